@@ -1,0 +1,73 @@
+# zv_add_library(<name> INCLUDE_ROOT <dir> SOURCE_DIRS <dir>... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library made of every .cpp/.h under SOURCE_DIRS (found again when files are added).
+# Headers are included relative to INCLUDE_ROOT, e.g. "progress/zvprogress.h".
+function(zv_add_library name)
+  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCE_DIRS;PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_SOURCE_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()  # area not written yet
+  endif()
+  add_library(${name} STATIC ${sources} ${ARG_RESOURCES})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} zv_warnings)
+endfunction()
+
+# zv_add_tests(LIBS <lib>... [DATA_DIR <dir>])
+# One Qt Test executable per tst_*.cpp under the calling folder, registered with CTest.
+function(zv_add_tests)
+  cmake_parse_arguments(ARG "" "DATA_DIR" "LIBS" ${ARGN})
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test zv_warnings)
+    get_filename_component(srcdir ${src} DIRECTORY)
+    target_compile_definitions(${name} PRIVATE
+      ZV_TEST_SOURCE_DIR="${srcdir}"
+      ZV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+      TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# zv_add_benchmarks(LIBS <lib>...): one Google Benchmark program per bench_*.cpp under the calling folder.
+function(zv_add_benchmarks)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  foreach(src IN LISTS benches)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark zv_warnings)
+  endforeach()
+endfunction()
+
+# zv_add_fuzzers(LIBS <lib>...): one libFuzzer program per fuzz_*.cpp under the calling folder.
+function(zv_add_fuzzers)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp)
+  foreach(src IN LISTS fuzzers)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  endforeach()
+endfunction()
+
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt.
+function(zv_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

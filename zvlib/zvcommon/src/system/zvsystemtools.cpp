@@ -1,0 +1,5 @@
+#include "system/zvsystemtools.h"
+
+void zvCoffeinShot()
+{
+}
