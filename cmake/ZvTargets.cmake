@@ -1,13 +1,19 @@
-# zv_add_library(<name> INCLUDE_ROOT <dir> SOURCE_DIRS <dir>... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# A static library made of every .cpp/.h under SOURCE_DIRS (found again when files are added).
+# zv_add_library(<name> INCLUDE_ROOT <dir> SOURCE_DIRS <dir>... [EXCLUDE_DIRS <dir>...]
+#                [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES <qrc>...])
+# A static library made of every .cpp/.h under SOURCE_DIRS but not under EXCLUDE_DIRS
+# (found again when files are added).
 # Headers are included relative to INCLUDE_ROOT, e.g. "progress/zvprogress.h".
 function(zv_add_library name)
-  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCE_DIRS;PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCE_DIRS;EXCLUDE_DIRS;PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_SOURCE_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE_DIRS)
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
   if(NOT sources)
     return()  # area not written yet
