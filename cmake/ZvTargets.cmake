@@ -28,10 +28,16 @@ endfunction()
 function(zv_add_tests)
   cmake_parse_arguments(ARG "" "DATA_DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  set(libs)
+  foreach(lib IN LISTS ARG_LIBS)
+    if(TARGET ${lib})  # an area with no sources yet has no target
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test zv_warnings)
+    target_link_libraries(${name} PRIVATE ${libs} Qt6::Test zv_warnings)
     get_filename_component(srcdir ${src} DIRECTORY)
     target_compile_definitions(${name} PRIVATE
       ZV_TEST_SOURCE_DIR="${srcdir}"
