@@ -1,0 +1,109 @@
+#include "config/klvconfigskinelementaction.h"
+
+#include "config/klvconfigskinelementlogicexpression.h"
+#include "config/zvkeywordlookup.h"
+
+#include <QDomDocument>
+
+KlvConfigSkinElementAction::KlvConfigSkinElementAction(QDomNode node)
+    : ZvConfigNode(node)
+{
+    createCfgChilds();
+}
+
+KlvConfigSkinElementAction::~KlvConfigSkinElementAction()
+{
+    deleteCfgChilds();
+}
+
+void KlvConfigSkinElementAction::deleteCfgChilds()
+{
+    qDeleteAll(filterExpressions);
+    filterExpressions.clear();
+}
+
+void KlvConfigSkinElementAction::createCfgChilds()
+{
+    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("filterexpression"))
+            filterExpressions.append(new KlvConfigSkinElementLogicExpression(child));
+    }
+}
+
+QString KlvConfigSkinElementAction::actionValue() const { return readValueString("actionvalue", QString()); }
+void KlvConfigSkinElementAction::setActionValue(const QString &value) { writeValueString("actionvalue", value); }
+
+QString KlvConfigSkinElementAction::actionValue2() const { return readValueString("actionvalue2", QString()); }
+void KlvConfigSkinElementAction::setActionValue2(const QString &value) { writeValueString("actionvalue2", value); }
+
+QString KlvConfigSkinElementAction::actionTarget() const { return readValueString("actiontarget", QString()); }
+void KlvConfigSkinElementAction::setActionTarget(const QString &target) { writeValueString("actiontarget", target); }
+
+int KlvConfigSkinElementAction::actionTransitionTime() const
+{
+    return readValueInteger("actiontransitiontime", -1);
+}
+void KlvConfigSkinElementAction::setActionTransitionTime(int time)
+{
+    writeValueInteger("actiontransitiontime", time);
+}
+
+int KlvConfigSkinElementAction::actionTransitionDelay() const
+{
+    return readValueInteger("actiontransitiondelay", 0);
+}
+void KlvConfigSkinElementAction::setActionTransitionDelay(int delay)
+{
+    writeValueInteger("actiontransitiondelay", delay);
+}
+
+QString KlvConfigSkinElementAction::actionVariableName() const
+{
+    return readValueString("actionvariablename", QString());
+}
+void KlvConfigSkinElementAction::setActionVariableName(const QString &name)
+{
+    writeValueString("actionvariablename", name);
+}
+
+SkinElementActionType KlvConfigSkinElementAction::actionType() const
+{
+    return zvMapValue(actionTypeMap, readValueString("type", QStringLiteral("none")), ActionTypeNone);
+}
+void KlvConfigSkinElementAction::setActionType(SkinElementActionType type)
+{
+    writeValueString("type", zvMapText(actionTypeMap, type));
+}
+
+SkinElementActionSource KlvConfigSkinElementAction::actionSource() const
+{
+    QString text = readValueString("source", QStringLiteral("none"));
+    if (text == QLatin1String("dectivate"))
+        text = QStringLiteral("deactivate");
+    return zvMapValue(actionSourceMap, text, ActionSourceNone);
+}
+void KlvConfigSkinElementAction::setActionSource(SkinElementActionSource source)
+{
+    writeValueString("source", zvMapText(actionSourceMap, source));
+}
+
+SkinElementTimingFunction KlvConfigSkinElementAction::actionTransitionTimingFunction() const
+{
+    // The default keyword comes from the map itself, as filled at start-up.
+    const QString def = zvMapText(timingFunctionMap, TimingFunctionEaseOut);
+    return zvMapValue(timingFunctionMap, readValueString("actiontransitiontimingfunction", def),
+                      TimingFunctionEaseOut);
+}
+void KlvConfigSkinElementAction::setActionTransitionTimingFunction(SkinElementTimingFunction function)
+{
+    writeValueString("actiontransitiontimingfunction", zvMapText(timingFunctionMap, function));
+}
+
+KlvConfigSkinElementLogicExpression *KlvConfigSkinElementAction::addChildFilterExpression()
+{
+    QDomElement element = node.ownerDocument().createElement(QStringLiteral("filterexpression"));
+    auto *expression = new KlvConfigSkinElementLogicExpression(element);
+    filterExpressions.append(expression);
+    node.appendChild(element);
+    return expression;
+}

@@ -1,0 +1,32 @@
+#include "config/klvconfigskinelementmodifier.h"
+
+#include "config/zvkeywordlookup.h"
+
+KlvConfigSkinElementModifier::KlvConfigSkinElementModifier(QDomNode node)
+    : ZvConfigNode(node)
+{
+}
+
+float KlvConfigSkinElementModifier::offset() const { return float(readValueFloat("offset", 0.0)); }
+void KlvConfigSkinElementModifier::setOffset(float offset) { writeValueFloat("offset", double(offset)); }
+
+float KlvConfigSkinElementModifier::factor() const { return float(readValueFloat("factor", 1.0)); }
+void KlvConfigSkinElementModifier::setFactor(float factor) { writeValueFloat("factor", double(factor)); }
+
+SkinElementModifierType KlvConfigSkinElementModifier::type() const
+{
+    return zvMapValue(modifierTypeMap, readValueString("type", QStringLiteral("none")), ModifierTypeNone);
+}
+void KlvConfigSkinElementModifier::setType(SkinElementModifierType type)
+{
+    writeValueString("type", zvMapText(modifierTypeMap, type));
+}
+
+SkinElementModifierSource KlvConfigSkinElementModifier::source() const
+{
+    return zvMapValue(modifierSourceMap, readValueString("source", QStringLiteral("none")), ModifierSourceNone);
+}
+void KlvConfigSkinElementModifier::setSource(SkinElementModifierSource source)
+{
+    writeValueString("source", zvMapText(modifierSourceMap, source));
+}

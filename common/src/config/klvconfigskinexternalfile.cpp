@@ -1,0 +1,22 @@
+#include "config/klvconfigskinexternalfile.h"
+
+#include "config/zvkeywordlookup.h"
+
+KlvConfigSkinExternalFile::KlvConfigSkinExternalFile(QDomNode node)
+    : ZvConfigNode(node)
+{
+}
+
+QString KlvConfigSkinExternalFile::url() const { return readValueString("url", QString()); }
+void KlvConfigSkinExternalFile::setUrl(const QString &url) { writeValueString("url", url); }
+
+SkinExternalFileType KlvConfigSkinExternalFile::fileType() const
+{
+    return zvMapValue(externalFileTypeMap, readValueString("filetype", QStringLiteral("css")),
+                      ExternalFileTypeCss);
+}
+
+void KlvConfigSkinExternalFile::setFileType(SkinExternalFileType type)
+{
+    writeValueString("filetype", zvMapText(externalFileTypeMap, type));
+}

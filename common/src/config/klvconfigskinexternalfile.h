@@ -1,0 +1,22 @@
+#ifndef KLVCONFIGSKINEXTERNALFILE_H
+#define KLVCONFIGSKINEXTERNALFILE_H
+
+#include "config/zvconfignode.h"
+#include "config/zvvariablevocabulary.h"
+
+// A script or style sheet that a skin (or a code element) references by address.
+class KlvConfigSkinExternalFile : public ZvConfigNode
+{
+    Q_OBJECT
+    Q_PROPERTY(QString url READ url WRITE setUrl)
+public:
+    explicit KlvConfigSkinExternalFile(QDomNode node);
+
+    QString url() const;
+    void setUrl(const QString &url);
+
+    SkinExternalFileType fileType() const;
+    void setFileType(SkinExternalFileType type);
+};
+
+#endif // KLVCONFIGSKINEXTERNALFILE_H

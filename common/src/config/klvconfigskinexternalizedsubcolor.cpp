@@ -1,0 +1,36 @@
+#include "config/klvconfigskinexternalizedsubcolor.h"
+
+#include "config/zvkeywordlookup.h"
+
+KlvConfigSkinExternalizedSubColor::KlvConfigSkinExternalizedSubColor(QDomNode node)
+    : ZvConfigNode(node)
+{
+}
+
+QColor KlvConfigSkinExternalizedSubColor::color() const
+{
+    return readValueColor("color", QColor(255, 255, 255, 255));
+}
+
+void KlvConfigSkinExternalizedSubColor::setColor(const QColor &color) { writeValueColor("color", color); }
+
+QStringList KlvConfigSkinExternalizedSubColor::skinElements() const
+{
+    return readValueStringList("skinelements", QStringList());
+}
+
+void KlvConfigSkinExternalizedSubColor::setSkinElements(const QStringList &ids)
+{
+    writeValueStringList("skinelements", ids);
+}
+
+SkinColorCategory KlvConfigSkinExternalizedSubColor::colorCategory() const
+{
+    return zvMapValue(skinColorCategoryMap, readValueString("colorcategory", QStringLiteral("master")),
+                      ColorCategoryMaster);
+}
+
+void KlvConfigSkinExternalizedSubColor::setColorCategory(SkinColorCategory category)
+{
+    writeValueString("colorcategory", zvMapText(skinColorCategoryMap, category));
+}

@@ -1,0 +1,412 @@
+#include "config/zvconfignode.h"
+
+#include <QDataStream>
+#include <QDomDocument>
+#include <QDomText>
+#include <QIODevice>
+#include <QTextStream>
+#include <QtEndian>
+
+namespace {
+
+// Binary map values use the data-stream format of Qt 6.0.
+constexpr QDataStream::Version mapBinStreamVersion = QDataStream::Qt_6_0;
+
+bool isTextNode(const QDomNode &n)
+{
+    return n.isText() || n.isCDATASection();
+}
+
+QString encodeBinValue(const QVariant &value)
+{
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    stream.setVersion(mapBinStreamVersion);
+    stream << value;
+    return QString::fromLatin1(data.toBase64());
+}
+
+// Only plain value types are accepted from a file: everything else (user
+// types, images, nested variant containers) could make the stream build
+// arbitrary objects or reserve memory for counts the data does not hold.
+bool allowedBinType(quint32 typeId)
+{
+    switch (typeId) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QStringList:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QUrl:
+    case QMetaType::QSize:
+    case QMetaType::QSizeF:
+    case QMetaType::QPoint:
+    case QMetaType::QPointF:
+    case QMetaType::QRect:
+    case QMetaType::QRectF:
+    case QMetaType::QColor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant decodeBinValue(const QString &text)
+{
+    const QByteArray data = QByteArray::fromBase64(text.toLatin1());
+    // Header: type id (4 bytes), null flag (1 byte).
+    constexpr qsizetype headerSize = 5;
+    if (data.size() < headerSize)
+        return QVariant();
+    const quint32 typeId = qFromBigEndian<quint32>(data.constData());
+    if (!allowedBinType(typeId))
+        return QVariant();
+    if (typeId == QMetaType::QStringList) {
+        // Every string takes at least its 4-byte length.
+        if (data.size() < headerSize + 4)
+            return QVariant();
+        const quint32 count = qFromBigEndian<quint32>(data.constData() + headerSize);
+        if (quint64(count) * 4 > quint64(data.size() - headerSize - 4))
+            return QVariant();
+    }
+    QDataStream stream(data);
+    stream.setVersion(mapBinStreamVersion);
+    QVariant value;
+    stream >> value;
+    if (stream.status() != QDataStream::Ok || value.metaType().id() != int(typeId))
+        return QVariant();
+    return value;
+}
+
+} // namespace
+
+ZvConfigNode::ZvConfigNode(QDomNode node)
+    : QObject(nullptr), node(node)
+{
+    // Runs the base version only; subclasses call their own at the end of their constructor.
+    createCfgChilds();
+}
+
+ZvConfigNode::~ZvConfigNode()
+{
+    ZvConfigNode::deleteCfgChilds();
+}
+
+void ZvConfigNode::updateCfgChilds()
+{
+    deleteCfgChilds();
+    createCfgChilds();
+}
+
+void ZvConfigNode::deleteCfgChilds()
+{
+}
+
+void ZvConfigNode::createCfgChilds()
+{
+}
+
+QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
+{
+    const QString tag = QString::fromUtf8(key);
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName() == tag)
+            return child.toElement();
+    }
+    return QDomElement();
+}
+
+QString ZvConfigNode::keyText(const QByteArray &key) const
+{
+    const QDomElement e = keyElement(key);
+    return e.isNull() ? QString() : e.text();
+}
+
+QDomNode ZvConfigNode::findAddNode(const QByteArray &key)
+{
+    QDomElement e = keyElement(key);
+    if (e.isNull() && node.isElement()) {
+        e = node.ownerDocument().createElement(QString::fromUtf8(key));
+        node.appendChild(e);
+    }
+    return e;
+}
+
+ZvConfigNode *ZvConfigNode::clone() const
+{
+    return new ZvConfigNode(node.cloneNode(true));
+}
+
+QString ZvConfigNode::asString() const
+{
+    QString text;
+    QTextStream stream(&text);
+    node.save(stream, 2);
+    stream.flush();
+    return text;
+}
+
+QString ZvConfigNode::value(const QByteArray &id) const
+{
+    return readValueString(id, QString());
+}
+
+QString ZvConfigNode::value(const QString &id) const
+{
+    return readValueString(id.toLatin1(), QString());
+}
+
+// ---- reads
+
+QString ZvConfigNode::readValueString(const QByteArray &key, const QString &def) const
+{
+    const QDomElement e = keyElement(key);
+    return e.isNull() ? def : e.text();
+}
+
+QList<QString> ZvConfigNode::readValueStringList(const QByteArray &key, const QList<QString> &def) const
+{
+    const QString tag = QString::fromUtf8(key);
+    QList<QString> result;
+    bool found = false;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName() == tag) {
+            found = true;
+            result.append(child.toElement().text());
+        }
+    }
+    return found ? result : def;
+}
+
+int ZvConfigNode::readValueInteger(const QByteArray &key, int def) const
+{
+    const QString text = keyText(key);
+    return text.isEmpty() ? def : text.toInt(nullptr, 10);
+}
+
+unsigned int ZvConfigNode::readValueUInteger(const QByteArray &key, unsigned int def) const
+{
+    const QString text = keyText(key);
+    return text.isEmpty() ? def : text.toUInt(nullptr, 10);
+}
+
+double ZvConfigNode::readValueFloat(const QByteArray &key, double def) const
+{
+    const QString text = keyText(key);
+    return text.isEmpty() ? def : text.toDouble();
+}
+
+QColor ZvConfigNode::readValueColor(const QByteArray &key, const QColor &def) const
+{
+    const QString text = keyText(key);
+    if (text.isEmpty())
+        return def;
+    if (text == QLatin1String("none"))
+        return QColor();
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return QColor::fromString(text);
+    QColor color = QColor::fromString(QStringView(text).left(comma));
+    if (color.isValid())
+        color.setAlpha(qBound(0, text.mid(comma + 1).toInt(nullptr, 10), 255));
+    return color;
+}
+
+QDate ZvConfigNode::readValueDate(const QByteArray &key, const QDate &def) const
+{
+    const QString text = keyText(key);
+    return text.isEmpty() ? def : QDate::fromString(text, Qt::ISODate);
+}
+
+QDateTime ZvConfigNode::readValueDateTime(const QByteArray &key, const QDateTime &def) const
+{
+    const QString text = keyText(key);
+    return text.isEmpty() ? def : QDateTime::fromString(text, Qt::ISODate);
+}
+
+QVariant ZvConfigNode::readValueVariant(const QByteArray &key, const QVariant &def) const
+{
+    const QString text = keyText(key);
+    return text.isEmpty() ? def : QVariant(text);
+}
+
+QByteArray ZvConfigNode::readValueByteArray(const QByteArray &key, const QByteArray &def) const
+{
+    return readValueString(key, QString::fromUtf8(def)).toLatin1();
+}
+
+template <typename Decode>
+QMap<QString, QVariant> ZvConfigNode::readMap(const QByteArray &key, Decode decode) const
+{
+    const QString tag = QString::fromUtf8(key);
+    const QString valueTag = QStringLiteral("value");
+    const QString idAttr = QStringLiteral("id");
+    QMap<QString, QVariant> result;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement() || child.nodeName() != tag)
+            continue;
+        for (QDomElement v = child.firstChildElement(); !v.isNull(); v = v.nextSiblingElement()) {
+            if (v.tagName() != valueTag)
+                continue;
+            const QString id = v.attribute(idAttr);
+            if (!id.isEmpty())
+                result.insert(id, decode(v.text()));
+        }
+    }
+    return result;
+}
+
+QMap<QString, QVariant> ZvConfigNode::readValueMap(const QByteArray &key) const
+{
+    return readMap(key, [](const QString &text) { return QVariant(text); });
+}
+
+QMap<QString, QVariant> ZvConfigNode::readValueMapBin(const QByteArray &key) const
+{
+    return readMap(key, decodeBinValue);
+}
+
+// ---- writes
+
+void ZvConfigNode::writeValueString(const QByteArray &key, const QString &value)
+{
+    if (!node.isElement())
+        return;
+    QDomElement e = keyElement(key);
+    QDomDocument doc = node.ownerDocument();
+    if (e.isNull()) {
+        if (value.isEmpty())
+            return;
+        e = doc.createElement(QString::fromUtf8(key));
+        e.appendChild(doc.createTextNode(value));
+        node.appendChild(e);
+        return;
+    }
+    // Only the element's own text changes: comments and child elements stay.
+    QDomNode target;
+    for (QDomNode child = e.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (isTextNode(child)) {
+            if (target.isNull())
+                target = child;
+            else
+                e.removeChild(child);
+        }
+        child = next;
+    }
+    if (target.isNull())
+        e.insertBefore(doc.createTextNode(value), QDomNode());
+    else
+        target.setNodeValue(value);
+}
+
+void ZvConfigNode::writeValueStringList(const QByteArray &key, const QList<QString> &value)
+{
+    if (!node.isElement())
+        return;
+    const QString tag = QString::fromUtf8(key);
+    for (QDomNode child = node.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (child.isElement() && child.nodeName() == tag)
+            node.removeChild(child);
+        child = next;
+    }
+    QDomDocument doc = node.ownerDocument();
+    for (const QString &s : value) {
+        QDomElement e = doc.createElement(tag);
+        e.appendChild(doc.createTextNode(s));
+        node.appendChild(e);
+    }
+}
+
+void ZvConfigNode::writeValueInteger(const QByteArray &key, int value)
+{
+    writeValueString(key, QString::number(value, 10));
+}
+
+void ZvConfigNode::writeValueUInteger(const QByteArray &key, unsigned int value)
+{
+    writeValueString(key, QString::number(value, 10));
+}
+
+void ZvConfigNode::writeValueFloat(const QByteArray &key, double value)
+{
+    writeValueString(key, QString::number(value, 'g', 6));
+}
+
+void ZvConfigNode::writeValueColor(const QByteArray &key, const QColor &value)
+{
+    if (!value.isValid()) {
+        writeValueString(key, QStringLiteral("none"));
+        return;
+    }
+    QString text = value.name();
+    if (value.alpha() != 255)
+        text += QLatin1Char(',') + QString::number(value.alpha());
+    writeValueString(key, text);
+}
+
+void ZvConfigNode::writeValueDate(const QByteArray &key, const QDate &value)
+{
+    writeValueString(key, value.isValid() ? value.toString(Qt::ISODate) : QString());
+}
+
+void ZvConfigNode::writeValueDateTime(const QByteArray &key, const QDateTime &value)
+{
+    writeValueString(key, value.isValid() ? value.toString(Qt::ISODate) : QString());
+}
+
+void ZvConfigNode::writeValueVariant(const QByteArray &key, const QVariant &value)
+{
+    writeValueString(key, value.toString());
+}
+
+void ZvConfigNode::writeValueByteArray(const QByteArray &key, const QByteArray &value)
+{
+    writeValueString(key, QString::fromUtf8(value));
+}
+
+template <typename Encode>
+void ZvConfigNode::writeMap(const QByteArray &key, const QMap<QString, QVariant> &value, Encode encode)
+{
+    if (!node.isElement())
+        return;
+    const QString tag = QString::fromUtf8(key);
+    // Every element of the key goes, so no stale duplicate merges into later reads.
+    for (QDomNode child = node.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (child.isElement() && child.nodeName() == tag)
+            node.removeChild(child);
+        child = next;
+    }
+    QDomDocument doc = node.ownerDocument();
+    QDomElement mapElement = doc.createElement(tag);
+    const QString valueTag = QStringLiteral("value");
+    const QString idAttr = QStringLiteral("id");
+    for (auto it = value.cbegin(); it != value.cend(); ++it) {
+        QDomElement v = doc.createElement(valueTag);
+        v.setAttribute(idAttr, it.key());
+        v.appendChild(doc.createTextNode(encode(it.value())));
+        mapElement.appendChild(v);
+    }
+    node.appendChild(mapElement);
+}
+
+void ZvConfigNode::writeValueMap(const QByteArray &key, const QMap<QString, QVariant> &value)
+{
+    writeMap(key, value, [](const QVariant &v) { return v.toString(); });
+}
+
+void ZvConfigNode::writeValueMapBin(const QByteArray &key, const QMap<QString, QVariant> &value)
+{
+    writeMap(key, value, encodeBinValue);
+}
