@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the EXIF directory reader, the mapping and the in-place writer.
+#include "metadata/exif/zvexifmapping.h"
+#include "metadata/exif/zvtiffifd.h"
+#include "metadata/zvimagemetadata.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_exif";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication *app = [] {
+        qputenv("QT_LOGGING_RULES", "*.debug=false");
+        return new QCoreApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+
+    const QByteArray block(reinterpret_cast<const char *>(data), int(size));
+    ZvImageMetadata md;
+    ZvExifMapping::decode(block, &md);
+    if (md.ifd0) {
+        md.ifd0->getWhitepoint();
+        md.ifd0->getOrientation();
+        md.ifd0->debugList();
+    }
+    const QByteArray out = ZvExifMapping::encode(&md, QSize(64, 48), [] {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        return img;
+    });
+    if (out.size() != block.size())
+        std::abort(); // edits in place must never change the block's size
+    return 0;
+}

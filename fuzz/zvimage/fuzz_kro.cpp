@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to the KRO reader and, with a size taken from the
+// first bytes, to the headerless raw reader.
+#include "core/zvimage.h"
+#include "formats/kro/zvimagereaderwriterkro.h"
+#include "formats/raw/zvimagereaderwriterraw.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_kro";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication *app = [] {
+        qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+        return new QCoreApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+
+    QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    {
+        ZvImage image;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ZvImageReaderWriterKro reader(&image);
+        reader.load(&buffer, QSharedPointer<ZvProgress>());
+    }
+    if (size >= 2) {
+        ZvImage image;
+        image.m_options["width"] = int(data[0]) - 8;
+        image.m_options["height"] = int(data[1]) - 8;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ZvImageReaderWriterRaw reader(&image);
+        reader.load(&buffer, QSharedPointer<ZvProgress>());
+    }
+    return 0;
+}

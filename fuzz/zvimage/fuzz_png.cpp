@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the PNG reader (pixels and metadata only) and
+// writes back what it could read.
+#include "core/zvimage.h"
+#include "formats/png/zvimagereaderwriterpng.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_png";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication *app = [] {
+        qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+        return new QCoreApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+
+    QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    {
+        ZvImage image;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ZvImageReaderWriterPng reader(&image);
+        if (reader.load(&buffer, QSharedPointer<ZvProgress>()) && qint64(image.width()) * image.height() < 65536) {
+            QByteArray out;
+            QBuffer target(&out);
+            target.open(QIODevice::WriteOnly);
+            ZvImageReaderWriterPng writer(&image);
+            writer.save(&target, QSharedPointer<ZvProgress>());
+        }
+    }
+    {
+        ZvImage image;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ZvImageReaderWriterPng reader(&image);
+        reader.loadMeta(&buffer);
+    }
+    return 0;
+}

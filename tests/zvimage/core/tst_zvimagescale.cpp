@@ -1,0 +1,322 @@
+#include "core/filterfunctions.h"
+#include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
+#include "progress/zvprogress.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Img = QSharedPointer<ZvImage>;
+
+Img randomImage(int w, int h, ZvImageFormat f, quint32 seed, bool opaque = false)
+{
+    auto img = Img::create(w, h, f, ZvColor(0, 0, 0, 0));
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float a = opaque ? 1.0f : float(rng.bounded(5)) / 4.0f;
+            img->setPixel(x, y, float(rng.generateDouble()), float(rng.generateDouble()),
+                          float(rng.generateDouble()), a);
+        }
+    return img;
+}
+
+// Largest difference between two images of equal size and format, in stored units.
+double maxDiff(ZvImage &a, ZvImage &b)
+{
+    double worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const ZvColor p = a.pixel(x, y), q = b.pixel(x, y);
+            const double unit = a.format() == ZvImageFormat8 ? 256 : 65536;
+            worst = std::max({ worst, std::fabs(p.red - q.red) * unit, std::fabs(p.green - q.green) * unit,
+                               std::fabs(p.blue - q.blue) * unit, std::fabs(p.alpha - q.alpha) * unit });
+        }
+    return worst;
+}
+
+QByteArray bytesOf(ZvImage &img)
+{
+    return QByteArray(reinterpret_cast<const char *>(img.data(0, 0, false)),
+                      int(qint64(img.width()) * img.height() * img.pixelBytes()));
+}
+
+// The filtered scaler written out pixel by pixel with filter().
+Img referenceScaled(Img src, int w, int h)
+{
+    auto dst = Img::create(w, h, src->format(), ZvColor(0, 0, 0, 0));
+    const int W = src->width(), H = src->height();
+    const float s = 2.0f;
+    const int xr = w < W ? int(std::floor(s * W / w)) : int(s);
+    const int yr = h < H ? int(std::floor(s * H / h)) : int(s);
+    const int nx = 2 * xr + 2, ny = 2 * yr + 2;
+    const float kx = std::min(1.0f, float(w) / W), ky = std::min(1.0f, float(h) / H);
+    std::vector<float> wx(nx), wy(ny);
+    for (int y = 0; y < h; ++y) {
+        const float cy = float(double(y) * H / h);
+        const int y0 = int(std::ceil(cy - yr));
+        for (int j = 0; j < ny; ++j)
+            wy[j] = Mitchell((y0 + j - cy - 0.5f) * ky, s);
+        for (int x = 0; x < w; ++x) {
+            const float cx = float(double(x) * W / w);
+            const int x0 = int(std::ceil(cx - xr));
+            for (int i = 0; i < nx; ++i)
+                wx[i] = Mitchell((x0 + i - cx - 0.5f) * kx, s);
+            const ZvColor c = src->filter(x0, y0, nx, ny, wx.data(), wy.data(), false, nullptr);
+            dst->setPixelGammaPreLocked(x, y, c.red, c.green, c.blue, c.alpha);
+        }
+    }
+    return dst;
+}
+
+// Normalised two-pass weights along one axis.
+void twoPassWeights(int i, int S, int D, bool vertical, int &first, int &last, std::vector<float> &w)
+{
+    const unsigned t = D > S ? 1u : unsigned(S) / unsigned(D);
+    const int r = int(std::floor(2.0f * t));
+    const float c = float((i + 0.5) * S / D);
+    first = std::max(int(vertical ? std::ceil(c - r) : std::floor(c - r)), 0);
+    last = std::min(int(std::ceil(c + r)), S - 1);
+    w.assign(size_t(std::max(0, last - first + 1)), 0.0f);
+    float sum = 0;
+    for (int k = first; k <= last; ++k)
+        sum += (w[k - first] = Mitchell((k - (c - 0.5f)) / float(t), 2.0f));
+    if (sum > 0)
+        for (float &v : w)
+            v /= sum;
+}
+
+Img referenceTwoPass(Img src, int w, int h, ZvImageFormat f)
+{
+    const int W = src->width(), H = src->height();
+    ZvImage mid(W, h, ZvImageFormatFloat, ZvColor(0, 0, 0, 0));
+    std::vector<float> wt;
+    int a, b;
+    for (int y = 0; y < h; ++y) {
+        twoPassWeights(y, H, h, true, a, b, wt);
+        for (int l = 0; l < W; ++l) {
+            float s[4] = { 0, 0, 0, 0 };
+            for (int k = a; k <= b; ++k) {
+                const ZvColor p = src->pixelGamma(l, k);
+                s[0] += wt[k - a] * p.red;
+                s[1] += wt[k - a] * p.green;
+                s[2] += wt[k - a] * p.blue;
+                s[3] += wt[k - a] * p.alpha;
+            }
+            float *m = reinterpret_cast<float *>(mid.data(l, y, true));
+            std::copy(s, s + 4, m);
+        }
+    }
+    auto dst = Img::create(w, h, f, ZvColor(0, 0, 0, 0));
+    for (int x = 0; x < w; ++x) {
+        twoPassWeights(x, W, w, false, a, b, wt);
+        for (int y = 0; y < h; ++y) {
+            float s[4] = { 0, 0, 0, 0 };
+            for (int k = a; k <= b; ++k) {
+                const float *m = reinterpret_cast<const float *>(mid.data(k, y, false));
+                for (int c = 0; c < 4; ++c)
+                    s[c] += wt[k - a] * m[c];
+            }
+            dst->setPixelGammaPreLocked(x, y, s[0], s[1], s[2], s[3]);
+        }
+    }
+    return dst;
+}
+
+// Cancels as soon as the work reports progress, not before it starts.
+class CancelAtFirstPoll : public ZvProgress
+{
+public:
+    void setValue(int value) override
+    {
+        ZvProgress::setValue(value);
+        m_running = true;
+    }
+    bool canceled() const override { return m_running; }
+    bool m_running = false;
+};
+
+} // namespace
+
+class TestZvImageScale : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { zvSetImageTaskCount(0); }
+
+    void sizes_data()
+    {
+        QTest::addColumn<int>("sw");
+        QTest::addColumn<int>("sh");
+        QTest::addColumn<int>("dw");
+        QTest::addColumn<int>("dh");
+        QTest::addColumn<int>("format");
+        QTest::newRow("equal") << 10 << 10 << 10 << 10 << 1;
+        QTest::newRow("up") << 7 << 5 << 13 << 11 << 1;
+        QTest::newRow("down") << 40 << 30 << 9 << 7 << 1;
+        QTest::newRow("down 16-bit") << 41 << 29 << 12 << 5 << 2;
+        QTest::newRow("mixed") << 50 << 6 << 13 << 17 << 1;
+        QTest::newRow("to one pixel") << 9 << 9 << 1 << 1 << 1;
+        QTest::newRow("from one pixel") << 1 << 1 << 5 << 4 << 2;
+        QTest::newRow("float") << 23 << 17 << 8 << 30 << 4;
+    }
+
+    void scaledMatchesFilteredReads_data() { sizes_data(); }
+    void scaledMatchesFilteredReads()
+    {
+        QFETCH(int, sw);
+        QFETCH(int, sh);
+        QFETCH(int, dw);
+        QFETCH(int, dh);
+        QFETCH(int, format);
+        Img src = randomImage(sw, sh, ZvImageFormat(format), 3);
+        Img ref = referenceScaled(src, dw, dh);
+        ZvImage out;
+        QVERIFY(out.scaled(src, QSharedPointer<ZvProgress>(), unsigned(dw), unsigned(dh)));
+        QCOMPARE(out.format(), src->format());
+        QVERIFY2(maxDiff(out, *ref) <= (format == 2 ? 8 : 1), qPrintable(QString::number(maxDiff(out, *ref))));
+    }
+
+    void twoPassMatchesReference_data() { sizes_data(); }
+    void twoPassMatchesReference()
+    {
+        QFETCH(int, sw);
+        QFETCH(int, sh);
+        QFETCH(int, dw);
+        QFETCH(int, dh);
+        QFETCH(int, format);
+        Img src = randomImage(sw, sh, ZvImageFormat(format), 5);
+        // The destination keeps its depth: an 8-bit destination for every source.
+        Img ref = referenceTwoPass(src, dw, dh, ZvImageFormat8);
+        ZvImage threaded, single;
+        QVERIFY(threaded.scaleImage(src, QSharedPointer<ZvProgress>(), unsigned(dw), unsigned(dh)));
+        QVERIFY(single.scaled_nothread(src, QSharedPointer<ZvProgress>(), unsigned(dw), unsigned(dh)));
+        QCOMPARE(threaded.format(), ZvImageFormat8);
+        QVERIFY(maxDiff(threaded, *ref) <= 1);
+        QCOMPARE(bytesOf(threaded), bytesOf(single));
+    }
+
+    void threadCountDoesNotChangeResults()
+    {
+        Img src = randomImage(301, 203, ZvImageFormat8, 9);
+        QByteArray results[3][2];
+        const int counts[2] = { 1, 7 };
+        for (int c = 0; c < 2; ++c) {
+            zvSetImageTaskCount(counts[c]);
+            ZvImage a, b, d;
+            QVERIFY(a.scaled(src, QSharedPointer<ZvProgress>(), 97, 61));
+            QVERIFY(b.scaleImage(src, QSharedPointer<ZvProgress>(), 97, 61));
+            QVERIFY(d.fastScaled(src, QSharedPointer<ZvProgress>(), 97, 61));
+            results[0][c] = bytesOf(a);
+            results[1][c] = bytesOf(b);
+            results[2][c] = bytesOf(d);
+        }
+        for (auto &r : results)
+            QCOMPARE(r[0], r[1]);
+    }
+
+    void equalSizeLineSpreadsLeft()
+    {
+        Img src = Img::create(12, 6, ZvImageFormat8, ZvColor(0, 0, 0, 1));
+        for (int y = 0; y < 6; ++y)
+            src->setPixel(5, y, 1, 1, 1, 1);
+        ZvImage out;
+        QVERIFY(out.scaled(src, QSharedPointer<ZvProgress>(), 12, 6));
+        const ZvColor l = out.pixel(4, 3), r = out.pixel(5, 3);
+        QVERIFY(l.red > 0.5f);
+        QCOMPARE(l.red, r.red);
+        QVERIFY(out.pixel(3, 3).red < 0.2f);
+    }
+
+    void opaqueStaysOpaque()
+    {
+        Img src = randomImage(37, 23, ZvImageFormat8, 1, true);
+        ZvImage a, b, c;
+        QVERIFY(a.scaled(src, QSharedPointer<ZvProgress>(), 15, 40));
+        QVERIFY(b.scaleImage(src, QSharedPointer<ZvProgress>(), 15, 40));
+        QVERIFY(c.scaled_nothread(src, QSharedPointer<ZvProgress>(), 15, 40));
+        for (ZvImage *img : { &a, &b, &c })
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 15; ++x)
+                    QCOMPARE(int(img->data(x, y, false)[3]), 255);
+    }
+
+    void fastScaledHalvesExactly()
+    {
+        Img src = randomImage(20, 14, ZvImageFormat8, 4);
+        ZvImage out;
+        QVERIFY(out.fastScaled(src, QSharedPointer<ZvProgress>(), 10, 7));
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 10; ++x)
+                QCOMPARE(memcmp(out.data(x, y, false), src->data(2 * x, 2 * y, false), 4), 0);
+    }
+
+    void fastScaledKeepsDestinationDepth()
+    {
+        Img src = randomImage(8, 8, ZvImageFormat8, 6);
+        ZvImage out(1, 1, ZvImageFormat16, ZvColor(0, 0, 0, 0));
+        QVERIFY(out.fastScaled(src, QSharedPointer<ZvProgress>(), 4, 4));
+        QCOMPARE(out.format(), ZvImageFormat16);
+        const quint16 *p = reinterpret_cast<const quint16 *>(out.data(1, 1, false));
+        const uchar *s = src->data(2, 2, false);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(int(p[c]), int(s[c]) * 256);
+    }
+
+    void emptyAndDegenerateCalls()
+    {
+        auto empty = Img::create();
+        ZvImage dest(3, 3, ZvImageFormat8, ZvColor(1, 0, 0, 1));
+        QVERIFY(!dest.fastScaled(empty, QSharedPointer<ZvProgress>(), 5, 5));
+        QCOMPARE(dest.width(), 3);
+        QCOMPARE(dest.pixel(1, 1).red, 255.0f / 256.0f);
+
+        Img src = randomImage(6, 6, ZvImageFormat8, 2);
+        ZvImage flat;
+        QVERIFY(!flat.scaled(src, QSharedPointer<ZvProgress>(), 4, 0));
+        QCOMPARE(flat.width(), 4);
+        QCOMPARE(flat.height(), 0);
+
+        // w = 0 scales into the current size.
+        ZvImage keep(3, 2, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+        QVERIFY(keep.scaled(src, QSharedPointer<ZvProgress>(), 0, 0));
+        QCOMPARE(keep.width(), 3);
+        QCOMPARE(keep.height(), 2);
+        QVERIFY(keep.pixel(1, 1).alpha > 0);
+
+        auto cancelled = QSharedPointer<ZvProgress>::create();
+        cancelled->setCanceled(true);
+        QVERIFY(!dest.scaleImage(src, cancelled, 2, 2));
+        QCOMPARE(dest.width(), 3);
+    }
+
+    void progressOfSingleThreadScaler()
+    {
+        Img src = randomImage(30, 20, ZvImageFormat8, 2);
+        auto progress = QSharedPointer<ZvProgress>::create();
+        ZvImage out;
+        QVERIFY(out.scaled_nothread(src, progress, 11, 7));
+        QCOMPARE(progress->maximum(), 18);
+        QCOMPARE(progress->value(), 18);
+    }
+
+    void cancelReturnsFalseAndStopsEarly()
+    {
+        zvSetImageTaskCount(1);
+        Img src = Img::create(2000, 2000, ZvImageFormat8, ZvColor(0.5, 0.5, 0.5, 1));
+        ZvImage out;
+        QVERIFY(!out.scaled(src, QSharedPointer<CancelAtFirstPoll>::create(), 2000, 2000));
+        QCOMPARE(int(out.data(0, 1999, false)[3]), 0);   // the last row was never reached
+        ZvImage two(1, 1, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+        QVERIFY(!two.scaleImage(src, QSharedPointer<CancelAtFirstPoll>::create(), 2000, 2000));
+        QCOMPARE(int(two.data(0, 1999, false)[3]), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZvImageScale)
+#include "tst_zvimagescale.moc"

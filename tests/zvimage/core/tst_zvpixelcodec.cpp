@@ -1,0 +1,110 @@
+#include "core/zvimagegamma.h"
+#include "core/zvpixelcodec.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+float nextUp(float v) { return std::nextafter(v, 10.0f); }
+float nextDown(float v) { return std::nextafter(v, -10.0f); }
+}
+
+// The table encoders must give exactly what the power-function encoders give.
+class TestZvPixelCodec : public QObject
+{
+    Q_OBJECT
+private slots:
+    void encode8MatchesPower()
+    {
+        for (int k = 0; k < 256; ++k) {
+            // The value that decodes from k sits well inside its code.
+            const float v = ZvImageGamma::decodeTable(ZvImageFormat8)[k];
+            QCOMPARE(int(ZvPixelCodec::encode8(v)), k);
+        }
+        QRandomGenerator rng(7);
+        for (int i = 0; i < 200000; ++i) {
+            const float v = float(rng.generateDouble() * 1.2 - 0.1);
+            QCOMPARE(int(ZvPixelCodec::encode8(v)), int(ZvImage::encode8(v)));
+            QCOMPARE(int(ZvPixelCodec::encode8(nextUp(v))), int(ZvImage::encode8(nextUp(v))));
+        }
+    }
+
+    void encodeAtCodeBoundaries()
+    {
+        // Walk to every boundary of the 8-bit code and test both sides.
+        float v = 1e-7f;
+        int last = ZvImage::encode8(v);
+        while (v < 1.0f) {
+            const float n = nextUp(v) + (v * 1e-4f);
+            const int code = ZvImage::encode8(n);
+            if (code != last) {
+                // bisect to the exact boundary
+                float lo = v, hi = n;
+                while (nextUp(lo) < hi) {
+                    const float mid = lo + (hi - lo) / 2;
+                    if (mid <= lo || mid >= hi)
+                        break;
+                    (ZvImage::encode8(mid) == last ? lo : hi) = mid;
+                }
+                QCOMPARE(int(ZvPixelCodec::encode8(lo)), int(ZvImage::encode8(lo)));
+                QCOMPARE(int(ZvPixelCodec::encode8(hi)), int(ZvImage::encode8(hi)));
+                QCOMPARE(int(ZvPixelCodec::encode8(nextDown(hi))), int(ZvImage::encode8(nextDown(hi))));
+                last = code;
+            }
+            v = n;
+        }
+    }
+
+    void encode16MatchesPower()
+    {
+        const float *table = ZvImageGamma::decodeTable(ZvImageFormat16);
+        for (int k = 0; k < 65536; ++k)
+            QCOMPARE(int(ZvPixelCodec::encode16(table[k])), int(ZvImage::encode16(table[k])));
+        QRandomGenerator rng(11);
+        for (int i = 0; i < 300000; ++i) {
+            // Dense near 0, where the curve is steepest.
+            const float v = float(std::pow(rng.generateDouble(), 4.0) * 1.1);
+            QCOMPARE(int(ZvPixelCodec::encode16(v)), int(ZvImage::encode16(v)));
+        }
+    }
+
+    void specialValues()
+    {
+        QCOMPARE(int(ZvPixelCodec::encode8(-1.0f)), 0);
+        QCOMPARE(int(ZvPixelCodec::encode8(std::nanf(""))), 0);
+        QCOMPARE(int(ZvPixelCodec::encode8(5.0f)), 255);
+        QCOMPARE(int(ZvPixelCodec::encode16(std::numeric_limits<float>::infinity())), 65535);
+        QCOMPARE(int(ZvPixelCodec::encode16(-0.0f)), 0);
+    }
+
+    void encodeRowAsSetPixelGamma()
+    {
+        const float px[8] = { 0.5f, 0.25f, 1.5f, 0.5f, -0.2f, 0.0001f, 0.9f, 1.2f };
+        for (ZvImageFormat f : { ZvImageFormat8, ZvImageFormat16, ZvImageFormatFloat }) {
+            ZvImage image(2, 1, f, ZvColor(0, 0, 0, 0));
+            image.setPixelGammaPreLocked(0, 0, px[0], px[1], px[2], px[3]);
+            image.setPixelGammaPreLocked(1, 0, px[4], px[5], px[6], px[7]);
+            QByteArray bytes(2 * image.pixelBytes(), 0);
+            ZvPixelCodec::encodeGamma(px, 2, reinterpret_cast<uchar *>(bytes.data()), f);
+            QCOMPARE(bytes, QByteArray(reinterpret_cast<const char *>(image.data(0, 0, false)), bytes.size()));
+        }
+    }
+
+    void decodeScales()
+    {
+        const uchar p[4] = { 0, 255, 128, 128 };
+        float out[4];
+        ZvPixelCodec::decodeLinear(p, ZvImageFormat8, 1, out, ZvPixelCodec::AlphaFilter);
+        QCOMPARE(out[1], 1.0f);
+        QVERIFY(std::fabs(out[3] - 0.50196f) < 1e-5f);
+        ZvPixelCodec::decodeLinear(p, ZvImageFormat8, 1, out, ZvPixelCodec::AlphaRaw);
+        QCOMPARE(out[3], 0.5f);
+        ZvPixelCodec::decodeRaw(p, ZvImageFormat8, 1, out);
+        QCOMPARE(out[1], 255.0f / 256.0f);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZvPixelCodec)
+#include "tst_zvpixelcodec.moc"

@@ -1,0 +1,261 @@
+#include "core/zvimage.h"
+
+#include <QSettings>
+
+#include <climits>
+#include <cstdlib>
+
+#include "core/zvimagegamma.h"
+#include "geometry/zvrect.h"
+#include "metadata/zvimagemetadata.h"
+
+// A static library does not register its resources by itself; this unit is
+// always linked, so the embedded profiles are there for every user of the image.
+static int initZvImageResources()
+{
+    Q_INIT_RESOURCE(zvimageresources);
+    return 0;
+}
+
+namespace {
+// Registered once so queued connections can carry images by their short name.
+[[maybe_unused]] const int zvImageSPtrTypeId = qRegisterMetaType<ZvImageSPtr>("ZvImageSPtr");
+[[maybe_unused]] const int zvImageResources = initZvImageResources();
+}
+
+// ---------------------------------------------------------------- ZvColor
+
+QString ZvColor::toString() const
+{
+    return QString("(%1,%2,%3)")
+        .arg(double(red), 0, 'g', -1)
+        .arg(double(green), 0, 'g', -1)
+        .arg(double(blue), 0, 'g', -1);
+}
+
+void ZvColor::fromTempTint(float temp, float tint)
+{
+    red = powf(2.0f, -temp);
+    green = powf(2.0f, -tint);
+    blue = powf(2.0f, temp);
+    const float m = (red + green + blue) / 3.0f;
+    if (m > 0) {
+        red /= m;
+        green /= m;
+        blue /= m;
+    }
+}
+
+ZvColor ZvColor::tempTint(float temp, float tint)
+{
+    ZvColor c(0, 0, 0, 0);
+    c.fromTempTint(temp, tint);
+    return c;
+}
+
+void ZvColor::toTempTint(float &temp, float &tint) const
+{
+    if (blue > 0 && red > 0)
+        temp = float(std::log(double(red) / double(blue)) * 0.5 / -0.6931472);
+    const float c = powf(2.0f, temp);
+    const float e = powf(2.0f, -temp) * blue + c * red;
+    if (e > 0)
+        tint = float(std::log(2.0 * double(green) / double(e)) / -0.6931472);
+    else
+        tint = 0;
+}
+
+// ---------------------------------------------------------------- ZvImage
+
+ZvImage::ZvImage()
+{
+    initDefault();
+    m_imageData = new ZvImageData;
+}
+
+ZvImage::ZvImage(const QImage &image)
+    : ZvImage()
+{
+    fromQImage(image, ZvImageFormat8);
+}
+
+ZvImage::ZvImage(int width, int height, ZvImageFormat format, ZvColor colour)
+    : ZvImage()
+{
+    init(width, height, format, colour);
+}
+
+ZvImage::ZvImage(const ZvImage &other)
+    : ZvImage()
+{
+    clone(other);
+}
+
+ZvImage &ZvImage::operator=(const ZvImage &other)
+{
+    clone(other);
+    return *this;
+}
+
+ZvImage::~ZvImage()
+{
+    m_inactive = true;
+    m_width = 0;
+    m_height = 0;
+    m_iccProfile.clear();
+    ZvImage::clearData();
+}
+
+void ZvImage::initDefault()
+{
+    m_width = 0;
+    m_height = 0;
+    m_loadState = 0;
+    m_inactive = false;
+    m_iccProfile.clear();
+    m_format = ZvImageFormat8;
+    m_horizontalWrap = false;
+    m_gammaTable = nullptr;
+    m_imageData = nullptr;
+    m_metadata = QSharedPointer<ZvImageMetadata>::create();
+    setupFilter(pDefaultFilterType, m_filterKernel, m_filterSupport);
+}
+
+void ZvImage::setDefaultFilter(FilterType filterType)
+{
+    setupFilter(filterType, m_filterKernel, m_filterSupport);
+}
+
+void ZvImage::setupDefaults()
+{
+    pDefaultFilterType = QSettings().value("image/filter", 12).toInt();
+}
+
+bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
+{
+    if (format != ZvImageFormat8 && format != ZvImageFormat16 && format != ZvImageFormatFloat)
+        format = ZvImageFormat8;
+    // Sizes are checked in 64 bits: a plain image holds fewer than 2^31 pixels.
+    const qint64 pixels = qint64(width) * qint64(height);
+    if (width < 0 || height < 0 || pixels > qint64(INT_MAX)) {
+        width = 0;
+        height = 0;
+    }
+    m_width = quint32(width);
+    m_height = quint32(height);
+    m_format = format;
+    if (width == 0)
+        m_loadState = 0;
+    m_iccProfile.clear();
+    clearData();
+
+    m_imageData = new ZvImageData;
+    if (qint64(width) * height >= 1) {
+        const size_t bytes = size_t(width) * size_t(height) * 4u * size_t(format);
+        // calloc: pages come zeroed, so a reader that stops early never exposes stale memory.
+        void *mem = std::calloc(bytes, 1);
+        if (!mem) {
+            m_width = 0;
+            m_height = 0;
+        } else {
+            m_imageData->pixels = static_cast<uchar *>(mem);
+            if (colour.alpha >= 0)
+                fill(colour);
+        }
+    }
+    fillGamma();
+    return m_imageData->pixels != nullptr;
+}
+
+void ZvImage::clearData()
+{
+    if (m_imageData) {
+        if (!m_imageData->refCount.deref()) {
+            std::free(m_imageData->pixels);
+            delete m_imageData;
+        }
+        m_imageData = nullptr;
+    }
+    if (m_metadata)
+        m_metadata->clear();
+    m_gammaTable = nullptr;
+}
+
+void ZvImage::clear()
+{
+    init(0, 0, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+}
+
+void ZvImage::clone(const ZvImage &other)
+{
+    if (&other == this)
+        return;
+    clearData();
+    if (other.m_imageData) {
+        m_imageData = other.m_imageData;
+        m_imageData->refCount.ref();
+    } else {
+        m_imageData = new ZvImageData;
+    }
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_format = other.m_format;
+    m_horizontalWrap = other.m_horizontalWrap;
+    m_fileName = other.m_fileName;
+    m_fileSuffix = other.m_fileSuffix;
+    fillGamma();
+}
+
+void ZvImage::clone(QSharedPointer<ZvImage> other)
+{
+    if (!other)
+        return;
+    clone(*other);
+    m_iccProfile = other->m_iccProfile;
+}
+
+void ZvImage::fillGamma()
+{
+    m_gammaTable = ZvImageGamma::decodeTable(m_format);
+}
+
+bool ZvImage::isActive() const { return !m_inactive; }
+int ZvImage::width() const { return int(m_width); }
+int ZvImage::height() const { return int(m_height); }
+
+uchar *ZvImage::data(unsigned x, unsigned y, bool)
+{
+    return m_imageData->pixels + size_t(m_format) * 4u * (size_t(x) + size_t(y) * m_width);
+}
+
+QDateTime ZvImage::loadFileLastModified() const { return m_fileLastModified; }
+QDateTime ZvImage::lastModified() const { return m_lastModified; }
+void ZvImage::setLastModified(QDateTime stamp) { m_lastModified = stamp; }
+QImage ZvImage::thumb() const { return m_thumbImage; }
+void ZvImage::setThumb(QImage thumb) { m_thumbImage = thumb; }
+
+// Plain images need no pinning; the tiled image overrides all of these.
+void ZvImage::lockRow(int) {}
+void ZvImage::unlockRow(int) {}
+void ZvImage::lockColumn(int) {}
+void ZvImage::unlockColumn(int) {}
+void ZvImage::lock(int, int) {}
+void ZvImage::unlock(int, int) {}
+void ZvImage::lockRect(const QRect &r) { lockRect(r.left(), r.top(), r.right(), r.bottom()); }
+void ZvImage::lockRect(const ZvRect &r) { lockRect(r.left(), r.top(), r.right(), r.bottom()); }
+void ZvImage::lockRect(int, int, int, int) {}
+void ZvImage::unlockRect(const QRect &r) { unlockRect(r.left(), r.top(), r.right(), r.bottom()); }
+void ZvImage::unlockRect(const ZvRect &r) { unlockRect(r.left(), r.top(), r.right(), r.bottom()); }
+void ZvImage::unlockRect(int, int, int, int) {}
+void ZvImage::lockRectDiff(ZvRect, ZvRect) {}
+void ZvImage::markUpdateRow(int) {}
+void ZvImage::markUpdateLevelRow(int, int) {}
+void ZvImage::setAllTilesState(ZvTileState) {}
+void ZvImage::setRowTilesState(int, ZvTileState) {}
+void ZvImage::showRefCount() {}
+int ZvImage::widthTiles() { return int((unsigned(width()) + 511u) / 512u); }
+int ZvImage::heightTiles() { return int((unsigned(height()) + 511u) / 512u); }
+int ZvImage::tileCount() { return widthTiles() * heightTiles(); }
+void ZvImage::cleanCache() {}
+bool ZvImage::buildPyramid(QSharedPointer<ZvProgress>) { return false; }
+bool ZvImage::hasPyramid() { return false; }

@@ -1,0 +1,102 @@
+#include "core/zvimagepainter.h"
+
+#include <QPainter>
+#include <QtConcurrent>
+
+#include <cmath>
+
+#include "tiled/zvtiledimage.h"
+
+namespace {
+bool present(const ZvImageTile *tile)
+{
+    const ZvTileState s = tile->state();
+    return s == TileFromLoader || s == TileSwappedIn || s == TileChanged;
+}
+
+struct TileRect
+{
+    int level;
+    int left, top, right, bottom;
+};
+} // namespace
+
+void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRect source, QRect target,
+                           double maxRatio)
+{
+    if (target.width() <= 0 || !image)
+        return;
+    QSharedPointer<ZvTiledImage> tiled = image.objectCast<ZvTiledImage>();
+    if (!tiled) {
+        painter->drawImage(QRectF(target), image->toQImage(), QRectF(source));
+        return;
+    }
+    const int levels = tiled->levelCount();
+    if (levels == 0)
+        return;
+
+    const double r0 = double(source.width()) / double(target.width());
+    int n = 0;
+    for (double r = r0; r > maxRatio && n < 64; r *= 0.5)
+        ++n;
+    const int l0 = std::min(n, levels - 1);
+    const int m = 1 << l0;
+    int left = (source.left() / m) / 512;
+    int top = (source.top() / m) / 512;
+    int right = (source.left() / m + source.width() / m + 510) / 512;
+    int bottom = (source.top() / m + source.height() / m + 510) / 512;
+
+    QVector<TileRect> stack;
+    for (int q = l0;; ++q) {
+        const ZvImageTileLevel *lv = tiled->level(q);
+        TileRect r { q, std::max(left, 0), std::max(top, 0), std::min(right, int(lv->columns) - 1),
+                     std::min(bottom, int(lv->rows) - 1) };
+        stack.append(r);
+        bool complete = true;
+        for (int ty = r.top; ty <= r.bottom && complete; ++ty)
+            for (int tx = r.left; tx <= r.right && complete; ++tx)
+                complete = present(tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx));
+        if (complete || q + 1 >= levels)
+            break;
+        left = r.left / 2;
+        top = r.top / 2;
+        right = (r.right + 1) / 2;
+        bottom = (r.bottom + 1) / 2;
+    }
+
+    const double ox = target.left() - std::round(source.left() / r0);
+    const double oy = target.top() - std::round(source.top() / r0);
+    while (!stack.isEmpty()) {
+        const TileRect r = stack.takeLast();
+        const ZvImageTileLevel *lv = tiled->level(r.level);
+        const double x = double(512 << r.level) / r0;
+        const double xo = x * 1.0009765625;
+        for (int ty = r.top; ty <= r.bottom; ++ty) {
+            for (int tx = r.left; tx <= r.right; ++tx) {
+                ZvImageTile *tile = tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx);
+                if (present(tile)) {
+                    const QImage picture = tiled->tileToQImage(tile);
+                    double sw = 512, sh = 512, tw = xo, th = xo;
+                    if (tx == int(lv->columns) - 1) {
+                        sw = int(lv->width) - 512 * tx;
+                        tw = sw * xo / 512.0;
+                    }
+                    if (ty == int(lv->rows) - 1) {
+                        sh = int(lv->height) - 512 * ty;
+                        th = sh * xo / 512.0;
+                    }
+                    painter->drawImage(QRectF(ox + tx * x, oy + ty * x, tw, th), picture, QRectF(0, 0, sw, sh));
+                } else if (m_pendingLoads.loadRelaxed() <= 9) {
+                    m_pendingLoads.ref();
+                    QSharedPointer<ZvTiledImage> keep = tiled;
+                    QSharedPointer<ZvImageTile> keepTile = tiled->getTileSPtr(tile->index());
+                    (void)QtConcurrent::run([this, keep, keepTile]() {
+                        keep->loadTile(keepTile.data(), false, false);
+                        m_pendingLoads.deref();
+                        emit update();
+                    });
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,482 @@
+// Scaling of ZvImage: threaded filtered, two-pass and nearest-neighbour.
+//
+// The filtered scalers work row by row on float copies of the source rows
+// (linear light), keep a ring of the rows a window needs and apply
+// precomputed per-column weights, so each source row is decoded and filtered
+// horizontally once per task. Tasks take contiguous blocks of destination rows
+// for that reason. Pixels are reached only through data() in pieces that stay
+// inside one 512-pixel tile, and rows are pinned, so tiled images work too.
+#include "core/zvimage.h"
+
+#include "core/zvimagethread.h"
+#include "core/zvimagethreadpool.h"
+#include "core/zvpixelcodec.h"
+#include "core/zvresampletaps.h"
+#include "core/zvrowpin.h"
+#include "core/zvvec4.h"
+#include "progress/zvprogress.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void writeRow(ZvImage *image, int y, const uchar *bytes, int n)
+{
+    const int bpp = image->pixelBytes();
+    ZvPixelCodec::forRowPieces(image, y, 0, n, true, [&](int x, int len, uchar *p) {
+        std::memcpy(p, bytes + size_t(x) * size_t(bpp), size_t(len) * size_t(bpp));
+    });
+}
+
+void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale alpha)
+{
+    const ZvImageFormat format = image->format();
+    ZvPixelCodec::forRowPieces(image, y, 0, image->width(), false, [&](int x, int len, uchar *p) {
+        ZvPixelCodec::decodeLinear(p, format, len, dst + size_t(x) * 4u, alpha);
+    });
+}
+
+// Contiguous block of rows for task i of n.
+void blockRows(int rows, int i, int n, int &first, int &last)
+{
+    first = int(qint64(rows) * i / n);
+    last = int(qint64(rows) * (i + 1) / n) - 1;
+}
+
+// A ring of source rows, each already prepared (decoded and maybe filtered
+// horizontally); row k lives in slot k mod size.
+class RowRing
+{
+public:
+    RowRing(int slotCount, size_t floatsPerRow)
+        : m_slots(std::max(1, slotCount)), m_stride(floatsPerRow),
+          m_rows(size_t(m_slots) * floatsPerRow), m_rowOf(size_t(m_slots), -1)
+    {
+    }
+    // Pointer to row k; prepare(k, buffer) fills it when it is not there yet.
+    template <typename Prepare>
+    const float *row(int k, Prepare prepare)
+    {
+        const size_t slot = size_t(k % m_slots);
+        float *p = m_rows.data() + slot * m_stride;
+        if (m_rowOf[slot] != k) {
+            prepare(k, p);
+            m_rowOf[slot] = k;
+        }
+        return p;
+    }
+
+private:
+    int m_slots;
+    size_t m_stride;
+    std::vector<float> m_rows;
+    std::vector<int> m_rowOf;
+};
+
+// Threaded filtered scaler: colours weighted by alpha, weights renormalised
+// over the taps inside the source.
+class ScaleThread : public ZvImageThread
+{
+public:
+    const ZvResampleTaps *m_tx = nullptr;
+    const ZvResampleTaps *m_ty = nullptr;
+
+    void run() override
+    {
+        const int srcWidth = m_src->width();
+        const int w = m_dst->width();
+        const ZvImageFormat dstFormat = m_dst->format();
+        const bool clampColour = dstFormat != ZvImageFormatFloat;
+        RowRing ring(m_ty->maxCount(), size_t(w) * 4u);
+        std::vector<float> decoded(size_t(srcWidth) * 4u + 4u);
+        std::vector<float> outRow(size_t(w) * 4u);
+        std::vector<uchar> bytes(size_t(w) * size_t(m_dst->pixelBytes()));
+        std::vector<const float *> rows(size_t(std::max(1, m_ty->maxCount())));
+        ZvRowPin srcPin(m_src);
+        ZvRowPin dstPin(m_dst);
+
+        auto prepare = [&](int k, float *out) {
+            srcPin.pin(k);
+            readRowLinear(m_src, k, decoded.data(), ZvPixelCodec::AlphaFilter);
+            float *d = decoded.data();
+            for (int i = 0; i < srcWidth; ++i, d += 4) {
+                d[0] *= d[3];
+                d[1] *= d[3];
+                d[2] *= d[3];
+            }
+            for (int x = 0; x < w; ++x) {
+                const float *p = decoded.data() + size_t(m_tx->first(x)) * 4u;
+                const float *wt = m_tx->weights(x);
+                const int n = m_tx->count(x);
+                ZvVec4 acc = ZvVec4::zero();
+                for (int i = 0; i < n; ++i)
+                    acc = acc + ZvVec4::splat(wt[i]) * ZvVec4::load(p + 4 * i);
+                acc.store(out + size_t(x) * 4u);
+            }
+        };
+
+        for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
+            if (isCanceled())
+                break;
+            const int ny = m_ty->count(y);
+            const int y0 = m_ty->first(y);
+            const float *wy = m_ty->weights(y);
+            for (int j = 0; j < ny; ++j)
+                rows[size_t(j)] = ring.row(y0 + j, prepare);
+            const float usedY = m_ty->used(y);
+            float *o = outRow.data();
+            for (int x = 0; x < w; ++x, o += 4) {
+                ZvVec4 acc = ZvVec4::zero();
+                for (int j = 0; j < ny; ++j)
+                    acc = acc + ZvVec4::splat(wy[j]) * ZvVec4::load(rows[size_t(j)] + size_t(x) * 4u);
+                float s[4];
+                acc.store(s);
+                const float alphaSum = s[3];
+                if (alphaSum > 0.0f) {
+                    const float used = m_tx->used(x) * usedY;
+                    const float norm = used > 0.0f ? 1.0f / used : 0.0f;
+                    const float inv = 1.0f / alphaSum;
+                    for (int c = 0; c < 3; ++c) {
+                        float v = std::max(s[c], 0.0f) * inv;
+                        if (clampColour && v > 1.0f)
+                            v = 1.0f;
+                        o[c] = v;
+                    }
+                    o[3] = std::min(alphaSum * norm, 1.0f);
+                } else {
+                    o[0] = o[1] = o[2] = 0.0f;
+                    o[3] = alphaSum;
+                }
+            }
+            ZvPixelCodec::encodeGamma(outRow.data(), w, bytes.data(), dstFormat);
+            dstPin.pin(y);
+            writeRow(m_dst, y, bytes.data(), w);
+            if (y % 16 == 0)
+                cleanCache();
+            addRowsDone();
+        }
+    }
+};
+
+// Two-pass scaler, one destination row at a time: the vertical pass into a
+// float row of source width, then the horizontal pass from it. Colours are
+// not weighted by alpha; alpha is averaged like a colour.
+class TwoPassRows
+{
+public:
+    TwoPassRows(ZvImage *src, ZvImage *dst, const ZvResampleTaps &tx, const ZvResampleTaps &ty)
+        : m_src(src), m_dst(dst), m_tx(tx), m_ty(ty), m_srcWidth(src->width()), m_w(dst->width()),
+          m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u), m_mid(size_t(m_srcWidth) * 4u),
+          m_out(size_t(m_w) * 4u), m_bytes(size_t(m_w) * size_t(dst->pixelBytes())),
+          m_rows(size_t(std::max(1, ty.maxCount()))), m_srcPin(src), m_dstPin(dst)
+    {
+    }
+
+    void process(int y)
+    {
+        const int ny = m_ty.count(y);
+        const int y0 = m_ty.first(y);
+        const float *wy = m_ty.weights(y);
+        auto prepare = [this](int k, float *out) {
+            m_srcPin.pin(k);
+            readRowLinear(m_src, k, out, ZvPixelCodec::AlphaRaw);
+        };
+        for (int j = 0; j < ny; ++j)
+            m_rows[size_t(j)] = m_ring.row(y0 + j, prepare);
+        float *mid = m_mid.data();
+        for (int l = 0; l < m_srcWidth; ++l) {
+            ZvVec4 acc = ZvVec4::zero();
+            for (int j = 0; j < ny; ++j)
+                acc = acc + ZvVec4::splat(wy[j]) * ZvVec4::load(m_rows[size_t(j)] + size_t(l) * 4u);
+            acc.store(mid + size_t(l) * 4u);
+        }
+        for (int x = 0; x < m_w; ++x) {
+            const float *p = mid + size_t(m_tx.first(x)) * 4u;
+            const float *wt = m_tx.weights(x);
+            const int n = m_tx.count(x);
+            ZvVec4 acc = ZvVec4::zero();
+            for (int i = 0; i < n; ++i)
+                acc = acc + ZvVec4::splat(wt[i]) * ZvVec4::load(p + 4 * i);
+            acc.store(m_out.data() + size_t(x) * 4u);
+        }
+        ZvPixelCodec::encodeGamma(m_out.data(), m_w, m_bytes.data(), m_dst->format());
+        m_dstPin.pin(y);
+        writeRow(m_dst, y, m_bytes.data(), m_w);
+    }
+
+private:
+    ZvImage *m_src;
+    ZvImage *m_dst;
+    const ZvResampleTaps &m_tx;
+    const ZvResampleTaps &m_ty;
+    int m_srcWidth;
+    int m_w;
+    RowRing m_ring;
+    std::vector<float> m_mid;
+    std::vector<float> m_out;
+    std::vector<uchar> m_bytes;
+    std::vector<const float *> m_rows;
+    ZvRowPin m_srcPin;
+    ZvRowPin m_dstPin;
+};
+
+class ScaleImageThread : public ZvImageThread
+{
+public:
+    const ZvResampleTaps *m_tx = nullptr;
+    const ZvResampleTaps *m_ty = nullptr;
+
+    void run() override
+    {
+        TwoPassRows rows(m_src, m_dst, *m_tx, *m_ty);
+        for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
+            if (isCanceled())
+                break;
+            rows.process(y);
+            if (y % 16 == 0)
+                cleanCache();
+            addRowsDone();
+        }
+    }
+};
+
+// Nearest neighbour on the stored values: no filtering, no gamma.
+class FastScaleThread : public ZvImageThread
+{
+public:
+    const std::vector<int> *m_columns = nullptr;
+
+    void run() override
+    {
+        const int srcWidth = m_src->width();
+        const qint64 srcHeight = m_src->height();
+        const int w = m_dst->width();
+        const qint64 h = m_dst->height();
+        const ZvImageFormat srcFormat = m_src->format();
+        const ZvImageFormat dstFormat = m_dst->format();
+        const size_t srcBpp = size_t(m_src->pixelBytes());
+        const size_t dstBpp = size_t(m_dst->pixelBytes());
+        const bool sameFormat = srcFormat == dstFormat;
+        std::vector<uchar> gathered(size_t(w) * srcBpp);
+        std::vector<float> raw(sameFormat ? 0 : size_t(w) * 4u);
+        std::vector<uchar> converted(sameFormat ? 0 : size_t(w) * dstBpp);
+        const std::vector<int> &columns = *m_columns;
+        ZvRowPin srcPin(m_src);
+        ZvRowPin dstPin(m_dst);
+
+        for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
+            if (isCanceled())
+                break;
+            const int sy = int(y * srcHeight / h);
+            srcPin.pin(sy);
+            int dx = 0;
+            ZvPixelCodec::forRowPieces(m_src, sy, 0, srcWidth, false, [&](int px, int len, uchar *p) {
+                const int end = px + len;
+                while (dx < w && columns[size_t(dx)] < end) {
+                    std::memcpy(gathered.data() + size_t(dx) * srcBpp, p + size_t(columns[size_t(dx)] - px) * srcBpp,
+                                srcBpp);
+                    ++dx;
+                }
+            });
+            const uchar *out = gathered.data();
+            if (!sameFormat) {
+                ZvPixelCodec::decodeRaw(gathered.data(), srcFormat, w, raw.data());
+                ZvPixelCodec::encodeRaw(raw.data(), w, converted.data(), dstFormat);
+                out = converted.data();
+            }
+            dstPin.pin(y);
+            writeRow(m_dst, y, out, w);
+            if (y % 16 == 0)
+                cleanCache();
+            addRowsDone();
+        }
+    }
+};
+
+void startProgress(const QSharedPointer<ZvProgress> &progress, int maximum)
+{
+    if (!progress)
+        return;
+    progress->start();
+    progress->setLabel(ZvImage::tr("Image rescaling..."));
+    progress->setMaximum(maximum);
+}
+
+bool finishProgress(const QSharedPointer<ZvProgress> &progress)
+{
+    if (!progress)
+        return true;
+    progress->stop();
+    return !progress->canceled();
+}
+
+} // namespace
+
+bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, QSize size)
+{
+    return scaled(src, progress, unsigned(size.width()), unsigned(size.height()));
+}
+
+bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w, unsigned h)
+{
+    if (!src)
+        return false;
+    if (w != 0)
+        init(int(w), int(h), src->format(), ZvColor(0, 0, 0, 0));
+    if (width() == 0 || height() == 0)
+        return false;
+    m_iccProfile = src->m_iccProfile;
+    startProgress(progress, height());
+
+    QElapsedTimer timer;
+    timer.start();
+    const int n = zvImageTaskCount();
+    qDebug().nospace() << "start scaled, threads " << n;
+
+    ZvImageFilterKernel kernel;
+    float support;
+    setupFilter(settingsFilterType(), kernel, support);
+    const ZvResampleTaps tx = ZvResampleTaps::filtered(kernel, support, src->width(), width());
+    const ZvResampleTaps ty = ZvResampleTaps::filtered(kernel, support, src->height(), height());
+
+    QList<ZvImageThread *> tasks;
+    for (int i = 0; i < n; ++i) {
+        auto *task = new ScaleThread;
+        task->m_src = src.data();
+        task->m_dst = this;
+        task->m_tx = &tx;
+        task->m_ty = &ty;
+        blockRows(height(), i, n, task->m_firstRow, task->m_lastRow);
+        task->m_step = 1;
+        task->start();
+        tasks.append(task);
+    }
+    WaitForRenderThreads(tasks, progress);
+    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms";
+    return finishProgress(progress);
+}
+
+bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w, unsigned h)
+{
+    if (!src || src->width() == 0 || src->height() == 0)
+        return false;
+    if (progress && progress->canceled())
+        return false;
+    if (w != 0)
+        init(int(w), int(h), format(), ZvColor(0, 0, 0, 0));
+    if (width() == 0 || height() == 0)
+        return false;
+    m_iccProfile = src->m_iccProfile;
+    startProgress(progress, height());
+
+    QElapsedTimer timer;
+    timer.start();
+    qDebug() << "start scaleImage";
+    const int n = zvImageTaskCount();
+    ZvImageFilterKernel kernel;
+    float support;
+    setupFilter(settingsFilterType(), kernel, support);
+    const ZvResampleTaps tx = ZvResampleTaps::twoPass(kernel, support, src->width(), width(), false);
+    const ZvResampleTaps ty = ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true);
+
+    QList<ZvImageThread *> tasks;
+    for (int i = 0; i < n; ++i) {
+        auto *task = new ScaleImageThread;
+        task->m_src = src.data();
+        task->m_dst = this;
+        task->m_tx = &tx;
+        task->m_ty = &ty;
+        blockRows(height(), i, n, task->m_firstRow, task->m_lastRow);
+        task->m_step = 1;
+        task->start();
+        tasks.append(task);
+    }
+    WaitForRenderThreads(tasks, progress);
+    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms " << " Threads: " << n;
+    return finishProgress(progress);
+}
+
+bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w,
+                              unsigned h)
+{
+    if (!src || src->width() == 0 || src->height() == 0)
+        return false;
+    if (progress && progress->canceled())
+        return false;
+    if (w != 0)
+        init(int(w), int(h), format(), ZvColor(0, 0, 0, 0));
+    if (width() == 0 || height() == 0)
+        return false;
+    m_iccProfile = src->m_iccProfile;
+    const qint64 total = qint64(width()) + height();
+    if (progress) {
+        progress->setLabel(tr("Image rescaling..."));
+        progress->setMaximum(int(std::min<qint64>(total, INT_MAX)));
+        progress->start();
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    qDebug() << "start scaled_nothread";
+    ZvImageFilterKernel kernel;
+    float support;
+    setupFilter(settingsFilterType(), kernel, support);
+    const ZvResampleTaps tx = ZvResampleTaps::twoPass(kernel, support, src->width(), width(), false);
+    const ZvResampleTaps ty = ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true);
+
+    TwoPassRows rows(src.data(), this, tx, ty);
+    qint64 done = 0;
+    for (int y = 0; y < height(); ++y) {
+        rows.process(y);
+        cleanCache();
+        // Each row covers its share of the row and column work.
+        done = total * (y + 1) / height();
+        if (progress) {
+            progress->setValue(int(done));
+            if (progress->canceled())
+                break;
+        }
+    }
+    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms " << done << " Threads: " << 1;
+    return finishProgress(progress);
+}
+
+bool ZvImage::fastScaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w, unsigned h)
+{
+    if (!src || src->width() == 0 || src->height() == 0)
+        return false;
+    qDebug() << "Start fast image scaling";
+    QElapsedTimer timer;
+    timer.start();
+    if (w != 0)
+        init(int(w), int(h), format(), ZvColor(0, 0, 0, 0));
+    m_iccProfile = src->m_iccProfile;
+    startProgress(progress, height());
+
+    if (width() > 0 && height() > 0) {
+        std::vector<int> columns(static_cast<size_t>(width()));
+        for (int x = 0; x < width(); ++x)
+            columns[size_t(x)] = int(qint64(x) * src->width() / width());
+        const int n = zvImageTaskCount();
+        QList<ZvImageThread *> tasks;
+        for (int i = 0; i < n; ++i) {
+            auto *task = new FastScaleThread;
+            task->m_src = src.data();
+            task->m_dst = this;
+            task->m_columns = &columns;
+            task->m_firstRow = i;
+            task->m_lastRow = height() - 1;
+            task->m_step = n;
+            task->start();
+            tasks.append(task);
+        }
+        WaitForRenderThreads(tasks, progress);
+    }
+    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms";
+    return finishProgress(progress);
+}

@@ -1,0 +1,73 @@
+#include "core/zvresampletaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ZvResampleTaps::add(int first, const float *w, int n, int srcSize, bool normalise)
+{
+    int a = std::max(0, -first);
+    int b = int(std::min<qint64>(n, qint64(srcSize) - first));
+    if (b < a)
+        b = a;
+    float sum = 0.0f;
+    for (int i = a; i < b; ++i)
+        sum += w[i];
+    while (a < b && w[a] == 0.0f)
+        ++a;
+    while (b > a && w[b - 1] == 0.0f)
+        --b;
+    m_first.push_back(first + a);
+    m_count.push_back(b - a);
+    m_offset.push_back(m_weights.size());
+    for (int i = a; i < b; ++i)
+        m_weights.push_back(normalise && sum > 0.0f ? w[i] / sum : w[i]);
+    m_used.push_back(sum);
+    m_maxCount = std::max(m_maxCount, b - a);
+}
+
+ZvResampleTaps ZvResampleTaps::filtered(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize)
+{
+    ZvResampleTaps taps;
+    if (dstSize <= 0)
+        return taps;
+    const int radius = dstSize < srcSize ? int(std::floor(support * float(srcSize) / float(dstSize)))
+                                         : int(std::floor(support));
+    const int n = 2 * radius + 2;
+    const float scale = srcSize > 0 ? std::min(1.0f, float(dstSize) / float(srcSize)) : 1.0f;
+    std::vector<float> w(size_t(n), 0.0f);
+    taps.m_first.reserve(size_t(dstSize));
+    for (int i = 0; i < dstSize; ++i) {
+        const float c = float(double(i) * srcSize / dstSize);
+        const int x0 = int(std::ceil(c - float(radius)));
+        for (int j = 0; j < n; ++j)
+            w[size_t(j)] = kernel((float(x0 + j) - c - 0.5f) * scale, support);
+        taps.add(x0, w.data(), n, srcSize, false);
+    }
+    return taps;
+}
+
+ZvResampleTaps ZvResampleTaps::twoPass(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize,
+                                       bool vertical)
+{
+    ZvResampleTaps taps;
+    if (dstSize <= 0 || srcSize <= 0)
+        return taps;
+    const unsigned t = dstSize > srcSize ? 1u : unsigned(srcSize) / unsigned(dstSize);
+    const int radius = int(std::floor(support * float(t)));
+    std::vector<float> w;
+    taps.m_first.reserve(size_t(dstSize));
+    for (int i = 0; i < dstSize; ++i) {
+        const float c = float((i + 0.5) * srcSize / dstSize);
+        const float lo = c - float(radius);
+        int first = std::max(int(vertical ? std::ceil(lo) : std::floor(lo)), 0);
+        int last = int(std::ceil(c + float(radius)));
+        if (last >= srcSize)
+            last = srcSize - 1;
+        const int n = std::max(0, last - first + 1);
+        w.assign(size_t(n), 0.0f);
+        for (int k = 0; k < n; ++k)
+            w[size_t(k)] = kernel((float(first + k) - (c - 0.5f)) / float(t), support);
+        taps.add(first, w.data(), n, srcSize, true);
+    }
+    return taps;
+}

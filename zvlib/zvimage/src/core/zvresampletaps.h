@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/filterfunctions.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+// Precomputed tap weights along one axis: for every output index the first
+// source index, the number of taps and their weights. Taps outside the source
+// are dropped and zero weights at either end trimmed, so the inner loops
+// read only what contributes.
+class ZvResampleTaps
+{
+public:
+    // Filtered reads of the threaded scaler: centre i * S / D, the -0.5 inside
+    // the kernel argument, kernel scaled by min(1, D / S), no normalisation;
+    // used() keeps the sum of the weights inside the source.
+    static ZvResampleTaps filtered(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize);
+    // Two-pass scaler: centre (i + 0.5) * S / D, integer shrink factor,
+    // weights normalised over the taps inside the source. The horizontal axis
+    // starts at floor(c - r), the vertical at ceil(c - r).
+    static ZvResampleTaps twoPass(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize, bool vertical);
+
+    int size() const { return int(m_first.size()); }
+    int first(int i) const { return m_first[size_t(i)]; }
+    int count(int i) const { return m_count[size_t(i)]; }
+    const float *weights(int i) const { return m_weights.data() + m_offset[size_t(i)]; }
+    float used(int i) const { return m_used[size_t(i)]; }
+    int maxCount() const { return m_maxCount; }
+
+private:
+    void add(int first, const float *w, int n, int srcSize, bool normalise);
+
+    std::vector<int> m_first;
+    std::vector<int> m_count;
+    std::vector<size_t> m_offset;
+    std::vector<float> m_weights;
+    std::vector<float> m_used;
+    int m_maxCount = 0;
+};

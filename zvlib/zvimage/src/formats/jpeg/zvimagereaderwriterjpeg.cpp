@@ -1,0 +1,722 @@
+#include "formats/jpeg/zvimagereaderwriterjpeg.h"
+
+#include <QDebug>
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "metadata/zvimagemetadata.h"
+#include "progress/zvprogress.h"
+
+namespace {
+
+const int bufferSize = 4096;
+const int maxMarkerPayload = 65519;
+const char exifHeader[] = "Exif\0\0";                         // 6 bytes
+const char xmpHeader[] = "http://ns.adobe.com/xap/1.0/";      // 28 bytes + NUL
+const char iccHeader[] = "ICC_PROFILE";                        // 11 bytes + NUL
+const char textHeader[] = "ZVImage";                           // 7 bytes + NUL
+const int exifHeaderSize = 6;
+const int xmpHeaderSize = 29;
+const int iccHeaderSize = 12;
+const int iccChunkHeaderSize = 14;
+const int textHeaderSize = 8;
+const int maxMetadataBlock = 64000;
+
+// A stream cannot describe more pixels than this per byte of file: every
+// scan codes at least one bit for each block of the components it carries,
+// and the smallest component covers at most 16 x 64 pixels per block.
+const qint64 maxPixelsPerFileByte = 8192;
+// Progressive files with absurd numbers of scans are a known way to make a
+// small file cost minutes of CPU.
+const int maxScans = 1000;
+
+struct ZvJpegError
+{
+    jpeg_error_mgr pub;
+    ZvImage *image;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+struct ZvJpegSource
+{
+    jpeg_source_mgr pub;
+    QIODevice *device;
+    JOCTET buffer[bufferSize];
+    bool endOfData; // the device ran dry and an end-of-image marker was supplied
+};
+
+struct ZvJpegDestination
+{
+    jpeg_destination_mgr pub;
+    QIODevice *device;
+    JOCTET buffer[bufferSize];
+};
+
+void my_error_exit(j_common_ptr cinfo)
+{
+    ZvJpegError *err = reinterpret_cast<ZvJpegError *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    qWarning("LibJPEG Message:%s", err->message);
+    if (err->image)
+        err->image->setInactive(true);
+    std::longjmp(err->jump, 1);
+}
+
+// Data errors the library only warns about would give a damaged picture
+// reported as a success: they end the call like errors.
+void my_emit_message(j_common_ptr cinfo, int level)
+{
+    if (level != -1)
+        return; // trace messages
+    switch (cinfo->err->msg_code) {
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_JPEG_EOF:
+    case JWRN_BOGUS_PROGRESSION:
+        (*cinfo->err->error_exit)(cinfo);
+        break;
+    default:
+        break;
+    }
+    if (cinfo->err->num_warnings++ == 0) {
+        char text[JMSG_LENGTH_MAX];
+        (*cinfo->err->format_message)(cinfo, text);
+        qDebug("LibJPEG warning:%s", text);
+    }
+}
+
+void scanLimit(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor || reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= maxScans)
+        return;
+    ZvJpegError *err = reinterpret_cast<ZvJpegError *>(cinfo->err);
+    std::snprintf(err->message, sizeof(err->message), "JPEG has more than %d scans", maxScans);
+    qWarning("LibJPEG Message:%s", err->message);
+    if (err->image)
+        err->image->setInactive(true);
+    std::longjmp(err->jump, 1);
+}
+
+// Runs body with the recovery point set; false when the library jumped back.
+// The jump lands in this small frame, so no caller's variable can be clobbered.
+template <typename Body> bool protectedCall(ZvJpegError &err, Body &&body)
+{
+    if (setjmp(err.jump))
+        return false;
+    body();
+    return true;
+}
+
+void setupError(ZvJpegError &err, ZvImage *image)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = my_error_exit;
+    err.pub.emit_message = my_emit_message;
+    err.image = image;
+    err.message[0] = 0;
+}
+
+// ---- source manager
+
+void qt_init_source(j_decompress_ptr) {}
+
+boolean qt_fill_input_buffer(j_decompress_ptr cinfo)
+{
+    ZvJpegSource *src = reinterpret_cast<ZvJpegSource *>(cinfo->src);
+    const qint64 n = src->device->read(reinterpret_cast<char *>(src->buffer), bufferSize);
+    src->pub.next_input_byte = src->buffer;
+    if (n <= 0) {
+        src->endOfData = true;
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        src->pub.bytes_in_buffer = 2;
+    } else {
+        src->pub.bytes_in_buffer = size_t(n);
+    }
+    return TRUE;
+}
+
+void qt_skip_input_data(j_decompress_ptr cinfo, long n)
+{
+    ZvJpegSource *src = reinterpret_cast<ZvJpegSource *>(cinfo->src);
+    if (n <= 0)
+        return;
+    while (n > long(src->pub.bytes_in_buffer)) {
+        n -= long(src->pub.bytes_in_buffer);
+        qt_fill_input_buffer(cinfo);
+    }
+    src->pub.next_input_byte += n;
+    src->pub.bytes_in_buffer -= size_t(n);
+}
+
+void qt_term_source(j_decompress_ptr cinfo)
+{
+    ZvJpegSource *src = reinterpret_cast<ZvJpegSource *>(cinfo->src);
+    if (!src->device->isSequential() && !src->endOfData)
+        src->device->seek(src->device->pos() - qint64(src->pub.bytes_in_buffer));
+}
+
+// ---- destination manager
+
+void qt_init_destination(j_compress_ptr) {}
+
+boolean qt_empty_output_buffer(j_compress_ptr cinfo)
+{
+    ZvJpegDestination *dest = reinterpret_cast<ZvJpegDestination *>(cinfo->dest);
+    // A short write is as much a failure as -1: the file would be incomplete.
+    if (dest->device->write(reinterpret_cast<const char *>(dest->buffer), bufferSize) != bufferSize)
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = bufferSize;
+    return TRUE;
+}
+
+void qt_term_destination(j_compress_ptr cinfo)
+{
+    ZvJpegDestination *dest = reinterpret_cast<ZvJpegDestination *>(cinfo->dest);
+    const qint64 n = bufferSize - qint64(dest->pub.free_in_buffer);
+    if (n > 0 && dest->device->write(reinterpret_cast<const char *>(dest->buffer), n) != n)
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
+// ---- reading
+
+struct ReadContext
+{
+    jpeg_decompress_struct cinfo;
+    ZvJpegError err;
+    ZvJpegSource src;
+    jpeg_progress_mgr monitor;
+    std::vector<JOCTET> row;
+    int openBand = -1; // first row of a band locked and not yet released
+    int lastRow = -1;
+    bool created = false;
+    bool rejected = false;
+
+    // Refuses the file before any pixel is read.
+    template <typename... Args> void reject(const char *format, Args... args)
+    {
+        std::snprintf(err.message, sizeof(err.message), format, args...);
+        qWarning("JPEG: %s", err.message);
+        rejected = true;
+    }
+};
+
+void finishBand(ZvImage *image, ReadContext &ctx, int y)
+{
+    image->setRowTilesState(y, TileChanged);
+    image->unlockRow(y);
+    ctx.openBand = -1;
+    image->cleanCache();
+}
+
+// Grey or RGB scanline to RGBA, with the address fetched once per tile column.
+void storeRow(ZvImage *image, const JOCTET *src, int width, int y, int components)
+{
+    for (int x0 = 0; x0 < width; x0 += 512) {
+        uchar *dst = image->data(unsigned(x0), unsigned(y), false);
+        if (!dst)
+            return;
+        const int n = std::min(512, width - x0);
+        const JOCTET *s = src + size_t(x0) * size_t(components);
+        if (components == 3) {
+            for (int i = 0; i < n; ++i) {
+                dst[0] = s[0];
+                dst[1] = s[1];
+                dst[2] = s[2];
+                dst[3] = 255;
+                dst += 4;
+                s += 3;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                dst[0] = dst[1] = dst[2] = s[i];
+                dst[3] = 255;
+                dst += 4;
+            }
+        }
+    }
+}
+
+QMap<QString, QString> parseTextBlock(const QByteArray &bytes)
+{
+    // Written as UTF-8; old files carry Latin-1.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        text = QString::fromLatin1(bytes);
+    QMap<QString, QString> map;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString &part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq >= 1)
+            map.insert(part.left(eq), part.mid(eq + 1));
+    }
+    return map;
+}
+
+struct IccChunk
+{
+    int sequence;
+    int count;
+    QByteArray bytes;
+};
+
+// Chunks in sequence order; an inconsistent set (missing, repeated or
+// disagreeing numbers) is dropped rather than joined into a wrong profile.
+QByteArray joinIccChunks(QList<IccChunk> chunks)
+{
+    if (chunks.size() == 1)
+        return chunks.first().bytes;
+    std::stable_sort(chunks.begin(), chunks.end(),
+                     [](const IccChunk &a, const IccChunk &b) { return a.sequence < b.sequence; });
+    QByteArray profile;
+    for (int i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].sequence != i + 1 || chunks[i].count != chunks.size()) {
+            qWarning("JPEG ICC profile chunks are inconsistent; profile ignored");
+            return QByteArray();
+        }
+        profile += chunks[i].bytes;
+    }
+    return profile;
+}
+
+void readMarkers(ZvImage *image, jpeg_decompress_struct &cinfo)
+{
+    QList<IccChunk> icc;
+    QByteArray text;
+    bool hasText = false;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        const char *data = reinterpret_cast<const char *>(m->data);
+        const int len = int(m->data_length);
+        if (m->marker == JPEG_APP0 + 1) {
+            if (len >= exifHeaderSize && std::memcmp(data, exifHeader, exifHeaderSize) == 0)
+                image->decodeExif(QByteArray(data + exifHeaderSize, len - exifHeaderSize));
+            if (len >= xmpHeaderSize && std::memcmp(data, xmpHeader, xmpHeaderSize) == 0)
+                image->decodeXmp(QByteArray(data + xmpHeaderSize, len - xmpHeaderSize));
+        } else if (m->marker == JPEG_APP0 + 2) {
+            if (len >= iccChunkHeaderSize && std::memcmp(data, iccHeader, iccHeaderSize) == 0) {
+                icc.append({ int(m->data[12]), int(m->data[13]),
+                             QByteArray(data + iccChunkHeaderSize, len - iccChunkHeaderSize) });
+            }
+        } else if (m->marker == JPEG_APP0 + 10) {
+            if (len >= textHeaderSize && std::memcmp(data, textHeader, textHeaderSize) == 0) {
+                text.append(data + textHeaderSize, len - textHeaderSize);
+                hasText = true;
+            }
+        }
+    }
+    if (!icc.isEmpty()) {
+        const QByteArray profile = joinIccChunks(icc);
+        if (!profile.isEmpty())
+            image->setIccProfile(profile);
+    }
+    if (hasText)
+        image->m_textMap = parseTextBlock(text);
+}
+
+// ---- writing
+
+struct WriteContext
+{
+    jpeg_compress_struct cinfo;
+    ZvJpegError err;
+    ZvJpegDestination dest;
+    std::vector<JOCTET> row;
+    QByteArray icc;
+    QByteArray text;
+    QByteArray exif;
+    QByteArray xmp;
+    QByteArray textHead = QByteArray(textHeader, textHeaderSize);
+    QByteArray exifHead = QByteArray(exifHeader, exifHeaderSize);
+    QByteArray xmpHead = QByteArray(xmpHeader, xmpHeaderSize);
+    int openBand = -1;
+    bool created = false;
+};
+
+// Straight RGBA in the image's format to RGB composited over black.
+void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
+{
+    const ZvImageFormat format = image->format();
+    for (int x0 = 0; x0 < width; x0 += 512) {
+        const uchar *src = image->data(unsigned(x0), unsigned(y), false);
+        const int n = std::min(512, width - x0);
+        JOCTET *d = dst + size_t(x0) * 3;
+        if (!src) {
+            std::memset(d, 0, size_t(n) * 3);
+            continue;
+        }
+        if (format == ZvImageFormat8) {
+            for (int i = 0; i < n; ++i, src += 4, d += 3) {
+                const unsigned a = src[3];
+                if (a == 255) {
+                    d[0] = src[0];
+                    d[1] = src[1];
+                    d[2] = src[2];
+                } else {
+                    d[0] = JOCTET(src[0] * a / 255u);
+                    d[1] = JOCTET(src[1] * a / 255u);
+                    d[2] = JOCTET(src[2] * a / 255u);
+                }
+            }
+        } else if (format == ZvImageFormat16) {
+            const quint16 *s = reinterpret_cast<const quint16 *>(src);
+            for (int i = 0; i < n; ++i, s += 4, d += 3) {
+                const quint32 a = s[3];
+                d[0] = JOCTET(quint32(s[0]) * a / 16776960u);
+                d[1] = JOCTET(quint32(s[1]) * a / 16776960u);
+                d[2] = JOCTET(quint32(s[2]) * a / 16776960u);
+            }
+        } else {
+            const float *s = reinterpret_cast<const float *>(src);
+            for (int i = 0; i < n; ++i, s += 4, d += 3) {
+                for (int c = 0; c < 3; ++c) {
+                    const float e = powf(s[c] * s[3], 0.45454544f) * 255.0f;
+                    d[c] = e >= 255.0f ? 255 : !(e > 0.0f) ? 0 : JOCTET(std::floor(e + 0.5f));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+ZvImageReaderWriterJpeg::ZvImageReaderWriterJpeg(ZvImage *image, int quality, bool subsampling)
+    : ZvImageReaderWriter(image)
+    , quality(quality)
+    , subsampling(subsampling)
+{
+}
+
+ZvImageReaderWriterJpeg::~ZvImageReaderWriterJpeg() = default;
+
+QString ZvImageReaderWriterJpeg::formatName() const { return QStringLiteral("JPEG"); }
+
+QStringList ZvImageReaderWriterJpeg::supportedFileExt() { return { QStringLiteral("jpg"), QStringLiteral("jpeg") }; }
+
+QString ZvImageReaderWriterJpeg::libraryVersion()
+{
+    const int v = LIBJPEG_TURBO_VERSION_NUMBER; // e.g. 2001005
+    return QStringLiteral("JPEG-Turbo version: %1.%2.%3").arg(v / 1000000).arg((v / 1000) % 1000).arg(v % 1000);
+}
+
+bool ZvImageReaderWriterJpeg::load(QIODevice *device, QSharedPointer<ZvProgress> progress)
+{
+    return loadIntern(device, progress, false);
+}
+
+bool ZvImageReaderWriterJpeg::loadMeta(QIODevice *device)
+{
+    const bool result = loadIntern(device, QSharedPointer<ZvProgress>(), true);
+    if (result) {
+        closeFile();
+        image->setLoadState(1);
+    }
+    return result;
+}
+
+bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly)
+{
+    std::unique_ptr<ReadContext> ctxHolder(new ReadContext);
+    ReadContext &ctx = *ctxHolder;
+    std::memset(&ctx.cinfo, 0, sizeof(ctx.cinfo));
+    ctx.src.device = device;
+    ctx.src.endOfData = false;
+    ctx.src.pub.next_input_byte = nullptr;
+    ctx.src.pub.bytes_in_buffer = 0;
+    ctx.src.pub.init_source = qt_init_source;
+    ctx.src.pub.fill_input_buffer = qt_fill_input_buffer;
+    ctx.src.pub.skip_input_data = qt_skip_input_data;
+    ctx.src.pub.resync_to_restart = jpeg_resync_to_restart;
+    ctx.src.pub.term_source = qt_term_source;
+    ctx.cinfo.err = &ctx.err.pub;
+    setupError(ctx.err, image);
+    ctx.monitor.progress_monitor = scanLimit;
+    const qint64 fileSize = device->isSequential() ? -1 : device->size() - device->pos();
+
+    const bool completed = protectedCall(ctx.err, [&]() {
+        jpeg_create_decompress(&ctx.cinfo);
+        ctx.created = true;
+        ctx.cinfo.src = &ctx.src.pub;
+        ctx.cinfo.progress = &ctx.monitor;
+        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 2, 0xFFFF);
+        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 13, 0xFFFF);
+        jpeg_save_markers(&ctx.cinfo, JPEG_APP0 + 10, 0xFFFF);
+
+        jpeg_read_header(&ctx.cinfo, TRUE);
+        if (ctx.cinfo.jpeg_color_space == JCS_CMYK || ctx.cinfo.jpeg_color_space == JCS_YCCK) {
+            ctx.reject("%s", "CMYK JPEG files are not supported");
+            return;
+        }
+        jpeg_calc_output_dimensions(&ctx.cinfo);
+        const int width = int(ctx.cinfo.output_width);
+        const int height = int(ctx.cinfo.output_height);
+        const int components = ctx.cinfo.output_components;
+        if (components != 1 && components != 3) {
+            ctx.reject("JPEG files with %d components are not supported", components);
+            return;
+        }
+        // A hostile header may declare 65500 x 65500 pixels in a few bytes.
+        if (fileSize >= 0 && qint64(width) * height > (fileSize + 1) * maxPixelsPerFileByte) {
+            ctx.reject("JPEG declares %d x %d pixels, more than its data can hold", width, height);
+            return;
+        }
+        if (!initImage(width, height, ZvImageFormat8)) {
+            ctx.reject("JPEG size %d x %d does not match the prepared image", width, height);
+            return;
+        }
+        if (!metaOnly && (image->width() != width || image->height() != height)) {
+            ctx.reject("Not enough memory for %d x %d pixels", width, height);
+            return;
+        }
+
+        if (!metaOnly) {
+            jpeg_start_decompress(&ctx.cinfo);
+            createPyramidTask();
+            image->setLoadState(2);
+            ctx.row.resize(size_t(components) * size_t(width));
+            if (progress)
+                progress->setMaximum(height);
+            JSAMPROW rows[1] = { ctx.row.data() };
+            while (ctx.cinfo.output_scanline < ctx.cinfo.output_height) {
+                if (!image->isActive())
+                    break;
+                if (progress) {
+                    progress->setValue(int(ctx.cinfo.output_scanline));
+                    if (progress->canceled())
+                        image->setInactive(true);
+                }
+                const int y = int(ctx.cinfo.output_scanline);
+                if (y % 512 == 0) {
+                    image->lockRow(y);
+                    ctx.openBand = y;
+                    image->setRowTilesState(y, TileFilling);
+                }
+                jpeg_read_scanlines(&ctx.cinfo, rows, 1);
+                ctx.lastRow = y;
+                storeRow(image, ctx.row.data(), width, y, components);
+                if (y % 512 == 511) {
+                    finishBand(image, ctx, y);
+                    baseRowFinished(y);
+                }
+            }
+            if (ctx.openBand >= 0) {
+                finishBand(image, ctx, ctx.lastRow);
+                baseRowFinished(ctx.lastRow);
+            }
+        }
+
+        readMarkers(image, ctx.cinfo);
+        if (image->iccProfile().isEmpty())
+            image->testForAdobeRGB();
+
+        if (metaOnly || !image->isActive()) {
+            jpeg_abort_decompress(&ctx.cinfo);
+        } else {
+            jpeg_finish_decompress(&ctx.cinfo);
+            if (ctx.src.endOfData) {
+                // The library met our substitute end marker: part of the file is missing.
+                std::snprintf(ctx.err.message, sizeof(ctx.err.message), "Premature end of JPEG file");
+                qWarning("LibJPEG Message:%s", ctx.err.message);
+                image->setInactive(true);
+            }
+        }
+    });
+
+    if (!completed && ctx.openBand >= 0) {
+        image->setRowTilesState(ctx.openBand, TileChanged);
+        image->unlockRow(ctx.openBand);
+    }
+    if (ctx.created)
+        jpeg_destroy_decompress(&ctx.cinfo);
+    if (ctx.rejected) {
+        if (progress)
+            progress->reportError(QString::fromLatin1(ctx.err.message));
+        return false;
+    }
+    removePyramidTask(progress);
+    const bool result = image->isActive();
+    if (!result && progress && ctx.err.message[0])
+        progress->reportError(QString::fromLatin1(ctx.err.message));
+    return result;
+}
+
+void ZvImageReaderWriterJpeg::writeMarker(jpeg_compress_struct &cinfo, int marker, const QByteArray &header,
+                                          const QByteArray &data)
+{
+    const int total = data.size();
+    for (int offset = 0; offset < total; offset += maxMarkerPayload) {
+        const int piece = std::min(maxMarkerPayload, total - offset);
+        jpeg_write_m_header(&cinfo, marker, unsigned(header.size() + piece));
+        for (char c : header)
+            jpeg_write_m_byte(&cinfo, uchar(c));
+        const uchar *p = reinterpret_cast<const uchar *>(data.constData()) + offset;
+        for (int i = 0; i < piece; ++i)
+            jpeg_write_m_byte(&cinfo, p[i]);
+    }
+}
+
+bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress> progress)
+{
+    const int width = image->width();
+    const int height = image->height();
+    if (progress)
+        progress->setMaximum(height);
+    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
+        qWarning("JPEG: cannot write an image of %d x %d pixels", width, height);
+        return false;
+    }
+
+    // Settings and metadata are prepared before the recovery point.
+    const QVariant qualityOption = image->m_options.value("quality");
+    quality = image->m_options.value("quality", quality).toInt();
+    subsampling = image->m_options.value("subsampling", subsampling).toBool();
+    if (quality >= 90)
+        subsampling = false;
+    int q = qualityOption.toInt();
+    if (q < 1 || q > 100)
+        q = quality < 0 ? 75 : quality > 100 ? 100 : quality;
+    const int dpi = std::clamp(image->m_options.value("dpi", 96).toInt(), 1, 65535);
+    const bool progressive = image->m_options.value("progressive", false).toBool();
+    const bool noMetadata = image->m_options.value("nometadata", false).toBool();
+
+    std::unique_ptr<WriteContext> ctxHolder(new WriteContext);
+    WriteContext &ctx = *ctxHolder;
+    std::memset(&ctx.cinfo, 0, sizeof(ctx.cinfo));
+    ctx.icc = image->iccProfile();
+    if ((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload > 255) {
+        qWarning("JPEG: ICC profile of %lld bytes is too large to embed", static_cast<long long>(ctx.icc.size()));
+        ctx.icc.clear();
+    }
+    if (!image->m_textMap.isEmpty()) {
+        QStringList entries;
+        for (auto it = image->m_textMap.constBegin(); it != image->m_textMap.constEnd(); ++it)
+            entries << it.key() + QLatin1Char('=') + it.value();
+        ctx.text = entries.join(QLatin1Char(',')).toUtf8();
+    }
+    if (!noMetadata) {
+        ctx.exif = image->encodeExif();
+        if (ctx.exif.size() >= maxMetadataBlock)
+            ctx.exif.clear();
+        ctx.xmp = image->encodeXmp(true);
+        if (ctx.xmp.size() >= maxMetadataBlock)
+            ctx.xmp = image->encodeXmp(false);
+        if (ctx.xmp.size() >= maxMetadataBlock)
+            ctx.xmp.clear();
+    }
+    ctx.row.resize(size_t(width) * 3);
+
+    ctx.dest.device = device;
+    ctx.dest.pub.next_output_byte = ctx.dest.buffer;
+    ctx.dest.pub.free_in_buffer = bufferSize;
+    ctx.dest.pub.init_destination = qt_init_destination;
+    ctx.dest.pub.empty_output_buffer = qt_empty_output_buffer;
+    ctx.dest.pub.term_destination = qt_term_destination;
+    ctx.cinfo.err = &ctx.err.pub;
+    setupError(ctx.err, image);
+
+    bool canceled = false;
+    const bool completed = protectedCall(ctx.err, [&]() {
+        jpeg_create_compress(&ctx.cinfo);
+        ctx.created = true;
+        ctx.cinfo.dest = &ctx.dest.pub;
+        ctx.cinfo.image_width = JDIMENSION(width);
+        ctx.cinfo.image_height = JDIMENSION(height);
+        ctx.cinfo.input_components = 3;
+        ctx.cinfo.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&ctx.cinfo);
+        ctx.cinfo.smoothing_factor = 0;
+        if (!subsampling) {
+            for (int c = 0; c < 3; ++c) {
+                ctx.cinfo.comp_info[c].h_samp_factor = 1;
+                ctx.cinfo.comp_info[c].v_samp_factor = 1;
+            }
+        }
+        ctx.cinfo.density_unit = 1;
+        ctx.cinfo.X_density = UINT16(dpi);
+        ctx.cinfo.Y_density = UINT16(dpi);
+        if (progressive)
+            jpeg_simple_progression(&ctx.cinfo);
+        jpeg_set_quality(&ctx.cinfo, q, TRUE);
+        jpeg_start_compress(&ctx.cinfo, TRUE);
+
+        if (!ctx.icc.isEmpty()) {
+            const int count = int((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload);
+            const uchar *p = reinterpret_cast<const uchar *>(ctx.icc.constData());
+            int remaining = int(ctx.icc.size());
+            for (int seq = 1; seq <= count; ++seq) {
+                const int piece = std::min(remaining, maxMarkerPayload);
+                jpeg_write_m_header(&ctx.cinfo, JPEG_APP0 + 2, unsigned(iccChunkHeaderSize + piece));
+                for (int i = 0; i < iccHeaderSize; ++i)
+                    jpeg_write_m_byte(&ctx.cinfo, iccHeader[i]);
+                jpeg_write_m_byte(&ctx.cinfo, seq);
+                jpeg_write_m_byte(&ctx.cinfo, count);
+                for (int i = 0; i < piece; ++i)
+                    jpeg_write_m_byte(&ctx.cinfo, p[i]);
+                p += piece;
+                remaining -= piece;
+            }
+        }
+        if (!ctx.text.isEmpty())
+            writeMarker(ctx.cinfo, JPEG_APP0 + 10, ctx.textHead, ctx.text);
+        if (!ctx.exif.isEmpty())
+            writeMarker(ctx.cinfo, JPEG_APP0 + 1, ctx.exifHead, ctx.exif);
+        if (!ctx.xmp.isEmpty())
+            writeMarker(ctx.cinfo, JPEG_APP0 + 1, ctx.xmpHead, ctx.xmp);
+
+        int y = -1;
+        JSAMPROW rows[1] = { ctx.row.data() };
+        while (ctx.cinfo.next_scanline < ctx.cinfo.image_height) {
+            if (progress) {
+                progress->setValue(std::max(0, y));
+                canceled = progress->canceled();
+            }
+            y = int(ctx.cinfo.next_scanline);
+            if (y % 512 == 0) {
+                image->lockRow(y);
+                ctx.openBand = y;
+            }
+            convertRow(image, ctx.row.data(), width, y);
+            if (y % 512 == 511) {
+                image->unlockRow(y);
+                ctx.openBand = -1;
+                image->cleanCache();
+            }
+            jpeg_write_scanlines(&ctx.cinfo, rows, 1);
+            if (canceled)
+                break;
+        }
+        if (ctx.openBand >= 0) {
+            image->unlockRow(y);
+            ctx.openBand = -1;
+            image->cleanCache();
+        }
+        // With rows missing after a cancel the library refuses to finish: the error path.
+        jpeg_finish_compress(&ctx.cinfo);
+    });
+    if (!completed && ctx.openBand >= 0) {
+        image->unlockRow(ctx.openBand);
+        image->cleanCache();
+    }
+    const bool result = completed && !canceled;
+    if (ctx.created)
+        jpeg_destroy_compress(&ctx.cinfo);
+    if (!result && progress && ctx.err.message[0])
+        progress->reportError(QString::fromLatin1(ctx.err.message));
+    return result;
+}

@@ -1,0 +1,37 @@
+#ifndef ZVIMAGEREADERWRITERJPEG_H
+#define ZVIMAGEREADERWRITERJPEG_H
+
+#include "formats/zvimagereaderwriter.h"
+
+struct jpeg_compress_struct;
+
+// JPEG through libjpeg-turbo's classic interface, with our own source,
+// destination and error managers over a QIODevice. Reads 8-bit RGBA; carries
+// EXIF, XMP, the ICC profile and the image's text map (APP10 "ZVImage").
+class ZvImageReaderWriterJpeg : public ZvImageReaderWriter
+{
+public:
+    ZvImageReaderWriterJpeg(ZvImage *image, int quality, bool subsampling);
+    ~ZvImageReaderWriterJpeg() override;
+
+    QString formatName() const override;
+    bool load(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
+    bool loadMeta(QIODevice *device) override;
+    bool save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
+    using ZvImageReaderWriter::load;
+    using ZvImageReaderWriter::loadMeta;
+    using ZvImageReaderWriter::save;
+
+    bool loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly);
+    // Writes data as one or more markers, each header + at most 65519 bytes.
+    static void writeMarker(jpeg_compress_struct &cinfo, int marker, const QByteArray &header,
+                            const QByteArray &data);
+
+    static QStringList supportedFileExt();
+    static QString libraryVersion();
+
+    qint32 quality;
+    bool subsampling;
+};
+
+#endif // ZVIMAGEREADERWRITERJPEG_H

@@ -1,0 +1,494 @@
+#include "formats/png/zvimagereaderwriterpng.h"
+
+#include <QDebug>
+#include <QIODevice>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+#include <png.h>
+
+#include "metadata/exif/zvexifmapping.h"
+#include "metadata/xmp/zvimagexmp.h"
+#include "metadata/zvimagemetadata.h"
+#include "progress/zvprogress.h"
+
+namespace {
+
+const int bandRows = 512;
+const int tileWidth = 512;
+// Deflate cannot expand its input by more than this; a header that claims
+// more image data than the file can carry is not allocated for.
+const qint64 maxDeflateRatio = 1032;
+const png_uint_32 maxSide = 0x7fffffff;
+
+// The callbacks run inside libpng: no objects with destructors here, since
+// png_error leaves through longjmp.
+void iod_read_fn(png_structp png, png_bytep data, png_size_t length)
+{
+    QIODevice *in = static_cast<QIODevice *>(png_get_io_ptr(png));
+    png_size_t done = 0;
+    while (done < length) {
+        const qint64 n = in->read(reinterpret_cast<char *>(data) + done, qint64(length - done));
+        if (n <= 0)
+            png_error(png, "Read Error");
+        done += png_size_t(n);
+    }
+}
+
+void iod_write_fn(png_structp png, png_bytep data, png_size_t length)
+{
+    QIODevice *out = static_cast<QIODevice *>(png_get_io_ptr(png));
+    if (out->write(reinterpret_cast<const char *>(data), qint64(length)) != qint64(length))
+        png_error(png, "Write Error");
+}
+
+void iod_flush_fn(png_structp) {}
+
+// libpng buffers a whole ancillary chunk; a header may claim gigabytes for a
+// chunk the file does not hold. Its own allocations are capped by the file.
+struct ZvPngMemoryLimit
+{
+    png_alloc_size_t maxBytes;
+};
+
+png_voidp limitedMalloc(png_structp png, png_alloc_size_t size)
+{
+    const ZvPngMemoryLimit *limit = static_cast<const ZvPngMemoryLimit *>(png_get_mem_ptr(png));
+    if (limit && size > limit->maxBytes)
+        return nullptr;
+    return std::malloc(size);
+}
+
+void limitedFree(png_structp, png_voidp p)
+{
+    std::free(p);
+}
+
+void pngErrorHandler(png_structp, png_const_charp message)
+{
+    qWarning() << "PNG Error" << message;
+}
+
+void pngWarningHandler(png_structp, png_const_charp message)
+{
+    qWarning() << "PNG Warning" << message;
+}
+
+void decodeXmp(ZvImage *image, const QByteArray &packet)
+{
+    ZvImageMetadata *md = image->metadata().data();
+    md->rawXmp = packet;
+    md->xmp->decode(packet, md);
+}
+
+// Text chunks, EXIF and ICC profile into the image and its record.
+void readMetadata(ZvImage *image, png_structp png, png_infop info)
+{
+    ZvImageMetadata *md = image->metadata().data();
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(png, info, &texts, &count);
+    for (int i = 0; i < count; ++i) {
+        const png_text &t = texts[i];
+        if (!t.key)
+            continue;
+        const QString key = QString::fromLatin1(t.key).remove(QChar(0));
+        QString value;
+        if (t.text && t.itxt_length != 0)
+            value = QString::fromUtf8(t.text, qsizetype(t.itxt_length));
+        else if (t.text)
+            value = QString::fromLatin1(t.text, qsizetype(t.text_length));
+        value.remove(QChar(0));
+        if (key == QLatin1String("Title"))
+            md->setTitle(value);
+        else if (key == QLatin1String("Description"))
+            md->setDescription(value);
+        else if (key == QLatin1String("Author"))
+            md->setAuthor(value);
+        else if (key == QLatin1String("Copyright"))
+            md->setCopyright(value);
+        else if (key == QLatin1String("Creation Time"))
+            md->setDateTime(value);
+        else if (key == QLatin1String("Source"))
+            md->setSource(value);
+        else if (key == QLatin1String("XML:com.adobe.xmp"))
+            decodeXmp(image, t.text ? QByteArray(t.text, qsizetype(t.itxt_length)) : QByteArray());
+    }
+
+    png_uint_32 exifLength = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &exifLength, &exif) && exif && exifLength > 0) {
+        const QImage thumb = ZvExifMapping::decode(QByteArray(reinterpret_cast<const char *>(exif), int(exifLength)), md);
+        if (!thumb.isNull())
+            image->setThumb(thumb);
+    }
+
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileLength = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileLength) && profile && profileLength > 0)
+        image->setIccProfile(QByteArray(reinterpret_cast<const char *>(profile), int(profileLength)));
+}
+
+// A PNG keyword: 1 to 79 printable Latin-1 characters, single inner spaces.
+QByteArray pngKeyword(const QByteArray &text)
+{
+    QByteArray out;
+    for (char ch : text) {
+        const uchar c = uchar(ch);
+        const bool printable = (c >= 33 && c <= 126) || c >= 161;
+        if (printable)
+            out += ch;
+        else if (!out.isEmpty() && !out.endsWith(' '))
+            out += ' ';
+    }
+    out = out.left(79).trimmed();
+    return out.isEmpty() ? QByteArray("ICC profile") : out;
+}
+
+} // namespace
+
+ZvImageReaderWriterPng::ZvImageReaderWriterPng(ZvImage *image)
+    : ZvImageReaderWriter(image)
+{
+}
+
+ZvImageReaderWriterPng::~ZvImageReaderWriterPng() = default;
+
+QString ZvImageReaderWriterPng::formatName() const
+{
+    return QStringLiteral("PNG");
+}
+
+QStringList ZvImageReaderWriterPng::supportedFileExt()
+{
+    return { QStringLiteral("png") };
+}
+
+QString ZvImageReaderWriterPng::libraryVersion()
+{
+    return QString::fromLatin1(png_get_header_version(nullptr)).trimmed();
+}
+
+bool ZvImageReaderWriterPng::load(QIODevice *dev, QSharedPointer<ZvProgress> progress)
+{
+    return loadIntern(dev, progress, false);
+}
+
+bool ZvImageReaderWriterPng::loadMeta(QIODevice *dev)
+{
+    const bool result = loadIntern(dev, QSharedPointer<ZvProgress>(), true);
+    if (result) {
+        closeFile();
+        image->setLoadState(1);
+    }
+    return result;
+}
+
+bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgress> progress, bool metaOnly)
+{
+    if (!dev)
+        return false;
+    const qint64 deviceSize = dev->isSequential() ? 0 : dev->size();
+    ZvPngMemoryLimit limit { png_alloc_size_t(qint64(64) * 1024 * 1024 + deviceSize) };
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit,
+                                               limitedMalloc, limitedFree);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    png_bytep volatile pixels = nullptr;
+    png_bytepp volatile rows = nullptr;
+    // Only plain data lives in this frame while libpng may longjmp back.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::free(rows);
+        std::free(pixels);
+        qWarning("PNG: the file cannot be read");
+        return false;
+    }
+
+    png_set_user_limits(png, maxSide, maxSide);
+    png_set_read_fn(png, dev, iod_read_fn);
+    png_read_info(png, info);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    if (colorType != PNG_COLOR_TYPE_GRAY && colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_PALETTE
+        && colorType != PNG_COLOR_TYPE_RGB_ALPHA) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        qWarning("PNG: colour type %d is not supported", colorType);
+        return false;
+    }
+    if (progress)
+        progress->setMaximum(int(height));
+
+    const ZvImageFormat format = bitDepth == 16 ? ZvImageFormat16 : ZvImageFormat8;
+    bool sized = true;
+    if (image->width() == 0 || image->height() == 0) {
+        const qint64 rawBytes = qint64(height) * (qint64(png_get_rowbytes(png, info)) + 1);
+        if (!dev->isSequential() && rawBytes > maxDeflateRatio * dev->size()) {
+            qWarning("PNG: an image of %u x %u does not fit the file", width, height);
+            sized = false;
+        } else {
+            image->init(int(width), int(height), format, ZvColor(0, 0, 0, 0));
+            sized = image->width() == int(width) && image->height() == int(height);
+        }
+    } else {
+        sized = image->width() == int(width) && image->height() == int(height) && image->format() == format;
+    }
+    if (!sized) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        image->setInactive(true);
+        return false;
+    }
+
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+
+    readMetadata(image, png, info);
+
+    if (!metaOnly) {
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        const int channels = png_get_channels(png, info);
+        const size_t pixelBytes = size_t(format) * 4;
+        const size_t rowStride = size_t(width) * pixelBytes;
+        if (png_get_rowbytes(png, info) > rowStride || channels < 1 || channels > 4)
+            png_error(png, "unexpected row layout");
+        pixels = static_cast<png_bytep>(std::malloc(rowStride * height));
+        rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+        if (!pixels || !rows) {
+            png_destroy_read_struct(&png, &info, nullptr);
+            std::free(rows);
+            std::free(pixels);
+            image->setInactive(true);
+            qWarning("PNG: not enough memory for %u x %u pixels", width, height);
+            return false;
+        }
+        for (png_uint_32 i = 0; i < height; ++i)
+            rows[i] = pixels + size_t(i) * rowStride;
+        png_read_image(png, rows);
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::free(rows);
+        copyRows(pixels, channels, progress);
+        std::free(pixels);
+    } else {
+        png_destroy_read_struct(&png, &info, nullptr);
+    }
+
+    removePyramidTask(progress);
+    qDebug() << (image->isActive() ? "true" : "false");
+    return image->isActive();
+}
+
+// Rows of 1 (grey), 2 (grey, alpha), 3 (RGB) or 4 (RGBA) samples into the
+// image band by band; 16-bit samples arrive most significant byte first.
+void ZvImageReaderWriterPng::copyRows(const uchar *pixels, int channels, QSharedPointer<ZvProgress> progress)
+{
+    createPyramidTask();
+    image->setLoadState(2);
+    const int w = image->width();
+    const int h = image->height();
+    const bool wide = image->format() == ZvImageFormat16;
+    const size_t rowStride = size_t(w) * 4 * size_t(image->format());
+    int y = 0;
+    for (; y < h; ++y) {
+        if (!image->isActive())
+            break;
+        if (progress) {
+            progress->setValue(y);
+            if (progress->canceled())
+                image->setInactive(true);
+        }
+        if (y % bandRows == 0) {
+            image->lockRow(y);
+            image->setRowTilesState(y, TileFilling);
+        }
+        const uchar *src = pixels + size_t(y) * rowStride;
+        for (int x0 = 0; x0 < w; x0 += tileWidth) {
+            uchar *dst = image->data(unsigned(x0), unsigned(y), true);
+            const int m = qMin(tileWidth, w - x0);
+            if (!dst)
+                continue;
+            if (!wide) {
+                const uchar *s = src + size_t(x0) * channels;
+                if (channels == 4) {
+                    memcpy(dst, s, size_t(m) * 4);
+                } else {
+                    for (int i = 0; i < m; ++i, s += channels, dst += 4) {
+                        if (channels >= 3) {
+                            dst[0] = s[0];
+                            dst[1] = s[1];
+                            dst[2] = s[2];
+                            dst[3] = 255;
+                        } else {
+                            dst[0] = dst[1] = dst[2] = s[0];
+                            dst[3] = channels == 2 ? s[1] : 255;
+                        }
+                    }
+                }
+            } else {
+                const uchar *s = src + size_t(x0) * channels * 2;
+                quint16 *d = reinterpret_cast<quint16 *>(dst);
+                for (int i = 0; i < m; ++i, s += 2 * channels, d += 4) {
+                    auto sample = [s](int k) { return quint16((s[2 * k] << 8) | s[2 * k + 1]); };
+                    if (channels >= 3) {
+                        d[0] = sample(0);
+                        d[1] = sample(1);
+                        d[2] = sample(2);
+                        d[3] = channels == 4 ? sample(3) : 65535;
+                    } else {
+                        d[0] = d[1] = d[2] = sample(0);
+                        d[3] = channels == 2 ? sample(1) : 65535;
+                    }
+                }
+            }
+        }
+        if (y % bandRows == bandRows - 1) {
+            image->setRowTilesState(y, TileChanged);
+            image->unlockRow(y);
+            image->cleanCache();
+            baseRowFinished(y);
+        }
+    }
+    if (y % bandRows != 0) {
+        image->setRowTilesState(y - 1, TileChanged);
+        image->unlockRow(y - 1);
+        image->cleanCache();
+        baseRowFinished(y - 1);
+    }
+}
+
+bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
+{
+    const int w = image->width();
+    const int h = image->height();
+    if (!dev || w <= 0 || h <= 0) {
+        qWarning("PNG: there is no image to save");
+        return false;
+    }
+    const ZvImageFormat format = image->format();
+    const int bitDepth = format == ZvImageFormat8 ? 8 : 16;
+    const size_t rowBytes = size_t(w) * size_t(bitDepth / 8) * 4;
+    if (progress)
+        progress->setMaximum(h);
+
+    // Decided before libpng runs: nothing with a destructor may be live when it longjmps.
+    const QByteArray profile = image->iccProfile();
+    QByteArray profileName;
+    bool writeSrgb = false;
+    if (!profile.isEmpty()) {
+        const QString description = image->iccProfileDescription();
+        if (description.isEmpty() || description.startsWith(QLatin1String("sRGB")))
+            writeSrgb = true;
+        else
+            profileName = pngKeyword(description.toLocal8Bit());
+    }
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorHandler, pngWarningHandler);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    uchar *buffer = static_cast<uchar *>(std::malloc(rowBytes));
+    volatile int lockedRow = -1;
+    if (setjmp(png_jmpbuf(png))) {
+        if (lockedRow >= 0) {
+            image->unlockRow(lockedRow);
+            image->cleanCache();
+        }
+        png_destroy_write_struct(&png, &info);
+        std::free(buffer);
+        return false;
+    }
+    if (!buffer)
+        png_error(png, "out of memory for a row");
+
+    png_set_user_limits(png, maxSide, maxSide);
+    png_set_write_fn(png, dev, iod_write_fn, iod_flush_fn);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (writeSrgb) {
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    } else if (!profileName.isEmpty()) {
+        // A profile libpng finds unfit for RGB is left out with a warning
+        // rather than failing the whole save.
+        png_set_benign_errors(png, 1);
+        png_set_iCCP(png, info, profileName.constData(), PNG_COMPRESSION_TYPE_BASE,
+                     reinterpret_cast<png_const_bytep>(profile.constData()), png_uint_32(profile.size()));
+        png_set_benign_errors(png, 0);
+    }
+    png_write_info(png, info);
+
+    bool canceled = false;
+    int y = 0;
+    for (; y < h && !canceled; ++y) {
+        if (progress) {
+            progress->setValue(y);
+            canceled = progress->canceled();
+        }
+        if (y % bandRows == 0) {
+            image->lockRow(y);
+            lockedRow = y;
+        }
+        for (int x0 = 0; x0 < w; x0 += tileWidth) {
+            const uchar *src = image->data(unsigned(x0), unsigned(y), false);
+            const int m = qMin(tileWidth, w - x0);
+            uchar *dst = buffer + size_t(x0) * 4 * size_t(bitDepth / 8);
+            if (!src) {
+                memset(dst, 0, size_t(m) * 4 * size_t(bitDepth / 8));
+            } else if (format == ZvImageFormat8) {
+                memcpy(dst, src, size_t(m) * 4);
+            } else if (format == ZvImageFormat16) {
+                const quint16 *s = reinterpret_cast<const quint16 *>(src);
+                for (int i = 0; i < 4 * m; ++i) {
+                    dst[2 * i] = uchar(s[i] >> 8);
+                    dst[2 * i + 1] = uchar(s[i]);
+                }
+            } else {
+                const float *s = reinterpret_cast<const float *>(src);
+                for (int i = 0; i < 4 * m; ++i) {
+                    const float e = powf(s[i], 0.45454547f) * 65536.0f;
+                    const quint16 v = !(e > 0.0f) ? 0 : e >= 65535.0f ? 65535 : quint16(std::floor(e));
+                    dst[2 * i] = uchar(v >> 8);
+                    dst[2 * i + 1] = uchar(v);
+                }
+            }
+        }
+        png_write_row(png, buffer);
+        if ((y + 1) % bandRows == 0) {
+            image->unlockRow(y);
+            image->cleanCache();
+            lockedRow = -1;
+        }
+    }
+    if (lockedRow >= 0) {
+        image->unlockRow(lockedRow);
+        image->cleanCache();
+        lockedRow = -1;
+    }
+    // A cancelled save leaves an incomplete file: report it, and let the
+    // caller's temporary file be dropped.
+    if (!canceled)
+        png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::free(buffer);
+    return !canceled;
+}

@@ -1,0 +1,32 @@
+#ifndef ZVIMAGEREADERWRITERPNG_H
+#define ZVIMAGEREADERWRITERPNG_H
+
+#include "formats/zvimagereaderwriter.h"
+
+// PNG through libpng with I/O callbacks on a QIODevice. Reads every colour
+// type but grey with alpha into 8- or 16-bit RGBA, with text, XMP, EXIF and
+// ICC profile; writes 8- or 16-bit RGBA with an sRGB or iCCP chunk.
+class ZvImageReaderWriterPng : public ZvImageReaderWriter
+{
+public:
+    explicit ZvImageReaderWriterPng(ZvImage *image);
+    ~ZvImageReaderWriterPng() override;
+
+    QString formatName() const override;
+    static QStringList supportedFileExt();
+    static QString libraryVersion();
+
+    bool load(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
+    bool loadMeta(QIODevice *device) override;
+    bool save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
+    using ZvImageReaderWriter::load;
+    using ZvImageReaderWriter::loadMeta;
+    using ZvImageReaderWriter::save;
+
+    bool loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly);
+
+private:
+    void copyRows(const uchar *pixels, int channels, QSharedPointer<ZvProgress> progress);
+};
+
+#endif // ZVIMAGEREADERWRITERPNG_H

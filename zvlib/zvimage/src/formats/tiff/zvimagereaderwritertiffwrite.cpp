@@ -1,0 +1,380 @@
+// TIFF writer: strips of 512 rows, or a tiled pyramid with one directory per
+// level whose Deflate tiles are compressed in parallel.
+#include "formats/tiff/zvimagereaderwritertiff.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <tiffio.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "metadata/xmp/zvimagexmp.h"
+#include "metadata/zvimagemetadata.h"
+#include "progress/zvprogress.h"
+#include "tiled/zvimagetile.h"
+#include "tiled/zvtiledimage.h"
+
+namespace {
+
+// Above this many pixel bytes the file is written as BigTIFF.
+const qint64 bigTiffThreshold = qint64(126) << 24;
+
+void report(const QSharedPointer<ZvProgress> &progress, const QString &text)
+{
+    qWarning() << "TIFF write error:" << text;
+    if (progress)
+        progress->reportError(text);
+}
+
+} // namespace
+
+bool ZvImageReaderWriterTiff::needsBigTiff(qint64 width, qint64 height, int depth)
+{
+    return width * height * depth * 4 > bigTiffThreshold;
+}
+
+bool ZvImageReaderWriterTiff::save(QIODevice *device, QSharedPointer<ZvProgress> progress)
+{
+    writeAlpha = !image->m_options.value("noalpha", false).toBool();
+    if (qobject_cast<ZvTiledImage *>(image) && !image->m_options.value("saveasstrip", false).toBool())
+        return saveTiles(device, progress);
+    return saveStrip(device, progress);
+}
+
+void ZvImageReaderWriterTiff::setTiffFormat()
+{
+    const int depth = int(image->format());
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, depth * 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, depth == 4 ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT);
+    if (writeAlpha) {
+        const quint16 extra[1] = { EXTRASAMPLE_ASSOCALPHA };
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    }
+}
+
+void ZvImageReaderWriterTiff::setTiffCompression()
+{
+    int code = COMPRESSION_NONE;
+    if (compressionName == QLatin1String("lzw"))
+        code = COMPRESSION_LZW;
+    else if (compressionName == QLatin1String("deflate"))
+        code = COMPRESSION_ADOBE_DEFLATE;
+    else if (compressionName == QLatin1String("packbits"))
+        code = COMPRESSION_PACKBITS;
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, code);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+}
+
+void ZvImageReaderWriterTiff::saveHeader(QIODevice *device, bool crop, QRect &rect)
+{
+    TIFFSetErrorHandler(ConsoleErrorHandler);
+    TIFFSetWarningHandler(ConsoleWarningHandler);
+    if (crop) {
+        rect = image->getCropEstimate();
+        qDebug() << "TIFF-Crop " << rect;
+    } else {
+        rect = QRect(QPoint(0, 0), QPoint(image->width() - 1, image->height() - 1));
+    }
+    currentDirectory = -1;
+    const bool big = needsBigTiff(image->width(), image->height(), int(image->format()));
+    tiff = clientOpen("zviostream", big ? "w8" : "w", device);
+    if (!tiff)
+        return;
+
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, quint32(rect.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, quint32(rect.height()));
+    setTiffFormat();
+    setTiffCompression();
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 150.0f);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 150.0f);
+    const QMap<QByteArray, QVariant> &options = image->m_options;
+    if (crop) {
+        TIFFSetField(tiff, TIFFTAG_XPOSITION, float(rect.left()) / 150.0f);
+        TIFFSetField(tiff, TIFFTAG_YPOSITION, float(rect.top()) / 150.0f);
+        TIFFSetField(tiff, TIFFTAG_PIXAR_IMAGEFULLWIDTH, quint32(image->width()));
+        TIFFSetField(tiff, TIFFTAG_PIXAR_IMAGEFULLLENGTH, quint32(image->height()));
+    } else {
+        if (options.contains("crop_x") && options.contains("crop_y")) {
+            TIFFSetField(tiff, TIFFTAG_XPOSITION, float(options.value("crop_x").toDouble() / 150.0));
+            TIFFSetField(tiff, TIFFTAG_YPOSITION, float(options.value("crop_y").toDouble() / 150.0));
+        }
+        if (options.contains("fullwidth") && options.contains("fullheight")) {
+            TIFFSetField(tiff, TIFFTAG_PIXAR_IMAGEFULLWIDTH, quint32(options.value("fullwidth").toInt()));
+            TIFFSetField(tiff, TIFFTAG_PIXAR_IMAGEFULLLENGTH, quint32(options.value("fullheight").toInt()));
+        }
+    }
+    const QByteArray icc = image->iccProfile();
+    if (!icc.isEmpty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, quint32(icc.size()), icc.constData());
+    if (ZvImageMetadata *md = image->metadata().data()) {
+        const QByteArray xmp = md->xmp ? md->xmp->encode(md->rawXmp, md) : QByteArray();
+        if (!xmp.isEmpty())
+            TIFFSetField(tiff, TIFFTAG_XMLPACKET, quint32(xmp.size()), xmp.constData());
+    }
+    const QByteArray resources = encodeImageResources(true);
+    if (!resources.isEmpty())
+        TIFFSetField(tiff, TIFFTAG_PHOTOSHOP, quint32(resources.size()), resources.constData());
+    const QByteArray software =
+        (QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()).toLatin1();
+    TIFFSetField(tiff, TIFFTAG_SOFTWARE, software.constData());
+}
+
+bool ZvImageReaderWriterTiff::saveStrip(QIODevice *device, QSharedPointer<ZvProgress> progress)
+{
+    const bool crop = image->m_options.value("crop", false).toBool();
+    if (progress)
+        progress->setMaximum(image->height());
+    QRect rect;
+    saveHeader(device, crop, rect);
+    if (!tiff) {
+        report(progress, lastError());
+        return false;
+    }
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 512);
+    const int depth = int(image->format());
+    const int pixelBytes = 4 * depth;
+    // Room for a whole RGBA row: the conversion to RGB works in place.
+    std::vector<uchar> buffer(size_t(qMax<qint64>(qint64(rect.width()) * pixelBytes, TIFFScanlineSize64(tiff))));
+    bool ok = rect.width() > 0 && rect.height() > 0;
+    int pinnedBand = -1;
+    auto releaseBand = [&]() {
+        if (pinnedBand < 0)
+            return;
+        if (crop)
+            image->unlockRect(rect.left(), pinnedBand, rect.right(), pinnedBand);
+        else
+            image->unlockRow(pinnedBand);
+        image->cleanCache();
+        pinnedBand = -1;
+    };
+    for (int y = rect.top(); y <= rect.bottom() && ok; ++y) {
+        if (progress) {
+            progress->setValue(y);
+            if (progress->canceled()) {
+                ok = false;
+                break;
+            }
+        }
+        if (pinnedBand < 0 || (y & 511) == 0) {
+            releaseBand();
+            if (crop)
+                image->lockRect(rect.left(), y, rect.right(), y);
+            else
+                image->lockRow(y);
+            pinnedBand = y;
+        }
+        for (int x = rect.left(); x <= rect.right();) {
+            const int end = qMin(rect.right() + 1, (x / 512 + 1) * 512);
+            const uchar *src = image->data(unsigned(x), unsigned(y), false);
+            uchar *dst = buffer.data() + qint64(x - rect.left()) * pixelBytes;
+            if (src)
+                std::memcpy(dst, src, size_t(end - x) * size_t(pixelBytes));
+            else
+                std::memset(dst, 0, size_t(end - x) * size_t(pixelBytes));
+            x = end;
+        }
+        if ((y & 511) == 511)
+            releaseBand();
+        if (writeAlpha)
+            image->RGBAtoRGBAmul(buffer.data(), rect.width());
+        else
+            image->RGBAtoRGBmul(buffer.data(), rect.width());
+        if (TIFFWriteScanline(tiff, buffer.data(), quint32(y - rect.top()), 0) != 1) {
+            report(progress, lastError());
+            ok = false;
+        }
+    }
+    releaseBand();
+    if (!TIFFFlush(tiff))
+        ok = false;
+    TIFFClose(tiff);
+    tiff = nullptr;
+    return ok;
+}
+
+bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProgress> progress)
+{
+    auto *tiled = qobject_cast<ZvTiledImage *>(image);
+    if (!tiled)
+        return false;
+    if (!device->isReadable() && tiled->levelCount() > 1) {
+        // libtiff reads back its directory chain when it links the next level;
+        // a write-only target (a save file) gets the finished bytes copied over.
+        auto *fileDevice = qobject_cast<QFileDevice *>(device);
+        const QString folder = fileDevice && !fileDevice->fileName().isEmpty()
+            ? QFileInfo(fileDevice->fileName()).absolutePath()
+            : QDir::tempPath();
+        QTemporaryFile scratch(folder + QStringLiteral("/zvtiff-XXXXXX.tmp"));
+        if (!scratch.open()) {
+            report(progress, scratch.errorString());
+            return false;
+        }
+        if (!saveTiles(&scratch, progress))
+            return false;
+        scratch.seek(0);
+        std::vector<char> chunk(size_t(1) << 20);
+        for (;;) {
+            const qint64 n = scratch.read(chunk.data(), qint64(chunk.size()));
+            if (n < 0) {
+                report(progress, scratch.errorString());
+                return false;
+            }
+            if (n == 0)
+                return true;
+            if (device->write(chunk.data(), n) != n) {
+                report(progress, device->errorString());
+                return false;
+            }
+        }
+    }
+
+    const bool crop = image->m_options.value("crop", false).toBool();
+    if (progress)
+        progress->setMaximum(tiled->totalTileCount());
+    QRect rect;
+    saveHeader(device, crop, rect);
+    if (!tiff) {
+        report(progress, lastError());
+        return false;
+    }
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 512);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, 512);
+
+    const int depth = int(image->format());
+    const qint64 pixelsPerTile = 512 * 512;
+    const qint64 converted = qint64(depth) * (writeAlpha ? 4 : 3) * pixelsPerTile;
+    std::vector<uchar> buffer(size_t(depth) << 20);
+    const bool parallelDeflate = compressionName == QLatin1String("deflate");
+    std::atomic<bool> cancel { false };
+    std::atomic<bool> failed { false };
+    int earlierTiles = 0;
+
+    auto convert = [&](ZvImageTile *tile, uchar *out) {
+        if (writeAlpha)
+            image->RGBAtoRGBAmul(tile->data(), int(pixelsPerTile), out);
+        else
+            image->RGBAtoRGBmul(tile->data(), int(pixelsPerTile), out);
+    };
+
+    for (int l = 0; l < tiled->levelCount() && !cancel; ++l) {
+        const ZvImageTileLevel *lv = tiled->level(l);
+        if (l > 0) {
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, lv->width);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, lv->height);
+            setTiffFormat();
+            setTiffCompression();
+            TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 512);
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, 512);
+        }
+        if (!parallelDeflate) {
+            for (quint32 r = 0; r < lv->rows && !cancel; ++r) {
+                for (quint32 c = 0; c < lv->columns && !cancel; ++c) {
+                    if (progress) {
+                        progress->step();
+                        if (progress->canceled()) {
+                            cancel = true;
+                            break;
+                        }
+                    }
+                    ZvImageTile *tile = tiled->getTile(int(lv->first + r * lv->columns + c));
+                    tiled->loadTile(tile, true, false);
+                    convert(tile, buffer.data());
+                    tile->decRef();
+                    if (TIFFWriteTile(tiff, buffer.data(), c * 512, r * 512, 0, 0) < 0) {
+                        cancel = true;
+                        failed = true;
+                        report(progress, lastError());
+                    }
+                }
+                tiled->cleanCache();
+            }
+        } else {
+            ZvResourceStack<QByteArray> pool;
+            QMutex writeMutex;
+            QAtomicInt tilesUntilClean(100);
+            QList<QPoint> cells;
+            cells.reserve(int(lv->tileCount()));
+            for (quint32 r = 0; r < lv->rows; ++r)
+                for (quint32 c = 0; c < lv->columns; ++c)
+                    cells.append(QPoint(int(c), int(r)));
+            auto task = [&](QPoint &cell) {
+                if (cancel)
+                    return;
+                ZvImageTile *tile = tiled->getTile(int(lv->first) + cell.y() * int(lv->columns) + cell.x());
+                tiled->loadTile(tile, true, false);
+                QByteArray *plain = pool.take();
+                QByteArray *packed = pool.take();
+                plain->resize(converted);
+                convert(tile, reinterpret_cast<uchar *>(plain->data()));
+                tile->decRef();
+                z_stream stream;
+                std::memset(&stream, 0, sizeof(stream));
+                bool ok = deflateInit(&stream, Z_DEFAULT_COMPRESSION) == Z_OK;
+                if (ok) {
+                    packed->resize(qint64(deflateBound(&stream, uLong(converted))));
+                    stream.next_in = reinterpret_cast<Bytef *>(plain->data());
+                    stream.avail_in = uInt(converted);
+                    stream.next_out = reinterpret_cast<Bytef *>(packed->data());
+                    stream.avail_out = uInt(packed->size());
+                    ok = ::deflate(&stream, Z_FINISH) == Z_STREAM_END;
+                    const qint64 size = qint64(stream.total_out);
+                    deflateEnd(&stream);
+                    if (ok) {
+                        QMutexLocker locker(&writeMutex);
+                        const ttile_t t = TIFFComputeTile(tiff, quint32(cell.x()) * 512, quint32(cell.y()) * 512, 0, 0);
+                        ok = TIFFWriteRawTile(tiff, t, packed->data(), tmsize_t(size)) >= 0;
+                    }
+                }
+                if (!ok && !failed.exchange(true)) {
+                    cancel = true;
+                    report(progress, lastError());
+                }
+                pool.push(plain);
+                pool.push(packed);
+                if (!tilesUntilClean.deref()) {
+                    tilesUntilClean.storeRelaxed(100);
+                    tiled->cleanCache();
+                }
+            };
+            QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), cells, task);
+            while (!future.isFinished()) {
+                QCoreApplication::processEvents();
+                if (progress) {
+                    progress->setValue(earlierTiles + future.progressValue());
+                    if (progress->canceled())
+                        cancel = true;
+                }
+                QThread::msleep(2);
+            }
+            future.waitForFinished();
+            earlierTiles += int(lv->tileCount());
+        }
+        if (!TIFFWriteDirectory(tiff)) {
+            failed = true;
+            cancel = true;
+            report(progress, lastError());
+        }
+        TIFFFlush(tiff);
+    }
+    TIFFClose(tiff);
+    tiff = nullptr;
+    return !failed && !cancel;
+}

@@ -1,0 +1,192 @@
+#include "formats/zvimagereaderwriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <lcms2.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include "formats/jpeg/zvimagereaderwriterjpeg.h"
+#include "formats/zvimageformatregistry.h"
+#include "progress/zvprogress.h"
+
+ZvImageReaderWriter::ZvImageReaderWriter(ZvImage *image)
+    : image(image)
+{
+}
+
+ZvImageReaderWriter::~ZvImageReaderWriter()
+{
+    if (device) {
+        device->close();
+        delete device;
+        device = nullptr;
+    }
+    if (pyramidQueue)
+        removePyramidTask(QSharedPointer<ZvProgress>());
+}
+
+void ZvImageReaderWriter::createPyramidTask()
+{
+    // The in-memory image has no pyramid. The tiled image creates its
+    // background queue here (pyramidQueue) when it has more than one level.
+}
+
+void ZvImageReaderWriter::removePyramidTask(QSharedPointer<ZvProgress>)
+{
+    // The tiled image waits for and deletes pyramidQueue here before the thumbnail step.
+    generateThumbImage();
+}
+
+void ZvImageReaderWriter::generateThumbImage()
+{
+    // Only a tiled image with a complete pyramid renders its smallest level as thumbnail.
+}
+
+void ZvImageReaderWriter::baseRowFinished(int)
+{
+    // The tiled image's pyramid queue receives the finished band here.
+}
+
+QString ZvImageReaderWriter::formatName() const { return QString(); }
+bool ZvImageReaderWriter::load(QIODevice *, QSharedPointer<ZvProgress>) { return false; }
+bool ZvImageReaderWriter::loadMeta(QIODevice *) { return false; }
+bool ZvImageReaderWriter::save(QIODevice *, QSharedPointer<ZvProgress>) { return false; }
+bool ZvImageReaderWriter::readTile(ZvImageTile *) { return false; }
+bool ZvImageReaderWriter::readTileRow(unsigned int) { return false; }
+bool ZvImageReaderWriter::openFileRead(QIODevice *, QSharedPointer<ZvProgress>, bool) { return false; }
+void ZvImageReaderWriter::closeFile() {}
+bool ZvImageReaderWriter::keep() { return false; }
+
+bool ZvImageReaderWriter::load(const QString &path, QSharedPointer<ZvProgress> progress)
+{
+    if (progress) {
+        progress->setLabel(QCoreApplication::translate("ZvImageReader", "Loading %1 '%2'")
+                               .arg(formatName(), QFileInfo(path).fileName()));
+    }
+    delete device;
+    device = new QFile(path);
+    bool result = false;
+    if (device->open(QIODevice::ReadOnly))
+        result = load(device, progress);
+    if (keep())
+        return result; // the file now serves the tiled image lazily
+    device->close();
+    delete device;
+    device = nullptr;
+    return result;
+}
+
+bool ZvImageReaderWriter::loadMeta(const QString &path)
+{
+    delete device;
+    device = new QFile(path);
+    bool result = false;
+    if (device->open(QIODevice::ReadOnly))
+        result = loadMeta(device);
+    device->close();
+    delete device;
+    device = nullptr;
+    return result;
+}
+
+bool ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> progress)
+{
+    // The old file stays in place until the new one is complete.
+    delete device;
+    QSaveFile *file = new QSaveFile(path);
+    device = file;
+    if (!file->open(QIODevice::WriteOnly)) {
+        qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
+        if (progress)
+            progress->reportError(QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
+                                      .arg(QFileInfo(path).fileName(), file->errorString()));
+        delete device;
+        device = nullptr;
+        return false;
+    }
+    if (progress) {
+        progress->setLabel(QCoreApplication::translate("ZvImageReader", "Saving %1 '%2'")
+                               .arg(formatName(), QFileInfo(path).fileName()));
+    }
+    bool result = save(device, progress);
+    if (result) {
+        result = file->commit();
+        if (!result)
+            qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
+    } else {
+        file->cancelWriting();
+    }
+    delete device; // an uncommitted file removes its temporary
+    device = nullptr;
+    return result;
+}
+
+bool ZvImageReaderWriter::initImage(int width, int height, ZvImageFormat format)
+{
+    if (image->width() != 0 && image->height() != 0)
+        return image->width() == width && image->height() == height && image->format() == format;
+    // Negative alpha: no fill pass. The new block already comes zeroed, and a
+    // second pass over a large picture costs as much as decoding it.
+    if (width > 0 && height > 0)
+        image->init(width, height, format, ZvColor(0, 0, 0, -1));
+    return true;
+}
+
+void ZvImageReaderWriter::setAllTileState(ZvTileState state)
+{
+    // A no-op for the in-memory image; the tiled image overrides setAllTilesState.
+    image->setAllTilesState(state);
+}
+
+ZvImageReaderWriter *ZvImageReaderWriter::factory(ZvImage *image, QString suffix)
+{
+    return ZvImageFormatRegistry::create(image, suffix);
+}
+
+QStringList ZvImageReaderWriter::libVersions()
+{
+    const int lcms = cmsGetEncodedCMMversion(); // e.g. 2140
+    return {
+        QString::fromLatin1(png_get_header_version(nullptr)).trimmed(),
+        ZvImageReaderWriterJpeg::libraryVersion(),
+        QString::fromLatin1(TIFFGetVersion()).section(QLatin1Char('\n'), 0, 0).trimmed(),
+        QStringLiteral("Little CMS: %1").arg(double(lcms) / 1000.0, 0, 'g', -1),
+    };
+}
+
+QByteArray baInt16(short v)
+{
+    const unsigned short u = static_cast<unsigned short>(v);
+    QByteArray b(2, 0);
+    b[0] = char(u >> 8);
+    b[1] = char(u & 0xFF);
+    return b;
+}
+
+QByteArray baInt32(int v)
+{
+    const unsigned int u = static_cast<unsigned int>(v);
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((u >> (24 - 8 * i)) & 0xFF);
+    return b;
+}
+
+QByteArray baInt64(long long v)
+{
+    const unsigned long long u = static_cast<unsigned long long>(v);
+    QByteArray b(8, 0);
+    for (int i = 0; i < 8; ++i)
+        b[i] = char((u >> (56 - 8 * i)) & 0xFF);
+    return b;
+}
+
+int readBaInt32(QByteArray data, int offset)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(data.constData()) + offset;
+    return int((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]));
+}

@@ -1,0 +1,77 @@
+#ifndef ZVIMAGEREADERWRITER_H
+#define ZVIMAGEREADERWRITER_H
+
+#include <QByteArray>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include "core/zvimage.h"
+#include "core/zvtilestate.h"
+
+class QIODevice;
+class ZvProgress;
+class ZvImageTile;
+class ZvBuildPyramidTaskQueue;
+
+// One object per load or save of a file in one format, bound to one image.
+// Subclasses override the device operations; the path operations open the file.
+class ZvImageReaderWriter
+{
+public:
+    explicit ZvImageReaderWriter(ZvImage *image);
+
+    // Seam for the tiled image: a background pyramid build that runs while the
+    // base level is being filled. Readers call baseRowFinished() for every band.
+    virtual void createPyramidTask();
+    virtual void removePyramidTask(QSharedPointer<ZvProgress> progress);
+    virtual ~ZvImageReaderWriter();
+
+    virtual QString formatName() const;
+    virtual bool load(QIODevice *device, QSharedPointer<ZvProgress> progress);
+    virtual bool loadMeta(QIODevice *device);
+    virtual bool save(QIODevice *device, QSharedPointer<ZvProgress> progress);
+    virtual bool load(const QString &path, QSharedPointer<ZvProgress> progress);
+    virtual bool loadMeta(const QString &path);
+    // Writes a temporary file beside path and replaces path only on success.
+    virtual bool save(const QString &path, QSharedPointer<ZvProgress> progress);
+    virtual bool readTile(ZvImageTile *tile);
+    virtual bool readTileRow(unsigned int y);
+    virtual bool openFileRead(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly);
+    virtual void closeFile();
+    virtual bool keep();
+
+    // Registry: a new reader/writer for a lower-case suffix, or null. The caller owns it.
+    static ZvImageReaderWriter *factory(ZvImage *image, QString suffix);
+    static QStringList libVersions();
+
+    // Photoshop image-resource blocks ("8BIM"), shared by the PSD and TIFF formats
+    // (formats/psd/zvimageresources.cpp).
+    void decodeImageResources(QByteArray resources);
+    QByteArray encodeImageResources(bool thumbnailOnly);
+
+    ZvImageReaderWriter(const ZvImageReaderWriter &) = delete;
+    ZvImageReaderWriter &operator=(const ZvImageReaderWriter &) = delete;
+
+protected:
+    bool initImage(int width, int height, ZvImageFormat format);
+    void setAllTileState(ZvTileState state);
+    void generateThumbImage();
+    // A band of the base level ending at row y is complete (hands it to the pyramid build).
+    void baseRowFinished(int y);
+
+public:
+    ZvBuildPyramidTaskQueue *pyramidQueue = nullptr;
+    ZvImage *image = nullptr;
+    QIODevice *device = nullptr;
+};
+
+// Big-endian byte helpers.
+QByteArray baInt16(short v);
+QByteArray baInt32(int v);
+QByteArray baInt64(long long v);
+int readBaInt32(QByteArray data, int offset);
+// One image-resource block with an empty name, padded to an even length.
+QByteArray generateImgResource(short id, QByteArray data);
+
+#endif // ZVIMAGEREADERWRITER_H

@@ -1,0 +1,121 @@
+// Quarter-turn rotation of the tiled image, one destination tile per job.
+#include "tiled/zvtiledimage.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QtConcurrent>
+
+#include <cstring>
+
+#include "geometry/zvrect.h"
+#include "progress/zvprogress.h"
+
+namespace {
+struct ZvPixelRgba8 { quint8 c[4]; };
+struct ZvPixelRgba16 { quint16 c[4]; };
+struct ZvPixelRgbaFloat { float c[4]; };
+} // namespace
+
+template <typename T>
+void ZvTiledImage::rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation)
+{
+    const int W = width(), H = height();
+    // One data() call per source tile run; the rest is pointer arithmetic.
+    int cachedTile = -1;
+    const T *base = nullptr;
+    for (int j = 0; j < size.height(); ++j) {
+        const int y = origin.y() + j;
+        T *out = dst + qint64(j) * 512;
+        for (int k = 0; k < size.width(); ++k) {
+            const int x = origin.x() + k;
+            int sx, sy;
+            if (rotation == 1) {
+                sx = y;
+                sy = H - 1 - x;
+            } else if (rotation == 2) {
+                sx = W - 1 - x;
+                sy = H - 1 - y;
+            } else {
+                sx = W - 1 - y;
+                sy = x;
+            }
+            const int t = getTileIndex(sx, sy);
+            if (t != cachedTile) {
+                cachedTile = t;
+                base = reinterpret_cast<const T *>(data(unsigned(sx & ~511), unsigned(sy & ~511), false));
+            }
+            out[k] = base[((sy & 511) << 9) + (sx & 511)];
+        }
+    }
+}
+
+void ZvTiledImage::rotateTileJob(ZvTiledImage *dst, int e, int columns, int rotation, ZvProgress *progress)
+{
+    const int tx = e % columns, ty = e / columns;
+    const int x0 = 512 * tx, y0 = 512 * ty;
+    const int W = width(), H = height();
+    if (progress && progress->canceled())
+        return;
+    dst->lock(x0, y0);
+    if (rotation == 0) {
+        lock(x0, y0);
+        ZvImageTile *d = dst->getTile(e);
+        d->setDirty(true);
+        std::memcpy(d->data(), getTile(e)->data(), size_t(m_tileByteSize));
+        unlock(x0, y0);
+    } else {
+        ZvRect r;
+        if (rotation == 1)
+            r = ZvRect(y0, std::max(0, H - x0 - 512), std::min(W - 1, y0 + 511), H - x0 - 1);
+        else if (rotation == 2)
+            r = ZvRect(std::max(0, W - x0 - 512), std::max(0, H - y0 - 512), W - x0 - 1, H - y0 - 1);
+        else
+            r = ZvRect(std::max(0, W - y0 - 512), x0, W - y0 - 1, std::min(H - 1, x0 + 511));
+        lockRect(r);
+        uchar *out = dst->data(unsigned(x0), unsigned(y0), true);
+        const QSize size(std::min(512, dst->width() - x0), std::min(512, dst->height() - y0));
+        const QPoint origin(x0, y0);
+        if (m_format == ZvImageFormat8)
+            rotateSingleTile(reinterpret_cast<ZvPixelRgba8 *>(out), size, origin, rotation);
+        else if (m_format == ZvImageFormat16)
+            rotateSingleTile(reinterpret_cast<ZvPixelRgba16 *>(out), size, origin, rotation);
+        else
+            rotateSingleTile(reinterpret_cast<ZvPixelRgbaFloat *>(out), size, origin, rotation);
+        unlockRect(r);
+    }
+    dst->unlock(x0, y0);
+    if (progress)
+        progress->step();
+}
+
+QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProgress> progress)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Any whole number of quarter turns, clockwise.
+    rotation = ((rotation % 4) + 4) % 4;
+    auto result = QSharedPointer<ZvTiledImage>::create();
+    const bool swap = rotation == 1 || rotation == 3;
+    result->init(swap ? height() : width(), swap ? width() : height(), m_format, ZvColor(0, 0, 0, 0));
+    result->setIccProfile(iccProfile());
+    const int columns = result->widthTiles();
+    const int n = columns * result->heightTiles();
+    if (progress) {
+        progress->setLabel(QCoreApplication::translate("ZvTiledImage", "Rotate Image"));
+        progress->setValue(0);
+        progress->setMaximum(n);
+        progress->start();
+    }
+    QVector<int> indices(n);
+    for (int i = 0; i < n; ++i)
+        indices[i] = i;
+    ZvTiledImage *dst = result.data();
+    ZvProgress *prog = progress.data();
+    QtConcurrent::blockingMap(indices, [this, dst, columns, rotation, prog](int e) {
+        rotateTileJob(dst, e, columns, rotation, prog);
+    });
+    qDebug("Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
+    result->buildPyramid(progress);
+    return result;
+}
