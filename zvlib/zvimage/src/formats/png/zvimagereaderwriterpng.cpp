@@ -10,8 +10,6 @@
 
 #include <png.h>
 
-#include "metadata/exif/zvexifmapping.h"
-#include "metadata/xmp/zvimagexmp.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 
@@ -77,13 +75,6 @@ void pngWarningHandler(png_structp, png_const_charp message)
     qWarning() << "PNG Warning" << message;
 }
 
-void decodeXmp(ZvImage *image, const QByteArray &packet)
-{
-    ZvImageMetadata *md = image->metadata().data();
-    md->rawXmp = packet;
-    md->xmp->decode(packet, md);
-}
-
 // Text chunks, EXIF and ICC profile into the image and its record.
 void readMetadata(ZvImage *image, png_structp png, png_infop info)
 {
@@ -115,15 +106,13 @@ void readMetadata(ZvImage *image, png_structp png, png_infop info)
         else if (key == QLatin1String("Source"))
             md->setSource(value);
         else if (key == QLatin1String("XML:com.adobe.xmp"))
-            decodeXmp(image, t.text ? QByteArray(t.text, qsizetype(t.itxt_length)) : QByteArray());
+            image->decodeXmp(t.text ? QByteArray(t.text, qsizetype(t.itxt_length)) : QByteArray());
     }
 
     png_uint_32 exifLength = 0;
     png_bytep exif = nullptr;
     if (png_get_eXIf_1(png, info, &exifLength, &exif) && exif && exifLength > 0) {
-        const QImage thumb = ZvExifMapping::decode(QByteArray(reinterpret_cast<const char *>(exif), int(exifLength)), md);
-        if (!thumb.isNull())
-            image->setThumb(thumb);
+        image->decodeExif(QByteArray(reinterpret_cast<const char *>(exif), int(exifLength)));
     }
 
     png_charp name = nullptr;
@@ -194,7 +183,8 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     if (!dev)
         return false;
     const qint64 deviceSize = dev->isSequential() ? 0 : dev->size();
-    ZvPngMemoryLimit limit { png_alloc_size_t(qint64(64) * 1024 * 1024 + deviceSize) };
+    // Chunks come from the file; decompressed text may reach libpng's 8 MB chunk limit.
+    ZvPngMemoryLimit limit { png_alloc_size_t(deviceSize + 9 * 1024 * 1024) };
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit,
                                                limitedMalloc, limitedFree);
     if (!png)
@@ -223,6 +213,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     int bitDepth = 0;
     int colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    limit.maxBytes += png_alloc_size_t(width) * 16 + 1024; // row buffers of up to 16-bit RGBA
     if (colorType != PNG_COLOR_TYPE_GRAY && colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_PALETTE
         && colorType != PNG_COLOR_TYPE_RGB_ALPHA) {
         png_destroy_read_struct(&png, &info, nullptr);

@@ -8,8 +8,6 @@
 
 #include <cstring>
 
-#include "metadata/exif/zvexifmapping.h"
-#include "metadata/xmp/zvimagexmp.h"
 #include "metadata/zvimagemetadata.h"
 
 namespace {
@@ -78,18 +76,12 @@ void ZvImageReaderWriter::decodeImageResources(QByteArray resources)
         case resIccProfile:
             image->setIccProfile(data);
             break;
-        case resExif: {
-            const QImage exifThumb = ZvExifMapping::decode(data, image->metadata().data());
-            if (!exifThumb.isNull())
-                image->setThumb(exifThumb);
+        case resExif:
+            image->decodeExif(data);
             break;
-        }
-        case resXmp: {
-            ZvImageMetadata *md = image->metadata().data();
-            md->rawXmp = data;
-            md->xmp->decode(data, md);
+        case resXmp:
+            image->decodeXmp(data);
             break;
-        }
         default:
             break;
         }
@@ -106,8 +98,7 @@ QByteArray ZvImageReaderWriter::encodeImageResources(bool thumbnailOnly)
         const QByteArray icc = image->iccProfile();
         if (!icc.isEmpty())
             result += generateImgResource(resIccProfile, icc);
-        const ZvImageMetadata *md = image->metadata().data();
-        result += generateImgResource(resXmp, md->xmp->encode(md->rawXmp, md));
+        result += generateImgResource(resXmp, image->encodeXmp(true));
     }
 
     const QImage thumb = image->thumb();

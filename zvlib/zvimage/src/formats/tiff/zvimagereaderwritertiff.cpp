@@ -18,7 +18,6 @@
 
 #include "formats/zvimagemeta.h"
 #include "metadata/exif/zvtiffifd.h"
-#include "metadata/xmp/zvimagexmp.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimage.h"
@@ -329,10 +328,8 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
         decodeImageResources(QByteArray(static_cast<const char *>(bytes), int(count)));
     count = 0;
     bytes = nullptr;
-    if (md && TIFFGetField(tiff, TIFFTAG_XMLPACKET, &count, &bytes) && count > 0 && bytes) {
-        md->rawXmp = QByteArray(static_cast<const char *>(bytes), int(count));
-        md->xmp->decode(md->rawXmp, md);
-    }
+    if (md && TIFFGetField(tiff, TIFFTAG_XMLPACKET, &count, &bytes) && count > 0 && bytes)
+        image->decodeXmp(QByteArray(static_cast<const char *>(bytes), int(count)));
 
     toff_t exifOffset = 0;
     if (md && TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exifOffset) && exifOffset > 0 && qint64(exifOffset) < fileSize) {

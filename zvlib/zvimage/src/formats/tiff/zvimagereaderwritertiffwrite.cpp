@@ -19,7 +19,6 @@
 #include <cstring>
 #include <vector>
 
-#include "metadata/xmp/zvimagexmp.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvimagetile.h"
@@ -123,11 +122,9 @@ void ZvImageReaderWriterTiff::saveHeader(QIODevice *device, bool crop, QRect &re
     const QByteArray icc = image->iccProfile();
     if (!icc.isEmpty())
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, quint32(icc.size()), icc.constData());
-    if (ZvImageMetadata *md = image->metadata().data()) {
-        const QByteArray xmp = md->xmp ? md->xmp->encode(md->rawXmp, md) : QByteArray();
-        if (!xmp.isEmpty())
-            TIFFSetField(tiff, TIFFTAG_XMLPACKET, quint32(xmp.size()), xmp.constData());
-    }
+    const QByteArray xmp = image->encodeXmp(true);
+    if (!xmp.isEmpty())
+        TIFFSetField(tiff, TIFFTAG_XMLPACKET, quint32(xmp.size()), xmp.constData());
     const QByteArray resources = encodeImageResources(true);
     if (!resources.isEmpty())
         TIFFSetField(tiff, TIFFTAG_PHOTOSHOP, quint32(resources.size()), resources.constData());
