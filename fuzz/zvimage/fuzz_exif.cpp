@@ -4,21 +4,14 @@
 #include "metadata/zvimagemetadata.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include "fuzzapp.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_exif";
-    static char *argv[] = { name, nullptr };
-    static QCoreApplication *app = [] {
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
-        return new QCoreApplication(argc, argv);
-    }();
-    Q_UNUSED(app);
+    zvEnsureFuzzApp();
 
     const QByteArray block(reinterpret_cast<const char *>(data), int(size));
     ZvImageMetadata md;

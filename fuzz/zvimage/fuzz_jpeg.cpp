@@ -2,7 +2,6 @@
 // ICC and the text block), the metadata-only probe, and writing back.
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,20 +9,11 @@
 #include "core/zvimage.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimagemeta.h"
-
-namespace {
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    qInstallMessageHandler(quiet);
-    return 0;
-}
+#include "fuzzapp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    zvEnsureFuzzApp();
     QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
 
     ZvImageMeta meta;

@@ -4,20 +4,13 @@
 #include "formats/png/zvimagereaderwriterpng.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include "fuzzapp.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_png";
-    static char *argv[] = { name, nullptr };
-    static QCoreApplication *app = [] {
-        qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
-        return new QCoreApplication(argc, argv);
-    }();
-    Q_UNUSED(app);
+    zvEnsureFuzzApp();
 
     QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     {

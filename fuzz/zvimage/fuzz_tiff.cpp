@@ -2,7 +2,6 @@
 // libtiff's paths), the metadata-only probe, and the LZW decoder on its own.
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,20 +10,11 @@
 #include "core/zvimage.h"
 #include "formats/tiff/zvimagereaderwritertiff.h"
 #include "formats/zvimagemeta.h"
-
-namespace {
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    qInstallMessageHandler(quiet);
-    return 0;
-}
+#include "fuzzapp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    zvEnsureFuzzApp();
     QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
 
     {

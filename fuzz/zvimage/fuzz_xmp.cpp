@@ -2,20 +2,13 @@
 #include "metadata/xmp/zvimagexmp.h"
 #include "metadata/zvimagemetadata.h"
 
-#include <QCoreApplication>
+#include "fuzzapp.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_xmp";
-    static char *argv[] = { name, nullptr };
-    static QCoreApplication *app = [] {
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
-        return new QCoreApplication(argc, argv);
-    }();
-    Q_UNUSED(app);
+    zvEnsureFuzzApp();
 
     const QByteArray packet(reinterpret_cast<const char *>(data), int(size));
     ZvImageMetadata md;

@@ -254,13 +254,13 @@ void TstFakeImage::cancelStopsAfterBand()
     auto progress = QSharedPointer<ZvProgress>::create();
     progress->setCanceled(true);
     ZvImageReaderWriterFake reader(&image);
-    QVERIFY(reader.load(path, progress));
+    QVERIFY(!reader.load(path, progress));
     QVERIFY(!image.isActive());
     QCOMPARE(image.getTile(0)->state(), TileChanged);
     QCOMPARE(image.getTile(1)->state(), TileChanged);
     QCOMPARE(image.getTile(2)->state(), TileEmpty);
     QCOMPARE(image.getTile(5)->state(), TileEmpty);
-    QCOMPARE(progress->maximum(), 1536);
+    QVERIFY(!image.hasPyramid());
 }
 
 void TstFakeImage::rejects_data()

@@ -12,6 +12,9 @@
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
 #include "progress/zvprogress.h"
+#include "system/zvsystemtools.h"
+#include "tiled/zvbuildpyramidtaskqueue.h"
+#include "tiled/zvtiledimage.h"
 
 ZvImageReaderWriter::ZvImageReaderWriter(ZvImage *image)
     : image(image)
@@ -31,24 +34,40 @@ ZvImageReaderWriter::~ZvImageReaderWriter()
 
 void ZvImageReaderWriter::createPyramidTask()
 {
-    // The in-memory image has no pyramid. The tiled image creates its
-    // background queue here (pyramidQueue) when it has more than one level.
+    // A reader that starts a second band pass keeps the queue it already has.
+    if (pyramidQueue)
+        return;
+    auto *tiled = qobject_cast<ZvTiledImage *>(image);
+    if (!tiled || tiled->levelCount() < 2)
+        return;
+    pyramidQueue = new ZvBuildPyramidTaskQueue(tiled);
+    pyramidQueue->createThreads((getCpuCount() + 1) / 2);
 }
 
-void ZvImageReaderWriter::removePyramidTask(QSharedPointer<ZvProgress>)
+void ZvImageReaderWriter::removePyramidTask(QSharedPointer<ZvProgress> progress)
 {
-    // The tiled image waits for and deletes pyramidQueue here before the thumbnail step.
+    if (pyramidQueue) {
+        pyramidQueue->waitForThreads(progress);
+        delete pyramidQueue;
+        pyramidQueue = nullptr;
+        // After a cancel the upper levels stay partly unbuilt.
+        auto *tiled = qobject_cast<ZvTiledImage *>(image);
+        if (tiled && image->isActive())
+            tiled->setHasPyramid(true);
+    }
     generateThumbImage();
 }
 
 void ZvImageReaderWriter::generateThumbImage()
 {
-    // Only a tiled image with a complete pyramid renders its smallest level as thumbnail.
+    if (auto *tiled = qobject_cast<ZvTiledImage *>(image))
+        tiled->generateThumb();
 }
 
-void ZvImageReaderWriter::baseRowFinished(int)
+void ZvImageReaderWriter::baseRowFinished(int y)
 {
-    // The tiled image's pyramid queue receives the finished band here.
+    if (pyramidQueue)
+        pyramidQueue->addBaseTileRow(y);
 }
 
 QString ZvImageReaderWriter::formatName() const { return QString(); }
@@ -140,6 +159,20 @@ void ZvImageReaderWriter::setAllTileState(ZvTileState state)
 {
     // A no-op for the in-memory image; the tiled image overrides setAllTilesState.
     image->setAllTilesState(state);
+}
+
+void ZvImageReaderWriter::setLevelTileState(int level, ZvTileState state)
+{
+    auto *tiled = qobject_cast<ZvTiledImage *>(image);
+    if (!tiled || level < 0 || level >= tiled->levelCount())
+        return;
+    const ZvImageTileLevel *lv = tiled->level(level);
+    const quint64 count = quint64(lv->columns) * lv->rows;
+    for (quint64 i = 0; i < count; ++i) {
+        ZvImageTile *tile = tiled->getTile(int(lv->first + i));
+        if (tile && tile->state() != state)
+            tile->setState(state);
+    }
 }
 
 ZvImageReaderWriter *ZvImageReaderWriter::factory(ZvImage *image, QString suffix)

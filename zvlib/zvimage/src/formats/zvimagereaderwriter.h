@@ -21,8 +21,8 @@ class ZvImageReaderWriter
 public:
     explicit ZvImageReaderWriter(ZvImage *image);
 
-    // Seam for the tiled image: a background pyramid build that runs while the
-    // base level is being filled. Readers call baseRowFinished() for every band.
+    // Background pyramid build of a tiled image while its base level is being
+    // filled; readers report every finished band through baseRowFinished().
     virtual void createPyramidTask();
     virtual void removePyramidTask(QSharedPointer<ZvProgress> progress);
     virtual ~ZvImageReaderWriter();
@@ -56,6 +56,7 @@ public:
 protected:
     bool initImage(int width, int height, ZvImageFormat format);
     void setAllTileState(ZvTileState state);
+    void setLevelTileState(int level, ZvTileState state);
     void generateThumbImage();
     // A band of the base level ending at row y is complete (hands it to the pyramid build).
     void baseRowFinished(int y);

@@ -184,9 +184,9 @@ bool ZvImageReaderWriterFake::load(QIODevice *device, QSharedPointer<ZvProgress>
     image->setLoadState(0);
     ZvTiledImage *tiled = dynamic_cast<ZvTiledImage *>(image);
     if (!tiled) {
-        paintInMemory(progress);
+        const bool painted = paintInMemory(progress);
         removePyramidTask(progress);
-        return true;
+        return painted && image->isActive();
     }
     const int height = image->height();
     const int width = image->width();
@@ -213,7 +213,8 @@ bool ZvImageReaderWriterFake::load(QIODevice *device, QSharedPointer<ZvProgress>
         image->cleanCache();
     }
     removePyramidTask(progress);
-    return true;
+    // A cancelled load is not a loaded image, as with every other reader.
+    return image->isActive();
 }
 
 bool ZvImageReaderWriterFake::readTile(ZvImageTile *tile)
