@@ -33,6 +33,18 @@ QSharedPointer<ZvTiledImage> markedImage()
     return image;
 }
 
+// Counts update() signals; they come from pool threads, so no QSignalSpy.
+struct UpdateCounter
+{
+    explicit UpdateCounter(ZvImagePainter *painter)
+    {
+        QObject::connect(painter, &ZvImagePainter::update, painter, [this]() { count.ref(); },
+                         Qt::DirectConnection);
+    }
+    int value() const { return count.loadAcquire(); }
+    QAtomicInt count { 0 };
+};
+
 QImage paintOnce(ZvImagePainter &painter, QSharedPointer<ZvImage> image, QRect source, QRect target, double ratio)
 {
     QImage out(1100, 300, QImage::Format_ARGB32);
@@ -54,6 +66,7 @@ private slots:
     void levelChoice();
     void missingTileFallsBackAndLoads();
     void atMostTenLoads();
+    void painterGoneBeforeLoadsEnd();
 };
 
 void TstZvImagePainter::plainImage()
@@ -106,11 +119,11 @@ void TstZvImagePainter::missingTileFallsBackAndLoads()
     ZvImageTile *missing = image->getTile(int(image->level(1)->first) + 1);
     missing->setState(TileSwappedOut);
     ZvImagePainter painter;
-    QSignalSpy spy(&painter, &ZvImagePainter::update);
+    UpdateCounter spy(&painter);
     const QImage out = paintOnce(painter, image, QRect(0, 0, 4096, 1024), QRect(0, 0, 1024, 256), 2.0);
     QCOMPARE(out.pixel(100, 100), qRgba(0, 200, 0, 255)); // level 1 drawn over level 2
     QCOMPARE(out.pixel(300, 100), qRgba(0, 0, 200, 255)); // level 2 where level 1 is missing
-    QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE(spy.value(), 1);
     QTRY_COMPARE(painter.pendingLoads(), 0);
 }
 
@@ -126,13 +139,32 @@ void TstZvImagePainter::atMostTenLoads()
     for (int i = 0; i < 20; ++i)
         image->getTile(i)->mutex()->lock();
     ZvImagePainter painter;
-    QSignalSpy spy(&painter, &ZvImagePainter::update);
+    UpdateCounter spy(&painter);
     paintOnce(painter, image, QRect(0, 0, 2560, 2048), QRect(0, 0, 1000, 800), 4.0);
     QCOMPARE(painter.pendingLoads(), 10);
     for (int i = 0; i < 20; ++i)
         image->getTile(i)->mutex()->unlock();
-    QTRY_COMPARE(spy.count(), 10);
+    QTRY_COMPARE(spy.value(), 10);
     QTRY_COMPARE(painter.pendingLoads(), 0);
+}
+
+void TstZvImagePainter::painterGoneBeforeLoadsEnd()
+{
+    auto image = QSharedPointer<ZvTiledImage>::create();
+    image->init(1024, 512, ZvImageFormat8, ZvColor(0, 0, 0, 1));
+    for (int i = 0; i < image->totalTileCount(); ++i)
+        image->getTile(i)->setState(TileSwappedOut);
+    ZvImageTile *held = image->getTile(0);
+    held->mutex()->lock();
+    auto *painter = new ZvImagePainter;
+    paintOnce(*painter, image, QRect(0, 0, 1024, 512), QRect(0, 0, 1024, 512), 1.0);
+    QVERIFY(painter->pendingLoads() > 0);
+    // The loads outlive their painter and must not report to it.
+    delete painter;
+    held->mutex()->unlock();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QCOMPARE(held->state(), TileChanged);
+    QVERIFY(held->hasData());
 }
 
 QTEST_MAIN(TstZvImagePainter)

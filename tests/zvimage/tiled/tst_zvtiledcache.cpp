@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
@@ -30,6 +33,26 @@ quint8 patternValue(int x, int y, int c)
 qint64 fileSize(const QString &path)
 {
     return QFileInfo(path).size();
+}
+
+// A field of /proc/self/status in KiB (VmRSS, VmHWM); -1 when missing.
+qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Lowers VmHWM to the current resident set, so that a peak can be measured per test.
+bool resetPeakRss()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 qint64 deadPid()
@@ -56,6 +79,8 @@ private slots:
     void pinnedChangedTileStays();
     void roundTripFourTimesLimit_data();
     void roundTripFourTimesLimit();
+    void wholeImageOperationsStayNearLimit_data();
+    void wholeImageOperationsStayNearLimit();
     void tempFileName();
     void cleanTempFilesSparesOthers();
     void concurrentPinAndEvict();
@@ -273,6 +298,89 @@ void TstZvTiledCache::roundTripFourTimesLimit()
           qint64(tiledImageManager->cleaningPasses));
     QVERIFY(peak <= limitMib + (size / 512) * depth);
     QVERIFY(peak >= limitMib / 2);
+}
+
+void TstZvTiledCache::wholeImageOperationsStayNearLimit_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("histogram") << QStringLiteral("histogram");
+    QTest::newRow("toQImage") << QStringLiteral("toQImage");
+    QTest::newRow("fromQImage") << QStringLiteral("fromQImage");
+    QTest::newRow("rotate") << QStringLiteral("rotate");
+}
+
+// Operations over a whole image eight times the limit must let finished bands
+// go while they run: tile memory and resident set stay near the limit plus the
+// tiles in use, not the image size.
+void TstZvTiledCache::wholeImageOperationsStayNearLimit()
+{
+    QFETCH(QString, operation);
+    const int limitMib = 16;
+    LimitGuard limit(limitMib);
+    const int w = 4096, h = 8192;   // 128 MiB of base tiles, 8 per band
+    ZvTiledImage image;
+    image.init(w, h, ZvImageFormat8, ZvColor(0, 0, 0, 1));
+    for (int y = 0; y < h; ++y) {
+        if ((y & 511) == 0)
+            image.lockRow(y);
+        for (int x0 = 0; x0 < w; x0 += 512)
+            std::memset(image.data(unsigned(x0), unsigned(y), true), y & 255, 512 * 4);
+        if ((y & 511) == 511) {
+            image.unlockRow(y);
+            image.cleanCache();
+        }
+    }
+    QImage source;
+    if (operation == QLatin1String("fromQImage")) {
+        source = QImage(w, h, QImage::Format_ARGB32);
+        source.fill(qRgba(10, 20, 30, 255));
+    }
+    image.cleanCache();
+    QVERIFY(tiledImageManager->memoryInUse() <= limitMib + w / 512);
+
+    const qint64 baseRssKb = statusKb("VmRSS");
+    QVERIFY(baseRssKb > 0);
+    if (!resetPeakRss())
+        QSKIP("VmHWM cannot be reset here");
+    std::atomic<bool> stop { false };
+    std::atomic<int> peakTiles { 0 };
+    QThread *sampler = QThread::create([&]() {
+        while (!stop.load()) {
+            peakTiles.store(std::max(peakTiles.load(), tiledImageManager->memoryInUse()));
+            QThread::usleep(200);
+        }
+    });
+    sampler->start();
+    qint64 outputMib = 0;
+    if (operation == QLatin1String("histogram")) {
+        unsigned hist[4][256];
+        image.getHistogram(hist);
+        QCOMPARE(hist[0][0], unsigned(w) * unsigned(h) / 256u);
+    } else if (operation == QLatin1String("toQImage")) {
+        const QImage out = image.toQImage();
+        outputMib = out.sizeInBytes() >> 20;
+        QCOMPARE(out.pixel(5, 300), qRgba(44, 44, 44, 44));
+    } else if (operation == QLatin1String("fromQImage")) {
+        image.fromQImage(source, ZvImageFormat8);
+        QCOMPARE(image.pixelRgb(4000, 8000), qRgba(10, 20, 30, 255));
+    } else {
+        const QSharedPointer<ZvImage> rotated = image.rotate(2, QSharedPointer<ZvProgress>());
+        QCOMPARE(rotated->pixelRgb(0, 0), image.pixelRgb(w - 1, h - 1));
+    }
+    stop.store(true);
+    sampler->wait();
+    delete sampler;
+    const qint64 growthMib = (statusKb("VmHWM") - baseRssKb) >> 10;
+    // Besides the limit: one band of tiles, and a few tiles per worker thread
+    // that builds or rotates between two cleaning passes.
+    const int allowance = w / 512 + 3 * QThread::idealThreadCount();
+    qInfo("%s: peak tile memory %d MiB, peak RSS growth %lld MiB (output %lld MiB), limit %d MiB, image 128 MiB",
+          qPrintable(operation), peakTiles.load(), growthMib, outputMib, limitMib);
+    QVERIFY(peakTiles.load() <= limitMib + allowance);
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+    // Sanitizer shadow memory grows with every page touched: no RSS bound there.
+    QVERIFY(growthMib <= outputMib + limitMib + allowance + 8);
+#endif
 }
 
 void TstZvTiledCache::tempFileName()

@@ -21,6 +21,18 @@ struct TileRect
 };
 } // namespace
 
+ZvImagePainter::ZvImagePainter()
+    : m_loads(QSharedPointer<Loads>::create())
+{
+    m_loads->painter = this;
+}
+
+ZvImagePainter::~ZvImagePainter()
+{
+    std::lock_guard<std::recursive_mutex> locker(m_loads->mutex);
+    m_loads->painter = nullptr;
+}
+
 void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRect source, QRect target,
                            double maxRatio)
 {
@@ -86,14 +98,18 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
                         th = sh * xo / 512.0;
                     }
                     painter->drawImage(QRectF(ox + tx * x, oy + ty * x, tw, th), picture, QRectF(0, 0, sw, sh));
-                } else if (m_pendingLoads.loadRelaxed() <= 9) {
-                    m_pendingLoads.ref();
+                } else if (m_loads->pending.loadAcquire() <= 9) {
+                    m_loads->pending.ref();
                     QSharedPointer<ZvTiledImage> keep = tiled;
                     QSharedPointer<ZvImageTile> keepTile = tiled->getTileSPtr(tile->index());
-                    (void)QtConcurrent::run([this, keep, keepTile]() {
+                    QSharedPointer<Loads> loads = m_loads;
+                    (void)QtConcurrent::run([keep, keepTile, loads]() {
                         keep->loadTile(keepTile.data(), false, false);
-                        m_pendingLoads.deref();
-                        emit update();
+                        loads->pending.deref();
+                        // The lock keeps the painter from being destroyed during the signal.
+                        std::lock_guard<std::recursive_mutex> locker(loads->mutex);
+                        if (loads->painter)
+                            emit loads->painter->update();
                     });
                 }
             }

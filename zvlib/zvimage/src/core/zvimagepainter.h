@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSharedPointer>
 
+#include <mutex>
+
 class QPainter;
 class ZvImage;
 
@@ -16,17 +18,27 @@ class ZvImagePainter : public QObject
 {
     Q_OBJECT
 public:
-    ZvImagePainter() = default;
+    ZvImagePainter();
+    // Loads still running finish without touching the painter.
+    ~ZvImagePainter() override;
     // source in full-resolution pixels; maxRatio is the largest number of level
     // pixels per target pixel accepted when the level is chosen.
     void paint(QPainter *painter, QSharedPointer<ZvImage> image, QRect source, QRect target, double maxRatio);
-    int pendingLoads() const { return m_pendingLoads.loadRelaxed(); }
+    int pendingLoads() const { return m_loads->pending.loadAcquire(); }
 
 signals:
     void update();
 
 private:
-    QAtomicInt m_pendingLoads { 0 };
+    // Shared with the load tasks, which may outlive the painter: the tasks
+    // report to the painter only while it is still set.
+    struct Loads
+    {
+        QAtomicInt pending { 0 };
+        std::recursive_mutex mutex;   // a slot may delete the painter
+        ZvImagePainter *painter = nullptr;
+    };
+    QSharedPointer<Loads> m_loads;
 };
 
 #endif // ZVIMAGEPAINTER_H

@@ -518,11 +518,16 @@ void ZvTiledImage::getHistogram(unsigned (&hist)[4][256])
                 }
             }
         }
-        if ((y & 511) == 511)
+        if ((y & 511) == 511) {
             unlockRow(y);
+            // Let finished tiles go: a whole-image pass must not hold them all.
+            cleanCache();
+        }
     }
-    if (h > 0 && (h & 511) != 0)
+    if (h > 0 && (h & 511) != 0) {
         unlockRow(h - 1);
+        cleanCache();
+    }
 }
 
 // ---------------------------------------------------------------- QImage in
@@ -558,11 +563,16 @@ void ZvTiledImage::fromQImage(QImage image, ZvImageFormat format)
                 }
             }
         }
-        if ((y & 511) == 511)
+        if ((y & 511) == 511) {
             unlockRow(y);
+            // Let finished tiles go: a whole-image pass must not hold them all.
+            cleanCache();
+        }
     }
-    if (h > 0 && (h & 511) != 0)
+    if (h > 0 && (h & 511) != 0) {
         unlockRow(h - 1);
+        cleanCache();
+    }
     buildPyramid(QSharedPointer<ZvProgress>());
     m_loadState = 3;
 }
@@ -586,11 +596,16 @@ void ZvTiledImage::fromQData(const uchar *bits, int w, int h, int bytesPerLine)
                 p[3] = s[3];
             }
         }
-        if ((y & 511) == 511)
+        if ((y & 511) == 511) {
             unlockRow(y);
+            // Let finished tiles go: a whole-image pass must not hold them all.
+            cleanCache();
+        }
     }
-    if (h > 0 && (h & 511) != 0)
+    if (h > 0 && (h & 511) != 0) {
         unlockRow(h - 1);
+        cleanCache();
+    }
     buildPyramid(QSharedPointer<ZvProgress>());
     m_loadState = 3;
 }

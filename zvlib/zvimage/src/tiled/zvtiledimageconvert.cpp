@@ -77,9 +77,11 @@ QImage ZvTiledImage::toQImage(int levelNo)
                 const ZvImageTile *tile = getTile(rowFirst + (x0 >> 9));
                 toArgb(tile->data() + (qint64(y & 511) << 9) * 4 * depth, depth, std::min(512, w - x0), line + x0);
             }
-            if ((y & 511) == 511 || y == h - 1)
+            if ((y & 511) == 511 || y == h - 1) {
                 for (quint32 i = 0; i < lv->columns; ++i)
                     getTile(rowFirst + int(i))->decRef();
+                cleanCache();
+            }
         }
     }
     cleanCache();

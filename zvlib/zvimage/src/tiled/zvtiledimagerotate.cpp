@@ -85,6 +85,9 @@ void ZvTiledImage::rotateTileJob(ZvTiledImage *dst, int e, int columns, int rota
         unlockRect(r);
     }
     dst->unlock(x0, y0);
+    // One pass per finished tile keeps source and result near the limit; the
+    // try-lock makes concurrent calls from other jobs return at once.
+    cleanCache();
     if (progress)
         progress->step();
 }
