@@ -9,6 +9,28 @@
 #include <QDebug>
 #include <QThreadPool>
 
+// Qt's thread pool and semaphores synchronise through futexes that ThreadSanitizer
+// cannot see; tell it about the hand-over so it checks our pixel work, not Qt's.
+#if defined(__SANITIZE_THREAD__)
+#define ZV_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZV_TSAN 1
+#endif
+#endif
+#ifdef ZV_TSAN
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+static inline void zvTsanAcquire(void *addr) { __tsan_acquire(addr); }
+static inline void zvTsanRelease(void *addr) { __tsan_release(addr); }
+#else
+static inline void zvTsanAcquire(void *) {}
+static inline void zvTsanRelease(void *) {}
+#endif
+
+// Sync address for handing a task to the pool (a global: the task cannot read its captures first).
+static char tsanHandOff;
+
 ZvImageThread::ZvImageThread()
 {
     setAutoDelete(false);
@@ -31,10 +53,14 @@ void ZvImageThread::start()
     // The wrapper signals completion per task, so a wait is not held up by
     // unrelated work on the same pool.
     std::shared_ptr<QSemaphore> done = m_done;
-    zvImageThreadPool->start([this, done]() {
+    QRunnable *job = QRunnable::create([this, done]() {
+        zvTsanAcquire(&tsanHandOff); // before the captures are read
         run();
+        zvTsanRelease(done.get());
         done->release();
-    }, 2);
+    });
+    zvTsanRelease(&tsanHandOff);
+    zvImageThreadPool->start(job, 2);
 }
 
 bool ZvImageThread::waitFinished(int timeoutMs)
@@ -42,6 +68,8 @@ bool ZvImageThread::waitFinished(int timeoutMs)
     if (m_joined || !m_started)
         return true;
     m_joined = m_done->tryAcquire(1, timeoutMs);
+    if (m_joined)
+        zvTsanAcquire(m_done.get());
     return m_joined;
 }
 
