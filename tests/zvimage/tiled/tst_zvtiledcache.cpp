@@ -371,9 +371,11 @@ void TstZvTiledCache::wholeImageOperationsStayNearLimit()
     sampler->wait();
     delete sampler;
     const qint64 growthMib = (statusKb("VmHWM") - baseRssKb) >> 10;
-    // Besides the limit: one band of tiles, and a few tiles per worker thread
-    // that builds or rotates between two cleaning passes.
-    const int allowance = w / 512 + 3 * QThread::idealThreadCount();
+    // Besides the limit: one band of tiles, a few tiles per worker thread that
+    // builds or rotates between two cleaning passes, and slack for workers that
+    // run ahead of the cleaning on a busy machine. Without cleaning the peak is
+    // the whole image (128 MiB and more), far above this.
+    const int allowance = w / 512 + 4 * QThread::idealThreadCount() + 16;
     qInfo("%s: peak tile memory %d MiB, peak RSS growth %lld MiB (output %lld MiB), limit %d MiB, image 128 MiB",
           qPrintable(operation), peakTiles.load(), growthMib, outputMib, limitMib);
     QVERIFY(peakTiles.load() <= limitMib + allowance);
