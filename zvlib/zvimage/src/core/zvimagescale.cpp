@@ -315,6 +315,26 @@ bool finishProgress(const QSharedPointer<ZvProgress> &progress)
     return !progress->canceled();
 }
 
+// One contiguous block of destination rows per task; waits for all of them.
+template <typename Task>
+void runResampleTasks(ZvImage *src, ZvImage *dst, const ZvResampleTaps &tx, const ZvResampleTaps &ty, int n,
+                      QSharedPointer<ZvProgress> progress)
+{
+    QList<ZvImageThread *> tasks;
+    for (int i = 0; i < n; ++i) {
+        auto *task = new Task;
+        task->m_src = src;
+        task->m_dst = dst;
+        task->m_tx = &tx;
+        task->m_ty = &ty;
+        blockRows(dst->height(), i, n, task->m_firstRow, task->m_lastRow);
+        task->m_step = 1;
+        task->start();
+        tasks.append(task);
+    }
+    WaitForRenderThreads(tasks, progress);
+}
+
 } // namespace
 
 bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, QSize size)
@@ -344,19 +364,7 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     const ZvResampleTaps tx = ZvResampleTaps::filtered(kernel, support, src->width(), width());
     const ZvResampleTaps ty = ZvResampleTaps::filtered(kernel, support, src->height(), height());
 
-    QList<ZvImageThread *> tasks;
-    for (int i = 0; i < n; ++i) {
-        auto *task = new ScaleThread;
-        task->m_src = src.data();
-        task->m_dst = this;
-        task->m_tx = &tx;
-        task->m_ty = &ty;
-        blockRows(height(), i, n, task->m_firstRow, task->m_lastRow);
-        task->m_step = 1;
-        task->start();
-        tasks.append(task);
-    }
-    WaitForRenderThreads(tasks, progress);
+    runResampleTasks<ScaleThread>(src.data(), this, tx, ty, n, progress);
     qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }
@@ -384,19 +392,7 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     const ZvResampleTaps tx = ZvResampleTaps::twoPass(kernel, support, src->width(), width(), false);
     const ZvResampleTaps ty = ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true);
 
-    QList<ZvImageThread *> tasks;
-    for (int i = 0; i < n; ++i) {
-        auto *task = new ScaleImageThread;
-        task->m_src = src.data();
-        task->m_dst = this;
-        task->m_tx = &tx;
-        task->m_ty = &ty;
-        blockRows(height(), i, n, task->m_firstRow, task->m_lastRow);
-        task->m_step = 1;
-        task->start();
-        tasks.append(task);
-    }
-    WaitForRenderThreads(tasks, progress);
+    runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress);
     qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms " << " Threads: " << n;
     return finishProgress(progress);
 }

@@ -491,10 +491,8 @@ QRect ZvTiledImage::getCropEstimate()
 void ZvTiledImage::getHistogram(unsigned (&hist)[4][256])
 {
     std::memset(hist, 0, sizeof hist);
-    const int w = width(), h = height();
-    for (int y = 0; y < h; ++y) {
-        if ((y & 511) == 0)
-            lockRow(y);
+    const int w = width();
+    forEachRowByBand([&](int y) {
         for (int x0 = 0; x0 < w; x0 += 512) {
             const uchar *p = data(unsigned(x0), unsigned(y), false);
             const int n = std::min(512, w - x0);
@@ -518,16 +516,7 @@ void ZvTiledImage::getHistogram(unsigned (&hist)[4][256])
                 }
             }
         }
-        if ((y & 511) == 511) {
-            unlockRow(y);
-            // Let finished tiles go: a whole-image pass must not hold them all.
-            cleanCache();
-        }
-    }
-    if (h > 0 && (h & 511) != 0) {
-        unlockRow(h - 1);
-        cleanCache();
-    }
+    });
 }
 
 // ---------------------------------------------------------------- QImage in
@@ -539,9 +528,7 @@ void ZvTiledImage::fromQImage(QImage image, ZvImageFormat format)
     const int w = image.width(), h = image.height();
     if (w != width() || h != height() || format != m_format)
         init(w, h, format, ZvColor(0, 0, 0, 0));
-    for (int y = 0; y < h; ++y) {
-        if ((y & 511) == 0)
-            lockRow(y);
+    forEachRowByBand([&](int y) {
         const QRgb *src = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x0 = 0; x0 < w; x0 += 512) {
             uchar *p = data(unsigned(x0), unsigned(y), true);
@@ -563,16 +550,7 @@ void ZvTiledImage::fromQImage(QImage image, ZvImageFormat format)
                 }
             }
         }
-        if ((y & 511) == 511) {
-            unlockRow(y);
-            // Let finished tiles go: a whole-image pass must not hold them all.
-            cleanCache();
-        }
-    }
-    if (h > 0 && (h & 511) != 0) {
-        unlockRow(h - 1);
-        cleanCache();
-    }
+    });
     buildPyramid(QSharedPointer<ZvProgress>());
     m_loadState = 3;
 }
@@ -581,9 +559,7 @@ void ZvTiledImage::fromQData(const uchar *bits, int w, int h, int bytesPerLine)
 {
     if (w != width() || h != height() || m_format != ZvImageFormat8)
         init(w, h, ZvImageFormat8, ZvColor(0, 0, 0, 0));
-    for (int y = 0; y < h; ++y) {
-        if ((y & 511) == 0)
-            lockRow(y);
+    forEachRowByBand([&](int y) {
         const uchar *src = bits + qint64(y) * bytesPerLine;
         for (int x0 = 0; x0 < w; x0 += 512) {
             uchar *p = data(unsigned(x0), unsigned(y), true);
@@ -596,16 +572,7 @@ void ZvTiledImage::fromQData(const uchar *bits, int w, int h, int bytesPerLine)
                 p[3] = s[3];
             }
         }
-        if ((y & 511) == 511) {
-            unlockRow(y);
-            // Let finished tiles go: a whole-image pass must not hold them all.
-            cleanCache();
-        }
-    }
-    if (h > 0 && (h & 511) != 0) {
-        unlockRow(h - 1);
-        cleanCache();
-    }
+    });
     buildPyramid(QSharedPointer<ZvProgress>());
     m_loadState = 3;
 }

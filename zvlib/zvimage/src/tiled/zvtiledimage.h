@@ -111,6 +111,23 @@ public:
     static void cleanTempFiles();
 
 protected:
+    // Visits every row, pinning each band of 512 rows and letting its tiles go
+    // after it: a whole-image pass must not hold the whole image in memory.
+    template <typename RowFn>
+    void forEachRowByBand(RowFn row)
+    {
+        const int h = height();
+        for (int y = 0; y < h; ++y) {
+            if ((y & 511) == 0)
+                lockRow(y);
+            row(y);
+            if ((y & 511) == 511 || y == h - 1) {
+                unlockRow(y);
+                cleanCache();
+            }
+        }
+    }
+
     template <typename T>
     void rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation);
     void rotateTileJob(ZvTiledImage *dst, int index, int columns, int rotation, ZvProgress *progress);
