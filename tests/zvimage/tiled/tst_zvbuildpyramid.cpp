@@ -43,6 +43,7 @@ private slots:
     void rotation_data();
     void rotation();
     void rotationCancelled();
+    void rotationProgressOnCallingThread();
 };
 
 void TstZvBuildPyramid::singleLevel()
@@ -267,6 +268,32 @@ void TstZvBuildPyramid::rotationCancelled()
     QCOMPARE(out->width(), 600);
     QVERIFY(!out->hasPyramid());
     QCOMPARE(out->debugTileStates().count('0'), out->totalTileCount());
+}
+
+// Progress displays are widgets: a rotation must drive its progress from the
+// calling thread only, however many pool threads do the work.
+class ThreadCheckingProgress : public ZvProgress
+{
+public:
+    void setValue(int v) override
+    {
+        if (QThread::currentThread() != owner)
+            ++foreignCalls;
+        ZvProgress::setValue(v);
+    }
+    QThread *owner = QThread::currentThread();
+    std::atomic<int> foreignCalls { 0 };
+};
+
+void TstZvBuildPyramid::rotationProgressOnCallingThread()
+{
+    ZvTiledImage image;
+    image.fromQImage(pattern(3000, 2000), ZvImageFormat8);
+    auto progress = QSharedPointer<ThreadCheckingProgress>::create();
+    auto out = image.rotate(3, progress).objectCast<ZvTiledImage>();
+    QVERIFY(out);
+    QCOMPARE(progress->foreignCalls.load(), 0);
+    QCOMPARE(out->pixelRgb(0, 0), image.pixelRgb(2999, 0));
 }
 
 QTEST_GUILESS_MAIN(TstZvBuildPyramid)

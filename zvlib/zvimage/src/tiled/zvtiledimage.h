@@ -130,7 +130,7 @@ protected:
 
     template <typename T>
     void rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation);
-    void rotateTileJob(ZvTiledImage *dst, int index, int columns, int rotation, ZvProgress *progress);
+    void rotateTileJob(ZvTiledImage *dst, int index, int columns, int rotation);
     void lazyLoad(ZvImageTile *tile);
     void swapRead(ZvImageTile *tile);
     bool writeChangedTile(ZvImageTile *tile);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <cstring>
 
 #include "geometry/zvrect.h"
@@ -50,13 +51,11 @@ void ZvTiledImage::rotateSingleTile(T *dst, QSize size, QPoint origin, int rotat
     }
 }
 
-void ZvTiledImage::rotateTileJob(ZvTiledImage *dst, int e, int columns, int rotation, ZvProgress *progress)
+void ZvTiledImage::rotateTileJob(ZvTiledImage *dst, int e, int columns, int rotation)
 {
     const int tx = e % columns, ty = e / columns;
     const int x0 = 512 * tx, y0 = 512 * ty;
     const int W = width(), H = height();
-    if (progress && progress->canceled())
-        return;
     dst->lock(x0, y0);
     if (rotation == 0) {
         lock(x0, y0);
@@ -88,8 +87,6 @@ void ZvTiledImage::rotateTileJob(ZvTiledImage *dst, int e, int columns, int rota
     // One pass per finished tile keeps source and result near the limit; the
     // try-lock makes concurrent calls from other jobs return at once.
     cleanCache();
-    if (progress)
-        progress->step();
 }
 
 QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProgress> progress)
@@ -114,10 +111,28 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     for (int i = 0; i < n; ++i)
         indices[i] = i;
     ZvTiledImage *dst = result.data();
-    ZvProgress *prog = progress.data();
-    QtConcurrent::blockingMap(indices, [this, dst, columns, rotation, prog](int e) {
-        rotateTileJob(dst, e, columns, rotation, prog);
-    });
+    // The jobs only see a flag: progress objects may be widgets, so they are
+    // driven from this thread while the pool works.
+    std::atomic<bool> cancel { progress && progress->canceled() };
+    std::atomic<int> done { 0 };
+    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices,
+                                             [this, dst, columns, rotation, &cancel, &done](int e) {
+                                                 if (cancel.load(std::memory_order_relaxed))
+                                                     return;
+                                                 rotateTileJob(dst, e, columns, rotation);
+                                                 done.fetch_add(1, std::memory_order_relaxed);
+                                             });
+    while (!future.isFinished()) {
+        if (progress) {
+            progress->setValue(done.load(std::memory_order_relaxed));
+            if (progress->canceled())
+                cancel = true;
+        }
+        QThread::msleep(2);
+    }
+    future.waitForFinished();
+    if (progress && !cancel)
+        progress->setValue(done.load());
     qDebug("Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
     result->buildPyramid(progress);
     return result;
