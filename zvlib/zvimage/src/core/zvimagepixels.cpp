@@ -29,6 +29,42 @@ inline quint16 rawTo16(float v)
 
 inline float nonNegative(float v) { return v < 0.0f ? 0.0f : v; }
 
+// Stores one pixel at the image's depth: colour through enc8/enc16, alpha on the raw
+// scale; negative values count as 0. Float images keep the values as they are.
+template <typename Enc8, typename Enc16>
+inline void storePixel(uchar *p, ZvImageFormat format, float r, float g, float b, float a, Enc8 enc8, Enc16 enc16)
+{
+    r = nonNegative(r);
+    g = nonNegative(g);
+    b = nonNegative(b);
+    a = nonNegative(a);
+    switch (format) {
+    case ZvImageFormat8:
+        p[0] = enc8(r);
+        p[1] = enc8(g);
+        p[2] = enc8(b);
+        p[3] = rawTo8(a);
+        break;
+    case ZvImageFormat16: {
+        quint16 *q = reinterpret_cast<quint16 *>(p);
+        q[0] = enc16(r);
+        q[1] = enc16(g);
+        q[2] = enc16(b);
+        q[3] = rawTo16(a);
+        break;
+    }
+    case ZvImageFormatFloat: {
+        float *f = reinterpret_cast<float *>(p);
+        f[0] = r;
+        f[1] = g;
+        f[2] = b;
+        f[3] = a;
+        break;
+    }
+    }
+}
+
+
 template <typename T> struct ChannelMax;
 template <> struct ChannelMax<quint8> { static constexpr quint32 value = 255; };
 template <> struct ChannelMax<quint16> { static constexpr quint32 value = 65535; };
@@ -193,35 +229,7 @@ QRgb ZvImage::pixelRgb(int x, int y)
 
 void ZvImage::setPixel(int x, int y, float r, float g, float b, float a)
 {
-    r = nonNegative(r);
-    g = nonNegative(g);
-    b = nonNegative(b);
-    a = nonNegative(a);
-    uchar *p = data(unsigned(x), unsigned(y), true);
-    switch (m_format) {
-    case ZvImageFormat8:
-        p[0] = rawTo8(r);
-        p[1] = rawTo8(g);
-        p[2] = rawTo8(b);
-        p[3] = rawTo8(a);
-        break;
-    case ZvImageFormat16: {
-        quint16 *q = reinterpret_cast<quint16 *>(p);
-        q[0] = rawTo16(r);
-        q[1] = rawTo16(g);
-        q[2] = rawTo16(b);
-        q[3] = rawTo16(a);
-        break;
-    }
-    case ZvImageFormatFloat: {
-        float *f = reinterpret_cast<float *>(p);
-        f[0] = r;
-        f[1] = g;
-        f[2] = b;
-        f[3] = a;
-        break;
-    }
-    }
+    storePixel(data(unsigned(x), unsigned(y), true), m_format, r, g, b, a, rawTo8, rawTo16);
 }
 
 void ZvImage::setPixelPreLocked(int x, int y, ZvColor c)
@@ -241,35 +249,7 @@ void ZvImage::setPixelGamma(int x, int y, float r, float g, float b, float a)
 
 void ZvImage::setPixelGammaPreLocked(int x, int y, float r, float g, float b, float a)
 {
-    r = nonNegative(r);
-    g = nonNegative(g);
-    b = nonNegative(b);
-    a = nonNegative(a);
-    uchar *p = data(unsigned(x), unsigned(y), true);
-    switch (m_format) {
-    case ZvImageFormat8:
-        p[0] = encode8(r);
-        p[1] = encode8(g);
-        p[2] = encode8(b);
-        p[3] = rawTo8(a);
-        break;
-    case ZvImageFormat16: {
-        quint16 *q = reinterpret_cast<quint16 *>(p);
-        q[0] = encode16(r);
-        q[1] = encode16(g);
-        q[2] = encode16(b);
-        q[3] = rawTo16(a);
-        break;
-    }
-    case ZvImageFormatFloat: {
-        float *f = reinterpret_cast<float *>(p);
-        f[0] = r;
-        f[1] = g;
-        f[2] = b;
-        f[3] = a;
-        break;
-    }
-    }
+    storePixel(data(unsigned(x), unsigned(y), true), m_format, r, g, b, a, encode8, encode16);
 }
 
 void ZvImage::blendPixel(int x, int y, float r, float g, float b, float w)
