@@ -211,6 +211,7 @@ private slots:
     void lazyTilesMatchLibtiff_data();
     void lazyTilesMatchLibtiff();
     void lazyLoadReadsNothingUntilAsked();
+    void lazyLoadOfVanishedDataGivesZeros();
     void pyramidRoundTrip_data();
     void pyramidRoundTrip();
     void writerTags_data();
@@ -340,6 +341,35 @@ void TstZvImageReaderWriterTiff::lazyLoadReadsNothingUntilAsked()
     plain.m_options.insert("lazyload", true);
     QVERIFY(plain.load(file, {}));
     QVERIFY(imagePixels(&plain) == libtiffPixels(file));
+}
+
+void TstZvImageReaderWriterTiff::lazyLoadOfVanishedDataGivesZeros()
+{
+    // The file shrinks after the lazy load (another program rewrote it): the tiles
+    // that can no longer be read come in as defined zeros, never as stale memory.
+    const QString file = path("lazy_vanishing.tif");
+    {
+        ZvTiledImage source;
+        source.load(src8, {});
+        source.m_options.insert("compress", "deflate");
+        QVERIFY(source.save(file, {}));
+    }
+    ZvTiledImage image;
+    image.m_options.insert("lazyload", true);
+    QVERIFY(image.load(file, {}));
+    QVERIFY(image.lazyLoader());
+    QVERIFY(QFile::resize(file, 512));
+
+    const int lastRow = int(image.height()) - 1;
+    image.lockRow(lastRow);
+    const uchar *p = image.data(0, unsigned(lastRow), false);
+    QVERIFY(p);
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(int(p[c]), 0);
+    image.unlockRow(lastRow);
+    const ZvImageTile *tile = image.getTile(0, lastRow);
+    QVERIFY(tile->hasData());
+    QVERIFY(tile->state() != TileLazy);
 }
 
 void TstZvImageReaderWriterTiff::pyramidRoundTrip_data()
