@@ -34,10 +34,10 @@ function(zv_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} zv_warnings)
 endfunction()
 
-# zv_add_tests(LIBS <lib>... [DATA_DIR <dir>])
+# zv_add_tests(LIBS <lib>...)
 # One Qt Test executable per tst_*.cpp under the calling folder, registered with CTest.
 function(zv_add_tests)
-  cmake_parse_arguments(ARG "" "DATA_DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   set(libs)
   foreach(lib IN LISTS ARG_LIBS)
