@@ -216,14 +216,16 @@ qint64 ZvTiledImageManager::swapEnd()
     return m_swapEnd;
 }
 
+int ZvTiledImageManager::swapFd()
+{
+    QMutexLocker locker(&m_swapMutex);
+    tempFileLocked();
+    return m_swapFd;
+}
+
 bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 bytes)
 {
-    int fd;
-    {
-        QMutexLocker locker(&m_swapMutex);
-        tempFileLocked();
-        fd = m_swapFd;
-    }
+    const int fd = swapFd();
     if (fd < 0) {
         qWarning() << "error open...: " << "swap file not open";
         return false;
@@ -246,12 +248,7 @@ bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 byte
 
 bool ZvTiledImageManager::readSwap(qint64 slot, uchar *block, qint64 bytes)
 {
-    int fd;
-    {
-        QMutexLocker locker(&m_swapMutex);
-        tempFileLocked();
-        fd = m_swapFd;
-    }
+    const int fd = swapFd();
     if (fd < 0) {
         qWarning() << "error open! " << "swap file not open";
         return false;

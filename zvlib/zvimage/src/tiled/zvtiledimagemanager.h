@@ -66,6 +66,8 @@ public:
 
 private:
     QTemporaryFile *tempFileLocked();
+    // The swap file's descriptor, opening the file first if needed; -1 when it cannot be.
+    int swapFd();
 
     std::atomic<int> m_memLimit { 4000 };
     std::atomic<int> m_memInUse { 0 };
