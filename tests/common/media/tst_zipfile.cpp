@@ -1,0 +1,495 @@
+#include "media/zip/zipfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray randomBytes(int n, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray b(n, Qt::Uninitialized);
+    for (char &c : b)
+        c = char(gen.bounded(256));
+    return b;
+}
+
+// A hand-made local header and payload, for archives no writer would make.
+QByteArray localMember(const QByteArray &name, const QByteArray &payload, quint16 method,
+                       quint32 crc, quint32 uncompressed, quint16 flags = 0)
+{
+    return baUInt32(0x04034B50) + baUInt16(20) + baUInt16(flags) + baUInt16(method) + baUInt16(0)
+           + baUInt16(0) + baUInt32(crc) + baUInt32(quint32(payload.size())) + baUInt32(uncompressed)
+           + baUInt16(quint16(name.size())) + baUInt16(0) + name + payload;
+}
+
+QByteArray storedMember(const QByteArray &name, const QByteArray &data)
+{
+    ZipFile z;
+    return localMember(name, data, 0, z.getCrc(data), quint32(data.size()));
+}
+
+// Raw deflate stream of the data, taken from an archive we write.
+QByteArray deflated(const QByteArray &data)
+{
+    QTemporaryDir dir;
+    ZipFile z;
+    z.addFile(data, QStringLiteral("d"));
+    z.save(dir.filePath(QStringLiteral("d.zip")));
+    QFile f(dir.filePath(QStringLiteral("d.zip")));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray b = f.readAll();
+    const quint32 size = qFromLittleEndian<quint32>(b.constData() + 18);
+    return b.mid(31, size);
+}
+
+QStringList names(const ZipFile &z)
+{
+    QStringList out;
+    for (const ZipFileEntry &e : z.entries())
+        out << e.fileName;
+    return out;
+}
+
+// Runs a program; its exit code, with standard output in `out`.
+int run(const QString &program, const QStringList &args, const QString &dir, QByteArray *out = nullptr)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return -1;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+class TstZipFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void crc_data();
+    void crc();
+    void littleEndian();
+    void addFile_data();
+    void addFile();
+    void methodChoice_data();
+    void methodChoice();
+    void emptyArchive();
+    void roundTripKeepsNamesDataOrderAndStampsTime();
+    void peersAcceptWhatWeWrite();
+    void readsWhatPeersWrite_data();
+    void readsWhatPeersWrite();
+    void descriptorsWithoutCentralDirectory();
+    void hostileInput_data();
+    void hostileInput();
+    void everyTruncationIsClean();
+    void zip64IsRefusedCleanly();
+    void namesAreData();
+    void failedWriteKeepsOldArchive();
+    void refusesWhatTheFormatCannotHold();
+};
+
+void TstZipFile::crc_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<quint32>("crc");
+    QTest::newRow("empty") << QByteArray() << 0u;
+    QTest::newRow("check value") << QByteArray("123456789") << 0xCBF43926u;
+    QTest::newRow("one letter") << QByteArray("a") << 0xE8B7BE43u;
+}
+
+void TstZipFile::crc()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(quint32, crc);
+    ZipFile z;
+    QCOMPARE(z.getCrc(data), crc);
+}
+
+void TstZipFile::littleEndian()
+{
+    QCOMPARE(baUInt16(0x1234), QByteArray("\x34\x12", 2));
+    QCOMPARE(baUInt32(0x04034B50), QByteArray("PK\x03\x04", 4));
+}
+
+void TstZipFile::addFile_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("folders first, backslashes")
+        << QStringList{ "images\\ui\\a.png", "images/ui/b.png" }
+        << QStringList{ "images/", "images/ui/", "images/ui/a.png", "images/ui/b.png" };
+    QTest::newRow("empty part kept") << QStringList{ "a//b" } << QStringList{ "a/", "a//", "a//b" };
+    QTest::newRow("duplicates") << QStringList{ "x.txt", "x.txt" } << QStringList{ "x.txt", "x.txt" };
+    QTest::newRow("non-ASCII") << QStringList{ "größe.png", "日本/名前.txt" }
+                               << QStringList{ "größe.png", "日本/", "日本/名前.txt" };
+}
+
+// Members land in order with their folders, and survive a save and load unchanged.
+void TstZipFile::addFile()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, expected);
+    ZipFile z;
+    for (int i = 0; i < added.size(); ++i)
+        QCOMPARE(z.addFile(QByteArray::number(i) + QByteArray(100, 'x'), added.at(i)), 0);
+    QCOMPARE(names(z), expected);
+
+    // Lookups take the first of equal names and never translate backslashes.
+    const QString first = QString(added.first()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QCOMPARE(z.getFileData(first), QByteArray("0") + QByteArray(100, 'x'));
+    QCOMPARE(z.findFile(first), expected.indexOf(first));
+    if (added.first().contains(QLatin1Char('\\')))
+        QCOMPARE(z.findFile(added.first()), -1);
+    QVERIFY(z.getFileData(QStringLiteral("missing")).isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.zvsk"));
+    QCOMPARE(z.save(path), 0);
+    ZipFile back;
+    QCOMPARE(back.load(path), 0);
+    QCOMPARE(names(back), expected);
+    for (int i = 0; i < z.entryCount(); ++i)
+        QCOMPARE(back.entries().at(i).data, z.entries().at(i).data);
+}
+
+void TstZipFile::methodChoice_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("version");
+    QTest::newRow("empty") << QByteArray() << 0 << 10;
+    QTest::newRow("one byte") << QByteArray("a") << 0 << 10;
+    QTest::newRow("random") << randomBytes(1000, 7) << 0 << 10;
+    QTest::newRow("equal bytes") << QByteArray(1000, 'q') << 8 << 20;
+}
+
+void TstZipFile::methodChoice()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, method);
+    QFETCH(int, version);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.zip"));
+    for (bool compress : { true, false }) {
+        ZipFile z;
+        z.setCompress(compress);
+        z.addFile(data, QStringLiteral("m"));
+        QCOMPARE(z.save(path), 0);
+        const QByteArray b = readFile(path);
+        const int expectMethod = compress ? method : 0;
+        QCOMPARE(int(qFromLittleEndian<quint16>(b.constData() + 8)), expectMethod);
+        QCOMPARE(int(qFromLittleEndian<quint16>(b.constData() + 4)), compress ? version : 10);
+        QCOMPARE(z.entries().first().method, quint16(expectMethod));
+        ZipFile back;
+        back.load(path);
+        QCOMPARE(back.getFileData(QStringLiteral("m")), data);
+        QCOMPARE(back.entryCount(), 1);
+    }
+}
+
+void TstZipFile::emptyArchive()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("e.zip"));
+    ZipFile z;
+    QCOMPARE(z.save(path), 0);
+    const QByteArray b = readFile(path);
+    QCOMPARE(b.size(), 22);
+    QVERIFY(b.startsWith("PK\x05\x06"));
+    QTest::ignoreMessage(QtDebugMsg, "Zip - Unknown ID: 101010256");
+    QCOMPARE(z.load(path), 0);
+    QCOMPARE(z.entryCount(), 0);
+    QCOMPARE(z.load(dir.filePath(QStringLiteral("none.zip"))), 1);
+}
+
+void TstZipFile::roundTripKeepsNamesDataOrderAndStampsTime()
+{
+    ZipFile z;
+    z.addFile("<skin/>", QStringLiteral("skin.xml"));
+    z.addFile(randomBytes(70000, 3), QStringLiteral("media/photo.jpg"));
+    z.addFile(QByteArray(3 << 20, 'z'), QStringLiteral("media/big.raw"));
+    z.addFile(QByteArray(), QStringLiteral("empty.txt"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.zvsk"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    QCOMPARE(z.save(path), 0);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(2);
+
+    ZipFile back;
+    QCOMPARE(back.load(path), 0);
+    QCOMPARE(names(back), names(z));
+    for (int i = 0; i < z.entryCount(); ++i) {
+        const ZipFileEntry &e = back.entries().at(i);
+        QCOMPARE(e.data, z.entries().at(i).data);
+        const QDateTime stamp(QDate(1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31),
+                              QTime(e.dosTime >> 11, (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2));
+        QVERIFY2(stamp >= before && stamp <= after, qPrintable(stamp.toString()));
+    }
+    QCOMPARE(back.entries().at(3).method, quint16(8));
+}
+
+// Info-ZIP and Python's zipfile accept our archives, non-ASCII names included.
+void TstZipFile::peersAcceptWhatWeWrite()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.zvsk"));
+    ZipFile z;
+    z.addFile("<skin/>", QStringLiteral("skin.xml"));
+    z.addFile(QByteArray(5000, 'a'), QStringLiteral("images\\größe.png"));
+    z.addFile(randomBytes(3000, 9), QStringLiteral("sounds/click.mp3"));
+    QCOMPARE(z.save(path), 0);
+
+    QByteArray out;
+    QCOMPARE(run(QStringLiteral("unzip"), { "-t", path }, dir.path(), &out), 0);
+    QVERIFY2(out.contains("No errors detected"), out.constData());
+    QCOMPARE(run(QStringLiteral("unzip"), { "-l", path }, dir.path(), &out), 0);
+    QVERIFY2(out.contains("images/größe.png"), out.constData());
+    // Debian's interpreter first: a version-manager shim on PATH starts slowly.
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!python.isEmpty()) {
+        QCOMPARE(run(python, { "-m", "zipfile", "-t", path }, dir.path(), &out), 0);
+        QVERIFY2(out.contains("Done testing"), out.constData());
+        QCOMPARE(run(python,
+                     { "-c", "import zipfile,sys; print('|'.join(zipfile.ZipFile(sys.argv[1]).namelist()))", path },
+                     dir.path(), &out), 0);
+        QCOMPARE(QString::fromUtf8(out.trimmed()),
+                 QStringLiteral("skin.xml|images/|images/größe.png|sounds/|sounds/click.mp3"));
+    }
+    QCOMPARE(run(QStringLiteral("unzip"), { "-q", path, "-d", "x" }, dir.path()), 0);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("x/sounds/click.mp3"))), randomBytes(3000, 9));
+    const QFileInfo extracted(dir.filePath(QStringLiteral("x/images/größe.png")));
+    QVERIFY(extracted.isFile());
+    QVERIFY(extracted.permissions().testFlag(QFile::ReadOther));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("x/sounds"))).permissions().testFlag(QFile::ExeOther));
+}
+
+void TstZipFile::readsWhatPeersWrite_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("zip -r") << QStringLiteral("zip -q -r out.zip a.txt sub");
+    QTest::newRow("zip -0") << QStringLiteral("zip -q -0 -r out.zip a.txt sub");
+    QTest::newRow("streamed") << QStringLiteral("zip -q -r - a.txt sub | cat > out.zip");
+    QTest::newRow("streamed, stored") << QStringLiteral("zip -q -0 -r - a.txt sub | cat > out.zip");
+}
+
+void TstZipFile::readsWhatPeersWrite()
+{
+    QFETCH(QString, command);
+    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        QSKIP("zip not installed");
+    QTemporaryDir dir;
+    const QByteArray text = QByteArray("hello skin ").repeated(400);
+    const QByteArray binary = randomBytes(20000, 5);
+    writeFile(dir.filePath(QStringLiteral("a.txt")), text);
+    writeFile(dir.filePath(QStringLiteral("sub/b.bin")), binary);
+    writeFile(dir.filePath(QStringLiteral("sub/empty")), QByteArray());
+    QCOMPARE(run(QStringLiteral("sh"), { "-c", command }, dir.path()), 0);
+
+    ZipFile z;
+    QCOMPARE(z.load(dir.filePath(QStringLiteral("out.zip"))), 0);
+    QCOMPARE(z.getFileData(QStringLiteral("a.txt")), text);
+    QCOMPARE(z.getFileData(QStringLiteral("sub/b.bin")), binary);
+    QVERIFY(z.findFile(QStringLiteral("sub/")) >= 0);
+    QVERIFY(z.findFile(QStringLiteral("sub/empty")) >= 0);
+    QCOMPARE(z.entryCount(), 4);
+}
+
+// A streamed archive whose central directory is lost: deflated members are
+// still read, their CRC and sizes taken from the descriptor after the stream.
+void TstZipFile::descriptorsWithoutCentralDirectory()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        QSKIP("zip not installed");
+    QTemporaryDir dir;
+    const QByteArray text = QByteArray("descriptor ").repeated(300);
+    writeFile(dir.filePath(QStringLiteral("a.txt")), text);
+    writeFile(dir.filePath(QStringLiteral("b.txt")), text + "b");
+    QCOMPARE(run(QStringLiteral("sh"), { "-c", "zip -q - a.txt b.txt | cat > s.zip" }, dir.path()), 0);
+    const QByteArray full = readFile(dir.filePath(QStringLiteral("s.zip")));
+    const int end = full.lastIndexOf("PK\x05\x06");
+    QVERIFY(end > 0);
+    const QByteArray cut = full.left(qFromLittleEndian<quint32>(full.constData() + end + 16));
+
+    ZipFile z;
+    QCOMPARE(z.loadData(cut), 0);
+    QCOMPARE(names(z), (QStringList{ "a.txt", "b.txt" }));
+    QCOMPARE(z.getFileData(QStringLiteral("b.txt")), text + "b");
+}
+
+void TstZipFile::hostileInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("loaded");
+    const QByteArray good = storedMember("good", "fine");
+    const QByteArray data(4000, 'w');
+    const QByteArray packed = deflated(data);
+    ZipFile z;
+    const quint32 crc = z.getCrc(data);
+
+    QTest::newRow("deflated") << localMember("d", packed, 8, crc, 4000) + good << QStringList{ "d", "good" };
+    QTest::newRow("declared size beyond limit")
+        << localMember("d", packed, 8, crc, 0xFFFFFFF0u) + good << QStringList{ "good" };
+    QTest::newRow("declared size beyond deflate ratio")
+        << localMember("d", packed, 8, crc, 50u << 20) + good << QStringList{ "good" };
+    QTest::newRow("declared size too small") << localMember("d", packed, 8, crc, 3999) + good << QStringList{ "good" };
+    QTest::newRow("declared size too large") << localMember("d", packed, 8, crc, 4001) + good << QStringList{ "good" };
+    QTest::newRow("inflate error") << localMember("d", randomBytes(200, 1), 8, crc, 4000) + good << QStringList{ "good" };
+    QTest::newRow("crc mismatch") << localMember("d", packed, 8, crc ^ 1, 4000) + good << QStringList{ "good" };
+    QTest::newRow("stored sizes differ") << localMember("s", "abc", 0, z.getCrc("abc"), 4) + good << QStringList{ "good" };
+    QTest::newRow("encrypted") << localMember("e", packed, 8, crc, 4000, 1) + good << QStringList{ "good" };
+    QTest::newRow("unknown method") << localMember("u", packed, 12, crc, 4000) + good << QStringList{ "good" };
+    QTest::newRow("zip64 sizes") << good + localMember("z", packed, 8, crc, 0xFFFFFFFFu) << QStringList{ "good" };
+    QTest::newRow("member cut off") << good + localMember("d", packed, 8, crc, 4000).chopped(10) << QStringList{ "good" };
+    QTest::newRow("descriptor, no directory, stored")
+        << good + localMember("s", "abc", 0, 0, 0, 8) + good << QStringList{ "good" };
+    QTest::newRow("descriptor, stream without end")
+        << good + localMember("d", packed.left(20), 8, 0, 0, 8) << QStringList{ "good" };
+    QTest::newRow("descriptor missing after stream")
+        << good + localMember("d", packed, 8, 0, 0, 8) + "junk" << QStringList{ "good" };
+    QTest::newRow("name beyond end") << good + QByteArray("PK\x03\x04").append(22, '\0') + baUInt16(500) + baUInt16(0)
+                                     << QStringList{ "good" };
+    QTest::newRow("three bytes") << QByteArray("PK\x03") << QStringList();
+    QTest::newRow("unknown record") << good + "PK\x07\x09 whatever" + good << QStringList{ "good" };
+}
+
+// Damaged and hostile members are left out; readable neighbours are kept.
+void TstZipFile::hostileInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, loaded);
+    ZipFile z;
+    QCOMPARE(z.loadData(bytes), 0);
+    QCOMPARE(names(z), loaded);
+    for (const ZipFileEntry &e : z.entries())
+        QCOMPARE(e.crc, z.getCrc(e.data));
+}
+
+void TstZipFile::everyTruncationIsClean()
+{
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    ZipFile z;
+    z.addFile(QByteArray(3000, 'a'), QStringLiteral("dir/a.txt"));
+    z.addFile(randomBytes(500, 2), QStringLiteral("b.bin"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.zip"));
+    QCOMPARE(z.save(path), 0);
+    const QByteArray full = readFile(path);
+    for (int len = 0; len <= full.size(); ++len) {
+        ZipFile part;
+        QCOMPARE(part.loadData(full.left(len)), 0);
+        QVERIFY(part.entryCount() <= z.entryCount());
+        for (int i = 0; i < part.entryCount(); ++i) {
+            QCOMPARE(part.entries().at(i).fileName, z.entries().at(i).fileName);
+            QCOMPARE(part.entries().at(i).data, z.entries().at(i).data);
+        }
+    }
+}
+
+void TstZipFile::zip64IsRefusedCleanly()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        QSKIP("zip not installed");
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a.txt")), QByteArray("sixty-four ").repeated(50));
+    QCOMPARE(run(QStringLiteral("zip"), { "-q", "-fz", "z.zip", "a.txt" }, dir.path()), 0);
+    ZipFile z;
+    QCOMPARE(z.load(dir.filePath(QStringLiteral("z.zip"))), 0);
+    QCOMPARE(z.entryCount(), 0);
+}
+
+// Names are kept byte for byte and found only by their exact text.
+void TstZipFile::namesAreData()
+{
+    const QByteArray bytes = storedMember("../escape.txt", "1") + storedMember("/etc/abs", "2")
+                             + storedMember("a\\b", "3") + storedMember("C:\\x", "4");
+    ZipFile z;
+    QCOMPARE(z.loadData(bytes), 0);
+    QCOMPARE(names(z), (QStringList{ "../escape.txt", "/etc/abs", "a\\b", "C:\\x" }));
+    QCOMPARE(z.getFileData(QStringLiteral("a\\b")), QByteArray("3"));
+    QCOMPARE(z.findFile(QStringLiteral("a/b")), -1);
+    QCOMPARE(z.findFile(QStringLiteral("escape.txt")), -1);
+}
+
+// A write that fails part way reports failure and leaves the old archive as it was.
+void TstZipFile::failedWriteKeepsOldArchive()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.zvsk"));
+    ZipFile old;
+    old.addFile("<skin/>", QStringLiteral("skin.xml"));
+    QCOMPARE(old.save(path), 0);
+    const QByteArray before = readFile(path);
+
+    ZipFile big;
+    big.addFile(randomBytes(200000, 4), QStringLiteral("media/big.bin"));
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = big.save(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(result, 2);
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{ "keep.zvsk" });
+    QCOMPARE(big.save(dir.filePath(QStringLiteral("no/such/folder.zvsk"))), 1);
+}
+
+void TstZipFile::refusesWhatTheFormatCannotHold()
+{
+    QTemporaryDir dir;
+    ZipFile z;
+    for (int i = 0; i < 65535; ++i)
+        z.addFile(QByteArray(), QString::number(i));
+    const QString ok = dir.filePath(QStringLiteral("max.zip"));
+    QCOMPARE(z.save(ok), 0);
+    ZipFile back;
+    back.load(ok);
+    QCOMPARE(back.entryCount(), 65535);
+
+    z.addFile(QByteArray(), QStringLiteral("one too many"));
+    const QString path = dir.filePath(QStringLiteral("over.zip"));
+    QCOMPARE(z.save(path), 3);
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TstZipFile)
+#include "tst_zipfile.moc"
