@@ -1,0 +1,15 @@
+# Copies each "alias|source" pair of WEB_FILES (comma-separated) from the npm tree in
+# WEB_DIR to WEB_DIR/files/alias; the copies are touched so the build sees them as new.
+string(REPLACE "," ";" entries "${WEB_FILES}")
+foreach(entry IN LISTS entries)
+  string(REPLACE "|" ";" pair "${entry}")
+  list(GET pair 0 alias)
+  list(GET pair 1 source)
+  if(NOT EXISTS ${WEB_DIR}/${source})
+    message(FATAL_ERROR "npm did not install ${source}")
+  endif()
+  get_filename_component(target_dir ${WEB_DIR}/files/${alias} DIRECTORY)
+  file(MAKE_DIRECTORY ${target_dir})
+  file(COPY_FILE ${WEB_DIR}/${source} ${WEB_DIR}/files/${alias})
+  file(TOUCH ${WEB_DIR}/files/${alias})
+endforeach()

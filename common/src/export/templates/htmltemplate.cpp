@@ -1,0 +1,174 @@
+#include "export/templates/htmltemplate.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QSettings>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "config/zvconfignode.h"
+#include "system/zvexception.h"
+#include "system/zvsystemtools.h"
+#include "export/zvexportresources.h"
+
+namespace {
+
+std::atomic<int> runLimitMs{HtmlTemplate::maxRunMilliseconds};
+
+// Interrupts the engine from its own thread when a run takes too long.
+class RunWatchdog
+{
+public:
+    RunWatchdog(QJSEngine* engine, int milliseconds)
+    {
+        m_thread = std::thread([this, engine, milliseconds] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_finished; })) {
+                m_fired = true;
+                engine->setInterrupted(true);
+            }
+        });
+    }
+    ~RunWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+    bool fired()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_fired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
+QString pageStatement(const QString& piece, bool lineBreak)
+{
+    return (lineBreak ? QStringLiteral("document.writeln(\"") : QStringLiteral("document.write(\""))
+        + HtmlTemplate::escapeString(piece) + QStringLiteral("\");");
+}
+
+} // namespace
+
+void HtmlTemplate::setRunLimitForTesting(int milliseconds)
+{
+    runLimitMs = milliseconds > 0 ? milliseconds : maxRunMilliseconds;
+}
+
+int HtmlTemplate::load(const QString& fileName)
+{
+    filename = fileName;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    QByteArray bytes = file.readAll();
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    prepareSrc(QString::fromUtf8(bytes));
+    return 0;
+}
+
+QString HtmlTemplate::escapeString(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    text.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return text;
+}
+
+void HtmlTemplate::prepareSrc(QString text)
+{
+    text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+    static const QString blockStart = QStringLiteral("<?zv");
+    static const QString blockEnd = QStringLiteral("?>");
+    QStringList output;
+    QStringList form;
+    bool inBlock = false;
+    QChar kind;
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        qsizetype p = 0;
+        while (true) {
+            if (inBlock) {
+                const qsizetype found = line.indexOf(blockEnd, p);
+                const qsizetype e = found < 0 ? line.size() : found;
+                if (e > p) {
+                    const QString piece = line.mid(p, e - p);
+                    if (kind == QLatin1Char('f'))
+                        form << piece;
+                    else if (kind == QLatin1Char('s'))
+                        output << piece;
+                }
+                if (found < 0)
+                    break;
+                inBlock = false;
+                p = e + 2;
+                continue;
+            }
+            const qsizetype i = line.indexOf(blockStart, p);
+            if (i < 0) {
+                if (p < line.size())
+                    output << pageStatement(line.mid(p), true);
+                break;
+            }
+            kind = i + 4 < line.size() ? line.at(i + 4) : QChar();
+            if (i > p)
+                output << pageStatement(line.mid(p, i - p), false);
+            inBlock = true;
+            p = i + 5;
+        }
+    }
+    outputSrc = output.join(QLatin1Char('\n'));
+    formSrc = form.join(QLatin1Char('\n'));
+}
+
+QDir HtmlTemplate::defaultDirectory(const QString& kind)
+{
+    zvExportInitResources();
+    // One folder for the web libraries, whatever the caller's spelling.
+    const QString sub = kind.compare(QLatin1String("3rdparty"), Qt::CaseInsensitive) == 0
+        ? QStringLiteral("3rdparty") : kind;
+
+    const QString configured = QSettings().value(QStringLiteral("general/%1").arg(QStringLiteral("html/dir%1").arg(4)))
+                                   .toString();
+    if (!configured.isEmpty()) {
+        QDir dir(configured);
+        if (!sub.isEmpty() && dir.exists(sub))
+            dir.cd(sub);
+        return dir;
+    }
+
+    QDir dir = getAppDataDirectory();
+    for (const QString& level : {QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"),
+                                 QStringLiteral("HtmlTemplates"), sub}) {
+        if (level.isEmpty())
+            continue;
+        if (!dir.exists(level))
+            dir.mkpath(level);
+        dir.cd(level);
+    }
+    return dir;
+}
