@@ -122,6 +122,7 @@ private slots:
     void greyAlphaRefused();
     void sixteenBitRgb();
     void textChunks();
+    void textEntriesRoundTrip();
     void xmpOnlyFromItxt();
     void exifChunk();
     void srgbChunkGivesNoProfile();
@@ -210,6 +211,25 @@ void TestPng::textChunks()
     QCOMPARE(md->copyright, QStringLiteral("(c) Me"));
     QCOMPARE(md->dateTime, QStringLiteral("2024-01-02"));
     QCOMPARE(md->source, QStringLiteral("Camera"));
+}
+
+// The image's own text entries go out as text chunks and come back, also in
+// loadMeta; the metadata record's keys stay in the record.
+void TestPng::textEntriesRoundTrip()
+{
+    auto image = gradient(3, 2, ZvImageFormat8);
+    image->m_textMap.insert(QStringLiteral("q"), QStringLiteral("90"));
+    image->m_textMap.insert(QStringLiteral("note"), QString::fromUtf8("Grüße ✓"));
+    bool ok = false;
+    const QByteArray file = savePng(image.data(), &ok);
+    QVERIFY(ok);
+    runPngcheck(file);
+    ZvImage back;
+    QVERIFY(loadPng(&back, file));
+    QCOMPARE(back.m_textMap, image->m_textMap);
+    ZvImage titled;
+    QVERIFY(loadPng(&titled, png(ihdr(1, 1, 8, 0), text("Title", "T"), idat({ QByteArray(1, '\0') }))));
+    QVERIFY(titled.m_textMap.isEmpty());
 }
 
 void TestPng::xmpOnlyFromItxt()

@@ -3,10 +3,12 @@
 #include <QDebug>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <png.h>
 
@@ -107,6 +109,8 @@ void readMetadata(ZvImage *image, png_structp png, png_infop info)
             md->setSource(value);
         else if (key == QLatin1String("XML:com.adobe.xmp"))
             image->decodeXmp(t.text ? QByteArray(t.text, qsizetype(t.itxt_length)) : QByteArray());
+        else
+            image->m_textMap.insert(key, value);
     }
 
     png_uint_32 exifLength = 0;
@@ -390,6 +394,25 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
             profileName = pngKeyword(description.toLocal8Bit());
     }
 
+    // The image's text entries, as text chunks (international ones when not Latin-1).
+    QList<QByteArray> textBytes;
+    std::vector<png_text> texts;
+    for (auto it = image->m_textMap.constBegin(); it != image->m_textMap.constEnd(); ++it) {
+        const QByteArray key = pngKeyword(it.key().toLatin1());
+        const bool latin1 = std::all_of(it.value().cbegin(), it.value().cend(),
+                                        [](QChar c) { return c.unicode() < 256; });
+        textBytes << key << (latin1 ? it.value().toLatin1() : it.value().toUtf8());
+        png_text t = {};
+        t.compression = latin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+        t.key = const_cast<char *>(textBytes.at(textBytes.size() - 2).constData());
+        t.text = const_cast<char *>(textBytes.last().constData());
+        if (latin1)
+            t.text_length = size_t(textBytes.last().size());
+        else
+            t.itxt_length = size_t(textBytes.last().size());
+        texts.push_back(t);
+    }
+
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorHandler, pngWarningHandler);
     if (!png)
         return false;
@@ -426,6 +449,8 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
                      reinterpret_cast<png_const_bytep>(profile.constData()), png_uint_32(profile.size()));
         png_set_benign_errors(png, 0);
     }
+    if (!texts.empty())
+        png_set_text(png, info, texts.data(), int(texts.size()));
     png_write_info(png, info);
 
     bool canceled = false;

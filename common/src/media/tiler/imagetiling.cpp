@@ -1,0 +1,485 @@
+#include "media/tiler/imagetiling.h"
+
+#include "core/zvimage.h"
+#include "filelist/zvfilelist.h"
+#include "formats/zvimagemeta.h"
+#include "progress/zvprogress.h"
+#include "text/zvtexttools.h"
+#include "tiled/zvtiledimage.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QMutex>
+#include <QPoint>
+#include <QSettings>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <lcms2.h>
+
+#include <atomic>
+
+namespace {
+
+// Tiles at least this large are held as tiled images, unless converted.
+constexpr int tiledTileSize = 2000;
+// How often the waiting thread looks at the progress's cancel state.
+constexpr int pollMs = 50;
+
+cmsUInt32Number lcmsFormat(ZvImageFormat format)
+{
+    switch (format) {
+    case ZvImageFormat16:
+        return TYPE_RGBA_16;
+    case ZvImageFormatFloat:
+        return TYPE_RGBA_FLT;
+    default:
+        return TYPE_RGBA_8;
+    }
+}
+
+} // namespace
+
+// What the work items of one level share; only the counters and the failure
+// list change while they run.
+struct ImageTiling::TileJob
+{
+    ImageTiling *tiler = nullptr;
+    QSharedPointer<ZvImage> source;
+    QString pattern;
+    QMap<QChar, QVariant> letters;
+    int quality = 0;
+    int tileSize = 0;
+    bool convert = false;
+    QList<QPoint> positions;
+    std::atomic<bool> cancel { false };
+    std::atomic<int> finished { 0 };
+    QMutex failedMutex;
+    QStringList failed;
+
+    void run(const QPoint &p);
+};
+
+void ImageTiling::TileJob::run(const QPoint &p)
+{
+    struct Count
+    {
+        std::atomic<int> &n;
+        ~Count() { ++n; }
+    } count { finished };
+
+    const bool tiled = tileSize >= tiledTileSize && !convert;
+    QSharedPointer<ZvImage> tile = tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
+    if (cancel)
+        return;
+
+    const int v = tiler->overlap;
+    const int W = source->width();
+    const int H = source->height();
+    const QSize size = tiler->tileImageSize(QSize(W, H), p.x(), p.y());
+    const int w = size.width();
+    const int h = size.height();
+    tile->init(w, h, source->format(), ZvColor(0, 0, 0, -1));
+
+    // The widened rectangle, cut at the image's edges; the border copies below
+    // fill what lies outside.
+    const int sx = p.x() * tileSize - v;
+    const int sy = p.y() * tileSize - v;
+    const int cx = qMax(sx, 0);
+    const int cy = qMax(sy, 0);
+    const int cw = qMin(w + qMin(sx, 0), W - cx);
+    const int ch = qMin(h + qMin(sy, 0), H - cy);
+    const int dx = qMax(-sx, 0);
+    const int dy = qMax(-sy, 0);
+    tile->copyFrom(source, cx, cy, cw, ch, dx, dy);
+    if (sx < 0)
+        tile->copyFrom(source, 0, cy, 1, ch, 0, dy);
+    if (sx + w > W)
+        tile->copyFrom(source, W - 1, cy, 1, ch, w - 1, dy);
+    if (sy < 0 && h > 1)
+        tile->copyFrom(tile, 0, 1, w, 1, 0, 0);
+    if (sy + h > H && h > 1)
+        tile->copyFrom(tile, 0, h - 2, w, 1, 0, h - 1);
+    tile->m_iccProfile.clear();
+
+    if (convert) {
+        // The transform is made without a cache, so tiles convert in parallel.
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(tiler->m_colorTransform), tile->data(0, 0, true),
+                       tile->data(0, 0, true), cmsUInt32Number(w) * cmsUInt32Number(h));
+        tile->m_iccProfile = tiler->targetProfile;
+    }
+
+    QMap<QChar, QVariant> map = letters;
+    map.insert(QLatin1Char('x'), p.x());
+    map.insert(QLatin1Char('y'), p.y());
+    const QString name = expanded(pattern, map);
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    tile->m_options.insert("quality", quality);
+    tile->m_options.insert("nometadata", 1);
+    tile->m_textMap.insert(QStringLiteral("q"), QString::number(quality));
+    if (!tile->save(name, QSharedPointer<ZvProgress>())) {
+        QMutexLocker lock(&failedMutex);
+        failed << name;
+    }
+}
+
+ImageTiling::ImageTiling()
+{
+    convertSrgb = QSettings().value(QStringLiteral("output/convertsrgb"), true).toBool();
+}
+
+ImageTiling::~ImageTiling()
+{
+    clearColorTransformation();
+}
+
+int ImageTiling::columns(const QSize &level) const
+{
+    const int t = effectiveTileSize(tileSize);
+    return (level.width() + t - 1) / t;
+}
+
+int ImageTiling::rows(const QSize &level) const
+{
+    const int t = effectiveTileSize(tileSize);
+    return (level.height() + t - 1) / t;
+}
+
+QSize ImageTiling::tileImageSize(const QSize &level, int x, int y) const
+{
+    const int t = effectiveTileSize(tileSize);
+    return QSize(qMin(level.width() - x * t, t) + 2 * overlap, qMin(level.height() - y * t, t) + 2 * overlap);
+}
+
+void ImageTiling::cubeFaceToMap(QMap<QChar, QVariant> &letters, int face) const
+{
+    if (flat) {
+        letters.insert(QLatin1Char('c'), QString::number(face));
+        letters.insert(QLatin1Char('s'), QString::number(face));
+        return;
+    }
+    const QString suffix = face >= 6 ? QStringLiteral("l") : QString();
+    letters.insert(QLatin1Char('c'), QString::number(face % 6) + suffix);
+    letters.insert(QLatin1Char('s'), QString(QStringLiteral("frblud").at(face % 6)) + suffix);
+}
+
+QMap<QChar, QVariant> ImageTiling::levelLetters(int face, int level) const
+{
+    QMap<QChar, QVariant> letters;
+    cubeFaceToMap(letters, face);
+    letters.insert(QLatin1Char('r'), level);
+    letters.insert(QLatin1Char('l'), int(levelSizes.size()) - 1 - level);
+    return letters;
+}
+
+QString ImageTiling::expanded(const QString &pattern, const QMap<QChar, QVariant> &letters)
+{
+    QString text = pattern;
+    expandPatternFilename(letters, text);
+    return text;
+}
+
+void ImageTiling::generateCubeFaceFileList(int face, int levelOffset)
+{
+    for (int r = 0; r < levelSizes.size(); ++r) {
+        QMap<QChar, QVariant> letters = levelLetters(face, r);
+        const int l = int(levelSizes.size()) - 1 - r + levelOffset;
+        letters.insert(QLatin1Char('l'), l);
+        const int first = levelOffset <= 0 ? 0 : (1 << qBound(0, l, 30)) / 2;
+        const int nx = columns(levelSizes.at(r));
+        const int ny = rows(levelSizes.at(r));
+        for (int y = first; y < ny; ++y) {
+            for (int x = first; x < nx; ++x) {
+                letters.insert(QLatin1Char('x'), x);
+                letters.insert(QLatin1Char('y'), y);
+                const QString name = expanded(tilePattern, letters);
+                const QString group = expanded(fileGroupPattern, letters);
+                if (fileList)
+                    fileList->append(name, group);
+            }
+        }
+    }
+}
+
+bool ImageTiling::generateFileList(int levelOffset)
+{
+    generateCubeFaceFileList(0, levelOffset);
+    if (preview) {
+        QMap<QChar, QVariant> letters;
+        letters.insert(QLatin1Char('c'), 6);
+        letters.insert(QLatin1Char('s'), QStringLiteral("p"));
+        letters.insert(QLatin1Char('r'), int(levelSizes.size()) - 1);
+        letters.insert(QLatin1Char('l'), 0);
+        letters.insert(QLatin1Char('x'), 0);
+        letters.insert(QLatin1Char('y'), 0);
+        if (fileList)
+            fileList->append(expanded(tilePattern, letters), expanded(fileGroupPattern, letters));
+    }
+    return true;
+}
+
+bool ImageTiling::probeCubeFaceImageFiles(const QDateTime &reference, int face, bool smallestOnly)
+{
+    const int n = int(levelSizes.size());
+    if (n == 0)
+        return false;
+    QList<int> levels;
+    if (!smallestOnly && n > 1)
+        levels << 0;
+    levels << n - 1;
+    for (int r : levels) {
+        if (!probeImageFiles(r, tilePattern, levelLetters(face, r), reference))
+            return false;
+    }
+    return true;
+}
+
+bool ImageTiling::probeImageFiles(int level, const QString &pattern, QMap<QChar, QVariant> letters,
+                                  const QDateTime &reference)
+{
+    if (level < 0 || level >= levelSizes.size())
+        return false;
+    const QSize size = levelSizes.at(level);
+    const int nx = columns(size);
+    const int ny = rows(size);
+    QList<QPoint> tiles;
+    if (nx <= 1 && ny <= 1) {
+        tiles << QPoint(0, 0);
+    } else {
+        if (level == 0)
+            tiles << QPoint(0, 0);
+        tiles << QPoint(nx - 1, ny - 1);
+    }
+    for (const QPoint &p : tiles) {
+        letters.insert(QLatin1Char('x'), p.x());
+        letters.insert(QLatin1Char('y'), p.y());
+        const QString name = expanded(pattern, letters);
+        const QFileInfo info(name);
+        if (!info.exists()) {
+            qDebug().noquote() << "Tile missing: " + name;
+            return false;
+        }
+        if (info.lastModified() < reference) {
+            qDebug() << "Tiles too old";
+            return false;
+        }
+        QSize actual;
+        if (level == 0 && p == QPoint(0, 0)) {
+            ZvImage image;
+            image.load(name, QSharedPointer<ZvProgress>());
+            if (!image.m_textMap.isEmpty() && image.m_textMap.value(QStringLiteral("q")).toInt() != quality) {
+                qDebug() << "Quality changed";
+                return false;
+            }
+            actual = QSize(image.width(), image.height());
+        } else {
+            ZvImageMeta image;
+            image.loadMeta(name);
+            actual = QSize(image.width(), image.height());
+        }
+        const QSize expected = tileImageSize(size, p.x(), p.y());
+        if (actual != expected) {
+            qDebug() << "Size doesn't match " << actual << " != " << expected;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ImageTiling::probeAllImageFiles(const QDateTime &reference, bool smallestOnly)
+{
+    if (levelSizes.isEmpty())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = probeCubeFaceImageFiles(reference, 0, smallestOnly);
+    if (ok)
+        qDebug("Probing images: %d ms", int(timer.elapsed()));
+    return ok;
+}
+
+int ImageTiling::getPreviewWidth() const
+{
+    if (levelSizes.isEmpty())
+        return 0;
+    const int w = qMax(1, levelSizes.last().width() / qMax(1, previewResolution));
+    return ((w + 15) & ~15) & 0xFFFFF;
+}
+
+bool ImageTiling::isEmbedded(int level) const
+{
+    return level >= levelSizes.size() - levelNumEmbedded;
+}
+
+bool ImageTiling::isCached(int level) const
+{
+    return level >= levelSizes.size() - levelNumLoaded - levelNumEmbedded;
+}
+
+bool ImageTiling::isDecoded(int level) const
+{
+    return level >= levelSizes.size() - levelNumDecoded - levelNumEmbedded;
+}
+
+bool ImageTiling::tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProgress> levelProgress,
+                           QSharedPointer<ZvProgress> tileProgress, bool all, int imageIndex)
+{
+    if (!source)
+        return false;
+    QSharedPointer<ZvImage> current = source;
+    const int n = int(levelSizes.size());
+    bool ok = true;
+    for (int r = 0; r < n; ++r) {
+        if (levelProgress) {
+            levelProgress->step();
+            if (levelProgress->canceled())
+                return false;
+        }
+        if (!all && !isEmbedded(r))
+            continue;
+        const QSize size = levelSizes.at(r);
+        if (current->width() != size.width()) {
+            // Each level from the one before it, held in swappable tiles.
+            QSharedPointer<ZvImage> next(new ZvTiledImage);
+            if (!next->scaled(current, tileProgress, unsigned(size.width()), unsigned(size.height()))) {
+                const QString error = QCoreApplication::translate("Tiling", "Cannot resample level %1").arg(r);
+                if (tileProgress)
+                    tileProgress->reportError(error);
+                else if (levelProgress)
+                    levelProgress->reportError(error);
+                return false;
+            }
+            current = next;
+        }
+        if (!tileImage(current, tilePattern, quality, levelLetters(imageIndex, r), tileProgress, r))
+            ok = false;
+        if (tileProgress && tileProgress->canceled())
+            return false;
+    }
+    return ok;
+}
+
+bool ImageTiling::needsConversion(const ZvImage &image) const
+{
+    return convertSrgb && !image.iccProfile().isEmpty()
+        && !image.iccProfileDescription().startsWith(QLatin1String("sRGB"));
+}
+
+bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &pattern, int quality,
+                            const QMap<QChar, QVariant> &letters, QSharedPointer<ZvProgress> progress, int level)
+{
+    if (!image)
+        return false;
+    TileJob job;
+    job.tiler = this;
+    job.source = image;
+    job.pattern = pattern;
+    job.letters = letters;
+    job.quality = quality;
+    job.tileSize = effectiveTileSize(tileSize);
+    job.convert = needsConversion(*image) && setTargetProfile(image, QByteArray());
+
+    const QSize size(image->width(), image->height());
+    const int nx = columns(size);
+    const int ny = rows(size);
+    for (int y = 0; y < ny; ++y) {
+        for (int x = 0; x < nx; ++x)
+            job.positions << QPoint(x, y);
+    }
+    if (progress) {
+        progress->start();
+        progress->setLabel(QCoreApplication::translate("Tiling", "Saving Level %1").arg(level));
+        progress->setMaximum(int(job.positions.size()));
+    }
+
+    auto poll = [&] {
+        if (progress) {
+            progress->setValue(job.finished);
+            job.cancel = progress->canceled();
+        }
+    };
+    poll();
+    QFuture<void> future =
+        QtConcurrent::map(QThreadPool::globalInstance(), job.positions, [&job](const QPoint &p) { job.run(p); });
+    if (QCoreApplication::instance()) {
+        // Keep the application responsive while the pool works.
+        QEventLoop loop;
+        QFutureWatcher<void> watcher;
+        QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &loop, poll);
+        timer.start(pollMs);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec();
+    }
+    future.waitForFinished();
+    poll();
+
+    if (progress) {
+        for (const QString &name : qAsConst(job.failed))
+            progress->reportError(QCoreApplication::translate("Tiling", "Cannot save tile %1").arg(name));
+        progress->stop();
+    }
+    for (const QString &name : qAsConst(job.failed))
+        qDebug().noquote() << "Cannot save tile " + name;
+    return job.failed.isEmpty() && !job.cancel;
+}
+
+bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target)
+{
+    clearColorTransformation();
+    if (!image)
+        return false;
+    const QByteArray input = image->iccProfile();
+    if (!input.isEmpty())
+        m_inputProfile = cmsOpenProfileFromMem(input.constData(), cmsUInt32Number(input.size()));
+    else if (target.isEmpty())
+        return false;
+    else
+        m_inputProfile = cmsCreate_sRGBProfile();
+    if (!m_inputProfile) {
+        qDebug().noquote() << "error in input color profile " + image->iccProfileDescription();
+        return false;
+    }
+    m_outputProfile = target.isEmpty() ? cmsCreate_sRGBProfile()
+                                       : cmsOpenProfileFromMem(target.constData(), cmsUInt32Number(target.size()));
+    if (!m_outputProfile) {
+        cmsCloseProfile(m_inputProfile);
+        m_inputProfile = nullptr;
+        qDebug() << "error in output color profile";
+        return false;
+    }
+    const cmsUInt32Number format = lcmsFormat(image->format());
+    m_colorTransform = cmsCreateTransform(m_inputProfile, format, m_outputProfile, format, INTENT_PERCEPTUAL,
+                                          cmsFLAGS_NOCACHE);
+    if (!m_colorTransform)
+        qDebug() << "Error: failed to create Transform from cmsCreateTransform";
+
+    cmsUInt32Number bytes = 0;
+    targetProfile.clear();
+    if (cmsSaveProfileToMem(m_outputProfile, nullptr, &bytes) && bytes > 0) {
+        targetProfile.resize(bytes);
+        cmsSaveProfileToMem(m_outputProfile, targetProfile.data(), &bytes);
+    }
+    return m_colorTransform != nullptr;
+}
+
+void ImageTiling::clearColorTransformation()
+{
+    if (m_colorTransform)
+        cmsDeleteTransform(static_cast<cmsHTRANSFORM>(m_colorTransform));
+    if (m_inputProfile)
+        cmsCloseProfile(static_cast<cmsHPROFILE>(m_inputProfile));
+    if (m_outputProfile)
+        cmsCloseProfile(static_cast<cmsHPROFILE>(m_outputProfile));
+    m_colorTransform = nullptr;
+    m_inputProfile = nullptr;
+    m_outputProfile = nullptr;
+}

@@ -1,0 +1,93 @@
+#ifndef IMAGETILING_H
+#define IMAGETILING_H
+
+#include <QByteArray>
+#include <QChar>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+class ZvFileList;
+class ZvImage;
+class ZvProgress;
+
+// Cuts one output image into tile levels: every level (largest first) into
+// square tiles with an optional one-pixel overlap, each tile its own image file
+// named from tilePattern. The file list, the up-to-date probe and the writer
+// all name tiles through tileLetters(), so they always agree.
+class ImageTiling
+{
+public:
+    ImageTiling();
+    virtual ~ImageTiling();
+    ImageTiling(const ImageTiling &) = delete;
+    ImageTiling &operator=(const ImageTiling &) = delete;
+
+    // Settings, filled by the output writer.
+    QString tilePattern;                 // letters c, s, r, l, x, y
+    ZvFileList *fileList = nullptr;      // not owned; may be none
+    QString fileGroupPattern;
+    QList<QSize> levelSizes;             // index 0 is the largest level
+    int levelNumEmbedded = 0;
+    int levelNumLoaded = 1;
+    int levelNumDecoded = 1;
+    int tileSize = -1;                   // below 30 means 512
+    int quality = 5;
+    int overlap = 1;                     // 0 or 1
+    bool convertSrgb = true;             // setting "output/convertsrgb"
+    bool flat = false;                   // flat images, else cube faces
+    int preview = 0;
+    int previewResolution = 4;
+    int previewQuality = 25;
+    QByteArray targetProfile;            // profile that converted tiles carry
+
+    // The tile edge the tiler cuts with: a stored size below 30 is 512.
+    static int effectiveTileSize(int stored) { return stored < 30 ? 512 : stored; }
+
+    // Tile grid of a level.
+    int columns(const QSize &level) const;
+    int rows(const QSize &level) const;
+    // Pixel size of tile (x, y), overlap included.
+    QSize tileImageSize(const QSize &level, int x, int y) const;
+
+    void cubeFaceToMap(QMap<QChar, QVariant> &letters, int face) const;
+    void generateCubeFaceFileList(int face, int levelOffset);
+    bool generateFileList(int levelOffset);
+    bool probeCubeFaceImageFiles(const QDateTime &reference, int face, bool smallestOnly);
+    bool probeImageFiles(int level, const QString &pattern, QMap<QChar, QVariant> letters,
+                         const QDateTime &reference);
+    bool probeAllImageFiles(const QDateTime &reference, bool smallestOnly);
+    int getPreviewWidth() const;
+    bool isEmbedded(int level) const;
+    bool isCached(int level) const;
+    bool isDecoded(int level) const;
+
+    // Writes every level (or only the embedded ones when all is false); true
+    // when all tiles were written, false on a failed tile or a cancel.
+    bool tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProgress> levelProgress,
+                  QSharedPointer<ZvProgress> tileProgress, bool all, int imageIndex);
+    // Writes the tiles of one level on the global thread pool, processing
+    // events until they are done; true when every tile was saved.
+    bool tileImage(QSharedPointer<ZvImage> image, const QString &pattern, int quality,
+                   const QMap<QChar, QVariant> &letters, QSharedPointer<ZvProgress> progress, int level);
+    // Builds the transform from the image's profile to the target (sRGB when empty).
+    bool setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target);
+    void clearColorTransformation();
+
+private:
+    struct TileJob;
+    bool needsConversion(const ZvImage &image) const;
+    QMap<QChar, QVariant> levelLetters(int face, int level) const;
+    static QString expanded(const QString &pattern, const QMap<QChar, QVariant> &letters);
+
+    // Little CMS handles, owned.
+    void *m_inputProfile = nullptr;
+    void *m_outputProfile = nullptr;
+    void *m_colorTransform = nullptr;
+};
+
+#endif // IMAGETILING_H

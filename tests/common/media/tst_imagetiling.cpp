@@ -1,0 +1,627 @@
+#include "media/tiler/imagetiling.h"
+
+#include "core/zvimage.h"
+#include "filelist/zvfilelist.h"
+#include "progress/zvprogress.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Every pixel tells where it came from: red and green the low bits of x and y,
+// blue their high bits.
+QSharedPointer<ZvImage> positionImage(int w, int h, ZvImageFormat format = ZvImageFormat8)
+{
+    auto image = QSharedPointer<ZvImage>::create();
+    image->init(w, h, format, ZvColor(0, 0, 0, -1));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uchar *p = image->data(unsigned(x), unsigned(y), true);
+            const uchar rgba[4] = { uchar(x & 255), uchar(y & 255), uchar((x >> 8) | ((y >> 8) << 4)), 255 };
+            if (format == ZvImageFormat8) {
+                memcpy(p, rgba, 4);
+            } else if (format == ZvImageFormat16) {
+                for (int c = 0; c < 4; ++c)
+                    reinterpret_cast<quint16 *>(p)[c] = quint16(rgba[c] * 257);
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    reinterpret_cast<float *>(p)[c] = rgba[c] / 255.0f;
+            }
+        }
+    }
+    return image;
+}
+
+QSharedPointer<ZvImage> flatImage(int w, int h, ZvImageFormat format, const uchar (&rgba)[4])
+{
+    auto image = QSharedPointer<ZvImage>::create();
+    image->init(w, h, format, ZvColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uchar *p = image->data(unsigned(x), unsigned(y), true);
+            for (int c = 0; c < 4; ++c) {
+                if (format == ZvImageFormat8)
+                    p[c] = rgba[c];
+                else if (format == ZvImageFormat16)
+                    reinterpret_cast<quint16 *>(p)[c] = quint16(rgba[c] * 257);
+                else
+                    reinterpret_cast<float *>(p)[c] = rgba[c] / 255.0f;
+            }
+        }
+    }
+    return image;
+}
+
+QByteArray resource(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesUnder(const QString &dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+QByteArray exiftool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("exiftool"), args);
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput();
+}
+
+// A tiler over a temporary folder; levels halve from the first size.
+struct Tiler : ImageTiling
+{
+    Tiler(const QString &dir, QList<QSize> sizes, int tile, int v, const QString &pattern)
+    {
+        levelSizes = sizes;
+        tileSize = tile;
+        overlap = v;
+        quality = 90;
+        flat = true;
+        tilePattern = dir + QLatin1Char('/') + pattern;
+        fileGroupPattern = QStringLiteral("tiles_t%c");
+    }
+};
+
+// Cancels when told to by the label or step count it sees.
+class CancelProgress : public ZvProgress
+{
+public:
+    QString cancelOnLabel;
+    int cancelAfterSteps = -1;
+    bool timerFiredBeforeStop = false;
+    bool *timerFired = nullptr;
+    QStringList errors;
+    void setLabel(const QString &label) override
+    {
+        ZvProgress::setLabel(label);
+        if (!cancelOnLabel.isEmpty() && label == cancelOnLabel)
+            setCanceled(true);
+    }
+    void step() override
+    {
+        ZvProgress::step();
+        if (cancelAfterSteps >= 0 && value() >= cancelAfterSteps)
+            setCanceled(true);
+    }
+    void stop() override
+    {
+        if (timerFired && *timerFired)
+            timerFiredBeforeStop = true;
+        ZvProgress::stop();
+    }
+    void reportError(const QString &error) override
+    {
+        errors << error;
+        ZvProgress::reportError(error);
+    }
+};
+
+} // namespace
+
+class TstImageTiling : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void tilePixels_data();
+    void tilePixels();
+    void letters_data();
+    void letters();
+    void levelFlags();
+    void previewWidth_data();
+    void previewWidth();
+    void fileListOrder();
+    void listedProbedAndWrittenNamesAgree_data();
+    void listedProbedAndWrittenNamesAgree();
+    void probe_data();
+    void probe();
+    void probeLooksAtThreeTilesOnly();
+    void colourConversion_data();
+    void colourConversion();
+    void deepImagesConvertInTheirOwnFormat();
+    void failedTileIsReported();
+    void cancel_data();
+    void cancel();
+    void waitingKeepsProcessingEvents();
+};
+
+void TstImageTiling::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftwareTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_imagetiling"));
+    QSettings().clear();
+    ZvImage resources;   // registers the image library's resources
+
+}
+
+void TstImageTiling::tilePixels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<int>("overlap");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QList<int>>("heights");
+    QTest::newRow("1021x510, overlap 1") << QSize(1021, 510) << 510 << 1 << QList<int>{ 512, 512, 3 } << QList<int>{ 512 };
+    QTest::newRow("1021x510, overlap 0") << QSize(1021, 510) << 510 << 0 << QList<int>{ 510, 510, 1 } << QList<int>{ 510 };
+    QTest::newRow("one tile, overlap 1") << QSize(300, 200) << 510 << 1 << QList<int>{ 302 } << QList<int>{ 202 };
+    QTest::newRow("one tile, overlap 0") << QSize(300, 200) << 510 << 0 << QList<int>{ 300 } << QList<int>{ 200 };
+    QTest::newRow("one pixel") << QSize(1, 1) << 510 << 1 << QList<int>{ 3 } << QList<int>{ 3 };
+    QTest::newRow("rows and columns") << QSize(130, 95) << 40 << 1 << QList<int>{ 42, 42, 42, 12 }
+                                      << QList<int>{ 42, 42, 17 };
+    QTest::newRow("small stored size is 512") << QSize(600, 20) << 29 << 0 << QList<int>{ 512, 88 } << QList<int>{ 20 };
+}
+
+// Every tile pixel is the level pixel at its place, the overlap taken from the
+// neighbours and, at the image's edges, from the edge itself.
+void TstImageTiling::tilePixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, tile);
+    QFETCH(int, overlap);
+    QFETCH(QList<int>, widths);
+    QFETCH(QList<int>, heights);
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { size }, tile, overlap, QStringLiteral("t_%y_%x.png"));
+    QCOMPARE(tiler.columns(size), widths.size());
+    QCOMPARE(tiler.rows(size), heights.size());
+    QVERIFY(tiler.tileFlat(positionImage(size.width(), size.height()), {}, {}, true, 0));
+
+    const int t = ImageTiling::effectiveTileSize(tile);
+    QCOMPARE(filesUnder(dir.path()).size(), widths.size() * heights.size());
+    for (int ty = 0; ty < heights.size(); ++ty) {
+        for (int tx = 0; tx < widths.size(); ++tx) {
+            ZvImage img;
+            QVERIFY(img.load(dir.filePath(QStringLiteral("t_%1_%2.png").arg(ty).arg(tx)), {}));
+            QCOMPARE(QSize(img.width(), img.height()), QSize(widths.at(tx), heights.at(ty)));
+            QCOMPARE(QSize(img.width(), img.height()), tiler.tileImageSize(size, tx, ty));
+            QVERIFY(img.iccProfile().isEmpty());
+            for (int j = 0; j < img.height(); ++j) {
+                const int sy = qBound(0, ty * t - overlap + j, size.height() - 1);
+                for (int i = 0; i < img.width(); ++i) {
+                    const int sx = qBound(0, tx * t - overlap + i, size.width() - 1);
+                    const uchar *p = img.data(unsigned(i), unsigned(j), false);
+                    const uchar want[3] = { uchar(sx & 255), uchar(sy & 255), uchar((sx >> 8) | ((sy >> 8) << 4)) };
+                    if (memcmp(p, want, 3) != 0)
+                        QFAIL(qPrintable(QStringLiteral("tile %1,%2 pixel %3,%4").arg(tx).arg(ty).arg(i).arg(j)));
+                }
+            }
+        }
+    }
+}
+
+void TstImageTiling::letters_data()
+{
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<QString>("s");
+    QTest::newRow("flat 7") << true << 7 << "7" << "7";
+    QTest::newRow("flat 12") << true << 12 << "12" << "12";
+    QTest::newRow("cube 0") << false << 0 << "0" << "f";
+    QTest::newRow("cube 5") << false << 5 << "5" << "d";
+    QTest::newRow("cube 7") << false << 7 << "1l" << "rl";
+}
+
+void TstImageTiling::letters()
+{
+    QFETCH(bool, flat);
+    QFETCH(int, face);
+    QFETCH(QString, c);
+    QFETCH(QString, s);
+    ImageTiling tiler;
+    tiler.flat = flat;
+    QMap<QChar, QVariant> map;
+    tiler.cubeFaceToMap(map, face);
+    QCOMPARE(map.value(QLatin1Char('c')).typeId(), int(QMetaType::QString));
+    QCOMPARE(map.value(QLatin1Char('c')).toString(), c);
+    QCOMPARE(map.value(QLatin1Char('s')).toString(), s);
+}
+
+void TstImageTiling::levelFlags()
+{
+    ImageTiling tiler;
+    tiler.levelSizes = { QSize(800, 800), QSize(400, 400), QSize(200, 200), QSize(100, 100) };
+    tiler.levelNumEmbedded = 1;
+    tiler.levelNumLoaded = 1;
+    tiler.levelNumDecoded = 2;
+    QList<bool> embedded, cached, decoded;
+    for (int r = 0; r < 4; ++r) {
+        embedded << tiler.isEmbedded(r);
+        cached << tiler.isCached(r);
+        decoded << tiler.isDecoded(r);
+    }
+    QCOMPARE(embedded, (QList<bool>{ false, false, false, true }));
+    QCOMPARE(cached, (QList<bool>{ false, false, true, true }));
+    QCOMPARE(decoded, (QList<bool>{ false, true, true, true }));
+}
+
+void TstImageTiling::previewWidth_data()
+{
+    QTest::addColumn<int>("smallest");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<int>("width");
+    QTest::newRow("400 / 4") << 400 << 4 << 112;
+    QTest::newRow("100 / 4") << 100 << 4 << 32;
+    QTest::newRow("3 / 4") << 3 << 4 << 16;
+    QTest::newRow("64 / 1") << 64 << 1 << 64;
+}
+
+void TstImageTiling::previewWidth()
+{
+    QFETCH(int, smallest);
+    QFETCH(int, resolution);
+    QFETCH(int, width);
+    ImageTiling tiler;
+    tiler.levelSizes = { QSize(smallest * 2, 10), QSize(smallest, 5) };
+    tiler.previewResolution = resolution;
+    QCOMPARE(tiler.getPreviewWidth(), width);
+}
+
+void TstImageTiling::fileListOrder()
+{
+    ZvFileList list;
+    ImageTiling tiler;
+    tiler.levelSizes = { QSize(1000, 600), QSize(500, 300) };
+    tiler.tileSize = 510;
+    tiler.flat = true;
+    tiler.tilePattern = QStringLiteral("tiles/c%c_l%r_%y_%x.jpg");
+    tiler.fileGroupPattern = QStringLiteral("tiles_t%c");
+    tiler.fileList = &list;
+    tiler.generateCubeFaceFileList(3, 0);
+    const QStringList expected{ "tiles/c3_l0_0_0.jpg", "tiles/c3_l0_0_1.jpg", "tiles/c3_l0_1_0.jpg",
+                                "tiles/c3_l0_1_1.jpg", "tiles/c3_l1_0_0.jpg" };
+    QCOMPARE(list.list(), expected);
+    QCOMPARE(list.list(QStringLiteral("tiles_t3")), expected);
+
+    ZvFileList withPreview;
+    tiler.fileList = &withPreview;
+    tiler.preview = 1;
+    QVERIFY(tiler.generateFileList(0));
+    QCOMPARE(withPreview.list().last(), QStringLiteral("tiles/c6_l1_0_0.jpg"));
+    QCOMPARE(withPreview.list(QStringLiteral("tiles_t6")), QStringList{ "tiles/c6_l1_0_0.jpg" });
+}
+
+void TstImageTiling::listedProbedAndWrittenNamesAgree_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("embedded");
+    QTest::newRow("default pattern") << "tiles/c%c_l%r_%y_%x.jpg" << 3 << 0;
+    QTest::newRow("%s") << "s%s/%l/%y_%x.jpg" << 9 << 0;
+    QTest::newRow("%C, index 9") << "t%C_%r/%x_%y.jpg" << 9 << 0;
+    QTest::newRow("%C, index 12") << "t%C_%r/%X_%Y.jpg" << 12 << 0;
+    QTest::newRow("zero-padded %c") << "t%00c/%r/%x_%y.jpg" << 11 << 0;
+    QTest::newRow("embedded level") << "tiles/c%c_l%r_%y_%x.jpg" << 2 << 1;
+}
+
+void TstImageTiling::listedProbedAndWrittenNamesAgree()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, index);
+    QFETCH(int, embedded);
+    QTemporaryDir dir;
+    ZvFileList list;
+    Tiler tiler(dir.path(), { QSize(700, 300), QSize(350, 150) }, 256, 1, pattern);
+    tiler.fileList = &list;
+    tiler.levelNumEmbedded = embedded;
+    tiler.generateCubeFaceFileList(index, 0);
+    const QDateTime reference = QDateTime::currentDateTime().addSecs(-5);
+    QVERIFY(!tiler.probeCubeFaceImageFiles(reference, index, false));
+    QVERIFY(tiler.tileFlat(positionImage(700, 300), {}, {}, true, index));
+
+    QStringList listed = list.list();
+    listed.sort();
+    QCOMPARE(filesUnder(dir.path()), listed);
+    QCOMPARE(list.groups(), QStringList{ QStringLiteral("tiles_t%1").arg(index) });
+    QVERIFY(tiler.probeCubeFaceImageFiles(reference, index, false));
+    QVERIFY(tiler.probeAllImageFiles(reference, false) == (index == 0));
+}
+
+enum ProbeCase { Fresh, Missing, TooOld, EqualTime, QualityChanged, NoTexts, WrongSize, Unreadable };
+
+void TstImageTiling::probe_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<bool>("upToDate");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fresh") << int(Fresh) << true << QString();
+    QTest::newRow("missing") << int(Missing) << false << "Tile missing: ";
+    QTest::newRow("too old") << int(TooOld) << false << "Tiles too old";
+    QTest::newRow("equal time") << int(EqualTime) << true << QString();
+    QTest::newRow("quality changed") << int(QualityChanged) << false << "Quality changed";
+    QTest::newRow("no text entries") << int(NoTexts) << true << QString();
+    QTest::newRow("wrong size") << int(WrongSize) << false << "Size doesn't match ";
+    QTest::newRow("unreadable") << int(Unreadable) << false << "Size doesn't match ";
+}
+
+void TstImageTiling::probe()
+{
+    QFETCH(int, what);
+    QFETCH(bool, upToDate);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { QSize(600, 400), QSize(300, 200) }, 256, 1, QStringLiteral("c%c_l%r_%y_%x.jpg"));
+    QVERIFY(tiler.tileFlat(positionImage(600, 400), {}, {}, true, 1));
+    const QString first = dir.filePath(QStringLiteral("c1_l0_0_0.jpg"));
+    const QString last = dir.filePath(QStringLiteral("c1_l0_1_2.jpg"));
+    QDateTime reference = QFileInfo(last).lastModified().addSecs(-10);
+
+    switch (ProbeCase(what)) {
+    case Fresh:
+        break;
+    case Missing:
+        QFile::remove(last);
+        break;
+    case TooOld:
+    case EqualTime: {
+        QFile f(last);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QDateTime stamp = QDateTime::currentDateTime().addSecs(-100);
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        f.close();
+        const QDateTime written = QFileInfo(last).lastModified();
+        reference = what == TooOld ? written.addSecs(1) : written;
+        break;
+    }
+    case QualityChanged:
+        tiler.quality = 80;
+        break;
+    case NoTexts: {
+        ZvImage plain;
+        QVERIFY(plain.load(first, {}));
+        plain.m_textMap.clear();
+        QVERIFY(plain.save(first, {}));
+        tiler.quality = 80;
+        break;
+    }
+    case WrongSize: {
+        auto small = positionImage(100, 100);
+        QVERIFY(small->save(last, {}));
+        break;
+    }
+    case Unreadable: {
+        QFile f(last);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        break;
+    }
+    }
+    if (!message.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(message)));
+    QCOMPARE(tiler.probeCubeFaceImageFiles(reference, 1, false), upToDate);
+
+    ImageTiling empty;
+    QVERIFY(!empty.probeCubeFaceImageFiles(reference, 1, false));
+    QVERIFY(!empty.probeAllImageFiles(reference, false));
+}
+
+// The probe looks at the first and last tile of the largest level and the last
+// tile of the smallest; damage elsewhere goes unnoticed by design.
+void TstImageTiling::probeLooksAtThreeTilesOnly()
+{
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { QSize(600, 400), QSize(300, 200), QSize(150, 100) }, 100, 1,
+                QStringLiteral("l%r_%y_%x.jpg"));
+    QVERIFY(tiler.tileFlat(positionImage(600, 400), {}, {}, true, 0));
+    const QStringList probed{ "l0_0_0.jpg", "l0_3_5.jpg", "l2_0_1.jpg" };
+    for (const QString &file : filesUnder(dir.path())) {
+        if (probed.contains(QFileInfo(file).fileName()))
+            continue;
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("broken");
+    }
+    const QDateTime reference = QDateTime::currentDateTime().addSecs(-60);
+    QVERIFY(tiler.probeCubeFaceImageFiles(reference, 0, false));
+    QFile::remove(dir.filePath(QStringLiteral("l2_0_1.jpg")));
+    QVERIFY(!tiler.probeCubeFaceImageFiles(reference, 0, true));
+}
+
+void TstImageTiling::colourConversion_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("setting");
+    QTest::addColumn<bool>("converted");
+    QTest::newRow("Adobe RGB") << "adobe" << true << true;
+    QTest::newRow("Adobe RGB, setting off") << "adobe" << false << false;
+    QTest::newRow("sRGB profile") << "srgb" << true << false;
+    QTest::newRow("no profile") << "" << true << false;
+}
+
+// Wide-gamut tiles become sRGB and say so; everything else is left alone.
+// Every tile carries its quality and no EXIF block.
+void TstImageTiling::colourConversion()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, setting);
+    QFETCH(bool, converted);
+    QSettings().setValue(QStringLiteral("output/convertsrgb"), setting);
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { QSize(300, 200) }, 256, 1, QStringLiteral("t_%y_%x.jpg"));
+    QSettings().remove(QStringLiteral("output/convertsrgb"));
+    QCOMPARE(tiler.convertSrgb, setting);
+
+    const uchar colour[4] = { 60, 180, 90, 255 };
+    auto image = flatImage(300, 200, ZvImageFormat8, colour);
+    if (profile == QLatin1String("adobe"))
+        image->setIccProfile(resource(QStringLiteral(":/resources/AdobeRGB1998.icc")));
+    if (profile == QLatin1String("srgb")) {
+        // Little CMS's own sRGB, as converted tiles carry it.
+        auto adobe = QSharedPointer<ZvImage>::create();
+        adobe->setIccProfile(resource(QStringLiteral(":/resources/AdobeRGB1998.icc")));
+        ImageTiling helper;
+        QVERIFY(helper.setTargetProfile(adobe, QByteArray()));
+        image->setIccProfile(helper.targetProfile);
+        QVERIFY(image->iccProfileDescription().startsWith(QLatin1String("sRGB")));
+    }
+    QVERIFY(tiler.tileFlat(image, {}, {}, true, 0));
+
+    const QString tile = dir.filePath(QStringLiteral("t_0_0.jpg"));
+    ZvImage back;
+    QVERIFY(back.load(tile, {}));
+    QCOMPARE(back.m_textMap.value(QStringLiteral("q")), QStringLiteral("90"));
+    const uchar *p = back.data(150, 100, false);
+    const int distance = qAbs(p[0] - colour[0]) + qAbs(p[1] - colour[1]) + qAbs(p[2] - colour[2]);
+    if (converted)
+        QVERIFY2(distance > 20, qPrintable(QString::number(distance)));
+    else
+        QVERIFY2(distance < 8, qPrintable(QString::number(distance)));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+        QSKIP("exiftool not installed");
+    const QJsonObject tags =
+        QJsonDocument::fromJson(exiftool({ "-j", "-G", "-ICC_Profile:ProfileDescription", "-EXIF:all", tile }))
+            .array()
+            .first()
+            .toObject();
+    const QString description = tags.value(QStringLiteral("ICC_Profile:ProfileDescription")).toString();
+    if (converted)
+        QVERIFY2(description.startsWith(QLatin1String("sRGB")), qPrintable(description));
+    else
+        QVERIFY2(description.isEmpty(), qPrintable(description));
+    for (const QString &key : tags.keys())
+        QVERIFY2(!key.startsWith(QLatin1String("EXIF:")), qPrintable(key));
+}
+
+// 16-bit and float levels go through the transform in their own formats: the
+// result matches the 8-bit conversion of the same colour (whose red is out of
+// the sRGB gamut).
+void TstImageTiling::deepImagesConvertInTheirOwnFormat()
+{
+    const QByteArray adobe = resource(QStringLiteral(":/resources/AdobeRGB1998.icc"));
+    const uchar colour[4] = { 60, 180, 90, 255 };
+    QList<float> results[3];
+    const ZvImageFormat formats[3] = { ZvImageFormat8, ZvImageFormat16, ZvImageFormatFloat };
+    for (int i = 0; i < 3; ++i) {
+        auto image = flatImage(4, 4, formats[i], colour);
+        image->setIccProfile(adobe);
+        ImageTiling tiler;
+        QVERIFY(tiler.setTargetProfile(image, QByteArray()));
+        QTemporaryDir dir;
+        tiler.levelSizes = { QSize(4, 4) };
+        tiler.tilePattern = dir.filePath(QStringLiteral("t.tif"));
+        QVERIFY(tiler.tileFlat(image, {}, {}, true, 0));
+        ZvImage back;
+        QVERIFY(back.load(tiler.tilePattern, {}));
+        if (formats[i] != ZvImageFormatFloat)
+            QCOMPARE(back.format(), formats[i]);
+        QVERIFY(back.iccProfileDescription().startsWith(QLatin1String("sRGB")));
+        const uchar *p = back.data(1, 1, false);
+        for (int c = 0; c < 3; ++c) {
+            if (back.format() == ZvImageFormat8)
+                results[i] << p[c] / 255.0f;
+            else if (back.format() == ZvImageFormat16)
+                results[i] << reinterpret_cast<const quint16 *>(p)[c] / 65535.0f;
+            else   // unbounded: out-of-gamut values are not clipped
+                results[i] << qBound(0.0f, reinterpret_cast<const float *>(p)[c], 1.0f);
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        QVERIFY2(qAbs(results[1][c] - results[0][c]) < 0.01f, qPrintable(QString::number(results[1][c])));
+        QVERIFY2(qAbs(results[2][c] - results[0][c]) < 0.01f, qPrintable(QString::number(results[2][c])));
+    }
+}
+
+// A tile that cannot be saved fails the whole run and is named in the progress.
+void TstImageTiling::failedTileIsReported()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Tiler tiler(dir.path(), { QSize(600, 300) }, 256, 1, QStringLiteral("t_%x_%y.png"));
+    tiler.tilePattern = dir.path() + QStringLiteral("/%x/t_%y.png");
+    QFile::rename(blocker.fileName(), dir.filePath(QStringLiteral("1")));
+    auto progress = QSharedPointer<CancelProgress>::create();
+    QVERIFY(!tiler.tileFlat(positionImage(600, 300), {}, progress, true, 0));
+    QCOMPARE(progress->errors.size(), 2);
+    QVERIFY(progress->errors.first().contains(dir.path() + QStringLiteral("/1/t_")));
+    QCOMPARE(filesUnder(dir.path()).size(), 5);   // four tiles and the blocking file
+}
+
+void TstImageTiling::cancel_data()
+{
+    QTest::addColumn<QString>("tileCancelLabel");
+    QTest::addColumn<int>("levelCancelStep");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("tile progress, first level") << "Saving Level 0" << -1 << QStringList();
+    QTest::newRow("tile progress, second level") << "Saving Level 1" << -1
+                                                 << QStringList{ "l0_0_0.png", "l0_0_1.png" };
+    QTest::newRow("level progress, first step") << "" << 1 << QStringList();
+    QTest::newRow("level progress, second step") << "" << 2 << QStringList{ "l0_0_0.png", "l0_0_1.png" };
+}
+
+void TstImageTiling::cancel()
+{
+    QFETCH(QString, tileCancelLabel);
+    QFETCH(int, levelCancelStep);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { QSize(400, 200), QSize(200, 100), QSize(100, 50) }, 256, 1,
+                QStringLiteral("l%r_%y_%x.png"));
+    auto levels = QSharedPointer<CancelProgress>::create();
+    levels->cancelAfterSteps = levelCancelStep;
+    auto tiles = QSharedPointer<CancelProgress>::create();
+    tiles->cancelOnLabel = tileCancelLabel;
+    QVERIFY(!tiler.tileFlat(positionImage(400, 200), levels, tiles, true, 0));
+    QStringList names;
+    for (const QString &file : filesUnder(dir.path()))
+        names << QFileInfo(file).fileName();
+    QCOMPARE(names, written);
+}
+
+void TstImageTiling::waitingKeepsProcessingEvents()
+{
+    QTemporaryDir dir;
+    Tiler tiler(dir.path(), { QSize(2000, 1000) }, 100, 1, QStringLiteral("t_%y_%x.jpg"));
+    bool fired = false;
+    auto tiles = QSharedPointer<CancelProgress>::create();
+    tiles->timerFired = &fired;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QVERIFY(tiler.tileFlat(positionImage(2000, 1000), {}, tiles, true, 0));
+    QVERIFY(tiles->timerFiredBeforeStop);
+    QCOMPARE(tiles->value(), 200);
+}
+
+QTEST_GUILESS_MAIN(TstImageTiling)
+#include "tst_imagetiling.moc"
