@@ -1,0 +1,23 @@
+#ifndef RUNDIVOCOMMANDLINE_H
+#define RUNDIVOCOMMANDLINE_H
+
+#include <QString>
+#include <QStringList>
+
+// What the program's arguments ask for. Read once before the application object exists
+// (to choose the offscreen platform for batch runs without a display) and once after,
+// by the same function, so both readings agree.
+struct RundivoCommandLine
+{
+    QStringList files;      // files and folders to open or generate, in order
+    bool batch = false;     // -x
+    QString templateFile;   // -t <file>; a later -t replaces it
+    int debugFrom = -1;     // index of the first --debug argument, -1 without one
+
+    // Arguments without the program name.
+    static RundivoCommandLine parse(const QStringList &arguments);
+    // Whether a batch run has to pick the offscreen platform (no display to talk to).
+    static bool needsOffscreenPlatform(const RundivoCommandLine &line);
+};
+
+#endif // RUNDIVOCOMMANDLINE_H
