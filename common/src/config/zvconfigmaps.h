@@ -14,6 +14,7 @@
 #include "config/zvelementvocabulary.h"
 #include "config/zvkeywordlookup.h"
 #include "config/zvlogicvocabulary.h"
+#include "config/zvprojectvocabulary.h"
 #include "config/zvvariablevocabulary.h"
 
 // Fills all maps. Running it again yields the same maps.

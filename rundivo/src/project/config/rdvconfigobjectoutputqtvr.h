@@ -1,0 +1,18 @@
+#ifndef RDVCONFIGOBJECTOUTPUTQTVR_H
+#define RDVCONFIGOBJECTOUTPUTQTVR_H
+
+#include "project/config/rdvconfigobjectoutputplayer.h"
+
+// Element "qtvr": an older output kind, no longer generated; kept as stored.
+class RdvConfigObjectOutputQtvr : public RdvConfigObjectOutputPlayer
+{
+    Q_OBJECT
+    Q_PROPERTY(int mouseDownState READ mouseDownState WRITE setMouseDownState)
+public:
+    explicit RdvConfigObjectOutputQtvr(QDomNode node);
+
+    int mouseDownState() const;
+    void setMouseDownState(int value);
+};
+
+#endif // RDVCONFIGOBJECTOUTPUTQTVR_H
