@@ -100,3 +100,25 @@ function(zv_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# zv_add_node_tests([ENVIRONMENT <var=value>...])
+# One CTest test per *.test.mjs under the calling folder, run by Node's test runner and labelled
+# "browser"; the tests drive chromium through the harness in tests/browser.
+function(zv_add_node_tests)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  find_program(ZV_NODE node REQUIRED)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.test.mjs)
+  list(FILTER tests EXCLUDE REGEX "/node_modules/")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME)
+    string(REGEX REPLACE "\\.test\\.mjs$" "" name ${name})
+    set(test_name browser_${folder}_${name})
+    add_test(NAME ${test_name} COMMAND ${ZV_NODE} --test --test-reporter=spec ${src}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test_name} PROPERTIES
+      LABELS browser
+      ENVIRONMENT "ZV_BUILD_DIR=${PROJECT_BINARY_DIR};ZV_SOURCE_ROOT=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

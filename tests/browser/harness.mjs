@@ -1,0 +1,257 @@
+// The project's one browser harness: Debian's chromium driven headless by playwright-core,
+// pages served by a loopback server of the test that records every request.
+// A request to any host but 127.0.0.1 is aborted and fails the test (see assertNoForeignRequests).
+import http from 'node:http';
+import fs from 'node:fs';
+import fsp from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import assert from 'node:assert/strict';
+import { chromium } from 'playwright-core';
+
+export { chromium };
+
+export const CHROMIUM = process.env.ZV_CHROMIUM || '/usr/bin/chromium';
+
+// The network is closed; Chromium's own background traffic would only fail or stall.
+export const CHROMIUM_ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--no-first-run',
+  '--disable-dev-shm-usage',
+];
+
+const MIME = {
+  '.html': 'text/html; charset=utf-8',
+  '.htm': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.xml': 'text/xml; charset=utf-8',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.jpeg': 'image/jpeg',
+  '.gif': 'image/gif',
+  '.svg': 'image/svg+xml',
+  '.webp': 'image/webp',
+  '.mp3': 'audio/mpeg',
+  '.mp4': 'video/mp4',
+  '.wav': 'audio/wav',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+export function mimeType(file) {
+  return MIME[path.extname(file).toLowerCase()] || 'application/octet-stream';
+}
+
+/**
+ * Starts a static server on 127.0.0.1 at a free port.
+ * mounts: { '/': '/some/dir', '/player/': '/other/dir' } (longest prefix wins).
+ * routes: { '/exact/path': (req, res) => {...} } answered before the files.
+ * Every request is recorded in server.requests as { method, path, time }.
+ */
+export async function startServer({ mounts = {}, routes = {}, delayMs = 0 } = {}) {
+  const requests = [];
+  const prefixes = Object.keys(mounts).sort((a, b) => b.length - a.length);
+  const server = http.createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    let pathname;
+    try {
+      pathname = decodeURIComponent(url.pathname);
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
+    requests.push({ method: req.method, path: pathname, search: url.search, time: performance.now() });
+    if (delayMs) await new Promise((r) => setTimeout(r, delayMs));
+    const route = routes[pathname];
+    if (route) {
+      route(req, res, url);
+      return;
+    }
+    const prefix = prefixes.find((p) => pathname.startsWith(p));
+    if (prefix === undefined) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    const root = path.resolve(mounts[prefix]);
+    const file = path.resolve(root, '.' + '/' + pathname.slice(prefix.length));
+    if (file !== root && !file.startsWith(root + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    let target = file;
+    try {
+      const st = await fsp.stat(target);
+      if (st.isDirectory()) target = path.join(target, 'index.html');
+      const body = await fsp.readFile(target);
+      res.writeHead(200, {
+        'Content-Type': mimeType(target),
+        'Content-Length': body.length,
+        'Cache-Control': 'no-cache',
+      });
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  const origin = `http://127.0.0.1:${port}`;
+  return {
+    port,
+    origin,
+    requests,
+    url: (p = '/') => origin + p,
+    /** Paths requested since the last reset, in order. */
+    paths: () => requests.map((r) => r.path),
+    reset: () => {
+      requests.length = 0;
+    },
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections?.();
+        server.close(() => resolve());
+      }),
+  };
+}
+
+/** Launches headless chromium with a fresh profile (Playwright makes a new user-data dir). */
+export async function launchBrowser(extraArgs = []) {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: [...CHROMIUM_ARGS, ...extraArgs],
+  });
+}
+
+// Pages of the machine itself (file:, data:, blob:) are not network requests.
+function isLoopback(url) {
+  let u;
+  try {
+    u = new URL(url);
+  } catch {
+    return false;
+  }
+  if (['data:', 'blob:', 'about:', 'file:'].includes(u.protocol)) return true;
+  return u.hostname === '127.0.0.1';
+}
+
+/**
+ * A browser context whose requests to any host but 127.0.0.1 are aborted and recorded.
+ * options go to browser.newContext (viewport, deviceScaleFactor, hasTouch ...).
+ */
+export async function newContext(browser, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
+  const foreign = [];
+  await context.route(
+    (url) => !isLoopback(url.href),
+    (route) => {
+      if (!foreign.includes(route.request().url())) foreign.push(route.request().url());
+      route.abort('blockedbyclient');
+    },
+  );
+  context.on('request', (req) => {
+    if (!isLoopback(req.url()) && !foreign.includes(req.url())) foreign.push(req.url());
+  });
+  context.foreignRequests = foreign;
+  return context;
+}
+
+export function assertNoForeignRequests(context) {
+  assert.deepEqual(context.foreignRequests, [], 'requests to hosts other than 127.0.0.1');
+}
+
+/** Records console errors and uncaught page errors of a page. */
+export function watchErrors(page) {
+  const errors = { console: [], page: [] };
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') errors.console.push(msg.text());
+  });
+  page.on('pageerror', (err) => errors.page.push(String(err && err.stack ? err.stack : err)));
+  errors.assertClean = (what = '') => {
+    assert.deepEqual(errors.page, [], `uncaught page errors ${what}`);
+    assert.deepEqual(errors.console, [], `console errors ${what}`);
+  };
+  errors.clear = () => {
+    errors.console.length = 0;
+    errors.page.length = 0;
+  };
+  return errors;
+}
+
+/**
+ * Touch input through CDP touch events. Points are [{x, y}] in CSS pixels of the page.
+ */
+export async function touchInput(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, points) =>
+    cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 1, radiusY: 1, force: 1 })),
+    });
+  const t = {
+    cdp,
+    start: (points) => send('touchStart', points),
+    move: (points) => send('touchMove', points),
+    end: () => send('touchEnd', []),
+    cancel: () => send('touchCancel', []),
+    /** One finger from a to b in steps, released at the end unless keep. */
+    async swipe(a, b, steps = 10, { keep = false, stepDelayMs = 0 } = {}) {
+      await t.start([a]);
+      for (let i = 1; i <= steps; i++) {
+        const f = i / steps;
+        await t.move([{ x: a.x + (b.x - a.x) * f, y: a.y + (b.y - a.y) * f }]);
+        if (stepDelayMs) await new Promise((r) => setTimeout(r, stepDelayMs));
+      }
+      if (!keep) await t.end();
+    },
+    /** Two fingers around centre c, from distance d0 to d1. */
+    async pinch(c, d0, d1, steps = 10) {
+      const pts = (d) => [
+        { x: c.x - d / 2, y: c.y, id: 0 },
+        { x: c.x + d / 2, y: c.y, id: 1 },
+      ];
+      await t.start(pts(d0));
+      for (let i = 1; i <= steps; i++) await t.move(pts(d0 + ((d1 - d0) * i) / steps));
+      await t.end();
+    },
+  };
+  return t;
+}
+
+/** Changes the device pixel ratio of a live page (the page sees a resolution change). */
+export async function setDeviceScaleFactor(page, ratio) {
+  const cdp = await page.context().newCDPSession(page);
+  const vp = page.viewportSize() || { width: 800, height: 600 };
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width: vp.width,
+    height: vp.height,
+    deviceScaleFactor: ratio,
+    mobile: false,
+  });
+  return cdp;
+}
+
+/** A fresh temporary folder, removed by the returned function. */
+export async function tempDir(prefix = 'zvbrowser-') {
+  const dir = await fsp.mkdtemp(path.join(os.tmpdir(), prefix));
+  return { dir, remove: () => fsp.rm(dir, { recursive: true, force: true }) };
+}
+
+/** Polls fn in the page until it returns a truthy value (or times out). */
+export async function waitForValue(page, fn, arg, timeout = 10000) {
+  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 'raf' });
+  return handle.jsonValue();
+}
+
+export function writeFiles(dir, files) {
+  for (const [name, content] of Object.entries(files)) {
+    const file = path.join(dir, name);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, content);
+  }
+}
