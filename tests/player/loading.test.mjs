@@ -1,0 +1,167 @@
+// Loading: the player made at once, the configuration by address and embedded, the events in
+// order, readable messages for configurations that cannot be had, loading again, two players.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { makeFixture, configXml, playerPage, assertNoForeignRequests, waitEvent, pixel, GRID } from './setup.mjs';
+import { viewColor } from './fixtures.mjs';
+
+let fx;
+before(async () => {
+  fx = await makeFixture();
+});
+after(async () => {
+  await fx?.close();
+});
+
+function near(a, b, tol = 6) {
+  return a.every((v, i) => Math.abs(v - b[i]) <= tol);
+}
+
+test('the player exists before its configuration: skin div, user data, hotspot and mouse', async () => {
+  const p = await fx.page(playerPage({}));
+  const r = await p.page.evaluate(() => ({
+    skin: obj.divSkin instanceof HTMLElement && obj.divSkin.parentNode === document.getElementById('player'),
+    tags: Array.isArray(obj.userdata.tags) && obj.userdata.tags.length === 0,
+    hotspot: obj.hotspot !== null && typeof obj.hotspot === 'object' && obj.hotspot.id === '',
+    mouse: typeof obj.mouse.x === 'number' && typeof obj.mouse.y === 'number',
+    constructorName: typeof rundivoPlayer,
+  }));
+  assert.deepEqual(r, { skin: true, tags: true, hotspot: true, mouse: true, constructorName: 'function' });
+  p.errors.assertClean();
+  await p.close();
+});
+
+for (const kind of ['tiled', 'plain']) {
+  test(`${kind}: configuration by address shows the start view, events in order, only needed requests`, async () => {
+    const p = await fx.page(
+      playerPage({
+        config: `${kind}/config.xml`,
+        skin: `var ud = obj.userdata; obj.addListener('configloaded', function () { window.sameUserdata = ud === obj.userdata; window.title = obj.userdata.title; });`,
+      }),
+    );
+    await waitEvent(p.page, 'imagesready');
+    await p.page.waitForFunction(() => obj.getPercentLoaded() === 1);
+    const events = await p.page.evaluate(() => window.events);
+    assert.deepEqual(events.slice(0, 3), ['configloaded', 'viewerinit', 'changenode']);
+    assert.ok(events.indexOf('positionchanged') > 2);
+    assert.equal(await p.page.evaluate(() => window.sameUserdata), true);
+    assert.equal(await p.page.evaluate(() => window.title), 'Fixture');
+    assert.ok(near(await pixel(p.page, 200, 150), viewColor(0, 0, 0)), 'the start view is drawn');
+    const paths = fx.server.paths();
+    assert.equal(paths[0], `/${paths[0].slice(1)}`);
+    assert.ok(paths.includes('/rundivo_player.js'));
+    assert.ok(paths.includes(`/${kind}/config.xml`));
+    const images = paths.filter((x) => /\.(png|jpg)$/.test(x));
+    assert.equal(new Set(images).size, images.length, 'no image is fetched twice');
+    if (kind === 'plain') {
+      // The start view first, then every view outward from the start column.
+      assert.equal(images[0], '/plain/images/img_0_0_0.png');
+      assert.equal(images.length, GRID.columns * GRID.rows * GRID.states);
+    } else {
+      const fine = images.filter((x) => /_l0_/.test(x));
+      // 400 x 300 shows the 256 x 192 image at 300 x 225 CSS pixels: level 0 (4 x 3 tiles) of the start view only.
+      assert.deepEqual(new Set(fine), new Set(['0_0', '0_1', '0_2', '0_3', '1_0', '1_1', '1_2', '1_3', '2_0', '2_1', '2_2', '2_3'].map((t) => `/tiled/tiles/c0_l0_${t}.png`)));
+      const coarse = images.filter((x) => /_l1_/.test(x));
+      assert.equal(coarse.length, GRID.columns * GRID.rows * GRID.states * 4, 'preload: the smallest level of every view');
+    }
+    p.errors.assertClean();
+    assertNoForeignRequests(p.context);
+    await p.close();
+  });
+}
+
+test('embedded configuration takes its addresses against the given base', async () => {
+  const xml = configXml({ ...GRID, tiled: true, start: { column: 3, row: 1, state: 1 } });
+  const p = await fx.page(playerPage({ config: { string: xml, base: 'tiled/' } }));
+  await waitEvent(p.page, 'imagesready');
+  assert.ok(near(await pixel(p.page, 200, 150), viewColor(3, 1, 1)));
+  assert.deepEqual(await p.page.evaluate(() => [obj.getX(), obj.getY(), obj.getViewState()]), [3, 1, 1]);
+  p.errors.assertClean();
+  await p.close();
+});
+
+test('an empty configuration (the skin preview) shows the skin, fetches no image, has no error', async () => {
+  const p = await fx.page(
+    playerPage({
+      config: { string: '<vrobject/>' },
+      skin: `var d = document.createElement('div'); d.id = 'skinbox'; d.textContent = 'skin'; d.style.cssText = 'position:absolute;left:5px;top:5px'; obj.divSkin.appendChild(d);`,
+    }),
+  );
+  await waitEvent(p.page, 'configloaded');
+  await waitEvent(p.page, 'imagesready');
+  assert.equal(await p.page.isVisible('#skinbox'), true);
+  assert.deepEqual(fx.server.paths().filter((x) => /\.(png|jpg)$/.test(x)), []);
+  assert.equal(await p.page.evaluate(() => obj.getErrorMessage()), '');
+  p.errors.assertClean();
+  await p.close();
+});
+
+test('configurations that cannot be had leave a message naming the address and throw nothing', async (t) => {
+  fx.write({ 'bad.xml': '<vrobject><input columns="2"' , 'notobject.xml': '<html/>' });
+  const cases = [
+    ['missing.xml', /missing\.xml/],
+    ['bad.xml', /bad\.xml/],
+    ['notobject.xml', /notobject\.xml/],
+  ];
+  for (const [url, re] of cases) {
+    await t.test(url, async () => {
+      const p = await fx.page(playerPage({ config: url }));
+      const msg = await p.page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 5000 });
+      assert.match(await msg.jsonValue(), re);
+      assert.deepEqual(p.errors.page, []);
+      await p.close();
+    });
+  }
+  await t.test('a file:// page whose address the browser refuses', async () => {
+    const { newContext, watchErrors } = await import('../browser/harness.mjs');
+    const context = await newContext(fx.browser);
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    fx.write({ 'filepage.html': playerPage({ config: 'tiled/config.xml' }) });
+    await page.goto('file://' + fx.root + '/filepage.html');
+    const msg = await page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 5000 });
+    assert.match(await msg.jsonValue(), /tiled\/config\.xml/);
+    assert.deepEqual(errors.page, []);
+    await context.close();
+  });
+  await t.test('markup in a failing address shows as text', async () => {
+    const p = await fx.page(playerPage({ config: 'x<img src=y onerror=window.hit=1>.xml' }));
+    await p.page.waitForFunction(() => obj.getErrorMessage(), null, { timeout: 5000 });
+    assert.equal(await p.page.evaluate(() => document.querySelectorAll('.zvplayer-message img').length), 0);
+    assert.equal(await p.page.evaluate(() => window.hit), undefined);
+    await p.close();
+  });
+});
+
+test('loading again replaces everything, hotspotsremoved first; two players stay apart', async () => {
+  const html = `<!doctype html><html><head><script src="rundivo_player.js"></script>
+<style>body{margin:0} .p{width:200px;height:150px;display:inline-block}</style></head><body>
+<div id="a" class="p"></div><div id="b" class="p"></div>
+<script>
+window.log = [];
+var A = new rundivoPlayer('a'), B = new rundivoPlayer('b');
+A.addListener('hotspotsremoved', function () { log.push('A:hotspotsremoved'); });
+A.addListener('configloaded', function () { log.push('A:configloaded:' + A.getColumnsCount()); });
+B.addListener('configloaded', function () { log.push('B:configloaded:' + B.getColumnsCount()); });
+A.addListener('imagesready', function () { log.push('A:imagesready'); });
+B.addListener('imagesready', function () { log.push('B:imagesready'); });
+A.readConfigUrl('tiled/config.xml');
+B.readConfigUrl('plain/config.xml');
+</script></body></html>`;
+  fx.write({
+    'small/config.xml': configXml({ columns: 2, rows: 1, states: 1, tiled: false, width: 256, height: 192 }),
+  });
+  const p = await fx.page(html);
+  await p.page.waitForFunction(() => log.includes('A:imagesready') && log.includes('B:imagesready'));
+  await p.page.evaluate(() => {
+    log.length = 0;
+    A.readConfigUrl('small/config.xml');
+  });
+  await p.page.waitForFunction(() => log.includes('A:configloaded:2'));
+  const log = await p.page.evaluate(() => window.log);
+  assert.equal(log[0], 'A:hotspotsremoved');
+  assert.equal(await p.page.evaluate(() => B.getColumnsCount()), 8);
+  assert.ok(near(await pixel(p.page, 300, 75), viewColor(0, 0, 0)));
+  assert.deepEqual(p.errors.page, []);
+  await p.close();
+});
