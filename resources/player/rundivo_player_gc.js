@@ -948,7 +948,12 @@ var rundivoPlayer = (function () {
           return res.blob();
         }).then(function (blob) {
           inflight--;
-          if (e.dead || serial !== loadSerial) return;
+          if (e.dead || serial !== loadSerial) {
+            /* A request of a replaced configuration frees its place in the queue. */
+            scheduleNeeded = true;
+            requestFrame();
+            return;
+          }
           e.raw = blob;
           e.rawSize = blob.size;
           rawTotal += blob.size;
@@ -964,7 +969,11 @@ var rundivoPlayer = (function () {
         var img = new Image();
         img.onload = function () {
           inflight--;
-          if (e.dead || serial !== loadSerial) return;
+          if (e.dead || serial !== loadSerial) {
+            scheduleNeeded = true;
+            requestFrame();
+            return;
+          }
           e.raw = img;
           e.rawSize = 0;
           e.state = ST_RAW;
@@ -978,6 +987,8 @@ var rundivoPlayer = (function () {
       }
     }
     function failed(e, serial) {
+      scheduleNeeded = true;
+      requestFrame();
       if (e.dead || serial !== loadSerial) return;
       /* No retry: the view keeps the best image at hand. */
       e.state = ST_FAILED;
@@ -1002,7 +1013,9 @@ var rundivoPlayer = (function () {
       var done = function (bmp) {
         decoding--;
         if (e.dead || serial !== loadSerial) {
-          if (bmp && bmp.close) bmp.close();
+          if (bmp && bmp.close && bmp !== e.raw) bmp.close();
+          scheduleNeeded = true;
+          requestFrame();
           return;
         }
         e.bmp = bmp;
