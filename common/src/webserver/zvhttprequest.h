@@ -1,0 +1,56 @@
+#pragma once
+
+#include "webserver/zvhttprange.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+// The head of one request, fed line by line as it arrives. Holds what the server uses:
+// method, decoded path and query, byte range, body length and the page's origin.
+class ZvHttpRequest
+{
+public:
+    static constexpr int MaxLineLength = 8 * 1024;
+    static constexpr int MaxHeadLength = 64 * 1024;
+    static constexpr qint64 MaxBodyLength = 1024 * 1024;
+
+    enum State { Reading, Complete, Rejected };
+
+    // One line with its line end. Rejected: too long, a head too large, a request line
+    // that is not GET, HEAD or POST (exact case), or a body length that is no number or too large.
+    State addLine(const QByteArray& line);
+    // Feeds every line of text (the fuzzer and tests); the state after the last line.
+    State addLines(const QByteArray& text);
+
+    State state() const { return m_state; }
+    const QByteArray& method() const { return m_method; }
+    bool isGet() const { return m_method == "GET"; }
+    bool isHead() const { return m_method == "HEAD"; }
+    bool isPost() const { return m_method == "POST"; }
+    const QString& path() const { return m_path; }
+    QMap<QString, QString> query() const;
+    const ZvHttpRange& range() const { return m_range; }
+    qint64 contentLength() const { return m_contentLength; }
+    const QByteArray& origin() const { return m_origin; }
+
+    // "a=1+2&b=%41": "+" is a blank, escapes are UTF-8, a later name wins, a part
+    // without "=" has the empty name.
+    static QMap<QString, QString> parseForm(const QByteArray& body);
+
+private:
+    State reject();
+    void parseRequestLine(const QByteArray& line);
+    void parseHeaderLine(const QByteArray& line);
+
+    State m_state = Reading;
+    int m_headLength = 0;
+    bool m_sawRequestLine = false;
+    QByteArray m_method;
+    QString m_path;
+    QString m_query; // encoded
+    ZvHttpRange m_range;
+    qint64 m_contentLength = 0;
+    QByteArray m_origin;
+};

@@ -1,0 +1,201 @@
+#include "webserver/zvhttpserver.h"
+
+#include "webserver/zvwebcientthread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(zvWebServerLog, "zv.webserver")
+
+namespace {
+
+// Unused allowance never grows beyond this: after a pause the limit still holds for the next response.
+constexpr qint64 MaxOutputCreditMs = 100;
+
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace
+
+ZvHttpServer::ZvHttpServer(QObject* parent)
+    : QTcpServer(parent)
+{
+    m_clock.start();
+    // A browser opens many connections at once, and every request takes one: a short backlog
+    // would drop handshakes and leave clients waiting for retransmissions.
+    setListenBacklogSize(ListenBacklog);
+    loadCertificate();
+}
+
+ZvHttpServer::~ZvHttpServer()
+{
+    close();
+    for (ZvWebCientThread* thread : std::as_const(m_threads))
+        thread->requestInterruption();
+    for (ZvWebCientThread* thread : std::as_const(m_threads)) {
+        thread->wait();
+        delete thread;
+    }
+    m_threads.clear();
+}
+
+void ZvHttpServer::loadCertificate()
+{
+    // The user's own pair; nothing ships with the application.
+    QString folder = QStringLiteral(":/resources/sslserver/");
+    const QString local = QStandardPaths::locate(QStandardPaths::AppDataLocation, QStringLiteral("sslserver"),
+                                                 QStandardPaths::LocateDirectory);
+    if (!local.isEmpty())
+        folder = local + QLatin1Char('/');
+    const QByteArray certificate = readWhole(folder + QStringLiteral("cert.pem"));
+    if (!certificate.isEmpty())
+        m_certificate = QSslCertificate(certificate, QSsl::Pem);
+    const QByteArray key = readWhole(folder + QStringLiteral("key.pem"));
+    if (!key.isEmpty())
+        m_key = QSslKey(key, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+}
+
+void ZvHttpServer::addHandler(ZvHttpServerHandler* handler)
+{
+    QWriteLocker lock(&m_tableLock);
+    m_handlers.append(handler);
+}
+
+QList<ZvHttpServerHandler*> ZvHttpServer::handlers() const
+{
+    QReadLocker lock(&m_tableLock);
+    return m_handlers;
+}
+
+void ZvHttpServer::setPrefix(const QString& prefix, const QString& path)
+{
+    QWriteLocker lock(&m_tableLock);
+    m_prefixes.insert(prefix, path);
+}
+
+void ZvHttpServer::setPackage(const QString& prefix, const QString& path)
+{
+    QWriteLocker lock(&m_tableLock);
+    m_prefixes.insert(prefix, path);
+    m_packages.insert(prefix, path);
+}
+
+QMap<QString, QString> ZvHttpServer::prefixes() const
+{
+    QReadLocker lock(&m_tableLock);
+    return m_prefixes;
+}
+
+QMap<QString, QString> ZvHttpServer::packages() const
+{
+    QReadLocker lock(&m_tableLock);
+    return m_packages;
+}
+
+quint64 ZvHttpServer::requestOutputSize(quint64 wanted)
+{
+    const qint64 limit = speedLimit();
+    QMutexLocker lock(&m_outputLock);
+    const qint64 now = m_clock.elapsed();
+    const qint64 elapsed = m_lastOutput < 0 ? 0 : qMin(now - m_lastOutput, MaxOutputCreditMs);
+    if (limit <= 0) {
+        m_lastOutput = now;
+        return wanted;
+    }
+    if (elapsed <= 0) {
+        m_lastOutput = now;
+        return 0;
+    }
+    const quint64 allowance = quint64(elapsed) * quint64(limit); // kB/s is bytes per ms
+    if (allowance < wanted) {
+        m_lastOutput = now;
+        return allowance;
+    }
+    // Only the time the granted bytes take is used up; the rest stays available.
+    m_lastOutput = now - elapsed + qint64(wanted / quint64(limit));
+    return wanted;
+}
+
+int ZvHttpServer::latency()
+{
+    return 30 + int(QRandomGenerator::global()->bounded(31));
+}
+
+void ZvHttpServer::setOwnPorts(int httpPort, int httpsPort)
+{
+    m_httpPort.storeRelaxed(httpPort);
+    m_httpsPort.storeRelaxed(httpsPort);
+}
+
+bool ZvHttpServer::isOwnOrigin(const QByteArray& origin) const
+{
+    if (origin.isEmpty())
+        return false;
+    const QUrl url(QString::fromLatin1(origin), QUrl::StrictMode);
+    if (!url.isValid() || !url.path().isEmpty() || url.hasQuery() || !url.userInfo().isEmpty())
+        return false;
+    int port = 0;
+    if (url.scheme() == QLatin1String("http"))
+        port = m_httpPort.loadRelaxed();
+    else if (url.scheme() == QLatin1String("https"))
+        port = m_httpsPort.loadRelaxed();
+    if (port <= 0 || url.port(url.scheme() == QLatin1String("http") ? 80 : 443) != port)
+        return false;
+    const QString host = url.host();
+    if (host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1"))
+        return true;
+    if (localOnly())
+        return false;
+    const QHostAddress address(host);
+    if (address.isNull())
+        return false;
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return own.contains(address);
+}
+
+void ZvHttpServer::retire()
+{
+    close();
+    m_retired = true;
+    if (m_threads.isEmpty())
+        deleteLater();
+}
+
+void ZvHttpServer::incomingConnection(qintptr descriptor)
+{
+    // Origins default to the port this server listens on.
+    if (useSsl() ? m_httpsPort.loadRelaxed() == 0 : m_httpPort.loadRelaxed() == 0)
+        (useSsl() ? m_httpsPort : m_httpPort).storeRelaxed(serverPort());
+    auto* thread = new ZvWebCientThread(this, descriptor);
+    connect(thread, &QThread::finished, this, [this, thread]() { connectionFinished(thread); });
+    m_threads.insert(thread);
+    thread->start(QThread::InheritPriority);
+    if (m_threads.size() >= m_maxConnections && !m_paused) {
+        m_paused = true;
+        pauseAccepting();
+    }
+}
+
+void ZvHttpServer::connectionFinished(ZvWebCientThread* thread)
+{
+    if (!m_threads.remove(thread))
+        return;
+    thread->wait();
+    thread->deleteLater();
+    if (m_paused && m_threads.size() < m_maxConnections) {
+        m_paused = false;
+        resumeAccepting();
+    }
+    if (m_retired && m_threads.isEmpty())
+        deleteLater();
+}

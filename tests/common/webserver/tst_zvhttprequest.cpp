@@ -1,0 +1,161 @@
+#include "webserver/zvhttprange.h"
+#include "webserver/zvhttprequest.h"
+
+#include <QtTest>
+
+// Request heads and byte ranges as the connection thread reads them.
+class TestZvHttpRequest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requestLine_data();
+    void requestLine();
+    void headerLines();
+    void limits();
+    void rangeResolution_data();
+    void rangeResolution();
+    void formFields();
+};
+
+void TestZvHttpRequest::requestLine_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("get") << QByteArray("GET /a/b.html HTTP/1.1\r\nHost: x\r\n\r\n") << int(ZvHttpRequest::Complete)
+                         << QByteArray("GET") << "/a/b.html";
+    QTest::newRow("head decoded") << QByteArray("HEAD /a%20b/%7Ec.js?x=1 HTTP/1.1\r\n\r\n")
+                                  << int(ZvHttpRequest::Complete) << QByteArray("HEAD") << "/a b/~c.js";
+    QTest::newRow("post") << QByteArray("POST /cb HTTP/1.1\r\nContent-Length: 3\r\n\r\n")
+                          << int(ZvHttpRequest::Complete) << QByteArray("POST") << "/cb";
+    QTest::newRow("encoded dots stay dots") << QByteArray("GET /p/%2e%2e/x HTTP/1.1\r\n\r\n")
+                                            << int(ZvHttpRequest::Complete) << QByteArray("GET") << "/p/../x";
+    QTest::newRow("double slash is a path") << QByteArray("GET //host/x HTTP/1.1\r\n\r\n")
+                                            << int(ZvHttpRequest::Complete) << QByteArray("GET") << "//host/x";
+    QTest::newRow("lower-case get") << QByteArray("get / HTTP/1.1\r\n\r\n") << int(ZvHttpRequest::Rejected)
+                                    << QByteArray() << QString();
+    QTest::newRow("other method") << QByteArray("PUT / HTTP/1.1\r\n\r\n") << int(ZvHttpRequest::Rejected)
+                                  << QByteArray() << QString();
+    QTest::newRow("empty head") << QByteArray("\r\n") << int(ZvHttpRequest::Rejected) << QByteArray() << QString();
+    QTest::newRow("not ended") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n") << int(ZvHttpRequest::Reading)
+                               << QByteArray("GET") << "/";
+}
+
+void TestZvHttpRequest::requestLine()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, state);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    ZvHttpRequest request;
+    QCOMPARE(int(request.addLines(head)), state);
+    QCOMPARE(request.method(), method);
+    QCOMPARE(request.path(), path);
+}
+
+void TestZvHttpRequest::headerLines()
+{
+    ZvHttpRequest request;
+    request.addLines("GET /x?a=1&b=%41&a=2 HTTP/1.1\r\nrange: bytes=5-\r\nOrigin: http://localhost:8080\r\n"
+                     "Range: bytes=10-19\r\ncontent-length: 12\r\n\r\n");
+    QCOMPARE(request.state(), ZvHttpRequest::Complete);
+    const QMap<QString, QString> query = request.query();
+    QCOMPARE(query.value("a"), QString("2")); // a repeated name keeps its last value
+    QCOMPARE(query.value("b"), QString("A"));
+    QCOMPARE(query.size(), 2);
+    QCOMPARE(request.range().first(), 10); // only "Range:" in its exact case counts
+    QCOMPARE(request.range().last(), 19);
+    QCOMPARE(request.origin(), QByteArray("http://localhost:8080"));
+    QCOMPARE(request.contentLength(), 12);
+
+    ZvHttpRequest lower;
+    lower.addLines("GET / HTTP/1.1\r\nrange: bytes=5-\r\n\r\n");
+    QVERIFY(!lower.range().isSet());
+}
+
+void TestZvHttpRequest::limits()
+{
+    const QByteArray longLine = "GET /" + QByteArray(ZvHttpRequest::MaxLineLength, 'a') + " HTTP/1.1\r\n";
+    ZvHttpRequest tooLong;
+    QCOMPARE(tooLong.addLine(longLine), ZvHttpRequest::Rejected);
+
+    ZvHttpRequest tooMany;
+    tooMany.addLine("GET / HTTP/1.1\r\n");
+    const QByteArray header = "X-Fill: " + QByteArray(8000, 'x') + "\r\n";
+    int lines = 0;
+    while (tooMany.addLine(header) == ZvHttpRequest::Reading)
+        ++lines;
+    QCOMPARE(tooMany.state(), ZvHttpRequest::Rejected);
+    QCOMPARE(lines, ZvHttpRequest::MaxHeadLength / header.size()); // what fits, then no more
+
+    ZvHttpRequest bigBody;
+    bigBody.addLines("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(ZvHttpRequest::MaxBodyLength + 1)
+                     + "\r\n\r\n");
+    QCOMPARE(bigBody.state(), ZvHttpRequest::Rejected);
+    ZvHttpRequest badLength;
+    badLength.addLines("POST / HTTP/1.1\r\nContent-Length: 1x\r\n\r\n");
+    QCOMPARE(badLength.state(), ZvHttpRequest::Rejected);
+}
+
+void TestZvHttpRequest::rangeResolution_data()
+{
+    QTest::addColumn<QByteArray>("spec");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+
+    const qint64 big = qint64(3) << 30;
+    QTest::newRow("open end") << QByteArray("500-") << qint64(1000) << 206 << qint64(500) << qint64(999);
+    QTest::newRow("64-bit start") << QByteArray("3000000000-") << big << 206 << qint64(3000000000) << big - 1;
+    QTest::newRow("suffix") << QByteArray("-500") << qint64(1000) << 206 << qint64(500) << qint64(999);
+    QTest::newRow("suffix longer than content") << QByteArray("-5000") << qint64(1000) << 206 << qint64(0)
+                                                << qint64(999);
+    QTest::newRow("explicit end 0 is one byte") << QByteArray("0-0") << qint64(1000) << 206 << qint64(0)
+                                                << qint64(0);
+    QTest::newRow("end cut to content") << QByteArray("100-5000") << qint64(1000) << 206 << qint64(100)
+                                        << qint64(999);
+    QTest::newRow("start at end") << QByteArray("1000-") << qint64(1000) << 416 << qint64(0) << qint64(0);
+    QTest::newRow("start past end") << QByteArray("2000-2100") << qint64(1000) << 416 << qint64(0) << qint64(0);
+    QTest::newRow("empty content") << QByteArray("-10") << qint64(0) << 416 << qint64(0) << qint64(0);
+    QTest::newRow("list is whole") << QByteArray("0-99,200-299") << qint64(1000) << 200 << qint64(0)
+                                   << qint64(999);
+    QTest::newRow("reversed is whole") << QByteArray("50-10") << qint64(1000) << 200 << qint64(0) << qint64(999);
+    QTest::newRow("garbage is whole") << QByteArray("x-") << qint64(1000) << 200 << qint64(0) << qint64(999);
+    QTest::newRow("overflow is whole") << QByteArray("99999999999999999999-") << qint64(1000) << 200 << qint64(0)
+                                       << qint64(999);
+}
+
+void TestZvHttpRequest::rangeResolution()
+{
+    QFETCH(QByteArray, spec);
+    QFETCH(qint64, length);
+    QFETCH(int, status);
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    ZvHttpRequest request;
+    request.addLines("GET / HTTP/1.1\r\nRange: bytes=" + spec + "\r\n\r\n");
+    qint64 from = -1;
+    qint64 to = -1;
+    QCOMPARE(int(request.range().resolve(length, &from, &to)), status);
+    if (status != 416) {
+        QCOMPARE(from, start);
+        QCOMPARE(to, end);
+    }
+}
+
+void TestZvHttpRequest::formFields()
+{
+    const QMap<QString, QString> fields = ZvHttpRequest::parseForm("a=1+2&b=%41&plain&a=3&c=%C3%A4=x&");
+    QCOMPARE(fields.value("a"), QString("3"));
+    QCOMPARE(fields.value("b"), QString("A"));
+    QCOMPARE(fields.value(QString()), QString("plain"));
+    QCOMPARE(fields.value("c"), QString::fromUtf8("ä=x"));
+    QCOMPARE(ZvHttpRequest::parseForm("a=1+2").value("a"), QString("1 2"));
+}
+
+QTEST_APPLESS_MAIN(TestZvHttpRequest)
+#include "tst_zvhttprequest.moc"

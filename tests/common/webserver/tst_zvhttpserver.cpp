@@ -1,0 +1,388 @@
+#include "webserver/zvhttpserver.h"
+
+#include "webtesthelpers.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QResource>
+#include <QtTest>
+
+// File, folder and package serving over loopback, checked with curl.
+class TestZvHttpServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void indexPages();
+    void embeddedFiles();
+    void folderListing();
+    void injectedPage();
+    void upperCaseHtmlKeepsRange();
+    void ranges_data();
+    void ranges();
+    void rangeBeyondFourGigabytes();
+    void caching_data();
+    void caching();
+    void containment_data();
+    void containment();
+    void notFoundEscaped();
+    void packages();
+    void packageStartPages();
+    void documentationFolder();
+    void crossOrigin();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString makePackage(const QString& name, const QStringList& members);
+
+    QTemporaryDir m_dir;
+    QString m_base;
+    QScopedPointer<ZvHttpServer> m_server;
+    quint16 m_port = 0;
+};
+
+void TestZvHttpServer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir root(m_dir.path());
+    for (const char* folder : {"base", "base/sub", "base/images", "base2", "outside"})
+        QVERIFY(root.mkpath(folder));
+    const QByteArray page = "<html><head><title>t</title></head><body>hi</body></html>\n";
+    QVERIFY(writeFile(path("base/page.html"), page));
+    QVERIFY(writeFile(path("base/a.html"), page));
+    QVERIFY(writeFile(path("base/PAGE.HTML"), page));
+    QVERIFY(writeFile(path("base/c.txt"), "text"));
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += QByteArray(1000 - png.size(), 'p');
+    for (int i = 0; i < 1000; ++i)
+        png[i] = i < 8 ? png[i] : char('0' + i % 10);
+    QVERIFY(writeFile(path("base/B.png"), png));
+    QVERIFY(writeFile(path("base/we<ird>&'.png"), png));
+    QVERIFY(writeFile(path("base/clip.mp4"), QByteArray(100, 'v')));
+    QVERIFY(writeFile(path("base/data.json"), "{}"));
+    QVERIFY(writeFile(path("base/images/data.json"), "{}"));
+    QVERIFY(writeFile(path("base2/secret.txt"), "base2 secret"));
+    QVERIFY(writeFile(path("outside/secret.txt"), "outside secret"));
+    QVERIFY(QFile::link(path("outside"), path("base/link")));
+    m_base = QFileInfo(path("base")).canonicalFilePath();
+}
+
+void TestZvHttpServer::init()
+{
+    m_server.reset(new ZvHttpServer);
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    m_port = m_server->serverPort();
+    m_server->setPrefix("PREFIX", m_base);
+}
+
+void TestZvHttpServer::indexPages()
+{
+    for (const char* request : {"/", "/abc"}) {
+        const HttpReply reply = curlGet(m_port, request);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.header("content-type"), QByteArray("text/html; charset=\"utf-8\""));
+        QVERIFY(reply.body.contains("Integrated Web Server"));
+        QVERIFY(reply.body.contains("<a href=\"/PREFIX/\">" + m_base.toUtf8() + "</a> - (PREFIX)"));
+    }
+    const HttpReply head = rawGet(m_port, "/", QByteArray(), "HEAD");
+    QCOMPARE(head.status, 200);
+    QVERIFY(head.body.isEmpty());
+}
+
+void TestZvHttpServer::embeddedFiles()
+{
+    const HttpReply favicon = curlGet(m_port, "/favicon.ico");
+    QCOMPARE(favicon.status, 200);
+    if (!QFile::exists(":/resources/favicon.ico"))
+        QVERIFY(favicon.body.contains("Integrated Web Server")); // the index stands in for a missing icon
+
+    const HttpReply qr = curlGet(m_port, "/qrcode.min.js");
+    if (QFile::exists(":/resources/3rdparty/qrcode/qrcode.min.js")) {
+        QCOMPARE(qr.status, 200);
+        QVERIFY(qr.header("content-type").contains("javascript"));
+        QVERIFY(qr.body.contains("QRCode"));
+    } else {
+        QCOMPARE(qr.status, 404);
+    }
+}
+
+void TestZvHttpServer::folderListing()
+{
+    const HttpReply reply = curlGet(m_port, "/PREFIX/");
+    QCOMPARE(reply.status, 200);
+    const QByteArray body = reply.body;
+    const int html = body.indexOf("HTML Files:");
+    const int images = body.indexOf("Images:");
+    QVERIFY(body.indexOf("Directories:") < html && html < images);
+    QVERIFY(body.indexOf("<a href=\"/PREFIX/sub\">sub</a>") < html);
+    QVERIFY(body.indexOf("<a href=\"/PREFIX/a.html\">a.html</a> - <a href=\"/PREFIX/a.html\" target=\"_blank\">") > html);
+    QVERIFY(body.indexOf("PAGE.HTML</a>") > html); // patterns ignore case
+    QVERIFY(body.indexOf("<a href=\"/PREFIX/B.png\">B.png</a>") > images);
+    QVERIFY(!body.contains("c.txt"));
+    QVERIFY(body.contains(">we&lt;ird&gt;&amp;&#39;.png</a>"));
+    QVERIFY(!body.contains("<ird>"));
+}
+
+void TestZvHttpServer::injectedPage()
+{
+    m_server->setWsPort(4711);
+    const HttpReply reply = curlGet(m_port, "/PREFIX~1/page.html", {"-H", "Range: bytes=0-9"});
+    QCOMPARE(reply.status, 200); // the range of the original bytes does not fit the injected page
+    QVERIFY(reply.header("content-range").isEmpty());
+    QCOMPARE(reply.header("content-type"), QByteArray("text/html; charset=\"utf-8\""));
+    QCOMPARE(reply.header("content-length").toInt(), reply.body.size());
+    const int script = reply.body.indexOf("<script>");
+    QVERIFY(script > 0 && script < reply.body.indexOf("</head>"));
+    QVERIFY(reply.body.contains("folder: 'PREFIX'"));
+    QVERIFY(reply.body.contains("4711"));
+}
+
+void TestZvHttpServer::upperCaseHtmlKeepsRange()
+{
+    const HttpReply reply = curlGet(m_port, "/PREFIX/PAGE.HTML", {"-H", "Range: bytes=0-9"});
+    QCOMPARE(reply.status, 206);
+    QCOMPARE(reply.body, QByteArray("<html><hea"));
+    const HttpReply whole = curlGet(m_port, "/PREFIX/PAGE.HTML");
+    QVERIFY(!whole.body.contains("<script>"));
+}
+
+void TestZvHttpServer::ranges_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentRange");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("open end") << "Range: bytes=100-" << 206 << QByteArray("bytes 100-999/1000") << 100 << 900;
+    QTest::newRow("end cut") << "Range: bytes=100-5000" << 206 << QByteArray("bytes 100-999/1000") << 100 << 900;
+    QTest::newRow("suffix") << "Range: bytes=-500" << 206 << QByteArray("bytes 500-999/1000") << 500 << 500;
+    QTest::newRow("one byte") << "Range: bytes=0-0" << 206 << QByteArray("bytes 0-0/1000") << 0 << 1;
+    QTest::newRow("past end") << "Range: bytes=1000-" << 416 << QByteArray("bytes */1000") << 0 << 0;
+    QTest::newRow("list") << "Range: bytes=0-99,200-299" << 200 << QByteArray() << 0 << 1000;
+    QTest::newRow("lower-case header") << "range: bytes=100-" << 200 << QByteArray() << 0 << 1000;
+}
+
+void TestZvHttpServer::ranges()
+{
+    QFETCH(QString, header);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentRange);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFile file(path("base/B.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    for (const QByteArray method : {"GET", "HEAD"}) {
+        const HttpReply reply = rawGet(m_port, "/PREFIX/B.png", header.toUtf8() + "\r\n", method);
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.header("content-range"), contentRange);
+        QCOMPARE(reply.header("content-length").toInt(), length);
+        QCOMPARE(reply.body, method == "GET" ? content.mid(from, length) : QByteArray());
+        if (status != 416)
+            QCOMPARE(reply.header("content-type"), QByteArray("image/png"));
+    }
+    // curl agrees on what arrived.
+    if (status == 206)
+        QCOMPARE(curlGet(m_port, "/PREFIX/B.png", {"-H", header}).body, content.mid(from, length));
+}
+
+void TestZvHttpServer::rangeBeyondFourGigabytes()
+{
+    const qint64 size = qint64(3) << 30;
+    QFile big(path("base/big.bin"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(size)); // sparse
+    QVERIFY(big.seek(3000000000LL));
+    big.write("MARKER3000000000");
+    big.close();
+
+    const HttpReply reply = curlGet(m_port, "/PREFIX/big.bin", {"-H", "Range: bytes=3000000000-3000000015"});
+    QCOMPARE(reply.status, 206);
+    QCOMPARE(reply.header("content-range"), QByteArray("bytes 3000000000-3000000015/3221225472"));
+    QCOMPARE(reply.body, QByteArray("MARKER3000000000"));
+
+    // Open end: the body starts at the marker; read its first bytes and hang up.
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", m_port);
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET /PREFIX/big.bin HTTP/1.1\r\nRange: bytes=3000000000-\r\n\r\n");
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll(), received.indexOf("\r\n\r\n") > 0
+                              && received.size() >= received.indexOf("\r\n\r\n") + 20),
+                             10000);
+    const HttpReply open = parseRaw(received);
+    QCOMPARE(open.header("content-length"), QByteArray::number(size - 3000000000LL));
+    QVERIFY(open.body.startsWith("MARKER3000000000"));
+    socket.abort();
+    QFile::remove(path("base/big.bin"));
+}
+
+void TestZvHttpServer::caching_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("cacheable");
+    QTest::newRow("image") << "/PREFIX/B.png" << true;
+    QTest::newRow("video") << "/PREFIX/clip.mp4" << true;
+    QTest::newRow("json under images") << "/PREFIX/images/data.json" << true;
+    QTest::newRow("other json") << "/PREFIX/data.json" << false;
+    QTest::newRow("html") << "/PREFIX/page.html" << false;
+    QTest::newRow("text") << "/PREFIX/c.txt" << false;
+    QTest::newRow("listing") << "/PREFIX/sub" << false;
+}
+
+void TestZvHttpServer::caching()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, cacheable);
+    const HttpReply reply = rawGet(m_port, request.toUtf8());
+    QCOMPARE(reply.status, 200);
+    if (cacheable) {
+        QCOMPARE(reply.header("cache-control"), QByteArray("max-age=120, must-revalidate"));
+        QVERIFY(reply.header("expires").isEmpty());
+    } else {
+        QCOMPARE(reply.header("cache-control"), QByteArray("no-cache, must-revalidate"));
+        QCOMPARE(reply.header("expires"), QByteArray("Fri, 01 Jan 2010 00:00:00 GMT"));
+    }
+}
+
+void TestZvHttpServer::containment_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("dot dot") << "/PREFIX/../base2/secret.txt";
+    QTest::newRow("encoded dots") << "/PREFIX/%2e%2e/outside/secret.txt";
+    QTest::newRow("encoded slash") << "/PREFIX/..%2Foutside%2Fsecret.txt";
+    QTest::newRow("absolute rest") << "/PREFIX//etc/passwd";
+    QTest::newRow("symbolic link out") << "/PREFIX/link/secret.txt";
+    QTest::newRow("symbolic link folder") << "/PREFIX/link";
+}
+
+void TestZvHttpServer::containment()
+{
+    QFETCH(QString, request);
+    const HttpReply reply = rawGet(m_port, request.toUtf8());
+    QCOMPARE(reply.status, 403);
+    QVERIFY(reply.body.contains("403 Forbidden"));
+    QVERIFY(!reply.body.contains("unknown prefix"));
+    QVERIFY(!reply.body.contains("secret"));
+}
+
+void TestZvHttpServer::notFoundEscaped()
+{
+    const HttpReply missing = curlGet(m_port, "/PREFIX/missing%3Ci%3E.png");
+    QCOMPARE(missing.status, 404);
+    QVERIFY(missing.body.contains("File not found: missing&lt;i&gt;.png"));
+
+    const HttpReply unknown = curlGet(m_port, "/%3Cb%3Ex/y");
+    QCOMPARE(unknown.status, 403);
+    QVERIFY(unknown.body.contains("unknown prefix '&lt;b&gt;x'"));
+    QVERIFY(!unknown.body.contains("<b>"));
+
+    const HttpReply head = rawGet(m_port, "/nope/x", QByteArray(), "HEAD");
+    QCOMPARE(head.status, 403);
+    QVERIFY(head.body.contains("unknown prefix 'nope'")); // refusals carry their page for HEAD too
+}
+
+QString TestZvHttpServer::makePackage(const QString& name, const QStringList& members)
+{
+    const QString folder = path("pkg-" + name);
+    QDir().mkpath(folder);
+    for (const QString& member : members) {
+        QDir().mkpath(QFileInfo(folder + "/" + member).absolutePath());
+        QByteArray content = member.toUtf8() + " content ";
+        if (member.endsWith(".bin"))
+            content = QByteArray(200000, 'z') + "END";
+        writeFile(folder + "/" + member, content);
+    }
+    const QString archive = path(name);
+    QProcess zip;
+    zip.setWorkingDirectory(folder);
+    runProcess(zip, "zip", QStringList{"-q", "-r", archive} + members);
+    return archive;
+}
+
+void TestZvHttpServer::packages()
+{
+    const QString package = makePackage("out.zvpkg", {"rundivo_player.js", "skin.js", "images/data.json", "big.bin"});
+    m_server->setPackage("PKG", package);
+
+    const HttpReply member = curlGet(m_port, "/PKG/skin.js");
+    QCOMPARE(member.status, 200);
+    QCOMPARE(member.body, QByteArray("skin.js content "));
+    QVERIFY(member.header("content-type").contains("javascript"));
+    QVERIFY(!member.body.contains("<script>"));
+
+    const HttpReply json = curlGet(m_port, "/PKG~x/images/data.json");
+    QCOMPARE(json.header("cache-control"), QByteArray("max-age=120, must-revalidate"));
+
+    const HttpReply head = rawGet(m_port, "/PKG/big.bin", QByteArray(), "HEAD");
+    QCOMPARE(head.status, 200);
+    QCOMPARE(head.header("content-length"), QByteArray("200003"));
+    QVERIFY(head.body.isEmpty());
+
+    const HttpReply tail = curlGet(m_port, "/PKG/big.bin", {"-H", "Range: bytes=-3"});
+    QCOMPARE(tail.status, 206);
+    QCOMPARE(tail.body, QByteArray("END"));
+    QCOMPARE(tail.header("content-range"), QByteArray("bytes 200000-200002/200003"));
+
+    const HttpReply missing = curlGet(m_port, "/PKG/no%3Cpe%3E.js");
+    QCOMPARE(missing.status, 404);
+    QVERIFY(missing.body.contains("File not found in package out.zvpkg: no&lt;pe&gt;.js"));
+}
+
+void TestZvHttpServer::packageStartPages()
+{
+    m_server->setPackage("P1", makePackage("player.zip", {"rundivo_player.js", "skin.js"}));
+    m_server->setPackage("P2", makePackage("none.zvpkg", {"readme.txt"}));
+    m_server->setPackage("P3", makePackage("own.zvpkg", {"index.html", "rundivo_player.js"}));
+
+    const HttpReply player = curlGet(m_port, "/P1/");
+    QCOMPARE(player.status, 200);
+    QVERIFY(player.body.contains("<script type=\"text/javascript\" src=\"rundivo_player.js\"></script>"));
+    QVERIFY(player.body.contains("obj=new rundivoPlayer(\"container\");\n\t\t\tskin=new rundivoSkin(obj);\n"
+                                 "\t\t\tobj.readConfigUrl(\"object.xml\");"));
+    QVERIFY(curlGet(m_port, "/P2/").body.contains("alert(\"No player detected!\");"));
+    QCOMPARE(curlGet(m_port, "/P3/").body, QByteArray("index.html content "));
+}
+
+void TestZvHttpServer::documentationFolder()
+{
+    // An embedded ":/doc" made at test time.
+    QDir().mkpath(path("doc/sub"));
+    writeFile(path("doc/sub/index.html"), "<html><head></head><body>doc page</body></html>");
+    writeFile(path("doc/doc.qrc"), "<RCC><qresource prefix=\"/doc\"><file alias=\"sub/index.html\">sub/index.html"
+                                   "</file></qresource></RCC>");
+    QProcess rcc;
+    QVERIFY(runProcess(rcc, QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc",
+                       {"--binary", "-o", path("doc.rcc"), path("doc/doc.qrc")}));
+    QVERIFY(QResource::registerResource(path("doc.rcc")));
+    m_server->setPrefix("doc", ":/doc");
+
+    const HttpReply moved = curlGet(m_port, "/doc/sub");
+    QCOMPARE(moved.status, 301);
+    QCOMPARE(moved.header("location"), QByteArray("/doc/sub/"));
+    const HttpReply page = curlGet(m_port, "/doc/sub/");
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.body.contains("doc page"));
+    QCOMPARE(curlGet(m_port, "/doc/../x").status, 403);
+}
+
+void TestZvHttpServer::crossOrigin()
+{
+    const QString own = QString("http://localhost:%1").arg(m_port);
+    const HttpReply ownReply = curlGet(m_port, "/PREFIX/B.png", {"-H", "Origin: " + own});
+    QCOMPARE(ownReply.header("access-control-allow-origin"), own.toUtf8());
+    QCOMPARE(ownReply.header("vary"), QByteArray("Origin"));
+
+    for (const QString& foreign : {QString("http://example.test"), QString("http://localhost:%1").arg(m_port + 1),
+                                   QString("https://localhost:%1").arg(m_port), QString("null")}) {
+        const HttpReply reply = rawGet(m_port, "/", "Origin: " + foreign.toUtf8() + "\r\n");
+        QVERIFY2(!reply.headers.contains("access-control-allow-origin"), qPrintable(foreign));
+        QCOMPARE(reply.header("vary"), QByteArray("Origin"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestZvHttpServer)
+#include "tst_zvhttpserver.moc"
