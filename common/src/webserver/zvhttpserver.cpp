@@ -1,5 +1,6 @@
 #include "webserver/zvhttpserver.h"
 
+#include "export/zvexportresources.h"
 #include "webserver/zvwebcientthread.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ ZvHttpServer::ZvHttpServer(QObject* parent)
     : QTcpServer(parent)
 {
     m_clock.start();
+    zvExportInitResources(); // "/qrcode.min.js" serves one of them
     // A browser opens many connections at once, and every request takes one: a short backlog
     // would drop handshakes and leave clients waiting for retransmissions.
     setListenBacklogSize(ListenBacklog);
