@@ -3,6 +3,8 @@
 #include <QtTest>
 #include <QDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 
 class TestZvModalSeam : public QObject
 {
@@ -33,6 +35,31 @@ private slots:
         QDialog dialog;
         QTimer::singleShot(0, &dialog, &QDialog::accept);
         QCOMPARE(ZvModalSeam::exec(&dialog), int(QDialog::Accepted));
+    }
+
+    // Run in a child: under test mode a dialog without an answerer must end the
+    // program at once, naming the dialog, rather than wait for a click.
+    void unansweredDialogFailsInTestMode()
+    {
+        if (qEnvironmentVariableIsSet("ZV_SEAM_CHILD")) {
+            QStandardPaths::setTestModeEnabled(true);
+            QMessageBox box;
+            box.setText(QStringLiteral("Nobody answers"));
+            ZvModalSeam::exec(&box);
+            QFAIL("exec returned");
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZV_SEAM_CHILD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("unansweredDialogFailsInTestMode")});
+        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+        QVERIFY2(output.contains("no answerer installed: QMessageBox"), output.constData());
+        QVERIFY(output.contains("Nobody answers"));
+        QVERIFY(!output.contains("exec returned"));
     }
 };
 

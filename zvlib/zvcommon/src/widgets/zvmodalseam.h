@@ -7,6 +7,8 @@ class QDialog;
 // One process-wide hook for modal dialogs and message boxes. Without a handler
 // exec() runs the dialog as usual; with one (installed by tests) the handler gets
 // the prepared dialog instead and its answer is returned, so nothing blocks.
+// Under test mode (QStandardPaths::isTestModeEnabled) a dialog that finds no
+// handler aborts the program with a message naming it, instead of waiting forever.
 class ZvModalSeam
 {
 public:
@@ -17,4 +19,7 @@ public:
     static void setHandler(Handler handler); // an empty handler removes it
     static bool hasHandler();
     static int exec(QDialog* dialog);
+    // For dialogs that override exec() and run themselves: run() stands for the
+    // plain QDialog::exec() when no handler answers.
+    static int exec(QDialog* dialog, const std::function<int()>& run);
 };
