@@ -1,0 +1,330 @@
+#include "app/gui/zvapplication.h"
+
+#include "app/core/zvbuildinfo.h"
+#include "app/gui/zvcustomstyle.h"
+#include "config/zvconfigmaps.h"
+#include "system/zvsystemtools.h"
+
+#include <QDebug>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QPalette>
+#include <QSettings>
+#include <QStyleFactory>
+#include <QTranslator>
+
+ZvApplication* zvApp = nullptr;
+QString currentLanguage = QStringLiteral("en");
+
+namespace {
+
+const QColor linkBlue(0x54, 0x8c, 0xd9);
+
+QVariant generalSetting(const QString& key, const QVariant& defaultValue)
+{
+    return QSettings().value(QStringLiteral("general/%1").arg(key), defaultValue);
+}
+
+QString productName()
+{
+    return QCoreApplication::applicationName().toLower();
+}
+
+// Loads and installs a catalogue; a translator that finds nothing is deleted.
+bool installCatalogue(const QString& name, const QString& folder)
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(name, folder)) {
+        QCoreApplication::installTranslator(translator);
+        return true;
+    }
+    delete translator;
+    return false;
+}
+
+} // namespace
+
+ZvApplication::ZvApplication(int& argc, char** argv, int flags)
+    : QApplication(argc, argv, flags)
+{
+}
+
+ZvApplication::~ZvApplication() = default;
+
+// The update check, help and cloud operations arrive with their own subsystems;
+// until then they are no-ops.
+bool ZvApplication::checkForAlphaVersions()
+{
+    return false; // no-op until the update check lands
+}
+
+bool ZvApplication::checkForBetaVersions()
+{
+    return false; // no-op until the update check lands
+}
+
+void ZvApplication::versionCheck(bool)
+{
+    // no-op until the update check lands
+}
+
+QString ZvApplication::getAppcastUrl()
+{
+    return QStringLiteral("/appcast/");
+}
+
+void ZvApplication::openWebServer()
+{
+    // no-op until the local web server lands
+}
+
+void ZvApplication::openHelp(QString, QString)
+{
+    // no-op until the help redirect lands
+}
+
+QString ZvApplication::zvCommitString()
+{
+    return QString();
+}
+
+QString ZvApplication::zvBuildRevision()
+{
+    return QString();
+}
+
+QString ZvApplication::zvAppVerRev()
+{
+    return zvAppVerRevText(zvBuildRevision());
+}
+
+bool ZvApplication::useSmallIcons()
+{
+    return QSettings().value(QStringLiteral("toolbar/smallicons"), false).toBool();
+}
+
+void ZvApplication::createZvloudConnection()
+{
+    // no-op until the cloud client lands
+}
+
+ZvAsyncProgressSPtr ZvApplication::zvloudRequestApiToken()
+{
+    return ZvAsyncProgressSPtr(); // no-op until the cloud client lands
+}
+
+void ZvApplication::setupTheme()
+{
+    setStyle(new ZvCustomStyle(QStyleFactory::create(QStringLiteral("fusion"))));
+    QPalette palette = QGuiApplication::palette();
+    if (generalSetting(QStringLiteral("darktheme"), true).toBool())
+        setupDarkTheme(palette);
+    else if (generalSetting(QStringLiteral("systemtheme"), false).toBool())
+        palette.setColor(QPalette::Link, linkBlue);
+    else
+        setupLightTheme(palette);
+    QApplication::setPalette(palette);
+}
+
+void ZvApplication::bringToFront()
+{
+    QWidget* window = mainAppWindow();
+    if (!window)
+        return;
+    window->setWindowState((window->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive)) | Qt::WindowActive);
+    window->activateWindow();
+    window->raise();
+}
+
+void ZvApplication::setupLanguage()
+{
+    currentLanguage = QStringLiteral("en");
+    QString code = generalSetting(QStringLiteral("language"), QString()).toString();
+    if (code.isEmpty())
+        code = QLocale::system().name();
+    qDebug().noquote() << "Language " + code;
+    const QString folder = getLangPath();
+    qDebug().noquote() << "Language path '" + folder + "'.";
+
+    auto* translator = new QTranslator(this);
+    const bool loaded = translator->load(productName() + QLatin1Char('_') + code, folder)
+        || translator->load(productName() + QStringLiteral("-app-") + code, folder);
+    if (!loaded) {
+        delete translator;
+        if (code != QLatin1String("en"))
+            qDebug().noquote() << "Language not found in '" + folder + "'!";
+    } else {
+        installTranslator(translator);
+        currentLanguage = code;
+        installCatalogue(QStringLiteral("common_") + code, folder);
+        const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const QString& prefix : {QStringLiteral("qt_"), QStringLiteral("qtbase_")}) {
+            if (!installCatalogue(prefix + code, folder))
+                installCatalogue(prefix + code, qtFolder);
+        }
+        setLayoutDirection(QLocale(code).textDirection());
+    }
+    // Last and in every case: the maps hold translated display names.
+    initConfigMaps();
+}
+
+void ZvApplication::automaticUpdateCheck()
+{
+    // no-op until the update check lands
+}
+
+void ZvApplication::versionCheckManual()
+{
+    // no-op until the update check lands
+}
+
+void ZvApplication::zevrinConnected()
+{
+    // no-op until the cloud client lands
+}
+
+void ZvApplication::zvloudConnected()
+{
+    // no-op until the cloud client lands
+}
+
+void ZvApplication::zevrinRevoked()
+{
+    // no-op until the cloud client lands
+}
+
+void ZvApplication::zvloudRevoked()
+{
+    // no-op until the cloud client lands
+}
+
+void ZvApplication::connectZvloudAccount(bool)
+{
+    // no-op until the cloud client lands
+}
+
+bool ZvApplication::zvloudConnectDialog()
+{
+    return false; // no-op until the cloud client lands
+}
+
+void ZvApplication::revokeZvloudAccess()
+{
+    // no-op until the cloud client lands
+}
+
+int ZvApplication::units()
+{
+    if (m_units < 0) {
+        const int byLocale = QLocale::system().measurementSystem() == QLocale::MetricSystem ? 0 : 1;
+        m_units = generalSetting(QStringLiteral("units"), byLocale).toInt();
+    }
+    return m_units;
+}
+
+QFileDialog::Options ZvApplication::getFileDlgOptions()
+{
+    if (!QSettings().value(QStringLiteral("general/nativedialogs"), true).toBool())
+        return QFileDialog::DontUseNativeDialog;
+    return QFileDialog::Options();
+}
+
+QNetworkAccessManager* ZvApplication::networkManager()
+{
+    if (!m_networkManager)
+        m_networkManager = new QNetworkAccessManager(this);
+    return m_networkManager;
+}
+
+QDir ZvApplication::defaultOutputTemplateDirectory()
+{
+    const QString configured = generalSetting(QStringLiteral("outputtemplatedir%1").arg(4), QString()).toString();
+    if (!configured.isEmpty())
+        return QDir(configured);
+    QDir dir = getAppDataDirectory();
+    for (const QString& name : {QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("OutputTemplates")}) {
+        if (!dir.exists(name))
+            dir.mkdir(name);
+        dir.cd(name);
+    }
+    return dir;
+}
+
+QDate ZvApplication::compileDate()
+{
+    return zvCompileDate();
+}
+
+void ZvApplication::setupDarkTheme(QPalette& palette)
+{
+    const QColor dark(53, 53, 53);
+    const QColor disabled(90, 90, 90);
+    palette.setColor(QPalette::Window, dark);
+    palette.setColor(QPalette::Button, dark);
+    palette.setColor(QPalette::Base, QColor(100, 100, 100));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Highlight, linkBlue);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Link, linkBlue);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Highlight, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(60, 60, 60));
+}
+
+void ZvApplication::setupLightTheme(QPalette& palette)
+{
+    const struct
+    {
+        QPalette::ColorRole role;
+        QRgb color;
+    } colors[] = {
+        {QPalette::Window, 0xf0f0f0}, {QPalette::WindowText, 0x000000},
+        {QPalette::Base, 0xffffff}, {QPalette::AlternateBase, 0xe9e7e3},
+        {QPalette::ToolTipBase, 0xffffdc}, {QPalette::ToolTipText, 0x000000},
+        {QPalette::PlaceholderText, 0x000000}, {QPalette::Text, 0x000000},
+        {QPalette::Button, 0xf0f0f0}, {QPalette::ButtonText, 0x000000},
+        {QPalette::BrightText, 0xffffff}, {QPalette::Light, 0xffffff},
+        {QPalette::Midlight, 0xe3e3e3}, {QPalette::Dark, 0xa0a0a0},
+        {QPalette::Mid, 0xa0a0a0}, {QPalette::Shadow, 0x696969},
+        {QPalette::Highlight, 0x0078d7}, {QPalette::HighlightedText, 0xffffff},
+        {QPalette::Link, 0x548cd9}, {QPalette::LinkVisited, 0xff00ff},
+    };
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive}) {
+        for (const auto& entry : colors)
+            palette.setColor(group, entry.role, QColor(entry.color));
+    }
+    const struct
+    {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        QRgb color;
+    } overrides[] = {
+        {QPalette::Disabled, QPalette::WindowText, 0x787878}, {QPalette::Disabled, QPalette::Base, 0xf0f0f0},
+        {QPalette::Disabled, QPalette::AlternateBase, 0xf7f7f7}, {QPalette::Disabled, QPalette::Text, 0x787878},
+        {QPalette::Disabled, QPalette::ButtonText, 0x787878}, {QPalette::Disabled, QPalette::Midlight, 0xf7f7f7},
+        {QPalette::Disabled, QPalette::Shadow, 0x000000},
+        {QPalette::Inactive, QPalette::Highlight, 0xf0f0f0}, {QPalette::Inactive, QPalette::HighlightedText, 0x000000},
+    };
+    for (const auto& entry : overrides)
+        palette.setColor(entry.group, entry.role, QColor(entry.color));
+}
+
+bool checkLanguageDirectory(const QString& folder)
+{
+    const QDir dir(folder);
+    return dir.exists() && !dir.entryList({productName() + QStringLiteral("*.qm")}).isEmpty();
+}
+
+QString getLangPath()
+{
+    QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    if (!checkLanguageDirectory(folder)) {
+        folder = getAppDataDirectory().absoluteFilePath(QStringLiteral("ZevrinSoftware/translations"));
+        qDebug().noquote() << "Alternative language dir '" + folder + "'";
+        if (!checkLanguageDirectory(folder))
+            folder = QStringLiteral(":/translations");
+    }
+    return generalSetting(QStringLiteral("languagepath"), folder).toString();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "progress/zvasyncprogress.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class QPalette;
+
+// The one application object: theme, language, user preferences, build identity and
+// activation of the main window. The product derives from it and sets the organisation
+// and application names before it calls setupTheme() and setupLanguage().
+class ZvApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    ZvApplication(int& argc, char** argv, int flags = ApplicationFlags);
+    ~ZvApplication() override;
+
+    virtual QWidget* mainAppWindow() = 0;
+    virtual bool checkForAlphaVersions();
+    virtual bool checkForBetaVersions();
+    virtual void versionCheck(bool automatic);
+    virtual QString getAppcastUrl();
+    virtual void openWebServer();
+    virtual void openHelp(QString page, QString anchor = QString());
+    virtual QString zvCommitString();
+    virtual QString zvBuildRevision();
+    // "Name Version/build", e.g. "Rundivo 4.0beta/20533".
+    virtual QString zvAppVerRev();
+    virtual bool useSmallIcons();
+    virtual void createZvloudConnection();
+    virtual ZvAsyncProgressSPtr zvloudRequestApiToken();
+
+public slots:
+    virtual void setupTheme();
+    // Restores a minimised main window, activates and raises it.
+    virtual void bringToFront();
+    // Installs the product, shared and Qt catalogues, then builds the keyword maps.
+    virtual void setupLanguage();
+    virtual void automaticUpdateCheck();
+    virtual void versionCheckManual();
+
+    void zevrinConnected();
+    void zvloudConnected();
+    void zevrinRevoked();
+    void zvloudRevoked();
+    void connectZvloudAccount(bool oauth);
+    bool zvloudConnectDialog();
+    void revokeZvloudAccess();
+
+public:
+    // 0 metric, 1 imperial; read once, so a changed setting counts from the next start.
+    int units();
+    QFileDialog::Options getFileDlgOptions();
+    QNetworkAccessManager* networkManager();
+    QDir defaultOutputTemplateDirectory();
+
+    static QDate compileDate();
+    static void setupDarkTheme(QPalette& palette);
+    static void setupLightTheme(QPalette& palette);
+
+protected:
+    int m_units = -1;
+    QJsonObject m_onlineConfig;
+    QNetworkAccessManager* m_networkManager = nullptr;
+};
+
+// Set by the start-up code right after the application object is made.
+extern ZvApplication* zvApp;
+// Code of the installed product catalogue's language; "en" until one loads.
+extern QString currentLanguage;
+
+// The folder of the translation catalogues: beside the program, in the application
+// data, or the built-in one; the general setting "languagepath" overrides it.
+QString getLangPath();
+// True when the folder holds a catalogue of this product.
+bool checkLanguageDirectory(const QString& folder);

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>System</name>
+    <message>
+        <source>Open in Finder</source>
+        <translation>Show in File Manager</translation>
+    </message>
+</context>
+</TS>
