@@ -1,0 +1,66 @@
+// The program's entry point: prepares the process, reads the command line and runs
+// batch generation or (later) the first project window.
+
+#include "rundivoapplication.h"
+#include "rundivobatch.h"
+#include "rundivocommandline.h"
+#include "rundivolog.h"
+
+#include "config/zvconfigmaps.h"
+#include "project/config/rdvobjectconfigmaps.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    qSetMessagePattern(QStringLiteral("%{file}(%{line}): %{message}"));
+
+    // The same reading as below, made before the application object exists: a batch run
+    // on a machine without a display must choose the offscreen platform first.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const RundivoCommandLine preScan = RundivoCommandLine::parse(rawArguments);
+    if (RundivoCommandLine::needsOffscreenPlatform(preScan))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool batch = preScan.batch && !preScan.files.isEmpty();
+
+    RundivoApplication application(argc, argv, batch);
+    app = &application;
+    zvApp = &application;
+
+    qInstallMessageHandler(rundivoNullMessageOutput);
+    QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, true);
+    QSettings settings;
+    Q_UNUSED(settings)
+
+    initConfigMaps();
+    initObjectConfigMaps();
+    qDebug() << "Release";
+
+    // Our own plug-ins come first; Qt's own folders stay reachable (image formats).
+    const QString plugins = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins")).absolutePath();
+    if (QFileInfo(plugins).isDir())
+        QCoreApplication::addLibraryPath(plugins);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const RundivoCommandLine line = RundivoCommandLine::parse(arguments);
+    for (int i = 0; i < arguments.size(); ++i) {
+        qDebug().noquote() << "arg" << arguments.at(i);
+        if (i == line.debugFrom)
+            qInstallMessageHandler(rundivoLogFileOutput);
+    }
+
+    if (line.batch && !line.files.isEmpty())
+        return RundivoBatch::run(line);
+
+    std::fprintf(stderr, "%s: project windows are not available in this build yet; only batch generation "
+                         "(-x project.rdvx) can be started.\n",
+                 qPrintable(QCoreApplication::applicationName().toLower()));
+    return 1;
+}
