@@ -1,14 +1,102 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QWeakPointer>
 
+class SkinElement;
+class SkinExternalFile;
+class SkinExternalizedColor;
+class SkinLocalFile;
+class SkinSound;
+class SkinVariable;
+class ZipFile;
+class ZvProject;
+
+// One skin document: canvas settings, the element tree under root, and the
+// records of its sounds, variables, files and exposed colour groups.
+// Always held in a QSharedPointer whose owner sets selfRef before reading.
 class Skin
 {
 public:
+    explicit Skin(QSharedPointer<ZvProject> project = QSharedPointer<ZvProject>());
+    virtual ~Skin();
+    Skin(const Skin &) = delete;
+    Skin &operator=(const Skin &) = delete;
+
+    // Writes the ".zvsk" file (atomically); takeName makes path the fileName.
+    // 0 written, 1 cannot be opened, 2 incomplete write.
+    virtual int save(const QString &path, bool takeName);
+    // 0, or -2 when the file holds no readable "skin.xml"; then nothing changes.
+    virtual int load(const QString &path, bool showMessages);
+    // Makes this skin a copy of other, through its file form.
+    virtual void clone(Skin *other);
+
+    // "skin.xml" of the skin; media go into archive (may be null: Base64 inline).
+    QByteArray xmlString(ZipFile *archive);
+    int loadXml(const QByteArray &xml, ZipFile *archive);
+
+    int windowWidth() const { return m_windowWidth; }
+    int windowHeight() const { return m_windowHeight; }
+    void setWindowWidth(int width) { m_windowWidth = width; }
+    void setWindowHeight(int height) { m_windowHeight = height; }
+    void setWindowSize(int width, int height);
+
+    // Empty document with a fresh root; a no-op until selfRef is set.
+    void clear();
+    // Elements in the tree, the root included.
+    int count() const;
+    // Gives every element but the root a unique script identifier.
+    void assignUid();
+    // The pointer of this skin's tree that owns element; null for detached or foreign elements.
+    QSharedPointer<SkinElement> getSkinElementSPtr(SkinElement *element) const;
+    // Rewrites one element read from a file of version 2 or older.
+    void convertToV6Positioning(QSharedPointer<SkinElement> element, bool convertOffsets);
+
     // User folders for skins (VR skins when vr is set), skin components and controller scripts.
     // A folder named in the settings is returned as it is; otherwise the folder below the
     // application data is entered, created where missing.
     static QDir defaultSkinDirectory(bool vr);
     static QDir defaultSkinComponentsDirectory();
     static QDir defaultControllerDirectory();
+
+    static QString defaultStylesheet();
+
+private:
+    int m_windowWidth = 640;
+    int m_windowHeight = 480;
+
+public:
+    int marginLeft = 0;
+    int marginTop = 0;
+    int marginRight = 0;
+    int marginBottom = 0;
+    QString language;
+    QString embeddedStylesheet;
+    QString skinNotes;
+    QWeakPointer<Skin> selfRef;
+    QWeakPointer<ZvProject> project;
+    QString fileName;
+    int grid = 1;
+    int version = 5;
+    bool showMessages = false;
+    bool elementsDropped = false;
+    bool keyTextsComplete = true;
+    QSharedPointer<SkinElement> root;
+    // Owned by the skin while listed; a record taken out belongs to whoever took it.
+    QList<SkinSound *> sounds;
+    QList<SkinVariable *> variables;
+    QList<SkinExternalFile *> externalFiles;
+    QList<SkinLocalFile *> localFiles;
+    QList<SkinExternalizedColor *> externalizedColors;
+
+private:
+    void deleteRecords();
 };
+
+// Script identifier of an element id (already in lower case): [0-9_a-z] only, never "__".
+QString generateUid(const QString &text);
+// Rounds to two decimals, halves away from zero; non-finite input gives 0.
+double roundPrec2(double x);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "config/zvactionvocabulary.h"
+
+#include <QSharedPointer>
+#include <QWeakPointer>
+
+class KlvConfigSkinElementModifier;
+class SkinElement;
+
+// Binds a transform of an element to a player quantity: source * factor + offset.
+class SkinElementModifier
+{
+public:
+    explicit SkinElementModifier(QSharedPointer<SkinElement> element);
+
+    void loadCfg(KlvConfigSkinElementModifier *node);
+    void saveCfg(KlvConfigSkinElementModifier *node) const;
+
+    SkinElementModifierType type = ModifierTypeNone;
+    SkinElementModifierSource source = ModifierSourceNone;
+    float offset = 0.0f;
+    float factor = 1.0f;
+    QWeakPointer<SkinElement> element;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "config/zvlogicvocabulary.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QWeakPointer>
+
+class KlvConfigSkinElementLogicExpression;
+class SkinElement;
+class SkinElementLogicBlock;
+class SkinElementLogicCondition;
+
+// A new value and the conditions under which it applies; in an action's filter
+// it belongs to no block and carries no value.
+class SkinElementLogicExpression
+{
+public:
+    SkinElementLogicExpression(SkinElementLogicBlock *block, SkinElementLogicProperty property);
+    SkinElementLogicExpression(QList<QSharedPointer<SkinElementLogicExpression>> *list, QSharedPointer<SkinElement> element);
+    // Same owners, copied conditions, empty new value.
+    SkinElementLogicExpression(const SkinElementLogicExpression &other);
+    SkinElementLogicExpression &operator=(const SkinElementLogicExpression &) = delete;
+    ~SkinElementLogicExpression();
+
+    bool operator==(const SkinElementLogicExpression &other) const;
+    bool operator!=(const SkinElementLogicExpression &other) const { return !(*this == other); }
+
+    // Reads and writes the conditions (and the new value, when withValue is set).
+    void loadConditions(KlvConfigSkinElementLogicExpression *node);
+    void saveCfg(KlvConfigSkinElementLogicExpression *node, bool withValue) const;
+
+    QString newValue;
+    QList<QSharedPointer<SkinElementLogicCondition>> conditions;
+    SkinElementLogicBlock *ownerBlock = nullptr;
+    QList<QSharedPointer<SkinElementLogicExpression>> *ownerList = nullptr;
+    QWeakPointer<SkinElement> element;
+};

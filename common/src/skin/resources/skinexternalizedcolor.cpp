@@ -1,0 +1,52 @@
+#include "skin/resources/skinexternalizedcolor.h"
+
+#include "config/klvconfigskinexternalizedcolor.h"
+#include "config/klvconfigskinexternalizedsubcolor.h"
+
+SkinExternalizedColor::SkinExternalizedColor(const SkinExternalizedColor &other)
+    : title(other.title)
+    , withAlpha(other.withAlpha)
+{
+    for (const SkinSubColor *subColor : other.subColors)
+        subColors.append(new SkinSubColor(*subColor));
+}
+
+SkinExternalizedColor::~SkinExternalizedColor()
+{
+    qDeleteAll(subColors);
+}
+
+void SkinExternalizedColor::save(KlvConfigSkinExternalizedColor *node) const
+{
+    node->setTitle(title);
+    node->setWithAlpha(withAlpha);
+    for (const SkinSubColor *subColor : subColors) {
+        KlvConfigSkinExternalizedSubColor *subNode = node->addNewSubColor();
+        subNode->setColor(subColor->first);
+        subNode->setColorCategory(subColor->second.first);
+        subNode->setSkinElements(subColor->second.second);
+    }
+}
+
+void SkinExternalizedColor::load(KlvConfigSkinExternalizedColor *node)
+{
+    title = node->title();
+    withAlpha = node->withAlpha();
+    for (KlvConfigSkinExternalizedSubColor *subNode : qAsConst(node->subColors)) {
+        subColors.append(new SkinSubColor(subNode->readValueColor("color", QColor(Qt::white)),
+                                          qMakePair(subNode->colorCategory(), subNode->skinElements())));
+    }
+}
+
+bool SkinExternalizedColor::usedBy(const QList<QString> &elementIds) const
+{
+    for (const SkinSubColor *subColor : subColors) {
+        if (subColor->second.first == ColorCategoryMaster)
+            continue;
+        for (const QString &id : subColor->second.second) {
+            if (elementIds.contains(id))
+                return true;
+        }
+    }
+    return false;
+}

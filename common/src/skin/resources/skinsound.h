@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSharedPointer>
+#include <QString>
+#include <QWeakPointer>
+
+class KlvConfigSkinSound;
+class Skin;
+class ZipFile;
+
+// A sound of the skin; its MP3 bytes travel in the skin file as "snd_N.mp3".
+class SkinSound
+{
+public:
+    explicit SkinSound(QSharedPointer<Skin> skin);
+    virtual ~SkinSound();
+
+    // counter: the sound's place in the list, which names its archive entry.
+    void save(KlvConfigSkinSound *node, ZipFile *archive, int *counter) const;
+    void load(KlvConfigSkinSound *node, ZipFile *archive);
+
+    QString id;
+    float level = 1.0f;
+    int frame = 0;
+    // 0 endless, -1 no automatic start.
+    int loop = 1;
+    QWeakPointer<Skin> skin;
+    QByteArray data;
+};

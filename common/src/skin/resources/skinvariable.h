@@ -1,0 +1,27 @@
+#pragma once
+
+#include "config/zvvariablevocabulary.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+class KlvConfigSkinVariable;
+class SkinElementLogicBlock;
+
+// A named value of the skin, optionally computed by a logic block.
+class SkinVariable
+{
+public:
+    SkinVariable();
+
+    void save(KlvConfigSkinVariable *node) const;
+    void load(KlvConfigSkinVariable *node);
+
+    QString name;
+    SkinVariableType type = VariableTypeNumber;
+    QString initValue = QStringLiteral("0");
+    QString description;
+    SkinVariablePropertyType propertyType = VariablePropertyTypeNone;
+    bool expose = false;
+    QSharedPointer<SkinElementLogicBlock> logicBlock;
+};

@@ -1,0 +1,376 @@
+#include "skin/skin.h"
+
+#include "config/klvconfigskin.h"
+#include "config/klvconfigskinelement.h"
+#include "config/klvconfigskinexternalfile.h"
+#include "config/klvconfigskinexternalizedcolor.h"
+#include "config/klvconfigskinlocalfile.h"
+#include "config/klvconfigskinsound.h"
+#include "config/klvconfigskinvariable.h"
+#include "skin/elements/skinelementabstractrectangle.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogicexpression.h"
+#include "skin/resources/skinexternalfile.h"
+#include "skin/resources/skinexternalizedcolor.h"
+#include "skin/resources/skinlocalfile.h"
+#include "skin/resources/skinsound.h"
+#include "skin/resources/skinvariable.h"
+#include "skin/skinelement.h"
+#include "skin/skinmessages.h"
+#include "skin/skinxmlguard.h"
+#include "media/zip/zipfile.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QQueue>
+
+#include <cmath>
+
+Skin::Skin(QSharedPointer<ZvProject> project)
+    : embeddedStylesheet(defaultStylesheet())
+    , project(project)
+{
+}
+
+Skin::~Skin()
+{
+    root.reset();
+    deleteRecords();
+}
+
+QString Skin::defaultStylesheet()
+{
+    return KlvConfigSkin::defaultEmbeddedStylesheet();
+}
+
+void Skin::setWindowSize(int width, int height)
+{
+    m_windowWidth = width;
+    m_windowHeight = height;
+}
+
+void Skin::deleteRecords()
+{
+    qDeleteAll(sounds);
+    sounds.clear();
+    qDeleteAll(variables);
+    variables.clear();
+    qDeleteAll(externalFiles);
+    externalFiles.clear();
+    qDeleteAll(localFiles);
+    localFiles.clear();
+    qDeleteAll(externalizedColors);
+    externalizedColors.clear();
+}
+
+void Skin::clear()
+{
+    QSharedPointer<Skin> me = selfRef.toStrongRef();
+    if (!me)
+        return;
+    grid = 1;
+    setWindowSize(640, 480);
+    root.reset(new SkinElement(me));
+    root->self = root;
+    deleteRecords();
+    embeddedStylesheet = defaultStylesheet();
+}
+
+int Skin::count() const
+{
+    return root ? root->count() : 0;
+}
+
+void Skin::assignUid()
+{
+    if (!root)
+        return;
+    QSet<QString> used;
+    QList<SkinElement *> stack{root.data()};
+    while (!stack.isEmpty()) {
+        SkinElement *element = stack.takeLast();
+        if (element != root.data()) {
+            const QString base = generateUid(element->id.toLower());
+            QString candidate = base;
+            for (int n = 0; used.contains(candidate); ++n)
+                candidate = base + QString::number(n);
+            used.insert(candidate);
+            element->uid = candidate;
+        }
+        for (const QSharedPointer<SkinElement> &child : qAsConst(element->children))
+            stack.append(child.data());
+    }
+}
+
+QSharedPointer<SkinElement> Skin::getSkinElementSPtr(SkinElement *element) const
+{
+    if (!element || !root)
+        return QSharedPointer<SkinElement>();
+    // Answer from the element's own link, once its parents lead to this skin's root.
+    const SkinElement *top = element;
+    QSharedPointer<SkinElement> up;
+    for (up = element->parent.toStrongRef(); up; up = up->parent.toStrongRef())
+        top = up.data();
+    if (top != root.data())
+        return QSharedPointer<SkinElement>();
+    return element->self.toStrongRef();
+}
+
+QString generateUid(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'_')
+            result.append(QLatin1Char('_'));
+        else if ((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z'))
+            result.append(c);
+    }
+    if (result.isEmpty())
+        return QStringLiteral("_");
+    if (result.at(0).isDigit())
+        result.prepend(QLatin1Char('_'));
+    while (result.contains(QLatin1String("__")))
+        result.replace(QLatin1String("__"), QLatin1String("_"));
+    return result;
+}
+
+double roundPrec2(double x)
+{
+    if (!std::isfinite(x))
+        return 0;
+    // In double there is no 32-bit overflow; within the int range the result is the same.
+    return std::trunc(x * 100.0 + (x > 0 ? 0.5 : -0.5)) / 100.0 + 0.0;
+}
+
+QByteArray Skin::xmlString(ZipFile *archive)
+{
+    assignUid();
+    QDomDocument doc;
+    doc.appendChild(doc.createElement(QStringLiteral("skin")));
+    QByteArray text;
+    {
+        KlvConfigSkin node(doc.documentElement());
+        node.setGrid(grid);
+        node.setWidth(windowWidth());
+        node.setHeight(windowHeight());
+        node.setMarginLeft(marginLeft);
+        node.setMarginRight(marginRight);
+        node.setMarginTop(marginTop);
+        node.setMarginBottom(marginBottom);
+        node.writeValueString("language", language);
+        node.writeValueString("embeddedstylesheet", embeddedStylesheet);
+        node.writeValueString("skinnotes", skinNotes);
+        node.setVersion(5);
+
+        int counter = -1;
+        if (root)
+            root->save(node.rootElement, archive, &counter);
+
+        node.removeAllSounds();
+        int soundCounter = 0;
+        for (const SkinSound *sound : qAsConst(sounds)) {
+            sound->save(node.addNewSound(), archive, &soundCounter);
+            ++soundCounter;
+        }
+        for (const SkinVariable *variable : qAsConst(variables))
+            variable->save(node.addNewVariable());
+        for (const SkinExternalFile *file : qAsConst(externalFiles))
+            file->save(node.addNewExternalFile());
+        for (const SkinLocalFile *file : qAsConst(localFiles))
+            file->save(node.addNewLocalFile(), archive);
+
+        QList<QString> ids;
+        if (root)
+            root->gatherIDs(&ids);
+        for (const SkinExternalizedColor *color : qAsConst(externalizedColors)) {
+            // Groups that no element uses any more stay in memory but not in the file.
+            if (color->usedBy(ids))
+                color->save(node.addNewExternalizedColor());
+        }
+        text = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + doc.toByteArray(2);
+    }
+    return text;
+}
+
+int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
+{
+    QString text = QString::fromUtf8(xml);
+    text.remove(QChar(0));
+
+    QDomDocument doc;
+    QString error;
+    int line = 0;
+    int column = 0;
+    // Nesting is checked first, so that no deep document is ever built.
+    bool parsed = SkinXmlGuard::check(text, &error, &line, &column);
+    if (parsed)
+        parsed = bool(doc.setContent(text, &error, &line, &column));
+    if (!parsed) {
+        if (showMessages) {
+            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"),
+                               QCoreApplication::translate("Skin", "Skin error: %1\nLine %2, Column %3")
+                                   .arg(error)
+                                   .arg(line)
+                                   .arg(column));
+        }
+        return -2;
+    }
+
+    KlvConfigSkin node(doc.documentElement());
+    grid = node.readValueInteger("grid", 1);
+    setWindowWidth(node.readValueInteger("width", 640));
+    setWindowHeight(node.readValueInteger("height", 480));
+    marginLeft = node.readValueInteger("marginleft", 0);
+    marginRight = node.readValueInteger("marginright", 0);
+    marginTop = node.readValueInteger("margintop", 0);
+    marginBottom = node.readValueInteger("marginbottom", 0);
+    language = node.readValueString("language", QString());
+    embeddedStylesheet = node.readValueString("embeddedstylesheet", defaultStylesheet());
+    skinNotes = node.readValueString("skinnotes", QString());
+    version = node.readValueInteger("version", 0);
+
+    QSharedPointer<Skin> me = selfRef.toStrongRef();
+    root.reset(new SkinElement(me));
+    root->self = root;
+    root->load(node.rootElement, archive);
+
+    // Records taken out of the lists belong to whoever holds them (the undo stack).
+    sounds.clear();
+    for (KlvConfigSkinSound *soundNode : qAsConst(node.sounds)) {
+        SkinSound *sound = new SkinSound(me);
+        sound->load(soundNode, archive);
+        sounds.append(sound);
+    }
+    variables.clear();
+    for (KlvConfigSkinVariable *variableNode : qAsConst(node.variables)) {
+        SkinVariable *variable = new SkinVariable();
+        variable->load(variableNode);
+        variables.append(variable);
+    }
+    externalFiles.clear();
+    for (KlvConfigSkinExternalFile *fileNode : qAsConst(node.externalFiles)) {
+        SkinExternalFile *file = new SkinExternalFile();
+        file->load(fileNode);
+        externalFiles.append(file);
+    }
+    localFiles.clear();
+    for (KlvConfigSkinLocalFile *fileNode : qAsConst(node.localFiles)) {
+        SkinLocalFile *file = new SkinLocalFile();
+        file->load(fileNode, archive);
+        localFiles.append(file);
+    }
+    externalizedColors.clear();
+    for (KlvConfigSkinExternalizedColor *colorNode : qAsConst(node.externalizedColors)) {
+        SkinExternalizedColor *color = new SkinExternalizedColor();
+        color->load(colorNode);
+        externalizedColors.append(color);
+    }
+
+    assignUid();
+
+    if (version <= 2) {
+        QQueue<QSharedPointer<SkinElement>> queue;
+        for (const QSharedPointer<SkinElement> &child : qAsConst(root->children))
+            queue.enqueue(child);
+        while (!queue.isEmpty()) {
+            const QSharedPointer<SkinElement> element = queue.dequeue();
+            convertToV6Positioning(element, true);
+            for (const QSharedPointer<SkinElement> &child : qAsConst(element->children))
+                queue.enqueue(child);
+        }
+    }
+    return 0;
+}
+
+int Skin::save(const QString &path, bool takeName)
+{
+    ZipFile archive;
+    const QByteArray xml = xmlString(&archive);
+    archive.addFile(xml, QStringLiteral("skin.xml"));
+    if (takeName)
+        fileName = path;
+    return archive.save(path);
+}
+
+int Skin::load(const QString &path, bool messages)
+{
+    ZipFile archive;
+    archive.load(path);
+    showMessages = messages;
+    const int result = loadXml(archive.getFileData(QStringLiteral("skin.xml")), &archive);
+    // A file that failed to read keeps the old name, so Save cannot overwrite it.
+    if (result == 0)
+        fileName = path;
+    return result;
+}
+
+void Skin::clone(Skin *other)
+{
+    ZipFile archive;
+    const QByteArray xml = other->xmlString(&archive);
+    loadXml(xml, &archive);
+}
+
+void Skin::convertToV6Positioning(QSharedPointer<SkinElement> element, bool convertOffsets)
+{
+    if (!element)
+        return;
+    if (convertOffsets) {
+        element->rxToDx(float(element->dx()));
+        element->ryToDy(float(element->dy()));
+    }
+    auto *rectangle = dynamic_cast<SkinElementAbstractRectangle *>(element.data());
+    if (rectangle)
+        rectangle->convertLegacySize();
+
+    const QSharedPointer<SkinElement> parent = element->parent.toStrongRef();
+    const double parentW = parent ? parent->w() : windowWidth();
+    const double parentH = parent ? parent->h() : windowHeight();
+    for (const QSharedPointer<SkinElementLogicBlock> &block : qAsConst(element->logicBlocks)) {
+        if (block->logicProperty == LogicPropertyPosition) {
+            for (const QSharedPointer<SkinElementLogicExpression> &expression : qAsConst(block->expressions)) {
+                const QStringList parts = expression->newValue.split(QLatin1Char('/'));
+                double x = parts.value(0).toDouble();
+                double y = parts.value(1).toDouble();
+                const bool xPercent = element->xUnit() == ElementUnitPercent && parentW != 0;
+                const bool yPercent = element->yUnit() == ElementUnitPercent && parentH != 0;
+                if (xPercent)
+                    x = x * parentW / 100.0;
+                if (yPercent)
+                    y = y * parentH / 100.0;
+                const double ax = element->ax();
+                const double ay = element->ay();
+                const double w = element->w();
+                const double h = element->h();
+                switch (element->anchor % 3) {
+                case 0: x = x - ax; break;
+                case 1: x = x - ax + 0.5 * w; break;
+                default: x = -(x - ax + w); break;
+                }
+                switch (element->anchor / 3) {
+                case 0: y = y - ay; break;
+                case 1: y = y - ay + 0.5 * h; break;
+                default: y = -(y - ay + h); break;
+                }
+                if (xPercent)
+                    x = x / parentW * 100.0;
+                if (yPercent)
+                    y = y / parentH * 100.0;
+                // Adding 0.0 turns -0 into 0; nothing unreadable is written back.
+                x = std::isfinite(x) ? x + 0.0 : 0.0;
+                y = std::isfinite(y) ? y + 0.0 : 0.0;
+                expression->newValue = QStringLiteral("%1/%2").arg(QString::number(x, 'g', -1), QString::number(y, 'g', -1));
+            }
+        } else if (block->logicProperty == LogicPropertySize && rectangle && element->borderWidth() > 0) {
+            const int border = element->borderWidth();
+            for (const QSharedPointer<SkinElementLogicExpression> &expression : qAsConst(block->expressions)) {
+                const QStringList parts = expression->newValue.split(QLatin1Char('/'));
+                const qint64 w = parts.value(0).toInt();
+                const qint64 h = parts.value(1).toInt();
+                expression->newValue = QStringLiteral("%1/%2").arg(w - border).arg(h - border);
+            }
+        }
+    }
+}

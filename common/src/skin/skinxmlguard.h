@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// A streaming pass over "skin.xml" before the document is built: refuses
+// nesting deeper than maxDepth, so no hostile file makes a deep tree.
+namespace SkinXmlGuard {
+
+constexpr int maxDepth = 256;
+
+// False with a message and its place when the text nests too deeply.
+// Other XML errors are left to the parser, which reports them the same way.
+bool check(const QString &text, QString *error, int *line, int *column);
+
+} // namespace SkinXmlGuard

@@ -1,0 +1,444 @@
+// The ".zvsk" file: frame, entries, real archive and XML tools, failures and hostile input.
+#include "skintestutil.h"
+
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogicexpression.h"
+#include "skin/resources/skinlocalfile.h"
+#include "skin/resources/skinsound.h"
+#include "skin/skinmessages.h"
+#include "media/zip/zipfile.h"
+
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList childTags(const QByteArray &xml)
+{
+    QDomDocument doc;
+    doc.setContent(xml);
+    QStringList tags;
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        tags << e.tagName() + QLatin1Char('=') + (e.tagName() == "embeddedstylesheet" ? QStringLiteral("css") : e.text());
+    return tags;
+}
+
+// Runs a tool; its standard output, or a null array when it fails.
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    const QByteArray out = p.readAllStandardOutput();
+    return out.isNull() ? QByteArray("") : out;
+}
+
+QStringList unzipNames(const QString &path)
+{
+    const QByteArray listing = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    return QString::fromUtf8(listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A ".zvsk" holding the given "skin.xml" text.
+QByteArray archiveWith(const QByteArray &xml, const QString &name = QStringLiteral("skin.xml"))
+{
+    QTemporaryDir dir;
+    ZipFile zip;
+    zip.addFile(xml, name);
+    const QString path = dir.filePath(QStringLiteral("x.zvsk"));
+    zip.save(path);
+    return fileBytes(path);
+}
+
+} // namespace
+
+class TestSkinFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void newSkinFrame();
+    void emptiedStylesheet();
+    void emptyAndForeignRoots();
+    void versionAndNul();
+    void entriesCheckedByTools();
+    void byteIdenticalRoundTrip();
+    void cloneCopies();
+    void failures_data();
+    void failures();
+    void saveFailureKeepsOldFile();
+    void hostileXml_data();
+    void hostileXml();
+    void zipBomb();
+    void absurdNumbersStayFinite();
+    void conversionOfVersion2();
+    void linksNoWidgets();
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+};
+
+void TestSkinFile::init()
+{
+    m_messages.clear();
+    SkinMessages::setHook([this](SkinMessages::Level level, const QString &title, const QString &text) {
+        m_messages << QStringLiteral("%1|%2|%3").arg(int(level)).arg(title, text);
+    });
+}
+
+void TestSkinFile::newSkinFrame()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    const QByteArray xml = skin->xmlString(nullptr);
+    QVERIFY(xml.startsWith("<?xml version='1.0' encoding='utf-8'?>\n<skin>\n  <elements/>\n"));
+    QCOMPARE(childTags(xml), QStringList({"elements=", "grid=1", "width=640", "height=480", "marginleft=0",
+                                          "marginright=0", "margintop=0", "marginbottom=0", "embeddedstylesheet=css",
+                                          "version=5"}));
+    const QString path = m_dir.filePath(QStringLiteral("new.zvsk"));
+    QCOMPARE(skin->save(path, false), 0);
+    QVERIFY(skin->fileName.isEmpty());
+    QCOMPARE(unzipNames(path), QStringList({"skin.xml"}));
+    QCOMPARE(skin->save(path, true), 0);
+    QCOMPARE(skin->fileName, path);
+}
+
+void TestSkinFile::emptiedStylesheet()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->embeddedStylesheet.clear();
+    skin->language = QStringLiteral("fr");
+    const QByteArray xml = skin->xmlString(nullptr);
+    QVERIFY(!childTags(xml).contains("embeddedstylesheet=css"));
+    QVERIFY(childTags(xml).contains("language=fr"));
+    QSharedPointer<Skin> back = newSkin();
+    QCOMPARE(back->loadXml(xml, nullptr), 0);
+    QCOMPARE(back->embeddedStylesheet, Skin::defaultStylesheet());
+    QCOMPARE(back->language, QStringLiteral("fr"));
+}
+
+void TestSkinFile::emptyAndForeignRoots()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->grid = 9;
+    QCOMPARE(skin->loadXml("<skin/>", nullptr), 0);
+    QCOMPARE(skin->windowWidth(), 640);
+    QCOMPARE(skin->windowHeight(), 480);
+    QCOMPARE(skin->grid, 1);
+    QCOMPARE(skin->version, 0);
+    QCOMPARE(skin->count(), 1);
+    QCOMPARE(skin->loadXml("<other><grid>3</grid><grid>4</grid><width>abc</width><elements><element><type>text</type>"
+                           "</element></elements></other>",
+                           nullptr),
+             0);
+    QCOMPARE(skin->grid, 3);
+    QCOMPARE(skin->windowWidth(), 0);
+    QCOMPARE(skin->count(), 2);
+}
+
+void TestSkinFile::versionAndNul()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    QByteArray xml = skinXml(QStringLiteral("<element><type>text</type><id>t</id></element>"), 7);
+    xml.insert(10, QByteArray(3, '\0'));
+    xml.append(QByteArray(100, '\0'));
+    QCOMPARE(skin->loadXml(xml, nullptr), 0);
+    QCOMPARE(skin->version, 7);
+    QCOMPARE(skin->root->children.first()->id, QStringLiteral("t"));
+    QVERIFY(childTags(skin->xmlString(nullptr)).contains("version=5"));
+}
+
+void TestSkinFile::entriesCheckedByTools()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    for (int i = 0; i < 2; ++i) {
+        SkinSound *sound = new SkinSound(skin);
+        sound->id = QStringLiteral("s%1").arg(i);
+        sound->data = QByteArray(1000 + i, char('a' + i));
+        skin->sounds.append(sound);
+    }
+    for (const char *name : {"style.min.css", "README"}) {
+        SkinLocalFile *file = new SkinLocalFile();
+        file->fileName = QString::fromLatin1(name);
+        file->data = QByteArray(name) + QByteArray(500, 'x');
+        skin->localFiles.append(file);
+    }
+    addNew<SkinElementText>(skin, skin->root, QStringLiteral("Logo 1"));
+    const QString path = m_dir.filePath(QStringLiteral("entries.zvsk"));
+    QCOMPARE(skin->save(path, false), 0);
+    QCOMPARE(unzipNames(path), QStringList({"snd_0.mp3", "snd_1.mp3", "__cb_2.css", "__cb_3.", "skin.xml"}));
+    QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-tq"), path}).isNull());
+    const QByteArray xml = run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("skin.xml")});
+    const QString xmlPath = m_dir.filePath(QStringLiteral("skin.xml"));
+    writeBytes(xmlPath, xml);
+    QVERIFY(!run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlPath}).isNull());
+    QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("snd_1.mp3")}), skin->sounds.at(1)->data);
+
+    QSharedPointer<Skin> back = newSkin();
+    QCOMPARE(back->load(path, false), 0);
+    QCOMPARE(back->fileName, path);
+    QCOMPARE(back->sounds.size(), 2);
+    QCOMPARE(back->sounds.at(1)->data, skin->sounds.at(1)->data);
+    QCOMPARE(back->localFiles.at(0)->data, skin->localFiles.at(0)->data);
+    QCOMPARE(back->localFiles.at(1)->fileName, QStringLiteral("README"));
+    QCOMPARE(back->root->children.first()->uid, QStringLiteral("logo_1"));
+}
+
+void TestSkinFile::byteIdenticalRoundTrip()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->language = QStringLiteral("de");
+    skin->skinNotes = QStringLiteral("Ümlauts & <markup>\n\"quoted\"");
+    skin->marginLeft = 3;
+    skin->setWindowSize(800, 600);
+    QSharedPointer<SkinElement> box = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("box"));
+    QSharedPointer<SkinElement> text = addNew<SkinElementText>(skin, box, QStringLiteral("Tag"));
+    text->m_dx = 33.33;
+    text->anchor = 4;
+    text->notes = QStringLiteral("line 1\nline 2");
+    QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(text, LogicPropertyPosition));
+    QSharedPointer<SkinElementLogicExpression> x(new SkinElementLogicExpression(block.data(), LogicPropertyPosition));
+    x->newValue = QStringLiteral("10/20");
+    block->expressions.append(x);
+    text->logicBlocks.append(block);
+    addNew<SkinElementText>(skin, skin->root, QStringLiteral("Tag"));
+    SkinSound *sound = new SkinSound(skin);
+    sound->data = "mp3";
+    skin->sounds.append(sound);
+
+    const QString first = m_dir.filePath(QStringLiteral("first.zvsk"));
+    const QString second = m_dir.filePath(QStringLiteral("second.zvsk"));
+    QCOMPARE(skin->save(first, false), 0);
+    QSharedPointer<Skin> back = newSkin();
+    QCOMPARE(back->load(first, false), 0);
+    QCOMPARE(back->save(second, false), 0);
+    const QByteArray a = run(QStringLiteral("unzip"), {QStringLiteral("-p"), first, QStringLiteral("skin.xml")});
+    const QByteArray b = run(QStringLiteral("unzip"), {QStringLiteral("-p"), second, QStringLiteral("skin.xml")});
+    QVERIFY(!a.isEmpty());
+    QCOMPARE(b, a);
+    QCOMPARE(unzipNames(second), unzipNames(first));
+}
+
+void TestSkinFile::cloneCopies()
+{
+    QSharedPointer<Skin> source = newSkin();
+    addNew<SkinElementText>(source, source->root, QStringLiteral("a"));
+    source->version = 3;
+    QSharedPointer<Skin> copy = newSkin();
+    copy->fileName = QStringLiteral("mine.zvsk");
+    copy->clone(source.data());
+    QCOMPARE(copy->count(), 2);
+    QCOMPARE(copy->version, 5);
+    QCOMPARE(copy->fileName, QStringLiteral("mine.zvsk"));
+    copy->root->children.first()->id = QStringLiteral("changed");
+    QCOMPARE(source->root->children.first()->id, QStringLiteral("a"));
+}
+
+void TestSkinFile::failures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("not a zip") << QByteArray("just some text, no archive") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("no skin.xml") << archiveWith("<skin/>", QStringLiteral("other.xml")) << true;
+    QTest::newRow("broken xml") << archiveWith("<skin><elements></skin>") << true;
+    QString noise;
+    for (int i = 0; i < 4000; ++i)
+        noise.append(QChar(u'a' + (i * 7919 + i / 7) % 26));
+    const QByteArray whole = archiveWith(skinXml(QString(), 5, "<skinnotes>" + noise + "</skinnotes>"));
+    QTest::newRow("truncated archive") << whole.left(whole.size() / 2) << true;
+    QByteArray garbage("PK\x03\x04");
+    for (int i = 0; i < 4000; ++i)
+        garbage.append(char((i * 7919) % 251));
+    QTest::newRow("garbage with zip signature") << garbage << true;
+}
+
+void TestSkinFile::failures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exists);
+    const QString path = m_dir.filePath(QStringLiteral("broken.zvsk"));
+    QFile::remove(path);
+    if (exists)
+        writeBytes(path, bytes);
+    for (const bool messages : {false, true}) {
+        QSharedPointer<Skin> skin = newSkin();
+        addNew<SkinElementText>(skin, skin->root, QStringLiteral("kept"));
+        skin->fileName = QStringLiteral("previous.zvsk");
+        skin->grid = 7;
+        m_messages.clear();
+        QCOMPARE(skin->load(path, messages), -2);
+        QCOMPARE(skin->count(), 2);
+        QCOMPARE(skin->grid, 7);
+        QCOMPARE(skin->fileName, QStringLiteral("previous.zvsk"));
+        QCOMPARE(m_messages.size(), messages ? 1 : 0);
+        if (messages)
+            QVERIFY2(m_messages.first().startsWith(QStringLiteral("1|Loading Skin|Skin error: ")), qPrintable(m_messages.first()));
+    }
+}
+
+void TestSkinFile::saveFailureKeepsOldFile()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    QCOMPARE(skin->save(m_dir.filePath(QStringLiteral("no/such/folder/x.zvsk")), false), 1);
+    const QString path = m_dir.filePath(QStringLiteral("kept.zvsk"));
+    QCOMPARE(skin->save(path, false), 0);
+    const QByteArray before = fileBytes(path);
+    // A folder in the file's place cannot be replaced: the save fails and leaves it.
+    const QString blocked = m_dir.filePath(QStringLiteral("blocked.zvsk"));
+    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(skin->save(blocked, false) != 0);
+    QVERIFY(QFileInfo(blocked).isDir());
+    QCOMPARE(fileBytes(path), before);
+}
+
+void TestSkinFile::hostileXml_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("expected");
+    QByteArray laughs = "<?xml version='1.0'?><!DOCTYPE skin [<!ENTITY a0 'hahahahahahahahahahahahahahahahaha'>";
+    for (int i = 1; i < 12; ++i)
+        laughs += QStringLiteral("<!ENTITY a%1 '&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;'>").arg(i).arg(i - 1).toUtf8();
+    laughs += "]><skin><skinnotes>&a11;</skinnotes></skin>";
+    QTest::newRow("entity expansion bomb") << laughs << -2;
+    QTest::newRow("nesting past the limit") << QByteArray("<skin>") + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</skin>" << -2;
+    QByteArray nested = "<skin><elements>";
+    for (int i = 0; i < 120; ++i)
+        nested += "<element><type>container</type>";
+    for (int i = 0; i < 120; ++i)
+        nested += "</element>";
+    nested += "</elements></skin>";
+    QTest::newRow("deep but allowed") << nested << 0;
+    QTest::newRow("external entity") << QByteArray("<?xml version='1.0'?><!DOCTYPE skin [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>"
+                                                   "<skin><skinnotes>&e;</skinnotes></skin>") << -1;
+}
+
+void TestSkinFile::hostileXml()
+{
+    QFETCH(QByteArray, xml);
+    QSharedPointer<Skin> skin = newSkin();
+    QElapsedTimer timer;
+    timer.start();
+    const int result = skin->loadXml(xml, nullptr);
+    QVERIFY(timer.elapsed() < 5000);
+    QFETCH(int, expected);
+    // -1: refusing and reading without resolving are both fine; nothing outside is ever read.
+    if (expected == -1)
+        QVERIFY(result == -2 || (result == 0 && !skin->skinNotes.contains(QLatin1String("root:"))));
+    else
+        QCOMPARE(result, expected);
+}
+
+void TestSkinFile::zipBomb()
+{
+    // A member that claims 3 GiB: the archive reader refuses it before allocating.
+    QByteArray bytes = archiveWith(skinXml(QString()));
+    const QByteArray size = QByteArray::fromHex("000000c0"); // 0xc0000000 little-endian
+    int local = bytes.indexOf("PK\x03\x04");
+    int central = bytes.indexOf("PK\x01\x02");
+    QVERIFY(local >= 0 && central > local);
+    bytes.replace(local + 22, 4, size);
+    bytes.replace(central + 24, 4, size);
+    const QString path = m_dir.filePath(QStringLiteral("bomb.zvsk"));
+    writeBytes(path, bytes);
+    QSharedPointer<Skin> skin = newSkin();
+    QElapsedTimer timer;
+    timer.start();
+    const int result = skin->load(path, false);
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(result == -2 || result == 0);
+}
+
+void TestSkinFile::absurdNumbersStayFinite()
+{
+    const QByteArray xml = skinXml(QStringLiteral(
+        "<element><type>text</type><x>1e308</x><y>-1e39</y><alpha>nan</alpha><angle>inf</angle>"
+        "<anchor>2147483648</anchor><zindex>99999999999</zindex><center>-5</center>"
+        "<modifier><type>rotate</type><source>pan</source><factor>1e300</factor><offset>nan</offset></modifier>"
+        "<logicblock><transitiontime>1e9</transitiontime></logicblock></element>"), 5,
+        QStringLiteral("<width>1e308</width><height>nan</height><grid>-2147483649</grid><sound><level>inf</level></sound>"));
+    QSharedPointer<Skin> skin = newSkin();
+    QCOMPARE(skin->loadXml(xml, nullptr), 0);
+    const QSharedPointer<SkinElement> e = skin->root->children.first();
+    QCOMPARE(e->anchor, 0);
+    QVERIFY(std::isfinite(e->x()) && std::isfinite(e->y()));
+    QVERIFY(e->rect().isValid() || e->rect().isEmpty());
+    const QByteArray out = skin->xmlString(nullptr);
+    QVERIFY2(!out.contains("nan") && !out.contains("inf"), out.constData());
+}
+
+void TestSkinFile::conversionOfVersion2()
+{
+    // Anchor 2 turns an old position v into -v: converting twice would give v again.
+    const QString block = QStringLiteral("<logicblock><logicproperty>%1</logicproperty><expression><newvalue>%2</newvalue>"
+                                         "</expression></logicblock>");
+    const QString records = QStringLiteral(
+        "<element><type>container</type><id>outer</id><anchor>2</anchor><x>5</x><y>7</y>"
+        "<element><type>text</type><id>inner</id><anchor>2</anchor><x>3</x>%1%2</element></element>"
+        "<element><type>text</type><id>centre</id><anchor>1</anchor><xunit>percent</xunit>%3</element>"
+        "<element><type>text</type><id>plain</id><x>4</x>%4</element>")
+        .arg(block.arg("alpha", "0.5"), block.arg("position", "30/40"), block.arg("position", "50/0"),
+             block.arg("position", "30/40"));
+    QSharedPointer<Skin> skin = newSkin();
+    QCOMPARE(skin->loadXml(QStringLiteral("<skin><elements>%1</elements><version>2</version></skin>").arg(records).toUtf8(), nullptr), 0);
+    const QSharedPointer<SkinElement> outer = skin->root->findElement(QStringLiteral("outer"), false);
+    const QSharedPointer<SkinElement> inner = skin->root->findElement(QStringLiteral("inner"), false);
+    const QSharedPointer<SkinElement> centre = skin->root->findElement(QStringLiteral("centre"), false);
+    const QSharedPointer<SkinElement> plain = skin->root->findElement(QStringLiteral("plain"), false);
+    QCOMPARE(outer->dx(), -5.0);
+    QCOMPARE(outer->dy(), 7.0);
+    QCOMPARE(inner->dx(), -3.0);
+    QCOMPARE(plain->dx(), 4.0);
+    // Blocks of other properties stay as they were.
+    QCOMPARE(inner->logicBlocks.at(0)->expressions.first()->newValue, QStringLiteral("0.5"));
+    // Anchor 2 under outer (at 640 + 5, no size): x = -(30 - 645) = 615; row 0: 40 - 7.
+    QCOMPARE(inner->logicBlocks.at(1)->expressions.first()->newValue, QStringLiteral("615/33"));
+    // Percent of the 640-wide window: 50 % is 320 px, the centre anchor's own place, so 0.
+    QCOMPARE(centre->logicBlocks.at(0)->expressions.first()->newValue, QStringLiteral("0/0"));
+    // Anchor 0 at the window's corner keeps the value.
+    QCOMPARE(plain->logicBlocks.at(0)->expressions.first()->newValue, QStringLiteral("30/40"));
+
+    // The root is never converted.
+    QSharedPointer<Skin> rootOnly = newSkin();
+    QCOMPARE(rootOnly->loadXml("<skin><elements><anchor>2</anchor><x>10</x></elements><version>2</version></skin>", nullptr), 0);
+    QCOMPARE(rootOnly->root->dx(), 10.0);
+
+    // Version 3 converts nothing.
+    QSharedPointer<Skin> newer = newSkin();
+    QCOMPARE(newer->loadXml(QStringLiteral("<skin><elements>%1</elements><version>3</version></skin>").arg(records).toUtf8(), nullptr), 0);
+    QCOMPARE(newer->root->findElement(QStringLiteral("outer"), false)->dx(), 5.0);
+}
+
+void TestSkinFile::linksNoWidgets()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray text = maps.readAll();
+    QVERIFY(text.contains("libQt6Core"));
+    QVERIFY(!text.contains("libQt6Widgets"));
+}
+
+QTEST_GUILESS_MAIN(TestSkinFile)
+#include "tst_skinfile.moc"
