@@ -1,10 +1,14 @@
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
+#include "system/zvsystemtools.h"
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
+
+#include "../testsettings.h"
 
 #include <atomic>
 #include <vector>
@@ -113,10 +117,16 @@ private slots:
 
     void taskCountOverride()
     {
+        // One count for operation tasks, pyramid workers and the pools.
         zvSetImageTaskCount(3);
         QCOMPARE(zvImageTaskCount(), 3);
+        QCOMPARE(getCpuCount(), 3);
+        QCOMPARE(zvImageThreadPool->maxThreadCount(), 3);
+        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 3);
         zvSetImageTaskCount(0);
-        QVERIFY(zvImageTaskCount() >= 1);
+        QCOMPARE(getCpuCount(), QThread::idealThreadCount());
+        QCOMPARE(zvImageTaskCount(), getCpuCount());
+        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
     }
 };
 

@@ -22,6 +22,7 @@ namespace {
 
 // ---- processor count ----
 std::atomic<int> cachedCpuCount{0};
+std::atomic<int> cpuCountOverride{0};
 std::atomic<int (*)()> idealThreadCountQuery{nullptr};
 
 // ---- keep-awake ----
@@ -106,6 +107,9 @@ void launchFileManager(const QUrl& item, const QUrl& folder, bool isFolder)
 
 int getCpuCount()
 {
+    const int fixed = cpuCountOverride.load(std::memory_order_relaxed);
+    if (fixed > 0)
+        return fixed;
     const int cached = cachedCpuCount.load(std::memory_order_relaxed);
     if (cached > 0)
         return cached;
@@ -115,6 +119,11 @@ int getCpuCount()
         count = 1;
     cachedCpuCount.store(count, std::memory_order_relaxed);
     return count;
+}
+
+void setCpuCountOverride(int n)
+{
+    cpuCountOverride.store(n > 0 ? n : 0, std::memory_order_relaxed);
 }
 
 QString getAppDataDirectoryCocoa()

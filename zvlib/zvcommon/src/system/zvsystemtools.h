@@ -8,8 +8,12 @@
 
 class QWidget;
 
-// Number of processors (at least 1); computed once and cached.
+// Number of processors (at least 1); computed once and cached, unless fixed
+// by setCpuCountOverride.
 int getCpuCount();
+// Makes getCpuCount() report n (tests and benchmarks fix the thread count this
+// way); n <= 0 returns to the processor count.
+void setCpuCountOverride(int n);
 
 // The current user's data folder; callers append their own sub-folders.
 QDir getAppDataDirectory();
