@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+ZV_FUZZ_MAX_LEN(64 * 1024)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     zvEnsureFuzzApp();

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 
 class TestFilterFunctions : public QObject
@@ -13,7 +15,6 @@ class TestFilterFunctions : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("rundivo-test-h6"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_filterfunctions"));
     }
     void cleanupTestCase() { QSettings().clear(); }

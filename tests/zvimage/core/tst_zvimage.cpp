@@ -1,6 +1,8 @@
 // The in-memory image: model, gamma tables, pixel access, conversions and QImage exchange.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cstring>
 
 #include "core/zvimage.h"

@@ -2,6 +2,8 @@
 // the embedded Adobe RGB (1998) profile and the screen profile stand-in.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "core/zvimage.h"
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
+#include "tiled/zvtiledimage.h"
 
 namespace {
 
@@ -101,6 +104,7 @@ private slots:
     void convertSrgbToSrgb_data();
     void convertSrgbToSrgb();
     void convertToAdobeChangesPixels();
+    void tiledConvertsEveryLevelAndThumb();
     void failedTransformKeepsImage();
     void unreadableProfilesKeepImage();
     void toQImageCmsWithoutProfile();
@@ -114,7 +118,6 @@ private slots:
 
 void TestZvImageCms::initTestCase()
 {
-    QCoreApplication::setOrganizationName("rundivo-tests");
     QCoreApplication::setApplicationName("tst_zvimagecms");
     QSettings().clear();
     qunsetenv("ZV_SCREEN_ICC_PROFILE");
@@ -221,6 +224,27 @@ void TestZvImageCms::convertToAdobeChangesPixels()
     const QImage shown = image.toQImageCms(QByteArray());
     QVERIFY(qAbs(qGreen(shown.pixel(0, 0)) - 255) <= 2);
     QVERIFY(qRed(shown.pixel(0, 0)) <= 8);
+}
+
+void TestZvImageCms::tiledConvertsEveryLevelAndThumb()
+{
+    ZvTiledImage image;
+    QVERIFY(image.init(1100, 600, ZvImageFormat8, ZvColor(0, 1, 0, 1))); // sRGB green
+    QVERIFY(image.buildPyramid({}));
+    QVERIFY(!image.thumb().isNull());
+    QVERIFY(image.convertToIccProfile(adobeProfile()));
+
+    const QRgb base = image.pixelRgb(700, 300);
+    QVERIFY(qRed(base) > 100); // converted, as in the plain image
+    image.lockLevelRow(1, 100);
+    const uchar *p = image.dataLevel(200, 100, 1, false);
+    const QRgb level1 = qRgba(p[0], p[1], p[2], p[3]);
+    image.unlockLevelRow(1, 100);
+    QCOMPARE(level1, base);
+    const QRgb thumb = image.thumb().pixel(5, 5);
+    QVERIFY2(qAbs(qRed(thumb) - qRed(base)) <= 1 && qAbs(qGreen(thumb) - qGreen(base)) <= 1
+                 && qAbs(qBlue(thumb) - qBlue(base)) <= 1,
+             qPrintable(QStringLiteral("thumb %1, base %2").arg(thumb, 0, 16).arg(base, 0, 16)));
 }
 
 void TestZvImageCms::failedTransformKeepsImage()

@@ -1,6 +1,8 @@
 // Copies, sub-images, rotation, histogram and the whole-image queries.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QTemporaryDir>
 
 #include "core/zvimage.h"

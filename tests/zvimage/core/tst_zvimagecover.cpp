@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 
 using Img = QSharedPointer<ZvImage>;

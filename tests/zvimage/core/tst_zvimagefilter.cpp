@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cstring>
 
 using Img = QSharedPointer<ZvImage>;

@@ -1,6 +1,8 @@
 // Levels tables for 8 and 16 bits and the average of several images in linear light.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include "core/zvimage.h"
 #include "progress/zvprogress.h"
 

@@ -2,6 +2,8 @@
 // descriptions and a large image with its pyramid under a small tile cache.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>

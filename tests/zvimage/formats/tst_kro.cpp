@@ -2,6 +2,8 @@
 // truncated or failing files.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 

@@ -2,6 +2,8 @@
 // colour profile chunks, float and 16-bit data, and failures.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QProcess>

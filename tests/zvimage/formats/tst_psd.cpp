@@ -2,6 +2,8 @@
 // variant, greyscale), the flat writer, and damaged or hostile files.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 
@@ -96,6 +98,8 @@ private slots:
     void unmatting();
     void packBitsMatchesRaw_data();
     void packBitsMatchesRaw();
+    void imageMagickPackBits_data();
+    void imageMagickPackBits();
     void psbLikePsd();
     void greyscale();
     void noComposite();
@@ -176,6 +180,38 @@ void TestPsd::packBitsMatchesRaw()
         QCOMPARE(uint(p[0]), uint(qFromBigEndian<quint16>(b.planes[0].constData() + 2)));
         QCOMPARE(uint(p[3]), 65535u);
     }
+}
+
+void TestPsd::imageMagickPackBits_data()
+{
+    // Written by ImageMagick 6.9 from one 130 x 12 picture (a gradient over colour
+    // noise): convert fx.png -depth D -compress RLE|None out.psd (or .psb). Its
+    // packed rows run a few bytes past the tightest PackBits length.
+    QTest::addColumn<QString>("packed");
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<int>("format");
+    QTest::newRow("psd 8-bit") << "im_packbits8.psd" << "im_raw8.psd" << int(ZvImageFormat8);
+    QTest::newRow("psd 16-bit") << "im_packbits16.psd" << "im_raw16.psd" << int(ZvImageFormat16);
+    QTest::newRow("psb 8-bit") << "im_packbits8.psb" << "im_raw8.psb" << int(ZvImageFormat8);
+}
+
+void TestPsd::imageMagickPackBits()
+{
+    QFETCH(QString, packed);
+    QFETCH(QString, raw);
+    QFETCH(int, format);
+    const QString data = QStringLiteral(ZV_TEST_SOURCE_DIR "/data/");
+    ZvImage expected;
+    QVERIFY(expected.load(data + raw, {}));
+    ZvImage image;
+    QVERIFY(image.load(data + packed, {}));
+    QCOMPARE(int(image.format()), format);
+    QCOMPARE(image.width(), 130);
+    QCOMPARE(image.height(), 12);
+    for (int y = 0; y < image.height(); ++y)
+        QVERIFY2(memcmp(expected.data(0, unsigned(y), false), image.data(0, unsigned(y), false),
+                        size_t(image.rowBytes())) == 0,
+                 qPrintable(QStringLiteral("row %1").arg(y)));
 }
 
 void TestPsd::psbLikePsd()

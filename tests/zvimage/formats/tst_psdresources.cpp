@@ -2,6 +2,8 @@
 // names, padding and damaged sequences, and the thumbnail, profile and XMP round trip.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QColorSpace>
 
 #include "core/zvimage.h"

@@ -3,6 +3,8 @@
 // the load returns; cancelled and damaged loads end without waiting forever.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QWaitCondition>
@@ -219,7 +221,6 @@ private slots:
 void TstPyramidLoad::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("zvtest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_pyramidload"));
     QStandardPaths::setTestModeEnabled(true);
     ZvImage picture(patternImage());

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -3,6 +3,8 @@
 // and hostile files.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QProcess>
 #include <QSettings>
@@ -220,6 +222,10 @@ private slots:
     void bigTiffThreshold();
     void metadataAndLoadMeta();
     void greyThroughRgbaReader();
+    void cmykThroughRgbaReader();
+    void damagedDataFailsRgbaReader();
+    void loadMetaAgreesWithLoad_data();
+    void loadMetaAgreesWithLoad();
     void fromDataReadsThroughDevice();
     void hostileFiles_data();
     void hostileFiles();
@@ -230,7 +236,6 @@ private slots:
 void TstZvImageReaderWriterTiff::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("zvtest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_tiff"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
     QStandardPaths::setTestModeEnabled(true);
@@ -567,6 +572,57 @@ void TstZvImageReaderWriterTiff::greyThroughRgbaReader()
     const uchar *p = image.data(3, 599, false);
     QCOMPARE(int(p[0]), v >> 8);
     QCOMPARE(int(p[3]), 255);
+}
+
+// Small files written by ImageMagick: CMYK with Adobe deflate and predictor, 8 and 16 bits.
+static QString dataFile(const char *name)
+{
+    return QStringLiteral(ZV_TEST_SOURCE_DIR "/data/") + QLatin1String(name);
+}
+
+void TstZvImageReaderWriterTiff::cmykThroughRgbaReader()
+{
+    const QString reference = path("cmyk8_rgba.tif");
+    QVERIFY(runTool(QStringLiteral("tiff2rgba"), { dataFile("cmyk8.tif"), reference }));
+    ZvImage image;
+    QVERIFY(image.load(dataFile("cmyk8.tif"), {}));
+    QVERIFY(imagePixels(&image) == libtiffPixels(reference));
+}
+
+void TstZvImageReaderWriterTiff::damagedDataFailsRgbaReader()
+{
+    QFile good(dataFile("cmyk8.tif"));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QByteArray bytes = good.readAll();
+    // The one strip starts at byte 8: garbage in the middle of its deflate stream.
+    bytes.replace(3000, 400, QByteArray(400, '\xA5'));
+    const QString damaged = path("cmyk8_damaged.tif");
+    QFile out(damaged);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    auto progress = QSharedPointer<ZvProgress>::create();
+    ZvImage image;
+    QVERIFY(!image.load(damaged, progress));
+    QVERIFY2(progress->lastError().contains(QStringLiteral("Decoding error")), qPrintable(progress->lastError()));
+}
+
+void TstZvImageReaderWriterTiff::loadMetaAgreesWithLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("8-bit CMYK") << dataFile("cmyk8.tif") << true;
+    QTest::newRow("16-bit CMYK") << dataFile("cmyk16.tif") << false;
+    QTest::newRow("16-bit RGB") << src16 << true;
+}
+
+void TstZvImageReaderWriterTiff::loadMetaAgreesWithLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, readable);
+    ZvImageMeta meta;
+    QCOMPARE(meta.loadMeta(file), readable);
+    ZvImage image;
+    QCOMPARE(image.load(file, {}), readable);
 }
 
 void TstZvImageReaderWriterTiff::fromDataReadsThroughDevice()

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 namespace {
 
 QByteArray tinyJpeg(QSize size = QSize(16, 12))
@@ -135,7 +137,6 @@ private:
 void TstZvExifMapping::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("RundivoTests"));
     QCoreApplication::setApplicationName(QStringLiteral("Rundivo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));
     QSettings::setDefaultFormat(QSettings::IniFormat);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 
 namespace {
 
@@ -63,7 +65,6 @@ private:
 void TstZvImageXmp::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("RundivoTests"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_zvimagexmp"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2"));
     QSettings::setDefaultFormat(QSettings::IniFormat);

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 
 namespace {

@@ -1,6 +1,8 @@
 // Pyramid build, background queue, thumbnails and quarter-turn rotation of tiled images.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QTransform>
 
 #include "progress/zvprogress.h"

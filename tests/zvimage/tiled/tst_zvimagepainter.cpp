@@ -1,6 +1,8 @@
 // Level choice, coarse-to-fine drawing and background loads of the image painter.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QPainter>
 
 #include "core/zvimagepainter.h"

@@ -2,6 +2,8 @@
 // file under a small limit, clean-up of stale swap files, concurrent use.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -95,7 +97,6 @@ void TstZvTiledCache::initTestCase()
 {
     QVERIFY(m_settingsDir.isValid());
     QVERIFY(m_swapDir.isValid());
-    QCoreApplication::setOrganizationName("zvtest");
     QCoreApplication::setApplicationName("tst_zvtiledcache");
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());

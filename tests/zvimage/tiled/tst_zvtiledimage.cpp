@@ -1,6 +1,8 @@
 // Layout, tile states, pins and pixel access of the tiled image and its level view.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include "geometry/zvrect.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"

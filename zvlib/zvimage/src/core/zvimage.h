@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 
 #include "core/filterfunctions.h"
 #include "core/zvtilestate.h"
@@ -162,6 +163,9 @@ public:
     QString iccProfileDescription() const;
     virtual QImage toQImageCms(QByteArray targetProfile);
     virtual bool convertToIccProfile(QByteArray targetProfile);
+    // Hands every stored pixel, run by run, to fn for an in-place change: a tiled
+    // image visits every level too, so its pyramid keeps matching the base.
+    virtual void forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn);
     void testForAdobeRGB();
     static QByteArray getScreenIccProfile(QWidget *widget = nullptr);
 

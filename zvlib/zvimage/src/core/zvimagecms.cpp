@@ -235,20 +235,37 @@ bool ZvImage::convertToIccProfile(QByteArray targetProfile)
     const QByteArray stored = saveProfile(target.get());
     if (stored.isEmpty())
         return false;
+    forEachPixelRun([&](uchar *pixels, int count) {
+        cmsDoTransform(transform.get(), pixels, pixels, cmsUInt32Number(count));
+    });
+    // The thumbnail shows the same pixels and must not keep the old colours.
+    QImage picture = thumb();
+    if (!picture.isNull()) {
+        TransformHandle thumbTransform(
+            cmsCreateTransform(source.get(), TYPE_BGRA_8, target.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
+        if (thumbTransform) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                cmsDoTransform(thumbTransform.get(), picture.constScanLine(y), picture.scanLine(y),
+                               cmsUInt32Number(picture.width()));
+            setThumb(picture);
+        }
+    }
+    m_iccProfile = stored;
+    return true;
+}
+
+void ZvImage::forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn)
+{
     const int w = width(), h = height();
     for (int y = 0; y < h; ++y) {
         lockRow(y);
-        for (int x = 0; x < w; x += TileSize) {
-            const int n = std::min(TileSize, w - x);
-            cmsDoTransform(transform.get(), data(unsigned(x), unsigned(y), false), data(unsigned(x), unsigned(y), true),
-                           cmsUInt32Number(n));
-        }
+        for (int x = 0; x < w; x += TileSize)
+            fn(data(unsigned(x), unsigned(y), true), std::min(TileSize, w - x));
         unlockRow(y);
         if (y % TileSize == TileSize - 1)
             cleanCache();
     }
-    m_iccProfile = stored;
-    return true;
 }
 
 void ZvImage::testForAdobeRGB()
@@ -284,7 +301,16 @@ void ZvImage::testForAdobeRGB()
 
 int ZvImage::orientation() const
 {
-    if (m_metadata && m_metadata->exifIfd)
+    // Cameras write the tag into the primary directory; a few tools put it in
+    // the EXIF sub-directory, which is asked when the primary one has none.
+    if (!m_metadata)
+        return 0;
+    if (m_metadata->ifd0) {
+        const int value = m_metadata->ifd0->getOrientation();
+        if (value >= 0)
+            return value;
+    }
+    if (m_metadata->exifIfd)
         return m_metadata->exifIfd->getOrientation();
     return 0;
 }

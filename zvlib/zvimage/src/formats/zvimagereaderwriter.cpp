@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <lcms2.h>
 #include <png.h>
@@ -222,4 +225,40 @@ int readBaInt32(QByteArray data, int offset)
 {
     const uchar *p = reinterpret_cast<const uchar *>(data.constData()) + offset;
     return int((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]));
+}
+
+bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> &task,
+                                      QSharedPointer<ZvProgress> progress, std::atomic<bool> &cancel, int offset)
+{
+    QList<int> indices;
+    indices.reserve(count);
+    for (int i = 0; i < count; ++i)
+        indices.append(i);
+    // Every task signals its end, so the wait wakes at once instead of polling.
+    QSemaphore ended;
+    auto run = [&](const int &i) {
+        if (!cancel.load())
+            task(i);
+        ended.release();
+    };
+    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices, run);
+    int done = 0;
+    while (done < count) {
+        if (ended.tryAcquire(1, 20)) {
+            ++done;
+            while (ended.tryAcquire())
+                ++done;
+        }
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (progress) {
+            progress->setValue(offset + done);
+            if (progress->canceled())
+                cancel = true;
+        }
+    }
+    future.waitForFinished();
+    if (progress && progress->canceled())
+        cancel = true;
+    return !cancel.load();
 }

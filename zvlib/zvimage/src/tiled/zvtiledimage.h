@@ -41,6 +41,7 @@ public:
     void generateThumb();
     QImage tileToQImage(ZvImageTile *tile);
     void tileTo8bit(ZvImageTile *tile, char *out);
+    void forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn) override;
     QRgb pixelRgb(int x, int y) override;
     ZvColor pixel(int x, int y) override;
     void setPixel(int x, int y, float r, float g, float b, float a) override;

@@ -135,3 +135,19 @@ void ZvTiledImage::tileTo8bit(ZvImageTile *tile, char *out)
     }
     tile->decRef();
 }
+
+void ZvTiledImage::forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn)
+{
+    // Whole tiles of every level; the padding beyond the edges is changed alike.
+    for (int i = 0; i < m_totalTiles; ++i) {
+        ZvImageTile *tile = getTile(i);
+        loadTile(tile, true, true);
+        fn(tile->data(), ZvImageTile::Size * ZvImageTile::Size);
+        tile->setDirty(true);
+        tile->mutex()->unlock();
+        tile->decRef();
+        if ((i & 15) == 15)
+            cleanCache();
+    }
+    cleanCache();
+}

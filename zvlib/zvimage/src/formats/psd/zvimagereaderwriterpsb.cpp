@@ -2,13 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFuture>
 #include <QIODevice>
-#include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -32,8 +29,6 @@ inline quint32 be32(const uchar *p)
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
-// Longest PackBits form of n bytes: one header byte per literal run of 128.
-inline qint64 maxPackedLength(qint64 n) { return n + (n + 127) / 128; }
 // Shortest PackBits form of n bytes: two bytes per repeat run of 128.
 inline qint64 minPackedLength(qint64 n) { return 2 * ((n + 127) / 128); }
 
@@ -169,15 +164,19 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
                 return fail(progress, QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
             const uchar *t = reinterpret_cast<const uchar *>(table.constData());
             // Only the channels that are read need their rows located; they come first.
+            // Writers pack less tightly than they could (short literal runs, no-op
+            // bytes), so a row may be longer than its shortest packed form: it only
+            // has to lie in the file and unpack to exactly one row, checked on reading.
             const qint64 used = qint64(fileChannels) * height;
-            const qint64 maxCount = maxPackedLength(fileRowBytes);
             rowByteCounts.reserve(used);
             rowOffsets.reserve(used);
             qint64 position = io->pos();
             for (qint64 i = 0; i < used; ++i) {
                 const qint64 count = countSize == 4 ? qint64(be32(t + 4 * i)) : qint64(qint16(be16(t + 2 * i)));
-                if (count < 0 || count > maxCount)
+                if (count < 0 || count > INT_MAX)
                     return fail(progress, QCoreApplication::translate("PSD", "A packed row length is invalid."));
+                if (count > fileSize - position)
+                    return fail(progress, QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
                 rowByteCounts.append(int(count));
                 rowOffsets.append(position);
                 position += count;
@@ -236,8 +235,9 @@ bool ZvImageReaderWriterPsb::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
 
     std::atomic<bool> cancel { false };
     std::atomic<bool> damaged { false };
-    auto work = [&](const int &y) {
-        if (cancel || damaged)
+    auto work = [&](int i) {
+        const int y = chunks.at(i);
+        if (damaged)
             return;
         image->lockRow(y);
         image->setRowTilesState(y, TileFilling);
@@ -250,21 +250,9 @@ bool ZvImageReaderWriterPsb::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
         image->unlockRow(y);
         image->cleanCache();
     };
-    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), chunks, work);
-    while (!future.isFinished()) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
-        if (progress) {
-            progress->setMaximum(future.progressMaximum());
-            progress->setValue(future.progressValue());
-            if (progress->canceled())
-                cancel = true;
-        }
-        QThread::msleep(1);
-    }
-    future.waitForFinished();
-    if (progress && progress->canceled())
-        cancel = true;
+    if (progress)
+        progress->setMaximum(chunks.size());
+    runParallel(chunks.size(), work, progress, cancel);
 
     if (cancel || damaged)
         image->setInactive(true); // the pyramid must not count as complete

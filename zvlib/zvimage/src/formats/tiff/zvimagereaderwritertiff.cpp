@@ -287,6 +287,24 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
         closeFile();
         return false;
     }
+    // Everything else goes through libtiff's RGBA reader: a file it cannot read is
+    // refused here, so the metadata probe never accepts what loading would refuse.
+    if (!ownLayout) {
+        // Starting the reader is the full test: it also picks the routine for
+        // the layout, which fails for some layouts the first check passes.
+        char message[1024] = {};
+        TIFFRGBAImage rgba;
+        const bool readable = TIFFRGBAImageOK(tiff, message) && TIFFRGBAImageBegin(&rgba, tiff, 1, message);
+        if (readable)
+            TIFFRGBAImageEnd(&rgba);
+        if (!readable) {
+            qWarning() << "TIFF: cannot read this layout:" << message;
+            if (progress)
+                progress->reportError(QString::fromLocal8Bit(message));
+            closeFile();
+            return false;
+        }
+    }
 
     if (!qobject_cast<ZvImageMeta *>(image)
         && !plausibleSize(width, height, samplesPerPixel, bitsPerSample, compression, fileSize)) {

@@ -5,9 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QSemaphore>
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -19,8 +17,10 @@
 #include "core/zvrowpin.h"
 #include "formats/psd/zvimagereaderwriterpsb.h"
 #include "progress/zvprogress.h"
+#include "system/zvsystemtools.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
+#include "tiled/zvtiledimagemanager.h"
 
 namespace {
 
@@ -115,12 +115,9 @@ bool ZvImageReaderWriterTiff::readCompleteImage(QSharedPointer<ZvProgress> progr
     const int width = image->width();
     const int height = image->height();
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tiff, message)) {
-        qWarning() << "TIFF: cannot read this layout:" << message;
-        return false;
-    }
     TIFFRGBAImage rgba;
-    if (!TIFFRGBAImageBegin(&rgba, tiff, 0, message)) {
+    // Stop on error: damaged data must fail the load, not give wrong pixels.
+    if (!TIFFRGBAImageBegin(&rgba, tiff, 1, message)) {
         qWarning() << "TIFF: cannot read this layout:" << message;
         return false;
     }
@@ -171,8 +168,14 @@ bool ZvImageReaderWriterTiff::readCompleteImage(QSharedPointer<ZvProgress> progr
         image->cleanCache();
     }
     TIFFRGBAImageEnd(&rgba);
-    if (!ok)
-        qWarning() << "TIFF: reading the image failed:" << lastError();
+    if (!ok && !image->isActive())
+        return false; // cancelled
+    if (!ok) {
+        const QString error = lastError();
+        qWarning() << "TIFF: reading the image failed:" << error;
+        if (progress)
+            progress->reportError(error);
+    }
     return ok;
 }
 
@@ -489,9 +492,21 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     const int pixelBytes = 4 * bytesPerSample;
     const int rps = int(rowsPerStrip);
 
-    auto task = [&](int &strip) {
-        if (cancel.load() || !image->isActive())
+    // A tiled image lives under the cache limit: the strip buffers of the
+    // tasks (decoded and compressed) must fit a quarter of it, so fewer run at once.
+    int running = getCpuCount();
+    if (qobject_cast<ZvTiledImage *>(image)) {
+        const qint64 perTask = 2 * qint64(rps) * bytesPerRow;
+        const qint64 budget = qint64(tiledImageManager->memoryLimit()) * (1 << 20) / 4;
+        running = int(qBound<qint64>(1, budget / qMax<qint64>(perTask, 1), running));
+    }
+    QSemaphore freeSlots(running);
+
+    auto task = [&](int strip) {
+        if (!image->isActive())
             return;
+        freeSlots.acquire();
+        const QSemaphoreReleaser slot(freeSlots);
         QByteArray *decoded = bufferPool.take();
         QString error;
         const bool ok = decodeStrip(strip, rps, strips, singleSplit, decoded, &error);
@@ -537,23 +552,9 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
         image->cleanCache();
     };
 
-    QList<int> indices;
-    indices.reserve(strips);
-    for (int i = 0; i < strips; ++i)
-        indices.append(i);
-    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices, task);
     if (progress)
-        progress->setMaximum(future.progressMaximum());
-    while (!future.isFinished()) {
-        QCoreApplication::processEvents();
-        if (progress) {
-            progress->setValue(future.progressValue());
-            if (progress->canceled())
-                cancel = true;
-        }
-        QThread::msleep(2);
-    }
-    future.waitForFinished();
+        progress->setMaximum(strips);
+    runParallel(strips, task, progress, cancel);
     qDebug() << "TIFF strips decoded in" << timer.elapsed() << "ms";
     if (cancel)
         image->setInactive(true);
