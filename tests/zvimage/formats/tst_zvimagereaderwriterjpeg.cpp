@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimagemeta.h"
 #include "metadata/zvimagemetadata.h"
+#include "tiled/zvtiledimage.h"
 #include "jpegtestutil.h"
 
 using namespace jpegtest;
@@ -145,6 +148,10 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void djpegDecodesOurFiles();
+    void reducedDecodeMatchesDjpeg_data();
+    void reducedDecodeMatchesDjpeg();
+    void fullDecodeMatchesDjpeg_data();
+    void fullDecodeMatchesDjpeg();
     void exiftoolRoundTrip();
 };
 
@@ -608,6 +615,104 @@ void TestZvImageReaderWriterJpeg::djpegDecodesOurFiles()
     }
 }
 
+// A photograph-like file of the peer's own making (4:2:0, as cameras write).
+static QString peerJpeg(const QTemporaryDir &dir, const QString &name, const QStringList &options)
+{
+    const QString png = dir.filePath(name + ".png");
+    const QString jpg = dir.filePath(name + ".jpg");
+    if (!pattern(1003, 601)->toQImage().save(png))
+        return QString();
+    QByteArray out;
+    if (!run(tool("cjpeg"), options + QStringList { "-outfile", jpg, png }))
+        return QString();
+    return jpg;
+}
+
+// RGB of every pixel; alpha must be opaque everywhere.
+static QByteArray rgbOf(ZvImage &image)
+{
+    QByteArray rgb;
+    rgb.reserve(image.width() * image.height() * 3);
+    for (int y = 0; y < image.height(); ++y) {
+        image.lockRow(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const uchar *p = image.data(unsigned(x), unsigned(y), false);
+            if (p[3] != 255)
+                return QByteArray();
+            rgb.append(reinterpret_cast<const char *>(p), 3);
+        }
+        image.unlockRow(y);
+    }
+    return rgb;
+}
+
+void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg_data()
+{
+    // decodesize asks for at least that size: the reader reduces by the largest
+    // of 1/2, 1/4 and 1/8 that keeps it, never more.
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<int>("denominator");
+    QTest::newRow("just over half") << QSize(502, 300) << 1;
+    QTest::newRow("half") << QSize(502, 301) << 2;
+    QTest::newRow("quarter") << QSize(250, 100) << 4;
+    QTest::newRow("eighth") << QSize(126, 76) << 8;
+    QTest::newRow("smaller than an eighth") << QSize(40, 30) << 8;
+}
+
+void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg()
+{
+    QFETCH(QSize, target);
+    QFETCH(int, denominator);
+    if (tool("cjpeg").isEmpty() || tool("djpeg").isEmpty())
+        QSKIP("libjpeg-turbo-progs not installed");
+    QTemporaryDir dir;
+    const QString file = peerJpeg(dir, "photo", { "-quality", "85" });
+    QVERIFY(!file.isEmpty());
+    ZvImage image;
+    image.m_options.insert("decodesize", target);
+    QVERIFY(image.load(file, {}));
+    QCOMPARE(image.width(), (1003 + denominator - 1) / denominator);
+    QCOMPARE(image.height(), (601 + denominator - 1) / denominator);
+    QByteArray out;
+    QVERIFY(run(tool("djpeg"), { "-scale", QStringLiteral("1/%1").arg(denominator), "-ppm", file }, &out));
+    const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(image.width()).arg(image.height()).toLatin1();
+    QVERIFY(out.startsWith(header));
+    QVERIFY(out.mid(header.size()) == rgbOf(image));
+    // The metadata probe always gives the file's own size.
+    ZvImageMeta meta;
+    meta.m_options.insert("decodesize", target);
+    QVERIFY(meta.loadMeta(file));
+    QCOMPARE(meta.width(), 1003);
+}
+
+void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("4:2:0") << QStringList { "-quality", "85" };
+    QTest::newRow("4:4:4 progressive") << QStringList { "-quality", "92", "-sample", "1x1", "-progressive" };
+    QTest::newRow("grey") << QStringList { "-grayscale" };
+}
+
+void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg()
+{
+    QFETCH(QStringList, options);
+    if (tool("cjpeg").isEmpty() || tool("djpeg").isEmpty())
+        QSKIP("libjpeg-turbo-progs not installed");
+    QTemporaryDir dir;
+    const QString file = peerJpeg(dir, "photo", options);
+    QVERIFY(!file.isEmpty());
+    QByteArray out;
+    QVERIFY(run(tool("djpeg"), { "-rgb", "-ppm", file }, &out));
+    QVERIFY(out.startsWith("P6\n1003 601\n255\n"));
+    // A plain image is filled in place, a tiled one through the row buffer.
+    ZvImage image;
+    QVERIFY(image.load(file, {}));
+    QVERIFY(out.mid(16) == rgbOf(image));
+    ZvTiledImage tiled;
+    QVERIFY(tiled.load(file, {}));
+    QVERIFY(out.mid(16) == rgbOf(tiled));
+}
+
 void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
 {
     const QString exiftool = tool("exiftool");
@@ -637,6 +742,7 @@ void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
     QCOMPARE(md->longitude, 8.25);
     QCOMPARE(md->source, QString("xmp source"));
     QCOMPARE(read.thumb().size(), QSize(160, 120));
+    QCOMPARE(read.orientation(), 6); // from the primary directory, where the peer puts it
 
     // Our writer carries the changed values back into the peer's structures.
     md->setTitle("New title");
