@@ -3,7 +3,12 @@
 #include <QSettings>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 #include "core/zvimagegamma.h"
 #include "geometry/zvrect.h"
@@ -131,6 +136,25 @@ void ZvImage::setupDefaults()
     pDefaultFilterType = QSettings().value("image/filter", 12).toInt();
 }
 
+// A big block is fresh memory from the system: its first write faults every
+// page in, which costs as much as decoding a photograph into it. Huge pages
+// make that 512 times fewer faults; the block stays zeroed either way.
+static void adviseHugePages(void *mem, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    const uintptr_t huge = uintptr_t(2) << 20;
+    if (!mem || bytes < 4 * huge)
+        return;
+    const uintptr_t first = (uintptr_t(mem) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (uintptr_t(mem) + bytes) & ~(huge - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(mem);
+    Q_UNUSED(bytes);
+#endif
+}
+
 bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
 {
     if (format != ZvImageFormat8 && format != ZvImageFormat16 && format != ZvImageFormatFloat)
@@ -154,6 +178,7 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
         const size_t bytes = size_t(width) * size_t(height) * 4u * size_t(format);
         // calloc: pages come zeroed, so a reader that stops early never exposes stale memory.
         void *mem = std::calloc(bytes, 1);
+        adviseHugePages(mem, bytes);
         if (!mem) {
             m_width = 0;
             m_height = 0;
