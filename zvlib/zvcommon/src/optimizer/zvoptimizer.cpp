@@ -1,5 +1,6 @@
 #include "optimizer/zvoptimizer.h"
 #include "optimizer/zvoptimizervalues.h"
+#include "system/zvcommonlog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -60,5 +61,5 @@ void ZvOptimizer::optimize(ZvOptimizerValues* values, ZvOptimizerValues* second)
     }
 
     values->assignFrom(best.get());
-    qDebug() << "Optimizer time " << timer.elapsed() << " ms";
+    qCDebug(zvCommonLog) << "Optimizer time " << timer.elapsed() << " ms";
 }

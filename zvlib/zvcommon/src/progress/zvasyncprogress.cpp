@@ -1,6 +1,7 @@
 #include "progress/zvasyncprogress.h"
 
 #include "system/zvsystemtools.h"
+#include "system/zvcommonlog.h"
 
 #include <QDebug>
 #include <QMetaType>
@@ -19,7 +20,7 @@ ZvAsyncProgress::ZvAsyncProgress()
 ZvAsyncProgress::~ZvAsyncProgress()
 {
     if (!hasFinished) {
-        qDebug("NO FINISHED SUBMITTED!!!!");
+        qCDebug(zvCommonLog, "NO FINISHED SUBMITTED!!!!");
         success = false;
         emit beforeFinished(false);
         hasFinished = true;

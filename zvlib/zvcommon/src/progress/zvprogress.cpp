@@ -1,6 +1,7 @@
 #include "progress/zvprogress.h"
 
 #include "system/zvsystemtools.h"
+#include "system/zvcommonlog.h"
 
 #include <QDebug>
 
@@ -38,7 +39,7 @@ bool ZvProgress::isVisible() const { return m_visible; }
 
 void ZvProgress::reportError(const QString& error)
 {
-    qDebug().noquote() << error;
+    qCDebug(zvCommonLog).noquote() << error;
     m_lastError = error;
 }
 

@@ -1,4 +1,5 @@
 #include "text/zvtexttools.h"
+#include "system/zvcommonlog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -328,11 +329,11 @@ bool validJsonObject(const QString& text)
 bool checkBrackets(const QString& text)
 {
     if (text.count(QLatin1Char('(')) != text.count(QLatin1Char(')'))) {
-        qDebug() << "( ) brackets don't match";
+        qCDebug(zvCommonLog) << "( ) brackets don't match";
         return false;
     }
     if (text.count(QLatin1Char('{')) != text.count(QLatin1Char('}'))) {
-        qDebug() << "{ } brackets don't match";
+        qCDebug(zvCommonLog) << "{ } brackets don't match";
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "system/zvsystemtools.h"
 #include "widgets/zvprogressdockwidget.h"
+#include "system/zvcommonlog.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -90,7 +91,7 @@ void ZvProgressDockWidgetSub::refresh()
     }
     if (m_bar)
         m_bar->setValue(offset() + value());
-    qDebug().noquote() << QStringLiteral("Progress: ") + text;
+    qCDebug(zvCommonLog).noquote() << QStringLiteral("Progress: ") + text;
 }
 
 void ZvProgressDockWidgetSub::setRowShown(bool shown)

@@ -16,6 +16,7 @@
 #include "metadata/exif/zvrational.h"
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
+#include "core/zvimagelog.h"
 
 #if defined(ZV_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>
@@ -142,7 +143,7 @@ QString ZvImage::iccProfileDescription() const
         return QString();
     ProfileHandle profile(openProfile(m_iccProfile));
     if (!profile) {
-        qDebug() << "error in color profile";
+        qCDebug(zvImageLog) << "error in color profile";
         return QString();
     }
     const cmsUInt32Number bytes = cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", nullptr, 0);
@@ -159,22 +160,22 @@ QImage ZvImage::toQImageCms(QByteArray targetProfile)
         return toQImage();
     ProfileHandle source(openProfile(m_iccProfile));
     if (!source) {
-        qDebug() << "error in input color profile";
+        qCDebug(zvImageLog) << "error in input color profile";
         return toQImage();
     }
     ProfileHandle target(targetProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(targetProfile));
     if (!target) {
-        qDebug() << "error in output color profile";
+        qCDebug(zvImageLog) << "error in output color profile";
         return toQImage();
     }
     const int w = width(), h = height();
     QImage out(w, h, QImage::Format_ARGB32);
     out.fill(Qt::white);
-    qDebug() << " src profile " << iccProfileDescription();
+    qCDebug(zvImageLog) << " src profile " << iccProfileDescription();
     TransformHandle transform(cmsCreateTransform(source.get(), lcmsFormat(m_format), target.get(), TYPE_BGRA_8,
                                                  INTENT_PERCEPTUAL, 0));
     if (!transform) {
-        qDebug() << "Error: failed to create Transform from cmsCreateTransform";
+        qCDebug(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return toQImage();
     }
     for (int y = 0; y < h; ++y) {
@@ -217,19 +218,19 @@ bool ZvImage::convertToIccProfile(QByteArray targetProfile)
         return false;
     ProfileHandle source(m_iccProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(m_iccProfile));
     if (!source) {
-        qDebug() << "error in input color profile";
+        qCDebug(zvImageLog) << "error in input color profile";
         return false;
     }
     ProfileHandle target(targetProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(targetProfile));
     if (!target) {
-        qDebug() << "error in output color profile";
+        qCDebug(zvImageLog) << "error in output color profile";
         return false;
     }
     const cmsUInt32Number fmt = lcmsFormat(m_format);
     TransformHandle transform(cmsCreateTransform(source.get(), fmt, target.get(), fmt, INTENT_PERCEPTUAL, 0));
     if (!transform) {
         // Pixels and profile stay as they were, so the image still describes itself.
-        qDebug() << "Error: failed to create Transform from cmsCreateTransform";
+        qCDebug(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return false;
     }
     const QByteArray stored = saveProfile(target.get());
@@ -293,7 +294,7 @@ void ZvImage::testForAdobeRGB()
         return;
     if (!matches(ifd0.getYCbCrCoefficients(), { ZvRational(299, 1000), ZvRational(587, 1000), ZvRational(114, 1000) }))
         return;
-    qDebug() << "Assigning Adobe RGB profile";
+    qCDebug(zvImageLog) << "Assigning Adobe RGB profile";
     QFile file(":/resources/AdobeRGB1998.icc");
     if (file.open(QIODevice::ReadOnly))
         m_iccProfile = file.readAll();

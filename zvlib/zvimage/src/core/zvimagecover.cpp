@@ -3,6 +3,7 @@
 
 #include "core/zvpixelcodec.h"
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -152,7 +153,7 @@ void ZvImage::createCircleBlurCover(QSharedPointer<ZvImage> dest, QSharedPointer
     }
     if (progress)
         progress->stop();
-    qDebug("Time to Circle Patch Blur: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to Circle Patch Blur: %d ms", int(timer.elapsed()));
 }
 
 void ZvImage::maskCircle(float margin)
@@ -188,5 +189,5 @@ void ZvImage::maskCircle(float margin)
             }
         }
     }
-    qDebug("Time to Mask Circle: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to Mask Circle: %d ms", int(timer.elapsed()));
 }

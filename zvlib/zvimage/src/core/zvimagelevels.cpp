@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -209,12 +210,12 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
     QElapsedTimer timer;
     timer.start();
     if (sources.isEmpty()) {
-        qDebug() << "Combine Images:No source images!";
+        qCDebug(zvImageLog) << "Combine Images:No source images!";
         return false;
     }
     for (const auto &s : sources) {
         if (!s) {
-            qDebug() << "Combine Images:Source sizes don't match!";
+            qCDebug(zvImageLog) << "Combine Images:Source sizes don't match!";
             return false;
         }
     }
@@ -222,7 +223,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
     const ZvImageFormat F = sources.first()->format();
     for (const auto &s : sources) {
         if (s->width() != W || s->height() != H || s->format() != F) {
-            qDebug() << "Combine Images:Source sizes don't match!";
+            qCDebug(zvImageLog) << "Combine Images:Source sizes don't match!";
             return false;
         }
     }
@@ -230,7 +231,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
         if (!init(W, H, F, ZvColor(0, 0, 0, 0)))
             return false;
     } else if (width() != W || height() != H || m_format != F) {
-        qDebug() << "Combine Images: Output image doesn't match source size!";
+        qCDebug(zvImageLog) << "Combine Images: Output image doesn't match source size!";
         return false;
     }
     if (progress) {
@@ -283,7 +284,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
             unlock(x0, y0);
         }
     }
-    qDebug() << ("Combine time " + QString::number(timer.elapsed()) + " ms");
+    qCDebug(zvImageLog) << ("Combine time " + QString::number(timer.elapsed()) + " ms");
     if (progress)
         progress->stop();
     return true;

@@ -1,6 +1,7 @@
 #include "core/zvimagemask.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -89,7 +90,7 @@ void ZvImageMask::calcDistanceMap()
         }
     }
     m_distancesValid = true;
-    qDebug().nospace() << "dist map time: " << timer.elapsed() << " ms" << " Threads:" << 0;
+    qCDebug(zvImageLog).nospace() << "dist map time: " << timer.elapsed() << " ms" << " Threads:" << 0;
 }
 
 void ZvImageMask::maskImage(QSharedPointer<ZvImage> image, float radius, ZvColor colour)
@@ -125,5 +126,5 @@ void ZvImageMask::maskImage(QSharedPointer<ZvImage> image, float radius, ZvColor
             image->setPixel(x, y, r, g, bl, sum);
         }
     }
-    qDebug().nospace() << "mask image time: " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "mask image time: " << timer.elapsed() << " ms";
 }

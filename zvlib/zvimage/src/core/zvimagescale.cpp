@@ -15,6 +15,7 @@
 #include "core/zvrowpin.h"
 #include "core/zvvec4.h"
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -356,7 +357,7 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     QElapsedTimer timer;
     timer.start();
     const int n = zvImageTaskCount();
-    qDebug().nospace() << "start scaled, threads " << n;
+    qCDebug(zvImageLog).nospace() << "start scaled, threads " << n;
 
     ZvImageFilterKernel kernel;
     float support;
@@ -365,7 +366,7 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     const ZvResampleTaps ty = ZvResampleTaps::filtered(kernel, support, src->height(), height());
 
     runResampleTasks<ScaleThread>(src.data(), this, tx, ty, n, progress);
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }
 
@@ -384,7 +385,7 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
 
     QElapsedTimer timer;
     timer.start();
-    qDebug() << "start scaleImage";
+    qCDebug(zvImageLog) << "start scaleImage";
     const int n = zvImageTaskCount();
     ZvImageFilterKernel kernel;
     float support;
@@ -393,7 +394,7 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     const ZvResampleTaps ty = ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true);
 
     runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress);
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms " << " Threads: " << n;
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms " << " Threads: " << n;
     return finishProgress(progress);
 }
 
@@ -418,7 +419,7 @@ bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProg
 
     QElapsedTimer timer;
     timer.start();
-    qDebug() << "start scaled_nothread";
+    qCDebug(zvImageLog) << "start scaled_nothread";
     ZvImageFilterKernel kernel;
     float support;
     setupFilter(settingsFilterType(), kernel, support);
@@ -438,7 +439,7 @@ bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProg
                 break;
         }
     }
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms " << done << " Threads: " << 1;
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms " << done << " Threads: " << 1;
     return finishProgress(progress);
 }
 
@@ -446,7 +447,7 @@ bool ZvImage::fastScaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
 {
     if (!src || src->width() == 0 || src->height() == 0)
         return false;
-    qDebug() << "Start fast image scaling";
+    qCDebug(zvImageLog) << "Start fast image scaling";
     QElapsedTimer timer;
     timer.start();
     if (w != 0)
@@ -473,6 +474,6 @@ bool ZvImage::fastScaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
         }
         WaitForRenderThreads(tasks, progress);
     }
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }

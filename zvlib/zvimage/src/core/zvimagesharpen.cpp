@@ -8,6 +8,7 @@
 #include "core/zvvec4.h"
 #include "geometry/zvrect.h"
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -299,7 +300,7 @@ void ZvImage::applyGaussianBlur(QSharedPointer<ZvImage> dest, float radius, QSha
     if (progress)
         progress->stop();
     lockRectDiff(pinned, ZvRect());
-    qDebug("Time to GaussianBlur: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to GaussianBlur: %d ms", int(timer.elapsed()));
 }
 
 void ZvImage::boxBlur(int radius, QSharedPointer<ZvProgress> progress)
@@ -395,7 +396,7 @@ void ZvImage::boxBlur(int radius, QSharedPointer<ZvProgress> progress)
     }
     if (progress)
         progress->stop();
-    qDebug("Time to Box Blur: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to Box Blur: %d ms", int(timer.elapsed()));
 }
 
 void ZvImage::applyUnsharpMask(QSharedPointer<ZvImage> dest, float amount, float radius, float threshold)
@@ -406,7 +407,7 @@ void ZvImage::applyUnsharpMask(QSharedPointer<ZvImage> dest, float amount, float
     QElapsedTimer timer;
     timer.start();
     const int n = zvImageTaskCount();
-    qDebug().nospace() << "start UnsharpMask, threads " << n;
+    qCDebug(zvImageLog).nospace() << "start UnsharpMask, threads " << n;
     const int rows = std::min(height(), dest->height());
     QList<ZvImageThread *> tasks;
     for (int i = 0; i < n; ++i) {
@@ -422,7 +423,7 @@ void ZvImage::applyUnsharpMask(QSharedPointer<ZvImage> dest, float amount, float
         tasks.append(task);
     }
     WaitForRenderThreads(tasks, QSharedPointer<ZvProgress>());
-    qDebug().nospace() << "UnsharpMask time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "UnsharpMask time " << timer.elapsed() << " ms";
 }
 
 void ZvImage::applyUnsharpMask_nothread(QSharedPointer<ZvImage> dest, float amount, float radius, float threshold)
@@ -455,5 +456,5 @@ void ZvImage::applyUnsharpMask_nothread(QSharedPointer<ZvImage> dest, float amou
             cleanCache();
         }
     }
-    qDebug("Time to UnsharpMask: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to UnsharpMask: %d ms", int(timer.elapsed()));
 }

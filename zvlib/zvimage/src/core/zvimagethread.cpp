@@ -4,6 +4,7 @@
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
+#include "core/zvimagelog.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -111,7 +112,7 @@ int WaitForRenderThreads(QList<ZvImageThread *> &tasks, QSharedPointer<ZvProgres
                 allDone = false;
         }
         if (!allDone) {
-            qDebug() << "image tasks still running after cancel, waiting for them";
+            qCDebug(zvImageLog) << "image tasks still running after cancel, waiting for them";
             // A task must never be deleted while it runs.
             for (ZvImageThread *t : tasks)
                 t->waitFinished(-1);

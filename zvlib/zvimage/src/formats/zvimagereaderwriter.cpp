@@ -18,6 +18,7 @@
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtaskqueue.h"
 #include "tiled/zvtiledimage.h"
+#include "core/zvimagelog.h"
 
 ZvImageReaderWriter::ZvImageReaderWriter(ZvImage *image)
     : image(image)
@@ -122,7 +123,7 @@ bool ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> p
     QSaveFile *file = new QSaveFile(path);
     device = file;
     if (!file->open(QIODevice::WriteOnly)) {
-        qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
+        qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
         if (progress)
             progress->reportError(QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
                                       .arg(QFileInfo(path).fileName(), file->errorString()));
@@ -138,7 +139,7 @@ bool ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> p
     if (result) {
         result = file->commit();
         if (!result)
-            qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
+            qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
     } else {
         file->cancelWriting();
     }

@@ -13,6 +13,7 @@
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimagemanager.h"
+#include "core/zvimagelog.h"
 
 ZvTiledImage::ZvTiledImage()
 {
@@ -101,7 +102,7 @@ void ZvTiledImage::clearTiles()
         tile->detach();
     }
     if (!m_tiles.isEmpty() && (loads > 0 || refs > 0))
-        qDebug() << "Loaded: " << loads << " - " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
+        qCDebug(zvImageLog) << "Loaded: " << loads << " - " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
     m_totalTiles = 0;
     m_tiles.clear();
     m_tileOwners.clear();
@@ -376,7 +377,7 @@ void ZvTiledImage::showRefCount()
         loads += tile->loadCount;
         refs += tile->refCount();
     }
-    qDebug() << "Loaded: " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
+    qCDebug(zvImageLog) << "Loaded: " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
 }
 
 // ---------------------------------------------------------------- pixels

@@ -14,6 +14,7 @@
 #include "formats/zvimagereaderwriter.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvtiledimagemanager.h"
+#include "core/zvimagelog.h"
 
 void ZvTiledImage::loadTile(ZvImageTile *tile, bool addRef, bool keepLocked)
 {
@@ -129,12 +130,12 @@ void ZvTiledImage::allocTile(ZvImageTile *tile)
         zvSleep(1000);
         const int limit = tiledImageManager->memoryLimit() / 2;
         tiledImageManager->setMemoryLimit(limit);
-        qWarning() << "reducing memory hint to " << limit << " tiles";
+        qCWarning(zvImageLog) << "reducing memory hint to " << limit << " tiles";
         cleanCache();
         tiledImageManager->requestTileMemory(tile, mib);
     }
     if (!tile->hasData()) {
-        qCritical() << "Can not allocate memory!!!";
+        qCCritical(zvImageLog) << "Can not allocate memory!!!";
         std::exit(1);
     }
 }
@@ -262,6 +263,6 @@ void ZvTiledImage::cleanTempFiles()
         if (pid == QCoreApplication::applicationPid() || QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
             continue;
         if (QFile::remove(path))
-            qDebug() << "Old temp file removed: " << path;
+            qCDebug(zvImageLog) << "Old temp file removed: " << path;
     }
 }

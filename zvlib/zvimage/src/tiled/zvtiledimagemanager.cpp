@@ -14,6 +14,7 @@
 #include "system/zvsystemtools.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
+#include "core/zvimagelog.h"
 
 namespace {
 ZvTiledImageManager *managerInstance()
@@ -130,13 +131,13 @@ QTemporaryFile *ZvTiledImageManager::tempFileLocked()
 {
     if (!m_swapFile) {
         const QString fileTemplate = ZvTiledImage::tempFileName();
-        qDebug() << "Global temp file template: " << fileTemplate;
+        qCDebug(zvImageLog) << "Global temp file template: " << fileTemplate;
         m_swapFile = new QTemporaryFile(fileTemplate);
         if (!m_swapFile->open())
-            qWarning() << "error open tempfile: " << m_swapFile->errorString();
+            qCWarning(zvImageLog) << "error open tempfile: " << m_swapFile->errorString();
         m_swapFileName = m_swapFile->fileName();
         m_swapFd = m_swapFile->isOpen() ? m_swapFile->handle() : -1;
-        qDebug() << "Global Temp File: " << m_swapFileName;
+        qCDebug(zvImageLog) << "Global Temp File: " << m_swapFileName;
     }
     return m_swapFile;
 }
@@ -146,13 +147,13 @@ void ZvTiledImageManager::setGlobalTempFile(QString fileTemplate)
     QMutexLocker locker(&m_swapMutex);
     if (m_swapFile)
         return;
-    qDebug() << "Global temp file template: " << fileTemplate;
+    qCDebug(zvImageLog) << "Global temp file template: " << fileTemplate;
     m_swapFile = new QTemporaryFile(fileTemplate);
     if (!m_swapFile->open())
-        qWarning() << "error open tempfile: " << m_swapFile->errorString();
+        qCWarning(zvImageLog) << "error open tempfile: " << m_swapFile->errorString();
     m_swapFileName = m_swapFile->fileName();
     m_swapFd = m_swapFile->isOpen() ? m_swapFile->handle() : -1;
-    qDebug() << "Global Temp File: " << m_swapFileName;
+    qCDebug(zvImageLog) << "Global Temp File: " << m_swapFileName;
 }
 
 bool ZvTiledImageManager::testTempFile()
@@ -164,7 +165,7 @@ bool ZvTiledImageManager::testTempFile()
             return false;
         m_swapFileName = file->fileName();
         m_swapFd = file->handle();
-        qDebug() << "Global temp file: " << m_swapFileName;
+        qCDebug(zvImageLog) << "Global temp file: " << m_swapFileName;
     }
     return file->isOpen();
 }
@@ -197,7 +198,7 @@ qint64 ZvTiledImageManager::takeSwapSlot(int depth, qint64 bytes, bool *resized)
     const qint64 slot = m_swapEnd;
     m_swapEnd += bytes;
     if (m_swapFd < 0 || ::ftruncate(m_swapFd, m_swapEnd) != 0) {
-        qWarning() << "error resize...: " << (m_swapFd < 0 ? QStringLiteral("no swap file")
+        qCWarning(zvImageLog) << "error resize...: " << (m_swapFd < 0 ? QStringLiteral("no swap file")
                                                            : QString::fromLocal8Bit(std::strerror(errno)));
         *resized = false;
     }
@@ -227,7 +228,7 @@ bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 byte
 {
     const int fd = swapFd();
     if (fd < 0) {
-        qWarning() << "error open...: " << "swap file not open";
+        qCWarning(zvImageLog) << "error open...: " << "swap file not open";
         return false;
     }
     swapWrites.fetch_add(1, std::memory_order_relaxed);
@@ -237,7 +238,7 @@ bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 byte
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            qWarning() << "error write: " << done << "," << bytes << "," << slot << " ... "
+            qCWarning(zvImageLog) << "error write: " << done << "," << bytes << "," << slot << " ... "
                        << QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
@@ -250,7 +251,7 @@ bool ZvTiledImageManager::readSwap(qint64 slot, uchar *block, qint64 bytes)
 {
     const int fd = swapFd();
     if (fd < 0) {
-        qWarning() << "error open! " << "swap file not open";
+        qCWarning(zvImageLog) << "error open! " << "swap file not open";
         return false;
     }
     swapReads.fetch_add(1, std::memory_order_relaxed);
@@ -264,7 +265,7 @@ bool ZvTiledImageManager::readSwap(qint64 slot, uchar *block, qint64 bytes)
         done += n;
     }
     if (done < bytes) {
-        qWarning() << "error read: " << done << "," << bytes << "," << slot << " ... "
+        qCWarning(zvImageLog) << "error read: " << done << "," << bytes << "," << slot << " ... "
                    << QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }

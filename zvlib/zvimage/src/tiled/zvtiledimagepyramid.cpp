@@ -11,6 +11,7 @@
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtask.h"
 #include "tiled/zvbuildpyramidthread.h"
+#include "core/zvimagelog.h"
 
 bool ZvTiledImage::buildPyramid(QSharedPointer<ZvProgress> progress)
 {
@@ -52,7 +53,7 @@ bool ZvTiledImage::buildPyramid(QSharedPointer<ZvProgress> progress)
         offset += int(lv->tileCount());
     }
     threads.clear();
-    qDebug("Building pyramid: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Building pyramid: %d ms", int(timer.elapsed()));
     m_hasPyramid = !cancelled;
     if (!cancelled && !m_levels.isEmpty())
         setThumb(toQImage(m_levels.size() - 1));

@@ -11,6 +11,7 @@
 
 #include "geometry/zvrect.h"
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 namespace {
 struct ZvPixelRgba8 { quint8 c[4]; };
@@ -133,7 +134,7 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     future.waitForFinished();
     if (progress && !cancel)
         progress->setValue(done.load());
-    qDebug("Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
+    qCDebug(zvImageLog, "Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
     result->buildPyramid(progress);
     return result;
 }

@@ -16,6 +16,7 @@
 #include "tiled/zvbuildpyramidtaskqueue.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool ZvImageReaderWriterFake::save(QIODevice *, QSharedPointer<ZvProgress>) { re
 
 bool ZvImageReaderWriterFake::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {
-    qWarning("Fake image: %s", qPrintable(message));
+    qCWarning(zvImageLog, "Fake image: %s", qPrintable(message));
     if (progress)
         progress->reportError(message);
     return false;

@@ -18,6 +18,7 @@
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimage.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void my_error_exit(j_common_ptr cinfo)
 {
     ZvJpegError *err = reinterpret_cast<ZvJpegError *>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
-    qWarning("LibJPEG Message:%s", err->message);
+    qCWarning(zvImageLog, "LibJPEG Message:%s", err->message);
     if (err->image)
         err->image->setInactive(true);
     std::longjmp(err->jump, 1);
@@ -98,7 +99,7 @@ void my_emit_message(j_common_ptr cinfo, int level)
     if (cinfo->err->num_warnings++ == 0) {
         char text[JMSG_LENGTH_MAX];
         (*cinfo->err->format_message)(cinfo, text);
-        qDebug("LibJPEG warning:%s", text);
+        qCDebug(zvImageLog, "LibJPEG warning:%s", text);
     }
 }
 
@@ -108,7 +109,7 @@ void scanLimit(j_common_ptr cinfo)
         return;
     ZvJpegError *err = reinterpret_cast<ZvJpegError *>(cinfo->err);
     std::snprintf(err->message, sizeof(err->message), "JPEG has more than %d scans", maxScans);
-    qWarning("LibJPEG Message:%s", err->message);
+    qCWarning(zvImageLog, "LibJPEG Message:%s", err->message);
     if (err->image)
         err->image->setInactive(true);
     std::longjmp(err->jump, 1);
@@ -214,7 +215,7 @@ struct ReadContext
     template <typename... Args> void reject(const char *format, Args... args)
     {
         std::snprintf(err.message, sizeof(err.message), format, args...);
-        qWarning("JPEG: %s", err.message);
+        qCWarning(zvImageLog, "JPEG: %s", err.message);
         rejected = true;
     }
 };
@@ -308,7 +309,7 @@ QByteArray joinIccChunks(QList<IccChunk> chunks)
     QByteArray profile;
     for (int i = 0; i < chunks.size(); ++i) {
         if (chunks[i].sequence != i + 1 || chunks[i].count != chunks.size()) {
-            qWarning("JPEG ICC profile chunks are inconsistent; profile ignored");
+            qCWarning(zvImageLog, "JPEG ICC profile chunks are inconsistent; profile ignored");
             return QByteArray();
         }
         profile += chunks[i].bytes;
@@ -595,7 +596,7 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
             if (ctx.src.endOfData) {
                 // The library met our substitute end marker: part of the file is missing.
                 std::snprintf(ctx.err.message, sizeof(ctx.err.message), "Premature end of JPEG file");
-                qWarning("LibJPEG Message:%s", ctx.err.message);
+                qCWarning(zvImageLog, "LibJPEG Message:%s", ctx.err.message);
                 image->setInactive(true);
             }
         }
@@ -641,7 +642,7 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
     if (progress)
         progress->setMaximum(height);
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
-        qWarning("JPEG: cannot write an image of %d x %d pixels", width, height);
+        qCWarning(zvImageLog, "JPEG: cannot write an image of %d x %d pixels", width, height);
         return false;
     }
 
@@ -663,7 +664,7 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
     std::memset(&ctx.cinfo, 0, sizeof(ctx.cinfo));
     ctx.icc = image->iccProfile();
     if ((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload > 255) {
-        qWarning("JPEG: ICC profile of %lld bytes is too large to embed", static_cast<long long>(ctx.icc.size()));
+        qCWarning(zvImageLog, "JPEG: ICC profile of %lld bytes is too large to embed", static_cast<long long>(ctx.icc.size()));
         ctx.icc.clear();
     }
     if (!image->m_textMap.isEmpty()) {

@@ -14,6 +14,7 @@
 
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -69,12 +70,12 @@ void limitedFree(png_structp, png_voidp p)
 
 void pngErrorHandler(png_structp, png_const_charp message)
 {
-    qWarning() << "PNG Error" << message;
+    qCWarning(zvImageLog) << "PNG Error" << message;
 }
 
 void pngWarningHandler(png_structp, png_const_charp message)
 {
-    qWarning() << "PNG Warning" << message;
+    qCWarning(zvImageLog) << "PNG Warning" << message;
 }
 
 // Text chunks, EXIF and ICC profile into the image and its record.
@@ -205,7 +206,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
         png_destroy_read_struct(&png, &info, nullptr);
         std::free(rows);
         std::free(pixels);
-        qWarning("PNG: the file cannot be read");
+        qCWarning(zvImageLog, "PNG: the file cannot be read");
         return false;
     }
 
@@ -221,7 +222,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     if (colorType != PNG_COLOR_TYPE_GRAY && colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_PALETTE
         && colorType != PNG_COLOR_TYPE_RGB_ALPHA) {
         png_destroy_read_struct(&png, &info, nullptr);
-        qWarning("PNG: colour type %d is not supported", colorType);
+        qCWarning(zvImageLog, "PNG: colour type %d is not supported", colorType);
         return false;
     }
     if (progress)
@@ -232,7 +233,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     if (image->width() == 0 || image->height() == 0) {
         const qint64 rawBytes = qint64(height) * (qint64(png_get_rowbytes(png, info)) + 1);
         if (!dev->isSequential() && rawBytes > maxDeflateRatio * dev->size()) {
-            qWarning("PNG: an image of %u x %u does not fit the file", width, height);
+            qCWarning(zvImageLog, "PNG: an image of %u x %u does not fit the file", width, height);
             sized = false;
         } else {
             image->init(int(width), int(height), format, ZvColor(0, 0, 0, 0));
@@ -271,7 +272,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
             std::free(rows);
             std::free(pixels);
             image->setInactive(true);
-            qWarning("PNG: not enough memory for %u x %u pixels", width, height);
+            qCWarning(zvImageLog, "PNG: not enough memory for %u x %u pixels", width, height);
             return false;
         }
         for (png_uint_32 i = 0; i < height; ++i)
@@ -286,7 +287,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     }
 
     removePyramidTask(progress);
-    qDebug() << (image->isActive() ? "true" : "false");
+    qCDebug(zvImageLog) << (image->isActive() ? "true" : "false");
     return image->isActive();
 }
 
@@ -373,7 +374,7 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     const int w = image->width();
     const int h = image->height();
     if (!dev || w <= 0 || h <= 0) {
-        qWarning("PNG: there is no image to save");
+        qCWarning(zvImageLog, "PNG: there is no image to save");
         return false;
     }
     const ZvImageFormat format = image->format();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ QStringList ZvImageReaderWriterPsb::supportedFileExt()
 
 bool ZvImageReaderWriterPsb::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {
-    qWarning().noquote() << "PSD:" << message;
+    qCWarning(zvImageLog).noquote() << "PSD:" << message;
     if (progress)
         progress->reportError(message);
     return false;
@@ -106,8 +107,8 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     if (!ioOk)
         return fail(progress, QCoreApplication::translate("PSD", "The file is too short for a Photoshop header."));
     version = fileVersion;
-    qDebug() << "PSD signature" << QByteArray(signature, 4);
-    qDebug().nospace() << "Size: " << width << "x" << height << "," << depth << " m:" << colorMode;
+    qCDebug(zvImageLog) << "PSD signature" << QByteArray(signature, 4);
+    qCDebug(zvImageLog).nospace() << "Size: " << width << "x" << height << "," << depth << " m:" << colorMode;
 
     if (width == 0 || height == 0 || width > maxSide || height > maxSide)
         return fail(progress, QCoreApplication::translate("PSD", "The image size %1 x %2 is invalid.").arg(width).arg(height));
@@ -128,12 +129,12 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
         return fail(progress, QCoreApplication::translate("PSD", "Not enough memory for an image of %1 x %2.").arg(width).arg(height));
 
     const qint64 colorModeSize = readInt32();
-    qDebug() << "Color mode size: " << colorModeSize;
+    qCDebug(zvImageLog) << "Color mode size: " << colorModeSize;
     if (!ioOk || colorModeSize < 0 || colorModeSize > fileSize - io->pos() || !io->seek(io->pos() + colorModeSize))
         return fail(progress, QCoreApplication::translate("PSD", "The colour mode section is damaged."));
 
     const qint64 resourceSize = readInt32();
-    qDebug() << "Img resource size: " << resourceSize;
+    qCDebug(zvImageLog) << "Img resource size: " << resourceSize;
     if (!ioOk || resourceSize < 0 || resourceSize > fileSize - io->pos())
         return fail(progress, QCoreApplication::translate("PSD", "The image resources section is damaged."));
     const QByteArray resources = io->read(resourceSize);
@@ -142,7 +143,7 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     decodeImageResources(resources);
 
     const qint64 layerSize = version == 2 ? readInt64() : readInt32();
-    qDebug() << "Layers size: " << layerSize << "at" << io->pos();
+    qCDebug(zvImageLog) << "Layers size: " << layerSize << "at" << io->pos();
     if (!ioOk || layerSize < 0 || layerSize > fileSize - io->pos() || !io->seek(io->pos() + layerSize))
         return fail(progress, QCoreApplication::translate("PSD", "The layer section is damaged."));
 
@@ -193,7 +194,7 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     }
     if (!composite) {
         const QString message = QCoreApplication::translate("PSD", "No composite image. Please save with 'Maximize Compatibility'!");
-        qWarning().noquote() << message;
+        qCWarning(zvImageLog).noquote() << message;
         if (progress)
             progress->reportError(message);
         return false;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "metadata/zvimagemetadata.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ QByteArray ZvImageReaderWriter::encodeImageResources(bool thumbnailOnly)
             QImageWriter writer(&buffer, "JPG");
             writer.setQuality(50);
             if (!writer.write(thumb)) {
-                qWarning() << "Cannot encode the thumbnail:" << writer.errorString();
+                qCWarning(zvImageLog) << "Cannot encode the thumbnail:" << writer.errorString();
                 jpeg.clear();
             }
             buffer.close();

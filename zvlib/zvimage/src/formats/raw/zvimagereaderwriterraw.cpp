@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "progress/zvprogress.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void ZvImageReaderWriterRaw::closeFile()
 
 bool ZvImageReaderWriterRaw::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {
-    qWarning().noquote() << formatName() + QLatin1String(":") << message;
+    qCWarning(zvImageLog).noquote() << formatName() + QLatin1String(":") << message;
     if (progress)
         progress->reportError(message);
     return false;

@@ -21,6 +21,7 @@
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimage.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ tmsize_t zvtiffWriteProc(thandle_t handle, void *buffer, tmsize_t size)
     QIODevice *d = dev(handle);
     const qint64 written = d->write(static_cast<const char *>(buffer), qint64(size));
     if (written < qint64(size))
-        qWarning() << "TIFF Device Error: " << d->errorString();
+        qCWarning(zvImageLog) << "TIFF Device Error: " << d->errorString();
     return tmsize_t(written);
 }
 
@@ -155,13 +156,13 @@ void ZvImageReaderWriterTiff::ConsoleWarningHandler(const char *module, const ch
     QString text = formatMessage(format, arguments);
     if (module)
         text = QString::fromLocal8Bit(module) + QLatin1Char(':') + text;
-    qDebug().noquote() << "Warning: " << text;
+    qCDebug(zvImageLog).noquote() << "Warning: " << text;
 }
 
 void ZvImageReaderWriterTiff::ConsoleErrorHandler(const char *, const char *format, va_list arguments)
 {
     const QString text = formatMessage(format, arguments);
-    qDebug().noquote() << "Error: " << text;
+    qCDebug(zvImageLog).noquote() << "Error: " << text;
     QMutexLocker locker(&lastErrorMutex);
     lastErrorText = text;
 }
@@ -236,7 +237,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
 
     TIFF *handle = clientOpen("zvimage", "r", device);
     if (!handle) {
-        qWarning() << "TIFF: cannot open the data:" << lastError();
+        qCWarning(zvImageLog) << "TIFF: cannot open the data:" << lastError();
         return false;
     }
     tiff = handle;
@@ -245,11 +246,11 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     quint32 width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    qDebug() << "TIFF Image " << width << " x " << height;
+    qCDebug(zvImageLog) << "TIFF Image " << width << " x " << height;
     if (progress)
         progress->setMaximum(int(qMin<quint32>(height, INT_MAX)));
     if (width == 0 || height == 0 || width > quint32(INT_MAX) || height > quint32(INT_MAX)) {
-        qWarning() << "TIFF: unusable image size" << width << "x" << height;
+        qCWarning(zvImageLog) << "TIFF: unusable image size" << width << "x" << height;
         closeFile();
         return false;
     }
@@ -260,7 +261,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planarConfig);
-    qDebug() << "BPS: " << bitsPerSample << ", PM: " << photometric << ", PlanarC: " << planarConfig;
+    qCDebug(zvImageLog) << "BPS: " << bitsPerSample << ", PM: " << photometric << ", PlanarC: " << planarConfig;
     samplesPerPixel = 1;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
     tileWidth = tileLength = 0;
@@ -276,14 +277,14 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     // Our own paths handle interleaved RGB/RGBA of whole-byte samples only.
     const bool rgbInterleaved = photometric == PHOTOMETRIC_RGB && planarConfig == PLANARCONFIG_CONTIG;
     if (rgbInterleaved && samplesPerPixel > 4) {
-        qWarning() << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
+        qCWarning(zvImageLog) << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
         closeFile();
         return false;
     }
     const bool ownLayout = rgbInterleaved && samplesPerPixel >= 3
         && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
     if (!ownLayout && samplesPerPixel > 16) {
-        qWarning() << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
+        qCWarning(zvImageLog) << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
         closeFile();
         return false;
     }
@@ -298,7 +299,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
         if (readable)
             TIFFRGBAImageEnd(&rgba);
         if (!readable) {
-            qWarning() << "TIFF: cannot read this layout:" << message;
+            qCWarning(zvImageLog) << "TIFF: cannot read this layout:" << message;
             if (progress)
                 progress->reportError(QString::fromLocal8Bit(message));
             closeFile();
@@ -308,7 +309,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
 
     if (!qobject_cast<ZvImageMeta *>(image)
         && !plausibleSize(width, height, samplesPerPixel, bitsPerSample, compression, fileSize)) {
-        qWarning() << "TIFF: a file of" << fileSize << "bytes cannot hold an image of" << width << "x" << height;
+        qCWarning(zvImageLog) << "TIFF: a file of" << fileSize << "bytes cannot hold an image of" << width << "x" << height;
         closeFile();
         return false;
     }
@@ -325,12 +326,12 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     bytesPerTile = 0;
 
     if (!initImage(int(width), int(height), depth)) {
-        qWarning() << "TIFF: the image already has another size or depth";
+        qCWarning(zvImageLog) << "TIFF: the image already has another size or depth";
         closeFile();
         return false;
     }
     if (image->width() != int(width) || image->height() != int(height)) {
-        qWarning() << "TIFF: cannot hold an image of" << width << "x" << height;
+        qCWarning(zvImageLog) << "TIFF: cannot hold an image of" << width << "x" << height;
         closeFile();
         return false;
     }
@@ -418,8 +419,8 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
             md->dateTime = textTag(tiff, TIFFTAG_DATETIME);
     }
 
-    qDebug() << "TIFF Tiles " << tileWidth << " x " << tileLength;
-    qDebug() << "Format: BitsPerSample " << bitsPerSample << ", Samples per Pixel " << samplesPerPixel
+    qCDebug(zvImageLog) << "TIFF Tiles " << tileWidth << " x " << tileLength;
+    qCDebug(zvImageLog) << "Format: BitsPerSample " << bitsPerSample << ", Samples per Pixel " << samplesPerPixel
              << ", Planar " << planarConfig << ", Photometric " << photometric;
 
     premultiplied = false;
@@ -459,7 +460,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 if (!TIFFIsTiled(tiff) || bps != bitsPerSample || spp != samplesPerPixel || pm != photometric
                     || pc != planarConfig || int(cmp) != compression || int(prd) != predictor || tw != tileWidth
                     || tl != tileLength) {
-                    qDebug() << "TIFF directory" << levelSizes.size() << "is not a level of this image";
+                    qCDebug(zvImageLog) << "TIFF directory" << levelSizes.size() << "is not a level of this image";
                     fileHasPyramid = false;
                     break;
                 }
@@ -468,7 +469,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 expectedW = (expectedW + 1) / 2;
                 expectedH = (expectedH + 1) / 2;
                 if (subfile == FILETYPE_REDUCEDIMAGE)
-                    qDebug() << "IS reduced";
+                    qCDebug(zvImageLog) << "IS reduced";
                 else
                     fileHasPyramid = false;
                 quint32 w = 0, h = 0;
@@ -477,10 +478,10 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 const QSize size(int(qMin<quint32>(w, INT_MAX)), int(qMin<quint32>(h, INT_MAX)));
                 levelSizes.append(size);
                 if (qAbs(qint64(w) - expectedW) > 1 || qAbs(qint64(h) - expectedH) > 1) {
-                    qDebug() << "Size Don't Match! " << size;
+                    qCDebug(zvImageLog) << "Size Don't Match! " << size;
                     fileHasPyramid = false;
                 } else {
-                    qDebug() << "Size Match! " << size;
+                    qCDebug(zvImageLog) << "Size Match! " << size;
                 }
             }
             TIFFSetDirectory(tiff, 0);

@@ -21,6 +21,7 @@
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ bool ZvImageReaderWriterTiff::readCompleteImage(QSharedPointer<ZvProgress> progr
     TIFFRGBAImage rgba;
     // Stop on error: damaged data must fail the load, not give wrong pixels.
     if (!TIFFRGBAImageBegin(&rgba, tiff, 1, message)) {
-        qWarning() << "TIFF: cannot read this layout:" << message;
+        qCWarning(zvImageLog) << "TIFF: cannot read this layout:" << message;
         return false;
     }
     rgba.req_orientation = ORIENTATION_TOPLEFT;
@@ -172,7 +173,7 @@ bool ZvImageReaderWriterTiff::readCompleteImage(QSharedPointer<ZvProgress> progr
         return false; // cancelled
     if (!ok) {
         const QString error = lastError();
-        qWarning() << "TIFF: reading the image failed:" << error;
+        qCWarning(zvImageLog) << "TIFF: reading the image failed:" << error;
         if (progress)
             progress->reportError(error);
     }
@@ -251,7 +252,7 @@ bool ZvImageReaderWriterTiff::readAllRows(QSharedPointer<ZvProgress> progress)
     }
     removePyramidTask(progress);
     if (!ok)
-        qWarning() << "TIFF: not every row could be read:" << lastError();
+        qCWarning(zvImageLog) << "TIFF: not every row could be read:" << lastError();
     return ok;
 }
 
@@ -303,7 +304,7 @@ bool ZvImageReaderWriterTiff::readAllTiles(QSharedPointer<ZvProgress> progress)
     }
     bufferPool.push(buffer);
     if (!ok)
-        qWarning() << "TIFF: not every tile could be read:" << lastError();
+        qCWarning(zvImageLog) << "TIFF: not every tile could be read:" << lastError();
     return ok;
 }
 
@@ -465,7 +466,7 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     if (rowsPerStrip == 0 && strips == 1)
         rowsPerStrip = height;
     if (qint64(strips) * rowsPerStrip < height || strips <= 0) {
-        qWarning() << "not enough rows for the image!";
+        qCWarning(zvImageLog) << "not enough rows for the image!";
         return false;
     }
     rowsPerStrip = qMin<qint64>(rowsPerStrip, height);
@@ -555,12 +556,12 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     if (progress)
         progress->setMaximum(strips);
     runParallel(strips, task, progress, cancel);
-    qDebug() << "TIFF strips decoded in" << timer.elapsed() << "ms";
+    qCDebug(zvImageLog) << "TIFF strips decoded in" << timer.elapsed() << "ms";
     if (cancel)
         image->setInactive(true);
     removePyramidTask(progress);
     if (failed)
-        qWarning() << "TIFF: " << firstError;
+        qCWarning(zvImageLog) << "TIFF: " << firstError;
     return !failed && !cancel && image->isActive();
 }
 
@@ -588,7 +589,7 @@ void ZvImageReaderWriterTiff::fillFromLibtiffTiles(ZvTiledImage *tiled, uchar *t
         for (qint64 u = qint64(x) / tileWidth * tileWidth; u < right; u += tileWidth) {
             std::memset(src, 0, bytesPerTile);
             if (TIFFReadTile(tiff, src, quint32(u), quint32(v), 0, 0) < 0)
-                qWarning() << "TIFF: tile at" << u << v << "of level" << level << "unreadable";
+                qCWarning(zvImageLog) << "TIFF: tile at" << u << v << "of level" << level << "unreadable";
             convertToRgba(src, int(tileWidth * tileLength));
             const int x0 = int(qMax<qint64>(u, x)), x1 = int(qMin<qint64>(u + tileWidth, right));
             const int y0 = int(qMax<qint64>(v, y)), y1 = int(qMin<qint64>(v + tileLength, bottom));

@@ -20,6 +20,7 @@
 #include "progress/zvprogress.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
+#include "core/zvimagelog.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const qint64 bigTiffThreshold = qint64(126) << 24;
 
 void report(const QSharedPointer<ZvProgress> &progress, const QString &text)
 {
-    qWarning() << "TIFF write error:" << text;
+    qCWarning(zvImageLog) << "TIFF write error:" << text;
     if (progress)
         progress->reportError(text);
 }
@@ -86,7 +87,7 @@ void ZvImageReaderWriterTiff::saveHeader(QIODevice *device, bool crop, QRect &re
     TIFFSetWarningHandler(ConsoleWarningHandler);
     if (crop) {
         rect = image->getCropEstimate();
-        qDebug() << "TIFF-Crop " << rect;
+        qCDebug(zvImageLog) << "TIFF-Crop " << rect;
     } else {
         rect = QRect(QPoint(0, 0), QPoint(image->width() - 1, image->height() - 1));
     }

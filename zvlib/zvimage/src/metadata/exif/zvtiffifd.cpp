@@ -1,6 +1,7 @@
 #include "metadata/exif/zvtiffifd.h"
 
 #include "metadata/exif/zvtifftag.h"
+#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -87,7 +88,7 @@ bool ZvTiffIFD::readIFD()
     readBudget = device->size();
     const quint16 n = readUInt16();
     if (n > maxEntries) {
-        qDebug() << "EXIF IFD Entries: RLY? " << n;
+        qCDebug(zvImageLog) << "EXIF IFD Entries: RLY? " << n;
         return false;
     }
     for (int i = 0; i < n; ++i) {
@@ -402,7 +403,7 @@ void ZvTiffIFD::setThumbnailData(const QByteArray &bytes)
     if (!offsetTag || !lengthTag)
         return;
     if (!canWrite()) {
-        qDebug() << "Can not write EXIF data";
+        qCDebug(zvImageLog) << "Can not write EXIF data";
         return;
     }
     const qint64 offset = offsetTag->dataUInt32Ofs();
@@ -423,5 +424,5 @@ void ZvTiffIFD::debugList() const
 {
     QList<ZvTiffTag *> sorted = tags.values(); // QMap iterates in ascending key order
     for (const ZvTiffTag *t : sorted)
-        qDebug().noquote() << t->asString();
+        qCDebug(zvImageLog).noquote() << t->asString();
 }

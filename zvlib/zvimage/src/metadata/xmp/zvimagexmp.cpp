@@ -1,6 +1,7 @@
 #include "metadata/xmp/zvimagexmp.h"
 
 #include "metadata/zvimagemetadata.h"
+#include "core/zvimagelog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -222,12 +223,12 @@ ZvImageXmp::ZvImageXmp()
     static std::once_flag once;
     std::call_once(once, [] {
         if (!xmp_init()) {
-            qCritical() << "XMP toolkit could not be initialised";
+            qCCritical(zvImageLog) << "XMP toolkit could not be initialised";
             std::exit(1);
         }
         XmpString prefix;
         if (!xmp_register_namespace(gpanoNamespace, "GPano", prefix))
-            qWarning() << "XMP: could not register the GPano namespace, error" << xmp_get_error();
+            qCWarning(zvImageLog) << "XMP: could not register the GPano namespace, error" << xmp_get_error();
     });
 }
 
@@ -327,14 +328,14 @@ bool ZvImageXmp::decode(const QByteArray &packet, ZvImageMetadata *md)
                 md->croppedAreaSize = QSize(a, b);
             if (getNumberPair(meta, "FullPanoWidthPixels", "FullPanoHeightPixels", &a, &b)) {
                 if (qint64(a) != 2 * qint64(b))
-                    qDebug() << "No real equi!";
+                    qCDebug(zvImageLog) << "No real equi!";
                 md->fullPanoSize = QSize(a, b);
             }
             if (getNumberPair(meta, "CroppedAreaLeftPixels", "CroppedAreaTopPixels", &a, &b))
                 md->croppedAreaTopLeft = QPoint(a, b);
         }
     } catch (const XmpFailure &e) {
-        qDebug() << "XMP: cannot read the packet, toolkit error" << e.code;
+        qCDebug(zvImageLog) << "XMP: cannot read the packet, toolkit error" << e.code;
         return false;
     }
     return true;
@@ -426,7 +427,7 @@ QByteArray ZvImageXmp::encode(const QByteArray &base, const ZvImageMetadata *md)
         check(xmp_serialize(meta, out, XMP_SERIAL_READONLYPACKET | XMP_SERIAL_USECOMPACTFORMAT, 0));
         return out.bytes();
     } catch (const XmpFailure &e) {
-        qDebug() << "XMP: cannot write the packet, toolkit error" << e.code;
+        qCDebug(zvImageLog) << "XMP: cannot write the packet, toolkit error" << e.code;
         return QByteArray();
     }
 }
@@ -539,7 +540,7 @@ QString ZvImageXmp::getPropertyValue(const QString &name) const
 {
     const QDomNodeList nodes = document.elementsByTagName(name);
     if (nodes.size() > 1)
-        qDebug() << "Ohhhhh.....";
+        qCDebug(zvImageLog) << "Ohhhhh.....";
     if (nodes.size() > 0)
         return nodes.at(0).toElement().text();
     const QDomElement root = document.documentElement();
