@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-#include "core/zvimagepainter.h"
+#include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
 
 namespace {

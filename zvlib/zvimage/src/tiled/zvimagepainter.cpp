@@ -1,4 +1,4 @@
-#include "core/zvimagepainter.h"
+#include "tiled/zvimagepainter.h"
 
 #include <QPainter>
 #include <QtConcurrent>
