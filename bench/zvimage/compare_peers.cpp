@@ -113,10 +113,7 @@ void vipsCheck(int result)
     }
 }
 
-VipsImage *vipsPicture()
-{
-    return vips_image_new_from_memory(rgba(), size_t(W) * H * 4, W, H, 4, VIPS_FORMAT_UCHAR);
-}
+VipsImage *vipsPicture() { return vips_image_new_from_memory(rgba(), size_t(W) * H * 4, W, H, 4, VIPS_FORMAT_UCHAR); }
 
 // Largest and mean difference of two 8-bit RGBA images of one size, colour only.
 void difference(ZvImage &a, ZvImage &b, int *largest, double *mean)
@@ -162,7 +159,8 @@ int main(int argc, char **argv)
         ZvImage target(W, H, ZvImageFormat8, ZvColor(0, 0, 0, -1));
         std::vector<uchar> out(size_t(W) * H * 4);
         tjhandle tj = tjInitDecompress();
-        row("JPEG decode q90 4:4:4 vs tjDecompress2", 1,
+        row(
+            "JPEG decode q90 4:4:4 vs tjDecompress2", 1,
             [&] {
                 QByteArray bytes = photoJpeg();
                 QBuffer buffer(&bytes);
@@ -187,7 +185,8 @@ int main(int argc, char **argv)
                                     .arg(mode.first)
                                     .arg(mode.second ? QStringLiteral("4:2:0") : QStringLiteral("4:4:4"))
                                     .toLatin1();
-        row(name.constData(), 1, [&] { ourJpeg(picture().data(), mode.first, mode.second); },
+        row(
+            name.constData(), 1, [&] { ourJpeg(picture().data(), mode.first, mode.second); },
             [&] {
                 unsigned long size = capacity;
                 tjCompress2(tj, rgba(), W, 0, H, TJPF_RGBA, &jpeg, &size, sampling, mode.first, TJFLAG_NOREALLOC);
@@ -208,9 +207,11 @@ int main(int argc, char **argv)
             g_object_unref(in);
         };
         auto dest = ZvImageSPtr::create();
-        row("Lanczos-3 to 1600 x 1067, scaled vs vips_resize", threads,
+        row(
+            "Lanczos-3 to 1600 x 1067, scaled vs vips_resize", threads,
             [&] { dest->scaled(picture(), {}, ViewW, ViewH); }, resize);
-        row("Lanczos-3 to 1600 x 1067, scaleImage vs vips_resize", threads,
+        row(
+            "Lanczos-3 to 1600 x 1067, scaleImage vs vips_resize", threads,
             [&] { dest->scaleImage(picture(), {}, ViewW, ViewH); }, resize);
     }
 
@@ -225,7 +226,8 @@ int main(int argc, char **argv)
         g_object_unref(wide);
         g_object_unref(in);
         for (int threads : { 1, 8 }) {
-            row("16-bit LZW + predictor TIFF read vs vips_tiffload", threads,
+            row(
+                "16-bit LZW + predictor TIFF read vs vips_tiffload", threads,
                 [&] {
                     ZvImage image;
                     image.load(QString::fromLocal8Bit(path), {});
@@ -243,7 +245,8 @@ int main(int argc, char **argv)
     for (int threads : { 1, 8 }) {
         const QString ours = dir.filePath(QStringLiteral("ours.tif"));
         const QByteArray theirs = dir.filePath(QStringLiteral("theirs.tif")).toLocal8Bit();
-        row("Deflate 512-tile pyramid TIFF build + save vs vips_tiffsave", threads,
+        row(
+            "Deflate 512-tile pyramid TIFF build + save vs vips_tiffsave", threads,
             [&] {
                 ZvTiledImage tiled;
                 tiled.init(W, H, ZvImageFormat8, ZvColor(0, 0, 0, -1));
@@ -263,7 +266,8 @@ int main(int argc, char **argv)
 
     // One output view: decode the 24 MP JPEG, Lanczos-3 to 1600 wide, JPEG q85.
     for (int threads : { 1, 8 }) {
-        row("view: JPEG 24 MP -> 1600 wide -> JPEG q85 vs vips_thumbnail", threads,
+        row(
+            "view: JPEG 24 MP -> 1600 wide -> JPEG q85 vs vips_thumbnail", threads,
             [&] {
                 auto source = ZvImageSPtr::create();
                 source->m_options.insert("decodesize", QSize(ViewW, ViewH));

@@ -4,8 +4,8 @@
 #include "formats/kro/zvimagereaderwriterkro.h"
 #include "formats/raw/zvimagereaderwriterraw.h"
 
-#include <QBuffer>
 #include "fuzzapp.h"
+#include <QBuffer>
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "core/zvimage.h"
 #include "formats/png/zvimagereaderwriterpng.h"
 
-#include <QBuffer>
 #include "fuzzapp.h"
+#include <QBuffer>
 
 #include <cstdint>
 

@@ -13,10 +13,7 @@ class TestFilterFunctions : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("tst_filterfunctions"));
-    }
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("tst_filterfunctions")); }
     void cleanupTestCase() { QSettings().clear(); }
 
     void values_data()

@@ -15,13 +15,17 @@
 
 namespace {
 
-std::atomic<int> tasksDestroyed { 0 };
+std::atomic<int> tasksDestroyed{ 0 };
 
 // Visits its rows; a slow task sleeps on each so a cancel arrives mid-way.
 class RowTask : public ZvImageThread
 {
 public:
-    explicit RowTask(std::vector<std::atomic<int>> *hits, int sleepMs = 0) : m_hits(hits), m_sleepMs(sleepMs) {}
+    explicit RowTask(std::vector<std::atomic<int>> *hits, int sleepMs = 0)
+        : m_hits(hits)
+        , m_sleepMs(sleepMs)
+    {
+    }
     ~RowTask() override { ++tasksDestroyed; }
     void run() override
     {

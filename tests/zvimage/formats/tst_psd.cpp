@@ -83,7 +83,10 @@ QList<uint> pixel8(ZvImage &image, int x, int y)
 class CancelAfter : public ZvProgress
 {
 public:
-    explicit CancelAfter(int n) : n(n) {}
+    explicit CancelAfter(int n)
+        : n(n)
+    {
+    }
     bool canceled() const override { return m_value >= n; }
     int n;
 };
@@ -130,8 +133,8 @@ void TestPsd::threeChannelsOpaque()
     for (int y : { 0, 64, 129 }) {
         for (int x = 0; x < 5; ++x) {
             const int i = y * 5 + x;
-            QCOMPARE(pixel8(image, x, y), (QList<uint> { uint(uchar(b.planes[0][i])), uint(uchar(b.planes[1][i])),
-                                                          uint(uchar(b.planes[2][i])), 255u }));
+            QCOMPARE(pixel8(image, x, y), (QList<uint>{ uint(uchar(b.planes[0][i])), uint(uchar(b.planes[1][i])),
+                                                        uint(uchar(b.planes[2][i])), 255u }));
         }
     }
 }
@@ -146,9 +149,9 @@ void TestPsd::unmatting()
              << QByteArray("\x00\x80\xFF", 3);
     ZvImage image;
     QVERIFY(loadPsd(&image, b.build()));
-    QCOMPARE(pixel8(image, 0, 0), (QList<uint> { 255, 255, 255, 0 }));
-    QCOMPARE(pixel8(image, 1, 0), (QList<uint> { 145, 1, 255, 128 }));
-    QCOMPARE(pixel8(image, 2, 0), (QList<uint> { 0x10, 0x20, 0x30, 255 }));
+    QCOMPARE(pixel8(image, 0, 0), (QList<uint>{ 255, 255, 255, 0 }));
+    QCOMPARE(pixel8(image, 1, 0), (QList<uint>{ 145, 1, 255, 128 }));
+    QCOMPARE(pixel8(image, 2, 0), (QList<uint>{ 0x10, 0x20, 0x30, 255 }));
 }
 
 void TestPsd::packBitsMatchesRaw_data()
@@ -190,9 +193,12 @@ void TestPsd::imageMagickPackBits_data()
     QTest::addColumn<QString>("packed");
     QTest::addColumn<QString>("raw");
     QTest::addColumn<int>("format");
-    QTest::newRow("psd 8-bit") << "im_packbits8.psd" << "im_raw8.psd" << int(ZvImageFormat8);
-    QTest::newRow("psd 16-bit") << "im_packbits16.psd" << "im_raw16.psd" << int(ZvImageFormat16);
-    QTest::newRow("psb 8-bit") << "im_packbits8.psb" << "im_raw8.psb" << int(ZvImageFormat8);
+    QTest::newRow("psd 8-bit") << "im_packbits8.psd"
+                               << "im_raw8.psd" << int(ZvImageFormat8);
+    QTest::newRow("psd 16-bit") << "im_packbits16.psd"
+                                << "im_raw16.psd" << int(ZvImageFormat16);
+    QTest::newRow("psb 8-bit") << "im_packbits8.psb"
+                               << "im_raw8.psb" << int(ZvImageFormat8);
 }
 
 void TestPsd::imageMagickPackBits()
@@ -246,7 +252,7 @@ void TestPsd::greyscale()
     b.planes << QByteArray("\x40\xFF", 2) << QByteArray("\xFF\x00", 2);
     ZvImage image;
     QVERIFY(loadPsd(&image, b.build()));
-    QCOMPARE(pixel8(image, 0, 0), (QList<uint> { 0x40, 0x40, 0x40, 255 }));
+    QCOMPARE(pixel8(image, 0, 0), (QList<uint>{ 0x40, 0x40, 0x40, 255 }));
     QCOMPARE(pixel8(image, 1, 0)[3], 0u);
 }
 
@@ -345,8 +351,8 @@ void TestPsd::transparentComesBackBlack()
     memcpy(p, values, 8);
     ZvImage back;
     QVERIFY(loadPsd(&back, savePsd(&image, 1)));
-    QCOMPARE(pixel8(back, 0, 0), (QList<uint> { 0, 0, 0, 255 }));
-    QCOMPARE(pixel8(back, 1, 0), (QList<uint> { 200, 100, 50, 255 }));
+    QCOMPARE(pixel8(back, 0, 0), (QList<uint>{ 0, 0, 0, 255 }));
+    QCOMPARE(pixel8(back, 1, 0), (QList<uint>{ 200, 100, 50, 255 }));
 }
 
 void TestPsd::loadMetaAndRegistry()
@@ -377,7 +383,7 @@ void TestPsd::unpackRuns()
     QCOMPARE(unpack(packed, out, int(sizeof(packed)), 8), 7);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 7), QByteArray("abczzzq"));
     QCOMPARE(unpack(packed, out, int(sizeof(packed)), 6), -1); // a run past the row
-    QCOMPARE(unpack(packed, out, 3, 8), -1);                    // literal cut by the input's end
+    QCOMPARE(unpack(packed, out, 3, 8), -1);                   // literal cut by the input's end
 }
 
 void TestPsd::hostileFiles_data()

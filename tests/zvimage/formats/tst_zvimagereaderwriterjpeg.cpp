@@ -16,9 +16,9 @@
 #include "core/zvimage.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimagemeta.h"
+#include "jpegtestutil.h"
 #include "metadata/zvimagemetadata.h"
 #include "tiled/zvtiledimage.h"
-#include "jpegtestutil.h"
 
 using namespace jpegtest;
 
@@ -28,7 +28,11 @@ namespace {
 class BrokenDevice : public QIODevice
 {
 public:
-    BrokenDevice(qint64 limit, bool shortWrite) : limit(limit), shortWrite(shortWrite) {}
+    BrokenDevice(qint64 limit, bool shortWrite)
+        : limit(limit)
+        , shortWrite(shortWrite)
+    {
+    }
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *, qint64 len) override
     {
@@ -79,10 +83,7 @@ QByteArray iccChunk(int seq, int count, const QByteArray &bytes)
     return marker(0xE2, QByteArray("ICC_PROFILE", 12) + char(seq) + char(count) + bytes);
 }
 
-QByteArray textMarker(const QByteArray &text)
-{
-    return marker(0xEA, QByteArray("ZVImage", 8) + text);
-}
+QByteArray textMarker(const QByteArray &text) { return marker(0xEA, QByteArray("ZVImage", 8) + text); }
 
 int firstSofType(const QList<Segment> &segs)
 {
@@ -102,10 +103,7 @@ Segment find(const QList<Segment> &segs, int code)
     return {};
 }
 
-QString tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
+QString tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
 bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr)
 {
@@ -164,8 +162,10 @@ void TestZvImageReaderWriterJpeg::writerSettings_data()
     QTest::addColumn<int>("dpi");
 
     QTest::newRow("defaults") << QVariantMap() << 3 << 0x11 << 0xC0 << 96;
-    QTest::newRow("q75 subsampled") << QVariantMap{ { "quality", 75 }, { "subsampling", true } } << 8 << 0x22 << 0xC0 << 96;
-    QTest::newRow("q95 forces 4:4:4") << QVariantMap{ { "quality", 95 }, { "subsampling", true } } << 2 << 0x11 << 0xC0 << 96;
+    QTest::newRow("q75 subsampled") << QVariantMap{ { "quality", 75 }, { "subsampling", true } } << 8 << 0x22 << 0xC0
+                                    << 96;
+    QTest::newRow("q95 forces 4:4:4") << QVariantMap{ { "quality", 95 }, { "subsampling", true } } << 2 << 0x11 << 0xC0
+                                      << 96;
     QTest::newRow("q150 is 100") << QVariantMap{ { "quality", 150 } } << 1 << 0x11 << 0xC0 << 96;
     QTest::newRow("negative is 75") << QVariantMap{ { "quality", -5 } } << 8 << 0x22 << 0xC0 << 96;
     QTest::newRow("progressive") << QVariantMap{ { "progressive", true } } << 3 << 0x11 << 0xC2 << 96;
@@ -297,8 +297,8 @@ void TestZvImageReaderWriterJpeg::alphaCompositedOverBlack()
         ZvImage dst;
         QVERIFY(decode(&dst, encode(&src)));
         const uchar *p = dst.data(8, 8, false);
-        const QString where = QString("format %1 alpha %2: %3,%4,%5").arg(int(c.format)).arg(double(c.a))
-                                  .arg(p[0]).arg(p[1]).arg(p[2]);
+        const QString where =
+            QString("format %1 alpha %2: %3,%4,%5").arg(int(c.format)).arg(double(c.a)).arg(p[0]).arg(p[1]).arg(p[2]);
         QVERIFY2(qAbs(p[0] - c.er) <= 2 && qAbs(p[1] - c.eg) <= 2 && qAbs(p[2] - c.eb) <= 2, qPrintable(where));
     }
 }
@@ -426,8 +426,8 @@ void TestZvImageReaderWriterJpeg::oversizedMetadataLeftOut()
     const QByteArray label(70000, 'L');
     img->metadata()->rawXmp =
         "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
-        "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Label='"
-        + label + "'/></rdf:RDF></x:xmpmeta>";
+        "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Label='" +
+        label + "'/></rdf:RDF></x:xmpmeta>";
     img->metadata()->setTitle("Fresh");
     const QList<Segment> segs = segments(encode(img.data()));
     int exifMarkers = 0;
@@ -552,8 +552,9 @@ void TestZvImageReaderWriterJpeg::hostileInput_data()
     badSofLength[sof.offset + 3] = char(0xF0);
     QTest::newRow("frame length past data") << badSofLength;
 
-    QTest::newRow("APP1 length past data")
-        << QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF" "Exif\0\0MM\0*", 16);
+    QTest::newRow("APP1 length past data") << QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF"
+                                                         "Exif\0\0MM\0*",
+                                                         16);
 
     QByteArray huge = good;
     huge[sof.offset + 5] = char(0xFD); // height 65000
@@ -623,7 +624,7 @@ static QString peerJpeg(const QTemporaryDir &dir, const QString &name, const QSt
     if (!pattern(1003, 601)->toQImage().save(png))
         return QString();
     QByteArray out;
-    if (!run(tool("cjpeg"), options + QStringList { "-outfile", jpg, png }))
+    if (!run(tool("cjpeg"), options + QStringList{ "-outfile", jpg, png }))
         return QString();
     return jpg;
 }
@@ -688,9 +689,9 @@ void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg()
 void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("4:2:0") << QStringList { "-quality", "85" };
-    QTest::newRow("4:4:4 progressive") << QStringList { "-quality", "92", "-sample", "1x1", "-progressive" };
-    QTest::newRow("grey") << QStringList { "-grayscale" };
+    QTest::newRow("4:2:0") << QStringList{ "-quality", "85" };
+    QTest::newRow("4:4:4 progressive") << QStringList{ "-quality", "92", "-sample", "1x1", "-progressive" };
+    QTest::newRow("grey") << QStringList{ "-grayscale" };
 }
 
 void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg()
@@ -728,9 +729,9 @@ void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
 
     // The peer writes EXIF (with a thumbnail and GPS) and XMP into our file.
     QVERIFY(run(exiftool, { "-q", "-overwrite_original", "-DocumentName=Placeholder title with room to spare",
-                            "-Artist=Ann Example", "-GPSLatitude=47.5", "-GPSLatitudeRef=N",
-                            "-GPSLongitude=8.25", "-GPSLongitudeRef=E", "-Orientation#=6",
-                            "-ThumbnailImage<=" + thumb, "-XMP-dc:Source=xmp source", first }));
+                            "-Artist=Ann Example", "-GPSLatitude=47.5", "-GPSLatitudeRef=N", "-GPSLongitude=8.25",
+                            "-GPSLongitudeRef=E", "-Orientation#=6", "-ThumbnailImage<=" + thumb,
+                            "-XMP-dc:Source=xmp source", first }));
 
     ZvImage read;
     QVERIFY(read.load(first, {}));

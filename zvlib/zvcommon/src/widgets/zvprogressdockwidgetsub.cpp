@@ -1,8 +1,8 @@
 #include "widgets/zvprogressdockwidgetsub.h"
 
+#include "system/zvcommonlog.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvprogressdockwidget.h"
-#include "system/zvcommonlog.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-ZvProgressDockWidgetSub::ZvProgressDockWidgetSub(ZvProgressDockWidget* dock, int index, QLabel* label, QProgressBar* bar)
+ZvProgressDockWidgetSub::ZvProgressDockWidgetSub(ZvProgressDockWidget *dock, int index, QLabel *label,
+                                                 QProgressBar *bar)
     : m_bar(bar)
     , m_labelWidget(label)
     , m_index(index)
@@ -25,16 +26,13 @@ void ZvProgressDockWidgetSub::setMaximum(int maximum)
     m_dirty = true;
 }
 
-void ZvProgressDockWidgetSub::setLabel(const QString& label)
+void ZvProgressDockWidgetSub::setLabel(const QString &label)
 {
     m_label = label;
     m_dirty = true;
 }
 
-bool ZvProgressDockWidgetSub::canceled() const
-{
-    return m_dock ? m_dock->canceled() : true;
-}
+bool ZvProgressDockWidgetSub::canceled() const { return m_dock ? m_dock->canceled() : true; }
 
 void ZvProgressDockWidgetSub::setCanceled(bool canceled)
 {
@@ -62,7 +60,7 @@ void ZvProgressDockWidgetSub::stop()
         setRowShown(false);
 }
 
-void ZvProgressDockWidgetSub::reportError(const QString& error)
+void ZvProgressDockWidgetSub::reportError(const QString &error)
 {
     if (m_dock)
         m_dock->reportError(error);
@@ -85,7 +83,8 @@ void ZvProgressDockWidgetSub::refresh()
         m_bar->setMaximum(maximum() * factor());
     const QString text = header().isEmpty() ? label() : header() + QStringLiteral("</br>") + label();
     if (m_labelWidget) {
-        const QString elided = QFontMetrics(m_labelWidget->font()).elidedText(text, Qt::ElideRight, m_labelWidget->width());
+        const QString elided =
+            QFontMetrics(m_labelWidget->font()).elidedText(text, Qt::ElideRight, m_labelWidget->width());
         m_labelWidget->setText(elided);
         m_labelWidget->setToolTip(elided != text ? text : QString());
     }

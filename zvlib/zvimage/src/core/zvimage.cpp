@@ -26,7 +26,7 @@ namespace {
 // Registered once so queued connections can carry images by their short name.
 [[maybe_unused]] const int zvImageSPtrTypeId = qRegisterMetaType<ZvImageSPtr>("ZvImageSPtr");
 [[maybe_unused]] const int zvImageResources = initZvImageResources();
-}
+} // namespace
 
 // ---------------------------------------------------------------- ZvColor
 
@@ -126,15 +126,9 @@ void ZvImage::initDefault()
     setupFilter(pDefaultFilterType, m_filterKernel, m_filterSupport);
 }
 
-void ZvImage::setDefaultFilter(FilterType filterType)
-{
-    setupFilter(filterType, m_filterKernel, m_filterSupport);
-}
+void ZvImage::setDefaultFilter(FilterType filterType) { setupFilter(filterType, m_filterKernel, m_filterSupport); }
 
-void ZvImage::setupDefaults()
-{
-    pDefaultFilterType = QSettings().value("image/filter", 12).toInt();
-}
+void ZvImage::setupDefaults() { pDefaultFilterType = QSettings().value("image/filter", 12).toInt(); }
 
 // A big block is fresh memory from the system: its first write faults every
 // page in, which costs as much as decoding a photograph into it. Huge pages
@@ -206,10 +200,7 @@ void ZvImage::clearData()
     m_gammaTable = nullptr;
 }
 
-void ZvImage::clear()
-{
-    init(0, 0, ZvImageFormat8, ZvColor(0, 0, 0, 0));
-}
+void ZvImage::clear() { init(0, 0, ZvImageFormat8, ZvColor(0, 0, 0, 0)); }
 
 void ZvImage::clone(const ZvImage &other)
 {
@@ -239,10 +230,7 @@ void ZvImage::clone(QSharedPointer<ZvImage> other)
     m_iccProfile = other->m_iccProfile;
 }
 
-void ZvImage::fillGamma()
-{
-    m_gammaTable = ZvImageGamma::decodeTable(m_format);
-}
+void ZvImage::fillGamma() { m_gammaTable = ZvImageGamma::decodeTable(m_format); }
 
 bool ZvImage::isActive() const { return !m_inactive; }
 int ZvImage::width() const { return int(m_width); }

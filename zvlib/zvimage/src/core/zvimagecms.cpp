@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "metadata/exif/zvrational.h"
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
-#include "core/zvimagelog.h"
 
 #if defined(ZV_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>
@@ -127,15 +127,9 @@ QByteArray x11RootProfile()
 
 } // namespace
 
-QByteArray ZvImage::iccProfile() const
-{
-    return m_iccProfile;
-}
+QByteArray ZvImage::iccProfile() const { return m_iccProfile; }
 
-void ZvImage::setIccProfile(const QByteArray &profile)
-{
-    m_iccProfile = profile;
-}
+void ZvImage::setIccProfile(const QByteArray &profile) { m_iccProfile = profile; }
 
 QString ZvImage::iccProfileDescription() const
 {
@@ -172,8 +166,8 @@ QImage ZvImage::toQImageCms(QByteArray targetProfile)
     QImage out(w, h, QImage::Format_ARGB32);
     out.fill(Qt::white);
     qCDebug(zvImageLog) << " src profile " << iccProfileDescription();
-    TransformHandle transform(cmsCreateTransform(source.get(), lcmsFormat(m_format), target.get(), TYPE_BGRA_8,
-                                                 INTENT_PERCEPTUAL, 0));
+    TransformHandle transform(
+        cmsCreateTransform(source.get(), lcmsFormat(m_format), target.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
     if (!transform) {
         qCDebug(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return toQImage();
@@ -236,9 +230,8 @@ bool ZvImage::convertToIccProfile(QByteArray targetProfile)
     const QByteArray stored = saveProfile(target.get());
     if (stored.isEmpty())
         return false;
-    forEachPixelRun([&](uchar *pixels, int count) {
-        cmsDoTransform(transform.get(), pixels, pixels, cmsUInt32Number(count));
-    });
+    forEachPixelRun(
+        [&](uchar *pixels, int count) { cmsDoTransform(transform.get(), pixels, pixels, cmsUInt32Number(count)); });
     // The thumbnail shows the same pixels and must not keep the old colours.
     QImage picture = thumb();
     if (!picture.isNull()) {
@@ -288,9 +281,8 @@ void ZvImage::testForAdobeRGB()
     };
     if (!matches(ifd0.getWhitepoint(), { ZvRational(313, 1000), ZvRational(329, 1000) }))
         return;
-    if (!matches(ifd0.getPrimaryChromaticities(),
-                 { ZvRational(64, 100), ZvRational(33, 100), ZvRational(21, 100), ZvRational(71, 100),
-                   ZvRational(15, 100), ZvRational(6, 100) }))
+    if (!matches(ifd0.getPrimaryChromaticities(), { ZvRational(64, 100), ZvRational(33, 100), ZvRational(21, 100),
+                                                    ZvRational(71, 100), ZvRational(15, 100), ZvRational(6, 100) }))
         return;
     if (!matches(ifd0.getYCbCrCoefficients(), { ZvRational(299, 1000), ZvRational(587, 1000), ZvRational(114, 1000) }))
         return;

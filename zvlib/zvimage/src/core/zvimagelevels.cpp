@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "progress/zvprogress.h"
 #include "core/zvimagelog.h"
+#include "progress/zvprogress.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ void buildLevelTables(std::vector<T> (&tables)[3], int black, float gamma, int w
     }
 }
 
-template <typename T>
-inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const T *tb)
+template <typename T> inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const T *tb)
 {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     if constexpr (sizeof(T) == 1) {
@@ -72,8 +71,8 @@ inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const 
         for (int i = 0; i < n; ++i, src += 4, dst += 4) {
             quint32 p;
             std::memcpy(&p, src, 4);
-            const quint32 o = quint32(tr[p & 0xff]) | (quint32(tg[(p >> 8) & 0xff]) << 8)
-                | (quint32(tb[(p >> 16) & 0xff]) << 16) | (p & 0xff000000u);
+            const quint32 o = quint32(tr[p & 0xff]) | (quint32(tg[(p >> 8) & 0xff]) << 8) |
+                              (quint32(tb[(p >> 16) & 0xff]) << 16) | (p & 0xff000000u);
             std::memcpy(dst, &o, 4);
         }
         return;
@@ -88,8 +87,7 @@ inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const 
     }
 }
 
-template <typename T>
-void applyTables(ZvImage *src, ZvImage *dst, const std::vector<T> (&tables)[3])
+template <typename T> void applyTables(ZvImage *src, ZvImage *dst, const std::vector<T> (&tables)[3])
 {
     const int w = src->width(), h = src->height();
     const T *tr = tables[0].data(), *tg = tables[1].data(), *tb = tables[2].data();
@@ -191,8 +189,8 @@ void ZvImage::applyLevels(QSharedPointer<ZvImage> dst, int black, float gamma, i
     if (m_format != ZvImageFormat8 && m_format != ZvImageFormat16)
         return;
     // The destination must match; a mismatch would write outside its pixels.
-    if (!dst || dst.data() == nullptr || dst->m_format != m_format || dst->width() != width()
-        || dst->height() != height() || width() == 0 || height() == 0)
+    if (!dst || dst.data() == nullptr || dst->m_format != m_format || dst->width() != width() ||
+        dst->height() != height() || width() == 0 || height() == 0)
         return;
     if (m_format == ZvImageFormat8) {
         std::vector<quint8> tables[3];

@@ -20,10 +20,7 @@ void ZvImageMask::init(QImage mask)
     m_distancesValid = false;
 }
 
-bool ZvImageMask::isMask(int x, int y) const
-{
-    return m_mask.pixelIndex(x, y) != 0;
-}
+bool ZvImageMask::isMask(int x, int y) const { return m_mask.pixelIndex(x, y) != 0; }
 
 void ZvImageMask::calcDistanceMap()
 {
@@ -90,7 +87,8 @@ void ZvImageMask::calcDistanceMap()
         }
     }
     m_distancesValid = true;
-    qCDebug(zvImageLog).nospace() << "dist map time: " << timer.elapsed() << " ms" << " Threads:" << 0;
+    qCDebug(zvImageLog).nospace() << "dist map time: " << timer.elapsed() << " ms"
+                                  << " Threads:" << 0;
 }
 
 void ZvImageMask::maskImage(QSharedPointer<ZvImage> image, float radius, ZvColor colour)

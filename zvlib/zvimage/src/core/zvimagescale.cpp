@@ -8,6 +8,7 @@
 // inside one 512-pixel tile, and rows are pinned, so tiled images work too.
 #include "core/zvimage.h"
 
+#include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "core/zvpixelcodec.h"
@@ -15,7 +16,6 @@
 #include "core/zvrowpin.h"
 #include "core/zvvec4.h"
 #include "progress/zvprogress.h"
-#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -55,13 +55,14 @@ class RowRing
 {
 public:
     RowRing(int slotCount, size_t floatsPerRow)
-        : m_slots(std::max(1, slotCount)), m_stride(floatsPerRow),
-          m_rows(size_t(m_slots) * floatsPerRow), m_rowOf(size_t(m_slots), -1)
+        : m_slots(std::max(1, slotCount))
+        , m_stride(floatsPerRow)
+        , m_rows(size_t(m_slots) * floatsPerRow)
+        , m_rowOf(size_t(m_slots), -1)
     {
     }
     // Pointer to row k; prepare(k, buffer) fills it when it is not there yet.
-    template <typename Prepare>
-    const float *row(int k, Prepare prepare)
+    template <typename Prepare> const float *row(int k, Prepare prepare)
     {
         const size_t slot = size_t(k % m_slots);
         float *p = m_rows.data() + slot * m_stride;
@@ -171,10 +172,19 @@ class TwoPassRows
 {
 public:
     TwoPassRows(ZvImage *src, ZvImage *dst, const ZvResampleTaps &tx, const ZvResampleTaps &ty)
-        : m_src(src), m_dst(dst), m_tx(tx), m_ty(ty), m_srcWidth(src->width()), m_w(dst->width()),
-          m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u), m_mid(size_t(m_srcWidth) * 4u),
-          m_out(size_t(m_w) * 4u), m_bytes(size_t(m_w) * size_t(dst->pixelBytes())),
-          m_rows(size_t(std::max(1, ty.maxCount()))), m_srcPin(src), m_dstPin(dst)
+        : m_src(src)
+        , m_dst(dst)
+        , m_tx(tx)
+        , m_ty(ty)
+        , m_srcWidth(src->width())
+        , m_w(dst->width())
+        , m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u)
+        , m_mid(size_t(m_srcWidth) * 4u)
+        , m_out(size_t(m_w) * 4u)
+        , m_bytes(size_t(m_w) * size_t(dst->pixelBytes()))
+        , m_rows(size_t(std::max(1, ty.maxCount())))
+        , m_srcPin(src)
+        , m_dstPin(dst)
     {
     }
 
@@ -394,12 +404,12 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     const ZvResampleTaps ty = ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true);
 
     runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress);
-    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms " << " Threads: " << n;
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms "
+                                  << " Threads: " << n;
     return finishProgress(progress);
 }
 
-bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w,
-                              unsigned h)
+bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w, unsigned h)
 {
     if (!src || src->width() == 0 || src->height() == 0)
         return false;

@@ -1,6 +1,7 @@
 // Sharpening, blur and unsharp mask of ZvImage, all in linear light.
 #include "core/zvimage.h"
 
+#include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "core/zvpixelcodec.h"
@@ -8,7 +9,6 @@
 #include "core/zvvec4.h"
 #include "geometry/zvrect.h"
 #include "progress/zvprogress.h"
-#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -75,8 +75,9 @@ std::vector<float> unsharpKernel(float radius)
 // The unsharp rule for one pixel: o is the source (linear, alpha raw), b the blur.
 inline void unsharpPixel(float *o, const float *b, float amount, float threshold)
 {
-    const double m = (std::fabs(double(o[0]) - b[0]) + std::fabs(double(o[1]) - b[1]) +
-                      std::fabs(double(o[2]) - b[2])) * (1.0 / 3.0);
+    const double m =
+        (std::fabs(double(o[0]) - b[0]) + std::fabs(double(o[1]) - b[1]) + std::fabs(double(o[2]) - b[2])) *
+        (1.0 / 3.0);
     if (amount * m > threshold) {
         o[0] = o[0] + amount * (o[0] - b[0]);
         o[1] = o[1] + amount * (o[1] - b[1]);
@@ -226,8 +227,8 @@ void ZvImage::applySharpening(QSharedPointer<ZvImage> dest, float amount)
 {
     if (!dest)
         return;
-    float k[9] = { -amount / 12, -amount / 6, -amount / 12, -amount / 6, 1 + amount, -amount / 6,
-                   -amount / 12, -amount / 6, -amount / 12 };
+    float k[9] = { -amount / 12, -amount / 6,  -amount / 12, -amount / 6, 1 + amount,
+                   -amount / 6,  -amount / 12, -amount / 6,  -amount / 12 };
     float sum = 0.0f;
     for (float v : k)
         sum += v;
@@ -278,7 +279,8 @@ void ZvImage::applyGaussianBlur(QSharedPointer<ZvImage> dest, float radius, QSha
             lockedRow = y;
         }
         for (int x = 0; x < w; ++x) {
-            const ZvRect window(std::max(0, x - h), std::max(0, y - h), std::min(w - 1, x + h), std::min(ht - 1, y + h));
+            const ZvRect window(std::max(0, x - h), std::max(0, y - h), std::min(w - 1, x + h),
+                                std::min(ht - 1, y + h));
             if (window != pinned) {
                 lockRectDiff(pinned, window);
                 pinned = window;

@@ -1,10 +1,10 @@
 #include "core/zvimagethread.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagelog.h"
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
-#include "core/zvimagelog.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>

@@ -7,10 +7,7 @@
 
 QThreadPool *const zvImageThreadPool = new QThreadPool;
 
-int zvImageTaskCount()
-{
-    return getCpuCount();
-}
+int zvImageTaskCount() { return getCpuCount(); }
 
 void zvSetImageTaskCount(int n)
 {

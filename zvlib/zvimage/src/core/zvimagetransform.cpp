@@ -2,6 +2,7 @@
 #include "core/zvimage.h"
 
 #include "core/zvimagegamma.h"
+#include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "core/zvmatrix3d.h"
@@ -9,7 +10,6 @@
 #include "core/zvrowpin.h"
 #include "geometry/zvrect.h"
 #include "progress/zvprogress.h"
-#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

@@ -13,10 +13,10 @@
 
 #include <memory>
 
+#include "core/zvimagelog.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
 #include "progress/zvprogress.h"
-#include "core/zvimagelog.h"
 
 bool ZvImage::load(const QString &path, QSharedPointer<ZvProgress> progress)
 {
@@ -153,32 +153,20 @@ bool ZvImage::save(const QString &path, QSharedPointer<ZvProgress> progress)
     return result;
 }
 
-QStringList ZvImage::imageFileExtentions()
-{
-    return ZvImageFormatRegistry::openableSuffixes();
-}
+QStringList ZvImage::imageFileExtentions() { return ZvImageFormatRegistry::openableSuffixes(); }
 
 QString ZvImage::imageFileFilterExtentions()
 {
     return QStringLiteral("*.") + imageFileExtentions().join(QStringLiteral(" *."));
 }
 
-QString ZvImage::imageFileFilter()
-{
-    return tr("Images (%1)").arg(imageFileFilterExtentions());
-}
+QString ZvImage::imageFileFilter() { return tr("Images (%1)").arg(imageFileFilterExtentions()); }
 
 QString ZvImage::imageFileFilterPlusSVGs()
 {
     return tr("Images (%1)").arg(imageFileFilterExtentions() + QStringLiteral(" *.svg"));
 }
 
-QString ZvImage::imageFileLoslessExtentions()
-{
-    return QStringLiteral("*.tif *.tiff *.png *.psb *.psd");
-}
+QString ZvImage::imageFileLoslessExtentions() { return QStringLiteral("*.tif *.tiff *.png *.psb *.psd"); }
 
-QString ZvImage::imageFileFormatName(QString suffix)
-{
-    return ZvImageFormatRegistry::displayName(suffix);
-}
+QString ZvImage::imageFileFormatName(QString suffix) { return ZvImageFormatRegistry::displayName(suffix); }

@@ -12,13 +12,13 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "core/zvimagelog.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtaskqueue.h"
 #include "tiled/zvtiledimage.h"
-#include "core/zvimagelog.h"
 
 ZvImageReaderWriter::ZvImageReaderWriter(ZvImage *image)
     : image(image)

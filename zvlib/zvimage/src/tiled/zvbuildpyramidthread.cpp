@@ -10,8 +10,7 @@ constexpr int TileSize = 512;
 constexpr int Half = 256;
 
 // 2 x 2 box average of one child into one quadrant of the destination.
-template <typename T, typename Sum>
-void reduceQuadrant(T *dst, const T *src, int qx, int qy)
+template <typename T, typename Sum> void reduceQuadrant(T *dst, const T *src, int qx, int qy)
 {
     for (int y = 0; y < Half; ++y) {
         const T *r0 = src + qint64(2 * y) * TileSize * 4;
@@ -28,8 +27,7 @@ void reduceQuadrant(T *dst, const T *src, int qx, int qy)
     }
 }
 
-template <typename T>
-void fillTopRight(T *dst)
+template <typename T> void fillTopRight(T *dst)
 {
     for (int y = 0; y < Half; ++y) {
         T *row = dst + qint64(y) * TileSize * 4;
@@ -39,16 +37,14 @@ void fillTopRight(T *dst)
     }
 }
 
-template <typename T>
-void fillBottom(T *dst, int x0, int x1)
+template <typename T> void fillBottom(T *dst, int x0, int x1)
 {
     const T *src = dst + qint64(Half - 1) * TileSize * 4;
     for (int y = Half; y < TileSize; ++y)
         std::memcpy(dst + (qint64(y) * TileSize + x0) * 4, src + x0 * 4, sizeof(T) * 4 * (x1 - x0));
 }
 
-template <typename T>
-void fillBottomRightFromLeft(T *dst)
+template <typename T> void fillBottomRightFromLeft(T *dst)
 {
     for (int y = Half; y < TileSize; ++y) {
         T *row = dst + qint64(y) * TileSize * 4;
@@ -74,21 +70,14 @@ ZvBuildPyramidThread::ZvBuildPyramidThread(ZvTiledImage *image, ZvBuildPyramidTa
 void ZvBuildPyramidThread::run()
 {
     switch (m_image->format()) {
-    case ZvImageFormat8:
-        runTmpl<quint8, quint32>();
-        break;
-    case ZvImageFormat16:
-        runTmpl<quint16, quint32>();
-        break;
-    case ZvImageFormatFloat:
-        runTmpl<float, float>();
-        break;
+    case ZvImageFormat8: runTmpl<quint8, quint32>(); break;
+    case ZvImageFormat16: runTmpl<quint16, quint32>(); break;
+    case ZvImageFormatFloat: runTmpl<float, float>(); break;
     }
     m_task->workerEnded();
 }
 
-template <typename T, typename Sum>
-void ZvBuildPyramidThread::runTmpl()
+template <typename T, typename Sum> void ZvBuildPyramidThread::runTmpl()
 {
     int level = 0;
     unsigned tx = 0, ty = 0;
@@ -99,8 +88,7 @@ void ZvBuildPyramidThread::runTmpl()
     }
 }
 
-template <typename T, typename Sum>
-void ZvBuildPyramidThread::buildTile(int level, unsigned tx, unsigned ty)
+template <typename T, typename Sum> void ZvBuildPyramidThread::buildTile(int level, unsigned tx, unsigned ty)
 {
     if (level < 1 || level >= m_image->levelCount())
         return;

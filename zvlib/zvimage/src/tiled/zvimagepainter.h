@@ -34,8 +34,8 @@ private:
     // report to the painter only while it is still set.
     struct Loads
     {
-        QAtomicInt pending { 0 };
-        std::recursive_mutex mutex;   // a slot may delete the painter
+        QAtomicInt pending{ 0 };
+        std::recursive_mutex mutex; // a slot may delete the painter
         ZvImagePainter *painter = nullptr;
     };
     QSharedPointer<Loads> m_loads;

@@ -114,8 +114,7 @@ public:
 protected:
     // Visits every row, pinning each band of 512 rows and letting its tiles go
     // after it: a whole-image pass must not hold the whole image in memory.
-    template <typename RowFn>
-    void forEachRowByBand(RowFn row)
+    template <typename RowFn> void forEachRowByBand(RowFn row)
     {
         const int h = height();
         for (int y = 0; y < h; ++y) {
@@ -129,8 +128,7 @@ protected:
         }
     }
 
-    template <typename T>
-    void rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation);
+    template <typename T> void rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation);
     void rotateTileJob(ZvTiledImage *dst, int index, int columns, int rotation);
     void lazyLoad(ZvImageTile *tile);
     void swapRead(ZvImageTile *tile);

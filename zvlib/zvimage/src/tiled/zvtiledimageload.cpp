@@ -11,10 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/zvimagelog.h"
 #include "formats/zvimagereaderwriter.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvtiledimagemanager.h"
-#include "core/zvimagelog.h"
 
 void ZvTiledImage::loadTile(ZvImageTile *tile, bool addRef, bool keepLocked)
 {
@@ -37,12 +37,8 @@ void ZvTiledImage::loadTile(ZvImageTile *tile, bool addRef, bool keepLocked)
             break;
         }
         case TileFromLoader:
-        case TileLazy:
-            lazyLoad(tile);
-            break;
-        case TileSwappedOut:
-            swapRead(tile);
-            break;
+        case TileLazy: lazyLoad(tile); break;
+        case TileSwappedOut: swapRead(tile); break;
         default:
             // A state that should come with a block (a row marked before it was
             // pinned): give it one with defined content rather than none.
@@ -152,9 +148,7 @@ void ZvTiledImage::saveTile(ZvImageTile *tile)
         switch (tile->state()) {
         case TileEmpty:
         case TileFromLoader:
-        case TileLazy:
-            tile->freeData();
-            break;
+        case TileLazy: tile->freeData(); break;
         case TileSwappedIn:
             if (tile->isChanged()) {
                 if (writeChangedTile(tile))
@@ -168,8 +162,7 @@ void ZvTiledImage::saveTile(ZvImageTile *tile)
             if (writeChangedTile(tile))
                 tile->freeData();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     tile->mutex()->unlock();
@@ -238,8 +231,8 @@ QString swapFolder()
 
 QString ZvTiledImage::tempFileName()
 {
-    return swapFolder() + QStringLiteral("/%1.%2_XXXXXXXXX").arg(QLatin1String(SwapPrefix))
-                                                            .arg(QCoreApplication::applicationPid());
+    return swapFolder() +
+           QStringLiteral("/%1.%2_XXXXXXXXX").arg(QLatin1String(SwapPrefix)).arg(QCoreApplication::applicationPid());
 }
 
 void ZvTiledImage::cleanTempFiles()

@@ -11,10 +11,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "core/zvimagelog.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
-#include "core/zvimagelog.h"
 
 namespace {
 ZvTiledImageManager *managerInstance()
@@ -32,15 +32,9 @@ uchar *allocBlock(size_t bytes)
     return p == MAP_FAILED ? nullptr : static_cast<uchar *>(p);
 }
 
-void freeBlock(uchar *block, size_t bytes)
-{
-    ::munmap(block, bytes);
-}
+void freeBlock(uchar *block, size_t bytes) { ::munmap(block, bytes); }
 
-int slotList(int depth)
-{
-    return depth == 1 || depth == 2 ? depth : 4;
-}
+int slotList(int depth) { return depth == 1 || depth == 2 ? depth : 4; }
 } // namespace
 
 ZvTiledImageManager *tiledImageManager = managerInstance();
@@ -177,15 +171,9 @@ QString ZvTiledImageManager::swapFileName()
     return m_swapFileName;
 }
 
-int ZvTiledImageManager::cacheSizeFor(qint64 physicalBytes)
-{
-    return std::max(400, int(physicalBytes >> 21));
-}
+int ZvTiledImageManager::cacheSizeFor(qint64 physicalBytes) { return std::max(400, int(physicalBytes >> 21)); }
 
-int ZvTiledImageManager::defaultCacheSize()
-{
-    return cacheSizeFor(getTotalSystemMemory());
-}
+int ZvTiledImageManager::defaultCacheSize() { return cacheSizeFor(getTotalSystemMemory()); }
 
 qint64 ZvTiledImageManager::takeSwapSlot(int depth, qint64 bytes, bool *resized)
 {
@@ -198,8 +186,9 @@ qint64 ZvTiledImageManager::takeSwapSlot(int depth, qint64 bytes, bool *resized)
     const qint64 slot = m_swapEnd;
     m_swapEnd += bytes;
     if (m_swapFd < 0 || ::ftruncate(m_swapFd, m_swapEnd) != 0) {
-        qCWarning(zvImageLog) << "error resize...: " << (m_swapFd < 0 ? QStringLiteral("no swap file")
-                                                           : QString::fromLocal8Bit(std::strerror(errno)));
+        qCWarning(zvImageLog) << "error resize...: "
+                              << (m_swapFd < 0 ? QStringLiteral("no swap file")
+                                               : QString::fromLocal8Bit(std::strerror(errno)));
         *resized = false;
     }
     return slot;
@@ -228,7 +217,8 @@ bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 byte
 {
     const int fd = swapFd();
     if (fd < 0) {
-        qCWarning(zvImageLog) << "error open...: " << "swap file not open";
+        qCWarning(zvImageLog) << "error open...: "
+                              << "swap file not open";
         return false;
     }
     swapWrites.fetch_add(1, std::memory_order_relaxed);
@@ -239,7 +229,7 @@ bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 byte
             continue;
         if (n <= 0) {
             qCWarning(zvImageLog) << "error write: " << done << "," << bytes << "," << slot << " ... "
-                       << QString::fromLocal8Bit(std::strerror(errno));
+                                  << QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
         done += n;
@@ -251,7 +241,8 @@ bool ZvTiledImageManager::readSwap(qint64 slot, uchar *block, qint64 bytes)
 {
     const int fd = swapFd();
     if (fd < 0) {
-        qCWarning(zvImageLog) << "error open! " << "swap file not open";
+        qCWarning(zvImageLog) << "error open! "
+                              << "swap file not open";
         return false;
     }
     swapReads.fetch_add(1, std::memory_order_relaxed);
@@ -266,16 +257,13 @@ bool ZvTiledImageManager::readSwap(qint64 slot, uchar *block, qint64 bytes)
     }
     if (done < bytes) {
         qCWarning(zvImageLog) << "error read: " << done << "," << bytes << "," << slot << " ... "
-                   << QString::fromLocal8Bit(std::strerror(errno));
+                              << QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     return true;
 }
 
-void ZvTiledImageManager::cleanCache()
-{
-    cleanCacheWithTiles();
-}
+void ZvTiledImageManager::cleanCache() { cleanCacheWithTiles(); }
 
 quint64 ZvTiledImageManager::chooseThreshold(const QVector<quint64> &stamps, qint64 total, qint64 unreferenced,
                                              quint64 oldest, quint64 newest, int limit)

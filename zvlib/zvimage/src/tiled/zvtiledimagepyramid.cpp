@@ -7,11 +7,11 @@
 
 #include <memory>
 
+#include "core/zvimagelog.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtask.h"
 #include "tiled/zvbuildpyramidthread.h"
-#include "core/zvimagelog.h"
 
 bool ZvTiledImage::buildPyramid(QSharedPointer<ZvProgress> progress)
 {

@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimage.h"
-#include "core/zvimagelog.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ const int bufferSize = 4096;
 // Rows handed to the library per call when it writes straight into the image.
 const int maxRowsPerCall = 16;
 const int maxMarkerPayload = 65519;
-const char exifHeader[] = "Exif\0\0";                         // 6 bytes
-const char xmpHeader[] = "http://ns.adobe.com/xap/1.0/";      // 28 bytes + NUL
-const char iccHeader[] = "ICC_PROFILE";                        // 11 bytes + NUL
-const char textHeader[] = "ZVImage";                           // 7 bytes + NUL
+const char exifHeader[] = "Exif\0\0";                    // 6 bytes
+const char xmpHeader[] = "http://ns.adobe.com/xap/1.0/"; // 28 bytes + NUL
+const char iccHeader[] = "ICC_PROFILE";                  // 11 bytes + NUL
+const char textHeader[] = "ZVImage";                     // 7 bytes + NUL
 const int exifHeaderSize = 6;
 const int xmpHeaderSize = 29;
 const int iccHeaderSize = 12;
@@ -90,11 +90,8 @@ void my_emit_message(j_common_ptr cinfo, int level)
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_JPEG_EOF:
-    case JWRN_BOGUS_PROGRESSION:
-        (*cinfo->err->error_exit)(cinfo);
-        break;
-    default:
-        break;
+    case JWRN_BOGUS_PROGRESSION: (*cinfo->err->error_exit)(cinfo); break;
+    default: break;
     }
     if (cinfo->err->num_warnings++ == 0) {
         char text[JMSG_LENGTH_MAX];
@@ -500,8 +497,8 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
             return;
         }
         // A hostile header may declare 65500 x 65500 pixels in a few bytes.
-        if (fileSize >= 0
-            && qint64(ctx.cinfo.image_width) * ctx.cinfo.image_height > (fileSize + 1) * maxPixelsPerFileByte) {
+        if (fileSize >= 0 &&
+            qint64(ctx.cinfo.image_width) * ctx.cinfo.image_height > (fileSize + 1) * maxPixelsPerFileByte) {
             ctx.reject("JPEG declares %d x %d pixels, more than its data can hold", int(ctx.cinfo.image_width),
                        int(ctx.cinfo.image_height));
             return;
@@ -664,7 +661,8 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
     std::memset(&ctx.cinfo, 0, sizeof(ctx.cinfo));
     ctx.icc = image->iccProfile();
     if ((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload > 255) {
-        qCWarning(zvImageLog, "JPEG: ICC profile of %lld bytes is too large to embed", static_cast<long long>(ctx.icc.size()));
+        qCWarning(zvImageLog, "JPEG: ICC profile of %lld bytes is too large to embed",
+                  static_cast<long long>(ctx.icc.size()));
         ctx.icc.clear();
     }
     if (!image->m_textMap.isEmpty()) {

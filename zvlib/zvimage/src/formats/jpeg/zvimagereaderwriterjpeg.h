@@ -24,8 +24,7 @@ public:
 
     bool loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly);
     // Writes data as one or more markers, each header + at most 65519 bytes.
-    static void writeMarker(jpeg_compress_struct &cinfo, int marker, const QByteArray &header,
-                            const QByteArray &data);
+    static void writeMarker(jpeg_compress_struct &cinfo, int marker, const QByteArray &header, const QByteArray &data);
 
     static QStringList supportedFileExt();
     static QString libraryVersion();

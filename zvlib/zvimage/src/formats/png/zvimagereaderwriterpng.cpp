@@ -12,9 +12,9 @@
 
 #include <png.h>
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
-#include "core/zvimagelog.h"
 
 namespace {
 
@@ -63,20 +63,11 @@ png_voidp limitedMalloc(png_structp png, png_alloc_size_t size)
     return std::malloc(size);
 }
 
-void limitedFree(png_structp, png_voidp p)
-{
-    std::free(p);
-}
+void limitedFree(png_structp, png_voidp p) { std::free(p); }
 
-void pngErrorHandler(png_structp, png_const_charp message)
-{
-    qCWarning(zvImageLog) << "PNG Error" << message;
-}
+void pngErrorHandler(png_structp, png_const_charp message) { qCWarning(zvImageLog) << "PNG Error" << message; }
 
-void pngWarningHandler(png_structp, png_const_charp message)
-{
-    qCWarning(zvImageLog) << "PNG Warning" << message;
-}
+void pngWarningHandler(png_structp, png_const_charp message) { qCWarning(zvImageLog) << "PNG Warning" << message; }
 
 // Text chunks, EXIF and ICC profile into the image and its record.
 void readMetadata(ZvImage *image, png_structp png, png_infop info)
@@ -153,15 +144,9 @@ ZvImageReaderWriterPng::ZvImageReaderWriterPng(ZvImage *image)
 
 ZvImageReaderWriterPng::~ZvImageReaderWriterPng() = default;
 
-QString ZvImageReaderWriterPng::formatName() const
-{
-    return QStringLiteral("PNG");
-}
+QString ZvImageReaderWriterPng::formatName() const { return QStringLiteral("PNG"); }
 
-QStringList ZvImageReaderWriterPng::supportedFileExt()
-{
-    return { QStringLiteral("png") };
-}
+QStringList ZvImageReaderWriterPng::supportedFileExt() { return { QStringLiteral("png") }; }
 
 QString ZvImageReaderWriterPng::libraryVersion()
 {
@@ -189,9 +174,9 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
         return false;
     const qint64 deviceSize = dev->isSequential() ? 0 : dev->size();
     // Chunks come from the file; decompressed text may reach libpng's 8 MB chunk limit.
-    ZvPngMemoryLimit limit { png_alloc_size_t(deviceSize + 9 * 1024 * 1024) };
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit,
-                                               limitedMalloc, limitedFree);
+    ZvPngMemoryLimit limit{ png_alloc_size_t(deviceSize + 9 * 1024 * 1024) };
+    png_structp png =
+        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit, limitedMalloc, limitedFree);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -219,8 +204,8 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     int colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
     limit.maxBytes += png_alloc_size_t(width) * 16 + 1024; // row buffers of up to 16-bit RGBA
-    if (colorType != PNG_COLOR_TYPE_GRAY && colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_PALETTE
-        && colorType != PNG_COLOR_TYPE_RGB_ALPHA) {
+    if (colorType != PNG_COLOR_TYPE_GRAY && colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_PALETTE &&
+        colorType != PNG_COLOR_TYPE_RGB_ALPHA) {
         png_destroy_read_struct(&png, &info, nullptr);
         qCWarning(zvImageLog, "PNG: colour type %d is not supported", colorType);
         return false;

@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
-#include "progress/zvprogress.h"
 #include "core/zvimagelog.h"
+#include "progress/zvprogress.h"
 
 namespace {
 
 const int chunkRows = 64;
 const int bandRows = 512;
 const int tileWidth = 512;
-const int maxChannels = 56;       // Photoshop's own limits
+const int maxChannels = 56; // Photoshop's own limits
 const quint32 maxSide = 300000;
 const int modeGrayscale = 1;
 
@@ -67,15 +67,9 @@ ZvImageReaderWriterPsb::ZvImageReaderWriterPsb(ZvImage *image, int version)
 
 ZvImageReaderWriterPsb::~ZvImageReaderWriterPsb() = default;
 
-QString ZvImageReaderWriterPsb::formatName() const
-{
-    return QStringLiteral("Photoshop PSD/PSB");
-}
+QString ZvImageReaderWriterPsb::formatName() const { return QStringLiteral("Photoshop PSD/PSB"); }
 
-QStringList ZvImageReaderWriterPsb::supportedFileExt()
-{
-    return { QStringLiteral("psd"), QStringLiteral("psb") };
-}
+QStringList ZvImageReaderWriterPsb::supportedFileExt() { return { QStringLiteral("psd"), QStringLiteral("psb") }; }
 
 bool ZvImageReaderWriterPsb::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {
@@ -111,7 +105,8 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     qCDebug(zvImageLog).nospace() << "Size: " << width << "x" << height << "," << depth << " m:" << colorMode;
 
     if (width == 0 || height == 0 || width > maxSide || height > maxSide)
-        return fail(progress, QCoreApplication::translate("PSD", "The image size %1 x %2 is invalid.").arg(width).arg(height));
+        return fail(progress,
+                    QCoreApplication::translate("PSD", "The image size %1 x %2 is invalid.").arg(width).arg(height));
     if (channels < 1 || channels > maxChannels)
         return fail(progress, QCoreApplication::translate("PSD", "The channel count %1 is invalid.").arg(channels));
 
@@ -121,12 +116,17 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     // Even perfectly packed rows need this much file: a header that claims
     // more pixels than that is not allocated for.
     if (qint64(fileChannels) * height * minPackedLength(fileRowBytes) > fileSize)
-        return fail(progress, QCoreApplication::translate("PSD", "The image size %1 x %2 does not fit the file.").arg(width).arg(height));
+        return fail(
+            progress,
+            QCoreApplication::translate("PSD", "The image size %1 x %2 does not fit the file.").arg(width).arg(height));
 
     if (!initImage(int(width), int(height), format))
-        return fail(progress, QCoreApplication::translate("PSD", "The image does not match the size or depth of the file."));
+        return fail(progress,
+                    QCoreApplication::translate("PSD", "The image does not match the size or depth of the file."));
     if (image->width() != int(width) || image->height() != int(height))
-        return fail(progress, QCoreApplication::translate("PSD", "Not enough memory for an image of %1 x %2.").arg(width).arg(height));
+        return fail(
+            progress,
+            QCoreApplication::translate("PSD", "Not enough memory for an image of %1 x %2.").arg(width).arg(height));
 
     const qint64 colorModeSize = readInt32();
     qCDebug(zvImageLog) << "Color mode size: " << colorModeSize;
@@ -159,10 +159,12 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
             const qint64 entries = qint64(channels) * height;
             const qint64 tableSize = entries * countSize;
             if (tableSize > fileSize - io->pos())
-                return fail(progress, QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
+                return fail(progress,
+                            QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
             const QByteArray table = io->read(tableSize);
             if (table.size() != tableSize)
-                return fail(progress, QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
+                return fail(progress,
+                            QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
             const uchar *t = reinterpret_cast<const uchar *>(table.constData());
             // Only the channels that are read need their rows located; they come first.
             // Writers pack less tightly than they could (short literal runs, no-op
@@ -177,15 +179,18 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
                 if (count < 0 || count > INT_MAX)
                     return fail(progress, QCoreApplication::translate("PSD", "A packed row length is invalid."));
                 if (count > fileSize - position)
-                    return fail(progress, QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
+                    return fail(progress,
+                                QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
                 rowByteCounts.append(int(count));
                 rowOffsets.append(position);
                 position += count;
             }
             if (position > fileSize)
-                return fail(progress, QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
+                return fail(progress,
+                            QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
         } else if (compression != 0) {
-            return fail(progress, QCoreApplication::translate("PSD", "The compression %1 is not supported.").arg(compression));
+            return fail(progress,
+                        QCoreApplication::translate("PSD", "The compression %1 is not supported.").arg(compression));
         }
         dataStart = io->pos();
         composite = !io->atEnd();
@@ -193,7 +198,8 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
             return fail(progress, QCoreApplication::translate("PSD", "The image data are truncated."));
     }
     if (!composite) {
-        const QString message = QCoreApplication::translate("PSD", "No composite image. Please save with 'Maximize Compatibility'!");
+        const QString message =
+            QCoreApplication::translate("PSD", "No composite image. Please save with 'Maximize Compatibility'!");
         qCWarning(zvImageLog).noquote() << message;
         if (progress)
             progress->reportError(message);
@@ -234,8 +240,8 @@ bool ZvImageReaderWriterPsb::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
         ++counters[y / bandRows];
     }
 
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> damaged { false };
+    std::atomic<bool> cancel{ false };
+    std::atomic<bool> damaged{ false };
     auto work = [&](int i) {
         const int y = chunks.at(i);
         if (damaged)
@@ -265,10 +271,7 @@ bool ZvImageReaderWriterPsb::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
     return !cancel;
 }
 
-bool ZvImageReaderWriterPsb::readTileRow(unsigned int y)
-{
-    return readTileLines(y, bandRows);
-}
+bool ZvImageReaderWriterPsb::readTileRow(unsigned int y) { return readTileLines(y, bandRows); }
 
 void ZvImageReaderWriterPsb::closeFile()
 {
@@ -276,10 +279,7 @@ void ZvImageReaderWriterPsb::closeFile()
     rowBuffers.clear();
 }
 
-bool ZvImageReaderWriterPsb::keep()
-{
-    return keepFile;
-}
+bool ZvImageReaderWriterPsb::keep() { return keepFile; }
 
 bool ZvImageReaderWriterPsb::readTileLines(unsigned int y, unsigned int count)
 {
@@ -508,8 +508,8 @@ bool ZvImageReaderWriterPsb::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
                     plane[4 * x + 3] = uchar(bits);
                 }
             }
-            ioOk = io->seek(dataStart + planeBytes * (qint64(h) * c + y))
-                && io->write(reinterpret_cast<const char *>(plane.data()), planeBytes) == planeBytes;
+            ioOk = io->seek(dataStart + planeBytes * (qint64(h) * c + y)) &&
+                   io->write(reinterpret_cast<const char *>(plane.data()), planeBytes) == planeBytes;
         }
     }
     if (lockedRow >= 0) {
@@ -551,10 +551,7 @@ quint32 ZvImageReaderWriterPsb::readUInt32()
     return be32(b);
 }
 
-int ZvImageReaderWriterPsb::readInt32()
-{
-    return int(readUInt32());
-}
+int ZvImageReaderWriterPsb::readInt32() { return int(readUInt32()); }
 
 long long ZvImageReaderWriterPsb::readInt64()
 {

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "metadata/zvimagemetadata.h"
 #include "core/zvimagelog.h"
+#include "metadata/zvimagemetadata.h"
 
 namespace {
 
@@ -74,17 +74,10 @@ void ZvImageReaderWriter::decodeImageResources(QByteArray resources)
                 --thumbnailDepth;
             }
             break;
-        case resIccProfile:
-            image->setIccProfile(data);
-            break;
-        case resExif:
-            image->decodeExif(data);
-            break;
-        case resXmp:
-            image->decodeXmp(data);
-            break;
-        default:
-            break;
+        case resIccProfile: image->setIccProfile(data); break;
+        case resExif: image->decodeExif(data); break;
+        case resXmp: image->decodeXmp(data); break;
+        default: break;
         }
 
         p = start + size;

@@ -16,12 +16,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/zvimagelog.h"
 #include "formats/zvimagemeta.h"
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimage.h"
-#include "core/zvimagelog.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ QMutex lastErrorMutex;
 QString lastErrorText;
 
 // The device passed as libtiff's client data.
-QIODevice *dev(thandle_t handle)
-{
-    return static_cast<QIODevice *>(handle);
-}
+QIODevice *dev(thandle_t handle) { return static_cast<QIODevice *>(handle); }
 
 tmsize_t zvtiffReadProc(thandle_t handle, void *buffer, tmsize_t size)
 {
@@ -69,19 +66,11 @@ int zvtiffCloseProc(thandle_t)
     return 0; // the device belongs to the caller
 }
 
-toff_t zvtiffSizeProc(thandle_t handle)
-{
-    return toff_t(dev(handle)->size());
-}
+toff_t zvtiffSizeProc(thandle_t handle) { return toff_t(dev(handle)->size()); }
 
-int zvtiffMapProc(thandle_t, void **, toff_t *)
-{
-    return 0;
-}
+int zvtiffMapProc(thandle_t, void **, toff_t *) { return 0; }
 
-void zvtiffUnmapProc(thandle_t, void *, toff_t)
-{
-}
+void zvtiffUnmapProc(thandle_t, void *, toff_t) {}
 
 QString formatMessage(const char *format, va_list arguments)
 {
@@ -90,10 +79,7 @@ QString formatMessage(const char *format, va_list arguments)
     return QString::fromLocal8Bit(text);
 }
 
-bool readSetting(const char *key)
-{
-    return QSettings().value(QLatin1String(key), true).toBool();
-}
+bool readSetting(const char *key) { return QSettings().value(QLatin1String(key), true).toBool(); }
 
 QString textTag(TIFF *tiff, ttag_t tag)
 {
@@ -116,8 +102,8 @@ ZvImageReaderWriterTiff::ZvImageReaderWriterTiff(ZvImage *image)
 {
     QSettings settings;
     compressionName = settings.value(QStringLiteral("general/%1").arg(QStringLiteral("compresstiff")), false).toBool()
-        ? QStringLiteral("deflate")
-        : QStringLiteral("none");
+                          ? QStringLiteral("deflate")
+                          : QStringLiteral("none");
     if (image && image->m_options.contains("compress"))
         compressionName = image->m_options.value("compress").toString();
     compressionName = compressionName.toLower();
@@ -130,20 +116,14 @@ ZvImageReaderWriterTiff::~ZvImageReaderWriterTiff()
     bufferPool.clear();
 }
 
-QString ZvImageReaderWriterTiff::formatName() const
-{
-    return QStringLiteral("TIFF");
-}
+QString ZvImageReaderWriterTiff::formatName() const { return QStringLiteral("TIFF"); }
 
 QStringList ZvImageReaderWriterTiff::supportedFileExt()
 {
     return { QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("btf") };
 }
 
-bool ZvImageReaderWriterTiff::keep()
-{
-    return keepOpen;
-}
+bool ZvImageReaderWriterTiff::keep() { return keepOpen; }
 
 QString ZvImageReaderWriterTiff::lastError()
 {
@@ -281,8 +261,8 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
         closeFile();
         return false;
     }
-    const bool ownLayout = rgbInterleaved && samplesPerPixel >= 3
-        && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
+    const bool ownLayout =
+        rgbInterleaved && samplesPerPixel >= 3 && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
     if (!ownLayout && samplesPerPixel > 16) {
         qCWarning(zvImageLog) << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
         closeFile();
@@ -307,9 +287,10 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
         }
     }
 
-    if (!qobject_cast<ZvImageMeta *>(image)
-        && !plausibleSize(width, height, samplesPerPixel, bitsPerSample, compression, fileSize)) {
-        qCWarning(zvImageLog) << "TIFF: a file of" << fileSize << "bytes cannot hold an image of" << width << "x" << height;
+    if (!qobject_cast<ZvImageMeta *>(image) &&
+        !plausibleSize(width, height, samplesPerPixel, bitsPerSample, compression, fileSize)) {
+        qCWarning(zvImageLog) << "TIFF: a file of" << fileSize << "bytes cannot hold an image of" << width << "x"
+                              << height;
         closeFile();
         return false;
     }
@@ -363,8 +344,8 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 QByteArray thumbBytes = next->getThumbnailData();
                 if (!thumbBytes.isEmpty()) {
                     ZvImage thumb;
-                    if (thumb.fromData(&thumbBytes, QSharedPointer<ZvProgress>()) && thumb.width() > 0
-                        && thumb.height() > 0)
+                    if (thumb.fromData(&thumbBytes, QSharedPointer<ZvProgress>()) && thumb.width() > 0 &&
+                        thumb.height() > 0)
                         image->setThumb(thumb.toQImage());
                 }
             }
@@ -383,8 +364,8 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     }
 
     toff_t gpsOffset = 0;
-    if (md && readSetting("zvimage/exif/readgps") && TIFFGetField(tiff, TIFFTAG_GPSIFD, &gpsOffset) && gpsOffset > 0
-        && qint64(gpsOffset) < fileSize) {
+    if (md && readSetting("zvimage/exif/readgps") && TIFFGetField(tiff, TIFFTAG_GPSIFD, &gpsOffset) && gpsOffset > 0 &&
+        qint64(gpsOffset) < fileSize) {
         const qint64 back = device->pos();
         if (device->seek(qint64(gpsOffset))) {
             QSharedPointer<ZvTiffIFD> ifd(new ZvTiffIFD(device));
@@ -421,14 +402,14 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
 
     qCDebug(zvImageLog) << "TIFF Tiles " << tileWidth << " x " << tileLength;
     qCDebug(zvImageLog) << "Format: BitsPerSample " << bitsPerSample << ", Samples per Pixel " << samplesPerPixel
-             << ", Planar " << planarConfig << ", Photometric " << photometric;
+                        << ", Planar " << planarConfig << ", Photometric " << photometric;
 
     premultiplied = false;
     if (samplesPerPixel == 4) {
         quint16 extraCount = 0;
         quint16 *extra = nullptr;
-        if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount == 1 && extra
-            && extra[0] == EXTRASAMPLE_ASSOCALPHA)
+        if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount == 1 && extra &&
+            extra[0] == EXTRASAMPLE_ASSOCALPHA)
             premultiplied = true;
     }
 
@@ -457,9 +438,9 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 TIFFGetField(tiff, TIFFTAG_PREDICTOR, &prd);
                 TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw);
                 TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tl);
-                if (!TIFFIsTiled(tiff) || bps != bitsPerSample || spp != samplesPerPixel || pm != photometric
-                    || pc != planarConfig || int(cmp) != compression || int(prd) != predictor || tw != tileWidth
-                    || tl != tileLength) {
+                if (!TIFFIsTiled(tiff) || bps != bitsPerSample || spp != samplesPerPixel || pm != photometric ||
+                    pc != planarConfig || int(cmp) != compression || int(prd) != predictor || tw != tileWidth ||
+                    tl != tileLength) {
                     qCDebug(zvImageLog) << "TIFF directory" << levelSizes.size() << "is not a level of this image";
                     fileHasPyramid = false;
                     break;

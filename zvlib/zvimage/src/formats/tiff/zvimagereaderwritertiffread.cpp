@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "core/zvrowpin.h"
 #include "formats/psd/zvimagereaderwriterpsb.h"
 #include "progress/zvprogress.h"
@@ -21,7 +22,6 @@
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
-#include "core/zvimagelog.h"
 
 namespace {
 
@@ -66,14 +66,14 @@ bool ZvImageReaderWriterTiff::load(QIODevice *device, QSharedPointer<ZvProgress>
     if (stripLayout) {
         keepOpen = false;
         bool ok;
-        const bool ownCodec = compression == COMPRESSION_NONE || compression == COMPRESSION_LZW
-            || compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_PACKBITS;
+        const bool ownCodec = compression == COMPRESSION_NONE || compression == COMPRESSION_LZW ||
+                              compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_PACKBITS;
         const bool ownPredictor = predictor == PREDICTOR_NONE || predictor == PREDICTOR_HORIZONTAL;
         quint32 rows = 0;
         TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
         const qint64 stripRows = qBound<qint64>(1, qint64(rows), qint64(image->height()));
-        if (ownCodec && ownPredictor && (samplesPerPixel == 3 || samplesPerPixel == 4)
-            && (stripRows * qint64(bytesPerRow) <= maxOwnStripBytes || compression == COMPRESSION_NONE))
+        if (ownCodec && ownPredictor && (samplesPerPixel == 3 || samplesPerPixel == 4) &&
+            (stripRows * qint64(bytesPerRow) <= maxOwnStripBytes || compression == COMPRESSION_NONE))
             ok = readAllStrips(progress);
         else
             ok = readAllRows(progress);
@@ -199,9 +199,8 @@ bool ZvImageReaderWriterTiff::readTileRow(unsigned int y)
         {
             QMutexLocker locker(&tiffMutex);
             changeTiffDir(0);
-            got = TIFFScanlineSize64(tiff) <= uint64_t(buffer->size())
-                ? TIFFReadScanline(tiff, row, quint32(r), 0)
-                : -1;
+            got =
+                TIFFScanlineSize64(tiff) <= uint64_t(buffer->size()) ? TIFFReadScanline(tiff, row, quint32(r), 0) : -1;
         }
         if (got != 1) {
             ok = false;
@@ -347,8 +346,7 @@ void ZvImageReaderWriterTiff::swapSamples(uchar *data, qint64 count, int bytesPe
     }
 }
 
-template <typename T>
-static void accumulateRows(uchar *data, int rows, int width, int samples)
+template <typename T> static void accumulateRows(uchar *data, int rows, int width, int samples)
 {
     const qint64 rowSamples = qint64(width) * samples;
     for (int r = 0; r < rows; ++r) {
@@ -389,8 +387,8 @@ bool ZvImageReaderWriterTiff::decodeStrip(int strip, int rowsPerStrip, int strip
         const uint64_t *counts = nullptr;
         const uint64_t *offsets = nullptr;
         const int available = int(TIFFNumberOfStrips(tiff));
-        if (TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts) && TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets)
-            && counts && offsets) {
+        if (TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts) &&
+            TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) && counts && offsets) {
             if (singleSplit && available >= 1) {
                 offset = qint64(offsets[0]) + fileRowBytes * first;
                 length = needed;
@@ -435,14 +433,11 @@ bool ZvImageReaderWriterTiff::decodeStrip(int strip, int rowsPerStrip, int strip
         produced = unpack(src, dst, int(qMin<qint64>(length, INT_MAX)), int(qMin<qint64>(capacity, INT_MAX)));
         break;
     case COMPRESSION_LZW:
-        produced = decode_lzw(QByteArray::fromRawData(raw->constData(), length), dst,
-                              int(qMin<qint64>(capacity, INT_MAX)));
+        produced =
+            decode_lzw(QByteArray::fromRawData(raw->constData(), length), dst, int(qMin<qint64>(capacity, INT_MAX)));
         break;
-    case COMPRESSION_ADOBE_DEFLATE:
-        produced = inflateOnce(src, length, dst, capacity);
-        break;
-    default:
-        break;
+    case COMPRESSION_ADOBE_DEFLATE: produced = inflateOnce(src, length, dst, capacity); break;
+    default: break;
     }
     bufferPool.push(raw);
     if (produced < needed) {
@@ -483,8 +478,8 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
 
     QElapsedTimer timer;
     timer.start();
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> failed { false };
+    std::atomic<bool> cancel{ false };
+    std::atomic<bool> failed{ false };
     QMutex mutex;
     QString firstError;
     std::vector<char> finished(size_t(height), 0);
@@ -627,10 +622,10 @@ bool ZvImageReaderWriterTiff::readTile(ZvImageTile *tile)
 
     // Our own decoding only where libtiff would do nothing more than decompress.
     bool done = false;
-    const bool direct = tileWidth == 512 && tileLength == 512
-        && (compression == COMPRESSION_NONE || compression == COMPRESSION_LZW
-            || compression == COMPRESSION_ADOBE_DEFLATE)
-        && predictor == PREDICTOR_NONE && (!byteSwapped || bytesPerSample == 1);
+    const bool direct = tileWidth == 512 && tileLength == 512 &&
+                        (compression == COMPRESSION_NONE || compression == COMPRESSION_LZW ||
+                         compression == COMPRESSION_ADOBE_DEFLATE) &&
+                        predictor == PREDICTOR_NONE && (!byteSwapped || bytesPerSample == 1);
     if (direct) {
         qint64 offset = 0, length = 0;
         {
@@ -639,8 +634,8 @@ bool ZvImageReaderWriterTiff::readTile(ZvImageTile *tile)
             const ttile_t t = TIFFComputeTile(tiff, quint32(x), quint32(y), 0, 0);
             const uint64_t *counts = nullptr;
             const uint64_t *offsets = nullptr;
-            if (t < TIFFNumberOfTiles(tiff) && TIFFGetField(tiff, TIFFTAG_TILEBYTECOUNTS, &counts)
-                && TIFFGetField(tiff, TIFFTAG_TILEOFFSETS, &offsets) && counts && offsets) {
+            if (t < TIFFNumberOfTiles(tiff) && TIFFGetField(tiff, TIFFTAG_TILEBYTECOUNTS, &counts) &&
+                TIFFGetField(tiff, TIFFTAG_TILEOFFSETS, &offsets) && counts && offsets) {
                 offset = qint64(qMin<uint64_t>(offsets[t], uint64_t(LLONG_MAX)));
                 length = qint64(qMin<uint64_t>(counts[t], uint64_t(LLONG_MAX)));
             }
@@ -652,8 +647,8 @@ bool ZvImageReaderWriterTiff::readTile(ZvImageTile *tile)
             if (readRaw(offset, length, buffer)) {
                 qint64 produced = -1;
                 if (compression == COMPRESSION_ADOBE_DEFLATE)
-                    produced = inflateOnce(reinterpret_cast<const uchar *>(buffer->constData()), length, memory,
-                                           tileBytes);
+                    produced =
+                        inflateOnce(reinterpret_cast<const uchar *>(buffer->constData()), length, memory, tileBytes);
                 else if (compression == COMPRESSION_LZW)
                     produced = decode_lzw(QByteArray::fromRawData(buffer->constData(), length), memory, int(tileBytes));
                 else if (length >= fileTileBytes) {
@@ -700,7 +695,7 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
     const qint64 totalBits = qint64(in.size()) * 8;
     qint64 bitPos = 0;
     qint64 bytePos = 0;
-    quint64 acc = 0;   // bits not yet taken are the low accBits bits
+    quint64 acc = 0; // bits not yet taken are the low accBits bits
     int accBits = 0;
     int nextCode = 258;
     int previous = -1;

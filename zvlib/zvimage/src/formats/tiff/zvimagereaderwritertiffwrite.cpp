@@ -16,11 +16,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
-#include "core/zvimagelog.h"
 
 namespace {
 
@@ -217,8 +217,8 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
         // a write-only target (a save file) gets the finished bytes copied over.
         auto *fileDevice = qobject_cast<QFileDevice *>(device);
         const QString folder = fileDevice && !fileDevice->fileName().isEmpty()
-            ? QFileInfo(fileDevice->fileName()).absolutePath()
-            : QDir::tempPath();
+                                   ? QFileInfo(fileDevice->fileName()).absolutePath()
+                                   : QDir::tempPath();
         QTemporaryFile scratch(folder + QStringLiteral("/zvtiff-XXXXXX.tmp"));
         if (!scratch.open()) {
             report(progress, scratch.errorString());
@@ -260,8 +260,8 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
     const qint64 converted = qint64(depth) * (writeAlpha ? 4 : 3) * pixelsPerTile;
     std::vector<uchar> buffer(size_t(depth) << 20);
     const bool parallelDeflate = compressionName == QLatin1String("deflate");
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> failed { false };
+    std::atomic<bool> cancel{ false };
+    std::atomic<bool> failed{ false };
     int earlierTiles = 0;
 
     auto convert = [&](ZvImageTile *tile, uchar *out) {

@@ -1,7 +1,7 @@
 #include "metadata/exif/zvtiffifd.h"
 
-#include "metadata/exif/zvtifftag.h"
 #include "core/zvimagelog.h"
+#include "metadata/exif/zvtifftag.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -28,10 +28,7 @@ ZvTiffIFD::ZvTiffIFD(QIODevice *device)
 {
 }
 
-ZvTiffIFD::~ZvTiffIFD()
-{
-    qDeleteAll(tags);
-}
+ZvTiffIFD::~ZvTiffIFD() { qDeleteAll(tags); }
 
 bool ZvTiffIFD::seekTo(qint64 pos)
 {
@@ -40,10 +37,7 @@ bool ZvTiffIFD::seekTo(qint64 pos)
     return device->seek(pos);
 }
 
-bool ZvTiffIFD::canWrite() const
-{
-    return device && device->isWritable();
-}
+bool ZvTiffIFD::canWrite() const { return device && device->isWritable(); }
 
 quint16 ZvTiffIFD::readUInt16()
 {
@@ -170,10 +164,7 @@ QString ZvTiffIFD::getAsciiTag(int number) const
     return QString::fromLatin1(entry->data).remove(QChar(0));
 }
 
-void ZvTiffIFD::setAsciiTag(int number, const QString &text)
-{
-    setAsciiTag(number, text.trimmed().toLatin1());
-}
+void ZvTiffIFD::setAsciiTag(int number, const QString &text) { setAsciiTag(number, text.trimmed().toLatin1()); }
 
 void ZvTiffIFD::setAsciiTag(int number, QByteArray bytes)
 {
@@ -327,10 +318,7 @@ void ZvTiffIFD::setHeading(double v)
         setHundredths(entry, v);
 }
 
-bool ZvTiffIFD::hasHeading() const
-{
-    return tag(17) != nullptr;
-}
+bool ZvTiffIFD::hasHeading() const { return tag(17) != nullptr; }
 
 QDateTime ZvTiffIFD::getGpsTimestamp()
 {

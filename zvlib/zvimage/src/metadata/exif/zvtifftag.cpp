@@ -1,7 +1,7 @@
 #include "metadata/exif/zvtifftag.h"
 
-#include "metadata/exif/zvtiffifd.h"
 #include "core/zvimagelog.h"
+#include "metadata/exif/zvtiffifd.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -66,27 +66,32 @@ ZvTiffTag::ZvTiffTag(ZvTiffIFD *ifd)
 int ZvTiffTag::typeLen() const
 {
     switch (type) {
-    case Byte: case Ascii: case SByte: case Undefined: return 1;
-    case Short: case SShort: return 2;
-    case Long: case SLong: case Float: return 4;
-    case Rational: case SRational: case Double: return 8;
+    case Byte:
+    case Ascii:
+    case SByte:
+    case Undefined: return 1;
+    case Short:
+    case SShort: return 2;
+    case Long:
+    case SLong:
+    case Float: return 4;
+    case Rational:
+    case SRational:
+    case Double: return 8;
     default: return 0;
     }
 }
 
 QString ZvTiffTag::typeAsString() const
 {
-    static const char *const names[] = { "Byte", "Ascii", "Short", "Long", "Rational", "SByte",
-                                         "Undefined", "SShort", "SLong", "SRational", "Float", "Double" };
+    static const char *const names[] = { "Byte",      "Ascii",  "Short", "Long",      "Rational", "SByte",
+                                         "Undefined", "SShort", "SLong", "SRational", "Float",    "Double" };
     if (type < 1 || type > 12)
         return QString();
     return QLatin1String(names[type - 1]);
 }
 
-quint64 ZvTiffTag::valueSize() const
-{
-    return quint64(typeLen()) * quint64(count);
-}
+quint64 ZvTiffTag::valueSize() const { return quint64(typeLen()) * quint64(count); }
 
 bool ZvTiffTag::readEntry()
 {
@@ -138,9 +143,7 @@ QString ZvTiffTag::asString() const
     QString value;
     switch (type) {
     case Ascii:
-    case Undefined:
-        value = QString::fromLatin1(data).remove(QChar(0));
-        break;
+    case Undefined: value = QString::fromLatin1(data).remove(QChar(0)); break;
     case Rational:
     case SRational:
         if (count == 1) {
@@ -152,17 +155,15 @@ QString ZvTiffTag::asString() const
             value = parts.join(QStringLiteral(", "));
         }
         break;
-    case SByte: case SShort: case SLong:
-        value = QString::number(dataInt32());
-        break;
-    case Float: case Double:
-        value = QStringLiteral("float....");
-        break;
-    case Byte: case Short: case Long:
-        value = QString::number(dataUInt32());
-        break;
-    default:
-        break;
+    case SByte:
+    case SShort:
+    case SLong: value = QString::number(dataInt32()); break;
+    case Float:
+    case Double: value = QStringLiteral("float...."); break;
+    case Byte:
+    case Short:
+    case Long: value = QString::number(dataUInt32()); break;
+    default: break;
     }
     return QStringLiteral("Tag: 0x%1, Type: %2, Cnt: %3 -> data: %4")
         .arg(tag, 4, 16, QLatin1Char('0'))
@@ -175,16 +176,15 @@ quint32 ZvTiffTag::dataUInt32() const
 {
     const char *p = valueField.constData();
     switch (type) {
-    case Byte: case SByte: return quint8(p[0]);
-    case Short: case SShort: return get16(p, ifd->littleEndian);
+    case Byte:
+    case SByte: return quint8(p[0]);
+    case Short:
+    case SShort: return get16(p, ifd->littleEndian);
     default: return get32(p, ifd->littleEndian);
     }
 }
 
-quint32 ZvTiffTag::dataUInt32Ofs() const
-{
-    return get32(valueField.constData(), ifd->littleEndian);
-}
+quint32 ZvTiffTag::dataUInt32Ofs() const { return get32(valueField.constData(), ifd->littleEndian); }
 
 quint32 ZvTiffTag::dataUInt32(const QByteArray &bytes, int offset) const
 {
@@ -218,8 +218,10 @@ void ZvTiffTag::setDataUInt32(quint32 value)
 {
     char *p = valueField.data();
     switch (type) {
-    case Byte: case SByte: p[0] = char(value); break;
-    case Short: case SShort: put16(p, quint16(value), ifd->littleEndian); break;
+    case Byte:
+    case SByte: p[0] = char(value); break;
+    case Short:
+    case SShort: put16(p, quint16(value), ifd->littleEndian); break;
     default: put32(p, value, ifd->littleEndian); break;
     }
     data = valueField;
@@ -258,10 +260,7 @@ void ZvTiffTag::setDataRationals(const QList<ZvRational> &values)
     }
 }
 
-bool ZvTiffTag::isDmsTriple() const
-{
-    return count == 3 && type == Rational && data.size() == 24;
-}
+bool ZvTiffTag::isDmsTriple() const { return count == 3 && type == Rational && data.size() == 24; }
 
 double ZvTiffTag::decodeLatLong() const
 {
