@@ -4,11 +4,13 @@
 // the same machine load) and prints the medians and their ratio.
 //
 //   compare_peers [runs]        default 9 runs per side and row
+//   compare_peers --memory      peak memory of a 20000 x 10000 tiled load
 //
 // Built only where pkg-config finds vips and libturbojpeg; not run by ctest.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -18,13 +20,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "tiled/zvtiledimage.h"
+#include "tiled/zvtiledimagemanager.h"
 
 namespace {
 
@@ -133,13 +139,51 @@ void difference(ZvImage &a, ZvImage &b, int *largest, double *mean)
     *mean = double(sum) / (double(a.width()) * a.height() * 3);
 }
 
+// Peak resident memory of this process in MiB.
+long peakMib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Child modes for the memory row: each runs alone in a fresh process.
+int memoryChild(const QString &mode, const QString &path, int limitMib)
+{
+    if (mode == QLatin1String("ours")) {
+        tiledImageManager->setMemoryLimit(limitMib);
+        ZvTiledImage image;
+        if (!image.load(path, {}))
+            return 1;
+    } else {
+        VipsImage *thumb = nullptr;
+        vipsCheck(vips_thumbnail(path.toLocal8Bit().constData(), &thumb, ViewW, nullptr));
+        g_object_unref(thumb);
+    }
+    std::printf("%ld\n", peakMib());
+    return 0;
+}
+
+long runChild(const QString &mode, const QString &path, int limitMib)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--memory-child"), mode, path, QString::number(limitMib) });
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1)
+    if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
+        runs = 0;
+    } else if (argc > 1 && std::strcmp(argv[1], "--memory-child") != 0) {
         runs = std::max(1, std::atoi(argv[1]));
+    }
     // Our scalers read their kernel from the settings: Lanczos-3, in a private store.
     QTemporaryDir settings;
     QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
@@ -148,6 +192,33 @@ int main(int argc, char **argv)
     QSettings().setValue(QStringLiteral("image/filter"), int(FilterLanczos3));
     if (VIPS_INIT(argv[0]))
         return 1;
+    if (argc == 5 && std::strcmp(argv[1], "--memory-child") == 0)
+        return memoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    if (runs == 0) {
+        // A 20000 x 10000 deflate strip TIFF loaded tiled under the cache limit, 8 threads.
+        QTemporaryDir big;
+        const QByteArray path = big.filePath(QStringLiteral("big.tif")).toLocal8Bit();
+        VipsImage *noise = nullptr, *grey = nullptr, *rgb = nullptr;
+        vipsCheck(vips_gaussnoise(&noise, 20000, 10000, "mean", 128.0, "sigma", 40.0, nullptr));
+        vipsCheck(vips_cast(noise, &grey, VIPS_FORMAT_UCHAR, nullptr));
+        VipsImage *bands[3] = { grey, grey, grey };
+        vipsCheck(vips_bandjoin(bands, &rgb, 3, nullptr));
+        vipsCheck(vips_tiffsave(rgb, path.constData(), "compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE, nullptr));
+        g_object_unref(rgb);
+        g_object_unref(grey);
+        g_object_unref(noise);
+        qputenv("VIPS_CONCURRENCY", "8");
+        zvSetImageTaskCount(8);
+        const long theirs = runChild(QStringLiteral("vips"), QString::fromLocal8Bit(path), 0);
+        for (int limit : { 256, 512, 1024 }) {
+            const long ours = runChild(QStringLiteral("ours"), QString::fromLocal8Bit(path), limit);
+            std::printf("20000 x 10000 tiled under %4d MiB: peak %ld MiB (%.2f x the limit); "
+                        "vips thumbnail peak %ld MiB\n",
+                        limit, ours, double(ours) / limit, theirs);
+        }
+        vips_shutdown();
+        return 0;
+    }
     QTemporaryDir dir;
 
     std::printf("%-58s %2s  %9s %9s  %5s\n", "job (6000 x 4000)", "th", "ours ms", "peer ms", "ratio");
