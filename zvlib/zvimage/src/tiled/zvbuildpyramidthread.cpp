@@ -16,13 +16,14 @@ template <typename T, typename Sum> void reduceQuadrant(T *dst, const T *src, in
         const T *r0 = src + qint64(2 * y) * TileSize * 4;
         const T *r1 = r0 + TileSize * 4;
         T *d = dst + (qint64(qy * Half + y) * TileSize + qx * Half) * 4;
-        for (int x = 0; x < Half * 4; ++x) {
-            const int c = x & 3;
-            const int px = (x >> 2) * 8 + c;
-            if constexpr (std::is_floating_point<T>::value)
-                d[x] = (((r0[px] + r0[px + 4]) + r1[px]) + r1[px + 4]) * 0.25f;
-            else
-                d[x] = T((Sum(r0[px]) + Sum(r0[px + 4]) + Sum(r1[px]) + Sum(r1[px + 4])) >> 2);
+        // Pixel by pixel with the channels unrolled: a shape the compiler vectorises.
+        for (int x = 0; x < Half; ++x, d += 4, r0 += 8, r1 += 8) {
+            for (int c = 0; c < 4; ++c) {
+                if constexpr (std::is_floating_point<T>::value)
+                    d[c] = (((r0[c] + r0[c + 4]) + r1[c]) + r1[c + 4]) * 0.25f;
+                else
+                    d[c] = T((Sum(r0[c]) + Sum(r0[c + 4]) + Sum(r1[c]) + Sum(r1[c + 4])) >> 2);
+            }
         }
     }
 }
