@@ -32,6 +32,8 @@
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
 
+#include "../benchpicture.h"
+
 namespace {
 
 const int W = 6000;
@@ -40,23 +42,11 @@ const int ViewW = 1600;
 const int ViewH = 1067;
 int runs = 9;
 
-// Smooth shapes with a little grain: compresses like a photograph.
 ZvImageSPtr picture()
 {
     static ZvImageSPtr img = [] {
         auto p = ZvImageSPtr::create(W, H, ZvImageFormat8, ZvColor(0, 0, 0, -1));
-        quint32 seed = 1;
-        for (int y = 0; y < H; ++y) {
-            uchar *d = p->data(0, unsigned(y), true);
-            for (int x = 0; x < W; ++x, d += 4) {
-                seed = seed * 1664525u + 1013904223u;
-                const int grain = int(seed >> 29);
-                d[0] = uchar(128 + 100 * std::sin(x * 0.003) * std::cos(y * 0.002) + grain);
-                d[1] = uchar(128 + 90 * std::sin((x + y) * 0.0015) + grain);
-                d[2] = uchar(((x / 40 + y / 40) & 1) ? 200 - grain : 60 + grain);
-                d[3] = 255;
-            }
-        }
+        paintBenchPicture(p.data());
         return p;
     }();
     return img;
