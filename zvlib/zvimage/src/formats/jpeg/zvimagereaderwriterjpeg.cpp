@@ -22,7 +22,8 @@
 
 namespace {
 
-const int bufferSize = 4096;
+// Device reads and writes go in blocks of this size: fewer calls for big files.
+const int bufferSize = 64 * 1024;
 // Rows handed to the library per call when it writes straight into the image.
 const int maxRowsPerCall = 16;
 const int maxMarkerPayload = 65519;
