@@ -558,7 +558,7 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
                 int got;
                 if (direct) {
                     // Never past the band's end, so its release below stays in step.
-                    const int wanted = std::min({ maxRowsPerCall, height - y, 512 - y % 512 });
+                    const int wanted = progress ? 1 : std::min({ maxRowsPerCall, height - y, 512 - y % 512 });
                     for (int k = 0; k < wanted; ++k)
                         rows[k] = image->data(0, unsigned(y + k), true);
                     got = int(jpeg_read_scanlines(&ctx.cinfo, rows, JDIMENSION(wanted)));
@@ -683,7 +683,8 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
             ctx.xmp.clear();
     }
     const bool plain = !qobject_cast<ZvTiledImage *>(image);
-    const int batch = plain ? maxRowsPerCall : 1;
+    // A progress is told and asked about cancelling at every row.
+    const int batch = plain && !progress ? maxRowsPerCall : 1;
     ctx.row.resize(size_t(width) * 4 * size_t(batch));
 
     ctx.dest.device = device;
