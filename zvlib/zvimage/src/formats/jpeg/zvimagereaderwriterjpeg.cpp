@@ -12,8 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include <jerror.h>
 #include <jpeglib.h>
+// After jpeglib.h: which messages exist depends on its configuration.
+#include <jerror.h>
 
 #include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"

@@ -10,6 +10,7 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -494,7 +495,7 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     if (qobject_cast<ZvTiledImage *>(image)) {
         const qint64 perTask = 2 * qint64(rps) * bytesPerRow;
         const qint64 budget = qint64(tiledImageManager->memoryLimit()) * (1 << 20) / 4;
-        running = int(qBound<qint64>(1, budget / qMax<qint64>(perTask, 1), running));
+        running = int(std::clamp<qint64>(budget / std::max<qint64>(perTask, 1), 1, running));
     }
     QSemaphore freeSlots(running);
 
