@@ -8,6 +8,10 @@ struct jpeg_compress_struct;
 // JPEG through libjpeg-turbo's classic interface, with our own source,
 // destination and error managers over a QIODevice. Reads 8-bit RGBA; carries
 // EXIF, XMP, the ICC profile and the image's text map (APP10 "ZVImage").
+// Reader option "decodesize" (QSize, in the image's m_options): decode at 1/2,
+// 1/4 or 1/8 of the file's size, the smallest that is still at least that big
+// in both directions (full size when the target is more than half); the caller
+// then filters to the exact size. loadMeta always reports the file's own size.
 class ZvImageReaderWriterJpeg : public ZvImageReaderWriter
 {
 public:
