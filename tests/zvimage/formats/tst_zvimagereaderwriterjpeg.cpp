@@ -619,12 +619,11 @@ void TestZvImageReaderWriterJpeg::djpegDecodesOurFiles()
 // A photograph-like file of the peer's own making (4:2:0, as cameras write).
 static QString peerJpeg(const QTemporaryDir &dir, const QString &name, const QStringList &options)
 {
-    const QString png = dir.filePath(name + ".png");
+    const QString ppm = dir.filePath(name + ".ppm");
     const QString jpg = dir.filePath(name + ".jpg");
-    if (!pattern(1003, 601)->toQImage().save(png))
+    if (!pattern(1003, 601)->toQImage().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"))
         return QString();
-    QByteArray out;
-    if (!run(tool("cjpeg"), options + QStringList{ "-outfile", jpg, png }))
+    if (!run(tool("cjpeg"), options + QStringList{ "-outfile", jpg, ppm }))
         return QString();
     return jpg;
 }
