@@ -674,7 +674,7 @@ void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg()
     QCOMPARE(image.width(), (1003 + denominator - 1) / denominator);
     QCOMPARE(image.height(), (601 + denominator - 1) / denominator);
     QByteArray out;
-    QVERIFY(run(tool("djpeg"), { "-scale", QStringLiteral("1/%1").arg(denominator), "-ppm", file }, &out));
+    QVERIFY(run(tool("djpeg"), { "-scale", QStringLiteral("1/%1").arg(denominator), "-pnm", file }, &out));
     const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(image.width()).arg(image.height()).toLatin1();
     QVERIFY(out.startsWith(header));
     QVERIFY(out.mid(header.size()) == rgbOf(image));
@@ -702,7 +702,7 @@ void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg()
     const QString file = peerJpeg(dir, "photo", options);
     QVERIFY(!file.isEmpty());
     QByteArray out;
-    QVERIFY(run(tool("djpeg"), { "-rgb", "-ppm", file }, &out));
+    QVERIFY(run(tool("djpeg"), { "-rgb", "-pnm", file }, &out));
     QVERIFY(out.startsWith("P6\n1003 601\n255\n"));
     // A plain image is filled in place, a tiled one through the row buffer.
     ZvImage image;
