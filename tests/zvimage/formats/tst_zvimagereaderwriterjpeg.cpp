@@ -652,7 +652,7 @@ void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg_data()
     // of 1/2, 1/4 and 1/8 that keeps it, never more.
     QTest::addColumn<QSize>("target");
     QTest::addColumn<int>("denominator");
-    QTest::newRow("just over half") << QSize(502, 300) << 1;
+    QTest::newRow("just over half") << QSize(503, 300) << 1;
     QTest::newRow("half") << QSize(502, 301) << 2;
     QTest::newRow("quarter") << QSize(250, 100) << 4;
     QTest::newRow("eighth") << QSize(126, 76) << 8;
