@@ -385,8 +385,8 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     std::vector<png_text> texts;
     for (auto it = image->m_textMap.constBegin(); it != image->m_textMap.constEnd(); ++it) {
         const QByteArray key = pngKeyword(it.key().toLatin1());
-        const bool latin1 = std::all_of(it.value().cbegin(), it.value().cend(),
-                                        [](QChar c) { return c.unicode() < 256; });
+        const bool latin1 =
+            std::all_of(it.value().cbegin(), it.value().cend(), [](QChar c) { return c.unicode() < 256; });
         textBytes << key << (latin1 ? it.value().toLatin1() : it.value().toUtf8());
         png_text t = {};
         t.compression = latin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
