@@ -7,15 +7,16 @@
 //   compare_peers --memory      peak memory of a 20000 x 10000 tiled load
 //
 // Built only where pkg-config finds vips and libturbojpeg; not run by ctest.
+// Before any Qt header: glib names a member "signals", which Qt defines as a keyword.
+#include <turbojpeg.h>
+#include <vips/vips.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <turbojpeg.h>
-#include <vips/vips.h>
 
 #include <algorithm>
 #include <cmath>
