@@ -4,12 +4,10 @@
 #include "formats/kro/zvimagereaderwriterkro.h"
 #include "formats/raw/zvimagereaderwriterraw.h"
 
-#include "fuzzapp.h"
 #include <QBuffer>
+#include "fuzzapp.h"
 
 #include <cstdint>
-
-ZV_FUZZ_MAX_LEN(64 * 1024)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

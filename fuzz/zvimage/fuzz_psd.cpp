@@ -3,13 +3,11 @@
 #include "core/zvimage.h"
 #include "formats/psd/zvimagereaderwriterpsb.h"
 
-#include "fuzzapp.h"
 #include <QBuffer>
+#include "fuzzapp.h"
 
 #include <cstdint>
 #include <vector>
-
-ZV_FUZZ_MAX_LEN(64 * 1024)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

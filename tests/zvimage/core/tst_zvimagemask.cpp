@@ -4,8 +4,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "../testsettings.h"
-
 #include <cmath>
 
 using Img = QSharedPointer<ZvImage>;
@@ -20,7 +18,7 @@ QImage maskImage(int w, int h)
     m.fill(0);
     return m;
 }
-} // namespace
+}
 
 class TestZvImageMask : public QObject
 {
@@ -78,7 +76,7 @@ private slots:
         QVERIFY(std::fabs(img->pixel(13, 14).red - 0.5f) < 2.0f / 256);
         QCOMPARE(img->pixel(13, 14).alpha, 255.0f / 256.0f);
         QCOMPARE(img->pixel(10, 10).red, 255.0f / 256.0f);
-        QCOMPARE(img->pixel(25, 25).red, 0.0f); // beyond the radius
+        QCOMPARE(img->pixel(25, 25).red, 0.0f);   // beyond the radius
     }
 
     void radiusZeroAndNegative()

@@ -2,8 +2,6 @@
 // alpha, byte swapping, and short or missing data.
 #include <QtTest>
 
-#include "../testsettings.h"
-
 #include <QBuffer>
 #include <QTemporaryDir>
 

@@ -6,8 +6,6 @@
 #include <QtConcurrent>
 #include <QtTest>
 
-#include "../testsettings.h"
-
 class TstZvImageMetadata : public QObject
 {
     Q_OBJECT

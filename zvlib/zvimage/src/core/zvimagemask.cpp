@@ -1,7 +1,6 @@
 #include "core/zvimagemask.h"
 
 #include "core/zvimage.h"
-#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -20,7 +19,10 @@ void ZvImageMask::init(QImage mask)
     m_distancesValid = false;
 }
 
-bool ZvImageMask::isMask(int x, int y) const { return m_mask.pixelIndex(x, y) != 0; }
+bool ZvImageMask::isMask(int x, int y) const
+{
+    return m_mask.pixelIndex(x, y) != 0;
+}
 
 void ZvImageMask::calcDistanceMap()
 {
@@ -87,8 +89,7 @@ void ZvImageMask::calcDistanceMap()
         }
     }
     m_distancesValid = true;
-    qCDebug(zvImageLog).nospace() << "dist map time: " << timer.elapsed() << " ms"
-                                  << " Threads:" << 0;
+    qDebug().nospace() << "dist map time: " << timer.elapsed() << " ms" << " Threads:" << 0;
 }
 
 void ZvImageMask::maskImage(QSharedPointer<ZvImage> image, float radius, ZvColor colour)
@@ -124,5 +125,5 @@ void ZvImageMask::maskImage(QSharedPointer<ZvImage> image, float radius, ZvColor
             image->setPixel(x, y, r, g, bl, sum);
         }
     }
-    qCDebug(zvImageLog).nospace() << "mask image time: " << timer.elapsed() << " ms";
+    qDebug().nospace() << "mask image time: " << timer.elapsed() << " ms";
 }

@@ -2,19 +2,23 @@
 
 #include "system/zvsystemtools.h"
 
-#include <QThread>
 #include <QThreadPool>
+
+#include <atomic>
 
 QThreadPool *const zvImageThreadPool = new QThreadPool;
 
-int zvImageTaskCount() { return getCpuCount(); }
+namespace {
+std::atomic<int> taskCountOverride { 0 };
+}
+
+int zvImageTaskCount()
+{
+    const int n = taskCountOverride.load(std::memory_order_relaxed);
+    return n > 0 ? n : getCpuCount();
+}
 
 void zvSetImageTaskCount(int n)
 {
-    // One count for everything: operation tasks, pyramid workers and the
-    // readers' and writers' tasks on the global pool.
-    setCpuCountOverride(n);
-    const int threads = n > 0 ? n : QThread::idealThreadCount();
-    zvImageThreadPool->setMaxThreadCount(threads);
-    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    taskCountOverride.store(n > 0 ? n : 0, std::memory_order_relaxed);
 }

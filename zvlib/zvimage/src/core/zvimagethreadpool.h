@@ -6,10 +6,8 @@ class QThreadPool;
 // Created at start-up and never destroyed.
 extern QThreadPool *const zvImageThreadPool;
 
-// Number of worker tasks one image operation starts: getCpuCount(), which a
-// test or benchmark fixes with zvSetImageTaskCount.
+// Number of worker tasks one image operation starts: the processor count,
+// unless a test or benchmark has fixed it with zvSetImageTaskCount.
 int zvImageTaskCount();
-// Fixes the task count of every image operation, pyramid build, reader and
-// writer, and the size of the pools they run on; n <= 0 returns to the
-// processor count.
+// n <= 0 returns to the processor count.
 void zvSetImageTaskCount(int n);

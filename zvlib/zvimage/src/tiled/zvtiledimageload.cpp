@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/zvimagelog.h"
 #include "formats/zvimagereaderwriter.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvtiledimagemanager.h"
@@ -37,8 +36,12 @@ void ZvTiledImage::loadTile(ZvImageTile *tile, bool addRef, bool keepLocked)
             break;
         }
         case TileFromLoader:
-        case TileLazy: lazyLoad(tile); break;
-        case TileSwappedOut: swapRead(tile); break;
+        case TileLazy:
+            lazyLoad(tile);
+            break;
+        case TileSwappedOut:
+            swapRead(tile);
+            break;
         default:
             // A state that should come with a block (a row marked before it was
             // pinned): give it one with defined content rather than none.
@@ -126,12 +129,12 @@ void ZvTiledImage::allocTile(ZvImageTile *tile)
         zvSleep(1000);
         const int limit = tiledImageManager->memoryLimit() / 2;
         tiledImageManager->setMemoryLimit(limit);
-        qCWarning(zvImageLog) << "reducing memory hint to " << limit << " tiles";
+        qWarning() << "reducing memory hint to " << limit << " tiles";
         cleanCache();
         tiledImageManager->requestTileMemory(tile, mib);
     }
     if (!tile->hasData()) {
-        qCCritical(zvImageLog) << "Can not allocate memory!!!";
+        qCritical() << "Can not allocate memory!!!";
         std::exit(1);
     }
 }
@@ -148,7 +151,9 @@ void ZvTiledImage::saveTile(ZvImageTile *tile)
         switch (tile->state()) {
         case TileEmpty:
         case TileFromLoader:
-        case TileLazy: tile->freeData(); break;
+        case TileLazy:
+            tile->freeData();
+            break;
         case TileSwappedIn:
             if (tile->isChanged()) {
                 if (writeChangedTile(tile))
@@ -162,7 +167,8 @@ void ZvTiledImage::saveTile(ZvImageTile *tile)
             if (writeChangedTile(tile))
                 tile->freeData();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     tile->mutex()->unlock();
@@ -231,8 +237,8 @@ QString swapFolder()
 
 QString ZvTiledImage::tempFileName()
 {
-    return swapFolder() +
-           QStringLiteral("/%1.%2_XXXXXXXXX").arg(QLatin1String(SwapPrefix)).arg(QCoreApplication::applicationPid());
+    return swapFolder() + QStringLiteral("/%1.%2_XXXXXXXXX").arg(QLatin1String(SwapPrefix))
+                                                            .arg(QCoreApplication::applicationPid());
 }
 
 void ZvTiledImage::cleanTempFiles()
@@ -256,6 +262,6 @@ void ZvTiledImage::cleanTempFiles()
         if (pid == QCoreApplication::applicationPid() || QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
             continue;
         if (QFile::remove(path))
-            qCDebug(zvImageLog) << "Old temp file removed: " << path;
+            qDebug() << "Old temp file removed: " << path;
     }
 }

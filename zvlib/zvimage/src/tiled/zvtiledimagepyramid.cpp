@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "core/zvimagelog.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtask.h"
@@ -53,7 +52,7 @@ bool ZvTiledImage::buildPyramid(QSharedPointer<ZvProgress> progress)
         offset += int(lv->tileCount());
     }
     threads.clear();
-    qCDebug(zvImageLog, "Building pyramid: %d ms", int(timer.elapsed()));
+    qDebug("Building pyramid: %d ms", int(timer.elapsed()));
     m_hasPyramid = !cancelled;
     if (!cancelled && !m_levels.isEmpty())
         setThumb(toQImage(m_levels.size() - 1));

@@ -8,7 +8,6 @@
 
 #include <cstring>
 
-#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 
 namespace {
@@ -74,10 +73,17 @@ void ZvImageReaderWriter::decodeImageResources(QByteArray resources)
                 --thumbnailDepth;
             }
             break;
-        case resIccProfile: image->setIccProfile(data); break;
-        case resExif: image->decodeExif(data); break;
-        case resXmp: image->decodeXmp(data); break;
-        default: break;
+        case resIccProfile:
+            image->setIccProfile(data);
+            break;
+        case resExif:
+            image->decodeExif(data);
+            break;
+        case resXmp:
+            image->decodeXmp(data);
+            break;
+        default:
+            break;
         }
 
         p = start + size;
@@ -103,7 +109,7 @@ QByteArray ZvImageReaderWriter::encodeImageResources(bool thumbnailOnly)
             QImageWriter writer(&buffer, "JPG");
             writer.setQuality(50);
             if (!writer.write(thumb)) {
-                qCWarning(zvImageLog) << "Cannot encode the thumbnail:" << writer.errorString();
+                qWarning() << "Cannot encode the thumbnail:" << writer.errorString();
                 jpeg.clear();
             }
             buffer.close();

@@ -1,3 +1,0 @@
-#include "system/zvcommonlog.h"
-
-Q_LOGGING_CATEGORY(zvCommonLog, "rundivo.common")

@@ -1,3 +1,0 @@
-#include "core/zvimagelog.h"
-
-Q_LOGGING_CATEGORY(zvImageLog, "rundivo.image")
