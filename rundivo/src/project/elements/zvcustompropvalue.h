@@ -1,0 +1,13 @@
+#ifndef ZVCUSTOMPROPVALUE_H
+#define ZVCUSTOMPROPVALUE_H
+
+#include <QString>
+
+// One custom-property value of a hotspot; tied to its definition by the name.
+struct ZvCustomPropValue
+{
+    QString variableName;
+    QString propValue;
+};
+
+#endif // ZVCUSTOMPROPVALUE_H

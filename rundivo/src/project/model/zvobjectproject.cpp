@@ -1,0 +1,893 @@
+#include "project/model/zvobjectproject.h"
+
+#include "config/zvkeywordlookup.h"
+#include "progress/zvprogress.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectcontrol.h"
+#include "project/config/rdvconfigobjecthotspotitem.h"
+#include "project/config/rdvconfigobjecthotspots.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjectinput.h"
+#include "project/config/rdvconfigobjectinputimage.h"
+#include "project/config/rdvconfigobjectinputimages.h"
+#include "project/config/rdvconfigobjectmaskpoly.h"
+#include "project/config/rdvconfigobjectmasks.h"
+#include "project/config/rdvconfigobjectoutput.h"
+#include "project/config/rdvconfigobjectoutputhtmlcss.h"
+#include "project/config/rdvconfigobjectprojectsettings.h"
+#include "project/config/rdvconfigobjectuserdata.h"
+#include "project/elements/zvobjectelementmaskpoly.h"
+#include "project/elements/zvobjectelementpointhotspot.h"
+#include "project/elements/zvobjectelementpolyhotspot.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvsequencepattern.h"
+#include "app/core/zvbuildinfo.h"
+#include "system/zvsystemtools.h"
+#include "widgets/zvmodalseam.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTextStream>
+#include <QVersionNumber>
+#include <QXmlStreamReader>
+
+// A static library does not register its resources by itself; the project is
+// always linked with this unit, so the new-project template is there for every user.
+static int initProjectResources()
+{
+    Q_INIT_RESOURCE(project);
+    return 0;
+}
+
+namespace {
+
+[[maybe_unused]] const int projectResourcesRegistered = initProjectResources();
+
+constexpr int maxXmlDepth = 256;
+const char *const defaultApplicationVersion = "4.0beta";
+
+QString withSlash(QString path)
+{
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+// A streaming pass before the document is built: deeply nested XML is refused
+// (the DOM is recursive) and the reader's limits apply to entity expansion.
+bool checkXml(const QByteArray &data, QString *error, int *line, int *column)
+{
+    QXmlStreamReader reader(data);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maxXmlDepth) {
+            *error = QCoreApplication::translate("ZvObjectProject", "The elements are nested too deeply.");
+            *line = int(reader.lineNumber());
+            *column = int(reader.columnNumber());
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (!reader.hasError())
+        return true;
+    *error = reader.errorString();
+    *line = int(reader.lineNumber());
+    *column = int(reader.columnNumber());
+    return false;
+}
+
+int majorVersion(const QString &version)
+{
+    return QVersionNumber::fromString(version).majorVersion();
+}
+
+QString orderId(int column, int row, int state, int animation)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(column).arg(row).arg(state).arg(animation);
+}
+
+} // namespace
+
+ZvObjectProject::ZvObjectProject()
+{
+    threadPool = new QThreadPool(this);
+    init(1, 1, 1, 1);
+}
+
+ZvObjectProject::~ZvObjectProject()
+{
+    activeElement.clear();
+    elements.clear();
+    thumbnailImages.clear();
+    images.clear();
+    config.reset();
+}
+
+// ---- grid
+
+qint64 ZvObjectProject::gridCells(qint64 columns, qint64 rows, qint64 states, qint64 animations)
+{
+    return qMax<qint64>(columns, 1) * qMax<qint64>(rows, 1) * qMax<qint64>(states, 1) * qMax<qint64>(animations, 1);
+}
+
+bool ZvObjectProject::init(int columns, int rows, int states, int animations)
+{
+    columns = qMax(columns, 1);
+    rows = qMax(rows, 1);
+    states = qMax(states, 1);
+    animations = qMax(animations, 1);
+    const qint64 n = gridCells(columns, rows, states, animations);
+    if (n > maxGridCells) {
+        qWarning("ZvObjectProject: a grid of %lld images is beyond the limit", n);
+        return false;
+    }
+    if (images.size() < n) {
+        images.reserve(n);
+        thumbnailImages.reserve(n);
+        while (images.size() < n) {
+            const auto image = QSharedPointer<ZvObjectImage>::create(this);
+            images.append(image);
+            thumbnailImages.append(image);
+        }
+    } else if (images.size() > n) {
+        images.resize(n);
+        thumbnailImages.resize(n);
+    }
+    this->columns = columns;
+    this->rows = rows;
+    this->states = states;
+    this->animations = animations;
+    checkImages();
+    emit dimensionsChanged();
+    return true;
+}
+
+int ZvObjectProject::imageIndex(int column, int row, int state, int animation) const
+{
+    if (column < 0 || row < 0 || state < 0 || animation < 0 || column >= columns || row >= rows || state >= states
+        || animation >= animations)
+        return -1;
+    return column + columns * (row + rows * (state + states * animation));
+}
+
+QSharedPointer<ZvObjectImage> ZvObjectProject::image(int column, int row, int state, int animation) const
+{
+    return image(imageIndex(column, row, state, animation));
+}
+
+QSharedPointer<ZvObjectImage> ZvObjectProject::image(int index) const
+{
+    if (index < 0 || index >= images.size())
+        return {};
+    return images[index];
+}
+
+int ZvObjectProject::imageIndexOf(const QSharedPointer<ZvObjectImage> &image) const
+{
+    return imageIndexOf(image.data());
+}
+
+int ZvObjectProject::imageIndexOf(const ZvObjectImage *image) const
+{
+    if (!image)
+        return -1;
+    for (int i = 0; i < images.size(); ++i) {
+        if (images[i].data() == image)
+            return i;
+    }
+    return -1;
+}
+
+int ZvObjectProject::imageColumnOf(const ZvObjectImage *image) const
+{
+    const int i = imageIndexOf(image);
+    return i < 0 ? -1 : i % columns;
+}
+
+int ZvObjectProject::imageRowOf(const ZvObjectImage *image) const
+{
+    const int i = imageIndexOf(image);
+    return i < 0 ? -1 : (i / columns) % rows;
+}
+
+int ZvObjectProject::imageStateOf(const ZvObjectImage *image) const
+{
+    const int i = imageIndexOf(image);
+    return i < 0 ? -1 : (i / (columns * rows)) % states;
+}
+
+int ZvObjectProject::imageAnimationOf(const ZvObjectImage *image) const
+{
+    const int i = imageIndexOf(image);
+    return i < 0 ? -1 : (i / (columns * rows * states)) % animations;
+}
+
+bool ZvObjectProject::isEmpty() const
+{
+    for (const QSharedPointer<ZvObjectImage> &image : images) {
+        if (!image->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+ObjectInputType ZvObjectProject::inputType() const
+{
+    return config ? config->input->inputType() : InputTypeImages;
+}
+
+QImage ZvObjectProject::noImage()
+{
+    static const QImage picture = [] {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.load(QStringLiteral(":/images/noimage.jpg"));
+        return image;
+    }();
+    return picture;
+}
+
+bool ZvObjectProject::insertImage(QSharedPointer<ZvObjectImage> image, int index, bool pushToNextRow)
+{
+    checkImages();
+    if (!image)
+        return false;
+    if (index >= 0 && index < images.size()) {
+        if (!image->isEmpty() && images[index]->isEmpty()) {
+            images[index] = image;
+        } else {
+            const int rowStart = index - index % columns;
+            const int last = rowStart + columns - 1;
+            const bool lastRowOfState = ((index / columns) + 1) % rows == 0;
+            if (pushToNextRow && !images[last]->isEmpty() && !lastRowOfState)
+                insertImage(images[last], rowStart + columns, true);
+            for (int k = columns - 1; k > index % columns; --k)
+                images[rowStart + k] = images[rowStart + k - 1];
+            images[index] = image;
+        }
+    } else {
+        int free = -1;
+        for (int i = 0; i < images.size() && free < 0; ++i) {
+            if (images[i]->isEmpty())
+                free = i;
+        }
+        if (free < 0) {
+            checkImages();
+            return false;
+        }
+        images[free] = image;
+    }
+    image->project = this;
+    checkImages();
+    return true;
+}
+
+bool ZvObjectProject::insertImage(QSharedPointer<ZvObjectImage> image, QSharedPointer<ZvObjectImage> before, bool pushToNextRow)
+{
+    return insertImage(image, imageIndexOf(before), pushToNextRow);
+}
+
+void ZvObjectProject::removeImage(QSharedPointer<ZvObjectImage> image)
+{
+    const int index = imageIndexOf(image);
+    if (index >= 0) {
+        const int column = index % columns;
+        const int lastCell = index + columns - column - 1;
+        for (int i = index; i < lastCell; ++i)
+            images[i] = images[i + 1];
+        images[lastCell] = QSharedPointer<ZvObjectImage>::create(this);
+        image->project = nullptr;
+    }
+    checkImages();
+}
+
+void ZvObjectProject::swapImages(int a, int b)
+{
+    if (a >= 0 && b >= 0 && a < images.size() && b < images.size())
+        images.swapItemsAt(a, b);
+    checkImages();
+}
+
+void ZvObjectProject::swapImages(QSharedPointer<ZvObjectImage> a, QSharedPointer<ZvObjectImage> b)
+{
+    const int indexA = imageIndexOf(a);
+    const int indexB = imageIndexOf(b);
+    if (indexA >= 0 && indexB >= 0)
+        swapImages(indexA, indexB);
+}
+
+void ZvObjectProject::moveImage(QSharedPointer<ZvObjectImage> target, QSharedPointer<ZvObjectImage> image)
+{
+    const int targetIndex = imageIndexOf(target);
+    const int imageIndex = imageIndexOf(image);
+    if (targetIndex < 0 || imageIndex < 0) {
+        checkImages();
+        return;
+    }
+    if (target->isEmpty() && !image->isEmpty()) {
+        images.swapItemsAt(targetIndex, imageIndex);
+        checkImages();
+        return;
+    }
+    // Out of its row: the rest of the row moves left, an empty image fills its end.
+    const int fromColumn = imageIndex % columns;
+    const int fromLast = imageIndex + columns - fromColumn - 1;
+    for (int i = imageIndex; i < fromLast; ++i)
+        images[i] = images[i + 1];
+    images[fromLast] = QSharedPointer<ZvObjectImage>::create(this);
+    // Into the target's row at the target's old index; the row's last image drops out.
+    const int rowStart = targetIndex - targetIndex % columns;
+    for (int k = columns - 1; k > targetIndex % columns; --k)
+        images[rowStart + k] = images[rowStart + k - 1];
+    images[targetIndex] = image;
+    checkImages();
+}
+
+void ZvObjectProject::checkImages()
+{
+    thumbnailImages = images;
+}
+
+void ZvObjectProject::setImagesSelected(bool selected)
+{
+    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(images))
+        image->selected = selected;
+}
+
+QList<QSharedPointer<ZvObjectImage>> ZvObjectProject::selectedImages() const
+{
+    QList<QSharedPointer<ZvObjectImage>> selected;
+    for (const QSharedPointer<ZvObjectImage> &image : images) {
+        if (image->selected)
+            selected.append(image);
+    }
+    return selected;
+}
+
+void ZvObjectProject::setCurrentView(int column, int row, int state)
+{
+    currentColumn = column;
+    currentRow = row;
+    currentState = state;
+    setImagesSelected(false);
+    if (const QSharedPointer<ZvObjectImage> current = image(column, row, state, 0))
+        current->selected = true;
+    emit currentViewChanged();
+}
+
+bool ZvObjectProject::isCurrentImage(const QSharedPointer<ZvObjectImage> &image) const
+{
+    return imageIndexOf(image) == imageIndex(currentColumn, currentRow, currentState, 0);
+}
+
+void ZvObjectProject::setActiveObjectElement(QSharedPointer<ZvObjectElement> element)
+{
+    if (element == activeElement)
+        return;
+    activeElement = element;
+    emit activeObjectElementChanged(activeElement);
+}
+
+void ZvObjectProject::setActiveOutput(QPointer<RdvConfigObjectOutputItem> output, bool activatePanel)
+{
+    if (activeOutput && activeOutput != output)
+        setActiveObjectElement({});
+    activeOutput = output;
+    emit activeOutputChanged(activeOutput, activatePanel);
+}
+
+void ZvObjectProject::setCaptureSequence(ZvTurntableSequence *sequence)
+{
+    captureSequence = sequence;
+    emit captureSequenceChanged();
+}
+
+void ZvObjectProject::emitImagesUpdated()
+{
+    emit imagesUpdated();
+}
+
+// ---- project file
+
+QString ZvObjectProject::applicationVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QString::fromLatin1(defaultApplicationVersion) : version;
+}
+
+int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress, QString)
+{
+    const auto report = [&progress](const QString &message) {
+        if (progress)
+            progress->reportError(message);
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(tr("File can't be opened!"));
+        return -1;
+    }
+    if (file.size() > maxFileSize) {
+        report(tr("The project file is too large (%1 bytes).").arg(file.size()));
+        return -2;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+
+    // Everything is read into fresh objects; the project changes only once the file is accepted.
+    QString error;
+    int line = 0;
+    int column = 0;
+    QDomDocument document;
+    if (!checkXml(data, &error, &line, &column) || !document.setContent(data, &error, &line, &column)) {
+        report(tr("Error: %1\nLine %2, Column %3").arg(error).arg(line).arg(column));
+        return -2;
+    }
+    auto newConfig = std::make_unique<RdvConfigObject>(document.documentElement().firstChild());
+    const RdvConfigObjectInput *input = newConfig->input;
+    if (input->inputType() != InputTypeQtvr) {
+        const qint64 cells = gridCells(input->columns(), input->rows(), input->states(), input->animations());
+        if (cells > maxGridCells) {
+            report(tr("The project's image grid of %1 x %2 x %3 x %4 images exceeds the limit of %5 images.")
+                       .arg(input->columns()).arg(input->rows()).arg(input->states()).arg(input->animations())
+                       .arg(maxGridCells));
+            return -3;
+        }
+    }
+
+    setProjectFilename(fileName);
+    m_document = document;
+    config = std::move(newConfig);
+    initFromConfig();
+
+    const int fileMajor = majorVersion(m_document.documentElement().attribute(QStringLiteral("version")));
+    if (majorVersion(applicationVersion()) < fileMajor)
+        warnNewerVersion();
+    migrateLegacyViewSettings(fileMajor);
+
+    readObjectElements();
+    updateToConfig();
+    if (projectFilename().startsWith(QLatin1String(":/")))
+        setProjectFilename(QString());
+    emit objectProjectChanged();
+    ZvProject::resetModified();
+    return 0;
+}
+
+void ZvObjectProject::warnNewerVersion() const
+{
+    const QString text = tr("This project file was created with a newer version of Rundivo.\nSome features may not work.");
+    // Batch runs have no widgets: the warning goes to the log there.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("%s", qPrintable(text));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Ok);
+    ZvModalSeam::exec(&box);
+}
+
+void ZvObjectProject::migrateLegacyViewSettings(int fileMajor)
+{
+    if (fileMajor >= 4)
+        return;
+    RdvConfigObjectOutputHtmlCss *html = nullptr;
+    for (RdvConfigObjectOutputItem *item : std::as_const(config->output->items)) {
+        html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item);
+        if (html)
+            break;
+    }
+    if (!html)
+        return;
+    RdvConfigObjectControl *control = config->control;
+    control->setAllowZoom(html->readValueInteger("allowzoom", 0) != 0);
+    control->setZoomDefault(html->readValueFloat("zoomdefault", 1));
+    control->setZoomMax(html->readValueFloat("zoommax", 2));
+    control->setCenterX(html->readValueFloat("centerx", 0));
+    control->setCenterY(html->readValueFloat("centery", 0));
+    control->setAutoMoveMode(html->readValueInteger("automovemode", 1) != 0);
+}
+
+void ZvObjectProject::initFromConfig()
+{
+    if (!config || inputType() == InputTypeQtvr)
+        return;
+    const RdvConfigObjectInput *input = config->input;
+    if (!init(input->columns(), input->rows(), input->states(), input->animations()))
+        return;
+    for (const RdvConfigObjectInputImage *node : std::as_const(input->images->items)) {
+        QStringList parts = node->orderId().split(QLatin1Char(','));
+        while (parts.size() < 4)
+            parts.append(QStringLiteral("0"));
+        const QSharedPointer<ZvObjectImage> cell =
+            image(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+        if (cell)
+            cell->fileName = node->filename();
+    }
+    if (inputType() == InputTypeSequence)
+        setSequenceImageFilenames();
+}
+
+void ZvObjectProject::updateToConfig()
+{
+    if (!config)
+        return;
+    RdvConfigObjectInput *input = config->input;
+    // A QuickTime VR project has no grid of its own: its stored size stays.
+    if (inputType() != InputTypeQtvr) {
+        input->setColumns(columns);
+        input->setRows(rows);
+        input->setStates(states);
+        input->setAnimations(animations);
+    }
+    input->images->removeAllItems();
+    if (inputType() != InputTypeImages)
+        return;
+    const bool relative = !projectFilename().isEmpty();
+    for (int a = 0; a < animations; ++a) {
+        for (int s = 0; s < states; ++s) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    RdvConfigObjectInputImage *node = input->images->addNewItem();
+                    node->setOrderId(orderId(c, r, s, a));
+                    const QString name = image(c, r, s, a)->fileName;
+                    node->setFilename(relative ? getRelativeFilename(name) : name);
+                }
+            }
+        }
+    }
+}
+
+void ZvObjectProject::readObjectElements()
+{
+    elements.clear();
+    if (!config)
+        return;
+    for (RdvConfigObjectHotspotItem *item : std::as_const(config->hotspots->items)) {
+        if (item->itemType() == HotspotItemPoint) {
+            auto element = QSharedPointer<ZvObjectElementPointHotspot>::create();
+            element->cfgToElement(item);
+            elements.append(element);
+        } else if (item->itemType() == HotspotItemPoly) {
+            auto element = QSharedPointer<ZvObjectElementPolyHotspot>::create();
+            element->cfgToElement(item);
+            elements.append(element);
+        }
+    }
+    for (RdvConfigObjectMaskPoly *node : std::as_const(config->imageProcessing->masks->polygons)) {
+        auto element = QSharedPointer<ZvObjectElementMaskPoly>::create();
+        element->cfgToElement(node);
+        elements.append(element);
+    }
+}
+
+void ZvObjectProject::writeObjectElements()
+{
+    if (!config)
+        return;
+    RdvConfigObjectHotspots *hotspots = config->hotspots;
+    // Items that make no element (type area or none) are kept, not dropped.
+    const QList<RdvConfigObjectHotspotItem *> items = hotspots->items;
+    for (RdvConfigObjectHotspotItem *item : items) {
+        const HotspotItemType type = item->itemType();
+        if (type == HotspotItemPoint || type == HotspotItemPoly)
+            hotspots->removeHotspot(item);
+    }
+    config->imageProcessing->masks->clear();
+    for (const QSharedPointer<ZvObjectElement> &element : std::as_const(elements)) {
+        if (auto *point = qobject_cast<ZvObjectElementPointHotspot *>(element.data()))
+            point->elementToCfg(hotspots->addNewHotspot());
+        else if (auto *poly = qobject_cast<ZvObjectElementPolyHotspot *>(element.data()))
+            poly->elementToCfg(hotspots->addNewHotspot());
+        else if (auto *mask = qobject_cast<ZvObjectElementMaskPoly *>(element.data()))
+            mask->elementToCfg(config->imageProcessing->masks->addNewPolygon());
+    }
+}
+
+int ZvObjectProject::save(QString fileName, QSharedPointer<ZvProgress>)
+{
+    writeObjectElements();
+    const QString oldName = projectFilename();
+    if (!fileName.isEmpty()) {
+        const bool imageInput = inputType() == InputTypeImages;
+        if (imageInput) {
+            for (const QSharedPointer<ZvObjectImage> &image : std::as_const(images)) {
+                if (!image->isEmpty())
+                    image->fileName = expandFilename(image->fileName, true);
+            }
+        }
+        const QString oldBase = basePath(true);
+        const QFileInfo target(fileName);
+        const QString relative = target.absoluteDir().relativeFilePath(oldBase + target.fileName());
+        if (relative.startsWith(QLatin1String("../..")))
+            setBasePath(oldBase);
+        else
+            setBasePath(relative.contains(QLatin1Char('/')) ? relative.left(relative.lastIndexOf(QLatin1Char('/')))
+                                                             : QStringLiteral("."));
+        setProjectFilename(fileName);
+        if (projectFilename() != oldName)
+            emit basePathChanged();
+        if (imageInput) {
+            for (const QSharedPointer<ZvObjectImage> &image : std::as_const(images)) {
+                if (!image->isEmpty())
+                    image->fileName = getRelativeFilename(image->fileName);
+            }
+        }
+    }
+    const int result = saveConfigAs(projectFilename());
+    if (result == 0)
+        ZvProject::resetModified();
+    return result;
+}
+
+int ZvObjectProject::saveConfigAs(const QString &fileName)
+{
+    const QString text = saveConfigToString();
+    // A failed write keeps the old file: the new one replaces it only when complete.
+    QSaveFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        const QByteArray data = text.toUtf8();
+        written = file.write(data) == data.size() && file.commit();
+    }
+    if (!written) {
+        const QString message = QStringLiteral("Error opening file '%1'!").arg(fileName);
+        qWarning("%s", qPrintable(message));
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QMessageBox box(QMessageBox::Warning, tr("Warning"), message, QMessageBox::Ok);
+            ZvModalSeam::exec(&box);
+        }
+        return -1;
+    }
+    return 0;
+}
+
+QString ZvObjectProject::saveConfigToString()
+{
+    updateToConfig();
+    QDomElement root = m_document.documentElement();
+    root.setAttribute(QStringLiteral("rev"), zvBuildRevisionNumber());
+    root.setAttribute(QStringLiteral("version"), applicationVersion());
+    return m_document.toString(2);
+}
+
+bool ZvObjectProject::initFromConfigString(const QString &xml)
+{
+    QString error;
+    int line = 0;
+    int column = 0;
+    QDomDocument document;
+    if (!checkXml(xml.toUtf8(), &error, &line, &column) || !document.setContent(xml))
+        return false;
+    m_document = document;
+    config = std::make_unique<RdvConfigObject>(m_document.documentElement().firstChild());
+    initFromConfig();
+    updateToConfig();
+    ZvProject::resetModified();
+    return true;
+}
+
+bool ZvObjectProject::isModified() const
+{
+    // The document mirrors the grid before it is compared.
+    const_cast<ZvObjectProject *>(this)->updateToConfig();
+    return ZvProject::isModified();
+}
+
+void ZvObjectProject::resetModified()
+{
+    updateToConfig();
+    ZvProject::resetModified();
+}
+
+// ---- variables, paths and names
+
+QString ZvObjectProject::expandVariables(QString text) const
+{
+    text = ZvProject::expandVariables(text);
+    if (!config)
+        return text;
+    const RdvConfigObjectUserdata *userdata = config->userdata;
+    const QList<QPair<const char *, QString>> forms = {
+        {"$ut", userdata->title()},       {"$ud", userdata->description()}, {"$ua", userdata->author()},
+        {"$ue", userdata->dateTime()},    {"$uc", userdata->copyright()},   {"$us", userdata->source()},
+        {"$ui", userdata->information()}, {"$uo", userdata->comment()},
+    };
+    for (const auto &form : forms)
+        text.replace(QLatin1String(form.first), form.second);
+    return text;
+}
+
+void ZvObjectProject::expandUserdata()
+{
+    if (!config)
+        return;
+    RdvConfigObjectUserdata *userdata = config->userdata;
+    for (const char *key : {"title", "description", "author", "datetime", "copyright", "source", "information", "comment"})
+        userdata->writeValueString(key, expandVariables(userdata->readValueString(key, QString())));
+}
+
+void ZvObjectProject::setBasePath(QString path)
+{
+    ZvProject::setBasePath(path);
+}
+
+QString ZvObjectProject::basePath(bool absolute) const
+{
+    QString base = config ? config->basePath() : m_basePath;
+    if (!absolute)
+        return base;
+    base = withSlash(base);
+    if (QDir::isAbsolutePath(base))
+        return base;
+    if (!projectFilename().isEmpty()) {
+        const QString projectFolder = QFileInfo(projectFilename()).absolutePath();
+        if (inputType() == InputTypeSequence)
+            return withSlash(QDir::cleanPath(QDir(projectFolder).filePath(base)));
+        return withSlash(projectFolder);
+    }
+    if (config && inputType() == InputTypeImages) {
+        for (const QSharedPointer<ZvObjectImage> &image : images) {
+            if (!image->isEmpty())
+                return QFileInfo(image->fileName).absolutePath() + QLatin1Char('/');
+        }
+    }
+    return base;
+}
+
+QString ZvObjectProject::projectName(bool withPath) const
+{
+    if (!config)
+        return QString();
+    QString name = QFileInfo(projectFilename()).baseName();
+    if (name.isEmpty()) {
+        const QString folder = QDir(basePath(true)).dirName();
+        if (folder.size() > 3)
+            name = folder;
+    }
+    if (name.isEmpty()) {
+        if (const QSharedPointer<ZvObjectImage> first = image(0, 0, 0, 0))
+            name = QFileInfo(first->fileName).baseName();
+    }
+    if (withPath) {
+        const QString folder = projectFilename().isEmpty() ? QStringLiteral(".") : QFileInfo(projectFilename()).path();
+        if (folder != QLatin1String("."))
+            name = withSlash(folder) + name;
+    }
+    return name;
+}
+
+QDir ZvObjectProject::defaultTemplateDirectory()
+{
+    QSettings settings;
+    const QString configured = settings.value(QStringLiteral("general/%1").arg(QStringLiteral("template/dir"))).toString();
+    if (!configured.isEmpty())
+        return QDir(configured);
+    QDir dir = getAppDataDirectory();
+    for (const QString &sub : {QStringLiteral("ZevrinSoftware"), QStringLiteral("Templates")}) {
+        if (!dir.exists(sub))
+            dir.mkdir(sub);
+        if (!dir.cd(sub))
+            break;
+    }
+    return dir;
+}
+
+QString ZvObjectProject::zvloudId() const
+{
+    return config ? config->projectSettings->cloudId() : QString();
+}
+
+void ZvObjectProject::setZvloudId(QString id, QString accountId)
+{
+    if (config) {
+        config->projectSettings->setCloudId(id);
+        config->projectSettings->setCloudAccountId(accountId);
+    }
+    emit zvloudIdChanged(id, accountId);
+}
+
+QString ZvObjectProject::zvloudAccountId() const
+{
+    return config ? config->projectSettings->cloudAccountId() : QString();
+}
+
+void ZvObjectProject::getZvloudProjectData(QJsonObject &data) const
+{
+    QString name = config ? config->userdata->title() : QString();
+    if (name.isEmpty())
+        name = QFileInfo(projectFilename()).baseName();
+    if (name.isEmpty())
+        name = QStringLiteral("<new>");
+    data.insert(QStringLiteral("name"), name);
+    data.insert(QStringLiteral("published"), true);
+    data.insert(QStringLiteral("projectType"), QStringLiteral("rundivo"));
+}
+
+// ---- image sequences
+
+void ZvObjectProject::setSequenceImageFilenames()
+{
+    if (!config)
+        return;
+    const QString pattern = config->input->sequencePattern();
+    ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, animations, config.get());
+    for (int a = 0; a < animations; ++a) {
+        for (int s = 0; s < states; ++s) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    bool ok = false;
+                    const QString name = evaluator.evaluate(c, r, s, a, &ok);
+                    // A failing pattern names nothing: its error text is no file name.
+                    image(c, r, s, a)->fileName = ok ? expandFilename(name, true) : QString();
+                }
+            }
+        }
+    }
+}
+
+bool ZvObjectProject::sequencePatternImagesExist(const QString &pattern) const
+{
+    ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, animations, config.get());
+    for (int s = 0; s < states; ++s) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                bool ok = false;
+                const QString name = evaluator.evaluate(c, r, s, 0, &ok);
+                if (!ok)
+                    continue;
+                const QString path = expandFilename(name, true);
+                if (!path.isEmpty() && QFileInfo::exists(path))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString ZvObjectProject::buildCapturePattern() const
+{
+    const QString format = QSettings().value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("jpg")).toString();
+    QString pattern = QStringLiteral("'image_'+ fill(column,3,'0') ");
+    if (rows > 1)
+        pattern += QStringLiteral("+ '_' + fill(row,3,'0') ");
+    if (states > 1)
+        pattern += QStringLiteral(" + '_' + fill(state,3,'0') ");
+    pattern += QStringLiteral("+ '.") + format + QLatin1Char('\'');
+    return pattern;
+}
+
+// ---- elements
+
+QString ZvObjectProject::getNewElementId(ObjectElementType type) const
+{
+    QString prefix;
+    if (type == ObjectElementPoint)
+        prefix = QStringLiteral("Point");
+    else if (type == ObjectElementPolygon)
+        prefix = QStringLiteral("Poly");
+    else if (type == ObjectElementMask)
+        prefix = QStringLiteral("Mask");
+    else
+        return QString();
+
+    // Ids in use in this id space: point and polygon hotspots share one.
+    QSet<QString> used;
+    for (const QSharedPointer<ZvObjectElement> &element : elements) {
+        if (type == ObjectElementMask) {
+            if (auto *mask = qobject_cast<ZvObjectElementMaskPoly *>(element.data()))
+                used.insert(mask->id);
+        } else if (auto *hotspot = qobject_cast<ZvObjectElementHotspot *>(element.data())) {
+            used.insert(hotspot->id);
+        }
+    }
+    for (int i = 1;; ++i) {
+        const QString candidate = prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (!used.contains(candidate))
+            return candidate;
+    }
+}

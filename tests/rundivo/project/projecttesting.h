@@ -1,0 +1,75 @@
+#pragma once
+
+#include "widgets/zvmodalseam.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Private settings and test-mode folders for one test program, and an answerer
+// for the modal seam that records every box it is shown. Make it in initTestCase().
+class ProjectTestScope
+{
+public:
+    ProjectTestScope()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
+        QCoreApplication::setApplicationName(QStringLiteral("Rundivo"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("4.0beta"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
+        QSettings().clear();
+        ZvModalSeam::setHandler([this](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            else
+                boxes << dialog->windowTitle();
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~ProjectTestScope() { ZvModalSeam::setHandler({}); }
+
+    QStringList boxes;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+inline bool writeTestFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+inline QByteArray readTestFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// True when xmllint accepts the file; skips are left to the caller when it is missing.
+inline bool xmllintAccepts(const QString &path)
+{
+    QProcess lint;
+    lint.start(QStandardPaths::findExecutable(QStringLiteral("xmllint")), {QStringLiteral("--noout"), path});
+    return lint.waitForFinished(10000) && lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
+}
+
+// A project file around the given children of "object".
+inline QByteArray projectXml(const QString &objectChildren, const QString &rootAttributes = QString(),
+                             const QString &rootName = QStringLiteral("rundivoconfig"))
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<%1%2><object>%3</object></%1>\n")
+        .arg(rootName, rootAttributes.isEmpty() ? QString() : QLatin1Char(' ') + rootAttributes, objectChildren)
+        .toUtf8();
+}
