@@ -4,6 +4,7 @@
 #include "project/model/zvjshelperfunctions.h"
 
 #include <QJSEngine>
+#include <QStringList>
 
 #include <cstdlib>
 #include <utility>
@@ -79,14 +80,16 @@ QString ZvSequencePatternEvaluator::evaluate(int column, int row, int state, int
         m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(scriptTimeLimitMs);
     }
     m_wake.notify_all();
-    const QJSValue result = engine.evaluate(m_pattern, QString(), 1);
+    // A thrown value that is not an error object shows only in the stack trace.
+    QStringList exceptionTrace;
+    const QJSValue result = engine.evaluate(m_pattern, QString(), 1, &exceptionTrace);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_running = nullptr;
     }
     m_wake.notify_all();
 
-    const bool failed = result.isError() || engine.hasError() || engine.isInterrupted();
+    const bool failed = result.isError() || !exceptionTrace.isEmpty() || engine.isInterrupted();
     if (ok)
         *ok = !failed;
     if (engine.isInterrupted() && !result.isError())
