@@ -571,12 +571,16 @@ void ZvObjectProject::writeObjectElements()
         return;
     RdvConfigObjectHotspots *hotspots = config->hotspots;
     // Items that make no element (type area or none) are kept, not dropped.
-    const QList<RdvConfigObjectHotspotItem *> items = hotspots->items;
-    for (RdvConfigObjectHotspotItem *item : items) {
+    QList<RdvConfigObjectHotspotItem *> kept;
+    for (RdvConfigObjectHotspotItem *item : std::as_const(hotspots->items)) {
         const HotspotItemType type = item->itemType();
         if (type == HotspotItemPoint || type == HotspotItemPoly)
-            hotspots->removeHotspot(item);
+            hotspots->node.removeChild(item->node);
+        else
+            kept.append(item);
     }
+    hotspots->items = kept;
+    hotspots->assignChildNames();
     config->imageProcessing->masks->clear();
     for (const QSharedPointer<ZvObjectElement> &element : std::as_const(elements)) {
         if (auto *point = qobject_cast<ZvObjectElementPointHotspot *>(element.data()))

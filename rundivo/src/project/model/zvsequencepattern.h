@@ -1,10 +1,12 @@
 #ifndef ZVSEQUENCEPATTERN_H
 #define ZVSEQUENCEPATTERN_H
 
+#include <QJSValue>
 #include <QString>
 #include <QStringList>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -14,8 +16,11 @@ class RdvConfigObject;
 // Image-sequence file-name patterns: a script expression evaluated once per grid
 // cell, with column, row, state, anim, the grid size, the padding functions and,
 // when a configuration is given, the eight user-data texts. Patterns come from
-// project files, so each cell runs in an engine of its own (no state is shared),
-// without extensions, and is interrupted after scriptTimeLimitMs.
+// project files: they run without extensions and are interrupted after
+// scriptTimeLimitMs. No script state passes from one cell to the next: the cells
+// share one engine (a new engine per cell is far too slow for a grid), whose
+// built-in objects are frozen, whose pattern runs in a function scope of its own
+// and whose globals are reset after every cell.
 class ZvSequencePatternEvaluator
 {
 public:
@@ -33,6 +38,8 @@ public:
 
 private:
     void watch();
+    void setUpEngine();
+    void resetGlobals(int column, int row, int state, int anim);
 
     QString m_pattern;
     int m_columns;
@@ -41,6 +48,12 @@ private:
     int m_anims;
     bool m_withUserdata = false;
     QStringList m_userdata;
+
+    std::unique_ptr<QJSEngine> m_engine;
+    QJSValue m_run;     // runs the pattern in a function scope
+    QJSValue m_cleanUp; // deletes the globals a cell created
+    QJSValue m_lfill;
+    QJSValue m_rfill;
 
     // One watchdog thread for all cells: it interrupts the engine that runs too long.
     std::mutex m_mutex;
