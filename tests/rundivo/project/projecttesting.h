@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../common/app/apptesting.h"
 #include "widgets/zvmodalseam.h"
 
 #include <QCoreApplication>
@@ -14,20 +15,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Private settings and test-mode folders for one test program, and an answerer
-// for the modal seam that records every box it is shown. Make it in initTestCase().
-class ProjectTestScope
+// The private settings of the application tests, and an answerer for the modal
+// seam that records every box it is shown. Make it in initTestCase().
+class ProjectTestScope : public TestSettingsScope
 {
 public:
     ProjectTestScope()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
-        QCoreApplication::setApplicationName(QStringLiteral("Rundivo"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("4.0beta"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
-        QSettings().clear();
         ZvModalSeam::setHandler([this](QDialog *dialog) {
             if (auto *box = qobject_cast<QMessageBox *>(dialog))
                 boxes << box->windowTitle() + QLatin1Char('|') + box->text();
@@ -39,17 +33,7 @@ public:
     ~ProjectTestScope() { ZvModalSeam::setHandler({}); }
 
     QStringList boxes;
-
-private:
-    QTemporaryDir m_folder;
 };
-
-inline bool writeTestFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 inline QByteArray readTestFile(const QString &path)
 {

@@ -135,8 +135,12 @@ void TestZvObjectGrid::gridCap()
     QVERIFY(!project.init(1000, 1000, 1, 1));
     QCOMPARE(spy.count(), 0);
     QCOMPARE(project.images.size(), 1);
+    // Every image says goodbye in the debug log; a quarter million lines are not wanted here.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QVERIFY(project.init(500, 500, 1, 1));
     QCOMPARE(project.images.size(), int(ZvObjectProject::maxGridCells));
+    project.init(1, 1, 1, 1);
+    qInstallMessageHandler(previous);
 }
 
 void TestZvObjectGrid::addressing_data()
