@@ -8,7 +8,7 @@
 // nanoseconds (store + keep-awake call, which acts at most once every 10 s).
 // Called through the shared pointer, as an operation does.
 
-static void BM_ProgressSetValue(benchmark::State& state)
+static void BM_ProgressSetValue(benchmark::State &state)
 {
     QSharedPointer<ZvProgress> progress(new ZvProgress);
     progress->setMaximum(1 << 30);
@@ -21,7 +21,7 @@ static void BM_ProgressSetValue(benchmark::State& state)
 }
 BENCHMARK(BM_ProgressSetValue);
 
-static void BM_ProgressStep(benchmark::State& state)
+static void BM_ProgressStep(benchmark::State &state)
 {
     QSharedPointer<ZvProgress> progress(new ZvProgress);
     for (auto _ : state) {
@@ -32,7 +32,7 @@ static void BM_ProgressStep(benchmark::State& state)
 }
 BENCHMARK(BM_ProgressStep);
 
-static void BM_ProgressLoopWithCancelCheck(benchmark::State& state)
+static void BM_ProgressLoopWithCancelCheck(benchmark::State &state)
 {
     // The full per-unit pattern of an operation: check canceled, then step.
     QSharedPointer<ZvProgress> progress(new ZvProgress);
@@ -46,7 +46,7 @@ static void BM_ProgressLoopWithCancelCheck(benchmark::State& state)
 }
 BENCHMARK(BM_ProgressLoopWithCancelCheck);
 
-static void BM_AsyncProgressSetValueUnchanged(benchmark::State& state)
+static void BM_AsyncProgressSetValueUnchanged(benchmark::State &state)
 {
     // No change, no signal: the asynchronous kind must be as cheap as the plain one.
     ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
@@ -59,7 +59,7 @@ static void BM_AsyncProgressSetValueUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_AsyncProgressSetValueUnchanged);
 
-static void BM_KeepAwakeCallAlone(benchmark::State& state)
+static void BM_KeepAwakeCallAlone(benchmark::State &state)
 {
     // The share of setValue that is the keep-awake call's own.
     for (auto _ : state) {

@@ -8,9 +8,9 @@
 
 #include <cmath>
 
+#include "../benchpicture.h"
 #include "core/zvimage.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
-#include "../benchpicture.h"
 
 namespace {
 

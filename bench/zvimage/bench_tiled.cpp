@@ -115,8 +115,8 @@ void bookkeeping(benchmark::State &state)
         }
     }
     state.counters["tiles in image"] = image.totalTileCount();
-    state.counters["time/access"] = benchmark::Counter(double(accesses), benchmark::Counter::kIsRate
-                                                                           | benchmark::Counter::kInvert);
+    state.counters["time/access"] =
+        benchmark::Counter(double(accesses), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     tiledImageManager->setMemoryLimit(4000);
 }
 

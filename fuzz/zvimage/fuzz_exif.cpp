@@ -3,8 +3,8 @@
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
 
-#include <QBuffer>
 #include "fuzzapp.h"
+#include <QBuffer>
 
 #include <cstdint>
 #include <cstdlib>

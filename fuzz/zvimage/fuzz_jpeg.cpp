@@ -11,6 +11,8 @@
 #include "formats/zvimagemeta.h"
 #include "fuzzapp.h"
 
+ZV_FUZZ_MAX_LEN(64 * 1024)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     zvEnsureFuzzApp();

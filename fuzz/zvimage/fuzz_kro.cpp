@@ -4,10 +4,12 @@
 #include "formats/kro/zvimagereaderwriterkro.h"
 #include "formats/raw/zvimagereaderwriterraw.h"
 
-#include <QBuffer>
 #include "fuzzapp.h"
+#include <QBuffer>
 
 #include <cstdint>
+
+ZV_FUZZ_MAX_LEN(64 * 1024)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,10 +3,12 @@
 #include "core/zvimage.h"
 #include "formats/png/zvimagereaderwriterpng.h"
 
-#include <QBuffer>
 #include "fuzzapp.h"
+#include <QBuffer>
 
 #include <cstdint>
+
+ZV_FUZZ_MAX_LEN(64 * 1024)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

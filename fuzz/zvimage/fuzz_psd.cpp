@@ -3,11 +3,13 @@
 #include "core/zvimage.h"
 #include "formats/psd/zvimagereaderwriterpsb.h"
 
-#include <QBuffer>
 #include "fuzzapp.h"
+#include <QBuffer>
 
 #include <cstdint>
 #include <vector>
+
+ZV_FUZZ_MAX_LEN(64 * 1024)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -134,19 +134,20 @@ void TstZvImageHelpers::quarterTurns()
     const QImage r90 = imageRot90(src);
     QCOMPARE(r90.size(), QSize(2, 3));
     QCOMPARE(r90.format(), QImage::Format_ARGB32);
-    QCOMPARE(r90.pixel(0, 0), opaque(src.pixel(2, 0)));   // right column becomes the top row
+    QCOMPARE(r90.pixel(0, 0), opaque(src.pixel(2, 0))); // right column becomes the top row
     QCOMPARE(r90.pixel(1, 0), opaque(src.pixel(2, 1)));
     QCOMPARE(r90.pixel(0, 2), opaque(src.pixel(0, 0)));
     const QImage r270 = imageRot270(src);
     QCOMPARE(r270.size(), QSize(2, 3));
-    QCOMPARE(r270.pixel(0, 0), opaque(src.pixel(0, 1)));  // bottom-left becomes top-left
+    QCOMPARE(r270.pixel(0, 0), opaque(src.pixel(0, 1))); // bottom-left becomes top-left
     QCOMPARE(r270.pixel(1, 2), opaque(src.pixel(2, 0)));
     const QImage r180 = imageRot180(src);
     QCOMPARE(r180.size(), QSize(3, 2));
     QCOMPARE(r180.pixel(0, 0), opaque(src.pixel(2, 1)));
     QCOMPARE(r180.pixel(2, 0), opaque(src.pixel(0, 1)));
     // Four quarter turns give the opaque original.
-    QCOMPARE(imageRot90(imageRot90(r180)), src.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(imageRot90(imageRot90(r180)),
+             src.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(imageRot270(r90), src.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32));
 }
 
@@ -173,13 +174,13 @@ void TstZvImageHelpers::insertAndFill()
 
     QImage fill = solid(5, 5, qRgb(0, 0, 0), QImage::Format_ARGB32);
     fillRectangle(fill, 1, 1, 2, 3, qRgba(10, 20, 30, 40));
-    QCOMPARE(fill.pixel(1, 1), qRgba(10, 20, 30, 40));   // stored, not blended
+    QCOMPARE(fill.pixel(1, 1), qRgba(10, 20, 30, 40)); // stored, not blended
     QCOMPARE(fill.pixel(2, 3), qRgba(10, 20, 30, 40));
     QCOMPARE(fill.pixel(3, 3), qRgb(0, 0, 0));
     QCOMPARE(fill.pixel(2, 4), qRgb(0, 0, 0));
     fillRectangle(fill, 0, 0, 0, 5, qRgb(1, 1, 1));
     QCOMPARE(fill.pixel(0, 0), qRgb(0, 0, 0));
-    fillRectangle(fill, 3, -2, 100, 4, qRgb(9, 9, 9));    // clipped at the edges
+    fillRectangle(fill, 3, -2, 100, 4, qRgb(9, 9, 9)); // clipped at the edges
     QCOMPARE(fill.pixel(4, 0), qRgb(9, 9, 9));
     QCOMPARE(fill.pixel(4, 1), qRgb(9, 9, 9));
     QCOMPARE(fill.pixel(4, 2), qRgb(0, 0, 0));
@@ -197,9 +198,9 @@ void TstZvImageHelpers::growBorder()
     const QImage out = imageGrowBorder(src, 2);
     QCOMPARE(out.size(), QSize(6, 6));
     QCOMPARE(out.format(), QImage::Format_ARGB32);
-    QCOMPARE(out.pixel(2, 2), opaque(tl));   // the copy is opaque
+    QCOMPARE(out.pixel(2, 2), opaque(tl)); // the copy is opaque
     QCOMPARE(out.pixel(3, 3), br);
-    QCOMPARE(out.pixel(0, 0), tl);           // corners and edges keep the source values
+    QCOMPARE(out.pixel(0, 0), tl); // corners and edges keep the source values
     QCOMPARE(out.pixel(1, 2), tl);
     QCOMPARE(out.pixel(2, 0), tl);
     QCOMPARE(out.pixel(5, 0), tr);
@@ -261,7 +262,7 @@ void TstZvImageHelpers::growBorderZvImageClipsToDestination()
     QCOMPARE(dest->toQImage(), d);
     imageGrowBorder(source, dest, INT_MAX, QPoint(0, 0));
     QCOMPARE(dest->toQImage(), d);
-    imageGrowBorder(source, dest, 100000, QPoint(INT_MIN, INT_MAX));   // quick, nothing inside
+    imageGrowBorder(source, dest, 100000, QPoint(INT_MIN, INT_MAX)); // quick, nothing inside
     QCOMPARE(dest->toQImage(), d);
     QVERIFY(!imageGrowBorder(source, QSharedPointer<ZvImage>(), INT_MAX, QPoint(0, 0)));
 }
@@ -281,11 +282,11 @@ void TstZvImageHelpers::holodeck()
     for (int x = 0; x < 1024; ++x)
         if (grid.pixel(x, 5) != fill)
             columns.append(x);
-    const QList<int> expected { 0, 82, 153, 216, 273, 325, 374, 421, 467, 512,
-                                556, 602, 649, 698, 750, 807, 870, 941, 1023 };
+    const QList<int> expected{ 0,   82,  153, 216, 273, 325, 374, 421, 467, 512,
+                               556, 602, 649, 698, 750, 807, 870, 941, 1023 };
     QCOMPARE(columns, expected);
-    QVERIFY(grid.pixel(0, 5) != grid.pixel(82, 5));    // even and odd lines differ
-    QCOMPARE(grid.pixel(5, 512), grid.pixel(512, 5));  // rows and columns alike
+    QVERIFY(grid.pixel(0, 5) != grid.pixel(82, 5));   // even and odd lines differ
+    QCOMPARE(grid.pixel(5, 512), grid.pixel(512, 5)); // rows and columns alike
     QVERIFY(getHolodeck(1).pixel(1, 1) != fill);
     QCOMPARE(QColor(getHolodeck(5).pixel(1, 1)).hslSaturation(), 0);
 }
@@ -322,7 +323,7 @@ void TstZvImageHelpers::fadeAndLighten()
     QImage image = solid(2, 2, qRgba(10, 20, 30, 201));
     fadeImage(image, 0.5f);
     QCOMPARE(image.pixel(1, 1), qRgba(10, 20, 30, 100));
-    fadeImage(image, 2.0f);   // above 1 counts as 1
+    fadeImage(image, 2.0f); // above 1 counts as 1
     QCOMPARE(image.pixel(1, 1), qRgba(10, 20, 30, 100));
     QImage rgb = solid(2, 2, qRgb(1, 2, 3), QImage::Format_RGB32);
     fadeImage(rgb, 0.5f);

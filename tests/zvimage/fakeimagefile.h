@@ -30,7 +30,7 @@ inline QString writeBytes(const QString &dir, const QString &name, const QByteAr
 inline QString writeDescription(const QString &dir, const QString &name, int width, int height, int depth = 8,
                                 const QJsonObject &metadata = QJsonObject())
 {
-    QJsonObject root { { "width", width }, { "height", height }, { "depth", depth } };
+    QJsonObject root{ { "width", width }, { "height", height }, { "depth", depth } };
     if (!metadata.isEmpty())
         root.insert("metadata", metadata);
     return writeBytes(dir, name, QJsonDocument(root).toJson(QJsonDocument::Compact));

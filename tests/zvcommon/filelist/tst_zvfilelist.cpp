@@ -15,7 +15,7 @@ private slots:
     void concurrentAppends();
 };
 
-static void fill(ZvFileList& list)
+static void fill(ZvFileList &list)
 {
     list.append(QStringLiteral("a"), QStringLiteral("x"));
     list.append(QStringLiteral("b"), QString());
@@ -28,18 +28,18 @@ void TstZvFileList::groupsAndOrder()
     QCOMPARE(list.count(), 0);
     QVERIFY(list.groups().isEmpty());
     fill(list);
-    QCOMPARE(list.list(), QStringList({"a", "b", "c"}));
-    QCOMPARE(list.groups(), QStringList({"", "x"}));
-    QCOMPARE(list.list("x"), QStringList({"a", "c"}));
-    QCOMPARE(list.list(""), QStringList({"b"}));
+    QCOMPARE(list.list(), QStringList({ "a", "b", "c" }));
+    QCOMPARE(list.groups(), QStringList({ "", "x" }));
+    QCOMPARE(list.list("x"), QStringList({ "a", "c" }));
+    QCOMPARE(list.list(""), QStringList({ "b" }));
     QCOMPARE(list.count(), 3);
     QVERIFY(list.list("never used").isEmpty());
-    QCOMPARE(list.groups(), QStringList({"", "x"})); // reading creates no group
+    QCOMPARE(list.groups(), QStringList({ "", "x" })); // reading creates no group
 
     // Sorted case-sensitively.
     list.append("d", "B");
     list.append("e", "a");
-    QCOMPARE(list.groups(), QStringList({"", "B", "a", "x"}));
+    QCOMPARE(list.groups(), QStringList({ "", "B", "a", "x" }));
 }
 
 void TstZvFileList::replaceOrdersByGroup()
@@ -49,11 +49,11 @@ void TstZvFileList::replaceOrdersByGroup()
     ZvFileList copy;
     copy.append("old", "gone");
     copy.replace(source);
-    QCOMPARE(copy.list(), QStringList({"b", "a", "c"}));
+    QCOMPARE(copy.list(), QStringList({ "b", "a", "c" }));
     QCOMPARE(copy.groups(), source.groups());
-    QCOMPARE(copy.list("x"), QStringList({"a", "c"}));
-    QCOMPARE(copy.list(""), QStringList({"b"}));
-    QCOMPARE(source.list(), QStringList({"a", "b", "c"})); // the source is only read
+    QCOMPARE(copy.list("x"), QStringList({ "a", "c" }));
+    QCOMPARE(copy.list(""), QStringList({ "b" }));
+    QCOMPARE(source.list(), QStringList({ "a", "b", "c" })); // the source is only read
     copy.replace(copy);
     QCOMPARE(copy.count(), 3);
 }
@@ -68,13 +68,13 @@ void TstZvFileList::removeDuplicates()
     list.append("b", "y");
     list.append("b", "y");
     list.removeDuplicates("x");
-    QCOMPARE(list.list("x"), QStringList({"a", "b"}));
-    QCOMPARE(list.list("y"), QStringList({"a", "b", "b"}));
+    QCOMPARE(list.list("x"), QStringList({ "a", "b" }));
+    QCOMPARE(list.list("y"), QStringList({ "a", "b", "b" }));
     QCOMPARE(list.count(), 6); // the list of all names keeps its duplicates
 
     list.removeDuplicates(QString());
-    QCOMPARE(list.list(), QStringList({"a", "b"}));
-    QCOMPARE(list.list("y"), QStringList({"a", "b", "b"}));
+    QCOMPARE(list.list(), QStringList({ "a", "b" }));
+    QCOMPARE(list.list("y"), QStringList({ "a", "b", "b" }));
     list.removeDuplicates("unknown");
     QVERIFY(!list.groups().contains("unknown"));
 }
@@ -82,10 +82,10 @@ void TstZvFileList::removeDuplicates()
 void TstZvFileList::appendList()
 {
     ZvFileList list;
-    list.append(QStringList{"t/0_0.jpg", "t/0_1.jpg"}, "tiles");
+    list.append(QStringList{ "t/0_0.jpg", "t/0_1.jpg" }, "tiles");
     list.append(QStringList{}, "empty");
-    QCOMPARE(list.list("tiles"), QStringList({"t/0_0.jpg", "t/0_1.jpg"}));
-    QCOMPARE(list.groups(), QStringList({"tiles"}));
+    QCOMPARE(list.list("tiles"), QStringList({ "t/0_0.jpg", "t/0_1.jpg" }));
+    QCOMPARE(list.groups(), QStringList({ "tiles" }));
 }
 
 void TstZvFileList::clear()
@@ -103,7 +103,7 @@ void TstZvFileList::concurrentAppends()
     constexpr int kThreads = 8;
     constexpr int kPerThread = 5000;
     ZvFileList list;
-    QList<QThread*> threads;
+    QList<QThread *> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.append(QThread::create([&list, t] {
             const QString own = QStringLiteral("thread%1").arg(t);
@@ -113,9 +113,9 @@ void TstZvFileList::concurrentAppends()
             }
         }));
     }
-    for (QThread* thread : threads)
+    for (QThread *thread : threads)
         thread->start();
-    for (QThread* thread : threads) {
+    for (QThread *thread : threads) {
         QVERIFY(thread->wait(20000));
         delete thread;
     }
@@ -126,7 +126,7 @@ void TstZvFileList::concurrentAppends()
     QCOMPARE(all.size(), kThreads * kPerThread);
     QCOMPARE(list.list("shared").size(), kThreads * kPerThread / 2);
     int inGroups = 0;
-    for (const QString& group : list.groups())
+    for (const QString &group : list.groups())
         inGroups += list.list(group).size();
     QCOMPARE(inGroups, kThreads * kPerThread);
     // Each thread's own group keeps its order.

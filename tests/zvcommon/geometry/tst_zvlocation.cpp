@@ -22,10 +22,7 @@ private slots:
     void equality();
 };
 
-static bool near(double a, double b, double eps)
-{
-    return std::fabs(a - b) <= eps;
-}
+static bool near(double a, double b, double eps) { return std::fabs(a - b) <= eps; }
 
 void TstZvLocation::accessors()
 {
@@ -89,7 +86,8 @@ void TstZvLocation::distanceWithAltitude()
     QFETCH(ZvLocation, a);
     QFETCH(ZvLocation, b);
     QFETCH(double, expected);
-    QVERIFY2(near(a.distanceWithAltitude(b), expected, 1e-7), qPrintable(QString::number(a.distanceWithAltitude(b), 'f', 9)));
+    QVERIFY2(near(a.distanceWithAltitude(b), expected, 1e-7),
+             qPrintable(QString::number(a.distanceWithAltitude(b), 'f', 9)));
 }
 
 void TstZvLocation::bearingAndHeading_data()

@@ -43,7 +43,7 @@ void TstZvVector2D::bezierEnds()
 void TstZvVector2D::bezierMatchesPolynomial_data()
 {
     QTest::addColumn<double>("t");
-    for (double t : {0.1, 0.25, 0.5, 0.8, 0.99})
+    for (double t : { 0.1, 0.25, 0.5, 0.8, 0.99 })
         QTest::newRow(qPrintable(QString::number(t))) << t;
 }
 
@@ -71,7 +71,7 @@ void TstZvVector2D::bezierForXStraightLine()
 void TstZvVector2D::bezierForXEasing_data()
 {
     QTest::addColumn<double>("x");
-    for (double x : {0.0, 0.05, 0.3, 0.5, 0.77, 1.0})
+    for (double x : { 0.0, 0.05, 0.3, 0.5, 0.77, 1.0 })
         QTest::newRow(qPrintable(QString::number(x))) << x;
 }
 

@@ -22,11 +22,19 @@ class Paraboloid : public ZvOptimizerValues
 {
 public:
     Paraboloid(double x, double y, std::shared_ptr<Counters> counters, quint32 seed = 7)
-        : x(x), y(y), counters(std::move(counters)), random(seed)
+        : x(x)
+        , y(y)
+        , counters(std::move(counters))
+        , random(seed)
     {
         ++this->counters->live;
     }
-    Paraboloid(const Paraboloid& o) : ZvOptimizerValues(o), x(o.x), y(o.y), counters(o.counters), random(o.random)
+    Paraboloid(const Paraboloid &o)
+        : ZvOptimizerValues(o)
+        , x(o.x)
+        , y(o.y)
+        , counters(o.counters)
+        , random(o.random)
     {
         ++counters->live;
         random.seed(random.generate() ^ quint32(++counters->clones));
@@ -46,10 +54,10 @@ public:
         x += (random.generateDouble() * 2 - 1) * amount * 4;
         y += (random.generateDouble() * 2 - 1) * amount * 4;
     }
-    ZvOptimizerValues* clone() const override { return new Paraboloid(*this); }
-    void assignFrom(const ZvOptimizerValues* other) override
+    ZvOptimizerValues *clone() const override { return new Paraboloid(*this); }
+    void assignFrom(const ZvOptimizerValues *other) override
     {
-        const auto* o = static_cast<const Paraboloid*>(other);
+        const auto *o = static_cast<const Paraboloid *>(other);
         x = o->x;
         y = o->y;
         score = o->score;
@@ -74,7 +82,7 @@ public:
             ++counters->initialEvaluations;
         score = initial ? 1.0 : (worse ? 1.0 + qAbs(x) + 1e-9 : 1.0);
     }
-    ZvOptimizerValues* clone() const override { return new Flat(*this); }
+    ZvOptimizerValues *clone() const override { return new Flat(*this); }
 };
 
 } // namespace
@@ -104,7 +112,7 @@ void TstZvOptimizer::findsMinimum()
         QCOMPARE(counters->evaluations, 501);
         QCOMPARE(counters->variations, 500);
         QCOMPARE(counters->clones, 11); // ten members and the best set, all from the one start set
-        QCOMPARE(counters->live, 1);     // the working copies are released
+        QCOMPARE(counters->live, 1);    // the working copies are released
     }
 }
 
@@ -120,7 +128,7 @@ void TstZvOptimizer::twoStartSets()
     QCOMPARE(secondCounters->clones, 4);
     QCOMPARE(secondCounters->initialEvaluations, 0);
     QVERIFY(first.score < 1e-2); // the good second start set leads the search
-    QCOMPARE(second.x, 3.2);    // the second start set itself is left alone
+    QCOMPARE(second.x, 3.2);     // the second start set itself is left alone
 }
 
 void TstZvOptimizer::noImprovementKeepsStart_data()

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace {
-const char* const NoFinishMessage = "NO FINISHED SUBMITTED!!!!";
+const char *const NoFinishMessage = "NO FINISHED SUBMITTED!!!!";
 
 class Requester : public QObject
 {
@@ -29,7 +29,7 @@ ZvAsyncProgressSPtr finishedProgress(bool success)
     p->emitFinished(success);
     return p;
 }
-}
+} // namespace
 
 class TestZvAsyncProgress : public QObject
 {
@@ -40,14 +40,15 @@ private slots:
     {
         ZvAsyncProgress p;
         QStringList order;
-        connect(&p, &ZvAsyncProgress::beforeFinished, this, [&](bool s) { order << QStringLiteral("before %1").arg(s); });
+        connect(&p, &ZvAsyncProgress::beforeFinished, this,
+                [&](bool s) { order << QStringLiteral("before %1").arg(s); });
         connect(&p, &ZvAsyncProgress::finished, this, [&](bool s) {
             QVERIFY(p.hasFinished);
             order << QStringLiteral("finished %1").arg(s);
         });
         p.emitFinished(true);
         p.emitFinished(false);
-        QCOMPARE(order, (QStringList{"before 1", "finished 1"}));
+        QCOMPARE(order, (QStringList{ "before 1", "finished 1" }));
         QVERIFY(p.success);
         QVERIFY(p.hasFinished);
     }
@@ -91,7 +92,7 @@ private slots:
         p.setLabel("upload");
         p.setLabel("upload");
         QCOMPARE(progress.count(), 1);
-        QCOMPARE(progress.at(0), (QList<QVariant>{7, 40}));
+        QCOMPARE(progress.at(0), (QList<QVariant>{ 7, 40 }));
         QCOMPARE(label.count(), 1);
         QCOMPARE(label.at(0).at(0).toString(), QString("upload"));
         p.emitFinished(true);
@@ -104,10 +105,10 @@ private slots:
         QTest::addColumn<QList<QList<QVariant>>>("signals_");
         QTest::addColumn<int>("endValue");
         QTest::addColumn<int>("endMaximum");
-        QTest::newRow("maximum only") << -1 << 200 << QList<QList<QVariant>>{{5, 200}} << 5 << 200;
-        QTest::newRow("value only") << 9 << -1 << QList<QList<QVariant>>{{9, 100}, {9, 100}} << 9 << 100;
-        QTest::newRow("same value") << 5 << 50 << QList<QList<QVariant>>{{5, 50}} << 5 << 50;
-        QTest::newRow("neither") << -1 << -1 << QList<QList<QVariant>>{{5, 100}} << 5 << 100;
+        QTest::newRow("maximum only") << -1 << 200 << QList<QList<QVariant>>{ { 5, 200 } } << 5 << 200;
+        QTest::newRow("value only") << 9 << -1 << QList<QList<QVariant>>{ { 9, 100 }, { 9, 100 } } << 9 << 100;
+        QTest::newRow("same value") << 5 << 50 << QList<QList<QVariant>>{ { 5, 50 } } << 5 << 50;
+        QTest::newRow("neither") << -1 << -1 << QList<QList<QVariant>>{ { 5, 100 } } << 5 << 100;
     }
     void emitProgress()
     {
@@ -178,9 +179,9 @@ private slots:
     {
         QTest::addColumn<QList<bool>>("results");
         QTest::addColumn<bool>("joint");
-        QTest::newRow("true false true") << QList<bool>{true, false, true} << false;
-        QTest::newRow("all true") << QList<bool>{true, true, true} << true;
-        QTest::newRow("single failure") << QList<bool>{false} << false;
+        QTest::newRow("true false true") << QList<bool>{ true, false, true } << false;
+        QTest::newRow("all true") << QList<bool>{ true, true, true } << true;
+        QTest::newRow("single failure") << QList<bool>{ false } << false;
     }
     void syncJoinsResults()
     {
@@ -262,7 +263,7 @@ private slots:
         QCOMPARE(spy.count(), 0);
 
         auto member = std::make_unique<ZvAsyncProgress>();
-        sync.addAsyncProgress(ZvAsyncProgressSPtr(member.get(), [](ZvAsyncProgress*) {}));
+        sync.addAsyncProgress(ZvAsyncProgressSPtr(member.get(), [](ZvAsyncProgress *) {}));
         ZvAsyncProgress stranger; // finishes without being a member
         connect(&stranger, &ZvAsyncProgress::finished, &sync, &ZvAsyncProgressSync::subFinished);
         stranger.emitFinished(true);
@@ -305,7 +306,7 @@ private slots:
                 for (int i = t; i < members.size(); i += 4)
                     members[i]->emitFinished(i != 5);
             });
-        for (auto& thread : threads)
+        for (auto &thread : threads)
             thread.join();
         QCOMPARE(spy.count(), 0); // queued to the sync object's thread
         QTRY_COMPARE(spy.count(), 1);

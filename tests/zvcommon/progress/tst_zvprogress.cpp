@@ -8,15 +8,43 @@ class RecordingProgress : public ZvProgress
 {
 public:
     QStringList calls;
-    void setMaximum(int m) override { calls << "maximum"; ZvProgress::setMaximum(m); }
-    void setValue(int v) override { calls << QStringLiteral("value=%1").arg(v); ZvProgress::setValue(v); }
-    void setLabel(const QString& l) override { calls << "label"; ZvProgress::setLabel(l); }
-    void setFactor(int f) override { calls << "factor"; ZvProgress::setFactor(f); }
-    void setOffset(int o) override { calls << "offset"; ZvProgress::setOffset(o); }
-    void setCanceled(bool c) override { calls << "canceled"; ZvProgress::setCanceled(c); }
-    void setHeader(const QString& h) override { calls << "header"; ZvProgress::setHeader(h); }
+    void setMaximum(int m) override
+    {
+        calls << "maximum";
+        ZvProgress::setMaximum(m);
+    }
+    void setValue(int v) override
+    {
+        calls << QStringLiteral("value=%1").arg(v);
+        ZvProgress::setValue(v);
+    }
+    void setLabel(const QString &l) override
+    {
+        calls << "label";
+        ZvProgress::setLabel(l);
+    }
+    void setFactor(int f) override
+    {
+        calls << "factor";
+        ZvProgress::setFactor(f);
+    }
+    void setOffset(int o) override
+    {
+        calls << "offset";
+        ZvProgress::setOffset(o);
+    }
+    void setCanceled(bool c) override
+    {
+        calls << "canceled";
+        ZvProgress::setCanceled(c);
+    }
+    void setHeader(const QString &h) override
+    {
+        calls << "header";
+        ZvProgress::setHeader(h);
+    }
 };
-}
+} // namespace
 
 class TestZvProgress : public QObject
 {
@@ -99,7 +127,7 @@ private slots:
         p.setValue(99);
         p.calls.clear();
         p.step();
-        QCOMPARE(p.calls, QStringList{"value=100"});
+        QCOMPARE(p.calls, QStringList{ "value=100" });
         QCOMPARE(p.value(), 100);
     }
 
@@ -115,7 +143,7 @@ private slots:
         target.setHeader("mine");
         target.calls.clear();
         target.copyStatus(source);
-        QCOMPARE(target.calls, QStringList{"label"});
+        QCOMPARE(target.calls, QStringList{ "label" });
         QCOMPARE(target.label(), QString("next step"));
         QVERIFY(!target.canceled());
         QCOMPARE(target.header(), QString("mine"));
@@ -132,7 +160,7 @@ private slots:
         source->setOffset(1);
         RecordingProgress target;
         target.copyStatus(source);
-        QCOMPARE(target.calls, (QStringList{"maximum", "value=3", "label", "factor", "offset"}));
+        QCOMPARE(target.calls, (QStringList{ "maximum", "value=3", "label", "factor", "offset" }));
         QCOMPARE(target.completed(), source->completed());
         target.calls.clear();
         target.copyStatus(source);

@@ -23,7 +23,7 @@ void TstZvException::thrownByValue()
     QString caught;
     try {
         throw ZvException(QStringLiteral("script failed"));
-    } catch (const ZvException& e) {
+    } catch (const ZvException &e) {
         caught = e.message();
     }
     QCOMPARE(caught, QStringLiteral("script failed"));

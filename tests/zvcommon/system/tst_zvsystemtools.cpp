@@ -15,19 +15,13 @@
 
 namespace {
 
-std::atomic<qint64> fakeNow{0};
-qint64 fakeClock()
-{
-    return fakeNow.load();
-}
+std::atomic<qint64> fakeNow{ 0 };
+qint64 fakeClock() { return fakeNow.load(); }
 
-std::atomic<int> reports{0};
-void countingReporter()
-{
-    ++reports;
-}
+std::atomic<int> reports{ 0 };
+void countingReporter() { ++reports; }
 
-bool writeFile(const QString& path, const QByteArray& data = "x")
+bool writeFile(const QString &path, const QByteArray &data = "x")
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
@@ -42,7 +36,7 @@ class UrlRecorder : public QObject
 public:
     QList<QUrl> urls;
 public slots:
-    void open(const QUrl& url) { urls.append(url); }
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 class TstZvSystemTools : public QObject
@@ -133,7 +127,7 @@ void TstZvSystemTools::coffeinOneReportAcrossThreads()
     ZvSystemTesting::setCoffeinClock(fakeClock);
     ZvSystemTesting::resetCoffeinShot();
     fakeNow = 1000;
-    QList<QThread*> threads;
+    QList<QThread *> threads;
     for (int t = 0; t < 8; ++t) {
         threads.append(QThread::create([] {
             for (int i = 0; i < 100000; ++i)
@@ -141,7 +135,7 @@ void TstZvSystemTools::coffeinOneReportAcrossThreads()
         }));
         threads.last()->start();
     }
-    for (QThread* thread : threads) {
+    for (QThread *thread : threads) {
         thread->wait();
         delete thread;
     }
@@ -160,8 +154,8 @@ void TstZvSystemTools::coffeinWithoutSessionBus()
     QVERIFY(timer.elapsed() < 1000);
 }
 
-static std::atomic<int> idealCount{0};
-static std::atomic<int> idealQueries{0};
+static std::atomic<int> idealCount{ 0 };
+static std::atomic<int> idealQueries{ 0 };
 static int fakeIdealThreadCount()
 {
     ++idealQueries;
@@ -320,14 +314,30 @@ void TstZvSystemTools::commonParent_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("prefix sibling") << "/data/Tour" << "/data/Tour_output" << "/data";
-    QTest::newRow("inside") << "/data/Tour" << "/data/Tour/output/html" << "/data/Tour";
-    QTest::newRow("first inside second") << "/data/Tour/output" << "/data" << "/data";
-    QTest::newRow("same") << "/data/Tour" << "/data/Tour" << "/data/Tour";
-    QTest::newRow("only root") << "/srv/a" << "/home/b" << "/";
-    QTest::newRow("root itself") << "/" << "/x/y" << "/";
-    QTest::newRow("case sensitive") << "/data/tour/a" << "/data/Tour/b" << "/data";
-    QTest::newRow("trailing dots") << "/data/Tour/./x/.." << "/data/Tour/y" << "/data/Tour";
+    QTest::newRow("prefix sibling") << "/data/Tour"
+                                    << "/data/Tour_output"
+                                    << "/data";
+    QTest::newRow("inside") << "/data/Tour"
+                            << "/data/Tour/output/html"
+                            << "/data/Tour";
+    QTest::newRow("first inside second") << "/data/Tour/output"
+                                         << "/data"
+                                         << "/data";
+    QTest::newRow("same") << "/data/Tour"
+                          << "/data/Tour"
+                          << "/data/Tour";
+    QTest::newRow("only root") << "/srv/a"
+                               << "/home/b"
+                               << "/";
+    QTest::newRow("root itself") << "/"
+                                 << "/x/y"
+                                 << "/";
+    QTest::newRow("case sensitive") << "/data/tour/a"
+                                    << "/data/Tour/b"
+                                    << "/data";
+    QTest::newRow("trailing dots") << "/data/Tour/./x/.."
+                                   << "/data/Tour/y"
+                                   << "/data/Tour";
 }
 
 void TstZvSystemTools::commonParent()
@@ -345,7 +355,7 @@ void TstZvSystemTools::showInFinderFile()
     QVERIFY(writeFile(path));
     QList<QUrl> items, folders;
     QList<bool> isFolders;
-    ZvSystemTesting::setShowInFinderRecorder([&](const QUrl& item, const QUrl& folder, bool isFolder) {
+    ZvSystemTesting::setShowInFinderRecorder([&](const QUrl &item, const QUrl &folder, bool isFolder) {
         items.append(item);
         folders.append(folder);
         isFolders.append(isFolder);
@@ -364,7 +374,7 @@ void TstZvSystemTools::showInFinderFolder()
     QTemporaryDir temp;
     QList<QUrl> items, folders;
     bool lastIsFolder = false;
-    ZvSystemTesting::setShowInFinderRecorder([&](const QUrl& item, const QUrl& folder, bool isFolder) {
+    ZvSystemTesting::setShowInFinderRecorder([&](const QUrl &item, const QUrl &folder, bool isFolder) {
         items.append(item);
         folders.append(folder);
         lastIsFolder = isFolder;
@@ -401,7 +411,7 @@ void TstZvSystemTools::macStandIns()
     removeMacSystemMenuItems();
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     // Keep the tests away from any real desktop session.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");

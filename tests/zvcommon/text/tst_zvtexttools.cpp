@@ -108,16 +108,22 @@ void TstZvTextTools::encodeHtmlEntities_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("tab between letters") << "a\tb" << "a b";
-    QTest::newRow("lf cr") << "a\nb\rc" << "a b c";
-    QTest::newRow("lt e-acute gt") << QString("<") + QChar(0xe9) + ">" << "&lt;&#233;&gt;";
-    QTest::newRow("control dropped") << QString("a") + QChar(1) + "b" << "ab";
+    QTest::newRow("tab between letters") << "a\tb"
+                                         << "a b";
+    QTest::newRow("lf cr") << "a\nb\rc"
+                           << "a b c";
+    QTest::newRow("lt e-acute gt") << QString("<") + QChar(0xe9) + ">"
+                                   << "&lt;&#233;&gt;";
+    QTest::newRow("control dropped") << QString("a") + QChar(1) + "b"
+                                     << "ab";
     QTest::newRow("astral one reference") << QString::fromUcs4(U"x\U0001F600y") << "x&#128512;y";
     QTest::newRow("markup") << "<a href=\"x\" title='t'>&</a>"
                             << "&lt;a href=&quot;x&quot; title=&#39;t&#39;&gt;&amp;&lt;/a&gt;";
-    QTest::newRow("ascii kept") << "/\\ ~" << "/\\ ~";
+    QTest::newRow("ascii kept") << "/\\ ~"
+                                << "/\\ ~";
     QTest::newRow("delete kept") << QString(QChar(127)) << QString(QChar(127));
-    QTest::newRow("script") << "<script>alert(1)</script>" << "&lt;script&gt;alert(1)&lt;/script&gt;";
+    QTest::newRow("script") << "<script>alert(1)</script>"
+                            << "&lt;script&gt;alert(1)&lt;/script&gt;";
 }
 
 void TstZvTextTools::encodeHtmlEntities()
@@ -134,8 +140,7 @@ void TstZvTextTools::encodeXmlEntities_data()
     QTest::addColumn<QString>("expected");
     const QString anchor = QString("<a href='x.html'>") + QChar(0xe9) + "</a>";
     QTest::newRow("anchor flag set") << anchor << true << "<a href='x.html'>&#233;</a>";
-    QTest::newRow("anchor flag clear") << anchor << false
-                                       << "&lt;a href=&apos;x.html&apos;&gt;&#233;&lt;/a&gt;";
+    QTest::newRow("anchor flag clear") << anchor << false << "&lt;a href=&apos;x.html&apos;&gt;&#233;&lt;/a&gt;";
     QTest::newRow("quote amp") << "\"&\"" << false << "&quot;&amp;&quot;";
     QTest::newRow("quote amp flag set") << "\"&\"" << true << "\"&\"";
     QTest::newRow("control kept") << "a\tb\x01" << false << "a\tb\x01";
@@ -155,12 +160,18 @@ void TstZvTextTools::removeHtmlTags_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("bold and lone pair") << "a <b>bold</b> <> c" << "a bold <> c";
-    QTest::newRow("attributes") << "<p class=\"x\">text</p>" << "text";
-    QTest::newRow("gt as first character") << "x<>>y" << "xy";
-    QTest::newRow("unclosed") << "a < b" << "a < b";
-    QTest::newRow("line break after lt") << "a<\nb>c" << "a<\nb>c";
-    QTest::newRow("tag across lines") << "a<b\nc>d" << "ad";
+    QTest::newRow("bold and lone pair") << "a <b>bold</b> <> c"
+                                        << "a bold <> c";
+    QTest::newRow("attributes") << "<p class=\"x\">text</p>"
+                                << "text";
+    QTest::newRow("gt as first character") << "x<>>y"
+                                           << "xy";
+    QTest::newRow("unclosed") << "a < b"
+                              << "a < b";
+    QTest::newRow("line break after lt") << "a<\nb>c"
+                                         << "a<\nb>c";
+    QTest::newRow("tag across lines") << "a<b\nc>d"
+                                      << "ad";
 }
 
 void TstZvTextTools::removeHtmlTags()
@@ -174,11 +185,15 @@ void TstZvTextTools::percentEncode_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("unreserved") << "aZ09-._~" << "aZ09-._~";
-    QTest::newRow("solidus kept") << "videos/clip 1.mp4" << "videos/clip%201.mp4";
-    QTest::newRow("reserved") << "a?b#c&d=e%f" << "a%3Fb%23c%26d%3De%25f";
+    QTest::newRow("unreserved") << "aZ09-._~"
+                                << "aZ09-._~";
+    QTest::newRow("solidus kept") << "videos/clip 1.mp4"
+                                  << "videos/clip%201.mp4";
+    QTest::newRow("reserved") << "a?b#c&d=e%f"
+                              << "a%3Fb%23c%26d%3De%25f";
     QTest::newRow("utf8 upper hex") << QString(QChar(0xe9)) << "%C3%A9";
-    QTest::newRow("quote") << "'\"" << "%27%22";
+    QTest::newRow("quote") << "'\""
+                           << "%27%22";
 }
 
 void TstZvTextTools::percentEncode()
@@ -192,8 +207,10 @@ void TstZvTextTools::urlSafeString_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "My Tour-1" << "My Tour-1";
-    QTest::newRow("reserved") << "a!*'();:@&=+$,/?#[]b%c" << "abc";
+    QTest::newRow("plain") << "My Tour-1"
+                           << "My Tour-1";
+    QTest::newRow("reserved") << "a!*'();:@&=+$,/?#[]b%c"
+                              << "abc";
     QTest::newRow("non-ascii kept") << QString("Caf") + QChar(0xe9) << QString("Caf") + QChar(0xe9);
 }
 
@@ -208,13 +225,20 @@ void TstZvTextTools::sanitizeCssCalcString_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("trailing minus") << "calc(100% -" << "calc(100%  - ";
-    QTest::newRow("trailing plus") << "calc(10%+" << "calc(10% + ";
-    QTest::newRow("spaced inside") << "calc(100% - 50px)" << "calc(100% - 50px)";
-    QTest::newRow("unspaced inside") << "calc(10%+50px)" << "calc(10%+50px)";
-    QTest::newRow("negative operand") << "calc(50% + -20px)" << "calc(50% + -20px)";
-    QTest::newRow("not calc") << "50px-" << "50px-";
-    QTest::newRow("case sensitive") << "CALC(1px+" << "CALC(1px+";
+    QTest::newRow("trailing minus") << "calc(100% -"
+                                    << "calc(100%  - ";
+    QTest::newRow("trailing plus") << "calc(10%+"
+                                   << "calc(10% + ";
+    QTest::newRow("spaced inside") << "calc(100% - 50px)"
+                                   << "calc(100% - 50px)";
+    QTest::newRow("unspaced inside") << "calc(10%+50px)"
+                                     << "calc(10%+50px)";
+    QTest::newRow("negative operand") << "calc(50% + -20px)"
+                                      << "calc(50% + -20px)";
+    QTest::newRow("not calc") << "50px-"
+                              << "50px-";
+    QTest::newRow("case sensitive") << "CALC(1px+"
+                                    << "CALC(1px+";
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -227,8 +251,8 @@ void TstZvTextTools::sanitizeCssCalcString()
 
 void TstZvTextTools::srcIntend()
 {
-    const QStringList lines{"a", "", "b"};
-    QCOMPARE(::srcIntend(lines, 2), QStringList({"\t\ta", "\t\t", "\t\tb"}));
+    const QStringList lines{ "a", "", "b" };
+    QCOMPARE(::srcIntend(lines, 2), QStringList({ "\t\ta", "\t\t", "\t\tb" }));
     QCOMPARE(::srcIntend(lines, 0), lines);
     QCOMPARE(::srcIntend(lines, -3), lines);
 }
@@ -240,25 +264,40 @@ void TstZvTextTools::expandPatternFilename_data()
     QTest::addColumn<PatternMap>("patterns");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    const PatternMap tiles{{'c', 0}, {'l', 2}, {'y', 12}, {'x', 5}};
-    QTest::newRow("tile name") << tiles << "t_%C_%L_%00Y_%00X.jpg" << "t_1_3_013_006.jpg";
-    QTest::newRow("lower case") << tiles << "%c/%l/%y_%x" << "0/2/12_5";
-    QTest::newRow("missing letter") << tiles << "a%qb" << "a0b";
-    QTest::newRow("missing letter two zeros") << tiles << "a%00qb" << "a000b";
-    QTest::newRow("double percent") << tiles << "a%%b" << "a0b";
-    QTest::newRow("final percent") << tiles << "ab%" << "ab0";
-    QTest::newRow("final percent with zeros") << tiles << "ab%00" << "ab000";
-    QTest::newRow("upper text") << PatternMap{{'s', QString("a9")}} << "%S" << "A:";
-    QTest::newRow("lower text") << PatternMap{{'s', QString("a9")}} << "%s" << "a9";
-    QTest::newRow("int64 upper") << PatternMap{{'n', QVariant(qint64(19))}} << "%0N" << "2:";
-    QTest::newRow("int64 padded") << PatternMap{{'n', QVariant(qint64(7))}} << "%000n" << "0007";
-    QTest::newRow("negative padded before sign") << PatternMap{{'v', -5}} << "%00v" << "0-5";
-    QTest::newRow("wide letter") << tiles << QString("a%") + QChar(0x4e2d) + "b" << "a0b";
-    QTest::newRow("no pattern") << tiles << "plain.jpg" << "plain.jpg";
+    const PatternMap tiles{ { 'c', 0 }, { 'l', 2 }, { 'y', 12 }, { 'x', 5 } };
+    QTest::newRow("tile name") << tiles << "t_%C_%L_%00Y_%00X.jpg"
+                               << "t_1_3_013_006.jpg";
+    QTest::newRow("lower case") << tiles << "%c/%l/%y_%x"
+                                << "0/2/12_5";
+    QTest::newRow("missing letter") << tiles << "a%qb"
+                                    << "a0b";
+    QTest::newRow("missing letter two zeros") << tiles << "a%00qb"
+                                              << "a000b";
+    QTest::newRow("double percent") << tiles << "a%%b"
+                                    << "a0b";
+    QTest::newRow("final percent") << tiles << "ab%"
+                                   << "ab0";
+    QTest::newRow("final percent with zeros") << tiles << "ab%00"
+                                              << "ab000";
+    QTest::newRow("upper text") << PatternMap{ { 's', QString("a9") } } << "%S"
+                                << "A:";
+    QTest::newRow("lower text") << PatternMap{ { 's', QString("a9") } } << "%s"
+                                << "a9";
+    QTest::newRow("int64 upper") << PatternMap{ { 'n', QVariant(qint64(19)) } } << "%0N"
+                                 << "2:";
+    QTest::newRow("int64 padded") << PatternMap{ { 'n', QVariant(qint64(7)) } } << "%000n"
+                                  << "0007";
+    QTest::newRow("negative padded before sign") << PatternMap{ { 'v', -5 } } << "%00v"
+                                                 << "0-5";
+    QTest::newRow("wide letter") << tiles << QString("a%") + QChar(0x4e2d) + "b"
+                                 << "a0b";
+    QTest::newRow("no pattern") << tiles << "plain.jpg"
+                                << "plain.jpg";
     // A value holding "%" is inserted as it is and the search goes on after it.
-    QTest::newRow("percent in value") << PatternMap{{'p', QString("50%x")}, {'x', 1}} << "%p_%x"
+    QTest::newRow("percent in value") << PatternMap{ { 'p', QString("50%x") }, { 'x', 1 } } << "%p_%x"
                                       << "50%x_1";
-    QTest::newRow("percent value alone") << PatternMap{{'p', QString("%")}} << "%p%p" << "%%";
+    QTest::newRow("percent value alone") << PatternMap{ { 'p', QString("%") } } << "%p%p"
+                                         << "%%";
 }
 
 void TstZvTextTools::expandPatternFilename()
@@ -371,10 +410,18 @@ void TstZvTextTools::zvReplaceChunk_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("chunk");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("single line") << "abcdef" << "XY" << "XYcdef";
-    QTest::newRow("last line only") << "abc\ndef" << "X" << "abc\nXef";
-    QTest::newRow("longer chunk") << "abc\nde" << "WXYZ" << "abc\nWXYZ";
-    QTest::newRow("empty line") << "abc\n" << "XY" << "abc\nXY";
+    QTest::newRow("single line") << "abcdef"
+                                 << "XY"
+                                 << "XYcdef";
+    QTest::newRow("last line only") << "abc\ndef"
+                                    << "X"
+                                    << "abc\nXef";
+    QTest::newRow("longer chunk") << "abc\nde"
+                                  << "WXYZ"
+                                  << "abc\nWXYZ";
+    QTest::newRow("empty line") << "abc\n"
+                                << "XY"
+                                << "abc\nXY";
 }
 
 void TstZvTextTools::zvReplaceChunk()
@@ -391,11 +438,20 @@ void TstZvTextTools::zvParseCR_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no cr appended") << "log\n" << "more\nlines" << "log\nmore\nlines";
-    QTest::newRow("cr overwrites new line") << "first\n" << "abcdef\rXY" << "first\nXYcdef";
-    QTest::newRow("progress lines") << "" << "10%\r20%\r30%" << "30%";
-    QTest::newRow("empty pieces") << "abc" << "\r\rX\r" << "Xbc";
-    QTest::newRow("line feed starts new line") << "" << "working 10%\rdone\nnext\rN"
+    QTest::newRow("no cr appended") << "log\n"
+                                    << "more\nlines"
+                                    << "log\nmore\nlines";
+    QTest::newRow("cr overwrites new line") << "first\n"
+                                            << "abcdef\rXY"
+                                            << "first\nXYcdef";
+    QTest::newRow("progress lines") << ""
+                                    << "10%\r20%\r30%"
+                                    << "30%";
+    QTest::newRow("empty pieces") << "abc"
+                                  << "\r\rX\r"
+                                  << "Xbc";
+    QTest::newRow("line feed starts new line") << ""
+                                               << "working 10%\rdone\nnext\rN"
                                                << "doneing 10%\nNext";
 }
 
@@ -499,7 +555,7 @@ void TstZvTextTools::parseTargetString()
     QCOMPARE(f, fov);
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     // QLocale::system() follows the environment; pin it so sizes read the same everywhere.
     qputenv("LC_ALL", "C");

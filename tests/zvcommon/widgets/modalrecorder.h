@@ -3,9 +3,9 @@
 #include "widgets/zvmodalseam.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimerEvent>
 
 // Answers every modal box through the seam and records what it showed.
@@ -18,16 +18,16 @@ struct ModalRecorder
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         bool okIsDefault = false;
-        QObject* parent = nullptr;
+        QObject *parent = nullptr;
         int minimumWidth = 0;
     };
     QList<Box> boxes;
 
     ModalRecorder()
     {
-        ZvModalSeam::setHandler([this](QDialog* dialog) {
+        ZvModalSeam::setHandler([this](QDialog *dialog) {
             Box seen;
-            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
                 seen.text = box->text();
                 seen.detailedText = box->detailedText();
                 seen.icon = box->icon();
@@ -44,7 +44,7 @@ struct ModalRecorder
 };
 
 // Delivers one tick of an object's 50 ms timer now, whatever the clock says.
-inline void tick(QObject* object)
+inline void tick(QObject *object)
 {
     QTimerEvent event(0);
     QCoreApplication::sendEvent(object, &event);

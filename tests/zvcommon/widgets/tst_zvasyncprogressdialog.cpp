@@ -2,14 +2,14 @@
 
 #include "widgets/zvasyncprogressdialog.h"
 
-#include <QtTest>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QtTest>
 
 namespace {
-QList<ZvAsyncProgressSPtr> follow(ZvAsyncProgressDialog& dialog, int count)
+QList<ZvAsyncProgressSPtr> follow(ZvAsyncProgressDialog &dialog, int count)
 {
     QList<ZvAsyncProgressSPtr> list;
     for (int i = 0; i < count; ++i) {
@@ -21,7 +21,7 @@ QList<ZvAsyncProgressSPtr> follow(ZvAsyncProgressDialog& dialog, int count)
     return list;
 }
 
-int shownRows(const ZvAsyncProgressDialog& dialog)
+int shownRows(const ZvAsyncProgressDialog &dialog)
 {
     int shown = 0;
     for (int i = 0; i < dialog.rowCount(); ++i) {
@@ -33,12 +33,12 @@ int shownRows(const ZvAsyncProgressDialog& dialog)
     return shown;
 }
 
-void finishAll(QList<ZvAsyncProgressSPtr>& list)
+void finishAll(QList<ZvAsyncProgressSPtr> &list)
 {
-    for (auto& p : list)
+    for (auto &p : list)
         p->emitFinished(true);
 }
-}
+} // namespace
 
 class TestZvAsyncProgressDialog : public QObject
 {
@@ -69,13 +69,13 @@ private slots:
         QCOMPARE(dialog.rowCount(), 8);
         QCOMPARE(shownRows(dialog), 8);
         QCOMPARE(dialog.row(7)->labelWidget()->text(), QString("file 7"));
-        for (const auto& p : list)
+        for (const auto &p : list)
             QVERIFY(!p->canceled());
 
-        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
         QVERIFY(dialog.canceled());
         tick(&dialog);
-        for (const auto& p : list)
+        for (const auto &p : list)
             QVERIFY(p->canceled());
         finishAll(list);
     }
@@ -165,7 +165,7 @@ private slots:
         QList<ZvAsyncProgressSPtr> list = follow(dialog, 1);
         list[0]->setValue(10);
         tick(&dialog);
-        QProgressBar* bar = dialog.row(0)->progressBar();
+        QProgressBar *bar = dialog.row(0)->progressBar();
         QCOMPARE(bar->value(), 10);
         bar->setValue(3);
         dialog.row(0)->labelWidget()->setText("untouched");
@@ -183,7 +183,7 @@ private slots:
         dialog.reportError("403 forbidden");
         QCOMPARE(modal.boxes.size(), 1);
         QCOMPARE(modal.boxes.first().text, QString("403 forbidden"));
-        QCOMPARE(modal.boxes.first().parent, static_cast<QObject*>(&dialog));
+        QCOMPARE(modal.boxes.first().parent, static_cast<QObject *>(&dialog));
         QVERIFY(modal.boxes.first().okIsDefault);
 
         dialog.setCollectErrors(true);

@@ -1,10 +1,10 @@
 #include "widgets/zvmodalseam.h"
 
-#include <QtTest>
 #include <QDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QtTest>
 
 class TestZvModalSeam : public QObject
 {
@@ -17,8 +17,8 @@ private slots:
         box.setText("Overwrite?");
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         QString seen;
-        ZvModalSeam::setHandler([&](QDialog* dialog) {
-            seen = qobject_cast<QMessageBox*>(dialog)->text();
+        ZvModalSeam::setHandler([&](QDialog *dialog) {
+            seen = qobject_cast<QMessageBox *>(dialog)->text();
             return int(QMessageBox::No);
         });
         QVERIFY(ZvModalSeam::hasHandler());
@@ -53,7 +53,7 @@ private slots:
         env.insert(QStringLiteral("ZV_SEAM_CHILD"), QStringLiteral("1"));
         env.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("unansweredDialogFailsInTestMode")});
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("unansweredDialogFailsInTestMode") });
         QVERIFY(child.waitForFinished(20000));
         QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();

@@ -3,24 +3,24 @@
 #include "widgets/zvprogressdialog.h"
 #include "widgets/zvprogresswidget.h"
 
-#include <QtTest>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QtTest>
 
 #include <memory>
 
 namespace {
 const QChar Ellipsis(0x2026);
 
-bool rowShown(const QSharedPointer<ZvProgressWidgetSub>& row)
+bool rowShown(const QSharedPointer<ZvProgressWidgetSub> &row)
 {
     return !row->progressBar()->isHidden() && !row->labelWidget()->isHidden();
 }
-}
+} // namespace
 
 class TestZvProgressDialog : public QObject
 {
@@ -32,7 +32,7 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.windowTitle(), QString("Progress"));
         QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
-        ZvProgressWidget* widget = dialog.widget;
+        ZvProgressWidget *widget = dialog.widget;
         QVERIFY(widget);
         for (int i = 0; i < ZvProgressWidget::RowCount; ++i) {
             auto row = widget->row(i);
@@ -76,7 +76,7 @@ private slots:
     {
         ZvProgressDialog dialog;
         auto row = dialog.widget->row(0);
-        QProgressBar* bar = row->progressBar();
+        QProgressBar *bar = row->progressBar();
         row->setFactor(3);
         row->setMaximum(10);
         row->setOffset(5);
@@ -99,8 +99,12 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("header and label") << "Saving" << "tile 3" << "Saving</br>tile 3";
-        QTest::newRow("label only") << "" << "tile 3" << "tile 3";
+        QTest::newRow("header and label") << "Saving"
+                                          << "tile 3"
+                                          << "Saving</br>tile 3";
+        QTest::newRow("label only") << ""
+                                    << "tile 3"
+                                    << "tile 3";
     }
     void rowText()
     {
@@ -123,7 +127,7 @@ private slots:
         dialog.setFixedWidth(300);
         dialog.layout()->activate();
         auto row = dialog.widget->row(0);
-        QLabel* label = row->labelWidget();
+        QLabel *label = row->labelWidget();
         QVERIFY(label->width() < 300);
         const QString longText = QString("Writing tile ").repeated(20) + "end";
         row->setLabel(longText);
@@ -144,7 +148,7 @@ private slots:
     {
         ZvProgressDialog dialog;
         auto row = dialog.widget->row(0);
-        QProgressBar* bar = row->progressBar();
+        QProgressBar *bar = row->progressBar();
 
         row->setValue(5);
         QCOMPARE(bar->value(), 0); // never refreshed: waits for the tick
@@ -179,7 +183,10 @@ private slots:
         ZvProgressDialog dialog;
         auto row = dialog.widget->row(0);
         int ran = 0;
-        auto post = [&] { QMetaObject::invokeMethod(this, [&] { ++ran; }, Qt::QueuedConnection); };
+        auto post = [&] {
+            QMetaObject::invokeMethod(
+                this, [&] { ++ran; }, Qt::QueuedConnection);
+        };
 
         post();
         row->start(); // runs the loop once
@@ -214,7 +221,7 @@ private slots:
     void cancelReachesEveryRow()
     {
         ZvProgressDialog dialog;
-        ZvProgressWidget* widget = dialog.widget;
+        ZvProgressWidget *widget = dialog.widget;
         for (int i = 0; i < ZvProgressWidget::RowCount; ++i)
             QVERIFY(!widget->row(i)->canceled());
         widget->buttonBox()->button(QDialogButtonBox::Cancel)->click();
@@ -272,7 +279,7 @@ private slots:
     void nestedRows()
     {
         ZvProgressDialog dialog;
-        ZvProgressWidget* widget = dialog.widget;
+        ZvProgressWidget *widget = dialog.widget;
         widget->row(1)->setProcessEvents(false);
         QSharedPointer<ZvProgress> nested = widget->row(0)->getSubProgress();
         QCOMPARE(nested, widget->row(1).staticCast<ZvProgress>());
@@ -312,12 +319,12 @@ private slots:
         QVERIFY(!dialog.collectErrors());
         dialog.getProgress()->reportError("disk full");
         QCOMPARE(modal.boxes.size(), 1);
-        const ModalRecorder::Box& box = modal.boxes.first();
+        const ModalRecorder::Box &box = modal.boxes.first();
         QCOMPARE(box.text, QString("disk full"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(box.okIsDefault);
-        QCOMPARE(box.parent, static_cast<QObject*>(dialog.widget.data()));
+        QCOMPARE(box.parent, static_cast<QObject *>(dialog.widget.data()));
         QVERIFY(dialog.getProgress()->lastError().isEmpty()); // the row keeps nothing
     }
 
@@ -338,13 +345,13 @@ private slots:
 
         QVERIFY(dialog.showCollectedErrors());
         QCOMPARE(modal.boxes.size(), 1);
-        const ModalRecorder::Box& box = modal.boxes.first();
+        const ModalRecorder::Box &box = modal.boxes.first();
         QCOMPARE(box.text, QString("3 errors occurred."));
         QCOMPARE(box.detailedText, QString("a.jpg: unreadable\nb.jpg: truncated\nc.jpg: unsupported"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QVERIFY(box.okIsDefault);
         QCOMPARE(box.minimumWidth, 600);
-        QCOMPARE(box.parent, static_cast<QObject*>(dialog.widget.data()));
+        QCOMPARE(box.parent, static_cast<QObject *>(dialog.widget.data()));
 
         QVERIFY(dialog.showCollectedErrors()); // the list stays
         QCOMPARE(modal.boxes.size(), 2);

@@ -2,22 +2,22 @@
 
 #include "widgets/zvprogressdockwidget.h"
 
-#include <QtTest>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QtTest>
 
 #include <memory>
 
 namespace {
-bool rowShown(const QSharedPointer<ZvProgressDockWidgetSub>& row)
+bool rowShown(const QSharedPointer<ZvProgressDockWidgetSub> &row)
 {
     return !row->progressBar()->isHidden() && !row->labelWidget()->isHidden();
 }
-}
+} // namespace
 
 class TestZvProgressDockWidget : public QObject
 {
@@ -26,7 +26,7 @@ private slots:
     void newDock()
     {
         QMainWindow window;
-        auto* dock = new ZvProgressDockWidget(&window);
+        auto *dock = new ZvProgressDockWidget(&window);
         window.addDockWidget(Qt::RightDockWidgetArea, dock);
         QCOMPARE(dock->windowTitle(), QString("Progress"));
         for (int i = 0; i < ZvProgressDockWidget::RowCount; ++i) {
@@ -114,7 +114,8 @@ private slots:
     {
         ZvProgressDockWidget dock;
         int ran = 0;
-        QMetaObject::invokeMethod(this, [&] { ++ran; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { ++ran; }, Qt::QueuedConnection);
         dock.row(0)->start();
         QThread::msleep(130);
         dock.row(0)->setValue(1);
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(modal.boxes.size(), 1);
         QCOMPARE(modal.boxes.first().text, QString("upload failed"));
         QCOMPARE(modal.boxes.first().icon, QMessageBox::Warning);
-        QCOMPARE(modal.boxes.first().parent, static_cast<QObject*>(dock.get()));
+        QCOMPARE(modal.boxes.first().parent, static_cast<QObject *>(dock.get()));
 
         QSharedPointer<ZvProgress> held = dock->row(1);
         dock.reset();

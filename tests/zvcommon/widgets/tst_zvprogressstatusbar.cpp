@@ -2,11 +2,11 @@
 
 #include "widgets/zvprogressstatusbar.h"
 
-#include <QtTest>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QtTest>
 
 #include <memory>
 
@@ -25,7 +25,7 @@ struct Window
         window.show();
     }
 };
-}
+} // namespace
 
 class TestZvProgressStatusBar : public QObject
 {
@@ -65,7 +65,7 @@ private slots:
     void drawsOnlyInUpdateUiAfterChange()
     {
         Window w;
-        ZvProgressStatusBar& p = w.progress;
+        ZvProgressStatusBar &p = w.progress;
         p.setFactor(2);
         p.setMaximum(10);
         p.setOffset(3);
@@ -95,8 +95,12 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("header and label") << "Project" << "saving" << "Project - saving";
-        QTest::newRow("label only") << "" << "saving" << "saving";
+        QTest::newRow("header and label") << "Project"
+                                          << "saving"
+                                          << "Project - saving";
+        QTest::newRow("label only") << ""
+                                    << "saving"
+                                    << "saving";
     }
     void text()
     {
@@ -117,7 +121,7 @@ private slots:
         const QString longText = QString("converting image ").repeated(12);
         w.progress.setLabel(longText);
         w.progress.updateUI();
-        QLabel* label = w.progress.labelWidget;
+        QLabel *label = w.progress.labelWidget;
         QCOMPARE(label->width(), 250);
         QVERIFY(label->text().endsWith(QChar(0x2026)));
         QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= 250);
@@ -128,7 +132,10 @@ private slots:
     {
         ZvProgressStatusBar p;
         int ran = 0;
-        auto post = [&] { QMetaObject::invokeMethod(this, [&] { ++ran; }, Qt::QueuedConnection); };
+        auto post = [&] {
+            QMetaObject::invokeMethod(
+                this, [&] { ++ran; }, Qt::QueuedConnection);
+        };
 
         QThread::msleep(40);
         post();
@@ -167,7 +174,7 @@ private slots:
     void widgetsGoneOrUnplaced()
     {
         auto window = std::make_unique<Window>();
-        ZvProgressStatusBar& p = window->progress;
+        ZvProgressStatusBar &p = window->progress;
         // The owner's widgets die with the window; the progress carries on without them.
         QPointer<QProgressBar> bar = p.bar;
         delete window->window.statusBar();

@@ -5,17 +5,15 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 
 class TestFilterFunctions : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("rundivo-test-h6"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_filterfunctions"));
-    }
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("tst_filterfunctions")); }
     void cleanupTestCase() { QSettings().clear(); }
 
     void values_data()

@@ -1,6 +1,8 @@
 // The in-memory image: model, gamma tables, pixel access, conversions and QImage exchange.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cstring>
 
 #include "core/zvimage.h"
@@ -90,7 +92,7 @@ void TestZvImage::initFloatHasNoGammaTable()
     QVERIFY(image.gammaTable() == nullptr);
     const ZvColor c = image.pixel(3, 3);
     QCOMPARE(c.red, 0.25f);
-    QCOMPARE(c.blue, 2.0f);   // float fill is not limited
+    QCOMPARE(c.blue, 2.0f); // float fill is not limited
 }
 
 void TestZvImage::clearGivesEmpty8Bit()
@@ -162,7 +164,7 @@ void TestZvImage::clonesSharePixels()
     delete b;
     QCOMPARE(c.pixel(1, 2).red, 0.5f);
     QCOMPARE(c.m_imageData->refCount.loadRelaxed(), 1);
-    c = c;   // self-assignment keeps the pixels
+    c = c; // self-assignment keeps the pixels
     QCOMPARE(c.pixel(1, 2).red, 0.5f);
 }
 
@@ -244,15 +246,9 @@ void TestZvImage::colourTempTint()
     QCOMPARE(temp, 0.25f);
 }
 
-void TestZvImage::colourToString()
-{
-    QCOMPARE(ZvColor(0.5f, 0.25f, 1, 1).toString(), QString("(0.5,0.25,1)"));
-}
+void TestZvImage::colourToString() { QCOMPARE(ZvColor(0.5f, 0.25f, 1, 1).toString(), QString("(0.5,0.25,1)")); }
 
-void TestZvImage::metaTypeName()
-{
-    QVERIFY(QMetaType::fromName("ZvImageSPtr").isValid());
-}
+void TestZvImage::metaTypeName() { QVERIFY(QMetaType::fromName("ZvImageSPtr").isValid()); }
 
 // ---------------------------------------------------------------- pixels
 
@@ -262,11 +258,11 @@ void TestZvImage::rawScale_data()
     QTest::addColumn<ZvColor>("written");
     QTest::addColumn<QList<int>>("stored");
     QTest::addColumn<ZvColor>("read");
-    QTest::newRow("8-bit") << ZvImageFormat8 << ZvColor(0.5f, 0.3f, 1.0f, 1.0f) << QList<int> { 128, 77, 255, 255 }
+    QTest::newRow("8-bit") << ZvImageFormat8 << ZvColor(0.5f, 0.3f, 1.0f, 1.0f) << QList<int>{ 128, 77, 255, 255 }
                            << ZvColor(0.5f, 0.30078125f, 0.99609375f, 0.99609375f);
-    QTest::newRow("8-bit negative") << ZvImageFormat8 << ZvColor(-1, 0.001f, 2, 0) << QList<int> { 0, 0, 255, 0 }
+    QTest::newRow("8-bit negative") << ZvImageFormat8 << ZvColor(-1, 0.001f, 2, 0) << QList<int>{ 0, 0, 255, 0 }
                                     << ZvColor(0, 0, 0.99609375f, 0);
-    QTest::newRow("16-bit") << ZvImageFormat16 << ZvColor(1.0f, 0.5f, 0, 1.0f) << QList<int> { 65535, 32768, 0, 65535 }
+    QTest::newRow("16-bit") << ZvImageFormat16 << ZvColor(1.0f, 0.5f, 0, 1.0f) << QList<int>{ 65535, 32768, 0, 65535 }
                             << ZvColor(65535 / 65536.0f, 0.5f, 0, 65535 / 65536.0f);
     QTest::newRow("float") << ZvImageFormatFloat << ZvColor(1.5f, -0.5f, 0.25f, 1) << QList<int>()
                            << ZvColor(1.5f, 0, 0.25f, 1);
@@ -344,7 +340,7 @@ void TestZvImage::outsideReadsZero()
         QCOMPARE(image.pixel(p.x(), p.y()).alpha, 0.0f);
         QCOMPARE(image.pixelGamma(p.x(), p.y()).red, 0.0f);
     }
-    image.blendPixel(-1, 0, 0, 0, 0, 1);   // nothing written, no crash
+    image.blendPixel(-1, 0, 0, 0, 0, 1); // nothing written, no crash
     image.blendPixelPreLocked(4, 0, 0, 0, 0, 1);
 }
 
@@ -365,12 +361,12 @@ void TestZvImage::pixelRgbFloat()
 void TestZvImage::toQImage_data()
 {
     QTest::addColumn<ZvImageFormat>("format");
-    QTest::addColumn<QList<double>>("channels");   // stored values
+    QTest::addColumn<QList<double>>("channels"); // stored values
     QTest::addColumn<uint>("expected");
-    QTest::newRow("8-bit") << ZvImageFormat8 << QList<double> { 10, 20, 30, 40 } << uint(qRgba(10, 20, 30, 40));
-    QTest::newRow("16-bit high byte") << ZvImageFormat16 << QList<double> { 0x0aff, 0x1400, 0x1e80, 0xffff }
+    QTest::newRow("8-bit") << ZvImageFormat8 << QList<double>{ 10, 20, 30, 40 } << uint(qRgba(10, 20, 30, 40));
+    QTest::newRow("16-bit high byte") << ZvImageFormat16 << QList<double>{ 0x0aff, 0x1400, 0x1e80, 0xffff }
                                       << uint(qRgba(10, 20, 30, 255));
-    QTest::newRow("float encoded") << ZvImageFormatFloat << QList<double> { 0.5, 0, 1, 0.5 }
+    QTest::newRow("float encoded") << ZvImageFormatFloat << QList<double>{ 0.5, 0, 1, 0.5 }
                                    << uint(qRgba(186, 0, 255, 186));
 }
 
@@ -411,7 +407,7 @@ void TestZvImage::fromQImage_data()
 void TestZvImage::fromQImage()
 {
     QFETCH(ZvImageFormat, format);
-    QImage src(4, 3, QImage::Format_RGB32);   // converted on the way in
+    QImage src(4, 3, QImage::Format_RGB32); // converted on the way in
     src.fill(qRgb(51, 102, 255));
     src.setPixel(3, 2, qRgb(1, 2, 3));
     ZvImage image;
@@ -431,7 +427,7 @@ void TestZvImage::fromQImage()
         QCOMPARE(int(q[3]), 255 * 256);
     } else {
         const float *f = reinterpret_cast<const float *>(p);
-        QCOMPARE(f[0], float(51 / 255.0));   // encoded values, not decoded
+        QCOMPARE(f[0], float(51 / 255.0)); // encoded values, not decoded
         QCOMPARE(f[3], 1.0f);
     }
     // The QImage constructor gives an 8-bit copy.
@@ -540,7 +536,7 @@ void TestZvImage::blend()
     QCOMPARE(c.red, 255 / 256.0f);
     QCOMPARE(c.green, 0.0f);
     QCOMPARE(c.blue, 0.5f);
-    QCOMPARE(c.alpha, 0.5f);   // alpha keeps its value
+    QCOMPARE(c.alpha, 0.5f); // alpha keeps its value
 
     image.setPixel(1, 0, 0.25f, 0.5f, 0.75f, 0.5f);
     image.blendPixelPreLocked(1, 0, 1.0f, 1.0f, 1.0f, 0.0f);

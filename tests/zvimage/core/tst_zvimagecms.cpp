@@ -2,6 +2,8 @@
 // the embedded Adobe RGB (1998) profile and the screen profile stand-in.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "core/zvimage.h"
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
+#include "tiled/zvtiledimage.h"
 
 namespace {
 
@@ -49,8 +52,16 @@ QByteArray exifBlock(quint16 colourSpace, const QList<QPair<quint32, quint32>> &
                                                        { 71, 100 }, { 15, 100 }, { 6, 100 } };
     const QList<QPair<quint32, quint32>> ycbcr = { { 299, 1000 }, { 587, 1000 }, { 114, 1000 } };
     QByteArray out("II*\0\x08\0\0\0", 8);
-    auto u16 = [&out](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    auto u32 = [&out](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    auto u16 = [&out](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    auto u32 = [&out](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
     const quint32 ifd0Size = 2 + 4 * 12 + 4;
     quint32 dataPos = 8 + ifd0Size;
     QByteArray data;
@@ -67,20 +78,20 @@ QByteArray exifBlock(quint16 colourSpace, const QList<QPair<quint32, quint32>> &
     u16(4);
     for (const auto &[tag, values] : { qMakePair(318, whitePoint), qMakePair(319, primaries), qMakePair(529, ycbcr) }) {
         u16(quint16(tag));
-        u16(5);   // RATIONAL
+        u16(5); // RATIONAL
         u32(quint32(values.size()));
         u32(rationals(values));
     }
     const quint32 exifPos = dataPos + quint32(data.size());
     u16(34665);
-    u16(4);   // LONG
+    u16(4); // LONG
     u32(1);
     u32(exifPos);
     u32(0);
     out.append(data);
     u16(1);
     u16(40961);
-    u16(3);   // SHORT
+    u16(3); // SHORT
     u32(1);
     u16(colourSpace);
     u16(0);
@@ -101,6 +112,7 @@ private slots:
     void convertSrgbToSrgb_data();
     void convertSrgbToSrgb();
     void convertToAdobeChangesPixels();
+    void tiledConvertsEveryLevelAndThumb();
     void failedTransformKeepsImage();
     void unreadableProfilesKeepImage();
     void toQImageCmsWithoutProfile();
@@ -114,7 +126,6 @@ private slots:
 
 void TestZvImageCms::initTestCase()
 {
-    QCoreApplication::setOrganizationName("rundivo-tests");
     QCoreApplication::setApplicationName("tst_zvimagecms");
     QSettings().clear();
     qunsetenv("ZV_SCREEN_ICC_PROFILE");
@@ -200,19 +211,19 @@ void TestZvImageCms::convertSrgbToSrgb()
         const QRgb a = before.pixel(x, 1), b = after.pixel(x, 1);
         QVERIFY2(qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 && qAbs(qBlue(a) - qBlue(b)) <= 1,
                  qPrintable(QString("x %1").arg(x)));
-        QCOMPARE(qAlpha(a), qAlpha(b));   // alpha untouched
+        QCOMPARE(qAlpha(a), qAlpha(b)); // alpha untouched
     }
 }
 
 void TestZvImageCms::convertToAdobeChangesPixels()
 {
     ZvImage image(2, 1, ZvImageFormat8, ZvColor(0, 0, 0, 1));
-    image.setPixel(0, 0, 0, 1.0f, 0, 1);   // sRGB green
+    image.setPixel(0, 0, 0, 1.0f, 0, 1); // sRGB green
     image.setPixel(1, 0, 0.5f, 0.5f, 0.5f, 1);
     QVERIFY(image.convertToIccProfile(adobeProfile()));
     QCOMPARE(image.iccProfileDescription(), QString("Adobe RGB (1998)"));
     const QRgb green = image.pixelRgb(0, 0);
-    QVERIFY(qRed(green) > 100);   // sRGB green is less saturated in Adobe RGB
+    QVERIFY(qRed(green) > 100); // sRGB green is less saturated in Adobe RGB
     QVERIFY(qGreen(green) > 240);
     const QRgb grey = image.pixelRgb(1, 0);
     QCOMPARE(qRed(grey), qGreen(grey));
@@ -221,6 +232,27 @@ void TestZvImageCms::convertToAdobeChangesPixels()
     const QImage shown = image.toQImageCms(QByteArray());
     QVERIFY(qAbs(qGreen(shown.pixel(0, 0)) - 255) <= 2);
     QVERIFY(qRed(shown.pixel(0, 0)) <= 8);
+}
+
+void TestZvImageCms::tiledConvertsEveryLevelAndThumb()
+{
+    ZvTiledImage image;
+    QVERIFY(image.init(1100, 600, ZvImageFormat8, ZvColor(0, 1, 0, 1))); // sRGB green
+    QVERIFY(image.buildPyramid({}));
+    QVERIFY(!image.thumb().isNull());
+    QVERIFY(image.convertToIccProfile(adobeProfile()));
+
+    const QRgb base = image.pixelRgb(700, 300);
+    QVERIFY(qRed(base) > 100); // converted, as in the plain image
+    image.lockLevelRow(1, 100);
+    const uchar *p = image.dataLevel(200, 100, 1, false);
+    const QRgb level1 = qRgba(p[0], p[1], p[2], p[3]);
+    image.unlockLevelRow(1, 100);
+    QCOMPARE(level1, base);
+    const QRgb thumb = image.thumb().pixel(5, 5);
+    QVERIFY2(qAbs(qRed(thumb) - qRed(base)) <= 1 && qAbs(qGreen(thumb) - qGreen(base)) <= 1 &&
+                 qAbs(qBlue(thumb) - qBlue(base)) <= 1,
+             qPrintable(QStringLiteral("thumb %1, base %2").arg(thumb, 0, 16).arg(base, 0, 16)));
 }
 
 void TestZvImageCms::failedTransformKeepsImage()
@@ -274,7 +306,7 @@ void TestZvImageCms::toQImageCmsKeepsAlpha()
     const QImage out = image.toQImageCms(target);
     QCOMPARE(out.size(), QSize(700, 2));
     QCOMPARE(out.format(), QImage::Format_ARGB32);
-    const int alpha = format == 4 ? 186 : 128;   // float alpha is encoded
+    const int alpha = format == 4 ? 186 : 128; // float alpha is encoded
     for (int x : { 0, 511, 512, 699 })
         QCOMPARE(qAlpha(out.pixel(x, 1)), alpha);
 }
@@ -298,11 +330,11 @@ void TestZvImageCms::adobeFromExif_data()
     QTest::addColumn<int>("colourSpace");
     QTest::addColumn<Values>("whitePoint");
     QTest::addColumn<bool>("assigned");
-    QTest::newRow("matching") << 0xFFFF << Values { { 313, 1000 }, { 329, 1000 } } << true;
-    QTest::newRow("other denominators") << 0xFFFF << Values { { 3130, 10000 }, { 3290, 10000 } } << true;
-    QTest::newRow("sRGB colour space") << 1 << Values { { 313, 1000 }, { 329, 1000 } } << false;
-    QTest::newRow("three white values") << 0xFFFF << Values { { 313, 1000 }, { 329, 1000 }, { 1, 1 } } << false;
-    QTest::newRow("other white") << 0xFFFF << Values { { 3457, 10000 }, { 3585, 10000 } } << false;
+    QTest::newRow("matching") << 0xFFFF << Values{ { 313, 1000 }, { 329, 1000 } } << true;
+    QTest::newRow("other denominators") << 0xFFFF << Values{ { 3130, 10000 }, { 3290, 10000 } } << true;
+    QTest::newRow("sRGB colour space") << 1 << Values{ { 313, 1000 }, { 329, 1000 } } << false;
+    QTest::newRow("three white values") << 0xFFFF << Values{ { 313, 1000 }, { 329, 1000 }, { 1, 1 } } << false;
+    QTest::newRow("other white") << 0xFFFF << Values{ { 3457, 10000 }, { 3585, 10000 } } << false;
 }
 
 void TestZvImageCms::adobeFromExif()
@@ -315,12 +347,12 @@ void TestZvImageCms::adobeFromExif()
     buffer.setData(exifBlock(quint16(colourSpace), whitePoint));
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     auto ifd0 = QSharedPointer<ZvTiffIFD>::create(&buffer);
-    QVERIFY(ifd0->readTIFFHeader());   // reads the first directory too
+    QVERIFY(ifd0->readTIFFHeader()); // reads the first directory too
     auto exif = ifd0->getExifIFD();
     QVERIFY(exif);
 
     ZvImage image(1, 1, ZvImageFormat8, ZvColor(0.5f, 0.5f, 0.5f, 1));
-    image.testForAdobeRGB();   // no EXIF data: nothing
+    image.testForAdobeRGB(); // no EXIF data: nothing
     QVERIFY(image.iccProfile().isEmpty());
     image.metadata()->ifd0 = ifd0;
     image.metadata()->exifIfd = exif;

@@ -1,6 +1,8 @@
 // Copies, sub-images, rotation, histogram and the whole-image queries.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QTemporaryDir>
 
 #include "core/zvimage.h"
@@ -79,7 +81,7 @@ void TestZvImageCopy::copyNewFromExact()
     ZvImage dst(20, 10, ZvImageFormat8, ZvColor(0, 0, 0, 0));
     uchar *before = dst.m_imageData->pixels;
     dst.copyNewFrom(src, 0, 0, -1, -1, false, false);
-    QCOMPARE(dst.m_imageData->pixels, before);   // same size: no re-init
+    QCOMPARE(dst.m_imageData->pixels, before); // same size: no re-init
     QCOMPARE(memcmp(dst.data(0, 0, false), src->data(0, 0, false), 20 * 10 * 4), 0);
     QCOMPARE(dst.iccProfile(), QByteArray("icc"));
     QCOMPARE(dst.loadState(), 3);
@@ -126,7 +128,7 @@ void TestZvImageCopy::copyNewFromOutsideSourceStaysBlack()
 {
     auto src = coordinateImage(10, 10);
     ZvImage dst;
-    dst.copyNewFrom(src, 5, 5, 10, 10, false, false);   // half outside
+    dst.copyNewFrom(src, 5, 5, 10, 10, false, false); // half outside
     QCOMPARE(dst.width(), 10);
     QCOMPARE(at(dst, 0, 0), QPoint(5, 5));
     QCOMPARE(at(dst, 4, 4), QPoint(9, 9));
@@ -142,8 +144,8 @@ void TestZvImageCopy::copyPiecesStopAtTileBoundaries()
     src->fetches.clear();
     dst.fetches.clear();
     dst.copyFrom(src, 100, 0, 1100, 1, 600, 0);
-    QCOMPARE(src->fetches, (QList<int> { 100, 512, 524, 1024, 1036 }));
-    QCOMPARE(dst.fetches, (QList<int> { 600, 1012, 1024, 1524, 1536 }));
+    QCOMPARE(src->fetches, (QList<int>{ 100, 512, 524, 1024, 1036 }));
+    QCOMPARE(dst.fetches, (QList<int>{ 600, 1012, 1024, 1524, 1536 }));
     QCOMPARE(dst.pixel(600, 0).red, 0.5f);
     QCOMPARE(dst.pixel(1699, 0).red, 0.5f);
     QCOMPARE(dst.pixel(1700, 0).red, 0.0f);
@@ -191,7 +193,7 @@ void TestZvImageCopy::insertClipsAndFlips()
 
     ZvImage flipped(4, 3, ZvImageFormat8, ZvColor(0, 0, 0, 0));
     auto small = coordinateImage(4, 3);
-    flipped.insertImage(0, 0, small, true, false);   // rows flipped, columns mirrored
+    flipped.insertImage(0, 0, small, true, false); // rows flipped, columns mirrored
     QCOMPARE(at(flipped, 0, 0), QPoint(3, 2));
     QCOMPARE(at(flipped, 3, 2), QPoint(0, 0));
     ZvImage mirrored(4, 3, ZvImageFormat8, ZvColor(0, 0, 0, 0));
@@ -312,7 +314,7 @@ void TestZvImageCopy::histogram()
     deep.getHistogram(hist);
     QCOMPARE(hist[0][0x12], 1u);
     QCOMPARE(hist[1][0xff], 1u);
-    QCOMPARE(hist[2][0x00], 2u);   // with the second, empty pixel
+    QCOMPARE(hist[2][0x00], 2u); // with the second, empty pixel
     QCOMPARE(hist[3][0xff], 1u);
     QCOMPARE(hist[3][0x00], 1u);
     QCOMPARE(hist[0][0x13], 0u);
@@ -325,7 +327,7 @@ void TestZvImageCopy::histogram()
     ZvImage flt(1, 1, ZvImageFormatFloat, ZvColor(0.5f, 0, 1, 0.5f));
     flt.getHistogram(hist);
     QCOMPARE(hist[0][186], 1u);
-    QCOMPARE(hist[3][186], 1u);   // alpha is encoded as well
+    QCOMPARE(hist[3][186], 1u); // alpha is encoded as well
 }
 
 void TestZvImageCopy::cropEstimate()

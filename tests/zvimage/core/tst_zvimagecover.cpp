@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 
 using Img = QSharedPointer<ZvImage>;
@@ -54,7 +56,7 @@ private slots:
         QCOMPARE(img.pixel(0, 0).alpha, 0.0f);
         QCOMPARE(img.pixel(0, 0).red, 0.0f);
         QCOMPARE(img.pixel(10, 5).alpha, 255.0f / 256.0f);
-        QCOMPARE(img.pixel(18, 5).red, 0.5f);   // D = 0.8: inside, untouched
+        QCOMPARE(img.pixel(18, 5).red, 0.5f); // D = 0.8: inside, untouched
     }
 
     void maskCircleSoftRim()

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cstring>
 
 using Img = QSharedPointer<ZvImage>;
@@ -19,12 +21,12 @@ Img randomImage(int w, int h, ZvImageFormat f, quint32 seed)
     QRandomGenerator rng(seed);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img->setPixel(x, y, float(rng.generateDouble()), float(rng.generateDouble()),
-                          float(rng.generateDouble()), 1.0f);
+            img->setPixel(x, y, float(rng.generateDouble()), float(rng.generateDouble()), float(rng.generateDouble()),
+                          1.0f);
     return img;
 }
 bool near(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
-}
+} // namespace
 
 class TestZvImageFilter : public QObject
 {
@@ -48,7 +50,7 @@ private slots:
         ZvImage img(2, 1, ZvImageFormatFloat, ZvColor(0, 0, 0, 0));
         img.setPixel(0, 0, 0.2f, 0.2f, 0.2f, 1);
         img.setPixel(1, 0, 0.8f, 0.8f, 0.8f, 1);
-        float wx[4] = { 1, 1, 3, 5 };   // first two taps fall left of the image
+        float wx[4] = { 1, 1, 3, 5 }; // first two taps fall left of the image
         float wy[1] = { 1 };
         ZvColor c = img.filter(-2, 0, 4, 1, wx, wy, false, nullptr);
         QVERIFY(near(c.red, (0.2f * 3 + 0.8f * 5) / 8));
@@ -65,7 +67,7 @@ private slots:
         ZvColor c = img.filter(0, 0, 3, 3, w, w, false, nullptr);
         QCOMPARE(c.red, 0.0f);
         QCOMPARE(c.alpha, 0.0f);
-        img.fill(ZvColor(0.5, 0.5, 0.5, 0.5));   // stored alpha 128
+        img.fill(ZvColor(0.5, 0.5, 0.5, 0.5)); // stored alpha 128
         c = img.filter(0, 0, 3, 3, w, w, false, nullptr);
         QVERIFY(near(c.alpha, 128.0f / 255.0f));
         QVERIFY(near(img.pixelGamma(1, 1).alpha, 0.5f));

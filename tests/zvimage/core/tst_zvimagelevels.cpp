@@ -1,6 +1,8 @@
 // Levels tables for 8 and 16 bits and the average of several images in linear light.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include "core/zvimage.h"
 #include "progress/zvprogress.h"
 
@@ -30,7 +32,10 @@ ZvImageSPtr levels(ZvImageSPtr src, int black, float gamma, int white, ZvColor n
 class CancelAfter : public ZvProgress
 {
 public:
-    explicit CancelAfter(int steps) : m_left(steps) {}
+    explicit CancelAfter(int steps)
+        : m_left(steps)
+    {
+    }
     void step() override
     {
         ZvProgress::step();
@@ -68,14 +73,14 @@ void TestZvImageLevels::levels8_data()
     QTest::addColumn<int>("black");
     QTest::addColumn<float>("gamma");
     QTest::addColumn<int>("white");
-    QTest::addColumn<QList<QPoint>>("mapping");   // (input, output)
+    QTest::addColumn<QList<QPoint>>("mapping"); // (input, output)
     QTest::newRow("identity") << 0 << 1.0f << 256
-                              << QList<QPoint> { { 0, 0 }, { 1, 1 }, { 128, 128 }, { 254, 254 }, { 255, 255 } };
-    QTest::newRow("white 255") << 0 << 1.0f << 255 << QList<QPoint> { { 0, 0 }, { 128, 129 }, { 255, 255 } };
+                              << QList<QPoint>{ { 0, 0 }, { 1, 1 }, { 128, 128 }, { 254, 254 }, { 255, 255 } };
+    QTest::newRow("white 255") << 0 << 1.0f << 255 << QList<QPoint>{ { 0, 0 }, { 128, 129 }, { 255, 255 } };
     QTest::newRow("black 16") << 16 << 1.0f << 256
-                              << QList<QPoint> { { 0, 0 }, { 15, 0 }, { 16, 0 }, { 136, 128 }, { 255, 255 } };
-    QTest::newRow("gamma 2") << 0 << 2.0f << 256 << QList<QPoint> { { 0, 0 }, { 64, 128 }, { 255, 255 } };
-    QTest::newRow("gamma 0 is neutral") << 0 << 0.0f << 256 << QList<QPoint> { { 64, 64 }, { 200, 200 } };
+                              << QList<QPoint>{ { 0, 0 }, { 15, 0 }, { 16, 0 }, { 136, 128 }, { 255, 255 } };
+    QTest::newRow("gamma 2") << 0 << 2.0f << 256 << QList<QPoint>{ { 0, 0 }, { 64, 128 }, { 255, 255 } };
+    QTest::newRow("gamma 0 is neutral") << 0 << 0.0f << 256 << QList<QPoint>{ { 64, 64 }, { 200, 200 } };
 }
 
 void TestZvImageLevels::levels8()
@@ -96,7 +101,7 @@ void TestZvImageLevels::levels8()
             QCOMPARE(int(p[4 * v]), 0);
     }
     for (int v = 0; v < 256; ++v)
-        QCOMPARE(int(p[4 * v + 3]), 255 - v);   // alpha copied
+        QCOMPARE(int(p[4 * v + 3]), 255 - v); // alpha copied
     if (black == 0 && white == 256 && gamma == 1.0f)
         QCOMPARE(memcmp(p, src->data(0, 0, false), 256 * 4), 0);
 }
@@ -149,9 +154,9 @@ void TestZvImageLevels::levels16Values()
     auto expected = [](double x) { return int(std::floor(65536.0 * std::sqrt((x - 0.0625) * 256.0 / 240.0) + 0.5)); };
     QCOMPARE(int(o[0]), expected(0.25));
     QCOMPARE(int(o[4]), expected(0.5));
-    QCOMPARE(int(o[8]), 0);   // below the black point
+    QCOMPARE(int(o[8]), 0); // below the black point
     QCOMPARE(int(o[12]), 65535);
-    QCOMPARE(int(o[4 + 3]), 32768);   // alpha copied
+    QCOMPARE(int(o[4 + 3]), 32768); // alpha copied
 }
 
 void TestZvImageLevels::levelsAcrossTiles()
@@ -161,7 +166,7 @@ void TestZvImageLevels::levelsAcrossTiles()
     auto dst = levels(src, 0, 2.0f, 256, ZvColor(1, 1, 1, 1));
     for (int x : { 0, 511, 512, 1023, 1024, 1099 }) {
         const uchar *p = dst->data(unsigned(x), 2, false);
-        QCOMPARE(int(p[0]), 128);   // sqrt(0.25)
+        QCOMPARE(int(p[0]), 128); // sqrt(0.25)
         QCOMPARE(int(p[3]), 128);
     }
 }

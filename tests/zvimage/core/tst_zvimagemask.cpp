@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 
 using Img = QSharedPointer<ZvImage>;
@@ -18,7 +20,7 @@ QImage maskImage(int w, int h)
     m.fill(0);
     return m;
 }
-}
+} // namespace
 
 class TestZvImageMask : public QObject
 {
@@ -76,7 +78,7 @@ private slots:
         QVERIFY(std::fabs(img->pixel(13, 14).red - 0.5f) < 2.0f / 256);
         QCOMPARE(img->pixel(13, 14).alpha, 255.0f / 256.0f);
         QCOMPARE(img->pixel(10, 10).red, 255.0f / 256.0f);
-        QCOMPARE(img->pixel(25, 25).red, 0.0f);   // beyond the radius
+        QCOMPARE(img->pixel(25, 25).red, 0.0f); // beyond the radius
     }
 
     void radiusZeroAndNegative()

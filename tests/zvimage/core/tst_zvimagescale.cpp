@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 #include <vector>
 
@@ -20,8 +22,8 @@ Img randomImage(int w, int h, ZvImageFormat f, quint32 seed, bool opaque = false
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float a = opaque ? 1.0f : float(rng.bounded(5)) / 4.0f;
-            img->setPixel(x, y, float(rng.generateDouble()), float(rng.generateDouble()),
-                          float(rng.generateDouble()), a);
+            img->setPixel(x, y, float(rng.generateDouble()), float(rng.generateDouble()), float(rng.generateDouble()),
+                          a);
         }
     return img;
 }
@@ -311,7 +313,7 @@ private slots:
         Img src = Img::create(2000, 2000, ZvImageFormat8, ZvColor(0.5, 0.5, 0.5, 1));
         ZvImage out;
         QVERIFY(!out.scaled(src, QSharedPointer<CancelAtFirstPoll>::create(), 2000, 2000));
-        QCOMPARE(int(out.data(0, 1999, false)[3]), 0);   // the last row was never reached
+        QCOMPARE(int(out.data(0, 1999, false)[3]), 0); // the last row was never reached
         ZvImage two(1, 1, ZvImageFormat8, ZvColor(0, 0, 0, 0));
         QVERIFY(!two.scaleImage(src, QSharedPointer<CancelAtFirstPoll>::create(), 2000, 2000));
         QCOMPARE(int(two.data(0, 1999, false)[3]), 0);

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -19,8 +21,8 @@ Img randomImage(int w, int h, ZvImageFormat f, quint32 seed, bool opaque)
     QRandomGenerator rng(seed);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img->setPixel(x, y, float(rng.generateDouble()), float(rng.generateDouble()),
-                          float(rng.generateDouble()), opaque ? 1.0f : float(rng.bounded(5)) / 4.0f);
+            img->setPixel(x, y, float(rng.generateDouble()), float(rng.generateDouble()), float(rng.generateDouble()),
+                          opaque ? 1.0f : float(rng.bounded(5)) / 4.0f);
     return img;
 }
 
@@ -70,7 +72,8 @@ Img referenceUnsharp(Img src, float amount, float radius, float threshold)
         for (int x = 0; x < src->width(); ++x) {
             const ZvColor b = scratch.filterXYPreLocked(x - h, 0, n, 1, k.data());
             ZvColor o = src->pixelGamma(x, y);
-            const double m = (std::fabs(o.red - b.red) + std::fabs(o.green - b.green) + std::fabs(o.blue - b.blue)) / 3.0;
+            const double m =
+                (std::fabs(o.red - b.red) + std::fabs(o.green - b.green) + std::fabs(o.blue - b.blue)) / 3.0;
             if (amount * m > threshold) {
                 o.red += amount * (o.red - b.red);
                 o.green += amount * (o.green - b.green);
@@ -85,7 +88,10 @@ Img referenceUnsharp(Img src, float amount, float radius, float threshold)
 class CancelAfter : public ZvProgress
 {
 public:
-    explicit CancelAfter(int rows) : m_rows(rows) {}
+    explicit CancelAfter(int rows)
+        : m_rows(rows)
+    {
+    }
     bool canceled() const override { return value() >= m_rows; }
     int m_rows;
 };
@@ -118,7 +124,8 @@ private slots:
         Img ref = referenceUnsharp(src, 0.6f, radius, threshold);
         auto out = Img::create(41, 23, src->format(), ZvColor(0, 0, 0, 0));
         src->applyUnsharpMask(out, 0.6f, radius, threshold);
-        QVERIFY2(maxByteDiff(*out, *ref) <= (format == 2 ? 4 : 1), qPrintable(QString::number(maxByteDiff(*out, *ref))));
+        QVERIFY2(maxByteDiff(*out, *ref) <= (format == 2 ? 4 : 1),
+                 qPrintable(QString::number(maxByteDiff(*out, *ref))));
     }
 
     void unsharpSameForAnyTaskCount()
@@ -147,9 +154,9 @@ private slots:
             for (int x = 10; x < 20; ++x)
                 edge->setPixel(x, y, 0.6f, 0.6f, 0.6f, 1);
         edge->applyUnsharpMask(out, 0.6f, 1.2f, 0);
-        QVERIFY(out->pixel(10, 5).red > edge->pixel(10, 5).red);   // bright side raised
-        QVERIFY(out->pixel(9, 5).red < edge->pixel(9, 5).red);     // dark side lowered
-        QCOMPARE(out->pixel(0, 5).red, edge->pixel(0, 5).red);     // far from the edge
+        QVERIFY(out->pixel(10, 5).red > edge->pixel(10, 5).red); // bright side raised
+        QVERIFY(out->pixel(9, 5).red < edge->pixel(9, 5).red);   // dark side lowered
+        QCOMPARE(out->pixel(0, 5).red, edge->pixel(0, 5).red);   // far from the edge
     }
 
     void thresholdAtAmountChangesNothing()
@@ -193,7 +200,7 @@ private slots:
         auto prev = Img::create(15, 15, ZvImageFormat8, ZvColor(0.1f, 0.1f, 0.1f, 1));
         flat->applyGaussianBlur(prev, 1.0f, QSharedPointer<CancelAfter>::create(4));
         QVERIFY(std::abs(int(prev->data(3, 3, false)[0]) - int(flat->data(3, 3, false)[0])) <= 1);
-        QCOMPARE(prev->pixel(3, 4).red, 25.0f / 256.0f);   // rows after the cancel keep their content
+        QCOMPARE(prev->pixel(3, 4).red, 25.0f / 256.0f); // rows after the cancel keep their content
         // Radius 0 is the identity.
         flat->applyGaussianBlur(out, 0.0f, QSharedPointer<ZvProgress>());
         QCOMPARE(bytesOf(*out), bytesOf(*flat));

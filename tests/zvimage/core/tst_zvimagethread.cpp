@@ -1,23 +1,31 @@
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
+#include "system/zvsystemtools.h"
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
+
+#include "../testsettings.h"
 
 #include <atomic>
 #include <vector>
 
 namespace {
 
-std::atomic<int> tasksDestroyed { 0 };
+std::atomic<int> tasksDestroyed{ 0 };
 
 // Visits its rows; a slow task sleeps on each so a cancel arrives mid-way.
 class RowTask : public ZvImageThread
 {
 public:
-    explicit RowTask(std::vector<std::atomic<int>> *hits, int sleepMs = 0) : m_hits(hits), m_sleepMs(sleepMs) {}
+    explicit RowTask(std::vector<std::atomic<int>> *hits, int sleepMs = 0)
+        : m_hits(hits)
+        , m_sleepMs(sleepMs)
+    {
+    }
     ~RowTask() override { ++tasksDestroyed; }
     void run() override
     {
@@ -113,10 +121,16 @@ private slots:
 
     void taskCountOverride()
     {
+        // One count for operation tasks, pyramid workers and the pools.
         zvSetImageTaskCount(3);
         QCOMPARE(zvImageTaskCount(), 3);
+        QCOMPARE(getCpuCount(), 3);
+        QCOMPARE(zvImageThreadPool->maxThreadCount(), 3);
+        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 3);
         zvSetImageTaskCount(0);
-        QVERIFY(zvImageTaskCount() >= 1);
+        QCOMPARE(getCpuCount(), QThread::idealThreadCount());
+        QCOMPARE(zvImageTaskCount(), getCpuCount());
+        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
     }
 };
 

@@ -4,12 +4,14 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cstring>
 
 namespace {
 float nextUp(float v) { return std::nextafter(v, 10.0f); }
 float nextDown(float v) { return std::nextafter(v, -10.0f); }
-}
+} // namespace
 
 // The table encoders must give exactly what the power-function encoders give.
 class TestZvPixelCodec : public QObject

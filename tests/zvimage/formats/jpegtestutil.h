@@ -16,9 +16,9 @@ namespace jpegtest {
 
 struct Segment
 {
-    int marker;       // 0xE0 .. 0xFE, 0xDB, 0xC0 ...
-    int offset;       // of the 0xFF byte
-    QByteArray data;  // payload without the length field
+    int marker;      // 0xE0 .. 0xFE, 0xDB, 0xC0 ...
+    int offset;      // of the 0xFF byte
+    QByteArray data; // payload without the length field
 };
 
 // Segments from SOI up to and including the first SOS.
@@ -96,7 +96,10 @@ inline bool decode(ZvImage *img, QByteArray bytes, QSharedPointer<ZvProgress> pr
 class CancelAt : public ZvProgress
 {
 public:
-    explicit CancelAt(int at) : at(at) {}
+    explicit CancelAt(int at)
+        : at(at)
+    {
+    }
     void setValue(int value) override
     {
         ZvProgress::setValue(value);

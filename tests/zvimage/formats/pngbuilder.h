@@ -51,10 +51,7 @@ inline QByteArray idat(const QList<QByteArray> &rows)
     return chunk("IDAT", qCompress(raw).mid(4)); // qCompress prefixes the length
 }
 
-inline QByteArray text(const QByteArray &key, const QByteArray &value)
-{
-    return chunk("tEXt", key + '\0' + value);
-}
+inline QByteArray text(const QByteArray &key, const QByteArray &value) { return chunk("tEXt", key + '\0' + value); }
 
 inline QByteArray itext(const QByteArray &key, const QByteArray &utf8)
 {

@@ -10,7 +10,11 @@
 class FullDiskDevice : public QIODevice
 {
 public:
-    explicit FullDiskDevice(qint64 capacity) : capacity(capacity) { open(QIODevice::ReadWrite); }
+    explicit FullDiskDevice(qint64 capacity)
+        : capacity(capacity)
+    {
+        open(QIODevice::ReadWrite);
+    }
     QByteArray bytes;
 
 protected:
@@ -37,7 +41,11 @@ private:
 class TricklingDevice : public QIODevice
 {
 public:
-    explicit TricklingDevice(const QByteArray &data) : data(data) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit TricklingDevice(const QByteArray &data)
+        : data(data)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
 
 protected:
     qint64 readData(char *out, qint64 max) override

@@ -2,6 +2,8 @@
 // descriptions and a large image with its pyramid under a small tile cache.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -40,8 +42,7 @@ QVector<double> rawPixel(ZvImage &image, int x, int y)
             out.append(double(v));
             break;
         }
-        default:
-            out.append(p[c]);
+        default: out.append(p[c]);
         }
     }
     image.unlock(x, y);
@@ -83,7 +84,7 @@ void TstFakeImage::initTestCase()
 void TstFakeImage::tileColours_data()
 {
     QTest::addColumn<int>("depth");
-    QTest::addColumn<double>("full");   // channel value of 128 in the depth
+    QTest::addColumn<double>("full"); // channel value of 128 in the depth
     QTest::addColumn<double>("opaque");
     QTest::newRow("8-bit") << 8 << 128.0 << 255.0;
     QTest::newRow("16-bit") << 16 << 32768.0 << 65280.0;
@@ -103,12 +104,12 @@ void TstFakeImage::tileColours()
     QCOMPARE(image.height(), 1024);
     QCOMPARE(int(image.format()), depth == 32 ? 4 : depth == 16 ? 2 : 1);
     QCOMPARE(image.loadState(), 3);
-    const QVector<double> purple { full, 0, full, opaque };
-    const QVector<double> red { full, 0, 0, opaque };
+    const QVector<double> purple{ full, 0, full, opaque };
+    const QVector<double> red{ full, 0, 0, opaque };
     QCOMPARE(rawPixel(image, 0, 0), purple);
-    QCOMPARE(rawPixel(image, 1023, 1023), purple);   // tile (1, 1)
-    QCOMPARE(rawPixel(image, 600, 10), red);        // tile (1, 0)
-    QCOMPARE(rawPixel(image, 511, 512), red);       // tile (0, 1)
+    QCOMPARE(rawPixel(image, 1023, 1023), purple); // tile (1, 1)
+    QCOMPARE(rawPixel(image, 600, 10), red);       // tile (1, 0)
+    QCOMPARE(rawPixel(image, 511, 512), red);      // tile (0, 1)
     QCOMPARE(image.metadata()->description, QString("Fake Image 1,024 x 1,024,%1").arg(depth));
     QCOMPARE(image.getTile(0)->state(), TileChanged);
     QVERIFY(image.hasPyramid());
@@ -150,10 +151,18 @@ void TstFakeImage::inMemoryImage()
 
 void TstFakeImage::metadata()
 {
-    const QJsonObject meta {
-        { "tags", QJsonArray { "a", "", "a", "b" } }, { "title", "T" }, { "description", "D" },
-        { "author", "A" }, { "copyright", "C" }, { "source", "S" }, { "information", "  info \n" },
-        { "latitude", 47.5 }, { "longitude", -8.25 }, { "heading", 90 }, { "altitude", 412.5 },
+    const QJsonObject meta{
+        { "tags", QJsonArray{ "a", "", "a", "b" } },
+        { "title", "T" },
+        { "description", "D" },
+        { "author", "A" },
+        { "copyright", "C" },
+        { "source", "S" },
+        { "information", "  info \n" },
+        { "latitude", 47.5 },
+        { "longitude", -8.25 },
+        { "heading", 90 },
+        { "altitude", 412.5 },
         { "unknown", "ignored" },
     };
     const QString path = fakeimage::writeDescription(dir.path(), "meta.fakeimg", 100, 50, 8, meta);
@@ -174,9 +183,9 @@ void TstFakeImage::metadata()
 
     // Tags add to those already there; members of the wrong type are skipped.
     ZvImage again;
-    again.metadata()->tags = QStringList { "b", "c" };
+    again.metadata()->tags = QStringList{ "b", "c" };
     again.metadata()->latitude = 1;
-    const QJsonObject wrongTypes { { "tags", QJsonArray { "a" } }, { "title", 5 }, { "latitude", "north" } };
+    const QJsonObject wrongTypes{ { "tags", QJsonArray{ "a" } }, { "title", 5 }, { "latitude", "north" } };
     QVERIFY(again.load(fakeimage::writeDescription(dir.path(), "meta2.fakeimg", 10, 10, 8, wrongTypes),
                        QSharedPointer<ZvProgress>()));
     QCOMPARE(again.metadata()->tags, QStringList({ "b", "c", "a" }));
@@ -190,12 +199,12 @@ void TstFakeImage::emptyMetadataKeepsRecord()
                                                R"({"width": 20000, "height": 10000, "depth": 16, "metadata": {}})");
     ZvImageMeta image;
     image.metadata()->setTitle("kept");
-    image.metadata()->tags = QStringList { "x" };
+    image.metadata()->tags = QStringList{ "x" };
     image.metadata()->latitude = 12;
     QVERIFY(image.loadMeta(path));
     QCOMPARE(image.metadata()->description, QString("Fake Image 20,000 x 10,000,16"));
     QCOMPARE(image.metadata()->title, QString("kept"));
-    QCOMPARE(image.metadata()->tags, QStringList { "x" });
+    QCOMPARE(image.metadata()->tags, QStringList{ "x" });
     QCOMPARE(image.metadata()->latitude, 12.0);
 }
 
@@ -212,8 +221,8 @@ void TstFakeImage::sameSizeKeepsImage()
     QCOMPARE(image.pixelRgb(699, 299), qRgb(128, 0, 0));
 
     // Another size re-initialises the image and its description.
-    QVERIFY(image.load(fakeimage::writeDescription(dir.path(), "other.fakeimg", 600, 300),
-                       QSharedPointer<ZvProgress>()));
+    QVERIFY(
+        image.load(fakeimage::writeDescription(dir.path(), "other.fakeimg", 600, 300), QSharedPointer<ZvProgress>()));
     QCOMPARE(image.width(), 600);
     QCOMPARE(image.metadata()->description, QString("Fake Image 600 x 300,8"));
 }
@@ -279,8 +288,8 @@ void TstFakeImage::rejects_data()
     QTest::newRow("array") << QByteArray(R"([1024, 1024])") << true;
     QTest::newRow("not json") << QByteArray("width=1024") << true;
     QTest::newRow("empty") << QByteArray() << true;
-    QTest::newRow("oversized") << (QByteArray(R"({"width": 10, "height": 10, "pad": ")")
-                                   + QByteArray(2 << 20, 'x') + QByteArray(R"("})"))
+    QTest::newRow("oversized") << (QByteArray(R"({"width": 10, "height": 10, "pad": ")") + QByteArray(2 << 20, 'x') +
+                                   QByteArray(R"("})"))
                                << true;
 }
 
@@ -322,8 +331,8 @@ void TstFakeImage::largeImageWithPyramid()
         QVERIFY(!image.thumb().isNull());
         // Tiles swapped out come back with their colours.
         QCOMPARE(image.pixelRgb(0, 0), qRgb(128, 0, 128));
-        QCOMPARE(image.pixelRgb(19999, 9999), qRgb(128, 0, 128));   // tile (39, 19)
-        QCOMPARE(image.pixelRgb(10000, 5200), qRgb(128, 0, 0));     // tile (19, 10)
+        QCOMPARE(image.pixelRgb(19999, 9999), qRgb(128, 0, 128)); // tile (39, 19)
+        QCOMPARE(image.pixelRgb(10000, 5200), qRgb(128, 0, 0));   // tile (19, 10)
         QVERIFY(elapsed < 30000);
     }
     tiledImageManager->setMemoryLimit(oldLimit);

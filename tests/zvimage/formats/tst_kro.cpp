@@ -2,6 +2,8 @@
 // truncated or failing files.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 
@@ -83,7 +85,11 @@ void TestKro::headerBytes()
     const QByteArray file = saveKro(&image, false, &ok);
     QVERIFY(ok);
     QCOMPARE(file.size(), 20 + 18);
-    QCOMPARE(file.left(20), QByteArray::fromHex("4B524F01" "00000003" "00000002" "00000008" "00000003"));
+    QCOMPARE(file.left(20), QByteArray::fromHex("4B524F01"
+                                                "00000003"
+                                                "00000002"
+                                                "00000008"
+                                                "00000003"));
 }
 
 void TestKro::bigEndianValues()
@@ -132,11 +138,13 @@ void TestKro::headerChecks_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("format");
-    QTest::newRow("bits 24 read as 8-bit") << header(2, 1, 24, 3) + QByteArray(6, '\x05') << true << int(ZvImageFormat8);
+    QTest::newRow("bits 24 read as 8-bit")
+        << header(2, 1, 24, 3) + QByteArray(6, '\x05') << true << int(ZvImageFormat8);
     QTest::newRow("bits 16") << header(2, 1, 16, 4) + QByteArray(16, '\x05') << true << int(ZvImageFormat16);
     QTest::newRow("5 channels") << header(2, 1, 8, 5) + QByteArray(10, '\x05') << false << 0;
     QTest::newRow("2 channels") << header(2, 1, 8, 2) + QByteArray(4, '\x05') << false << 0;
-    QTest::newRow("foreign magic") << QByteArray("KRO\x02", 4) + header(2, 1, 8, 3).mid(4) + QByteArray(6, '\0') << false << 0;
+    QTest::newRow("foreign magic") << QByteArray("KRO\x02", 4) + header(2, 1, 8, 3).mid(4) + QByteArray(6, '\0')
+                                   << false << 0;
     QTest::newRow("short header") << header(2, 1, 8, 3).left(19) << false << 0;
     QTest::newRow("zero width") << header(0, 1, 8, 3) << false << 0;
     QTest::newRow("rows missing") << header(2, 2, 8, 3) + QByteArray(7, '\0') << false << 0;

@@ -2,6 +2,8 @@
 // colour profile chunks, float and 16-bit data, and failures.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QProcess>
@@ -150,22 +152,22 @@ void TestPng::colourTypes_data()
 
     const QByteArray header2 = ihdr(2, 1, 8, 2);
     QTest::newRow("grey 8") << png(ihdr(2, 1, 8, 0), {}, idat({ QByteArray("\x10\xF0", 2) }))
-                            << QList<uint> { 0x10, 0x10, 0x10, 255 } << QList<uint> { 0xF0, 0xF0, 0xF0, 255 };
+                            << QList<uint>{ 0x10, 0x10, 0x10, 255 } << QList<uint>{ 0xF0, 0xF0, 0xF0, 255 };
     QTest::newRow("grey 1 bit") << png(ihdr(2, 1, 1, 0), {}, idat({ QByteArray("\x40", 1) }))
-                                << QList<uint> { 0, 0, 0, 255 } << QList<uint> { 255, 255, 255, 255 };
+                                << QList<uint>{ 0, 0, 0, 255 } << QList<uint>{ 255, 255, 255, 255 };
     QTest::newRow("grey 8 tRNS") << png(ihdr(2, 1, 8, 0), chunk("tRNS", QByteArray("\x00\x10", 2)),
                                         idat({ QByteArray("\x10\xF0", 2) }))
-                                 << QList<uint> { 0x10, 0x10, 0x10, 0 } << QList<uint> { 0xF0, 0xF0, 0xF0, 255 };
+                                 << QList<uint>{ 0x10, 0x10, 0x10, 0 } << QList<uint>{ 0xF0, 0xF0, 0xF0, 255 };
     QTest::newRow("rgb 8") << png(header2, {}, idat({ QByteArray("\x01\x02\x03\x04\x05\x06", 6) }))
-                           << QList<uint> { 1, 2, 3, 255 } << QList<uint> { 4, 5, 6, 255 };
+                           << QList<uint>{ 1, 2, 3, 255 } << QList<uint>{ 4, 5, 6, 255 };
     QTest::newRow("rgba 8") << png(ihdr(2, 1, 8, 6), {}, idat({ QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8) }))
-                            << QList<uint> { 1, 2, 3, 4 } << QList<uint> { 5, 6, 7, 8 };
+                            << QList<uint>{ 1, 2, 3, 4 } << QList<uint>{ 5, 6, 7, 8 };
     const QByteArray palette = chunk("PLTE", QByteArray("\xFF\x00\x00\x00\x00\xFF", 6));
     QTest::newRow("palette tRNS") << png(ihdr(2, 1, 8, 3), palette + chunk("tRNS", QByteArray("\x80", 1)),
                                          idat({ QByteArray("\x00\x01", 2) }))
-                                  << QList<uint> { 255, 0, 0, 128 } << QList<uint> { 0, 0, 255, 255 };
+                                  << QList<uint>{ 255, 0, 0, 128 } << QList<uint>{ 0, 0, 255, 255 };
     QTest::newRow("palette 2 bit") << png(ihdr(2, 1, 2, 3), palette, idat({ QByteArray("\x10", 1) }))
-                                   << QList<uint> { 255, 0, 0, 255 } << QList<uint> { 0, 0, 255, 255 };
+                                   << QList<uint>{ 255, 0, 0, 255 } << QList<uint>{ 0, 0, 255, 255 };
 }
 
 void TestPng::colourTypes()
@@ -194,14 +196,14 @@ void TestPng::sixteenBitRgb()
     ZvImage image;
     QVERIFY(loadPng(&image, png(ihdr(1, 1, 16, 2), {}, idat({ QByteArray("\x12\x34\xAB\xCD\x00\x01", 6) }))));
     QCOMPARE(image.format(), ZvImageFormat16);
-    QCOMPARE(pixel16(image, 0, 0), (QList<uint> { 0x1234, 0xABCD, 0x0001, 65535 }));
+    QCOMPARE(pixel16(image, 0, 0), (QList<uint>{ 0x1234, 0xABCD, 0x0001, 65535 }));
 }
 
 void TestPng::textChunks()
 {
-    const QByteArray texts = text("Title", "  A title \n") + text("title", "ignored") + text("Author", "Ann")
-        + itext("Description", QString::fromUtf8("Grüße").toUtf8()) + text("Copyright", "(c) Me")
-        + text("Creation Time", "2024-01-02") + text("Source", "Camera");
+    const QByteArray texts = text("Title", "  A title \n") + text("title", "ignored") + text("Author", "Ann") +
+                             itext("Description", QString::fromUtf8("Grüße").toUtf8()) + text("Copyright", "(c) Me") +
+                             text("Creation Time", "2024-01-02") + text("Source", "Camera");
     ZvImage image;
     QVERIFY(loadPng(&image, png(ihdr(1, 1, 8, 0), texts, idat({ QByteArray(1, '\0') }))));
     const auto md = image.metadata();
@@ -237,12 +239,14 @@ void TestPng::xmpOnlyFromItxt()
     const QByteArray packet = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
                               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>";
     ZvImage withItxt;
-    QVERIFY(loadPng(&withItxt, png(ihdr(1, 1, 8, 0), itext("XML:com.adobe.xmp", packet), idat({ QByteArray(1, '\0') }))));
+    QVERIFY(
+        loadPng(&withItxt, png(ihdr(1, 1, 8, 0), itext("XML:com.adobe.xmp", packet), idat({ QByteArray(1, '\0') }))));
     QCOMPARE(withItxt.metadata()->rawXmp, packet);
 
     ZvImage withText;
     withText.metadata()->rawXmp = "stale";
-    QVERIFY(loadPng(&withText, png(ihdr(1, 1, 8, 0), text("XML:com.adobe.xmp", packet), idat({ QByteArray(1, '\0') }))));
+    QVERIFY(
+        loadPng(&withText, png(ihdr(1, 1, 8, 0), text("XML:com.adobe.xmp", packet), idat({ QByteArray(1, '\0') }))));
     QVERIFY(withText.metadata()->rawXmp.isEmpty());
 }
 
@@ -338,8 +342,8 @@ void TestPng::floatSavedAs16Bit()
     ZvImage back;
     QVERIFY(loadPng(&back, file));
     QCOMPARE(back.format(), ZvImageFormat16);
-    QCOMPARE(pixel16(back, 0, 0), (QList<uint> { 65535, 47824, 0, 65535 }));
-    QCOMPARE(pixel16(back, 1, 0).mid(0, 2), (QList<uint> { 65535, 0 }));
+    QCOMPARE(pixel16(back, 0, 0), (QList<uint>{ 65535, 47824, 0, 65535 }));
+    QCOMPARE(pixel16(back, 1, 0).mid(0, 2), (QList<uint>{ 65535, 0 }));
 }
 
 void TestPng::trickledReads()
@@ -403,8 +407,8 @@ void TestPng::damagedFiles_data()
     QTest::newRow("zero width") << png(ihdr(0, 1, 8, 0), {}, idat({ QByteArray(1, '\0') }));
     QTest::newRow("bad depth") << png(ihdr(1, 1, 7, 2), {}, idat({ QByteArray(3, '\0') }));
     QTest::newRow("rows missing") << png(ihdr(1, 50, 8, 0), {}, idat({ QByteArray(1, '\0') }));
-    QTest::newRow("chunk claims 2 GB") << QByteArray("\x89PNG\r\n\x1a\n", 8) + ihdr(3, 3, 8, 6) + be32(0x7D00003B)
-                                       + QByteArray("iTXtXML:com.adobe.xmp") + QByteArray(40, '\0');
+    QTest::newRow("chunk claims 2 GB") << QByteArray("\x89PNG\r\n\x1a\n", 8) + ihdr(3, 3, 8, 6) + be32(0x7D00003B) +
+                                              QByteArray("iTXtXML:com.adobe.xmp") + QByteArray(40, '\0');
 }
 
 void TestPng::damagedFiles()
@@ -449,7 +453,7 @@ void TestPng::cancelledSaveKeepsOldFile()
     QVERIFY(!second->save(path, progress));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("keep.png") });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{ QStringLiteral("keep.png") });
 }
 
 void TestPng::registryAndVersion()

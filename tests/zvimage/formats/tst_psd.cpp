@@ -2,6 +2,8 @@
 // variant, greyscale), the flat writer, and damaged or hostile files.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 
@@ -81,7 +83,10 @@ QList<uint> pixel8(ZvImage &image, int x, int y)
 class CancelAfter : public ZvProgress
 {
 public:
-    explicit CancelAfter(int n) : n(n) {}
+    explicit CancelAfter(int n)
+        : n(n)
+    {
+    }
     bool canceled() const override { return m_value >= n; }
     int n;
 };
@@ -96,6 +101,8 @@ private slots:
     void unmatting();
     void packBitsMatchesRaw_data();
     void packBitsMatchesRaw();
+    void imageMagickPackBits_data();
+    void imageMagickPackBits();
     void psbLikePsd();
     void greyscale();
     void noComposite();
@@ -126,8 +133,8 @@ void TestPsd::threeChannelsOpaque()
     for (int y : { 0, 64, 129 }) {
         for (int x = 0; x < 5; ++x) {
             const int i = y * 5 + x;
-            QCOMPARE(pixel8(image, x, y), (QList<uint> { uint(uchar(b.planes[0][i])), uint(uchar(b.planes[1][i])),
-                                                          uint(uchar(b.planes[2][i])), 255u }));
+            QCOMPARE(pixel8(image, x, y), (QList<uint>{ uint(uchar(b.planes[0][i])), uint(uchar(b.planes[1][i])),
+                                                        uint(uchar(b.planes[2][i])), 255u }));
         }
     }
 }
@@ -142,9 +149,9 @@ void TestPsd::unmatting()
              << QByteArray("\x00\x80\xFF", 3);
     ZvImage image;
     QVERIFY(loadPsd(&image, b.build()));
-    QCOMPARE(pixel8(image, 0, 0), (QList<uint> { 255, 255, 255, 0 }));
-    QCOMPARE(pixel8(image, 1, 0), (QList<uint> { 145, 1, 255, 128 }));
-    QCOMPARE(pixel8(image, 2, 0), (QList<uint> { 0x10, 0x20, 0x30, 255 }));
+    QCOMPARE(pixel8(image, 0, 0), (QList<uint>{ 255, 255, 255, 0 }));
+    QCOMPARE(pixel8(image, 1, 0), (QList<uint>{ 145, 1, 255, 128 }));
+    QCOMPARE(pixel8(image, 2, 0), (QList<uint>{ 0x10, 0x20, 0x30, 255 }));
 }
 
 void TestPsd::packBitsMatchesRaw_data()
@@ -176,6 +183,41 @@ void TestPsd::packBitsMatchesRaw()
         QCOMPARE(uint(p[0]), uint(qFromBigEndian<quint16>(b.planes[0].constData() + 2)));
         QCOMPARE(uint(p[3]), 65535u);
     }
+}
+
+void TestPsd::imageMagickPackBits_data()
+{
+    // Written by ImageMagick 6.9 from one 130 x 12 picture (a gradient over colour
+    // noise): convert fx.png -depth D -compress RLE|None out.psd (or .psb). Its
+    // packed rows run a few bytes past the tightest PackBits length.
+    QTest::addColumn<QString>("packed");
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<int>("format");
+    QTest::newRow("psd 8-bit") << "im_packbits8.psd"
+                               << "im_raw8.psd" << int(ZvImageFormat8);
+    QTest::newRow("psd 16-bit") << "im_packbits16.psd"
+                                << "im_raw16.psd" << int(ZvImageFormat16);
+    QTest::newRow("psb 8-bit") << "im_packbits8.psb"
+                               << "im_raw8.psb" << int(ZvImageFormat8);
+}
+
+void TestPsd::imageMagickPackBits()
+{
+    QFETCH(QString, packed);
+    QFETCH(QString, raw);
+    QFETCH(int, format);
+    const QString data = QStringLiteral(ZV_TEST_SOURCE_DIR "/data/");
+    ZvImage expected;
+    QVERIFY(expected.load(data + raw, {}));
+    ZvImage image;
+    QVERIFY(image.load(data + packed, {}));
+    QCOMPARE(int(image.format()), format);
+    QCOMPARE(image.width(), 130);
+    QCOMPARE(image.height(), 12);
+    for (int y = 0; y < image.height(); ++y)
+        QVERIFY2(memcmp(expected.data(0, unsigned(y), false), image.data(0, unsigned(y), false),
+                        size_t(image.rowBytes())) == 0,
+                 qPrintable(QStringLiteral("row %1").arg(y)));
 }
 
 void TestPsd::psbLikePsd()
@@ -210,7 +252,7 @@ void TestPsd::greyscale()
     b.planes << QByteArray("\x40\xFF", 2) << QByteArray("\xFF\x00", 2);
     ZvImage image;
     QVERIFY(loadPsd(&image, b.build()));
-    QCOMPARE(pixel8(image, 0, 0), (QList<uint> { 0x40, 0x40, 0x40, 255 }));
+    QCOMPARE(pixel8(image, 0, 0), (QList<uint>{ 0x40, 0x40, 0x40, 255 }));
     QCOMPARE(pixel8(image, 1, 0)[3], 0u);
 }
 
@@ -309,8 +351,8 @@ void TestPsd::transparentComesBackBlack()
     memcpy(p, values, 8);
     ZvImage back;
     QVERIFY(loadPsd(&back, savePsd(&image, 1)));
-    QCOMPARE(pixel8(back, 0, 0), (QList<uint> { 0, 0, 0, 255 }));
-    QCOMPARE(pixel8(back, 1, 0), (QList<uint> { 200, 100, 50, 255 }));
+    QCOMPARE(pixel8(back, 0, 0), (QList<uint>{ 0, 0, 0, 255 }));
+    QCOMPARE(pixel8(back, 1, 0), (QList<uint>{ 200, 100, 50, 255 }));
 }
 
 void TestPsd::loadMetaAndRegistry()
@@ -341,7 +383,7 @@ void TestPsd::unpackRuns()
     QCOMPARE(unpack(packed, out, int(sizeof(packed)), 8), 7);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 7), QByteArray("abczzzq"));
     QCOMPARE(unpack(packed, out, int(sizeof(packed)), 6), -1); // a run past the row
-    QCOMPARE(unpack(packed, out, 3, 8), -1);                    // literal cut by the input's end
+    QCOMPARE(unpack(packed, out, 3, 8), -1);                   // literal cut by the input's end
 }
 
 void TestPsd::hostileFiles_data()

@@ -2,6 +2,8 @@
 // names, padding and damaged sequences, and the thumbnail, profile and XMP round trip.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QColorSpace>
 
 #include "core/zvimage.h"
@@ -57,7 +59,9 @@ void TestPsdResources::generatedBlockLayout()
 {
     const QByteArray b = generateImgResource(0x0424, QByteArray("abc"));
     QCOMPARE(b.size(), 16);
-    QCOMPARE(b, QByteArray("8BIM\x04\x24\x00\x00\x00\x00\x00\x03" "abc\x00", 16));
+    QCOMPARE(b, QByteArray("8BIM\x04\x24\x00\x00\x00\x00\x00\x03"
+                           "abc\x00",
+                           16));
     QCOMPARE(generateImgResource(0x040F, QByteArray("ab")).size(), 14);
 }
 

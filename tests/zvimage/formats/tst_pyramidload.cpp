@@ -3,6 +3,8 @@
 // the load returns; cancelled and damaged loads end without waiting forever.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QWaitCondition>
@@ -22,13 +24,10 @@ namespace {
 // levels of 1024 x 650 and 512 x 325, so each upper pixel averages real pixels.
 constexpr int Width = 2048;
 constexpr int Height = 1300;
-constexpr int BaseTiles = 12;     // 4 x 3
+constexpr int BaseTiles = 12; // 4 x 3
 constexpr int FirstLevel1 = BaseTiles;
 
-uchar patternValue(int x, int y, int c)
-{
-    return uchar((x * (3 + c) + y * (5 + 2 * c) + ((x ^ y) >> 3)) & 255);
-}
+uchar patternValue(int x, int y, int c) { return uchar((x * (3 + c) + y * (5 + 2 * c) + ((x ^ y) >> 3)) & 255); }
 
 QImage patternImage()
 {
@@ -79,8 +78,9 @@ QImage halve(const QImage &src)
             const QRgb a = src.pixel(2 * x, 2 * y), b = src.pixel(2 * x + 1, 2 * y);
             const QRgb c = src.pixel(2 * x, 2 * y + 1), d = src.pixel(2 * x + 1, 2 * y + 1);
             auto avg = [&](int shift) {
-                return ((((a >> shift) & 255) + ((b >> shift) & 255) + ((c >> shift) & 255) + ((d >> shift) & 255)) >> 2)
-                    << shift;
+                return ((((a >> shift) & 255) + ((b >> shift) & 255) + ((c >> shift) & 255) + ((d >> shift) & 255)) >>
+                        2)
+                       << shift;
             };
             dst.setPixel(x, y, avg(24) | avg(16) | avg(8) | avg(0));
         }
@@ -93,8 +93,8 @@ struct Record
 {
     QMutex mutex;
     QWaitCondition changed;
-    QList<int> rows;        // y of every addBaseTileRow, in call order
-    QSet<int> finished;     // upper tiles built
+    QList<int> rows;    // y of every addBaseTileRow, in call order
+    QSet<int> finished; // upper tiles built
     bool upperBuiltWhileLoading = false;
 };
 
@@ -136,8 +136,7 @@ private:
     Record *m_record;
 };
 
-template <typename Reader>
-class ObservedReader : public Reader
+template <typename Reader> class ObservedReader : public Reader
 {
 public:
     template <typename... Args>
@@ -163,7 +162,10 @@ private:
 class CancelAtRow : public ZvProgress
 {
 public:
-    explicit CancelAtRow(int row) : m_row(row) {}
+    explicit CancelAtRow(int row)
+        : m_row(row)
+    {
+    }
     void setValue(int value) override
     {
         ZvProgress::setValue(value);
@@ -190,8 +192,8 @@ public:
 class LevelStateReader : public ZvImageReaderWriter
 {
 public:
-    using ZvImageReaderWriter::ZvImageReaderWriter;
     using ZvImageReaderWriter::setLevelTileState;
+    using ZvImageReaderWriter::ZvImageReaderWriter;
 };
 
 } // namespace
@@ -219,7 +221,6 @@ private slots:
 void TstPyramidLoad::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("zvtest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_pyramidload"));
     QStandardPaths::setTestModeEnabled(true);
     ZvImage picture(patternImage());
@@ -298,7 +299,7 @@ void TstPyramidLoad::bandsFeedPyramidInOrder()
 void TstPyramidLoad::interruptedLoadEnds_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("cancelAt");   // progress value that cancels; -1: never
+    QTest::addColumn<int>("cancelAt"); // progress value that cancels; -1: never
     QTest::addColumn<QString>("damage");
     QTest::newRow("jpeg cancelled in second band") << "pattern.jpg" << 512 << "";
     QTest::newRow("tiff strips cancelled") << "lzw37.tif" << 0 << "";
@@ -376,12 +377,13 @@ void TstPyramidLoad::levelTileState()
     LevelStateReader reader(&image);
     reader.setLevelTileState(1, TileLazy);
     for (int i = 0; i < image.totalTileCount(); ++i)
-        QCOMPARE(int(image.getTile(i)->state()), i >= FirstLevel1 && i < FirstLevel1 + 4 ? int(TileLazy) : int(TileEmpty));
-    reader.setLevelTileState(3, TileChanged);   // no such level
+        QCOMPARE(int(image.getTile(i)->state()),
+                 i >= FirstLevel1 && i < FirstLevel1 + 4 ? int(TileLazy) : int(TileEmpty));
+    reader.setLevelTileState(3, TileChanged); // no such level
     QCOMPARE(int(image.getTile(image.totalTileCount() - 1)->state()), int(TileEmpty));
 
     ZvImage plain;
-    LevelStateReader(&plain).setLevelTileState(0, TileLazy);   // no tiles: nothing happens
+    LevelStateReader(&plain).setLevelTileState(0, TileLazy); // no tiles: nothing happens
 }
 
 QTEST_GUILESS_MAIN(TstPyramidLoad)

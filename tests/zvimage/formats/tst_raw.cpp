@@ -2,6 +2,8 @@
 // alpha, byte swapping, and short or missing data.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 

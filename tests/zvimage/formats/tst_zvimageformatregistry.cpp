@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -19,13 +21,13 @@ namespace {
 class InitProbe : public ZvImageReaderWriter
 {
 public:
-    using ZvImageReaderWriter::ZvImageReaderWriter;
     using ZvImageReaderWriter::initImage;
+    using ZvImageReaderWriter::ZvImageReaderWriter;
 };
 
 // A 1 x 1 GIF: no reader of ours, so Qt's handles it.
 const char tinyGifData[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                         "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                           "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
                            "D\x01\x00;";
 const QByteArray tinyGif(tinyGifData, sizeof(tinyGifData) - 1);
 
@@ -60,8 +62,10 @@ void TestZvImageFormatRegistry::factory_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("format");
-    QTest::newRow("jpg") << "jpg" << "JPEG";
-    QTest::newRow("jpeg") << "jpeg" << "JPEG";
+    QTest::newRow("jpg") << "jpg"
+                         << "JPEG";
+    QTest::newRow("jpeg") << "jpeg"
+                          << "JPEG";
     QTest::newRow("upper case") << "JPG" << QString();
     QTest::newRow("unknown") << "gif" << QString();
     QTest::newRow("empty") << "" << QString();
@@ -103,17 +107,28 @@ void TestZvImageFormatRegistry::formatNames_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("name");
-    QTest::newRow("jpg") << "jpg" << "JPEG";
-    QTest::newRow("jpeg") << "jpeg" << "JPEG";
-    QTest::newRow("nef") << "nef" << "Nikon RAW";
-    QTest::newRow("cr2") << "cr2" << "Canon RAW";
-    QTest::newRow("CR2") << "CR2" << "";
-    QTest::newRow("crw") << "crw" << "Canon RAW";
-    QTest::newRow("mrw") << "mrw" << "Minolta RAW";
-    QTest::newRow("raf") << "raf" << "Fuji RAW";
-    QTest::newRow("raw") << "raw" << "RAW";
-    QTest::newRow("bin") << "bin" << "";
-    QTest::newRow("gif") << "gif" << "";
+    QTest::newRow("jpg") << "jpg"
+                         << "JPEG";
+    QTest::newRow("jpeg") << "jpeg"
+                          << "JPEG";
+    QTest::newRow("nef") << "nef"
+                         << "Nikon RAW";
+    QTest::newRow("cr2") << "cr2"
+                         << "Canon RAW";
+    QTest::newRow("CR2") << "CR2"
+                         << "";
+    QTest::newRow("crw") << "crw"
+                         << "Canon RAW";
+    QTest::newRow("mrw") << "mrw"
+                         << "Minolta RAW";
+    QTest::newRow("raf") << "raf"
+                         << "Fuji RAW";
+    QTest::newRow("raw") << "raw"
+                         << "RAW";
+    QTest::newRow("bin") << "bin"
+                         << "";
+    QTest::newRow("gif") << "gif"
+                         << "";
 }
 
 void TestZvImageFormatRegistry::formatNames()

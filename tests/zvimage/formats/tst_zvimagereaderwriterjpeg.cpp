@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,8 +16,9 @@
 #include "core/zvimage.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimagemeta.h"
-#include "metadata/zvimagemetadata.h"
 #include "jpegtestutil.h"
+#include "metadata/zvimagemetadata.h"
+#include "tiled/zvtiledimage.h"
 
 using namespace jpegtest;
 
@@ -25,7 +28,11 @@ namespace {
 class BrokenDevice : public QIODevice
 {
 public:
-    BrokenDevice(qint64 limit, bool shortWrite) : limit(limit), shortWrite(shortWrite) {}
+    BrokenDevice(qint64 limit, bool shortWrite)
+        : limit(limit)
+        , shortWrite(shortWrite)
+    {
+    }
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *, qint64 len) override
     {
@@ -76,10 +83,7 @@ QByteArray iccChunk(int seq, int count, const QByteArray &bytes)
     return marker(0xE2, QByteArray("ICC_PROFILE", 12) + char(seq) + char(count) + bytes);
 }
 
-QByteArray textMarker(const QByteArray &text)
-{
-    return marker(0xEA, QByteArray("ZVImage", 8) + text);
-}
+QByteArray textMarker(const QByteArray &text) { return marker(0xEA, QByteArray("ZVImage", 8) + text); }
 
 int firstSofType(const QList<Segment> &segs)
 {
@@ -99,10 +103,7 @@ Segment find(const QList<Segment> &segs, int code)
     return {};
 }
 
-QString tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
+QString tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
 bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr)
 {
@@ -145,6 +146,10 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void djpegDecodesOurFiles();
+    void reducedDecodeMatchesDjpeg_data();
+    void reducedDecodeMatchesDjpeg();
+    void fullDecodeMatchesDjpeg_data();
+    void fullDecodeMatchesDjpeg();
     void exiftoolRoundTrip();
 };
 
@@ -157,8 +162,10 @@ void TestZvImageReaderWriterJpeg::writerSettings_data()
     QTest::addColumn<int>("dpi");
 
     QTest::newRow("defaults") << QVariantMap() << 3 << 0x11 << 0xC0 << 96;
-    QTest::newRow("q75 subsampled") << QVariantMap{ { "quality", 75 }, { "subsampling", true } } << 8 << 0x22 << 0xC0 << 96;
-    QTest::newRow("q95 forces 4:4:4") << QVariantMap{ { "quality", 95 }, { "subsampling", true } } << 2 << 0x11 << 0xC0 << 96;
+    QTest::newRow("q75 subsampled") << QVariantMap{ { "quality", 75 }, { "subsampling", true } } << 8 << 0x22 << 0xC0
+                                    << 96;
+    QTest::newRow("q95 forces 4:4:4") << QVariantMap{ { "quality", 95 }, { "subsampling", true } } << 2 << 0x11 << 0xC0
+                                      << 96;
     QTest::newRow("q150 is 100") << QVariantMap{ { "quality", 150 } } << 1 << 0x11 << 0xC0 << 96;
     QTest::newRow("negative is 75") << QVariantMap{ { "quality", -5 } } << 8 << 0x22 << 0xC0 << 96;
     QTest::newRow("progressive") << QVariantMap{ { "progressive", true } } << 3 << 0x11 << 0xC2 << 96;
@@ -290,8 +297,8 @@ void TestZvImageReaderWriterJpeg::alphaCompositedOverBlack()
         ZvImage dst;
         QVERIFY(decode(&dst, encode(&src)));
         const uchar *p = dst.data(8, 8, false);
-        const QString where = QString("format %1 alpha %2: %3,%4,%5").arg(int(c.format)).arg(double(c.a))
-                                  .arg(p[0]).arg(p[1]).arg(p[2]);
+        const QString where =
+            QString("format %1 alpha %2: %3,%4,%5").arg(int(c.format)).arg(double(c.a)).arg(p[0]).arg(p[1]).arg(p[2]);
         QVERIFY2(qAbs(p[0] - c.er) <= 2 && qAbs(p[1] - c.eg) <= 2 && qAbs(p[2] - c.eb) <= 2, qPrintable(where));
     }
 }
@@ -419,8 +426,8 @@ void TestZvImageReaderWriterJpeg::oversizedMetadataLeftOut()
     const QByteArray label(70000, 'L');
     img->metadata()->rawXmp =
         "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
-        "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Label='"
-        + label + "'/></rdf:RDF></x:xmpmeta>";
+        "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Label='" +
+        label + "'/></rdf:RDF></x:xmpmeta>";
     img->metadata()->setTitle("Fresh");
     const QList<Segment> segs = segments(encode(img.data()));
     int exifMarkers = 0;
@@ -545,8 +552,9 @@ void TestZvImageReaderWriterJpeg::hostileInput_data()
     badSofLength[sof.offset + 3] = char(0xF0);
     QTest::newRow("frame length past data") << badSofLength;
 
-    QTest::newRow("APP1 length past data")
-        << QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF" "Exif\0\0MM\0*", 16);
+    QTest::newRow("APP1 length past data") << QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF"
+                                                         "Exif\0\0MM\0*",
+                                                         16);
 
     QByteArray huge = good;
     huge[sof.offset + 5] = char(0xFD); // height 65000
@@ -608,6 +616,103 @@ void TestZvImageReaderWriterJpeg::djpegDecodesOurFiles()
     }
 }
 
+// A photograph-like file of the peer's own making (4:2:0, as cameras write).
+static QString peerJpeg(const QTemporaryDir &dir, const QString &name, const QStringList &options)
+{
+    const QString ppm = dir.filePath(name + ".ppm");
+    const QString jpg = dir.filePath(name + ".jpg");
+    if (!pattern(1003, 601)->toQImage().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"))
+        return QString();
+    if (!run(tool("cjpeg"), options + QStringList{ "-outfile", jpg, ppm }))
+        return QString();
+    return jpg;
+}
+
+// RGB of every pixel; alpha must be opaque everywhere.
+static QByteArray rgbOf(ZvImage &image)
+{
+    QByteArray rgb;
+    rgb.reserve(image.width() * image.height() * 3);
+    for (int y = 0; y < image.height(); ++y) {
+        image.lockRow(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const uchar *p = image.data(unsigned(x), unsigned(y), false);
+            if (p[3] != 255)
+                return QByteArray();
+            rgb.append(reinterpret_cast<const char *>(p), 3);
+        }
+        image.unlockRow(y);
+    }
+    return rgb;
+}
+
+void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg_data()
+{
+    // decodesize asks for at least that size: the reader reduces by the largest
+    // of 1/2, 1/4 and 1/8 that keeps it, never more.
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<int>("denominator");
+    QTest::newRow("just over half") << QSize(503, 300) << 1;
+    QTest::newRow("half") << QSize(502, 301) << 2;
+    QTest::newRow("quarter") << QSize(250, 100) << 4;
+    QTest::newRow("eighth") << QSize(126, 76) << 8;
+    QTest::newRow("smaller than an eighth") << QSize(40, 30) << 8;
+}
+
+void TestZvImageReaderWriterJpeg::reducedDecodeMatchesDjpeg()
+{
+    QFETCH(QSize, target);
+    QFETCH(int, denominator);
+    if (tool("cjpeg").isEmpty() || tool("djpeg").isEmpty())
+        QSKIP("libjpeg-turbo-progs not installed");
+    QTemporaryDir dir;
+    const QString file = peerJpeg(dir, "photo", { "-quality", "85" });
+    QVERIFY(!file.isEmpty());
+    ZvImage image;
+    image.m_options.insert("decodesize", target);
+    QVERIFY(image.load(file, {}));
+    QCOMPARE(image.width(), (1003 + denominator - 1) / denominator);
+    QCOMPARE(image.height(), (601 + denominator - 1) / denominator);
+    QByteArray out;
+    QVERIFY(run(tool("djpeg"), { "-scale", QStringLiteral("1/%1").arg(denominator), "-pnm", file }, &out));
+    const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(image.width()).arg(image.height()).toLatin1();
+    QVERIFY(out.startsWith(header));
+    QVERIFY(out.mid(header.size()) == rgbOf(image));
+    // The metadata probe always gives the file's own size.
+    ZvImageMeta meta;
+    meta.m_options.insert("decodesize", target);
+    QVERIFY(meta.loadMeta(file));
+    QCOMPARE(meta.width(), 1003);
+}
+
+void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("4:2:0") << QStringList{ "-quality", "85" };
+    QTest::newRow("4:4:4 progressive") << QStringList{ "-quality", "92", "-sample", "1x1", "-progressive" };
+    QTest::newRow("grey") << QStringList{ "-grayscale" };
+}
+
+void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg()
+{
+    QFETCH(QStringList, options);
+    if (tool("cjpeg").isEmpty() || tool("djpeg").isEmpty())
+        QSKIP("libjpeg-turbo-progs not installed");
+    QTemporaryDir dir;
+    const QString file = peerJpeg(dir, "photo", options);
+    QVERIFY(!file.isEmpty());
+    QByteArray out;
+    QVERIFY(run(tool("djpeg"), { "-rgb", "-pnm", file }, &out));
+    QVERIFY(out.startsWith("P6\n1003 601\n255\n"));
+    // A plain image is filled in place, a tiled one through the row buffer.
+    ZvImage image;
+    QVERIFY(image.load(file, {}));
+    QVERIFY(out.mid(16) == rgbOf(image));
+    ZvTiledImage tiled;
+    QVERIFY(tiled.load(file, {}));
+    QVERIFY(out.mid(16) == rgbOf(tiled));
+}
+
 void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
 {
     const QString exiftool = tool("exiftool");
@@ -623,9 +728,9 @@ void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
 
     // The peer writes EXIF (with a thumbnail and GPS) and XMP into our file.
     QVERIFY(run(exiftool, { "-q", "-overwrite_original", "-DocumentName=Placeholder title with room to spare",
-                            "-Artist=Ann Example", "-GPSLatitude=47.5", "-GPSLatitudeRef=N",
-                            "-GPSLongitude=8.25", "-GPSLongitudeRef=E", "-Orientation#=6",
-                            "-ThumbnailImage<=" + thumb, "-XMP-dc:Source=xmp source", first }));
+                            "-Artist=Ann Example", "-GPSLatitude=47.5", "-GPSLatitudeRef=N", "-GPSLongitude=8.25",
+                            "-GPSLongitudeRef=E", "-Orientation#=6", "-ThumbnailImage<=" + thumb,
+                            "-XMP-dc:Source=xmp source", first }));
 
     ZvImage read;
     QVERIFY(read.load(first, {}));
@@ -637,6 +742,7 @@ void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()
     QCOMPARE(md->longitude, 8.25);
     QCOMPARE(md->source, QString("xmp source"));
     QCOMPARE(read.thumb().size(), QSize(160, 120));
+    QCOMPARE(read.orientation(), 6); // from the primary directory, where the peer puts it
 
     // Our writer carries the changed values back into the peer's structures.
     md->setTitle("New title");

@@ -3,6 +3,8 @@
 // and hostile files.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QBuffer>
 #include <QProcess>
 #include <QSettings>
@@ -143,8 +145,10 @@ QByteArray craftTiff(quint32 w, quint32 h, quint16 spp, quint16 compression, qui
         quint16 tag, type;
         quint32 count, value;
     };
-    QList<Entry> e = { { 256, 4, 1, w }, { 257, 4, 1, h }, { 258, 3, 1, 8 }, { 259, 3, 1, compression },
-                       { 262, 3, 1, 2 }, { 273, 4, 1, stripOffset }, { 277, 3, 1, spp }, { 278, 4, 1, rowsPerStrip },
+    QList<Entry> e = { { 256, 4, 1, w },          { 257, 4, 1, h },
+                       { 258, 3, 1, 8 },          { 259, 3, 1, compression },
+                       { 262, 3, 1, 2 },          { 273, 4, 1, stripOffset },
+                       { 277, 3, 1, spp },        { 278, 4, 1, rowsPerStrip },
                        { 279, 4, 1, stripBytes }, { 284, 3, 1, 1 } };
     QByteArray b("II\x2A\x00", 4);
     const quint32 ifd = 8 + quint32(payload.size());
@@ -199,7 +203,7 @@ private:
     QString fixture(const QString &source, const QString &name, const QStringList &options)
     {
         const QString out = path(name);
-        if (!QFile::exists(out) && !runTool(QStringLiteral("tiffcp"), options + QStringList { source, out }))
+        if (!QFile::exists(out) && !runTool(QStringLiteral("tiffcp"), options + QStringList{ source, out }))
             return QString();
         return out;
     }
@@ -220,6 +224,10 @@ private slots:
     void bigTiffThreshold();
     void metadataAndLoadMeta();
     void greyThroughRgbaReader();
+    void cmykThroughRgbaReader();
+    void damagedDataFailsRgbaReader();
+    void loadMetaAgreesWithLoad_data();
+    void loadMetaAgreesWithLoad();
     void fromDataReadsThroughDevice();
     void hostileFiles_data();
     void hostileFiles();
@@ -230,7 +238,6 @@ private slots:
 void TstZvImageReaderWriterTiff::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("zvtest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_tiff"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
     QStandardPaths::setTestModeEnabled(true);
@@ -249,16 +256,16 @@ void TstZvImageReaderWriterTiff::stripsMatchLibtiff_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("lzw predictor 8-bit rgb") << "src8" << QStringList { "-c", "lzw:2", "-r", "37" };
-    QTest::newRow("lzw 8-bit rgba") << "src8a" << QStringList { "-c", "lzw" };
-    QTest::newRow("deflate 8-bit rgb") << "src8" << QStringList { "-c", "zip", "-r", "200" };
-    QTest::newRow("deflate predictor 16-bit") << "src16" << QStringList { "-c", "zip:2" };
-    QTest::newRow("packbits rgba") << "src8a" << QStringList { "-c", "packbits", "-r", "100" };
-    QTest::newRow("big-endian 16-bit lzw predictor") << "src16" << QStringList { "-B", "-c", "lzw:2" };
-    QTest::newRow("big-endian 16-bit none") << "src16" << QStringList { "-B", "-c", "none" };
-    QTest::newRow("one uncompressed strip") << "src8" << QStringList { "-c", "none", "-r", "100000" };
-    QTest::newRow("zstd through libtiff rows") << "src8" << QStringList { "-c", "zstd" };
-    QTest::newRow("256 tiles read eagerly") << "src16" << QStringList { "-t", "-w", "256", "-l", "256", "-c", "lzw" };
+    QTest::newRow("lzw predictor 8-bit rgb") << "src8" << QStringList{ "-c", "lzw:2", "-r", "37" };
+    QTest::newRow("lzw 8-bit rgba") << "src8a" << QStringList{ "-c", "lzw" };
+    QTest::newRow("deflate 8-bit rgb") << "src8" << QStringList{ "-c", "zip", "-r", "200" };
+    QTest::newRow("deflate predictor 16-bit") << "src16" << QStringList{ "-c", "zip:2" };
+    QTest::newRow("packbits rgba") << "src8a" << QStringList{ "-c", "packbits", "-r", "100" };
+    QTest::newRow("big-endian 16-bit lzw predictor") << "src16" << QStringList{ "-B", "-c", "lzw:2" };
+    QTest::newRow("big-endian 16-bit none") << "src16" << QStringList{ "-B", "-c", "none" };
+    QTest::newRow("one uncompressed strip") << "src8" << QStringList{ "-c", "none", "-r", "100000" };
+    QTest::newRow("zstd through libtiff rows") << "src8" << QStringList{ "-c", "zstd" };
+    QTest::newRow("256 tiles read eagerly") << "src16" << QStringList{ "-t", "-w", "256", "-l", "256", "-c", "lzw" };
 }
 
 void TstZvImageReaderWriterTiff::stripsMatchLibtiff()
@@ -284,14 +291,14 @@ void TstZvImageReaderWriterTiff::lazyTilesMatchLibtiff_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("256 tiles lzw") << "src8" << QStringList { "-t", "-w", "256", "-l", "256", "-c", "lzw" };
-    QTest::newRow("512 tiles deflate") << "src8a" << QStringList { "-t", "-w", "512", "-l", "512", "-c", "zip" };
-    QTest::newRow("512 tiles lzw 16-bit") << "src16" << QStringList { "-t", "-w", "512", "-l", "512", "-c", "lzw" };
-    QTest::newRow("512 tiles none") << "src8" << QStringList { "-t", "-w", "512", "-l", "512", "-c", "none" };
-    QTest::newRow("512 tiles predictor") << "src8" << QStringList { "-t", "-w", "512", "-l", "512", "-c", "lzw:2" };
+    QTest::newRow("256 tiles lzw") << "src8" << QStringList{ "-t", "-w", "256", "-l", "256", "-c", "lzw" };
+    QTest::newRow("512 tiles deflate") << "src8a" << QStringList{ "-t", "-w", "512", "-l", "512", "-c", "zip" };
+    QTest::newRow("512 tiles lzw 16-bit") << "src16" << QStringList{ "-t", "-w", "512", "-l", "512", "-c", "lzw" };
+    QTest::newRow("512 tiles none") << "src8" << QStringList{ "-t", "-w", "512", "-l", "512", "-c", "none" };
+    QTest::newRow("512 tiles predictor") << "src8" << QStringList{ "-t", "-w", "512", "-l", "512", "-c", "lzw:2" };
     QTest::newRow("512 tiles big-endian 16-bit")
-        << "src16" << QStringList { "-B", "-t", "-w", "512", "-l", "512", "-c", "zip" };
-    QTest::newRow("384 tiles") << "src8" << QStringList { "-t", "-w", "384", "-l", "384", "-c", "packbits" };
+        << "src16" << QStringList{ "-B", "-t", "-w", "512", "-l", "512", "-c", "zip" };
+    QTest::newRow("384 tiles") << "src8" << QStringList{ "-t", "-w", "384", "-l", "384", "-c", "packbits" };
 }
 
 void TstZvImageReaderWriterTiff::lazyTilesMatchLibtiff()
@@ -417,7 +424,7 @@ void TstZvImageReaderWriterTiff::pyramidRoundTrip()
     QVERIFY(device.open(QIODevice::ReadOnly));
     QVERIFY(reader.openFileRead(&device, {}, false));
     QVERIFY(reader.fileHasPyramid);
-    QCOMPARE(reader.levelSizes, (QList<QSize> { QSize(1300, 700), QSize(650, 350), QSize(325, 175) }));
+    QCOMPARE(reader.levelSizes, (QList<QSize>{ QSize(1300, 700), QSize(650, 350), QSize(325, 175) }));
     reader.closeFile();
 
     ZvTiledImage lazy;
@@ -437,28 +444,27 @@ void TstZvImageReaderWriterTiff::writerTags_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("LZW lower-cased") << QVariantMap { { "compress", "LZW" } } << false << 1
-                                     << QStringList { "Compression Scheme: LZW", "Samples/Pixel: 4" }
-                                     << QStringList {};
-    QTest::newRow("packbits") << QVariantMap { { "compress", "packbits" } } << false << 1
-                              << QStringList { "Compression Scheme: PackBits" } << QStringList {};
-    QTest::newRow("unknown name") << QVariantMap { { "compress", "jpeg" } } << true << 1
-                                  << QStringList { "Compression Scheme: None" } << QStringList {};
-    QTest::newRow("compresstiff setting") << QVariantMap {} << true << 1
-                                          << QStringList { "Compression Scheme: AdobeDeflate" } << QStringList {};
-    QTest::newRow("no setting") << QVariantMap {} << false << 1 << QStringList { "Compression Scheme: None" }
-                                << QStringList {};
-    QTest::newRow("noalpha") << QVariantMap { { "noalpha", true } } << false << 1
-                             << QStringList { "Samples/Pixel: 3", "Rows/Strip: 512" } << QStringList { "Extra Samples" };
-    QTest::newRow("float") << QVariantMap {} << false << 4
-                           << QStringList { "Bits/Sample: 32", "Sample Format: IEEE floating point" }
-                           << QStringList {};
-    QTest::newRow("crop options") << QVariantMap { { "crop_x", 300 }, { "crop_y", 150 }, { "fullwidth", 4000 },
-                                                   { "fullheight", 2000 } }
-                                  << false << 2 << QStringList { "Position: 2, 1", "Bits/Sample: 16" }
-                                  << QStringList {};
-    QTest::newRow("crop_x alone") << QVariantMap { { "crop_x", 300 } } << false << 1 << QStringList {}
-                                  << QStringList { "Position" };
+    QTest::newRow("LZW lower-cased") << QVariantMap{ { "compress", "LZW" } } << false << 1
+                                     << QStringList{ "Compression Scheme: LZW", "Samples/Pixel: 4" } << QStringList{};
+    QTest::newRow("packbits") << QVariantMap{ { "compress", "packbits" } } << false << 1
+                              << QStringList{ "Compression Scheme: PackBits" } << QStringList{};
+    QTest::newRow("unknown name") << QVariantMap{ { "compress", "jpeg" } } << true << 1
+                                  << QStringList{ "Compression Scheme: None" } << QStringList{};
+    QTest::newRow("compresstiff setting")
+        << QVariantMap{} << true << 1 << QStringList{ "Compression Scheme: AdobeDeflate" } << QStringList{};
+    QTest::newRow("no setting") << QVariantMap{} << false << 1 << QStringList{ "Compression Scheme: None" }
+                                << QStringList{};
+    QTest::newRow("noalpha") << QVariantMap{ { "noalpha", true } } << false << 1
+                             << QStringList{ "Samples/Pixel: 3", "Rows/Strip: 512" } << QStringList{ "Extra Samples" };
+    QTest::newRow("float") << QVariantMap{} << false << 4
+                           << QStringList{ "Bits/Sample: 32", "Sample Format: IEEE floating point" } << QStringList{};
+    QTest::newRow("crop options") << QVariantMap{ { "crop_x", 300 },
+                                                  { "crop_y", 150 },
+                                                  { "fullwidth", 4000 },
+                                                  { "fullheight", 2000 } }
+                                  << false << 2 << QStringList{ "Position: 2, 1", "Bits/Sample: 16" } << QStringList{};
+    QTest::newRow("crop_x alone") << QVariantMap{ { "crop_x", 300 } } << false << 1 << QStringList{}
+                                  << QStringList{ "Position" };
 }
 
 void TstZvImageReaderWriterTiff::writerTags()
@@ -569,6 +575,54 @@ void TstZvImageReaderWriterTiff::greyThroughRgbaReader()
     QCOMPARE(int(p[3]), 255);
 }
 
+// Small files written by ImageMagick: CMYK with Adobe deflate and predictor, 8 and 16 bits.
+static QString dataFile(const char *name) { return QStringLiteral(ZV_TEST_SOURCE_DIR "/data/") + QLatin1String(name); }
+
+void TstZvImageReaderWriterTiff::cmykThroughRgbaReader()
+{
+    const QString reference = path("cmyk8_rgba.tif");
+    QVERIFY(runTool(QStringLiteral("tiff2rgba"), { dataFile("cmyk8.tif"), reference }));
+    ZvImage image;
+    QVERIFY(image.load(dataFile("cmyk8.tif"), {}));
+    QVERIFY(imagePixels(&image) == libtiffPixels(reference));
+}
+
+void TstZvImageReaderWriterTiff::damagedDataFailsRgbaReader()
+{
+    QFile good(dataFile("cmyk8.tif"));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QByteArray bytes = good.readAll();
+    // The one strip starts at byte 8: garbage in the middle of its deflate stream.
+    bytes.replace(3000, 400, QByteArray(400, '\xA5'));
+    const QString damaged = path("cmyk8_damaged.tif");
+    QFile out(damaged);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    auto progress = QSharedPointer<ZvProgress>::create();
+    ZvImage image;
+    QVERIFY(!image.load(damaged, progress));
+    QVERIFY2(progress->lastError().contains(QStringLiteral("Decoding error")), qPrintable(progress->lastError()));
+}
+
+void TstZvImageReaderWriterTiff::loadMetaAgreesWithLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("8-bit CMYK") << dataFile("cmyk8.tif") << true;
+    QTest::newRow("16-bit CMYK") << dataFile("cmyk16.tif") << false;
+    QTest::newRow("16-bit RGB") << src16 << true;
+}
+
+void TstZvImageReaderWriterTiff::loadMetaAgreesWithLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, readable);
+    ZvImageMeta meta;
+    QCOMPARE(meta.loadMeta(file), readable);
+    ZvImage image;
+    QCOMPARE(image.load(file, {}), readable);
+}
+
 void TstZvImageReaderWriterTiff::fromDataReadsThroughDevice()
 {
     const QString file = fixture(src8, "lzw_memory.tif", { "-c", "lzw:2" });
@@ -633,8 +687,8 @@ void TstZvImageReaderWriterTiff::lzwDecoder()
     // Output stops at a string boundary within the capacity.
     QCOMPARE(ZvImageReaderWriterTiff::decode_lzw(kwk, out, 5), 4);
     // A Clear in mid-stream restarts the table: 258 is then "CD", not "AB".
-    const QByteArray cleared = lzwCodes(
-        { { 256, 9 }, { 65, 9 }, { 66, 9 }, { 256, 9 }, { 67, 9 }, { 68, 9 }, { 258, 9 }, { 257, 9 } });
+    const QByteArray cleared =
+        lzwCodes({ { 256, 9 }, { 65, 9 }, { 66, 9 }, { 256, 9 }, { 67, 9 }, { 68, 9 }, { 258, 9 }, { 257, 9 } });
     QCOMPARE(ZvImageReaderWriterTiff::decode_lzw(cleared, out, 64), 6);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 6), QByteArray("ABCDCD"));
     // A code beyond the next free one ends decoding.

@@ -13,7 +13,11 @@
 class ExifBuilder
 {
 public:
-    explicit ExifBuilder(bool little) : little(little) { addIfd(); }
+    explicit ExifBuilder(bool little)
+        : little(little)
+    {
+        addIfd();
+    }
 
     int addIfd()
     {
@@ -43,7 +47,10 @@ public:
         e.value = value;
         ifds[ifd].entries.append(e);
     }
-    void ascii(int ifd, quint16 tag, const QByteArray &text) { raw(ifd, tag, 2, quint32(text.size() + 1), text + '\0'); }
+    void ascii(int ifd, quint16 tag, const QByteArray &text)
+    {
+        raw(ifd, tag, 2, quint32(text.size() + 1), text + '\0');
+    }
     void byte(int ifd, quint16 tag, quint8 v) { raw(ifd, tag, 1, 1, QByteArray(1, char(v))); }
     void shortValue(int ifd, quint16 tag, quint16 v) { raw(ifd, tag, 3, 1, u16(v)); }
     void longValue(int ifd, quint16 tag, quint32 v) { raw(ifd, tag, 4, 1, u32(v)); }
@@ -55,7 +62,10 @@ public:
         raw(ifd, tag, type, quint32(values.size()), b);
     }
     // A Long entry whose value is the offset of another directory.
-    void pointer(int ifd, quint16 tag, int target) { raw(ifd, tag, 4, 1, QByteArray()), ifds[ifd].entries.last().target = target; }
+    void pointer(int ifd, quint16 tag, int target)
+    {
+        raw(ifd, tag, 4, 1, QByteArray()), ifds[ifd].entries.last().target = target;
+    }
     // A maker note of the given name, 3 NUL bytes and the target directory.
     void makerNote(int ifd, int target, const QByteArray &prefix = QByteArray("Ricoh\0\0\0", 8))
     {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 namespace {
 
 QByteArray tinyJpeg(QSize size = QSize(16, 12))
@@ -135,17 +137,13 @@ private:
 void TstZvExifMapping::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("RundivoTests"));
     QCoreApplication::setApplicationName(QStringLiteral("Rundivo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
 }
 
-void TstZvExifMapping::init()
-{
-    QSettings().clear();
-}
+void TstZvExifMapping::init() { QSettings().clear(); }
 
 void TstZvExifMapping::decode_data()
 {
@@ -288,10 +286,7 @@ void TstZvExifMapping::invalidHeader()
     QVERIFY(ZvExifMapping::encode(&none, QSize(1, 1), nullptr).isEmpty());
 }
 
-void TstZvExifMapping::encodeInPlace_data()
-{
-    decode_data();
-}
+void TstZvExifMapping::encodeInPlace_data() { decode_data(); }
 
 void TstZvExifMapping::encodeInPlace()
 {
@@ -388,10 +383,7 @@ void TstZvExifMapping::thumbnailTooSmall()
     QVERIFY(ZvExifMapping::jpegThumb(noisy, QSize(160, 120), 100000).startsWith("\xff\xd8"));
 }
 
-void TstZvExifMapping::exiftoolReadsOurBlocks_data()
-{
-    decode_data();
-}
+void TstZvExifMapping::exiftoolReadsOurBlocks_data() { decode_data(); }
 
 void TstZvExifMapping::exiftoolReadsOurBlocks()
 {
@@ -408,8 +400,9 @@ void TstZvExifMapping::exiftoolReadsOurBlocks()
     QCOMPARE(o.value("Orientation").toInt(), 6);
     QCOMPARE(o.value("GPSLatitude").toDouble(), 48.5);
     QCOMPARE(o.value("GPSLongitude").toDouble(), -11.25);
-    QCOMPARE(o.value("ExifByteOrder").toString().startsWith(little ? "II" : "MM")
-                 || o.value("ExifByteOrder").toString().contains(little ? "Little" : "Big"), true);
+    QCOMPARE(o.value("ExifByteOrder").toString().startsWith(little ? "II" : "MM") ||
+                 o.value("ExifByteOrder").toString().contains(little ? "Little" : "Big"),
+             true);
 
     // Our in-place edits are what exiftool sees.
     ZvImageMetadata md;

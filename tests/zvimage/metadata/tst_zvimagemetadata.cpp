@@ -6,6 +6,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 class TstZvImageMetadata : public QObject
 {
     Q_OBJECT

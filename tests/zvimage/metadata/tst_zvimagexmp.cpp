@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../testsettings.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ QByteArray packet(const QByteArray &description, const QByteArray &inner = QByte
            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
            " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\""
            " xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\""
-           " xmlns:GPano=\"http://ns.google.com/photos/1.0/panorama/\" "
-        + description + ">" + inner + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+           " xmlns:GPano=\"http://ns.google.com/photos/1.0/panorama/\" " +
+           description + ">" + inner + "</rdf:Description></rdf:RDF></x:xmpmeta>";
 }
 
 QByteArray langAlt(const char *name, const QByteArray &items)
@@ -63,17 +64,13 @@ private:
 void TstZvImageXmp::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("RundivoTests"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_zvimagexmp"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
 }
 
-void TstZvImageXmp::init()
-{
-    QSettings().clear();
-}
+void TstZvImageXmp::init() { QSettings().clear(); }
 
 void TstZvImageXmp::decodeGps_data()
 {
@@ -143,11 +140,11 @@ void TstZvImageXmp::readTexts()
     md.tags = QStringList{ "a", "b" };
     const QByteArray p = packet(
         "xmp:CreatorTool=\" Camera 1 \" dc:source=\"dc source\" photoshop:Source=\"ps source\"",
-        langAlt("title", "<rdf:li xml:lang=\"x-default\">  Alps  </rdf:li><rdf:li xml:lang=\"de\">Alpen</rdf:li>")
-            + langAlt("description", "<rdf:li xml:lang=\"x-default\">Desc</rdf:li>")
-            + langAlt("rights", "<rdf:li xml:lang=\"x-default\">(c) me</rdf:li>")
-            + "<dc:creator><rdf:Seq><rdf:li>Jane</rdf:li><rdf:li>John</rdf:li></rdf:Seq></dc:creator>"
-              "<dc:subject><rdf:Bag><rdf:li>b</rdf:li><rdf:li>c</rdf:li></rdf:Bag></dc:subject>");
+        langAlt("title", "<rdf:li xml:lang=\"x-default\">  Alps  </rdf:li><rdf:li xml:lang=\"de\">Alpen</rdf:li>") +
+            langAlt("description", "<rdf:li xml:lang=\"x-default\">Desc</rdf:li>") +
+            langAlt("rights", "<rdf:li xml:lang=\"x-default\">(c) me</rdf:li>") +
+            "<dc:creator><rdf:Seq><rdf:li>Jane</rdf:li><rdf:li>John</rdf:li></rdf:Seq></dc:creator>"
+            "<dc:subject><rdf:Bag><rdf:li>b</rdf:li><rdf:li>c</rdf:li></rdf:Bag></dc:subject>");
     QVERIFY(md.xmp->decode(p, &md));
     QCOMPARE(md.title, QStringLiteral("Alps"));
     QCOMPARE(md.description, QStringLiteral("Desc"));
@@ -180,13 +177,12 @@ void TstZvImageXmp::readGates()
     QFETCH(QString, key);
     QSettings().setValue(QStringLiteral("zvimage/xmp/") + key, false);
     ZvImageMetadata md;
-    const QByteArray p = packet(
-        "dc:source=\"src\" exif:GPSLatitude=\"48,30.5N\"",
-        langAlt("title", "<rdf:li xml:lang=\"x-default\">T</rdf:li>")
-            + langAlt("description", "<rdf:li xml:lang=\"x-default\">D</rdf:li>")
-            + langAlt("rights", "<rdf:li xml:lang=\"x-default\">C</rdf:li>")
-            + "<dc:creator><rdf:Seq><rdf:li>A</rdf:li></rdf:Seq></dc:creator>"
-              "<dc:subject><rdf:Bag><rdf:li>tag</rdf:li></rdf:Bag></dc:subject>");
+    const QByteArray p = packet("dc:source=\"src\" exif:GPSLatitude=\"48,30.5N\"",
+                                langAlt("title", "<rdf:li xml:lang=\"x-default\">T</rdf:li>") +
+                                    langAlt("description", "<rdf:li xml:lang=\"x-default\">D</rdf:li>") +
+                                    langAlt("rights", "<rdf:li xml:lang=\"x-default\">C</rdf:li>") +
+                                    "<dc:creator><rdf:Seq><rdf:li>A</rdf:li></rdf:Seq></dc:creator>"
+                                    "<dc:subject><rdf:Bag><rdf:li>tag</rdf:li></rdf:Bag></dc:subject>");
     QVERIFY(md.xmp->decode(p, &md));
     QCOMPARE(md.title.isEmpty(), key == "readtitle");
     QCOMPARE(md.description.isEmpty(), key == "readdescription");
@@ -214,7 +210,8 @@ void TstZvImageXmp::readGpsAndDate()
 
     ZvImageMetadata bad;
     bad.captureTime = QDateTime::currentDateTime();
-    QVERIFY(bad.xmp->decode(packet("exif:GPSLatitude=\"48.5\" exif:GPSAltitude=\"5\" xmp:CreateDate=\"yesterday\""), &bad));
+    QVERIFY(
+        bad.xmp->decode(packet("exif:GPSLatitude=\"48.5\" exif:GPSAltitude=\"5\" xmp:CreateDate=\"yesterday\""), &bad));
     QCOMPARE(bad.latitude, 0.0);
     QCOMPARE(bad.altitude, -1000000.0);
     QVERIFY(!bad.captureTime.isValid());
@@ -222,12 +219,13 @@ void TstZvImageXmp::readGpsAndDate()
 
 void TstZvImageXmp::readPanorama()
 {
-    const QByteArray pano = " GPano:PoseHeadingDegrees=\"45.5\" GPano:PosePitchDegrees=\"400\" GPano:PoseRollDegrees=\"-2\""
-                            " GPano:InitialViewHeadingDegrees=\"10\" GPano:InitialHorizontalFOVDegrees=\"75\""
-                            " GPano:FullPanoWidthPixels=\"8000\" GPano:FullPanoHeightPixels=\"3000\""
-                            " GPano:CroppedAreaImageWidthPixels=\"8000.9\" GPano:CroppedAreaImageHeightPixels=\"2000\""
-                            " GPano:CroppedAreaLeftPixels=\"0\" GPano:CroppedAreaTopPixels=\"x\""
-                            " exif:GPSImgDirection=\"100/10\"";
+    const QByteArray pano =
+        " GPano:PoseHeadingDegrees=\"45.5\" GPano:PosePitchDegrees=\"400\" GPano:PoseRollDegrees=\"-2\""
+        " GPano:InitialViewHeadingDegrees=\"10\" GPano:InitialHorizontalFOVDegrees=\"75\""
+        " GPano:FullPanoWidthPixels=\"8000\" GPano:FullPanoHeightPixels=\"3000\""
+        " GPano:CroppedAreaImageWidthPixels=\"8000.9\" GPano:CroppedAreaImageHeightPixels=\"2000\""
+        " GPano:CroppedAreaLeftPixels=\"0\" GPano:CroppedAreaTopPixels=\"x\""
+        " exif:GPSImgDirection=\"100/10\"";
     ZvImageMetadata cyl;
     QVERIFY(cyl.xmp->decode(packet("GPano:ProjectionType=\"cylindrical\"" + pano), &cyl));
     QCOMPARE(cyl.heading, 10.0);
@@ -253,7 +251,10 @@ void TstZvImageXmp::notXml_data()
     QTest::newRow("plain text") << QByteArray("this is not xml at all <<<");
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe<x:xmpmeta", 13);
     QTest::newRow("unclosed") << QByteArray(packet("").left(120));
-    QTest::newRow("bad rdf") << QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description><rdf:li>x</rdf:li></rdf:Description></rdf:RDF></x:xmpmeta>");
+    QTest::newRow("bad rdf") << QByteArray(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description><rdf:li>x</rdf:li></"
+        "rdf:Description></rdf:RDF></x:xmpmeta>");
 }
 
 void TstZvImageXmp::notXml()
@@ -275,16 +276,17 @@ void TstZvImageXmp::writeGps_data()
     QTest::addColumn<double>("heading");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("no position") << 0.0 << 5.0 << 10.0 << QStringList() << QStringList{ "GPSLatitude", "GPSAltitude", "GPSImgDirection" };
+    QTest::newRow("no position") << 0.0 << 5.0 << 10.0 << QStringList()
+                                 << QStringList{ "GPSLatitude", "GPSAltitude", "GPSImgDirection" };
     QTest::newRow("south, below sea")
         << -33.9 << -5.0 << -10.0
-        << QStringList{ "exif:GPSLatitude=\"33,54.000000S\"", "exif:GPSAltitudeRef=\"1\"", "exif:GPSAltitude=\"500/100\"",
-                        "exif:GPSImgDirection=\"3500/10\"", "exif:GPSImgDirectionRef=\"T\"", "exif:GPSVersionID=\"2.3.0.0\"",
-                        "exif:GPSMapDatum=\"WGS84\"", "exif:ExifVersion=\"0230\"" }
+        << QStringList{ "exif:GPSLatitude=\"33,54.000000S\"", "exif:GPSAltitudeRef=\"1\"",
+                        "exif:GPSAltitude=\"500/100\"",       "exif:GPSImgDirection=\"3500/10\"",
+                        "exif:GPSImgDirectionRef=\"T\"",      "exif:GPSVersionID=\"2.3.0.0\"",
+                        "exif:GPSMapDatum=\"WGS84\"",         "exif:ExifVersion=\"0230\"" }
         << QStringList();
     QTest::newRow("no altitude, heading 370")
-        << 48.5 << -1000.0 << 370.0 << QStringList{ "exif:GPSImgDirection=\"100/10\"" }
-        << QStringList{ "GPSAltitude" };
+        << 48.5 << -1000.0 << 370.0 << QStringList{ "exif:GPSImgDirection=\"100/10\"" } << QStringList{ "GPSAltitude" };
     QTest::newRow("heading 720") << 1.0 << 0.0 << 720.0
                                  << QStringList{ "exif:GPSImgDirection=\"3600/10\"", "exif:GPSAltitudeRef=\"0\"" }
                                  << QStringList();
@@ -315,10 +317,10 @@ void TstZvImageXmp::writeKeepsAndRemoves()
 {
     ZvImageMetadata md;
     md.tags = QStringList{ "one", "two" };
-    const QByteArray base = packet(
-        "xmp:Rating=\"3\" GPano:ProjectionType=\"equirectangular\" GPano:FullPanoWidthPixels=\"100\"",
-        langAlt("title", "<rdf:li xml:lang=\"x-default\">Old</rdf:li>")
-            + "<dc:subject><rdf:Bag><rdf:li>stale</rdf:li></rdf:Bag></dc:subject>");
+    const QByteArray base =
+        packet("xmp:Rating=\"3\" GPano:ProjectionType=\"equirectangular\" GPano:FullPanoWidthPixels=\"100\"",
+               langAlt("title", "<rdf:li xml:lang=\"x-default\">Old</rdf:li>") +
+                   "<dc:subject><rdf:Bag><rdf:li>stale</rdf:li></rdf:Bag></dc:subject>");
     const QByteArray merged = md.xmp->encode(base, &md);
     QVERIFY(merged.contains("xmp:Rating=\"3\""));
     QVERIFY(!merged.contains("GPano"));
@@ -436,7 +438,8 @@ void TstZvImageXmp::documentOperations()
     codec.addPacketPI();
     const QString text = codec.document.toString(-1);
     QVERIFY(text.startsWith(QStringLiteral("<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>")));
-    QVERIFY(text.endsWith(QStringLiteral("<?xpacket end=\"r\"?>")) || text.trimmed().endsWith(QStringLiteral("<?xpacket end=\"r\"?>")));
+    QVERIFY(text.endsWith(QStringLiteral("<?xpacket end=\"r\"?>")) ||
+            text.trimmed().endsWith(QStringLiteral("<?xpacket end=\"r\"?>")));
     codec.removePacketPI();
     QVERIFY(!codec.document.toString(-1).contains(QStringLiteral("xpacket")));
 }

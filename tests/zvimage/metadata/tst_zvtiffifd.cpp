@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <cmath>
 
 namespace {
@@ -14,7 +16,9 @@ namespace {
 // A directory read from its own copy of a block, kept writable.
 struct Block
 {
-    explicit Block(const QByteArray &data) : bytes(data), buffer(&bytes)
+    explicit Block(const QByteArray &data)
+        : bytes(data)
+        , buffer(&bytes)
     {
         buffer.open(QIODevice::ReadWrite);
         ifd.reset(new ZvTiffIFD(&buffer));
@@ -158,10 +162,7 @@ void TstZvTiffIFD::byteOrder()
     QVERIFY(s.ifd->getGpsIFD().isNull());
 }
 
-void TstZvTiffIFD::asciiInPlace_data()
-{
-    byteOrder_data();
-}
+void TstZvTiffIFD::asciiInPlace_data() { byteOrder_data(); }
 
 void TstZvTiffIFD::asciiInPlace()
 {
@@ -228,10 +229,7 @@ void TstZvTiffIFD::dateInPlace()
     QCOMPARE(b.bytes.size(), before.size());
 }
 
-void TstZvTiffIFD::altitudeCycle_data()
-{
-    byteOrder_data();
-}
+void TstZvTiffIFD::altitudeCycle_data() { byteOrder_data(); }
 
 void TstZvTiffIFD::altitudeCycle()
 {
@@ -375,19 +373,18 @@ void TstZvTiffIFD::hostile_data()
     // A value pointing far outside the block, with the largest legal count.
     QTest::newRow("value offset outside")
         << head + eb.u16(1) + eb.u16(270) + eb.u16(2) + eb.u32(99999) + eb.u32(0xFFFFFFF0) + eb.u32(0);
-    QTest::newRow("huge count")
-        << head + eb.u16(1) + eb.u16(270) + eb.u16(12) + eb.u32(0xFFFFFFFF) + eb.u32(8) + eb.u32(0);
+    QTest::newRow("huge count") << head + eb.u16(1) + eb.u16(270) + eb.u16(12) + eb.u32(0xFFFFFFFF) + eb.u32(8) +
+                                       eb.u32(0);
     QTest::newRow("entries past the end") << head + eb.u16(900) + eb.u16(270);
     // Next directory, Exif and GPS pointers all pointing back at the first directory.
-    QTest::newRow("loops")
-        << head + eb.u16(3) + eb.u16(34665) + eb.u16(4) + eb.u32(1) + eb.u32(8) + eb.u16(34853) + eb.u16(4)
-               + eb.u32(1) + eb.u32(8) + eb.u16(37500) + eb.u16(7) + eb.u32(40) + eb.u32(8) + eb.u32(8);
-    QTest::newRow("thumbnail outside")
-        << head + eb.u16(2) + eb.u16(513) + eb.u16(4) + eb.u32(1) + eb.u32(0x7FFFFFFF) + eb.u16(514)
-               + eb.u16(4) + eb.u32(1) + eb.u32(0xFFFFFFFF) + eb.u32(8);
-    QTest::newRow("thumbnail longer than block")
-        << head + eb.u16(2) + eb.u16(513) + eb.u16(4) + eb.u32(1) + eb.u32(10) + eb.u16(514) + eb.u16(4)
-               + eb.u32(1) + eb.u32(0xFFFFFFFF) + eb.u32(8);
+    QTest::newRow("loops") << head + eb.u16(3) + eb.u16(34665) + eb.u16(4) + eb.u32(1) + eb.u32(8) + eb.u16(34853) +
+                                  eb.u16(4) + eb.u32(1) + eb.u32(8) + eb.u16(37500) + eb.u16(7) + eb.u32(40) +
+                                  eb.u32(8) + eb.u32(8);
+    QTest::newRow("thumbnail outside") << head + eb.u16(2) + eb.u16(513) + eb.u16(4) + eb.u32(1) + eb.u32(0x7FFFFFFF) +
+                                              eb.u16(514) + eb.u16(4) + eb.u32(1) + eb.u32(0xFFFFFFFF) + eb.u32(8);
+    QTest::newRow("thumbnail longer than block") << head + eb.u16(2) + eb.u16(513) + eb.u16(4) + eb.u32(1) +
+                                                        eb.u32(10) + eb.u16(514) + eb.u16(4) + eb.u32(1) +
+                                                        eb.u32(0xFFFFFFFF) + eb.u32(8);
     QTest::newRow("next offset outside") << head + eb.u16(0) + eb.u32(0xFFFFFFFF);
 }
 

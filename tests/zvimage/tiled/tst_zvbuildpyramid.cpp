@@ -1,6 +1,8 @@
 // Pyramid build, background queue, thumbnails and quarter-turn rotation of tiled images.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QTransform>
 
 #include "progress/zvprogress.h"
@@ -65,7 +67,8 @@ void TstZvBuildPyramid::oddSizeAndEdgePadding()
     for (int y : { 0, 1, 100, 255 }) {
         for (int x : { 0, 77, 255 })
             QCOMPARE(level1Red(image, x, y),
-                     (red(2 * x, 2 * y) + red(2 * x + 1, 2 * y) + red(2 * x, 2 * y + 1) + red(2 * x + 1, 2 * y + 1)) >> 2);
+                     (red(2 * x, 2 * y) + red(2 * x + 1, 2 * y) + red(2 * x, 2 * y + 1) + red(2 * x + 1, 2 * y + 1)) >>
+                         2);
         // Right of the image: the padded column 512 averaged over rows 2y and 2y + 1.
         const int edge = (red(512, 2 * y) + red(512, 2 * y + 1)) >> 1;
         for (int x : { 256, 300, 511 })
@@ -83,11 +86,11 @@ void TstZvBuildPyramid::reduction_data()
     QTest::addColumn<int>("depth");
     QTest::addColumn<QVector<float>>("values");
     QTest::addColumn<float>("expected");
-    QTest::newRow("8-bit truncates") << 1 << QVector<float> { 0, 0, 0, 3 } << 0.0f;
-    QTest::newRow("8-bit no overflow") << 1 << QVector<float> { 255, 255, 255, 254 } << 254.0f;
-    QTest::newRow("16-bit no overflow") << 2 << QVector<float> { 65535, 65535, 65535, 65535 } << 65535.0f;
-    QTest::newRow("16-bit truncates") << 2 << QVector<float> { 1, 2, 2, 2 } << 1.0f;
-    QTest::newRow("float average") << 4 << QVector<float> { 0.1f, 0.2f, 0.3f, 0.4f }
+    QTest::newRow("8-bit truncates") << 1 << QVector<float>{ 0, 0, 0, 3 } << 0.0f;
+    QTest::newRow("8-bit no overflow") << 1 << QVector<float>{ 255, 255, 255, 254 } << 254.0f;
+    QTest::newRow("16-bit no overflow") << 2 << QVector<float>{ 65535, 65535, 65535, 65535 } << 65535.0f;
+    QTest::newRow("16-bit truncates") << 2 << QVector<float>{ 1, 2, 2, 2 } << 1.0f;
+    QTest::newRow("float average") << 4 << QVector<float>{ 0.1f, 0.2f, 0.3f, 0.4f }
                                    << (((0.1f + 0.2f) + 0.3f) + 0.4f) * 0.25f;
 }
 
@@ -114,8 +117,9 @@ void TstZvBuildPyramid::reduction()
     QVERIFY(image.buildPyramid(QSharedPointer<ZvProgress>()));
     image.lockLevelRow(1, 0);
     const uchar *p = image.dataLevel(0, 0, 1, false);
-    const float got = depth == 1 ? p[0] : depth == 2 ? reinterpret_cast<const quint16 *>(p)[0]
-                                                      : reinterpret_cast<const float *>(p)[0];
+    const float got = depth == 1   ? p[0]
+                      : depth == 2 ? reinterpret_cast<const quint16 *>(p)[0]
+                                   : reinterpret_cast<const float *>(p)[0];
     image.unlockLevelRow(1, 0);
     QCOMPARE(got, expected);
 }
@@ -282,7 +286,7 @@ public:
         ZvProgress::setValue(v);
     }
     QThread *owner = QThread::currentThread();
-    std::atomic<int> foreignCalls { 0 };
+    std::atomic<int> foreignCalls{ 0 };
 };
 
 void TstZvBuildPyramid::rotationProgressOnCallingThread()

@@ -1,9 +1,11 @@
 // Level choice, coarse-to-fine drawing and background loads of the image painter.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QPainter>
 
-#include "core/zvimagepainter.h"
+#include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
 
 namespace {
@@ -38,11 +40,11 @@ struct UpdateCounter
 {
     explicit UpdateCounter(ZvImagePainter *painter)
     {
-        QObject::connect(painter, &ZvImagePainter::update, painter, [this]() { count.ref(); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            painter, &ZvImagePainter::update, painter, [this]() { count.ref(); }, Qt::DirectConnection);
     }
     int value() const { return count.loadAcquire(); }
-    QAtomicInt count { 0 };
+    QAtomicInt count{ 0 };
 };
 
 QImage paintOnce(ZvImagePainter &painter, QSharedPointer<ZvImage> image, QRect source, QRect target, double ratio)
@@ -106,8 +108,8 @@ void TstZvImagePainter::levelChoice()
     QFETCH(QRgb, colour);
     auto image = markedImage();
     ZvImagePainter painter;
-    const QImage out = paintOnce(painter, image, QRect(0, 0, 4096, 1024),
-                                 QRect(0, 0, targetWidth, targetWidth / 4), maxRatio);
+    const QImage out =
+        paintOnce(painter, image, QRect(0, 0, 4096, 1024), QRect(0, 0, targetWidth, targetWidth / 4), maxRatio);
     QCOMPARE(out.pixel(targetWidth / 2, targetWidth / 8), colour);
     QCOMPARE(painter.pendingLoads(), 0);
 }

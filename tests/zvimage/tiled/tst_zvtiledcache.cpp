@@ -2,6 +2,8 @@
 // file under a small limit, clean-up of stale swap files, concurrent use.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -20,20 +22,18 @@ namespace {
 // Restores the manager's limit when a test ends.
 struct LimitGuard
 {
-    explicit LimitGuard(int mib) : saved(tiledImageManager->memoryLimit()) { tiledImageManager->setMemoryLimit(mib); }
+    explicit LimitGuard(int mib)
+        : saved(tiledImageManager->memoryLimit())
+    {
+        tiledImageManager->setMemoryLimit(mib);
+    }
     ~LimitGuard() { tiledImageManager->setMemoryLimit(saved); }
     int saved;
 };
 
-quint8 patternValue(int x, int y, int c)
-{
-    return quint8((x * 7 + y * 13 + c * 51) ^ (x >> 8) ^ (y >> 5));
-}
+quint8 patternValue(int x, int y, int c) { return quint8((x * 7 + y * 13 + c * 51) ^ (x >> 8) ^ (y >> 5)); }
 
-qint64 fileSize(const QString &path)
-{
-    return QFileInfo(path).size();
-}
+qint64 fileSize(const QString &path) { return QFileInfo(path).size(); }
 
 // A field of /proc/self/status in KiB (VmRSS, VmHWM); -1 when missing.
 qint64 statusKb(const char *field)
@@ -95,7 +95,6 @@ void TstZvTiledCache::initTestCase()
 {
     QVERIFY(m_settingsDir.isValid());
     QVERIFY(m_swapDir.isValid());
-    QCoreApplication::setOrganizationName("zvtest");
     QCoreApplication::setApplicationName("tst_zvtiledcache");
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
@@ -120,7 +119,7 @@ void TstZvTiledCache::thresholdSearch()
     QCOMPARE(std::count_if(stamps.begin(), stamps.end(), [t](quint64 s) { return s <= t; }), 128);
 
     // A narrow span evicts every candidate; so does a referenced set over the limit.
-    QVector<quint64> narrow { 10, 50, 210 };
+    QVector<quint64> narrow{ 10, 50, 210 };
     QCOMPARE(ZvTiledImageManager::chooseThreshold(narrow, 3, 3, 10, 210, 1), quint64(210));
     QCOMPARE(ZvTiledImageManager::chooseThreshold(stamps, 3000, 1000, 1000, 1999, 1200), quint64(1999));
 }
@@ -280,8 +279,8 @@ void TstZvTiledCache::roundTripFourTimesLimit()
             for (int i = 0; i < 512; ++i)
                 for (int c = 0; c < 4; ++c) {
                     const quint8 v = patternValue(x0 + i, y, c);
-                    same = same
-                        && (format == ZvImageFormat8 ? p[4 * i + c] == v
+                    same = same &&
+                           (format == ZvImageFormat8 ? p[4 * i + c] == v
                                                      : reinterpret_cast<const float *>(p)[4 * i + c] == v / 255.0f);
                 }
         }
@@ -293,8 +292,8 @@ void TstZvTiledCache::roundTripFourTimesLimit()
     }
     QVERIFY(same);
     // One band of eight tiles may come on top of the limit before the next pass.
-    qInfo("limit %d MiB, image %d MiB, peak tile memory %d MiB, swap writes %lld reads %lld passes %lld", limitMib,
-          64, peak, qint64(tiledImageManager->swapWrites), qint64(tiledImageManager->swapReads),
+    qInfo("limit %d MiB, image %d MiB, peak tile memory %d MiB, swap writes %lld reads %lld passes %lld", limitMib, 64,
+          peak, qint64(tiledImageManager->swapWrites), qint64(tiledImageManager->swapReads),
           qint64(tiledImageManager->cleaningPasses));
     QVERIFY(peak <= limitMib + (size / 512) * depth);
     QVERIFY(peak >= limitMib / 2);
@@ -317,7 +316,7 @@ void TstZvTiledCache::wholeImageOperationsStayNearLimit()
     QFETCH(QString, operation);
     const int limitMib = 16;
     LimitGuard limit(limitMib);
-    const int w = 4096, h = 8192;   // 128 MiB of base tiles, 8 per band
+    const int w = 4096, h = 8192; // 128 MiB of base tiles, 8 per band
     ZvTiledImage image;
     image.init(w, h, ZvImageFormat8, ZvColor(0, 0, 0, 1));
     for (int y = 0; y < h; ++y) {
@@ -342,8 +341,8 @@ void TstZvTiledCache::wholeImageOperationsStayNearLimit()
     QVERIFY(baseRssKb > 0);
     if (!resetPeakRss())
         QSKIP("VmHWM cannot be reset here");
-    std::atomic<bool> stop { false };
-    std::atomic<int> peakTiles { 0 };
+    std::atomic<bool> stop{ false };
+    std::atomic<int> peakTiles{ 0 };
     QThread *sampler = QThread::create([&]() {
         while (!stop.load()) {
             peakTiles.store(std::max(peakTiles.load(), tiledImageManager->memoryInUse()));
@@ -394,8 +393,8 @@ void TstZvTiledCache::tempFileName()
              QDir::tempPath() + QStringLiteral("/zvimage_temp.%1_XXXXXXXXX").arg(QCoreApplication::applicationPid()));
     settings.setValue("tempfiles", saved);
     QCOMPARE(ZvTiledImage::tempFileName(),
-             QDir(saved).absolutePath()
-                 + QStringLiteral("/zvimage_temp.%1_XXXXXXXXX").arg(QCoreApplication::applicationPid()));
+             QDir(saved).absolutePath() +
+                 QStringLiteral("/zvimage_temp.%1_XXXXXXXXX").arg(QCoreApplication::applicationPid()));
 }
 
 void TstZvTiledCache::cleanTempFilesSparesOthers()
@@ -413,9 +412,13 @@ void TstZvTiledCache::cleanTempFilesSparesOthers()
     const QString stale = QStringLiteral("zvimage_temp.%1_Ab3De6Gh9").arg(dead);
     const QString ownFile = QStringLiteral("zvimage_temp.%1_Ab3De6Gh9").arg(own);
     const QString running = QStringLiteral("zvimage_temp.1_Ab3De6Gh9");
-    const QStringList spared { ownFile, running, "zvimage_temp.txt", QStringLiteral("zvimage_temp.%1_short").arg(dead),
-                               QStringLiteral("zvimage_temp.%1_Ab3De6Gh9.bak").arg(dead), "zvimage_temp_other",
-                               "photo.jpg" };
+    const QStringList spared{ ownFile,
+                              running,
+                              "zvimage_temp.txt",
+                              QStringLiteral("zvimage_temp.%1_short").arg(dead),
+                              QStringLiteral("zvimage_temp.%1_Ab3De6Gh9.bak").arg(dead),
+                              "zvimage_temp_other",
+                              "photo.jpg" };
     touch(stale);
     for (const QString &name : spared)
         touch(name);
@@ -449,7 +452,7 @@ void TstZvTiledCache::concurrentPinAndEvict()
     const int tiles = image.tileCount();
     const int threads = 6;
     const int rounds = 200;
-    QAtomicInt failures { 0 };
+    QAtomicInt failures{ 0 };
     QList<QThread *> workers;
     for (int t = 0; t < threads; ++t) {
         workers.append(QThread::create([&, t]() {
@@ -462,7 +465,8 @@ void TstZvTiledCache::concurrentPinAndEvict()
                 const int x = (k % 6) * 512 + t, y = (k / 6) * 512 + r * 64;
                 if (i % 3 == 0) {
                     const QRect area(x - t, y - r * 64, 1024, 600);
-                    image.lockRect(area.left(), area.top(), std::min(3071, area.right()), std::min(3071, area.bottom()));
+                    image.lockRect(area.left(), area.top(), std::min(3071, area.right()),
+                                   std::min(3071, area.bottom()));
                     image.unlockRect(area.left(), area.top(), std::min(3071, area.right()),
                                      std::min(3071, area.bottom()));
                 }

@@ -1,6 +1,8 @@
 // Layout, tile states, pins and pixel access of the tiled image and its level view.
 #include <QtTest>
 
+#include "../testsettings.h"
+
 #include "geometry/zvrect.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
@@ -46,12 +48,12 @@ void TstZvTiledImage::levelLayout_data()
     QTest::addColumn<QVector<int>>("widths");
     QTest::addColumn<QVector<int>>("firsts");
     QTest::addColumn<int>("total");
-    QTest::newRow("5000x3000") << 5000 << 3000 << QVector<int> { 5000, 2500, 1250, 625, 313 }
-                               << QVector<int> { 0, 60, 75, 81, 83 } << 84;
-    QTest::newRow("513x513") << 513 << 513 << QVector<int> { 513, 257 } << QVector<int> { 0, 4 } << 5;
-    QTest::newRow("1024x1024") << 1024 << 1024 << QVector<int> { 1024, 512 } << QVector<int> { 0, 4 } << 5;
-    QTest::newRow("512x512") << 512 << 512 << QVector<int> { 512 } << QVector<int> { 0 } << 1;
-    QTest::newRow("513x1") << 513 << 1 << QVector<int> { 513, 257 } << QVector<int> { 0, 2 } << 3;
+    QTest::newRow("5000x3000") << 5000 << 3000 << QVector<int>{ 5000, 2500, 1250, 625, 313 }
+                               << QVector<int>{ 0, 60, 75, 81, 83 } << 84;
+    QTest::newRow("513x513") << 513 << 513 << QVector<int>{ 513, 257 } << QVector<int>{ 0, 4 } << 5;
+    QTest::newRow("1024x1024") << 1024 << 1024 << QVector<int>{ 1024, 512 } << QVector<int>{ 0, 4 } << 5;
+    QTest::newRow("512x512") << 512 << 512 << QVector<int>{ 512 } << QVector<int>{ 0 } << 1;
+    QTest::newRow("513x1") << 513 << 1 << QVector<int>{ 513, 257 } << QVector<int>{ 0, 2 } << 3;
 }
 
 void TstZvTiledImage::levelLayout()

@@ -32,9 +32,9 @@ int main(int argc, char **argv)
     cmsMLUsetASCII(description, "en", "US", "Adobe RGB (1998)");
     cmsMLU *copyright = cmsMLUalloc(nullptr, 1);
     cmsMLUsetASCII(copyright, "en", "US", "No copyright, use freely");
-    const bool ok = cmsWriteTag(profile, cmsSigProfileDescriptionTag, description)
-        && cmsWriteTag(profile, cmsSigMediaWhitePointTag, &whiteXYZ)
-        && cmsWriteTag(profile, cmsSigCopyrightTag, copyright) && cmsSaveProfileToFile(profile, argv[1]);
+    const bool ok = cmsWriteTag(profile, cmsSigProfileDescriptionTag, description) &&
+                    cmsWriteTag(profile, cmsSigMediaWhitePointTag, &whiteXYZ) &&
+                    cmsWriteTag(profile, cmsSigCopyrightTag, copyright) && cmsSaveProfileToFile(profile, argv[1]);
     cmsMLUfree(description);
     cmsMLUfree(copyright);
     cmsCloseProfile(profile);

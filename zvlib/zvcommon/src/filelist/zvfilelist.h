@@ -12,21 +12,21 @@ class ZvFileList
 {
 public:
     ZvFileList() = default;
-    ZvFileList(const ZvFileList&) = delete;
-    ZvFileList& operator=(const ZvFileList&) = delete;
+    ZvFileList(const ZvFileList &) = delete;
+    ZvFileList &operator=(const ZvFileList &) = delete;
 
-    void append(const QString& fileName, const QString& group);
-    void append(const QStringList& fileNames, const QString& group);
+    void append(const QString &fileName, const QString &group);
+    void append(const QStringList &fileNames, const QString &group);
     // Becomes a copy of other, its names ordered group by group.
-    void replace(const ZvFileList& other);
+    void replace(const ZvFileList &other);
     void clear();
 
     QStringList groups() const { return m_groups.keys(); }
-    QStringList list(const QString& group) const { return m_groups.value(group); }
+    QStringList list(const QString &group) const { return m_groups.value(group); }
     QStringList list() const { return m_files; }
     int count() const { return int(m_files.size()); }
     // Drops repeated names from one group; with an empty group name from the list of all names.
-    void removeDuplicates(const QString& group);
+    void removeDuplicates(const QString &group);
 
 private:
     QMutex m_mutex;

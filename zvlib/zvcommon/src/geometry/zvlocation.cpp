@@ -16,15 +16,9 @@ void ZvLocation::setLatLng(double latitude, double longitude, double altitude)
     m_altitude = altitude;
 }
 
-QString ZvLocation::latitudeStr() const
-{
-    return QString::number(m_latitude, 'f', 8);
-}
+QString ZvLocation::latitudeStr() const { return QString::number(m_latitude, 'f', 8); }
 
-QString ZvLocation::longitudeStr() const
-{
-    return QString::number(m_longitude, 'f', 8);
-}
+QString ZvLocation::longitudeStr() const { return QString::number(m_longitude, 'f', 8); }
 
 ZvVector3d ZvLocation::asZvVector3d() const
 {
@@ -34,7 +28,7 @@ ZvVector3d ZvLocation::asZvVector3d() const
                       -kEarthRadiusKm * std::cos(phi) * std::cos(lambda));
 }
 
-double ZvLocation::distance(const ZvLocation& other) const
+double ZvLocation::distance(const ZvLocation &other) const
 {
     const double phi1 = m_latitude * kDegToRad;
     const double phi2 = other.m_latitude * kDegToRad;
@@ -47,7 +41,7 @@ double ZvLocation::distance(const ZvLocation& other) const
     return kEarthRadiusKm * c;
 }
 
-double ZvLocation::distanceWithAltitude(const ZvLocation& other) const
+double ZvLocation::distanceWithAltitude(const ZvLocation &other) const
 {
     const double d = distance(other);
     if (m_altitude <= kNoAltitude || other.m_altitude <= kNoAltitude)
@@ -57,7 +51,7 @@ double ZvLocation::distanceWithAltitude(const ZvLocation& other) const
     return std::sqrt(chord * chord + height * height);
 }
 
-double ZvLocation::bearing(const ZvLocation& other) const
+double ZvLocation::bearing(const ZvLocation &other) const
 {
     const double phi1 = m_latitude * kDegToRad;
     const double phi2 = other.m_latitude * kDegToRad;
@@ -67,7 +61,7 @@ double ZvLocation::bearing(const ZvLocation& other) const
     return std::atan2(y, x) * kRadToDeg;
 }
 
-double ZvLocation::heading(const ZvLocation* other) const
+double ZvLocation::heading(const ZvLocation *other) const
 {
     const ZvVector3d p1 = asZvVector3d();
     const ZvVector3d p2 = other->asZvVector3d();
@@ -93,8 +87,7 @@ ZvLocation ZvLocation::pointFromCurrent(double distance, double bearing) const
     const double lambda1 = m_longitude * kDegToRad;
     const double phi2 =
         std::asin(std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(theta));
-    const double lambda2 = lambda1
-        + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
-                     std::cos(delta) - std::sin(phi1) * std::sin(phi2));
+    const double lambda2 = lambda1 + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
+                                                std::cos(delta) - std::sin(phi1) * std::sin(phi2));
     return ZvLocation(phi2 * kRadToDeg, lambda2 * kRadToDeg, -1000000.0);
 }

@@ -13,7 +13,9 @@ class ZvLocation
 public:
     ZvLocation() = default;
     ZvLocation(double latitude, double longitude, double altitude = kNoAltitude)
-        : m_latitude(latitude), m_longitude(longitude), m_altitude(altitude)
+        : m_latitude(latitude)
+        , m_longitude(longitude)
+        , m_altitude(altitude)
     {
     }
 
@@ -32,25 +34,24 @@ public:
 
     ZvVector3d asZvVector3d() const;
 
-    double distance(const ZvLocation& other) const;
-    double distance(const ZvLocation* other) const { return distance(*other); }
-    double distance(const QSharedPointer<ZvLocation>& other) const { return distance(*other); }
-    double distanceWithAltitude(const ZvLocation& other) const;
+    double distance(const ZvLocation &other) const;
+    double distance(const ZvLocation *other) const { return distance(*other); }
+    double distance(const QSharedPointer<ZvLocation> &other) const { return distance(*other); }
+    double distanceWithAltitude(const ZvLocation &other) const;
 
-    double bearing(const ZvLocation& other) const;
-    double bearing(const ZvLocation* other) const { return bearing(*other); }
-    double bearing(const QSharedPointer<ZvLocation>& other) const { return bearing(*other); }
-    double heading(const ZvLocation* other) const;
+    double bearing(const ZvLocation &other) const;
+    double bearing(const ZvLocation *other) const { return bearing(*other); }
+    double bearing(const QSharedPointer<ZvLocation> &other) const { return bearing(*other); }
+    double heading(const ZvLocation *other) const;
 
     // The location reached after distance metres on the initial bearing (degrees).
     ZvLocation pointFromCurrent(double distance, double bearing) const;
 
-    bool operator==(const ZvLocation& other) const
+    bool operator==(const ZvLocation &other) const
     {
-        return m_altitude == other.m_altitude && m_latitude == other.m_latitude
-            && m_longitude == other.m_longitude;
+        return m_altitude == other.m_altitude && m_latitude == other.m_latitude && m_longitude == other.m_longitude;
     }
-    bool operator!=(const ZvLocation& other) const { return !(*this == other); }
+    bool operator!=(const ZvLocation &other) const { return !(*this == other); }
 
 private:
     double m_latitude = 0.0;

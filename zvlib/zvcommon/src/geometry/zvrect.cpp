@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void ZvRect::united(const ZvRect& other)
+void ZvRect::united(const ZvRect &other)
 {
     if (other.isEmpty())
         return; // nothing to cover

@@ -1,6 +1,6 @@
 #include "geometry/zvrectf.h"
 
-void ZvRectF::united(const ZvRectF& other)
+void ZvRectF::united(const ZvRectF &other)
 {
     if (isEmpty()) {
         *this = other;

@@ -9,7 +9,13 @@ class ZvRectF
 {
 public:
     ZvRectF() = default;
-    ZvRectF(double left, double top, double right, double bottom) : x1(left), x2(right), y1(top), y2(bottom) {}
+    ZvRectF(double left, double top, double right, double bottom)
+        : x1(left)
+        , x2(right)
+        , y1(top)
+        , y2(bottom)
+    {
+    }
 
     void setCoords(double left, double top, double right, double bottom)
     {
@@ -25,12 +31,9 @@ public:
     double top() const { return y1; }
     double bottom() const { return y2; }
 
-    void united(const ZvRectF& other);
+    void united(const ZvRectF &other);
     void include(double x, double y);
-    bool contains(double x, double y) const
-    {
-        return !isEmpty() && x >= x1 && x <= x2 && y >= y1 && y <= y2;
-    }
+    bool contains(double x, double y) const { return !isEmpty() && x >= x1 && x <= x2 && y >= y1 && y <= y2; }
     QRectF asQRectF() const { return QRectF(x1, y1, x2 - x1, y2 - y1); }
 
     double x1 = std::numeric_limits<double>::quiet_NaN(); // left

@@ -7,8 +7,7 @@ ZvVector2D ZvVector2D::interpolate(ZvVector2D a, ZvVector2D b, double t)
     return ZvVector2D(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
 }
 
-ZvVector2D ZvVector2D::bezier2D(ZvVector2D start, ZvVector2D end, ZvVector2D control1, ZvVector2D control2,
-                                double t)
+ZvVector2D ZvVector2D::bezier2D(ZvVector2D start, ZvVector2D end, ZvVector2D control1, ZvVector2D control2, double t)
 {
     const ZvVector2D q0 = interpolate(start, control1, t);
     const ZvVector2D q1 = interpolate(control1, control2, t);

@@ -5,7 +5,12 @@ class ZvVector3d
 {
 public:
     ZvVector3d() = default;
-    ZvVector3d(double x, double y, double z) : x(x), y(y), z(z) {}
+    ZvVector3d(double x, double y, double z)
+        : x(x)
+        , y(y)
+        , z(z)
+    {
+    }
 
     double x = 0.0;
     double y = 0.0;

@@ -1,5 +1,6 @@
 #include "optimizer/zvoptimizer.h"
 #include "optimizer/zvoptimizervalues.h"
+#include "system/zvcommonlog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -8,11 +9,12 @@
 #include <array>
 #include <memory>
 
-ZvOptimizer::ZvOptimizer(QObject* parent) : QObject(parent)
+ZvOptimizer::ZvOptimizer(QObject *parent)
+    : QObject(parent)
 {
 }
 
-void ZvOptimizer::optimize(ZvOptimizerValues* values, ZvOptimizerValues* second)
+void ZvOptimizer::optimize(ZvOptimizerValues *values, ZvOptimizerValues *second)
 {
     if (!values)
         return;
@@ -32,11 +34,11 @@ void ZvOptimizer::optimize(ZvOptimizerValues* values, ZvOptimizerValues* second)
     }
     std::unique_ptr<ZvOptimizerValues> best(values->clone());
 
-    QRandomGenerator* random = QRandomGenerator::global();
+    QRandomGenerator *random = QRandomGenerator::global();
     for (int n = kPasses; n >= 1; --n) {
         const double amount = double(n * n) / double(kPasses * kPasses);
         for (int i = 0; i < kPopulation; ++i) {
-            ZvOptimizerValues* member = members[i].get();
+            ZvOptimizerValues *member = members[i].get();
             member->vary(amount);
             member->evaluate(false);
             if (best->score > member->score) {
@@ -44,21 +46,18 @@ void ZvOptimizer::optimize(ZvOptimizerValues* values, ZvOptimizerValues* second)
                 continue;
             }
             switch (random->bounded(3)) {
-            case 0:
-                member->assignFrom(best.get());
-                break;
+            case 0: member->assignFrom(best.get()); break;
             case 1: {
                 const int j = int(random->bounded(kPopulation));
                 if (j != i)
                     member->assignFrom(members[j].get());
                 break;
             }
-            default:
-                break; // keeps its values
+            default: break; // keeps its values
             }
         }
     }
 
     values->assignFrom(best.get());
-    qDebug() << "Optimizer time " << timer.elapsed() << " ms";
+    qCDebug(zvCommonLog) << "Optimizer time " << timer.elapsed() << " ms";
 }

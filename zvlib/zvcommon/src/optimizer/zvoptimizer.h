@@ -9,9 +9,9 @@ class ZvOptimizer : public QObject
 {
     Q_OBJECT
 public:
-    explicit ZvOptimizer(QObject* parent = nullptr);
+    explicit ZvOptimizer(QObject *parent = nullptr);
 
     // values is the start set and receives the best set found; second is an optional
     // second start set (values takes its place when null).
-    void optimize(ZvOptimizerValues* values, ZvOptimizerValues* second = nullptr);
+    void optimize(ZvOptimizerValues *values, ZvOptimizerValues *second = nullptr);
 };

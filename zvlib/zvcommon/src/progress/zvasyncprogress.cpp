@@ -1,5 +1,6 @@
 #include "progress/zvasyncprogress.h"
 
+#include "system/zvcommonlog.h"
 #include "system/zvsystemtools.h"
 
 #include <QDebug>
@@ -8,7 +9,7 @@
 namespace {
 // The name lets invokable methods and queued connections carry the shared pointer.
 const int asyncProgressSPtrType = qRegisterMetaType<ZvAsyncProgressSPtr>("ZvAsyncProgressSPtr");
-}
+} // namespace
 
 ZvAsyncProgress::ZvAsyncProgress()
     : m_self(this)
@@ -19,7 +20,7 @@ ZvAsyncProgress::ZvAsyncProgress()
 ZvAsyncProgress::~ZvAsyncProgress()
 {
     if (!hasFinished) {
-        qDebug("NO FINISHED SUBMITTED!!!!");
+        qCDebug(zvCommonLog, "NO FINISHED SUBMITTED!!!!");
         success = false;
         emit beforeFinished(false);
         hasFinished = true;
@@ -36,7 +37,7 @@ void ZvAsyncProgress::setValue(int value)
     emit progress(value, maximum());
 }
 
-void ZvAsyncProgress::setLabel(const QString& label)
+void ZvAsyncProgress::setLabel(const QString &label)
 {
     if (label == m_label)
         return;
@@ -67,19 +68,11 @@ void ZvAsyncProgress::emitProgress(int value, int maximum)
     emit progress(value, maximum);
 }
 
-QJsonDocument ZvAsyncProgress::returnJson() const
-{
-    return QJsonDocument::fromJson(returnValue.toByteArray());
-}
+QJsonDocument ZvAsyncProgress::returnJson() const { return QJsonDocument::fromJson(returnValue.toByteArray()); }
 
-QJsonDocument ZvAsyncProgress::errorJson() const
-{
-    return QJsonDocument::fromJson(errorData);
-}
+QJsonDocument ZvAsyncProgress::errorJson() const { return QJsonDocument::fromJson(errorData); }
 
-void ZvAsyncProgress::disconnectAll()
-{
-}
+void ZvAsyncProgress::disconnectAll() {}
 
 void ZvAsyncProgress::disconnectAllDev()
 {

@@ -18,7 +18,7 @@ public:
     ~ZvAsyncProgress() override;
 
     void setValue(int value) override;
-    void setLabel(const QString& label) override;
+    void setLabel(const QString &label) override;
 
     void emitFinished(bool success);
     // -1 in either argument keeps the current value or maximum.
@@ -40,7 +40,7 @@ public:
 
 signals:
     void progress(int value, int maximum);
-    void labelChanged(const QString& label);
+    void labelChanged(const QString &label);
     void beforeFinished(bool success);
     void finished(bool success);
 

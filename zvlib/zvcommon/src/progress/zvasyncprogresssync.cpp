@@ -10,7 +10,7 @@ void ZvAsyncProgressSync::addAsyncProgress(QSharedPointer<ZvAsyncProgress> progr
 {
     if (!progress)
         return;
-    ZvAsyncProgress* member = progress.data();
+    ZvAsyncProgress *member = progress.data();
     {
         QMutexLocker lock(&m_mutex);
         m_progresses.append(member);
@@ -24,17 +24,13 @@ void ZvAsyncProgressSync::addAsyncProgress(QSharedPointer<ZvAsyncProgress> progr
             m_success = false;
         }
         QMetaObject::invokeMethod(
-            this, [this, member, memberSuccess] { countDown(member, memberSuccess); },
-            Qt::QueuedConnection);
+            this, [this, member, memberSuccess] { countDown(member, memberSuccess); }, Qt::QueuedConnection);
     }
 }
 
-void ZvAsyncProgressSync::subFinished(bool success)
-{
-    countDown(sender(), success);
-}
+void ZvAsyncProgressSync::subFinished(bool success) { countDown(sender(), success); }
 
-void ZvAsyncProgressSync::countDown(const QObject* member, bool success)
+void ZvAsyncProgressSync::countDown(const QObject *member, bool success)
 {
     bool emitNow = false;
     bool jointSuccess = true;
@@ -45,8 +41,9 @@ void ZvAsyncProgressSync::countDown(const QObject* member, bool success)
         // The sender is only compared, never used: it may be on its way out.
         if (!member)
             return;
-        const auto it = std::find_if(m_progresses.begin(), m_progresses.end(),
-                                     [member](ZvAsyncProgress* p) { return static_cast<const QObject*>(p) == member; });
+        const auto it = std::find_if(m_progresses.begin(), m_progresses.end(), [member](ZvAsyncProgress *p) {
+            return static_cast<const QObject *>(p) == member;
+        });
         if (it == m_progresses.end())
             return;
         m_progresses.erase(it);

@@ -28,9 +28,9 @@ public slots:
     void subFinished(bool success);
 
 private:
-    void countDown(const QObject* member, bool success);
+    void countDown(const QObject *member, bool success);
 
     QMutex m_mutex;
-    QList<ZvAsyncProgress*> m_progresses; // not owning, not yet finished
+    QList<ZvAsyncProgress *> m_progresses; // not owning, not yet finished
     bool m_success = true;
 };

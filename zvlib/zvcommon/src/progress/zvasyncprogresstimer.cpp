@@ -10,7 +10,7 @@ ZvAsyncProgressTimer::ZvAsyncProgressTimer(int ms)
     setMaximum(ms);
 }
 
-QSharedPointer<ZvAsyncProgressTimer> ZvAsyncProgressTimer::get(int ms, const QString& label)
+QSharedPointer<ZvAsyncProgressTimer> ZvAsyncProgressTimer::get(int ms, const QString &label)
 {
     QSharedPointer<ZvAsyncProgressTimer> timer(new ZvAsyncProgressTimer(ms));
     timer->setBlocker(timer);
@@ -19,12 +19,9 @@ QSharedPointer<ZvAsyncProgressTimer> ZvAsyncProgressTimer::get(int ms, const QSt
     return timer;
 }
 
-void ZvAsyncProgressTimer::setBlocker(const QSharedPointer<ZvAsyncProgress>& blocker)
-{
-    m_blocker = blocker;
-}
+void ZvAsyncProgressTimer::setBlocker(const QSharedPointer<ZvAsyncProgress> &blocker) { m_blocker = blocker; }
 
-void ZvAsyncProgressTimer::timerEvent(QTimerEvent*)
+void ZvAsyncProgressTimer::timerEvent(QTimerEvent *)
 {
     if (hasFinished) {
         // Finished from outside: nothing keeps the object alive any longer.

@@ -12,12 +12,12 @@ public:
     explicit ZvAsyncProgressTimer(int ms);
 
     // The returned progress keeps itself alive until it finishes.
-    static QSharedPointer<ZvAsyncProgressTimer> get(int ms, const QString& label = QString());
+    static QSharedPointer<ZvAsyncProgressTimer> get(int ms, const QString &label = QString());
 
-    void setBlocker(const QSharedPointer<ZvAsyncProgress>& blocker);
+    void setBlocker(const QSharedPointer<ZvAsyncProgress> &blocker);
 
 protected:
-    void timerEvent(QTimerEvent* event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void releaseBlocker();

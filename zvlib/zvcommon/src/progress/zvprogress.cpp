@@ -1,5 +1,6 @@
 #include "progress/zvprogress.h"
 
+#include "system/zvcommonlog.h"
 #include "system/zvsystemtools.h"
 
 #include <QDebug>
@@ -12,9 +13,9 @@ ZvProgress::~ZvProgress() = default;
 int ZvProgress::maximum() const { return m_maximum; }
 void ZvProgress::setMaximum(int maximum) { m_maximum = maximum; }
 QString ZvProgress::label() const { return m_label; }
-void ZvProgress::setLabel(const QString& label) { m_label = label; }
+void ZvProgress::setLabel(const QString &label) { m_label = label; }
 QString ZvProgress::header() const { return m_header; }
-void ZvProgress::setHeader(const QString& header) { m_header = header; }
+void ZvProgress::setHeader(const QString &header) { m_header = header; }
 bool ZvProgress::canceled() const { return m_canceled; }
 void ZvProgress::setProcessEvents(bool processEvents) { m_processEvents = processEvents; }
 bool ZvProgress::processEvents() const { return m_processEvents; }
@@ -36,9 +37,9 @@ void ZvProgress::start() { m_visible = true; }
 void ZvProgress::stop() { m_visible = false; }
 bool ZvProgress::isVisible() const { return m_visible; }
 
-void ZvProgress::reportError(const QString& error)
+void ZvProgress::reportError(const QString &error)
 {
-    qDebug().noquote() << error;
+    qCDebug(zvCommonLog).noquote() << error;
     m_lastError = error;
 }
 

@@ -17,9 +17,9 @@ public slots:
     virtual int maximum() const;
     virtual void setMaximum(int maximum);
     virtual QString label() const;
-    virtual void setLabel(const QString& label);
+    virtual void setLabel(const QString &label);
     virtual QString header() const;
-    virtual void setHeader(const QString& header);
+    virtual void setHeader(const QString &header);
     virtual bool canceled() const;
     virtual void setProcessEvents(bool processEvents);
     virtual bool processEvents() const;
@@ -34,7 +34,7 @@ public slots:
     virtual void start();
     virtual void stop();
     virtual bool isVisible() const;
-    virtual void reportError(const QString& error);
+    virtual void reportError(const QString &error);
     virtual QString lastError() const;
     virtual void copyStatus(QSharedPointer<ZvProgress> other);
     // Fraction done: offset counts whole passes, factor the number of passes.

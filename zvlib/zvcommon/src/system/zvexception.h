@@ -6,8 +6,14 @@
 class ZvException
 {
 public:
-    ZvException() : m_message(QStringLiteral("Exception")) {}
-    explicit ZvException(QString message) : m_message(std::move(message)) {}
+    ZvException()
+        : m_message(QStringLiteral("Exception"))
+    {
+    }
+    explicit ZvException(QString message)
+        : m_message(std::move(message))
+    {
+    }
 
     QString message() const { return m_message; }
 

@@ -23,7 +23,7 @@ void setIdealThreadCount(int (*query)());
 
 // Receives the request of showInFinder() instead of the file manager: the item's URL,
 // the URL of the folder to open as fallback and whether the item is a folder itself.
-using ShowInFinderRecorder = std::function<void(const QUrl& item, const QUrl& folder, bool isFolder)>;
+using ShowInFinderRecorder = std::function<void(const QUrl &item, const QUrl &folder, bool isFolder)>;
 void setShowInFinderRecorder(ShowInFinderRecorder recorder);
 
 } // namespace ZvSystemTesting

@@ -21,16 +21,17 @@
 namespace {
 
 // ---- processor count ----
-std::atomic<int> cachedCpuCount{0};
-std::atomic<int (*)()> idealThreadCountQuery{nullptr};
+std::atomic<int> cachedCpuCount{ 0 };
+std::atomic<int> cpuCountOverride{ 0 };
+std::atomic<int (*)()> idealThreadCountQuery{ nullptr };
 
 // ---- keep-awake ----
 constexpr qint64 kNeverReported = std::numeric_limits<qint64>::min();
 constexpr qint64 kCoffeinIntervalMs = 10000;
-std::atomic<qint64> lastCoffeinShotMs{kNeverReported};
-std::atomic<int> coffeinShots{0};
-std::atomic<ZvSystemTesting::Clock> coffeinClock{nullptr};
-std::atomic<void (*)()> coffeinReporter{nullptr};
+std::atomic<qint64> lastCoffeinShotMs{ kNeverReported };
+std::atomic<int> coffeinShots{ 0 };
+std::atomic<ZvSystemTesting::Clock> coffeinClock{ nullptr };
+std::atomic<void (*)()> coffeinReporter{ nullptr };
 
 // ---- file manager ----
 QMutex showInFinderMutex;
@@ -72,12 +73,9 @@ void reportActivityOverDBus()
     bus.send(call); // fire and forget: never wait on a worker thread
 }
 
-void openFolderWithDesktop(const QUrl& folder)
-{
-    QDesktopServices::openUrl(folder);
-}
+void openFolderWithDesktop(const QUrl &folder) { QDesktopServices::openUrl(folder); }
 
-void launchFileManager(const QUrl& item, const QUrl& folder, bool isFolder)
+void launchFileManager(const QUrl &item, const QUrl &folder, bool isFolder)
 {
     if (!sessionBusAvailable()) {
         openFolderWithDesktop(folder);
@@ -92,20 +90,22 @@ void launchFileManager(const QUrl& item, const QUrl& folder, bool isFolder)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"),
         isFolder ? QStringLiteral("ShowFolders") : QStringLiteral("ShowItems"));
-    call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [folder](QDBusPendingCallWatcher* w) {
-                         if (w->isError())
-                             openFolderWithDesktop(folder);
-                         w->deleteLater();
-                     });
+    call << QStringList{ item.toString(QUrl::FullyEncoded) } << QString();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folder](QDBusPendingCallWatcher *w) {
+        if (w->isError())
+            openFolderWithDesktop(folder);
+        w->deleteLater();
+    });
 }
 
 } // namespace
 
 int getCpuCount()
 {
+    const int fixed = cpuCountOverride.load(std::memory_order_relaxed);
+    if (fixed > 0)
+        return fixed;
     const int cached = cachedCpuCount.load(std::memory_order_relaxed);
     if (cached > 0)
         return cached;
@@ -117,10 +117,9 @@ int getCpuCount()
     return count;
 }
 
-QString getAppDataDirectoryCocoa()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
+void setCpuCountOverride(int n) { cpuCountOverride.store(n > 0 ? n : 0, std::memory_order_relaxed); }
+
+QString getAppDataDirectoryCocoa() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
 
 QDir getAppDataDirectory()
 {
@@ -138,7 +137,7 @@ qint64 getTotalSystemMemory()
     return qint64(pages) * qint64(pageSize);
 }
 
-void showInFinder(QWidget* parent, const QString& path)
+void showInFinder(QWidget *parent, const QString &path)
 {
     Q_UNUSED(parent);
     const QFileInfo info(QDir::cleanPath(path));
@@ -173,8 +172,8 @@ void zvSleep(int ms)
 
 QString settingsPath()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                             QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                             QCoreApplication::applicationName());
     QString folder = QFileInfo(settings.fileName()).absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -198,7 +197,7 @@ void zvCoffeinShot()
         reportActivityOverDBus();
 }
 
-bool removeDirRecursively(const QString& path)
+bool removeDirRecursively(const QString &path)
 {
     const QFileInfo root(path);
     if (root.isSymLink())
@@ -209,7 +208,7 @@ bool removeDirRecursively(const QString& path)
 
     const QFileInfoList entries = dir.entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name);
-    for (const QFileInfo& entry : entries) {
+    for (const QFileInfo &entry : entries) {
         const QString entryPath = entry.absoluteFilePath();
         bool removed;
         if (entry.isSymLink() || !entry.isDir())
@@ -222,7 +221,7 @@ bool removeDirRecursively(const QString& path)
     return dir.rmdir(dir.absolutePath());
 }
 
-QString commonParent(const QDir& a, const QDir& b)
+QString commonParent(const QDir &a, const QDir &b)
 {
     const QString target = QDir::cleanPath(b.absolutePath());
     QString candidate = QDir::cleanPath(a.absolutePath());
@@ -237,38 +236,30 @@ QString commonParent(const QDir& a, const QDir& b)
     }
 }
 
-QString qStringFromNSString(const char* utf8)
-{
-    return utf8 ? QString::fromUtf8(utf8) : QString();
-}
+QString qStringFromNSString(const char *utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
 
-QUrl resolveMacFileUrl(const QUrl& url)
+QUrl resolveMacFileUrl(const QUrl &url)
 {
     return url; // file-reference URLs do not exist here
 }
 
-QColor readMacFileColor(const QUrl& url)
+QColor readMacFileColor(const QUrl &url)
 {
     Q_UNUSED(url);
     return QColor(); // no label colours here
 }
 
-QStringList readMacFileTags(const QUrl& url)
+QStringList readMacFileTags(const QUrl &url)
 {
     Q_UNUSED(url);
     return {};
 }
 
-void removeMacSystemMenuItems()
-{
-}
+void removeMacSystemMenuItems() {}
 
 namespace ZvSystemTesting {
 
-void setCoffeinClock(Clock clock)
-{
-    coffeinClock.store(clock);
-}
+void setCoffeinClock(Clock clock) { coffeinClock.store(clock); }
 
 void resetCoffeinShot()
 {
@@ -276,15 +267,9 @@ void resetCoffeinShot()
     coffeinShots.store(0);
 }
 
-int coffeinShotCount()
-{
-    return coffeinShots.load();
-}
+int coffeinShotCount() { return coffeinShots.load(); }
 
-void setCoffeinReporter(void (*reporter)())
-{
-    coffeinReporter.store(reporter);
-}
+void setCoffeinReporter(void (*reporter)()) { coffeinReporter.store(reporter); }
 
 void setIdealThreadCount(int (*query)())
 {

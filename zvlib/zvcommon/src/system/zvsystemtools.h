@@ -8,8 +8,12 @@
 
 class QWidget;
 
-// Number of processors (at least 1); computed once and cached.
+// Number of processors (at least 1); computed once and cached, unless fixed
+// by setCpuCountOverride.
 int getCpuCount();
+// Makes getCpuCount() report n (tests and benchmarks fix the thread count this
+// way); n <= 0 returns to the processor count.
+void setCpuCountOverride(int n);
 
 // The current user's data folder; callers append their own sub-folders.
 QDir getAppDataDirectory();
@@ -19,7 +23,7 @@ QString getAppDataDirectoryCocoa();
 qint64 getTotalSystemMemory();
 
 // Shows the file (or opens the folder) in the desktop's file manager. Does not wait.
-void showInFinder(QWidget* parent, const QString& path);
+void showInFinder(QWidget *parent, const QString &path);
 
 // Blocks the calling thread; returns at once for ms <= 0.
 void zvSleep(int ms);
@@ -32,14 +36,14 @@ QString settingsPath();
 void zvCoffeinShot();
 
 // Removes the folder and everything in it; symbolic links are removed, never followed.
-bool removeDirRecursively(const QString& path);
+bool removeDirRecursively(const QString &path);
 
 // Absolute path of the deepest folder containing both; empty when there is none.
-QString commonParent(const QDir& a, const QDir& b);
+QString commonParent(const QDir &a, const QDir &b);
 
 // Stand-ins for macOS file-system details that have no counterpart here.
-QString qStringFromNSString(const char* utf8);
-QUrl resolveMacFileUrl(const QUrl& url);
-QColor readMacFileColor(const QUrl& url);
-QStringList readMacFileTags(const QUrl& url);
+QString qStringFromNSString(const char *utf8);
+QUrl resolveMacFileUrl(const QUrl &url);
+QColor readMacFileColor(const QUrl &url);
+QStringList readMacFileTags(const QUrl &url);
 void removeMacSystemMenuItems();

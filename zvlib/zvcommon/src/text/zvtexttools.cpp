@@ -1,4 +1,5 @@
 #include "text/zvtexttools.h"
+#include "system/zvcommonlog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-void appendHex(QByteArray& out, const char* prefix, uint value, int digits)
+void appendHex(QByteArray &out, const char *prefix, uint value, int digits)
 {
     static const char hex[] = "0123456789abcdef";
     out.append(prefix);
@@ -23,7 +24,7 @@ void appendHex(QByteArray& out, const char* prefix, uint value, int digits)
 }
 
 // Decimal character reference for the code point starting at text[i]; advances i past a surrogate pair.
-QString numericReference(const QString& text, int& i)
+QString numericReference(const QString &text, int &i)
 {
     uint code = text.at(i).unicode();
     if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
@@ -35,7 +36,7 @@ QString numericReference(const QString& text, int& i)
 
 } // namespace
 
-QByteArray escapeJson(const QString& text)
+QByteArray escapeJson(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size() + text.size() / 4);
@@ -61,12 +62,9 @@ QByteArray escapeJson(const QString& text)
     return out;
 }
 
-QString encodeJson(const QString& text)
-{
-    return QString::fromUtf8(escapeJson(text));
-}
+QString encodeJson(const QString &text) { return QString::fromUtf8(escapeJson(text)); }
 
-QString encodeHtmlEntities(const QString& text)
+QString encodeHtmlEntities(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -93,7 +91,7 @@ QString encodeHtmlEntities(const QString& text)
     return out;
 }
 
-QString encodeXmlEntities(const QString& text, bool onlyNonAscii)
+QString encodeXmlEntities(const QString &text, bool onlyNonAscii)
 {
     QString out;
     out.reserve(text.size());
@@ -118,7 +116,7 @@ QString encodeXmlEntities(const QString& text, bool onlyNonAscii)
     return out;
 }
 
-QString removeHtmlTags(const QString& text)
+QString removeHtmlTags(const QString &text)
 {
     static const QRegularExpression tag(QStringLiteral("<(.)[^>]*>"));
     QString out = text;
@@ -126,12 +124,12 @@ QString removeHtmlTags(const QString& text)
     return out;
 }
 
-QString percentEncode(const QString& text)
+QString percentEncode(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("/")));
 }
 
-QString urlSafeString(const QString& text)
+QString urlSafeString(const QString &text)
 {
     // Characters beyond ASCII are kept as they are; only the reserved ones go.
     static const QRegularExpression reserved(QStringLiteral("[\\!\\*'\\(\\);:@&=+%\\$,/\\?#\\[\\]]+"));
@@ -140,7 +138,7 @@ QString urlSafeString(const QString& text)
     return out;
 }
 
-QString sanitizeCssCalcString(const QString& text)
+QString sanitizeCssCalcString(const QString &text)
 {
     if (!text.startsWith(QLatin1String("calc")))
         return text;
@@ -157,12 +155,12 @@ QStringList srcIntend(QStringList lines, int n)
     if (n <= 0)
         return lines;
     const QString tabs(n, QLatin1Char('\t'));
-    for (QString& line : lines)
+    for (QString &line : lines)
         line.prepend(tabs);
     return lines;
 }
 
-void expandPatternFilename(const QMap<QChar, QVariant>& patterns, QString& text)
+void expandPatternFilename(const QMap<QChar, QVariant> &patterns, QString &text)
 {
     int from = 0;
     for (;;) {
@@ -190,7 +188,7 @@ void expandPatternFilename(const QMap<QChar, QVariant>& patterns, QString& text)
                 value = it->toString();
                 if (upper) {
                     // "%S" counts from 1 where "%s" counts from 0, digit by digit.
-                    for (QChar& ch : value) {
+                    for (QChar &ch : value) {
                         if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
                             ch = QChar(ch.unicode() + 1);
                         else
@@ -212,11 +210,14 @@ QString formattedSize(qint64 bytes)
 {
     const QLocale locale = QLocale::system();
     const double size = double(bytes);
-    static const struct { double threshold; const char* unit; } units[] = {
-        {1e12, "TB"}, {1e9, "GB"}, {1e6, "MB"}, {1e3, "kB"}};
+    static const struct
+    {
+        double threshold;
+        const char *unit;
+    } units[] = { { 1e12, "TB" }, { 1e9, "GB" }, { 1e6, "MB" }, { 1e3, "kB" } };
     QString number;
     QString unit = QStringLiteral("B");
-    for (const auto& u : units) {
+    for (const auto &u : units) {
         if (size >= u.threshold) {
             number = locale.toString(size / u.threshold, 'f', 3);
             unit = QLatin1String(u.unit);
@@ -232,7 +233,7 @@ QString formattedSize(qint64 bytes)
     return number + QLatin1Char(' ') + unit;
 }
 
-QString shortenString(const QString& text, int maxLen)
+QString shortenString(const QString &text, int maxLen)
 {
     if (text.size() <= maxLen)
         return text;
@@ -245,14 +246,14 @@ QString shortenString(const QString& text, int maxLen)
     return out + kEllipsis;
 }
 
-void shortenStringToFitWidth(QString& text, int width, QPainter* painter)
+void shortenStringToFitWidth(QString &text, int width, QPainter *painter)
 {
     if (!painter)
         return;
     text = painter->fontMetrics().elidedText(text, Qt::ElideRight, width);
 }
 
-QString shortenFilePath(const QString& path, int maxLen)
+QString shortenFilePath(const QString &path, int maxLen)
 {
     if (path.size() <= maxLen)
         return path;
@@ -263,7 +264,7 @@ QString shortenFilePath(const QString& path, int maxLen)
 
     const QString fileName = cleanSeparators.mid(lastSlash + 1);
     const QString dirPart = lastSlash == 0 ? QStringLiteral("/") : cleanSeparators.left(lastSlash);
-    QStringList parts = dirPart == QLatin1String("/") ? QStringList{QString()} : dirPart.split(QLatin1Char('/'));
+    QStringList parts = dirPart == QLatin1String("/") ? QStringList{ QString() } : dirPart.split(QLatin1Char('/'));
 
     QString head = parts.takeFirst() + QLatin1Char('/');
     if (!parts.isEmpty())
@@ -286,19 +287,19 @@ QString shortenFilePath(const QString& path, int maxLen)
     return QDir::toNativeSeparators(shortenString(out, maxLen));
 }
 
-void zvReplaceChunk(QString& text, const QString& chunk)
+void zvReplaceChunk(QString &text, const QString &chunk)
 {
     const int lineStart = text.lastIndexOf(QLatin1Char('\n')) + 1;
     text.replace(lineStart, chunk.size(), chunk);
 }
 
-QString zvParseCR(const QString& current, const QString& output)
+QString zvParseCR(const QString &current, const QString &output)
 {
     if (!output.contains(QLatin1Char('\r')))
         return current + output;
     QString result = current;
     const QStringList pieces = output.split(QLatin1Char('\r'));
-    for (const QString& piece : pieces) {
+    for (const QString &piece : pieces) {
         if (piece.isEmpty())
             continue;
         // As on a terminal: the text up to a line feed overwrites the current line,
@@ -314,34 +315,28 @@ QString zvParseCR(const QString& current, const QString& output)
     return result;
 }
 
-bool validJsonString(const QString& text)
-{
-    return !QJsonDocument::fromJson(text.toUtf8()).isNull();
-}
+bool validJsonString(const QString &text) { return !QJsonDocument::fromJson(text.toUtf8()).isNull(); }
 
-bool validJsonObject(const QString& text)
+bool validJsonObject(const QString &text)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     return !doc.isNull() && doc.isObject();
 }
 
-bool checkBrackets(const QString& text)
+bool checkBrackets(const QString &text)
 {
     if (text.count(QLatin1Char('(')) != text.count(QLatin1Char(')'))) {
-        qDebug() << "( ) brackets don't match";
+        qCDebug(zvCommonLog) << "( ) brackets don't match";
         return false;
     }
     if (text.count(QLatin1Char('{')) != text.count(QLatin1Char('}'))) {
-        qDebug() << "{ } brackets don't match";
+        qCDebug(zvCommonLog) << "{ } brackets don't match";
         return false;
     }
     return true;
 }
 
-QString useDefault(const QString& text, const QString& fallback)
-{
-    return text.isEmpty() ? fallback : text;
-}
+QString useDefault(const QString &text, const QString &fallback) { return text.isEmpty() ? fallback : text; }
 
 QString getTargetStringFromPanTiltFov(double pan, double tilt, double fov)
 {
@@ -349,7 +344,7 @@ QString getTargetStringFromPanTiltFov(double pan, double tilt, double fov)
         .arg(QString::number(pan, 'f', 1), QString::number(tilt, 'f', 1), QString::number(fov, 'f', 1));
 }
 
-bool getPanTiltFovFromTargetString(const QString& text, double& pan, double& tilt, double& fov)
+bool getPanTiltFovFromTargetString(const QString &text, double &pan, double &tilt, double &fov)
 {
     static const QRegularExpression form(QRegularExpression::anchoredPattern(
         QStringLiteral("[-+]?[0-9]*\\.?[0-9]+/[-+]?[0-9]*\\.?[0-9]+/[-+]?[0-9]*\\.?[0-9]+")));

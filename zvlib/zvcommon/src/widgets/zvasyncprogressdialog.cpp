@@ -9,11 +9,11 @@
 
 #include <algorithm>
 
-ZvAsyncProgressDialog::ZvAsyncProgressDialog(QWidget*)
+ZvAsyncProgressDialog::ZvAsyncProgressDialog(QWidget *)
     : QDialog(nullptr)
 {
     setWindowTitle(tr("Progress"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &ZvAsyncProgressDialog::cancelPressed);
 
     m_mainLabel = new QLabel(QStringLiteral("-"), this);
@@ -21,8 +21,8 @@ ZvAsyncProgressDialog::ZvAsyncProgressDialog(QWidget*)
     m_mainBar->setMaximum(100);
     m_mainBar->setValue(0);
 
-    auto* outer = new QVBoxLayout(this);
-    auto* mainLayout = new QVBoxLayout;
+    auto *outer = new QVBoxLayout(this);
+    auto *mainLayout = new QVBoxLayout;
     mainLayout->addWidget(m_mainLabel);
     mainLayout->addWidget(m_mainBar);
     outer->addLayout(mainLayout);
@@ -35,15 +35,9 @@ ZvAsyncProgressDialog::ZvAsyncProgressDialog(QWidget*)
     resize(400, height());
 }
 
-ZvAsyncProgressDialog::~ZvAsyncProgressDialog()
-{
-    qDeleteAll(m_rows);
-}
+ZvAsyncProgressDialog::~ZvAsyncProgressDialog() { qDeleteAll(m_rows); }
 
-void ZvAsyncProgressDialog::addNewSubElement()
-{
-    m_rows.append(new ZvAsyncProgressDialogSub(m_subLayout));
-}
+void ZvAsyncProgressDialog::addNewSubElement() { m_rows.append(new ZvAsyncProgressDialogSub(m_subLayout)); }
 
 bool ZvAsyncProgressDialog::canceled() const { return m_canceled; }
 void ZvAsyncProgressDialog::setCanceled(bool canceled) { m_canceled = canceled; }
@@ -57,12 +51,9 @@ void ZvAsyncProgressDialog::setMainMaximum(int maximum)
     m_mainBar->setMaximum(maximum);
 }
 
-void ZvAsyncProgressDialog::setMainLabel(const QString& label)
-{
-    m_mainLabel->setText(label);
-}
+void ZvAsyncProgressDialog::setMainLabel(const QString &label) { m_mainLabel->setText(label); }
 
-void ZvAsyncProgressDialog::reportError(const QString& error)
+void ZvAsyncProgressDialog::reportError(const QString &error)
 {
     if (m_collectErrors)
         m_errors.append(error);
@@ -86,17 +77,11 @@ void ZvAsyncProgressDialog::setMainValue(int value)
     m_mainBar->setValue(value);
 }
 
-void ZvAsyncProgressDialog::addAsyncProgress(QWeakPointer<ZvAsyncProgress> progress)
-{
-    m_progresses.append(progress);
-}
+void ZvAsyncProgressDialog::addAsyncProgress(QWeakPointer<ZvAsyncProgress> progress) { m_progresses.append(progress); }
 
-void ZvAsyncProgressDialog::cancelPressed()
-{
-    setCanceled(true);
-}
+void ZvAsyncProgressDialog::cancelPressed() { setCanceled(true); }
 
-void ZvAsyncProgressDialog::timerEvent(QTimerEvent*)
+void ZvAsyncProgressDialog::timerEvent(QTimerEvent *)
 {
     // The main bar must hold every request seen, ended or running, or it would
     // ignore the steps beyond its maximum.
@@ -114,7 +99,7 @@ void ZvAsyncProgressDialog::timerEvent(QTimerEvent*)
         if (count < MaxRows) {
             if (count >= m_rows.size())
                 addNewSubElement();
-            ZvAsyncProgressDialogSub* row = m_rows.at(count);
+            ZvAsyncProgressDialogSub *row = m_rows.at(count);
             row->setSubVisible(true);
             const QString header = progress->header();
             row->setLabel(header.isEmpty() ? progress->label() : header + QStringLiteral(": ") + progress->label());

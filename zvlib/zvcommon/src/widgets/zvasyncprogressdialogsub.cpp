@@ -8,7 +8,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-ZvAsyncProgressDialogSub::ZvAsyncProgressDialogSub(QVBoxLayout* subLayout)
+ZvAsyncProgressDialogSub::ZvAsyncProgressDialogSub(QVBoxLayout *subLayout)
     : m_bar(new QProgressBar)
     , m_labelWidget(new QLabel(QStringLiteral("-")))
 {
@@ -17,7 +17,7 @@ ZvAsyncProgressDialogSub::ZvAsyncProgressDialogSub(QVBoxLayout* subLayout)
     m_bar->setFixedWidth(200);
     m_bar->hide();
     m_labelWidget->hide();
-    auto* row = new QHBoxLayout;
+    auto *row = new QHBoxLayout;
     row->addWidget(m_bar);
     row->addWidget(m_labelWidget);
     subLayout->addLayout(row);
@@ -38,20 +38,18 @@ void ZvAsyncProgressDialogSub::setValue(int value)
     zvCoffeinShot();
 }
 
-void ZvAsyncProgressDialogSub::setLabel(const QString& label)
+void ZvAsyncProgressDialogSub::setLabel(const QString &label)
 {
     if (label != m_label) {
-        const QString elided = QFontMetrics(m_labelWidget->font()).elidedText(label, Qt::ElideRight, m_labelWidget->width());
+        const QString elided =
+            QFontMetrics(m_labelWidget->font()).elidedText(label, Qt::ElideRight, m_labelWidget->width());
         m_labelWidget->setText(elided);
         m_labelWidget->setToolTip(elided != label ? label : QString());
     }
     m_label = label;
 }
 
-QSharedPointer<ZvProgress> ZvAsyncProgressDialogSub::getSubProgress()
-{
-    return {};
-}
+QSharedPointer<ZvProgress> ZvAsyncProgressDialogSub::getSubProgress() { return {}; }
 
 void ZvAsyncProgressDialogSub::setSubVisible(bool visible)
 {

@@ -11,20 +11,20 @@ class ZvAsyncProgressDialogSub : public ZvProgress
 {
     Q_OBJECT
 public:
-    explicit ZvAsyncProgressDialogSub(QVBoxLayout* subLayout);
+    explicit ZvAsyncProgressDialogSub(QVBoxLayout *subLayout);
 
     void setMaximum(int maximum) override;
     void setValue(int value) override;
-    void setLabel(const QString& label) override;
+    void setLabel(const QString &label) override;
     QSharedPointer<ZvProgress> getSubProgress() override;
 
     void setSubVisible(bool visible);
     bool isSubVisible() const { return m_rowVisible; }
-    QProgressBar* progressBar() const { return m_bar; }
-    QLabel* labelWidget() const { return m_labelWidget; }
+    QProgressBar *progressBar() const { return m_bar; }
+    QLabel *labelWidget() const { return m_labelWidget; }
 
 private:
     bool m_rowVisible = false;
-    QProgressBar* m_bar = nullptr;
-    QLabel* m_labelWidget = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QLabel *m_labelWidget = nullptr;
 };

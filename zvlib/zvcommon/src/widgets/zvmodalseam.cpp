@@ -6,41 +6,35 @@
 #include <QStandardPaths>
 
 namespace {
-ZvModalSeam::Handler& handlerSlot()
+ZvModalSeam::Handler &handlerSlot()
 {
     static ZvModalSeam::Handler handler;
     return handler;
 }
 
 // What an unanswered dialog says about itself: class, title and first text.
-QString describe(const QDialog* dialog)
+QString describe(const QDialog *dialog)
 {
     QString text;
-    if (const auto* box = qobject_cast<const QMessageBox*>(dialog))
+    if (const auto *box = qobject_cast<const QMessageBox *>(dialog))
         text = box->text();
-    else if (const auto* label = dialog->findChild<QLabel*>())
+    else if (const auto *label = dialog->findChild<QLabel *>())
         text = label->text();
-    return QStringLiteral("%1 \"%2\" (%3)").arg(QString::fromLatin1(dialog->metaObject()->className()),
-                                               dialog->windowTitle(), text.left(200));
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(), text.left(200));
 }
-}
+} // namespace
 
-void ZvModalSeam::setHandler(Handler handler)
-{
-    handlerSlot() = std::move(handler);
-}
+void ZvModalSeam::setHandler(Handler handler) { handlerSlot() = std::move(handler); }
 
-bool ZvModalSeam::hasHandler()
-{
-    return bool(handlerSlot());
-}
+bool ZvModalSeam::hasHandler() { return bool(handlerSlot()); }
 
-int ZvModalSeam::exec(QDialog* dialog)
+int ZvModalSeam::exec(QDialog *dialog)
 {
     return exec(dialog, [dialog] { return dialog->exec(); });
 }
 
-int ZvModalSeam::exec(QDialog* dialog, const std::function<int()>& run)
+int ZvModalSeam::exec(QDialog *dialog, const std::function<int()> &run)
 {
     if (!dialog)
         return 0;

@@ -14,12 +14,12 @@ class ZvModalSeam
 public:
     // Receives the dialog (often a QMessageBox); returns what exec() would return,
     // e.g. a QMessageBox::StandardButton or a QDialog::DialogCode.
-    using Handler = std::function<int(QDialog* dialog)>;
+    using Handler = std::function<int(QDialog *dialog)>;
 
     static void setHandler(Handler handler); // an empty handler removes it
     static bool hasHandler();
-    static int exec(QDialog* dialog);
+    static int exec(QDialog *dialog);
     // For dialogs that override exec() and run themselves: run() stands for the
     // plain QDialog::exec() when no handler answers.
-    static int exec(QDialog* dialog, const std::function<int()>& run);
+    static int exec(QDialog *dialog, const std::function<int()> &run);
 };

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ZvProgressDialog::ZvProgressDialog(QWidget* parent)
+ZvProgressDialog::ZvProgressDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowModality(parent && parent->isVisible() ? Qt::WindowModal : Qt::ApplicationModal);
     setWindowTitle(tr("Progress"));
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     widget = new ZvProgressWidget(this, false);
     layout->addWidget(widget);
     show();
@@ -34,10 +34,7 @@ void ZvProgressDialog::disableCancel()
         widget->disableCancel();
 }
 
-bool ZvProgressDialog::collectErrors() const
-{
-    return widget && widget->collectErrors();
-}
+bool ZvProgressDialog::collectErrors() const { return widget && widget->collectErrors(); }
 
 void ZvProgressDialog::setCollectErrors(bool collect)
 {
@@ -45,17 +42,14 @@ void ZvProgressDialog::setCollectErrors(bool collect)
         widget->setCollectErrors(collect);
 }
 
-bool ZvProgressDialog::showCollectedErrors()
-{
-    return widget && widget->showCollectedErrors();
-}
+bool ZvProgressDialog::showCollectedErrors() { return widget && widget->showCollectedErrors(); }
 
 void ZvProgressDialog::reject()
 {
     if (!widget)
         return;
     // Escape follows the Cancel button, also when the owner disabled it.
-    const QPushButton* cancel = widget->buttonBox()->button(QDialogButtonBox::Cancel);
+    const QPushButton *cancel = widget->buttonBox()->button(QDialogButtonBox::Cancel);
     if (cancel && cancel->isEnabled())
         widget->cancelPressed();
 }

@@ -13,7 +13,7 @@ class ZvProgressDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ZvProgressDialog(QWidget* parent = nullptr);
+    explicit ZvProgressDialog(QWidget *parent = nullptr);
 
     QSharedPointer<ZvProgress> getProgress();
 

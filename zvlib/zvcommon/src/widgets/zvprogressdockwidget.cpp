@@ -8,18 +8,18 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-ZvProgressDockWidget::ZvProgressDockWidget(QWidget* parent)
+ZvProgressDockWidget::ZvProgressDockWidget(QWidget *parent)
     : QDockWidget(parent)
 {
     setWindowTitle(tr("Progress"));
-    auto* frame = new QFrame(this);
+    auto *frame = new QFrame(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, frame);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ZvProgressDockWidget::cancelPressed);
 
-    auto* layout = new QVBoxLayout(frame);
+    auto *layout = new QVBoxLayout(frame);
     for (int i = 0; i < RowCount; ++i) {
-        auto* label = new QLabel(QStringLiteral("-"), frame);
-        auto* bar = new QProgressBar(frame);
+        auto *label = new QLabel(QStringLiteral("-"), frame);
+        auto *bar = new QProgressBar(frame);
         bar->setMaximum(100);
         bar->setValue(0);
         if (i > 0) {
@@ -36,10 +36,7 @@ ZvProgressDockWidget::ZvProgressDockWidget(QWidget* parent)
     startTimer(50, Qt::CoarseTimer);
 }
 
-QSharedPointer<ZvProgress> ZvProgressDockWidget::getProgress()
-{
-    return row(currentLevel);
-}
+QSharedPointer<ZvProgress> ZvProgressDockWidget::getProgress() { return row(currentLevel); }
 
 QSharedPointer<ZvProgressDockWidgetSub> ZvProgressDockWidget::row(int index) const
 {
@@ -51,22 +48,16 @@ QSharedPointer<ZvProgressDockWidgetSub> ZvProgressDockWidget::row(int index) con
 bool ZvProgressDockWidget::canceled() const { return m_canceled; }
 void ZvProgressDockWidget::setCanceled(bool canceled) { m_canceled = canceled; }
 
-void ZvProgressDockWidget::reportError(const QString& error)
-{
-    ZvProgressErrorBox::showError(this, error);
-}
+void ZvProgressDockWidget::reportError(const QString &error) { ZvProgressErrorBox::showError(this, error); }
 
-void ZvProgressDockWidget::cancelPressed()
-{
-    setCanceled(true);
-}
+void ZvProgressDockWidget::cancelPressed() { setCanceled(true); }
 
-void ZvProgressDockWidget::timerEvent(QTimerEvent*)
+void ZvProgressDockWidget::timerEvent(QTimerEvent *)
 {
     if (!m_shown) {
         m_shown = true;
         show();
     }
-    for (const auto& r : std::as_const(m_rows))
+    for (const auto &r : std::as_const(m_rows))
         r->refresh();
 }

@@ -1,5 +1,6 @@
 #include "widgets/zvprogressdockwidgetsub.h"
 
+#include "system/zvcommonlog.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvprogressdockwidget.h"
 
@@ -10,7 +11,8 @@
 
 #include <algorithm>
 
-ZvProgressDockWidgetSub::ZvProgressDockWidgetSub(ZvProgressDockWidget* dock, int index, QLabel* label, QProgressBar* bar)
+ZvProgressDockWidgetSub::ZvProgressDockWidgetSub(ZvProgressDockWidget *dock, int index, QLabel *label,
+                                                 QProgressBar *bar)
     : m_bar(bar)
     , m_labelWidget(label)
     , m_index(index)
@@ -24,16 +26,13 @@ void ZvProgressDockWidgetSub::setMaximum(int maximum)
     m_dirty = true;
 }
 
-void ZvProgressDockWidgetSub::setLabel(const QString& label)
+void ZvProgressDockWidgetSub::setLabel(const QString &label)
 {
     m_label = label;
     m_dirty = true;
 }
 
-bool ZvProgressDockWidgetSub::canceled() const
-{
-    return m_dock ? m_dock->canceled() : true;
-}
+bool ZvProgressDockWidgetSub::canceled() const { return m_dock ? m_dock->canceled() : true; }
 
 void ZvProgressDockWidgetSub::setCanceled(bool canceled)
 {
@@ -61,7 +60,7 @@ void ZvProgressDockWidgetSub::stop()
         setRowShown(false);
 }
 
-void ZvProgressDockWidgetSub::reportError(const QString& error)
+void ZvProgressDockWidgetSub::reportError(const QString &error)
 {
     if (m_dock)
         m_dock->reportError(error);
@@ -84,13 +83,14 @@ void ZvProgressDockWidgetSub::refresh()
         m_bar->setMaximum(maximum() * factor());
     const QString text = header().isEmpty() ? label() : header() + QStringLiteral("</br>") + label();
     if (m_labelWidget) {
-        const QString elided = QFontMetrics(m_labelWidget->font()).elidedText(text, Qt::ElideRight, m_labelWidget->width());
+        const QString elided =
+            QFontMetrics(m_labelWidget->font()).elidedText(text, Qt::ElideRight, m_labelWidget->width());
         m_labelWidget->setText(elided);
         m_labelWidget->setToolTip(elided != text ? text : QString());
     }
     if (m_bar)
         m_bar->setValue(offset() + value());
-    qDebug().noquote() << QStringLiteral("Progress: ") + text;
+    qCDebug(zvCommonLog).noquote() << QStringLiteral("Progress: ") + text;
 }
 
 void ZvProgressDockWidgetSub::setRowShown(bool shown)

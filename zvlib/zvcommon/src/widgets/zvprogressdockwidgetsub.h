@@ -13,24 +13,24 @@ class ZvProgressDockWidgetSub : public ZvProgress
 {
     Q_OBJECT
 public:
-    ZvProgressDockWidgetSub(ZvProgressDockWidget* dock, int index, QLabel* label, QProgressBar* bar);
+    ZvProgressDockWidgetSub(ZvProgressDockWidget *dock, int index, QLabel *label, QProgressBar *bar);
 
     void setMaximum(int maximum) override;
-    void setLabel(const QString& label) override;
+    void setLabel(const QString &label) override;
     bool canceled() const override;
     void setCanceled(bool canceled) override;
     void setValue(int value) override;
     void start() override;
     void stop() override;
-    void reportError(const QString& error) override;
+    void reportError(const QString &error) override;
     QSharedPointer<ZvProgress> getSubProgress() override;
 
     // Draws the row when it changed; called by the dock's timer.
     void refresh();
 
     int index() const { return m_index; }
-    QProgressBar* progressBar() const { return m_bar; }
-    QLabel* labelWidget() const { return m_labelWidget; }
+    QProgressBar *progressBar() const { return m_bar; }
+    QLabel *labelWidget() const { return m_labelWidget; }
 
 private:
     void setRowShown(bool shown);

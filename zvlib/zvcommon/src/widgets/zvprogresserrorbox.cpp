@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 
-void ZvProgressErrorBox::showError(QWidget* parent, const QString& error)
+void ZvProgressErrorBox::showError(QWidget *parent, const QString &error)
 {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
@@ -18,21 +18,21 @@ void ZvProgressErrorBox::showError(QWidget* parent, const QString& error)
     ZvModalSeam::exec(&box);
 }
 
-void ZvProgressErrorBox::showSummary(QWidget* parent, const QString& text, const QStringList& errors)
+void ZvProgressErrorBox::showSummary(QWidget *parent, const QString &text, const QStringList &errors)
 {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
     box.setText(text);
     box.setDetailedText(errors.join(QStringLiteral("\n")));
     // A wide spacer keeps the details readable.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        auto* spacer = new QSpacerItem(500, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        auto *spacer = new QSpacerItem(500, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
         grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.setMinimumWidth(600);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QSize hint = box.sizeHint();
         box.move(screen->geometry().center() - QPoint(hint.width() / 2, hint.height() / 2));
     }

@@ -9,7 +9,7 @@ class QWidget;
 class ZvProgressErrorBox
 {
 public:
-    static void showError(QWidget* parent, const QString& error);
+    static void showError(QWidget *parent, const QString &error);
     // One box for all collected errors, the texts in its details.
-    static void showSummary(QWidget* parent, const QString& text, const QStringList& errors);
+    static void showSummary(QWidget *parent, const QString &text, const QStringList &errors);
 };

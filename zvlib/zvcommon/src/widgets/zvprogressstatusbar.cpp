@@ -36,7 +36,7 @@ void ZvProgressStatusBar::setMaximum(int maximum)
     m_dirty = true;
 }
 
-void ZvProgressStatusBar::setLabel(const QString& label)
+void ZvProgressStatusBar::setLabel(const QString &label)
 {
     m_label = label;
     m_dirty = true;
@@ -77,10 +77,7 @@ void ZvProgressStatusBar::stop()
     m_processEvents = false;
 }
 
-void ZvProgressStatusBar::reportError(const QString& error)
-{
-    ZvProgressErrorBox::showError(nullptr, error);
-}
+void ZvProgressStatusBar::reportError(const QString &error) { ZvProgressErrorBox::showError(nullptr, error); }
 
 void ZvProgressStatusBar::updateUI()
 {

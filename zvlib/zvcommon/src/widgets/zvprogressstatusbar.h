@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QProgressBar>
 
-
 // A progress shown by a bar and a label that the owner places in a status bar.
 // Draws only from updateUI() (the owner's tick) and only after a change.
 class ZvProgressStatusBar : public ZvProgress
@@ -18,11 +17,11 @@ public:
     ~ZvProgressStatusBar() override;
 
     void setMaximum(int maximum) override;
-    void setLabel(const QString& label) override;
+    void setLabel(const QString &label) override;
     void setValue(int value) override;
     void start() override;
     void stop() override;
-    void reportError(const QString& error) override;
+    void reportError(const QString &error) override;
     // Sets processEvents and the visible flag without touching the widgets.
     virtual void start(bool processEvents);
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ZvProgressWidget::ZvProgressWidget(QWidget* parent, bool startHidden)
+ZvProgressWidget::ZvProgressWidget(QWidget *parent, bool startHidden)
     : QWidget(parent)
     , m_layout(new QVBoxLayout)
 {
@@ -17,8 +17,8 @@ ZvProgressWidget::ZvProgressWidget(QWidget* parent, bool startHidden)
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ZvProgressWidget::cancelPressed);
 
     for (int i = 0; i < RowCount; ++i) {
-        auto* label = new QLabel(QStringLiteral("-"), this);
-        auto* bar = new QProgressBar(this);
+        auto *label = new QLabel(QStringLiteral("-"), this);
+        auto *bar = new QProgressBar(this);
         bar->setMaximum(100);
         bar->setValue(0);
         if (i > 0) {
@@ -40,10 +40,7 @@ ZvProgressWidget::ZvProgressWidget(QWidget* parent, bool startHidden)
     setLayout(m_layout);
 }
 
-QSharedPointer<ZvProgress> ZvProgressWidget::getProgress()
-{
-    return row(currentLevel);
-}
+QSharedPointer<ZvProgress> ZvProgressWidget::getProgress() { return row(currentLevel); }
 
 QSharedPointer<ZvProgressWidgetSub> ZvProgressWidget::row(int index) const
 {
@@ -63,7 +60,7 @@ void ZvProgressWidget::setCanceled(bool canceled) { m_canceled = canceled; }
 bool ZvProgressWidget::collectErrors() const { return m_collectErrors; }
 void ZvProgressWidget::setCollectErrors(bool collect) { m_collectErrors = collect; }
 
-void ZvProgressWidget::reportError(const QString& error)
+void ZvProgressWidget::reportError(const QString &error)
 {
     if (m_collectErrors)
         m_errors.append(error);
@@ -88,37 +85,42 @@ void ZvProgressWidget::connectToAsync(QSharedPointer<ZvAsyncProgress> async, boo
     target->setMaximum(async->maximum());
     show();
     QWeakPointer<ZvProgressWidgetSub> weakRow = target;
-    connect(async.data(), &ZvAsyncProgress::progress, async.data(), [weakRow](int value, int maximum) {
-        if (QSharedPointer<ZvProgressWidgetSub> r = weakRow.toStrongRef()) {
-            r->setMaximum(maximum);
-            r->setValue(value);
-        } }, Qt::DirectConnection);
+    connect(
+        async.data(), &ZvAsyncProgress::progress, async.data(),
+        [weakRow](int value, int maximum) {
+            if (QSharedPointer<ZvProgressWidgetSub> r = weakRow.toStrongRef()) {
+                r->setMaximum(maximum);
+                r->setValue(value);
+            }
+        },
+        Qt::DirectConnection);
     QPointer<ZvProgressWidget> self(this);
-    connect(async.data(), &ZvAsyncProgress::finished, async.data(), [self, deleteWhenFinished](bool) {
-        if (!self)
-            return;
-        self->hide();
-        if (deleteWhenFinished)
-            self->deleteLater(); }, Qt::DirectConnection);
+    connect(
+        async.data(), &ZvAsyncProgress::finished, async.data(),
+        [self, deleteWhenFinished](bool) {
+            if (!self)
+                return;
+            self->hide();
+            if (deleteWhenFinished)
+                self->deleteLater();
+        },
+        Qt::DirectConnection);
 }
 
 void ZvProgressWidget::disableCancel()
 {
-    if (QPushButton* cancel = m_buttons->button(QDialogButtonBox::Cancel))
+    if (QPushButton *cancel = m_buttons->button(QDialogButtonBox::Cancel))
         cancel->setEnabled(false);
 }
 
-void ZvProgressWidget::cancelPressed()
-{
-    setCanceled(true);
-}
+void ZvProgressWidget::cancelPressed() { setCanceled(true); }
 
-void ZvProgressWidget::timerEvent(QTimerEvent*)
+void ZvProgressWidget::timerEvent(QTimerEvent *)
 {
     if (!m_shown) {
         m_shown = true;
         show();
     }
-    for (const auto& r : std::as_const(m_rows))
+    for (const auto &r : std::as_const(m_rows))
         r->timerSubEvent();
 }

@@ -19,12 +19,12 @@ class ZvProgressWidget : public QWidget
 public:
     static constexpr int RowCount = 5;
 
-    explicit ZvProgressWidget(QWidget* parent = nullptr, bool startHidden = false);
+    explicit ZvProgressWidget(QWidget *parent = nullptr, bool startHidden = false);
 
     // The row at currentLevel, or null when currentLevel is outside the rows.
     QSharedPointer<ZvProgress> getProgress();
     QSharedPointer<ZvProgressWidgetSub> row(int index) const;
-    QDialogButtonBox* buttonBox() const { return m_buttons; }
+    QDialogButtonBox *buttonBox() const { return m_buttons; }
 
     // Row handed out by getProgress(); raise it to give a nested operation a lower row.
     int currentLevel = 0;
@@ -35,21 +35,21 @@ public slots:
     virtual void setCanceled(bool canceled);
     virtual bool collectErrors() const;
     virtual void setCollectErrors(bool collect);
-    virtual void reportError(const QString& error);
+    virtual void reportError(const QString &error);
     virtual bool showCollectedErrors();
     virtual void connectToAsync(QSharedPointer<ZvAsyncProgress> async, bool deleteWhenFinished);
     virtual void disableCancel();
     void cancelPressed();
 
 protected:
-    void timerEvent(QTimerEvent* event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    QVBoxLayout* m_layout = nullptr;
+    QVBoxLayout *m_layout = nullptr;
     bool m_canceled = false;
     bool m_shown = false;
     bool m_collectErrors = false;
     QStringList m_errors;
-    QDialogButtonBox* m_buttons = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
     QList<QSharedPointer<ZvProgressWidgetSub>> m_rows;
 };

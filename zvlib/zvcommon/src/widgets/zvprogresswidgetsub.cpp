@@ -11,9 +11,9 @@
 namespace {
 constexpr qint64 RefreshIntervalMs = 100;
 constexpr qint64 EventLoopIntervalMs = 100;
-}
+} // namespace
 
-ZvProgressWidgetSub::ZvProgressWidgetSub(ZvProgressWidget* widget, int index, QLabel* label, QProgressBar* bar)
+ZvProgressWidgetSub::ZvProgressWidgetSub(ZvProgressWidget *widget, int index, QLabel *label, QProgressBar *bar)
     : m_bar(bar)
     , m_labelWidget(label)
     , m_index(index)
@@ -30,16 +30,13 @@ void ZvProgressWidgetSub::setMaximum(int maximum)
         m_bar->setMaximum(maximum * factor());
 }
 
-void ZvProgressWidgetSub::setLabel(const QString& label)
+void ZvProgressWidgetSub::setLabel(const QString &label)
 {
     m_label = label;
     markDirty();
 }
 
-bool ZvProgressWidgetSub::canceled() const
-{
-    return m_widget ? m_widget->canceled() : true;
-}
+bool ZvProgressWidgetSub::canceled() const { return m_widget ? m_widget->canceled() : true; }
 
 void ZvProgressWidgetSub::setCanceled(bool canceled)
 {
@@ -75,7 +72,7 @@ void ZvProgressWidgetSub::stop()
     closeAllSubProgress();
 }
 
-void ZvProgressWidgetSub::reportError(const QString& error)
+void ZvProgressWidgetSub::reportError(const QString &error)
 {
     if (m_widget)
         m_widget->reportError(error);

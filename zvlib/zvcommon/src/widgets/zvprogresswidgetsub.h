@@ -15,16 +15,16 @@ class ZvProgressWidgetSub : public ZvProgress
 {
     Q_OBJECT
 public:
-    ZvProgressWidgetSub(ZvProgressWidget* widget, int index, QLabel* label, QProgressBar* bar);
+    ZvProgressWidgetSub(ZvProgressWidget *widget, int index, QLabel *label, QProgressBar *bar);
 
     void setMaximum(int maximum) override;
-    void setLabel(const QString& label) override;
+    void setLabel(const QString &label) override;
     bool canceled() const override;
     void setCanceled(bool canceled) override;
     void setValue(int value) override;
     void start() override;
     void stop() override;
-    void reportError(const QString& error) override;
+    void reportError(const QString &error) override;
     QSharedPointer<ZvProgress> getSubProgress() override;
     void closeAllSubProgress() override;
 
@@ -32,8 +32,8 @@ public:
     void markDirty();
 
     int index() const { return m_index; }
-    QProgressBar* progressBar() const { return m_bar; }
-    QLabel* labelWidget() const { return m_labelWidget; }
+    QProgressBar *progressBar() const { return m_bar; }
+    QLabel *labelWidget() const { return m_labelWidget; }
 
 private:
     void setRowShown(bool shown);

@@ -18,18 +18,15 @@ double sinc(double t)
     return std::sin(pt) / pt;
 }
 
-double blackmanWindow(double w)
-{
-    return 0.42 + 0.5 * std::cos(kPi * w) + 0.08 * std::cos(2.0 * kPi * w);
-}
+double blackmanWindow(double w) { return 0.42 + 0.5 * std::cos(kPi * w) + 0.08 * std::cos(2.0 * kPi * w); }
 
 // Rational approximation of J1 (Hart): t * P(t^2) / Q(t^2) for |t| < 8.
 float besselJ1Small(float t)
 {
-    static const float p[9] = { 5.8119935e20f, -6.6721066e19f, 2.3164335e18f, -3.5888175e16f,
-                                2.9087951e14f, -1.3229835e12f, 3.4132342e9f, -4695753.5f, 2701.1228f };
-    static const float q[9] = { 1.1623987e21f, 1.1857707e19f, 6.0920615e16f, 2.0816613e14f,
-                                5.2437103e11f, 1.0138635e9f, 1501793.6f, 1606.9315f, 1.0f };
+    static const float p[9] = { 5.8119935e20f,  -6.6721066e19f, 2.3164335e18f, -3.5888175e16f, 2.9087951e14f,
+                                -1.3229835e12f, 3.4132342e9f,   -4695753.5f,   2701.1228f };
+    static const float q[9] = { 1.1623987e21f, 1.1857707e19f, 6.0920615e16f, 2.0816613e14f, 5.2437103e11f,
+                                1.0138635e9f,  1501793.6f,    1606.9315f,    1.0f };
     const float u = t * t;
     float pn = p[8];
     float qn = q[8];
@@ -40,7 +37,7 @@ float besselJ1Small(float t)
     return t * pn / qn;
 }
 
-double polyZ2(const double *c, double z2)   // c[0] is the z^10 term, c[5] the constant
+double polyZ2(const double *c, double z2) // c[0] is the z^10 term, c[5] the constant
 {
     double v = c[0];
     for (int k = 1; k < 6; ++k)
@@ -68,10 +65,7 @@ double besselJ1Large(double t)
 
 } // namespace
 
-float Box(float x, float)
-{
-    return (x >= -0.5f && x < 0.5f) ? 1.0f : 0.0f;
-}
+float Box(float x, float) { return (x >= -0.5f && x < 0.5f) ? 1.0f : 0.0f; }
 
 float Triangle(float x, float)
 {
@@ -112,15 +106,9 @@ float Blackman(float x, float)
     return 0.0f;
 }
 
-float Gaussian(float x, float)
-{
-    return float(std::exp(-2.0 * double(x) * x) * 0.7978845608028654);
-}
+float Gaussian(float x, float) { return float(std::exp(-2.0 * double(x) * x) * 0.7978845608028654); }
 
-float Gaussian_2(float x, float)
-{
-    return float(std::exp(-4.0 * double(x) * x) * 0.3989422804014327);
-}
+float Gaussian_2(float x, float) { return float(std::exp(-4.0 * double(x) * x) * 0.3989422804014327); }
 
 float Quadratic(float x, float)
 {
@@ -221,27 +209,72 @@ void setupFilter(int type, ZvImageFilterKernel &kernel, float &support)
     if (unsigned(type - 1) > 15u)
         return;
     switch (type) {
-    case FilterBox: kernel = Box; support = 0.5f; break;
-    case FilterTriangle: kernel = Triangle; support = 1.0f; break;
-    case FilterHermite: kernel = Hermite; support = 1.0f; break;
-    case FilterHanning: kernel = Hanning; support = 1.0f; break;
-    case FilterHamming: kernel = Hamming; support = 1.0f; break;
-    case FilterBlackman: kernel = Blackman; support = 1.0f; break;
-    case FilterGaussian: kernel = Gaussian; support = 1.25f; break;
-    case FilterGaussian2: kernel = Gaussian_2; support = 1.0f; break;
-    case FilterQuadratic: kernel = Quadratic; support = 1.5f; break;
-    case FilterCubic: kernel = Cubic; support = 2.0f; break;
-    case FilterCatrom: kernel = Catrom; support = 2.0f; break;
-    case FilterMitchell: kernel = Mitchell; support = 2.0f; break;
-    case FilterLanczos2: kernel = Lanczos_2; support = 2.0f; break;
-    case FilterLanczos3: kernel = Lanczos_3; support = 3.0f; break;
-    case FilterBlackmanBessel: kernel = BlackmanBessel; support = 3.2383f; break;
-    case FilterBlackmanSinc: kernel = BlackmanSinc; support = 4.0f; break;
+    case FilterBox:
+        kernel = Box;
+        support = 0.5f;
+        break;
+    case FilterTriangle:
+        kernel = Triangle;
+        support = 1.0f;
+        break;
+    case FilterHermite:
+        kernel = Hermite;
+        support = 1.0f;
+        break;
+    case FilterHanning:
+        kernel = Hanning;
+        support = 1.0f;
+        break;
+    case FilterHamming:
+        kernel = Hamming;
+        support = 1.0f;
+        break;
+    case FilterBlackman:
+        kernel = Blackman;
+        support = 1.0f;
+        break;
+    case FilterGaussian:
+        kernel = Gaussian;
+        support = 1.25f;
+        break;
+    case FilterGaussian2:
+        kernel = Gaussian_2;
+        support = 1.0f;
+        break;
+    case FilterQuadratic:
+        kernel = Quadratic;
+        support = 1.5f;
+        break;
+    case FilterCubic:
+        kernel = Cubic;
+        support = 2.0f;
+        break;
+    case FilterCatrom:
+        kernel = Catrom;
+        support = 2.0f;
+        break;
+    case FilterMitchell:
+        kernel = Mitchell;
+        support = 2.0f;
+        break;
+    case FilterLanczos2:
+        kernel = Lanczos_2;
+        support = 2.0f;
+        break;
+    case FilterLanczos3:
+        kernel = Lanczos_3;
+        support = 3.0f;
+        break;
+    case FilterBlackmanBessel:
+        kernel = BlackmanBessel;
+        support = 3.2383f;
+        break;
+    case FilterBlackmanSinc:
+        kernel = BlackmanSinc;
+        support = 4.0f;
+        break;
     default: break;
     }
 }
 
-int settingsFilterType()
-{
-    return QSettings().value(QStringLiteral("image/filter"), int(FilterMitchell)).toInt();
-}
+int settingsFilterType() { return QSettings().value(QStringLiteral("image/filter"), int(FilterMitchell)).toInt(); }

@@ -3,7 +3,12 @@
 #include <QSettings>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 #include "core/zvimagegamma.h"
 #include "geometry/zvrect.h"
@@ -21,7 +26,7 @@ namespace {
 // Registered once so queued connections can carry images by their short name.
 [[maybe_unused]] const int zvImageSPtrTypeId = qRegisterMetaType<ZvImageSPtr>("ZvImageSPtr");
 [[maybe_unused]] const int zvImageResources = initZvImageResources();
-}
+} // namespace
 
 // ---------------------------------------------------------------- ZvColor
 
@@ -121,14 +126,27 @@ void ZvImage::initDefault()
     setupFilter(pDefaultFilterType, m_filterKernel, m_filterSupport);
 }
 
-void ZvImage::setDefaultFilter(FilterType filterType)
-{
-    setupFilter(filterType, m_filterKernel, m_filterSupport);
-}
+void ZvImage::setDefaultFilter(FilterType filterType) { setupFilter(filterType, m_filterKernel, m_filterSupport); }
 
-void ZvImage::setupDefaults()
+void ZvImage::setupDefaults() { pDefaultFilterType = QSettings().value("image/filter", 12).toInt(); }
+
+// A big block is fresh memory from the system: its first write faults every
+// page in, which costs as much as decoding a photograph into it. Huge pages
+// make that 512 times fewer faults; the block stays zeroed either way.
+static void adviseHugePages(void *mem, size_t bytes)
 {
-    pDefaultFilterType = QSettings().value("image/filter", 12).toInt();
+#if defined(MADV_HUGEPAGE)
+    const uintptr_t huge = uintptr_t(2) << 20;
+    if (!mem || bytes < 4 * huge)
+        return;
+    const uintptr_t first = (uintptr_t(mem) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (uintptr_t(mem) + bytes) & ~(huge - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(mem);
+    Q_UNUSED(bytes);
+#endif
 }
 
 bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
@@ -154,6 +172,7 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
         const size_t bytes = size_t(width) * size_t(height) * 4u * size_t(format);
         // calloc: pages come zeroed, so a reader that stops early never exposes stale memory.
         void *mem = std::calloc(bytes, 1);
+        adviseHugePages(mem, bytes);
         if (!mem) {
             m_width = 0;
             m_height = 0;
@@ -181,10 +200,7 @@ void ZvImage::clearData()
     m_gammaTable = nullptr;
 }
 
-void ZvImage::clear()
-{
-    init(0, 0, ZvImageFormat8, ZvColor(0, 0, 0, 0));
-}
+void ZvImage::clear() { init(0, 0, ZvImageFormat8, ZvColor(0, 0, 0, 0)); }
 
 void ZvImage::clone(const ZvImage &other)
 {
@@ -214,10 +230,7 @@ void ZvImage::clone(QSharedPointer<ZvImage> other)
     m_iccProfile = other->m_iccProfile;
 }
 
-void ZvImage::fillGamma()
-{
-    m_gammaTable = ZvImageGamma::decodeTable(m_format);
-}
+void ZvImage::fillGamma() { m_gammaTable = ZvImageGamma::decodeTable(m_format); }
 
 bool ZvImage::isActive() const { return !m_inactive; }
 int ZvImage::width() const { return int(m_width); }

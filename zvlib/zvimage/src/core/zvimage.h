@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 
 #include "core/filterfunctions.h"
 #include "core/zvtilestate.h"
@@ -28,18 +29,23 @@ template <typename T> class ZvMatrix3d;
 
 // Bytes per channel; the value is used directly in size arithmetic.
 enum ZvImageFormat : qint32 {
-    ZvImageFormat8 = 1,     // gamma-encoded (2.2), alpha linear
-    ZvImageFormat16 = 2,    // gamma-encoded (2.2), alpha linear
-    ZvImageFormatFloat = 4  // linear light
+    ZvImageFormat8 = 1,    // gamma-encoded (2.2), alpha linear
+    ZvImageFormat16 = 2,   // gamma-encoded (2.2), alpha linear
+    ZvImageFormatFloat = 4 // linear light
 };
-
 
 // Fill colours, pixel values and white-balance multipliers.
 class ZvColor
 {
 public:
     ZvColor() = default;
-    ZvColor(float r, float g, float b, float a = 1.0f) : red(r), green(g), blue(b), alpha(a) {}
+    ZvColor(float r, float g, float b, float a = 1.0f)
+        : red(r)
+        , green(g)
+        , blue(b)
+        , alpha(a)
+    {
+    }
 
     QString toString() const;
     void fromTempTint(float temp, float tint);
@@ -55,8 +61,8 @@ public:
 // Pixel block shared by clones of an image.
 struct ZvImageData
 {
-    QAtomicInt refCount { 1 };
-    uchar *pixels = nullptr;   // C heap, or null for an empty image
+    QAtomicInt refCount{ 1 };
+    uchar *pixels = nullptr; // C heap, or null for an empty image
 };
 
 // In-memory RGBA image. The tiled image derives from it and overrides the
@@ -162,6 +168,9 @@ public:
     QString iccProfileDescription() const;
     virtual QImage toQImageCms(QByteArray targetProfile);
     virtual bool convertToIccProfile(QByteArray targetProfile);
+    // Hands every stored pixel, run by run, to fn for an in-place change: a tiled
+    // image visits every level too, so its pyramid keeps matching the base.
+    virtual void forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn);
     void testForAdobeRGB();
     static QByteArray getScreenIccProfile(QWidget *widget = nullptr);
 
@@ -239,8 +248,8 @@ public:
     ZvImageData *m_imageData = nullptr;
     ZvImageFilterKernel m_filterKernel = nullptr;
     float m_filterSupport = 0;
-    qint32 m_loadState = 0;   // 0 nothing, 1 metadata only, 2 pixels arriving, 3 complete
-    std::atomic<bool> m_inactive { false };   // pyramid workers poll it while the owner cancels
+    qint32 m_loadState = 0;                // 0 nothing, 1 metadata only, 2 pixels arriving, 3 complete
+    std::atomic<bool> m_inactive{ false }; // pyramid workers poll it while the owner cancels
     QDateTime m_fileLastModified;
     QDateTime m_lastModified;
     QImage m_thumbImage;
@@ -248,14 +257,14 @@ public:
     QString m_fileName;
     QMap<QString, QString> m_textMap;
     QMap<QByteArray, QVariant> m_options;
-    const float *m_gammaTable = nullptr;   // process-wide table, never freed per image
+    const float *m_gammaTable = nullptr; // process-wide table, never freed per image
     bool m_horizontalWrap = false;
     QSharedPointer<ZvImageMetadata> m_metadata;
     QByteArray m_iccProfile;
 
     // Encodings shared by the pixel operations.
-    static inline quint8 encode8(float v);     // linear -> gamma 8-bit
-    static inline quint16 encode16(float v);   // linear -> gamma 16-bit
+    static inline quint8 encode8(float v);   // linear -> gamma 8-bit
+    static inline quint16 encode16(float v); // linear -> gamma 16-bit
 };
 
 typedef QSharedPointer<ZvImage> ZvImageSPtr;

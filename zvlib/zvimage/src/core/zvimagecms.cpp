@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "metadata/exif/zvrational.h"
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
@@ -126,15 +127,9 @@ QByteArray x11RootProfile()
 
 } // namespace
 
-QByteArray ZvImage::iccProfile() const
-{
-    return m_iccProfile;
-}
+QByteArray ZvImage::iccProfile() const { return m_iccProfile; }
 
-void ZvImage::setIccProfile(const QByteArray &profile)
-{
-    m_iccProfile = profile;
-}
+void ZvImage::setIccProfile(const QByteArray &profile) { m_iccProfile = profile; }
 
 QString ZvImage::iccProfileDescription() const
 {
@@ -142,7 +137,7 @@ QString ZvImage::iccProfileDescription() const
         return QString();
     ProfileHandle profile(openProfile(m_iccProfile));
     if (!profile) {
-        qDebug() << "error in color profile";
+        qCDebug(zvImageLog) << "error in color profile";
         return QString();
     }
     const cmsUInt32Number bytes = cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", nullptr, 0);
@@ -159,22 +154,22 @@ QImage ZvImage::toQImageCms(QByteArray targetProfile)
         return toQImage();
     ProfileHandle source(openProfile(m_iccProfile));
     if (!source) {
-        qDebug() << "error in input color profile";
+        qCDebug(zvImageLog) << "error in input color profile";
         return toQImage();
     }
     ProfileHandle target(targetProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(targetProfile));
     if (!target) {
-        qDebug() << "error in output color profile";
+        qCDebug(zvImageLog) << "error in output color profile";
         return toQImage();
     }
     const int w = width(), h = height();
     QImage out(w, h, QImage::Format_ARGB32);
     out.fill(Qt::white);
-    qDebug() << " src profile " << iccProfileDescription();
-    TransformHandle transform(cmsCreateTransform(source.get(), lcmsFormat(m_format), target.get(), TYPE_BGRA_8,
-                                                 INTENT_PERCEPTUAL, 0));
+    qCDebug(zvImageLog) << " src profile " << iccProfileDescription();
+    TransformHandle transform(
+        cmsCreateTransform(source.get(), lcmsFormat(m_format), target.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
     if (!transform) {
-        qDebug() << "Error: failed to create Transform from cmsCreateTransform";
+        qCDebug(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return toQImage();
     }
     for (int y = 0; y < h; ++y) {
@@ -217,38 +212,54 @@ bool ZvImage::convertToIccProfile(QByteArray targetProfile)
         return false;
     ProfileHandle source(m_iccProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(m_iccProfile));
     if (!source) {
-        qDebug() << "error in input color profile";
+        qCDebug(zvImageLog) << "error in input color profile";
         return false;
     }
     ProfileHandle target(targetProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(targetProfile));
     if (!target) {
-        qDebug() << "error in output color profile";
+        qCDebug(zvImageLog) << "error in output color profile";
         return false;
     }
     const cmsUInt32Number fmt = lcmsFormat(m_format);
     TransformHandle transform(cmsCreateTransform(source.get(), fmt, target.get(), fmt, INTENT_PERCEPTUAL, 0));
     if (!transform) {
         // Pixels and profile stay as they were, so the image still describes itself.
-        qDebug() << "Error: failed to create Transform from cmsCreateTransform";
+        qCDebug(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return false;
     }
     const QByteArray stored = saveProfile(target.get());
     if (stored.isEmpty())
         return false;
+    forEachPixelRun(
+        [&](uchar *pixels, int count) { cmsDoTransform(transform.get(), pixels, pixels, cmsUInt32Number(count)); });
+    // The thumbnail shows the same pixels and must not keep the old colours.
+    QImage picture = thumb();
+    if (!picture.isNull()) {
+        TransformHandle thumbTransform(
+            cmsCreateTransform(source.get(), TYPE_BGRA_8, target.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
+        if (thumbTransform) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                cmsDoTransform(thumbTransform.get(), picture.constScanLine(y), picture.scanLine(y),
+                               cmsUInt32Number(picture.width()));
+            setThumb(picture);
+        }
+    }
+    m_iccProfile = stored;
+    return true;
+}
+
+void ZvImage::forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn)
+{
     const int w = width(), h = height();
     for (int y = 0; y < h; ++y) {
         lockRow(y);
-        for (int x = 0; x < w; x += TileSize) {
-            const int n = std::min(TileSize, w - x);
-            cmsDoTransform(transform.get(), data(unsigned(x), unsigned(y), false), data(unsigned(x), unsigned(y), true),
-                           cmsUInt32Number(n));
-        }
+        for (int x = 0; x < w; x += TileSize)
+            fn(data(unsigned(x), unsigned(y), true), std::min(TileSize, w - x));
         unlockRow(y);
         if (y % TileSize == TileSize - 1)
             cleanCache();
     }
-    m_iccProfile = stored;
-    return true;
 }
 
 void ZvImage::testForAdobeRGB()
@@ -270,13 +281,12 @@ void ZvImage::testForAdobeRGB()
     };
     if (!matches(ifd0.getWhitepoint(), { ZvRational(313, 1000), ZvRational(329, 1000) }))
         return;
-    if (!matches(ifd0.getPrimaryChromaticities(),
-                 { ZvRational(64, 100), ZvRational(33, 100), ZvRational(21, 100), ZvRational(71, 100),
-                   ZvRational(15, 100), ZvRational(6, 100) }))
+    if (!matches(ifd0.getPrimaryChromaticities(), { ZvRational(64, 100), ZvRational(33, 100), ZvRational(21, 100),
+                                                    ZvRational(71, 100), ZvRational(15, 100), ZvRational(6, 100) }))
         return;
     if (!matches(ifd0.getYCbCrCoefficients(), { ZvRational(299, 1000), ZvRational(587, 1000), ZvRational(114, 1000) }))
         return;
-    qDebug() << "Assigning Adobe RGB profile";
+    qCDebug(zvImageLog) << "Assigning Adobe RGB profile";
     QFile file(":/resources/AdobeRGB1998.icc");
     if (file.open(QIODevice::ReadOnly))
         m_iccProfile = file.readAll();
@@ -284,7 +294,16 @@ void ZvImage::testForAdobeRGB()
 
 int ZvImage::orientation() const
 {
-    if (m_metadata && m_metadata->exifIfd)
+    // Cameras write the tag into the primary directory; a few tools put it in
+    // the EXIF sub-directory, which is asked when the primary one has none.
+    if (!m_metadata)
+        return 0;
+    if (m_metadata->ifd0) {
+        const int value = m_metadata->ifd0->getOrientation();
+        if (value >= 0)
+            return value;
+    }
+    if (m_metadata->exifIfd)
         return m_metadata->exifIfd->getOrientation();
     return 0;
 }

@@ -72,9 +72,18 @@ template <typename Pixel> void rotatePixels(ZvImage *src, ZvImage *dst, int type
     }
 }
 
-struct Pixel8 { quint32 v; };
-struct Pixel16 { quint64 v; };
-struct PixelF { float v[4]; };
+struct Pixel8
+{
+    quint32 v;
+};
+struct Pixel16
+{
+    quint64 v;
+};
+struct PixelF
+{
+    float v[4];
+};
 
 void rotateBlock(ZvImage *src, ZvImage *dst, int type)
 {
@@ -85,10 +94,7 @@ void rotateBlock(ZvImage *src, ZvImage *dst, int type)
     }
 }
 
-bool hasPixels(ZvImage *image)
-{
-    return image && image->m_imageData && image->m_imageData->pixels;
-}
+bool hasPixels(ZvImage *image) { return image && image->m_imageData && image->m_imageData->pixels; }
 
 } // namespace
 
@@ -143,8 +149,8 @@ void ZvImage::copyFrom(QSharedPointer<ZvImage> src, int sx, int sy, int w, int h
     if (h == -1)
         h = src->height();
     // The caller promises both rectangles fit; a rectangle that does not is not copied.
-    const bool inside = sx >= 0 && sy >= 0 && dx >= 0 && dy >= 0 && qint64(sx) + w <= src->width()
-        && qint64(sy) + h <= src->height() && qint64(dx) + w <= width() && qint64(dy) + h <= height();
+    const bool inside = sx >= 0 && sy >= 0 && dx >= 0 && dy >= 0 && qint64(sx) + w <= src->width() &&
+                        qint64(sy) + h <= src->height() && qint64(dx) + w <= width() && qint64(dy) + h <= height();
     if (inside) {
         for (int i = dy; i < dy + h; ++i) {
             const int s = i + sy - dy;
@@ -218,8 +224,8 @@ QSharedPointer<ZvImage> ZvImage::getSubImage(int x, int y, unsigned w, unsigned 
         const size_t bytes = size_t(cw) * size_t(pixelBytes());
         const int sx = std::max(x, 0), sy = std::max(y, 0);
         for (qint64 r = 0; r < ch; ++r) {
-            std::memcpy(sub->data(unsigned(ox), unsigned(oy + r), true),
-                        data(unsigned(sx), unsigned(sy + r), false), bytes);
+            std::memcpy(sub->data(unsigned(ox), unsigned(oy + r), true), data(unsigned(sx), unsigned(sy + r), false),
+                        bytes);
         }
     }
     sub->m_iccProfile = m_iccProfile;
@@ -296,10 +302,7 @@ void ZvImage::getHistogram(unsigned (&hist)[4][256])
     }
 }
 
-QRect ZvImage::getCropEstimate()
-{
-    return QRect(0, 0, width(), height());
-}
+QRect ZvImage::getCropEstimate() { return QRect(0, 0, width(), height()); }
 
 bool ZvImage::isPartialEquirect() const
 {
@@ -330,10 +333,7 @@ void ZvImage::copyMetaData(const ZvImage *other)
     m_fileLastModified = other->loadFileLastModified();
 }
 
-void ZvImage::copyMetaData(QSharedPointer<ZvImage> other)
-{
-    copyMetaData(other.data());
-}
+void ZvImage::copyMetaData(QSharedPointer<ZvImage> other) { copyMetaData(other.data()); }
 
 void ZvImage::copyImageProfileData(const ZvImage *other)
 {
@@ -341,7 +341,4 @@ void ZvImage::copyImageProfileData(const ZvImage *other)
         m_iccProfile = other->m_iccProfile;
 }
 
-void ZvImage::copyImageProfileData(QSharedPointer<ZvImage> other)
-{
-    copyImageProfileData(other.data());
-}
+void ZvImage::copyImageProfileData(QSharedPointer<ZvImage> other) { copyImageProfileData(other.data()); }

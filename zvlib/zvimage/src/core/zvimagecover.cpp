@@ -1,6 +1,7 @@
 // The circular blur cover and the soft circular mask of ZvImage.
 #include "core/zvimage.h"
 
+#include "core/zvimagelog.h"
 #include "core/zvpixelcodec.h"
 #include "progress/zvprogress.h"
 
@@ -118,7 +119,8 @@ void ZvImage::createCircleBlurCover(QSharedPointer<ZvImage> dest, QSharedPointer
                 const QList<ZvColor> &colours = levels[li].colours;
                 const double p = phi / (2.0 * M_PI) * count;
                 const double f = p - std::floor(p);
-                const int s = int(((qint64(count / 4 + 1 + int(std::floor(p)) + count - k / 2 + 1) % count) + count) % count);
+                const int s =
+                    int(((qint64(count / 4 + 1 + int(std::floor(p)) + count - k / 2 + 1) % count) + count) % count);
                 const double d4 = std::pow(d, 0.25);
                 double sr = 0, sg = 0, sb = 0, sw = 0;
                 for (int j = 0; j < k; ++j) {
@@ -152,7 +154,7 @@ void ZvImage::createCircleBlurCover(QSharedPointer<ZvImage> dest, QSharedPointer
     }
     if (progress)
         progress->stop();
-    qDebug("Time to Circle Patch Blur: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to Circle Patch Blur: %d ms", int(timer.elapsed()));
 }
 
 void ZvImage::maskCircle(float margin)
@@ -188,5 +190,5 @@ void ZvImage::maskCircle(float margin)
             }
         }
     }
-    qDebug("Time to Mask Circle: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to Mask Circle: %d ms", int(timer.elapsed()));
 }

@@ -28,7 +28,6 @@ const float *ZvImageGamma::decodeTable(ZvImageFormat format)
         static const std::vector<float> table16 = buildTable(65536);
         return table16.data();
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }

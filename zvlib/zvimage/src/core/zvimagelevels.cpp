@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "progress/zvprogress.h"
 
 namespace {
@@ -62,8 +63,7 @@ void buildLevelTables(std::vector<T> (&tables)[3], int black, float gamma, int w
     }
 }
 
-template <typename T>
-inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const T *tb)
+template <typename T> inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const T *tb)
 {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     if constexpr (sizeof(T) == 1) {
@@ -71,8 +71,8 @@ inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const 
         for (int i = 0; i < n; ++i, src += 4, dst += 4) {
             quint32 p;
             std::memcpy(&p, src, 4);
-            const quint32 o = quint32(tr[p & 0xff]) | (quint32(tg[(p >> 8) & 0xff]) << 8)
-                | (quint32(tb[(p >> 16) & 0xff]) << 16) | (p & 0xff000000u);
+            const quint32 o = quint32(tr[p & 0xff]) | (quint32(tg[(p >> 8) & 0xff]) << 8) |
+                              (quint32(tb[(p >> 16) & 0xff]) << 16) | (p & 0xff000000u);
             std::memcpy(dst, &o, 4);
         }
         return;
@@ -87,8 +87,7 @@ inline void mapRun(const T *src, T *dst, int n, const T *tr, const T *tg, const 
     }
 }
 
-template <typename T>
-void applyTables(ZvImage *src, ZvImage *dst, const std::vector<T> (&tables)[3])
+template <typename T> void applyTables(ZvImage *src, ZvImage *dst, const std::vector<T> (&tables)[3])
 {
     const int w = src->width(), h = src->height();
     const T *tr = tables[0].data(), *tg = tables[1].data(), *tb = tables[2].data();
@@ -190,8 +189,8 @@ void ZvImage::applyLevels(QSharedPointer<ZvImage> dst, int black, float gamma, i
     if (m_format != ZvImageFormat8 && m_format != ZvImageFormat16)
         return;
     // The destination must match; a mismatch would write outside its pixels.
-    if (!dst || dst.data() == nullptr || dst->m_format != m_format || dst->width() != width()
-        || dst->height() != height() || width() == 0 || height() == 0)
+    if (!dst || dst.data() == nullptr || dst->m_format != m_format || dst->width() != width() ||
+        dst->height() != height() || width() == 0 || height() == 0)
         return;
     if (m_format == ZvImageFormat8) {
         std::vector<quint8> tables[3];
@@ -209,12 +208,12 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
     QElapsedTimer timer;
     timer.start();
     if (sources.isEmpty()) {
-        qDebug() << "Combine Images:No source images!";
+        qCDebug(zvImageLog) << "Combine Images:No source images!";
         return false;
     }
     for (const auto &s : sources) {
         if (!s) {
-            qDebug() << "Combine Images:Source sizes don't match!";
+            qCDebug(zvImageLog) << "Combine Images:Source sizes don't match!";
             return false;
         }
     }
@@ -222,7 +221,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
     const ZvImageFormat F = sources.first()->format();
     for (const auto &s : sources) {
         if (s->width() != W || s->height() != H || s->format() != F) {
-            qDebug() << "Combine Images:Source sizes don't match!";
+            qCDebug(zvImageLog) << "Combine Images:Source sizes don't match!";
             return false;
         }
     }
@@ -230,7 +229,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
         if (!init(W, H, F, ZvColor(0, 0, 0, 0)))
             return false;
     } else if (width() != W || height() != H || m_format != F) {
-        qDebug() << "Combine Images: Output image doesn't match source size!";
+        qCDebug(zvImageLog) << "Combine Images: Output image doesn't match source size!";
         return false;
     }
     if (progress) {
@@ -283,7 +282,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
             unlock(x0, y0);
         }
     }
-    qDebug() << ("Combine time " + QString::number(timer.elapsed()) + " ms");
+    qCDebug(zvImageLog) << ("Combine time " + QString::number(timer.elapsed()) + " ms");
     if (progress)
         progress->stop();
     return true;

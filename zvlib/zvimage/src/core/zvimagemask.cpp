@@ -1,6 +1,7 @@
 #include "core/zvimagemask.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagelog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -19,10 +20,7 @@ void ZvImageMask::init(QImage mask)
     m_distancesValid = false;
 }
 
-bool ZvImageMask::isMask(int x, int y) const
-{
-    return m_mask.pixelIndex(x, y) != 0;
-}
+bool ZvImageMask::isMask(int x, int y) const { return m_mask.pixelIndex(x, y) != 0; }
 
 void ZvImageMask::calcDistanceMap()
 {
@@ -89,7 +87,8 @@ void ZvImageMask::calcDistanceMap()
         }
     }
     m_distancesValid = true;
-    qDebug().nospace() << "dist map time: " << timer.elapsed() << " ms" << " Threads:" << 0;
+    qCDebug(zvImageLog).nospace() << "dist map time: " << timer.elapsed() << " ms"
+                                  << " Threads:" << 0;
 }
 
 void ZvImageMask::maskImage(QSharedPointer<ZvImage> image, float radius, ZvColor colour)
@@ -125,5 +124,5 @@ void ZvImageMask::maskImage(QSharedPointer<ZvImage> image, float radius, ZvColor
             image->setPixel(x, y, r, g, bl, sum);
         }
     }
-    qDebug().nospace() << "mask image time: " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "mask image time: " << timer.elapsed() << " ms";
 }

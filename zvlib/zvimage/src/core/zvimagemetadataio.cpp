@@ -36,7 +36,4 @@ QByteArray ZvImage::encodeXmp(bool merge)
     return m_metadata->xmp->encode(merge ? m_metadata->rawXmp : QByteArray(), m_metadata.data());
 }
 
-QImage ZvImage::thumbSource()
-{
-    return toQImage();
-}
+QImage ZvImage::thumbSource() { return toQImage(); }

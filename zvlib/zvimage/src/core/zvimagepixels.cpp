@@ -64,10 +64,15 @@ inline void storePixel(uchar *p, ZvImageFormat format, float r, float g, float b
     }
 }
 
-
 template <typename T> struct ChannelMax;
-template <> struct ChannelMax<quint8> { static constexpr quint32 value = 255; };
-template <> struct ChannelMax<quint16> { static constexpr quint32 value = 65535; };
+template <> struct ChannelMax<quint8>
+{
+    static constexpr quint32 value = 255;
+};
+template <> struct ChannelMax<quint16>
+{
+    static constexpr quint32 value = 65535;
+};
 
 template <typename T> void rgbToRgba(uchar *buf, int n, T maxValue)
 {
@@ -151,17 +156,14 @@ template <typename T> void unpremultiplyInt(uchar *buf, int n)
         }
         for (int c = 0; c < 3; ++c) {
             const quint32 v = quint32(p[c]) * max / a;
-            p[c] = T(v > max ? max : v);   // colour above alpha: saturate
+            p[c] = T(v > max ? max : v); // colour above alpha: saturate
         }
     }
 }
 
 } // namespace
 
-uchar *ZvImage::scanLine(int y)
-{
-    return data(0, unsigned(y), false);
-}
+uchar *ZvImage::scanLine(int y) { return data(0, unsigned(y), false); }
 
 ZvColor ZvImage::pixel(int x, int y)
 {
@@ -169,8 +171,7 @@ ZvColor ZvImage::pixel(int x, int y)
         return ZvColor(0, 0, 0, 0);
     const uchar *p = data(unsigned(x), unsigned(y), false);
     switch (m_format) {
-    case ZvImageFormat8:
-        return ZvColor(p[0] / 256.0f, p[1] / 256.0f, p[2] / 256.0f, p[3] / 256.0f);
+    case ZvImageFormat8: return ZvColor(p[0] / 256.0f, p[1] / 256.0f, p[2] / 256.0f, p[3] / 256.0f);
     case ZvImageFormat16: {
         const quint16 *q = reinterpret_cast<const quint16 *>(p);
         return ZvColor(q[0] / 65536.0f, q[1] / 65536.0f, q[2] / 65536.0f, q[3] / 65536.0f);
@@ -190,8 +191,7 @@ ZvColor ZvImage::pixelGamma(int x, int y)
     const uchar *p = data(unsigned(x), unsigned(y), false);
     const float *g = m_gammaTable;
     switch (m_format) {
-    case ZvImageFormat8:
-        return ZvColor(g[p[0]], g[p[1]], g[p[2]], p[3] / 256.0f);
+    case ZvImageFormat8: return ZvColor(g[p[0]], g[p[1]], g[p[2]], p[3] / 256.0f);
     case ZvImageFormat16: {
         const quint16 *q = reinterpret_cast<const quint16 *>(p);
         return ZvColor(g[q[0]], g[q[1]], g[q[2]], q[3] / 65536.0f);
@@ -208,8 +208,7 @@ QRgb ZvImage::pixelRgb(int x, int y)
 {
     const uchar *p = data(unsigned(x), unsigned(y), false);
     switch (m_format) {
-    case ZvImageFormat8:
-        return qRgba(p[0], p[1], p[2], p[3]);
+    case ZvImageFormat8: return qRgba(p[0], p[1], p[2], p[3]);
     case ZvImageFormat16: {
         const quint16 *q = reinterpret_cast<const quint16 *>(p);
         return qRgba(q[0] >> 8, q[1] >> 8, q[2] >> 8, q[3] >> 8);
@@ -232,10 +231,7 @@ void ZvImage::setPixel(int x, int y, float r, float g, float b, float a)
     storePixel(data(unsigned(x), unsigned(y), true), m_format, r, g, b, a, rawTo8, rawTo16);
 }
 
-void ZvImage::setPixelPreLocked(int x, int y, ZvColor c)
-{
-    ZvImage::setPixel(x, y, c.red, c.green, c.blue, c.alpha);
-}
+void ZvImage::setPixelPreLocked(int x, int y, ZvColor c) { ZvImage::setPixel(x, y, c.red, c.green, c.blue, c.alpha); }
 
 void ZvImage::setPixelPreLocked(int x, int y, float r, float g, float b, float a)
 {
@@ -276,8 +272,14 @@ void ZvImage::fill(ZvColor c)
     if (count == 0 || !m_imageData || !m_imageData->pixels)
         return;
     // fill truncates, where setPixel rounds.
-    auto trunc8 = [](float v) { const float f = std::floor(v * 256.0f); return quint8(f >= 255.0f ? 255 : (f > 0.0f ? int(f) : 0)); };
-    auto trunc16 = [](float v) { const float f = std::floor(v * 65536.0f); return quint16(f >= 65535.0f ? 65535 : (f > 0.0f ? int(f) : 0)); };
+    auto trunc8 = [](float v) {
+        const float f = std::floor(v * 256.0f);
+        return quint8(f >= 255.0f ? 255 : (f > 0.0f ? int(f) : 0));
+    };
+    auto trunc16 = [](float v) {
+        const float f = std::floor(v * 65536.0f);
+        return quint16(f >= 65535.0f ? 65535 : (f > 0.0f ? int(f) : 0));
+    };
     uchar pattern[16];
     const size_t px = size_t(pixelBytes());
     switch (m_format) {
@@ -333,7 +335,8 @@ QImage ZvImage::toQImage()
         case ZvImageFormatFloat: {
             const float *f = reinterpret_cast<const float *>(src);
             for (int x = 0; x < w; ++x, f += 4)
-                dst[x] = (QRgb(encode8(f[3])) << 24) | (QRgb(encode8(f[0])) << 16) | (QRgb(encode8(f[1])) << 8) | QRgb(encode8(f[2]));
+                dst[x] = (QRgb(encode8(f[3])) << 24) | (QRgb(encode8(f[0])) << 16) | (QRgb(encode8(f[1])) << 8) |
+                         QRgb(encode8(f[2]));
             break;
         }
         }

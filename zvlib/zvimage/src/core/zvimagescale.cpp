@@ -8,6 +8,7 @@
 // inside one 512-pixel tile, and rows are pinned, so tiled images work too.
 #include "core/zvimage.h"
 
+#include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "core/zvpixelcodec.h"
@@ -54,13 +55,14 @@ class RowRing
 {
 public:
     RowRing(int slotCount, size_t floatsPerRow)
-        : m_slots(std::max(1, slotCount)), m_stride(floatsPerRow),
-          m_rows(size_t(m_slots) * floatsPerRow), m_rowOf(size_t(m_slots), -1)
+        : m_slots(std::max(1, slotCount))
+        , m_stride(floatsPerRow)
+        , m_rows(size_t(m_slots) * floatsPerRow)
+        , m_rowOf(size_t(m_slots), -1)
     {
     }
     // Pointer to row k; prepare(k, buffer) fills it when it is not there yet.
-    template <typename Prepare>
-    const float *row(int k, Prepare prepare)
+    template <typename Prepare> const float *row(int k, Prepare prepare)
     {
         const size_t slot = size_t(k % m_slots);
         float *p = m_rows.data() + slot * m_stride;
@@ -170,10 +172,19 @@ class TwoPassRows
 {
 public:
     TwoPassRows(ZvImage *src, ZvImage *dst, const ZvResampleTaps &tx, const ZvResampleTaps &ty)
-        : m_src(src), m_dst(dst), m_tx(tx), m_ty(ty), m_srcWidth(src->width()), m_w(dst->width()),
-          m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u), m_mid(size_t(m_srcWidth) * 4u),
-          m_out(size_t(m_w) * 4u), m_bytes(size_t(m_w) * size_t(dst->pixelBytes())),
-          m_rows(size_t(std::max(1, ty.maxCount()))), m_srcPin(src), m_dstPin(dst)
+        : m_src(src)
+        , m_dst(dst)
+        , m_tx(tx)
+        , m_ty(ty)
+        , m_srcWidth(src->width())
+        , m_w(dst->width())
+        , m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u)
+        , m_mid(size_t(m_srcWidth) * 4u)
+        , m_out(size_t(m_w) * 4u)
+        , m_bytes(size_t(m_w) * size_t(dst->pixelBytes()))
+        , m_rows(size_t(std::max(1, ty.maxCount())))
+        , m_srcPin(src)
+        , m_dstPin(dst)
     {
     }
 
@@ -356,7 +367,7 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     QElapsedTimer timer;
     timer.start();
     const int n = zvImageTaskCount();
-    qDebug().nospace() << "start scaled, threads " << n;
+    qCDebug(zvImageLog).nospace() << "start scaled, threads " << n;
 
     ZvImageFilterKernel kernel;
     float support;
@@ -365,7 +376,7 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     const ZvResampleTaps ty = ZvResampleTaps::filtered(kernel, support, src->height(), height());
 
     runResampleTasks<ScaleThread>(src.data(), this, tx, ty, n, progress);
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }
 
@@ -384,7 +395,7 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
 
     QElapsedTimer timer;
     timer.start();
-    qDebug() << "start scaleImage";
+    qCDebug(zvImageLog) << "start scaleImage";
     const int n = zvImageTaskCount();
     ZvImageFilterKernel kernel;
     float support;
@@ -393,12 +404,12 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     const ZvResampleTaps ty = ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true);
 
     runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress);
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms " << " Threads: " << n;
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms "
+                                  << " Threads: " << n;
     return finishProgress(progress);
 }
 
-bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w,
-                              unsigned h)
+bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> progress, unsigned w, unsigned h)
 {
     if (!src || src->width() == 0 || src->height() == 0)
         return false;
@@ -418,7 +429,7 @@ bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProg
 
     QElapsedTimer timer;
     timer.start();
-    qDebug() << "start scaled_nothread";
+    qCDebug(zvImageLog) << "start scaled_nothread";
     ZvImageFilterKernel kernel;
     float support;
     setupFilter(settingsFilterType(), kernel, support);
@@ -438,7 +449,7 @@ bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProg
                 break;
         }
     }
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms " << done << " Threads: " << 1;
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms " << done << " Threads: " << 1;
     return finishProgress(progress);
 }
 
@@ -446,7 +457,7 @@ bool ZvImage::fastScaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
 {
     if (!src || src->width() == 0 || src->height() == 0)
         return false;
-    qDebug() << "Start fast image scaling";
+    qCDebug(zvImageLog) << "Start fast image scaling";
     QElapsedTimer timer;
     timer.start();
     if (w != 0)
@@ -473,6 +484,6 @@ bool ZvImage::fastScaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
         }
         WaitForRenderThreads(tasks, progress);
     }
-    qDebug().nospace() << "Scaling time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }

@@ -1,6 +1,7 @@
 // Sharpening, blur and unsharp mask of ZvImage, all in linear light.
 #include "core/zvimage.h"
 
+#include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "core/zvpixelcodec.h"
@@ -74,8 +75,9 @@ std::vector<float> unsharpKernel(float radius)
 // The unsharp rule for one pixel: o is the source (linear, alpha raw), b the blur.
 inline void unsharpPixel(float *o, const float *b, float amount, float threshold)
 {
-    const double m = (std::fabs(double(o[0]) - b[0]) + std::fabs(double(o[1]) - b[1]) +
-                      std::fabs(double(o[2]) - b[2])) * (1.0 / 3.0);
+    const double m =
+        (std::fabs(double(o[0]) - b[0]) + std::fabs(double(o[1]) - b[1]) + std::fabs(double(o[2]) - b[2])) *
+        (1.0 / 3.0);
     if (amount * m > threshold) {
         o[0] = o[0] + amount * (o[0] - b[0]);
         o[1] = o[1] + amount * (o[1] - b[1]);
@@ -225,8 +227,8 @@ void ZvImage::applySharpening(QSharedPointer<ZvImage> dest, float amount)
 {
     if (!dest)
         return;
-    float k[9] = { -amount / 12, -amount / 6, -amount / 12, -amount / 6, 1 + amount, -amount / 6,
-                   -amount / 12, -amount / 6, -amount / 12 };
+    float k[9] = { -amount / 12, -amount / 6,  -amount / 12, -amount / 6, 1 + amount,
+                   -amount / 6,  -amount / 12, -amount / 6,  -amount / 12 };
     float sum = 0.0f;
     for (float v : k)
         sum += v;
@@ -277,7 +279,8 @@ void ZvImage::applyGaussianBlur(QSharedPointer<ZvImage> dest, float radius, QSha
             lockedRow = y;
         }
         for (int x = 0; x < w; ++x) {
-            const ZvRect window(std::max(0, x - h), std::max(0, y - h), std::min(w - 1, x + h), std::min(ht - 1, y + h));
+            const ZvRect window(std::max(0, x - h), std::max(0, y - h), std::min(w - 1, x + h),
+                                std::min(ht - 1, y + h));
             if (window != pinned) {
                 lockRectDiff(pinned, window);
                 pinned = window;
@@ -299,7 +302,7 @@ void ZvImage::applyGaussianBlur(QSharedPointer<ZvImage> dest, float radius, QSha
     if (progress)
         progress->stop();
     lockRectDiff(pinned, ZvRect());
-    qDebug("Time to GaussianBlur: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to GaussianBlur: %d ms", int(timer.elapsed()));
 }
 
 void ZvImage::boxBlur(int radius, QSharedPointer<ZvProgress> progress)
@@ -395,7 +398,7 @@ void ZvImage::boxBlur(int radius, QSharedPointer<ZvProgress> progress)
     }
     if (progress)
         progress->stop();
-    qDebug("Time to Box Blur: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to Box Blur: %d ms", int(timer.elapsed()));
 }
 
 void ZvImage::applyUnsharpMask(QSharedPointer<ZvImage> dest, float amount, float radius, float threshold)
@@ -406,7 +409,7 @@ void ZvImage::applyUnsharpMask(QSharedPointer<ZvImage> dest, float amount, float
     QElapsedTimer timer;
     timer.start();
     const int n = zvImageTaskCount();
-    qDebug().nospace() << "start UnsharpMask, threads " << n;
+    qCDebug(zvImageLog).nospace() << "start UnsharpMask, threads " << n;
     const int rows = std::min(height(), dest->height());
     QList<ZvImageThread *> tasks;
     for (int i = 0; i < n; ++i) {
@@ -422,7 +425,7 @@ void ZvImage::applyUnsharpMask(QSharedPointer<ZvImage> dest, float amount, float
         tasks.append(task);
     }
     WaitForRenderThreads(tasks, QSharedPointer<ZvProgress>());
-    qDebug().nospace() << "UnsharpMask time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "UnsharpMask time " << timer.elapsed() << " ms";
 }
 
 void ZvImage::applyUnsharpMask_nothread(QSharedPointer<ZvImage> dest, float amount, float radius, float threshold)
@@ -455,5 +458,5 @@ void ZvImage::applyUnsharpMask_nothread(QSharedPointer<ZvImage> dest, float amou
             cleanCache();
         }
     }
-    qDebug("Time to UnsharpMask: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Time to UnsharpMask: %d ms", int(timer.elapsed()));
 }

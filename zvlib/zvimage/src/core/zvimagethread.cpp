@@ -1,6 +1,7 @@
 #include "core/zvimagethread.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagelog.h"
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
@@ -111,7 +112,7 @@ int WaitForRenderThreads(QList<ZvImageThread *> &tasks, QSharedPointer<ZvProgres
                 allDone = false;
         }
         if (!allDone) {
-            qDebug() << "image tasks still running after cancel, waiting for them";
+            qCDebug(zvImageLog) << "image tasks still running after cancel, waiting for them";
             // A task must never be deleted while it runs.
             for (ZvImageThread *t : tasks)
                 t->waitFinished(-1);

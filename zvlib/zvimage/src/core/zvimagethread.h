@@ -44,8 +44,8 @@ public:
     ZvImage *m_dst = nullptr;
 
 private:
-    std::atomic<int> m_rowsDone { 0 };
-    std::atomic<bool> m_cancel { false };
+    std::atomic<int> m_rowsDone{ 0 };
+    std::atomic<bool> m_cancel{ false };
     // Shared with the pool's wrapper, so a release racing with the wait's
     // delete never touches freed memory.
     std::shared_ptr<QSemaphore> m_done = std::make_shared<QSemaphore>();

@@ -2,23 +2,19 @@
 
 #include "system/zvsystemtools.h"
 
+#include <QThread>
 #include <QThreadPool>
-
-#include <atomic>
 
 QThreadPool *const zvImageThreadPool = new QThreadPool;
 
-namespace {
-std::atomic<int> taskCountOverride { 0 };
-}
-
-int zvImageTaskCount()
-{
-    const int n = taskCountOverride.load(std::memory_order_relaxed);
-    return n > 0 ? n : getCpuCount();
-}
+int zvImageTaskCount() { return getCpuCount(); }
 
 void zvSetImageTaskCount(int n)
 {
-    taskCountOverride.store(n > 0 ? n : 0, std::memory_order_relaxed);
+    // One count for everything: operation tasks, pyramid workers and the
+    // readers' and writers' tasks on the global pool.
+    setCpuCountOverride(n);
+    const int threads = n > 0 ? n : QThread::idealThreadCount();
+    zvImageThreadPool->setMaxThreadCount(threads);
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
 }

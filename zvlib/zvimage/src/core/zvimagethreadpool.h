@@ -6,8 +6,10 @@ class QThreadPool;
 // Created at start-up and never destroyed.
 extern QThreadPool *const zvImageThreadPool;
 
-// Number of worker tasks one image operation starts: the processor count,
-// unless a test or benchmark has fixed it with zvSetImageTaskCount.
+// Number of worker tasks one image operation starts: getCpuCount(), which a
+// test or benchmark fixes with zvSetImageTaskCount.
 int zvImageTaskCount();
-// n <= 0 returns to the processor count.
+// Fixes the task count of every image operation, pyramid build, reader and
+// writer, and the size of the pools they run on; n <= 0 returns to the
+// processor count.
 void zvSetImageTaskCount(int n);

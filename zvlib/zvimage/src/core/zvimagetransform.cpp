@@ -2,6 +2,7 @@
 #include "core/zvimage.h"
 
 #include "core/zvimagegamma.h"
+#include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
 #include "core/zvmatrix3d.h"
@@ -266,7 +267,7 @@ bool ZvImage::transform(QSharedPointer<ZvImage> src, ZvMatrix3d<float> matrix, Q
     }
     QElapsedTimer timer;
     timer.start();
-    qDebug() << "start image transform";
+    qCDebug(zvImageLog) << "start image transform";
     const int n = zvImageTaskCount();
     QList<ZvImageThread *> tasks;
     for (int i = 0; i < n; ++i) {
@@ -282,7 +283,7 @@ bool ZvImage::transform(QSharedPointer<ZvImage> src, ZvMatrix3d<float> matrix, Q
         tasks.append(task);
     }
     WaitForRenderThreads(tasks, progress);
-    qDebug().nospace() << "Transformation time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog).nospace() << "Transformation time " << timer.elapsed() << " ms";
     if (!progress)
         return true;
     progress->stop();

@@ -32,7 +32,8 @@ class ThresholdEncoder
 public:
     template <typename Encode>
     ThresholdEncoder(int maxCode, int mantissaBits, Encode encode)
-        : m_max(maxCode), m_shift(23 - mantissaBits)
+        : m_max(maxCode)
+        , m_shift(23 - mantissaBits)
     {
         m_thresholds.resize(size_t(maxCode) + 2);
         m_thresholds[0] = 0.0f;
@@ -66,14 +67,14 @@ public:
 
     int encode(float v) const
     {
-        if (!(v >= m_thresholds[1]))   // also NaN and negatives
+        if (!(v >= m_thresholds[1])) // also NaN and negatives
             return 0;
         if (v >= m_thresholds[size_t(m_max)])
             return m_max;
         const quint32 b = (floatBits(v) >> m_shift) - m_firstBucket;
-        int lo = m_bucketStart[b];        // thresholds[lo] <= v
-        int hi = m_bucketStart[b + 1];    // thresholds[hi + 1] > v
-        if (hi - lo <= 1)                 // the common case with fine buckets: no branch on v
+        int lo = m_bucketStart[b];     // thresholds[lo] <= v
+        int hi = m_bucketStart[b + 1]; // thresholds[hi + 1] > v
+        if (hi - lo <= 1)              // the common case with fine buckets: no branch on v
             return lo + int(m_thresholds[size_t(lo) + 1] <= v);
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
@@ -139,25 +140,13 @@ void decodeLinearT(const T *s, const float *table, int n, float *d, float alphaM
 
 } // namespace
 
-quint8 ZvPixelCodec::encode8(float v)
-{
-    return quint8(encoder8().encode(v));
-}
+quint8 ZvPixelCodec::encode8(float v) { return quint8(encoder8().encode(v)); }
 
-quint16 ZvPixelCodec::encode16(float v)
-{
-    return quint16(encoder16().encode(v));
-}
+quint16 ZvPixelCodec::encode16(float v) { return quint16(encoder16().encode(v)); }
 
-quint8 ZvPixelCodec::alphaTo8(float a)
-{
-    return rawAlpha8(a);
-}
+quint8 ZvPixelCodec::alphaTo8(float a) { return rawAlpha8(a); }
 
-quint16 ZvPixelCodec::alphaTo16(float a)
-{
-    return rawAlpha16(a);
-}
+quint16 ZvPixelCodec::alphaTo16(float a) { return rawAlpha16(a); }
 
 void ZvPixelCodec::decodeLinear(const uchar *src, ZvImageFormat format, int n, float *dst, AlphaScale alpha)
 {
@@ -169,13 +158,11 @@ void ZvPixelCodec::decodeLinear(const uchar *src, ZvImageFormat format, int n, f
     }
     case ZvImageFormat16: {
         const float *table = ZvImageGamma::decodeTable(format);
-        decodeLinearT(reinterpret_cast<const quint16 *>(src), table, n, dst,
-                      alpha == AlphaRaw ? 1.0f / 65536.0f : 1.0f, alpha == AlphaFilter, 65535.0f);
+        decodeLinearT(reinterpret_cast<const quint16 *>(src), table, n, dst, alpha == AlphaRaw ? 1.0f / 65536.0f : 1.0f,
+                      alpha == AlphaFilter, 65535.0f);
         break;
     }
-    case ZvImageFormatFloat:
-        std::memcpy(dst, src, size_t(n) * 16u);
-        break;
+    case ZvImageFormatFloat: std::memcpy(dst, src, size_t(n) * 16u); break;
     }
 }
 
@@ -192,9 +179,7 @@ void ZvPixelCodec::decodeRaw(const uchar *src, ZvImageFormat format, int n, floa
             dst[i] = float(s[i]) * (1.0f / 65536.0f);
         break;
     }
-    case ZvImageFormatFloat:
-        std::memcpy(dst, src, size_t(n) * 16u);
-        break;
+    case ZvImageFormatFloat: std::memcpy(dst, src, size_t(n) * 16u); break;
     }
 }
 

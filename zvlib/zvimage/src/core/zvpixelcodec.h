@@ -12,9 +12,9 @@ class ZvPixelCodec
 {
 public:
     enum AlphaScale {
-        AlphaRaw,     // a / 256, a / 65536: the raw scale of pixel() and pixelGamma()
-        AlphaFilter,  // a / 255, a / 65535: the filtered reads
-        AlphaStored   // the stored integer as a float
+        AlphaRaw,    // a / 256, a / 65536: the raw scale of pixel() and pixelGamma()
+        AlphaFilter, // a / 255, a / 65535: the filtered reads
+        AlphaStored  // the stored integer as a float
     };
 
     // Red, green and blue through the gamma table (float images as stored).
@@ -34,8 +34,7 @@ public:
 
     // Calls f(x, count, pointer) for the pieces of row y from x0 on that do not
     // cross a 512-pixel tile boundary.
-    template <typename F>
-    static void forRowPieces(ZvImage *image, int y, int x0, int n, bool forWrite, F f)
+    template <typename F> static void forRowPieces(ZvImage *image, int y, int x0, int n, bool forWrite, F f)
     {
         int x = x0;
         while (n > 0) {

@@ -30,8 +30,8 @@ ZvResampleTaps ZvResampleTaps::filtered(ZvImageFilterKernel kernel, float suppor
     ZvResampleTaps taps;
     if (dstSize <= 0)
         return taps;
-    const int radius = dstSize < srcSize ? int(std::floor(support * float(srcSize) / float(dstSize)))
-                                         : int(std::floor(support));
+    const int radius =
+        dstSize < srcSize ? int(std::floor(support * float(srcSize) / float(dstSize))) : int(std::floor(support));
     const int n = 2 * radius + 2;
     const float scale = srcSize > 0 ? std::min(1.0f, float(dstSize) / float(srcSize)) : 1.0f;
     std::vector<float> w(size_t(n), 0.0f);

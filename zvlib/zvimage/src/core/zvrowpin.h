@@ -8,7 +8,10 @@
 class ZvRowPin
 {
 public:
-    explicit ZvRowPin(ZvImage *image) : m_image(image) {}
+    explicit ZvRowPin(ZvImage *image)
+        : m_image(image)
+    {
+    }
     ~ZvRowPin() { release(); }
     ZvRowPin(const ZvRowPin &) = delete;
     ZvRowPin &operator=(const ZvRowPin &) = delete;

@@ -22,7 +22,13 @@ struct ZvVec4
     static ZvVec4 zero() { return { { 0, 0, 0, 0 } }; }
     static ZvVec4 splat(float f) { return { { f, f, f, f } }; }
     static ZvVec4 load(const float *p) { return { { p[0], p[1], p[2], p[3] } }; }
-    void store(float *p) const { p[0] = v[0]; p[1] = v[1]; p[2] = v[2]; p[3] = v[3]; }
+    void store(float *p) const
+    {
+        p[0] = v[0];
+        p[1] = v[1];
+        p[2] = v[2];
+        p[3] = v[3];
+    }
     ZvVec4 operator+(ZvVec4 o) const { return { { v[0] + o.v[0], v[1] + o.v[1], v[2] + o.v[2], v[3] + o.v[3] } }; }
     ZvVec4 operator*(ZvVec4 o) const { return { { v[0] * o.v[0], v[1] * o.v[1], v[2] * o.v[2], v[3] * o.v[3] } }; }
 };

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "core/zvimagelog.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
 #include "progress/zvprogress.h"
@@ -24,7 +25,7 @@ bool ZvImage::load(const QString &path, QSharedPointer<ZvProgress> progress)
     const QString absolute = info.absoluteFilePath();
     m_inactive = false;
     m_fileLastModified = info.fileTime(QFileDevice::FileModificationTime);
-    qDebug() << "Loading image " << absolute;
+    qCDebug(zvImageLog) << "Loading image " << absolute;
     QElapsedTimer timer;
     timer.start();
     if (progress)
@@ -44,7 +45,7 @@ bool ZvImage::load(const QString &path, QSharedPointer<ZvProgress> progress)
         QImage picture = qtReader.read();
         result = !picture.isNull();
         if (!result)
-            qWarning("Cannot load %s: %s", qPrintable(absolute), qPrintable(qtReader.errorString()));
+            qCWarning(zvImageLog, "Cannot load %s: %s", qPrintable(absolute), qPrintable(qtReader.errorString()));
         if (picture.width() > 0 && picture.height() > 0)
             fromQImage(picture, ZvImageFormat8);
     }
@@ -53,7 +54,7 @@ bool ZvImage::load(const QString &path, QSharedPointer<ZvProgress> progress)
         fillGamma();
     if (progress)
         progress->stop();
-    qDebug() << "Loading time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog) << "Loading time " << timer.elapsed() << " ms";
     if (result)
         m_loadState = 3;
     return result;
@@ -64,7 +65,7 @@ bool ZvImage::loadMeta(const QString &path)
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
     const QString absolute = info.absoluteFilePath();
-    qDebug() << "Loading metadata " << absolute;
+    qCDebug(zvImageLog) << "Loading metadata " << absolute;
     m_fileLastModified = info.fileTime(QFileDevice::FileModificationTime);
     std::unique_ptr<ZvImageReaderWriter> reader(ZvImageReaderWriter::factory(this, suffix));
     if (!reader)
@@ -105,7 +106,7 @@ bool ZvImage::fromData(QByteArray *bytes, QSharedPointer<ZvProgress> progress)
     if (progress)
         progress->stop();
     buffer.close();
-    qDebug() << "Load from data time " << timer.elapsed() << " ms";
+    qCDebug(zvImageLog) << "Load from data time " << timer.elapsed() << " ms";
     return result;
 }
 
@@ -137,10 +138,10 @@ bool ZvImage::save(const QString &path, QSharedPointer<ZvProgress> progress)
                 qtWriter.setCompression(1);
             result = qtWriter.write(toQImage());
             if (!result)
-                qWarning("Cannot save %s: %s", qPrintable(absolute), qPrintable(qtWriter.errorString()));
+                qCWarning(zvImageLog, "Cannot save %s: %s", qPrintable(absolute), qPrintable(qtWriter.errorString()));
             result = result && file.commit();
         } else {
-            qWarning("Cannot write %s: %s", qPrintable(absolute), qPrintable(file.errorString()));
+            qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(absolute), qPrintable(file.errorString()));
         }
     }
 
@@ -148,36 +149,24 @@ bool ZvImage::save(const QString &path, QSharedPointer<ZvProgress> progress)
         progress->stop();
     const qint64 elapsed = timer.elapsed();
     if (elapsed > 499)
-        qDebug() << "Save image time " << elapsed << " ms";
+        qCDebug(zvImageLog) << "Save image time " << elapsed << " ms";
     return result;
 }
 
-QStringList ZvImage::imageFileExtentions()
-{
-    return ZvImageFormatRegistry::openableSuffixes();
-}
+QStringList ZvImage::imageFileExtentions() { return ZvImageFormatRegistry::openableSuffixes(); }
 
 QString ZvImage::imageFileFilterExtentions()
 {
     return QStringLiteral("*.") + imageFileExtentions().join(QStringLiteral(" *."));
 }
 
-QString ZvImage::imageFileFilter()
-{
-    return tr("Images (%1)").arg(imageFileFilterExtentions());
-}
+QString ZvImage::imageFileFilter() { return tr("Images (%1)").arg(imageFileFilterExtentions()); }
 
 QString ZvImage::imageFileFilterPlusSVGs()
 {
     return tr("Images (%1)").arg(imageFileFilterExtentions() + QStringLiteral(" *.svg"));
 }
 
-QString ZvImage::imageFileLoslessExtentions()
-{
-    return QStringLiteral("*.tif *.tiff *.png *.psb *.psd");
-}
+QString ZvImage::imageFileLoslessExtentions() { return QStringLiteral("*.tif *.tiff *.png *.psb *.psd"); }
 
-QString ZvImage::imageFileFormatName(QString suffix)
-{
-    return ZvImageFormatRegistry::displayName(suffix);
-}
+QString ZvImage::imageFileFormatName(QString suffix) { return ZvImageFormatRegistry::displayName(suffix); }

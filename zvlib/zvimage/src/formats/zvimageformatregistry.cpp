@@ -22,8 +22,8 @@ struct CameraRawName
     const char *name;
 };
 const CameraRawName cameraRawNames[] = {
-    { "nef", "Nikon RAW" }, { "cr2", "Canon RAW" }, { "crw", "Canon RAW" },
-    { "mrw", "Minolta RAW" }, { "raf", "Fuji RAW" }, { "raw", "RAW" },
+    { "nef", "Nikon RAW" },   { "cr2", "Canon RAW" }, { "crw", "Canon RAW" },
+    { "mrw", "Minolta RAW" }, { "raf", "Fuji RAW" },  { "raw", "RAW" },
 };
 
 } // namespace

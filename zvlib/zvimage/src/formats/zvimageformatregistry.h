@@ -11,9 +11,9 @@ class ZvImageReaderWriter;
 // One file format known to the library.
 struct ZvImageFormatEntry
 {
-    QStringList suffixes;   // lower case, in the reader's own order
-    QString displayName;    // empty: not named in the user interface
-    bool listedForOpening;  // offered in the file lists and dialog filters
+    QStringList suffixes;  // lower case, in the reader's own order
+    QString displayName;   // empty: not named in the user interface
+    bool listedForOpening; // offered in the file lists and dialog filters
     ZvImageReaderWriter *(*create)(ZvImage *image, const QString &suffix);
 };
 

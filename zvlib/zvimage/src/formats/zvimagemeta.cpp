@@ -17,7 +17,4 @@ bool ZvImageMeta::init(int width, int height, ZvImageFormat format, ZvColor)
     return true;
 }
 
-uchar *ZvImageMeta::data(unsigned, unsigned, bool)
-{
-    return nullptr;
-}
+uchar *ZvImageMeta::data(unsigned, unsigned, bool) { return nullptr; }

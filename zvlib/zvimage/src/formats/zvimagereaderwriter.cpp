@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <lcms2.h>
 #include <png.h>
 #include <tiffio.h>
 
+#include "core/zvimagelog.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
 #include "progress/zvprogress.h"
@@ -119,7 +123,7 @@ bool ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> p
     QSaveFile *file = new QSaveFile(path);
     device = file;
     if (!file->open(QIODevice::WriteOnly)) {
-        qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
+        qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
         if (progress)
             progress->reportError(QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
                                       .arg(QFileInfo(path).fileName(), file->errorString()));
@@ -135,7 +139,7 @@ bool ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> p
     if (result) {
         result = file->commit();
         if (!result)
-            qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
+            qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
     } else {
         file->cancelWriting();
     }
@@ -222,4 +226,40 @@ int readBaInt32(QByteArray data, int offset)
 {
     const uchar *p = reinterpret_cast<const uchar *>(data.constData()) + offset;
     return int((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]));
+}
+
+bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> &task,
+                                      QSharedPointer<ZvProgress> progress, std::atomic<bool> &cancel, int offset)
+{
+    QList<int> indices;
+    indices.reserve(count);
+    for (int i = 0; i < count; ++i)
+        indices.append(i);
+    // Every task signals its end, so the wait wakes at once instead of polling.
+    QSemaphore ended;
+    auto run = [&](const int &i) {
+        if (!cancel.load())
+            task(i);
+        ended.release();
+    };
+    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices, run);
+    int done = 0;
+    while (done < count) {
+        if (ended.tryAcquire(1, 20)) {
+            ++done;
+            while (ended.tryAcquire())
+                ++done;
+        }
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (progress) {
+            progress->setValue(offset + done);
+            if (progress->canceled())
+                cancel = true;
+        }
+    }
+    future.waitForFinished();
+    if (progress && progress->canceled())
+        cancel = true;
+    return !cancel.load();
 }

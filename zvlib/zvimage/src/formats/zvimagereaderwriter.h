@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+
 #include "core/zvimage.h"
 #include "core/zvtilestate.h"
 
@@ -60,6 +63,11 @@ protected:
     void generateThumbImage();
     // A band of the base level ending at row y is complete (hands it to the pyramid build).
     void baseRowFinished(int y);
+    // Runs task(i) for 0 <= i < count on the global pool and waits, keeping events
+    // flowing and the progress at offset + tasks ended. A cancelled progress sets
+    // cancel, after which no further task starts. Returns false when cancelled.
+    static bool runParallel(int count, const std::function<void(int)> &task, QSharedPointer<ZvProgress> progress,
+                            std::atomic<bool> &cancel, int offset = 0);
 
 public:
     ZvBuildPyramidTaskQueue *pyramidQueue = nullptr;

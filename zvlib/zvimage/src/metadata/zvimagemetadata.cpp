@@ -10,10 +10,7 @@ ZvImageMetadata::ZvImageMetadata()
 
 ZvImageMetadata::~ZvImageMetadata() = default;
 
-QString ZvImageMetadata::cleaned(const QString &text)
-{
-    return text.trimmed();
-}
+QString ZvImageMetadata::cleaned(const QString &text) { return text.trimmed(); }
 
 void ZvImageMetadata::setTitle(const QString &value) { title = cleaned(value); }
 void ZvImageMetadata::setDescription(const QString &value) { description = cleaned(value); }

@@ -35,11 +35,11 @@ public:
     ZvBuildPyramidTask &operator=(const ZvBuildPyramidTask &) = delete;
 
 protected:
-    QAtomicInt m_next { 0 };
-    QAtomicInt m_lastColumn { 0 };
-    QAtomicInt m_lastRow { 0 };
-    QAtomicInt m_level { 1 };
-    QAtomicInt m_ended { 0 };
+    QAtomicInt m_next{ 0 };
+    QAtomicInt m_lastColumn{ 0 };
+    QAtomicInt m_lastRow{ 0 };
+    QAtomicInt m_level{ 1 };
+    QAtomicInt m_ended{ 0 };
     int m_progressMaximum = 0;
     ZvTiledImage *m_image;
     QList<ZvBuildPyramidThread *> m_threads;

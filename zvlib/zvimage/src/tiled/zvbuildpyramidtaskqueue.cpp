@@ -85,10 +85,7 @@ bool ZvBuildPyramidTaskQueue::addBaseTile(int globalIndex)
     return finishedTile(globalIndex);
 }
 
-bool ZvBuildPyramidTaskQueue::addBaseTileXY(int x, int y)
-{
-    return addBaseTile(m_image->getTileIndex(x, y));
-}
+bool ZvBuildPyramidTaskQueue::addBaseTileXY(int x, int y) { return addBaseTile(m_image->getTileIndex(x, y)); }
 
 bool ZvBuildPyramidTaskQueue::addBaseTileRow(int y)
 {

@@ -37,7 +37,7 @@ private:
     QVector<QAtomicInt> m_pending;
     int m_baseTiles = 0;
     QMutex m_mutex;
-    QSemaphore m_semaphore { 0 };
+    QSemaphore m_semaphore{ 0 };
 };
 
 #endif // ZVBUILDPYRAMIDTASKQUEUE_H

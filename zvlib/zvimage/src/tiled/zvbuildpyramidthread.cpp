@@ -10,26 +10,25 @@ constexpr int TileSize = 512;
 constexpr int Half = 256;
 
 // 2 x 2 box average of one child into one quadrant of the destination.
-template <typename T, typename Sum>
-void reduceQuadrant(T *dst, const T *src, int qx, int qy)
+template <typename T, typename Sum> void reduceQuadrant(T *dst, const T *src, int qx, int qy)
 {
     for (int y = 0; y < Half; ++y) {
         const T *r0 = src + qint64(2 * y) * TileSize * 4;
         const T *r1 = r0 + TileSize * 4;
         T *d = dst + (qint64(qy * Half + y) * TileSize + qx * Half) * 4;
-        for (int x = 0; x < Half * 4; ++x) {
-            const int c = x & 3;
-            const int px = (x >> 2) * 8 + c;
-            if constexpr (std::is_floating_point<T>::value)
-                d[x] = (((r0[px] + r0[px + 4]) + r1[px]) + r1[px + 4]) * 0.25f;
-            else
-                d[x] = T((Sum(r0[px]) + Sum(r0[px + 4]) + Sum(r1[px]) + Sum(r1[px + 4])) >> 2);
+        // Pixel by pixel with the channels unrolled: a shape the compiler vectorises.
+        for (int x = 0; x < Half; ++x, d += 4, r0 += 8, r1 += 8) {
+            for (int c = 0; c < 4; ++c) {
+                if constexpr (std::is_floating_point<T>::value)
+                    d[c] = (((r0[c] + r0[c + 4]) + r1[c]) + r1[c + 4]) * 0.25f;
+                else
+                    d[c] = T((Sum(r0[c]) + Sum(r0[c + 4]) + Sum(r1[c]) + Sum(r1[c + 4])) >> 2);
+            }
         }
     }
 }
 
-template <typename T>
-void fillTopRight(T *dst)
+template <typename T> void fillTopRight(T *dst)
 {
     for (int y = 0; y < Half; ++y) {
         T *row = dst + qint64(y) * TileSize * 4;
@@ -39,16 +38,14 @@ void fillTopRight(T *dst)
     }
 }
 
-template <typename T>
-void fillBottom(T *dst, int x0, int x1)
+template <typename T> void fillBottom(T *dst, int x0, int x1)
 {
     const T *src = dst + qint64(Half - 1) * TileSize * 4;
     for (int y = Half; y < TileSize; ++y)
         std::memcpy(dst + (qint64(y) * TileSize + x0) * 4, src + x0 * 4, sizeof(T) * 4 * (x1 - x0));
 }
 
-template <typename T>
-void fillBottomRightFromLeft(T *dst)
+template <typename T> void fillBottomRightFromLeft(T *dst)
 {
     for (int y = Half; y < TileSize; ++y) {
         T *row = dst + qint64(y) * TileSize * 4;
@@ -74,21 +71,14 @@ ZvBuildPyramidThread::ZvBuildPyramidThread(ZvTiledImage *image, ZvBuildPyramidTa
 void ZvBuildPyramidThread::run()
 {
     switch (m_image->format()) {
-    case ZvImageFormat8:
-        runTmpl<quint8, quint32>();
-        break;
-    case ZvImageFormat16:
-        runTmpl<quint16, quint32>();
-        break;
-    case ZvImageFormatFloat:
-        runTmpl<float, float>();
-        break;
+    case ZvImageFormat8: runTmpl<quint8, quint32>(); break;
+    case ZvImageFormat16: runTmpl<quint16, quint32>(); break;
+    case ZvImageFormatFloat: runTmpl<float, float>(); break;
     }
     m_task->workerEnded();
 }
 
-template <typename T, typename Sum>
-void ZvBuildPyramidThread::runTmpl()
+template <typename T, typename Sum> void ZvBuildPyramidThread::runTmpl()
 {
     int level = 0;
     unsigned tx = 0, ty = 0;
@@ -99,8 +89,7 @@ void ZvBuildPyramidThread::runTmpl()
     }
 }
 
-template <typename T, typename Sum>
-void ZvBuildPyramidThread::buildTile(int level, unsigned tx, unsigned ty)
+template <typename T, typename Sum> void ZvBuildPyramidThread::buildTile(int level, unsigned tx, unsigned ty)
 {
     if (level < 1 || level >= m_image->levelCount())
         return;

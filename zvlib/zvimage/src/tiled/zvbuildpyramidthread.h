@@ -17,10 +17,8 @@ protected:
     void run() override;
 
 private:
-    template <typename T, typename Sum>
-    void runTmpl();
-    template <typename T, typename Sum>
-    void buildTile(int level, unsigned tx, unsigned ty);
+    template <typename T, typename Sum> void runTmpl();
+    template <typename T, typename Sum> void buildTile(int level, unsigned tx, unsigned ty);
 
     ZvTiledImage *m_image;
     ZvBuildPyramidTask *m_task;

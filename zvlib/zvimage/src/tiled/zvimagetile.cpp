@@ -6,7 +6,7 @@
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
 
-std::atomic<quint64> zvImageAccessCnt { 0 };
+std::atomic<quint64> zvImageAccessCnt{ 0 };
 
 ZvImageTile::ZvImageTile(ZvTiledImage *owner, int index, int depth)
     : m_owner(owner)
@@ -55,10 +55,7 @@ void ZvImageTile::decRef()
     m_refCount.deref();
 }
 
-void ZvImageTile::allocData()
-{
-    tiledImageManager->requestTileMemory(this, m_depth);
-}
+void ZvImageTile::allocData() { tiledImageManager->requestTileMemory(this, m_depth); }
 
 void ZvImageTile::freeData()
 {
@@ -73,8 +70,7 @@ void ZvImageTile::clearData()
 }
 
 namespace {
-template <typename T>
-void fillPixels(uchar *block, const T (&px)[4])
+template <typename T> void fillPixels(uchar *block, const T (&px)[4])
 {
     T *p = reinterpret_cast<T *>(block);
     for (int i = 0; i < ZvImageTile::Size * ZvImageTile::Size; ++i, p += 4) {

@@ -16,10 +16,7 @@ class ZvTiledImage;
 // atomics: a lost ordering only makes two stamps equal, which eviction tolerates.
 extern std::atomic<quint64> zvImageAccessCnt;
 
-inline quint64 zvNextAccessStamp()
-{
-    return zvImageAccessCnt.fetch_add(1, std::memory_order_relaxed);
-}
+inline quint64 zvNextAccessStamp() { return zvImageAccessCnt.fetch_add(1, std::memory_order_relaxed); }
 
 // One 512 x 512 tile of a tiled image. The block is raw memory of depth MiB;
 // a non-zero reference count (a pin) keeps it from eviction.
@@ -70,19 +67,19 @@ public:
     void clampFillHorizontal(int x);
     void clampFillVertical(int y);
 
-    int loadCount = 0;   // reads back from swap or loader, for statistics
+    int loadCount = 0; // reads back from swap or loader, for statistics
     qint64 swapSlot = -1;
 
 private:
     void markEdgeFill();
 
     std::atomic<ZvTiledImage *> m_owner;
-    std::atomic<qint32> m_state { TileEmpty };
-    std::atomic<bool> m_changed { false };
-    std::atomic<uchar *> m_data { nullptr };
-    std::atomic<quint64> m_accessStamp { 0 };
-    std::atomic<quint64> m_changeStamp { 0 };
-    QAtomicInt m_refCount { 0 };
+    std::atomic<qint32> m_state{ TileEmpty };
+    std::atomic<bool> m_changed{ false };
+    std::atomic<uchar *> m_data{ nullptr };
+    std::atomic<quint64> m_accessStamp{ 0 };
+    std::atomic<quint64> m_changeStamp{ 0 };
+    QAtomicInt m_refCount{ 0 };
     QSharedPointer<QMutex> m_mutex;
     int m_index = -1;
     int m_depth = 1;

@@ -8,16 +8,14 @@
 #include <cstring>
 
 #include "core/zvimagegamma.h"
+#include "core/zvimagelog.h"
 #include "formats/zvimagereaderwriter.h"
 #include "geometry/zvrect.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvtiledimagemanager.h"
 
-ZvTiledImage::ZvTiledImage()
-{
-    tiledImageManager->addImage(this);
-}
+ZvTiledImage::ZvTiledImage() { tiledImageManager->addImage(this); }
 
 ZvTiledImage::~ZvTiledImage()
 {
@@ -101,7 +99,7 @@ void ZvTiledImage::clearTiles()
         tile->detach();
     }
     if (!m_tiles.isEmpty() && (loads > 0 || refs > 0))
-        qDebug() << "Loaded: " << loads << " - " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
+        qCDebug(zvImageLog) << "Loaded: " << loads << " - " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
     m_totalTiles = 0;
     m_tiles.clear();
     m_tileOwners.clear();
@@ -113,10 +111,7 @@ void ZvTiledImage::clearData()
     clearTiles();
 }
 
-void ZvTiledImage::fill(ZvColor colour)
-{
-    init(width(), height(), m_format, colour);
-}
+void ZvTiledImage::fill(ZvColor colour) { init(width(), height(), m_format, colour); }
 
 int ZvTiledImage::widthTiles() { return int(m_tileColumns); }
 int ZvTiledImage::heightTiles() { return int(m_tileRows); }
@@ -124,20 +119,14 @@ int ZvTiledImage::tileCount() { return int(m_tileColumns * m_tileRows); }
 bool ZvTiledImage::hasPyramid() { return m_hasPyramid; }
 void ZvTiledImage::cleanCache() { tiledImageManager->cleanCacheWithTiles(); }
 
-int ZvTiledImage::getTileIndex(int x, int y)
-{
-    return (x >> 9) + (y >> 9) * int(m_tileColumns);
-}
+int ZvTiledImage::getTileIndex(int x, int y) { return (x >> 9) + (y >> 9) * int(m_tileColumns); }
 
 ZvImageTile *ZvTiledImage::getTile(int index) { return m_tiles[index]; }
 ZvImageTile *ZvTiledImage::getTile(int x, int y) { return getTile(getTileIndex(x, y)); }
 QSharedPointer<ZvImageTile> ZvTiledImage::getTileSPtr(int index) { return m_tileOwners.value(index); }
 QSharedPointer<ZvImageTile> ZvTiledImage::getTileSPtr(int x, int y) { return getTileSPtr(getTileIndex(x, y)); }
 
-int ZvTiledImage::indexOfTile(ZvImageTile *tile)
-{
-    return tile ? tile->index() : -1;
-}
+int ZvTiledImage::indexOfTile(ZvImageTile *tile) { return tile ? tile->index() : -1; }
 
 ZvImageTileLevel *ZvTiledImage::findTileLevel(int index, int *column, int *row, int *levelNo)
 {
@@ -159,10 +148,7 @@ ZvImageTileLevel *ZvTiledImage::findTileLevel(int index, int *column, int *row, 
     return nullptr;
 }
 
-void ZvTiledImage::setLazyLoader(QSharedPointer<ZvImageReaderWriter> loader)
-{
-    m_lazyLoader = loader;
-}
+void ZvTiledImage::setLazyLoader(QSharedPointer<ZvImageReaderWriter> loader) { m_lazyLoader = loader; }
 
 uchar *ZvTiledImage::data(unsigned x, unsigned y, bool write)
 {
@@ -376,7 +362,7 @@ void ZvTiledImage::showRefCount()
         loads += tile->loadCount;
         refs += tile->refCount();
     }
-    qDebug() << "Loaded: " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
+    qCDebug(zvImageLog) << "Loaded: " << float(loads) / float(m_tiles.size()) << " ref: " << refs;
 }
 
 // ---------------------------------------------------------------- pixels
@@ -419,15 +405,13 @@ void ZvTiledImage::setPixel(int x, int y, float r, float g, float b, float a)
 }
 
 namespace {
-template <typename T>
-T encodeTiled(float v, double scale, double max)
+template <typename T> T encodeTiled(float v, double scale, double max)
 {
     const double e = double(powf(v, 0.45454547f) * float(scale));
     return e > max ? T(max) : T(std::floor(e + 0.5));
 }
 
-template <typename T>
-T encodeAlpha(float v, double scale, double max)
+template <typename T> T encodeAlpha(float v, double scale, double max)
 {
     const double e = double(v * float(scale));
     return e > max ? T(max) : T(std::floor(e + 0.5));

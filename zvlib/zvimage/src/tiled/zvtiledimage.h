@@ -41,6 +41,7 @@ public:
     void generateThumb();
     QImage tileToQImage(ZvImageTile *tile);
     void tileTo8bit(ZvImageTile *tile, char *out);
+    void forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn) override;
     QRgb pixelRgb(int x, int y) override;
     ZvColor pixel(int x, int y) override;
     void setPixel(int x, int y, float r, float g, float b, float a) override;
@@ -113,8 +114,7 @@ public:
 protected:
     // Visits every row, pinning each band of 512 rows and letting its tiles go
     // after it: a whole-image pass must not hold the whole image in memory.
-    template <typename RowFn>
-    void forEachRowByBand(RowFn row)
+    template <typename RowFn> void forEachRowByBand(RowFn row)
     {
         const int h = height();
         for (int y = 0; y < h; ++y) {
@@ -128,8 +128,7 @@ protected:
         }
     }
 
-    template <typename T>
-    void rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation);
+    template <typename T> void rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation);
     void rotateTileJob(ZvTiledImage *dst, int index, int columns, int rotation);
     void lazyLoad(ZvImageTile *tile);
     void swapRead(ZvImageTile *tile);

@@ -34,8 +34,8 @@ void toArgb(const uchar *src, int depth, int n, QRgb *out)
     } else {
         const float *f = reinterpret_cast<const float *>(src);
         for (int i = 0; i < n; ++i, f += 4)
-            out[i] = (alphaToByte(f[3]) << 24) | (floatToByte(f[0]) << 16) | (floatToByte(f[1]) << 8)
-                | floatToByte(f[2]);
+            out[i] =
+                (alphaToByte(f[3]) << 24) | (floatToByte(f[0]) << 16) | (floatToByte(f[1]) << 8) | floatToByte(f[2]);
     }
 }
 
@@ -53,10 +53,7 @@ void releaseTileImage(void *info)
 }
 } // namespace
 
-QImage ZvTiledImage::toQImage()
-{
-    return toQImage(0);
-}
+QImage ZvTiledImage::toQImage() { return toQImage(0); }
 
 QImage ZvTiledImage::toQImage(int levelNo)
 {
@@ -108,7 +105,7 @@ QImage ZvTiledImage::tileToQImage(ZvImageTile *tile)
     else if (m_format == ZvImageFormatFloat)
         format = QImage::Format_RGBA32FPx4;
     return QImage(tile->data(), 512, 512, qsizetype(512) * 4 * int(m_format), format, releaseTileImage,
-                  new TileImageHold { owned });
+                  new TileImageHold{ owned });
 }
 
 void ZvTiledImage::tileTo8bit(ZvImageTile *tile, char *out)
@@ -134,4 +131,20 @@ void ZvTiledImage::tileTo8bit(ZvImageTile *tile, char *out)
         }
     }
     tile->decRef();
+}
+
+void ZvTiledImage::forEachPixelRun(const std::function<void(uchar *pixels, int count)> &fn)
+{
+    // Whole tiles of every level; the padding beyond the edges is changed alike.
+    for (int i = 0; i < m_totalTiles; ++i) {
+        ZvImageTile *tile = getTile(i);
+        loadTile(tile, true, true);
+        fn(tile->data(), ZvImageTile::Size * ZvImageTile::Size);
+        tile->setDirty(true);
+        tile->mutex()->unlock();
+        tile->decRef();
+        if ((i & 15) == 15)
+            cleanCache();
+    }
+    cleanCache();
 }

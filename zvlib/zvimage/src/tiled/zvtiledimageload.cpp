@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/zvimagelog.h"
 #include "formats/zvimagereaderwriter.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvtiledimagemanager.h"
@@ -36,12 +37,8 @@ void ZvTiledImage::loadTile(ZvImageTile *tile, bool addRef, bool keepLocked)
             break;
         }
         case TileFromLoader:
-        case TileLazy:
-            lazyLoad(tile);
-            break;
-        case TileSwappedOut:
-            swapRead(tile);
-            break;
+        case TileLazy: lazyLoad(tile); break;
+        case TileSwappedOut: swapRead(tile); break;
         default:
             // A state that should come with a block (a row marked before it was
             // pinned): give it one with defined content rather than none.
@@ -129,12 +126,12 @@ void ZvTiledImage::allocTile(ZvImageTile *tile)
         zvSleep(1000);
         const int limit = tiledImageManager->memoryLimit() / 2;
         tiledImageManager->setMemoryLimit(limit);
-        qWarning() << "reducing memory hint to " << limit << " tiles";
+        qCWarning(zvImageLog) << "reducing memory hint to " << limit << " tiles";
         cleanCache();
         tiledImageManager->requestTileMemory(tile, mib);
     }
     if (!tile->hasData()) {
-        qCritical() << "Can not allocate memory!!!";
+        qCCritical(zvImageLog) << "Can not allocate memory!!!";
         std::exit(1);
     }
 }
@@ -151,9 +148,7 @@ void ZvTiledImage::saveTile(ZvImageTile *tile)
         switch (tile->state()) {
         case TileEmpty:
         case TileFromLoader:
-        case TileLazy:
-            tile->freeData();
-            break;
+        case TileLazy: tile->freeData(); break;
         case TileSwappedIn:
             if (tile->isChanged()) {
                 if (writeChangedTile(tile))
@@ -167,8 +162,7 @@ void ZvTiledImage::saveTile(ZvImageTile *tile)
             if (writeChangedTile(tile))
                 tile->freeData();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     tile->mutex()->unlock();
@@ -237,8 +231,8 @@ QString swapFolder()
 
 QString ZvTiledImage::tempFileName()
 {
-    return swapFolder() + QStringLiteral("/%1.%2_XXXXXXXXX").arg(QLatin1String(SwapPrefix))
-                                                            .arg(QCoreApplication::applicationPid());
+    return swapFolder() +
+           QStringLiteral("/%1.%2_XXXXXXXXX").arg(QLatin1String(SwapPrefix)).arg(QCoreApplication::applicationPid());
 }
 
 void ZvTiledImage::cleanTempFiles()
@@ -262,6 +256,6 @@ void ZvTiledImage::cleanTempFiles()
         if (pid == QCoreApplication::applicationPid() || QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)))
             continue;
         if (QFile::remove(path))
-            qDebug() << "Old temp file removed: " << path;
+            qCDebug(zvImageLog) << "Old temp file removed: " << path;
     }
 }

@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "core/zvimagelog.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
@@ -31,15 +32,9 @@ uchar *allocBlock(size_t bytes)
     return p == MAP_FAILED ? nullptr : static_cast<uchar *>(p);
 }
 
-void freeBlock(uchar *block, size_t bytes)
-{
-    ::munmap(block, bytes);
-}
+void freeBlock(uchar *block, size_t bytes) { ::munmap(block, bytes); }
 
-int slotList(int depth)
-{
-    return depth == 1 || depth == 2 ? depth : 4;
-}
+int slotList(int depth) { return depth == 1 || depth == 2 ? depth : 4; }
 } // namespace
 
 ZvTiledImageManager *tiledImageManager = managerInstance();
@@ -130,13 +125,13 @@ QTemporaryFile *ZvTiledImageManager::tempFileLocked()
 {
     if (!m_swapFile) {
         const QString fileTemplate = ZvTiledImage::tempFileName();
-        qDebug() << "Global temp file template: " << fileTemplate;
+        qCDebug(zvImageLog) << "Global temp file template: " << fileTemplate;
         m_swapFile = new QTemporaryFile(fileTemplate);
         if (!m_swapFile->open())
-            qWarning() << "error open tempfile: " << m_swapFile->errorString();
+            qCWarning(zvImageLog) << "error open tempfile: " << m_swapFile->errorString();
         m_swapFileName = m_swapFile->fileName();
         m_swapFd = m_swapFile->isOpen() ? m_swapFile->handle() : -1;
-        qDebug() << "Global Temp File: " << m_swapFileName;
+        qCDebug(zvImageLog) << "Global Temp File: " << m_swapFileName;
     }
     return m_swapFile;
 }
@@ -146,13 +141,13 @@ void ZvTiledImageManager::setGlobalTempFile(QString fileTemplate)
     QMutexLocker locker(&m_swapMutex);
     if (m_swapFile)
         return;
-    qDebug() << "Global temp file template: " << fileTemplate;
+    qCDebug(zvImageLog) << "Global temp file template: " << fileTemplate;
     m_swapFile = new QTemporaryFile(fileTemplate);
     if (!m_swapFile->open())
-        qWarning() << "error open tempfile: " << m_swapFile->errorString();
+        qCWarning(zvImageLog) << "error open tempfile: " << m_swapFile->errorString();
     m_swapFileName = m_swapFile->fileName();
     m_swapFd = m_swapFile->isOpen() ? m_swapFile->handle() : -1;
-    qDebug() << "Global Temp File: " << m_swapFileName;
+    qCDebug(zvImageLog) << "Global Temp File: " << m_swapFileName;
 }
 
 bool ZvTiledImageManager::testTempFile()
@@ -164,7 +159,7 @@ bool ZvTiledImageManager::testTempFile()
             return false;
         m_swapFileName = file->fileName();
         m_swapFd = file->handle();
-        qDebug() << "Global temp file: " << m_swapFileName;
+        qCDebug(zvImageLog) << "Global temp file: " << m_swapFileName;
     }
     return file->isOpen();
 }
@@ -176,15 +171,9 @@ QString ZvTiledImageManager::swapFileName()
     return m_swapFileName;
 }
 
-int ZvTiledImageManager::cacheSizeFor(qint64 physicalBytes)
-{
-    return std::max(400, int(physicalBytes >> 21));
-}
+int ZvTiledImageManager::cacheSizeFor(qint64 physicalBytes) { return std::max(400, int(physicalBytes >> 21)); }
 
-int ZvTiledImageManager::defaultCacheSize()
-{
-    return cacheSizeFor(getTotalSystemMemory());
-}
+int ZvTiledImageManager::defaultCacheSize() { return cacheSizeFor(getTotalSystemMemory()); }
 
 qint64 ZvTiledImageManager::takeSwapSlot(int depth, qint64 bytes, bool *resized)
 {
@@ -197,8 +186,9 @@ qint64 ZvTiledImageManager::takeSwapSlot(int depth, qint64 bytes, bool *resized)
     const qint64 slot = m_swapEnd;
     m_swapEnd += bytes;
     if (m_swapFd < 0 || ::ftruncate(m_swapFd, m_swapEnd) != 0) {
-        qWarning() << "error resize...: " << (m_swapFd < 0 ? QStringLiteral("no swap file")
-                                                           : QString::fromLocal8Bit(std::strerror(errno)));
+        qCWarning(zvImageLog) << "error resize...: "
+                              << (m_swapFd < 0 ? QStringLiteral("no swap file")
+                                               : QString::fromLocal8Bit(std::strerror(errno)));
         *resized = false;
     }
     return slot;
@@ -227,7 +217,8 @@ bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 byte
 {
     const int fd = swapFd();
     if (fd < 0) {
-        qWarning() << "error open...: " << "swap file not open";
+        qCWarning(zvImageLog) << "error open...: "
+                              << "swap file not open";
         return false;
     }
     swapWrites.fetch_add(1, std::memory_order_relaxed);
@@ -237,8 +228,8 @@ bool ZvTiledImageManager::writeSwap(qint64 slot, const uchar *block, qint64 byte
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            qWarning() << "error write: " << done << "," << bytes << "," << slot << " ... "
-                       << QString::fromLocal8Bit(std::strerror(errno));
+            qCWarning(zvImageLog) << "error write: " << done << "," << bytes << "," << slot << " ... "
+                                  << QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
         done += n;
@@ -250,7 +241,8 @@ bool ZvTiledImageManager::readSwap(qint64 slot, uchar *block, qint64 bytes)
 {
     const int fd = swapFd();
     if (fd < 0) {
-        qWarning() << "error open! " << "swap file not open";
+        qCWarning(zvImageLog) << "error open! "
+                              << "swap file not open";
         return false;
     }
     swapReads.fetch_add(1, std::memory_order_relaxed);
@@ -264,17 +256,14 @@ bool ZvTiledImageManager::readSwap(qint64 slot, uchar *block, qint64 bytes)
         done += n;
     }
     if (done < bytes) {
-        qWarning() << "error read: " << done << "," << bytes << "," << slot << " ... "
-                   << QString::fromLocal8Bit(std::strerror(errno));
+        qCWarning(zvImageLog) << "error read: " << done << "," << bytes << "," << slot << " ... "
+                              << QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     return true;
 }
 
-void ZvTiledImageManager::cleanCache()
-{
-    cleanCacheWithTiles();
-}
+void ZvTiledImageManager::cleanCache() { cleanCacheWithTiles(); }
 
 quint64 ZvTiledImageManager::chooseThreshold(const QVector<quint64> &stamps, qint64 total, qint64 unreferenced,
                                              quint64 oldest, quint64 newest, int limit)

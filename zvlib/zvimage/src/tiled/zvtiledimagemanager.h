@@ -60,17 +60,17 @@ public:
     QMutex &imageSetMutex() { return m_imageSetMutex; }
 
     // Transfer counts for diagnostics and benchmarks.
-    std::atomic<qint64> swapWrites { 0 };
-    std::atomic<qint64> swapReads { 0 };
-    std::atomic<qint64> cleaningPasses { 0 };
+    std::atomic<qint64> swapWrites{ 0 };
+    std::atomic<qint64> swapReads{ 0 };
+    std::atomic<qint64> cleaningPasses{ 0 };
 
 private:
     QTemporaryFile *tempFileLocked();
     // The swap file's descriptor, opening the file first if needed; -1 when it cannot be.
     int swapFd();
 
-    std::atomic<int> m_memLimit { 4000 };
-    std::atomic<int> m_memInUse { 0 };
+    std::atomic<int> m_memLimit{ 4000 };
+    std::atomic<int> m_memInUse{ 0 };
     QTemporaryFile *m_swapFile = nullptr;
     QString m_swapFileName;
     int m_swapFd = -1;
@@ -78,7 +78,7 @@ private:
     QList<qint64> m_freeSlots[5];
     QSet<ZvTiledImage *> m_images;
     QSet<ZvImageTile *> m_tiles;
-    QVector<uchar *> m_pool[5];   // freed blocks kept for reuse, per depth
+    QVector<uchar *> m_pool[5]; // freed blocks kept for reuse, per depth
     int m_pooledMib = 0;
     QMutex m_cleaningMutex;
     QMutex m_imageSetMutex;

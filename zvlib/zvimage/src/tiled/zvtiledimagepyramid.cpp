@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/zvimagelog.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtask.h"
@@ -52,7 +53,7 @@ bool ZvTiledImage::buildPyramid(QSharedPointer<ZvProgress> progress)
         offset += int(lv->tileCount());
     }
     threads.clear();
-    qDebug("Building pyramid: %d ms", int(timer.elapsed()));
+    qCDebug(zvImageLog, "Building pyramid: %d ms", int(timer.elapsed()));
     m_hasPyramid = !cancelled;
     if (!cancelled && !m_levels.isEmpty())
         setThumb(toQImage(m_levels.size() - 1));

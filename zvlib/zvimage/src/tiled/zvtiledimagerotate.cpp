@@ -9,17 +9,26 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/zvimagelog.h"
 #include "geometry/zvrect.h"
 #include "progress/zvprogress.h"
 
 namespace {
-struct ZvPixelRgba8 { quint8 c[4]; };
-struct ZvPixelRgba16 { quint16 c[4]; };
-struct ZvPixelRgbaFloat { float c[4]; };
+struct ZvPixelRgba8
+{
+    quint8 c[4];
+};
+struct ZvPixelRgba16
+{
+    quint16 c[4];
+};
+struct ZvPixelRgbaFloat
+{
+    float c[4];
+};
 } // namespace
 
-template <typename T>
-void ZvTiledImage::rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation)
+template <typename T> void ZvTiledImage::rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation)
 {
     const int W = width(), H = height();
     // One data() call per source tile run; the rest is pointer arithmetic.
@@ -113,8 +122,8 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     ZvTiledImage *dst = result.data();
     // The jobs only see a flag: progress objects may be widgets, so they are
     // driven from this thread while the pool works.
-    std::atomic<bool> cancel { progress && progress->canceled() };
-    std::atomic<int> done { 0 };
+    std::atomic<bool> cancel{ progress && progress->canceled() };
+    std::atomic<int> done{ 0 };
     QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices,
                                              [this, dst, columns, rotation, &cancel, &done](int e) {
                                                  if (cancel.load(std::memory_order_relaxed))
@@ -133,7 +142,7 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     future.waitForFinished();
     if (progress && !cancel)
         progress->setValue(done.load());
-    qDebug("Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
+    qCDebug(zvImageLog, "Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
     result->buildPyramid(progress);
     return result;
 }

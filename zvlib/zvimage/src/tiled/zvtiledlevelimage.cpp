@@ -36,30 +36,18 @@ uchar *ZvTiledLevelImage::dataLevel(unsigned x, unsigned y, int level, bool writ
     return m_parent->dataLevel(x, y, m_levelNo + level, write);
 }
 
-int ZvTiledLevelImage::getTileIndex(int x, int y)
-{
-    return (x >> 9) + (y >> 9) * widthTiles();
-}
+int ZvTiledLevelImage::getTileIndex(int x, int y) { return (x >> 9) + (y >> 9) * widthTiles(); }
 
-ZvImageTile *ZvTiledLevelImage::getTile(int index)
-{
-    return m_parent->getTile(int(m_level->first) + index);
-}
+ZvImageTile *ZvTiledLevelImage::getTile(int index) { return m_parent->getTile(int(m_level->first) + index); }
 
-ZvImageTile *ZvTiledLevelImage::getTile(int x, int y)
-{
-    return getTile(getTileIndex(x, y));
-}
+ZvImageTile *ZvTiledLevelImage::getTile(int x, int y) { return getTile(getTileIndex(x, y)); }
 
 QSharedPointer<ZvImageTile> ZvTiledLevelImage::getTileSPtr(int index)
 {
     return m_parent->getTileSPtr(int(m_level->first) + index);
 }
 
-QSharedPointer<ZvImageTile> ZvTiledLevelImage::getTileSPtr(int x, int y)
-{
-    return getTileSPtr(getTileIndex(x, y));
-}
+QSharedPointer<ZvImageTile> ZvTiledLevelImage::getTileSPtr(int x, int y) { return getTileSPtr(getTileIndex(x, y)); }
 
 void ZvTiledLevelImage::loadTile(ZvImageTile *tile, bool addRef, bool keepLocked)
 {
@@ -69,7 +57,4 @@ void ZvTiledLevelImage::loadTile(ZvImageTile *tile, bool addRef, bool keepLocked
 void ZvTiledLevelImage::allocTile(ZvImageTile *tile) { m_parent->allocTile(tile); }
 void ZvTiledLevelImage::saveTile(ZvImageTile *tile) { m_parent->saveTile(tile); }
 
-QImage ZvTiledLevelImage::toQImage()
-{
-    return m_parent->toQImage(m_levelNo);
-}
+QImage ZvTiledLevelImage::toQImage() { return m_parent->toQImage(m_levelNo); }

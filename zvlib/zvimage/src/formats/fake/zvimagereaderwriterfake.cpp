@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/zvimagelog.h"
 #include "formats/zvimagemeta.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
@@ -35,9 +36,7 @@ void encodePixel(const QColor &colour, ZvImageFormat format, uchar *out)
             std::memcpy(out + 4 * i, &f, sizeof(f));
             break;
         }
-        default:
-            out[i] = uchar(v[i]);
-            break;
+        default: out[i] = uchar(v[i]); break;
         }
     }
 }
@@ -75,7 +74,7 @@ bool ZvImageReaderWriterFake::save(QIODevice *, QSharedPointer<ZvProgress>) { re
 
 bool ZvImageReaderWriterFake::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {
-    qWarning("Fake image: %s", qPrintable(message));
+    qCWarning(zvImageLog, "Fake image: %s", qPrintable(message));
     if (progress)
         progress->reportError(message);
     return false;
@@ -104,9 +103,10 @@ bool ZvImageReaderWriterFake::openFileRead(QIODevice *device, QSharedPointer<ZvP
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (!doc.isObject()) {
-        return fail(progress, parseError.error != QJsonParseError::NoError
-                                  ? QStringLiteral("the description is not valid JSON: %1").arg(parseError.errorString())
-                                  : QStringLiteral("the description is not a JSON object"));
+        return fail(progress,
+                    parseError.error != QJsonParseError::NoError
+                        ? QStringLiteral("the description is not valid JSON: %1").arg(parseError.errorString())
+                        : QStringLiteral("the description is not a JSON object"));
     }
     const QJsonObject root = doc.object();
     // Non-integral or out-of-range numbers read as 0 and are rejected below.
@@ -121,15 +121,15 @@ bool ZvImageReaderWriterFake::openFileRead(QIODevice *device, QSharedPointer<ZvP
     const bool allocatesAll = !dynamic_cast<ZvTiledImage *>(image) && !dynamic_cast<ZvImageMeta *>(image);
     const qint64 pixels = qint64(width) * qint64(height);
     if (width > maxSide || height > maxSide || pixels > (allocatesAll ? maxInMemoryPixels : maxTiledPixels))
-        return fail(progress, QStringLiteral("%1 x %2 pixels is more than a test image may have").arg(width).arg(height));
+        return fail(progress,
+                    QStringLiteral("%1 x %2 pixels is more than a test image may have").arg(width).arg(height));
 
     const ZvImageFormat format = depth == 32 ? ZvImageFormatFloat : depth == 16 ? ZvImageFormat16 : ZvImageFormat8;
     if (image->width() != width || image->height() != height || image->format() != format) {
         image->init(width, height, format, ZvColor(0, 0, 0, 0));
         if (image->width() != width || image->height() != height)
             return fail(progress, QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
-        image->metadata()->setDescription(
-            QStringLiteral("Fake Image %L1 x %L2,%3").arg(width).arg(height).arg(depth));
+        image->metadata()->setDescription(QStringLiteral("Fake Image %L1 x %L2,%3").arg(width).arg(height).arg(depth));
     }
 
     const QJsonObject meta = root.value(QLatin1String("metadata")).toObject();

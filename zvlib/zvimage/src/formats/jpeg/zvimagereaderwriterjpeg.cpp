@@ -13,19 +13,25 @@
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h: which messages exist depends on its configuration.
 #include <jerror.h>
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
+#include "tiled/zvtiledimage.h"
 
 namespace {
 
-const int bufferSize = 4096;
+// Device reads and writes go in blocks of this size: fewer calls for big files.
+const int bufferSize = 64 * 1024;
+// Rows handed to the library per call when it writes straight into the image.
+const int maxRowsPerCall = 16;
 const int maxMarkerPayload = 65519;
-const char exifHeader[] = "Exif\0\0";                         // 6 bytes
-const char xmpHeader[] = "http://ns.adobe.com/xap/1.0/";      // 28 bytes + NUL
-const char iccHeader[] = "ICC_PROFILE";                        // 11 bytes + NUL
-const char textHeader[] = "ZVImage";                           // 7 bytes + NUL
+const char exifHeader[] = "Exif\0\0";                    // 6 bytes
+const char xmpHeader[] = "http://ns.adobe.com/xap/1.0/"; // 28 bytes + NUL
+const char iccHeader[] = "ICC_PROFILE";                  // 11 bytes + NUL
+const char textHeader[] = "ZVImage";                     // 7 bytes + NUL
 const int exifHeaderSize = 6;
 const int xmpHeaderSize = 29;
 const int iccHeaderSize = 12;
@@ -68,7 +74,7 @@ void my_error_exit(j_common_ptr cinfo)
 {
     ZvJpegError *err = reinterpret_cast<ZvJpegError *>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
-    qWarning("LibJPEG Message:%s", err->message);
+    qCWarning(zvImageLog, "LibJPEG Message:%s", err->message);
     if (err->image)
         err->image->setInactive(true);
     std::longjmp(err->jump, 1);
@@ -86,16 +92,13 @@ void my_emit_message(j_common_ptr cinfo, int level)
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_JPEG_EOF:
-    case JWRN_BOGUS_PROGRESSION:
-        (*cinfo->err->error_exit)(cinfo);
-        break;
-    default:
-        break;
+    case JWRN_BOGUS_PROGRESSION: (*cinfo->err->error_exit)(cinfo); break;
+    default: break;
     }
     if (cinfo->err->num_warnings++ == 0) {
         char text[JMSG_LENGTH_MAX];
         (*cinfo->err->format_message)(cinfo, text);
-        qDebug("LibJPEG warning:%s", text);
+        qCDebug(zvImageLog, "LibJPEG warning:%s", text);
     }
 }
 
@@ -105,7 +108,7 @@ void scanLimit(j_common_ptr cinfo)
         return;
     ZvJpegError *err = reinterpret_cast<ZvJpegError *>(cinfo->err);
     std::snprintf(err->message, sizeof(err->message), "JPEG has more than %d scans", maxScans);
-    qWarning("LibJPEG Message:%s", err->message);
+    qCWarning(zvImageLog, "LibJPEG Message:%s", err->message);
     if (err->image)
         err->image->setInactive(true);
     std::longjmp(err->jump, 1);
@@ -211,7 +214,7 @@ struct ReadContext
     template <typename... Args> void reject(const char *format, Args... args)
     {
         std::snprintf(err.message, sizeof(err.message), format, args...);
-        qWarning("JPEG: %s", err.message);
+        qCWarning(zvImageLog, "JPEG: %s", err.message);
         rejected = true;
     }
 };
@@ -224,7 +227,23 @@ void finishBand(ZvImage *image, ReadContext &ctx, int y)
     image->cleanCache();
 }
 
-// Grey or RGB scanline to RGBA, with the address fetched once per tile column.
+// Largest reduction of the decode (1, 2, 4 or 8) that keeps the picture at
+// least as big as target in both directions; 1 without a target.
+unsigned reductionFor(QSize target, int width, int height)
+{
+    if (target.width() <= 0 || target.height() <= 0)
+        return 1;
+    unsigned denom = 1;
+    while (denom < 8) {
+        const qint64 next = denom * 2;
+        if ((width + next - 1) / next < target.width() || (height + next - 1) / next < target.height())
+            break;
+        denom *= 2;
+    }
+    return denom;
+}
+
+// Grey, RGB or RGBA scanline to RGBA, with the address fetched once per tile column.
 void storeRow(ZvImage *image, const JOCTET *src, int width, int y, int components)
 {
     for (int x0 = 0; x0 < width; x0 += 512) {
@@ -233,7 +252,9 @@ void storeRow(ZvImage *image, const JOCTET *src, int width, int y, int component
             return;
         const int n = std::min(512, width - x0);
         const JOCTET *s = src + size_t(x0) * size_t(components);
-        if (components == 3) {
+        if (components == 4) {
+            std::memcpy(dst, s, size_t(n) * 4);
+        } else if (components == 3) {
             for (int i = 0; i < n; ++i) {
                 dst[0] = s[0];
                 dst[1] = s[1];
@@ -287,7 +308,7 @@ QByteArray joinIccChunks(QList<IccChunk> chunks)
     QByteArray profile;
     for (int i = 0; i < chunks.size(); ++i) {
         if (chunks[i].sequence != i + 1 || chunks[i].count != chunks.size()) {
-            qWarning("JPEG ICC profile chunks are inconsistent; profile ignored");
+            qCWarning(zvImageLog, "JPEG ICC profile chunks are inconsistent; profile ignored");
             return QByteArray();
         }
         profile += chunks[i].bytes;
@@ -348,34 +369,32 @@ struct WriteContext
     bool created = false;
 };
 
-// Straight RGBA in the image's format to RGB composited over black.
+// Straight RGBA in the image's format to RGBX composited over black (the
+// fourth byte is ignored by the library).
 void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
 {
     const ZvImageFormat format = image->format();
     for (int x0 = 0; x0 < width; x0 += 512) {
         const uchar *src = image->data(unsigned(x0), unsigned(y), false);
         const int n = std::min(512, width - x0);
-        JOCTET *d = dst + size_t(x0) * 3;
+        JOCTET *d = dst + size_t(x0) * 4;
         if (!src) {
-            std::memset(d, 0, size_t(n) * 3);
+            std::memset(d, 0, size_t(n) * 4);
             continue;
         }
         if (format == ZvImageFormat8) {
-            for (int i = 0; i < n; ++i, src += 4, d += 3) {
-                const unsigned a = src[3];
-                if (a == 255) {
-                    d[0] = src[0];
-                    d[1] = src[1];
-                    d[2] = src[2];
-                } else {
-                    d[0] = JOCTET(src[0] * a / 255u);
-                    d[1] = JOCTET(src[1] * a / 255u);
-                    d[2] = JOCTET(src[2] * a / 255u);
+            std::memcpy(d, src, size_t(n) * 4);
+            for (int i = 0; i < n; ++i, d += 4) {
+                const unsigned a = d[3];
+                if (a != 255) {
+                    d[0] = JOCTET(d[0] * a / 255u);
+                    d[1] = JOCTET(d[1] * a / 255u);
+                    d[2] = JOCTET(d[2] * a / 255u);
                 }
             }
         } else if (format == ZvImageFormat16) {
             const quint16 *s = reinterpret_cast<const quint16 *>(src);
-            for (int i = 0; i < n; ++i, s += 4, d += 3) {
+            for (int i = 0; i < n; ++i, s += 4, d += 4) {
                 const quint32 a = s[3];
                 d[0] = JOCTET(quint32(s[0]) * a / 16776960u);
                 d[1] = JOCTET(quint32(s[1]) * a / 16776960u);
@@ -383,7 +402,7 @@ void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
             }
         } else {
             const float *s = reinterpret_cast<const float *>(src);
-            for (int i = 0; i < n; ++i, s += 4, d += 3) {
+            for (int i = 0; i < n; ++i, s += 4, d += 4) {
                 for (int c = 0; c < 3; ++c) {
                     const float e = powf(s[c] * s[3], 0.45454544f) * 255.0f;
                     d[c] = e >= 255.0f ? 255 : !(e > 0.0f) ? 0 : JOCTET(std::floor(e + 0.5f));
@@ -391,6 +410,22 @@ void convertRow(ZvImage *image, JOCTET *dst, int width, int y)
             }
         }
     }
+}
+
+// The row as the library reads it: an opaque 8-bit row of a plain image is
+// handed over where it lies; anything else is converted into buffer.
+JOCTET *rowForWriting(ZvImage *image, JOCTET *buffer, int width, int y, bool plain)
+{
+    if (plain && image->format() == ZvImageFormat8) {
+        uchar *row = image->data(0, unsigned(y), false);
+        bool opaque = true;
+        for (int x = 0; x < width && opaque; ++x)
+            opaque = row[4 * x + 3] == 255;
+        if (opaque)
+            return row;
+    }
+    convertRow(image, buffer, width, y);
+    return buffer;
 }
 
 } // namespace
@@ -463,17 +498,27 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
             ctx.reject("%s", "CMYK JPEG files are not supported");
             return;
         }
+        // A hostile header may declare 65500 x 65500 pixels in a few bytes.
+        if (fileSize >= 0 &&
+            qint64(ctx.cinfo.image_width) * ctx.cinfo.image_height > (fileSize + 1) * maxPixelsPerFileByte) {
+            ctx.reject("JPEG declares %d x %d pixels, more than its data can hold", int(ctx.cinfo.image_width),
+                       int(ctx.cinfo.image_height));
+            return;
+        }
+        // The library writes RGBA itself (grey and colour alike), straight into the image.
+        const J_COLOR_SPACE space = ctx.cinfo.jpeg_color_space;
+        if (space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB)
+            ctx.cinfo.out_color_space = JCS_EXT_RGBA;
+        if (!metaOnly)
+            ctx.cinfo.scale_denom = reductionFor(image->m_options.value("decodesize").toSize(),
+                                                 int(ctx.cinfo.image_width), int(ctx.cinfo.image_height));
+        ctx.cinfo.scale_num = 1;
         jpeg_calc_output_dimensions(&ctx.cinfo);
         const int width = int(ctx.cinfo.output_width);
         const int height = int(ctx.cinfo.output_height);
         const int components = ctx.cinfo.output_components;
-        if (components != 1 && components != 3) {
+        if (components != 1 && components != 3 && components != 4) {
             ctx.reject("JPEG files with %d components are not supported", components);
-            return;
-        }
-        // A hostile header may declare 65500 x 65500 pixels in a few bytes.
-        if (fileSize >= 0 && qint64(width) * height > (fileSize + 1) * maxPixelsPerFileByte) {
-            ctx.reject("JPEG declares %d x %d pixels, more than its data can hold", width, height);
             return;
         }
         if (!initImage(width, height, ZvImageFormat8)) {
@@ -489,10 +534,14 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
             jpeg_start_decompress(&ctx.cinfo);
             createPyramidTask();
             image->setLoadState(2);
-            ctx.row.resize(size_t(components) * size_t(width));
+            // Rows of a plain image lie whole in memory: the library fills them
+            // directly, several per call. Tiles need the row buffer.
+            const bool direct = components == 4 && !qobject_cast<ZvTiledImage *>(image);
+            if (!direct)
+                ctx.row.resize(size_t(components) * size_t(width));
             if (progress)
                 progress->setMaximum(height);
-            JSAMPROW rows[1] = { ctx.row.data() };
+            JSAMPROW rows[maxRowsPerCall];
             while (ctx.cinfo.output_scanline < ctx.cinfo.output_height) {
                 if (!image->isActive())
                     break;
@@ -507,12 +556,26 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
                     ctx.openBand = y;
                     image->setRowTilesState(y, TileFilling);
                 }
-                jpeg_read_scanlines(&ctx.cinfo, rows, 1);
-                ctx.lastRow = y;
-                storeRow(image, ctx.row.data(), width, y, components);
-                if (y % 512 == 511) {
-                    finishBand(image, ctx, y);
-                    baseRowFinished(y);
+                int got;
+                if (direct) {
+                    // Never past the band's end, so its release below stays in step.
+                    const int wanted = progress ? 1 : std::min({ maxRowsPerCall, height - y, 512 - y % 512 });
+                    for (int k = 0; k < wanted; ++k)
+                        rows[k] = image->data(0, unsigned(y + k), true);
+                    got = int(jpeg_read_scanlines(&ctx.cinfo, rows, JDIMENSION(wanted)));
+                } else {
+                    rows[0] = ctx.row.data();
+                    got = int(jpeg_read_scanlines(&ctx.cinfo, rows, 1));
+                    if (got == 1)
+                        storeRow(image, ctx.row.data(), width, y, components);
+                }
+                if (got < 1)
+                    break;
+                const int last = y + got - 1;
+                ctx.lastRow = last;
+                if (last % 512 == 511) {
+                    finishBand(image, ctx, last);
+                    baseRowFinished(last);
                 }
             }
             if (ctx.openBand >= 0) {
@@ -532,7 +595,7 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
             if (ctx.src.endOfData) {
                 // The library met our substitute end marker: part of the file is missing.
                 std::snprintf(ctx.err.message, sizeof(ctx.err.message), "Premature end of JPEG file");
-                qWarning("LibJPEG Message:%s", ctx.err.message);
+                qCWarning(zvImageLog, "LibJPEG Message:%s", ctx.err.message);
                 image->setInactive(true);
             }
         }
@@ -578,7 +641,7 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
     if (progress)
         progress->setMaximum(height);
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
-        qWarning("JPEG: cannot write an image of %d x %d pixels", width, height);
+        qCWarning(zvImageLog, "JPEG: cannot write an image of %d x %d pixels", width, height);
         return false;
     }
 
@@ -600,7 +663,8 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
     std::memset(&ctx.cinfo, 0, sizeof(ctx.cinfo));
     ctx.icc = image->iccProfile();
     if ((ctx.icc.size() + maxMarkerPayload - 1) / maxMarkerPayload > 255) {
-        qWarning("JPEG: ICC profile of %lld bytes is too large to embed", static_cast<long long>(ctx.icc.size()));
+        qCWarning(zvImageLog, "JPEG: ICC profile of %lld bytes is too large to embed",
+                  static_cast<long long>(ctx.icc.size()));
         ctx.icc.clear();
     }
     if (!image->m_textMap.isEmpty()) {
@@ -619,7 +683,10 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
         if (ctx.xmp.size() >= maxMetadataBlock)
             ctx.xmp.clear();
     }
-    ctx.row.resize(size_t(width) * 3);
+    const bool plain = !qobject_cast<ZvTiledImage *>(image);
+    // A progress is told and asked about cancelling at every row.
+    const int batch = plain && !progress ? maxRowsPerCall : 1;
+    ctx.row.resize(size_t(width) * 4 * size_t(batch));
 
     ctx.dest.device = device;
     ctx.dest.pub.next_output_byte = ctx.dest.buffer;
@@ -637,8 +704,8 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
         ctx.cinfo.dest = &ctx.dest.pub;
         ctx.cinfo.image_width = JDIMENSION(width);
         ctx.cinfo.image_height = JDIMENSION(height);
-        ctx.cinfo.input_components = 3;
-        ctx.cinfo.in_color_space = JCS_RGB;
+        ctx.cinfo.input_components = 4;
+        ctx.cinfo.in_color_space = JCS_EXT_RGBX;
         jpeg_set_defaults(&ctx.cinfo);
         ctx.cinfo.smoothing_factor = 0;
         if (!subsampling) {
@@ -680,24 +747,27 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
             writeMarker(ctx.cinfo, JPEG_APP0 + 1, ctx.xmpHead, ctx.xmp);
 
         int y = -1;
-        JSAMPROW rows[1] = { ctx.row.data() };
+        JSAMPROW rows[maxRowsPerCall];
         while (ctx.cinfo.next_scanline < ctx.cinfo.image_height) {
             if (progress) {
                 progress->setValue(std::max(0, y));
                 canceled = progress->canceled();
             }
-            y = int(ctx.cinfo.next_scanline);
-            if (y % 512 == 0) {
-                image->lockRow(y);
-                ctx.openBand = y;
+            const int first = int(ctx.cinfo.next_scanline);
+            if (first % 512 == 0) {
+                image->lockRow(first);
+                ctx.openBand = first;
             }
-            convertRow(image, ctx.row.data(), width, y);
+            const int n = std::min({ batch, height - first, 512 - first % 512 });
+            for (int k = 0; k < n; ++k)
+                rows[k] = rowForWriting(image, ctx.row.data() + size_t(k) * size_t(width) * 4, width, first + k, plain);
+            y = first + n - 1;
             if (y % 512 == 511) {
                 image->unlockRow(y);
                 ctx.openBand = -1;
                 image->cleanCache();
             }
-            jpeg_write_scanlines(&ctx.cinfo, rows, 1);
+            jpeg_write_scanlines(&ctx.cinfo, rows, JDIMENSION(n));
             if (canceled)
                 break;
         }

@@ -8,6 +8,10 @@ struct jpeg_compress_struct;
 // JPEG through libjpeg-turbo's classic interface, with our own source,
 // destination and error managers over a QIODevice. Reads 8-bit RGBA; carries
 // EXIF, XMP, the ICC profile and the image's text map (APP10 "ZVImage").
+// Reader option "decodesize" (QSize, in the image's m_options): decode at 1/2,
+// 1/4 or 1/8 of the file's size, the smallest that is still at least that big
+// in both directions (full size when the target is more than half); the caller
+// then filters to the exact size. loadMeta always reports the file's own size.
 class ZvImageReaderWriterJpeg : public ZvImageReaderWriter
 {
 public:
@@ -24,8 +28,7 @@ public:
 
     bool loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly);
     // Writes data as one or more markers, each header + at most 65519 bytes.
-    static void writeMarker(jpeg_compress_struct &cinfo, int marker, const QByteArray &header,
-                            const QByteArray &data);
+    static void writeMarker(jpeg_compress_struct &cinfo, int marker, const QByteArray &header, const QByteArray &data);
 
     static QStringList supportedFileExt();
     static QString libraryVersion();

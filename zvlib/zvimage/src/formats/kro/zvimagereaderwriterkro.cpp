@@ -26,20 +26,11 @@ ZvImageReaderWriterKro::ZvImageReaderWriterKro(ZvImage *image)
 
 ZvImageReaderWriterKro::~ZvImageReaderWriterKro() = default;
 
-QString ZvImageReaderWriterKro::formatName() const
-{
-    return QStringLiteral("Rizer Raw");
-}
+QString ZvImageReaderWriterKro::formatName() const { return QStringLiteral("Rizer Raw"); }
 
-QStringList ZvImageReaderWriterKro::supportedFileExt()
-{
-    return { QStringLiteral("kro") };
-}
+QStringList ZvImageReaderWriterKro::supportedFileExt() { return { QStringLiteral("kro") }; }
 
-qint64 ZvImageReaderWriterKro::dataOffset() const
-{
-    return headerSize;
-}
+qint64 ZvImageReaderWriterKro::dataOffset() const { return headerSize; }
 
 bool ZvImageReaderWriterKro::openFileRead(QIODevice *dev, QSharedPointer<ZvProgress> progress, bool)
 {
@@ -55,10 +46,14 @@ bool ZvImageReaderWriterKro::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     const int bits = h[15];
     const int fileChannels = h[19];
     if (width == 0 || height == 0 || width > quint32(INT_MAX) || height > quint32(INT_MAX))
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "The image size %1 x %2 is invalid.").arg(width).arg(height));
+        return fail(
+            progress,
+            QCoreApplication::translate("ZvImageReader", "The image size %1 x %2 is invalid.").arg(width).arg(height));
     // Rows of fewer channels could not be taken as RGB(A).
     if (fileChannels != 3 && fileChannels != 4)
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "The channel count %1 is not supported.").arg(fileChannels));
+        return fail(
+            progress,
+            QCoreApplication::translate("ZvImageReader", "The channel count %1 is not supported.").arg(fileChannels));
     if (progress)
         progress->setMaximum(int(height));
 
@@ -67,12 +62,15 @@ bool ZvImageReaderWriterKro::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     rowLength = qint64(width) * channels * int(format);
     if (headerSize + qint64(height) * rowLength > io->size())
         return fail(progress, QCoreApplication::translate("ZvImageReader", "The file is too short for %1 x %2 pixels.")
-                                  .arg(width).arg(height));
+                                  .arg(width)
+                                  .arg(height));
     if (!initImage(int(width), int(height), format))
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "The image does not match the size or depth of the file."));
+        return fail(progress, QCoreApplication::translate("ZvImageReader",
+                                                          "The image does not match the size or depth of the file."));
     if (image->width() != int(width) || image->height() != int(height) || !allocateRowBuffer())
         return fail(progress, QCoreApplication::translate("ZvImageReader", "Not enough memory for %1 x %2 pixels.")
-                                  .arg(width).arg(height));
+                                  .arg(width)
+                                  .arg(height));
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <png.h>
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 
@@ -62,20 +63,11 @@ png_voidp limitedMalloc(png_structp png, png_alloc_size_t size)
     return std::malloc(size);
 }
 
-void limitedFree(png_structp, png_voidp p)
-{
-    std::free(p);
-}
+void limitedFree(png_structp, png_voidp p) { std::free(p); }
 
-void pngErrorHandler(png_structp, png_const_charp message)
-{
-    qWarning() << "PNG Error" << message;
-}
+void pngErrorHandler(png_structp, png_const_charp message) { qCWarning(zvImageLog) << "PNG Error" << message; }
 
-void pngWarningHandler(png_structp, png_const_charp message)
-{
-    qWarning() << "PNG Warning" << message;
-}
+void pngWarningHandler(png_structp, png_const_charp message) { qCWarning(zvImageLog) << "PNG Warning" << message; }
 
 // Text chunks, EXIF and ICC profile into the image and its record.
 void readMetadata(ZvImage *image, png_structp png, png_infop info)
@@ -152,15 +144,9 @@ ZvImageReaderWriterPng::ZvImageReaderWriterPng(ZvImage *image)
 
 ZvImageReaderWriterPng::~ZvImageReaderWriterPng() = default;
 
-QString ZvImageReaderWriterPng::formatName() const
-{
-    return QStringLiteral("PNG");
-}
+QString ZvImageReaderWriterPng::formatName() const { return QStringLiteral("PNG"); }
 
-QStringList ZvImageReaderWriterPng::supportedFileExt()
-{
-    return { QStringLiteral("png") };
-}
+QStringList ZvImageReaderWriterPng::supportedFileExt() { return { QStringLiteral("png") }; }
 
 QString ZvImageReaderWriterPng::libraryVersion()
 {
@@ -188,9 +174,9 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
         return false;
     const qint64 deviceSize = dev->isSequential() ? 0 : dev->size();
     // Chunks come from the file; decompressed text may reach libpng's 8 MB chunk limit.
-    ZvPngMemoryLimit limit { png_alloc_size_t(deviceSize + 9 * 1024 * 1024) };
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit,
-                                               limitedMalloc, limitedFree);
+    ZvPngMemoryLimit limit{ png_alloc_size_t(deviceSize + 9 * 1024 * 1024) };
+    png_structp png =
+        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit, limitedMalloc, limitedFree);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -205,7 +191,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
         png_destroy_read_struct(&png, &info, nullptr);
         std::free(rows);
         std::free(pixels);
-        qWarning("PNG: the file cannot be read");
+        qCWarning(zvImageLog, "PNG: the file cannot be read");
         return false;
     }
 
@@ -218,10 +204,10 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     int colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
     limit.maxBytes += png_alloc_size_t(width) * 16 + 1024; // row buffers of up to 16-bit RGBA
-    if (colorType != PNG_COLOR_TYPE_GRAY && colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_PALETTE
-        && colorType != PNG_COLOR_TYPE_RGB_ALPHA) {
+    if (colorType != PNG_COLOR_TYPE_GRAY && colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_PALETTE &&
+        colorType != PNG_COLOR_TYPE_RGB_ALPHA) {
         png_destroy_read_struct(&png, &info, nullptr);
-        qWarning("PNG: colour type %d is not supported", colorType);
+        qCWarning(zvImageLog, "PNG: colour type %d is not supported", colorType);
         return false;
     }
     if (progress)
@@ -232,7 +218,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     if (image->width() == 0 || image->height() == 0) {
         const qint64 rawBytes = qint64(height) * (qint64(png_get_rowbytes(png, info)) + 1);
         if (!dev->isSequential() && rawBytes > maxDeflateRatio * dev->size()) {
-            qWarning("PNG: an image of %u x %u does not fit the file", width, height);
+            qCWarning(zvImageLog, "PNG: an image of %u x %u does not fit the file", width, height);
             sized = false;
         } else {
             image->init(int(width), int(height), format, ZvColor(0, 0, 0, 0));
@@ -271,7 +257,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
             std::free(rows);
             std::free(pixels);
             image->setInactive(true);
-            qWarning("PNG: not enough memory for %u x %u pixels", width, height);
+            qCWarning(zvImageLog, "PNG: not enough memory for %u x %u pixels", width, height);
             return false;
         }
         for (png_uint_32 i = 0; i < height; ++i)
@@ -286,7 +272,7 @@ bool ZvImageReaderWriterPng::loadIntern(QIODevice *dev, QSharedPointer<ZvProgres
     }
 
     removePyramidTask(progress);
-    qDebug() << (image->isActive() ? "true" : "false");
+    qCDebug(zvImageLog) << (image->isActive() ? "true" : "false");
     return image->isActive();
 }
 
@@ -373,7 +359,7 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     const int w = image->width();
     const int h = image->height();
     if (!dev || w <= 0 || h <= 0) {
-        qWarning("PNG: there is no image to save");
+        qCWarning(zvImageLog, "PNG: there is no image to save");
         return false;
     }
     const ZvImageFormat format = image->format();
@@ -399,8 +385,8 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     std::vector<png_text> texts;
     for (auto it = image->m_textMap.constBegin(); it != image->m_textMap.constEnd(); ++it) {
         const QByteArray key = pngKeyword(it.key().toLatin1());
-        const bool latin1 = std::all_of(it.value().cbegin(), it.value().cend(),
-                                        [](QChar c) { return c.unicode() < 256; });
+        const bool latin1 =
+            std::all_of(it.value().cbegin(), it.value().cend(), [](QChar c) { return c.unicode() < 256; });
         textBytes << key << (latin1 ? it.value().toLatin1() : it.value().toUtf8());
         png_text t = {};
         t.compression = latin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;

@@ -2,18 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFuture>
 #include <QIODevice>
-#include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "progress/zvprogress.h"
 
 namespace {
@@ -21,7 +19,7 @@ namespace {
 const int chunkRows = 64;
 const int bandRows = 512;
 const int tileWidth = 512;
-const int maxChannels = 56;       // Photoshop's own limits
+const int maxChannels = 56; // Photoshop's own limits
 const quint32 maxSide = 300000;
 const int modeGrayscale = 1;
 
@@ -32,8 +30,6 @@ inline quint32 be32(const uchar *p)
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
-// Longest PackBits form of n bytes: one header byte per literal run of 128.
-inline qint64 maxPackedLength(qint64 n) { return n + (n + 127) / 128; }
 // Shortest PackBits form of n bytes: two bytes per repeat run of 128.
 inline qint64 minPackedLength(qint64 n) { return 2 * ((n + 127) / 128); }
 
@@ -71,19 +67,13 @@ ZvImageReaderWriterPsb::ZvImageReaderWriterPsb(ZvImage *image, int version)
 
 ZvImageReaderWriterPsb::~ZvImageReaderWriterPsb() = default;
 
-QString ZvImageReaderWriterPsb::formatName() const
-{
-    return QStringLiteral("Photoshop PSD/PSB");
-}
+QString ZvImageReaderWriterPsb::formatName() const { return QStringLiteral("Photoshop PSD/PSB"); }
 
-QStringList ZvImageReaderWriterPsb::supportedFileExt()
-{
-    return { QStringLiteral("psd"), QStringLiteral("psb") };
-}
+QStringList ZvImageReaderWriterPsb::supportedFileExt() { return { QStringLiteral("psd"), QStringLiteral("psb") }; }
 
 bool ZvImageReaderWriterPsb::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {
-    qWarning().noquote() << "PSD:" << message;
+    qCWarning(zvImageLog).noquote() << "PSD:" << message;
     if (progress)
         progress->reportError(message);
     return false;
@@ -111,11 +101,12 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     if (!ioOk)
         return fail(progress, QCoreApplication::translate("PSD", "The file is too short for a Photoshop header."));
     version = fileVersion;
-    qDebug() << "PSD signature" << QByteArray(signature, 4);
-    qDebug().nospace() << "Size: " << width << "x" << height << "," << depth << " m:" << colorMode;
+    qCDebug(zvImageLog) << "PSD signature" << QByteArray(signature, 4);
+    qCDebug(zvImageLog).nospace() << "Size: " << width << "x" << height << "," << depth << " m:" << colorMode;
 
     if (width == 0 || height == 0 || width > maxSide || height > maxSide)
-        return fail(progress, QCoreApplication::translate("PSD", "The image size %1 x %2 is invalid.").arg(width).arg(height));
+        return fail(progress,
+                    QCoreApplication::translate("PSD", "The image size %1 x %2 is invalid.").arg(width).arg(height));
     if (channels < 1 || channels > maxChannels)
         return fail(progress, QCoreApplication::translate("PSD", "The channel count %1 is invalid.").arg(channels));
 
@@ -125,20 +116,25 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     // Even perfectly packed rows need this much file: a header that claims
     // more pixels than that is not allocated for.
     if (qint64(fileChannels) * height * minPackedLength(fileRowBytes) > fileSize)
-        return fail(progress, QCoreApplication::translate("PSD", "The image size %1 x %2 does not fit the file.").arg(width).arg(height));
+        return fail(
+            progress,
+            QCoreApplication::translate("PSD", "The image size %1 x %2 does not fit the file.").arg(width).arg(height));
 
     if (!initImage(int(width), int(height), format))
-        return fail(progress, QCoreApplication::translate("PSD", "The image does not match the size or depth of the file."));
+        return fail(progress,
+                    QCoreApplication::translate("PSD", "The image does not match the size or depth of the file."));
     if (image->width() != int(width) || image->height() != int(height))
-        return fail(progress, QCoreApplication::translate("PSD", "Not enough memory for an image of %1 x %2.").arg(width).arg(height));
+        return fail(
+            progress,
+            QCoreApplication::translate("PSD", "Not enough memory for an image of %1 x %2.").arg(width).arg(height));
 
     const qint64 colorModeSize = readInt32();
-    qDebug() << "Color mode size: " << colorModeSize;
+    qCDebug(zvImageLog) << "Color mode size: " << colorModeSize;
     if (!ioOk || colorModeSize < 0 || colorModeSize > fileSize - io->pos() || !io->seek(io->pos() + colorModeSize))
         return fail(progress, QCoreApplication::translate("PSD", "The colour mode section is damaged."));
 
     const qint64 resourceSize = readInt32();
-    qDebug() << "Img resource size: " << resourceSize;
+    qCDebug(zvImageLog) << "Img resource size: " << resourceSize;
     if (!ioOk || resourceSize < 0 || resourceSize > fileSize - io->pos())
         return fail(progress, QCoreApplication::translate("PSD", "The image resources section is damaged."));
     const QByteArray resources = io->read(resourceSize);
@@ -147,7 +143,7 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     decodeImageResources(resources);
 
     const qint64 layerSize = version == 2 ? readInt64() : readInt32();
-    qDebug() << "Layers size: " << layerSize << "at" << io->pos();
+    qCDebug(zvImageLog) << "Layers size: " << layerSize << "at" << io->pos();
     if (!ioOk || layerSize < 0 || layerSize > fileSize - io->pos() || !io->seek(io->pos() + layerSize))
         return fail(progress, QCoreApplication::translate("PSD", "The layer section is damaged."));
 
@@ -163,29 +159,38 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
             const qint64 entries = qint64(channels) * height;
             const qint64 tableSize = entries * countSize;
             if (tableSize > fileSize - io->pos())
-                return fail(progress, QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
+                return fail(progress,
+                            QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
             const QByteArray table = io->read(tableSize);
             if (table.size() != tableSize)
-                return fail(progress, QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
+                return fail(progress,
+                            QCoreApplication::translate("PSD", "The row table runs past the end of the file."));
             const uchar *t = reinterpret_cast<const uchar *>(table.constData());
             // Only the channels that are read need their rows located; they come first.
+            // Writers pack less tightly than they could (short literal runs, no-op
+            // bytes), so a row may be longer than its shortest packed form: it only
+            // has to lie in the file and unpack to exactly one row, checked on reading.
             const qint64 used = qint64(fileChannels) * height;
-            const qint64 maxCount = maxPackedLength(fileRowBytes);
             rowByteCounts.reserve(used);
             rowOffsets.reserve(used);
             qint64 position = io->pos();
             for (qint64 i = 0; i < used; ++i) {
                 const qint64 count = countSize == 4 ? qint64(be32(t + 4 * i)) : qint64(qint16(be16(t + 2 * i)));
-                if (count < 0 || count > maxCount)
+                if (count < 0 || count > INT_MAX)
                     return fail(progress, QCoreApplication::translate("PSD", "A packed row length is invalid."));
+                if (count > fileSize - position)
+                    return fail(progress,
+                                QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
                 rowByteCounts.append(int(count));
                 rowOffsets.append(position);
                 position += count;
             }
             if (position > fileSize)
-                return fail(progress, QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
+                return fail(progress,
+                            QCoreApplication::translate("PSD", "The packed rows run past the end of the file."));
         } else if (compression != 0) {
-            return fail(progress, QCoreApplication::translate("PSD", "The compression %1 is not supported.").arg(compression));
+            return fail(progress,
+                        QCoreApplication::translate("PSD", "The compression %1 is not supported.").arg(compression));
         }
         dataStart = io->pos();
         composite = !io->atEnd();
@@ -193,8 +198,9 @@ bool ZvImageReaderWriterPsb::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
             return fail(progress, QCoreApplication::translate("PSD", "The image data are truncated."));
     }
     if (!composite) {
-        const QString message = QCoreApplication::translate("PSD", "No composite image. Please save with 'Maximize Compatibility'!");
-        qWarning().noquote() << message;
+        const QString message =
+            QCoreApplication::translate("PSD", "No composite image. Please save with 'Maximize Compatibility'!");
+        qCWarning(zvImageLog).noquote() << message;
         if (progress)
             progress->reportError(message);
         return false;
@@ -234,10 +240,11 @@ bool ZvImageReaderWriterPsb::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
         ++counters[y / bandRows];
     }
 
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> damaged { false };
-    auto work = [&](const int &y) {
-        if (cancel || damaged)
+    std::atomic<bool> cancel{ false };
+    std::atomic<bool> damaged{ false };
+    auto work = [&](int i) {
+        const int y = chunks.at(i);
+        if (damaged)
             return;
         image->lockRow(y);
         image->setRowTilesState(y, TileFilling);
@@ -250,21 +257,9 @@ bool ZvImageReaderWriterPsb::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
         image->unlockRow(y);
         image->cleanCache();
     };
-    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), chunks, work);
-    while (!future.isFinished()) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
-        if (progress) {
-            progress->setMaximum(future.progressMaximum());
-            progress->setValue(future.progressValue());
-            if (progress->canceled())
-                cancel = true;
-        }
-        QThread::msleep(1);
-    }
-    future.waitForFinished();
-    if (progress && progress->canceled())
-        cancel = true;
+    if (progress)
+        progress->setMaximum(chunks.size());
+    runParallel(chunks.size(), work, progress, cancel);
 
     if (cancel || damaged)
         image->setInactive(true); // the pyramid must not count as complete
@@ -276,10 +271,7 @@ bool ZvImageReaderWriterPsb::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
     return !cancel;
 }
 
-bool ZvImageReaderWriterPsb::readTileRow(unsigned int y)
-{
-    return readTileLines(y, bandRows);
-}
+bool ZvImageReaderWriterPsb::readTileRow(unsigned int y) { return readTileLines(y, bandRows); }
 
 void ZvImageReaderWriterPsb::closeFile()
 {
@@ -287,10 +279,7 @@ void ZvImageReaderWriterPsb::closeFile()
     rowBuffers.clear();
 }
 
-bool ZvImageReaderWriterPsb::keep()
-{
-    return keepFile;
-}
+bool ZvImageReaderWriterPsb::keep() { return keepFile; }
 
 bool ZvImageReaderWriterPsb::readTileLines(unsigned int y, unsigned int count)
 {
@@ -519,8 +508,8 @@ bool ZvImageReaderWriterPsb::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
                     plane[4 * x + 3] = uchar(bits);
                 }
             }
-            ioOk = io->seek(dataStart + planeBytes * (qint64(h) * c + y))
-                && io->write(reinterpret_cast<const char *>(plane.data()), planeBytes) == planeBytes;
+            ioOk = io->seek(dataStart + planeBytes * (qint64(h) * c + y)) &&
+                   io->write(reinterpret_cast<const char *>(plane.data()), planeBytes) == planeBytes;
         }
     }
     if (lockedRow >= 0) {
@@ -562,10 +551,7 @@ quint32 ZvImageReaderWriterPsb::readUInt32()
     return be32(b);
 }
 
-int ZvImageReaderWriterPsb::readInt32()
-{
-    return int(readUInt32());
-}
+int ZvImageReaderWriterPsb::readInt32() { return int(readUInt32()); }
 
 long long ZvImageReaderWriterPsb::readInt64()
 {

@@ -57,15 +57,15 @@ private:
     int colorMode = 3;
     int compression = 0;
     int channels = 3;
-    QList<int> rowByteCounts;     // packed length of each row, channel by channel
-    QList<long long> rowOffsets;  // file position of each packed row, same order
+    QList<int> rowByteCounts;    // packed length of each row, channel by channel
+    QList<long long> rowOffsets; // file position of each packed row, same order
     qint64 dataStart = 0;
     QMutex fileMutex;
 
-    QIODevice *io = nullptr;      // the device of the current operation, not owned
-    bool ioOk = true;             // false after a short read or write
-    int fileChannels = 0;         // channels read from the file (at most four)
-    qint64 fileRowBytes = 0;      // one unpacked row of one channel
+    QIODevice *io = nullptr; // the device of the current operation, not owned
+    bool ioOk = true;        // false after a short read or write
+    int fileChannels = 0;    // channels read from the file (at most four)
+    qint64 fileRowBytes = 0; // one unpacked row of one channel
 };
 
 // PackBits (TIFF compression 32773). Returns the bytes written to out, or -1

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 
 namespace {
@@ -73,17 +74,10 @@ void ZvImageReaderWriter::decodeImageResources(QByteArray resources)
                 --thumbnailDepth;
             }
             break;
-        case resIccProfile:
-            image->setIccProfile(data);
-            break;
-        case resExif:
-            image->decodeExif(data);
-            break;
-        case resXmp:
-            image->decodeXmp(data);
-            break;
-        default:
-            break;
+        case resIccProfile: image->setIccProfile(data); break;
+        case resExif: image->decodeExif(data); break;
+        case resXmp: image->decodeXmp(data); break;
+        default: break;
         }
 
         p = start + size;
@@ -109,7 +103,7 @@ QByteArray ZvImageReaderWriter::encodeImageResources(bool thumbnailOnly)
             QImageWriter writer(&buffer, "JPG");
             writer.setQuality(50);
             if (!writer.write(thumb)) {
-                qWarning() << "Cannot encode the thumbnail:" << writer.errorString();
+                qCWarning(zvImageLog) << "Cannot encode the thumbnail:" << writer.errorString();
                 jpeg.clear();
             }
             buffer.close();

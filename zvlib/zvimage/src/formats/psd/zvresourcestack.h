@@ -7,8 +7,7 @@
 
 // Pool of reusable objects (buffers, open files) shared by reader threads.
 // Owns what lies on its stack; a taken object belongs to the caller until pushed back.
-template <typename T>
-class ZvResourceStack
+template <typename T> class ZvResourceStack
 {
 public:
     ZvResourceStack() = default;

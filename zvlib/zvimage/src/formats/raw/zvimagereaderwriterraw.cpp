@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/zvimagelog.h"
 #include "progress/zvprogress.h"
 
 namespace {
@@ -32,25 +33,13 @@ ZvImageReaderWriterRaw::ZvImageReaderWriterRaw(ZvImage *image)
 {
 }
 
-ZvImageReaderWriterRaw::~ZvImageReaderWriterRaw()
-{
-    std::free(rowBuffer);
-}
+ZvImageReaderWriterRaw::~ZvImageReaderWriterRaw() { std::free(rowBuffer); }
 
-QString ZvImageReaderWriterRaw::formatName() const
-{
-    return QStringLiteral("RAW");
-}
+QString ZvImageReaderWriterRaw::formatName() const { return QStringLiteral("RAW"); }
 
-QStringList ZvImageReaderWriterRaw::supportedFileExt()
-{
-    return { QStringLiteral("bin") };
-}
+QStringList ZvImageReaderWriterRaw::supportedFileExt() { return { QStringLiteral("bin") }; }
 
-bool ZvImageReaderWriterRaw::keep()
-{
-    return false;
-}
+bool ZvImageReaderWriterRaw::keep() { return false; }
 
 void ZvImageReaderWriterRaw::closeFile()
 {
@@ -60,7 +49,7 @@ void ZvImageReaderWriterRaw::closeFile()
 
 bool ZvImageReaderWriterRaw::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {
-    qWarning().noquote() << formatName() + QLatin1String(":") << message;
+    qCWarning(zvImageLog).noquote() << formatName() + QLatin1String(":") << message;
     if (progress)
         progress->reportError(message);
     return false;
@@ -80,7 +69,8 @@ bool ZvImageReaderWriterRaw::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     const qint64 width = image->m_options.value("width").toLongLong();
     const qint64 height = image->m_options.value("height").toLongLong();
     if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "The pixel size of the raw file is not set."));
+        return fail(progress,
+                    QCoreApplication::translate("ZvImageReader", "The pixel size of the raw file is not set."));
 
     const qint64 bytesPerPixel = size / (width * height);
     ZvImageFormat format = ZvImageFormat8;
@@ -92,20 +82,21 @@ bool ZvImageReaderWriterRaw::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     }
     rowLength = width * channels * int(format);
     if (height * rowLength > size)
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "The raw file is too short for %1 x %2 pixels.")
-                                  .arg(width).arg(height));
+        return fail(progress,
+                    QCoreApplication::translate("ZvImageReader", "The raw file is too short for %1 x %2 pixels.")
+                        .arg(width)
+                        .arg(height));
     if (!initImage(int(width), int(height), format))
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "The image does not match the size or depth of the file."));
+        return fail(progress, QCoreApplication::translate("ZvImageReader",
+                                                          "The image does not match the size or depth of the file."));
     if (image->width() != width || image->height() != height || !allocateRowBuffer())
         return fail(progress, QCoreApplication::translate("ZvImageReader", "Not enough memory for %1 x %2 pixels.")
-                                  .arg(width).arg(height));
+                                  .arg(width)
+                                  .arg(height));
     return true;
 }
 
-qint64 ZvImageReaderWriterRaw::dataOffset() const
-{
-    return 0;
-}
+qint64 ZvImageReaderWriterRaw::dataOffset() const { return 0; }
 
 void ZvImageReaderWriterRaw::rowFromFile(uchar *row, int width)
 {
@@ -115,10 +106,7 @@ void ZvImageReaderWriterRaw::rowFromFile(uchar *row, int width)
         image->RGBAinv(row, width);
 }
 
-bool ZvImageReaderWriterRaw::writeHeader(int)
-{
-    return true;
-}
+bool ZvImageReaderWriterRaw::writeHeader(int) { return true; }
 
 void ZvImageReaderWriterRaw::rowToFile(uchar *row, int width, bool alpha)
 {
@@ -214,7 +202,8 @@ bool ZvImageReaderWriterRaw::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
         return fail(progress, QCoreApplication::translate("ZvImageReader", "Not enough memory to save."));
     if (!writeHeader(8 * bpc)) {
         closeFile();
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
+        return fail(progress,
+                    QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
     }
     if (progress)
         progress->setMaximum(h);
@@ -257,6 +246,7 @@ bool ZvImageReaderWriterRaw::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     }
     closeFile();
     if (!ok)
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
+        return fail(progress,
+                    QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
     return !canceled;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/zvimagelog.h"
 #include "formats/zvimagemeta.h"
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/zvimagemetadata.h"
@@ -28,10 +29,7 @@ QMutex lastErrorMutex;
 QString lastErrorText;
 
 // The device passed as libtiff's client data.
-QIODevice *dev(thandle_t handle)
-{
-    return static_cast<QIODevice *>(handle);
-}
+QIODevice *dev(thandle_t handle) { return static_cast<QIODevice *>(handle); }
 
 tmsize_t zvtiffReadProc(thandle_t handle, void *buffer, tmsize_t size)
 {
@@ -46,7 +44,7 @@ tmsize_t zvtiffWriteProc(thandle_t handle, void *buffer, tmsize_t size)
     QIODevice *d = dev(handle);
     const qint64 written = d->write(static_cast<const char *>(buffer), qint64(size));
     if (written < qint64(size))
-        qWarning() << "TIFF Device Error: " << d->errorString();
+        qCWarning(zvImageLog) << "TIFF Device Error: " << d->errorString();
     return tmsize_t(written);
 }
 
@@ -68,19 +66,11 @@ int zvtiffCloseProc(thandle_t)
     return 0; // the device belongs to the caller
 }
 
-toff_t zvtiffSizeProc(thandle_t handle)
-{
-    return toff_t(dev(handle)->size());
-}
+toff_t zvtiffSizeProc(thandle_t handle) { return toff_t(dev(handle)->size()); }
 
-int zvtiffMapProc(thandle_t, void **, toff_t *)
-{
-    return 0;
-}
+int zvtiffMapProc(thandle_t, void **, toff_t *) { return 0; }
 
-void zvtiffUnmapProc(thandle_t, void *, toff_t)
-{
-}
+void zvtiffUnmapProc(thandle_t, void *, toff_t) {}
 
 QString formatMessage(const char *format, va_list arguments)
 {
@@ -89,10 +79,7 @@ QString formatMessage(const char *format, va_list arguments)
     return QString::fromLocal8Bit(text);
 }
 
-bool readSetting(const char *key)
-{
-    return QSettings().value(QLatin1String(key), true).toBool();
-}
+bool readSetting(const char *key) { return QSettings().value(QLatin1String(key), true).toBool(); }
 
 QString textTag(TIFF *tiff, ttag_t tag)
 {
@@ -115,8 +102,8 @@ ZvImageReaderWriterTiff::ZvImageReaderWriterTiff(ZvImage *image)
 {
     QSettings settings;
     compressionName = settings.value(QStringLiteral("general/%1").arg(QStringLiteral("compresstiff")), false).toBool()
-        ? QStringLiteral("deflate")
-        : QStringLiteral("none");
+                          ? QStringLiteral("deflate")
+                          : QStringLiteral("none");
     if (image && image->m_options.contains("compress"))
         compressionName = image->m_options.value("compress").toString();
     compressionName = compressionName.toLower();
@@ -129,20 +116,14 @@ ZvImageReaderWriterTiff::~ZvImageReaderWriterTiff()
     bufferPool.clear();
 }
 
-QString ZvImageReaderWriterTiff::formatName() const
-{
-    return QStringLiteral("TIFF");
-}
+QString ZvImageReaderWriterTiff::formatName() const { return QStringLiteral("TIFF"); }
 
 QStringList ZvImageReaderWriterTiff::supportedFileExt()
 {
     return { QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("btf") };
 }
 
-bool ZvImageReaderWriterTiff::keep()
-{
-    return keepOpen;
-}
+bool ZvImageReaderWriterTiff::keep() { return keepOpen; }
 
 QString ZvImageReaderWriterTiff::lastError()
 {
@@ -155,13 +136,13 @@ void ZvImageReaderWriterTiff::ConsoleWarningHandler(const char *module, const ch
     QString text = formatMessage(format, arguments);
     if (module)
         text = QString::fromLocal8Bit(module) + QLatin1Char(':') + text;
-    qDebug().noquote() << "Warning: " << text;
+    qCDebug(zvImageLog).noquote() << "Warning: " << text;
 }
 
 void ZvImageReaderWriterTiff::ConsoleErrorHandler(const char *, const char *format, va_list arguments)
 {
     const QString text = formatMessage(format, arguments);
-    qDebug().noquote() << "Error: " << text;
+    qCDebug(zvImageLog).noquote() << "Error: " << text;
     QMutexLocker locker(&lastErrorMutex);
     lastErrorText = text;
 }
@@ -236,7 +217,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
 
     TIFF *handle = clientOpen("zvimage", "r", device);
     if (!handle) {
-        qWarning() << "TIFF: cannot open the data:" << lastError();
+        qCWarning(zvImageLog) << "TIFF: cannot open the data:" << lastError();
         return false;
     }
     tiff = handle;
@@ -245,11 +226,11 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     quint32 width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    qDebug() << "TIFF Image " << width << " x " << height;
+    qCDebug(zvImageLog) << "TIFF Image " << width << " x " << height;
     if (progress)
         progress->setMaximum(int(qMin<quint32>(height, INT_MAX)));
     if (width == 0 || height == 0 || width > quint32(INT_MAX) || height > quint32(INT_MAX)) {
-        qWarning() << "TIFF: unusable image size" << width << "x" << height;
+        qCWarning(zvImageLog) << "TIFF: unusable image size" << width << "x" << height;
         closeFile();
         return false;
     }
@@ -260,7 +241,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planarConfig);
-    qDebug() << "BPS: " << bitsPerSample << ", PM: " << photometric << ", PlanarC: " << planarConfig;
+    qCDebug(zvImageLog) << "BPS: " << bitsPerSample << ", PM: " << photometric << ", PlanarC: " << planarConfig;
     samplesPerPixel = 1;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
     tileWidth = tileLength = 0;
@@ -276,21 +257,40 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     // Our own paths handle interleaved RGB/RGBA of whole-byte samples only.
     const bool rgbInterleaved = photometric == PHOTOMETRIC_RGB && planarConfig == PLANARCONFIG_CONTIG;
     if (rgbInterleaved && samplesPerPixel > 4) {
-        qWarning() << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
+        qCWarning(zvImageLog) << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
         closeFile();
         return false;
     }
-    const bool ownLayout = rgbInterleaved && samplesPerPixel >= 3
-        && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
+    const bool ownLayout =
+        rgbInterleaved && samplesPerPixel >= 3 && (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32);
     if (!ownLayout && samplesPerPixel > 16) {
-        qWarning() << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
+        qCWarning(zvImageLog) << "TIFF: " << samplesPerPixel << " samples per pixel are not supported";
         closeFile();
         return false;
+    }
+    // Everything else goes through libtiff's RGBA reader: a file it cannot read is
+    // refused here, so the metadata probe never accepts what loading would refuse.
+    if (!ownLayout) {
+        // Starting the reader is the full test: it also picks the routine for
+        // the layout, which fails for some layouts the first check passes.
+        char message[1024] = {};
+        TIFFRGBAImage rgba;
+        const bool readable = TIFFRGBAImageOK(tiff, message) && TIFFRGBAImageBegin(&rgba, tiff, 1, message);
+        if (readable)
+            TIFFRGBAImageEnd(&rgba);
+        if (!readable) {
+            qCWarning(zvImageLog) << "TIFF: cannot read this layout:" << message;
+            if (progress)
+                progress->reportError(QString::fromLocal8Bit(message));
+            closeFile();
+            return false;
+        }
     }
 
-    if (!qobject_cast<ZvImageMeta *>(image)
-        && !plausibleSize(width, height, samplesPerPixel, bitsPerSample, compression, fileSize)) {
-        qWarning() << "TIFF: a file of" << fileSize << "bytes cannot hold an image of" << width << "x" << height;
+    if (!qobject_cast<ZvImageMeta *>(image) &&
+        !plausibleSize(width, height, samplesPerPixel, bitsPerSample, compression, fileSize)) {
+        qCWarning(zvImageLog) << "TIFF: a file of" << fileSize << "bytes cannot hold an image of" << width << "x"
+                              << height;
         closeFile();
         return false;
     }
@@ -307,12 +307,12 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     bytesPerTile = 0;
 
     if (!initImage(int(width), int(height), depth)) {
-        qWarning() << "TIFF: the image already has another size or depth";
+        qCWarning(zvImageLog) << "TIFF: the image already has another size or depth";
         closeFile();
         return false;
     }
     if (image->width() != int(width) || image->height() != int(height)) {
-        qWarning() << "TIFF: cannot hold an image of" << width << "x" << height;
+        qCWarning(zvImageLog) << "TIFF: cannot hold an image of" << width << "x" << height;
         closeFile();
         return false;
     }
@@ -344,8 +344,8 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 QByteArray thumbBytes = next->getThumbnailData();
                 if (!thumbBytes.isEmpty()) {
                     ZvImage thumb;
-                    if (thumb.fromData(&thumbBytes, QSharedPointer<ZvProgress>()) && thumb.width() > 0
-                        && thumb.height() > 0)
+                    if (thumb.fromData(&thumbBytes, QSharedPointer<ZvProgress>()) && thumb.width() > 0 &&
+                        thumb.height() > 0)
                         image->setThumb(thumb.toQImage());
                 }
             }
@@ -364,8 +364,8 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
     }
 
     toff_t gpsOffset = 0;
-    if (md && readSetting("zvimage/exif/readgps") && TIFFGetField(tiff, TIFFTAG_GPSIFD, &gpsOffset) && gpsOffset > 0
-        && qint64(gpsOffset) < fileSize) {
+    if (md && readSetting("zvimage/exif/readgps") && TIFFGetField(tiff, TIFFTAG_GPSIFD, &gpsOffset) && gpsOffset > 0 &&
+        qint64(gpsOffset) < fileSize) {
         const qint64 back = device->pos();
         if (device->seek(qint64(gpsOffset))) {
             QSharedPointer<ZvTiffIFD> ifd(new ZvTiffIFD(device));
@@ -400,16 +400,16 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
             md->dateTime = textTag(tiff, TIFFTAG_DATETIME);
     }
 
-    qDebug() << "TIFF Tiles " << tileWidth << " x " << tileLength;
-    qDebug() << "Format: BitsPerSample " << bitsPerSample << ", Samples per Pixel " << samplesPerPixel
-             << ", Planar " << planarConfig << ", Photometric " << photometric;
+    qCDebug(zvImageLog) << "TIFF Tiles " << tileWidth << " x " << tileLength;
+    qCDebug(zvImageLog) << "Format: BitsPerSample " << bitsPerSample << ", Samples per Pixel " << samplesPerPixel
+                        << ", Planar " << planarConfig << ", Photometric " << photometric;
 
     premultiplied = false;
     if (samplesPerPixel == 4) {
         quint16 extraCount = 0;
         quint16 *extra = nullptr;
-        if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount == 1 && extra
-            && extra[0] == EXTRASAMPLE_ASSOCALPHA)
+        if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount == 1 && extra &&
+            extra[0] == EXTRASAMPLE_ASSOCALPHA)
             premultiplied = true;
     }
 
@@ -438,10 +438,10 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 TIFFGetField(tiff, TIFFTAG_PREDICTOR, &prd);
                 TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw);
                 TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tl);
-                if (!TIFFIsTiled(tiff) || bps != bitsPerSample || spp != samplesPerPixel || pm != photometric
-                    || pc != planarConfig || int(cmp) != compression || int(prd) != predictor || tw != tileWidth
-                    || tl != tileLength) {
-                    qDebug() << "TIFF directory" << levelSizes.size() << "is not a level of this image";
+                if (!TIFFIsTiled(tiff) || bps != bitsPerSample || spp != samplesPerPixel || pm != photometric ||
+                    pc != planarConfig || int(cmp) != compression || int(prd) != predictor || tw != tileWidth ||
+                    tl != tileLength) {
+                    qCDebug(zvImageLog) << "TIFF directory" << levelSizes.size() << "is not a level of this image";
                     fileHasPyramid = false;
                     break;
                 }
@@ -450,7 +450,7 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 expectedW = (expectedW + 1) / 2;
                 expectedH = (expectedH + 1) / 2;
                 if (subfile == FILETYPE_REDUCEDIMAGE)
-                    qDebug() << "IS reduced";
+                    qCDebug(zvImageLog) << "IS reduced";
                 else
                     fileHasPyramid = false;
                 quint32 w = 0, h = 0;
@@ -459,10 +459,10 @@ bool ZvImageReaderWriterTiff::openFileRead(QIODevice *device, QSharedPointer<ZvP
                 const QSize size(int(qMin<quint32>(w, INT_MAX)), int(qMin<quint32>(h, INT_MAX)));
                 levelSizes.append(size);
                 if (qAbs(qint64(w) - expectedW) > 1 || qAbs(qint64(h) - expectedH) > 1) {
-                    qDebug() << "Size Don't Match! " << size;
+                    qCDebug(zvImageLog) << "Size Don't Match! " << size;
                     fileHasPyramid = false;
                 } else {
-                    qDebug() << "Size Match! " << size;
+                    qCDebug(zvImageLog) << "Size Match! " << size;
                 }
             }
             TIFFSetDirectory(tiff, 0);

@@ -109,8 +109,8 @@ private:
     void convertToRgba(uchar *buffer, int pixels);
     bool levelReadable(int level) const;
 
-    QIODevice *readDevice = nullptr;   // not owned
-    QString sourcePath;                // the file behind readDevice, empty for memory data
+    QIODevice *readDevice = nullptr; // not owned
+    QString sourcePath;              // the file behind readDevice, empty for memory data
     qint64 fileSize = 0;
     bool byteSwapped = false;
 };

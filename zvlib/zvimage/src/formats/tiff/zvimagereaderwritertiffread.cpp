@@ -5,22 +5,24 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QSemaphore>
 
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "core/zvrowpin.h"
 #include "formats/psd/zvimagereaderwriterpsb.h"
 #include "progress/zvprogress.h"
+#include "system/zvsystemtools.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
+#include "tiled/zvtiledimagemanager.h"
 
 namespace {
 
@@ -65,14 +67,14 @@ bool ZvImageReaderWriterTiff::load(QIODevice *device, QSharedPointer<ZvProgress>
     if (stripLayout) {
         keepOpen = false;
         bool ok;
-        const bool ownCodec = compression == COMPRESSION_NONE || compression == COMPRESSION_LZW
-            || compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_PACKBITS;
+        const bool ownCodec = compression == COMPRESSION_NONE || compression == COMPRESSION_LZW ||
+                              compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_PACKBITS;
         const bool ownPredictor = predictor == PREDICTOR_NONE || predictor == PREDICTOR_HORIZONTAL;
         quint32 rows = 0;
         TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
         const qint64 stripRows = qBound<qint64>(1, qint64(rows), qint64(image->height()));
-        if (ownCodec && ownPredictor && (samplesPerPixel == 3 || samplesPerPixel == 4)
-            && (stripRows * qint64(bytesPerRow) <= maxOwnStripBytes || compression == COMPRESSION_NONE))
+        if (ownCodec && ownPredictor && (samplesPerPixel == 3 || samplesPerPixel == 4) &&
+            (stripRows * qint64(bytesPerRow) <= maxOwnStripBytes || compression == COMPRESSION_NONE))
             ok = readAllStrips(progress);
         else
             ok = readAllRows(progress);
@@ -115,13 +117,10 @@ bool ZvImageReaderWriterTiff::readCompleteImage(QSharedPointer<ZvProgress> progr
     const int width = image->width();
     const int height = image->height();
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tiff, message)) {
-        qWarning() << "TIFF: cannot read this layout:" << message;
-        return false;
-    }
     TIFFRGBAImage rgba;
-    if (!TIFFRGBAImageBegin(&rgba, tiff, 0, message)) {
-        qWarning() << "TIFF: cannot read this layout:" << message;
+    // Stop on error: damaged data must fail the load, not give wrong pixels.
+    if (!TIFFRGBAImageBegin(&rgba, tiff, 1, message)) {
+        qCWarning(zvImageLog) << "TIFF: cannot read this layout:" << message;
         return false;
     }
     rgba.req_orientation = ORIENTATION_TOPLEFT;
@@ -171,8 +170,14 @@ bool ZvImageReaderWriterTiff::readCompleteImage(QSharedPointer<ZvProgress> progr
         image->cleanCache();
     }
     TIFFRGBAImageEnd(&rgba);
-    if (!ok)
-        qWarning() << "TIFF: reading the image failed:" << lastError();
+    if (!ok && !image->isActive())
+        return false; // cancelled
+    if (!ok) {
+        const QString error = lastError();
+        qCWarning(zvImageLog) << "TIFF: reading the image failed:" << error;
+        if (progress)
+            progress->reportError(error);
+    }
     return ok;
 }
 
@@ -195,9 +200,8 @@ bool ZvImageReaderWriterTiff::readTileRow(unsigned int y)
         {
             QMutexLocker locker(&tiffMutex);
             changeTiffDir(0);
-            got = TIFFScanlineSize64(tiff) <= uint64_t(buffer->size())
-                ? TIFFReadScanline(tiff, row, quint32(r), 0)
-                : -1;
+            got =
+                TIFFScanlineSize64(tiff) <= uint64_t(buffer->size()) ? TIFFReadScanline(tiff, row, quint32(r), 0) : -1;
         }
         if (got != 1) {
             ok = false;
@@ -248,7 +252,7 @@ bool ZvImageReaderWriterTiff::readAllRows(QSharedPointer<ZvProgress> progress)
     }
     removePyramidTask(progress);
     if (!ok)
-        qWarning() << "TIFF: not every row could be read:" << lastError();
+        qCWarning(zvImageLog) << "TIFF: not every row could be read:" << lastError();
     return ok;
 }
 
@@ -300,7 +304,7 @@ bool ZvImageReaderWriterTiff::readAllTiles(QSharedPointer<ZvProgress> progress)
     }
     bufferPool.push(buffer);
     if (!ok)
-        qWarning() << "TIFF: not every tile could be read:" << lastError();
+        qCWarning(zvImageLog) << "TIFF: not every tile could be read:" << lastError();
     return ok;
 }
 
@@ -343,8 +347,7 @@ void ZvImageReaderWriterTiff::swapSamples(uchar *data, qint64 count, int bytesPe
     }
 }
 
-template <typename T>
-static void accumulateRows(uchar *data, int rows, int width, int samples)
+template <typename T> static void accumulateRows(uchar *data, int rows, int width, int samples)
 {
     const qint64 rowSamples = qint64(width) * samples;
     for (int r = 0; r < rows; ++r) {
@@ -385,8 +388,8 @@ bool ZvImageReaderWriterTiff::decodeStrip(int strip, int rowsPerStrip, int strip
         const uint64_t *counts = nullptr;
         const uint64_t *offsets = nullptr;
         const int available = int(TIFFNumberOfStrips(tiff));
-        if (TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts) && TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets)
-            && counts && offsets) {
+        if (TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts) &&
+            TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) && counts && offsets) {
             if (singleSplit && available >= 1) {
                 offset = qint64(offsets[0]) + fileRowBytes * first;
                 length = needed;
@@ -431,14 +434,11 @@ bool ZvImageReaderWriterTiff::decodeStrip(int strip, int rowsPerStrip, int strip
         produced = unpack(src, dst, int(qMin<qint64>(length, INT_MAX)), int(qMin<qint64>(capacity, INT_MAX)));
         break;
     case COMPRESSION_LZW:
-        produced = decode_lzw(QByteArray::fromRawData(raw->constData(), length), dst,
-                              int(qMin<qint64>(capacity, INT_MAX)));
+        produced =
+            decode_lzw(QByteArray::fromRawData(raw->constData(), length), dst, int(qMin<qint64>(capacity, INT_MAX)));
         break;
-    case COMPRESSION_ADOBE_DEFLATE:
-        produced = inflateOnce(src, length, dst, capacity);
-        break;
-    default:
-        break;
+    case COMPRESSION_ADOBE_DEFLATE: produced = inflateOnce(src, length, dst, capacity); break;
+    default: break;
     }
     bufferPool.push(raw);
     if (produced < needed) {
@@ -462,7 +462,7 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     if (rowsPerStrip == 0 && strips == 1)
         rowsPerStrip = height;
     if (qint64(strips) * rowsPerStrip < height || strips <= 0) {
-        qWarning() << "not enough rows for the image!";
+        qCWarning(zvImageLog) << "not enough rows for the image!";
         return false;
     }
     rowsPerStrip = qMin<qint64>(rowsPerStrip, height);
@@ -479,8 +479,8 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
 
     QElapsedTimer timer;
     timer.start();
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> failed { false };
+    std::atomic<bool> cancel{ false };
+    std::atomic<bool> failed{ false };
     QMutex mutex;
     QString firstError;
     std::vector<char> finished(size_t(height), 0);
@@ -489,9 +489,21 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     const int pixelBytes = 4 * bytesPerSample;
     const int rps = int(rowsPerStrip);
 
-    auto task = [&](int &strip) {
-        if (cancel.load() || !image->isActive())
+    // A tiled image lives under the cache limit: the strip buffers of the
+    // tasks (decoded and compressed) must fit a quarter of it, so fewer run at once.
+    int running = getCpuCount();
+    if (qobject_cast<ZvTiledImage *>(image)) {
+        const qint64 perTask = 2 * qint64(rps) * bytesPerRow;
+        const qint64 budget = qint64(tiledImageManager->memoryLimit()) * (1 << 20) / 4;
+        running = int(std::clamp<qint64>(budget / std::max<qint64>(perTask, 1), 1, running));
+    }
+    QSemaphore freeSlots(running);
+
+    auto task = [&](int strip) {
+        if (!image->isActive())
             return;
+        freeSlots.acquire();
+        const QSemaphoreReleaser slot(freeSlots);
         QByteArray *decoded = bufferPool.take();
         QString error;
         const bool ok = decodeStrip(strip, rps, strips, singleSplit, decoded, &error);
@@ -537,29 +549,15 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
         image->cleanCache();
     };
 
-    QList<int> indices;
-    indices.reserve(strips);
-    for (int i = 0; i < strips; ++i)
-        indices.append(i);
-    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices, task);
     if (progress)
-        progress->setMaximum(future.progressMaximum());
-    while (!future.isFinished()) {
-        QCoreApplication::processEvents();
-        if (progress) {
-            progress->setValue(future.progressValue());
-            if (progress->canceled())
-                cancel = true;
-        }
-        QThread::msleep(2);
-    }
-    future.waitForFinished();
-    qDebug() << "TIFF strips decoded in" << timer.elapsed() << "ms";
+        progress->setMaximum(strips);
+    runParallel(strips, task, progress, cancel);
+    qCDebug(zvImageLog) << "TIFF strips decoded in" << timer.elapsed() << "ms";
     if (cancel)
         image->setInactive(true);
     removePyramidTask(progress);
     if (failed)
-        qWarning() << "TIFF: " << firstError;
+        qCWarning(zvImageLog) << "TIFF: " << firstError;
     return !failed && !cancel && image->isActive();
 }
 
@@ -587,7 +585,7 @@ void ZvImageReaderWriterTiff::fillFromLibtiffTiles(ZvTiledImage *tiled, uchar *t
         for (qint64 u = qint64(x) / tileWidth * tileWidth; u < right; u += tileWidth) {
             std::memset(src, 0, bytesPerTile);
             if (TIFFReadTile(tiff, src, quint32(u), quint32(v), 0, 0) < 0)
-                qWarning() << "TIFF: tile at" << u << v << "of level" << level << "unreadable";
+                qCWarning(zvImageLog) << "TIFF: tile at" << u << v << "of level" << level << "unreadable";
             convertToRgba(src, int(tileWidth * tileLength));
             const int x0 = int(qMax<qint64>(u, x)), x1 = int(qMin<qint64>(u + tileWidth, right));
             const int y0 = int(qMax<qint64>(v, y)), y1 = int(qMin<qint64>(v + tileLength, bottom));
@@ -625,10 +623,10 @@ bool ZvImageReaderWriterTiff::readTile(ZvImageTile *tile)
 
     // Our own decoding only where libtiff would do nothing more than decompress.
     bool done = false;
-    const bool direct = tileWidth == 512 && tileLength == 512
-        && (compression == COMPRESSION_NONE || compression == COMPRESSION_LZW
-            || compression == COMPRESSION_ADOBE_DEFLATE)
-        && predictor == PREDICTOR_NONE && (!byteSwapped || bytesPerSample == 1);
+    const bool direct = tileWidth == 512 && tileLength == 512 &&
+                        (compression == COMPRESSION_NONE || compression == COMPRESSION_LZW ||
+                         compression == COMPRESSION_ADOBE_DEFLATE) &&
+                        predictor == PREDICTOR_NONE && (!byteSwapped || bytesPerSample == 1);
     if (direct) {
         qint64 offset = 0, length = 0;
         {
@@ -637,8 +635,8 @@ bool ZvImageReaderWriterTiff::readTile(ZvImageTile *tile)
             const ttile_t t = TIFFComputeTile(tiff, quint32(x), quint32(y), 0, 0);
             const uint64_t *counts = nullptr;
             const uint64_t *offsets = nullptr;
-            if (t < TIFFNumberOfTiles(tiff) && TIFFGetField(tiff, TIFFTAG_TILEBYTECOUNTS, &counts)
-                && TIFFGetField(tiff, TIFFTAG_TILEOFFSETS, &offsets) && counts && offsets) {
+            if (t < TIFFNumberOfTiles(tiff) && TIFFGetField(tiff, TIFFTAG_TILEBYTECOUNTS, &counts) &&
+                TIFFGetField(tiff, TIFFTAG_TILEOFFSETS, &offsets) && counts && offsets) {
                 offset = qint64(qMin<uint64_t>(offsets[t], uint64_t(LLONG_MAX)));
                 length = qint64(qMin<uint64_t>(counts[t], uint64_t(LLONG_MAX)));
             }
@@ -650,8 +648,8 @@ bool ZvImageReaderWriterTiff::readTile(ZvImageTile *tile)
             if (readRaw(offset, length, buffer)) {
                 qint64 produced = -1;
                 if (compression == COMPRESSION_ADOBE_DEFLATE)
-                    produced = inflateOnce(reinterpret_cast<const uchar *>(buffer->constData()), length, memory,
-                                           tileBytes);
+                    produced =
+                        inflateOnce(reinterpret_cast<const uchar *>(buffer->constData()), length, memory, tileBytes);
                 else if (compression == COMPRESSION_LZW)
                     produced = decode_lzw(QByteArray::fromRawData(buffer->constData(), length), memory, int(tileBytes));
                 else if (length >= fileTileBytes) {
@@ -698,7 +696,7 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
     const qint64 totalBits = qint64(in.size()) * 8;
     qint64 bitPos = 0;
     qint64 bytePos = 0;
-    quint64 acc = 0;   // bits not yet taken are the low accBits bits
+    quint64 acc = 0; // bits not yet taken are the low accBits bits
     int accBits = 0;
     int nextCode = 258;
     int previous = -1;

@@ -8,17 +8,15 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
+#include <libdeflate.h>
 #include <tiffio.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
 #include "tiled/zvimagetile.h"
@@ -26,12 +24,15 @@
 
 namespace {
 
+// zlib's default level, which libtiff uses too.
+const int deflateLevel = 6;
+
 // Above this many pixel bytes the file is written as BigTIFF.
 const qint64 bigTiffThreshold = qint64(126) << 24;
 
 void report(const QSharedPointer<ZvProgress> &progress, const QString &text)
 {
-    qWarning() << "TIFF write error:" << text;
+    qCWarning(zvImageLog) << "TIFF write error:" << text;
     if (progress)
         progress->reportError(text);
 }
@@ -86,7 +87,7 @@ void ZvImageReaderWriterTiff::saveHeader(QIODevice *device, bool crop, QRect &re
     TIFFSetWarningHandler(ConsoleWarningHandler);
     if (crop) {
         rect = image->getCropEstimate();
-        qDebug() << "TIFF-Crop " << rect;
+        qCDebug(zvImageLog) << "TIFF-Crop " << rect;
     } else {
         rect = QRect(QPoint(0, 0), QPoint(image->width() - 1, image->height() - 1));
     }
@@ -216,8 +217,8 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
         // a write-only target (a save file) gets the finished bytes copied over.
         auto *fileDevice = qobject_cast<QFileDevice *>(device);
         const QString folder = fileDevice && !fileDevice->fileName().isEmpty()
-            ? QFileInfo(fileDevice->fileName()).absolutePath()
-            : QDir::tempPath();
+                                   ? QFileInfo(fileDevice->fileName()).absolutePath()
+                                   : QDir::tempPath();
         QTemporaryFile scratch(folder + QStringLiteral("/zvtiff-XXXXXX.tmp"));
         if (!scratch.open()) {
             report(progress, scratch.errorString());
@@ -259,8 +260,8 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
     const qint64 converted = qint64(depth) * (writeAlpha ? 4 : 3) * pixelsPerTile;
     std::vector<uchar> buffer(size_t(depth) << 20);
     const bool parallelDeflate = compressionName == QLatin1String("deflate");
-    std::atomic<bool> cancel { false };
-    std::atomic<bool> failed { false };
+    std::atomic<bool> cancel{ false };
+    std::atomic<bool> failed{ false };
     int earlierTiles = 0;
 
     auto convert = [&](ZvImageTile *tile, uchar *out) {
@@ -307,33 +308,25 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
             ZvResourceStack<QByteArray> pool;
             QMutex writeMutex;
             QAtomicInt tilesUntilClean(100);
-            QList<QPoint> cells;
-            cells.reserve(int(lv->tileCount()));
-            for (quint32 r = 0; r < lv->rows; ++r)
-                for (quint32 c = 0; c < lv->columns; ++c)
-                    cells.append(QPoint(int(c), int(r)));
-            auto task = [&](QPoint &cell) {
-                if (cancel)
-                    return;
-                ZvImageTile *tile = tiled->getTile(int(lv->first) + cell.y() * int(lv->columns) + cell.x());
+            auto task = [&](int i) {
+                const QPoint cell(i % int(lv->columns), i / int(lv->columns));
+                ZvImageTile *tile = tiled->getTile(int(lv->first) + i);
                 tiled->loadTile(tile, true, false);
                 QByteArray *plain = pool.take();
                 QByteArray *packed = pool.take();
                 plain->resize(converted);
                 convert(tile, reinterpret_cast<uchar *>(plain->data()));
                 tile->decRef();
-                z_stream stream;
-                std::memset(&stream, 0, sizeof(stream));
-                bool ok = deflateInit(&stream, Z_DEFAULT_COMPRESSION) == Z_OK;
+                // A standard zlib stream, as libtiff writes it, from libdeflate:
+                // about twice as fast as zlib at the same level.
+                libdeflate_compressor *compressor = libdeflate_alloc_compressor(deflateLevel);
+                bool ok = compressor != nullptr;
                 if (ok) {
-                    packed->resize(qint64(deflateBound(&stream, uLong(converted))));
-                    stream.next_in = reinterpret_cast<Bytef *>(plain->data());
-                    stream.avail_in = uInt(converted);
-                    stream.next_out = reinterpret_cast<Bytef *>(packed->data());
-                    stream.avail_out = uInt(packed->size());
-                    ok = ::deflate(&stream, Z_FINISH) == Z_STREAM_END;
-                    const qint64 size = qint64(stream.total_out);
-                    deflateEnd(&stream);
+                    packed->resize(qint64(libdeflate_zlib_compress_bound(compressor, size_t(converted))));
+                    const size_t size = libdeflate_zlib_compress(compressor, plain->constData(), size_t(converted),
+                                                                 packed->data(), size_t(packed->size()));
+                    libdeflate_free_compressor(compressor);
+                    ok = size > 0;
                     if (ok) {
                         QMutexLocker locker(&writeMutex);
                         const ttile_t t = TIFFComputeTile(tiff, quint32(cell.x()) * 512, quint32(cell.y()) * 512, 0, 0);
@@ -351,17 +344,7 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
                     tiled->cleanCache();
                 }
             };
-            QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), cells, task);
-            while (!future.isFinished()) {
-                QCoreApplication::processEvents();
-                if (progress) {
-                    progress->setValue(earlierTiles + future.progressValue());
-                    if (progress->canceled())
-                        cancel = true;
-                }
-                QThread::msleep(2);
-            }
-            future.waitForFinished();
+            runParallel(int(lv->tileCount()), task, progress, cancel, earlierTiles);
             earlierTiles += int(lv->tileCount());
         }
         if (!TIFFWriteDirectory(tiff)) {

@@ -22,10 +22,7 @@ struct JpegError
     std::jmp_buf jump;
 };
 
-void jpegErrorExit(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1);
-}
+void jpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1); }
 
 void jpegSilence(j_common_ptr, int) {}
 
@@ -69,15 +66,9 @@ QByteArray encodeJpeg(const QImage &rgb, int quality)
     return result;
 }
 
-bool readSetting(QSettings &settings, const char *key)
-{
-    return settings.value(QLatin1String(key), true).toBool();
-}
+bool readSetting(QSettings &settings, const char *key) { return settings.value(QLatin1String(key), true).toBool(); }
 
-bool inPoseRange(const ZvRational &r)
-{
-    return r.denominator != 0 && r.toDouble() > -360 && r.toDouble() < 360;
-}
+bool inPoseRange(const ZvRational &r) { return r.denominator != 0 && r.toDouble() > -360 && r.toDouble() < 360; }
 
 qint32 scaledNumerator(double value, qint32 denominator)
 {
@@ -177,8 +168,7 @@ QImage ZvExifMapping::decode(const QByteArray &exif, ZvImageMetadata *md)
     return thumb;
 }
 
-QByteArray ZvExifMapping::encode(const ZvImageMetadata *md, QSize imageSize,
-                                 const std::function<QImage()> &thumbSource)
+QByteArray ZvExifMapping::encode(const ZvImageMetadata *md, QSize imageSize, const std::function<QImage()> &thumbSource)
 {
     if (!md)
         return QByteArray();
@@ -195,8 +185,7 @@ QByteArray ZvExifMapping::encode(const ZvImageMetadata *md, QSize imageSize,
     ifd0.setImageDescription(md->description);
     ifd0.setArtist(md->author);
     ifd0.setDateTime(md->dateTime);
-    ifd0.setSoftware(QCoreApplication::applicationName() + QLatin1Char(' ')
-                     + QCoreApplication::applicationVersion());
+    ifd0.setSoftware(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
 
     if (QSharedPointer<ZvTiffIFD> exif = ifd0.getExifIFD()) {
         exif->setImageDimension(imageSize);
@@ -247,8 +236,8 @@ QByteArray ZvExifMapping::jpegThumb(const QImage &source, QSize size, int maxByt
 {
     if (source.isNull() || size.isEmpty() || maxBytes <= 0)
         return QByteArray();
-    const QImage rgb = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_RGB888);
+    const QImage rgb =
+        source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
     if (rgb.isNull())
         return QByteArray();
     QByteArray result;

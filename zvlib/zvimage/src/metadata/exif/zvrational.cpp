@@ -23,9 +23,8 @@ double ZvRational::toDouble() const
 void ZvRational::simple()
 {
     // INT_MIN has no positive counterpart; such a value is left as it is.
-    if (numerator == 0 || denominator == 0 || denominator == 1
-        || numerator == std::numeric_limits<qint32>::min()
-        || denominator == std::numeric_limits<qint32>::min())
+    if (numerator == 0 || denominator == 0 || denominator == 1 || numerator == std::numeric_limits<qint32>::min() ||
+        denominator == std::numeric_limits<qint32>::min())
         return;
     const int n = std::abs(numerator);
     if (n == 1)

@@ -8,7 +8,11 @@ class ZvRational
 {
 public:
     ZvRational() = default;
-    ZvRational(qint32 num, qint32 den) : numerator(num), denominator(den) {}
+    ZvRational(qint32 num, qint32 den)
+        : numerator(num)
+        , denominator(den)
+    {
+    }
 
     double toDouble() const;
     // Reduces by the greatest common divisor; signs stay where they are.

@@ -1,5 +1,6 @@
 #include "metadata/exif/zvtiffifd.h"
 
+#include "core/zvimagelog.h"
 #include "metadata/exif/zvtifftag.h"
 
 #include <QDebug>
@@ -27,10 +28,7 @@ ZvTiffIFD::ZvTiffIFD(QIODevice *device)
 {
 }
 
-ZvTiffIFD::~ZvTiffIFD()
-{
-    qDeleteAll(tags);
-}
+ZvTiffIFD::~ZvTiffIFD() { qDeleteAll(tags); }
 
 bool ZvTiffIFD::seekTo(qint64 pos)
 {
@@ -39,10 +37,7 @@ bool ZvTiffIFD::seekTo(qint64 pos)
     return device->seek(pos);
 }
 
-bool ZvTiffIFD::canWrite() const
-{
-    return device && device->isWritable();
-}
+bool ZvTiffIFD::canWrite() const { return device && device->isWritable(); }
 
 quint16 ZvTiffIFD::readUInt16()
 {
@@ -87,7 +82,7 @@ bool ZvTiffIFD::readIFD()
     readBudget = device->size();
     const quint16 n = readUInt16();
     if (n > maxEntries) {
-        qDebug() << "EXIF IFD Entries: RLY? " << n;
+        qCDebug(zvImageLog) << "EXIF IFD Entries: RLY? " << n;
         return false;
     }
     for (int i = 0; i < n; ++i) {
@@ -169,10 +164,7 @@ QString ZvTiffIFD::getAsciiTag(int number) const
     return QString::fromLatin1(entry->data).remove(QChar(0));
 }
 
-void ZvTiffIFD::setAsciiTag(int number, const QString &text)
-{
-    setAsciiTag(number, text.trimmed().toLatin1());
-}
+void ZvTiffIFD::setAsciiTag(int number, const QString &text) { setAsciiTag(number, text.trimmed().toLatin1()); }
 
 void ZvTiffIFD::setAsciiTag(int number, QByteArray bytes)
 {
@@ -326,10 +318,7 @@ void ZvTiffIFD::setHeading(double v)
         setHundredths(entry, v);
 }
 
-bool ZvTiffIFD::hasHeading() const
-{
-    return tag(17) != nullptr;
-}
+bool ZvTiffIFD::hasHeading() const { return tag(17) != nullptr; }
 
 QDateTime ZvTiffIFD::getGpsTimestamp()
 {
@@ -402,7 +391,7 @@ void ZvTiffIFD::setThumbnailData(const QByteArray &bytes)
     if (!offsetTag || !lengthTag)
         return;
     if (!canWrite()) {
-        qDebug() << "Can not write EXIF data";
+        qCDebug(zvImageLog) << "Can not write EXIF data";
         return;
     }
     const qint64 offset = offsetTag->dataUInt32Ofs();
@@ -423,5 +412,5 @@ void ZvTiffIFD::debugList() const
 {
     QList<ZvTiffTag *> sorted = tags.values(); // QMap iterates in ascending key order
     for (const ZvTiffTag *t : sorted)
-        qDebug().noquote() << t->asString();
+        qCDebug(zvImageLog).noquote() << t->asString();
 }

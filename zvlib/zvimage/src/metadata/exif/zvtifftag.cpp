@@ -1,5 +1,6 @@
 #include "metadata/exif/zvtifftag.h"
 
+#include "core/zvimagelog.h"
 #include "metadata/exif/zvtiffifd.h"
 
 #include <QDebug>
@@ -65,27 +66,32 @@ ZvTiffTag::ZvTiffTag(ZvTiffIFD *ifd)
 int ZvTiffTag::typeLen() const
 {
     switch (type) {
-    case Byte: case Ascii: case SByte: case Undefined: return 1;
-    case Short: case SShort: return 2;
-    case Long: case SLong: case Float: return 4;
-    case Rational: case SRational: case Double: return 8;
+    case Byte:
+    case Ascii:
+    case SByte:
+    case Undefined: return 1;
+    case Short:
+    case SShort: return 2;
+    case Long:
+    case SLong:
+    case Float: return 4;
+    case Rational:
+    case SRational:
+    case Double: return 8;
     default: return 0;
     }
 }
 
 QString ZvTiffTag::typeAsString() const
 {
-    static const char *const names[] = { "Byte", "Ascii", "Short", "Long", "Rational", "SByte",
-                                         "Undefined", "SShort", "SLong", "SRational", "Float", "Double" };
+    static const char *const names[] = { "Byte",      "Ascii",  "Short", "Long",      "Rational", "SByte",
+                                         "Undefined", "SShort", "SLong", "SRational", "Float",    "Double" };
     if (type < 1 || type > 12)
         return QString();
     return QLatin1String(names[type - 1]);
 }
 
-quint64 ZvTiffTag::valueSize() const
-{
-    return quint64(typeLen()) * quint64(count);
-}
+quint64 ZvTiffTag::valueSize() const { return quint64(typeLen()) * quint64(count); }
 
 bool ZvTiffTag::readEntry()
 {
@@ -112,7 +118,7 @@ QByteArray ZvTiffTag::readData()
     if (!dev)
         return QByteArray();
     if (size > maxValueSize) {
-        qDebug() << "EXIF: RLY? " << size;
+        qCDebug(zvImageLog) << "EXIF: RLY? " << size;
         return QByteArray();
     }
     const qint64 back = dev->pos();
@@ -137,9 +143,7 @@ QString ZvTiffTag::asString() const
     QString value;
     switch (type) {
     case Ascii:
-    case Undefined:
-        value = QString::fromLatin1(data).remove(QChar(0));
-        break;
+    case Undefined: value = QString::fromLatin1(data).remove(QChar(0)); break;
     case Rational:
     case SRational:
         if (count == 1) {
@@ -151,17 +155,15 @@ QString ZvTiffTag::asString() const
             value = parts.join(QStringLiteral(", "));
         }
         break;
-    case SByte: case SShort: case SLong:
-        value = QString::number(dataInt32());
-        break;
-    case Float: case Double:
-        value = QStringLiteral("float....");
-        break;
-    case Byte: case Short: case Long:
-        value = QString::number(dataUInt32());
-        break;
-    default:
-        break;
+    case SByte:
+    case SShort:
+    case SLong: value = QString::number(dataInt32()); break;
+    case Float:
+    case Double: value = QStringLiteral("float...."); break;
+    case Byte:
+    case Short:
+    case Long: value = QString::number(dataUInt32()); break;
+    default: break;
     }
     return QStringLiteral("Tag: 0x%1, Type: %2, Cnt: %3 -> data: %4")
         .arg(tag, 4, 16, QLatin1Char('0'))
@@ -174,16 +176,15 @@ quint32 ZvTiffTag::dataUInt32() const
 {
     const char *p = valueField.constData();
     switch (type) {
-    case Byte: case SByte: return quint8(p[0]);
-    case Short: case SShort: return get16(p, ifd->littleEndian);
+    case Byte:
+    case SByte: return quint8(p[0]);
+    case Short:
+    case SShort: return get16(p, ifd->littleEndian);
     default: return get32(p, ifd->littleEndian);
     }
 }
 
-quint32 ZvTiffTag::dataUInt32Ofs() const
-{
-    return get32(valueField.constData(), ifd->littleEndian);
-}
+quint32 ZvTiffTag::dataUInt32Ofs() const { return get32(valueField.constData(), ifd->littleEndian); }
 
 quint32 ZvTiffTag::dataUInt32(const QByteArray &bytes, int offset) const
 {
@@ -195,7 +196,7 @@ quint32 ZvTiffTag::dataUInt32(const QByteArray &bytes, int offset) const
 ZvRational ZvTiffTag::dataRational() const
 {
     if (count == 0 || !isRational() || data.size() < 8) {
-        qDebug() << "Exif: Invalid format";
+        qCDebug(zvImageLog) << "Exif: Invalid format";
         return ZvRational(0, 1);
     }
     return ZvRational(qint32(dataUInt32(data, 0)), qint32(dataUInt32(data, 4)));
@@ -205,7 +206,7 @@ QList<ZvRational> ZvTiffTag::dataRationals() const
 {
     QList<ZvRational> result;
     if (!isRational() || quint64(data.size() / 8) != count) {
-        qDebug() << "Exif: Invalid format";
+        qCDebug(zvImageLog) << "Exif: Invalid format";
         return result;
     }
     for (quint32 i = 0; i < count; ++i)
@@ -217,8 +218,10 @@ void ZvTiffTag::setDataUInt32(quint32 value)
 {
     char *p = valueField.data();
     switch (type) {
-    case Byte: case SByte: p[0] = char(value); break;
-    case Short: case SShort: put16(p, quint16(value), ifd->littleEndian); break;
+    case Byte:
+    case SByte: p[0] = char(value); break;
+    case Short:
+    case SShort: put16(p, quint16(value), ifd->littleEndian); break;
     default: put32(p, value, ifd->littleEndian); break;
     }
     data = valueField;
@@ -227,7 +230,7 @@ void ZvTiffTag::setDataUInt32(quint32 value)
 bool ZvTiffTag::setDataUInt32(QByteArray &bytes, int offset, quint32 value) const
 {
     if (offset < 0 || qint64(offset) + 4 > bytes.size()) {
-        qDebug() << "Exif: Field to short!";
+        qCDebug(zvImageLog) << "Exif: Field to short!";
         return false;
     }
     put32(bytes.data() + offset, value, ifd->littleEndian);
@@ -237,7 +240,7 @@ bool ZvTiffTag::setDataUInt32(QByteArray &bytes, int offset, quint32 value) cons
 void ZvTiffTag::setDataRational(ZvRational value)
 {
     if (count != 1 || !isRational() || data.size() != 8) {
-        qDebug() << "Exif: Invalid format";
+        qCDebug(zvImageLog) << "Exif: Invalid format";
         return;
     }
     setDataUInt32(data, 0, quint32(value.numerator));
@@ -248,7 +251,7 @@ void ZvTiffTag::setDataRationals(const QList<ZvRational> &values)
 {
     const qint64 n = qMin<qint64>(count, values.size());
     if (!isRational() || n <= 0 || data.size() < 8 * n) {
-        qDebug() << "Exif: Invalid format";
+        qCDebug(zvImageLog) << "Exif: Invalid format";
         return;
     }
     for (int i = 0; i < int(n); ++i) {
@@ -257,15 +260,12 @@ void ZvTiffTag::setDataRationals(const QList<ZvRational> &values)
     }
 }
 
-bool ZvTiffTag::isDmsTriple() const
-{
-    return count == 3 && type == Rational && data.size() == 24;
-}
+bool ZvTiffTag::isDmsTriple() const { return count == 3 && type == Rational && data.size() == 24; }
 
 double ZvTiffTag::decodeLatLong() const
 {
     if (!isDmsTriple()) {
-        qDebug() << "Exif: Invalid format";
+        qCDebug(zvImageLog) << "Exif: Invalid format";
         return 0;
     }
     double result = 0;
@@ -282,7 +282,7 @@ double ZvTiffTag::decodeLatLong() const
 bool ZvTiffTag::setLatLong(double value)
 {
     if (!isDmsTriple()) {
-        qDebug() << "Exif: Invalid format";
+        qCDebug(zvImageLog) << "Exif: Invalid format";
         return false;
     }
     const double v = std::abs(value);
@@ -301,7 +301,7 @@ bool ZvTiffTag::setLatLong(double value)
 int ZvTiffTag::decodeTime() const
 {
     if (!isDmsTriple()) {
-        qDebug() << "Exif: Invalid format";
+        qCDebug(zvImageLog) << "Exif: Invalid format";
         return -1;
     }
     const quint64 h = dataUInt32(data, 0), hd = dataUInt32(data, 4);
@@ -322,7 +322,7 @@ void ZvTiffTag::writeData()
 {
     QIODevice *dev = ifd->device;
     if (!ifd->canWrite()) {
-        qDebug() << "Can not write EXIF data";
+        qCDebug(zvImageLog) << "Can not write EXIF data";
         return;
     }
     const qint64 back = dev->pos();
@@ -342,7 +342,7 @@ void ZvTiffTag::writeNewTag(quint16 newTag)
 {
     QIODevice *dev = ifd->device;
     if (!ifd->canWrite()) {
-        qDebug() << "Can not write EXIF data";
+        qCDebug(zvImageLog) << "Can not write EXIF data";
         return;
     }
     const qint64 back = dev->pos();

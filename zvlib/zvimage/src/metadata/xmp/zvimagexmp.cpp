@@ -1,5 +1,6 @@
 #include "metadata/xmp/zvimagexmp.h"
 
+#include "core/zvimagelog.h"
 #include "metadata/zvimagemetadata.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ void check(bool result)
     if (!result) {
         const int code = xmp_get_error();
         if (code != 0)
-            throw XmpFailure{code};
+            throw XmpFailure{ code };
     }
 }
 
@@ -43,7 +44,10 @@ bool found(bool result)
 class XmpString
 {
 public:
-    XmpString() : s(xmp_string_new()) {}
+    XmpString()
+        : s(xmp_string_new())
+    {
+    }
     ~XmpString() { xmp_string_free(s); }
     XmpString(const XmpString &) = delete;
     XmpString &operator=(const XmpString &) = delete;
@@ -63,7 +67,7 @@ public:
         meta = packet.isEmpty() ? xmp_new_empty() : xmp_new(packet.constData(), size_t(packet.size()));
         if (!meta) {
             const int code = xmp_get_error();
-            throw XmpFailure{code != 0 ? code : -1};
+            throw XmpFailure{ code != 0 ? code : -1 };
         }
     }
     ~XmpMeta() { xmp_free(meta); }
@@ -93,10 +97,7 @@ bool getArrayItem(XmpPtr meta, const char *ns, const char *name, int index, QStr
     return true;
 }
 
-bool hasProperty(XmpPtr meta, const char *ns, const char *name)
-{
-    return found(xmp_has_property(meta, ns, name));
-}
+bool hasProperty(XmpPtr meta, const char *ns, const char *name) { return found(xmp_has_property(meta, ns, name)); }
 
 bool hasFirstItem(XmpPtr meta, const char *ns, const char *name)
 {
@@ -122,9 +123,7 @@ bool getNumberPair(XmpPtr meta, const char *first, const char *second, int *a, i
     double x = 0, y = 0;
     if (!getNumber(meta, first, &x) || !getNumber(meta, second, &y))
         return false;
-    const auto toInt = [](double v) {
-        return int(std::trunc(qBound(double(INT_MIN), v, double(INT_MAX))));
-    };
+    const auto toInt = [](double v) { return int(std::trunc(qBound(double(INT_MIN), v, double(INT_MAX)))); };
     *a = toInt(x);
     *b = toInt(y);
     return true;
@@ -142,8 +141,7 @@ void setLangArrayValue(XmpPtr meta, const char *ns, const char *name, const QStr
         check(xmp_set_localized_text(meta, ns, name, "", "x-default", value.toUtf8().constData(), 0));
 }
 
-void setArrayValue(XmpPtr meta, const char *ns, const char *name, const QString &value,
-                   unsigned arrayOptions)
+void setArrayValue(XmpPtr meta, const char *ns, const char *name, const QString &value, unsigned arrayOptions)
 {
     if (hasFirstItem(meta, ns, name))
         check(xmp_set_array_item(meta, ns, name, 1, value.toUtf8().constData(), 0));
@@ -222,12 +220,12 @@ ZvImageXmp::ZvImageXmp()
     static std::once_flag once;
     std::call_once(once, [] {
         if (!xmp_init()) {
-            qCritical() << "XMP toolkit could not be initialised";
+            qCCritical(zvImageLog) << "XMP toolkit could not be initialised";
             std::exit(1);
         }
         XmpString prefix;
         if (!xmp_register_namespace(gpanoNamespace, "GPano", prefix))
-            qWarning() << "XMP: could not register the GPano namespace, error" << xmp_get_error();
+            qCWarning(zvImageLog) << "XMP: could not register the GPano namespace, error" << xmp_get_error();
     });
 }
 
@@ -238,9 +236,7 @@ bool ZvImageXmp::decode(const QByteArray &packet, ZvImageMetadata *md)
     if (!md)
         return false;
     QSettings settings;
-    const auto setting = [&settings](const char *key) {
-        return settings.value(QLatin1String(key), true).toBool();
-    };
+    const auto setting = [&settings](const char *key) { return settings.value(QLatin1String(key), true).toBool(); };
     try {
         XmpMeta meta(packet);
         QString text;
@@ -275,8 +271,7 @@ bool ZvImageXmp::decode(const QByteArray &packet, ZvImageMetadata *md)
             if (getProperty(meta, NS_EXIF, "GPSLatitude", &text)) {
                 double v = decodeGps(text, &ok);
                 if (ok) {
-                    if (getProperty(meta, NS_EXIF, "GPSLatitudeRef", &text)
-                        && text.toLower() == QLatin1String("south"))
+                    if (getProperty(meta, NS_EXIF, "GPSLatitudeRef", &text) && text.toLower() == QLatin1String("south"))
                         v = -std::abs(v);
                     md->latitude = v;
                 }
@@ -284,8 +279,7 @@ bool ZvImageXmp::decode(const QByteArray &packet, ZvImageMetadata *md)
             if (getProperty(meta, NS_EXIF, "GPSLongitude", &text)) {
                 double v = decodeGps(text, &ok);
                 if (ok) {
-                    if (getProperty(meta, NS_EXIF, "GPSLongitudeRef", &text)
-                        && text.toLower() == QLatin1String("west"))
+                    if (getProperty(meta, NS_EXIF, "GPSLongitudeRef", &text) && text.toLower() == QLatin1String("west"))
                         v = -std::abs(v);
                     md->longitude = v;
                 }
@@ -307,8 +301,7 @@ bool ZvImageXmp::decode(const QByteArray &packet, ZvImageMetadata *md)
         if (getProperty(meta, NS_XAP, "CreateDate", &text))
             md->captureTime = QDateTime::fromString(text, Qt::ISODate);
 
-        if (getProperty(meta, gpanoNamespace, "ProjectionType", &text)
-            && text == QLatin1String("equirectangular")) {
+        if (getProperty(meta, gpanoNamespace, "ProjectionType", &text) && text == QLatin1String("equirectangular")) {
             double v = 0;
             if (getNumber(meta, "PoseHeadingDegrees", &v))
                 md->heading = v;
@@ -327,14 +320,14 @@ bool ZvImageXmp::decode(const QByteArray &packet, ZvImageMetadata *md)
                 md->croppedAreaSize = QSize(a, b);
             if (getNumberPair(meta, "FullPanoWidthPixels", "FullPanoHeightPixels", &a, &b)) {
                 if (qint64(a) != 2 * qint64(b))
-                    qDebug() << "No real equi!";
+                    qCDebug(zvImageLog) << "No real equi!";
                 md->fullPanoSize = QSize(a, b);
             }
             if (getNumberPair(meta, "CroppedAreaLeftPixels", "CroppedAreaTopPixels", &a, &b))
                 md->croppedAreaTopLeft = QPoint(a, b);
         }
     } catch (const XmpFailure &e) {
-        qDebug() << "XMP: cannot read the packet, toolkit error" << e.code;
+        qCDebug(zvImageLog) << "XMP: cannot read the packet, toolkit error" << e.code;
         return false;
     }
     return true;
@@ -352,8 +345,8 @@ QByteArray ZvImageXmp::encode(const QByteArray &base, const ZvImageMetadata *md)
         if (md->captureTime.isValid())
             setPropertyValue(meta, NS_XAP, "CreateDate", md->captureTime.toString(Qt::ISODate));
         setPropertyValue(meta, NS_XAP, "CreatorTool",
-                         QCoreApplication::applicationName() + QLatin1Char(' ')
-                             + QCoreApplication::applicationVersion());
+                         QCoreApplication::applicationName() + QLatin1Char(' ') +
+                             QCoreApplication::applicationVersion());
         setLangArrayValue(meta, NS_DC, "title", md->title);
         setLangArrayValue(meta, NS_DC, "description", md->description);
         setLangArrayValue(meta, NS_DC, "rights", md->copyright);
@@ -367,8 +360,9 @@ QByteArray ZvImageXmp::encode(const QByteArray &base, const ZvImageMetadata *md)
                 setPropertyValue(meta, NS_EXIF, "GPSAltitudeRef",
                                  md->altitude >= 0 ? QStringLiteral("0") : QStringLiteral("1"));
                 const double cm = std::floor(std::abs(md->altitude) * 100 + 0.5);
-                setPropertyValue(meta, NS_EXIF, "GPSAltitude",
-                                 QStringLiteral("%1/100").arg(QString::number(cm, 'g', QLocale::FloatingPointShortest)));
+                setPropertyValue(
+                    meta, NS_EXIF, "GPSAltitude",
+                    QStringLiteral("%1/100").arg(QString::number(cm, 'g', QLocale::FloatingPointShortest)));
             } else {
                 removePropertyValue(meta, NS_EXIF, "GPSAltitudeRef");
                 removePropertyValue(meta, NS_EXIF, "GPSAltitude");
@@ -395,8 +389,8 @@ QByteArray ZvImageXmp::encode(const QByteArray &base, const ZvImageMetadata *md)
 
         check(xmp_delete_property(meta, NS_DC, "subject"));
         for (const QString &tag : md->tags)
-            check(xmp_append_array_item(meta, NS_DC, "subject", XMP_PROP_ARRAY_IS_UNORDERED,
-                                        tag.toUtf8().constData(), 0));
+            check(xmp_append_array_item(meta, NS_DC, "subject", XMP_PROP_ARRAY_IS_UNORDERED, tag.toUtf8().constData(),
+                                        0));
 
         if (md->equirectangular) {
             const char *ns = gpanoNamespace;
@@ -426,7 +420,7 @@ QByteArray ZvImageXmp::encode(const QByteArray &base, const ZvImageMetadata *md)
         check(xmp_serialize(meta, out, XMP_SERIAL_READONLYPACKET | XMP_SERIAL_USECOMPACTFORMAT, 0));
         return out.bytes();
     } catch (const XmpFailure &e) {
-        qDebug() << "XMP: cannot write the packet, toolkit error" << e.code;
+        qCDebug(zvImageLog) << "XMP: cannot write the packet, toolkit error" << e.code;
         return QByteArray();
     }
 }
@@ -539,7 +533,7 @@ QString ZvImageXmp::getPropertyValue(const QString &name) const
 {
     const QDomNodeList nodes = document.elementsByTagName(name);
     if (nodes.size() > 1)
-        qDebug() << "Ohhhhh.....";
+        qCDebug(zvImageLog) << "Ohhhhh.....";
     if (nodes.size() > 0)
         return nodes.at(0).toElement().text();
     const QDomElement root = document.documentElement();
@@ -570,10 +564,8 @@ void ZvImageXmp::addPacketPI()
     if (root.isNull())
         return;
     document.insertBefore(document.createProcessingInstruction(
-                              QStringLiteral("xpacket"),
-                              QStringLiteral("begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"")),
+                              QStringLiteral("xpacket"), QStringLiteral("begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"")),
                           root);
-    document.insertAfter(document.createProcessingInstruction(QStringLiteral("xpacket"),
-                                                              QStringLiteral("end=\"r\"")),
+    document.insertAfter(document.createProcessingInstruction(QStringLiteral("xpacket"), QStringLiteral("end=\"r\"")),
                          root);
 }

@@ -22,8 +22,8 @@ const QRgb opaque = 0xFF000000u;
 
 bool is32bit(QImage::Format format)
 {
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-        || format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
 }
 
 // The pixel functions read 0xAARRGGBB words: other layouts are converted first
@@ -46,19 +46,12 @@ QImage asOpaque(const QImage &image)
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
-const QRgb *constRow(const QImage &image, int y)
-{
-    return reinterpret_cast<const QRgb *>(image.constScanLine(y));
-}
+const QRgb *constRow(const QImage &image, int y) { return reinterpret_cast<const QRgb *>(image.constScanLine(y)); }
 
-QRgb *row(QImage &image, int y)
-{
-    return reinterpret_cast<QRgb *>(image.scanLine(y));
-}
+QRgb *row(QImage &image, int y) { return reinterpret_cast<QRgb *>(image.scanLine(y)); }
 
 // Applies f to every pixel in place.
-template <typename F>
-void forEachPixel(QImage &image, F f)
+template <typename F> void forEachPixel(QImage &image, F f)
 {
     make32bit(image);
     const int w = image.width();
@@ -70,8 +63,7 @@ void forEachPixel(QImage &image, F f)
 }
 
 // A new RGB32 image of the same size with f of every source pixel.
-template <typename F>
-QImage mapPixels(const QImage &source, F f)
+template <typename F> QImage mapPixels(const QImage &source, F f)
 {
     const QImage src = as32bit(source);
     QImage out(src.size(), QImage::Format_RGB32);
@@ -89,10 +81,7 @@ QImage mapPixels(const QImage &source, F f)
 
 inline int warnLevel(int n) { return 8 * n + n / 2; }
 
-inline QRgb warnColour(int r, int g, int b)
-{
-    return qRgb(128 + warnLevel(r), warnLevel(g), warnLevel(b));
-}
+inline QRgb warnColour(int r, int g, int b) { return qRgb(128 + warnLevel(r), warnLevel(g), warnLevel(b)); }
 
 QVector<QRgb> macSystemPalette()
 {
@@ -150,10 +139,7 @@ void fillClipped(ZvImage *image, qint64 x, qint64 y, qint64 w, qint64 h, const Z
 }
 
 // The grown size must not overflow int.
-bool sizeFits(int w, int h, int border)
-{
-    return qint64(std::max(w, h)) + 2 * qint64(border) <= qint64(INT_MAX);
-}
+bool sizeFits(int w, int h, int border) { return qint64(std::max(w, h)) + 2 * qint64(border) <= qint64(INT_MAX); }
 
 QPixmap scaledForScreen(const QPaintDevice *widget, QPixmap pixmap, QSize size, bool keepAspect)
 {
@@ -164,8 +150,8 @@ QPixmap scaledForScreen(const QPaintDevice *widget, QPixmap pixmap, QSize size, 
         ratio = qGuiApp->devicePixelRatio();
     const QSize target(int(size.width() * ratio), int(size.height() * ratio));
     if (!pixmap.isNull() && !target.isEmpty()) {
-        pixmap = pixmap.scaled(target, keepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+        pixmap =
+            pixmap.scaled(target, keepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
@@ -197,10 +183,7 @@ QImage convertToMac(const QImage &image)
     return image.convertToFormat(QImage::Format_Indexed8, macSystemPalette());
 }
 
-QImage convertToMac(ZvImage &image)
-{
-    return convertToMac(image.toQImage());
-}
+QImage convertToMac(ZvImage &image) { return convertToMac(image.toQImage()); }
 
 QImage imageRot90(const QImage &image)
 {
@@ -343,8 +326,8 @@ QImage imageGrowBorder(const QImage &image, int border)
     return out;
 }
 
-QSharedPointer<ZvImage> imageGrowBorder(QSharedPointer<ZvImage> source, QSharedPointer<ZvImage> destination,
-                                        int border, QPoint offset)
+QSharedPointer<ZvImage> imageGrowBorder(QSharedPointer<ZvImage> source, QSharedPointer<ZvImage> destination, int border,
+                                        QPoint offset)
 {
     if (!source)
         return destination;
@@ -353,8 +336,7 @@ QSharedPointer<ZvImage> imageGrowBorder(QSharedPointer<ZvImage> source, QSharedP
     if (!sizeFits(w, h, b))
         return destination;
     if (!destination) {
-        destination = QSharedPointer<ZvImage>::create(w + 2 * b, h + 2 * b, source->format(),
-                                                      ZvColor(0, 0, 0, 0));
+        destination = QSharedPointer<ZvImage>::create(w + 2 * b, h + 2 * b, source->format(), ZvColor(0, 0, 0, 0));
     }
     if (w < 1 || h < 1)
         return destination;
@@ -378,15 +360,9 @@ QSharedPointer<ZvImage> imageGrowBorder(QSharedPointer<ZvImage> source, QSharedP
     return destination;
 }
 
-QByteArray imageToBase64(const QImage &image)
-{
-    return qtPng(image).toBase64();
-}
+QByteArray imageToBase64(const QImage &image) { return qtPng(image).toBase64(); }
 
-QImage imageFromBase64(const QByteArray &base64)
-{
-    return QImage::fromData(QByteArray::fromBase64(base64));
-}
+QImage imageFromBase64(const QByteArray &base64) { return QImage::fromData(QByteArray::fromBase64(base64)); }
 
 QByteArray getImageJpeg(const QImage &image, int quality)
 {

@@ -42,8 +42,8 @@ QImage getHolodeck(int type);
 // The image larger by border on every side, the edges repeated outwards.
 QImage imageGrowBorder(const QImage &image, int border);
 // The same into destination (a new image of the source's format when null) at offset.
-QSharedPointer<ZvImage> imageGrowBorder(QSharedPointer<ZvImage> source, QSharedPointer<ZvImage> destination,
-                                        int border, QPoint offset);
+QSharedPointer<ZvImage> imageGrowBorder(QSharedPointer<ZvImage> source, QSharedPointer<ZvImage> destination, int border,
+                                        QPoint offset);
 
 QByteArray imageToBase64(const QImage &image);
 QImage imageFromBase64(const QByteArray &base64);

@@ -1,4 +1,4 @@
-#include "core/zvimagepainter.h"
+#include "tiled/zvimagepainter.h"
 
 #include <QPainter>
 #include <QtConcurrent>
@@ -61,8 +61,8 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
     QVector<TileRect> stack;
     for (int q = l0;; ++q) {
         const ZvImageTileLevel *lv = tiled->level(q);
-        TileRect r { q, std::max(left, 0), std::max(top, 0), std::min(right, int(lv->columns) - 1),
-                     std::min(bottom, int(lv->rows) - 1) };
+        TileRect r{ q, std::max(left, 0), std::max(top, 0), std::min(right, int(lv->columns) - 1),
+                    std::min(bottom, int(lv->rows) - 1) };
         stack.append(r);
         bool complete = true;
         for (int ty = r.top; ty <= r.bottom && complete; ++ty)

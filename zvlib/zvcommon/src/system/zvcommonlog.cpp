@@ -1,0 +1,3 @@
+#include "system/zvcommonlog.h"
+
+Q_LOGGING_CATEGORY(zvCommonLog, "rundivo.common")

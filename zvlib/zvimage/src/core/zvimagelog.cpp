@@ -1,0 +1,3 @@
+#include "core/zvimagelog.h"
+
+Q_LOGGING_CATEGORY(zvImageLog, "rundivo.image")
