@@ -477,7 +477,7 @@ void TstImageTiling::colourConversion()
     QFETCH(bool, converted);
     QSettings().setValue(QStringLiteral("output/convertsrgb"), setting);
     QTemporaryDir dir;
-    Tiler tiler(dir.path(), { QSize(300, 200) }, 256, 1, QStringLiteral("t_%y_%x.jpg"));
+    Tiler tiler(dir.path(), { QSize(300, 200), QSize(150, 100) }, 256, 1, QStringLiteral("t%r_%y_%x.jpg"));
     QSettings().remove(QStringLiteral("output/convertsrgb"));
     QCOMPARE(tiler.convertSrgb, setting);
 
@@ -496,31 +496,36 @@ void TstImageTiling::colourConversion()
     }
     QVERIFY(tiler.tileFlat(image, {}, {}, true, 0));
 
-    const QString tile = dir.filePath(QStringLiteral("t_0_0.jpg"));
-    ZvImage back;
-    QVERIFY(back.load(tile, {}));
-    QCOMPARE(back.m_textMap.value(QStringLiteral("q")), QStringLiteral("90"));
-    const uchar *p = back.data(150, 100, false);
-    const int distance = qAbs(p[0] - colour[0]) + qAbs(p[1] - colour[1]) + qAbs(p[2] - colour[2]);
-    if (converted)
-        QVERIFY2(distance > 20, qPrintable(QString::number(distance)));
-    else
-        QVERIFY2(distance < 8, qPrintable(QString::number(distance)));
+    // The resampled level keeps the source's profile and is converted too.
+    const QStringList tiles{ dir.filePath(QStringLiteral("t0_0_0.jpg")), dir.filePath(QStringLiteral("t1_0_0.jpg")) };
+    for (const QString &tile : tiles) {
+        ZvImage back;
+        QVERIFY(back.load(tile, {}));
+        QCOMPARE(back.m_textMap.value(QStringLiteral("q")), QStringLiteral("90"));
+        const uchar *p = back.data(unsigned(back.width() / 2), unsigned(back.height() / 2), false);
+        const int distance = qAbs(p[0] - colour[0]) + qAbs(p[1] - colour[1]) + qAbs(p[2] - colour[2]);
+        if (converted)
+            QVERIFY2(distance > 20, qPrintable(QString::number(distance)));
+        else
+            QVERIFY2(distance < 8, qPrintable(QString::number(distance)));
+    }
 
     if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
         QSKIP("exiftool not installed");
-    const QJsonObject tags =
-        QJsonDocument::fromJson(exiftool({ "-j", "-G", "-ICC_Profile:ProfileDescription", "-EXIF:all", tile }))
-            .array()
-            .first()
-            .toObject();
-    const QString description = tags.value(QStringLiteral("ICC_Profile:ProfileDescription")).toString();
-    if (converted)
-        QVERIFY2(description.startsWith(QLatin1String("sRGB")), qPrintable(description));
-    else
-        QVERIFY2(description.isEmpty(), qPrintable(description));
-    for (const QString &key : tags.keys())
-        QVERIFY2(!key.startsWith(QLatin1String("EXIF:")), qPrintable(key));
+    const QJsonArray all =
+        QJsonDocument::fromJson(exiftool(QStringList{ "-j", "-G", "-ICC_Profile:ProfileDescription", "-EXIF:all" } + tiles))
+            .array();
+    QCOMPARE(all.size(), 2);
+    for (const QJsonValue &entry : all) {
+        const QJsonObject tags = entry.toObject();
+        const QString description = tags.value(QStringLiteral("ICC_Profile:ProfileDescription")).toString();
+        if (converted)
+            QVERIFY2(description.startsWith(QLatin1String("sRGB")), qPrintable(description));
+        else
+            QVERIFY2(description.isEmpty(), qPrintable(description));
+        for (const QString &key : tags.keys())
+            QVERIFY2(!key.startsWith(QLatin1String("EXIF:")), qPrintable(key));
+    }
 }
 
 // 16-bit and float levels go through the transform in their own formats: the

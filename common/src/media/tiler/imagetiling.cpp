@@ -4,6 +4,7 @@
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
 #include "progress/zvprogress.h"
+#include "system/zvtsan.h"
 #include "text/zvtexttools.h"
 #include "tiled/zvtiledimage.h"
 
@@ -24,6 +25,9 @@
 #include <lcms2.h>
 
 #include <atomic>
+
+// Sync address of the hand-over: global, as a work item cannot read its captures first.
+static char tsanHandOff;
 
 namespace {
 
@@ -70,9 +74,13 @@ void ImageTiling::TileJob::run(const QPoint &p)
 {
     struct Count
     {
-        std::atomic<int> &n;
-        ~Count() { ++n; }
-    } count { finished };
+        TileJob *job;
+        ~Count()
+        {
+            zvTsanRelease(job);
+            ++job->finished;
+        }
+    } count { this };
 
     const bool tiled = tileSize >= tiledTileSize && !convert;
     QSharedPointer<ZvImage> tile = tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
@@ -405,8 +413,11 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
         }
     };
     poll();
-    QFuture<void> future =
-        QtConcurrent::map(QThreadPool::globalInstance(), job.positions, [&job](const QPoint &p) { job.run(p); });
+    zvTsanRelease(&tsanHandOff);
+    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), job.positions, [&job](const QPoint &p) {
+        zvTsanAcquire(&tsanHandOff);
+        job.run(p);
+    });
     if (QCoreApplication::instance()) {
         // Keep the application responsive while the pool works.
         QEventLoop loop;
@@ -420,6 +431,7 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
             loop.exec();
     }
     future.waitForFinished();
+    zvTsanAcquire(&job);
     poll();
 
     if (progress) {

@@ -5,29 +5,11 @@
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
+#include "system/zvtsan.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QThreadPool>
-
-// Qt's thread pool and semaphores synchronise through futexes that ThreadSanitizer
-// cannot see; tell it about the hand-over so it checks our pixel work, not Qt's.
-#if defined(__SANITIZE_THREAD__)
-#define ZV_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZV_TSAN 1
-#endif
-#endif
-#ifdef ZV_TSAN
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-static inline void zvTsanAcquire(void *addr) { __tsan_acquire(addr); }
-static inline void zvTsanRelease(void *addr) { __tsan_release(addr); }
-#else
-static inline void zvTsanAcquire(void *) {}
-static inline void zvTsanRelease(void *) {}
-#endif
 
 // Sync address for handing a task to the pool (a global: the task cannot read its captures first).
 static char tsanHandOff;
