@@ -13,6 +13,7 @@ zv_pid=""
 nginx_pid=""
 
 mkdir -p "$work/site/small" "$work/nginx"
+chmod 755 "$work" # nginx workers read the site as another user
 for i in $(seq 0 999); do head -c 4096 /dev/urandom > "$work/site/small/f$i.bin"; done
 head -c 200000000 /dev/zero > "$work/site/big.bin"
 
@@ -50,7 +51,12 @@ http {
 CONF
 nginx -c "$work/nginx/nginx.conf" -g 'daemon off;' &
 nginx_pid=$!
-sleep 1
+for port in $zv_port $nginx_port; do
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:$port/b/small/f0.bin" && break
+    sleep 0.1
+  done
+done
 
 run() { # name port connections [script] path
   local name=$1 port=$2 connections=$3 script=$4 path=$5
@@ -60,8 +66,10 @@ run() { # name port connections [script] path
   out=$(wrk "${args[@]}" "http://127.0.0.1:$port$path")
   local rps errors
   rps=$(echo "$out" | awk '/Requests\/sec/ {print $2}')
+  local transfer
+  transfer=$(echo "$out" | awk '/Transfer\/sec/ {print $2}')
   errors=$(echo "$out" | grep -E "Socket errors|Non-2xx" | tr '\n' ' ' || true)
-  printf '%-8s %-6s c=%-4s %12s req/s  %s\n' "$name" "$(basename "$path")" "$connections" "$rps" "${errors:-no errors}"
+  printf '%-6s %-8s c=%-4s %10s req/s %10s/s  %s\n' "$name" "$(if [ -n "$script" ]; then echo 4KB; else echo 200MB; fi)" "$connections" "$rps" "$transfer" "${errors:-no errors}"
 }
 
 for connections in 50 256; do

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
@@ -14,6 +15,8 @@
 Q_LOGGING_CATEGORY(zvWebServerLog, "zv.webserver")
 
 namespace {
+
+constexpr uint ConnectionStackSize = 512 * 1024;
 
 // Unused allowance never grows beyond this: after a pause the limit still holds for the next response.
 constexpr qint64 MaxOutputCreditMs = 100;
@@ -104,6 +107,29 @@ QMap<QString, QString> ZvHttpServer::packages() const
     return m_packages;
 }
 
+QMimeType ZvHttpServer::mimeTypeForFile(const QString& path, bool byContentToo)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.indexOf(QLatin1Char('.'), 1);
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
+    if (!suffix.isEmpty()) {
+        QMutexLocker lock(&m_mimeLock);
+        const auto known = m_mimeBySuffix.constFind(suffix);
+        if (known != m_mimeBySuffix.constEnd())
+            return m_mimeDatabase.mimeTypeForName(known.value());
+    }
+    const QList<QMimeType> byName = m_mimeDatabase.mimeTypesForFileName(name);
+    if (byName.size() == 1 && !suffix.isEmpty()) {
+        QMutexLocker lock(&m_mimeLock);
+        m_mimeBySuffix.insert(suffix, byName.first().name());
+        return byName.first();
+    }
+    if (!byContentToo)
+        return byName.isEmpty() ? m_mimeDatabase.mimeTypeForName(QStringLiteral("application/octet-stream"))
+                                : byName.first();
+    return m_mimeDatabase.mimeTypeForFile(path);
+}
+
 quint64 ZvHttpServer::requestOutputSize(quint64 wanted)
 {
     const qint64 limit = speedLimit();
@@ -180,6 +206,7 @@ void ZvHttpServer::incomingConnection(qintptr descriptor)
         (useSsl() ? m_httpsPort : m_httpPort).storeRelaxed(serverPort());
     auto* thread = new ZvWebCientThread(this, descriptor);
     connect(thread, &QThread::finished, this, [this, thread]() { connectionFinished(thread); });
+    thread->setStackSize(ConnectionStackSize); // one request needs little; thousands may run at once
     m_threads.insert(thread);
     thread->start(QThread::InheritPriority);
     if (m_threads.size() >= m_maxConnections && !m_paused) {

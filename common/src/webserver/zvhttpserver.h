@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QLoggingCategory>
+#include <QHash>
 #include <QMap>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSet>
@@ -44,6 +47,10 @@ public:
     void setPackage(const QString& prefix, const QString& path);
     QMap<QString, QString> prefixes() const;
     QMap<QString, QString> packages() const;
+
+    // MIME type by name, and by content where the name does not decide; names are looked up once
+    // per suffix, since the database's glob matching is costly on every request.
+    QMimeType mimeTypeForFile(const QString& path, bool byContentToo = true);
 
     const QSslCertificate& certificate() const { return m_certificate; }
     const QSslKey& key() const { return m_key; }
@@ -94,6 +101,10 @@ private:
     QList<ZvHttpServerHandler*> m_handlers;
     QMap<QString, QString> m_prefixes;
     QMap<QString, QString> m_packages;
+
+    QMimeDatabase m_mimeDatabase;
+    QMutex m_mimeLock;
+    QHash<QString, QString> m_mimeBySuffix; // complete suffix -> type name, when the name decides
 
     QMutex m_outputLock;
     QElapsedTimer m_clock;       // monotonic: no jump at midnight or on clock changes

@@ -327,7 +327,7 @@ void ZvWebCientThread::sendFolderFile(const QString& path, const QString& prefix
         sendNotFound(rest);
         return;
     }
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(filePath);
+    const QMimeType type = m_server->mimeTypeForFile(filePath);
     const bool cacheable = isCacheable(type, rest);
     const QByteArray contentType = type.inherits(QStringLiteral("text/html")) ? QByteArray(htmlType)
                                                                                : type.name().toUtf8();
@@ -372,7 +372,7 @@ void ZvWebCientThread::sendPackageMember(const QString& path, const QString& pre
         return;
     }
     log(QStringLiteral(" - GET (zip) ") + prefix + QStringLiteral(" --> ") + rest);
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(rest, QMimeDatabase::MatchExtension);
+    const QMimeType type = m_server->mimeTypeForFile(rest, false);
     const bool cacheable = isCacheable(type, rest);
     const qint64 length = qint64(info.uncompressedSize);
     QByteArray head;
