@@ -871,14 +871,16 @@ var rundivoPlayer = (function () {
     function schedule() {
       scheduleNeeded = false;
       if (!cfg || !levels.length || !viewW || !viewH) return;
+      computeGeo();
       wanted.length = 0;
       wantedDisplay.length = 0;
       var v = viewRecord(column, row, vstate);
       var tl = targetLevel();
       var pl = preloadLevel();
-      var steady = !dragging || now() - viewShownAt > 150;
-      /* The shown view: its coarse level at once, its drawn level once the view stays. */
-      if (pl >= 0) addVisible(v, pl);
+      /* Views flashed past while dragging fetch nothing: the drawn level once the pointer rests. */
+      var steady = !dragging || now() - lastMoveAt > 300;
+      /* The coarse level of the shown view is part of the preload; without preload only the drawn level is fetched. */
+      if (pl >= 0 && (cfg.input.preload || pl === tl)) addVisible(v, pl);
       if (tl >= 0 && tl !== pl && steady) addVisible(v, tl);
       if (fade && fade.from) {
         var fv = viewRecord(fade.from.c, fade.from.r, fade.from.s);
@@ -1167,6 +1169,7 @@ var rundivoPlayer = (function () {
       return false;
     }
     function viewComplete() {
+      computeGeo();
       var tl = targetLevel();
       if (tl < 0) return true;
       var v = viewRecord(column, row, vstate);
@@ -1209,6 +1212,7 @@ var rundivoPlayer = (function () {
       frameStamp++;
       var dt = lastFrame ? Math.min(100, t - lastFrame) : 16;
       lastFrame = t;
+      if ((window.devicePixelRatio || 1) !== dpr) geometryDirty = true;
       if (geometryDirty) {
         if (updateGeometry()) {
           placeHotspots();
@@ -1375,6 +1379,8 @@ var rundivoPlayer = (function () {
       }
       pointers[e.pointerId].x = p.x;
       pointers[e.pointerId].y = p.y;
+      lastMoveAt = now();
+      restScheduled = false;
       me.mouse.x = p.x;
       me.mouse.y = p.y;
       activity();
@@ -1467,13 +1473,15 @@ var rundivoPlayer = (function () {
       me.triggerEvent('playerup');
       if (wasDrag && !wasDrag.moved) {
         me.triggerEvent('playerclick');
-      } else if (wasDrag && cfg && cfg.control.simulatemass && now() - wasDrag.t < 80 &&
+      } else if (wasDrag && cfg && cfg.control.simulatemass && now() - wasDrag.t < 150 &&
                  (Math.abs(velocity.x) > 1e-4 || Math.abs(velocity.y) > 1e-4)) {
         inertia = true;
         inertiaMove = wasDrag.move;
       }
     }
     var inertiaMove = false;
+    var lastMoveAt = 0;
+    var restScheduled = false;
     container.addEventListener('pointerup', endPointer);
     container.addEventListener('pointercancel', endPointer);
     container.addEventListener('dblclick', function (e) {
@@ -1560,7 +1568,10 @@ var rundivoPlayer = (function () {
       }
       stepAutorotate(dt);
       if (fade) dirty = true;
-      if (dragging && !scheduleNeeded && now() - viewShownAt > 150 && now() - viewShownAt < 200) scheduleNeeded = true;
+      if (dragging && !scheduleNeeded && !restScheduled && now() - lastMoveAt > 300) {
+        restScheduled = true;
+        scheduleNeeded = true;
+      }
     }
 
     /* ---------- autorotate ---------- */

@@ -1,0 +1,141 @@
+// Hotspots: point hotspots by view and reuse mask, with a skin's templates or the player's own
+// marker and label; polygons with their modes, colours and hover.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { makeFixture, configXml, playerPage, pixel, GRID } from './setup.mjs';
+
+let fx;
+const hotspots = [
+  { id: 'a', title: '<b>A</b> title', description: 'desc a', url: 'http://127.0.0.1:9/a', target: '_blank', skinid: 'ht_url',
+    customimage: 'media/pin.png', customimagewidth: 20, customimageheight: 30,
+    locations: [{ column: 0, row: 0, state: 0, x: 0.25, y: 0.5 }] },
+  { id: 'b', title: 'B', reuse: 1, url: 'media/doc.pdf', skinid: 'ht_pdf', locations: [{ column: 0, row: 1, state: 0, x: 0.75, y: 0.25 }] },
+];
+const polyhotspots = [
+  { id: 'p1', title: 'P1', url: '', polygons: [{ column: 0, row: 0, state: 0, vertices: '0,0;0.5,0;0.5,1;0,1' }] },
+  { id: 'p2', title: 'P2', backgroundcolor: '0xff0000', bordercolor: '0xff0000', backgroundalpha: 1, borderalpha: 1,
+    polygons: [{ column: 0, row: 0, state: 0, vertices: '0.6,0.6;0.9,0.6;0.9,0.9;0.6,0.9|garbage;1,x' }] },
+];
+
+before(async () => {
+  fx = await makeFixture();
+  fx.write({
+    'tiled/hs.xml': configXml({ ...GRID, tiled: true, hotspots, polyhotspots, polystyle: { mode: 1, backgroundcolor: '0x00ff00', backgroundalpha: 1 } }),
+  });
+});
+after(async () => {
+  await fx?.close();
+});
+
+const ready = (page) => page.waitForFunction(() => window.events.includes('imagesready') && !obj.getIsTileLoading());
+const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+test('a skin gets one instance per point hotspot, placed by view and reuse mask', async () => {
+  const skin = `
+function rundivoSkin(player, base) {
+  var me = this;
+  this.player = player; player.setApiVersion(7); this.player.skinObj = this; this.divSkin = player.divSkin;
+  window.made = [];
+  me.addSkinHotspot = function (hotspot) {
+    var d = document.createElement('div');
+    d.className = 'skinhs'; d.style.width = '10px'; d.style.height = '10px'; d.style.background = '#000';
+    window.made.push(hotspot);
+    return { __div: d, hotspot: hotspot };
+  };
+  player.addListener('hotspotsremoved', function () { window.removed = (window.removed || 0) + 1; });
+}
+var skin = new rundivoSkin(obj, '');`;
+  const p = await fx.page(playerPage({ config: 'tiled/hs.xml', skin }));
+  await ready(p.page);
+  const made = await p.page.evaluate(() => window.made.map((h) => ({ id: h.id, skinid: h.skinid, url: h.url, target: h.target,
+    title: h.title, description: h.description, customimage: h.customimage, w: h.customimagewidth, h: h.customimageheight,
+    distance: h.distance, use3D: h.use3D })));
+  assert.deepEqual(made, [
+    { id: 'a', skinid: 'ht_url', url: 'http://127.0.0.1:9/a', target: '_blank', title: '<b>A</b> title', description: 'desc a',
+      customimage: 'tiled/media/pin.png', w: 20, h: 30, distance: 0, use3D: false },
+    { id: 'b', skinid: 'ht_pdf', url: 'tiled/media/doc.pdf', target: '', title: 'B', description: '', customimage: '', w: 0, h: 0,
+      distance: 0, use3D: false },
+  ]);
+  const state = () => p.page.$$eval('.skinhs', (d) => d.map((x) => [x.parentNode === obj.getHotspotLayer(), getComputedStyle(x).visibility, x.style.left, x.style.top]));
+  await frames(p.page);
+  const s0 = await state();
+  assert.deepEqual(s0[0], [true, 'visible', '100px', '150px']);
+  assert.deepEqual(s0[1].slice(0, 2), [true, 'hidden'], 'no location in this view');
+  assert.deepEqual(await p.page.evaluate(() => [obj.getHotspot('a').pxp, obj.getHotspot('a').pyp]), [25, 50]);
+  // Hotspot b reuses its location in every column of row 1.
+  await p.page.evaluate(() => obj.setView(5, 1));
+  await frames(p.page);
+  const s = await state();
+  assert.deepEqual(s.map((x) => x[1]), ['hidden', 'visible']);
+  assert.deepEqual(s[1].slice(2), ['300px', '75px']);
+  // Loading again: hotspotsremoved, then new instances.
+  await p.page.evaluate(() => obj.readConfigUrl('tiled/hs.xml'));
+  await p.page.waitForFunction(() => window.removed === 1 && window.made.length === 4);
+  assert.equal(await p.page.$$eval('.skinhs', (d) => d.length), 2);
+  p.errors.assertClean();
+  await p.close();
+});
+
+test('without a skin: the player marker and its label (text only), click opens the link', async () => {
+  const p = await fx.page(playerPage({ config: 'tiled/hs.xml', extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script>' }));
+  await ready(p.page);
+  await frames(p.page);
+  const markers = await p.page.$$('.zvplayer-hotspot');
+  assert.equal(markers.length, 2);
+  const label = await p.page.$eval('.zvplayer-hotspot-label', (l) => [l.textContent, l.children.length]);
+  assert.deepEqual(label, ['<b>A</b> title', 0]);
+  await p.page.mouse.move(100, 150);
+  await p.page.waitForFunction(() => obj.hotspot.id === 'a');
+  assert.ok(await p.page.evaluate(() => window.events.includes('activehotspotchanged')));
+  await p.page.mouse.click(100, 150);
+  assert.deepEqual(await p.page.evaluate(() => window.opened), [['http://127.0.0.1:9/a', '_blank']]);
+  assert.equal(await p.page.evaluate(() => obj.getX()), 0, 'the click did not turn the object');
+  await p.page.mouse.move(380, 20);
+  await p.page.waitForFunction(() => obj.hotspot.id === '');
+  p.errors.console.length = 0; // the custom image is not in the fixture
+  assert.deepEqual(p.errors.page, []);
+  await p.close();
+});
+
+test('polygons: modes, colours, one shown or hidden, hover', async () => {
+  const p = await fx.page(playerPage({ config: 'tiled/hs.xml' }));
+  await ready(p.page);
+  await frames(p.page);
+  const at = async (x, y) => pixel(p.page, x, y);
+  // Mode 1 from polystyle: p1 in the style's green, p2 in its own red.
+  assert.deepEqual(await at(60, 100), [0, 255, 0]);
+  assert.deepEqual(await at(300, 225), [255, 0, 0]);
+  await p.page.evaluate(() => obj.changePolygonMode(0));
+  await frames(p.page);
+  assert.notDeepEqual(await at(60, 100), [0, 255, 0]);
+  await p.page.evaluate(() => obj.showOnePolyHotspot('p1'));
+  assert.deepEqual(await at(60, 100), [0, 255, 0]);
+  await p.page.evaluate(() => obj.toggleOnePolyHotspot('p1'));
+  assert.notDeepEqual(await at(60, 100), [0, 255, 0]);
+  await p.page.evaluate(() => obj.changePolygonMode(1, 0));
+  assert.equal(await p.page.evaluate(() => obj.getPolygonMode()), 1);
+  await p.page.evaluate(() => obj.changePolygonMode(1, 0));
+  assert.equal(await p.page.evaluate(() => obj.getPolygonMode()), 0);
+  await p.page.evaluate(() => { obj.changePolygonMode(1); obj.changePolyHotspotColor('p1', '0x0000ff', 1, '0x0000ff', 1); });
+  assert.deepEqual(await at(60, 100), [0, 0, 255]);
+  // Mode 2: only the polygon under the pointer; hover sets the active hotspot.
+  await p.page.evaluate(() => obj.changePolygonMode(2));
+  await p.page.mouse.move(300, 225);
+  await p.page.waitForFunction(() => obj.hotspot.id === 'p2');
+  assert.deepEqual(await at(310, 235), [255, 0, 0]);
+  assert.notDeepEqual(await at(60, 100), [0, 0, 255]);
+  // Mode 3: all while the pointer is over one.
+  await p.page.evaluate(() => obj.changePolygonMode(3));
+  assert.deepEqual(await at(60, 100), [0, 0, 255]);
+  await p.page.mouse.move(250, 20);
+  await p.page.waitForFunction(() => obj.hotspot.id === '');
+  assert.notDeepEqual(await at(60, 100), [0, 0, 255]);
+  // Mode -1: no hover at all.
+  await p.page.evaluate(() => obj.changePolygonMode(-1));
+  await p.page.mouse.move(300, 225);
+  await frames(p.page);
+  assert.equal(await p.page.evaluate(() => obj.hotspot.id), '');
+  assert.ok((await p.page.evaluate(() => window.events.filter((e) => e === 'polymodechanged').length)) >= 5);
+  assert.deepEqual(p.errors.page, []);
+  await p.close();
+});

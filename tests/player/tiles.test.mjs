@@ -1,0 +1,171 @@
+// Images and tiles: the level for the drawn size and pixel ratio, only visible tiles, no seams,
+// aliases, missing files, budgets, the preload order and views flashed past while dragging.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { makeFixture, configXml, playerPage, GRID } from './setup.mjs';
+import { viewColor, viewFromColor, writeImages } from './fixtures.mjs';
+import { decodePng } from './pngread.mjs';
+import { setDeviceScaleFactor } from '../browser/harness.mjs';
+import path from 'node:path';
+
+let fx;
+before(async () => {
+  fx = await makeFixture();
+});
+after(async () => {
+  await fx?.close();
+});
+
+const tileReqs = () => fx.server.paths().filter((p) => p.includes('/tiles/'));
+const ready = (page) => page.waitForFunction(() => window.events.includes('imagesready') && !obj.getIsTileLoading());
+const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+test('the level fits the drawn size in device pixels, finer at ratio 2, ratio changes followed', async () => {
+  // 150 x 112 CSS pixels: level 1 (128 wide) reaches 150 x 0.6 at ratio 1; at ratio 2 (300 device pixels) level 0.
+  const cfg = configXml({ ...GRID, tiled: true, preload: 0 });
+  fx.write({ 'tiled/np.xml': cfg });
+  const p1 = await fx.page(playerPage({ w: 150, h: 112, config: 'tiled/np.xml' }));
+  await ready(p1.page);
+  assert.equal(await p1.page.evaluate(() => obj.getDrawnLevel()), 1);
+  assert.deepEqual(tileReqs().sort(), ['0_0', '0_1', '1_0', '1_1'].map((t) => `/tiled/tiles/c0_l1_${t}.png`));
+  await setDeviceScaleFactor(p1.page, 2);
+  await p1.page.waitForFunction(() => obj.getDrawnLevel() === 0);
+  await ready(p1.page);
+  assert.equal(tileReqs().filter((x) => x.includes('_l0_')).length, 12);
+  p1.errors.assertClean();
+  await p1.close();
+
+  // Never past the largest level: at ratio 3 on a big player level 0 is drawn.
+  const p2 = await fx.page(playerPage({ w: 400, h: 300, config: 'tiled/np.xml' }), { context: { deviceScaleFactor: 3 } });
+  await ready(p2.page);
+  assert.equal(await p2.page.evaluate(() => obj.getDrawnLevel()), 0);
+  await p2.close();
+});
+
+test('zoomed in, only the visible tiles are requested, and a zoom step fetches only new ones', async () => {
+  fx.write({ 'tiled/np.xml': configXml({ ...GRID, tiled: true, preload: 0 }) });
+  const p = await fx.page(playerPage({ w: 100, h: 75, config: 'tiled/np.xml' }), { context: { deviceScaleFactor: 2 } });
+  await ready(p.page);
+  fx.server.reset();
+  // At zoom 3 around (40, 30) of the image (85 x 64 image pixels show) only tiles x 0..1 of row 0 of level 0.
+  await p.page.evaluate(() => obj.setPlayerState({ zoom: 3, centerX: 40, centerY: 30 }));
+  await frames(p.page);
+  await ready(p.page);
+  assert.deepEqual(tileReqs().sort(), ['0_0', '0_1'].map((t) => `/tiled/tiles/c0_l0_${t}.png`));
+  // A zoom step out fetches only the tiles that come into view.
+  fx.server.reset();
+  await p.page.evaluate(() => obj.setPlayerState({ zoom: 2, centerX: 60, centerY: 45 }));
+  await frames(p.page);
+  await ready(p.page);
+  const again = tileReqs();
+  assert.ok(again.every((x) => !/_l0_(0_0|0_1)\.png$/.test(x)), `nothing twice: ${again}`);
+  assert.ok(again.length > 0);
+  p.errors.assertClean();
+  await p.close();
+});
+
+test('no seam between tiles at zoom 1.37', async () => {
+  const p = await fx.page(playerPage({ w: 400, h: 300, config: 'tiled/config.xml' }));
+  await ready(p.page);
+  await p.page.evaluate(() => obj.setZoom(1.37));
+  await frames(p.page);
+  await ready(p.page);
+  await frames(p.page);
+  const shot = decodePng(await p.page.screenshot({ clip: { x: 0, y: 0, width: 400, height: 300 } }));
+  const want = viewColor(0, 0, 0);
+  let off = 0;
+  for (let y = 0; y < shot.height; y++) {
+    for (let x = 0; x < shot.width; x++) {
+      const c = shot.at(x, y);
+      if (c.some((v, i) => Math.abs(v - want[i]) > 3)) off++;
+    }
+  }
+  assert.equal(off, 0, `${off} pixels differ from the view colour`);
+  await p.close();
+});
+
+test('aliases fetch their replacement; a missing file keeps the best image without retries', async () => {
+  const dir = path.join(fx.root, 'holes');
+  const missing = new Set(['2.0.0', '3.0.0']);
+  writeImages(dir, { ...GRID, tiled: true, tileSize: 64, missing });
+  fx.write({ 'holes/config.xml': configXml({ ...GRID, tiled: true, aliases: [['2.0.0.0', '1.0.0.0']] }) });
+  const p = await fx.page(playerPage({ config: 'holes/config.xml' }));
+  await ready(p.page);
+  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1);
+  const flat = (c, r, s) => c + r * 8 + s * 16;
+  assert.ok(!tileReqs().some((x) => x.includes(`/c${flat(2, 0, 0)}_`)), 'the alias is not fetched under its own name');
+  await p.page.evaluate(() => obj.setColumn(2));
+  await ready(p.page);
+  await frames(p.page);
+  const { pixel } = await import('./setup.mjs');
+  assert.deepEqual(viewFromColor(await pixel(p.page, 200, 150)), { c: 1, r: 0, s: 0 });
+  // Column 3 has no file and no alias: the picture keeps what it had, each file asked for once.
+  fx.server.reset();
+  await p.page.evaluate(() => obj.setColumn(3));
+  await p.page.waitForFunction(() => !obj.getIsTileLoading());
+  await new Promise((r) => setTimeout(r, 300));
+  await frames(p.page);
+  assert.deepEqual(viewFromColor(await pixel(p.page, 200, 150)), { c: 1, r: 0, s: 0 });
+  const reqs = tileReqs();
+  assert.equal(new Set(reqs).size, reqs.length, 'no retry');
+  assert.ok(reqs.length <= 12);
+  p.errors.console.length = 0; // the 404s of the missing files
+  assert.deepEqual(p.errors.page, []);
+  await p.close();
+});
+
+test('preload: start view first, then the smallest level outward from the start column, bounded queue', async () => {
+  fx.write({ 'tiled/pre.xml': configXml({ ...GRID, tiled: true, start: { column: 4 }, levelqueueraw: 3 }) });
+  const html = playerPage({ config: 'tiled/pre.xml' }).replace(
+    '<script src="rundivo_player.js"></script>',
+    `<script>
+window.maxInflight = 0; window.inflight = 0;
+var of = window.fetch;
+window.fetch = function () { inflight++; maxInflight = Math.max(maxInflight, inflight);
+  return of.apply(this, arguments).finally(function () { inflight--; }); };
+</script><script src="rundivo_player.js"></script>`,
+  );
+  const p = await fx.page(html);
+  await ready(p.page);
+  await p.page.waitForFunction(() => obj.getPercentLoaded() === 1);
+  const reqs = tileReqs();
+  const flatOf = (x) => +x.match(/\/c(\d+)_/)[1];
+  assert.equal(flatOf(reqs[0]), 4, 'the start view comes first');
+  const coarse = reqs.filter((x) => x.includes('_l1_')).map(flatOf);
+  const order = [...new Set(coarse)];
+  assert.deepEqual(order.slice(0, 8), [4, 5, 3, 6, 2, 7, 1, 0]);
+  assert.ok((await p.page.evaluate(() => window.maxInflight)) <= 3);
+  const events = await p.page.evaluate(() => window.events.filter((e) => e === 'downloadprogress').length);
+  assert.equal(events, 128);
+  await p.close();
+});
+
+test('views flashed past while dragging fetch nothing more; caches keep to the budget', async () => {
+  fx.write({ 'tiled/nopre.xml': configXml({ ...GRID, tiled: true, preload: 0 }) });
+  const p = await fx.page(playerPage({ config: 'tiled/nopre.xml' }));
+  await ready(p.page);
+  fx.server.reset();
+  await p.page.mouse.move(390, 150);
+  await p.page.mouse.down();
+  // Sweep quickly across all columns and hold still on the last one.
+  await p.page.mouse.move(60, 150, { steps: 16 });
+  await p.page.waitForTimeout(500);
+  await p.page.mouse.up();
+  await ready(p.page);
+  const final = await p.page.evaluate(() => obj.getX());
+  const fine = tileReqs().filter((x) => x.includes('_l0_'));
+  const views = new Set(fine.map((x) => +x.match(/\/c(\d+)_/)[1]));
+  assert.deepEqual([...views], [final], 'fine tiles only for the view that stayed');
+  await p.close();
+
+  // A budget of one MiB of decoded tiles: the shown view stays complete.
+  fx.write({ 'tiled/small.xml': configXml({ ...GRID, tiled: true, input: { levelmembmp: 1 } }) });
+  const q = await fx.page(playerPage({ config: 'tiled/small.xml' }));
+  await ready(q.page);
+  await q.page.waitForFunction(() => obj.getPercentLoaded() === 1);
+  await frames(q.page);
+  const mem = await q.page.evaluate(() => obj.getMemoryUse());
+  assert.ok(mem.bmp <= 1048576, `decoded ${mem.bmp}`);
+  assert.equal(await q.page.evaluate(() => obj.getIsTileLoading()), false);
+  await q.close();
+});
