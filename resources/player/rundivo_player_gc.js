@@ -2667,6 +2667,9 @@ var rundivoPlayer = (function () {
     me.getBrowserTheme = function () {
       return window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
     };
+    me.getLockedKeyboard = function () { return !!(cfg && cfg.control.lockedkeyboard); };
+    me.getLockedMouse = function () { return !!(cfg && cfg.control.lockedmouse); };
+    me.getLockedWheel = function () { return !!(cfg && cfg.control.lockedwheel); };
     me.getVersion = function () { return VERSION; };
     me.getContainer = function () { return container; };
     me.isAboutHidden = aboutHidden;
