@@ -145,12 +145,19 @@ test('views flashed past while dragging fetch nothing more; caches keep to the b
   const p = await fx.page(playerPage({ config: 'tiled/nopre.xml' }));
   await ready(p.page);
   fx.server.reset();
-  await p.page.mouse.move(390, 150);
-  await p.page.mouse.down();
-  // Sweep quickly across all columns and hold still on the last one.
-  await p.page.mouse.move(60, 150, { steps: 16 });
-  await p.page.waitForTimeout(500);
-  await p.page.mouse.up();
+  // Sweep across the columns at 60 Hz and hold still on the last one; dispatched in the page,
+  // since a loaded machine cannot pace input events from outside.
+  await p.page.evaluate(async () => {
+    const el = document.getElementById('player');
+    const ev = (type, x) => el.dispatchEvent(new PointerEvent(type, { pointerId: 3, pointerType: 'mouse', clientX: x, clientY: 150, bubbles: true, buttons: 1 }));
+    ev('pointerdown', 390);
+    for (let i = 1; i <= 16; i++) {
+      await new Promise((r) => requestAnimationFrame(r));
+      ev('pointermove', 390 - i * 20.6);
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    ev('pointerup', 60);
+  });
   await ready(p.page);
   const final = await p.page.evaluate(() => obj.getX());
   const fine = tileReqs().filter((x) => x.includes('_l0_'));
