@@ -14,9 +14,11 @@
 #include <mutex>
 #include <thread>
 
+#include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
 #include "system/zvexception.h"
 #include "system/zvsystemtools.h"
+#include "export/templates/htmltemplatedocument.h"
 #include "export/zvexportresources.h"
 
 namespace {
@@ -143,6 +145,60 @@ void HtmlTemplate::prepareSrc(QString text)
     }
     outputSrc = output.join(QLatin1Char('\n'));
     formSrc = form.join(QLatin1Char('\n'));
+}
+
+HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, QSharedPointer<ZvProject> project,
+                                         ZvConfigNode* config, ZvConfigNode* output, const QString& htmlFile) const
+{
+    QScopedPointer<HtmlTemplateDocument> document(new HtmlTemplateDocument(project, htmlFile));
+    QJSEngine engine;
+    engine.installExtensions(QJSEngine::ConsoleExtension);
+
+    QJSValue global = engine.globalObject();
+    QJSEngine::setObjectOwnership(document.data(), QJSEngine::CppOwnership);
+    global.setProperty(QStringLiteral("document"), engine.newQObject(document.data()));
+    if (config) {
+        QJSEngine::setObjectOwnership(config, QJSEngine::CppOwnership);
+        global.setProperty(QStringLiteral("config"), engine.newQObject(config));
+    }
+    if (output) {
+        QJSEngine::setObjectOwnership(output, QJSEngine::CppOwnership);
+        global.setProperty(QStringLiteral("output"), engine.newQObject(output));
+    }
+    global.setProperty(QStringLiteral("formvalue"), engine.toScriptValue(QVariant(values)));
+
+    QString outputFile;
+    if (output) {
+        QString name = output->readValueString("filename", QString());
+        if (project)
+            name = project->expandFilename(name, true);
+        outputFile = QFileInfo(htmlFile).absoluteDir().relativeFilePath(name);
+    }
+    global.setProperty(QStringLiteral("outputfile"), outputFile);
+    global.setProperty(QStringLiteral("outputvrskinfile"), false);
+    global.setProperty(QStringLiteral("outputbase"), QFileInfo(outputFile).path());
+
+    QJSValue result;
+    bool interrupted = false;
+    {
+        RunWatchdog watchdog(&engine, runLimitMs);
+        result = engine.evaluate(outputSrc, QString(), 1);
+        interrupted = watchdog.fired();
+    }
+    if (interrupted) {
+        throw ZvException(QStringLiteral("Template script:\nException: The template ran longer than %1 s and was stopped.")
+                              .arg(runLimitMs / 1000.0));
+    }
+    if (result.isError()) {
+        const int line = result.property(QStringLiteral("lineNumber")).toInt();
+        QString message = QStringLiteral("Template script:\nException: ") + result.toString();
+        const QStringList lines = outputSrc.split(QLatin1Char('\n'));
+        if (line >= 1 && line <= lines.size())
+            message += QStringLiteral("\n@\n") + lines.at(line - 1);
+        qDebug() << "Uncaught exception at line" << line << ":" << result.toString();
+        throw ZvException(message);
+    }
+    return document.take();
 }
 
 QDir HtmlTemplate::defaultDirectory(const QString& kind)

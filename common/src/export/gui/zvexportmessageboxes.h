@@ -1,0 +1,5 @@
+#pragma once
+
+// Shows the export library's messages as message boxes (through the modal seam), on
+// the GUI thread also when the export runs on a worker. Installed once by the application.
+void zvInstallExportMessageBoxes();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QWeakPointer>
+
+#include "export/templates/htmltemplatefile.h"
+
+class ZvProgress;
+class ZvProject;
+
+// The script object "document" of a page template's output script: collects the page
+// text, the extra files and the choice between page and package output.
+class HtmlTemplateDocument : public QObject
+{
+    Q_OBJECT
+public:
+    HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString& htmlFile);
+
+    Q_INVOKABLE void write(const QString& val);
+    Q_INVOKABLE void writeln(const QString& val);
+    Q_INVOKABLE QString encode(const QString& s, bool onlyUC = false) const;
+    Q_INVOKABLE void writeEncoded(const QString& val, bool onlyUC = false);
+    Q_INVOKABLE void writelnEncoded(const QString& val, bool onlyUC = false);
+    Q_INVOKABLE QString encodeUrl(const QString& s) const;
+    Q_INVOKABLE QString encodeUrlUtf8(const QString& s) const;
+    Q_INVOKABLE QString removeTags(const QString& s) const;
+    Q_INVOKABLE void addfile(const QString& src, const QString& dst = QString(), bool process = false);
+    Q_INVOKABLE void createfile(const QString& dst, const QString& content);
+    Q_INVOKABLE void createutf8file(const QString& dst, const QString& content);
+    Q_INVOKABLE void removefile(const QString& fn);
+    // {width, height} of the image added; -1 by -1 without a project.
+    Q_INVOKABLE QVariantMap addPreviewImage(const QString& dst, int w, int h, int q = 90);
+    Q_INVOKABLE void zipoutput(const QString& documentName);
+    Q_INVOKABLE void alert(const QString& text);
+    Q_INVOKABLE QString expandFilename(const QString& fn) const;
+    Q_INVOKABLE QString relativeFilename(const QString& fn) const;
+    Q_INVOKABLE QString expandOutputFilename(const QString& fn) const;
+    Q_INVOKABLE QString relativeOutputFilename(const QString& fn) const;
+    Q_INVOKABLE QString expandVariables(const QString& fn) const;
+
+    // Adds the entry, replacing one with the same target in its place.
+    void addToFiles(const HtmlTemplateFile& file);
+
+    QWeakPointer<ZvProject> project;
+    QList<HtmlTemplateFile> files;
+    QString text;
+    bool zipOutput = false;
+    QString documentName;
+    QString htmlFile;
+    QSharedPointer<ZvProgress> progress;
+};

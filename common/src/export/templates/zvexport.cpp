@@ -1,0 +1,306 @@
+#include "export/templates/zvexport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <cstdio>
+
+#include "app/core/zvproject.h"
+#include "app/core/zvtextincludes.h"
+#include "export/templates/htmltemplate.h"
+#include "export/templates/htmltemplatedocument.h"
+#include "export/zvexportmessages.h"
+#include "progress/zvprogress.h"
+#include "system/zvexception.h"
+
+namespace {
+
+constexpr qint64 chunkSize = 65536;
+
+QString trExport(const char* text)
+{
+    return QCoreApplication::translate("ZvExport", text);
+}
+
+void reportFailure(const QSharedPointer<ZvProgress>& progress, const QString& text)
+{
+    if (progress)
+        progress->reportError(text);
+    else
+        ZvExportMessages::show(ZvExportMessages::Kind::Warning, trExport("Export"), text);
+}
+
+// A declared target or member name: relative, with no ".." component.
+bool safeRelativeName(const QString& name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('/'))
+        || name.startsWith(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+// The declared source as a file path, taken against the template folder; empty when it
+// lies outside every allowed folder or does not exist.
+QString resolveSource(const QString& src, const QString& templateDir, const QStringList& roots)
+{
+    const QString path = QDir::isAbsolutePath(src) ? src : QDir(templateDir).absoluteFilePath(src);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    for (const QString& root : roots) {
+        if (!root.isEmpty() && canonical.startsWith(root + QLatin1Char('/')))
+            return canonical;
+    }
+    return QString();
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+bool copyFileAtomically(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(chunkSize);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+// Writes one deflated member; the bytes come from the source file or from data.
+bool addMember(QuaZip& zip, const QString& name, const QString& source, const QByteArray& data)
+{
+    const qint64 size = source.isEmpty() ? data.size() : QFileInfo(source).size();
+    // Zip64 fields only where the sizes need them, so ordinary packages stay plain.
+    zip.setZip64Enabled(size >= 0xffff0000LL);
+    QuaZipFile member(&zip);
+    QuaZipNewInfo info(name);
+    info.dateTime = QDateTime::currentDateTime();
+    info.uncompressedSize = quint64(size);
+    if (!member.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
+        return false;
+    bool ok = true;
+    if (source.isEmpty()) {
+        ok = member.write(data) == data.size();
+    } else {
+        QFile in(source);
+        ok = in.open(QIODevice::ReadOnly);
+        while (ok && !in.atEnd()) {
+            const QByteArray chunk = in.read(chunkSize);
+            ok = !chunk.isEmpty() && member.write(chunk) == chunk.size();
+        }
+    }
+    member.close();
+    return ok && member.getZipError() == ZIP_OK;
+}
+
+} // namespace
+
+ZvExport::ZvExport(QSharedPointer<ZvProject> project)
+    : project(project)
+{
+}
+
+QString ZvExport::chooseTemplateFile(const QString& type) const
+{
+    const QDir templateDir = HtmlTemplate::defaultDirectory(type);
+    const QString name = const_cast<ZvExport*>(this)->getHtmlTemplateFile();
+    QString path = templateDir.absoluteFilePath(name);
+    if (name.contains(QLatin1Char('$'))) {
+        const QSharedPointer<ZvProject> strong = project.toStrongRef();
+        path = strong ? strong->expandFilename(name, true) : name;
+    }
+    static const QString suffix = QStringLiteral(".zvt");
+    if (!packageFile.isEmpty()) {
+        // Only the file name's suffix: a folder called "x.zvt" stays as it is.
+        if (path.endsWith(suffix)) {
+            const QString variant = path.left(path.size() - suffix.size()) + QStringLiteral("_zvpkg.zvt");
+            if (QFileInfo(variant).isFile())
+                return variant;
+        }
+        return templateDir.absoluteFilePath(QStringLiteral("zvpkg.zvt"));
+    }
+    if (QFileInfo(path).isFile())
+        return path;
+    return templateDir.absoluteFilePath(QStringLiteral("normal.zvt"));
+}
+
+int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QSharedPointer<ZvProgress> progress)
+{
+    const QSharedPointer<ZvProject> strong = project.toStrongRef();
+    if (!strong)
+        return ProjectGone;
+    const QString templateDir = HtmlTemplate::defaultDirectory(type).absolutePath();
+
+    HtmlTemplate htmlTemplate;
+    htmlTemplate.load(chooseTemplateFile(type));
+    addTemplateValues(values);
+    const QString pagePath = strong->expandFilename(getHtmlFile(), true);
+
+    QScopedPointer<HtmlTemplateDocument> document;
+    try {
+        document.reset(htmlTemplate.eval(values, strong, getInputConfig(), getOutputConfig(), pagePath));
+    } catch (const ZvException& e) {
+        ZvExportMessages::show(ZvExportMessages::Kind::Warning, QStringLiteral("Template Error"), e.message());
+        return TemplateFailed;
+    }
+    document->progress = progress;
+
+    const QString pageDir = QFileInfo(pagePath).absolutePath();
+    QDir().mkpath(pageDir);
+    // Declared sources are read only from these folders.
+    QStringList roots = ZvTextIncludes::allowedFolders(strong.data());
+    for (const QString& folder : {templateDir, pageDir}) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!canonical.isEmpty())
+            roots << canonical;
+    }
+
+    if (document->zipOutput) {
+        const QString archive = packageFile.isEmpty() ? pagePath : strong->expandFilename(packageFile, true);
+        return writePackage(*document, archive, roots, templateDir, progress);
+    }
+    return writeFolderOutput(*document, pagePath, roots, templateDir, progress);
+}
+
+int ZvExport::writeFolderOutput(const HtmlTemplateDocument& document, const QString& pagePath,
+                                const QStringList& roots, const QString& templateDir,
+                                const QSharedPointer<ZvProgress>& progress)
+{
+    int result = Done;
+    if (!writeFileAtomically(pagePath, document.text.toUtf8())) {
+        reportFailure(progress, trExport("Cannot write the page '%1'").arg(pagePath));
+        result = PageNotWritable;
+    }
+    appendToFileList(pagePath);
+
+    const QDir pageDir = QFileInfo(pagePath).absoluteDir();
+    for (const HtmlTemplateFile& file : document.files) {
+        if (!safeRelativeName(file.dst)) {
+            reportFailure(progress, trExport("The template's file name '%1' leaves the output folder and was refused")
+                                        .arg(file.dst));
+            if (result == Done)
+                result = NotWritten;
+            continue;
+        }
+        const QString target = QDir::cleanPath(pageDir.absoluteFilePath(file.dst));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        bool ok = true;
+        if (!file.src.isEmpty()) {
+            const QString source = resolveSource(file.src, templateDir, roots);
+            if (source.isEmpty()) {
+                reportFailure(progress, trExport("The template's source file '%1' is missing or lies outside the "
+                                                 "template, project and output folders").arg(file.src));
+                ok = false;
+            } else if (source != QFileInfo(target).canonicalFilePath()) {
+                ok = copyFileAtomically(source, target);
+                if (!ok)
+                    reportFailure(progress, trExport("Cannot copy '%1' to '%2'").arg(source, target));
+            }
+        } else if (!writeFileAtomically(target, file.data)) {
+            reportFailure(progress, trExport("Cannot write '%1'").arg(target));
+            ok = false;
+        }
+        if (!ok && result == Done)
+            result = NotWritten;
+        appendToFileList(target);
+    }
+    return result;
+}
+
+int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& archivePath,
+                           const QStringList& roots, const QString& templateDir,
+                           const QSharedPointer<ZvProgress>& progress)
+{
+    const QFileInfo archiveInfo(archivePath);
+    QDir().mkpath(archiveInfo.absolutePath());
+    // Built beside the package and renamed over it once complete: an older package
+    // stays until the new one is whole.
+    QTemporaryFile temp(archiveInfo.absolutePath() + QStringLiteral("/.") + archiveInfo.fileName()
+                        + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) {
+        reportFailure(progress, trExport("Cannot create the package '%1'").arg(archivePath));
+        return NotWritten;
+    }
+    temp.close();
+
+    QuaZip zip(temp.fileName());
+    zip.setDataDescriptorWritingEnabled(false);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdCreate)) {
+        reportFailure(progress, trExport("Cannot create the package '%1'").arg(archivePath));
+        return NotWritten;
+    }
+
+    bool ok = true;
+    const auto refuse = [&](const QString& name) {
+        reportFailure(progress, trExport("The template's member name '%1' leaves the package and was refused").arg(name));
+        ok = false;
+    };
+    if (!document.documentName.isEmpty()) {
+        if (!safeRelativeName(document.documentName))
+            refuse(document.documentName);
+        else if (!addMember(zip, document.documentName, QString(), document.text.toUtf8())) {
+            reportFailure(progress, trExport("Cannot write '%1' into the package").arg(document.documentName));
+            ok = false;
+        }
+    }
+    if (progress) {
+        progress->setLabel(trExport("Creating package"));
+        progress->setValue(0);
+        progress->setMaximum(int(document.files.size()));
+    }
+    for (const HtmlTemplateFile& file : document.files) {
+        if (progress)
+            progress->step();
+        if (!safeRelativeName(file.dst)) {
+            refuse(file.dst);
+            continue;
+        }
+        QString source;
+        if (!file.src.isEmpty()) {
+            source = resolveSource(file.src, templateDir, roots);
+            if (source.isEmpty()) {
+                reportFailure(progress, trExport("The template's source file '%1' is missing or lies outside the "
+                                                 "template, project and output folders").arg(file.src));
+                ok = false;
+                continue;
+            }
+        }
+        if (!addMember(zip, file.dst, source, file.data)) {
+            reportFailure(progress, trExport("Cannot write '%1' into the package").arg(file.dst));
+            ok = false;
+        }
+    }
+    zip.close();
+    if (zip.getZipError() != ZIP_OK) {
+        reportFailure(progress, trExport("Cannot write the package '%1'").arg(archivePath));
+        ok = false;
+    }
+    if (!ok)
+        return NotWritten;
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(archivePath).constData()) != 0) {
+        reportFailure(progress, trExport("Cannot replace the package '%1'").arg(archivePath));
+        return NotWritten;
+    }
+    temp.setAutoRemove(false);
+    return Done;
+}

@@ -1,0 +1,36 @@
+#include "export/zvexportmessages.h"
+
+#include <QDebug>
+#include <QMutex>
+
+namespace {
+QMutex handlerMutex;
+ZvExportMessages::Handler& handler()
+{
+    static ZvExportMessages::Handler h;
+    return h;
+}
+} // namespace
+
+void ZvExportMessages::setHandler(Handler h)
+{
+    QMutexLocker lock(&handlerMutex);
+    handler() = std::move(h);
+}
+
+void ZvExportMessages::show(Kind kind, const QString& title, const QString& text)
+{
+    Handler h;
+    {
+        QMutexLocker lock(&handlerMutex);
+        h = handler();
+    }
+    if (h) {
+        h(kind, title, text);
+        return;
+    }
+    if (kind == Kind::Warning)
+        qWarning().noquote() << title + QStringLiteral(": ") + text;
+    else
+        qInfo().noquote() << title + QStringLiteral(": ") + text;
+}

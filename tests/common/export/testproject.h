@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDir>
+#include <QDomDocument>
+#include <QJsonObject>
+#include <QScopedPointer>
+
+#include "app/core/zvproject.h"
+#include "config/zvconfigcustomproperty.h"
+#include "config/zvconfigcustompropsvalues.h"
+#include "config/zvconfigcustompropvalue.h"
+#include "config/zvconfigproject.h"
+#include "export/output/zvoutputprojectdata.h"
+
+// A project of the tests: a project file in a folder, variables "$(name)" from a table,
+// translation settings and custom properties as the object project offers them.
+class TestProject : public ZvProject, public ZvOutputProjectData
+{
+public:
+    explicit TestProject(const QString& folder)
+    {
+        setProjectFilename(QDir(folder).absoluteFilePath(QStringLiteral("project.rdvx")));
+        m_config.setContent(QStringLiteral("<root><userdata><customprops/></userdata></root>"));
+        root.reset(new ZvConfigProject(m_config.documentElement()));
+        userdata.reset(new ZvConfigCustomPropsValues(
+            m_config.documentElement().firstChildElement(QStringLiteral("userdata")).firstChildElement()));
+    }
+
+    void getZvloudProjectData(QJsonObject&) const override {}
+    QString getVariableValue(const QString& name) const override
+    {
+        return variables.contains(name) ? variables.value(name) : ZvProject::getVariableValue(name);
+    }
+    QImage getPreviewImage(int width, int height, QSharedPointer<ZvProgress>) override
+    {
+        if (previewSize.isEmpty())
+            return QImage();
+        QImage image(previewSize.scaled(width, height, Qt::KeepAspectRatio), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image;
+    }
+
+    QString outputLanguage() const override { return language; }
+    QString outputTranslationsPath() const override { return translationsPath; }
+    QMap<QString, QVariant> outputTranslationsMap(const QByteArray& key) const override
+    {
+        return translationMaps.value(key);
+    }
+    QList<ZvConfigCustomProperty*> outputCustomProperties() const override { return root->customProperties; }
+    ZvConfigCustomPropsValues* outputUserdataCustomProps() const override { return userdata.data(); }
+
+    QString language = QStringLiteral("en");
+    QString translationsPath = QStringLiteral("translations");
+    QMap<QByteArray, QMap<QString, QVariant>> translationMaps;
+    QMap<QString, QString> variables;
+    QSize previewSize{800, 600};
+    QDomDocument m_config;
+    QScopedPointer<ZvConfigProject> root;
+    QScopedPointer<ZvConfigCustomPropsValues> userdata;
+};

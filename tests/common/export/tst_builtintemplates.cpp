@@ -1,0 +1,262 @@
+// The built-in page templates, run through the page export as an output run would.
+#include "export/templates/zvexport.h"
+#include "export/zvexportmessages.h"
+#include "export/zvexportresources.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "config/zvconfignode.h"
+#include "testproject.h"
+
+namespace {
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The project root as templates see it: the user data with its title.
+class TestUserdata : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title MEMBER title)
+public:
+    QString title;
+};
+
+class TestConfig : public ZvConfigNode
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *userdata READ userdata)
+public:
+    explicit TestConfig(QDomNode node) : ZvConfigNode(node) {}
+    QObject *userdata() { return &data; }
+    TestUserdata data;
+};
+
+class BuiltinExport : public ZvExport
+{
+public:
+    explicit BuiltinExport(QSharedPointer<ZvProject> project, const QString &skinFile)
+        : ZvExport(project)
+    {
+        doc.setContent(QStringLiteral("<r><object/><htmlcss><filename>output/object.xml</filename>"
+                                      "<windowwidth>800</windowwidth><windowheight>600</windowheight>"
+                                      "<skinfile>%1</skinfile></htmlcss></r>").arg(skinFile));
+        input.reset(new TestConfig(doc.documentElement().firstChildElement("object")));
+        output.reset(new ZvConfigNode(doc.documentElement().firstChildElement("htmlcss")));
+    }
+    ZvConfigNode *getInputConfig() override { return input.data(); }
+    ZvConfigNode *getOutputConfig() override { return output.data(); }
+    QString getHtmlTemplateFile() override { return QStringLiteral("normal.zvt"); }
+    QString getHtmlFile() override { return QStringLiteral("output/index.html"); }
+    void appendToFileList(QString path) override { recorded << path; }
+    void addTemplateValues(QMap<QString, QVariant> &values) override
+    {
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            values.insert(it.key(), it.value());
+    }
+    QMap<QString, QVariant> stored;
+    QStringList recorded;
+    QDomDocument doc;
+    QScopedPointer<TestConfig> input;
+    QScopedPointer<ZvConfigNode> output;
+};
+
+class TstBuiltinTemplates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void page();
+    void pageOptions();
+    void embeddedConfiguration();
+    void package();
+
+private:
+    QMap<QString, QVariant> runValues() const;
+    QTemporaryDir m_settings;
+    QScopedPointer<QTemporaryDir> m_dir;
+    QSharedPointer<TestProject> m_project;
+    QStringList m_messages;
+    QString project(const QString &name) const { return m_dir->filePath("project/" + name); }
+};
+
+void TstBuiltinTemplates::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    zvExportInitResources();
+}
+
+void TstBuiltinTemplates::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    const QString html5 = m_dir->filePath("templates/html5");
+    QVERIFY(QDir().mkpath(html5));
+    for (const QString &name : {QStringLiteral("normal.zvt"), QStringLiteral("zvpkg.zvt")})
+        QVERIFY(QFile::copy(":/resources/Rundivo/HtmlTemplates/html5/" + name, html5 + "/" + name));
+    QSettings().setValue("general/html/dir4", m_dir->filePath("templates"));
+    QVERIFY(QDir().mkpath(project("")));
+    m_project.reset(new TestProject(project("")));
+    m_project->variables.insert("place", "Graz");
+    m_messages.clear();
+    ZvExportMessages::setHandler([this](ZvExportMessages::Kind, const QString &t, const QString &m) {
+        m_messages << t + ": " + m;
+    });
+    // What the output run leaves behind.
+    writeText(project("output/object.xml"), "<vrobject/>");
+    writeText(project("output/skin.js"), "// skin");
+    writeText(project("output/rundivo_player.js"), "// player");
+    writeText(project("output/images/img_0_0_0.png"), "png");
+}
+
+void TstBuiltinTemplates::cleanup()
+{
+    ZvExportMessages::setHandler({});
+}
+
+QMap<QString, QVariant> TstBuiltinTemplates::runValues() const
+{
+    return {
+        {"_zv_object", "<vrobject><userdata title=\"</script><script>alert(1)</script>\"/></vrobject>"},
+        {"_zv_filelist", QStringList{"object.xml", "images/img_0_0_0.png", "rundivo_player.js"}},
+        {"_zv_external_js", QStringList{"https://cdn.example.invalid/a.js?x=1&y=\"2\""}},
+        {"_zv_external_css", QStringList{"code/s.css"}},
+        {"_zv_margin_left", 10}, {"_zv_margin_top", 20}, {"_zv_margin_right", 30}, {"_zv_margin_bottom", 40},
+    };
+}
+
+void TstBuiltinTemplates::page()
+{
+    BuiltinExport e(m_project, "myskin.zvsk");
+    e.input->data.title = QStringLiteral("<b>Vase & \"Bowl\"</b> from $(place) </title><script>");
+    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const QString page = QString::fromUtf8(readFile(project("output/index.html")));
+
+    QVERIFY2(page.contains("<title>Vase &amp; &quot;Bowl&quot; from Graz </title>"), qPrintable(page));
+    QVERIFY(page.contains("user-scalable=no\">"));
+    QVERIFY(page.contains("html, body { height: 100%;"));
+    QVERIFY(page.contains("background-color: #ffffff;"));
+    QVERIFY(page.contains("<link rel=\"stylesheet\" href=\"code/s.css\">"));
+    QVERIFY(page.contains("<script src=\"https://cdn.example.invalid/a.js?x=1&amp;y=&quot;2&quot;\"></script>"));
+    static const QRegularExpression player("<script src=\"rundivo_player.js\\?ts=\\d+\"></script>");
+    static const QRegularExpression skin("<script src=\"skin.js\\?ts=\\d+\"></script>");
+    QVERIFY(page.contains(player));
+    QVERIFY(page.contains(skin));
+    QVERIFY(page.contains("new rundivoPlayer(\"container\")"));
+    QVERIFY(page.contains("new rundivoSkin(obj)"));
+    static const QRegularExpression load("obj.readConfigUrl\\(\"object.xml\\?ts=\\d+\"\\)");
+    QVERIFY(page.contains(load));
+    QVERIFY(page.contains("<div id=\"container\" style=\"width: 100%; height: 100%;"));
+
+    // Files: the skin script and the configuration stay as they are and are recorded.
+    QCOMPARE(e.recorded, (QStringList{project("output/index.html"), project("output/preview.jpg"),
+                                      project("output/skin.js"), project("output/object.xml"),
+                                      project("output/zvinfo.json")}));
+    QCOMPARE(readFile(project("output/skin.js")), QByteArray("// skin"));
+    QImageReader preview(project("output/preview.jpg"));
+    QCOMPARE(preview.format(), QByteArray("jpeg"));
+    QCOMPARE(preview.size(), QSize(800, 600));
+
+    QJsonParseError error;
+    const QJsonDocument info = QJsonDocument::fromJson(readFile(project("output/zvinfo.json")), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(readFile(project("output/zvinfo.json")).contains("\n\t\"type\": \"object\""));
+    const QJsonObject o = info.object();
+    QCOMPARE(o.value("version").toInt(), 1);
+    QCOMPARE(o.value("configuration").toString(), QStringLiteral("object.xml"));
+    QCOMPARE(o.value("player").toObject().value("js").toString(), QStringLiteral("rundivo_player.js"));
+    QCOMPARE(o.value("skin").toObject().value("js").toString(), QStringLiteral("skin.js"));
+    QCOMPARE(o.value("preview").toObject().value("width").toInt(), 800);
+    QCOMPARE(o.value("external").toObject().value("css").toArray(), QJsonArray{"code/s.css"});
+    QVERIFY(QDateTime::fromString(o.value("creationdate").toString(), Qt::ISODateWithMs).isValid());
+}
+
+void TstBuiltinTemplates::pageOptions()
+{
+    BuiltinExport e(m_project, QString());
+    e.stored = {{"fullscreen", "false"}, {"cachebust", "false"}, {"fitcover", "true"},
+                {"bgcolor", "red;} body{display:none"}};
+    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    const QString page = QString::fromUtf8(readFile(project("output/index.html")));
+    QVERIFY(page.contains("user-scalable=no, viewport-fit=cover\">"));
+    QVERIFY(!page.contains("html, body { height: 100%;"));
+    // The page is the window plus the skin's margins; no skin, no skin script.
+    QVERIFY2(page.contains("width: 840px; height: 660px;"), qPrintable(page));
+    QVERIFY(page.contains("<script src=\"rundivo_player.js\"></script>"));
+    QVERIFY(!page.contains("skin.js"));
+    QVERIFY(!page.contains("rundivoSkin"));
+    QVERIFY(page.contains("obj.readConfigUrl(\"object.xml\")"));
+    // A colour that is no colour does not reach the style sheet.
+    QVERIFY(page.contains("background-color: #ffffff;"));
+}
+
+void TstBuiltinTemplates::embeddedConfiguration()
+{
+    BuiltinExport e(m_project, QString());
+    e.stored = {{"jsxml", "true"}};
+    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    const QString page = QString::fromUtf8(readFile(project("output/index.html")));
+    QVERIFY(page.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
+    QVERIFY(page.contains(", \".\");"));
+    QVERIFY(!page.contains("readConfigUrl"));
+    // Nothing inside the script element can close it.
+    const qsizetype start = page.indexOf("var obj");
+    QVERIFY(!page.mid(start, page.indexOf("</script>", start) - start).contains("</"));
+    QVERIFY(!e.recorded.contains(project("output/object.xml")));
+}
+
+void TstBuiltinTemplates::package()
+{
+    BuiltinExport e(m_project, "myskin.zvsk");
+    e.packageFile = "object.zvpkg";
+    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    const QString zip = project("object.zvpkg");
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", zip});
+    QVERIFY(unzip.waitForFinished());
+    QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"index.html", "skin.js", "images/img_0_0_0.png", "rundivo_player.js", "object.xml",
+                          "preview.jpg", "zvinfo.json"}));
+    unzip.start("unzip", {"-p", zip, "object.xml"});
+    QVERIFY(unzip.waitForFinished());
+    // Named "object.xml" itself, the configuration file's own entry replaced the embedded text in place.
+    QCOMPARE(unzip.readAllStandardOutput(), QByteArray("<vrobject/>"));
+    unzip.start("unzip", {"-p", zip, "index.html"});
+    QVERIFY(unzip.waitForFinished());
+    const QString page = QString::fromUtf8(unzip.readAllStandardOutput());
+    QVERIFY(page.contains("<script src=\"rundivo_player.js\"></script>"));
+    QVERIFY(page.contains("obj.readConfigUrl(\"object.xml\")"));
+    QVERIFY(!QFile::exists(project("output/index.html")));
+}
+
+QTEST_GUILESS_MAIN(TstBuiltinTemplates)
+#include "tst_builtintemplates.moc"

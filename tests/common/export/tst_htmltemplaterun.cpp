@@ -1,0 +1,114 @@
+#include "export/templates/htmltemplate.h"
+#include "export/templates/htmltemplatedocument.h"
+
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "config/zvconfignode.h"
+#include "system/zvexception.h"
+#include "testproject.h"
+
+class TstHtmlTemplateRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void emptyTemplate();
+    void pageTextUnchanged();
+    void globals();
+    void scriptErrorNamesLine();
+    void endlessScriptInterrupted();
+
+private:
+    HtmlTemplateDocument *run(const QString &text, const QMap<QString, QVariant> &values = {});
+    QScopedPointer<QTemporaryDir> m_dir;
+    QSharedPointer<TestProject> m_project;
+    QDomDocument m_doc;
+    QScopedPointer<ZvConfigNode> m_config;
+    QScopedPointer<ZvConfigNode> m_output;
+};
+
+void TstHtmlTemplateRun::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    m_project.reset(new TestProject(m_dir->filePath("p")));
+    m_doc.setContent(QStringLiteral("<r><object><title>T</title></object>"
+                                    "<htmlcss><filename>output/data/object.xml</filename><windowwidth>800</windowwidth></htmlcss></r>"));
+    m_config.reset(new ZvConfigNode(m_doc.documentElement().firstChildElement("object")));
+    m_output.reset(new ZvConfigNode(m_doc.documentElement().firstChildElement("htmlcss")));
+}
+
+void TstHtmlTemplateRun::cleanup()
+{
+    HtmlTemplate::setRunLimitForTesting(0);
+}
+
+HtmlTemplateDocument *TstHtmlTemplateRun::run(const QString &text, const QMap<QString, QVariant> &values)
+{
+    HtmlTemplate t;
+    t.prepareSrc(text);
+    return t.eval(values, m_project, m_config.data(), m_output.data(), m_dir->filePath("p/output/index.html"));
+}
+
+void TstHtmlTemplateRun::emptyTemplate()
+{
+    QScopedPointer<HtmlTemplateDocument> d(run(QString()));
+    QVERIFY(d->text.isEmpty());
+    QVERIFY(d->files.isEmpty());
+    QVERIFY(!d->zipOutput);
+}
+
+void TstHtmlTemplateRun::pageTextUnchanged()
+{
+    const QString page = QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\n\n<?zvs document.write('Grüß'); ?>\nend");
+    QScopedPointer<HtmlTemplateDocument> d(run(page));
+    QCOMPARE(d->text, QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\nGrüßend\n"));
+}
+
+void TstHtmlTemplateRun::globals()
+{
+    const QString script = QStringLiteral(
+        "<?zvs document.write([outputfile, outputbase, outputvrskinfile, formvalue.bgcolor, formvalue._zv_margin_left,"
+        " formvalue.list.length, formvalue.list[1], config.value('title'), output.value('windowwidth'),"
+        " typeof console].join('|')); ?>");
+    QMap<QString, QVariant> values{{"bgcolor", "#ff0000"}, {"_zv_margin_left", 12},
+                                   {"list", QStringList{"a", "b"}}};
+    QScopedPointer<HtmlTemplateDocument> d(run(script, values));
+    QCOMPARE(d->text, QStringLiteral("data/object.xml|data|false|#ff0000|12|2|b|T|800|object"));
+    QCOMPARE(d->htmlFile, m_dir->filePath("p/output/index.html"));
+}
+
+void TstHtmlTemplateRun::scriptErrorNamesLine()
+{
+    try {
+        QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("A\n<?zvs\nvar ok = 1;\nnoSuchFunction(ok);\n?>")));
+        QFAIL("no exception");
+    } catch (const ZvException &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Template script:\nException: ")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("noSuchFunction"), qPrintable(e.message()));
+        QVERIFY2(e.message().endsWith(QStringLiteral("\n@\nnoSuchFunction(ok);")), qPrintable(e.message()));
+    }
+}
+
+void TstHtmlTemplateRun::endlessScriptInterrupted()
+{
+    HtmlTemplate::setRunLimitForTesting(300);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("<?zvs while (true) {} ?>")));
+        QFAIL("no exception");
+    } catch (const ZvException &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Template script:\nException: ")), qPrintable(e.message()));
+    }
+    QVERIFY(timer.elapsed() < 10000);
+    // The next run has its own engine and runs normally.
+    QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("ok")));
+    QCOMPARE(d->text, QStringLiteral("ok\n"));
+}
+
+QTEST_GUILESS_MAIN(TstHtmlTemplateRun)
+#include "tst_htmltemplaterun.moc"

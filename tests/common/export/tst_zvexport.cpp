@@ -1,0 +1,378 @@
+#include "export/templates/zvexport.h"
+#include "export/zvexportmessages.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include "config/zvconfignode.h"
+#include "progress/zvprogress.h"
+#include "testproject.h"
+
+namespace {
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString runTool(const QString &program, const QStringList &args, int *code = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    if (code)
+        *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Member names in archive order, from `unzip -Z1`.
+QStringList members(const QString &zip)
+{
+    return runTool("unzip", {"-Z1", zip}).split('\n', Qt::SkipEmptyParts);
+}
+
+// General-purpose flags of the local header of each member, by name.
+QMap<QString, quint16> localFlags(const QString &zip)
+{
+    QMap<QString, quint16> flags;
+    const QByteArray bytes = readFile(zip);
+    qsizetype at = 0;
+    while ((at = bytes.indexOf(QByteArray("PK\x03\x04", 4), at)) >= 0 && at + 30 <= bytes.size()) {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + at);
+        const quint16 flag = qFromLittleEndian<quint16>(p + 6);
+        const quint16 nameLength = qFromLittleEndian<quint16>(p + 26);
+        flags.insert(QString::fromUtf8(bytes.mid(at + 30, nameLength)), flag);
+        at += 30 + nameLength;
+    }
+    return flags;
+}
+
+class TestExport : public ZvExport
+{
+public:
+    TestExport(QSharedPointer<ZvProject> project, const QString &templateName)
+        : ZvExport(project)
+        , templateName(templateName)
+    {
+        doc.setContent(QStringLiteral("<r><object/><htmlcss><filename>output/object.xml</filename></htmlcss></r>"));
+        input.reset(new ZvConfigNode(doc.documentElement().firstChildElement("object")));
+        output.reset(new ZvConfigNode(doc.documentElement().firstChildElement("htmlcss")));
+    }
+    ZvConfigNode *getInputConfig() override { return input.data(); }
+    ZvConfigNode *getOutputConfig() override { return output.data(); }
+    QString getHtmlTemplateFile() override { return templateName; }
+    QString getHtmlFile() override { return htmlFile; }
+    void appendToFileList(QString path) override { recorded << path; }
+    void addTemplateValues(QMap<QString, QVariant> &values) override
+    {
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            values.insert(it.key(), it.value());
+    }
+
+    QString templateName;
+    QString htmlFile = QStringLiteral("output/index.html");
+    QMap<QString, QVariant> stored;
+    QStringList recorded;
+    QDomDocument doc;
+    QScopedPointer<ZvConfigNode> input;
+    QScopedPointer<ZvConfigNode> output;
+};
+
+} // namespace
+
+class TstZvExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void chooseTemplate_data();
+    void chooseTemplate();
+    void folderOutput();
+    void storedValuesWin();
+    void package();
+    void packageOnlyDeclaredFiles();
+    void normalRunAskingForZip();
+    void olderPackageReplacedOnlyWhenComplete();
+    void unsafeNames_data();
+    void unsafeNames();
+    void sourcesOutsideRefused();
+    void missingSourceKeepsTarget();
+    void templateError();
+    void pageNotWritable();
+    void uncreatablePackage();
+    void projectGone();
+
+private:
+    int exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName = "t.zvt");
+    QTemporaryDir m_settings;
+    QScopedPointer<QTemporaryDir> m_dir;
+    QSharedPointer<TestProject> m_project;
+    QStringList m_messages;
+    QString html5(const QString &name) const { return m_dir->filePath("templates/html5/" + name); }
+    QString project(const QString &name) const { return m_dir->filePath("project/" + name); }
+};
+
+void TstZvExport::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
+
+void TstZvExport::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(QDir().mkpath(html5("")));
+    QVERIFY(QDir().mkpath(project("")));
+    QSettings().setValue("general/html/dir4", m_dir->filePath("templates"));
+    m_project.reset(new TestProject(project("")));
+    m_messages.clear();
+    ZvExportMessages::setHandler([this](ZvExportMessages::Kind, const QString &title, const QString &text) {
+        m_messages << title + ": " + text;
+    });
+}
+
+void TstZvExport::cleanup()
+{
+    ZvExportMessages::setHandler({});
+}
+
+int TstZvExport::exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName)
+{
+    writeText(html5(templateName), templateText);
+    e.templateName = templateName;
+    return e.exportHtmlFile("html5", {{"_zv_object", "<vrobject/>"}}, {});
+}
+
+void TstZvExport::chooseTemplate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("chosen");
+    const QString base = "templates/html5/";
+    QTest::newRow("named") << "mine.zvt" << false << QStringList{"mine.zvt", "normal.zvt"} << base + "mine.zvt";
+    QTest::newRow("normal fallback") << "gone.zvt" << false << QStringList{"normal.zvt"} << base + "normal.zvt";
+    QTest::newRow("package variant") << "mine.zvt" << true << QStringList{"mine.zvt", "mine_zvpkg.zvt"}
+                                     << base + "mine_zvpkg.zvt";
+    QTest::newRow("zvpkg fallback") << "normal.zvt" << true << QStringList{"normal.zvt", "zvpkg.zvt"}
+                                    << base + "zvpkg.zvt";
+    QTest::newRow("folder x.zvt unchanged") << "x.zvt/page.zvt" << true
+                                            << QStringList{"x.zvt/page.zvt", "x.zvt/page_zvpkg.zvt"}
+                                            << base + "x.zvt/page_zvpkg.zvt";
+    QTest::newRow("project path with $") << "$(d)own.zvt" << false << QStringList{} << "project/own.zvt";
+}
+
+void TstZvExport::chooseTemplate()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, package);
+    QFETCH(QStringList, present);
+    QFETCH(QString, chosen);
+    m_project->variables.insert("d", project(""));
+    for (const QString &file : present)
+        writeText(html5(file), "x");
+    writeText(project("own.zvt"), "x");
+    TestExport e(m_project, name);
+    if (package)
+        e.packageFile = "out.zvpkg";
+    QCOMPARE(QDir::cleanPath(e.chooseTemplateFile("html5")), QDir::cleanPath(m_dir->filePath(chosen)));
+}
+
+void TstZvExport::folderOutput()
+{
+    writeText(html5("lib/helper.js"), "helper");
+    TestExport e(m_project, QString());
+    const QByteArray t = "<p>Grüß</p>\n"
+                         "<?zvs document.addfile('lib/helper.js', 'js/helper.js');"
+                         " document.createutf8file('data/info.json', '{\"ä\":1}'); ?>";
+    QCOMPARE(exportWith(e, t), 0);
+    QCOMPARE(readFile(project("output/index.html")), QByteArray("<p>Grüß</p>\n"));
+    QCOMPARE(readFile(project("output/js/helper.js")), QByteArray("helper"));
+    QCOMPARE(readFile(project("output/data/info.json")), QByteArray("{\"\xc3\xa4\":1}"));
+    QCOMPARE(e.recorded, (QStringList{project("output/index.html"), project("output/js/helper.js"),
+                                      project("output/data/info.json")}));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstZvExport::storedValuesWin()
+{
+    TestExport e(m_project, QString());
+    e.stored.insert("_zv_object", "stored");
+    QCOMPARE(exportWith(e, "<?zvs document.write(formvalue._zv_object); ?>"), 0);
+    QCOMPARE(readFile(project("output/index.html")), QByteArray("stored"));
+}
+
+void TstZvExport::package()
+{
+    writeText(project("output/images/a.jpg"), QByteArray(5000, 'a'));
+    writeText(project("output/object.xml"), "<vrobject/>");
+    TestExport e(m_project, QString());
+    e.packageFile = "../dist/object.zvpkg";
+    const QByteArray t = "<html>ä</html>\n"
+                         "<?zvs document.zipoutput('index.html');"
+                         " document.addfile(document.expandOutputFilename('images/a.jpg'), 'images/a.jpg');"
+                         " document.createutf8file('zvinfo.json', '{}');"
+                         " document.createutf8file('media/Grüße.txt', 'ü');"
+                         " document.addfile(document.expandOutputFilename('object.xml'), 'object.xml'); ?>";
+    writeText(html5("t_zvpkg.zvt"), t);
+    QSharedPointer<ZvProgress> progress(new ZvProgress);
+    writeText(html5("t.zvt"), "not used");
+    e.templateName = "t.zvt";
+    QCOMPARE(e.exportHtmlFile("html5", {}, progress), 0);
+    const QString zip = m_dir->filePath("dist/object.zvpkg");
+    QCOMPARE(members(zip), (QStringList{"index.html", "images/a.jpg", "zvinfo.json", "media/Grüße.txt", "object.xml"}));
+    int code = -1;
+    runTool("unzip", {"-tq", zip}, &code);
+    QCOMPARE(code, 0);
+    const QString verbose = runTool("unzip", {"-v", zip});
+    QCOMPARE(verbose.count("Defl:N"), 5);
+    QCOMPARE(runTool("unzip", {"-p", zip, "index.html"}).toUtf8(), QByteArray("<html>ä</html>\n"));
+    // No data descriptors; the name outside ASCII is flagged as UTF-8.
+    const QMap<QString, quint16> flags = localFlags(zip);
+    QCOMPARE(flags.value("media/Grüße.txt") & 0x0808, 0x0800);
+    QCOMPARE(flags.value("index.html") & 0x0008, 0);
+    QCOMPARE(progress->label(), QStringLiteral("Creating package"));
+    QCOMPARE(progress->value(), 4);
+    // A package run records nothing and leaves the output folder alone.
+    QVERIFY(e.recorded.isEmpty());
+    QVERIFY(!QFile::exists(project("output/index.html")));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstZvExport::packageOnlyDeclaredFiles()
+{
+    TestExport e(m_project, QString());
+    e.packageFile = "p.zvpkg";
+    QCOMPARE(exportWith(e, "<?zvs document.zipoutput(''); document.createfile('a.txt', 'a'); ?>", "zvpkg.zvt"), 0);
+    QCOMPARE(members(project("p.zvpkg")), QStringList{"a.txt"});
+}
+
+void TstZvExport::normalRunAskingForZip()
+{
+    TestExport e(m_project, QString());
+    writeText(project("output/index.html"), "old page");
+    QCOMPARE(exportWith(e, "Page\n<?zvs document.zipoutput('index.html'); ?>"), 0);
+    QCOMPARE(members(project("output/index.html")), QStringList{"index.html"});
+}
+
+void TstZvExport::olderPackageReplacedOnlyWhenComplete()
+{
+    writeText(project("p.zvpkg"), "old package");
+    TestExport e(m_project, QString());
+    e.packageFile = "p.zvpkg";
+    QVERIFY(exportWith(e, "<?zvs document.zipoutput('index.html'); document.addfile('gone.js'); ?>",
+                       "zvpkg.zvt") != 0);
+    QCOMPARE(readFile(project("p.zvpkg")), QByteArray("old package"));
+    QCOMPARE(QDir(project("")).entryList(QDir::Files | QDir::Hidden), QStringList{"p.zvpkg"});
+    QCOMPARE(m_messages.size(), 1);
+
+    QCOMPARE(exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"), 0);
+    QCOMPARE(members(project("p.zvpkg")), QStringList{"index.html"});
+}
+
+void TstZvExport::unsafeNames_data()
+{
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("folder absolute") << false << "document.createfile('%1/evil.txt', 'x');";
+    QTest::newRow("folder dotdot") << false << "document.createfile('../evil.txt', 'x');";
+    QTest::newRow("folder inner dotdot") << false << "document.createfile('a/../../evil.txt', 'x');";
+    QTest::newRow("package dotdot") << true << "document.zipoutput('index.html'); document.createfile('../evil.txt', 'x');";
+    QTest::newRow("package absolute") << true << "document.zipoutput('index.html'); document.createfile('/evil.txt', 'x');";
+    QTest::newRow("package page name") << true << "document.zipoutput('../index.html');";
+}
+
+void TstZvExport::unsafeNames()
+{
+    QFETCH(bool, package);
+    QFETCH(QString, call);
+    TestExport e(m_project, QString());
+    if (package)
+        e.packageFile = "p.zvpkg";
+    const QString script = "<?zvs " + call.arg(m_dir->filePath("abs")) + " ?>";
+    QCOMPARE(exportWith(e, script.toUtf8(), package ? "zvpkg.zvt" : "t.zvt"), int(ZvExport::NotWritten));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains("evil") || m_messages.first().contains("index"), qPrintable(m_messages.first()));
+    QVERIFY(!QFile::exists(project("evil.txt")));
+    QVERIFY(!QFile::exists(m_dir->filePath("abs/evil.txt")));
+    QVERIFY(!QFile::exists(m_dir->filePath("evil.txt")));
+}
+
+void TstZvExport::sourcesOutsideRefused()
+{
+    writeText(m_dir->filePath("private/key.pem"), "secret");
+    TestExport e(m_project, QString());
+    const QByteArray t = "<?zvs document.addfile('" + m_dir->filePath("private/key.pem").toUtf8()
+        + "', 'key.pem'); document.addfile('../../private/key.pem', 'key2.pem'); ?>";
+    QCOMPARE(exportWith(e, t), int(ZvExport::NotWritten));
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY(!QFile::exists(project("output/key.pem")));
+    QVERIFY(!QFile::exists(project("output/key2.pem")));
+}
+
+void TstZvExport::missingSourceKeepsTarget()
+{
+    writeText(project("output/kept.js"), "earlier");
+    TestExport e(m_project, QString());
+    QCOMPARE(exportWith(e, "<?zvs document.addfile(document.expandOutputFilename('../gone.js'), 'kept.js'); ?>"),
+             int(ZvExport::NotWritten));
+    QCOMPARE(readFile(project("output/kept.js")), QByteArray("earlier"));
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void TstZvExport::templateError()
+{
+    TestExport e(m_project, QString());
+    QCOMPARE(exportWith(e, "Page\n<?zvs throw new Error('broken'); ?>"), int(ZvExport::TemplateFailed));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().startsWith("Template Error: Template script:\nException: Error: broken"),
+             qPrintable(m_messages.first()));
+    QVERIFY(!QFile::exists(project("output/index.html")));
+}
+
+void TstZvExport::pageNotWritable()
+{
+    QVERIFY(QDir().mkpath(project("output/index.html")));
+    TestExport e(m_project, QString());
+    QCOMPARE(exportWith(e, "Page"), int(ZvExport::PageNotWritable));
+    QCOMPARE(e.recorded, QStringList{project("output/index.html")});
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void TstZvExport::uncreatablePackage()
+{
+    writeText(project("blocker"), "a file where a folder should be");
+    TestExport e(m_project, QString());
+    e.packageFile = "blocker/p.zvpkg";
+    QCOMPARE(exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"), int(ZvExport::NotWritten));
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void TstZvExport::projectGone()
+{
+    TestExport e(m_project, QString());
+    m_project.reset();
+    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::ProjectGone));
+}
+
+QTEST_GUILESS_MAIN(TstZvExport)
+#include "tst_zvexport.moc"
