@@ -17,23 +17,12 @@
 #include <QtTest>
 
 #include "config/zvconfignode.h"
+#include "testfiles.h"
 #include "testproject.h"
 
 namespace {
 
-void writeText(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -130,10 +119,10 @@ void TstBuiltinTemplates::init()
         m_messages << t + ": " + m;
     });
     // What the output run leaves behind.
-    writeText(project("output/object.xml"), "<vrobject/>");
-    writeText(project("output/skin.js"), "// skin");
-    writeText(project("output/rundivo_player.js"), "// player");
-    writeText(project("output/images/img_0_0_0.png"), "png");
+    writeTestFile(project("output/object.xml"), "<vrobject/>");
+    writeTestFile(project("output/skin.js"), "// skin");
+    writeTestFile(project("output/rundivo_player.js"), "// player");
+    writeTestFile(project("output/images/img_0_0_0.png"), "png");
 }
 
 void TstBuiltinTemplates::cleanup()
@@ -158,7 +147,7 @@ void TstBuiltinTemplates::page()
     e.input->data.title = QStringLiteral("<b>Vase & \"Bowl\"</b> from $(place) </title><script>");
     QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-    const QString page = QString::fromUtf8(readFile(project("output/index.html")));
+    const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
 
     QVERIFY2(page.contains("<title>Vase &amp; &quot;Bowl&quot; from Graz </title>"), qPrintable(page));
     QVERIFY(page.contains("user-scalable=no\">"));
@@ -180,15 +169,15 @@ void TstBuiltinTemplates::page()
     QCOMPARE(e.recorded, (QStringList{project("output/index.html"), project("output/preview.jpg"),
                                       project("output/skin.js"), project("output/object.xml"),
                                       project("output/zvinfo.json")}));
-    QCOMPARE(readFile(project("output/skin.js")), QByteArray("// skin"));
+    QCOMPARE(readTestFile(project("output/skin.js")), QByteArray("// skin"));
     QImageReader preview(project("output/preview.jpg"));
     QCOMPARE(preview.format(), QByteArray("jpeg"));
     QCOMPARE(preview.size(), QSize(800, 600));
 
     QJsonParseError error;
-    const QJsonDocument info = QJsonDocument::fromJson(readFile(project("output/zvinfo.json")), &error);
+    const QJsonDocument info = QJsonDocument::fromJson(readTestFile(project("output/zvinfo.json")), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QVERIFY(readFile(project("output/zvinfo.json")).contains("\n\t\"type\": \"object\""));
+    QVERIFY(readTestFile(project("output/zvinfo.json")).contains("\n\t\"type\": \"object\""));
     const QJsonObject o = info.object();
     QCOMPARE(o.value("version").toInt(), 1);
     QCOMPARE(o.value("configuration").toString(), QStringLiteral("object.xml"));
@@ -205,7 +194,7 @@ void TstBuiltinTemplates::pageOptions()
     e.stored = {{"fullscreen", "false"}, {"cachebust", "false"}, {"fitcover", "true"},
                 {"bgcolor", "red;} body{display:none"}};
     QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
-    const QString page = QString::fromUtf8(readFile(project("output/index.html")));
+    const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("user-scalable=no, viewport-fit=cover\">"));
     QVERIFY(!page.contains("html, body { height: 100%;"));
     // The page is the window plus the skin's margins; no skin, no skin script.
@@ -223,7 +212,7 @@ void TstBuiltinTemplates::embeddedConfiguration()
     BuiltinExport e(m_project, QString());
     e.stored = {{"jsxml", "true"}};
     QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
-    const QString page = QString::fromUtf8(readFile(project("output/index.html")));
+    const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
     QVERIFY(page.contains(", \".\");"));
     QVERIFY(!page.contains("readConfigUrl"));

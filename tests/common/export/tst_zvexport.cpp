@@ -13,23 +13,12 @@
 
 #include "config/zvconfignode.h"
 #include "progress/zvprogress.h"
+#include "testfiles.h"
 #include "testproject.h"
 
 namespace {
 
-void writeText(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QString runTool(const QString &program, const QStringList &args, int *code = nullptr)
 {
@@ -51,7 +40,7 @@ QStringList members(const QString &zip)
 QMap<QString, quint16> localFlags(const QString &zip)
 {
     QMap<QString, quint16> flags;
-    const QByteArray bytes = readFile(zip);
+    const QByteArray bytes = readTestFile(zip);
     qsizetype at = 0;
     while ((at = bytes.indexOf(QByteArray("PK\x03\x04", 4), at)) >= 0 && at + 30 <= bytes.size()) {
         const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + at);
@@ -157,7 +146,7 @@ void TstZvExport::cleanup()
 
 int TstZvExport::exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName)
 {
-    writeText(html5(templateName), templateText);
+    writeTestFile(html5(templateName), templateText);
     e.templateName = templateName;
     return e.exportHtmlFile("html5", {{"_zv_object", "<vrobject/>"}}, {});
 }
@@ -189,8 +178,8 @@ void TstZvExport::chooseTemplate()
     QFETCH(QString, chosen);
     m_project->variables.insert("d", project(""));
     for (const QString &file : present)
-        writeText(html5(file), "x");
-    writeText(project("own.zvt"), "x");
+        writeTestFile(html5(file), "x");
+    writeTestFile(project("own.zvt"), "x");
     TestExport e(m_project, name);
     if (package)
         e.packageFile = "out.zvpkg";
@@ -199,15 +188,15 @@ void TstZvExport::chooseTemplate()
 
 void TstZvExport::folderOutput()
 {
-    writeText(html5("lib/helper.js"), "helper");
+    writeTestFile(html5("lib/helper.js"), "helper");
     TestExport e(m_project, QString());
     const QByteArray t = "<p>Grüß</p>\n"
                          "<?zvs document.addfile('lib/helper.js', 'js/helper.js');"
                          " document.createutf8file('data/info.json', '{\"ä\":1}'); ?>";
     QCOMPARE(exportWith(e, t), 0);
-    QCOMPARE(readFile(project("output/index.html")), QByteArray("<p>Grüß</p>\n"));
-    QCOMPARE(readFile(project("output/js/helper.js")), QByteArray("helper"));
-    QCOMPARE(readFile(project("output/data/info.json")), QByteArray("{\"\xc3\xa4\":1}"));
+    QCOMPARE(readTestFile(project("output/index.html")), QByteArray("<p>Grüß</p>\n"));
+    QCOMPARE(readTestFile(project("output/js/helper.js")), QByteArray("helper"));
+    QCOMPARE(readTestFile(project("output/data/info.json")), QByteArray("{\"\xc3\xa4\":1}"));
     QCOMPARE(e.recorded, (QStringList{project("output/index.html"), project("output/js/helper.js"),
                                       project("output/data/info.json")}));
     QVERIFY(m_messages.isEmpty());
@@ -218,13 +207,13 @@ void TstZvExport::storedValuesWin()
     TestExport e(m_project, QString());
     e.stored.insert("_zv_object", "stored");
     QCOMPARE(exportWith(e, "<?zvs document.write(formvalue._zv_object); ?>"), 0);
-    QCOMPARE(readFile(project("output/index.html")), QByteArray("stored"));
+    QCOMPARE(readTestFile(project("output/index.html")), QByteArray("stored"));
 }
 
 void TstZvExport::package()
 {
-    writeText(project("output/images/a.jpg"), QByteArray(5000, 'a'));
-    writeText(project("output/object.xml"), "<vrobject/>");
+    writeTestFile(project("output/images/a.jpg"), QByteArray(5000, 'a'));
+    writeTestFile(project("output/object.xml"), "<vrobject/>");
     TestExport e(m_project, QString());
     e.packageFile = "../dist/object.zvpkg";
     const QByteArray t = "<html>ä</html>\n"
@@ -233,9 +222,9 @@ void TstZvExport::package()
                          " document.createutf8file('zvinfo.json', '{}');"
                          " document.createutf8file('media/Grüße.txt', 'ü');"
                          " document.addfile(document.expandOutputFilename('object.xml'), 'object.xml'); ?>";
-    writeText(html5("t_zvpkg.zvt"), t);
+    writeTestFile(html5("t_zvpkg.zvt"), t);
     QSharedPointer<ZvProgress> progress(new ZvProgress);
-    writeText(html5("t.zvt"), "not used");
+    writeTestFile(html5("t.zvt"), "not used");
     e.templateName = "t.zvt";
     QCOMPARE(e.exportHtmlFile("html5", {}, progress), 0);
     const QString zip = m_dir->filePath("dist/object.zvpkg");
@@ -269,19 +258,19 @@ void TstZvExport::packageOnlyDeclaredFiles()
 void TstZvExport::normalRunAskingForZip()
 {
     TestExport e(m_project, QString());
-    writeText(project("output/index.html"), "old page");
+    writeTestFile(project("output/index.html"), "old page");
     QCOMPARE(exportWith(e, "Page\n<?zvs document.zipoutput('index.html'); ?>"), 0);
     QCOMPARE(members(project("output/index.html")), QStringList{"index.html"});
 }
 
 void TstZvExport::olderPackageReplacedOnlyWhenComplete()
 {
-    writeText(project("p.zvpkg"), "old package");
+    writeTestFile(project("p.zvpkg"), "old package");
     TestExport e(m_project, QString());
     e.packageFile = "p.zvpkg";
     QVERIFY(exportWith(e, "<?zvs document.zipoutput('index.html'); document.addfile('gone.js'); ?>",
                        "zvpkg.zvt") != 0);
-    QCOMPARE(readFile(project("p.zvpkg")), QByteArray("old package"));
+    QCOMPARE(readTestFile(project("p.zvpkg")), QByteArray("old package"));
     QCOMPARE(QDir(project("")).entryList(QDir::Files | QDir::Hidden), QStringList{"p.zvpkg"});
     QCOMPARE(m_messages.size(), 1);
 
@@ -319,7 +308,7 @@ void TstZvExport::unsafeNames()
 
 void TstZvExport::sourcesOutsideRefused()
 {
-    writeText(m_dir->filePath("private/key.pem"), "secret");
+    writeTestFile(m_dir->filePath("private/key.pem"), "secret");
     TestExport e(m_project, QString());
     const QByteArray t = "<?zvs document.addfile('" + m_dir->filePath("private/key.pem").toUtf8()
         + "', 'key.pem'); document.addfile('../../private/key.pem', 'key2.pem'); ?>";
@@ -331,11 +320,11 @@ void TstZvExport::sourcesOutsideRefused()
 
 void TstZvExport::missingSourceKeepsTarget()
 {
-    writeText(project("output/kept.js"), "earlier");
+    writeTestFile(project("output/kept.js"), "earlier");
     TestExport e(m_project, QString());
     QCOMPARE(exportWith(e, "<?zvs document.addfile(document.expandOutputFilename('../gone.js'), 'kept.js'); ?>"),
              int(ZvExport::NotWritten));
-    QCOMPARE(readFile(project("output/kept.js")), QByteArray("earlier"));
+    QCOMPARE(readTestFile(project("output/kept.js")), QByteArray("earlier"));
     QCOMPARE(m_messages.size(), 1);
 }
 
@@ -360,7 +349,7 @@ void TstZvExport::pageNotWritable()
 
 void TstZvExport::uncreatablePackage()
 {
-    writeText(project("blocker"), "a file where a folder should be");
+    writeTestFile(project("blocker"), "a file where a folder should be");
     TestExport e(m_project, QString());
     e.packageFile = "blocker/p.zvpkg";
     QCOMPARE(exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"), int(ZvExport::NotWritten));

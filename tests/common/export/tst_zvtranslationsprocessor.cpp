@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "config/zvconfignode.h"
+#include "testfiles.h"
 #include "testproject.h"
 
 namespace {
@@ -22,13 +23,6 @@ QString po(const QString &language, const QList<QPair<QString, QString>> &entrie
     return text;
 }
 
-void writeText(const QString &path, const QString &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 QJsonObject parsed(const QString &json)
 {
@@ -67,9 +61,9 @@ void TstZvTranslationsProcessor::init()
     QVERIFY(QDir().mkpath(m_dir->filePath("project")));
     m_project.reset(new TestProject(m_dir->filePath("project")));
     setSkin(QString());
-    writeText(tdir("project.pot"), po(QString(), {{"Title", ""}, {"Description", ""}}));
-    writeText(tdir("de.po"), po("de", {{"Title", "Titel"}, {"Unlisted", "Nicht im Template"}}));
-    writeText(tdir("fr.po"), po("fr", {{"Description", ""}}));
+    writeTestText(tdir("project.pot"), po(QString(), {{"Title", ""}, {"Description", ""}}));
+    writeTestText(tdir("de.po"), po("de", {{"Title", "Titel"}, {"Unlisted", "Nicht im Template"}}));
+    writeTestText(tdir("fr.po"), po("fr", {{"Description", ""}}));
 }
 
 void TstZvTranslationsProcessor::setSkin(const QString &skinFile)
@@ -80,7 +74,7 @@ void TstZvTranslationsProcessor::setSkin(const QString &skinFile)
 
 void TstZvTranslationsProcessor::partExample()
 {
-    writeText(tdir("project.pot"), po(QString(), {{"Title", ""}}));
+    writeTestText(tdir("project.pot"), po(QString(), {{"Title", ""}}));
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(m_item.data());
     p.createProjectTranslationsJson();
@@ -93,10 +87,10 @@ void TstZvTranslationsProcessor::partExample()
 void TstZvTranslationsProcessor::skinOnlyLanguageInBoth()
 {
     const QString skin = m_dir->filePath("skins/my.skin.zvsk");
-    writeText(skin, "zip");
-    writeText(m_dir->filePath("skins/my_translations/skin.pot"), po(QString(), {{"Play", ""}}));
-    writeText(m_dir->filePath("skins/my_translations/it.po"), po("it", {{"Play", "Gioca"}}));
-    writeText(m_dir->filePath("skins/my_translations/de.po"), po("de", {{"Play", "Spielen"}}));
+    writeTestFile(skin, QByteArray("zip"));
+    writeTestText(m_dir->filePath("skins/my_translations/skin.pot"), po(QString(), {{"Play", ""}}));
+    writeTestText(m_dir->filePath("skins/my_translations/it.po"), po("it", {{"Play", "Gioca"}}));
+    writeTestText(m_dir->filePath("skins/my_translations/de.po"), po("de", {{"Play", "Spielen"}}));
     setSkin(skin);
 
     ZvTranslationsProcessor p(m_project);
@@ -117,7 +111,7 @@ void TstZvTranslationsProcessor::skinOnlyLanguageInBoth()
 
 void TstZvTranslationsProcessor::enabledMap()
 {
-    writeText(tdir("es.po"), po("es", {{"Title", "Titulo"}}));
+    writeTestText(tdir("es.po"), po("es", {{"Title", "Titulo"}}));
     m_project->translationMaps.insert("translationsenabled",
                                       {{"de.po", "false"}, {"fr.po", "0"}, {"es.po", "true"}});
     ZvTranslationsProcessor p(m_project);
@@ -133,7 +127,7 @@ void TstZvTranslationsProcessor::enabledMap()
 
 void TstZvTranslationsProcessor::laterCatalogueOfOneLanguageWins()
 {
-    writeText(tdir("z_german.po"), po("de", {{"Title", "Ueberschrift"}}));
+    writeTestText(tdir("z_german.po"), po("de", {{"Title", "Ueberschrift"}}));
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(nullptr);
     QCOMPARE(p.languages, (QStringList{"de", "fr"}));
@@ -144,8 +138,8 @@ void TstZvTranslationsProcessor::laterCatalogueOfOneLanguageWins()
 
 void TstZvTranslationsProcessor::firstTemplateInNameOrder()
 {
-    writeText(tdir("b.pot"), po(QString(), {{"Other", ""}}));
-    writeText(tdir("a.pot"), po(QString(), {{"Title", ""}}));
+    writeTestText(tdir("b.pot"), po(QString(), {{"Other", ""}}));
+    writeTestText(tdir("a.pot"), po(QString(), {{"Title", ""}}));
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(nullptr);
     QCOMPARE(p.projectPhraseIds, QStringList{"Title"});

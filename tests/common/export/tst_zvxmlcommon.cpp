@@ -12,24 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testfiles.h"
 #include "testproject.h"
 #include "testwriter.h"
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void setTime(const QString &path, const QDateTime &time)
 {
@@ -104,21 +93,21 @@ void TstZvXmlCommon::missingSourceReported()
 
 void TstZvXmlCommon::sameFileLeftAlone()
 {
-    writeFile(out("media/a.jpg"), "A");
+    writeTestFile(out("media/a.jpg"), "A");
     QString target = QStringLiteral("media/./a.jpg");
     QCOMPARE(m_writer->copyFileToOutput(out("media/a.jpg"), target, true), out("media/./a.jpg"));
     QCOMPARE(m_writer->fileList.count(), 0);
     QVERIFY(m_writer->errors.isEmpty());
-    QCOMPARE(readFile(out("media/a.jpg")), QByteArray("A"));
+    QCOMPARE(readTestFile(out("media/a.jpg")), QByteArray("A"));
 }
 
 void TstZvXmlCommon::caseIsNotIdentity()
 {
     // Two names that differ in case are two files here: the medium must reach the output.
-    writeFile(m_dir->filePath("p/Media/A.JPG"), "upper");
+    writeTestFile(m_dir->filePath("p/Media/A.JPG"), "upper");
     QString target = m_dir->filePath("p/media/a.jpg");
     m_writer->copyFileToOutput(m_dir->filePath("p/Media/A.JPG"), target, true);
-    QCOMPARE(readFile(m_dir->filePath("p/media/a.jpg")), QByteArray("upper"));
+    QCOMPARE(readTestFile(m_dir->filePath("p/media/a.jpg")), QByteArray("upper"));
     QCOMPARE(m_writer->fileList.list(), QStringList{m_dir->filePath("p/media/a.jpg")});
 }
 
@@ -139,21 +128,21 @@ void TstZvXmlCommon::upToDate()
     QFETCH(int, ageSeconds);
     QFETCH(bool, kept);
     const QDateTime sourceTime = QDateTime::currentDateTime().addDays(-1);
-    writeFile(project("a.jpg"), "ABCD");
+    writeTestFile(project("a.jpg"), "ABCD");
     setTime(project("a.jpg"), sourceTime);
-    writeFile(out("a.jpg"), existing);
+    writeTestFile(out("a.jpg"), existing);
     setTime(out("a.jpg"), sourceTime.addSecs(ageSeconds));
 
     QString target = QStringLiteral("a.jpg");
     m_writer->copyFileToOutput(project("a.jpg"), target, true);
-    QCOMPARE(readFile(out("a.jpg")), kept ? existing : QByteArray("ABCD"));
+    QCOMPARE(readTestFile(out("a.jpg")), kept ? existing : QByteArray("ABCD"));
     QCOMPARE(m_writer->fileList.list(), QStringList{out("a.jpg")});
     QVERIFY(m_writer->errors.isEmpty());
 }
 
 void TstZvXmlCommon::secondRunCopiesNothingButRecords()
 {
-    writeFile(project("a.jpg"), "ABCD");
+    writeTestFile(project("a.jpg"), "ABCD");
     setTime(project("a.jpg"), QDateTime::currentDateTime().addDays(-2));
     QString target = QStringLiteral("img/a.jpg");
     m_writer->copyFileToOutput(project("a.jpg"), target, true);
@@ -170,8 +159,8 @@ void TstZvXmlCommon::secondRunCopiesNothingButRecords()
 void TstZvXmlCommon::failedCopyKeepsOldFile()
 {
     // A write past a file-size limit fails part-way; the old copy must survive whole.
-    writeFile(project("big.bin"), QByteArray(200000, 'n'));
-    writeFile(out("big.bin"), "old copy");
+    writeTestFile(project("big.bin"), QByteArray(200000, 'n'));
+    writeTestFile(out("big.bin"), "old copy");
     const pid_t child = fork();
     if (child == 0) {
         struct rlimit limit = {50000, 50000};
@@ -186,15 +175,15 @@ void TstZvXmlCommon::failedCopyKeepsOldFile()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(readFile(out("big.bin")), QByteArray("old copy"));
+    QCOMPARE(readTestFile(out("big.bin")), QByteArray("old copy"));
     QCOMPARE(QDir(out("")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
 }
 
 void TstZvXmlCommon::collidingNamesGetUniqueNames()
 {
-    writeFile(project("one/clip.mp4"), "one");
-    writeFile(project("two/clip.mp4"), "two");
-    writeFile(project("three/clip.mp4"), "three");
+    writeTestFile(project("one/clip.mp4"), "one");
+    writeTestFile(project("two/clip.mp4"), "two");
+    writeTestFile(project("three/clip.mp4"), "three");
     QString first = QStringLiteral("media/clip.mp4");
     QString second = QStringLiteral("media/clip.mp4");
     QString third = QStringLiteral("media/clip.mp4");
@@ -207,22 +196,22 @@ void TstZvXmlCommon::collidingNamesGetUniqueNames()
     QCOMPARE(second, QStringLiteral("media/clip_2.mp4"));
     QCOMPARE(third, QStringLiteral("media/clip_3.mp4"));
     QCOMPARE(again, QStringLiteral("media/clip.mp4"));
-    QCOMPARE(readFile(out("media/clip.mp4")), QByteArray("one"));
-    QCOMPARE(readFile(out("media/clip_2.mp4")), QByteArray("two"));
-    QCOMPARE(readFile(out("media/clip_3.mp4")), QByteArray("three"));
+    QCOMPARE(readTestFile(out("media/clip.mp4")), QByteArray("one"));
+    QCOMPARE(readTestFile(out("media/clip_2.mp4")), QByteArray("two"));
+    QCOMPARE(readTestFile(out("media/clip_3.mp4")), QByteArray("three"));
 }
 
 void TstZvXmlCommon::folderCopy()
 {
-    writeFile(project("assets/a.txt"), "a");
-    writeFile(project("assets/sub/b.txt"), "b");
+    writeTestFile(project("assets/a.txt"), "a");
+    writeTestFile(project("assets/sub/b.txt"), "b");
     QVERIFY(QDir().mkpath(project("assets/empty/deeper")));
 
     QVERIFY(m_writer->copyFolderToOutput(project("assets"), out("assets"), true));
     // Each file twice: the copy's resolved path and the folder copy's own entry.
     QCOMPARE(m_writer->fileList.list(),
              (QStringList{out("assets/a.txt"), out("assets/a.txt"), out("assets/sub/b.txt"), out("assets/sub/b.txt")}));
-    QCOMPARE(readFile(out("assets/sub/b.txt")), QByteArray("b"));
+    QCOMPARE(readTestFile(out("assets/sub/b.txt")), QByteArray("b"));
     QVERIFY(QDir(out("assets/empty")).exists());
 
     TestWriter unrecorded(m_project, m_dir->filePath("out"));
@@ -235,12 +224,12 @@ void TstZvXmlCommon::folderCopy()
 
 void TstZvXmlCommon::assets()
 {
-    writeFile(project("docs/manual.pdf"), "pdf");
-    writeFile(project("extras/x.css"), "css");
-    writeFile(project("extras/broken/y.css"), "css");
+    writeTestFile(project("docs/manual.pdf"), "pdf");
+    writeTestFile(project("extras/x.css"), "css");
+    writeTestFile(project("extras/broken/y.css"), "css");
     m_writer->addAssets({QStringLiteral("docs/manual.pdf"), QStringLiteral("extras/"), QStringLiteral("gone.txt")});
-    QCOMPARE(readFile(out("assets/manual.pdf")), QByteArray("pdf"));
-    QCOMPARE(readFile(out("assets/extras/x.css")), QByteArray("css"));
+    QCOMPARE(readTestFile(out("assets/manual.pdf")), QByteArray("pdf"));
+    QCOMPARE(readTestFile(out("assets/extras/x.css")), QByteArray("css"));
     QVERIFY(m_writer->fileList.list().contains(out("assets/manual.pdf")));
     QVERIFY(m_writer->fileList.list().contains(out("assets/extras/x.css")));
     QCOMPARE(m_writer->errors, QStringList{QStringLiteral("Source file '%1' not found").arg(project("gone.txt"))});
@@ -260,10 +249,10 @@ void TstZvXmlCommon::assets()
 
 void TstZvXmlCommon::translatedMedia()
 {
-    writeFile(project("media/clip.mp4"), "en");
-    writeFile(project("media/de/clip_de.mp4"), "de");
-    writeFile(project("media/fr/clip.mp4"), "fr");
-    writeFile(project("media/it/clip.mp4"), "it");
+    writeTestFile(project("media/clip.mp4"), "en");
+    writeTestFile(project("media/de/clip_de.mp4"), "de");
+    writeTestFile(project("media/fr/clip.mp4"), "fr");
+    writeTestFile(project("media/it/clip.mp4"), "it");
     ZvTranslationsProcessor *t = m_writer->translations;
     t->projectPhraseIds = {QStringLiteral("Title"), QStringLiteral("media/clip.mp4")};
     t->projectPhrases.insert("de", {{"Title", "Titel"}, {"media/clip.mp4", "media/de/clip_de.mp4"}});
@@ -282,10 +271,10 @@ void TstZvXmlCommon::translatedMedia()
     // Two languages whose variants share a file name no longer overwrite each other.
     QCOMPARE(t->projectPhrases.value("fr").value("media/clip.mp4"), QStringLiteral("media/clip_2.mp4"));
     QCOMPARE(t->projectPhrases.value("it").value("media/clip.mp4"), QStringLiteral("media/clip_3.mp4"));
-    QCOMPARE(readFile(out("media/clip.mp4")), QByteArray("en"));
-    QCOMPARE(readFile(out("media/clip_de.mp4")), QByteArray("de"));
-    QCOMPARE(readFile(out("media/clip_2.mp4")), QByteArray("fr"));
-    QCOMPARE(readFile(out("media/clip_3.mp4")), QByteArray("it"));
+    QCOMPARE(readTestFile(out("media/clip.mp4")), QByteArray("en"));
+    QCOMPARE(readTestFile(out("media/clip_de.mp4")), QByteArray("de"));
+    QCOMPARE(readTestFile(out("media/clip_2.mp4")), QByteArray("fr"));
+    QCOMPARE(readTestFile(out("media/clip_3.mp4")), QByteArray("it"));
     QCOMPARE(m_writer->fileList.count(), 4);
 
     // Re-keyed under the output name when that differs from the stored reference.
@@ -299,7 +288,7 @@ void TstZvXmlCommon::translatedMedia()
 
 void TstZvXmlCommon::translatedMediaOutsideProjectRefused()
 {
-    writeFile(m_dir->filePath("private/secret.txt"), "secret");
+    writeTestFile(m_dir->filePath("private/secret.txt"), "secret");
     ZvTranslationsProcessor *t = m_writer->translations;
     t->projectPhraseIds = {QStringLiteral("media/clip.mp4")};
     t->projectPhrases.insert("de", {{"media/clip.mp4", m_dir->filePath("private/secret.txt")}});

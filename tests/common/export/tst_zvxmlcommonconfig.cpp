@@ -11,18 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testfiles.h"
 #include "testproject.h"
 #include "testwriter.h"
 
 namespace {
 
-void writeText(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
 // The element tree as text, attributes in the order the output writes them
 // (the DOM itself keeps no attribute order).
@@ -142,10 +136,10 @@ void TstZvXmlCommonConfig::customPropertyValues()
 
 void TstZvXmlCommonConfig::translations()
 {
-    writeText(m_dir->filePath("project/translations/p.pot"), "msgid \"Title\"\nmsgstr \"\"\n");
-    writeText(m_dir->filePath("project/translations/de.po"), "msgid \"Title\"\nmsgstr \"Titel\"\n");
-    writeText(m_dir->filePath("project/translations/fr.po"), "msgid \"Title\"\nmsgstr \"Titre\"\n");
-    writeText(m_dir->filePath("project/translations/it.po"), "msgid \"Title\"\nmsgstr \"Titolo\"\n");
+    writeTestFile(m_dir->filePath("project/translations/p.pot"), "msgid \"Title\"\nmsgstr \"\"\n");
+    writeTestFile(m_dir->filePath("project/translations/de.po"), "msgid \"Title\"\nmsgstr \"Titel\"\n");
+    writeTestFile(m_dir->filePath("project/translations/fr.po"), "msgid \"Title\"\nmsgstr \"Titre\"\n");
+    writeTestFile(m_dir->filePath("project/translations/it.po"), "msgid \"Title\"\nmsgstr \"Titolo\"\n");
     m_project->translationMaps.insert("translationsnames",
                                       {{"Project", "English"}, {"de.po", "Deutsch"}, {"fr.po", "Français"},
                                        {"it.po", "Italiano"}});
@@ -179,8 +173,8 @@ void TstZvXmlCommonConfig::webLibraries()
     const QString libraries = m_dir->filePath("templates/3rdparty");
     QVERIFY(QDir().mkpath(libraries + "/lottie"));
     QVERIFY(QFile::copy(":/resources/3rdparty/lottie/lottie.min.js", libraries + "/lottie/lottie.min.js"));
-    writeText(libraries + "/pdfjs/web/viewer.html", "<html></html>");
-    writeText(libraries + "/pdfjs/build/pdf.js", "//");
+    writeTestFile(libraries + "/pdfjs/web/viewer.html", "<html></html>");
+    writeTestFile(libraries + "/pdfjs/build/pdf.js", "//");
 
     ZvSkinOutputNeeds needs;
     needs.lottie = true;
