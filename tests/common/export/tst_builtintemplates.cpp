@@ -45,6 +45,18 @@ public:
     TestUserdata data;
 };
 
+// The output item as templates see it: the window size as script properties, the rest by key.
+class TestOutput : public ZvConfigNode
+{
+    Q_OBJECT
+    Q_PROPERTY(int windowWidth READ windowWidth)
+    Q_PROPERTY(int windowHeight READ windowHeight)
+public:
+    explicit TestOutput(QDomNode node) : ZvConfigNode(node) {}
+    int windowWidth() const { return readValueInteger("windowwidth", 640); }
+    int windowHeight() const { return readValueInteger("windowheight", 480); }
+};
+
 class BuiltinExport : public ZvExport
 {
 public:
@@ -55,7 +67,7 @@ public:
                                       "<windowwidth>800</windowwidth><windowheight>600</windowheight>"
                                       "<skinfile>%1</skinfile></htmlcss></r>").arg(skinFile));
         input.reset(new TestConfig(doc.documentElement().firstChildElement("object")));
-        output.reset(new ZvConfigNode(doc.documentElement().firstChildElement("htmlcss")));
+        output.reset(new TestOutput(doc.documentElement().firstChildElement("htmlcss")));
     }
     ZvConfigNode *getInputConfig() override { return input.data(); }
     ZvConfigNode *getOutputConfig() override { return output.data(); }
@@ -71,7 +83,7 @@ public:
     QStringList recorded;
     QDomDocument doc;
     QScopedPointer<TestConfig> input;
-    QScopedPointer<ZvConfigNode> output;
+    QScopedPointer<TestOutput> output;
 };
 
 class TstBuiltinTemplates : public QObject
