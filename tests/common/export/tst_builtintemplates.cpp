@@ -97,6 +97,7 @@ private slots:
     void pageOptions();
     void embeddedConfiguration();
     void package();
+    void browserFixture();
 
 private:
     QMap<QString, QVariant> runValues() const;
@@ -257,6 +258,40 @@ void TstBuiltinTemplates::package()
     QVERIFY(page.contains("<script src=\"rundivo_player.js\"></script>"));
     QVERIFY(page.contains("obj.readConfigUrl(\"object.xml\")"));
     QVERIFY(!QFile::exists(project("output/index.html")));
+}
+
+// The pages of the browser check (builtinpage.test.mjs), written where it asks.
+void TstBuiltinTemplates::browserFixture()
+{
+    const QString target = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
+    if (target.isEmpty())
+        QSKIP("writes the pages of the browser check only when it asks");
+    struct Variant
+    {
+        QString name;
+        QString skin;
+        QMap<QString, QVariant> stored;
+    };
+    const QList<Variant> variants = {
+        {"page", "myskin.zvsk", {}},
+        {"embedded", QString(), {{"jsxml", "true"}, {"fullscreen", "false"}, {"bgcolor", "#336699"}}},
+    };
+    for (const Variant &v : variants) {
+        const QString folder = target + "/" + v.name;
+        QVERIFY(QDir().mkpath(folder));
+        QSharedPointer<TestProject> project(new TestProject(folder));
+        writeTestFile(folder + "/output/object.xml", "<vrobject><userdata title=\"file\"/></vrobject>");
+        writeTestFile(folder + "/output/code/extra.js", "window.extraLoaded = true;");
+        writeTestFile(folder + "/output/skin.js", "// skin");
+        writeTestFile(folder + "/output/code/s.css", "#container { outline: 1px solid red; }");
+        BuiltinExport e(project, v.skin);
+        e.input->data.title = QStringLiteral("Vase & \"Bowl\" </title><script>window.injected = 1;</script>");
+        e.stored = v.stored;
+        QMap<QString, QVariant> values = runValues();
+        values.insert("_zv_external_js", QStringList{"code/extra.js"});
+        QCOMPARE(e.exportHtmlFile("html5", values, {}), 0);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstBuiltinTemplates)

@@ -1,0 +1,103 @@
+// The built-in page template's page in headless chromium, with a stub player and skin
+// of the test's own under the names the page contract gives.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import {
+  startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, waitForValue,
+} from '../../browser/harness.mjs';
+
+const buildDir = process.env.ZV_BUILD_DIR;
+let browser, server, tmp;
+
+const stubPlayer = `window.zvLog = [];
+function rundivoPlayer(containerId) {
+  this.container = document.getElementById(containerId);
+  zvLog.push('player:' + containerId);
+}
+rundivoPlayer.prototype.readConfigUrl = function (url) {
+  var self = this;
+  zvLog.push('url:' + url);
+  fetch(url).then(function (r) { return r.text(); }).then(function (t) { self.config = t; zvLog.push('loaded'); });
+};
+rundivoPlayer.prototype.readConfigString = function (xml, base) {
+  this.config = xml;
+  zvLog.push('string:' + base);
+  zvLog.push('loaded');
+};
+`;
+const stubSkin = `function rundivoSkin(player, basePath) { this.player = player; zvLog.push('skin'); }`;
+
+before(async () => {
+  tmp = await tempDir('zvtemplatepage-');
+  execFileSync(path.join(buildDir, 'tests/common/export/tst_builtintemplates'), ['browserFixture'], {
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', ZV_BROWSER_FIXTURE_DIR: tmp.dir },
+    stdio: 'pipe',
+  });
+  for (const variant of ['page', 'embedded']) {
+    writeFiles(path.join(tmp.dir, variant, 'output'), { 'rundivo_player.js': stubPlayer, 'skin.js': stubSkin });
+  }
+  server = await startServer({ mounts: { '/': tmp.dir } });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  await tmp?.remove();
+});
+
+test('the page creates player and skin and loads the configuration by address', async () => {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  server.reset();
+  await page.goto(server.url('/page/output/index.html'));
+  await waitForValue(page, () => window.zvLog && window.zvLog.includes('loaded'));
+  const log = await page.evaluate(() => window.zvLog);
+  assert.equal(log[0], 'player:container');
+  assert.equal(log[1], 'skin');
+  assert.match(log[2], /^url:object\.xml\?ts=\d+$/);
+  assert.equal(await page.evaluate(() => obj instanceof rundivoPlayer && obj.container.id), 'container');
+  assert.equal(await page.evaluate(() => skin instanceof rundivoSkin && skin.player === obj), true);
+  assert.match(await page.evaluate(() => obj.config), /title="file"/);
+  // Project texts stay text: the title cannot close its element or run script.
+  assert.equal(await page.title(), 'Vase & "Bowl" window.injected = 1;');
+  assert.equal(await page.evaluate(() => window.injected), undefined);
+  assert.equal(await page.evaluate(() => window.extraLoaded), true);
+  const requested = server.requests.filter((r) => r.path.endsWith('.js') || r.path.endsWith('.xml'));
+  for (const file of ['rundivo_player.js', 'skin.js', 'object.xml']) {
+    const r = requested.find((q) => q.path === `/page/output/${file}`);
+    assert.ok(r, `${file} requested`);
+    assert.match(r.search, /^\?ts=\d+$/);
+  }
+  const box = await page.evaluate(() => document.getElementById('container').getBoundingClientRect().width);
+  assert.equal(box, 800);
+  errors.assertClean();
+  assertNoForeignRequests(context);
+  await context.close();
+});
+
+test('an embedded configuration loads from the page itself', async () => {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  server.reset();
+  await page.goto(server.url('/embedded/output/index.html'));
+  await waitForValue(page, () => window.zvLog && window.zvLog.includes('loaded'));
+  assert.deepEqual(await page.evaluate(() => window.zvLog), ['player:container', 'string:.', 'loaded']);
+  assert.equal(await page.evaluate(() => obj.config),
+    '<vrobject><userdata title="</script><script>alert(1)</script>"/></vrobject>');
+  assert.equal(await page.evaluate(() => typeof rundivoSkin), 'undefined');
+  assert.ok(!server.paths().some((p) => p.endsWith('object.xml') || p.endsWith('skin.js')));
+  const size = await page.evaluate(() => {
+    const r = document.getElementById('container').getBoundingClientRect();
+    return [r.width, r.height];
+  });
+  assert.deepEqual(size, [840, 660]);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(51, 102, 153)');
+  errors.assertClean();
+  assertNoForeignRequests(context);
+  await context.close();
+});
