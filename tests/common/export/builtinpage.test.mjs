@@ -7,6 +7,7 @@ import path from 'node:path';
 import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, waitForValue,
 } from '../../browser/harness.mjs';
+import { writeImages, configXml, writePlayer } from '../../player/fixtures.mjs';
 
 const buildDir = process.env.ZV_BUILD_DIR;
 let browser, server, tmp;
@@ -38,6 +39,12 @@ before(async () => {
   for (const variant of ['page', 'embedded']) {
     writeFiles(path.join(tmp.dir, variant, 'output'), { 'rundivo_player.js': stubPlayer, 'skin.js': stubSkin });
   }
+  // The real player as the output writer writes it, with views and a configuration.
+  const output = path.join(tmp.dir, 'player', 'output');
+  const grid = { columns: 6, rows: 2, states: 1, width: 160, height: 120, tiled: false };
+  writeImages(output, grid);
+  writeFiles(output, { 'object.xml': configXml({ ...grid, userdata: { title: 'Real player' } }) });
+  writePlayer(output);
   server = await startServer({ mounts: { '/': tmp.dir } });
   browser = await launchBrowser();
 });
@@ -97,6 +104,23 @@ test('an embedded configuration loads from the page itself', async () => {
   });
   assert.deepEqual(size, [840, 660]);
   assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(51, 102, 153)');
+  errors.assertClean();
+  assertNoForeignRequests(context);
+  await context.close();
+});
+
+test('the page runs the real player', async () => {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  server.reset();
+  await page.goto(server.url('/player/output/index.html'));
+  await waitForValue(page, () => window.obj && obj.getColumnsCount && obj.getColumnsCount() === 6);
+  assert.equal(await page.evaluate(() => obj.getErrorMessage()), '');
+  assert.equal(await page.evaluate(() => obj.getRowsCount()), 2);
+  const config = server.requests.find((r) => r.path === '/player/output/object.xml');
+  assert.match(config.search, /^\?ts=\d+$/);
+  assert.ok(server.paths().some((p) => p.startsWith('/player/output/images/')), 'views requested');
   errors.assertClean();
   assertNoForeignRequests(context);
   await context.close();

@@ -275,6 +275,7 @@ void TstBuiltinTemplates::browserFixture()
     const QList<Variant> variants = {
         {"page", "myskin.zvsk", {}},
         {"embedded", QString(), {{"jsxml", "true"}, {"fullscreen", "false"}, {"bgcolor", "#336699"}}},
+        {"player", QString(), {}},
     };
     for (const Variant &v : variants) {
         const QString folder = target + "/" + v.name;
