@@ -49,6 +49,21 @@ before(async () => {
   browser = await launchBrowser();
 });
 
+// Opens the page in a fresh context; done() checks that it ran clean and closes it.
+async function open(pathname) {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  server.reset();
+  await page.goto(server.url(pathname));
+  const done = async () => {
+    errors.assertClean();
+    assertNoForeignRequests(context);
+    await context.close();
+  };
+  return { page, done };
+}
+
 after(async () => {
   await browser?.close();
   await server?.close();
@@ -56,11 +71,7 @@ after(async () => {
 });
 
 test('the page creates player and skin and loads the configuration by address', async () => {
-  const context = await newContext(browser);
-  const page = await context.newPage();
-  const errors = watchErrors(page);
-  server.reset();
-  await page.goto(server.url('/page/output/index.html'));
+  const { page, done } = await open('/page/output/index.html');
   await waitForValue(page, () => window.zvLog && window.zvLog.includes('loaded'));
   const log = await page.evaluate(() => window.zvLog);
   assert.equal(log[0], 'player:container');
@@ -81,17 +92,11 @@ test('the page creates player and skin and loads the configuration by address', 
   }
   const box = await page.evaluate(() => document.getElementById('container').getBoundingClientRect().width);
   assert.equal(box, 800);
-  errors.assertClean();
-  assertNoForeignRequests(context);
-  await context.close();
+  await done();
 });
 
 test('an embedded configuration loads from the page itself', async () => {
-  const context = await newContext(browser);
-  const page = await context.newPage();
-  const errors = watchErrors(page);
-  server.reset();
-  await page.goto(server.url('/embedded/output/index.html'));
+  const { page, done } = await open('/embedded/output/index.html');
   await waitForValue(page, () => window.zvLog && window.zvLog.includes('loaded'));
   assert.deepEqual(await page.evaluate(() => window.zvLog), ['player:container', 'string:.', 'loaded']);
   assert.equal(await page.evaluate(() => obj.config),
@@ -104,24 +109,20 @@ test('an embedded configuration loads from the page itself', async () => {
   });
   assert.deepEqual(size, [840, 660]);
   assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(51, 102, 153)');
-  errors.assertClean();
-  assertNoForeignRequests(context);
-  await context.close();
+  await done();
 });
 
 test('the page runs the real player', async () => {
-  const context = await newContext(browser);
-  const page = await context.newPage();
-  const errors = watchErrors(page);
-  server.reset();
-  await page.goto(server.url('/player/output/index.html'));
+  const { page, done } = await open('/player/output/index.html');
   await waitForValue(page, () => window.obj && obj.getColumnsCount && obj.getColumnsCount() === 6);
   assert.equal(await page.evaluate(() => obj.getErrorMessage()), '');
   assert.equal(await page.evaluate(() => obj.getRowsCount()), 2);
   const config = server.requests.find((r) => r.path === '/player/output/object.xml');
   assert.match(config.search, /^\?ts=\d+$/);
+  // The views are asked for once the configuration is read; give the player a moment.
+  for (let i = 0; i < 100 && !server.paths().some((p) => p.startsWith('/player/output/images/')); i++) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
   assert.ok(server.paths().some((p) => p.startsWith('/player/output/images/')), 'views requested');
-  errors.assertClean();
-  assertNoForeignRequests(context);
-  await context.close();
+  await done();
 });
