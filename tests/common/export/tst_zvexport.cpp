@@ -239,6 +239,7 @@ void TstZvExport::package()
     const QMap<QString, quint16> flags = localFlags(zip);
     QCOMPARE(flags.value("media/Grüße.txt") & 0x0808, 0x0800);
     QCOMPARE(flags.value("index.html") & 0x0008, 0);
+    QVERIFY(QFileInfo(zip).permissions() & QFileDevice::ReadOther);
     QCOMPARE(progress->label(), QStringLiteral("Creating package"));
     QCOMPARE(progress->value(), 4);
     // A package run records nothing and leaves the output folder alone.

@@ -119,10 +119,10 @@ ZvExport::ZvExport(QSharedPointer<ZvProject> project)
 {
 }
 
-QString ZvExport::chooseTemplateFile(const QString& type) const
+QString ZvExport::chooseTemplateFile(const QString& type)
 {
     const QDir templateDir = HtmlTemplate::defaultDirectory(type);
-    const QString name = const_cast<ZvExport*>(this)->getHtmlTemplateFile();
+    const QString name = getHtmlTemplateFile();
     QString path = templateDir.absoluteFilePath(name);
     if (name.contains(QLatin1Char('$'))) {
         const QSharedPointer<ZvProject> strong = project.toStrongRef();
@@ -240,6 +240,9 @@ int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& 
         reportFailure(progress, trExport("Cannot create the package '%1'").arg(archivePath));
         return NotWritten;
     }
+    // A temporary file is private to its owner; a package is for handing on.
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
     temp.close();
 
     QuaZip zip(temp.fileName());

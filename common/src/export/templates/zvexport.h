@@ -34,7 +34,7 @@ public:
     virtual void addTemplateValues(QMap<QString, QVariant>& values) = 0;
 
     // The template file a run uses for the given kind, packageFile and item template.
-    QString chooseTemplateFile(const QString& type) const;
+    QString chooseTemplateFile(const QString& type);
 
     QWeakPointer<ZvProject> project;
     QString packageFile;
