@@ -1,0 +1,835 @@
+#include "skinscript/javascriptskin.h"
+
+#include "skinscript/javascriptskinbase.h"
+#include "skinscript/javascriptskincloneelement.h"
+#include "skinscript/javascriptskincloneparent.h"
+#include "skinscript/javascriptskinhotspot.h"
+#include "skinscript/jsskinelement.h"
+#include "skinscript/skinscriptmodel.h"
+
+#include "app/core/zvbuildinfo.h"
+#include "imagehelpers/zvimagehelpers.h"
+#include "media/zip/zipfile.h"
+#include "progress/zvprogress.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogiccondition.h"
+#include "skin/logic/skinelementlogicexpression.h"
+#include "skin/resources/skinvariable.h"
+#include "skin/skin.h"
+#include "skin/skinelement.h"
+#include "text/zvtexttools.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QQueue>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgRenderer>
+
+#include <zlib.h>
+
+#include <cmath>
+
+const QString JavaScriptSkin::onInitEv = QStringLiteral("_init");
+const QString JavaScriptSkin::onLateInitEv = QStringLiteral("_lateinit");
+const QString JavaScriptSkin::onViewerInitEv = QStringLiteral("viewerinit");
+const QString JavaScriptSkin::onTimerEv = QStringLiteral("_timer");
+const QString JavaScriptSkin::onLoadedEv = QStringLiteral("configloaded");
+const QString JavaScriptSkin::onBeforeNodeChangeEv = QStringLiteral("beforechangenode");
+const QString JavaScriptSkin::onChangeNodeIdEv = QStringLiteral("changenode");
+const QString JavaScriptSkin::onLoadedLevelsEv = QStringLiteral("tilesready");
+const QString JavaScriptSkin::onReloadLevelsEv = QStringLiteral("tilesrequested");
+const QString JavaScriptSkin::onEnterFullscreenEv = QStringLiteral("fullscreenenter");
+const QString JavaScriptSkin::onExitFullscreenEv = QStringLiteral("fullscreenexit");
+const QString JavaScriptSkin::onUpdateSizeEv = QStringLiteral("sizechanged");
+const QString JavaScriptSkin::onPlayerStateChangedEv = QStringLiteral("playerstatechanged");
+const QString JavaScriptSkin::onPositionChangedEv = QStringLiteral("positionchanged");
+const QString JavaScriptSkin::onImagesReadyEv = QStringLiteral("imagesready");
+const QString JavaScriptSkin::onTilesRequestedEv = QStringLiteral("tilesrequested");
+const QString JavaScriptSkin::onTilesReadyEv = QStringLiteral("tilesready");
+const QString JavaScriptSkin::onVisitedNodesChangedEv = QStringLiteral("changevisitednodes");
+const QString JavaScriptSkin::onViewModeChangedEv = QStringLiteral("viewmodechanged");
+const QString JavaScriptSkin::onProjectionChangedEv = QStringLiteral("projectionchanged");
+const QString JavaScriptSkin::onPolyModeChangedEv = QStringLiteral("polymodechanged");
+const QString JavaScriptSkin::onAutoRotateChangedEv = QStringLiteral("autorotatechanged");
+const QString JavaScriptSkin::onGyroAvailableEv = QStringLiteral("gyroavailable");
+const QString JavaScriptSkin::onGyroChangedEv = QStringLiteral("gyrochanged");
+const QString JavaScriptSkin::onHasTouchEv = QStringLiteral("hastouch");
+const QString JavaScriptSkin::onVrChangedEv = QStringLiteral("vrchanged");
+const QString JavaScriptSkin::onVrEnterEv = QStringLiteral("entervr");
+const QString JavaScriptSkin::onVrExitEv = QStringLiteral("exitvr");
+const QString JavaScriptSkin::onClonerChangedEv = QStringLiteral("clonerchanged");
+const QString JavaScriptSkin::onPlayerClickEv = QStringLiteral("playerclick");
+const QString JavaScriptSkin::onPlayerDoubleClickEv = QStringLiteral("playerdblclick");
+const QString JavaScriptSkin::onPlayerDownEv = QStringLiteral("playerdown");
+const QString JavaScriptSkin::onPlayerUpEv = QStringLiteral("playerup");
+const QString JavaScriptSkin::onVariableChangedEv = QStringLiteral("varchanged_");
+const QString JavaScriptSkin::onConditionTimerEv = QStringLiteral("c_timer");
+const QString JavaScriptSkin::onConditionResizeEv = QStringLiteral("c_sizechanged");
+const QString JavaScriptSkin::onConditionNodeChangeEv = QStringLiteral("c_changenode");
+const QString JavaScriptSkin::onHotspotProxyClickEv = QStringLiteral("hsproxyclick");
+const QString JavaScriptSkin::onHotspotProxyDoubleClickEv = QStringLiteral("hsproxydblclick");
+const QString JavaScriptSkin::onHotspotProxyOverEv = QStringLiteral("hsproxyover");
+const QString JavaScriptSkin::onHotspotProxyOutEv = QStringLiteral("hsproxyout");
+const QString JavaScriptSkin::onClickEv = QStringLiteral("click");
+const QString JavaScriptSkin::onDoubleClickEv = QStringLiteral("dblclick");
+const QString JavaScriptSkin::onMouseDownEv = QStringLiteral("mousedown");
+const QString JavaScriptSkin::onMouseUpEv = QStringLiteral("mouseup");
+const QString JavaScriptSkin::onMouseEnterEv = QStringLiteral("mouseover");
+const QString JavaScriptSkin::onMouseHoverEv = QStringLiteral("mousehover");
+const QString JavaScriptSkin::onMouseMoveEv = QStringLiteral("mousemove");
+const QString JavaScriptSkin::onMouseOutEv = QStringLiteral("mouseout");
+const QString JavaScriptSkin::onTouchEndEv = QStringLiteral("touchend");
+const QString JavaScriptSkin::onPressedEv = QStringLiteral("pressed");
+const QString JavaScriptSkin::onActivateEv = QStringLiteral("activate");
+const QString JavaScriptSkin::onDeactivateEv = QStringLiteral("deactivate");
+const QString JavaScriptSkin::onMediaEndedEv = QStringLiteral("mediaended");
+
+namespace {
+
+// Gzip SVG data never inflates beyond this.
+constexpr qint64 maxUngzipSize = qint64(64) << 20;
+
+QStringList indented(const QStringList &lines, int n)
+{
+    return srcIntend(lines, n);
+}
+
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
+    if (!number.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+// Renders SVG data on a transparent background; an invalid size means twice the natural
+// size, at most 1024 by 1024 keeping the aspect ratio.
+QImage renderSvg(const QByteArray &data, QSize size)
+{
+    if (data.isEmpty())
+        return QImage();
+    QSvgRenderer renderer(data);
+    if (!size.isValid() || size.isEmpty()) {
+        size = renderer.defaultSize() * 2;
+        if (size.width() > 1024 || size.height() > 1024)
+            size.scale(1024, 1024, Qt::KeepAspectRatio);
+    }
+    if (!size.isValid() || size.isEmpty())
+        return QImage();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (renderer.isValid()) {
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
+    return image;
+}
+
+} // namespace
+
+JavaScriptSkin::JavaScriptSkin(QSharedPointer<Skin> skin, QString outputFolder, bool preview)
+    : skin(skin)
+    , preview(preview)
+{
+    if (skin) {
+        skin->assignUid();
+        SkinScriptModel::markCloneParentElements(skin.data());
+        SkinScriptModel::checkElementsKeyText(skin.data());
+    }
+    outputFolder = QDir::fromNativeSeparators(outputFolder);
+    if (outputFolder.endsWith(QLatin1Char('/')))
+        outputFolder.chop(1);
+    this->outputFolder = outputFolder;
+}
+
+JavaScriptSkin::~JavaScriptSkin()
+{
+    for (JavaScriptSkinBase *scope : getBaseList())
+        delete scope;
+    qDeleteAll(m_elementList);
+    delete rootScope;
+}
+
+void JavaScriptSkin::createSkinElements()
+{
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked || !locked->root || rootScope)
+        return;
+    rootScope = new JavaScriptSkinBase(this);
+    QQueue<QSharedPointer<SkinElement>> queue;
+    queue.enqueue(locked->root);
+    while (!queue.isEmpty()) {
+        const QSharedPointer<SkinElement> element = queue.dequeue();
+        for (const QSharedPointer<SkinElement> &child : element->children)
+            queue.enqueue(child);
+        JavaScriptSkinBase *scope = rootScope;
+        if (const QSharedPointer<SkinElement> parent = element->parent.toStrongRef()) {
+            if (JsSkinElement *parentGenerator = m_elements.value(parent.data()))
+                scope = parentGenerator->scope;
+        }
+        if (auto *hotspot = dynamic_cast<SkinElementHotspot *>(element.data()))
+            scope = new JavaScriptSkinHotspot(scope, hotspot);
+        else if (auto *cloner = dynamic_cast<SkinElementCloner *>(element.data()))
+            scope = new JavaScriptSkinCloneElement(scope, cloner);
+        else if (element->isCloneParent)
+            scope = new JavaScriptSkinCloneParent(scope, element.data());
+        JsSkinElement *generator = JsSkinElement::factory(scope, element, preview);
+        m_elementList.append(generator);
+        m_elements.insert(element.data(), generator);
+    }
+}
+
+JsSkinElement *JavaScriptSkin::jsElement(const SkinElement *element) const
+{
+    return m_elements.value(element);
+}
+
+QList<JavaScriptSkinBase *> JavaScriptSkin::getBaseList() const
+{
+    QList<JavaScriptSkinBase *> result;
+    if (!rootScope)
+        return result;
+    QQueue<JavaScriptSkinBase *> queue;
+    for (JavaScriptSkinBase *child : rootScope->childScopes)
+        queue.enqueue(child);
+    while (!queue.isEmpty()) {
+        JavaScriptSkinBase *scope = queue.dequeue();
+        for (JavaScriptSkinBase *child : scope->childScopes)
+            queue.enqueue(child);
+        result.append(scope);
+    }
+    return result;
+}
+
+JavaScriptSkinBase *JavaScriptSkin::findBase(QSharedPointer<SkinElement> element) const
+{
+    if (!element)
+        return nullptr;
+    for (JavaScriptSkinBase *scope : getBaseList()) {
+        if (scope->scopeElement.data() == element.data())
+            return scope;
+    }
+    return nullptr;
+}
+
+void JavaScriptSkin::addImage(const QString &name, const QByteArray &data, bool preload)
+{
+    fileMap.insert(name, data);
+    if (preload)
+        preloadList.append(name);
+}
+
+void JavaScriptSkin::addSvgImage(const QString &name, QByteArray data, QSize size, bool preload)
+{
+    Q_UNUSED(preload)
+    if (data.startsWith("\x1f\x8b"))
+        data = makeUngzip(data);
+    QString pngName = name;
+    pngName.replace(QLatin1String(".svgz"), QLatin1String(".png"));
+    pngName.replace(QLatin1String(".svg"), QLatin1String(".png"));
+    fileMap.insert(pngName, getImagePNG(renderSvg(data, size)));
+    if (svgToPng)
+        return;
+    if (gzipSvg)
+        data = makeGzip(data);
+    fileMap.insert(name, data);
+}
+
+bool JavaScriptSkin::generateImages(QSharedPointer<ZvProgress> progress)
+{
+    QSharedPointer<ZvProgress> sub;
+    if (progress) {
+        progress->setMaximum(m_elementList.size());
+        progress->start();
+        sub = progress->getSubProgress();
+        if (!sub)
+            sub = progress;
+    }
+    for (JsSkinElement *generator : m_elementList) {
+        if (progress) {
+            progress->step();
+            if (progress->canceled())
+                break;
+        }
+        generator->generateImages(sub);
+    }
+    if (progress)
+        progress->stop();
+    return true;
+}
+
+bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed)
+{
+    bool allWritten = true;
+    const QDir base(outputPath);
+    const QString root = QDir::cleanPath(base.absolutePath());
+    for (auto it = fileMap.constBegin(); it != fileMap.constEnd(); ++it) {
+        const QString path = base.filePath(it.key());
+        if (files)
+            files->append(path);
+        // Names come from skins and project settings: nothing may land outside the output.
+        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (outputPath.isEmpty() || QDir::isAbsolutePath(it.key()) || !clean.startsWith(root + QLatin1Char('/'))) {
+            allWritten = false;
+            if (failed)
+                failed->append(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(clean).absolutePath());
+        QFile existing(clean);
+        if (existing.size() == it.value().size() && existing.open(QIODevice::ReadOnly)) {
+            if (existing.readAll() == it.value())
+                continue;
+            existing.close();
+        }
+        QSaveFile out(clean);
+        if (!out.open(QIODevice::WriteOnly) || out.write(it.value()) != it.value().size() || !out.commit()) {
+            allWritten = false;
+            if (failed)
+                failed->append(path);
+        }
+    }
+    return allWritten;
+}
+
+QString JavaScriptSkin::bannerFileName(const QString &skinFileName)
+{
+    QString name = QFileInfo(skinFileName).fileName();
+    // Every script line terminator, or the rest of the name would leave the comment.
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
+    name.remove(breaks);
+    return name;
+}
+
+QString JavaScriptSkin::variableScriptValue(int type, const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    switch (type) {
+    case VariableTypeNumber:
+        if (value.isEmpty())
+            return QStringLiteral("0");
+        return isPlainNumber(trimmed) ? trimmed : QStringLiteral("0");
+    case VariableTypeText:
+        return QLatin1Char('"') + encodeJson(value) + QLatin1Char('"');
+    default:
+        if (value.isEmpty())
+            return QStringLiteral("false");
+        if (trimmed == QLatin1String("true") || trimmed == QLatin1String("false"))
+            return trimmed;
+        if (isPlainNumber(trimmed))
+            return trimmed;
+        if (type == VariableTypeBoolean)
+            return QStringLiteral("false");
+        return QLatin1Char('"') + encodeJson(value) + QLatin1Char('"');
+    }
+}
+
+void JavaScriptSkin::initSkinVars()
+{
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked)
+        return;
+    for (SkinVariable *variable : locked->variables) {
+        if (!variable)
+            continue;
+        const QString value = skinConfiguration.contains(variable->name)
+            ? skinConfiguration.value(variable->name).toString()
+            : variable->initValue;
+        const QString scriptValue = variableScriptValue(variable->type, value);
+        const QString state = (variable->expose || variable->logicBlock) ? QStringLiteral("1") : QStringLiteral("0");
+        QString custom;
+        if (variable->propertyType != VariablePropertyTypeNone) {
+            custom = QStringLiteral(", customProperty: { variableType: %1, propertyType: %2, defaultValue: %3 }")
+                         .arg(int(variable->type))
+                         .arg(int(variable->propertyType))
+                         .arg(scriptValue);
+        }
+        variableLines.append(QStringLiteral("player.addVariable('%1', %2, %3, { ignoreInState: %4 %5 });")
+                                 .arg(encodeJson(variable->name), QString::number(int(variable->type)), scriptValue,
+                                      state, custom));
+    }
+}
+
+void JavaScriptSkin::registerVariableEvent(SkinVariable *variable)
+{
+    if (!variable)
+        return;
+    for (const QString &name : std::as_const(variableEvents)) {
+        if (name == variable->name)
+            return;
+    }
+    const int number = variableEvents.isEmpty() ? int(PlayerEventVariableFirst) : variableEvents.lastKey() + 1;
+    variableEvents.insert(number, variable->name);
+}
+
+void JavaScriptSkin::registerVariableEvents()
+{
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked || !locked->root)
+        return;
+    auto registerBlock = [&](const QSharedPointer<SkinElementLogicBlock> &block) {
+        if (!block)
+            return;
+        for (const QSharedPointer<SkinElementLogicExpression> &expression : block->expressions) {
+            if (!expression)
+                continue;
+            for (const QSharedPointer<SkinElementLogicCondition> &condition : expression->conditions) {
+                if (condition && condition->logicTrigger == LogicTriggerVariable)
+                    registerVariableEvent(SkinScriptModel::findVariable(locked.data(), condition->variableName));
+            }
+        }
+    };
+    QQueue<QSharedPointer<SkinElement>> queue;
+    queue.enqueue(locked->root);
+    while (!queue.isEmpty()) {
+        const QSharedPointer<SkinElement> element = queue.dequeue();
+        for (const QSharedPointer<SkinElement> &child : element->children)
+            queue.enqueue(child);
+        if (element == locked->root)
+            continue;
+        for (const QSharedPointer<SkinElementLogicBlock> &block : element->logicBlocks)
+            registerBlock(block);
+    }
+    for (SkinVariable *variable : locked->variables) {
+        if (variable)
+            registerBlock(variable->logicBlock);
+    }
+}
+
+void JavaScriptSkin::setClonerTablesFromConfiguration()
+{
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked || !locked->root || clonerTables.isEmpty())
+        return;
+    QMap<QString, QList<SkinElement *>> byName;
+    QQueue<QSharedPointer<SkinElement>> queue;
+    queue.enqueue(locked->root);
+    while (!queue.isEmpty()) {
+        const QSharedPointer<SkinElement> element = queue.dequeue();
+        for (const QSharedPointer<SkinElement> &child : element->children)
+            queue.enqueue(child);
+        if (!SkinScriptModel::isCloner(element.data()))
+            continue;
+        if (SkinScriptModel::clonerSource(element.data()) != ElementClonerSourceTable
+            || !SkinScriptModel::clonerExpose(element.data()))
+            continue;
+        QString name = SkinScriptModel::clonerExposeDescription(element.data());
+        if (name.isEmpty())
+            name = element->id;
+        byName[name].append(element.data());
+    }
+    for (auto it = clonerTables.constBegin(); it != clonerTables.constEnd(); ++it) {
+        const auto cloners = byName.value(it.key());
+        if (cloners.isEmpty())
+            continue;
+        const QStringList rows = it.value().toString().split(QLatin1Char('\\'));
+        for (SkinElement *cloner : cloners)
+            SkinScriptModel::setClonerTableRows(cloner, rows);
+    }
+}
+
+QStringList JavaScriptSkin::getHotspotCode()
+{
+    QStringList lines;
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked || !rootScope)
+        return lines;
+    QList<JavaScriptSkinHotspot *> hotspots;
+    for (JavaScriptSkinBase *scope : getBaseList()) {
+        if (auto *hotspot = dynamic_cast<JavaScriptSkinHotspot *>(scope))
+            hotspots.append(hotspot);
+    }
+    if (hotspots.isEmpty())
+        return lines;
+    lines << QStringLiteral("me.addSkinHotspot=function(hotspot) {");
+    lines << QStringLiteral("\tvar hsinst = null;");
+    const int n = int(hotspots.size());
+    for (int i = 0; i < n; ++i) {
+        JavaScriptSkinHotspot *scope = hotspots.at(i);
+        const QSharedPointer<SkinElement> templ = scope->scopeElement;
+        const QString id = templ ? encodeJson(templ->id) : QString();
+        const QString sid = templ ? templ->uid : QString();
+        if (i != 0)
+            lines << QStringLiteral("\t} else");
+        if (i == n - 1)
+            lines << QStringLiteral("\t{");
+        else
+            lines << QStringLiteral("\t\tif (hotspot.skinid=='%1') {").arg(id);
+        lines << QStringLiteral("\t\t\thotspot.skinid = '%1';").arg(id);
+        lines << QStringLiteral("\t\t\thsinst = new SkinHotspotClass_%1(me, hotspot);").arg(sid);
+        lines << QStringLiteral("\t\tif (!hotspotTemplates.hasOwnProperty(hotspot.skinid)) {");
+        lines << QStringLiteral("\t\t\thotspotTemplates[hotspot.skinid] = [];");
+        lines << QStringLiteral("\t\t}");
+        lines << QStringLiteral("\t\thotspotTemplates[hotspot.skinid].push(hsinst);");
+        for (auto it = scope->codeMap.constBegin(); it != scope->codeMap.constEnd(); ++it) {
+            if (it.key().startsWith(QLatin1Char('_')) || it.value().isEmpty())
+                continue;
+            const QString instances = QStringLiteral("hotspotTemplates['%1']").arg(id);
+            rootScope->codeMap[it.key()].append(QStringList{
+                QStringLiteral("if (hotspotTemplates.hasOwnProperty('%1')) {").arg(id),
+                QStringLiteral("\tfor(var i = 0; i < %1.length; i++) {").arg(instances),
+                QStringLiteral("\t\t%1;").arg(JavaScriptSkinBase::memberAccess(instances + QStringLiteral("[i]"),
+                                                                               QStringLiteral("zvEvent_") + it.key())
+                                              + QStringLiteral("()")),
+                QStringLiteral("\t}"),
+                QStringLiteral("}"),
+            });
+        }
+    }
+    lines << QStringLiteral("\t}");
+    lines << QStringLiteral("\treturn hsinst;");
+    lines << QStringLiteral("}");
+    lines << QStringLiteral("me.removeSkinHotspots=function() {");
+    lines << QStringLiteral("\thotspotTemplates = {};");
+    lines << QStringLiteral("}");
+    lines << QStringLiteral("player.addListener('hotspotsremoved',function() {");
+    lines << QStringLiteral("\t\tme.removeSkinHotspots();");
+    lines << QStringLiteral("});");
+    return lines;
+}
+
+void JavaScriptSkin::appendKeyCases(QStringList &lines, const QMap<int, QStringList> &map, bool byText,
+                                    int indent) const
+{
+    const QString tabs(indent, QLatin1Char('\t'));
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QString text = keyTexts.value(it.key());
+        if (byText == text.isEmpty())
+            continue;
+        if (byText)
+            lines << tabs + QStringLiteral("case '%1':").arg(encodeJson(text));
+        else
+            lines << tabs + QStringLiteral("case %1:").arg(it.key());
+        lines << tabs + QLatin1Char('\t') + it.value().join(QLatin1Char('\n'));
+        lines << tabs + QStringLiteral("\tbreak;");
+    }
+}
+
+QStringList JavaScriptSkin::getCode()
+{
+    const QSharedPointer<Skin> locked = skin.toStrongRef();
+    if (!locked || !locked->root || !rootScope)
+        return {};
+    locked->root->uid = QStringLiteral("rootElement");
+    const bool hasMarkers = SkinScriptModel::hasElementOfKind(locked.data(), SkinScriptModel::isMarker);
+    const bool hasHotspots = SkinScriptModel::hasElementOfKind(locked.data(), SkinScriptModel::isHotspotTemplate);
+
+    setClonerTablesFromConfiguration();
+    initSkinVars();
+    registerVariableEvents();
+
+    QStringList body;
+    body << QStringLiteral("var me=this;") << QStringLiteral("var skin=this;") << QStringLiteral("var flag=false;");
+    if (hasMarkers)
+        body << QStringLiteral("var nodeMarker=[];") << QStringLiteral("var activeNodeMarker=[];");
+    if (hasHotspots)
+        body << QStringLiteral("var hotspotTemplates={};");
+    body << QStringLiteral("var skinKeyPressedKey = 0;") << QStringLiteral("var skinKeyPressedText = '';")
+         << QStringLiteral("this.player=player;") << QStringLiteral("player.setApiVersion(7);")
+         << QStringLiteral("this.player.skinObj=this;") << QStringLiteral("this.divSkin=player.divSkin;")
+         << QStringLiteral("this.zvUserdata=player.userdata;") << QStringLiteral("this.lastSize={ w: -1,h: -1 };")
+         << QStringLiteral("var basePath=\"\";") << QStringLiteral("var cssPrefix=\"\";");
+    body << QStringLiteral("// auto detect base path") << QStringLiteral("if (base=='?') {")
+         << QStringLiteral("\tvar scripts = document.getElementsByTagName('script');")
+         << QStringLiteral("\tfor(var i=0;i<scripts.length;i++) {") << QStringLiteral("\t\tvar src=scripts[i].src;")
+         << QStringLiteral("\t\tif (src.indexOf('skin.js')>=0) {") << QStringLiteral("\t\t\tvar p=src.lastIndexOf('/');")
+         << QStringLiteral("\t\t\tif (p>=0) {") << QStringLiteral("\t\t\t\tbasePath=src.substr(0,p+1);")
+         << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("} else")
+         << QStringLiteral("if (base) {") << QStringLiteral("\tbasePath=base;") << QStringLiteral("}");
+    body << QStringLiteral("this.elementMouseDown={};") << QStringLiteral("this.elementMouseOver={};")
+         << QStringLiteral("var i;")
+         << QStringLiteral("var hs,el,els,elo,ela,elHorScrollFg,elHorScrollBg,elVertScrollFg,elVertScrollBg,elCornerBg;");
+    body << QStringLiteral("var prefixes='Webkit,Moz,O,ms,Ms'.split(',');")
+         << QStringLiteral("for(var i=0;i<prefixes.length;i++) {")
+         << QStringLiteral("\tif (typeof document.body.style[prefixes[i] + 'Transform'] !== 'undefined') {")
+         << QStringLiteral("\t\tcssPrefix='-' + prefixes[i].toLowerCase() + '-';") << QStringLiteral("\t}")
+         << QStringLiteral("}");
+    body << QString()
+         << QStringLiteral("player.setMargins(%1,%2,%3,%4);")
+                .arg(locked->marginLeft)
+                .arg(locked->marginTop)
+                .arg(locked->marginRight)
+                .arg(locked->marginBottom)
+         << QString();
+    body << QStringLiteral("this.updateSize=function(startElement) {") << QStringLiteral("\tvar stack=[];")
+         << QStringLiteral("\tstack.push(startElement);") << QStringLiteral("\twhile(stack.length>0) {")
+         << QStringLiteral("\t\tvar e=stack.pop();") << QStringLiteral("\t\tif (e.zvUpdatePosition) {")
+         << QStringLiteral("\t\t\te.zvUpdatePosition();") << QStringLiteral("\t\t}")
+         << QStringLiteral("\t\tif (e.hasChildNodes()) {")
+         << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {")
+         << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);") << QStringLiteral("\t\t\t}")
+         << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
+    body << QString() << QStringLiteral("player.addListener('changenode', function() { me.zvUserdata=player.userdata; });")
+         << QString();
+    body << QStringLiteral("var parameterToTransform=function(p) {")
+         << QStringLiteral("\treturn p.def + 'translate(' + p.rx + 'px,' + p.ry + 'px) rotate(' + p.a + 'deg) scale(' "
+                           "+ p.sx + ',' + p.sy + ')';")
+         << QStringLiteral("}") << QString();
+    body << QStringLiteral("this.findElements=function(id,regex) {") << QStringLiteral("\tvar r=[];")
+         << QStringLiteral("\tvar stack=[];") << QStringLiteral("\tvar pat=new RegExp(id,'');")
+         << QStringLiteral("\tstack.push(me.divSkin);") << QStringLiteral("\twhile(stack.length>0) {")
+         << QStringLiteral("\t\tvar e=stack.pop();") << QStringLiteral("\t\tif (regex) {")
+         << QStringLiteral("\t\t\tif (pat.test(e.zvId)) r.push(e);") << QStringLiteral("\t\t} else {")
+         << QStringLiteral("\t\t\tif (e.zvId==id) r.push(e);") << QStringLiteral("\t\t}")
+         << QStringLiteral("\t\tif (e.hasChildNodes()) {") << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {")
+         << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);") << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t}")
+         << QStringLiteral("\t}") << QStringLiteral("\treturn r;") << QStringLiteral("}") << QString();
+    body << QStringLiteral("this._=function(text, params) {") << QStringLiteral("\treturn player._(text, params);")
+         << QStringLiteral("}") << QString();
+    body << QStringLiteral("this.languageChanged=function() {") << QStringLiteral("\tvar stack=[];")
+         << QStringLiteral("\tstack.push(me.divSkin);") << QStringLiteral("\twhile(stack.length>0) {")
+         << QStringLiteral("\t\tvar e=stack.pop();") << QStringLiteral("\t\tif (e.zvUpdateText) {")
+         << QStringLiteral("\t\t\te.zvUpdateText();") << QStringLiteral("\t\t}") << QStringLiteral("\t\tif (e.zvUpdateAria) {")
+         << QStringLiteral("\t\t\te.zvUpdateAria();") << QStringLiteral("\t\t}") << QStringLiteral("\t\tif (e.hasChildNodes()) {")
+         << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {") << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);")
+         << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
+    body << QStringLiteral("player.addListener('sizechanged', function () { me.updateSize(me.divSkin);});")
+         << QStringLiteral("player.addListener('languagechanged', this.languageChanged);") << QString();
+    if (!preloadList.isEmpty()) {
+        body << QStringLiteral("this.preloadImages=function() {") << QStringLiteral("\tvar preLoadImg=new Image();");
+        for (const QString &name : std::as_const(preloadList))
+            body << QStringLiteral("\tpreLoadImg.src=basePath + '%1';").arg(encodeJson(name));
+        body << QStringLiteral("}") << QString();
+    }
+
+    // Deeper scopes first: a clone class forwards its events into its parent's code map.
+    QStringList classes;
+    const QList<JavaScriptSkinBase *> scopes = getBaseList();
+    for (auto it = scopes.crbegin(); it != scopes.crend(); ++it)
+        classes << (*it)->getCode();
+    classes << getHotspotCode();
+
+    body << QStringLiteral("this.addSkin=function() {") << QStringLiteral("\tvar hs='';")
+         << QStringLiteral("\tthis.zvCurrentTime=new Date().getTime();");
+    body << rootScope->getCode();
+    body << QStringLiteral("};");
+    body << classes;
+
+    body << QStringLiteral("player.addListener('changenode', function() {")
+         << QStringLiteral("\tme.zvUserdata=player.userdata;");
+    if (hasMarkers) {
+        body << QStringLiteral("\tvar newMarker=[];") << QStringLiteral("\tvar id=player.getCurrentNode();")
+             << QStringLiteral("\tvar i,j;") << QStringLiteral("\tvar tags=me.zvUserdata.tags;")
+             << QStringLiteral("\tfor (i=0;i<nodeMarker.length;i++) {") << QStringLiteral("\t\tvar match=false;")
+             << QStringLiteral("\t\tif ((nodeMarker[i].zvMarkerNodeId.length > 0) && (nodeMarker[i].zvMarkerNodeId.charAt(0)=='{') "
+                               "&& (nodeMarker[i].zvMarkerNodeId.substr(1, nodeMarker[i].zvMarkerNodeId.length - 2)==id) && "
+                               "(id!='')) match=true;")
+             << QStringLiteral("\t\tfor(j=0;j<tags.length;j++) {")
+             << QStringLiteral("\t\t\tif (nodeMarker[i].zvMarkerNodeId==tags[j]) match=true;") << QStringLiteral("\t\t}")
+             << QStringLiteral("\t\tif (match) {") << QStringLiteral("\t\t\tnewMarker.push(nodeMarker[i]);")
+             << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("\tfor(i=0;i<activeNodeMarker.length;i++) {")
+             << QStringLiteral("\t\tif (newMarker.indexOf(activeNodeMarker[i])<0) {")
+             << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvMarkerNormal) {")
+             << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvMarkerNormal.style.visibility='inherit';")
+             << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvMarkerActive) {")
+             << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvMarkerActive.style.visibility='hidden';")
+             << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvDeactivate) {")
+             << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvDeactivate();") << QStringLiteral("\t\t\t}")
+             << QStringLiteral("\t\t\tactiveNodeMarker[i].zvIsMarkerActive=false;") << QStringLiteral("\t\t}")
+             << QStringLiteral("\t}") << QStringLiteral("\tfor(i=0;i<newMarker.length;i++) {")
+             << QStringLiteral("\t\tif (activeNodeMarker.indexOf(newMarker[i])<0) {")
+             << QStringLiteral("\t\t\tif (newMarker[i].zvMarkerNormal) {")
+             << QStringLiteral("\t\t\t\tnewMarker[i].zvMarkerNormal.style.visibility='hidden';") << QStringLiteral("\t\t\t}")
+             << QStringLiteral("\t\t\tif (newMarker[i].zvMarkerActive) {")
+             << QStringLiteral("\t\t\t\tnewMarker[i].zvMarkerActive.style.visibility='inherit';") << QStringLiteral("\t\t\t}")
+             << QStringLiteral("\t\t\tif (newMarker[i].zvActivate) {") << QStringLiteral("\t\t\t\tnewMarker[i].zvActivate();")
+             << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tnewMarker[i].zvIsMarkerActive=true;")
+             << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("\tactiveNodeMarker=newMarker;");
+    }
+    body << QStringLiteral("});");
+
+    body << QStringLiteral("me.skinTimerEvent=function() {") << QStringLiteral("\tme.zvCurrentTime=new Date().getTime();");
+    body << indented(rootScope->codeMap.value(onTimerEv), 1);
+    if (!keyPressedMap.isEmpty()) {
+        body << QStringLiteral("\tif (!player.getLockedKeyboard()) {") << QStringLiteral("\t\tswitch(me.skinKeyPressedText) {");
+        appendKeyCases(body, keyPressedMap, true, 3);
+        body << QStringLiteral("\t\t}");
+        if (!locked->keyTextsComplete) {
+            body << QStringLiteral("\t\tswitch(me.skinKeyPressedKey) {");
+            appendKeyCases(body, keyPressedMap, false, 3);
+            body << QStringLiteral("\t\t}");
+        }
+        body << QStringLiteral("\t}");
+    }
+    if (hasHotspots) {
+        body << QStringLiteral("\tfor (const id in hotspotTemplates) {") << QStringLiteral("\t\tconst tmpl=hotspotTemplates[id];")
+             << QStringLiteral("\t\ttmpl.forEach(function(hotspot) {") << QStringLiteral("\t\t\tif (hotspot.hotspotTimerEvent) {")
+             << QStringLiteral("\t\t\t\thotspot.hotspotTimerEvent();") << QStringLiteral("\t\t\t}")
+             << QStringLiteral("\t\t});") << QStringLiteral("\t};");
+    }
+    body << QStringLiteral("};") << QStringLiteral("player.addListener('timer', me.skinTimerEvent);");
+
+    QStringList script;
+    script << QStringLiteral("// Zevrin Software - Skin");
+    script << QStringLiteral("// %1").arg(zvAppVerRevText(zvBuildRevisionNumber()));
+    script << QStringLiteral("// Filename: ") + bannerFileName(locked->fileName);
+    script << QStringLiteral("// Generated ") + QDateTime::currentDateTime().toString(Qt::ISODate);
+    script << QString();
+    script << QStringLiteral("function rundivoSkin(player,base) {");
+    script << indented(variableLines, 1);
+    script << indented(body, 1);
+    script << QStringLiteral("\tme.addSkin();");
+    script << scriptEnd(*locked);
+    return script;
+}
+
+QStringList JavaScriptSkin::scriptEnd(const Skin &skinRef) const
+{
+    QStringList lines;
+    const QString codeCss = SkinScriptModel::cssFromCodeElements(&skinRef);
+    // The code elements' CSS counts too: a blank embedded sheet must not drop it.
+    QString style = skinRef.embeddedStylesheet + codeCss;
+    if (!style.trimmed().isEmpty()) {
+        lines << QStringLiteral("\tvar style = document.createElement('style');")
+              << QStringLiteral("\tstyle.type = 'text/css';");
+        style.replace(QLatin1Char('\''), QLatin1Char('"'));
+        style = style.simplified();
+        static const QRegularExpression fonts(QStringLiteral("url\\(\"fonts/"));
+        style.replace(fonts, QStringLiteral("url(\"$(skinbase)fonts/"));
+        const QString escaped = encodeJson(style);
+        if (style.contains(QLatin1String("$(skinbase)"))) {
+            lines << QStringLiteral("\ths='%1';").arg(escaped)
+                  << QStringLiteral("\ths = hs.replace(/\\$\\(skinbase\\)/g,basePath);")
+                  << QStringLiteral("\tstyle.appendChild(document.createTextNode(hs));");
+        } else {
+            lines << QStringLiteral("\tstyle.appendChild(document.createTextNode('%1'));").arg(escaped);
+        }
+        lines << QStringLiteral("\tdocument.head.appendChild(style);");
+    }
+
+    const bool keyTextFlag = skinRef.keyTextsComplete;
+    if (!keyDownClickMap.isEmpty() || !keyDownMouseDownMap.isEmpty() || !keyPressedMap.isEmpty()) {
+        lines << QStringLiteral("\tdocument.addEventListener('keydown', function(e) {")
+              << QStringLiteral("\t\tvar keyText = e.key;") << QStringLiteral("\t\tvar keyCode = e.which || e.keyCode;");
+        if (!keyPressedMap.isEmpty())
+            lines << QStringLiteral("\t\tme.skinKeyPressedKey = e.keyCode;") << QStringLiteral("\t\tme.skinKeyPressedText = e.key;");
+        if (!keyDownClickMap.isEmpty() || !keyDownMouseDownMap.isEmpty()) {
+            lines << QStringLiteral("\t\tif (!player.getLockedKeyboard()) {") << QStringLiteral("\t\t\tswitch(keyText) {");
+            appendKeyCases(lines, keyDownClickMap, true, 4);
+            appendKeyCases(lines, keyDownMouseDownMap, true, 4);
+            lines << QStringLiteral("\t\t\t}");
+            if (!keyTextFlag) {
+                lines << QStringLiteral("\t\t\tswitch(keyCode) {");
+                appendKeyCases(lines, keyDownClickMap, false, 4);
+                appendKeyCases(lines, keyDownMouseDownMap, false, 4);
+                lines << QStringLiteral("\t\t\t}");
+            }
+            lines << QStringLiteral("\t\t}");
+        }
+        lines << QStringLiteral("\t});");
+    }
+    if (!keyUpMap.isEmpty() || !keyPressedMap.isEmpty()) {
+        lines << QStringLiteral("\tdocument.addEventListener('keyup', function(e) {")
+              << QStringLiteral("\t\tvar keyText = e.key;") << QStringLiteral("\t\tvar keyCode = e.which || e.keyCode;");
+        if (!keyPressedMap.isEmpty())
+            lines << QStringLiteral("\t\tme.skinKeyPressedKey = 0;") << QStringLiteral("\t\tme.skinKeyPressedText = '';");
+        if (!keyUpMap.isEmpty()) {
+            lines << QStringLiteral("\t\tif (!player.getLockedKeyboard()) {") << QStringLiteral("\t\t\tswitch(keyText) {");
+            appendKeyCases(lines, keyUpMap, true, 4);
+            lines << QStringLiteral("\t\t\t}");
+            if (!keyTextFlag) {
+                lines << QStringLiteral("\t\t\tswitch(keyCode) {");
+                appendKeyCases(lines, keyUpMap, false, 4);
+                lines << QStringLiteral("\t\t\t}");
+            }
+            lines << QStringLiteral("\t\t}");
+        }
+        lines << QStringLiteral("\t});");
+    }
+    const struct {
+        const char *handler;
+    } activations[] = {{"onclick"}, {"onmousedown"}, {"onmouseup"}};
+    for (const auto &activation : activations) {
+        const QString handler = QString::fromLatin1(activation.handler);
+        lines << (handler == QLatin1String("onmousedown") ? QStringLiteral("\tdocument.addEventListener('keydown', function(e) {")
+                                                          : QStringLiteral("\tdocument.addEventListener('keyup', function(e) {"))
+              << QStringLiteral("\t\tif (e.key === 'Enter' || e.key === ' ') {")
+              << QStringLiteral("\t\t\tlet activeElement = document.activeElement;")
+              << QStringLiteral("\t\t\tif (activeElement.classList.contains('zvskin') && activeElement.%1) activeElement.%1();")
+                     .arg(handler)
+              << QStringLiteral("\t\t}") << QStringLiteral("\t});");
+    }
+    lines << QStringLiteral("\tme.skinTimerEvent();");
+    if (SkinScriptModel::hasElementOfKind(&skinRef, SkinScriptModel::isText))
+        lines << QStringLiteral("\tdocument.fonts.onloadingdone = () => {") << QStringLiteral("\t\tme.updateSize(me.divSkin);")
+              << QStringLiteral("\t}");
+    if (!translations.isEmpty())
+        lines << QStringLiteral("\tplayer.addTranslations(%1)").arg(translations)
+              << QStringLiteral("\tif (!player.languageSet) player.setLanguage(window.navigator.language);");
+    lines << QStringLiteral("};");
+    if (youtubeFlag) {
+        lines << QStringLiteral("function onYouTubeIframeAPIReady() {") << QStringLiteral("\tsetTimeout(function(){")
+              << QStringLiteral("\t\tvar videoElements = document.querySelectorAll('.zvskin_video');")
+              << QStringLiteral("\t\tfor (var i=0; i<videoElements.length; i++) {")
+              << QStringLiteral("\t\t\tif (videoElements[i].zvYoutubeApiReady) {")
+              << QStringLiteral("\t\t\t\tvideoElements[i].zvYoutubeApiReady();") << QStringLiteral("\t\t\t}")
+              << QStringLiteral("\t\t}") << QStringLiteral("\t}, 1000);") << QStringLiteral("}");
+    }
+    return lines;
+}
+
+quint32 readUInt32(const QByteArray &data, int offset)
+{
+    if (offset < 0 || offset + 4 > data.size())
+        return 0;
+    const auto *p = reinterpret_cast<const uchar *>(data.constData() + offset);
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+
+QByteArray makeGzip(const QByteArray &data)
+{
+    if (data.startsWith("\x1f\x8b"))
+        return data;
+    const QByteArray compressed = qCompress(data, 9);
+    QByteArray result = QByteArray::fromRawData("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x00", 10);
+    result.detach();
+    result.append(compressed.mid(6, compressed.size() - 10));
+    result.append(baUInt32(ZipFile().getCrc(data)));
+    result.append(baUInt32(quint32(data.size())));
+    return result;
+}
+
+QByteArray makeUngzip(const QByteArray &data)
+{
+    if (!data.startsWith("\x1f\x8b"))
+        return data;
+    // Smallest member: a 10-byte header, an empty deflate block and the 8-byte trailer.
+    if (data.size() < 18) {
+        qDebug() << "Gzip data too short:" << data.size() << "bytes";
+        return QByteArray();
+    }
+    const quint32 declared = readUInt32(data, int(data.size()) - 4);
+    if (declared > maxUngzipSize) {
+        qDebug() << "Gzip data too large:" << declared << "bytes";
+        return QByteArray();
+    }
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return QByteArray();
+    // One byte more than declared, so that the end of an empty member is still reached.
+    QByteArray out;
+    out.resize(qsizetype(declared) + 1);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    // zlib checks the header fields, the CRC-32 and the length of the member.
+    int result = inflate(&stream, Z_FINISH);
+    const bool complete = result == Z_STREAM_END && stream.total_out == declared;
+    inflateEnd(&stream);
+    if (!complete) {
+        qDebug() << "Gzip data cannot be inflated";
+        return QByteArray();
+    }
+    out.resize(qsizetype(declared));
+    return out;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWeakPointer>
+
+class JavaScriptSkinBase;
+class JsSkinElement;
+class Skin;
+class SkinElement;
+class SkinVariable;
+class ZvProgress;
+class ZvProject;
+
+// Turns one skin into "skin.js" and the image files the script loads. One object serves one run:
+// construct, set the project, createSkinElements(), set outputPath (and the other inputs),
+// getCode(), generateImages(), saveFiles(), write the lines joined with "\n", destroy.
+// An object is used by one thread only; the event keys below are constants.
+class JavaScriptSkin
+{
+public:
+    JavaScriptSkin(QSharedPointer<Skin> skin, QString outputFolder, bool preview);
+    ~JavaScriptSkin();
+    JavaScriptSkin(const JavaScriptSkin &) = delete;
+    JavaScriptSkin &operator=(const JavaScriptSkin &) = delete;
+
+    virtual QStringList getCode();
+    virtual void createSkinElements();
+    // Always true; a cancel stops before the next element.
+    virtual bool generateImages(QSharedPointer<ZvProgress> progress);
+    // Writes the generated files below outputPath, each only when its content changed.
+    // files receives every path (also failed ones), failed the paths that could not be
+    // written or lie outside outputPath. Returns whether every file was written.
+    virtual bool saveFiles(QList<QString> *files, QList<QString> *failed = nullptr);
+    virtual QStringList getHotspotCode();
+
+    void addImage(const QString &name, const QByteArray &data, bool preload);
+    void addSvgImage(const QString &name, QByteArray data, QSize size, bool preload);
+
+    QList<JavaScriptSkinBase *> getBaseList() const;
+    JavaScriptSkinBase *findBase(QSharedPointer<SkinElement> element) const;
+    JsSkinElement *jsElement(const SkinElement *element) const;
+
+    void initSkinVars();
+    void registerVariableEvents();
+    void registerVariableEvent(SkinVariable *variable);
+    void setClonerTablesFromConfiguration();
+
+    // The banner's "// Filename: " line, without line breaks.
+    static QString bannerFileName(const QString &skinFileName);
+    // The script value of a variable value by type: numbers and booleans validated, texts escaped.
+    static QString variableScriptValue(int type, const QString &value);
+
+    // Event keys: "_" keys are phases; the others become player listeners or zvEvent_ functions.
+    static const QString onInitEv;
+    static const QString onLateInitEv;
+    static const QString onViewerInitEv;
+    static const QString onTimerEv;
+    static const QString onLoadedEv;
+    static const QString onBeforeNodeChangeEv;
+    static const QString onChangeNodeIdEv;
+    static const QString onLoadedLevelsEv;
+    static const QString onReloadLevelsEv;
+    static const QString onEnterFullscreenEv;
+    static const QString onExitFullscreenEv;
+    static const QString onUpdateSizeEv;
+    static const QString onPlayerStateChangedEv;
+    static const QString onPositionChangedEv;
+    static const QString onImagesReadyEv;
+    static const QString onTilesRequestedEv;
+    static const QString onTilesReadyEv;
+    static const QString onVisitedNodesChangedEv;
+    static const QString onViewModeChangedEv;
+    static const QString onProjectionChangedEv;
+    static const QString onPolyModeChangedEv;
+    static const QString onAutoRotateChangedEv;
+    static const QString onGyroAvailableEv;
+    static const QString onGyroChangedEv;
+    static const QString onHasTouchEv;
+    static const QString onVrChangedEv;
+    static const QString onVrEnterEv;
+    static const QString onVrExitEv;
+    static const QString onClonerChangedEv;
+    static const QString onPlayerClickEv;
+    static const QString onPlayerDoubleClickEv;
+    static const QString onPlayerDownEv;
+    static const QString onPlayerUpEv;
+    static const QString onVariableChangedEv;
+    static const QString onConditionTimerEv;
+    static const QString onConditionResizeEv;
+    static const QString onConditionNodeChangeEv;
+    static const QString onHotspotProxyClickEv;
+    static const QString onHotspotProxyDoubleClickEv;
+    static const QString onHotspotProxyOverEv;
+    static const QString onHotspotProxyOutEv;
+    static const QString onClickEv;
+    static const QString onDoubleClickEv;
+    static const QString onMouseDownEv;
+    static const QString onMouseUpEv;
+    static const QString onMouseEnterEv;
+    static const QString onMouseHoverEv;
+    static const QString onMouseMoveEv;
+    static const QString onMouseOutEv;
+    static const QString onTouchEndEv;
+    static const QString onPressedEv;
+    static const QString onActivateEv;
+    static const QString onDeactivateEv;
+    static const QString onMediaEndedEv;
+
+    QStringList preloadList;
+    QStringList variableLines;
+    QString outputPath;
+    int inlineSizeLimit = 10000;
+    bool youtubeFlag = false;
+    JavaScriptSkinBase *rootScope = nullptr;
+    QWeakPointer<Skin> skin;
+    QWeakPointer<ZvProject> project;
+    QMap<QString, QVariant> skinConfiguration;
+    QMap<QString, QVariant> clonerTables;
+    QString translations;
+    QString outputFolder;
+    bool preview = false;
+    QMap<QString, QByteArray> fileMap;
+    QMap<int, QString> variableEvents;
+    bool gzipSvg = false;
+    bool svgToPng = false;
+    QMap<int, QStringList> keyDownClickMap;
+    QMap<int, QStringList> keyDownMouseDownMap;
+    QMap<int, QStringList> keyUpMap;
+    QMap<int, QStringList> keyPressedMap;
+    QMap<int, QString> keyTexts;
+
+private:
+    void appendKeyCases(QStringList &lines, const QMap<int, QStringList> &map, bool byText, int indent) const;
+    QStringList scriptEnd(const Skin &skin) const;
+
+    // Element generators in breadth-first tree order, and by element for lookups.
+    QList<JsSkinElement *> m_elementList;
+    QHash<const SkinElement *, JsSkinElement *> m_elements;
+    QList<JavaScriptSkinBase *> m_scopes;
+};
+
+// Gzip data of SVG images (RFC 1952).
+QByteArray makeGzip(const QByteArray &data);
+// Data without the gzip magic comes back unchanged; bad gzip data gives an empty result.
+QByteArray makeUngzip(const QByteArray &data);
+quint32 readUInt32(const QByteArray &data, int offset);

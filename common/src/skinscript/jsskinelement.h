@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QMap>
+#include <QRect>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class JavaScriptSkinBase;
+class SkinElement;
+class ZvProgress;
+
+// Writes one skin element's share of "skin.js": its creation and setup code, and the
+// event code that its actions, logic blocks and kind collect per event key.
+// The base generator serves every kind: it creates a positioned div carrying the
+// element's run-time identity, so a skin builds its DOM tree.
+class JsSkinElement
+{
+public:
+    JsSkinElement(JavaScriptSkinBase *scope, SkinElement *element);
+    virtual ~JsSkinElement();
+    JsSkinElement(const JsSkinElement &) = delete;
+    JsSkinElement &operator=(const JsSkinElement &) = delete;
+
+    // A new generator for the element's kind, owned by the caller; never null.
+    static JsSkinElement *factory(JavaScriptSkinBase *scope, QSharedPointer<SkinElement> element, bool preview);
+
+    virtual QStringList getInitCreateCode();
+    virtual QStringList getInitCssCode();
+    virtual int getPadding();
+    virtual QStringList getInitCode();
+    virtual QStringList getViewerInitCode();
+    virtual QStringList getLateInitCode();
+    virtual QStringList getLoadedCode();
+    virtual QStringList getIsActiveCode();
+    virtual QStringList getNodeIdCode();
+    virtual bool generateImages(QSharedPointer<ZvProgress> progress);
+    virtual void getEvents();
+    virtual void getActivationEvents();
+    virtual QRect getRectangle();
+
+    // Appenders: lines go to the end of one event key's list.
+    void onLoaded(QStringList lines);
+    void onLateInit(QStringList lines);
+    void onViewerInit(QStringList lines);
+    void onImagesReady(QStringList lines);
+    void onBeforeNodeChange(QStringList lines);
+    void onChangeNodeId(QStringList lines);
+    void onLoadedLevels(QStringList lines);
+    void onReloadLevels(QStringList lines);
+    void onEnterFullscreen(QStringList lines);
+    void onExitFullscreen(QStringList lines);
+    void onEnterVr(QStringList lines);
+    void onExitVr(QStringList lines);
+    void onUpdateSize(QStringList lines);
+    void onTimer(QStringList lines);
+    void onPlayerStateChanged(QStringList lines);
+    void onConditionTimer(QStringList lines);
+    void onConditionResize(QStringList lines);
+    void onConditionNodeChange(QStringList lines);
+    void onPlayerClick(QStringList lines);
+    void onPlayerDoubleClick(QStringList lines);
+    void onPlayerDown(QStringList lines);
+    void onPlayerUp(QStringList lines);
+    void onClick(QStringList lines);
+    void onDoubleClick(QStringList lines);
+    void onMouseDown(QStringList lines);
+    void onMouseUp(QStringList lines);
+    void onMouseEnter(QStringList lines);
+    void onMouseHover(QStringList lines);
+    void onMouseMove(QStringList lines);
+    void onMouseOut(QStringList lines);
+    void onTouchEnd(QStringList lines);
+    void onPressed(QStringList lines);
+    void onActivate(QStringList lines);
+    void onDeactivate(QStringList lines);
+    void onMediaEnded(QStringList lines);
+    void onVariableChanged(const QString &name, QStringList lines);
+    void onMouseEnter(const QString &line);
+    void onMouseOut(const QString &line);
+    void onMouseUp(const QString &line);
+    void onMouseDown(const QString &line);
+    void onClick(const QString &line);
+
+    // These look the key up with the inserting lookup: an absent key is present afterwards.
+    bool hasOnPressed();
+    bool hasOnEnter();
+    bool hasOnHover();
+    bool hasOnMove();
+    bool hasActivateCode();
+
+    bool inCloner() const;
+    bool inHotspotTemplate() const;
+    bool inCloneParent() const;
+
+    QSharedPointer<SkinElement> element;
+    JavaScriptSkinBase *scope = nullptr;
+    QMap<QString, QStringList> eventCode;
+
+protected:
+    void append(const QString &key, const QStringList &lines);
+};

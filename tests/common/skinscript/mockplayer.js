@@ -1,0 +1,61 @@
+// A recording stand-in for the player that skin scripts talk to: every call is logged in order,
+// return values are set per method, and player events are fired on demand.
+(function () {
+  function createMockPlayer(divSkin) {
+    const state = {
+      log: [],
+      returns: {
+        getCurrentNode: '',
+        getLockedKeyboard: false,
+        getPanN: 0,
+        getTilt: 0,
+        getFov: 45,
+        getZoom: 1,
+        getX: 0,
+        getY: 0,
+        getState: 0,
+        getPercentLoaded: 1,
+        getBasePath: '',
+        getVariableValue: '',
+        getNodeDistance: 0,
+      },
+      listeners: {},
+    };
+    const target = {
+      divSkin: divSkin,
+      userdata: { title: '', description: '', author: '', datetime: '', copyright: '', source: '',
+        information: '', comment: '', tags: [], nodeid: '' },
+      hotspot: { id: '', title: '', description: '', url: '', target: '' },
+      languageSet: false,
+      mock: state,
+      addListener(name, fn) {
+        state.log.push(['addListener', name]);
+        (state.listeners[name] = state.listeners[name] || []).push(fn);
+      },
+      removeEventListener(name, fn) {
+        state.log.push(['removeEventListener', name]);
+        state.listeners[name] = (state.listeners[name] || []).filter((f) => f !== fn);
+      },
+      _(text, params) {
+        state.log.push(['_', text]);
+        if (!params) return text;
+        return String(text).replace(/%(\d+)/g, (m, n) => (params[n - 1] !== undefined ? params[n - 1] : m));
+      },
+      // Fires a player event at every listener, in the order they were added.
+      fire(name, event) {
+        for (const fn of state.listeners[name] || []) fn(event);
+      },
+    };
+    return new Proxy(target, {
+      get(t, prop) {
+        if (prop in t || typeof prop === 'symbol') return t[prop];
+        // Any other method: recorded, answered with the value set for it.
+        return function (...args) {
+          state.log.push([prop, ...args]);
+          return state.returns[prop];
+        };
+      },
+    });
+  }
+  window.createMockPlayer = createMockPlayer;
+})();

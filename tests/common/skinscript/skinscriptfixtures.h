@@ -1,0 +1,148 @@
+#pragma once
+
+// Fixture skins of the script generator tests, built in code and passed through our skin file.
+#include "skinscripttestutil.h"
+
+#include "skin/elements/skinelementbutton.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementimage.h"
+#include "skin/elements/skinelementlottie.h"
+#include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementrectangle.h"
+#include "skin/elements/skinelementscrollarea.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementsvg.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementtimer.h"
+#include "skin/elements/skinelementvideo.h"
+#include "skin/resources/skinvariable.h"
+
+#include <QDir>
+#include "text/zvtexttools.h"
+
+#include <QRandomGenerator>
+
+// Every character that can break a script string or a page.
+inline QString hostileText(const QString &stem)
+{
+    return stem + QStringLiteral(" '\"\\ \n\r\t</script><!-- \u2028\u2029 \u00e9\u4e2d\U0001F600 ${x} `t`");
+}
+
+inline SkinVariable *fixtureVariable(const QSharedPointer<Skin> &skin, const QString &name, SkinVariableType type,
+                                     const QString &value)
+{
+    auto *variable = new SkinVariable;
+    variable->name = name;
+    variable->type = type;
+    variable->initValue = value;
+    skin->variables.append(variable);
+    return variable;
+}
+
+// Writes the skin with our skin writer into dir and reads it back, as a user's skin arrives.
+inline QSharedPointer<Skin> throughFile(const QSharedPointer<Skin> &skin, const QString &dir, const QString &name)
+{
+    const QString path = QDir(dir).filePath(name);
+    if (skin->save(path, true) != 0)
+        return QSharedPointer<Skin>();
+    QSharedPointer<Skin> loaded(new Skin());
+    loaded->selfRef = loaded;
+    loaded->clear();
+    if (loaded->load(path, false) != 0)
+        return QSharedPointer<Skin>();
+    return loaded;
+}
+
+// A small tree, two hotspot templates (A, then B), a cloner and variables.
+inline QSharedPointer<Skin> basicSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("basic.zvsk");
+    skin->marginLeft = 10;
+    skin->marginBottom = 20;
+    skin->embeddedStylesheet = QStringLiteral("@font-face { font-family: f; src: url('fonts/f.woff'); }\n.zvskin { color: red; }");
+    auto top = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("top"));
+    top->m_dx = 5;
+    addNew<SkinElementText>(skin, top, QStringLiteral("label"));
+    addNew<SkinElementRectangle>(skin, top, QStringLiteral("box"));
+    auto area = addNew<SkinElementScrollarea>(skin, skin->root, QStringLiteral("area"));
+    addNew<SkinElementContainer>(skin, area, QStringLiteral("inside"));
+    auto a = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("A"));
+    addNew<SkinElementText>(skin, a, QStringLiteral("A title"));
+    auto b = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("B"));
+    addNew<SkinElementContainer>(skin, b, QStringLiteral("B body"));
+    auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("list"));
+    addNew<SkinElementContainer>(skin, cloner, QStringLiteral("item"));
+    fixtureVariable(skin, QStringLiteral("count"), VariableTypeNumber, QStringLiteral("3"));
+    fixtureVariable(skin, QStringLiteral("flag"), VariableTypeBoolean, QStringLiteral("true"));
+    fixtureVariable(skin, QStringLiteral("name"), VariableTypeText, QStringLiteral("hello"));
+    return skin;
+}
+
+// Hostile texts in every text field, a variable named a'b c, a file name with a line break.
+inline QSharedPointer<Skin> hostileSkin()
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("hostile\nname</script>.zvsk");
+    skin->embeddedStylesheet = hostileText(QStringLiteral(".x{content:'a'}"));
+    auto container = addNew<SkinElementContainer>(skin, skin->root, hostileText(QStringLiteral("container")));
+    container->keyCode = 65;
+    container->keyText = hostileText(QStringLiteral("key"));
+    container->cssClasses = hostileText(QStringLiteral("class"));
+    container->ariaLabel = hostileText(QStringLiteral("aria"));
+    container->notes = hostileText(QStringLiteral("notes"));
+    addNew<SkinElementText>(skin, container, hostileText(QStringLiteral("text")));
+    auto templ = addNew<SkinElementHotspot>(skin, skin->root, hostileText(QStringLiteral("template")));
+    addNew<SkinElementContainer>(skin, templ, hostileText(QStringLiteral("in template")));
+    fixtureVariable(skin, QStringLiteral("a'b c"), VariableTypeText, hostileText(QStringLiteral("value")));
+    fixtureVariable(skin, hostileText(QStringLiteral("var")), VariableTypeNumber, hostileText(QStringLiteral("1")));
+    fixtureVariable(skin, QStringLiteral("b"), VariableTypeBoolean, QStringLiteral("true; alert(1)"));
+    return skin;
+}
+
+// Random skins from a seed: kinds, nesting, hostile ids.
+inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
+{
+    QRandomGenerator random(seed);
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("random%1.zvsk").arg(seed);
+    QList<QSharedPointer<SkinElement>> all{skin->root};
+    for (int i = 0; i < elements; ++i) {
+        const QSharedPointer<SkinElement> parent = all.at(random.bounded(int(all.size())));
+        const QString id = random.bounded(4) == 0 ? hostileText(QString::number(i)) : QStringLiteral("e%1").arg(i);
+        QSharedPointer<SkinElement> e;
+        switch (random.bounded(12)) {
+        case 0: e = addNew<SkinElementHotspot>(skin, parent, id); break;
+        case 1: e = addNew<SkinElementCloner>(skin, parent, id); break;
+        case 2: e = addNew<SkinElementText>(skin, parent, id); break;
+        case 3: e = addNew<SkinElementScrollarea>(skin, parent, id); break;
+        case 4: e = addNew<SkinElementMarker>(skin, parent, id); break;
+        case 5: e = addNew<SkinElementVideo>(skin, parent, id); break;
+        case 6: e = addNew<SkinElementExternal>(skin, parent, id); break;
+        case 7: e = addNew<SkinElementRectangle>(skin, parent, id); break;
+        case 8: e = addNew<SkinElementTimer>(skin, parent, id); break;
+        default: e = addNew<SkinElementContainer>(skin, parent, id); break;
+        }
+        if (random.bounded(8) == 0)
+            e->isCloneParent = true;
+        if (random.bounded(10) == 0) {
+            e->keyCode = 48 + random.bounded(40);
+            if (random.bounded(2))
+                e->keyText = hostileText(QStringLiteral("k"));
+        }
+        e->m_dx = random.bounded(100);
+        e->m_dy = random.bounded(100);
+        all.append(e);
+    }
+    for (int i = 0; i < 3; ++i)
+        fixtureVariable(skin, random.bounded(2) ? hostileText(QStringLiteral("v%1").arg(i)) : QStringLiteral("v%1").arg(i),
+                        SkinVariableType(random.bounded(4)), hostileText(QStringLiteral("x")));
+    if (random.bounded(2))
+        skin->embeddedStylesheet = hostileText(QStringLiteral("url('fonts/a.woff')"));
+    return skin;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "../skin/skintestutil.h"
+
+#include "app/core/zvproject.h"
+#include "config/zvprojectvocabulary.h"
+#include "skinscript/javascriptskin.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The least project a generator needs: the base's text-field processing.
+class TestProject : public ZvProject
+{
+public:
+    void getZvloudProjectData(QJsonObject &) const override {}
+};
+
+// The placeholder keywords, as the project's start-up installs them.
+inline void installPlaceholders()
+{
+    if (zvProjectVocabularyInstalled())
+        return;
+    ZvProjectVocabulary v;
+    const QList<QPair<Placeholder, const char *>> keywords = {
+        {PlaceholderBytesLoaded, "b"}, {PlaceholderBytesTotal, "t"}, {PlaceholderKiloBytesLoaded, "B"},
+        {PlaceholderKiloBytesTotal, "T"}, {PlaceholderPercentLoaded, "p"}, {PlaceholderPan, "ap"},
+        {PlaceholderTilt, "at"}, {PlaceholderFov, "af"}, {PlaceholderHotspotTitle, "hs"},
+        {PlaceholderHotspotDescription, "hd"}, {PlaceholderHotspotUrl, "hu"}, {PlaceholderHotspotTarget, "ht"},
+        {PlaceholderHotspotPan, "hap"}, {PlaceholderHotspotTilt, "hat"}, {PlaceholderHotspotCustomImage, "hc"},
+        {PlaceholderHotspotId, "hid"}, {PlaceholderHotspotSkinId, "hSid"}, {PlaceholderUserdataTitle, "ut"},
+        {PlaceholderUserdataDescription, "ud"}, {PlaceholderUserdataAuthor, "ua"}, {PlaceholderUserdataDateTime, "ue"},
+        {PlaceholderUserdataCopyright, "uc"}, {PlaceholderUserdataSource, "us"},
+        {PlaceholderUserdataInformation, "ui"}, {PlaceholderUserdataComment, "uo"}, {PlaceholderClonerTag, "ctag"},
+        {PlaceholderClonerTitle, "ctitle"}, {PlaceholderClonerDescription, "cdesc"}, {PlaceholderRow, "row"},
+        {PlaceholderColumn, "col"}, {PlaceholderState, "state"}, {PlaceholderRows, "rows"},
+        {PlaceholderColumns, "cols"}, {PlaceholderStates, "states"}, {PlaceholderZoom, "az"}};
+    for (const auto &k : keywords)
+        v.placeholderMap.insert(k.first, QString::fromLatin1(k.second));
+    zvInstallProjectVocabulary(v);
+}
+
+// Runs a generator the way the player output does and returns the script lines.
+inline QStringList generateScript(const QSharedPointer<Skin> &skin, const QString &outputPath = QString(),
+                                  const QMap<QString, QVariant> &configuration = {},
+                                  const QString &translations = QString())
+{
+    JavaScriptSkin generator(skin, QStringLiteral("images"), false);
+    generator.createSkinElements();
+    generator.outputPath = outputPath;
+    generator.skinConfiguration = configuration;
+    generator.translations = translations;
+    return generator.getCode();
+}
+
+// node --check of a script; fragments are wrapped in a function. Empty when it parses.
+inline QString nodeCheck(const QString &script, bool fragment = false)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("skin.js"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1").arg(path);
+    const QString text = fragment ? QStringLiteral("function fragment(player, me, skin, basePath) {\n") + script
+            + QStringLiteral("\n}\n")
+                                  : script;
+    file.write(text.toUtf8());
+    file.close();
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral("--check"), path});
+    if (!node.waitForFinished(60000))
+        return QStringLiteral("node did not finish");
+    if (node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
+        return QString::fromUtf8(node.readAllStandardError()) + QLatin1Char('\n') + text.left(4000);
+    return QString();
+}
+
+inline QString joined(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,59 @@
+// Two generators on two threads over two copies of one skin write the same script.
+#include "skinscriptfixtures.h"
+
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+QSharedPointer<Skin> copyOf(const QSharedPointer<Skin> &skin)
+{
+    QSharedPointer<Skin> copy(new Skin());
+    copy->selfRef = copy;
+    copy->clear();
+    copy->clone(skin.data());
+    copy->fileName = skin->fileName;
+    return copy;
+}
+
+// The script with its date line masked.
+QStringList run(const QSharedPointer<Skin> &skin)
+{
+    QStringList lines = generateScript(skin);
+    if (lines.size() > 3)
+        lines[3] = QStringLiteral("// Generated <date>");
+    return lines;
+}
+
+} // namespace
+
+class TestSkinScriptThreads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installPlaceholders(); }
+
+    void identicalScripts()
+    {
+        for (quint32 seed : {1u, 7u, 42u}) {
+            const QSharedPointer<Skin> original = randomSkin(seed, 60);
+            // Copies are made on this thread; each worker owns its copy.
+            const QSharedPointer<Skin> first = copyOf(original);
+            const QSharedPointer<Skin> second = copyOf(original);
+            QStringList a, b;
+            QScopedPointer<QThread> one(QThread::create([&] { a = run(first); }));
+            QScopedPointer<QThread> two(QThread::create([&] { b = run(second); }));
+            one->start();
+            two->start();
+            QVERIFY(one->wait(60000));
+            QVERIFY(two->wait(60000));
+            QVERIFY(!a.isEmpty());
+            QCOMPARE(a, b);
+            QCOMPARE(a, run(copyOf(original)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSkinScriptThreads)
+#include "tst_skinscriptthreads.moc"
