@@ -1,0 +1,183 @@
+#include "output/zvhtmlobject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "app/core/zvbuildinfo.h"
+#include "core/zvimage.h"
+#include "formats/zvimagemeta.h"
+#include "output/zvplayerscript.h"
+#include "progress/zvprogress.h"
+#include "project/config/rdvconfigobjectoutputhtml.h"
+#include "project/config/rdvconfigobjectoutputhtmlcss.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+#include "skin/skin.h"
+
+namespace {
+
+QString trExport(const char* text)
+{
+    return QCoreApplication::translate("Export", text);
+}
+
+} // namespace
+
+ZvHtmlObject::ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
+                           QMap<QString, QVariant>* values)
+    : ZvXmlVrObject(project, item, values)
+{
+}
+
+ZvHtmlObject::~ZvHtmlObject() = default;
+
+QString ZvHtmlObject::scriptFilename(const QString& name)
+{
+    const bool page = !item->html || item->html->enabled();
+    return page ? expandHtmlFilename(name) : expandFilename(name);
+}
+
+QString ZvHtmlObject::skinFilename() const
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    if (!strong || item->skinFile().isEmpty())
+        return QString();
+    QString name = strong->expandVariables(item->skinFile());
+    if (QDir::isRelativePath(name))
+        name = Skin::defaultSkinDirectory(false).absolutePath() + QLatin1Char('/') + name;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".zvsk");
+    return name;
+}
+
+void ZvHtmlObject::setMargins(int left, int top, int right, int bottom)
+{
+    if (!templateValues)
+        return;
+    templateValues->insert(QStringLiteral("_zv_margin_left"), left);
+    templateValues->insert(QStringLiteral("_zv_margin_top"), top);
+    templateValues->insert(QStringLiteral("_zv_margin_right"), right);
+    templateValues->insert(QStringLiteral("_zv_margin_bottom"), bottom);
+}
+
+void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress>)
+{
+    const QString file = skinFilename();
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        setMargins(0, 0, 0, 0);
+        return;
+    }
+    QSharedPointer<Skin> loaded(new Skin(project.toStrongRef()));
+    loaded->selfRef = loaded;
+    if (loaded->load(file, false) != 0) {
+        addErrorMsg(trExport("Cannot load the skin '%1'").arg(file));
+        setMargins(0, 0, 0, 0);
+        return;
+    }
+    skin = loaded;
+    // The skin script generator is not part of this build yet: an output with a skin
+    // would lack its interface, so it is an error rather than a silent loss.
+    addErrorMsg(trExport("Cannot generate the skin script of '%1'").arg(file));
+    setMargins(skin->marginLeft, skin->marginTop, skin->marginRight, skin->marginBottom);
+}
+
+void ZvHtmlObject::addConfiguration(QDomElement root)
+{
+    ZvXmlVrObject::addConfiguration(root);
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    const QString path = strong->expandFilename(item->filename(), true);
+    if (writeOutputFile(path, documentText().toUtf8()))
+        addToFilelist(path);
+}
+
+void ZvHtmlObject::addPlayer()
+{
+    const QString source =
+        QSettings().value(QStringLiteral("html5/player"), ZvPlayerScript::defaultSource()).toString();
+    ZvPlayerScript::Info info;
+    info.appNameVersion = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+    info.version = QCoreApplication::applicationVersion();
+    info.revision = zvBuildRevisionNumber();
+    info.buildDate = zvCompileDate().toString(QStringLiteral("yyyy"));
+    info.hideAboutBox = item->hideAboutBox();
+    const QString target = scriptFilename(QStringLiteral("rundivo_player.js"));
+    const QString error = ZvPlayerScript::write(source, target, info);
+    if (error.isEmpty())
+        addToFilelist(target);
+    else
+        addErrorMsg(error);
+}
+
+QString ZvHtmlObject::viewImageName(int state, int row, int column) const
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    QString folder = QDir::fromNativeSeparators(strong ? strong->expandVariables(item->imagePath()) : item->imagePath());
+    return QStringLiteral("%4/img_%1_%2_%3").arg(state).arg(row).arg(column).arg(folder)
+        + (item->imageFormat() == 1 ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+}
+
+bool ZvHtmlObject::viewImageUpToDate(const QString& path, const QDateTime& reference) const
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.lastModified() < reference)
+        return false;
+    ZvImageMeta meta;
+    if (!meta.loadMeta(path) || meta.width() != outputWidth || meta.height() != outputHeight)
+        return false;
+    // A JPEG carries the quality it was written with.
+    return item->imageFormat() != 1
+        || meta.m_textMap.value(QStringLiteral("q")).toInt() == item->quality();
+}
+
+void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    const int quality = item->quality();
+    QSharedPointer<ZvProgress> sub = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
+    if (sub) {
+        sub->setMaximum(strong->states * strong->rows * strong->columns);
+        sub->setLabel(QCoreApplication::translate("HTML5 Export", "Image Export"));
+        sub->start();
+    }
+    for (int s = 0; s < strong->states && !canceled; ++s) {
+        for (int r = 0; r < strong->rows && !canceled; ++r) {
+            for (int c = 0; c < strong->columns; ++c) {
+                if (checkCanceled(progress))
+                    break;
+                if (sub)
+                    sub->step();
+                const QSharedPointer<ZvObjectImage> image = strong->image(c, r, s, 0);
+                if (!image || image->isEmpty() || !QFileInfo(image->expandFilename()).isFile())
+                    continue;
+                const QString path = expandFilename(viewImageName(s, r, c));
+                if (viewImageUpToDate(path, imageReferenceTime(image))) {
+                    fileList.append(path, QStringLiteral("tiles_lobj"));
+                    continue;
+                }
+                const QSharedPointer<ZvImage> processed = processedImage(image, QSharedPointer<ZvProgress>());
+                QSharedPointer<ZvImage> view(new ZvImage);
+                if (!processed || !view->scaled(processed, QSharedPointer<ZvProgress>(), QSize(outputWidth, outputHeight))) {
+                    addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
+                    continue;
+                }
+                view->m_options.insert("quality", quality);
+                view->m_options.insert("nometadata", 1);
+                view->m_textMap.insert(QStringLiteral("q"), QString::number(quality));
+                if (!view->save(path, QSharedPointer<ZvProgress>())) {
+                    addErrorMsg(trExport("Cannot write to file '%1'").arg(path));
+                    continue;
+                }
+                fileList.append(path, QStringLiteral("tiles_lobj"));
+            }
+        }
+    }
+    if (sub)
+        sub->stop();
+}
+
+void ZvHtmlObject::addAssets()
+{
+    ZvXmlCommon::addAssets(item->assets());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSharedPointer>
+
+#include "output/zvxmlvrobject.h"
+
+class Skin;
+
+// The HTML5 output: the skin script with its files, the configuration file on disk,
+// the player script, the view images of an output without tiles and the assets.
+class ZvHtmlObject : public ZvXmlVrObject
+{
+public:
+    ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
+                 QMap<QString, QVariant>* values);
+    ~ZvHtmlObject() override;
+
+    void addConfiguration(QDomElement root) override;
+    void addSkin(QSharedPointer<ZvProgress> progress) override;
+    void addPlayer() override;
+    void addNormalImages(QSharedPointer<ZvProgress> progress) override;
+    void addAssets() override;
+
+    // The skin file the output names, absolute and with its suffix; empty when it names none.
+    QString skinFilename() const;
+    // A file beside the page, or beside the configuration file when the page is off.
+    QString scriptFilename(const QString& name);
+    // "images/img_<state>_<row>_<column>.png" (".jpg" for JPEG), relative to the configuration file.
+    QString viewImageName(int state, int row, int column) const;
+
+    // The loaded skin; empty without one.
+    QSharedPointer<Skin> skin;
+
+private:
+    void setMargins(int left, int top, int right, int bottom);
+    bool viewImageUpToDate(const QString& path, const QDateTime& reference) const;
+};

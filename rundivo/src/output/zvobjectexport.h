@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QWeakPointer>
+
+#include "export/templates/zvexport.h"
+
+class RdvConfigObjectOutputHtmlCss;
+class RdvConfigObjectOutputItem;
+class ZvObjectProject;
+
+// Exports one output item of an object project: the HTML5 writer fills the output
+// folder, then the page template makes the page or the package. No widgets: errors
+// are collected and summed up on the progress object, the result says whether it worked.
+class ZvObjectExport : public ZvExport
+{
+    Q_OBJECT
+public:
+    ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem* item);
+
+    // -1 for a null item or one that is not an HTML5 output; 0 on success; any other
+    // value is a failure (writer errors, a cancel, or the page export's code).
+    int exportFile(RdvConfigObjectOutputItem* item, QSharedPointer<ZvProgress> progress);
+    int exportHtmlCssFile(RdvConfigObjectOutputHtmlCss* item, QSharedPointer<ZvProgress> progress);
+
+    ZvConfigNode* getInputConfig() override;
+    ZvConfigNode* getOutputConfig() override;
+    QString getHtmlTemplateFile() override;
+    QString getHtmlFile() override;
+    void appendToFileList(QString path) override;
+    void addTemplateValues(QMap<QString, QVariant>& values) override;
+
+    // The file a viewer opens: the page, or the configuration file when the page is off.
+    QString mainFile() const;
+
+    struct Outcome
+    {
+        RdvConfigObjectOutputItem* item = nullptr;
+        int result = 0;
+        QString mainFile;
+        QStringList errors;
+    };
+    // Every HTML5 output of the project in its order, one at a time, with the hotspots
+    // and masks written into the configuration first. Stops after a cancel.
+    static QList<Outcome> exportObjectAll(QSharedPointer<ZvObjectProject> project,
+                                          QSharedPointer<ZvProgress> progress);
+
+    QWeakPointer<ZvObjectProject> objectProject;
+    RdvConfigObjectOutputItem* outputItem = nullptr; // not owned
+    // What the writer collected in the last export.
+    QStringList errors;
+};

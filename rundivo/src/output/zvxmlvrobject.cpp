@@ -1,0 +1,768 @@
+#include "output/zvxmlvrobject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomComment>
+#include <QDomImplementation>
+#include <QFileInfo>
+#include <QPolygon>
+#include <QSaveFile>
+
+#include <cmath>
+
+#include "config/zvprojectvocabulary.h"
+#include "core/zvimage.h"
+#include "export/translations/zvtranslationsprocessor.h"
+#include "formats/zvimagemeta.h"
+#include "media/tiler/imagetiling.h"
+#include "progress/zvprogress.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobject3dvector.h"
+#include "project/config/rdvconfigobjectcontrol.h"
+#include "project/config/rdvconfigobjecthotspotitem.h"
+#include "project/config/rdvconfigobjecthotspotpointitem.h"
+#include "project/config/rdvconfigobjecthotspotpolyitem.h"
+#include "project/config/rdvconfigobjecthotspots.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjectoutputhotspotstyle.h"
+#include "project/config/rdvconfigobjectoutputhtml.h"
+#include "project/config/rdvconfigobjectoutputhtmlcss.h"
+#include "project/config/rdvconfigobjectoutputleveltile.h"
+#include "project/config/rdvconfigobjectoutputmenulink.h"
+#include "project/config/rdvconfigobjectoutputplayerhotspottext.h"
+#include "project/config/rdvconfigobjectuserdata.h"
+#include "project/config/rdvpolystring.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+
+namespace {
+
+QString trExport(const char* text)
+{
+    return QCoreApplication::translate("Export", text);
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// "0xrrggbb": alpha goes into its own attribute.
+QString colorText(const QColor& color)
+{
+    return QStringLiteral("0x") + color.name(QColor::HexRgb).mid(1);
+}
+
+QString general6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// The page's name: the HTML settings' file name, default "output/index.html".
+QString htmlFilename(RdvConfigObjectOutputHtmlCss* item)
+{
+    return item->html ? item->html->filename() : QStringLiteral("output/index.html");
+}
+
+// The skin template id a hotspot gets when it names none.
+QString defaultSkinId(HotspotLinkType type, HotspotLinkSubType subType)
+{
+    if (type == HotspotLinkVideo) {
+        switch (subType) {
+        case HotspotLinkSubVideoFile:
+            return QStringLiteral("ht_video_file");
+        case HotspotLinkSubVideoUrl:
+            return QStringLiteral("ht_video_url");
+        case HotspotLinkSubVideoVimeo:
+            return QStringLiteral("ht_video_vimeo");
+        case HotspotLinkSubVideoYoutube:
+            return QStringLiteral("ht_video_youtube");
+        default:
+            break;
+        }
+    }
+    return hotspotLinkTypeTemplateName.value(type);
+}
+
+} // namespace
+
+ZvXmlVrObject::ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
+                             QMap<QString, QVariant>* values)
+    : ZvXmlCommon(project)
+    , item(item)
+    , templateValues(values)
+{
+    imageSize = projectImageSize();
+}
+
+ZvXmlVrObject::~ZvXmlVrObject() = default;
+
+QSharedPointer<ZvObjectProject> ZvXmlVrObject::objectProject() const
+{
+    return project.toStrongRef().objectCast<ZvObjectProject>();
+}
+
+QString ZvXmlVrObject::expandFilename(QString name)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    if (!strong)
+        return name;
+    name = strong->expandVariables(name);
+    if (QDir::isAbsolutePath(name))
+        return name;
+    const QString config = strong->expandFilename(item->filename(), true);
+    return QDir::cleanPath(QFileInfo(config).absoluteDir().absoluteFilePath(name));
+}
+
+QString ZvXmlVrObject::expandHtmlFilename(QString name)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    if (!strong)
+        return name;
+    name = strong->expandVariables(name);
+    if (QDir::isAbsolutePath(name))
+        return name;
+    const QString page = strong->expandFilename(htmlFilename(item), true);
+    return QDir::cleanPath(QFileInfo(page).absoluteDir().absoluteFilePath(name));
+}
+
+void ZvXmlVrObject::addErrorMsg(QString message)
+{
+    errors.append(message);
+}
+
+bool ZvXmlVrObject::checkCanceled(const QSharedPointer<ZvProgress>& progress)
+{
+    if (progress && progress->canceled())
+        canceled = true;
+    return canceled;
+}
+
+bool ZvXmlVrObject::writeOutputFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    addErrorMsg(trExport("Cannot write to file '%1'").arg(path));
+    return false;
+}
+
+QSize ZvXmlVrObject::projectImageSize() const
+{
+    // The size of the first view's source file; processing that changes the size
+    // (crop, scaling) comes with the image pipeline.
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    if (!strong)
+        return QSize(-1, -1);
+    for (const QSharedPointer<ZvObjectImage>& image : std::as_const(strong->images)) {
+        if (!image || image->isEmpty() || !QFileInfo(image->expandFilename()).isFile())
+            continue;
+        ZvImageMeta meta;
+        if (meta.loadMeta(image->expandFilename()) && meta.width() > 0 && meta.height() > 0)
+            return QSize(meta.width(), meta.height());
+        break;
+    }
+    return QSize(-1, -1);
+}
+
+QRect ZvXmlVrObject::imageRect(int, int, int) const
+{
+    return QRect(QPoint(0, 0), imageSize);
+}
+
+QSharedPointer<ZvImage> ZvXmlVrObject::processedImage(const QSharedPointer<ZvObjectImage>& image,
+                                                      QSharedPointer<ZvProgress> progress) const
+{
+    QSharedPointer<ZvImage> loaded(new ZvImage);
+    if (!loaded->load(image->expandFilename(), progress) || loaded->width() <= 0)
+        return {};
+    return loaded;
+}
+
+QDateTime ZvXmlVrObject::imageReferenceTime(const QSharedPointer<ZvObjectImage>& image) const
+{
+    QDateTime reference = QFileInfo(image->expandFilename()).lastModified();
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    if (strong && strong->config && strong->config->imageProcessing) {
+        const QDateTime changed = strong->config->imageProcessing->lastModified();
+        if (changed.isValid() && changed > reference)
+            reference = changed;
+    }
+    return reference;
+}
+
+int ZvXmlVrObject::tileSize() const
+{
+    return ImageTiling::effectiveTileSize(item->levelTileSize());
+}
+
+bool ZvXmlVrObject::computeSizes()
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    const qint64 W = imageSize.width();
+    const qint64 H = imageSize.height();
+    if (!strong || W <= 0 || H <= 0) {
+        addErrorMsg(trExport("The size of the project's images is unknown: the output needs at least one readable image"));
+        return false;
+    }
+    windowWidth = item->windowWidth();
+    windowHeight = item->windowHeight();
+    if (item->keepWindowAspectRatio())
+        windowHeight = int(windowWidth * H / W);
+
+    outputWidth = windowWidth;
+    outputHeight = windowHeight;
+    if (!item->tileWidthAuto() && item->tileWidth() > 0) {
+        outputWidth = item->tileWidth();
+        outputHeight = int(outputWidth * H / W);
+        return true;
+    }
+    RdvConfigObjectControl* control = strong->config ? strong->config->control : nullptr;
+    if (!control || control->allowZoom()) {
+        const double zoom = control ? control->zoomMax() : 2.0;
+        outputWidth = int(std::floor(outputWidth * zoom));
+        outputHeight = int(std::floor(outputHeight * zoom));
+    }
+    if (outputWidth > W) {
+        outputWidth = int(W);
+        outputHeight = int(H);
+    }
+    return true;
+}
+
+QList<QSize> ZvXmlVrObject::getTileLevels()
+{
+    QList<QSize> levels;
+    const qint64 W = imageSize.width();
+    const qint64 H = imageSize.height();
+    if (W <= 0 || H <= 0)
+        return levels;
+    const int T = tileSize();
+    for (RdvConfigObjectOutputLevelTile* level : std::as_const(item->levelTiles)) {
+        const qint64 w = level->width();
+        // Width 0 marks an empty level.
+        if (w > 0)
+            levels.append(QSize(int(w), int(w * H / W)));
+    }
+    if (!levels.isEmpty())
+        return levels;
+
+    if (!item->tileWidthAuto() && item->tileWidth() > 0) {
+        const qint64 w = item->tileWidth();
+        levels.append(QSize(int(w), int(w * H / W)));
+    } else {
+        levels.append(imageSize);
+    }
+    while (levels.last().width() > T || levels.last().height() > T) {
+        const QSize last = levels.last();
+        levels.append(QSize(qRound(last.width() * 0.5), qRound(last.height() * 0.5)));
+    }
+    return levels;
+}
+
+QString ZvXmlVrObject::documentText() const
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + document.toString(2);
+}
+
+int ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
+{
+    document.clear();
+    QDomImplementation::setInvalidDataPolicy(QDomImplementation::DropInvalidChars);
+    translations->createTranslations(item);
+
+    if (computeSizes()) {
+        addSkin(progress);
+        QDomElement root = document.createElement(QStringLiteral("vrobject"));
+        document.appendChild(root);
+        addConfiguration(root);
+        addImages(progress);
+
+        const QString comment = QStringLiteral(" %1, object movie configuration,")
+                                    .arg(QCoreApplication::applicationName() + QLatin1Char(' ')
+                                         + QCoreApplication::applicationVersion())
+            + QStringLiteral("created %1  ").arg(QDateTime::currentDateTime().toString(Qt::ISODate));
+        root.insertBefore(document.createComment(comment), root.firstChild());
+
+        addPlayer();
+        addAssets();
+        addFilelist();
+
+        if (templateValues) {
+            templateValues->insert(QStringLiteral("_zv_object"), documentText());
+            externalCssFiles.removeDuplicates();
+            externalJsFiles.removeDuplicates();
+            templateValues->insert(QStringLiteral("_zv_external_css"), externalCssFiles);
+            templateValues->insert(QStringLiteral("_zv_external_js"), externalJsFiles);
+        }
+    }
+
+    checkCanceled(progress);
+    if (!errors.isEmpty() && progress) {
+        progress->reportError(QCoreApplication::translate("Export", "The output '%1' has %n error(s):", nullptr,
+                                                          int(errors.size()))
+                                  .arg(item->filename())
+                              + QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
+    }
+    if (canceled)
+        return Canceled;
+    return errors.isEmpty() ? Done : Failed;
+}
+
+void ZvXmlVrObject::addConfiguration(QDomElement root)
+{
+    addCustomPropertiesXml(root);
+    addInputXml(root);
+    addControlXml(root);
+    addViewXml(root);
+    addAutorotateXml(root);
+    addUserdataXml(root);
+    addHotspotsXml(root);
+    addProjectTranslations(root);
+}
+
+QDomElement ZvXmlVrObject::addInputXml(QDomElement root)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    QDomElement input = document.createElement(QStringLiteral("input"));
+    input.setAttribute(QStringLiteral("columns"), strong->columns);
+    input.setAttribute(QStringLiteral("rows"), strong->rows);
+    input.setAttribute(QStringLiteral("states"), strong->states);
+    input.setAttribute(QStringLiteral("windowwidth"), windowWidth);
+    input.setAttribute(QStringLiteral("windowheight"), windowHeight);
+    input.setAttribute(QStringLiteral("fileextension"),
+                       item->imageFormat() == 1 ? QStringLiteral("jpg") : QStringLiteral("png"));
+    input.setAttribute(QStringLiteral("imagepath"), strong->expandVariables(item->imagePath()));
+    input.setAttribute(QStringLiteral("preload"), flag(item->preloadImages()));
+    const int resolution = item->previewResolution();
+    input.setAttribute(QStringLiteral("preview"), item->preview() != PreviewNone && resolution > 0 ? resolution : 0);
+
+    const bool sizeKnown = imageSize.width() > 0;
+    if (item->levelTileEnabled()) {
+        item->sortTileLevels();
+        const QList<QSize> levels = getTileLevels();
+        const QSize first = levels.value(0);
+        input.setAttribute(QStringLiteral("width"), first.width());
+        if (sizeKnown)
+            input.setAttribute(QStringLiteral("height"), first.height());
+        input.setAttribute(QStringLiteral("leveltilesize"), tileSize());
+        input.setAttribute(QStringLiteral("levelbias"), item->levelSwitchBias());
+        input.setAttribute(QStringLiteral("overlap"), flag(item->levelTileOverlap()));
+        input.setAttribute(QStringLiteral("leveltileurl"), strong->expandVariables(item->levelTileFilename()));
+        input.setAttribute(QStringLiteral("levelmemraw"), item->levelMemRaw());
+        input.setAttribute(QStringLiteral("levelmembmp"), item->levelMemBmp());
+        input.setAttribute(QStringLiteral("levelqueueraw"), item->levelQueueRaw());
+        input.setAttribute(QStringLiteral("levelqueuebmp"), item->levelQueueBmp());
+        for (qsizetype i = 0; i < levels.size(); ++i) {
+            QDomElement level = document.createElement(QStringLiteral("level"));
+            level.setAttribute(QStringLiteral("width"), levels[i].width());
+            if (sizeKnown)
+                level.setAttribute(QStringLiteral("height"), levels[i].height());
+            level.setAttribute(QStringLiteral("preload"), flag(i == levels.size() - 1));
+            input.appendChild(level);
+        }
+    } else {
+        input.setAttribute(QStringLiteral("width"), outputWidth);
+        input.setAttribute(QStringLiteral("height"), outputHeight);
+    }
+
+    if (item->repeatLastImage()) {
+        QDomElement aliases = document.createElement(QStringLiteral("aliases"));
+        const QString pattern = QStringLiteral("%1.%2.%3.%4");
+        QString last;
+        for (int s = 0; s < strong->states; ++s) {
+            for (int r = 0; r < strong->rows; ++r) {
+                for (int c = 0; c < strong->columns; ++c) {
+                    const QSharedPointer<ZvObjectImage> image = strong->image(c, r, s, 0);
+                    if (image && !image->isEmpty() && QFileInfo::exists(image->expandFilename())) {
+                        last = pattern.arg(c).arg(r).arg(s).arg(0);
+                    } else if (!last.isEmpty()) {
+                        QDomElement alias = document.createElement(QStringLiteral("alias"));
+                        alias.setAttribute(QStringLiteral("id"), pattern.arg(c).arg(r).arg(s).arg(0));
+                        alias.setAttribute(QStringLiteral("replace"), last);
+                        aliases.appendChild(alias);
+                    }
+                }
+            }
+        }
+        if (aliases.hasChildNodes())
+            input.appendChild(aliases);
+    }
+    root.appendChild(input);
+    return input;
+}
+
+QDomElement ZvXmlVrObject::addControlXml(QDomElement root)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    RdvConfigObjectControl* control = strong->config->control;
+    QDomElement element = document.createElement(QStringLiteral("control"));
+    element.setAttribute(QStringLiteral("wrapx"), flag(control->wrapHorizontal()));
+    element.setAttribute(QStringLiteral("wrapy"), flag(control->wrapVertical()));
+    element.setAttribute(QStringLiteral("revx"), flag(control->reverseHorizontal()));
+    element.setAttribute(QStringLiteral("revy"), flag(control->reverseVertical()));
+    element.setAttribute(QStringLiteral("swapxy"), flag(control->swapVerticalHorizontal()));
+    // The file stores grabber 0, absolute 1, joystick 2; the player counts 1, 3, 2.
+    int controller = 1;
+    if (control->controlType() == ControlTypeJoystick)
+        controller = 2;
+    else if (control->controlType() == ControlTypeAbsolute)
+        controller = 3;
+    element.setAttribute(QStringLiteral("controller"), controller);
+    element.setAttribute(QStringLiteral("sensitivity"), item->sensitivity());
+    element.setAttribute(QStringLiteral("simulatemass"), flag(item->massSimulation()));
+    element.setAttribute(QStringLiteral("lockedmouse"), flag(item->locked()));
+    element.setAttribute(QStringLiteral("lockedkeyboard"), flag(item->keyboardLocked()));
+    element.setAttribute(QStringLiteral("lockedwheel"), flag(item->lockedWheel()));
+    element.setAttribute(QStringLiteral("invertwheel"), flag(item->invertWheel()));
+    element.setAttribute(QStringLiteral("trapwheel"), flag(item->trapWheel()));
+    element.setAttribute(QStringLiteral("speedwheel"), item->readValueFloat("speedwheel", 1.0));
+    element.setAttribute(QStringLiteral("automovemode"), flag(control->autoMoveMode()));
+    element.setAttribute(QStringLiteral("dblclickfullscreen"), flag(item->dblclickFullscreen()));
+    element.setAttribute(QStringLiteral("contextfullscreen"), flag(item->fullscreenContext()));
+    element.setAttribute(QStringLiteral("hideabout"), flag(item->hideAboutBox()));
+    for (RdvConfigObjectOutputMenuLink* link : std::as_const(item->menuLinks)) {
+        QDomElement menu = document.createElement(QStringLiteral("menulink"));
+        menu.setAttribute(QStringLiteral("text"), link->text());
+        menu.setAttribute(QStringLiteral("url"), link->url());
+        element.appendChild(menu);
+    }
+    root.appendChild(element);
+    return element;
+}
+
+QDomElement ZvXmlVrObject::addViewXml(QDomElement root)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    RdvConfigObjectControl* control = strong->config->control;
+    QDomElement view = document.createElement(QStringLiteral("view"));
+
+    const auto inside = [](int value, int count) { return value >= count || value < 0 ? 0 : value; };
+    startColumn = inside(control->startColumn(), strong->columns);
+    startRow = inside(control->startRow(), strong->rows);
+    startState = inside(control->startState(), strong->states);
+    QDomElement start = document.createElement(QStringLiteral("start"));
+    start.setAttribute(QStringLiteral("column"), startColumn);
+    start.setAttribute(QStringLiteral("row"), startRow);
+    start.setAttribute(QStringLiteral("state"), startState);
+    view.appendChild(start);
+
+    QDomElement zoom = document.createElement(QStringLiteral("zoom"));
+    if (control->allowZoom()) {
+        zoom.setAttribute(QStringLiteral("min"), 1);
+        zoom.setAttribute(QStringLiteral("default"), control->zoomDefault());
+        if (control->zoomMaxUnit() == ZoomMaxUnitPixels)
+            zoom.setAttribute(QStringLiteral("maxpixel"), control->zoomMaxPixels());
+        else
+            zoom.setAttribute(QStringLiteral("max"), control->zoomMax());
+        zoom.setAttribute(QStringLiteral("centerx"), control->centerX());
+        zoom.setAttribute(QStringLiteral("centery"), control->centerY());
+    } else {
+        zoom.setAttribute(QStringLiteral("min"), 1);
+        zoom.setAttribute(QStringLiteral("default"), 1);
+        zoom.setAttribute(QStringLiteral("max"), 1);
+    }
+    view.appendChild(zoom);
+
+    QDomElement limits = document.createElement(QStringLiteral("limits"));
+    limits.setAttribute(QStringLiteral("panmin"), control->panMin());
+    limits.setAttribute(QStringLiteral("panmax"), control->panMax());
+    limits.setAttribute(QStringLiteral("tiltmin"), control->tiltMin());
+    limits.setAttribute(QStringLiteral("tiltmax"), control->tiltMax());
+    view.appendChild(limits);
+
+    QDomElement viewer = document.createElement(QStringLiteral("viewer"));
+    viewer.setAttribute(QStringLiteral("background"), flag(item->background()));
+    viewer.setAttribute(QStringLiteral("backgroundcolor"), colorText(item->backgroundColor()));
+    viewer.setAttribute(QStringLiteral("imagescaling"), int(item->imageScaling()));
+    view.appendChild(viewer);
+
+    root.appendChild(view);
+    return view;
+}
+
+QDomElement ZvXmlVrObject::addAutorotateXml(QDomElement root)
+{
+    QDomElement element = document.createElement(QStringLiteral("autorotate"));
+    const QtvrAutoPlayType mode = item->autoPlay();
+    element.setAttribute(QStringLiteral("speed"), item->autoPlaySpeed());
+    element.setAttribute(QStringLiteral("start"), flag(mode == AutoPlayRotate || mode == AutoPlayPingPong));
+    element.setAttribute(QStringLiteral("delay"), item->autoPlayDelay());
+    if (mode == AutoPlayPingPong)
+        element.setAttribute(QStringLiteral("pingpong"), QStringLiteral("1"));
+    if (mode == AutoPlayRotateOnce)
+        element.setAttribute(QStringLiteral("onlyonce"), QStringLiteral("1"));
+    root.appendChild(element);
+    return element;
+}
+
+QDomElement ZvXmlVrObject::addUserdataXml(QDomElement root)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    RdvConfigObjectUserdata* userdata = strong->config->userdata;
+    QDomElement element = document.createElement(QStringLiteral("userdata"));
+    const auto put = [&](const char* name, const QString& value) {
+        element.setAttribute(QLatin1String(name), strong->expandVariables(value));
+    };
+    put("title", userdata->title());
+    put("description", userdata->description());
+    put("author", userdata->author());
+    put("datetime", userdata->dateTime());
+    put("copyright", userdata->copyright());
+    put("source", userdata->source());
+    put("info", userdata->information());
+    put("comment", userdata->comment());
+    addUserdataCustomPropsValuesXml(element);
+    root.appendChild(element);
+    return element;
+}
+
+QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    RdvConfigObjectOutputPlayerHotspotText* text = item->hotspotText;
+    RdvConfigObjectOutputHotspotStyle* style = item->hotspotStyle;
+
+    QDomElement qthotspots = document.createElement(QStringLiteral("qthotspots"));
+    QDomElement label = document.createElement(QStringLiteral("label"));
+    label.setAttribute(QStringLiteral("enabled"), flag(text->enabled()));
+    label.setAttribute(QStringLiteral("width"), text->width());
+    label.setAttribute(QStringLiteral("height"), text->autoSize() ? 0 : text->height());
+    label.setAttribute(QStringLiteral("textcolor"), colorText(text->textColor()));
+    label.setAttribute(QStringLiteral("background"), flag(text->background()));
+    label.setAttribute(QStringLiteral("backgroundcolor"), colorText(text->backgroundColor()));
+    label.setAttribute(QStringLiteral("border"), flag(text->border()));
+    label.setAttribute(QStringLiteral("bordercolor"), colorText(text->borderColor()));
+    label.setAttribute(QStringLiteral("borderradius"), text->borderRadius());
+    label.setAttribute(QStringLiteral("wordwrap"), flag(text->textWrap()));
+    label.setAttribute(QStringLiteral("textalpha"), float(text->textColor().alphaF()));
+    label.setAttribute(QStringLiteral("backgroundalpha"), float(text->backgroundColor().alphaF()));
+    label.setAttribute(QStringLiteral("borderalpha"), float(text->borderColor().alphaF()));
+    qthotspots.appendChild(label);
+    root.appendChild(qthotspots);
+
+    QDomElement hotspots = document.createElement(QStringLiteral("hotspots"));
+    hotspots.appendChild(label.cloneNode(true));
+    QDomElement polystyle = document.createElement(QStringLiteral("polystyle"));
+    polystyle.setAttribute(QStringLiteral("mode"), int(style->viewMode()));
+    polystyle.setAttribute(QStringLiteral("backgroundcolor"), colorText(style->backgroundColor()));
+    polystyle.setAttribute(QStringLiteral("bordercolor"), colorText(style->borderColor()));
+    polystyle.setAttribute(QStringLiteral("backgroundalpha"), float(style->backgroundColor().alphaF()));
+    polystyle.setAttribute(QStringLiteral("borderalpha"), float(style->borderColor().alphaF()));
+    hotspots.appendChild(polystyle);
+
+    const QList<RdvConfigObjectHotspotItem*> items =
+        strong->config->hotspots ? strong->config->hotspots->items : QList<RdvConfigObjectHotspotItem*>();
+    for (RdvConfigObjectHotspotItem* hotspot : items) {
+        const int reuse = (hotspot->reuseColumn() ? 1 : 0) | (hotspot->reuseRow() ? 2 : 0)
+            | (hotspot->reuseState() ? 4 : 0);
+        const HotspotLinkType linkType = hotspot->linkType();
+        QString url = hotspot->url();
+
+        if ((linkType == HotspotLinkImage || linkType == HotspotLinkVideo || linkType == HotspotLinkPdf)
+            && url.contains(QLatin1Char('.')) && !url.contains(QLatin1String("://"))) {
+            const QString source = strong->expandFilename(url, false);
+            QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
+            copyFileToOutput(source, target, true);
+            copyTranslatedMediaFilesToOutput(hotspot->url(), target, QStringLiteral("media/"));
+            url = target;
+        }
+        if (linkType == HotspotLinkVideo && item->skinFile().isEmpty()) {
+            const QString skinId = hotspot->skinId();
+            if (skinId.contains(QLatin1String("youtube")))
+                url = QStringLiteral("https://www.youtube.com/embed/") + hotspot->url() + QStringLiteral("?autoplay=true");
+            if (skinId.contains(QLatin1String("vimeo")))
+                url = QStringLiteral("https://player.vimeo.com/video/") + hotspot->url() + QStringLiteral("?autoplay=true");
+        }
+
+        const auto position = [&](QDomElement& element, int column, int row, int state) {
+            element.setAttribute(QStringLiteral("column"), hotspot->reuseColumn() ? 0 : column);
+            element.setAttribute(QStringLiteral("row"), hotspot->reuseRow() ? 0 : row);
+            element.setAttribute(QStringLiteral("state"), hotspot->reuseState() ? 0 : state);
+        };
+
+        const HotspotItemType type = hotspot->itemType();
+        if (type == HotspotItemPoint) {
+            QDomElement element = document.createElement(QStringLiteral("hotspot"));
+            element.setAttribute(QStringLiteral("id"), hotspot->id());
+            const QString skinId = hotspot->skinId();
+            element.setAttribute(QStringLiteral("skinid"),
+                                 skinId.isEmpty() ? defaultSkinId(linkType, hotspot->linkSubType()) : skinId);
+            element.setAttribute(QStringLiteral("reuse"), reuse);
+            element.setAttribute(QStringLiteral("title"), hotspot->title());
+            element.setAttribute(QStringLiteral("description"), hotspot->description());
+            element.setAttribute(QStringLiteral("url"), url);
+            element.setAttribute(QStringLiteral("target"), hotspot->target());
+            for (RdvConfigObjectHotspotPointItem* point : std::as_const(hotspot->pointItems)) {
+                QDomElement location = document.createElement(QStringLiteral("location"));
+                position(location, point->column(), point->row(), point->state());
+                const QRect rect = imageRect(point->column(), point->row(), point->state());
+                location.setAttribute(QStringLiteral("x"), float(point->xpos() - rect.left()) / float(rect.width()));
+                location.setAttribute(QStringLiteral("y"), float(point->ypos() - rect.top()) / float(rect.height()));
+                element.appendChild(location);
+            }
+            if (hotspot->vector) {
+                element.setAttribute(QStringLiteral("vector"), QStringLiteral("%1|%2|%3")
+                                                                   .arg(general6(hotspot->vector->x()),
+                                                                        general6(hotspot->vector->y()),
+                                                                        general6(hotspot->vector->z())));
+            } else {
+                element.setAttribute(QStringLiteral("vector"), QStringLiteral("0|0|0"));
+            }
+            if (!hotspot->customImage().isEmpty()) {
+                const QString source = strong->expandFilename(hotspot->customImage(), true);
+                QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
+                copyFileToOutput(source, target, true);
+                element.setAttribute(QStringLiteral("customimage"), target);
+                element.setAttribute(QStringLiteral("customimagewidth"), hotspot->width());
+                element.setAttribute(QStringLiteral("customimageheight"), hotspot->height());
+            }
+            addHotspotCustomPropsValuesXml(hotspot->customProps, element);
+            hotspots.appendChild(element);
+        } else if (type == HotspotItemPoly) {
+            QDomElement element = document.createElement(QStringLiteral("polyhotspot"));
+            element.setAttribute(QStringLiteral("id"), hotspot->id());
+            element.setAttribute(QStringLiteral("title"), hotspot->title());
+            element.setAttribute(QStringLiteral("description"), hotspot->description());
+            element.setAttribute(QStringLiteral("url"), url);
+            element.setAttribute(QStringLiteral("target"), hotspot->target());
+            element.setAttribute(QStringLiteral("reuse"), reuse);
+            for (RdvConfigObjectHotspotPolyItem* poly : std::as_const(hotspot->polyItems)) {
+                QDomElement polygon = document.createElement(QStringLiteral("polygon"));
+                position(polygon, poly->column(), poly->row(), poly->state());
+                const QRect rect = imageRect(poly->column(), poly->row(), poly->state());
+                QStringList outlines;
+                for (const QString& textForm : poly->polygons()) {
+                    QPolygon points;
+                    parsePolyString(textForm, &points);
+                    QStringList vertices;
+                    for (const QPoint& p : std::as_const(points)) {
+                        const float x = float(p.x() - rect.left()) / float(rect.width());
+                        const float y = float(p.y() - rect.top()) / float(rect.height());
+                        vertices << QStringLiteral("%1,%2").arg(general6(x), general6(y));
+                    }
+                    outlines << vertices.join(QLatin1Char(';'));
+                }
+                polygon.setAttribute(QStringLiteral("vertices"), outlines.join(QLatin1Char('|')));
+                element.appendChild(polygon);
+            }
+            if (!hotspot->useDefaultColor()) {
+                element.setAttribute(QStringLiteral("backgroundcolor"), colorText(hotspot->backgroundColor()));
+                element.setAttribute(QStringLiteral("bordercolor"), colorText(hotspot->borderColor()));
+                element.setAttribute(QStringLiteral("backgroundalpha"), general6(float(hotspot->backgroundColor().alphaF())));
+                element.setAttribute(QStringLiteral("borderalpha"), general6(float(hotspot->borderColor().alphaF())));
+            }
+            addHotspotCustomPropsValuesXml(hotspot->customProps, element);
+            hotspots.appendChild(element);
+        }
+    }
+    root.appendChild(hotspots);
+    return qthotspots;
+}
+
+void ZvXmlVrObject::addImages(QSharedPointer<ZvProgress> progress)
+{
+    if (progress) {
+        progress->setLabel(trExport("Adding Images"));
+        progress->step();
+    }
+    if (item->levelTileEnabled())
+        addTiledImages(progress, item->levelTileGenerateFiles() != 0);
+    else
+        addNormalImages(progress);
+}
+
+void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool generateFiles)
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    QSharedPointer<ZvProgress> imageProgress;
+    QSharedPointer<ZvProgress> tileProgress;
+    if (progress) {
+        progress->start();
+        progress->setLabel(trExport("Tile Images"));
+        progress->setValue(0);
+        progress->setMaximum(strong->columns * strong->rows * strong->animations * strong->states);
+        if (generateFiles) {
+            imageProgress = progress->getSubProgress();
+            if (imageProgress)
+                tileProgress = imageProgress->getSubProgress();
+        }
+    }
+    const QList<QSize> levels = getTileLevels();
+    const QString pattern = expandFilename(item->levelTileFilename());
+
+    for (int index = 0; index < strong->images.size(); ++index) {
+        if (checkCanceled(progress))
+            break;
+        if (progress)
+            progress->step();
+        const QSharedPointer<ZvObjectImage> image = strong->images.at(index);
+        if (!image || image->isEmpty() || !QFileInfo(image->expandFilename()).isFile())
+            continue;
+
+        ImageTiling tiler;
+        tiler.tilePattern = pattern;
+        tiler.fileGroupPattern = QStringLiteral("tiles_t%c");
+        tiler.levelSizes = levels;
+        tiler.levelNumEmbedded = item->levelNumEmbeded();
+        tiler.levelNumLoaded = item->levelNumLoaded();
+        tiler.levelNumDecoded = item->levelNumDecoded();
+        tiler.tileSize = tileSize();
+        tiler.quality = item->quality();
+        tiler.overlap = item->levelTileOverlap() ? 1 : 0;
+        tiler.preview = int(item->preview());
+        tiler.previewResolution = item->previewResolution();
+        tiler.previewQuality = item->previewQuality();
+        tiler.flat = true;
+        // Names of this image go to the output's list only once its tiles are there.
+        ZvFileList names;
+        tiler.fileList = &names;
+        tiler.generateCubeFaceFileList(index, 0);
+
+        bool present = true;
+        if (generateFiles && !tiler.probeCubeFaceImageFiles(imageReferenceTime(image), index, false)) {
+            const QSharedPointer<ZvImage> processed = processedImage(image, imageProgress);
+            if (!processed) {
+                addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
+                present = false;
+            } else if (!tiler.tileFlat(processed, imageProgress, tileProgress, true, index)) {
+                present = false;
+                if (checkCanceled(progress) || checkCanceled(imageProgress) || checkCanceled(tileProgress))
+                    break;
+                addErrorMsg(trExport("Cannot write the tiles of the image '%1'").arg(image->expandFilename()));
+            }
+        }
+        if (present) {
+            for (const QString& group : names.groups())
+                fileList.append(names.list(group), group);
+        }
+    }
+    if (!canceled) {
+        if (progress)
+            progress->stop();
+        if (imageProgress)
+            imageProgress->stop();
+    }
+}
+
+void ZvXmlVrObject::addFilelist()
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    const QDir folder = QFileInfo(strong->expandFilename(item->filename(), true)).absoluteDir();
+    QStringList relative;
+    for (const QString& name : fileList.list())
+        relative << folder.relativeFilePath(name);
+    item->fileList.replace(fileList);
+    if (templateValues)
+        templateValues->insert(QStringLiteral("_zv_filelist"), relative);
+}
+
+void ZvXmlVrObject::addSkin(QSharedPointer<ZvProgress>) {}
+void ZvXmlVrObject::addPlayer() {}
+void ZvXmlVrObject::addNormalImages(QSharedPointer<ZvProgress>) {}
+bool ZvXmlVrObject::externalImages()
+{
+    return true;
+}
+void ZvXmlVrObject::addAssets() {}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDomElement>
+#include <QList>
+#include <QMap>
+#include <QRect>
+#include <QSharedPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "export/output/zvxmlcommon.h"
+
+class RdvConfigObjectOutputHtmlCss;
+class ZvImage;
+class ZvObjectImage;
+class ZvObjectProject;
+class ZvProgress;
+
+// Writer of an object project's output: the player window and view sizes, the player
+// configuration document with its hotspots, the view images or their tile levels and
+// the template values of the page. The HTML5 writer fills the steps that are empty here
+// (skin, configuration file, view images, player script, assets).
+class ZvXmlVrObject : public ZvXmlCommon
+{
+public:
+    // Results of createOutput.
+    enum Result { Done = 0, Failed = 1, Canceled = 2 };
+
+    ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
+                  QMap<QString, QVariant>* values);
+    ~ZvXmlVrObject() override;
+
+    QString expandFilename(QString name) override;
+    QString expandHtmlFilename(QString name) override;
+    void addErrorMsg(QString message) override;
+
+    virtual void addFilelist();
+    // Done only when no error was collected and nothing was cancelled; the errors go to
+    // the progress object once, as one summary.
+    virtual int createOutput(QSharedPointer<ZvProgress> progress);
+    virtual void addConfiguration(QDomElement root);
+    virtual QDomElement addHotspotsXml(QDomElement root);
+    virtual QDomElement addUserdataXml(QDomElement root);
+    virtual QDomElement addViewXml(QDomElement root);
+    virtual QDomElement addAutorotateXml(QDomElement root);
+    virtual QDomElement addControlXml(QDomElement root);
+    virtual QDomElement addInputXml(QDomElement root);
+    virtual void addImages(QSharedPointer<ZvProgress> progress);
+    virtual void addSkin(QSharedPointer<ZvProgress> progress);
+    virtual void addPlayer();
+    virtual void addNormalImages(QSharedPointer<ZvProgress> progress);
+    virtual void addTiledImages(QSharedPointer<ZvProgress> progress, bool generateFiles);
+    virtual bool externalImages();
+    virtual void addAssets();
+
+    // Level sizes, largest first.
+    QList<QSize> getTileLevels();
+    // The one tile size of the output: a stored size below 30 is 512.
+    int tileSize() const;
+    // The configuration document as the page gets it: declaration line, indent 2.
+    QString documentText() const;
+
+    // Window and view sizes (step 3 and 4 of createOutput); false when the image size
+    // is unknown, after an error was collected.
+    bool computeSizes();
+
+    // The processed size of the project's views, (-1, -1) when unknown.
+    QSize projectImageSize() const;
+    // The rectangle of the output image inside the source of a grid position.
+    QRect imageRect(int column, int row, int state) const;
+    // The view as the output shows it, or null.
+    QSharedPointer<ZvImage> processedImage(const QSharedPointer<ZvObjectImage>& image,
+                                           QSharedPointer<ZvProgress> progress) const;
+    // The later of the source file's and the processing settings' last change.
+    QDateTime imageReferenceTime(const QSharedPointer<ZvObjectImage>& image) const;
+
+    QStringList errors;
+    bool canceled = false;
+    int startColumn = -1;
+    int startRow = -1;
+    int startState = -1;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    int windowWidth = -1;
+    int windowHeight = -1;
+    QSize imageSize;
+    RdvConfigObjectOutputHtmlCss* item = nullptr;   // not owned
+    QMap<QString, QVariant>* templateValues = nullptr; // not owned; may be null
+
+protected:
+    QSharedPointer<ZvObjectProject> objectProject() const;
+    // Records a cancel seen on the progress object.
+    bool checkCanceled(const QSharedPointer<ZvProgress>& progress);
+    // Writes bytes through a temporary file; false (and an error) when that fails.
+    bool writeOutputFile(const QString& path, const QByteArray& bytes);
+};

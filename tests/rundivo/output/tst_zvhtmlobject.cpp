@@ -1,0 +1,394 @@
+// The HTML5 output's files: tiles and view images with their re-export, the player
+// script, the skin step and how failures come back.
+#include <QImageReader>
+#include <QtTest>
+
+#include "../../common/app/apptesting.h"
+#include "outputfixture.h"
+#include "output/zvhtmlobject.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "skin/skin.h"
+
+class TstZvHtmlObject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void tiles();
+    void tilesReexport();
+    void tilesListOnly();
+    void tilesCancel();
+    void viewImages_data();
+    void viewImages();
+    void viewImagesReexport();
+    void playerScript_data();
+    void playerScript();
+    void playerSourceMissing();
+    void noSkin();
+    void skinLookup();
+    void skinThatFailsToLoad();
+    void configurationNotWritable();
+    void assets();
+
+private:
+    QScopedPointer<TestSettingsScope> m_settings;
+    QTemporaryDir m_skins;
+};
+
+void TstZvHtmlObject::initTestCase()
+{
+    m_settings.reset(new TestSettingsScope);
+    initObjectConfigMaps();
+}
+
+void TstZvHtmlObject::init()
+{
+    QSettings().clear();
+    QSettings().setValue("general/skin/dir", m_skins.path());
+}
+
+void TstZvHtmlObject::tiles()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize><quality>80</quality>"));
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 0);
+    // 300 x 200, 150 x 100, 75 x 50: 3 x 2 tiles, 2 x 1, 1; each view its own group.
+    QCOMPARE(f.item->fileList.list("tiles_t1").size(), 6 + 2 + 1);
+    QCOMPARE(f.item->fileList.list("tiles_t1").first(), f.out("tiles/c1_l0_0_0.jpg"));
+    for (const QString &name : f.item->fileList.list("tiles_t0") + f.item->fileList.list("tiles_t1"))
+        QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+    // The last tile of level 0 is 300 - 256 = 44 wide plus the overlap on both sides.
+    QImage corner(f.out("tiles/c1_l0_1_2.jpg"));
+    QCOMPARE(corner.size(), QSize(44 + 2, 200 - 128 + 2));
+    const QColor c = corner.pixelColor(10, 10);
+    const QColor want = viewColor(1, 0, 0);
+    QVERIFY(qAbs(c.red() - want.red()) < 6 && qAbs(c.green() - want.green()) < 6 && qAbs(c.blue() - want.blue()) < 6);
+    // Through ImageMagick, an outside peer.
+    const QString identify = QStandardPaths::findExecutable("identify");
+    if (!identify.isEmpty()) {
+        QProcess p;
+        p.start(identify, {"-format", "%wx%h %m", f.out("tiles/c0_l1_0_1.jpg")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("24x102 JPEG"));
+    }
+}
+
+void TstZvHtmlObject::tilesReexport()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    const auto before = f.outputTimes();
+    const QStringList listed = f.item->fileList.list();
+    QTest::qWait(20);
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    // Nothing changed: no tile rewritten, the same list.
+    const auto after = f.outputTimes();
+    int tiles = 0;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (it.key().startsWith("tiles/")) {
+            ++tiles;
+            QCOMPARE(after.value(it.key()), it.value());
+        }
+    }
+    QCOMPARE(tiles, 3 * (6 + 2 + 1));
+    QCOMPARE(f.item->fileList.list(), listed);
+
+    // A changed source re-tiles that view only.
+    QTest::qWait(1100);
+    QImage changed(grid.size, QImage::Format_RGB32);
+    changed.fill(Qt::red);
+    QVERIFY(changed.save(f.path(f.sourceName(1, 0, 0))));
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    const auto third = f.outputTimes();
+    QVERIFY(third.value("tiles/c1_l0_0_0.jpg") > after.value("tiles/c1_l0_0_0.jpg"));
+    QCOMPARE(third.value("tiles/c0_l0_0_0.jpg"), after.value("tiles/c0_l0_0_0.jpg"));
+    QCOMPARE(third.value("tiles/c2_l1_0_0.jpg"), after.value("tiles/c2_l1_0_0.jpg"));
+
+    // A changed processing setting re-tiles every view.
+    QTest::qWait(1100);
+    f.project->config->imageProcessing->setLastModified(QDateTime::currentDateTime());
+    QTest::qWait(20);
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    const auto fourth = f.outputTimes();
+    QVERIFY(fourth.value("tiles/c0_l0_0_0.jpg") > third.value("tiles/c0_l0_0_0.jpg"));
+    QVERIFY(fourth.value("tiles/c2_l1_0_0.jpg") > third.value("tiles/c2_l1_0_0.jpg"));
+
+    // A changed quality re-tiles as well (the tiles carry it).
+    QTest::qWait(20);
+    f.item->setQuality(50);
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    QVERIFY(f.outputTimes().value("tiles/c0_l0_0_0.jpg") > fourth.value("tiles/c0_l0_0_0.jpg"));
+}
+
+void TstZvHtmlObject::tilesListOnly()
+{
+    // "leveltilegeneratefiles" 0 lists every tile and reads no view: views that cannot be
+    // decoded give no error, and nothing is written.
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    for (int c = 1; c < 3; ++c)
+        writeTestFile(f.path(f.sourceName(c, 0, 0)), "not an image");
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 0);
+    QCOMPARE(f.item->fileList.list("tiles_t2").size(), 9);
+    QVERIFY(!QFileInfo::exists(f.out("tiles")));
+
+    // With tiles made, the same views are an error, and their tiles are not listed.
+    f.item->setLevelTileGenerateFiles(1);
+    ZvHtmlObject again(f.project, f.item, nullptr);
+    QCOMPARE(again.createOutput({}), 1);
+    QCOMPARE(again.errors.size(), 2);
+    QVERIFY(again.errors.first().contains(f.sourceName(1, 0, 0)));
+    QCOMPARE(f.item->fileList.list("tiles_t0").size(), 9);
+    QVERIFY(f.item->fileList.list("tiles_t1").isEmpty());
+}
+
+void TstZvHtmlObject::tilesCancel()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 4;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    // Step 1 is the image step; steps 2 and 3 start the first two views.
+    progress->cancelAfterSteps = 3;
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput(holder), 2);
+    QVERIFY(QFileInfo::exists(f.out("tiles/c0_l0_0_0.jpg")));
+    QVERIFY(QFileInfo::exists(f.out("tiles/c1_l0_0_0.jpg")));
+    QVERIFY(!QFileInfo::exists(f.out("tiles/c2_l0_0_0.jpg")));
+    QVERIFY(f.item->fileList.list("tiles_t2").isEmpty());
+}
+
+void TstZvHtmlObject::viewImages_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("reader");
+    QTest::newRow("png by default") << -1 << "png" << QByteArray("png");
+    QTest::newRow("0 is png") << 0 << "png" << QByteArray("png");
+    QTest::newRow("1 is jpeg") << 1 << "jpg" << QByteArray("jpeg");
+}
+
+void TstZvHtmlObject::viewImages()
+{
+    QFETCH(int, format);
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, reader);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 4;
+    grid.rows = 3;
+    grid.states = 2;
+    grid.size = QSize(200, 150);
+    QVERIFY(f.make(grid, "<control><allowzoom>0</allowzoom></control>",
+                   QString("<leveltileenabled>0</leveltileenabled><windowwidth>100</windowwidth>")
+                       + (format >= 0 ? QString("<imageformat>%1</imageformat>").arg(format) : QString())));
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 0);
+    const QStringList views = f.item->fileList.list("tiles_lobj");
+    QCOMPARE(views.size(), 24);
+    QCOMPARE(views.first(), f.out("images/img_0_0_0." + suffix));
+    QCOMPARE(views.at(1), f.out("images/img_0_0_1." + suffix));
+    QCOMPARE(views.at(4), f.out("images/img_0_1_0." + suffix));
+    QCOMPARE(views.last(), f.out("images/img_1_2_3." + suffix));
+    QImageReader view(f.out("images/img_1_2_3." + suffix));
+    QCOMPARE(view.format(), reader);
+    QCOMPARE(view.size(), QSize(100, 75));
+    const QColor c = view.read().pixelColor(50, 37);
+    const QColor want = viewColor(3, 2, 1);
+    QVERIFY(qAbs(c.red() - want.red()) < 6 && qAbs(c.green() - want.green()) < 6 && qAbs(c.blue() - want.blue()) < 6);
+}
+
+void TstZvHtmlObject::viewImagesReexport()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(200, 150);
+    QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>"));
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    const auto before = f.outputTimes();
+    QTest::qWait(20);
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    const auto after = f.outputTimes();
+    QCOMPARE(after.value("images/img_0_0_2.jpg"), before.value("images/img_0_0_2.jpg"));
+    QCOMPARE(f.item->fileList.list("tiles_lobj").size(), 3);
+    // Another quality encodes again.
+    f.item->setQuality(40);
+    {
+        ZvHtmlObject writer(f.project, f.item, nullptr);
+        QCOMPARE(writer.createOutput({}), 0);
+    }
+    QVERIFY(f.outputTimes().value("images/img_0_0_2.jpg") > after.value("images/img_0_0_2.jpg"));
+}
+
+void TstZvHtmlObject::playerScript_data()
+{
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("hideAbout");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("beside the page") << true << false << "web/rundivo_player.js";
+    QTest::newRow("page off: beside the configuration") << false << true << "out/rundivo_player.js";
+}
+
+void TstZvHtmlObject::playerScript()
+{
+    QFETCH(bool, page);
+    QFETCH(bool, hideAbout);
+    QFETCH(QString, where);
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->html->setFilename("web/index.html");
+    f.item->html->setEnabled(page);
+    f.item->setHideAboutBox(hideAbout);
+    const QString source = f.path("player.js");
+    writeTestFile(source, "// dropped\n  // kept\nvar v = 'Rundivo-version-###';\nvar a = '<<L>>'; // \u00e9\n");
+    QSettings().setValue("html5/player", source);
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 0);
+    const QString script = QString::fromUtf8(readFile(f.path(where)));
+    const QStringList lines = script.split('\n');
+    QCOMPARE(lines.at(0), QString(70, '/'));
+    QCOMPARE(lines.at(1).size(), 70);
+    QVERIFY(lines.at(1).startsWith("// Rundivo 4.0beta/"));
+    QCOMPARE(lines.at(3), QString(70, '/'));
+    // One empty line, then the script.
+    QCOMPARE(lines.at(4), QString());
+    QCOMPARE(lines.at(5), QStringLiteral("  // kept"));
+    QVERIFY(lines.at(6).startsWith("var v = '4.0beta/"));
+    QCOMPARE(lines.at(7), hideAbout ? QStringLiteral("var a = '<<U>>'; // \u00e9") : QStringLiteral("var a = '<<L>>'; // \u00e9"));
+    QVERIFY(!script.contains("dropped"));
+    QVERIFY(f.item->fileList.list(QString()).contains(f.path(where)));
+}
+
+void TstZvHtmlObject::playerSourceMissing()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    QSettings().setValue("html5/player", f.path("nothing.js"));
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 1);
+    QCOMPARE(writer.errors, QStringList{"Can not read from file '" + f.path("nothing.js") + "'"});
+    QVERIFY(!QFileInfo::exists(f.out("rundivo_player.js")));
+    QVERIFY(!f.item->fileList.list().contains(f.out("rundivo_player.js")));
+}
+
+void TstZvHtmlObject::noSkin()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    QMap<QString, QVariant> values{{"_zv_margin_top", 9}};
+    ZvHtmlObject writer(f.project, f.item, &values);
+    QCOMPARE(writer.createOutput({}), 0);
+    for (const char *key : {"_zv_margin_left", "_zv_margin_top", "_zv_margin_right", "_zv_margin_bottom"})
+        QCOMPARE(values.value(key), QVariant(0));
+    QVERIFY(!QFileInfo::exists(f.out("skin.js")));
+    QVERIFY(f.item->fileList.list("skin").isEmpty());
+    // A named skin that is not there is no skin either.
+    f.item->setSkinFile("nowhere");
+    ZvHtmlObject named(f.project, f.item, nullptr);
+    QCOMPARE(named.createOutput({}), 0);
+    QVERIFY(named.skin.isNull());
+}
+
+void TstZvHtmlObject::skinLookup()
+{
+    // A bare name is looked up with ".zvsk" in the default skin folder.
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->setSkinFile("simple");
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.skinFilename(), Skin::defaultSkinDirectory(false).absolutePath() + "/simple.zvsk");
+    f.item->setSkinFile(f.path("skins/own"));
+    QCOMPARE(writer.skinFilename(), f.path("skins/own.zvsk"));
+    f.item->setSkinFile("nested/own.skin");
+    QCOMPARE(writer.skinFilename(), Skin::defaultSkinDirectory(false).absolutePath() + "/nested/own.skin");
+}
+
+void TstZvHtmlObject::skinThatFailsToLoad()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    writeTestFile(Skin::defaultSkinDirectory(false).absoluteFilePath("broken.zvsk"), "not a skin");
+    f.item->setSkinFile("broken");
+    QMap<QString, QVariant> values;
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvHtmlObject writer(f.project, f.item, &values);
+    QCOMPARE(writer.createOutput(holder), 1);
+    QCOMPARE(writer.errors.size(), 1);
+    QVERIFY(writer.errors.first().startsWith("Cannot load the skin"));
+    QVERIFY(!QFileInfo::exists(f.out("skin.js")));
+    QCOMPARE(values.value("_zv_margin_left"), QVariant(0));
+    // One summary on the progress object, naming every error.
+    QCOMPARE(progress->reported.size(), 1);
+    QVERIFY(progress->reported.first().contains("broken.zvsk"));
+}
+
+void TstZvHtmlObject::configurationNotWritable()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    // A folder where the configuration file should be: not writable even for root.
+    QVERIFY(QDir().mkpath(f.out("object.xml")));
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 1);
+    QCOMPARE(writer.errors, QStringList{"Cannot write to file '" + f.out("object.xml") + "'"});
+    // What was not written is not listed.
+    QVERIFY(!f.item->fileList.list().contains(f.out("object.xml")));
+    QVERIFY(f.item->fileList.list().contains(f.out("rundivo_player.js")));
+}
+
+void TstZvHtmlObject::assets()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(),
+                   "<leveltilegeneratefiles>0</leveltilegeneratefiles><assets>docs</assets><assets>notes.txt</assets>"));
+    writeTestFile(f.path("docs/a.pdf"), "a");
+    writeTestFile(f.path("docs/sub/b.txt"), "b");
+    writeTestFile(f.path("notes.txt"), "n");
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 0);
+    QCOMPARE(readFile(f.out("assets/docs/sub/b.txt")), QByteArray("b"));
+    QCOMPARE(readFile(f.out("assets/notes.txt")), QByteArray("n"));
+    QVERIFY(f.item->fileList.list().contains(f.out("assets/docs/a.pdf")));
+}
+
+QTEST_MAIN(TstZvHtmlObject)
+#include "tst_zvhtmlobject.moc"

@@ -1,0 +1,237 @@
+// The export of an output item: writer and page template together, results and progress.
+#include <QtTest>
+
+#include "../../common/app/apptesting.h"
+#include "export/zvexportmessages.h"
+#include "export/zvexportresources.h"
+#include "outputfixture.h"
+#include "output/zvobjectexport.h"
+
+class TstZvObjectExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void progressMaximum_data();
+    void progressMaximum();
+    void page();
+    void pageOff();
+    void writerErrorsStopThePage();
+    void kinds();
+    void storedValuesWin();
+    void exportAll();
+    void browserFixture();
+
+private:
+    QScopedPointer<TestSettingsScope> m_settings;
+    QScopedPointer<QTemporaryDir> m_templates;
+    QStringList m_messages;
+};
+
+void TstZvObjectExport::initTestCase()
+{
+    m_settings.reset(new TestSettingsScope);
+    initObjectConfigMaps();
+    zvExportInitResources();
+}
+
+void TstZvObjectExport::init()
+{
+    // The built-in templates, as the installation puts them into the templates folder.
+    m_templates.reset(new QTemporaryDir);
+    const QString html5 = m_templates->filePath("html5");
+    QVERIFY(QDir().mkpath(html5));
+    for (const QString &name : {QStringLiteral("normal.zvt"), QStringLiteral("zvpkg.zvt")})
+        QVERIFY(QFile::copy(":/resources/Rundivo/HtmlTemplates/html5/" + name, html5 + "/" + name));
+    QSettings().setValue("general/html/dir4", m_templates->path());
+    m_messages.clear();
+    ZvExportMessages::setHandler([this](ZvExportMessages::Kind, const QString &t, const QString &m) {
+        m_messages << t + ": " + m;
+    });
+}
+
+void TstZvObjectExport::cleanup()
+{
+    ZvExportMessages::setHandler({});
+    QSettings().remove("html5/player");
+}
+
+void TstZvObjectExport::progressMaximum_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("states");
+    QTest::addColumn<int>("animations");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("36 x 1 x 1") << 36 << 1 << 1 << 1 << 46;
+    QTest::newRow("24 x 3 x 2, 5 frames") << 24 << 3 << 2 << 5 << 154;
+}
+
+void TstZvObjectExport::progressMaximum()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(int, states);
+    QFETCH(int, animations);
+    QFETCH(int, maximum);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.states = states;
+    grid.size = QSize(16, 12);
+    QVERIFY(f.make(grid, QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    QVERIFY(f.project->init(columns, rows, states, animations));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QCOMPARE(progress->maxima.first(), maximum);
+    QCOMPARE(progress->labels.first(), QStringLiteral("HTML5 export"));
+}
+
+void TstZvObjectExport::page()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, "<userdata><title>Bowl</title></userdata>", "<leveltilesize>128</leveltilesize>"));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QVERIFY(progress->reported.isEmpty());
+    QCOMPARE(progress->labels.last(), QStringLiteral("HTML file"));
+    QCOMPARE(e.mainFile(), f.out("index.html"));
+    const QString page = QString::fromUtf8(readFile(f.out("index.html")));
+    QVERIFY(page.contains("<title>Bowl</title>"));
+    QVERIFY(page.contains("new rundivoPlayer("));
+    QVERIFY(!page.contains("skin.js"));
+    // Every listed file is there: configuration, tiles, player, page and what the template added.
+    const QStringList list = f.item->fileList.list();
+    for (const QString &name : list)
+        QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+    for (const QString &name : QStringList{"object.xml", "rundivo_player.js", "index.html", "tiles/c2_l1_0_1.jpg"})
+        QVERIFY2(list.contains(f.out(name)), qPrintable(name));
+    QVERIFY(xmllintAccepts(f.out("object.xml")));
+    const QString node = QStandardPaths::findExecutable("node");
+    if (!node.isEmpty())
+        QCOMPARE(QProcess::execute(node, {"--check", f.out("rundivo_player.js")}), 0);
+}
+
+void TstZvObjectExport::pageOff()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->html->setEnabled(false);
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QVERIFY(!QFileInfo::exists(f.out("index.html")));
+    QVERIFY(QFileInfo::exists(f.out("object.xml")));
+    QVERIFY(QFileInfo::exists(f.out("rundivo_player.js")));
+    QCOMPARE(progress->labels.last(), QStringLiteral("HTML file"));
+    QCOMPARE(e.mainFile(), f.out("object.xml"));
+}
+
+void TstZvObjectExport::writerErrorsStopThePage()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    QSettings().setValue("html5/player", f.path("missing.js"));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, holder), 1);
+    QCOMPARE(e.errors.size(), 1);
+    QCOMPARE(progress->reported.size(), 1);
+    QVERIFY(progress->reported.first().contains("missing.js"));
+    QVERIFY(!QFileInfo::exists(f.out("index.html")));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TstZvObjectExport::kinds()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid()));
+    const QString xml = f.project->saveConfigToString().replace(
+        "</output>", "<flash><filename>movie.swf</filename></flash></output>");
+    QVERIFY(f.project->initFromConfigString(xml));
+    RdvConfigObjectOutputItem *flash = f.project->config->output->items.value(1);
+    QVERIFY(flash && !qobject_cast<RdvConfigObjectOutputHtmlCss *>(flash));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvObjectExport e(f.project, flash);
+    QCOMPARE(e.exportFile(nullptr, holder), -1);
+    QCOMPARE(e.exportFile(flash, holder), -1);
+    // Nothing written, the progress untouched.
+    QVERIFY(progress->labels.isEmpty());
+    QVERIFY(!QFileInfo::exists(f.out("object.xml")));
+    // exportObjectAll passes the other kinds by.
+    QCOMPARE(ZvObjectExport::exportObjectAll(f.project, {}).size(), 1);
+}
+
+void TstZvObjectExport::storedValuesWin()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->html->setTemplateValues({{"_zv_margin_left", 33}, {"bgcolor", "#123456"}});
+    QMap<QString, QVariant> values{{"_zv_margin_left", 0}, {"_zv_object", "x"}};
+    ZvObjectExport e(f.project, f.item);
+    e.addTemplateValues(values);
+    QCOMPARE(values.value("_zv_margin_left"), QVariant(33));
+    QCOMPARE(values.value("_zv_object"), QVariant("x"));
+    QCOMPARE(values.value("bgcolor"), QVariant("#123456"));
+    QCOMPARE(e.getHtmlTemplateFile(), QStringLiteral("normal.zvt"));
+    QCOMPARE(e.getHtmlFile(), QStringLiteral("out/index.html"));
+}
+
+void TstZvObjectExport::exportAll()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    RdvConfigObjectOutputHtmlCss *second = f.item;
+    // A second HTML5 output of its own, written after the first.
+    const QString xml = f.project->saveConfigToString().replace(
+        "</output>", "<htmlcss><filename>two/object.xml</filename><html><enabled>0</enabled></html></htmlcss></output>");
+    QVERIFY(f.project->initFromConfigString(xml));
+    second = qobject_cast<RdvConfigObjectOutputHtmlCss *>(f.project->config->output->items.value(1));
+    QVERIFY(second);
+    const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(f.project, {});
+    QCOMPARE(outcomes.size(), 2);
+    QCOMPARE(outcomes[0].result, 0);
+    QCOMPARE(outcomes[0].mainFile, f.out("index.html"));
+    QCOMPARE(outcomes[1].item, second);
+    QCOMPARE(outcomes[1].result, 0);
+    QCOMPARE(outcomes[1].mainFile, f.path("two/object.xml"));
+    QVERIFY(QFileInfo::exists(f.path("two/object.xml")));
+}
+
+void TstZvObjectExport::browserFixture()
+{
+    const QString target = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
+    if (target.isEmpty())
+        QSKIP("writes the output of the browser check only when it asks");
+    // 8 columns x 2 rows of 400 x 300 views, cut into 128-pixel tiles, started at column 2.
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 8;
+    grid.rows = 2;
+    grid.size = QSize(400, 300);
+    QVERIFY(f.make(grid, "<control><startcolumn>2</startcolumn><allowzoom>0</allowzoom></control>"
+                         "<userdata><title>Export check</title></userdata>",
+                   "<leveltilesize>128</leveltilesize><windowwidth>400</windowwidth><preview>none</preview>"));
+    f.item->setFilename(target + "/out/object.xml");
+    f.item->html->setFilename(target + "/out/index.html");
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+QTEST_MAIN(TstZvObjectExport)
+#include "tst_zvobjectexport.moc"
