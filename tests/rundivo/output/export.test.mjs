@@ -74,10 +74,12 @@ test('the exported output shows the start view, turns on a drag and loads cleanl
   await page.mouse.down();
   await page.mouse.move(300, 300, { steps: 10 });
   await page.mouse.up();
+  // Without mass simulation the turn ends with the drag.
   const [column, row] = await page.evaluate(() => [obj.getX(), obj.getY()]);
   assert.notEqual(column, 2);
   assert.equal(row, 0);
   await waitForView(page, column, row);
+  assert.deepEqual(await page.evaluate(() => [obj.getX(), obj.getY()]), [column, row]);
   const flat = column;
   assert.ok(server.paths().some((p) => p.startsWith(`/out/tiles/c${flat}_l`)), `tiles of view ${flat} requested`);
 

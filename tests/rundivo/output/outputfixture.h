@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "output/zvhtmlobject.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"
@@ -26,6 +27,12 @@
 inline QColor viewColor(int column, int row, int state)
 {
     return QColor(40 + column * 20 % 200, 60 + row * 60 % 180, 80 + state * 120 % 160);
+}
+
+// Colours within a JPEG's rounding of each other.
+inline bool nearColor(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 6 && qAbs(a.green() - b.green()) < 6 && qAbs(a.blue() - b.blue()) < 6;
 }
 
 // A progress object that remembers what it was told.
@@ -105,6 +112,15 @@ public:
         return item != nullptr;
     }
 
+    // One run of the HTML5 writer; its errors are kept in errors.
+    int write(QMap<QString, QVariant> *values = nullptr, QSharedPointer<ZvProgress> progress = {})
+    {
+        ZvHtmlObject writer(project, item, values);
+        const int result = writer.createOutput(progress);
+        errors = writer.errors;
+        return result;
+    }
+
     QString sourceName(int column, int row, int state) const
     {
         return QStringLiteral("src_%1_%2_%3.%4").arg(column).arg(row).arg(state).arg(grid.jpeg ? "jpg" : "png");
@@ -129,6 +145,7 @@ public:
     Grid grid;
     QSharedPointer<ZvObjectProject> project;
     RdvConfigObjectOutputHtmlCss *item = nullptr;
+    QStringList errors;
 };
 
 inline QByteArray readFile(const QString &path)

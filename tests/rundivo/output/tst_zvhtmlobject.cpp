@@ -55,8 +55,7 @@ void TstZvHtmlObject::tiles()
     grid.columns = 2;
     grid.size = QSize(300, 200);
     QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize><quality>80</quality>"));
-    ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 0);
+    QCOMPARE(f.write(), 0);
     // 300 x 200, 150 x 100, 75 x 50: 3 x 2 tiles, 2 x 1, 1; each view its own group.
     QCOMPARE(f.item->fileList.list("tiles_t1").size(), 6 + 2 + 1);
     QCOMPARE(f.item->fileList.list("tiles_t1").first(), f.out("tiles/c1_l0_0_0.jpg"));
@@ -67,7 +66,7 @@ void TstZvHtmlObject::tiles()
     QCOMPARE(corner.size(), QSize(44 + 2, 200 - 128 + 2));
     const QColor c = corner.pixelColor(10, 10);
     const QColor want = viewColor(1, 0, 0);
-    QVERIFY(qAbs(c.red() - want.red()) < 6 && qAbs(c.green() - want.green()) < 6 && qAbs(c.blue() - want.blue()) < 6);
+    QVERIFY(nearColor(c, want));
     // Through ImageMagick, an outside peer.
     const QString identify = QStandardPaths::findExecutable("identify");
     if (!identify.isEmpty()) {
@@ -85,17 +84,11 @@ void TstZvHtmlObject::tilesReexport()
     grid.columns = 3;
     grid.size = QSize(300, 200);
     QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     const auto before = f.outputTimes();
     const QStringList listed = f.item->fileList.list();
     QTest::qWait(20);
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     // Nothing changed: no tile rewritten, the same list.
     const auto after = f.outputTimes();
     int tiles = 0;
@@ -113,10 +106,7 @@ void TstZvHtmlObject::tilesReexport()
     QImage changed(grid.size, QImage::Format_RGB32);
     changed.fill(Qt::red);
     QVERIFY(changed.save(f.path(f.sourceName(1, 0, 0))));
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     const auto third = f.outputTimes();
     QVERIFY(third.value("tiles/c1_l0_0_0.jpg") > after.value("tiles/c1_l0_0_0.jpg"));
     QCOMPARE(third.value("tiles/c0_l0_0_0.jpg"), after.value("tiles/c0_l0_0_0.jpg"));
@@ -126,10 +116,7 @@ void TstZvHtmlObject::tilesReexport()
     QTest::qWait(1100);
     f.project->config->imageProcessing->setLastModified(QDateTime::currentDateTime());
     QTest::qWait(20);
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     const auto fourth = f.outputTimes();
     QVERIFY(fourth.value("tiles/c0_l0_0_0.jpg") > third.value("tiles/c0_l0_0_0.jpg"));
     QVERIFY(fourth.value("tiles/c2_l1_0_0.jpg") > third.value("tiles/c2_l1_0_0.jpg"));
@@ -137,10 +124,7 @@ void TstZvHtmlObject::tilesReexport()
     // A changed quality re-tiles as well (the tiles carry it).
     QTest::qWait(20);
     f.item->setQuality(50);
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     QVERIFY(f.outputTimes().value("tiles/c0_l0_0_0.jpg") > fourth.value("tiles/c0_l0_0_0.jpg"));
 }
 
@@ -155,8 +139,7 @@ void TstZvHtmlObject::tilesListOnly()
     QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     for (int c = 1; c < 3; ++c)
         writeTestFile(f.path(f.sourceName(c, 0, 0)), "not an image");
-    ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 0);
+    QCOMPARE(f.write(), 0);
     QCOMPARE(f.item->fileList.list("tiles_t2").size(), 9);
     QVERIFY(!QFileInfo::exists(f.out("tiles")));
 
@@ -213,8 +196,7 @@ void TstZvHtmlObject::viewImages()
     QVERIFY(f.make(grid, "<control><allowzoom>0</allowzoom></control>",
                    QString("<leveltileenabled>0</leveltileenabled><windowwidth>100</windowwidth>")
                        + (format >= 0 ? QString("<imageformat>%1</imageformat>").arg(format) : QString())));
-    ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 0);
+    QCOMPARE(f.write(), 0);
     const QStringList views = f.item->fileList.list("tiles_lobj");
     QCOMPARE(views.size(), 24);
     QCOMPARE(views.first(), f.out("images/img_0_0_0." + suffix));
@@ -226,7 +208,7 @@ void TstZvHtmlObject::viewImages()
     QCOMPARE(view.size(), QSize(100, 75));
     const QColor c = view.read().pixelColor(50, 37);
     const QColor want = viewColor(3, 2, 1);
-    QVERIFY(qAbs(c.red() - want.red()) < 6 && qAbs(c.green() - want.green()) < 6 && qAbs(c.blue() - want.blue()) < 6);
+    QVERIFY(nearColor(c, want));
 }
 
 void TstZvHtmlObject::viewImagesReexport()
@@ -236,25 +218,16 @@ void TstZvHtmlObject::viewImagesReexport()
     grid.columns = 3;
     grid.size = QSize(200, 150);
     QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>"));
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     const auto before = f.outputTimes();
     QTest::qWait(20);
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     const auto after = f.outputTimes();
     QCOMPARE(after.value("images/img_0_0_2.jpg"), before.value("images/img_0_0_2.jpg"));
     QCOMPARE(f.item->fileList.list("tiles_lobj").size(), 3);
     // Another quality encodes again.
     f.item->setQuality(40);
-    {
-        ZvHtmlObject writer(f.project, f.item, nullptr);
-        QCOMPARE(writer.createOutput({}), 0);
-    }
+    QCOMPARE(f.write(), 0);
     QVERIFY(f.outputTimes().value("images/img_0_0_2.jpg") > after.value("images/img_0_0_2.jpg"));
 }
 
@@ -280,8 +253,7 @@ void TstZvHtmlObject::playerScript()
     const QString source = f.path("player.js");
     writeTestFile(source, "// dropped\n  // kept\nvar v = 'Rundivo-version-###';\nvar a = '<<L>>'; // \u00e9\n");
     QSettings().setValue("html5/player", source);
-    ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 0);
+    QCOMPARE(f.write(), 0);
     const QString script = QString::fromUtf8(readFile(f.path(where)));
     const QStringList lines = script.split('\n');
     QCOMPARE(lines.at(0), QString(70, '/'));
@@ -383,8 +355,7 @@ void TstZvHtmlObject::assets()
     writeTestFile(f.path("docs/a.pdf"), "a");
     writeTestFile(f.path("docs/sub/b.txt"), "b");
     writeTestFile(f.path("notes.txt"), "n");
-    ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 0);
+    QCOMPARE(f.write(), 0);
     QCOMPARE(readFile(f.out("assets/docs/sub/b.txt")), QByteArray("b"));
     QCOMPARE(readFile(f.out("assets/notes.txt")), QByteArray("n"));
     QVERIFY(f.item->fileList.list().contains(f.out("assets/docs/a.pdf")));

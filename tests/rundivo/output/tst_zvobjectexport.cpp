@@ -225,7 +225,8 @@ void TstZvObjectExport::browserFixture()
     grid.size = QSize(400, 300);
     QVERIFY(f.make(grid, "<control><startcolumn>2</startcolumn><allowzoom>0</allowzoom></control>"
                          "<userdata><title>Export check</title></userdata>",
-                   "<leveltilesize>128</leveltilesize><windowwidth>400</windowwidth><preview>none</preview>"));
+                   "<leveltilesize>128</leveltilesize><windowwidth>400</windowwidth><preview>none</preview>"
+                   "<masssimulation>0</masssimulation>"));
     f.item->setFilename(target + "/out/object.xml");
     f.item->html->setFilename(target + "/out/index.html");
     ZvObjectExport e(f.project, f.item);
