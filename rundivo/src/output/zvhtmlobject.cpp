@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QQueue>
 #include <QSettings>
 
 #include "app/core/zvbuildinfo.h"
 #include "core/zvimage.h"
+#include "export/translations/zvtranslationsprocessor.h"
 #include "formats/zvimagemeta.h"
 #include "output/zvplayerscript.h"
 #include "progress/zvprogress.h"
@@ -14,7 +16,12 @@
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "skin/elements/skinelementlottie.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/resources/skinexternalfile.h"
 #include "skin/skin.h"
+#include "skin/skinelement.h"
+#include "skinscript/javascriptskin.h"
 
 namespace {
 
@@ -62,25 +69,71 @@ void ZvHtmlObject::setMargins(int left, int top, int right, int bottom)
     templateValues->insert(QStringLiteral("_zv_margin_bottom"), bottom);
 }
 
-void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress>)
+void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
 {
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
     const QString file = skinFilename();
-    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+    if (!strong || file.isEmpty() || !QFileInfo(file).isFile()) {
         setMargins(0, 0, 0, 0);
         return;
     }
-    QSharedPointer<Skin> loaded(new Skin(project.toStrongRef()));
+    QSharedPointer<Skin> loaded(new Skin(strong));
     loaded->selfRef = loaded;
+    // Generating whatever a failed load left would ship a broken interface.
     if (loaded->load(file, false) != 0) {
         addErrorMsg(trExport("Cannot load the skin '%1'").arg(file));
         setMargins(0, 0, 0, 0);
         return;
     }
     skin = loaded;
-    // The skin script generator is not part of this build yet: an output with a skin
-    // would lack its interface, so it is an error rather than a silent loss.
-    addErrorMsg(trExport("Cannot generate the skin script of '%1'").arg(file));
+
+    JavaScriptSkin generator(skin, strong->expandVariables(item->skinImagePath()), false);
+    generator.project = strong;
+    generator.createSkinElements();
+    generator.skinConfiguration = item->skinConfiguration();
+    generator.translations = translations->skinTranslationsJson;
+    const QString script = scriptFilename(QStringLiteral("skin.js"));
+    const QString folder = QFileInfo(script).absolutePath();
+    QDir().mkpath(folder);
+    generator.outputPath = folder;
+    generator.svgToPng = item->skinSvgToPng();
+
+    const QStringList lines = generator.getCode();
+    generator.generateImages(progress);
+    QList<QString> files;
+    QList<QString> failed;
+    generator.saveFiles(&files, &failed);
+    for (const QString& path : std::as_const(files)) {
+        if (failed.contains(path))
+            addErrorMsg(trExport("Cannot write to file '%1'").arg(path));
+        else
+            fileList.append(path, QStringLiteral("skin"));
+    }
+    writeOutputFile(script, lines.join(QLatin1Char('\n')).toUtf8());
+
+    addApiElements(progress, script, outputNeeds(*skin));
     setMargins(skin->marginLeft, skin->marginTop, skin->marginRight, skin->marginBottom);
+}
+
+ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)
+{
+    ZvSkinOutputNeeds needs;
+    for (const SkinExternalFile* file : skin.externalFiles)
+        needs.externalFiles.append({file->fileType, file->url});
+    // Breadth first, as the generator visits the elements.
+    QQueue<QSharedPointer<SkinElement>> queue;
+    if (skin.root)
+        queue.enqueue(skin.root);
+    while (!queue.isEmpty()) {
+        const QSharedPointer<SkinElement> element = queue.dequeue();
+        for (const QSharedPointer<SkinElement>& child : element->children)
+            queue.enqueue(child);
+        if (dynamic_cast<SkinElementLottie*>(element.data()))
+            needs.lottie = true;
+        else if (dynamic_cast<SkinElementPdf*>(element.data()))
+            needs.pdf = true;
+    }
+    return needs;
 }
 
 void ZvHtmlObject::addConfiguration(QDomElement root)

@@ -28,6 +28,9 @@ public:
     // "images/img_<state>_<row>_<column>.png" (".jpg" for JPEG), relative to the configuration file.
     QString viewImageName(int state, int row, int column) const;
 
+    // What the skin asks of the page: web libraries, external scripts and style sheets.
+    static ZvSkinOutputNeeds outputNeeds(const Skin& skin);
+
     // The loaded skin; empty without one.
     QSharedPointer<Skin> skin;
 

@@ -4,9 +4,13 @@
 #include <QtTest>
 
 #include "../../common/app/apptesting.h"
+#include "../../common/skin/skintestutil.h"
 #include "outputfixture.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/resources/skinexternalfile.h"
 #include "skin/skin.h"
 
 class TstZvHtmlObject : public QObject
@@ -27,6 +31,8 @@ private slots:
     void playerSourceMissing();
     void noSkin();
     void skinLookup();
+    void skinScript_data();
+    void skinScript();
     void skinThatFailsToLoad();
     void configurationNotWritable();
     void assets();
@@ -311,6 +317,56 @@ void TstZvHtmlObject::skinLookup()
     QCOMPARE(writer.skinFilename(), f.path("skins/own.zvsk"));
     f.item->setSkinFile("nested/own.skin");
     QCOMPARE(writer.skinFilename(), Skin::defaultSkinDirectory(false).absolutePath() + "/nested/own.skin");
+}
+
+void TstZvHtmlObject::skinScript_data()
+{
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("beside the page") << true << "web/skin.js";
+    QTest::newRow("page off: beside the configuration") << false << "out/skin.js";
+}
+
+void TstZvHtmlObject::skinScript()
+{
+    QFETCH(bool, page);
+    QFETCH(QString, where);
+    QSharedPointer<Skin> source = newSkin();
+    source->marginLeft = 10;
+    source->marginTop = 20;
+    source->marginRight = 30;
+    source->marginBottom = 40;
+    auto top = addNew<SkinElementContainer>(source, source->root, QStringLiteral("top"));
+    addNew<SkinElementText>(source, top, QStringLiteral("label"));
+    auto *external = new SkinExternalFile;
+    external->fileType = ExternalFileTypeJs;
+    external->url = QStringLiteral("https://cdn.example.invalid/extra.js");
+    source->externalFiles.append(external);
+    const QString skinPath = Skin::defaultSkinDirectory(false).absoluteFilePath("simple.zvsk");
+    QCOMPARE(source->save(skinPath, true), 0);
+    const QByteArray skinBytes = readFile(skinPath);
+
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->html->setFilename("web/index.html");
+    f.item->html->setEnabled(page);
+    f.item->setSkinFile("simple");
+    QMap<QString, QVariant> values;
+    QCOMPARE(f.write(&values), 0);
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    const QByteArray script = readFile(f.path(where));
+    QVERIFY(script.contains("function rundivoSkin("));
+    const QString node = QStandardPaths::findExecutable("node");
+    if (!node.isEmpty())
+        QCOMPARE(QProcess::execute(node, {"--check", f.path(where)}), 0);
+    QCOMPARE(values.value("_zv_margin_left"), QVariant(10));
+    QCOMPARE(values.value("_zv_margin_top"), QVariant(20));
+    QCOMPARE(values.value("_zv_margin_right"), QVariant(30));
+    QCOMPARE(values.value("_zv_margin_bottom"), QVariant(40));
+    QCOMPARE(values.value("_zv_external_js").toStringList(), QStringList{"https://cdn.example.invalid/extra.js"});
+    // The page template lists the script itself; the skin file is never written.
+    QVERIFY(!f.item->fileList.list().contains(f.path(where)));
+    QCOMPARE(readFile(skinPath), skinBytes);
 }
 
 void TstZvHtmlObject::skinThatFailsToLoad()
