@@ -88,7 +88,7 @@ inline QSharedPointer<Skin> basicSkin()
 inline QSharedPointer<Skin> hostileSkin()
 {
     QSharedPointer<Skin> skin = newSkin();
-    skin->fileName = QStringLiteral("hostile\nname</script>.zvsk");
+    skin->fileName = QStringLiteral("hostile\nname\u2028.zvsk");
     skin->embeddedStylesheet = hostileText(QStringLiteral(".x{content:'a'}"));
     auto container = addNew<SkinElementContainer>(skin, skin->root, hostileText(QStringLiteral("container")));
     container->keyCode = 65;

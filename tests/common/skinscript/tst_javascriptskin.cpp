@@ -92,6 +92,8 @@ private slots:
     void styleBlock();
     void translationsAndYoutube();
     void goneSkin();
+    void goldenScripts_data();
+    void goldenScripts();
 };
 
 void TestJavaScriptSkin::outputFolder_data()
@@ -687,6 +689,39 @@ void TestJavaScriptSkin::goneSkin()
     never.createSkinElements();
     QVERIFY(!never.rootScope);
     QVERIFY(never.getCode().isEmpty());
+}
+
+void TestJavaScriptSkin::goldenScripts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("basic") << "basic";
+    QTest::newRow("hostile") << "hostile";
+}
+
+// Whole scripts against files in golden/, the date line masked. ZV_UPDATE_GOLDEN=1 rewrites them
+// (for a deliberate change of the generated lines; review the diff).
+void TestJavaScriptSkin::goldenScripts()
+{
+    QFETCH(QString, name);
+    QCoreApplication::setApplicationName(QStringLiteral("Rundivo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    const QSharedPointer<Skin> skin = name == QLatin1String("basic") ? basicSkin() : hostileSkin();
+    QStringList lines = generateScript(skin);
+    QVERIFY(lines.size() > 4);
+    lines[1] = QStringLiteral("// <version>");
+    lines[3] = QStringLiteral("// Generated <date>");
+    const QString script = joined(lines);
+    QVERIFY2(nodeCheck(script).isEmpty(), qPrintable(nodeCheck(script)));
+    const QString path = QStringLiteral(ZV_TEST_SOURCE_DIR "/golden/%1.js").arg(name);
+    if (qEnvironmentVariableIntValue("ZV_UPDATE_GOLDEN")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(script.toUtf8());
+    }
+    QFile golden(path);
+    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(path));
+    const QStringList expected = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(script.split(QLatin1Char('\n')), expected);
 }
 
 QTEST_GUILESS_MAIN(TestJavaScriptSkin)

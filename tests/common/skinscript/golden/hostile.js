@@ -1,0 +1,232 @@
+// Zevrin Software - Skin
+// <version>
+// Filename: hostilename.zvsk
+// Generated <date>
+
+function rundivoSkin(player,base) {
+	player.addVariable('a\'b c', 0, "value \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`", { ignoreInState: 0  });
+	player.addVariable('var \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`', 1, 0, { ignoreInState: 0  });
+	player.addVariable('b', 2, false, { ignoreInState: 0  });
+	var me=this;
+	var skin=this;
+	var flag=false;
+	var hotspotTemplates={};
+	var skinKeyPressedKey = 0;
+	var skinKeyPressedText = '';
+	this.player=player;
+	player.setApiVersion(7);
+	this.player.skinObj=this;
+	this.divSkin=player.divSkin;
+	this.zvUserdata=player.userdata;
+	this.lastSize={ w: -1,h: -1 };
+	var basePath="";
+	var cssPrefix="";
+	// auto detect base path
+	if (base=='?') {
+		var scripts = document.getElementsByTagName('script');
+		for(var i=0;i<scripts.length;i++) {
+			var src=scripts[i].src;
+			if (src.indexOf('skin.js')>=0) {
+				var p=src.lastIndexOf('/');
+				if (p>=0) {
+					basePath=src.substr(0,p+1);
+				}
+			}
+		}
+	} else
+	if (base) {
+		basePath=base;
+	}
+	this.elementMouseDown={};
+	this.elementMouseOver={};
+	var i;
+	var hs,el,els,elo,ela,elHorScrollFg,elHorScrollBg,elVertScrollFg,elVertScrollBg,elCornerBg;
+	var prefixes='Webkit,Moz,O,ms,Ms'.split(',');
+	for(var i=0;i<prefixes.length;i++) {
+		if (typeof document.body.style[prefixes[i] + 'Transform'] !== 'undefined') {
+			cssPrefix='-' + prefixes[i].toLowerCase() + '-';
+		}
+	}
+	
+	player.setMargins(0,0,0,0);
+	
+	this.updateSize=function(startElement) {
+		var stack=[];
+		stack.push(startElement);
+		while(stack.length>0) {
+			var e=stack.pop();
+			if (e.zvUpdatePosition) {
+				e.zvUpdatePosition();
+			}
+			if (e.hasChildNodes()) {
+				for(var i=0;i<e.childNodes.length;i++) {
+					stack.push(e.childNodes[i]);
+				}
+			}
+		}
+	}
+	
+	player.addListener('changenode', function() { me.zvUserdata=player.userdata; });
+	
+	var parameterToTransform=function(p) {
+		return p.def + 'translate(' + p.rx + 'px,' + p.ry + 'px) rotate(' + p.a + 'deg) scale(' + p.sx + ',' + p.sy + ')';
+	}
+	
+	this.findElements=function(id,regex) {
+		var r=[];
+		var stack=[];
+		var pat=new RegExp(id,'');
+		stack.push(me.divSkin);
+		while(stack.length>0) {
+			var e=stack.pop();
+			if (regex) {
+				if (pat.test(e.zvId)) r.push(e);
+			} else {
+				if (e.zvId==id) r.push(e);
+			}
+			if (e.hasChildNodes()) {
+				for(var i=0;i<e.childNodes.length;i++) {
+					stack.push(e.childNodes[i]);
+				}
+			}
+		}
+		return r;
+	}
+	
+	this._=function(text, params) {
+		return player._(text, params);
+	}
+	
+	this.languageChanged=function() {
+		var stack=[];
+		stack.push(me.divSkin);
+		while(stack.length>0) {
+			var e=stack.pop();
+			if (e.zvUpdateText) {
+				e.zvUpdateText();
+			}
+			if (e.zvUpdateAria) {
+				e.zvUpdateAria();
+			}
+			if (e.hasChildNodes()) {
+				for(var i=0;i<e.childNodes.length;i++) {
+					stack.push(e.childNodes[i]);
+				}
+			}
+		}
+	}
+	player.addListener('sizechanged', function () { me.updateSize(me.divSkin);});
+	player.addListener('languagechanged', this.languageChanged);
+	
+	this.addSkin=function() {
+		var hs='';
+		this.zvCurrentTime=new Date().getTime();
+		el=me._container_script_x_t=document.createElement('div');
+		el.zvId='container \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvVisible=true;
+		el.zvType='container';
+		el.className='zvskin zvskin_container';
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el=me._text_script_x_t=document.createElement('div');
+		el.zvId='text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvVisible=true;
+		el.zvType='text';
+		el.className='zvskin zvskin_text';
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		me._container_script_x_t.appendChild(me._text_script_x_t);
+		me.divSkin.appendChild(me._container_script_x_t);
+	};
+	function SkinHotspotClass_template_script_x_t(parentScope,hotspot) {
+		var me=this;
+		var flag=false;
+		var hs='';
+		me.parentScope=parentScope;
+		me.hotspot=hotspot;
+		var nodeId=String(hotspot.url);
+		nodeId=(nodeId.charAt(0)=='{')?nodeId.substr(1, nodeId.length - 2):''; // }
+		me.zvUserdata=skin.player.userdata;
+		me.elementMouseDown={};
+		me.elementMouseOver={};
+		me.findElements=function(id,regex) {
+			return skin.findElements(id,regex);
+		}
+		el=me._template_script_x_t=document.createElement('div');
+		el.zvId='template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvVisible=true;
+		el.zvType='hotspot';
+		el.className='zvskin zvskin_hotspot';
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el=me._in_template_script_x_t=document.createElement('div');
+		el.zvId='in template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvVisible=true;
+		el.zvType='container';
+		el.className='zvskin zvskin_container';
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		me._template_script_x_t.appendChild(me._in_template_script_x_t);
+			me.__div = me._template_script_x_t;
+	};
+	me.addSkinHotspot=function(hotspot) {
+		var hsinst = null;
+		{
+				hotspot.skinid = 'template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+				hsinst = new SkinHotspotClass_template_script_x_t(me, hotspot);
+			if (!hotspotTemplates.hasOwnProperty(hotspot.skinid)) {
+				hotspotTemplates[hotspot.skinid] = [];
+			}
+			hotspotTemplates[hotspot.skinid].push(hsinst);
+		}
+		return hsinst;
+	}
+	me.removeSkinHotspots=function() {
+		hotspotTemplates = {};
+	}
+	player.addListener('hotspotsremoved',function() {
+			me.removeSkinHotspots();
+	});
+	player.addListener('changenode', function() {
+		me.zvUserdata=player.userdata;
+	});
+	me.skinTimerEvent=function() {
+		me.zvCurrentTime=new Date().getTime();
+		for (const id in hotspotTemplates) {
+			const tmpl=hotspotTemplates[id];
+			tmpl.forEach(function(hotspot) {
+				if (hotspot.hotspotTimerEvent) {
+					hotspot.hotspotTimerEvent();
+				}
+			});
+		};
+	};
+	player.addListener('timer', me.skinTimerEvent);
+	me.addSkin();
+	var style = document.createElement('style');
+	style.type = 'text/css';
+	style.appendChild(document.createTextNode('.x{content:\"a\"} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`'));
+	document.head.appendChild(style);
+	document.addEventListener('keyup', function(e) {
+		if (e.key === 'Enter' || e.key === ' ') {
+			let activeElement = document.activeElement;
+			if (activeElement.classList.contains('zvskin') && activeElement.onclick) activeElement.onclick();
+		}
+	});
+	document.addEventListener('keydown', function(e) {
+		if (e.key === 'Enter' || e.key === ' ') {
+			let activeElement = document.activeElement;
+			if (activeElement.classList.contains('zvskin') && activeElement.onmousedown) activeElement.onmousedown();
+		}
+	});
+	document.addEventListener('keyup', function(e) {
+		if (e.key === 'Enter' || e.key === ' ') {
+			let activeElement = document.activeElement;
+			if (activeElement.classList.contains('zvskin') && activeElement.onmouseup) activeElement.onmouseup();
+		}
+	});
+	me.skinTimerEvent();
+	document.fonts.onloadingdone = () => {
+		me.updateSize(me.divSkin);
+	}
+};
