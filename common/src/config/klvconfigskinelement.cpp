@@ -712,7 +712,7 @@ void KlvConfigSkinElement::setLottieHover(SkinElementLottieHoverAction value)
 
 SkinElementScaling KlvConfigSkinElement::lottieScaling() const
 {
-    return zvMapValue(elementScalingMap, readValueString("lottiescaling", QStringLiteral("min")), ElementScalingMin);
+    return zvMapValue(elementScalingMap, readValueString("lottiescaling", QStringLiteral("min")), ElementScalingNone);
 }
 void KlvConfigSkinElement::setLottieScaling(SkinElementScaling value)
 {

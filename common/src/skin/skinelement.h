@@ -132,6 +132,10 @@ public:
     // Nearest ancestor of kind T; null when the element is not in its skin's tree.
     template <typename T>
     QSharedPointer<SkinElement> findParentOfType() const;
+    // First descendant of kind T, depth first, each child before its own children;
+    // the element itself is not tested. Null when the skin is gone.
+    template <typename T>
+    QSharedPointer<SkinElement> findChildOfType() const;
     bool testRegularChild(QSharedPointer<SkinElement> target) const;
     bool supportsSetValue() const;
 
@@ -206,6 +210,20 @@ QSharedPointer<SkinElement> SkinElement::findParentOfType() const
     for (QSharedPointer<SkinElement> p = parentElement(); p; p = p->parentElement()) {
         if (dynamic_cast<T *>(p.data()))
             return ownedPointer(p.data());
+    }
+    return QSharedPointer<SkinElement>();
+}
+
+template <typename T>
+QSharedPointer<SkinElement> SkinElement::findChildOfType() const
+{
+    if (!skin.toStrongRef())
+        return QSharedPointer<SkinElement>();
+    for (const QSharedPointer<SkinElement> &child : children) {
+        if (dynamic_cast<T *>(child.data()))
+            return child;
+        if (QSharedPointer<SkinElement> found = child->findChildOfType<T>())
+            return found;
     }
     return QSharedPointer<SkinElement>();
 }

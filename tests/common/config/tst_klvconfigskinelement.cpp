@@ -232,7 +232,7 @@ const QList<EnumCase> &enumCases()
         {"horscrollbar", 2, 0, "yes", 1, "scrollarea1", ENUM_ACCESS(horScrollbar, setHorScrollbar, SkinElementScrollbar)},
         {"vertscrollbar", 2, 0, "no", 0, "scrollarea1", ENUM_ACCESS(vertScrollbar, setVertScrollbar, SkinElementScrollbar)},
         {"lottiehoveraction", 0, 0, "playonceandback", 3, "lottie1", ENUM_ACCESS(lottieHover, setLottieHover, SkinElementLottieHoverAction)},
-        {"lottiescaling", 1, 1, "fill", 5, "lottie1", ENUM_ACCESS(lottieScaling, setLottieScaling, SkinElementScaling)},
+        {"lottiescaling", 1, 0, "fill", 5, "lottie1", ENUM_ACCESS(lottieScaling, setLottieScaling, SkinElementScaling)},
         {"externalscaling", 0, 0, "vertical", 4, "external1", ENUM_ACCESS(externalScaling, setExternalScaling, SkinElementScaling)},
         {"timertype", 0, 0, "manual", 3, "timer1", ENUM_ACCESS(timerType, setTimerType, SkinElementTimerType)},
         {"timerrepeat", 0, 0, "toggle", 1, "timer1", ENUM_ACCESS(timerRepeat, setTimerRepeat, SkinElementTimerRepeat)},
