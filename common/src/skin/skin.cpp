@@ -7,7 +7,11 @@
 #include "config/klvconfigskinlocalfile.h"
 #include "config/klvconfigskinsound.h"
 #include "config/klvconfigskinvariable.h"
+#include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementabstractrectangle.h"
+#include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementvideo.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinexternalfile.h"
@@ -372,5 +376,147 @@ void Skin::convertToV6Positioning(QSharedPointer<SkinElement> element, bool conv
                 expression->newValue = QStringLiteral("%1/%2").arg(w - border).arg(h - border);
             }
         }
+    }
+}
+
+QList<QSharedPointer<SkinElement>> Skin::findAllSkinElements(SkinElementType type) const
+{
+    QList<QSharedPointer<SkinElement>> found;
+    if (!root)
+        return found;
+    QList<QSharedPointer<SkinElement>> stack{root};
+    while (!stack.isEmpty()) {
+        const QSharedPointer<SkinElement> element = stack.takeLast();
+        if (element->elementType() == type)
+            found.append(element);
+        stack.append(element->children);
+    }
+    return found;
+}
+
+QString Skin::cssFromCodeElements() const
+{
+    QString css;
+    for (const QSharedPointer<SkinElement> &element : findAllSkinElements(ElementTypeCode)) {
+        const auto *codeElement = static_cast<const SkinElementCode *>(element.data());
+        if (codeElement->notInHTML5() || !codeElement->code.startsWith(QLatin1String("/*!")))
+            continue;
+        css += SkinElementCode::cssStylesText(codeElement->code);
+    }
+    css.replace(QLatin1Char('\''), QLatin1Char('"'));
+    return css.simplified();
+}
+
+SkinVariable *Skin::findVariable(const QString &name) const
+{
+    for (SkinVariable *variable : variables) {
+        if (variable->name == name)
+            return variable;
+    }
+    return nullptr;
+}
+
+void Skin::checkExternalVideoApis(bool &youtube, bool &vimeo, QSharedPointer<SkinElement> only) const
+{
+    if (!root)
+        return;
+    QStringList youtubeIds;
+    QStringList vimeoIds;
+    QStringList mediaTargets;
+    QQueue<SkinElement *> queue;
+    queue.enqueue(root.data());
+    while (!queue.isEmpty()) {
+        SkinElement *element = queue.dequeue();
+        for (const QSharedPointer<SkinElement> &child : qAsConst(element->children))
+            queue.enqueue(child.data());
+        if (element == root.data())
+            continue;
+        const auto *video = dynamic_cast<const SkinElementVideo *>(element);
+        if (video && (video->videoType == ElementVideoTypeYoutube || video->videoType == ElementVideoTypeVimeo)
+            && (!only || only.data() == element)) {
+            const bool isYoutube = video->videoType == ElementVideoTypeYoutube;
+            for (const QSharedPointer<SkinElementAction> &action : qAsConst(element->actions)) {
+                const SkinElementActionSource source = action->actionSource;
+                if (source == ActionSourceActivate || source == ActionSourceDeactivate || source == ActionSourceMediaEnded)
+                    (isYoutube ? youtube : vimeo) = true;
+            }
+            (isYoutube ? youtubeIds : vimeoIds).append(element->id);
+        }
+        for (const QSharedPointer<SkinElementAction> &action : qAsConst(element->actions)) {
+            switch (action->actionType) {
+            case ActionTypePlaySound:
+            case ActionTypeStopSound:
+            case ActionTypePauseSound:
+            case ActionTypePlayPauseSound:
+            case ActionTypeSeekSound:
+            case ActionTypeMediaSpeed:
+            case ActionTypePlayStopSound:
+                mediaTargets.append(action->actionTarget);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    for (const QString &target : qAsConst(mediaTargets)) {
+        if (youtubeIds.contains(target))
+            youtube = true;
+        else if (vimeoIds.contains(target))
+            vimeo = true;
+    }
+}
+
+QSet<SkinElement *> Skin::findCloneParentElements() const
+{
+    QSet<SkinElement *> found;
+    if (!root)
+        return found;
+    QQueue<SkinElement *> queue;
+    queue.enqueue(root.data());
+    while (!queue.isEmpty()) {
+        SkinElement *element = queue.dequeue();
+        for (const QSharedPointer<SkinElement> &child : qAsConst(element->children))
+            queue.enqueue(child.data());
+        const auto *marker = dynamic_cast<const SkinElementMarker *>(element);
+        if (!marker)
+            continue;
+        for (const QString &cloneId : {marker->normalCloneId, marker->activeCloneId}) {
+            if (const QSharedPointer<SkinElement> target = element->findTargetElement(cloneId, false))
+                found.insert(target.data());
+        }
+    }
+    return found;
+}
+
+void Skin::markCloneParentElements()
+{
+    if (!root)
+        return;
+    const QSet<SkinElement *> templates = findCloneParentElements();
+    QQueue<SkinElement *> queue;
+    queue.enqueue(root.data());
+    while (!queue.isEmpty()) {
+        SkinElement *element = queue.dequeue();
+        element->isCloneParent = templates.contains(element);
+        for (const QSharedPointer<SkinElement> &child : qAsConst(element->children))
+            queue.enqueue(child.data());
+    }
+}
+
+void Skin::checkElementsKeyText()
+{
+    keyTextsComplete = true;
+    if (!root)
+        return;
+    QQueue<SkinElement *> queue;
+    queue.enqueue(root.data());
+    while (!queue.isEmpty()) {
+        SkinElement *element = queue.dequeue();
+        if (element->keyCode != -1 && element->keyText.isEmpty()) {
+            keyTextsComplete = false;
+            return;
+        }
+        for (const QSharedPointer<SkinElement> &child : qAsConst(element->children))
+            queue.enqueue(child.data());
     }
 }

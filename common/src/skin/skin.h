@@ -1,7 +1,10 @@
 #pragma once
 
+#include "config/zvelementvocabulary.h"
+
 #include <QDir>
 #include <QList>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QWeakPointer>
@@ -63,6 +66,22 @@ public:
     static QDir defaultControllerDirectory();
 
     static QString defaultStylesheet();
+
+    // Elements of a kind: pre-order from the root, the last child's subtree first.
+    QList<QSharedPointer<SkinElement>> findAllSkinElements(SkinElementType type) const;
+    // The style blocks of the code elements for HTML5, as one line; apostrophes become
+    // quotation marks (the generator's style block relies on it).
+    QString cssFromCodeElements() const;
+    // Case-sensitive; null when the skin has no such variable.
+    SkinVariable *findVariable(const QString &name) const;
+    // Sets youtube or vimeo when the output needs that service's player script (never clears).
+    // With only set, just that video element counts as a target.
+    void checkExternalVideoApis(bool &youtube, bool &vimeo, QSharedPointer<SkinElement> only) const;
+    // The elements that node markers name as their normal or active clone template.
+    QSet<SkinElement *> findCloneParentElements() const;
+    void markCloneParentElements();
+    // keyTextsComplete: false when some element has a key code but no key text.
+    void checkElementsKeyText();
 
 private:
     int m_windowWidth = 640;

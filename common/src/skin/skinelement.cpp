@@ -987,3 +987,116 @@ QSharedPointer<SkinElement> SkinElement::ownedPointer(const SkinElement *element
         return QSharedPointer<SkinElement>();
     return owner->getSkinElementSPtr(const_cast<SkinElement *>(element));
 }
+
+QSharedPointer<SkinElement> SkinElement::findTargetElement(const QString &target, bool regularExpression) const
+{
+    // Held for the call: the skin cannot go away in the middle of the search.
+    const QSharedPointer<Skin> owner = skin.toStrongRef();
+    if (!owner)
+        return QSharedPointer<SkinElement>();
+    QSharedPointer<SkinElement> result;
+    if (target == QLatin1String("$self") || target == QLatin1String("$(self)") || target == QLatin1String("_self"))
+        result = owner->getSkinElementSPtr(const_cast<SkinElement *>(this));
+    else if (target == QLatin1String("$parent") || target == QLatin1String("$(parent)") || target == QLatin1String("_parent"))
+        result = parentElement();
+    if (result)
+        return result;
+    result = findElement(target, regularExpression);
+    if (!result) {
+        if (const QSharedPointer<SkinElement> p = parentElement())
+            result = p->findElement(target, regularExpression);
+    }
+    if (!result && owner->root)
+        result = owner->root->findElement(target, regularExpression);
+    return result;
+}
+
+QSharedPointer<SkinElementLogicBlock> SkinElement::getSkinElementLogicBlockSPtr(const SkinElementLogicBlock *block) const
+{
+    for (const QSharedPointer<SkinElementLogicBlock> &candidate : logicBlocks) {
+        if (candidate.data() == block)
+            return candidate;
+    }
+    return QSharedPointer<SkinElementLogicBlock>();
+}
+
+QSharedPointer<SkinElementLogicBlock> SkinElement::getLogicBlockForProperty(SkinElementLogicProperty property) const
+{
+    for (const QSharedPointer<SkinElementLogicBlock> &block : logicBlocks) {
+        if (block->logicProperty == property)
+            return block;
+    }
+    return QSharedPointer<SkinElementLogicBlock>();
+}
+
+bool SkinElement::hasLogicBlockWithTrigger(SkinElementLogicTrigger trigger) const
+{
+    for (const QSharedPointer<SkinElementLogicBlock> &block : logicBlocks) {
+        if (block->usesTrigger(trigger))
+            return true;
+    }
+    return false;
+}
+
+QList<QSharedPointer<SkinElementLogicBlock>> SkinElement::getLogicBlocksWithTrigger(SkinElementLogicTrigger trigger) const
+{
+    QList<QSharedPointer<SkinElementLogicBlock>> found;
+    for (const QSharedPointer<SkinElementLogicBlock> &block : logicBlocks) {
+        if (block->usesTrigger(trigger))
+            found.append(block);
+    }
+    return found;
+}
+
+bool SkinElement::hasLogicBlockEventType(int event, const QMap<int, QString> &variableEvents) const
+{
+    for (const QSharedPointer<SkinElementLogicBlock> &block : logicBlocks) {
+        if (block->getLogicBlockEventsList(variableEvents).contains(event))
+            return true;
+    }
+    return false;
+}
+
+QList<QSharedPointer<SkinElementLogicBlock>> SkinElement::getLogicBlocksWithEventType(int event,
+                                                                                   const QMap<int, QString> &variableEvents) const
+{
+    QList<QSharedPointer<SkinElementLogicBlock>> found;
+    for (const QSharedPointer<SkinElementLogicBlock> &block : logicBlocks) {
+        if (block->getLogicBlockEventsList(variableEvents).contains(event))
+            found.append(block);
+    }
+    return found;
+}
+
+bool SkinElement::hasChildWithLogicBlockEventType(int event, const QMap<int, QString> &variableEvents,
+                                                  bool includeSelf) const
+{
+    const QSharedPointer<Skin> owner = skin.toStrongRef();
+    if (!owner)
+        return false;
+    QList<const SkinElement *> queue;
+    if (includeSelf && owner->getSkinElementSPtr(const_cast<SkinElement *>(this)))
+        queue.append(this);
+    for (const QSharedPointer<SkinElement> &child : children)
+        queue.append(child.data());
+    for (int i = 0; i < queue.size(); ++i) {
+        const SkinElement *element = queue.at(i);
+        if (element->hasLogicBlockEventType(event, variableEvents))
+            return true;
+        // This element's children are queued already.
+        if (element != this) {
+            for (const QSharedPointer<SkinElement> &child : element->children)
+                queue.append(child.data());
+        }
+    }
+    return false;
+}
+
+bool SkinElement::hasActionOfType(SkinElementActionSource source) const
+{
+    for (const QSharedPointer<SkinElementAction> &action : actions) {
+        if (action->actionSource == source)
+            return true;
+    }
+    return false;
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "config/zvactionvocabulary.h"
 #include "config/zvelementvocabulary.h"
+#include "config/zvlogicvocabulary.h"
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QRect>
 #include <QRegularExpression>
@@ -126,6 +129,23 @@ public:
     bool findElement(QSharedPointer<SkinElement> element) const;
     // Picks the element of this subtree (this one included) at a canvas point.
     QSharedPointer<SkinElement> findElement(int x, int y, bool exact, QSharedPointer<SkinElement> stopAt);
+
+    // An action's or marker's target seen from this element: "$self", "$(self)", "_self",
+    // "$parent", "$(parent)", "_parent", else an id (or pattern) searched below this
+    // element, then below its parent, then below the root: the nearest scope wins.
+    QSharedPointer<SkinElement> findTargetElement(const QString &target, bool regularExpression) const;
+
+    // Logic blocks by owner pointer, property and trigger, in the element's block order.
+    QSharedPointer<SkinElementLogicBlock> getSkinElementLogicBlockSPtr(const SkinElementLogicBlock *block) const;
+    QSharedPointer<SkinElementLogicBlock> getLogicBlockForProperty(SkinElementLogicProperty property) const;
+    bool hasLogicBlockWithTrigger(SkinElementLogicTrigger trigger) const;
+    QList<QSharedPointer<SkinElementLogicBlock>> getLogicBlocksWithTrigger(SkinElementLogicTrigger trigger) const;
+    // Player events (and variable-event numbers from 100) that re-evaluate the blocks.
+    bool hasLogicBlockEventType(int event, const QMap<int, QString> &variableEvents) const;
+    QList<QSharedPointer<SkinElementLogicBlock>> getLogicBlocksWithEventType(int event,
+                                                                           const QMap<int, QString> &variableEvents) const;
+    bool hasChildWithLogicBlockEventType(int event, const QMap<int, QString> &variableEvents, bool includeSelf) const;
+    bool hasActionOfType(SkinElementActionSource source) const;
 
     void gatherIDs(QList<QString> *ids) const;
     QSharedPointer<SkinElement> getTopClonerParent() const;

@@ -4,6 +4,8 @@
 #include "config/zvvariablevocabulary.h"
 
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QSharedPointer>
 #include <QWeakPointer>
 
@@ -32,6 +34,14 @@ public:
     bool operator!=(const SkinElementLogicBlock &other) const { return !(*this == other); }
 
     QSharedPointer<SkinElementLogicExpression> getSkinElementLogicExpressionSPtr(SkinElementLogicExpression *expression) const;
+
+    // Whether some condition of some expression tests the trigger.
+    bool usesTrigger(SkinElementLogicTrigger trigger) const;
+    // The player events (and variable-event numbers, keys of variableEvents) on which
+    // the generated script evaluates the block again.
+    QSet<int> getLogicBlockEventsList(QMap<int, QString> variableEvents) const;
+    // Whether the logic editor offers additive mode for this block.
+    bool supportsAdditiveMode() const;
 
     SkinElementLogicProperty logicProperty = LogicPropertyPosition;
     bool transitionEnabled = false;

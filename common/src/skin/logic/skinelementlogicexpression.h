@@ -17,6 +17,8 @@ class SkinElementLogicCondition;
 class SkinElementLogicExpression
 {
 public:
+    // The new value starts as the current value of the property on the block's element
+    // (or variable), in the block's text form.
     SkinElementLogicExpression(SkinElementLogicBlock *block, SkinElementLogicProperty property);
     SkinElementLogicExpression(QList<QSharedPointer<SkinElementLogicExpression>> *list, QSharedPointer<SkinElement> element);
     // Same owners, copied conditions, empty new value.
@@ -30,6 +32,9 @@ public:
     // Reads and writes the conditions (and the new value, when withValue is set).
     void loadConditions(KlvConfigSkinElementLogicExpression *node);
     void saveCfg(KlvConfigSkinElementLogicExpression *node, bool withValue) const;
+
+    // The current value of property for block, as a logic value text.
+    static QString defaultValue(const SkinElementLogicBlock *block, SkinElementLogicProperty property);
 
     QString newValue;
     QList<QSharedPointer<SkinElementLogicCondition>> conditions;
