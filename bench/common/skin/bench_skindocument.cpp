@@ -1,0 +1,218 @@
+// Load and save of a large skin against the floor of its parts (archive, DOM, picture decoding),
+// and the editor document's walks that every undo step runs (warnings, unique ids).
+#include "config/zvconfigmaps.h"
+#include "media/zip/zipfile.h"
+#include "skin/actions/skinelementaction.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementimage.h"
+#include "skin/elements/skinelementsvg.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/model/skinmodel2.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QSharedPointer<SkinModel2> newModel()
+{
+    initConfigMaps();
+    QSharedPointer<SkinModel2> model(new SkinModel2());
+    model->setSkinWPtr(model);
+    return model;
+}
+
+QSharedPointer<SkinElement> add(const QSharedPointer<SkinModel2> &model, SkinElement *made,
+                                const QSharedPointer<SkinElement> &parent, const QString &id)
+{
+    QSharedPointer<SkinElement> e(made);
+    e->self = e;
+    e->id = id;
+    parent->addElement(e);
+    return e;
+}
+
+QByteArray encoded(int seed, const char *format)
+{
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv(seed * 37 % 360, 200, 220));
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < 40; ++i)
+        painter.drawLine((i * seed) % 256, 0, (i * 13) % 256, 255);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// 500 elements: 100 pictures (PNG and WebP), 20 SVGs, the rest texts and containers.
+QString makeSkinFile(const QString &folder)
+{
+    QSharedPointer<SkinModel2> model = newModel();
+    QSharedPointer<SkinElement> group = model->root;
+    for (int i = 0; i < 500; ++i) {
+        const QString id = QStringLiteral("e%1").arg(i);
+        if (i % 25 == 0)
+            group = add(model, new SkinElementContainer(model), model->root, id);
+        else if (i % 5 == 1) {
+            auto *image = new SkinElementImage(model);
+            image->images.first()->setRawImage(encoded(i, i % 2 ? "PNG" : "WEBP"), QString());
+            add(model, image, group, id);
+        } else if (i % 25 == 2) {
+            auto *svg = new SkinElementSvg(model);
+            svg->normalSvg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                                            "<circle cx=\"32\" cy=\"32\" r=\"%1\"/></svg>").arg(10 + i % 20).toUtf8();
+            add(model, svg, group, id);
+        } else {
+            add(model, new SkinElementText(model), group, id);
+        }
+    }
+    const QString path = folder + QStringLiteral("/large.zvsk");
+    model->save(path, false);
+    return path;
+}
+
+const QString &skinFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = makeSkinFile(dir.path());
+    return path;
+}
+
+// Peak resident memory since the last reset, in KiB.
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+long currentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+void BM_FloorZipDomPictures(benchmark::State &state)
+{
+    const QString path = skinFile();
+    resetPeak();
+    const long base = currentKiB();
+    for (auto _ : state) {
+        ZipFile archive;
+        archive.load(path);
+        QDomDocument doc;
+        doc.setContent(archive.getFileData(QStringLiteral("skin.xml")));
+        const QDomNodeList images = doc.elementsByTagName(QStringLiteral("image"));
+        for (int i = 0; i < images.size(); ++i) {
+            QByteArray bytes = archive.getFileData(images.item(i).toElement().text());
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            benchmark::DoNotOptimize(reader.read());
+        }
+    }
+    state.counters["peak_growth_KiB"] = double(peakKiB() - base);
+}
+
+void BM_LoadSkin(benchmark::State &state)
+{
+    const QString path = skinFile();
+    resetPeak();
+    const long base = currentKiB();
+    for (auto _ : state) {
+        QSharedPointer<SkinModel2> model = newModel();
+        benchmark::DoNotOptimize(model->load(path, false));
+    }
+    state.counters["peak_growth_KiB"] = double(peakKiB() - base);
+}
+
+void BM_SaveSkin(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = newModel();
+    model->load(skinFile(), false);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.zvsk"));
+    resetPeak();
+    const long base = currentKiB();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model->save(out, false));
+    state.counters["peak_growth_KiB"] = double(peakKiB() - base);
+}
+
+// 2,000 elements, 40 ids shared by many namesakes, hundreds of actions, some cloners.
+QSharedPointer<SkinModel2> crowded()
+{
+    QSharedPointer<SkinModel2> model = newModel();
+    QList<QSharedPointer<SkinElement>> parents{model->root};
+    for (int i = 0; i < 2000; ++i) {
+        const QSharedPointer<SkinElement> parent = parents.at((i * 7919) % parents.size());
+        SkinElement *made = i % 50 == 0 ? static_cast<SkinElement *>(new SkinElementCloner(model))
+                                        : static_cast<SkinElement *>(new SkinElementText(model));
+        QSharedPointer<SkinElement> e = add(model, made, parent, QStringLiteral("n%1").arg(i % 40));
+        if (i % 5 == 0) {
+            QSharedPointer<SkinElementAction> action(new SkinElementAction(e));
+            action->actionType = ActionTypeHide;
+            action->actionTarget = QStringLiteral("n%1").arg(i % 60);
+            e->actions.append(action);
+        }
+        parents.append(e);
+    }
+    return model;
+}
+
+void BM_ElementWarnings(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = crowded();
+    for (auto _ : state)
+        model->generateElementWarnings();
+    state.counters["elements"] = double(model->count());
+}
+
+void BM_UniqueIdAfterPastes(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = crowded();
+    QSharedPointer<SkinElement> target = add(model, new SkinElementContainer(model), model->root, QStringLiteral("paste"));
+    for (int i = 0; i < 199; ++i)
+        add(model, new SkinElementText(model), target, model->getUniqueId(QStringLiteral("Button"), QLatin1Char('_')));
+    // The 200th paste of the same base name.
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model->getUniqueId(QStringLiteral("Button"), QLatin1Char('_')));
+}
+
+} // namespace
+
+BENCHMARK(BM_FloorZipDomPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSkin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementWarnings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniqueIdAfterPastes)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
