@@ -627,7 +627,8 @@ void TestSkinKinds::version2Conversion()
     // Positions of version 2 are old positions: the right-bottom one is 640 - 540 - 100 = 0 from the edge.
     const QString records =
         record("rectangle", QStringLiteral("<id>corner</id><anchor>8</anchor><width>100</width><height>50</height>"
-                                           "<borderwidth>0</borderwidth>%1").arg(block.arg("position", "500/400")))
+                                           "<borderwidth>0</borderwidth>%1%2")
+                                  .arg(block.arg("position", "500/400"), block.arg("size", "100/50")))
         + record("rectangle", QStringLiteral("<id>framed</id><width>120</width><height>40</height><borderwidth>2</borderwidth>"
                                              "%1%2").arg(block.arg("size", "120/40"), block.arg("alpha", "0.5")))
         + record("rectangle", "<id>small</id><width>6</width><height>30</height><borderwidth>2</borderwidth>"
@@ -638,6 +639,8 @@ void TestSkinKinds::version2Conversion()
     QSharedPointer<Skin> skin = read(records, 2);
     auto find = [&](const char *id) { return skin->root->findElement(QString::fromLatin1(id), false); };
     QCOMPARE(find("corner")->logicBlocks.first()->expressions.first()->newValue, QStringLiteral("40/30"));
+    // Without a border the size block stays.
+    QCOMPARE(find("corner")->logicBlocks.at(1)->expressions.first()->newValue, QStringLiteral("100/50"));
     auto *framed = static_cast<SkinElementRectangle *>(find("framed").data());
     QCOMPARE(framed->width, 118.0f);
     QCOMPARE(framed->height, 38.0f);

@@ -127,14 +127,14 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		el=me._label=document.createElement('div');
 		el.zvId='label';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
 		el.zvVisible=true;
 		el.zvType='text';
 		el.className='zvskin zvskin_text';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._top.appendChild(me._label);
 		el=me._box=document.createElement('div');
 		el.zvId='box';
@@ -142,7 +142,7 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='rectangle';
 		el.className='zvskin zvskin_rectangle';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._top.appendChild(me._box);
 		me.divSkin.appendChild(me._top);
 		el=me._area=document.createElement('div');
@@ -153,14 +153,14 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='scrollarea';
 		el.className='zvskin zvskin_scrollarea';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		el=me._inside=document.createElement('div');
 		el.zvId='inside';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
 		el.zvVisible=true;
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._area__content.appendChild(me._inside);
 		me.divSkin.appendChild(me._area);
 		el=me._list=document.createElement('div');
@@ -169,7 +169,7 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='cloner';
 		el.className='zvskin zvskin_cloner';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me.divSkin.appendChild(me._list);
 	};
 	function SkinCloner_list_Class(nodeId, parentScope, zvParent, parameter) {
@@ -206,7 +206,7 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me.__div.appendChild(me._item);
 	};
 	function SkinHotspotClass_b(parentScope,hotspot) {
@@ -236,7 +236,7 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._b.appendChild(me._b_body);
 			me.__div = me._b;
 	};
@@ -267,7 +267,7 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='text';
 		el.className='zvskin zvskin_text';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._a.appendChild(me._a_title);
 			me.__div = me._a;
 	};

@@ -127,14 +127,14 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		el=me._text_script_x_t=document.createElement('div');
 		el.zvId='text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
 		el.zvVisible=true;
 		el.zvType='text';
 		el.className='zvskin zvskin_text';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._container_script_x_t.appendChild(me._text_script_x_t);
 		me.divSkin.appendChild(me._container_script_x_t);
 	};
@@ -165,7 +165,7 @@ function rundivoSkin(player,base) {
 		el.zvVisible=true;
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._template_script_x_t.appendChild(me._in_template_script_x_t);
 			me.__div = me._template_script_x_t;
 	};
