@@ -34,8 +34,9 @@ while [ "$r" -lt "$rows" ]; do
 done
 echo "views: $((cols * rows)) of ${w}x${h}, $(nproc) cores"
 
-/usr/bin/time -f "ours: %e s, peak %M KiB" "$build/bench/rundivo/output/zvexportbench" \
-  "$work/views" "$cols" "$rows" "$work/ours" 2>"$work/ours.time" >"$work/ours.out"
+/usr/bin/time -o "$work/ours.time" -f "ours: %e s in all, peak %M KiB" \
+  "$build/bench/rundivo/output/zvexportbench" "$work/views" "$cols" "$rows" "$work/ours" \
+  2>"$work/ours.log" >"$work/ours.out"
 sed 's/^/ours: /; s/$/ ms/' "$work/ours.out"
 cat "$work/ours.time"
 
@@ -47,4 +48,5 @@ for f in "$1"/views/*.jpg; do
   rm -f "$1/vips/$n.v"
 done
 VIPS
-/usr/bin/time -f "libvips: %e s, peak %M KiB" sh "$work/vips.sh" "$work" 2>&1 | tail -1
+/usr/bin/time -o "$work/vips.time" -f "libvips: %e s in all, peak %M KiB" sh "$work/vips.sh" "$work"
+cat "$work/vips.time"
