@@ -1,8 +1,9 @@
 // Two generators on two threads over two copies of one skin write the same script.
 #include "skinscriptfixtures.h"
 
-#include <QThread>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -42,12 +43,11 @@ private slots:
             const QSharedPointer<Skin> first = copyOf(original);
             const QSharedPointer<Skin> second = copyOf(original);
             QStringList a, b;
-            QScopedPointer<QThread> one(QThread::create([&] { a = run(first); }));
-            QScopedPointer<QThread> two(QThread::create([&] { b = run(second); }));
-            one->start();
-            two->start();
-            QVERIFY(one->wait(60000));
-            QVERIFY(two->wait(60000));
+            // std::thread: its join is a synchronisation that ThreadSanitizer sees.
+            std::thread one([&] { a = run(first); });
+            std::thread two([&] { b = run(second); });
+            one.join();
+            two.join();
             QVERIFY(!a.isEmpty());
             QCOMPARE(a, b);
             QCOMPARE(a, run(copyOf(original)));
