@@ -13,6 +13,7 @@
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementsvg.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
@@ -26,11 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QQueue>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSvgRenderer>
 
 #include <zlib.h>
 
@@ -109,29 +108,6 @@ bool isPlainNumber(const QString &text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value);
-}
-
-// Renders SVG data on a transparent background; an invalid size means twice the natural
-// size, at most 1024 by 1024 keeping the aspect ratio.
-QImage renderSvg(const QByteArray &data, QSize size)
-{
-    if (data.isEmpty())
-        return QImage();
-    QSvgRenderer renderer(data);
-    if (!size.isValid() || size.isEmpty()) {
-        size = renderer.defaultSize() * 2;
-        if (size.width() > 1024 || size.height() > 1024)
-            size.scale(1024, 1024, Qt::KeepAspectRatio);
-    }
-    if (!size.isValid() || size.isEmpty())
-        return QImage();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (renderer.isValid()) {
-        QPainter painter(&image);
-        renderer.render(&painter);
-    }
-    return image;
 }
 
 } // namespace
@@ -236,7 +212,7 @@ void JavaScriptSkin::addSvgImage(const QString &name, QByteArray data, QSize siz
     QString pngName = name;
     pngName.replace(QLatin1String(".svgz"), QLatin1String(".png"));
     pngName.replace(QLatin1String(".svg"), QLatin1String(".png"));
-    fileMap.insert(pngName, getImagePNG(renderSvg(data, size)));
+    fileMap.insert(pngName, getImagePNG(svgToImage(data, size)));
     if (svgToPng)
         return;
     if (gzipSvg)

@@ -5,6 +5,7 @@
 #include "skin/elements/skinelementhotspot.h"
 #include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementresizable.h"
 #include "skin/elements/skinelementscrollarea.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementvideo.h"
@@ -12,18 +13,35 @@
 #include "skin/skin.h"
 #include "skin/skinelement.h"
 
-#include <QQueue>
-
 namespace SkinScriptModel {
+
+namespace {
+
+const SkinElementCloner *cloner(const SkinElement *element)
+{
+    return dynamic_cast<const SkinElementCloner *>(element);
+}
+
+const SkinElementResizable *resizable(const SkinElement *element)
+{
+    return dynamic_cast<const SkinElementResizable *>(element);
+}
+
+const SkinElementHotspot *hotspot(const SkinElement *element)
+{
+    return dynamic_cast<const SkinElementHotspot *>(element);
+}
+
+} // namespace
 
 bool isHotspotTemplate(const SkinElement *element)
 {
-    return dynamic_cast<const SkinElementHotspot *>(element) != nullptr;
+    return hotspot(element) != nullptr;
 }
 
 bool isCloner(const SkinElement *element)
 {
-    return dynamic_cast<const SkinElementCloner *>(element) != nullptr;
+    return cloner(element) != nullptr;
 }
 
 bool isMarker(const SkinElement *element)
@@ -41,103 +59,103 @@ bool isText(const SkinElement *element)
     return dynamic_cast<const SkinElementText *>(element) != nullptr;
 }
 
-SkinElementClonerSource clonerSource(const SkinElement *)
+SkinElementClonerSource clonerSource(const SkinElement *element)
 {
-    return ElementClonerSourceNodes;
+    const SkinElementCloner *c = cloner(element);
+    return c ? c->clonerSource : ElementClonerSourceNodes;
 }
 
-bool clonerExpose(const SkinElement *)
+bool clonerExpose(const SkinElement *element)
 {
-    return false;
+    const SkinElementCloner *c = cloner(element);
+    return c && c->clonerExpose;
 }
 
-QString clonerExposeDescription(const SkinElement *)
+QString clonerExposeDescription(const SkinElement *element)
 {
-    return QString();
+    const SkinElementCloner *c = cloner(element);
+    return c ? c->clonerExposeDescription : QString();
 }
 
-void setClonerTableRows(SkinElement *, const QStringList &)
+void setClonerTableRows(SkinElement *element, const QStringList &rows)
 {
+    if (auto *c = dynamic_cast<SkinElementCloner *>(element))
+        c->clonerTableContent = rows;
 }
 
-bool clonerMask(const SkinElement *)
+bool clonerMask(const SkinElement *element)
 {
-    return false;
+    const SkinElementResizable *r = resizable(element);
+    return r && r->mask;
 }
 
-bool useWidthCss(const SkinElement *)
+bool useWidthCss(const SkinElement *element)
 {
-    return false;
+    const SkinElementResizable *r = resizable(element);
+    return r && r->useWidthCSS;
 }
 
-bool useHeightCss(const SkinElement *)
+bool useHeightCss(const SkinElement *element)
 {
-    return false;
+    const SkinElementResizable *r = resizable(element);
+    return r && r->useHeightCSS;
 }
 
-QString widthCss(const SkinElement *)
+QString widthCss(const SkinElement *element)
 {
-    return QString();
+    const SkinElementResizable *r = resizable(element);
+    return r ? r->widthCSS : QString();
 }
 
-QString heightCss(const SkinElement *)
+QString heightCss(const SkinElement *element)
 {
-    return QString();
+    const SkinElementResizable *r = resizable(element);
+    return r ? r->heightCSS : QString();
 }
 
-bool hotspotDistort(const SkinElement *)
+bool hotspotDistort(const SkinElement *element)
 {
-    return false;
+    const SkinElementHotspot *h = hotspot(element);
+    return h && h->distort;
 }
 
-float hotspotDistortDistance(const SkinElement *)
+float hotspotDistortDistance(const SkinElement *element)
 {
-    return 500.0f;
+    const SkinElementHotspot *h = hotspot(element);
+    return h ? h->distortDistance : 0.0f;
 }
 
 bool unloadOnHide(const SkinElement *element)
 {
-    return dynamic_cast<const SkinElementExternal *>(element) || dynamic_cast<const SkinElementVideo *>(element)
-        || dynamic_cast<const SkinElementPdf *>(element);
+    if (auto *e = dynamic_cast<const SkinElementExternal *>(element))
+        return e->unloadOnHide;
+    if (auto *v = dynamic_cast<const SkinElementVideo *>(element))
+        return v->unloadOnHide;
+    if (auto *p = dynamic_cast<const SkinElementPdf *>(element))
+        return p->unloadOnHide;
+    return false;
 }
 
-void markCloneParentElements(Skin *)
+void markCloneParentElements(Skin *skin)
 {
+    if (skin)
+        skin->markCloneParentElements();
 }
 
 void checkElementsKeyText(Skin *skin)
 {
-    if (!skin)
-        return;
-    skin->keyTextsComplete = true;
-    QQueue<QSharedPointer<SkinElement>> queue;
-    if (skin->root)
-        queue.enqueue(skin->root);
-    while (!queue.isEmpty()) {
-        const QSharedPointer<SkinElement> element = queue.dequeue();
-        if (element->keyCode != -1 && element->keyText.isEmpty()) {
-            skin->keyTextsComplete = false;
-            return;
-        }
-        for (const QSharedPointer<SkinElement> &child : element->children)
-            queue.enqueue(child);
-    }
+    if (skin)
+        skin->checkElementsKeyText();
 }
 
-QString cssFromCodeElements(const Skin *)
+QString cssFromCodeElements(const Skin *skin)
 {
-    return QString();
+    return skin ? skin->cssFromCodeElements() : QString();
 }
 
 SkinVariable *findVariable(const Skin *skin, const QString &name)
 {
-    if (!skin)
-        return nullptr;
-    for (SkinVariable *variable : skin->variables) {
-        if (variable && variable->name == name)
-            return variable;
-    }
-    return nullptr;
+    return skin ? skin->findVariable(name) : nullptr;
 }
 
 bool hasElementOfKind(const Skin *skin, bool (*test)(const SkinElement *))

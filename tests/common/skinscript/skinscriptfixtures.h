@@ -99,6 +99,15 @@ inline QSharedPointer<Skin> hostileSkin()
     addNew<SkinElementText>(skin, container, hostileText(QStringLiteral("text")));
     auto templ = addNew<SkinElementHotspot>(skin, skin->root, hostileText(QStringLiteral("template")));
     addNew<SkinElementContainer>(skin, templ, hostileText(QStringLiteral("in template")));
+    auto cloner = addNew<SkinElementCloner>(skin, skin->root, hostileText(QStringLiteral("cloner")));
+    auto *c = static_cast<SkinElementCloner *>(cloner.data());
+    c->widthCSS = hostileText(QStringLiteral("w"));
+    c->heightCSS = hostileText(QStringLiteral("h"));
+    c->clonerExposeDescription = hostileText(QStringLiteral("table"));
+    addNew<SkinElementText>(skin, cloner, hostileText(QStringLiteral("clone text")));
+    auto code = addNew<SkinElementCode>(skin, skin->root, hostileText(QStringLiteral("code")));
+    static_cast<SkinElementCode *>(code.data())->code =
+        QStringLiteral("/*! <style>") + hostileText(QStringLiteral(".y{}")) + QStringLiteral("</style> */\nvar a=1;");
     fixtureVariable(skin, QStringLiteral("a'b c"), VariableTypeText, hostileText(QStringLiteral("value")));
     fixtureVariable(skin, hostileText(QStringLiteral("var")), VariableTypeNumber, hostileText(QStringLiteral("1")));
     fixtureVariable(skin, QStringLiteral("b"), VariableTypeBoolean, QStringLiteral("true; alert(1)"));
@@ -128,8 +137,10 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         case 8: e = addNew<SkinElementTimer>(skin, parent, id); break;
         default: e = addNew<SkinElementContainer>(skin, parent, id); break;
         }
-        if (random.bounded(8) == 0)
-            e->isCloneParent = true;
+        if (random.bounded(8) == 0) {
+            auto marker = addNew<SkinElementMarker>(skin, skin->root, QStringLiteral("m%1").arg(i));
+            static_cast<SkinElementMarker *>(marker.data())->normalCloneId = id;
+        }
         if (random.bounded(10) == 0) {
             e->keyCode = 48 + random.bounded(40);
             if (random.bounded(2))

@@ -4,6 +4,7 @@
 
 #include "app/core/zvproject.h"
 #include "config/zvprojectvocabulary.h"
+#include "skin/elements/skinelementmarker.h"
 #include "skinscript/javascriptskin.h"
 
 #include <QJsonObject>
@@ -41,6 +42,15 @@ inline void installPlaceholders()
     for (const auto &k : keywords)
         v.placeholderMap.insert(k.first, QString::fromLatin1(k.second));
     zvInstallProjectVocabulary(v);
+}
+
+// Makes element a clone template the way skins do: a node marker (left out of the web output,
+// so it writes nothing itself) names it. The generator marks templates from the markers.
+inline void markAsCloneTemplate(const QSharedPointer<Skin> &skin, const QSharedPointer<SkinElement> &element)
+{
+    auto marker = addNew<SkinElementMarker>(skin, skin->root, QStringLiteral("marker of ") + element->id);
+    marker->notInHtml5Flag = true;
+    static_cast<SkinElementMarker *>(marker.data())->normalCloneId = element->id;
 }
 
 // Runs a generator the way the player output does and returns the script lines.

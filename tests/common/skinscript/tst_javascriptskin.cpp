@@ -127,10 +127,10 @@ void TestJavaScriptSkin::scopes()
     auto hotspot = addNew<SkinElementHotspot>(skin, cloner, QStringLiteral("ht"));
     auto inner = addNew<SkinElementContainer>(skin, hotspot, QStringLiteral("inner"));
     auto templ = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("templ"));
-    templ->isCloneParent = true;
+    markAsCloneTemplate(skin, templ);
     // A cloner that markers also use as a template gets its cloner scope only.
     auto both = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("both"));
-    both->isCloneParent = true;
+    markAsCloneTemplate(skin, both);
 
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
     generator.createSkinElements();
@@ -467,10 +467,11 @@ void TestJavaScriptSkin::classOrder()
 {
     QSharedPointer<Skin> skin = plainSkin();
     auto outer = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("outer"));
-    outer->isCloneParent = true;
+    markAsCloneTemplate(skin, outer);
     auto cloner = addNew<SkinElementCloner>(skin, outer, QStringLiteral("cloner"));
+    static_cast<SkinElementCloner *>(cloner.data())->clonerSource = ElementClonerSourceNodes;
     auto inner = addNew<SkinElementContainer>(skin, cloner, QStringLiteral("inner"));
-    inner->isCloneParent = true;
+    markAsCloneTemplate(skin, inner);
     addNew<SkinElementContainer>(skin, inner, QStringLiteral("leaf"));
     const QStringList lines = generateScript(skin);
     const qsizetype innerClass = indexOf(lines, QStringLiteral("\tfunction SkinElement_inner_Class(parentScope,zvParent) {"));

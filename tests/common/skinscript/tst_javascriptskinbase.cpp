@@ -106,7 +106,7 @@ void TestJavaScriptSkinBase::walkOrder()
     addNew<SkinElementContainer>(skin, hidden, QStringLiteral("under hidden"));
     addNew<SkinElementHotspot>(skin, a, QStringLiteral("ht"));
     auto templ = addNew<SkinElementContainer>(skin, a, QStringLiteral("templ"));
-    templ->isCloneParent = true;
+    markAsCloneTemplate(skin, templ);
 
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
     generator.createSkinElements();
@@ -126,7 +126,7 @@ void TestJavaScriptSkinBase::walkOrder()
     // The clone template writes its own class, attaching to itself even as a scroll area.
     QSharedPointer<Skin> skin2 = plainSkin();
     auto area = addNew<SkinElementScrollarea>(skin2, skin2->root, QStringLiteral("area"));
-    area->isCloneParent = true;
+    markAsCloneTemplate(skin2, area);
     addNew<SkinElementContainer>(skin2, area, QStringLiteral("child"));
     JavaScriptSkin generator2(skin2, QStringLiteral("images"), false);
     generator2.createSkinElements();
@@ -143,6 +143,7 @@ void TestJavaScriptSkinBase::clonerWalks()
 {
     QSharedPointer<Skin> skin = plainSkin();
     auto outer = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("outer"));
+    static_cast<SkinElementCloner *>(outer.data())->clonerSource = ElementClonerSourceNodes;
     auto item = addNew<SkinElementContainer>(skin, outer, QStringLiteral("item"));
     auto inner = addNew<SkinElementCloner>(skin, item, QStringLiteral("inner"));
     addNew<SkinElementContainer>(skin, inner, QStringLiteral("leaf"));

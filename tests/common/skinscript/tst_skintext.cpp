@@ -29,8 +29,9 @@ struct Fixture
         skin->variables.append(plain);
         hotspot = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("ht"));
         cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("cl"));
+        static_cast<SkinElementCloner *>(cloner.data())->clonerSource = ElementClonerSourceNodes;
         templ = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("tp"));
-        templ->isCloneParent = true;
+        markAsCloneTemplate(skin, templ);
         generator.reset(new JavaScriptSkin(skin, QStringLiteral("images"), false));
         generator->project = project;
         generator->createSkinElements();

@@ -172,15 +172,20 @@ function rundivoSkin(player,base) {
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me.divSkin.appendChild(me._list);
 	};
-	function SkinCloner_list_Class(nodeId, parentScope, zvParent, parameter) {
+	function SkinCloner_list_Class(hotspotId, parentScope, zvParent, parameter) {
 		var me=this;
 		var hs='';
 		me.parentScope=parentScope;
 		me.zvParent=zvParent;
 		me.findElements=skin.findElements;
 		me.zvIndex=parameter.index;
+		me.hotspot = player.getHotspot(hotspotId);
+		me.zvTag = me.hotspot.id;
+		me.zvTitle = me.hotspot.title;
+		me.zvDescription = me.hotspot.description;
+		var nodeId=String(me.hotspot.url);
+		nodeId=(nodeId.charAt(0)=='{')?nodeId.substr(1, nodeId.length - 2):''; // }
 		me.zvNodeId=nodeId;
-		me.zvTitle=parameter.title;
 		me.zvUserdata=skin.player.userdata;
 		me.zvUserdata.nodeid=me.zvNodeId;
 		me.elementMouseDown={};
@@ -195,7 +200,7 @@ function rundivoSkin(player,base) {
 			me.__div.style.width=parameter.width;
 			me.__div.style.height=parameter.height;
 			me.__div.zvIsActive = function() {
-				return player.getCurrentNode()==me.zvNodeId;
+				return true;
 			}
 			me.__div.zvElementNodeId=function() {
 				return me.zvNodeId;

@@ -137,6 +137,64 @@ function rundivoSkin(player,base) {
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
 		me._container_script_x_t.appendChild(me._text_script_x_t);
 		me.divSkin.appendChild(me._container_script_x_t);
+		el=me._cloner_script_x_t=document.createElement('div');
+		el.zvId='cloner \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvVisible=true;
+		el.zvType='cloner';
+		el.className='zvskin zvskin_cloner';
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me.divSkin.appendChild(me._cloner_script_x_t);
+		el=me._code_script_x_t=document.createElement('div');
+		el.zvId='code \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvVisible=true;
+		el.zvType='code';
+		el.className='zvskin zvskin_code';
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me.divSkin.appendChild(me._code_script_x_t);
+	};
+	function SkinCloner_cloner_script_x_t_Class(hotspotId, parentScope, zvParent, parameter) {
+		var me=this;
+		var hs='';
+		me.parentScope=parentScope;
+		me.zvParent=zvParent;
+		me.findElements=skin.findElements;
+		me.zvIndex=parameter.index;
+		me.hotspot = player.getHotspot(hotspotId);
+		me.zvTag = me.hotspot.id;
+		me.zvTitle = me.hotspot.title;
+		me.zvDescription = me.hotspot.description;
+		var nodeId=String(me.hotspot.url);
+		nodeId=(nodeId.charAt(0)=='{')?nodeId.substr(1, nodeId.length - 2):''; // }
+		me.zvNodeId=nodeId;
+		me.zvUserdata=skin.player.userdata;
+		me.zvUserdata.nodeid=me.zvNodeId;
+		me.elementMouseDown={};
+		me.elementMouseOver={};
+			me.__div=document.createElement('div');
+			me.__div.setAttribute('style','visibility: inherit; overflow: visible;');
+			me.__div.style.position='absolute';
+			me.__div.style.left=parameter.left;
+			me.__div.style.top=parameter.top;
+			me.__div.style.width='w \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+			me.__div.style.height='h \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+			me.__div.style.width=parameter.width;
+			me.__div.style.height=parameter.height;
+			me.__div.zvIsActive = function() {
+				return true;
+			}
+			me.__div.zvElementNodeId=function() {
+				return me.zvNodeId;
+			}
+		el=me._clone_text_script_x_t=document.createElement('div');
+		el.zvId='clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvVisible=true;
+		el.zvType='text';
+		el.className='zvskin zvskin_text';
+		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me.__div.appendChild(me._clone_text_script_x_t);
 	};
 	function SkinHotspotClass_template_script_x_t(parentScope,hotspot) {
 		var me=this;
@@ -205,7 +263,7 @@ function rundivoSkin(player,base) {
 	me.addSkin();
 	var style = document.createElement('style');
 	style.type = 'text/css';
-	style.appendChild(document.createTextNode('.x{content:\"a\"} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`'));
+	style.appendChild(document.createTextNode('.x{content:\"a\"} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`.y{} \"\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`'));
 	document.head.appendChild(style);
 	document.addEventListener('keyup', function(e) {
 		if (e.key === 'Enter' || e.key === ' ') {
