@@ -141,6 +141,15 @@ void TestSkinKinds::resizableSizes()
     c->setWInPixel(200);
     QCOMPARE(c->width, 200.0f);
 
+    // A parent without size has no percent: no infinite numbers reach the file.
+    t->width = 0;
+    QCOMPARE(c->wInPercent(), 0.0f);
+    c->wUnit = ElementUnitPercent;
+    c->setWInPixel(100);
+    QCOMPARE(c->width, 200.0f);
+    c->setRect(QRectF(0, 0, 50, 50));
+    QCOMPARE(c->width, 200.0f);
+
     // A skin that is gone answers 0 and takes nothing.
     QSharedPointer<SkinElement> orphan(new SkinElementContainer(newSkin()));
     auto *o = static_cast<SkinElementResizable *>(orphan.data());

@@ -63,20 +63,19 @@ float SkinElementResizable::h() const
     return referenceHeight() * height / 100.0f;
 }
 
+// A parent without size has no percent: 0 rather than an infinite or undefined number.
 float SkinElementResizable::wInPercent() const
 {
     const QSharedPointer<SkinElement> p = parent.toStrongRef();
-    if (!p)
-        return 0;
-    return w() / p->w() * 100.0f;
+    const float reference = p ? p->w() : 0.0f;
+    return reference != 0 ? w() / reference * 100.0f : 0.0f;
 }
 
 float SkinElementResizable::hInPercent() const
 {
     const QSharedPointer<SkinElement> p = parent.toStrongRef();
-    if (!p)
-        return 0;
-    return h() / p->h() * 100.0f;
+    const float reference = p ? p->h() : 0.0f;
+    return reference != 0 ? h() / reference * 100.0f : 0.0f;
 }
 
 void SkinElementResizable::setW(float value, bool force)
@@ -91,28 +90,42 @@ void SkinElementResizable::setH(float value, bool force)
         height = value;
 }
 
+// A rectangle side in the unit's value; a percent of a reference without size is refused (0).
+static float rectSide(double px, SkinElementUnit unit, float reference)
+{
+    if (unit == ElementUnitPixels)
+        return float(px);
+    return reference != 0 ? float(px / reference * 100.0) : 0.0f;
+}
+
 void SkinElementResizable::setWInPixel(int px)
 {
     if (!skin.toStrongRef())
         return;
-    width = wUnit == ElementUnitPixels ? float(px) : float(px) / referenceWidth() * 100.0f;
+    const float reference = referenceWidth();
+    if (wUnit == ElementUnitPixels)
+        width = float(px);
+    else if (reference != 0)
+        width = float(px) / reference * 100.0f;
 }
 
 void SkinElementResizable::setHInPixel(int px)
 {
     if (!skin.toStrongRef())
         return;
-    height = hUnit == ElementUnitPixels ? float(px) : float(px) / referenceHeight() * 100.0f;
+    const float reference = referenceHeight();
+    if (hUnit == ElementUnitPixels)
+        height = float(px);
+    else if (reference != 0)
+        height = float(px) / reference * 100.0f;
 }
 
 void SkinElementResizable::setRect(const QRectF &r)
 {
     setX(float(r.x()));
     setY(float(r.y()));
-    const float w = wUnit == ElementUnitPixels ? float(r.width()) : float(r.width() / referenceWidth() * 100.0);
-    setW(w);
-    const float h = hUnit == ElementUnitPixels ? float(r.height()) : float(r.height() / referenceHeight() * 100.0);
-    setH(h);
+    setW(rectSide(r.width(), wUnit, referenceWidth()));
+    setH(rectSide(r.height(), hUnit, referenceHeight()));
 }
 
 void SkinElementResizable::save(KlvConfigSkinElement *record, ZipFile *archive, int *counter)
