@@ -1,8 +1,10 @@
 // Runs the program as a user would, in a temporary working folder with private data and
 // configuration folders, and checks what it says, leaves behind and exits with.
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -18,6 +20,9 @@ private slots:
     void logFile();
     void batchExitStatus_data();
     void batchExitStatus();
+    void batchGenerates_data();
+    void batchGenerates();
+    void batchRerunRewritesNothing();
     void windowStartIsRefused();
     void installsBuiltInResources();
 
@@ -28,6 +33,8 @@ private:
         QString out, err;
     };
     Run run(const QStringList &args, bool offscreen = false);
+    // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
+    QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true);
     QString dataFile(const QString &tail) const;
 
     QScopedPointer<QTemporaryDir> m_home;
@@ -104,7 +111,7 @@ void TestRundivoStartup::batchExitStatus_data()
     QTest::newRow("only images") << QStringList{"-x", "a.jpg", "b.mov"} << 2 << "a.jpg is not a project file";
     QTest::newRow("images with a template") << QStringList{"-x", "-t", "t.rdvx", "a.jpg"} << 2
                                             << "a.jpg is not a project file";
-    QTest::newRow("project") << QStringList{"-x", "p.rdvx", "b.jpg"} << 1 << "p.rdvx: this build cannot generate";
+    QTest::newRow("missing project") << QStringList{"-x", "p.rdvx", "b.jpg"} << 1 << "p.rdvx: no such project file";
 }
 
 void TestRundivoStartup::batchExitStatus()
@@ -115,6 +122,118 @@ void TestRundivoStartup::batchExitStatus()
     QFETCH(QString, said);
     QVERIFY2(r.err.contains(said), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+QString TestRundivoStartup::writeProject(const QString &name, const QString &outputXml, bool images)
+{
+    const QString folder = m_home->filePath("work/" + name);
+    QDir().mkpath(folder);
+    if (images) {
+        QProcess gen;
+        gen.start(RUNDIVO_SAMPLEGEN, {"--size", "320x240", "--columns", "4", "--rows", "1", folder + "/images"});
+        if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
+            return QString();
+    }
+    QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><input><images>";
+    for (int c = 0; c < 4; ++c)
+        xml += QString("<image><filename>%1</filename><orderid>%2,0,0,0</orderid></image>")
+                   .arg(images ? QString("images/sample_0_%1.jpg").arg(c, 2, 10, QLatin1Char('0')) : QString())
+                   .arg(c);
+    xml += "</images><columns>4</columns><rows>1</rows><states>1</states><animations>1</animations></input>"
+           "<output>";
+    xml += outputXml.isNull() ? QString("<htmlcss><filename>out/p.xml</filename><leveltilesize>128</leveltilesize>"
+                                        "<html><filename>out/index.html</filename></html></htmlcss>")
+                              : outputXml;
+    xml += "</output></object></rundivoconfig>\n";
+    QFile file(folder + "/" + name + ".rdvx");
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(xml.toUtf8());
+    return file.fileName();
+}
+
+void TestRundivoStartup::batchGenerates_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("good") << QString() << 0 << QString();
+    QTest::newRow("not XML") << "notxml" << 1 << "notxml.rdvx: Error:";
+    QTest::newRow("no images") << "noimages" << 1 << "noimages.rdvx: the project has no images";
+    QTest::newRow("no HTML5 output") << "nooutput" << 1 << "nooutput.rdvx: the project has no HTML5 output";
+    QTest::newRow("output folder cannot be made") << "blocked" << 1 << "blocked";
+}
+
+// Each run names a good project first and the broken one second: the first is still generated.
+void TestRundivoStartup::batchGenerates()
+{
+    QFETCH(QString, broken);
+    const QString good = writeProject("good");
+    QVERIFY(!good.isEmpty());
+    QStringList args{"-x", good};
+    if (broken == "notxml") {
+        const QString file = writeProject("notxml", QString(), false);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("this is not a project");
+        args << file;
+    } else if (broken == "noimages") {
+        args << writeProject("noimages", QString(), false);
+    } else if (broken == "nooutput") {
+        args << writeProject("nooutput", "<flash><filename>o/x.swf</filename></flash>");
+    } else if (broken == "blocked") {
+        const QString file = writeProject("blocked");
+        // A plain file where the output folder should be (permissions would not stop root).
+        QFile block(QFileInfo(file).absolutePath() + "/out");
+        QVERIFY(block.open(QIODevice::WriteOnly));
+        args << file;
+    }
+    const Run r = run(args);
+    QFETCH(int, exitCode);
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+    QFETCH(QString, said);
+    if (!said.isEmpty())
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+
+    // The good project was generated all the same, and said so on standard output.
+    const QString out = QFileInfo(good).absolutePath() + "/out";
+    QVERIFY2(r.out.contains("generated: " + out + "/index.html\n"), qPrintable(r.out + r.err));
+    for (const char *name : {"index.html", "p.xml", "rundivo_player.js"})
+        QVERIFY2(QFile::exists(out + "/" + name), name);
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", out + "/p.xml"});
+    QVERIFY(xmllint.waitForFinished());
+    QCOMPARE(xmllint.exitCode(), 0);
+    QProcess node;
+    node.start("node", {"--check", out + "/rundivo_player.js"});
+    QVERIFY(node.waitForFinished());
+    QCOMPARE(node.exitCode(), 0);
+}
+
+void TestRundivoStartup::batchRerunRewritesNothing()
+{
+    const QString project = writeProject("again");
+    QElapsedTimer first;
+    first.start();
+    QCOMPARE(run({"-x", project}).exitCode, 0);
+    const qint64 firstTime = first.elapsed();
+
+    QMap<QString, QDateTime> times;
+    QDirIterator it(QFileInfo(project).absolutePath() + "/out", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains("/tiles/") || file.contains("/images/"))
+            times.insert(file, QFileInfo(file).lastModified());
+    }
+    QVERIFY2(!times.isEmpty(), "no tiles written");
+    QTest::qWait(1100); // file times have a one-second grain on some file systems
+    QElapsedTimer second;
+    second.start();
+    QCOMPARE(run({"-x", project}).exitCode, 0);
+    qInfo() << "first run" << firstTime << "ms, unchanged rerun" << second.elapsed() << "ms";
+    for (auto t = times.cbegin(); t != times.cend(); ++t)
+        QVERIFY2(QFileInfo(t.key()).lastModified() == t.value(), qPrintable(t.key() + " was rewritten"));
 }
 
 void TestRundivoStartup::windowStartIsRefused()

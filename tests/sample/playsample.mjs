@@ -1,0 +1,92 @@
+// Plays a generated output of the sample project in headless chromium: the start view shows,
+// a drag turns to another column, the hotspots answer, nothing fails.
+// Run with: node --test playsample.mjs, SAMPLE_OUTPUT naming the output's page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import fs from 'node:fs';
+import { startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests } from '../browser/harness.mjs';
+
+const page_ = process.env.SAMPLE_OUTPUT;
+let server, browser, context, page, errors;
+const failed = [];
+
+// The view code the sample generator paints into every view's lower left corner.
+const viewCode = (column, row) => [20 + 6 * column, 40 + 70 * row, 200];
+
+before(async () => {
+  assert.ok(page_ && fs.existsSync(page_), `SAMPLE_OUTPUT must name the generated page (got ${page_})`);
+  server = await startServer({ mounts: { '/': path.dirname(page_) } });
+  browser = await launchBrowser();
+  context = await newContext(browser, { viewport: { width: 1024, height: 768 } });
+  page = await context.newPage();
+  errors = watchErrors(page);
+  page.on('requestfailed', (r) => failed.push(r.url()));
+  page.on('response', (r) => {
+    if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`);
+  });
+  await page.goto(server.url('/' + path.basename(page_)));
+  await page.waitForFunction(() => typeof obj !== 'undefined' && obj.getPercentLoaded() >= 1, null, { timeout: 30000 });
+});
+
+after(async () => {
+  await context?.close();
+  await browser?.close();
+  await server?.close();
+});
+
+async function colourAt(x, y) {
+  const buf = await page.screenshot({ clip: { x, y, width: 1, height: 1 }, type: 'png', scale: 'css' });
+  const { PNG } = await import('../player/pngread.mjs');
+  return PNG(buf);
+}
+
+// The view's lower left corner in page coordinates, from the player's own geometry.
+async function viewCorner() {
+  return page.evaluate(() => {
+    const c = document.querySelector('#container');
+    const r = c.getBoundingClientRect();
+    // The sample's views are 4:3; the player fits them into its window keeping the aspect.
+    const scale = Math.min(r.width / 1600, r.height / 1200);
+    const w = 1600 * scale, h = 1200 * scale;
+    const left = r.left + (r.width - w) / 2, top = r.top + (r.height - h) / 2;
+    return { x: left + 40 * scale, y: top + h - 40 * scale };
+  });
+}
+
+const near = (got, want, tol = 12) => got.every((v, i) => Math.abs(v - want[i]) <= tol);
+
+test('the start view shows', async () => {
+  const [x, y] = await page.evaluate(() => [obj.getX(), obj.getY()]);
+  assert.deepEqual([x, y], [0, 1]);
+  const corner = await viewCorner();
+  await page.waitForFunction(() => !obj.getIsLoading(), null, { timeout: 20000 });
+  const got = await colourAt(corner.x, corner.y);
+  assert.ok(near(got.slice(0, 3), viewCode(0, 1)), `start view code ${got} (want ${viewCode(0, 1)})`);
+});
+
+test('a drag turns to another column', async () => {
+  const r = await page.locator('#container').boundingBox();
+  const from = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x - r.width / 4, from.y, { steps: 12 });
+  await page.mouse.up();
+  const column = await page.evaluate(() => obj.getX());
+  assert.notEqual(column, 0);
+  await page.waitForFunction(() => !obj.getIsLoading(), null, { timeout: 20000 });
+  const corner = await viewCorner();
+  const got = await colourAt(corner.x, corner.y);
+  assert.ok(near(got.slice(0, 3), viewCode(column, 1)), `view code ${got} after turning to column ${column}`);
+});
+
+test('the hotspots of the project are in the player', async () => {
+  const found = await page.evaluate(() => ['Point01', 'Poly01'].map((id) => !!obj.getHotspot(id)));
+  assert.deepEqual(found, [true, true]);
+});
+
+test('nothing failed', () => {
+  errors.assertClean();
+  assert.deepEqual(failed, [], 'failed requests');
+  assertNoForeignRequests(context);
+});
