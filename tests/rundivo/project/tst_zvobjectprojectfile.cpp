@@ -495,6 +495,38 @@ void TestZvObjectProjectFile::hostileFiles_data()
     QTest::newRow("negative grid") << projectXml("<input><columns>-5</columns><rows>-2147483648</rows></input>") << 0
                                    << "";
     QTest::newRow("first child not an element") << QByteArray("<r><!-- c --><object/></r>") << 0 << "";
+    // Found by the fuzzer: text around the elements, and more columns than image entries.
+    QTest::newRow("text before the object") << QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- Rundivo project file  -->
+<rundivoconfig>~  <object>
+    <input>
+      <images>
+        <image>
+          <orderid>0,0,0^0</orderid>
+ -       </image>
+        <image>
+               </image>
+      </images>
+      <columns>05</columns>
+      <rows>1</rows>
+      <states>1</states>
+      <animations>1</animations>
+    </input>
+    <userdata/>
+    <control/>
+    <output/>
+    <basepath/>
+    <hotspots/>
+    <imageprocessing>
+  '    <crop/>
+      <levels/>
+      <sharpen/>
+      <masks/>
+      <transform/>
+    </imageprocessing>
+  </object>
+</rundivoconfig>
+)") << 0 << "";
 }
 
 void TestZvObjectProjectFile::hostileFiles()

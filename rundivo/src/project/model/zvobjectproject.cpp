@@ -58,6 +58,17 @@ QString withSlash(QString path)
     return path;
 }
 
+// The project's own element: the first element inside the root. Text or a comment before it
+// would otherwise stand in for the project, and nodes built over it write nowhere.
+QDomElement objectElement(QDomDocument &document)
+{
+    QDomElement root = document.documentElement();
+    QDomElement object = root.firstChildElement();
+    if (object.isNull())
+        object = root.appendChild(document.createElement(QStringLiteral("object"))).toElement();
+    return object;
+}
+
 // A streaming pass before the document is built: deeply nested XML is refused
 // (the DOM is recursive) and the reader's limits apply to entity expansion.
 bool checkXml(const QByteArray &data, QString *error, int *line, int *column)
@@ -428,7 +439,7 @@ int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress,
         report(tr("Error: %1\nLine %2, Column %3").arg(error).arg(line).arg(column));
         return -2;
     }
-    auto newConfig = std::make_unique<RdvConfigObject>(document.documentElement().firstChild());
+    auto newConfig = std::make_unique<RdvConfigObject>(objectElement(document));
     const RdvConfigObjectInput *input = newConfig->input;
     if (input->inputType() != InputTypeQtvr) {
         const qint64 cells = gridCells(input->columns(), input->rows(), input->states(), input->animations());
@@ -668,7 +679,7 @@ bool ZvObjectProject::initFromConfigString(const QString &xml)
     if (!checkXml(xml.toUtf8(), &error, &line, &column) || !document.setContent(xml))
         return false;
     m_document = document;
-    config = std::make_unique<RdvConfigObject>(m_document.documentElement().firstChild());
+    config = std::make_unique<RdvConfigObject>(objectElement(m_document));
     initFromConfig();
     updateToConfig();
     ZvProject::resetModified();
