@@ -72,7 +72,13 @@ test('a drag turns to another column', async () => {
   await page.mouse.down();
   await page.mouse.move(from.x - r.width / 4, from.y, { steps: 12 });
   await page.mouse.up();
-  const column = await page.evaluate(() => obj.getX());
+  // The turn may glide on after the release: wait until the column holds still.
+  let column = -1;
+  for (let last = -2; column !== last; ) {
+    last = column;
+    await page.waitForTimeout(400);
+    column = await page.evaluate(() => obj.getX());
+  }
   assert.notEqual(column, 0);
   await page.waitForFunction(() => !obj.getIsLoading(), null, { timeout: 20000 });
   const corner = await viewCorner();
