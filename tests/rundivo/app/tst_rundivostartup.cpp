@@ -23,6 +23,7 @@ private slots:
     void batchGenerates_data();
     void batchGenerates();
     void batchRerunRewritesNothing();
+    void batchTerminationCancels();
     void windowStartIsRefused();
     void installsBuiltInResources();
 
@@ -34,7 +35,8 @@ private:
     };
     Run run(const QStringList &args, bool offscreen = false);
     // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
-    QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true);
+    QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true,
+                         int columns = 4, const QString &size = QStringLiteral("320x240"));
     QString dataFile(const QString &tail) const;
 
     QScopedPointer<QTemporaryDir> m_home;
@@ -124,23 +126,26 @@ void TestRundivoStartup::batchExitStatus()
     QVERIFY(r.out.isEmpty());
 }
 
-QString TestRundivoStartup::writeProject(const QString &name, const QString &outputXml, bool images)
+QString TestRundivoStartup::writeProject(const QString &name, const QString &outputXml, bool images, int columns,
+                                         const QString &size)
 {
     const QString folder = m_home->filePath("work/" + name);
     QDir().mkpath(folder);
     if (images) {
         QProcess gen;
-        gen.start(RUNDIVO_SAMPLEGEN, {"--size", "320x240", "--columns", "4", "--rows", "1", folder + "/images"});
+        gen.start(RUNDIVO_SAMPLEGEN,
+                  {"--size", size, "--columns", QString::number(columns), "--rows", "1", folder + "/images"});
         if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
             return QString();
     }
     QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><input><images>";
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < columns; ++c)
         xml += QString("<image><filename>%1</filename><orderid>%2,0,0,0</orderid></image>")
                    .arg(images ? QString("images/sample_0_%1.jpg").arg(c, 2, 10, QLatin1Char('0')) : QString())
                    .arg(c);
-    xml += "</images><columns>4</columns><rows>1</rows><states>1</states><animations>1</animations></input>"
-           "<output>";
+    xml += QString("</images><columns>%1</columns><rows>1</rows><states>1</states><animations>1</animations>"
+                   "</input><output>")
+               .arg(columns);
     xml += outputXml.isNull() ? QString("<htmlcss><filename>out/p.xml</filename><leveltilesize>128</leveltilesize>"
                                         "<html><filename>out/index.html</filename></html></htmlcss>")
                               : outputXml;
@@ -234,6 +239,30 @@ void TestRundivoStartup::batchRerunRewritesNothing()
     qInfo() << "first run" << firstTime << "ms, unchanged rerun" << second.elapsed() << "ms";
     for (auto t = times.cbegin(); t != times.cend(); ++t)
         QVERIFY2(QFileInfo(t.key()).lastModified() == t.value(), qPrintable(t.key() + " was rewritten"));
+}
+
+void TestRundivoStartup::batchTerminationCancels()
+{
+    const QString project = writeProject("big", QString(), true, 36, "1600x1200");
+    QVERIFY(!project.isEmpty());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_home->path());
+    env.insert("XDG_DATA_HOME", m_home->filePath("data"));
+    env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, {"-x", project});
+    // Once the export has begun (its first label), a SIGTERM cancels it.
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("HTML5 export"), 60000);
+    p.terminate();
+    QVERIFY(p.waitForFinished(30000));
+    err += QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("cancelled"), qPrintable(err));
+    QVERIFY(!QFile::exists(QFileInfo(project).absolutePath() + "/out/index.html"));
 }
 
 void TestRundivoStartup::windowStartIsRefused()
