@@ -83,6 +83,8 @@ private slots:
     void variableLines_data();
     void variableLines();
     void variableEvents();
+    void configuredValues();
+    void ungzipMutations();
     void layoutWithoutMarkers();
     void layoutWithMarkersAndPreload();
     void classOrder();
@@ -402,6 +404,56 @@ void TestJavaScriptSkin::variableEvents()
     generator.registerVariableEvent(a);
     generator.registerVariableEvent(b);
     QCOMPARE(generator.variableEvents, (QMap<int, QString>{{100, "a"}, {101, "b"}}));
+}
+
+void TestJavaScriptSkin::configuredValues()
+{
+    QSharedPointer<Skin> skin = plainSkin();
+    fixtureVariable(skin, QStringLiteral("n"), VariableTypeNumber, QStringLiteral("1"));
+    fixtureVariable(skin, QStringLiteral("bad"), VariableTypeNumber, QStringLiteral("1"));
+    fixtureVariable(skin, QStringLiteral("b"), VariableTypeBoolean, QStringLiteral("false"));
+    fixtureVariable(skin, QStringLiteral("t"), VariableTypeText, QStringLiteral("x"));
+    fixtureVariable(skin, QStringLiteral("kept"), VariableTypeText, QStringLiteral("initial"));
+    const QMap<QString, QVariant> configuration{{QStringLiteral("n"), 2.5},
+                                                {QStringLiteral("bad"), QStringLiteral("NaN")},
+                                                {QStringLiteral("b"), true},
+                                                {QStringLiteral("t"), QStringLiteral("it's")},
+                                                {QStringLiteral("Kept"), QStringLiteral("other case")}};
+    const QStringList lines = generateScript(skin, QString(), configuration);
+    QCOMPARE(lines.mid(6, 5), QStringList({"\tplayer.addVariable('n', 1, 2.5, { ignoreInState: 0  });",
+                                           "\tplayer.addVariable('bad', 1, 0, { ignoreInState: 0  });",
+                                           "\tplayer.addVariable('b', 2, true, { ignoreInState: 0  });",
+                                           "\tplayer.addVariable('t', 0, \"it\\'s\", { ignoreInState: 0  });",
+                                           "\tplayer.addVariable('kept', 0, \"initial\", { ignoreInState: 0  });"}));
+}
+
+void TestJavaScriptSkin::ungzipMutations()
+{
+    // Damaged copies of a valid member give nothing or the original data, never anything else.
+    QByteArray data;
+    for (int i = 0; i < 3000; ++i)
+        data += char('a' + i % 23);
+    const QByteArray good = makeGzip(data);
+    QRandomGenerator random(19);
+    // Each refusal writes a debug line; thousands of them would only bury the test's output.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bad = good;
+        const int changes = 1 + random.bounded(4);
+        for (int c = 0; c < changes; ++c) {
+            const int at = random.bounded(int(bad.size()));
+            switch (random.bounded(3)) {
+            case 0: bad[at] = char(random.bounded(256)); break;
+            case 1: bad.truncate(qMax(2, at)); break;
+            default: bad.insert(at, char(random.bounded(256))); break;
+            }
+        }
+        if (!bad.startsWith("\x1f\x8b"))
+            continue;
+        const QByteArray out = makeUngzip(bad);
+        QVERIFY2(out.isEmpty() || out == data, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestJavaScriptSkin::layoutWithoutMarkers()
