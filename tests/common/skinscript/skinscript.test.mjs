@@ -29,14 +29,14 @@ after(async () => {
   await tmp?.remove();
 });
 
-function page(folder, extra = '') {
+function page(folder, extra = '', base = `/${folder}/`) {
   return `<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
 <div id="skin" style="position:relative;width:640px;height:480px"></div>
 <script src="/mockplayer.js"></script>
 <script>window.player = createMockPlayer(document.getElementById('skin'));</script>
 ${extra}
 <script src="/${folder}/skin.js"></script>
-<script>window.skin = new rundivoSkin(player, '/${folder}/');</script>
+<script>window.skin = new rundivoSkin(player, ${JSON.stringify(base)});</script>
 </body></html>`;
 }
 
@@ -90,6 +90,19 @@ test('the basic skin builds its tree, declares its variables and dispatches hots
     assertNoForeignRequests(context);
   } finally {
     await context.close();
+  }
+});
+
+test('the base path comes from the script element with "?" and stays empty without a base', async () => {
+  for (const [base, expected] of [['?', () => server.url('/basic/fonts/f.woff')], ['', () => 'fonts/f.woff']]) {
+    const { context, page: p, errors } = await open(`base${base ? 'q' : 'e'}.html`, page('basic', '', base));
+    try {
+      errors.assertClean();
+      const style = await p.evaluate(() => [...document.head.querySelectorAll('style')].map((s) => s.textContent).join(''));
+      assert.ok(style.includes(`url("${expected()}")`), style);
+    } finally {
+      await context.close();
+    }
   }
 });
 
