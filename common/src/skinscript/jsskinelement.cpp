@@ -57,11 +57,56 @@ QStringList JsSkinElement::getInitCssCode()
         return {};
     QStringList lines;
     lines << QStringLiteral("el.className='zvskin zvskin_%1';").arg(elementTypeMap.value(element->elementType()));
-    lines << QStringLiteral("el.setAttribute('style','position: absolute; left: %1px; top: %2px; width: %3px; "
-                            "height: %4px; visibility: %5;');")
-                 .arg(numberText(element->rx()), numberText(element->ry()), numberText(element->w()),
-                      numberText(element->h()), element->visible ? QStringLiteral("inherit") : QStringLiteral("hidden"));
+    lines << QStringLiteral("el.setAttribute('style','position: absolute; left: %1; top: %2; width: %3; "
+                            "height: %4; visibility: %5;');")
+                 .arg(xPosCSSFormatted(), yPosCSSFormatted(), getWidthCSSFormatted(), getHeightCSSFormatted(),
+                      element->visible ? QStringLiteral("inherit") : QStringLiteral("hidden"));
     return lines;
+}
+
+QMap<QString, QString> JsSkinElement::getCssProperties()
+{
+    return {};
+}
+
+QStringList JsSkinElement::encodeAsDataURL(const QString &, const QByteArray &data, const QString &mimeType)
+{
+    return {QStringLiteral("'data:%1;base64,%2'").arg(encodeJson(mimeType), QString::fromLatin1(data.toBase64()))};
+}
+
+QString JsSkinElement::innerCSS()
+{
+    return QString();
+}
+
+int JsSkinElement::getParentBorder()
+{
+    return 0;
+}
+
+int JsSkinElement::getBorder()
+{
+    return 0;
+}
+
+QString JsSkinElement::xPosCSSFormatted()
+{
+    return element ? numberText(element->rx()) + QStringLiteral("px") : QStringLiteral("0px");
+}
+
+QString JsSkinElement::yPosCSSFormatted()
+{
+    return element ? numberText(element->ry()) + QStringLiteral("px") : QStringLiteral("0px");
+}
+
+QString JsSkinElement::getWidthCSSFormatted()
+{
+    return element ? numberText(element->w()) + QStringLiteral("px") : QStringLiteral("0px");
+}
+
+QString JsSkinElement::getHeightCSSFormatted()
+{
+    return element ? numberText(element->h()) + QStringLiteral("px") : QStringLiteral("0px");
 }
 
 int JsSkinElement::getPadding()
@@ -205,6 +250,15 @@ bool JsSkinElement::inHotspotTemplate() const
             return true;
     }
     return false;
+}
+
+int JsSkinElement::clonerSource() const
+{
+    for (QSharedPointer<SkinElement> e = element; e; e = e->parent.toStrongRef()) {
+        if (SkinScriptModel::isCloner(e.data()))
+            return SkinScriptModel::clonerSource(e.data());
+    }
+    return 5;
 }
 
 bool JsSkinElement::inCloneParent() const

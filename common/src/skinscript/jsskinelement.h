@@ -28,6 +28,10 @@ public:
     virtual QStringList getInitCreateCode();
     virtual QStringList getInitCssCode();
     virtual int getPadding();
+    virtual QMap<QString, QString> getCssProperties();
+    // The data as a base64 data URL, in one script string.
+    virtual QStringList encodeAsDataURL(const QString &name, const QByteArray &data, const QString &mimeType);
+    virtual QString innerCSS();
     virtual QStringList getInitCode();
     virtual QStringList getViewerInitCode();
     virtual QStringList getLateInitCode();
@@ -38,6 +42,12 @@ public:
     virtual void getEvents();
     virtual void getActivationEvents();
     virtual QRect getRectangle();
+    virtual int getParentBorder();
+    virtual int getBorder();
+    virtual QString xPosCSSFormatted();
+    virtual QString yPosCSSFormatted();
+    virtual QString getWidthCSSFormatted();
+    virtual QString getHeightCSSFormatted();
 
     // Appenders: lines go to the end of one event key's list.
     void onLoaded(QStringList lines);
@@ -92,6 +102,8 @@ public:
     bool inCloner() const;
     bool inHotspotTemplate() const;
     bool inCloneParent() const;
+    // The source of the nearest cloner from the element up; 5 when there is none.
+    int clonerSource() const;
 
     QSharedPointer<SkinElement> element;
     JavaScriptSkinBase *scope = nullptr;

@@ -292,7 +292,19 @@ void TestJavaScriptSkinBase::appenders()
     js->onClick(QStringLiteral("one();"));
     js->onClick(QStringList{"two();", "three();"});
     QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList({"one();", "two();", "three();"}));
-    QVERIFY(js->inCloner() == false);
+    QVERIFY(!js->inCloner());
+    QCOMPARE(js->clonerSource(), 5);
+    QCOMPARE(js->encodeAsDataURL(QStringLiteral("a.png"), "ab", QStringLiteral("image/png")),
+             QStringList({"'data:image\\/png;base64,YWI='"}));
+
+    auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("cl"));
+    static_cast<SkinElementCloner *>(cloner.data())->clonerSource = ElementClonerSourceTable;
+    auto inside = addNew<SkinElementContainer>(skin, cloner, QStringLiteral("in"));
+    JavaScriptSkin second(skin, QStringLiteral("images"), false);
+    second.createSkinElements();
+    JsSkinElement *inner = second.rootScope->getJsElement(inside);
+    QVERIFY(inner->inCloner());
+    QCOMPARE(inner->clonerSource(), 1);
 }
 
 void TestJavaScriptSkinBase::elementAlpha_data()
