@@ -15,6 +15,30 @@ KlvConfigSkinElement::KlvConfigSkinElement(QDomNode node)
     createCfgChilds();
 }
 
+void KlvConfigSkinElement::indexChildren() const
+{
+    m_firstByTag.clear();
+    for (QDomElement e = node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QByteArray tag = e.tagName().toUtf8();
+        if (!m_firstByTag.contains(tag))
+            m_firstByTag.insert(tag, e);
+    }
+    m_indexedLast = node.lastChild();
+    m_indexed = true;
+}
+
+QDomElement KlvConfigSkinElement::keyElement(const QByteArray &key) const
+{
+    if (!m_indexed || node.lastChild() != m_indexedLast)
+        indexChildren();
+    QDomElement found = m_firstByTag.value(key);
+    if (!found.isNull() && found.parentNode() != node) {
+        indexChildren();
+        found = m_firstByTag.value(key);
+    }
+    return found;
+}
+
 KlvConfigSkinElement::~KlvConfigSkinElement()
 {
     deleteCfgChilds();

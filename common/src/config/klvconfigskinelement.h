@@ -4,6 +4,7 @@
 #include "config/zvconfignode.h"
 #include "config/zvelementvocabulary.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -609,7 +610,17 @@ public:
     QList<KlvConfigSkinExternalFile *> externalFiles;
     QList<KlvConfigSkinLocalFile *> localFiles;
 
+protected:
+    // A record is read tag by tag: an index of the first child per tag spares a scan of
+    // the record for every tag. Children are only appended or removed, so the index holds
+    // while the element it gives is still a child and the last child is the one it saw.
+    QDomElement keyElement(const QByteArray &key) const override;
+
 private:
+    void indexChildren() const;
+    mutable QHash<QByteArray, QDomElement> m_firstByTag;
+    mutable QDomNode m_indexedLast;
+    mutable bool m_indexed = false;
     template <typename T>
     T *addChild(QList<T *> &list, const char *tag);
     bool legacyPadding(int skinVersion) const;

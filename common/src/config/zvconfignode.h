@@ -68,8 +68,11 @@ public:
 
     QDomNode node;
 
+protected:
+    // The first direct child element with the key as tag, or a null element.
+    virtual QDomElement keyElement(const QByteArray &key) const;
+
 private:
-    QDomElement keyElement(const QByteArray &key) const;
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
     template <typename Decode>
