@@ -328,6 +328,7 @@ private slots:
     void clipboardKeys();
     void clonerTagsAndRows();
     void unparsableNumbers();
+    void tagIndexFollowsChanges();
 
 private:
     QDomDocument m_doc;
@@ -821,6 +822,39 @@ void TestKlvConfigSkinElement::unparsableNumbers()
     s.element->setCodeProps({});
     QVERIFY(!s.doc.documentElement().firstChildElement(QStringLiteral("codeprops")).isNull());
     QVERIFY(s.element->codeProps().isEmpty());
+}
+
+// Records index their children by tag; every change of the children must show at once.
+void TestKlvConfigSkinElement::tagIndexFollowsChanges()
+{
+    QDomDocument doc;
+    doc.setContent(QStringLiteral("<element><a>1</a><b>2</b><a>3</a><c>4</c></element>"));
+    KlvConfigSkinElement record(doc.documentElement());
+    QCOMPARE(record.readValueString("a", "-"), QStringLiteral("1"));
+    QCOMPARE(record.readValueString("x", "-"), QStringLiteral("-"));
+    // Removing the first "a" from outside: the second one answers.
+    record.node.removeChild(record.node.firstChildElement("a"));
+    QCOMPARE(record.readValueString("a", "-"), QStringLiteral("3"));
+    // Removing the last child and appending a key that was missing.
+    record.node.removeChild(record.node.lastChild());
+    QCOMPARE(record.readValueString("c", "-"), QStringLiteral("-"));
+    QDomElement x = doc.createElement("x");
+    x.appendChild(doc.createTextNode("5"));
+    record.node.appendChild(x);
+    QCOMPARE(record.readValueString("x", "-"), QStringLiteral("5"));
+    record.writeValueString("y", "6");
+    QCOMPARE(record.readValueString("y", "-"), QStringLiteral("6"));
+    record.writeValueString("b", "7");
+    QCOMPARE(record.readValueString("b", "-"), QStringLiteral("7"));
+    record.writeValueStringList("a", {"8", "9"});
+    QCOMPARE(record.readValueString("a", "-"), QStringLiteral("8"));
+    record.writeValueStringList("a", {});
+    QCOMPARE(record.readValueString("a", "-"), QStringLiteral("-"));
+    // A second view of the same element sees the first one's changes.
+    KlvConfigSkinElement other(doc.documentElement());
+    QCOMPARE(other.readValueString("b", "-"), QStringLiteral("7"));
+    record.node.removeChild(record.node.firstChildElement("b"));
+    QCOMPARE(other.readValueString("b", "-"), QStringLiteral("-"));
 }
 
 QTEST_GUILESS_MAIN(TestKlvConfigSkinElement)
