@@ -4,6 +4,7 @@
 #include "system/zvsystemtools.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -131,6 +132,36 @@ private slots:
         QCOMPARE(getCpuCount(), QThread::idealThreadCount());
         QCOMPARE(zvImageTaskCount(), getCpuCount());
         QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
+    }
+
+    void inlineTasksRunOnTheCallingThread()
+    {
+        // Jobs that already run side by side on the pool keep an operation's work to themselves:
+        // the tasks have run by the time start() returns.
+        zvSetImageTaskCount(4);
+        int countInside = 0;
+        bool activeInside = false;
+        int doneBeforeWait = 0;
+        int result = -2;
+        QSemaphore done;
+        zvImageThreadPool->start([&] {
+            ZvImageInlineTasks scope;
+            countInside = zvImageTaskCount();
+            activeInside = ZvImageInlineTasks::active();
+            std::vector<std::atomic<int>> hits(30);
+            QList<ZvImageThread *> list = makeTasks(3, 30, &hits);
+            for (int y = 0; y < 30; ++y)
+                doneBeforeWait += hits[size_t(y)].load();
+            result = WaitForRenderThreads(list, QSharedPointer<ZvProgress>());
+            done.release();
+        });
+        QVERIFY(done.tryAcquire(1, 10000));
+        QCOMPARE(countInside, 1);
+        QVERIFY(activeInside);
+        QCOMPARE(doneBeforeWait, 30);
+        QCOMPARE(result, 0);
+        QVERIFY(!ZvImageInlineTasks::active());
+        QCOMPARE(zvImageTaskCount(), 4);
     }
 };
 

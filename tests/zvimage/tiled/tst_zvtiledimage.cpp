@@ -37,6 +37,7 @@ private slots:
     void cropEstimate();
     void setPixelGammaEncoding();
     void qimageRoundTripAndHistogram();
+    void subImageAcrossTiles();
     void levelView();
     void tileToQImageHoldsPin();
 };
@@ -263,6 +264,31 @@ void TstZvTiledImage::setPixelGammaEncoding()
     image.unlock(1, 1);
     QCOMPARE(image.pixelGamma(-1, 0).alpha, 0.0f);
     QCOMPARE(image.pixelGamma(4, 0).red, 0.0f);
+}
+
+void TstZvTiledImage::subImageAcrossTiles()
+{
+    // A rectangle over a tile corner and beyond the image: a tiled copy, the fill outside.
+    QImage src(700, 530, QImage::Format_ARGB32);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            src.setPixel(x, y, qRgba(x & 255, y & 255, (x + y) & 255, 255));
+    ZvTiledImage image;
+    image.fromQImage(src, ZvImageFormat8);
+    const QSharedPointer<ZvImage> sub = image.getSubImage(480, 500, 260, 40, ZvColor(0, 0, 1, 1));
+    QVERIFY(qobject_cast<ZvTiledImage *>(sub.data()));
+    QCOMPARE(QSize(sub->width(), sub->height()), QSize(260, 40));
+    const QImage out = sub->toQImage();
+    QCOMPARE(out.pixel(0, 0), src.pixel(480, 500));
+    QCOMPARE(out.pixel(219, 29), src.pixel(699, 529));
+    QCOMPARE(out.pixel(40, 20), src.pixel(520, 520));
+    QCOMPARE(out.pixel(220, 5), qRgb(0, 0, 255));
+    QCOMPARE(out.pixel(10, 30), qRgb(0, 0, 255));
+    // A plain copy of a tiled source holds the same pixels.
+    ZvImage plain;
+    plain.init(260, 40, ZvImageFormat8, ZvColor(0, 0, 1, 1));
+    image.copySubImageTo(&plain, 480, 500);
+    QCOMPARE(plain.toQImage(), out);
 }
 
 void TstZvTiledImage::qimageRoundTripAndHistogram()

@@ -3,9 +3,12 @@
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinputimage.h"
 #include "project/model/zvobjectproject.h"
+#include "project/processing/zvobjectprocessing.h"
+#include "core/zvimage.h"
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 ZvObjectImage::ZvObjectImage(ZvObjectProject *project)
     : QObject(nullptr), project(project)
@@ -68,4 +71,157 @@ void ZvObjectImage::fromConfig(const RdvConfigObjectInputImage *node)
 void ZvObjectImage::toConfig(RdvConfigObjectInputImage *node) const
 {
     node->setFilename(fileName);
+}
+
+QSharedPointer<ZvImage> ZvObjectImage::getImage(QSharedPointer<ZvProgress> progress)
+{
+    if (!project)
+        return {};
+    const ZvObjectProcessing settings(*project);
+    const ZvObjectProcessing::Loaded loaded =
+        settings.loadImage(expandFilename(), getColumn(), getRow(), getState(), QSize(), progress);
+    if (loaded.image) {
+        QMutexLocker lock(&dataMutex);
+        fileTime = loaded.fileTime;
+    }
+    return loaded.image;
+}
+
+QSharedPointer<ZvImage> ZvObjectImage::getProcessedImage(QSharedPointer<ZvProgress> progress)
+{
+    if (!project)
+        return {};
+    const ZvObjectProcessing settings(*project);
+    const int column = getColumn();
+    const int row = getRow();
+    const int state = getState();
+    const ZvObjectProcessing::Loaded loaded =
+        settings.loadImage(expandFilename(), column, row, state, QSize(), progress);
+    if (!loaded.image)
+        return {};
+    {
+        QMutexLocker lock(&dataMutex);
+        fileTime = loaded.fileTime;
+    }
+    return settings.processImage(loaded.image, QRect(), 1.0f, column, row, state, QPointF(0, 0));
+}
+
+QSharedPointer<ZvImage> ZvObjectImage::createEmptyImage(QSharedPointer<ZvProgress>)
+{
+    QSize size = project ? project->imageSize(true) : QSize(-1, -1);
+    if (size.width() < 0 || size.height() < 0)
+        size = QSize(512, 512);
+    auto image = QSharedPointer<ZvImage>::create(size.width(), size.height(), ZvImageFormat8, ZvColor(1, 1, 1, 1));
+    auto tile = QSharedPointer<ZvImage>::create();
+    tile->fromQImage(ZvObjectProject::noImage(), ZvImageFormat8);
+    const int tw = tile->width();
+    const int th = tile->height();
+    if (tw <= 0 || th <= 0)
+        return image;
+    for (int x = 0; x < image->width(); x += tw) {
+        for (int y = 0; y < image->height(); y += th) {
+            const int w = qMin(tw, image->width() - x);
+            const int h = qMin(th, image->height() - y);
+            image->insertImage(x, y, w == tw && h == th ? tile : tile->getSubImage(QRect(0, 0, w, h)), false, false);
+        }
+    }
+    return image;
+}
+
+void ZvObjectImage::loadThumbnail(QSharedPointer<ZvProgress>)
+{
+    if (!project) {
+        QMutexLocker render(&mutex);
+        thumbnailTime = ZvObjectProject::stamp();
+        return;
+    }
+    const ZvObjectProcessing settings(*project);
+    renderThumbnail(settings, expandFilename(), getColumn(), getRow(), getState(), project);
+}
+
+void ZvObjectImage::renderThumbnail(const ZvObjectProcessing &settings, const QString &file, int column, int row,
+                                    int state, ZvObjectProject *owner)
+{
+    QMutexLocker render(&mutex);
+    thumbnailTime = ZvObjectProject::stamp();
+    if (!owner)
+        return;
+    const int edge = settings.thumbnailSize;
+    const ZvObjectProcessing::Loaded loaded =
+        settings.loadImage(file, column, row, state, QSize(qMax(edge, 1), qMax(edge, 1)), {});
+    if (!loaded.image || loaded.image->width() <= 0 || loaded.image->height() <= 0) {
+        {
+            QMutexLocker lock(&dataMutex);
+            imageSize = QSize(-1, -1);
+            thumbnail = QImage();
+            if (loaded.image)
+                fileTime = loaded.fileTime;
+        }
+        dropCache();
+        return;
+    }
+    {
+        QMutexLocker lock(&dataMutex);
+        imageSize = loaded.fullSize;
+        fileTime = loaded.fileTime;
+    }
+    const QImage picture = settings.thumbnail(loaded, column, row, state);
+    {
+        QMutexLocker lock(&dataMutex);
+        thumbnail = picture;
+    }
+    emit newThumbnail();
+    emit owner->imagesUpdated();
+    dropCache();
+}
+
+QImage ZvObjectImage::thumbnailImage() const
+{
+    QMutexLocker lock(&dataMutex);
+    return thumbnail;
+}
+
+QSize ZvObjectImage::recordedSize() const
+{
+    QMutexLocker lock(&dataMutex);
+    return imageSize;
+}
+
+QDateTime ZvObjectImage::recordedFileTime() const
+{
+    QMutexLocker lock(&dataMutex);
+    return fileTime;
+}
+
+QByteArray ZvObjectImage::cachedJpeg() const
+{
+    QMutexLocker lock(&dataMutex);
+    return jpegCache;
+}
+
+QByteArray ZvObjectImage::cachedPng() const
+{
+    QMutexLocker lock(&dataMutex);
+    return pngCache;
+}
+
+QByteArray ZvObjectImage::cachedPreview() const
+{
+    QMutexLocker lock(&dataMutex);
+    return previewCache;
+}
+
+void ZvObjectImage::dropCache()
+{
+    QMutexLocker lock(&dataMutex);
+    jpegCache.clear();
+    pngCache.clear();
+    previewCache.clear();
+    ++cacheGeneration;
+}
+
+QDateTime ZvObjectImage::thumbnailDateTime() const
+{
+    const qint64 t = thumbnailTime.load();
+    return t == 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(t / 1000);
 }

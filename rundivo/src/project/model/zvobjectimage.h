@@ -8,10 +8,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QSharedPointer>
 #include <QString>
 
+#include <atomic>
+
 class RdvConfigObjectInputImage;
+class ZvImage;
+class ZvObjectProcessing;
 class ZvObjectProject;
+class ZvProgress;
 
 // One cell of a project's image grid. An empty file name is an empty cell.
 class ZvObjectImage : public QObject
@@ -35,7 +41,35 @@ public:
     void fromConfig(const RdvConfigObjectInputImage *node);
     void toConfig(RdvConfigObjectInputImage *node) const;
 
+    // The pipeline, on the project's thread (the settings are read there): the
+    // loaded and turned input (null: no such file; width 0: not readable), the
+    // full-size processed image and the placeholder of a cell without one.
+    QSharedPointer<ZvImage> getImage(QSharedPointer<ZvProgress> progress);
+    QSharedPointer<ZvImage> getProcessedImage(QSharedPointer<ZvProgress> progress);
+    QSharedPointer<ZvImage> createEmptyImage(QSharedPointer<ZvProgress> progress);
+    // Renders the thumbnail now and records the image's size.
+    void loadThumbnail(QSharedPointer<ZvProgress> progress);
+    // The same on any thread, with what the project's thread read for it; owner
+    // is the project, which outlives the job (it waits for its pool).
+    void renderThumbnail(const ZvObjectProcessing &settings, const QString &file, int column, int row, int state,
+                         ZvObjectProject *owner);
+
+    // Locked reads of what the thumbnail workers write.
+    QImage thumbnailImage() const;
+    QSize recordedSize() const;
+    QDateTime recordedFileTime() const;
+    QByteArray cachedJpeg() const;
+    QByteArray cachedPng() const;
+    QByteArray cachedPreview() const;
+    // Empties the three export-size encodings.
+    void dropCache();
+    // When the last rendering started; null when it never did.
+    QDateTime thumbnailDateTime() const;
+
     QPointer<ZvObjectProject> project;
+    // thumbnail, imageSize, fileTime and the three encodings: written by the
+    // thumbnail workers and the export under dataMutex; read through the
+    // locked readers above (or under dataMutex) off the project's thread.
     QImage thumbnail;
     QSize imageSize = QSize(-1, -1);
     bool selected = false;
@@ -43,10 +77,17 @@ public:
     QByteArray jpegCache;
     QByteArray pngCache;
     QByteArray previewCache;
+    // Counts the drops of the encodings: an export stores an entry as
+    // complete only when no drop came between its rendering and its storing.
+    quint64 cacheGeneration = 0;
+    quint64 cacheGenerationStored = 0;
     QString fileName;
-    QDateTime thumbnailTime;
-    // Held for the whole loading of the thumbnail.
+    // Stamp (ZvObjectProject::stamp) of the last start of a rendering; 0: never.
+    std::atomic<qint64> thumbnailTime{0};
+    // Held for the whole rendering of the thumbnail.
     QMutex mutex;
+    // Held briefly around every access of the rendered data.
+    mutable QMutex dataMutex;
 
 signals:
     void newThumbnail();

@@ -21,20 +21,33 @@
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvsequencepattern.h"
+#include "project/processing/zvobjectprocessing.h"
+#include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
+#include "imagehelpers/zvimagehelpers.h"
 #include "app/core/zvbuildinfo.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvmodalseam.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMutexLocker>
+#include <QSemaphore>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QVersionNumber>
 #include <QXmlStreamReader>
+
+#include <atomic>
+#include <deque>
+#include <memory>
 
 // A static library does not register its resources by itself; the project is
 // always linked with this unit, so the new-project template is there for every user.
@@ -99,6 +112,11 @@ int majorVersion(const QString &version)
     return QVersionNumber::fromString(version).majorVersion();
 }
 
+int thumbnailThreads()
+{
+    return qMax(1, (QThread::idealThreadCount() + 1) / 2);
+}
+
 QString orderId(int column, int row, int state, int animation)
 {
     return QStringLiteral("%1,%2,%3,%4").arg(column).arg(row).arg(state).arg(animation);
@@ -109,11 +127,16 @@ QString orderId(int column, int row, int state, int animation)
 ZvObjectProject::ZvObjectProject()
 {
     threadPool = new QThreadPool(this);
+    threadPool->setMaxThreadCount(thumbnailThreads());
+    threadPool->setThreadPriority(QThread::LowPriority);
     init(1, 1, 1, 1);
 }
 
 ZvObjectProject::~ZvObjectProject()
 {
+    // Thumbnail jobs use the project until they end.
+    threadPool->clear();
+    threadPool->waitForDone();
     activeElement.clear();
     elements.clear();
     thumbnailImages.clear();
@@ -905,4 +928,397 @@ QString ZvObjectProject::getNewElementId(ObjectElementType type) const
         if (!used.contains(candidate))
             return candidate;
     }
+}
+
+// ---- image geometry
+
+QRect ZvObjectProject::getCropConfigRect() const
+{
+    return ZvObjectGeometry(*this).cropConfigRect;
+}
+
+QRect ZvObjectProject::getCropRect(QSharedPointer<ZvImage> image)
+{
+    const ZvObjectGeometry geometry(*this);
+    if (geometry.hasConfig && geometry.cropEnabled)
+        return geometry.cropConfigRect;
+    if (image)
+        return QRect(0, 0, image->width(), image->height());
+    return QRect(QPoint(0, 0), imageSize(true));
+}
+
+QSize ZvObjectProject::imageSize(bool useCrop)
+{
+    if (!config)
+        return QSize(-1, -1);
+    const ZvObjectGeometry geometry(*this);
+    if (geometry.cropEnabled && useCrop)
+        return geometry.cropConfigRect.size();
+    const QSharedPointer<ZvObjectImage> first = image(0, 0, 0, 0);
+    if (!first)
+        return QSize(-1, -1);
+    QSize size = first->recordedSize();
+    if (size.width() < 10) {
+        first->loadThumbnail({});
+        size = first->recordedSize();
+    }
+    return size.width() <= 10 ? QSize(-1, -1) : size;
+}
+
+QRect ZvObjectProject::getImageRect(QSharedPointer<ZvImage> image, int column, int row, int state) const
+{
+    const QSize size = image ? QSize(image->width(), image->height()) : QSize(-1, -1);
+    return ZvObjectGeometry(*this).imageRect(size, column, row, state);
+}
+
+void ZvObjectProject::getCombinedOffsets(int &x, int &y, int row, int column, int state) const
+{
+    ZvObjectGeometry(*this).combinedOffsets(x, y, row, column, state);
+}
+
+void ZvObjectProject::getDewobbleOffset(int &x, int &y, int row, int column, int state) const
+{
+    ZvObjectGeometry(*this).dewobbleOffset(x, y, row, column, state);
+}
+
+void ZvObjectProject::getDewobbleRowOffset(int &x, int &y, int row, int column, int state) const
+{
+    ZvObjectGeometry(*this).dewobbleRowOffset(x, y, row, column, state);
+}
+
+// ---- image pipeline
+
+ZvObjectProcessing ZvObjectProject::processingSettings() const
+{
+    return ZvObjectProcessing(*this);
+}
+
+QSharedPointer<ZvImage> ZvObjectProject::processImage(QSharedPointer<ZvImage> image, QRect rect, float scale,
+                                                      int column, int row, int state, QPointF origin) const
+{
+    return processingSettings().processImage(image, rect, scale, column, row, state, origin);
+}
+
+QSharedPointer<ZvImage> ZvObjectProject::processImagePre(QSharedPointer<ZvImage> image, QRect rect, int column,
+                                                         int row, int state) const
+{
+    return processingSettings().processImagePre(image, rect, column, row, state);
+}
+
+QSharedPointer<ZvImage> ZvObjectProject::processImagePost(QSharedPointer<ZvImage> image, QRect rect, float scale,
+                                                          int column, int row, int state, QPointF origin) const
+{
+    return processingSettings().processImagePost(image, rect, scale, column, row, state, origin);
+}
+
+QImage ZvObjectProject::getMaskImage(int column, int row, int state, QSize size, QRect rect, float scale,
+                                     QPointF origin) const
+{
+    return processingSettings().maskImage(column, row, state, size, rect, scale, origin);
+}
+
+void ZvObjectProject::loadMaskPolygons(QList<QSharedPointer<ZvObjectElementMaskPoly>> *list, int column, int row,
+                                       int state) const
+{
+    if (!list)
+        return;
+    list->clear();
+    for (const QSharedPointer<ZvObjectElement> &element : elements) {
+        const QSharedPointer<ZvObjectElementMaskPoly> poly = element.dynamicCast<ZvObjectElementMaskPoly>();
+        if (poly && (poly->column == column || poly->reuseColumn) && (poly->row == row || poly->reuseRow)
+            && (poly->state == state || poly->reuseState))
+            list->append(poly);
+    }
+}
+
+// ---- thumbnails
+
+qint64 ZvObjectProject::stamp()
+{
+    static std::atomic<qint64> last{0};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
+    qint64 previous = last.load();
+    qint64 next;
+    do {
+        next = qMax(now, previous + 1);
+    } while (!last.compare_exchange_weak(previous, next));
+    return next;
+}
+
+void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
+{
+    struct Job
+    {
+        QWeakPointer<ZvObjectImage> image;
+        QString file;
+        int column;
+        int row;
+        int state;
+    };
+    if (progress) {
+        progress->setLabel(tr("Loading Thumbnails"));
+        progress->setMaximum(int(images.size()));
+        progress->start();
+    }
+    // Everything a job needs of the project is read here, on the project's thread.
+    const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
+    // The map walks the list in place: the job function keeps it alive.
+    const auto jobs = QSharedPointer<QList<Job>>::create();
+    jobs->reserve(images.size());
+    for (int i = 0; i < images.size(); ++i) {
+        const QSharedPointer<ZvObjectImage> &image = images[i];
+        jobs->append(Job{image, image->expandFilename(), i % columns, (i / columns) % rows,
+                         (i / (columns * rows)) % states});
+    }
+    threadPool->setMaxThreadCount(thumbnailThreads());
+    threadPool->setThreadPriority(QThread::LowPriority);
+
+    // Progress objects live on this thread: steps and cancels pass through queued calls.
+    const auto cancelled = QSharedPointer<std::atomic<bool>>::create(false);
+    ZvObjectProject *owner = this;
+    QFuture<void> future =
+        QtConcurrent::map(threadPool, *jobs, [owner, settings, progress, cancelled, jobs](const Job &job) {
+        if (progress) {
+            QMetaObject::invokeMethod(
+                owner,
+                [progress, cancelled] {
+                    progress->step();
+                    if (progress->canceled())
+                        *cancelled = true;
+                },
+                Qt::QueuedConnection);
+            if (*cancelled)
+                return;
+        }
+        if (const QSharedPointer<ZvObjectImage> image = job.image.toStrongRef())
+            image->renderThumbnail(*settings, job.file, job.column, job.row, job.state, owner);
+    });
+    future.then(this, [this, progress] {
+        qDebug() << "Done";
+        if (inputType() != InputTypeQtvr) {
+            if (const QSharedPointer<ZvObjectImage> first = image(0))
+                m_projectTime = first->recordedFileTime();
+        }
+        if (progress)
+            progress->stop();
+    });
+}
+
+void ZvObjectProject::updateThumbnails()
+{
+    thumbnailRequestTime = stamp();
+}
+
+QSharedPointer<ZvObjectImage> ZvObjectProject::findUpdateThumbnail() const
+{
+    for (const QSharedPointer<ZvObjectImage> &image : thumbnailImages) {
+        if (image->thumbnailTime.load() < thumbnailRequestTime)
+            return image;
+    }
+    return {};
+}
+
+void ZvObjectProject::updateThumbnailsTimer()
+{
+    if (thumbnailPassRunning)
+        return;
+    thumbnailPassRunning = true;
+    QSharedPointer<const ZvObjectProcessing> settings;
+    QSharedPointer<ZvObjectImage> image = findUpdateThumbnail();
+    while (image) {
+        if (!settings)
+            settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
+        const int index = imageIndexOf(image);
+        const int column = index < 0 ? -1 : index % columns;
+        const int row = index < 0 ? -1 : (index / columns) % rows;
+        const int state = index < 0 ? -1 : (index / (columns * rows)) % states;
+        const QString file = image->expandFilename();
+        ZvObjectProject *owner = image->project ? this : nullptr;
+        const bool started = threadPool->tryStart([image, settings, file, column, row, state, owner] {
+            image->renderThumbnail(*settings, file, column, row, state, owner);
+        });
+        if (!started)
+            break;
+        image->thumbnailTime = stamp();
+        image = findUpdateThumbnail();
+    }
+    thumbnailPassRunning = false;
+}
+
+// ---- export-size cache
+
+namespace {
+
+struct ViewResult
+{
+    QByteArray main;
+    QByteArray preview;
+    bool previewMade = false;
+    QString missing; // a named file that does not exist
+};
+
+} // namespace
+
+bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
+                                     PreviewType previewType, QSharedPointer<ZvProgress> progress)
+{
+    const bool needMain = !(quality == cacheQuality && size == cacheSize);
+    const bool needPreview = previewType != PreviewNone
+        && !(previewQuality == cachePreviewQuality && previewSize == cachePreviewSize
+             && previewType == cachePreviewType);
+    const bool needAll = needMain || needPreview;
+    const bool previewUsable = previewSize.width() > 0 && previewSize.height() > 0;
+    const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
+
+    // Views render side by side on the image pool, each on one thread, so a
+    // view comes out the same whatever the number of threads.
+    struct Slot
+    {
+        QSharedPointer<ZvObjectImage> image;
+        quint64 generation = 0;
+        ViewResult result;
+        QSemaphore done;
+    };
+    const int parallel = qMax(1, zvImageTaskCount());
+    std::deque<std::unique_ptr<Slot>> running;
+    auto store = [&](Slot &slot) {
+        while (!slot.done.tryAcquire(1, 50)) {
+            if (progress)
+                progress->setValue(progress->value());
+        }
+        ZvObjectImage *image = slot.image.data();
+        QMutexLocker lock(&image->dataMutex);
+        if (jpeg) {
+            image->jpegCache = slot.result.main;
+            image->pngCache.clear();
+        } else {
+            image->pngCache = slot.result.main;
+            image->jpegCache.clear();
+        }
+        if (previewType == PreviewNone)
+            image->previewCache.clear();
+        else if (slot.result.previewMade)
+            image->previewCache = slot.result.preview;
+        image->cacheGenerationStored = slot.generation;
+        lock.unlock();
+        ++rawCacheRenders;
+        if (!slot.result.missing.isEmpty() && progress)
+            progress->reportError(tr("The image file %1 does not exist.").arg(slot.result.missing));
+    };
+
+    bool cancelled = false;
+    int counter = 0;
+    for (int i = 0; i < images.size(); ++i) {
+        ++counter;
+        if (progress) {
+            progress->setValue(counter);
+            if (progress->canceled())
+                cancelled = true;
+        }
+        if (cancelled)
+            continue;
+        const QSharedPointer<ZvObjectImage> image = images[i];
+        auto slot = std::make_unique<Slot>();
+        {
+            QMutexLocker lock(&image->dataMutex);
+            const bool complete = image->cacheGenerationStored == image->cacheGeneration
+                && !(jpeg ? image->jpegCache : image->pngCache).isEmpty()
+                && (previewType == PreviewNone || !image->previewCache.isEmpty());
+            if (!needAll && complete)
+                continue;
+            slot->generation = image->cacheGeneration;
+        }
+        slot->image = image;
+        const QString file = image->expandFilename();
+        const int column = i % columns;
+        const int row = (i / columns) % rows;
+        const int state = (i / (columns * rows)) % states;
+        while (int(running.size()) >= parallel) {
+            store(*running.front());
+            running.pop_front();
+        }
+        Slot *target = slot.get();
+        running.push_back(std::move(slot));
+        zvImageThreadPool->start([=] {
+            ZvImageInlineTasks inlineTasks;
+            QElapsedTimer timer;
+            timer.start();
+            ViewResult &result = target->result;
+            const ZvObjectProcessing::Loaded loaded = settings->loadImage(file, column, row, state, size, {});
+            if (!loaded.image && !file.isEmpty() && !QFileInfo(file).isFile())
+                result.missing = file;
+            const QSharedPointer<ZvImage> processed = settings->exportPicture(loaded, size, column, row, state, {});
+            qDebug().nospace() << "Processing Time: " << timer.elapsed() << " ms";
+            result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
+            if (previewType != PreviewNone && previewUsable) {
+                auto small = QSharedPointer<ZvImage>::create();
+                small->scaled(processed, {}, previewSize);
+                QImage picture = small->toQImage();
+                if (previewType == PreviewGrayscale)
+                    convertToGrayscale(picture);
+                else if (previewType == PreviewSepia)
+                    convertToSepia(picture);
+                result.preview = getImageJpeg(picture, previewQuality);
+                result.previewMade = true;
+            }
+            target->done.release();
+        });
+    }
+    while (!running.empty()) {
+        store(*running.front());
+        running.pop_front();
+    }
+    if (progress && progress->canceled())
+        return false;
+    cacheQuality = quality;
+    cacheSize = size;
+    if (previewType != PreviewNone) {
+        cachePreviewQuality = previewQuality;
+        cachePreviewSize = previewSize;
+        cachePreviewType = previewType;
+    }
+    return true;
+}
+
+void ZvObjectProject::clearRawCache()
+{
+    cacheQuality = 0;
+    cachePreviewQuality = 0;
+    cacheSize = QSize(0, 0);
+    cachePreviewSize = QSize(0, 0);
+    for (const QSharedPointer<ZvObjectImage> &image : images)
+        image->dropCache();
+}
+
+QImage ZvObjectProject::getPreviewImage(int width, int height, QSharedPointer<ZvProgress> progress)
+{
+    if (!config)
+        return ZvProject::getPreviewImage(width, height, progress);
+    const RdvConfigObjectControl *control = config->control;
+    const QSharedPointer<ZvObjectImage> start =
+        image(control->startColumn(), control->startRow(), control->startState(), 0);
+    if (!start)
+        return ZvProject::getPreviewImage(width, height, progress);
+    if (width > thumbnailSize || height > thumbnailSize) {
+        const QSharedPointer<ZvImage> processed = start->getProcessedImage({});
+        if (!processed || processed->width() <= 0 || processed->height() <= 0)
+            return ZvProject::getPreviewImage(width, height, progress);
+        const qint64 pw = processed->width();
+        const qint64 ph = processed->height();
+        if (height < ph * width / pw)
+            width = int(pw * height / ph);
+        else
+            height = int(ph * width / pw);
+        ZvImage scaled;
+        scaled.scaled(processed, {}, unsigned(qMax(width, 1)), unsigned(qMax(height, 1)));
+        return scaled.toQImage();
+    }
+    QImage thumbnail = start->thumbnailImage();
+    if (thumbnail.isNull()) {
+        start->loadThumbnail({});
+        thumbnail = start->thumbnailImage();
+    }
+    if (!thumbnail.isNull())
+        return thumbnail.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return ZvProject::getPreviewImage(width, height, progress);
 }

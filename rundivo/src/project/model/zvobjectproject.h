@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QSharedPointer>
 #include <QSize>
 #include <QThreadPool>
@@ -17,14 +19,19 @@
 #include <memory>
 
 class RdvConfigObject;
+class ZvImage;
+class ZvObjectElementMaskPoly;
 class ZvObjectImage;
+class ZvObjectProcessing;
 class ZvTurntableSequence;
 
 // The object project of one window: the grid of input images (column, row,
 // state, animation), the hotspot and mask elements and the project file they
 // are stored in. Settings are read from and written to the configuration nodes
 // when needed; only the grid and the elements are copied out of the document
-// on loading and written back on saving. Everything runs on the GUI thread.
+// on loading and written back on saving. Everything runs on the GUI thread but
+// the rendering of thumbnails and export views, which works on copies of the
+// settings taken there (ZvObjectProcessing).
 class ZvObjectProject : public ZvProject
 {
     Q_OBJECT
@@ -116,6 +123,42 @@ public:
     // The application's version ("4.0beta" when none is set) and its major number.
     static QString applicationVersion();
 
+    // Image geometry. Offsets take row, column, state like the transformation lookups.
+    QRect getCropConfigRect() const;
+    QRect getCropRect(QSharedPointer<ZvImage> image);
+    QSize imageSize(bool useCrop);
+    QRect getImageRect(QSharedPointer<ZvImage> image, int column, int row, int state) const;
+    void getCombinedOffsets(int &x, int &y, int row, int column, int state) const;
+    void getDewobbleOffset(int &x, int &y, int row, int column, int state) const;
+    void getDewobbleRowOffset(int &x, int &y, int row, int column, int state) const;
+
+    // The image pipeline with the current settings (column, row, state).
+    ZvObjectProcessing processingSettings() const;
+    QSharedPointer<ZvImage> processImage(QSharedPointer<ZvImage> image, QRect rect, float scale, int column, int row,
+                                         int state, QPointF origin) const;
+    QSharedPointer<ZvImage> processImagePre(QSharedPointer<ZvImage> image, QRect rect, int column, int row,
+                                            int state) const;
+    QSharedPointer<ZvImage> processImagePost(QSharedPointer<ZvImage> image, QRect rect, float scale, int column,
+                                             int row, int state, QPointF origin) const;
+    QImage getMaskImage(int column, int row, int state, QSize size, QRect rect, float scale, QPointF origin) const;
+    void loadMaskPolygons(QList<QSharedPointer<ZvObjectElementMaskPoly>> *list, int column, int row, int state) const;
+
+    // Thumbnails, rendered on threadPool. loadThumbnails returns at once; its
+    // progress steps and its end reach the progress object on this thread.
+    void loadThumbnails(QSharedPointer<ZvProgress> progress);
+    QSharedPointer<ZvObjectImage> findUpdateThumbnail() const;
+    // A strictly increasing time stamp (microseconds since the epoch) for
+    // thumbnail requests and renderings.
+    static qint64 stamp();
+
+    // Export-size encodings of every view; false when cancelled (the key then stays).
+    bool updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
+                        PreviewType previewType, QSharedPointer<ZvProgress> progress);
+    void clearRawCache();
+    QImage getPreviewImage(int width, int height, QSharedPointer<ZvProgress> progress) override;
+    // Views rendered by updateRawCache since the project was made.
+    int rawCacheRenderCount() const { return rawCacheRenders; }
+
     QList<QSharedPointer<ZvObjectImage>> images;
     // The same images; the thumbnail pass walks this list.
     QList<QSharedPointer<ZvObjectImage>> thumbnailImages;
@@ -124,7 +167,8 @@ public:
     int states = 1;
     int animations = 1;
     QThreadPool *threadPool = nullptr;
-    QDateTime thumbnailRequestTime;
+    // Stamp of the last refresh request; 0: none.
+    qint64 thumbnailRequestTime = 0;
     bool thumbnailPassRunning = false;
     int thumbnailSize = 256;
     int cacheQuality = 0;
@@ -140,6 +184,12 @@ public:
     int currentRow = 0;
     int currentState = 0;
     QList<QSharedPointer<ZvObjectElement>> elements;
+
+public slots:
+    // Marks every thumbnail stale; the next passes render them again.
+    void updateThumbnails();
+    // One refresh pass: hands stale images to idle threads of the pool.
+    void updateThumbnailsTimer();
 
 signals:
     void objectProjectChanged();
@@ -169,6 +219,7 @@ signals:
     void captureSequenceChanged();
 
 private:
+    int rawCacheRenders = 0;
     // The grid size the input section asks for, or -1 with an error text when it is too large.
     static qint64 gridCells(qint64 columns, qint64 rows, qint64 states, qint64 animations);
     void migrateLegacyViewSettings(int fileMajor);

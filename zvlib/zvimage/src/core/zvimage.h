@@ -125,6 +125,8 @@ public:
     virtual void getHistogram(unsigned (&hist)[4][256]);
     virtual QSharedPointer<ZvImage> getSubImage(int x, int y, unsigned w, unsigned h, ZvColor colour);
     virtual QSharedPointer<ZvImage> getSubImage(QRect r);
+    // Copies the pixels of this image from (x, y) on into sub, as far as they lie inside this image.
+    void copySubImageTo(ZvImage *sub, int x, int y);
     virtual void insertImage(int x, int y, QSharedPointer<ZvImage> src, bool flipRows, bool mirrorFlag);
     virtual void copyNewFrom(QSharedPointer<ZvImage> src, int x, int y, int w, int h, bool flipRows, bool mirrorFlag);
     virtual void copyFrom(QSharedPointer<ZvImage> src, int sx, int sy, int w, int h, int dx, int dy);

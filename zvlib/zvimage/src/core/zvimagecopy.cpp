@@ -209,7 +209,14 @@ QSharedPointer<ZvImage> ZvImage::getSubImage(int x, int y, unsigned w, unsigned 
         sub = QSharedPointer<ZvImage>::create();
     else
         sub = QSharedPointer<ZvImage>::create(int(w), int(h), m_format, colour);
+    copySubImageTo(sub.data(), x, y);
+    return sub;
+}
 
+void ZvImage::copySubImageTo(ZvImage *sub, int x, int y)
+{
+    const qint64 w = sub->width();
+    const qint64 h = sub->height();
     // Clip the rectangle to this image, in 64 bits.
     qint64 cw = w, ch = h;
     if (qint64(x) + cw > width())
@@ -220,16 +227,32 @@ QSharedPointer<ZvImage> ZvImage::getSubImage(int x, int y, unsigned w, unsigned 
     const qint64 oy = y < 0 ? -qint64(y) : 0;
     cw -= ox;
     ch -= oy;
-    if (hasPixels(sub.data()) && hasPixels(this) && ox < qint64(w) && oy < qint64(h) && cw > 0 && ch > 0) {
-        const size_t bytes = size_t(cw) * size_t(pixelBytes());
+    if (sub->format() == m_format && ox < w && oy < h && cw > 0 && ch > 0) {
         const int sx = std::max(x, 0), sy = std::max(y, 0);
-        for (qint64 r = 0; r < ch; ++r) {
-            std::memcpy(sub->data(unsigned(ox), unsigned(oy + r), true), data(unsigned(sx), unsigned(sy + r), false),
-                        bytes);
+        if (hasPixels(sub) && hasPixels(this)) {
+            const size_t bytes = size_t(cw) * size_t(pixelBytes());
+            for (qint64 r = 0; r < ch; ++r) {
+                std::memcpy(sub->data(unsigned(ox), unsigned(oy + r), true),
+                            data(unsigned(sx), unsigned(sy + r), false), bytes);
+            }
+        } else if (width() > 0 && sub->width() > 0) {
+            // Tiles on either side: row pieces within a tile.
+            for (qint64 r = 0; r < ch; ++r) {
+                const int d = int(oy + r);
+                const int s = int(sy + r);
+                sub->lockRow(d);
+                lockRow(s);
+                copyRowPieces(sub, int(ox), d, this, sx, s, int(cw));
+                unlockRow(s);
+                sub->unlockRow(d);
+                if (s % TileSize == 0) {
+                    cleanCache();
+                    sub->cleanCache();
+                }
+            }
         }
     }
     sub->m_iccProfile = m_iccProfile;
-    return sub;
 }
 
 QSharedPointer<ZvImage> ZvImage::getSubImage(QRect r)

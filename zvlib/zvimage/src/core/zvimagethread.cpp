@@ -33,6 +33,11 @@ void ZvImageThread::cleanCache()
 void ZvImageThread::start()
 {
     m_started = true;
+    if (ZvImageInlineTasks::active()) {
+        run();
+        m_done->release();
+        return;
+    }
     // The wrapper signals completion per task, so a wait is not held up by
     // unrelated work on the same pool.
     std::shared_ptr<QSemaphore> done = m_done;

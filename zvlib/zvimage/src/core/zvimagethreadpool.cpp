@@ -7,7 +7,21 @@
 
 QThreadPool *const zvImageThreadPool = new QThreadPool;
 
-int zvImageTaskCount() { return getCpuCount(); }
+namespace {
+thread_local bool inlineTasks = false;
+}
+
+int zvImageTaskCount() { return inlineTasks ? 1 : getCpuCount(); }
+
+ZvImageInlineTasks::ZvImageInlineTasks()
+    : m_previous(inlineTasks)
+{
+    inlineTasks = true;
+}
+
+ZvImageInlineTasks::~ZvImageInlineTasks() { inlineTasks = m_previous; }
+
+bool ZvImageInlineTasks::active() { return inlineTasks; }
 
 void zvSetImageTaskCount(int n)
 {

@@ -48,6 +48,9 @@ public:
     void setPixelGamma(int x, int y, float r, float g, float b, float a) override;
     ZvColor pixelGamma(int x, int y) override;
     QSharedPointer<ZvImage> rotate(int rotation, QSharedPointer<ZvProgress> progress) override;
+    // A tiled image of the rectangle; outside this image the fill colour.
+    using ZvImage::getSubImage;
+    QSharedPointer<ZvImage> getSubImage(int x, int y, unsigned w, unsigned h, ZvColor colour) override;
 
     // Pins
     void lockRow(int y) override;

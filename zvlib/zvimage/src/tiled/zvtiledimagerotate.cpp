@@ -7,6 +7,7 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 #include "core/zvimagelog.h"
@@ -145,4 +146,13 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     qCDebug(zvImageLog, "Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
     result->buildPyramid(progress);
     return result;
+}
+
+QSharedPointer<ZvImage> ZvTiledImage::getSubImage(int x, int y, unsigned w, unsigned h, ZvColor colour)
+{
+    QSharedPointer<ZvImage> sub(new ZvTiledImage);
+    if (w <= unsigned(INT_MAX) && h <= unsigned(INT_MAX))
+        sub->init(int(w), int(h), m_format, colour);
+    copySubImageTo(sub.data(), x, y);
+    return sub;
 }

@@ -1,0 +1,178 @@
+// Export-size views and thumbnails of a project of 36 photographs
+// (6000 x 4000 JPEG, quality 92), timed beside libvips on the same files.
+//
+//   compare_pipeline [runs]     default 5 runs per side
+//
+// Rows: updateRawCache to 1600-pixel views at quality 85 (first run and an
+// unchanged second run), libvips' vips_thumbnail + vips_jpegsave of the same
+// files (one file per core, and one file at a time with libvips' own
+// threads), and loadThumbnails (time to the last thumbnail, longest block of
+// the GUI thread while it runs). Built only where pkg-config finds vips; the
+// fixtures are written once into the build folder.
+// Before any Qt header: glib names a member "signals", which Qt defines as a keyword.
+#include <vips/vips.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include "core/zvimage.h"
+#include "progress/zvprogress.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+
+#include "../../benchpicture.h"
+
+namespace {
+
+const int Files = 36;
+const QSize View(1600, 1067);
+const int Quality = 85;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+QStringList fixtures()
+{
+    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/pipeline_fixtures"));
+    QDir().mkpath(dir.path());
+    QStringList files;
+    const QString first = dir.filePath(QStringLiteral("view_00.jpg"));
+    if (!QFileInfo::exists(first)) {
+        ZvImage picture(6000, 4000, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+        paintBenchPicture(&picture);
+        picture.m_options.insert(QByteArrayLiteral("quality"), 92);
+        auto image = QSharedPointer<ZvImage>::create();
+        image->clone(picture);
+        std::printf("writing fixtures...\n");
+        image->save(first, {});
+    }
+    for (int i = 0; i < Files; ++i) {
+        const QString name = dir.filePath(QStringLiteral("view_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        if (!QFileInfo::exists(name))
+            QFile::copy(first, name);
+        files << name;
+    }
+    return files;
+}
+
+void vipsView(const QString &file)
+{
+    VipsImage *thumb = nullptr;
+    const QByteArray path = file.toLocal8Bit();
+    if (vips_thumbnail(path.constData(), &thumb, View.width(), "height", View.height(), nullptr) != 0)
+        vips_error_exit(nullptr);
+    void *out = nullptr;
+    size_t size = 0;
+    if (vips_jpegsave_buffer(thumb, &out, &size, "Q", Quality, nullptr) != 0)
+        vips_error_exit(nullptr);
+    g_free(out);
+    g_object_unref(thumb);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (VIPS_INIT(argv[0]))
+        vips_error_exit(nullptr);
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    initObjectConfigMaps();
+    const QStringList files = fixtures();
+
+    ZvObjectProject project;
+    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    project.init(Files, 1, 1, 1);
+    for (int i = 0; i < Files; ++i)
+        project.images[i]->fileName = files[i];
+
+    std::vector<double> first, second, vipsParallel, vipsSerial;
+    for (int r = 0; r < runs; ++r) {
+        project.clearRawCache();
+        QElapsedTimer t;
+        t.start();
+        project.updateRawCache(Quality, 0, true, View, QSize(-1, -1), PreviewNone, {});
+        first.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        project.updateRawCache(Quality, 0, true, View, QSize(-1, -1), PreviewNone, {});
+        second.push_back(t.nsecsElapsed() / 1e6);
+
+        vips_concurrency_set(1);
+        t.restart();
+        QtConcurrent::blockingMap(files, [](const QString &f) { vipsView(f); });
+        vipsParallel.push_back(t.nsecsElapsed() / 1e6);
+        vips_concurrency_set(0);
+        t.restart();
+        for (const QString &f : files)
+            vipsView(f);
+        vipsSerial.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double vipsBest = qMin(median(vipsParallel), median(vipsSerial));
+    std::printf("threads %d, %d runs, medians\n", QThread::idealThreadCount(), runs);
+    std::printf("updateRawCache 36 x 24 MP -> 1600 q%d, first run   %9.1f ms\n", Quality, median(first));
+    std::printf("updateRawCache unchanged second run              %9.3f ms\n", median(second));
+    std::printf("libvips thumbnail+jpegsave, one file per core    %9.1f ms\n", median(vipsParallel));
+    std::printf("libvips thumbnail+jpegsave, files in turn        %9.1f ms\n", median(vipsSerial));
+    std::printf("ratio ours / libvips (better of the two)         %9.2f\n", median(first) / vipsBest);
+
+    // Thumbnails: the time to the last one, and the longest stretch in which
+    // the GUI thread did not get to a 1 ms timer.
+    std::vector<double> toLast, longestBlock;
+    for (int r = 0; r < runs; ++r) {
+        for (const auto &image : project.images) {
+            QMutexLocker lock(&image->dataMutex);
+            image->thumbnail = QImage();
+        }
+        auto progress = QSharedPointer<ZvProgress>::create();
+        QElapsedTimer t;
+        t.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = t.nsecsElapsed();
+            longest = qMax(longest, now - last);
+            last = now;
+        });
+        QTimer tick;
+        tick.setInterval(50);
+        QObject::connect(&tick, &QTimer::timeout, &project, &ZvObjectProject::updateThumbnailsTimer);
+        probe.start();
+        tick.start();
+        last = t.nsecsElapsed();
+        project.loadThumbnails(progress);
+        auto done = [&] {
+            for (const auto &image : project.images) {
+                if (image->thumbnailImage().isNull())
+                    return false;
+            }
+            return true;
+        };
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        toLast.push_back(t.nsecsElapsed() / 1e6);
+        longestBlock.push_back(longest / 1e6);
+        project.threadPool->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    std::printf("loadThumbnails 36 x 24 MP, time to the last       %9.1f ms\n", median(toLast));
+    std::printf("longest GUI-thread block while it runs           %9.2f ms\n", median(longestBlock));
+    vips_shutdown();
+    return 0;
+}

@@ -1,0 +1,317 @@
+// The export-size encodings of the views: what a repeated export renders
+// again, cancelling, previews, the project's preview picture and the bytes
+// read back by a peer decoder.
+#include "pipelinetesting.h"
+
+#include "core/zvimagethreadpool.h"
+#include "progress/zvprogress.h"
+#include "project/config/rdvconfigobjectcontrol.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtTest>
+
+namespace {
+
+// Cancels once the value reaches a given count.
+class CancelAt : public ZvProgress
+{
+public:
+    explicit CancelAt(int at)
+        : m_at(at)
+    {
+    }
+    void setValue(int value) override
+    {
+        ZvProgress::setValue(value);
+        if (value >= m_at)
+            setCanceled(true);
+    }
+
+private:
+    int m_at;
+};
+
+QImage decode(const QByteArray &bytes)
+{
+    return QImage::fromData(bytes);
+}
+
+// A 6 x 1 grid of pictures with a different tint each.
+QSharedPointer<ZvObjectProject> gridProject(const QTemporaryDir &dir, const QString &suffix = QStringLiteral("png"),
+                                            QSize size = QSize(160, 120))
+{
+    auto project = newTestProject(6, 1, 1);
+    for (int i = 0; i < 6; ++i) {
+        QImage picture = testPicture(size.width(), size.height());
+        picture.setPixel(0, 0, qRgb(i * 40, 0, 0));
+        addTestImage(*project, i, dir.filePath(QStringLiteral("view_%1.%2").arg(i).arg(suffix)), picture);
+    }
+    return project;
+}
+
+} // namespace
+
+class TestZvObjectExportCache : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void repeatedExport();
+    void changedParametersRenderAgain_data();
+    void changedParametersRenderAgain();
+    void levelsEditThenRefresh();
+    void cancelHalfWay();
+    void previews_data();
+    void previews();
+    void missingFileIsReported();
+    void sameBytesForAnyThreadCount();
+    void reducedDecodeMatchesFullPath();
+    void jpegReadByPeer();
+    void previewImage();
+
+private:
+    QScopedPointer<ProjectTestScope> m_scope;
+    QTemporaryDir m_dir;
+};
+
+void TestZvObjectExportCache::initTestCase()
+{
+    m_scope.reset(new ProjectTestScope);
+    initObjectConfigMaps();
+}
+
+void TestZvObjectExportCache::repeatedExport()
+{
+    const auto project = gridProject(m_dir);
+    QCOMPARE(project->cacheQuality, 0);
+    QCOMPARE(project->cacheSize, QSize(0, 0));
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    QCOMPARE(project->rawCacheRenderCount(), 6);
+    for (const auto &image : project->images) {
+        const QImage view = decode(image->cachedJpeg());
+        QCOMPARE(view.size(), QSize(80, 60));
+        QVERIFY(image->cachedPng().isEmpty());
+    }
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    QCOMPARE(project->rawCacheRenderCount(), 6);
+    QCOMPARE(project->cacheQuality, 90);
+    QCOMPARE(project->cacheSize, QSize(80, 60));
+
+    // A dropped entry is rendered alone.
+    project->images[2]->dropCache();
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    QCOMPARE(project->rawCacheRenderCount(), 7);
+    project->clearRawCache();
+    QCOMPARE(project->cacheQuality, 0);
+    QCOMPARE(project->cacheSize, QSize(0, 0));
+    QVERIFY(project->images[0]->cachedJpeg().isEmpty());
+}
+
+void TestZvObjectExportCache::changedParametersRenderAgain_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("jpeg");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("quality 90 then 80") << 80 << true << QSize(80, 60);
+    QTest::newRow("JPEG then PNG") << 90 << false << QSize(80, 60);
+    QTest::newRow("another size") << 90 << true << QSize(40, 30);
+}
+
+void TestZvObjectExportCache::changedParametersRenderAgain()
+{
+    QFETCH(int, quality);
+    QFETCH(bool, jpeg);
+    QFETCH(QSize, size);
+    const auto project = gridProject(m_dir);
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    QVERIFY(project->updateRawCache(quality, 0, jpeg, size, QSize(-1, -1), PreviewNone, {}));
+    QCOMPARE(project->rawCacheRenderCount(), 12);
+    QCOMPARE(project->cacheQuality, quality);
+    QCOMPARE(project->cacheSize, size);
+    for (const auto &image : project->images) {
+        QCOMPARE(image->cachedJpeg().isEmpty(), !jpeg);
+        QCOMPARE(image->cachedPng().isEmpty(), jpeg);
+        QCOMPARE(decode(jpeg ? image->cachedJpeg() : image->cachedPng()).size(), size);
+    }
+}
+
+void TestZvObjectExportCache::levelsEditThenRefresh()
+{
+    const auto project = gridProject(m_dir);
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    const QByteArray before = project->images[0]->cachedJpeg();
+    project->config->imageProcessing->levels->setEnable(true);
+    project->config->imageProcessing->levels->setGamma(2.0f);
+    project->updateThumbnails();
+    while (project->findUpdateThumbnail()) {
+        project->updateThumbnailsTimer();
+        QTest::qWait(5);
+    }
+    project->threadPool->waitForDone();
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    QCOMPARE(project->rawCacheRenderCount(), 12);
+    QVERIFY(project->images[0]->cachedJpeg() != before);
+}
+
+void TestZvObjectExportCache::cancelHalfWay()
+{
+    const auto project = gridProject(m_dir);
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    auto progress = QSharedPointer<CancelAt>::create(4); // cancelled while index 3 is reached
+    QVERIFY(!project->updateRawCache(70, 0, true, QSize(40, 30), QSize(-1, -1), PreviewNone, progress));
+    QCOMPARE(project->cacheQuality, 90);
+    QCOMPARE(project->cacheSize, QSize(80, 60));
+    QCOMPARE(progress->value(), 6); // the counter runs to the end
+    // The first three were rendered at the new size and keep their bytes; the rest are as before.
+    QCOMPARE(project->rawCacheRenderCount(), 6 + 3);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(decode(project->images[i]->cachedJpeg()).size(), i < 3 ? QSize(40, 30) : QSize(80, 60));
+    // The same call again renders every view: the key still holds the old values.
+    QVERIFY(project->updateRawCache(70, 0, true, QSize(40, 30), QSize(-1, -1), PreviewNone, {}));
+    QCOMPARE(project->rawCacheRenderCount(), 6 + 3 + 6);
+}
+
+void TestZvObjectExportCache::previews_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("grayscale") << int(PreviewGrayscale);
+    QTest::newRow("sepia") << int(PreviewSepia);
+    QTest::newRow("color") << int(PreviewColor);
+}
+
+void TestZvObjectExportCache::previews()
+{
+    QFETCH(int, type);
+    const auto project = gridProject(m_dir);
+    QVERIFY(project->updateRawCache(90, 60, true, QSize(80, 60), QSize(40, 30), PreviewType(type), {}));
+    QCOMPARE(project->cachePreviewType, PreviewType(type));
+    QCOMPARE(project->cachePreviewQuality, 60);
+    QCOMPARE(project->cachePreviewSize, QSize(40, 30));
+    const QImage preview = decode(project->images[1]->cachedPreview());
+    QCOMPARE(preview.size(), QSize(40, 30));
+    // The top-right quadrant is red (220, g, 40): grey, sepia or kept.
+    const QRgb p = preview.pixel(35, 3);
+    if (type == PreviewGrayscale) {
+        QVERIFY(qAbs(qRed(p) - qGreen(p)) <= 4 && qAbs(qGreen(p) - qBlue(p)) <= 4);
+    } else if (type == PreviewSepia) {
+        QVERIFY(qRed(p) > qGreen(p) + 10 && qGreen(p) > qBlue(p) + 10);
+    } else {
+        QVERIFY(qRed(p) > 180 && qBlue(p) < 90);
+    }
+    // Same parameters: nothing again; the preview without a usable size keeps its bytes.
+    QVERIFY(project->updateRawCache(90, 60, true, QSize(80, 60), QSize(40, 30), PreviewType(type), {}));
+    QCOMPARE(project->rawCacheRenderCount(), 6);
+    const QByteArray kept = project->images[1]->cachedPreview();
+    QVERIFY(project->updateRawCache(80, 60, true, QSize(80, 60), QSize(-1, -1), PreviewType(type), {}));
+    QCOMPARE(project->images[1]->cachedPreview(), kept);
+    // Preview none empties it.
+    QVERIFY(project->updateRawCache(70, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    QVERIFY(project->images[1]->cachedPreview().isEmpty());
+}
+
+void TestZvObjectExportCache::missingFileIsReported()
+{
+    const auto project = gridProject(m_dir);
+    const QString missing = m_dir.filePath(QStringLiteral("gone.png"));
+    project->images[4]->fileName = missing;
+    auto progress = QSharedPointer<ZvProgress>::create();
+    QVERIFY(project->updateRawCache(90, 0, false, QSize(80, 60), QSize(-1, -1), PreviewNone, progress));
+    const QImage view = decode(project->images[4]->cachedPng());
+    QCOMPARE(view.size(), QSize(80, 60));
+    QCOMPARE(qAlpha(view.pixel(40, 30)), 0);
+    QVERIFY2(progress->lastError().contains(missing), qPrintable(progress->lastError()));
+}
+
+void TestZvObjectExportCache::sameBytesForAnyThreadCount()
+{
+    const auto project = gridProject(m_dir, QStringLiteral("jpg"), QSize(900, 600));
+    RdvConfigObjectImageProcessing *p = project->config->imageProcessing;
+    p->sharpen->setEnable(true);
+    p->sharpen->setAmount(80);
+    p->sharpen->setRadius(1.5);
+    p->masks->setEnable(true);
+    p->masks->setFeather(8);
+    p->masks->setMaskBottom(true);
+    QList<QList<QImage>> runs;
+    for (int threads : {1, 3, 8}) {
+        zvSetImageTaskCount(threads);
+        project->clearRawCache();
+        QVERIFY(project->updateRawCache(85, 0, true, QSize(300, 200), QSize(-1, -1), PreviewNone, {}));
+        QList<QImage> views;
+        for (const auto &image : project->images)
+            views << decode(image->cachedJpeg());
+        runs << views;
+    }
+    zvSetImageTaskCount(0);
+    // The same pixels (the bytes differ only in the time the metadata carries).
+    QCOMPARE(runs[1], runs[0]);
+    QCOMPARE(runs[2], runs[0]);
+}
+
+void TestZvObjectExportCache::reducedDecodeMatchesFullPath()
+{
+    // A view at most half the source decodes the JPEG reduced; it stays close
+    // to scaling the full-size processed image.
+    const auto project = newTestProject();
+    addTestImage(*project, 0, m_dir.filePath(QStringLiteral("big.jpg")), testPicture(1600, 1200));
+    RdvConfigObjectCrop *crop = project->config->imageProcessing->crop;
+    crop->setEnable(true);
+    crop->setXpos(200);
+    crop->setYpos(100);
+    crop->setWidth(1200);
+    crop->setHeight(1000);
+    QVERIFY(project->updateRawCache(95, 0, false, QSize(240, 200), QSize(-1, -1), PreviewNone, {}));
+    const QImage view = decode(project->images[0]->cachedPng());
+    ZvImage reference;
+    reference.scaled(project->images[0]->getProcessedImage({}), {}, 240, 200);
+    const QImage expected = reference.toQImage();
+    QCOMPARE(view.size(), expected.size());
+    double sum = 0;
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x)
+            sum += qAbs(qGreen(view.pixel(x, y)) - qGreen(expected.pixel(x, y)));
+    }
+    QVERIFY2(sum / (240 * 200) < 3.0, qPrintable(QString::number(sum / (240 * 200))));
+}
+
+void TestZvObjectExportCache::jpegReadByPeer()
+{
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    if (djpeg.isEmpty())
+        QSKIP("djpeg is not installed");
+    const auto project = gridProject(m_dir);
+    QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
+    const QString file = m_dir.filePath(QStringLiteral("view.jpg"));
+    QVERIFY(writeTestFile(file, project->images[3]->cachedJpeg()));
+    QProcess process;
+    process.start(djpeg, {QStringLiteral("-pnm"), file});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray pnm = process.readAllStandardOutput();
+    QVERIFY2(pnm.startsWith("P6\n80 60\n255\n"), pnm.left(20).constData());
+    QCOMPARE(pnm.size(), qsizetype(strlen("P6\n80 60\n255\n") + 80 * 60 * 3));
+}
+
+void TestZvObjectExportCache::previewImage()
+{
+    const auto project = newTestProject(3, 1, 1);
+    addTestImage(*project, 0, m_dir.filePath(QStringLiteral("p0.png")), testPicture(400, 200));
+    addTestImage(*project, 2, m_dir.filePath(QStringLiteral("p2.jpg")), testPicture(4000, 2000));
+    project->config->control->setStartColumn(2);
+    const QImage large = project->getPreviewImage(1024, 768, {});
+    QCOMPARE(large.size(), QSize(1024, 512));
+    // Small requests come from the thumbnail (256 x 128), fitted into 200 x 150.
+    QVERIFY(project->images[2]->thumbnailImage().isNull());
+    const QImage small = project->getPreviewImage(200, 150, {});
+    QCOMPARE(small.size(), QSize(200, 100));
+    QVERIFY(!project->images[2]->thumbnailImage().isNull());
+    // No image at the start position: the base's picture of the requested size.
+    project->config->control->setStartColumn(1);
+    QCOMPARE(project->getPreviewImage(300, 300, {}).size(), QSize(300, 300));
+    project->config->control->setStartColumn(7);
+    QCOMPARE(project->getPreviewImage(64, 32, {}).size(), QSize(64, 32));
+}
+
+QTEST_MAIN(TestZvObjectExportCache)
+#include "tst_zvobjectexportcache.moc"
