@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     std::vector<double> toLast, longestBlock;
     for (int r = 0; r < runs; ++r) {
         for (const auto &image : project.images) {
-            QMutexLocker lock(&image->dataMutex);
+            std::lock_guard<std::mutex> lock(image->dataMutex);
             image->thumbnail = QImage();
         }
         auto progress = QSharedPointer<ZvProgress>::create();

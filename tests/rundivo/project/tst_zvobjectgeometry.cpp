@@ -211,7 +211,7 @@ void TestZvObjectGeometry::imageSize()
     crop->setEnable(false);
     const qint64 before = project->images[0]->thumbnailTime.load();
     {
-        QMutexLocker lock(&project->images[0]->dataMutex);
+        std::lock_guard<std::mutex> lock(project->images[0]->dataMutex);
         project->images[0]->imageSize = QSize(10, 10);
     }
     QCOMPARE(project->imageSize(false), QSize(-1, -1));

@@ -81,7 +81,7 @@ QSharedPointer<ZvImage> ZvObjectImage::getImage(QSharedPointer<ZvProgress> progr
     const ZvObjectProcessing::Loaded loaded =
         settings.loadImage(expandFilename(), getColumn(), getRow(), getState(), QSize(), progress);
     if (loaded.image) {
-        QMutexLocker lock(&dataMutex);
+        std::lock_guard<std::mutex> lock(dataMutex);
         fileTime = loaded.fileTime;
     }
     return loaded.image;
@@ -100,7 +100,7 @@ QSharedPointer<ZvImage> ZvObjectImage::getProcessedImage(QSharedPointer<ZvProgre
     if (!loaded.image)
         return {};
     {
-        QMutexLocker lock(&dataMutex);
+        std::lock_guard<std::mutex> lock(dataMutex);
         fileTime = loaded.fileTime;
     }
     return settings.processImage(loaded.image, QRect(), 1.0f, column, row, state, QPointF(0, 0));
@@ -151,7 +151,7 @@ void ZvObjectImage::renderThumbnail(const ZvObjectProcessing &settings, const QS
         settings.loadImage(file, column, row, state, QSize(qMax(edge, 1), qMax(edge, 1)), {});
     if (!loaded.image || loaded.image->width() <= 0 || loaded.image->height() <= 0) {
         {
-            QMutexLocker lock(&dataMutex);
+            std::lock_guard<std::mutex> lock(dataMutex);
             imageSize = QSize(-1, -1);
             thumbnail = QImage();
             if (loaded.image)
@@ -161,13 +161,13 @@ void ZvObjectImage::renderThumbnail(const ZvObjectProcessing &settings, const QS
         return;
     }
     {
-        QMutexLocker lock(&dataMutex);
+        std::lock_guard<std::mutex> lock(dataMutex);
         imageSize = loaded.fullSize;
         fileTime = loaded.fileTime;
     }
     const QImage picture = settings.thumbnail(loaded, column, row, state);
     {
-        QMutexLocker lock(&dataMutex);
+        std::lock_guard<std::mutex> lock(dataMutex);
         thumbnail = picture;
     }
     emit newThumbnail();
@@ -177,43 +177,43 @@ void ZvObjectImage::renderThumbnail(const ZvObjectProcessing &settings, const QS
 
 QImage ZvObjectImage::thumbnailImage() const
 {
-    QMutexLocker lock(&dataMutex);
+    std::lock_guard<std::mutex> lock(dataMutex);
     return thumbnail;
 }
 
 QSize ZvObjectImage::recordedSize() const
 {
-    QMutexLocker lock(&dataMutex);
+    std::lock_guard<std::mutex> lock(dataMutex);
     return imageSize;
 }
 
 QDateTime ZvObjectImage::recordedFileTime() const
 {
-    QMutexLocker lock(&dataMutex);
+    std::lock_guard<std::mutex> lock(dataMutex);
     return fileTime;
 }
 
 QByteArray ZvObjectImage::cachedJpeg() const
 {
-    QMutexLocker lock(&dataMutex);
+    std::lock_guard<std::mutex> lock(dataMutex);
     return jpegCache;
 }
 
 QByteArray ZvObjectImage::cachedPng() const
 {
-    QMutexLocker lock(&dataMutex);
+    std::lock_guard<std::mutex> lock(dataMutex);
     return pngCache;
 }
 
 QByteArray ZvObjectImage::cachedPreview() const
 {
-    QMutexLocker lock(&dataMutex);
+    std::lock_guard<std::mutex> lock(dataMutex);
     return previewCache;
 }
 
 void ZvObjectImage::dropCache()
 {
-    QMutexLocker lock(&dataMutex);
+    std::lock_guard<std::mutex> lock(dataMutex);
     jpegCache.clear();
     pngCache.clear();
     previewCache.clear();

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 class RdvConfigObjectInputImage;
 class ZvImage;
@@ -86,8 +87,9 @@ public:
     std::atomic<qint64> thumbnailTime{0};
     // Held for the whole rendering of the thumbnail.
     QMutex mutex;
-    // Held briefly around every access of the rendered data.
-    mutable QMutex dataMutex;
+    // Held briefly around every access of the rendered data (a standard
+    // mutex: thread checkers see it).
+    mutable std::mutex dataMutex;
 
 signals:
     void newThumbnail();

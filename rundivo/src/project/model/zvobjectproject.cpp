@@ -27,6 +27,7 @@
 #include "imagehelpers/zvimagehelpers.h"
 #include "app/core/zvbuildinfo.h"
 #include "system/zvsystemtools.h"
+#include "system/zvtsan.h"
 #include "widgets/zvmodalseam.h"
 
 #include <QApplication>
@@ -1186,8 +1187,9 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             if (progress)
                 progress->setValue(progress->value());
         }
+        zvTsanAcquire(&slot);
         ZvObjectImage *image = slot.image.data();
-        QMutexLocker lock(&image->dataMutex);
+        std::unique_lock<std::mutex> lock(image->dataMutex);
         if (jpeg) {
             image->jpegCache = slot.result.main;
             image->pngCache.clear();
@@ -1220,7 +1222,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         const QSharedPointer<ZvObjectImage> image = images[i];
         auto slot = std::make_unique<Slot>();
         {
-            QMutexLocker lock(&image->dataMutex);
+            std::lock_guard<std::mutex> lock(image->dataMutex);
             const bool complete = image->cacheGenerationStored == image->cacheGeneration
                 && !(jpeg ? image->jpegCache : image->pngCache).isEmpty()
                 && (previewType == PreviewNone || !image->previewCache.isEmpty());
@@ -1261,6 +1263,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
                 result.preview = getImageJpeg(picture, previewQuality);
                 result.previewMade = true;
             }
+            zvTsanRelease(target);
             target->done.release();
         });
     }

@@ -196,9 +196,15 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePre(QSharedPointer<ZvIma
     if (!rect.isValid())
         rect = geometry.imageRect(QSize(image->width(), image->height()), column, row, state);
     const ZvColor fill = hasConfig ? toZvColor(background) : ZvColor(0, 0, 0, 1);
-    QSharedPointer<ZvImage> result =
-        image->getSubImage(rect.left(), rect.top(), unsigned(qMax(rect.width(), 0)), unsigned(qMax(rect.height(), 0)),
-                           fill);
+    QSharedPointer<ZvImage> result;
+    if (!tiled && rect == QRect(0, 0, image->width(), image->height()) && image->m_imageData) {
+        // The whole image: its pixels are shared, not copied (nothing below writes into them).
+        result = QSharedPointer<ZvImage>::create();
+        result->clone(image);
+    } else {
+        result = image->getSubImage(rect.left(), rect.top(), unsigned(qMax(rect.width(), 0)),
+                                    unsigned(qMax(rect.height(), 0)), fill);
+    }
     if (hasConfig && levels && result->width() > 0 && result->height() > 0) {
         QSharedPointer<ZvImage> work =
             tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
