@@ -431,7 +431,9 @@ void TestSkinKinds::scrollAreaRecords()
 
     const QString old = record("scrollarea", "<innersizeauto>0</innersizeauto><innerwidth>400</innerwidth>"
                                              "<innerwidthunit>auto</innerwidthunit><innerwidthv7>120</innerwidthv7>");
-    auto *v3 = firstAs<SkinElementScrollarea>(read(old, 3));
+    // The skin owns its elements: keep it alive while they are read.
+    QSharedPointer<Skin> v3skin = read(old, 3);
+    auto *v3 = firstAs<SkinElementScrollarea>(v3skin);
     QCOMPARE(v3->innerWidth, 400.0f);
     QCOMPARE(v3->innerWidthUnit, ElementUnitPixels);
     QCOMPARE(v3->innerHeightUnit, ElementUnitPixels);
@@ -548,7 +550,8 @@ void TestSkinKinds::clonerRecords()
     QCOMPARE(texts(written, "type"), QStringList{"cloner"});
 
     // Cloners of version-2 skins clip their clones.
-    QVERIFY(firstAs<SkinElementCloner>(read(record("cloner", "<mask>0</mask>"), 2))->mask);
+    QSharedPointer<Skin> v2 = read(record("cloner", "<mask>0</mask>"), 2);
+    QVERIFY(firstAs<SkinElementCloner>(v2)->mask);
 
     QSharedPointer<Skin> safe = newSkin();
     QSharedPointer<SkinElement> container = addNew<SkinElementContainer>(safe, safe->root);
