@@ -132,7 +132,8 @@ int main(int argc, char **argv)
 
     // Thumbnails: the time to the last one, and the longest stretch in which
     // the GUI thread did not get to a 1 ms timer.
-    std::vector<double> toLast, longestBlock;
+    std::vector<double> toLast, longestBlock, refreshToLast;
+    qint64 longestTick = 0;
     for (int r = 0; r < runs; ++r) {
         for (const auto &image : project.images) {
             std::lock_guard<std::mutex> lock(image->dataMutex);
@@ -152,7 +153,12 @@ int main(int argc, char **argv)
         });
         QTimer tick;
         tick.setInterval(50);
-        QObject::connect(&tick, &QTimer::timeout, &project, &ZvObjectProject::updateThumbnailsTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            QElapsedTimer one;
+            one.start();
+            project.updateThumbnailsTimer();
+            longestTick = qMax(longestTick, one.nsecsElapsed());
+        });
         probe.start();
         tick.start();
         last = t.nsecsElapsed();
@@ -170,9 +176,18 @@ int main(int argc, char **argv)
         longestBlock.push_back(longest / 1e6);
         project.threadPool->waitForDone();
         QCoreApplication::processEvents();
+        // A refresh after an edit: the window's tick hands the stale images out.
+        t.restart();
+        project.updateThumbnails();
+        while (project.findUpdateThumbnail() || project.threadPool->activeThreadCount() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        project.threadPool->waitForDone();
+        refreshToLast.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("loadThumbnails 36 x 24 MP, time to the last       %9.1f ms\n", median(toLast));
     std::printf("longest GUI-thread block while it runs           %9.2f ms\n", median(longestBlock));
+    std::printf("refresh of all 36 by the 50 ms tick, to the last  %9.1f ms\n", median(refreshToLast));
+    std::printf("longest tick (updateThumbnailsTimer)             %9.3f ms\n", longestTick / 1e6);
     vips_shutdown();
     return 0;
 }
