@@ -171,23 +171,23 @@ QString ZvHtmlObject::viewImageName(int state, int row, int column) const
         + (item->imageFormat() == 1 ? QStringLiteral(".jpg") : QStringLiteral(".png"));
 }
 
-bool ZvHtmlObject::viewImageUpToDate(const QString& path, const QDateTime& reference) const
+bool ZvHtmlObject::sameContent(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.lastModified() < reference)
-        return false;
-    ZvImageMeta meta;
-    if (!meta.loadMeta(path) || meta.width() != outputWidth || meta.height() != outputHeight)
-        return false;
-    // A JPEG carries the quality it was written with.
-    return item->imageFormat() != 1
-        || meta.m_textMap.value(QStringLiteral("q")).toInt() == item->quality();
+    QFile file(path);
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
 }
 
 void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    const int quality = item->quality();
+    const bool jpeg = item->imageFormat() == 1;
+    // The project encodes each view once; a repeated export reuses its cache.
+    if (!strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
+                                PreviewType(0), progress)) {
+        if (!checkCanceled(progress))
+            addErrorMsg(trExport("Cannot render the views of the output"));
+        return;
+    }
     QSharedPointer<ZvProgress> sub = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
     if (sub) {
         sub->setMaximum(strong->states * strong->rows * strong->columns);
@@ -205,23 +205,14 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                 if (!image || image->isEmpty() || !QFileInfo(image->expandFilename()).isFile())
                     continue;
                 const QString path = expandFilename(viewImageName(s, r, c));
-                if (viewImageUpToDate(path, imageReferenceTime(image))) {
-                    fileList.append(path, QStringLiteral("tiles_lobj"));
-                    continue;
-                }
-                const QSharedPointer<ZvImage> processed = processedImage(image, QSharedPointer<ZvProgress>());
-                QSharedPointer<ZvImage> view(new ZvImage);
-                if (!processed || !view->scaled(processed, QSharedPointer<ZvProgress>(), QSize(outputWidth, outputHeight))) {
+                const QByteArray bytes = jpeg ? image->cachedJpeg() : image->cachedPng();
+                if (bytes.isEmpty()) {
                     addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
                     continue;
                 }
-                view->m_options.insert("quality", quality);
-                view->m_options.insert("nometadata", 1);
-                view->m_textMap.insert(QStringLiteral("q"), QString::number(quality));
-                if (!view->save(path, QSharedPointer<ZvProgress>())) {
-                    addErrorMsg(trExport("Cannot write to file '%1'").arg(path));
+                // A file with the same bytes keeps its time, so copies and uploads can skip it.
+                if (!sameContent(path, bytes) && !writeOutputFile(path, bytes))
                     continue;
-                }
                 fileList.append(path, QStringLiteral("tiles_lobj"));
             }
         }

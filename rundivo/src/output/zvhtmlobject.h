@@ -36,5 +36,5 @@ public:
 
 private:
     void setMargins(int left, int top, int right, int bottom);
-    bool viewImageUpToDate(const QString& path, const QDateTime& reference) const;
+    static bool sameContent(const QString& path, const QByteArray& bytes);
 };

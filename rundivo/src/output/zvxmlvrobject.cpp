@@ -150,34 +150,23 @@ bool ZvXmlVrObject::writeOutputFile(const QString& path, const QByteArray& bytes
 
 QSize ZvXmlVrObject::projectImageSize() const
 {
-    // The size of the first view's source file; processing that changes the size
-    // (crop, scaling) comes with the image pipeline.
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    if (!strong)
-        return QSize(-1, -1);
-    for (const QSharedPointer<ZvObjectImage>& image : std::as_const(strong->images)) {
-        if (!image || image->isEmpty() || !QFileInfo(image->expandFilename()).isFile())
-            continue;
-        ZvImageMeta meta;
-        if (meta.loadMeta(image->expandFilename()) && meta.width() > 0 && meta.height() > 0)
-            return QSize(meta.width(), meta.height());
-        break;
-    }
-    return QSize(-1, -1);
+    return strong ? strong->imageSize(true) : QSize(-1, -1);
 }
 
-QRect ZvXmlVrObject::imageRect(int, int, int) const
+QRect ZvXmlVrObject::imageRect(int column, int row, int state) const
 {
-    return QRect(QPoint(0, 0), imageSize);
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    // Only the size of the source matters to the rectangle.
+    QSharedPointer<ZvImage> source(new ZvImageMeta);
+    source->init(imageSize.width(), imageSize.height(), ZvImageFormat8, ZvColor());
+    return strong ? strong->getImageRect(source, column, row, state) : QRect(QPoint(0, 0), imageSize);
 }
 
 QSharedPointer<ZvImage> ZvXmlVrObject::processedImage(const QSharedPointer<ZvObjectImage>& image,
                                                       QSharedPointer<ZvProgress> progress) const
 {
-    QSharedPointer<ZvImage> loaded(new ZvImage);
-    if (!loaded->load(image->expandFilename(), progress) || loaded->width() <= 0)
-        return {};
-    return loaded;
+    return image->getProcessedImage(progress);
 }
 
 QDateTime ZvXmlVrObject::imageReferenceTime(const QSharedPointer<ZvObjectImage>& image) const

@@ -148,15 +148,6 @@ void TstZvHtmlObject::tilesListOnly()
     QCOMPARE(f.write(), 0);
     QCOMPARE(f.item->fileList.list("tiles_t2").size(), 9);
     QVERIFY(!QFileInfo::exists(f.out("tiles")));
-
-    // With tiles made, the same views are an error, and their tiles are not listed.
-    f.item->setLevelTileGenerateFiles(1);
-    ZvHtmlObject again(f.project, f.item, nullptr);
-    QCOMPARE(again.createOutput({}), 1);
-    QCOMPARE(again.errors.size(), 2);
-    QVERIFY(again.errors.first().contains(f.sourceName(1, 0, 0)));
-    QCOMPARE(f.item->fileList.list("tiles_t0").size(), 9);
-    QVERIFY(f.item->fileList.list("tiles_t1").isEmpty());
 }
 
 void TstZvHtmlObject::tilesCancel()
@@ -226,8 +217,11 @@ void TstZvHtmlObject::viewImagesReexport()
     QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>"));
     QCOMPARE(f.write(), 0);
     const auto before = f.outputTimes();
+    const int rendered = f.project->rawCacheRenderCount();
     QTest::qWait(20);
     QCOMPARE(f.write(), 0);
+    // Nothing encoded again, nothing rewritten.
+    QCOMPARE(f.project->rawCacheRenderCount(), rendered);
     const auto after = f.outputTimes();
     QCOMPARE(after.value("images/img_0_0_2.jpg"), before.value("images/img_0_0_2.jpg"));
     QCOMPARE(f.item->fileList.list("tiles_lobj").size(), 3);

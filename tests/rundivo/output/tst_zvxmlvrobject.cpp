@@ -303,7 +303,11 @@ void TstZvXmlVrObject::aliases()
     OutputFixture::Grid grid;
     grid.columns = 3;
     grid.rows = 2;
-    QVERIFY(f.make(grid, QString(), "<repeatlastimage>1</repeatlastimage><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    // With a crop the size is known without the first view, which is missing here.
+    QVERIFY(f.make(grid,
+                   "<imageprocessing><crop><enable>1</enable><xpos>0</xpos><ypos>0</ypos><width>160</width>"
+                   "<height>120</height></crop></imageprocessing>",
+                   "<repeatlastimage>1</repeatlastimage><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     // Row 0: 0 missing before anything exists (no alias), 1 exists, 2 missing;
     // row 1: 0 missing, 1 exists, 2 missing.
     for (const QPoint &missing : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 1), QPoint(2, 1)})
