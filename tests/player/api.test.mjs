@@ -4,6 +4,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import os from 'node:os';
+import vm from 'node:vm';
+import { execFileSync } from 'node:child_process';
 import { makeFixture, configXml, playerPage, GRID } from './setup.mjs';
 import { SOURCE_ROOT } from './fixtures.mjs';
 
@@ -31,24 +34,51 @@ unmute videoPanoPause videoPanoPlay videoPanoStop readConfigUrl readConfigString
   .filter(Boolean);
 const PROPERTIES = ['divSkin', 'userdata', 'hotspot', 'mouse', 'checkLoaded', 'languageSet', 'skinObj', 'transitionsDisabled'];
 
-/** Player members named by generated skins and the recording mock player, once those exist in the tree. */
-function membersFromTree() {
+/** Player members in a script's text: `player.x`, `skin.player.x`, `this.player.x`. */
+function playerMembers(text, found) {
+  for (const m of text.matchAll(/\bplayer\.([A-Za-z_$][\w$]*)/g)) found.add(m[1]);
+}
+
+/**
+ * Player members named by the skin script generator's scripts (its golden scripts, and the fixture
+ * and random skins it writes now) and every member of its recording mock player.
+ */
+function membersFromGenerator() {
   const found = new Set();
-  const roots = [path.join(SOURCE_ROOT, 'tests'), process.env.ZV_BUILD_DIR].filter(Boolean);
-  const walk = (dir, depth) => {
-    if (depth > 6 || !fs.existsSync(dir)) return;
-    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
-      if (e.name === 'node_modules' || e.name.startsWith('.')) continue;
-      const f = path.join(dir, e.name);
-      if (e.isDirectory()) walk(f, depth + 1);
-      else if (/^skin.*\.js$/.test(e.name) || /mockplayer.*\.(m?js)$/i.test(e.name)) {
-        const text = fs.readFileSync(f, 'utf8');
-        for (const m of text.matchAll(/\bplayer\.([A-Za-z_$][\w$]*)/g)) found.add(m[1]);
-      }
-    }
+  const fromScript = new Map();
+  const skinscript = path.join(SOURCE_ROOT, 'tests/common/skinscript');
+  const scan = (file) => {
+    const before = new Set(found);
+    playerMembers(fs.readFileSync(file, 'utf8'), found);
+    for (const n of found) if (!before.has(n)) fromScript.set(n, path.basename(path.dirname(file)) + '/' + path.basename(file));
   };
-  roots.forEach((r) => walk(r, 0));
-  return found;
+  for (const f of fs.readdirSync(path.join(skinscript, 'golden'))) if (f.endsWith('.js')) scan(path.join(skinscript, 'golden', f));
+  const tool = process.env.ZV_WRITESKINSCRIPT;
+  let scripts = 0;
+  if (tool) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zvplayerskins-'));
+    try {
+      execFileSync(tool, [dir]);
+      execFileSync(tool, [path.join(dir, 'random'), 'random', '120']);
+      const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).forEach((e) => {
+        const f = path.join(d, e.name);
+        if (e.isDirectory()) walk(f);
+        else if (e.name.endsWith('.js') && e.name !== 'texts.js') { scan(f); scripts++; }
+      });
+      walk(dir);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  // The mock records any call; its own members and the calls it has answers for are the ones
+  // the generator's tests rely on. "mock" and "fire" drive the test, not the skin.
+  const sandbox = { window: {} };
+  vm.runInNewContext(fs.readFileSync(path.join(skinscript, 'mockplayer.js'), 'utf8'), sandbox);
+  const mock = sandbox.window.createMockPlayer({});
+  for (const n of [...Reflect.ownKeys(mock), ...Object.keys(mock.mock.returns)]) {
+    if (n !== 'mock' && n !== 'fire') { found.add(n); if (!fromScript.has(n)) fromScript.set(n, 'mockplayer.js'); }
+  }
+  return { found, fromScript, scripts };
 }
 
 before(async () => {
@@ -81,13 +111,21 @@ after(async () => {
 });
 
 test('every member the skin calls exists on a real instance', async () => {
-  const names = [...new Set([...METHODS, ...membersFromTree()])];
+  const names = [...new Set([...METHODS, ...PROPERTIES])];
   const missing = await p.page.evaluate(
-    ([methods, props, all]) =>
-      all.filter((n) => (props.includes(n) ? !(n in obj) : methods.includes(n) ? typeof obj[n] !== 'function' : !(n in obj))),
-    [METHODS, PROPERTIES, [...names, ...PROPERTIES]],
+    ([methods, all]) => all.filter((n) => (methods.includes(n) ? typeof obj[n] !== 'function' : !(n in obj))),
+    [METHODS, names],
   );
   assert.deepEqual(missing, []);
+});
+
+test('every player member of the generator\'s scripts and mock player exists on a real instance', async () => {
+  const { found, fromScript, scripts } = membersFromGenerator();
+  assert.ok(process.env.ZV_WRITESKINSCRIPT ? scripts >= 100 : true, `only ${scripts} generated scripts scanned`);
+  // The scan must see the skin's basic calls, or the pattern has gone stale.
+  for (const n of ['addListener', 'addVariable', 'setApiVersion', 'userdata', 'divSkin']) assert.ok(found.has(n), n);
+  const missing = await p.page.evaluate((all) => all.filter((n) => !(n in obj)), [...found]);
+  assert.deepEqual(missing.map((n) => `${n} (${fromScript.get(n)})`), []);
 });
 
 test('stubs answer neutrally; environment answers are typed', async () => {
