@@ -921,11 +921,14 @@ var rundivoPlayer = (function () {
         e = wantedDisplay[i];
         if (e.state === ST_RAW) decode(e);
       }
-      for (i = 0; i < wanted.length && inflight < queueRaw; i++) {
+      var shownPending = false;
+      for (i = 0; i < wanted.length; i++) {
         e = wanted[i];
-        if (e.state === ST_NONE) fetchEntry(e, true);
+        if (e.state === ST_NONE && inflight < queueRaw) fetchEntry(e, true);
+        if (e.state === ST_NONE || e.state === ST_LOADING) shownPending = true;
       }
-      if (inflight < queueRaw) {
+      /* Other views wait until the shown one has arrived: they would share its connections. */
+      if (inflight < queueRaw && !shownPending) {
         for (i = 0; i < preloadList.length && inflight < queueRaw; i++) {
           e = preloadList[i];
           if (e.state === ST_NONE) fetchEntry(e, false);
@@ -1198,6 +1201,8 @@ var rundivoPlayer = (function () {
     function fireImagesReady() {
       if (imagesReadyFired) return;
       imagesReadyFired = true;
+      /* The frame that drew the whole start view: what page speed tools and our bench time. */
+      if (window.performance && performance.mark) performance.mark('rundivo-first-view');
       me.triggerEvent('imagesready');
     }
 
