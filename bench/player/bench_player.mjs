@@ -1,6 +1,10 @@
 // Player benchmark (one run, not part of the tests): a tiled 36 x 3 object over loopback.
-// Usage: ZV_WRITEPLAYER=<build>/tests/player/zvwriteplayer node bench/player/bench_player.mjs [configDir]
-// With configDir (a generated output folder holding config.xml) that output is measured instead.
+// Usage: ZV_WRITEPLAYER=<build>/tests/player/zvwriteplayer node bench/player/bench_player.mjs [configDir | page.html [plainImage]]
+// With configDir (a folder holding config.xml) that configuration is measured with a bench page;
+// with page.html (a generated output's page, e.g. the sample's output/index.html) the product's own
+// page is measured, and plainImage (the start view as one picture) makes the plain page.
+// First view is navigation start to the player's "rundivo-first-view" mark (the frame that drew the
+// whole start view) against a plain page's <img> decoded.
 import path from 'node:path';
 import fs from 'node:fs';
 import { startServer, launchBrowser, newContext, tempDir, writeFiles } from '../../tests/browser/harness.mjs';
@@ -11,42 +15,59 @@ const TILE = 510;
 
 const tmp = await tempDir('zvbench-');
 const root = tmp.dir;
-let outDir = process.argv[2];
-if (!outDir) {
-  outDir = path.join(root, 'out');
-  writeImages(outDir, { ...GRID, tiled: true, tileSize: TILE, overlap: 1 });
-  writeFiles(outDir, { 'config.xml': configXml({ ...GRID, tiled: true, tileSize: TILE, leveltileurl: 'tiles/c%c_l%r_%y_%x.png' }) });
+const arg = process.argv[2];
+const productPage = arg && arg.endsWith('.html') ? path.resolve(arg) : '';
+let outDir = productPage ? path.dirname(productPage) : arg;
+const plainDir = path.join(root, 'plain');
+let playerPath = '/player.html';
+let viewport = { width: 800, height: 600 };
+let plainImg = 'plain.png';
+if (productPage) {
+  playerPath = '/' + path.basename(productPage);
+  viewport = { width: 1024, height: 768 };
+  const image = process.argv[3];
+  if (!image) throw new Error('give the start view as one picture after the page');
+  plainImg = 'start' + path.extname(image);
+  fs.mkdirSync(plainDir, { recursive: true });
+  fs.copyFileSync(image, path.join(plainDir, plainImg));
+} else {
+  if (!outDir) {
+    outDir = path.join(root, 'out');
+    writeImages(outDir, { ...GRID, tiled: true, tileSize: TILE, overlap: 1 });
+    writeFiles(outDir, { 'config.xml': configXml({ ...GRID, tiled: true, tileSize: TILE, leveltileurl: 'tiles/c%c_l%r_%y_%x.png' }) });
+  }
   // The same start image as one picture, for the plain page.
-  writeFiles(outDir, { 'plain.png': png(800, 600, viewColor(0, 0, 0)) });
-}
-writePlayer(outDir);
-writeFiles(outDir, {
-  'player.html': `<!doctype html><html><head><style>body{margin:0}#p{width:800px;height:600px}</style>
+  writeFiles(plainDir, { 'plain.png': png(800, 600, viewColor(0, 0, 0)) });
+  writePlayer(outDir);
+  writeFiles(outDir, {
+    'player.html': `<!doctype html><html><head><style>body{margin:0}#p{width:800px;height:600px}</style>
 <script src="rundivo_player.js"></script></head><body><div id="p"></div><script>
-window.t0 = performance.now();
 var obj = new rundivoPlayer('p');
-obj.addListener('imagesready', function () { window.firstView = performance.now(); });
 obj.readConfigUrl('config.xml');
 </script></body></html>`,
-  'plain.html': `<!doctype html><html><head><style>body{margin:0}</style></head><body>
-<img id="i" src="plain.png" width="800" height="600" onload="this.decode().then(function(){window.firstView=performance.now();})">
+  });
+}
+writeFiles(plainDir, {
+  'plain.html': `<!doctype html><html><head><style>body{margin:0}img{width:100vw;height:100vh;object-fit:contain}</style></head><body>
+<img id="i" src="${plainImg}" onload="this.decode().then(function(){performance.mark('plain-first-view');})">
 </body></html>`,
 });
 
-const server = await startServer({ mounts: { '/': outDir } });
+const server = await startServer({ mounts: { '/': outDir, '/plain-bench/': plainDir } });
 const browser = await launchBrowser();
 const results = {};
 
-async function firstView(page, throttle) {
-  const ctx = await newContext(browser, { viewport: { width: 800, height: 600 } });
+async function firstView(url, mark, throttle) {
+  const ctx = await newContext(browser, { viewport });
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   const times = [];
   for (let i = 0; i < 5; i++) {
-    await pg.goto(server.url('/' + page));
-    await pg.waitForFunction(() => window.firstView, null, { timeout: 60000 });
-    times.push(await pg.evaluate(() => performance.getEntriesByType('navigation')[0] ? window.firstView - 0 : window.firstView));
+    await pg.goto(server.url(url));
+    await pg.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000 });
+    // Marks count from the navigation's start.
+    times.push(await pg.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark));
   }
   await ctx.close();
   times.sort((a, b) => a - b);
@@ -54,27 +75,36 @@ async function firstView(page, throttle) {
 }
 
 for (const throttle of [0, 4]) {
-  const player = await firstView('player.html', throttle);
-  const plain = await firstView('plain.html', throttle);
+  const player = await firstView(playerPath, 'rundivo-first-view', throttle);
+  const plain = await firstView('/plain-bench/plain.html', 'plain-first-view', throttle);
   results[`firstView${throttle ? ' (4x CPU)' : ''}`] = { playerMs: +player.toFixed(1), plainImgMs: +plain.toFixed(1), ratio: +(player / plain).toFixed(2) };
 }
 
 {
-  const ctx = await newContext(browser, { viewport: { width: 800, height: 600 } });
+  const ctx = await newContext(browser, { viewport });
   const pg = await ctx.newPage();
   server.reset();
-  await pg.goto(server.url('/player.html'));
-  await pg.waitForFunction(() => window.firstView && obj.getPercentLoaded() === 1, null, { timeout: 120000 });
+  await pg.goto(server.url(playerPath));
+  await pg.waitForFunction(() => performance.getEntriesByName('rundivo-first-view').length && obj.getPercentLoaded() === 1, null, { timeout: 120000 });
   const loadPaths = server.paths();
-  const tiles = loadPaths.filter((p) => p.includes('/tiles/'));
+  const isImage = (p) => /\.(jpe?g|png|webp)$/i.test(p);
   const levels = tileLevels(GRID.width, GRID.height, TILE);
   const last = levels.length - 1;
+  // The bench's own tiles name their level; the product's are counted by folder.
+  const smallest = productPage ? () => false : (p) => p.includes(`_l${last}_`);
+  const byFolder = {};
+  for (const p of loadPaths.filter(isImage)) {
+    const f = path.dirname(p);
+    byFolder[f] = (byFolder[f] || 0) + 1;
+  }
   results.requests = {
     total: loadPaths.length,
     duplicates: loadPaths.length - new Set(loadPaths).size,
-    startViewTiles: tiles.filter((p) => /\/c0_l/.test(p) && !p.includes(`_l${last}_`)).length,
-    preloadTiles: tiles.filter((p) => p.includes(`_l${last}_`)).length,
-    other: loadPaths.filter((p) => !p.includes('/tiles/')),
+    images: loadPaths.filter(isImage).length,
+    imagesByFolder: productPage ? byFolder : undefined,
+    startViewTiles: productPage ? undefined : loadPaths.filter((p) => /\/c0_l/.test(p) && !smallest(p)).length,
+    preloadTiles: productPage ? undefined : loadPaths.filter(smallest).length,
+    other: loadPaths.filter((p) => !isImage(p)),
   };
   // Drag across all columns at 60 Hz: frame gaps measured in the page, long tasks observed.
   await pg.evaluate(() => {
@@ -87,27 +117,31 @@ for (const throttle of [0, 4]) {
   });
   server.reset();
   const before = Date.now();
-  await pg.evaluate(async () => {
-    const el = document.getElementById('p');
-    const ev = (type, x) => el.dispatchEvent(new PointerEvent(type, { pointerId: 1, pointerType: 'mouse', clientX: x, clientY: 300, bubbles: true, buttons: 1 }));
-    ev('pointerdown', 790);
+  await pg.evaluate(async (sel) => {
+    const el = document.querySelector(sel);
+    const r = el.getBoundingClientRect();
+    const y = r.top + r.height / 2, x0 = r.right - 10, step = (r.width - 20) / 120;
+    const ev = (type, x) => el.dispatchEvent(new PointerEvent(type, { pointerId: 1, pointerType: 'mouse', clientX: x, clientY: y, bubbles: true, buttons: 1 }));
+    ev('pointerdown', x0);
     for (let i = 1; i <= 120; i++) {
       await new Promise((r) => requestAnimationFrame(r));
-      ev('pointermove', 790 - i * 6.5);
+      ev('pointermove', x0 - i * step);
     }
-    ev('pointerup', 10);
+    ev('pointerup', x0 - 120 * step);
     window.stopRaf = true;
-  });
+  }, productPage ? '#container' : '#p');
   const dragMs = Date.now() - before;
   const { gaps, longTasks } = await pg.evaluate(() => ({ gaps: window.gaps, longTasks: window.longTasks }));
   gaps.sort((a, b) => a - b);
-  const fetchedDuringDrag = server.paths().filter((p) => p.includes('/tiles/'));
+  const fetchedDuringDrag = server.paths().filter(isImage);
   results.drag = {
     frames: gaps.length,
     p95FrameMs: +gaps[Math.floor(gaps.length * 0.95)].toFixed(2),
     maxFrameMs: +gaps[gaps.length - 1].toFixed(2),
     longTasksOver50ms: longTasks.filter((d) => d > 50).length,
-    tilesFetchedWhileDragging: fetchedDuringDrag.filter((p) => !p.includes(`_l${last}_`)).length,
+    columnsTurned: await pg.evaluate(() => obj.getX()),
+    imagesFetchedWhileDragging: fetchedDuringDrag.filter((p) => !smallest(p)).length,
+    refetchedWhileDragging: fetchedDuringDrag.filter((p) => loadPaths.includes(p)).length,
     dragMs,
   };
   await pg.waitForFunction(() => !obj.getIsTileLoading());
