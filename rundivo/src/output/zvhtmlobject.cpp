@@ -202,7 +202,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                 if (sub)
                     sub->step();
                 const QSharedPointer<ZvObjectImage> image = strong->image(c, r, s, 0);
-                if (!image || image->isEmpty() || !QFileInfo(image->expandFilename()).isFile())
+                if (!image || image->isEmpty())
                     continue;
                 const QString path = expandFilename(viewImageName(s, r, c));
                 const QByteArray bytes = jpeg ? image->cachedJpeg() : image->cachedPng();

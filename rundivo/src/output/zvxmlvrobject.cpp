@@ -687,8 +687,13 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         if (progress)
             progress->step();
         const QSharedPointer<ZvObjectImage> image = strong->images.at(index);
-        if (!image || image->isEmpty() || !QFileInfo(image->expandFilename()).isFile())
+        if (!image || image->isEmpty())
             continue;
+        // A view named in the project but gone from the disk would leave a hole in the output.
+        if (!QFileInfo(image->expandFilename()).isFile()) {
+            addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
+            continue;
+        }
 
         ImageTiling tiler;
         tiler.tilePattern = pattern;

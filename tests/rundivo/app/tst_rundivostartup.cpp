@@ -168,6 +168,8 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("no images") << "noimages" << 1 << "noimages.rdvx: the project has no images";
     QTest::newRow("no HTML5 output") << "nooutput" << 1 << "nooutput.rdvx: the project has no HTML5 output";
     QTest::newRow("output folder cannot be made") << "blocked" << 1 << "blocked";
+    QTest::newRow("a view that cannot be read") << "badview" << 1 << "Cannot read the image";
+    QTest::newRow("a view gone from the disk") << "goneview" << 1 << "Cannot read the image";
 }
 
 // Each run names a good project first and the broken one second: the first is still generated.
@@ -187,6 +189,17 @@ void TestRundivoStartup::batchGenerates()
         args << writeProject("noimages", QString(), false);
     } else if (broken == "nooutput") {
         args << writeProject("nooutput", "<flash><filename>o/x.swf</filename></flash>");
+    } else if (broken == "badview" || broken == "goneview") {
+        const QString file = writeProject(broken);
+        const QString view = QFileInfo(file).absolutePath() + "/images/sample_0_02.jpg";
+        if (broken == "goneview") {
+            QVERIFY(QFile::remove(view));
+        } else {
+            QFile damaged(view);
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(QByteArray(3000, 'x'));
+        }
+        args << file;
     } else if (broken == "blocked") {
         const QString file = writeProject("blocked");
         // A plain file where the output folder should be (permissions would not stop root).

@@ -29,11 +29,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool batch = preScan.batch && !preScan.files.isEmpty();
 
+    // Debug lines go nowhere until --debug asks for the log, also those of the start-up.
+    qInstallMessageHandler(rundivoNullMessageOutput);
     RundivoApplication application(argc, argv, batch);
     app = &application;
     zvApp = &application;
 
-    qInstallMessageHandler(rundivoNullMessageOutput);
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, true);
     QSettings settings;
     Q_UNUSED(settings)

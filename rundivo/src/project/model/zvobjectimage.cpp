@@ -97,7 +97,8 @@ QSharedPointer<ZvImage> ZvObjectImage::getProcessedImage(QSharedPointer<ZvProgre
     const int state = getState();
     const ZvObjectProcessing::Loaded loaded =
         settings.loadImage(expandFilename(), column, row, state, QSize(), progress);
-    if (!loaded.image)
+    // A file that cannot be decoded is no view: callers report it instead of using a blank one.
+    if (!loaded.image || loaded.image->width() <= 0 || loaded.image->height() <= 0)
         return {};
     {
         std::lock_guard<std::mutex> lock(dataMutex);
