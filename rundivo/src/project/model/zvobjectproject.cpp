@@ -1241,7 +1241,10 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         }
         Slot *target = slot.get();
         running.push_back(std::move(slot));
+        // The pool's hand-over is invisible to thread checkers: mark it.
+        zvTsanRelease(target);
         zvImageThreadPool->start([=] {
+            zvTsanAcquire(target);
             ZvImageInlineTasks inlineTasks;
             QElapsedTimer timer;
             timer.start();
