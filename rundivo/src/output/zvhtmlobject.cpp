@@ -204,6 +204,9 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                 const QSharedPointer<ZvObjectImage> image = strong->image(c, r, s, 0);
                 if (!image || image->isEmpty())
                     continue;
+                // A view gone from the disk is replaced by the last one when the output repeats it.
+                if (item->repeatLastImage() && !QFileInfo(image->expandFilename()).isFile())
+                    continue;
                 const QString path = expandFilename(viewImageName(s, r, c));
                 const QByteArray bytes = jpeg ? image->cachedJpeg() : image->cachedPng();
                 if (bytes.isEmpty()) {

@@ -689,9 +689,11 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         const QSharedPointer<ZvObjectImage> image = strong->images.at(index);
         if (!image || image->isEmpty())
             continue;
-        // A view named in the project but gone from the disk would leave a hole in the output.
+        // A view gone from the disk is replaced by the last one when the output repeats it;
+        // otherwise it would leave a hole in the output.
         if (!QFileInfo(image->expandFilename()).isFile()) {
-            addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
+            if (!item->repeatLastImage())
+                addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
             continue;
         }
 
