@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
+
 #include <lcms2.h>
 #include <png.h>
 #include <tiffio.h>
@@ -72,6 +74,37 @@ void ZvImageReaderWriter::baseRowFinished(int y)
 {
     if (pyramidQueue)
         pyramidQueue->addBaseTileRow(y);
+}
+
+bool ZvImageReaderWriter::fillBands(int bandRows, QSharedPointer<ZvProgress> progress, bool markTiles,
+                                    const std::function<bool(int y, int rows)> &fill)
+{
+    const int height = image->height();
+    for (int y = 0; y < height; y += bandRows) {
+        if (!image->isActive())
+            return false;
+        if (progress) {
+            progress->setValue(y);
+            if (progress->canceled()) {
+                image->setInactive(true);
+                return false;
+            }
+        }
+        const int rows = std::min(bandRows, height - y);
+        image->lockRow(y);
+        if (markTiles)
+            image->setRowTilesState(y, TileFilling);
+        const bool ok = fill(y, rows);
+        if (markTiles) {
+            image->setRowTilesState(y, TileChanged);
+            baseRowFinished(y + rows - 1);
+        }
+        image->unlockRow(y);
+        image->cleanCache();
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 QString ZvImageReaderWriter::formatName() const { return QString(); }

@@ -63,6 +63,14 @@ protected:
     void generateThumbImage();
     // A band of the base level ending at row y is complete (hands it to the pyramid build).
     void baseRowFinished(int y);
+    // The readers' band loop: per band of up to bandRows rows from the top, a
+    // progress step and a cancel check (a cancel leaves the image inactive),
+    // then the band locked, fill(y, rows) writing it and the cache cleaned.
+    // With markTiles the band's tiles are marked filling, then changed and
+    // handed to the pyramid build. Stops at the first band fill refuses or
+    // once the image is inactive; returns whether every band was filled.
+    bool fillBands(int bandRows, QSharedPointer<ZvProgress> progress, bool markTiles,
+                   const std::function<bool(int y, int rows)> &fill);
     // Runs task(i) for 0 <= i < count on the global pool and waits, keeping events
     // flowing and the progress at offset + tasks ended. A cancelled progress sets
     // cancel, after which no further task starts. Returns false when cancelled.

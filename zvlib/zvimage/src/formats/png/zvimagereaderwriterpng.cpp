@@ -283,75 +283,53 @@ void ZvImageReaderWriterPng::copyRows(const uchar *pixels, int channels, QShared
     createPyramidTask();
     image->setLoadState(2);
     const int w = image->width();
-    const int h = image->height();
     const bool wide = image->format() == ZvImageFormat16;
     const size_t rowStride = size_t(w) * 4 * size_t(image->format());
-    int y = 0;
-    for (; y < h; ++y) {
-        if (!image->isActive())
-            break;
-        if (progress) {
-            progress->setValue(y);
-            if (progress->canceled())
-                image->setInactive(true);
-        }
-        if (y % bandRows == 0) {
-            image->lockRow(y);
-            image->setRowTilesState(y, TileFilling);
-        }
-        const uchar *src = pixels + size_t(y) * rowStride;
-        for (int x0 = 0; x0 < w; x0 += tileWidth) {
-            uchar *dst = image->data(unsigned(x0), unsigned(y), true);
-            const int m = qMin(tileWidth, w - x0);
-            if (!dst)
-                continue;
-            if (!wide) {
-                const uchar *s = src + size_t(x0) * channels;
-                if (channels == 4) {
-                    memcpy(dst, s, size_t(m) * 4);
-                } else {
-                    for (int i = 0; i < m; ++i, s += channels, dst += 4) {
-                        if (channels >= 3) {
-                            dst[0] = s[0];
-                            dst[1] = s[1];
-                            dst[2] = s[2];
-                            dst[3] = 255;
-                        } else {
-                            dst[0] = dst[1] = dst[2] = s[0];
-                            dst[3] = channels == 2 ? s[1] : 255;
+    fillBands(bandRows, progress, true, [&](int y0, int rows) {
+        for (int y = y0; y < y0 + rows; ++y) {
+            const uchar *src = pixels + size_t(y) * rowStride;
+            for (int x0 = 0; x0 < w; x0 += tileWidth) {
+                uchar *dst = image->data(unsigned(x0), unsigned(y), true);
+                const int m = qMin(tileWidth, w - x0);
+                if (!dst)
+                    continue;
+                if (!wide) {
+                    const uchar *s = src + size_t(x0) * channels;
+                    if (channels == 4) {
+                        memcpy(dst, s, size_t(m) * 4);
+                    } else {
+                        for (int i = 0; i < m; ++i, s += channels, dst += 4) {
+                            if (channels >= 3) {
+                                dst[0] = s[0];
+                                dst[1] = s[1];
+                                dst[2] = s[2];
+                                dst[3] = 255;
+                            } else {
+                                dst[0] = dst[1] = dst[2] = s[0];
+                                dst[3] = channels == 2 ? s[1] : 255;
+                            }
                         }
                     }
-                }
-            } else {
-                const uchar *s = src + size_t(x0) * channels * 2;
-                quint16 *d = reinterpret_cast<quint16 *>(dst);
-                for (int i = 0; i < m; ++i, s += 2 * channels, d += 4) {
-                    auto sample = [s](int k) { return quint16((s[2 * k] << 8) | s[2 * k + 1]); };
-                    if (channels >= 3) {
-                        d[0] = sample(0);
-                        d[1] = sample(1);
-                        d[2] = sample(2);
-                        d[3] = channels == 4 ? sample(3) : 65535;
-                    } else {
-                        d[0] = d[1] = d[2] = sample(0);
-                        d[3] = channels == 2 ? sample(1) : 65535;
+                } else {
+                    const uchar *s = src + size_t(x0) * channels * 2;
+                    quint16 *d = reinterpret_cast<quint16 *>(dst);
+                    for (int i = 0; i < m; ++i, s += 2 * channels, d += 4) {
+                        auto sample = [s](int k) { return quint16((s[2 * k] << 8) | s[2 * k + 1]); };
+                        if (channels >= 3) {
+                            d[0] = sample(0);
+                            d[1] = sample(1);
+                            d[2] = sample(2);
+                            d[3] = channels == 4 ? sample(3) : 65535;
+                        } else {
+                            d[0] = d[1] = d[2] = sample(0);
+                            d[3] = channels == 2 ? sample(1) : 65535;
+                        }
                     }
                 }
             }
         }
-        if (y % bandRows == bandRows - 1) {
-            image->setRowTilesState(y, TileChanged);
-            image->unlockRow(y);
-            image->cleanCache();
-            baseRowFinished(y);
-        }
-    }
-    if (y % bandRows != 0) {
-        image->setRowTilesState(y - 1, TileChanged);
-        image->unlockRow(y - 1);
-        image->cleanCache();
-        baseRowFinished(y - 1);
-    }
+        return true;
+    });
 }
 
 bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)

@@ -148,25 +148,12 @@ bool ZvImageReaderWriterRaw::loadBands(QSharedPointer<ZvProgress> progress, bool
         createPyramidTask();
         image->setLoadState(2);
     }
-    const int h = image->height();
     bool ok = true;
-    bool canceled = false;
-    for (int y = 0; y < h && ok && !canceled; y += bandRows) {
-        if (progress) {
-            progress->setValue(y);
-            canceled = progress->canceled();
-        }
-        image->lockRow(y);
-        if (withPyramid)
-            image->setRowTilesState(y, TileFilling);
+    const bool filled = fillBands(bandRows, progress, withPyramid, [this, &ok](int y, int) {
         ok = readTileRow(unsigned(y));
-        if (withPyramid) {
-            image->setRowTilesState(y, TileChanged);
-            baseRowFinished(y);
-        }
-        image->unlockRow(y);
-        image->cleanCache();
-    }
+        return ok;
+    });
+    const bool canceled = !filled && ok;
     if (!ok || canceled)
         image->setInactive(true); // an incomplete base level must not count as a finished pyramid
     if (withPyramid)

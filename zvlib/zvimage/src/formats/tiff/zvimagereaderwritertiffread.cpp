@@ -226,30 +226,15 @@ bool ZvImageReaderWriterTiff::readAllRows(QSharedPointer<ZvProgress> progress)
         QMutexLocker locker(&tiffMutex);
         changeTiffDir(0);
     }
-    bool ok = true;
-    const int height = image->height();
-    for (int y = 0; y < height; y += 512) {
-        if (!image->isActive()) {
-            ok = false;
-            break;
-        }
-        if (progress) {
-            progress->setValue(y);
-            if (progress->canceled()) {
-                image->setInactive(true);
-                ok = false;
-                break;
-            }
-        }
-        image->lockRow(y);
-        image->setRowTilesState(y, TileFilling);
-        if (!readTileRow(unsigned(y)))
-            ok = false;
-        image->setRowTilesState(y, TileChanged);
-        baseRowFinished(qMin(y + 511, height - 1));
-        image->unlockRow(y);
-        image->cleanCache();
-    }
+    // Every band is read even after one fails, so the rest of a damaged file still shows.
+    bool rowsOk = true;
+    const bool ok = fillBands(512, progress, true,
+                              [this, &rowsOk](int y, int) {
+                                  if (!readTileRow(unsigned(y)))
+                                      rowsOk = false;
+                                  return true;
+                              }) &&
+                    rowsOk;
     removePyramidTask(progress);
     if (!ok)
         qCWarning(zvImageLog) << "TIFF: not every row could be read:" << lastError();
