@@ -47,28 +47,35 @@ void copyRowMirrored(ZvImage *dst, int dx, int dy, ZvImage *src, int sLast, int 
 }
 
 // The destination is a fresh plain image, so it is addressed as one block.
+// Source row i lands on a line of the destination that starts at start(i) and
+// advances by one step per source pixel: down a column for a quarter turn
+// (clockwise 1, counter-clockwise 3), backwards along a row for a half turn.
 template <typename Pixel> void rotatePixels(ZvImage *src, ZvImage *dst, int type)
 {
-    const int w = src->width(), h = src->height();
+    const qint64 w = src->width(), h = src->height();
     Pixel *out = reinterpret_cast<Pixel *>(dst->data(0, 0, true));
-    const size_t dw = size_t(dst->width());
-    for (int i = 0; i < h; ++i) {
+    const qint64 dw = dst->width();
+    qint64 start0, startStep, step;
+    if (type == 1) { // (j, i) -> (h - 1 - i, j)
+        start0 = h - 1;
+        startStep = -1;
+        step = dw;
+    } else if (type == 3) { // (j, i) -> (i, w - 1 - j)
+        start0 = (w - 1) * dw;
+        startStep = 1;
+        step = -dw;
+    } else if (type == 2) { // (j, i) -> (w - 1 - j, h - 1 - i)
+        start0 = (h - 1) * dw + w - 1;
+        startStep = -dw;
+        step = -1;
+    } else {
+        return;
+    }
+    for (qint64 i = 0; i < h; ++i) {
         const Pixel *s = reinterpret_cast<const Pixel *>(src->data(0, unsigned(i), false));
-        if (type == 1) {
-            // (j, i) -> (h - 1 - i, j)
-            Pixel *d = out + (h - 1 - i);
-            for (int j = 0; j < w; ++j, d += dw)
-                *d = s[j];
-        } else if (type == 3) {
-            // (j, i) -> (i, w - 1 - j)
-            Pixel *d = out + size_t(w - 1) * dw + i;
-            for (int j = 0; j < w; ++j, d -= dw)
-                *d = s[j];
-        } else if (type == 2) {
-            Pixel *d = out + size_t(h - 1 - i) * dw;
-            for (int j = 0; j < w; ++j)
-                d[w - 1 - j] = s[j];
-        }
+        Pixel *d = out + start0 + i * startStep;
+        for (qint64 j = 0; j < w; ++j, d += step)
+            *d = s[j];
     }
 }
 

@@ -32,25 +32,20 @@ struct ZvPixelRgbaFloat
 template <typename T> void ZvTiledImage::rotateSingleTile(T *dst, QSize size, QPoint origin, int rotation)
 {
     const int W = width(), H = height();
+    // Along a destination row the source walks up a column (1), back along a
+    // row (2) or down a column (3); only the row's first source pixel differs.
+    const int stepX = rotation == 2 ? -1 : 0;
+    const int stepY = rotation == 1 ? -1 : rotation == 3 ? 1 : 0;
     // One data() call per source tile run; the rest is pointer arithmetic.
     int cachedTile = -1;
     const T *base = nullptr;
     for (int j = 0; j < size.height(); ++j) {
         const int y = origin.y() + j;
+        const int x = origin.x();
+        int sx = rotation == 1 ? y : rotation == 2 ? W - 1 - x : W - 1 - y;
+        int sy = rotation == 1 ? H - 1 - x : rotation == 2 ? H - 1 - y : x;
         T *out = dst + qint64(j) * 512;
-        for (int k = 0; k < size.width(); ++k) {
-            const int x = origin.x() + k;
-            int sx, sy;
-            if (rotation == 1) {
-                sx = y;
-                sy = H - 1 - x;
-            } else if (rotation == 2) {
-                sx = W - 1 - x;
-                sy = H - 1 - y;
-            } else {
-                sx = W - 1 - y;
-                sy = x;
-            }
+        for (int k = 0; k < size.width(); ++k, sx += stepX, sy += stepY) {
             const int t = getTileIndex(sx, sy);
             if (t != cachedTile) {
                 cachedTile = t;
