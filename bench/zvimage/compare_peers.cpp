@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -170,6 +171,8 @@ long runChild(const QString &mode, const QString &path, int limitMib)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The libraries' timing lines would bury the table.
+    QLoggingCategory::setFilterRules(QStringLiteral("rundivo.*.debug=false"));
     if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
         runs = 0;
     } else if (argc > 1 && std::strcmp(argv[1], "--memory-child") != 0) {
