@@ -150,6 +150,8 @@ private slots:
     void reducedDecodeMatchesDjpeg();
     void fullDecodeMatchesDjpeg_data();
     void fullDecodeMatchesDjpeg();
+    void reducedViewCloseToFullPath_data();
+    void reducedViewCloseToFullPath();
     void exiftoolRoundTrip();
 };
 
@@ -711,6 +713,77 @@ void TestZvImageReaderWriterJpeg::fullDecodeMatchesDjpeg()
     ZvTiledImage tiled;
     QVERIFY(tiled.load(file, {}));
     QVERIFY(out.mid(16) == rgbOf(tiled));
+}
+
+void TestZvImageReaderWriterJpeg::reducedViewCloseToFullPath_data()
+{
+    // Targets that make the reader decode at 1/2, 1/4 and 1/8.
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<int>("denominator");
+    QTest::newRow("1/2") << QSize(800, 533) << 2;
+    QTest::newRow("1/4") << QSize(400, 267) << 4;
+    QTest::newRow("1/8") << QSize(200, 133) << 8;
+}
+
+// The view job decodes at a reduced size and filters to the target; the result
+// must stay within a level on average of filtering the full-size decode, so the
+// filter must sample the reduced pixels where the full-size ones were.
+void TestZvImageReaderWriterJpeg::reducedViewCloseToFullPath()
+{
+    QFETCH(QSize, target);
+    QFETCH(int, denominator);
+    const QString convert = tool("convert");
+    if (convert.isEmpty())
+        QSKIP("ImageMagick not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("photo.jpg");
+    // Soft colours, grain and hard-edged shapes, 4:2:0 at quality 85, as cameras write.
+    QVERIFY(run(convert, { "-size",
+                           "1600x1066",
+                           "-seed",
+                           "7",
+                           "plasma:fractal",
+                           "-attenuate",
+                           "0.3",
+                           "+noise",
+                           "Gaussian",
+                           "-fill",
+                           "black",
+                           "-draw",
+                           "rectangle 101,301 503,499",
+                           "-draw",
+                           "circle 1100,500 1100,700",
+                           "-draw",
+                           "line 0,900 1599,950",
+                           "-quality",
+                           "85",
+                           "-sampling-factor",
+                           "2x2",
+                           file }));
+    auto full = ZvImageSPtr::create();
+    QVERIFY(full->load(file, {}));
+    auto reduced = ZvImageSPtr::create();
+    reduced->m_options.insert("decodesize", target);
+    QVERIFY(reduced->load(file, {}));
+    QCOMPARE(reduced->width(), (full->width() + denominator - 1) / denominator);
+    ZvImage a, b;
+    QVERIFY(a.scaled(full, {}, unsigned(target.width()), unsigned(target.height())));
+    QVERIFY(b.scaled(reduced, {}, unsigned(target.width()), unsigned(target.height())));
+    int largest = 0;
+    qint64 sum = 0;
+    for (int y = 0; y < target.height(); ++y) {
+        const uchar *p = a.data(0, unsigned(y), false), *q = b.data(0, unsigned(y), false);
+        for (int x = 0; x < target.width() * 4; ++x) {
+            const int d = std::abs(int(p[x]) - int(q[x]));
+            sum += d;
+            largest = std::max(largest, d);
+        }
+    }
+    const double mean = double(sum) / (double(target.width()) * target.height() * 4);
+    qInfo("reduced 1/%d vs full-size path: largest %d, mean %.3f levels", denominator, largest, mean);
+    QVERIFY2(mean < 1.0, qPrintable(QString::number(mean)));
+    // Only at the hard edges of the shapes, where the decoder's own reduction rings.
+    QVERIFY2(largest <= 48, qPrintable(QString::number(largest)));
 }
 
 void TestZvImageReaderWriterJpeg::exiftoolRoundTrip()

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -85,8 +86,10 @@ private:
 class ScaleThread : public ZvImageThread
 {
 public:
-    const ZvResampleTaps *m_tx = nullptr;
-    const ZvResampleTaps *m_ty = nullptr;
+    // Shared with the caller, so the taps live as long as the last task
+    // that reads them, whatever the caller's frame does.
+    std::shared_ptr<const ZvResampleTaps> m_tx;
+    std::shared_ptr<const ZvResampleTaps> m_ty;
 
     void run() override
     {
@@ -239,8 +242,8 @@ private:
 class ScaleImageThread : public ZvImageThread
 {
 public:
-    const ZvResampleTaps *m_tx = nullptr;
-    const ZvResampleTaps *m_ty = nullptr;
+    std::shared_ptr<const ZvResampleTaps> m_tx;
+    std::shared_ptr<const ZvResampleTaps> m_ty;
 
     void run() override
     {
@@ -328,16 +331,16 @@ bool finishProgress(const QSharedPointer<ZvProgress> &progress)
 
 // One contiguous block of destination rows per task; waits for all of them.
 template <typename Task>
-void runResampleTasks(ZvImage *src, ZvImage *dst, const ZvResampleTaps &tx, const ZvResampleTaps &ty, int n,
-                      QSharedPointer<ZvProgress> progress)
+void runResampleTasks(ZvImage *src, ZvImage *dst, std::shared_ptr<const ZvResampleTaps> tx,
+                      std::shared_ptr<const ZvResampleTaps> ty, int n, QSharedPointer<ZvProgress> progress)
 {
     QList<ZvImageThread *> tasks;
     for (int i = 0; i < n; ++i) {
         auto *task = new Task;
         task->m_src = src;
         task->m_dst = dst;
-        task->m_tx = &tx;
-        task->m_ty = &ty;
+        task->m_tx = tx;
+        task->m_ty = ty;
         blockRows(dst->height(), i, n, task->m_firstRow, task->m_lastRow);
         task->m_step = 1;
         task->start();
@@ -372,8 +375,13 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     ZvImageFilterKernel kernel;
     float support;
     setupFilter(settingsFilterType(), kernel, support);
-    const ZvResampleTaps tx = ZvResampleTaps::filtered(kernel, support, src->width(), width());
-    const ZvResampleTaps ty = ZvResampleTaps::filtered(kernel, support, src->height(), height());
+    // A source the JPEG reader decoded at a reduced size is sampled where its full-size decode would be.
+    const int reduction = src->m_options.value("decodedscale", 1).toInt();
+    const QSize full = src->m_options.value("decodedfrom").toSize();
+    auto tx = std::make_shared<const ZvResampleTaps>(
+        ZvResampleTaps::filtered(kernel, support, src->width(), width(), reduction, full.width()));
+    auto ty = std::make_shared<const ZvResampleTaps>(
+        ZvResampleTaps::filtered(kernel, support, src->height(), height(), reduction, full.height()));
 
     runResampleTasks<ScaleThread>(src.data(), this, tx, ty, n, progress);
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
@@ -400,8 +408,10 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     ZvImageFilterKernel kernel;
     float support;
     setupFilter(settingsFilterType(), kernel, support);
-    const ZvResampleTaps tx = ZvResampleTaps::twoPass(kernel, support, src->width(), width(), false);
-    const ZvResampleTaps ty = ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true);
+    auto tx =
+        std::make_shared<const ZvResampleTaps>(ZvResampleTaps::twoPass(kernel, support, src->width(), width(), false));
+    auto ty =
+        std::make_shared<const ZvResampleTaps>(ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true));
 
     runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress);
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms "

@@ -25,19 +25,32 @@ void ZvResampleTaps::add(int first, const float *w, int n, int srcSize, bool nor
     m_maxCount = std::max(m_maxCount, b - a);
 }
 
-ZvResampleTaps ZvResampleTaps::filtered(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize)
+ZvResampleTaps ZvResampleTaps::filtered(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize,
+                                        int reduction, int fullSize)
 {
     ZvResampleTaps taps;
     if (dstSize <= 0)
         return taps;
-    const int radius =
-        dstSize < srcSize ? int(std::floor(support * float(srcSize) / float(dstSize))) : int(std::floor(support));
+    // The full-size picture's coordinates: centre i * F / D; a reduced pixel k
+    // covers full pixels r k .. r k + r - 1, so a full position X lies at
+    // (X - (r - 1) / 2) / r in the source, which with the kernel's own half
+    // pixel gives the centre i * F / (r D) + (1 - r) / r.
+    const bool reduced = reduction > 1 && fullSize > 0;
+    const double r = reduced ? double(reduction) : 1.0;
+    const double step = reduced ? double(fullSize) / (r * dstSize) : double(srcSize) / dstSize;
+    const double offset = reduced ? (1.0 - r) / r : 0.0;
+    // Source pixels per destination pixel.
+    const float ratio = reduced ? float(step) : float(srcSize) / float(dstSize);
+    const bool shrinking = reduced ? ratio > 1.0f : dstSize < srcSize;
+    const int radius = shrinking ? int(std::floor(support * ratio)) : int(std::floor(support));
     const int n = 2 * radius + 2;
-    const float scale = srcSize > 0 ? std::min(1.0f, float(dstSize) / float(srcSize)) : 1.0f;
+    const float scale = srcSize <= 0 ? 1.0f
+                        : reduced    ? std::min(1.0f, float(1.0 / step))
+                                     : std::min(1.0f, float(dstSize) / float(srcSize));
     std::vector<float> w(size_t(n), 0.0f);
     taps.m_first.reserve(size_t(dstSize));
     for (int i = 0; i < dstSize; ++i) {
-        const float c = float(double(i) * srcSize / dstSize);
+        const float c = reduced ? float(double(i) * step + offset) : float(double(i) * srcSize / dstSize);
         const int x0 = int(std::ceil(c - float(radius)));
         for (int j = 0; j < n; ++j)
             w[size_t(j)] = kernel((float(x0 + j) - c - 0.5f) * scale, support);

@@ -15,8 +15,11 @@ class ZvResampleTaps
 public:
     // Filtered reads of the threaded scaler: centre i * S / D, the -0.5 inside
     // the kernel argument, kernel scaled by min(1, D / S), no normalisation;
-    // used() keeps the sum of the weights inside the source.
-    static ZvResampleTaps filtered(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize);
+    // used() keeps the sum of the weights inside the source. A source decoded
+    // at 1/reduction of fullSize (each pixel the mean of a reduction-wide
+    // block) is sampled where the full-size source would be.
+    static ZvResampleTaps filtered(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize,
+                                   int reduction = 1, int fullSize = 0);
     // Two-pass scaler: centre (i + 0.5) * S / D, integer shrink factor,
     // weights normalised over the taps inside the source. The horizontal axis
     // starts at floor(c - r), the vertical at ceil(c - r).

@@ -529,6 +529,16 @@ bool ZvImageReaderWriterJpeg::loadIntern(QIODevice *device, QSharedPointer<ZvPro
             ctx.reject("Not enough memory for %d x %d pixels", width, height);
             return;
         }
+        if (!metaOnly) {
+            // Tells the filtered scaler where the reduced pixels lie in the full picture.
+            if (ctx.cinfo.scale_denom > 1) {
+                image->m_options.insert("decodedscale", int(ctx.cinfo.scale_denom));
+                image->m_options.insert("decodedfrom", QSize(int(ctx.cinfo.image_width), int(ctx.cinfo.image_height)));
+            } else {
+                image->m_options.remove("decodedscale");
+                image->m_options.remove("decodedfrom");
+            }
+        }
 
         if (!metaOnly) {
             jpeg_start_decompress(&ctx.cinfo);

@@ -12,6 +12,9 @@ struct jpeg_compress_struct;
 // 1/4 or 1/8 of the file's size, the smallest that is still at least that big
 // in both directions (full size when the target is more than half); the caller
 // then filters to the exact size. loadMeta always reports the file's own size.
+// A reduced decode leaves "decodedscale" (the divisor) and "decodedfrom" (the
+// file's size) in the image's m_options, so ZvImage::scaled samples the same
+// places of the picture as it would from the full-size decode.
 class ZvImageReaderWriterJpeg : public ZvImageReaderWriter
 {
 public:
