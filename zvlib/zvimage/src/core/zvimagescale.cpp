@@ -27,6 +27,15 @@
 
 namespace {
 
+// The filter loops also come in an AVX build, picked at load time: its
+// broadcasts are plain loads. Same operations in the same order, so the same
+// results on every processor (no fused multiply-add).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define ZV_FILTER_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define ZV_FILTER_CLONES
+#endif
+
 void writeRow(ZvImage *image, int y, const uchar *bytes, int n)
 {
     const int bpp = image->pixelBytes();
@@ -48,6 +57,79 @@ void blockRows(int rows, int i, int n, int &first, int &last)
 {
     first = int(qint64(rows) * i / n);
     last = int(qint64(rows) * (i + 1) / n) - 1;
+}
+
+// Horizontal filter of one prepared row: out[x] = sum over i of
+// w_x[i] * row[first_x + i]. Four destination pixels at a time, each summed in
+// tap order exactly as alone (same results), so that the adds of one pixel
+// need not wait for those of the previous one.
+ZV_FILTER_CLONES void filterRow(const ZvResampleTaps &taps, const float *row, float *out, int w)
+{
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const float *p0 = row + size_t(taps.first(x)) * 4u, *p1 = row + size_t(taps.first(x + 1)) * 4u;
+        const float *p2 = row + size_t(taps.first(x + 2)) * 4u, *p3 = row + size_t(taps.first(x + 3)) * 4u;
+        const float *w0 = taps.weights(x), *w1 = taps.weights(x + 1);
+        const float *w2 = taps.weights(x + 2), *w3 = taps.weights(x + 3);
+        const int n0 = taps.count(x), n1 = taps.count(x + 1), n2 = taps.count(x + 2), n3 = taps.count(x + 3);
+        const int m = std::min({ n0, n1, n2, n3 });
+        ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
+        for (int i = 0; i < m; ++i) {
+            a0 = a0 + ZvVec4::splat(w0[i]) * ZvVec4::load(p0 + 4 * i);
+            a1 = a1 + ZvVec4::splat(w1[i]) * ZvVec4::load(p1 + 4 * i);
+            a2 = a2 + ZvVec4::splat(w2[i]) * ZvVec4::load(p2 + 4 * i);
+            a3 = a3 + ZvVec4::splat(w3[i]) * ZvVec4::load(p3 + 4 * i);
+        }
+        for (int i = m; i < n0; ++i)
+            a0 = a0 + ZvVec4::splat(w0[i]) * ZvVec4::load(p0 + 4 * i);
+        for (int i = m; i < n1; ++i)
+            a1 = a1 + ZvVec4::splat(w1[i]) * ZvVec4::load(p1 + 4 * i);
+        for (int i = m; i < n2; ++i)
+            a2 = a2 + ZvVec4::splat(w2[i]) * ZvVec4::load(p2 + 4 * i);
+        for (int i = m; i < n3; ++i)
+            a3 = a3 + ZvVec4::splat(w3[i]) * ZvVec4::load(p3 + 4 * i);
+        a0.store(out + size_t(x) * 4u);
+        a1.store(out + size_t(x) * 4u + 4u);
+        a2.store(out + size_t(x) * 4u + 8u);
+        a3.store(out + size_t(x) * 4u + 12u);
+    }
+    for (; x < w; ++x) {
+        const float *p = row + size_t(taps.first(x)) * 4u;
+        const float *wt = taps.weights(x);
+        const int n = taps.count(x);
+        ZvVec4 acc = ZvVec4::zero();
+        for (int i = 0; i < n; ++i)
+            acc = acc + ZvVec4::splat(wt[i]) * ZvVec4::load(p + 4 * i);
+        acc.store(out + size_t(x) * 4u);
+    }
+}
+
+// Vertical filter: out[x] = sum over j of wy[j] * rows[j][x] for n pixels,
+// four pixels at a time, each summed in tap order as alone.
+ZV_FILTER_CLONES void sumRows(const float *const *rows, const float *wy, int ny, float *out, int n)
+{
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
+        for (int j = 0; j < ny; ++j) {
+            const ZvVec4 wj = ZvVec4::splat(wy[j]);
+            const float *r = rows[j] + size_t(x) * 4u;
+            a0 = a0 + wj * ZvVec4::load(r);
+            a1 = a1 + wj * ZvVec4::load(r + 4);
+            a2 = a2 + wj * ZvVec4::load(r + 8);
+            a3 = a3 + wj * ZvVec4::load(r + 12);
+        }
+        a0.store(out + size_t(x) * 4u);
+        a1.store(out + size_t(x) * 4u + 4u);
+        a2.store(out + size_t(x) * 4u + 8u);
+        a3.store(out + size_t(x) * 4u + 12u);
+    }
+    for (; x < n; ++x) {
+        ZvVec4 acc = ZvVec4::zero();
+        for (int j = 0; j < ny; ++j)
+            acc = acc + ZvVec4::splat(wy[j]) * ZvVec4::load(rows[j] + size_t(x) * 4u);
+        acc.store(out + size_t(x) * 4u);
+    }
 }
 
 // A ring of source rows, each already prepared (decoded and maybe filtered
@@ -114,15 +196,7 @@ public:
                 d[1] *= d[3];
                 d[2] *= d[3];
             }
-            for (int x = 0; x < w; ++x) {
-                const float *p = decoded.data() + size_t(m_tx->first(x)) * 4u;
-                const float *wt = m_tx->weights(x);
-                const int n = m_tx->count(x);
-                ZvVec4 acc = ZvVec4::zero();
-                for (int i = 0; i < n; ++i)
-                    acc = acc + ZvVec4::splat(wt[i]) * ZvVec4::load(p + 4 * i);
-                acc.store(out + size_t(x) * 4u);
-            }
+            filterRow(*m_tx, decoded.data(), out, w);
         };
 
         for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
@@ -134,13 +208,10 @@ public:
             for (int j = 0; j < ny; ++j)
                 rows[size_t(j)] = ring.row(y0 + j, prepare);
             const float usedY = m_ty->used(y);
+            sumRows(rows.data(), wy, ny, outRow.data(), w);
             float *o = outRow.data();
             for (int x = 0; x < w; ++x, o += 4) {
-                ZvVec4 acc = ZvVec4::zero();
-                for (int j = 0; j < ny; ++j)
-                    acc = acc + ZvVec4::splat(wy[j]) * ZvVec4::load(rows[size_t(j)] + size_t(x) * 4u);
-                float s[4];
-                acc.store(s);
+                const float s[4] = { o[0], o[1], o[2], o[3] };
                 const float alphaSum = s[3];
                 if (alphaSum > 0.0f) {
                     const float used = m_tx->used(x) * usedY;
@@ -202,22 +273,8 @@ public:
         };
         for (int j = 0; j < ny; ++j)
             m_rows[size_t(j)] = m_ring.row(y0 + j, prepare);
-        float *mid = m_mid.data();
-        for (int l = 0; l < m_srcWidth; ++l) {
-            ZvVec4 acc = ZvVec4::zero();
-            for (int j = 0; j < ny; ++j)
-                acc = acc + ZvVec4::splat(wy[j]) * ZvVec4::load(m_rows[size_t(j)] + size_t(l) * 4u);
-            acc.store(mid + size_t(l) * 4u);
-        }
-        for (int x = 0; x < m_w; ++x) {
-            const float *p = mid + size_t(m_tx.first(x)) * 4u;
-            const float *wt = m_tx.weights(x);
-            const int n = m_tx.count(x);
-            ZvVec4 acc = ZvVec4::zero();
-            for (int i = 0; i < n; ++i)
-                acc = acc + ZvVec4::splat(wt[i]) * ZvVec4::load(p + 4 * i);
-            acc.store(m_out.data() + size_t(x) * 4u);
-        }
+        sumRows(m_rows.data(), wy, ny, m_mid.data(), m_srcWidth);
+        filterRow(m_tx, m_mid.data(), m_out.data(), m_w);
         ZvPixelCodec::encodeGamma(m_out.data(), m_w, m_bytes.data(), m_dst->format());
         m_dstPin.pin(y);
         writeRow(m_dst, y, m_bytes.data(), m_w);
