@@ -3,7 +3,8 @@
 // Each row runs ours and the peer's job alternately (interleaved, so both see
 // the same machine load) and prints the medians and their ratio.
 //
-//   compare_peers [runs]        default 9 runs per side and row
+//   compare_peers [runs [text]] default 9 runs per side and row; only the rows
+//                               whose name holds text, when given
 //   compare_peers --memory      peak memory of a 20000 x 10000 tiled load
 //
 // Built only where pkg-config finds vips and libturbojpeg; not run by ctest.
@@ -43,6 +44,7 @@ const int H = 4000;
 const int ViewW = 1600;
 const int ViewH = 1067;
 int runs = 9;
+const char *only = nullptr;
 
 ZvImageSPtr picture()
 {
@@ -89,6 +91,8 @@ double timed(const std::function<void()> &job)
 
 void row(const char *name, int threads, const std::function<void()> &ours, const std::function<void()> &peer)
 {
+    if (only && !std::strstr(name, only))
+        return;
     zvSetImageTaskCount(threads);
     vips_concurrency_set(threads);
     ours();
@@ -177,6 +181,8 @@ int main(int argc, char **argv)
         runs = 0;
     } else if (argc > 1 && std::strcmp(argv[1], "--memory-child") != 0) {
         runs = std::max(1, std::atoi(argv[1]));
+        if (argc > 2)
+            only = argv[2];
     }
     // Our scalers read their kernel from the settings: Lanczos-3, in a private store.
     QTemporaryDir settings;

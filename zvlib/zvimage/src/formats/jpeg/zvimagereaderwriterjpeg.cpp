@@ -418,10 +418,11 @@ JOCTET *rowForWriting(ZvImage *image, JOCTET *buffer, int width, int y, bool pla
 {
     if (plain && image->format() == ZvImageFormat8) {
         uchar *row = image->data(0, unsigned(y), false);
-        bool opaque = true;
-        for (int x = 0; x < width && opaque; ++x)
-            opaque = row[4 * x + 3] == 255;
-        if (opaque)
+        // No early exit: a loop the compiler vectorises, and most rows are opaque.
+        uchar alpha = 255;
+        for (int x = 0; x < width; ++x)
+            alpha &= row[4 * x + 3];
+        if (alpha == 255)
             return row;
     }
     convertRow(image, buffer, width, y);
