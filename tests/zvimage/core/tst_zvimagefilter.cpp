@@ -80,7 +80,8 @@ private slots:
         ZvRect pinned;
         img.filter(-1, -1, 2, 2, w, w, false, &pinned);
         QCOMPARE(pinned, ZvRect(0, 0, 0, 0));
-        img.filter(6, 6, 4, 2, w, w, false, &pinned);
+        float w4[4] = { 1, 1, 1, 1 }; // one weight per column of the window
+        img.filter(6, 6, 4, 2, w4, w, false, &pinned);
         QCOMPARE(pinned, ZvRect(6, 6, 7, 7));
     }
 

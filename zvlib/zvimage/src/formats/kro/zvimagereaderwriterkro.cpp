@@ -60,7 +60,8 @@ bool ZvImageReaderWriterKro::openFileRead(QIODevice *dev, QSharedPointer<ZvProgr
     const ZvImageFormat format = bits == 32 ? ZvImageFormatFloat : bits == 16 ? ZvImageFormat16 : ZvImageFormat8;
     channels = fileChannels;
     rowLength = qint64(width) * channels * int(format);
-    if (headerSize + qint64(height) * rowLength > io->size())
+    // Divided, not multiplied: a hostile header's rows times row length overflows 64 bits.
+    if (io->size() < headerSize || qint64(height) > (io->size() - headerSize) / rowLength)
         return fail(progress, QCoreApplication::translate("ZvImageReader", "The file is too short for %1 x %2 pixels.")
                                   .arg(width)
                                   .arg(height));
