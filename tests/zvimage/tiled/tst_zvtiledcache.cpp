@@ -85,6 +85,8 @@ private slots:
     void cleanTempFilesSparesOthers();
     void concurrentPinAndEvict();
     void failedSwapReadGivesZeros();
+    // Last: its evicted tiles leave free swap slots, which swapSlotsPerDepth must not find.
+    void reservationsMakeRoom();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -145,6 +147,30 @@ void TstZvTiledCache::allReferencedEvictsNothing()
     image.unlockRow(0);
     image.cleanCache();
     QVERIFY(tiledImageManager->memoryInUse() < inUse);
+}
+
+// Readers' buffers held outside the tiles count against the limit: the cache evicts to make room.
+void TstZvTiledCache::reservationsMakeRoom()
+{
+    LimitGuard limit(16);
+    ZvTiledImage image;
+    image.init(2048, 1024, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+    for (int y = 0; y < 1024; y += 512) { // every tile resident
+        image.lockRow(y);
+        for (int x = 0; x < 2048; x += 512)
+            image.data(unsigned(x), unsigned(y), true)[0] = 1;
+        image.unlockRow(y);
+    }
+    const int inUse = tiledImageManager->memoryInUse();
+    QVERIFY2(inUse >= 8, qPrintable(QString::number(inUse)));
+    image.cleanCache();
+    QCOMPARE(tiledImageManager->memoryInUse(), inUse); // under two thirds of 16 MiB
+    tiledImageManager->reserveMemory(qint64(8) << 20);
+    image.cleanCache();
+    const int squeezed = tiledImageManager->memoryInUse();
+    tiledImageManager->releaseMemory(qint64(8) << 20);
+    QCOMPARE(tiledImageManager->reservedMemory(), 0);
+    QVERIFY2(squeezed < 8, qPrintable(QString::number(squeezed)));
 }
 
 void TstZvTiledCache::swapSlotsPerDepth()

@@ -98,9 +98,12 @@ void ZvTiledImageManager::freeTileMemory(ZvImageTile *tile, int mib)
     m_tiles.remove(tile);
     m_memInUse.fetch_sub(mib);
     // A few freed blocks are kept for reuse: fresh pages are costly to fault in,
-    // and swapping moves blocks out and in all the time.
-    const int cap = std::max(4, m_memLimit.load() / 8);
-    if (m_pooledMib + mib <= cap) {
+    // and swapping moves blocks out and in all the time. They stay resident, so
+    // only as many as fit under the limit beside the tiles and reservations.
+    const int limit = m_memLimit.load();
+    const int cap = std::max(4, limit / 8);
+    const int room = limit - m_memInUse.load() - m_reservedMib.load();
+    if (m_pooledMib + mib <= std::min(cap, room)) {
         m_pool[slotList(mib)].append(block);
         m_pooledMib += mib;
         return;
@@ -292,7 +295,14 @@ void ZvTiledImageManager::cleanCacheWithTiles()
     if (!m_cleaningMutex.tryLock())
         return;
     QMutexLocker imageSet(&m_imageSetMutex);
-    const int limit = m_memLimit.load();
+    // Kept blocks and readers' reservations are resident too: the tiles get the rest.
+    int pooled = 0;
+    {
+        QMutexLocker memory(&m_memoryMutex);
+        pooled = m_pooledMib;
+    }
+    const int outside = pooled + m_reservedMib.load();
+    const int limit = std::max(1, m_memLimit.load() - outside);
     if (!needsCleaning(m_memInUse.load(), limit)) {
         imageSet.unlock();
         m_cleaningMutex.unlock();

@@ -42,6 +42,11 @@ public:
     int memoryLimit() const { return m_memLimit.load(); }
     void setMemoryLimit(int mib) { m_memLimit.store(mib); }
     int memoryInUse() const { return m_memInUse.load(); }
+    // Memory that readers hold outside the tiles (strip buffers of parallel
+    // decoders) counts against the limit while it is held: the cache gives it room.
+    void reserveMemory(qint64 bytes) { m_reservedMib.fetch_add(int((bytes + (1 << 20) - 1) >> 20)); }
+    void releaseMemory(qint64 bytes) { m_reservedMib.fetch_sub(int((bytes + (1 << 20) - 1) >> 20)); }
+    int reservedMemory() const { return m_reservedMib.load(); }
     int residentTiles();
 
     // Swap slots: a free slot of the depth (last freed first) or a new one at the end.
@@ -71,6 +76,7 @@ private:
 
     std::atomic<int> m_memLimit{ 4000 };
     std::atomic<int> m_memInUse{ 0 };
+    std::atomic<int> m_reservedMib{ 0 };
     QTemporaryFile *m_swapFile = nullptr;
     QString m_swapFileName;
     int m_swapFd = -1;

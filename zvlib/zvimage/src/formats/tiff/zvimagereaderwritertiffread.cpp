@@ -477,10 +477,14 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     // A tiled image lives under the cache limit: the strip buffers of the
     // tasks (decoded and compressed) must fit a quarter of it, so fewer run at once.
     int running = getCpuCount();
+    qint64 reserved = 0;
     if (qobject_cast<ZvTiledImage *>(image)) {
         const qint64 perTask = 2 * qint64(rps) * bytesPerRow;
         const qint64 budget = qint64(tiledImageManager->memoryLimit()) * (1 << 20) / 4;
         running = int(std::clamp<qint64>(budget / std::max<qint64>(perTask, 1), 1, running));
+        // Counted against the cache limit while the strips are decoded.
+        reserved = qint64(running) * perTask;
+        tiledImageManager->reserveMemory(reserved);
     }
     QSemaphore freeSlots(running);
 
@@ -537,6 +541,10 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     if (progress)
         progress->setMaximum(strips);
     runParallel(strips, task, progress, cancel);
+    // The strip buffers go with the reservation; a reader kept for lazy reads would hold them.
+    bufferPool.clear();
+    if (reserved > 0)
+        tiledImageManager->releaseMemory(reserved);
     qCDebug(zvImageLog) << "TIFF strips decoded in" << timer.elapsed() << "ms";
     if (cancel)
         image->setInactive(true);
