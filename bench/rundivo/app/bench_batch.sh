@@ -35,13 +35,6 @@ run() {
 run "rundivo -x, full run"
 run "rundivo -x, unchanged re-run"
 
-cat >"$work/vips.sh" <<'VIPS'
-for f in "$1"/project/images/*.jpg; do
-  n=$(basename "$f" .jpg)
-  vips thumbnail "$f" "$1/vips/$n.v" 1600
-  vips dzsave "$1/vips/$n.v" "$1/vips/$n" --tile-size 510 --overlap 1 --suffix ".jpg[Q=90]"
-  rm -f "$1/vips/$n.v"
-done
-VIPS
-/usr/bin/time -o "$work/vips.time" -f "libvips: %e s, peak %M KiB" sh "$work/vips.sh" "$work"
+/usr/bin/time -o "$work/vips.time" -f "libvips: %e s, peak %M KiB" \
+  "$root/bench/rundivo/output/vips_views.sh" "$work/project/images" "$work/vips"
 cat "$work/vips.time"

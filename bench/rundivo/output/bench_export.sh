@@ -40,13 +40,6 @@ echo "views: $((cols * rows)) of ${w}x${h}, $(nproc) cores"
 sed 's/^/ours: /; s/$/ ms/' "$work/ours.out"
 cat "$work/ours.time"
 
-cat >"$work/vips.sh" <<'VIPS'
-for f in "$1"/views/*.jpg; do
-  n=$(basename "$f" .jpg)
-  vips thumbnail "$f" "$1/vips/$n.v" 1600
-  vips dzsave "$1/vips/$n.v" "$1/vips/$n" --tile-size 510 --overlap 1 --suffix ".jpg[Q=90]"
-  rm -f "$1/vips/$n.v"
-done
-VIPS
-/usr/bin/time -o "$work/vips.time" -f "libvips: %e s in all, peak %M KiB" sh "$work/vips.sh" "$work"
+/usr/bin/time -o "$work/vips.time" -f "libvips: %e s in all, peak %M KiB" \
+  "$(dirname "$0")/vips_views.sh" "$work/views" "$work/vips"
 cat "$work/vips.time"

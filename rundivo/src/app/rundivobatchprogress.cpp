@@ -44,8 +44,3 @@ void RundivoBatchProgress::installSignalHandlers()
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
-
-bool RundivoBatchProgress::signalled()
-{
-    return g_signalled != 0;
-}

@@ -18,7 +18,6 @@ public:
 
     // Routes SIGINT and SIGTERM to a flag that every batch progress reads.
     static void installSignalHandlers();
-    static bool signalled();
 
 private:
     QString m_lastLabel;

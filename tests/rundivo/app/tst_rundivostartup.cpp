@@ -33,6 +33,8 @@ private:
         int exitCode = -1;
         QString out, err;
     };
+    // The program's environment: private home and XDG folders, no display.
+    QProcessEnvironment environment(bool offscreen = false) const;
     Run run(const QStringList &args, bool offscreen = false);
     // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
     QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true,
@@ -49,9 +51,8 @@ void TestRundivoStartup::init()
     QDir(m_home->path()).mkpath("work");
 }
 
-TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen)
+QProcessEnvironment TestRundivoStartup::environment(bool offscreen) const
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", m_home->path());
     env.insert("XDG_DATA_HOME", m_home->filePath("data"));
@@ -64,7 +65,13 @@ TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool of
         env.insert("QT_QPA_PLATFORM", "offscreen");
     else
         env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
+    return env;
+}
+
+TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment(offscreen));
     p.setWorkingDirectory(m_home->filePath("work"));
     p.start(RUNDIVO_EXE, args);
     Run r;
@@ -259,11 +266,7 @@ void TestRundivoStartup::batchTerminationCancels()
     const QString project = writeProject("big", QString(), true, 36, "1600x1200");
     QVERIFY(!project.isEmpty());
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_home->path());
-    env.insert("XDG_DATA_HOME", m_home->filePath("data"));
-    env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(environment());
     p.setWorkingDirectory(m_home->filePath("work"));
     p.start(RUNDIVO_EXE, {"-x", project});
     // Once the export has begun (its first label), a SIGTERM cancels it.
