@@ -152,10 +152,10 @@ private slots:
 
         row->setValue(5);
         QCOMPARE(bar->value(), 0); // never refreshed: waits for the tick
+        QElapsedTimer sinceRefresh; // started first: never reads short
+        sinceRefresh.start();
         tick(dialog.widget);
         QCOMPARE(bar->value(), 5);
-        QElapsedTimer sinceRefresh;
-        sinceRefresh.start();
 
         bar->setValue(42);
         row->labelWidget()->setText("untouched");
@@ -189,10 +189,12 @@ private slots:
         };
 
         post();
-        row->start(); // runs the loop once
-        QCOMPARE(ran, 1);
+        // Started before the loop runs, so it never reads less than the
+        // dialog's own clock: a slow machine skips the check, never fails it.
         QElapsedTimer sinceRun;
         sinceRun.start();
+        row->start(); // runs the loop once
+        QCOMPARE(ran, 1);
         post();
         row->setValue(1);
         if (sinceRun.elapsed() < 90)

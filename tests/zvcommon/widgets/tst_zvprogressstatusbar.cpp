@@ -139,10 +139,10 @@ private slots:
 
         QThread::msleep(40);
         post();
+        QElapsedTimer sinceRun; // started first: never reads short
+        sinceRun.start();
         p.setValue(1);
         QCOMPARE(ran, 1);
-        QElapsedTimer sinceRun;
-        sinceRun.start();
         post();
         p.setValue(2);
         if (sinceRun.elapsed() < 15)
