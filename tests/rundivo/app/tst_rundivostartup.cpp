@@ -296,6 +296,7 @@ void TestRundivoStartup::installsBuiltInResources()
     QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
     const QString qrcode = dataFile("/3rdparty/qrcode/qrcode.min.js");
     QVERIFY2(!qrcode.isEmpty(), "web libraries not installed");
+    QVERIFY2(!dataFile("/3rdparty/pdfjs/web/viewer.html").isEmpty(), "PDF viewer not installed");
     QVERIFY(!dataFile("/Skins").isEmpty());
     QVERIFY(!dataFile("/Built-in_Rundivo4").isEmpty());
     QVERIFY(!dataFile("/Turntables").isEmpty());
