@@ -14,13 +14,14 @@ nginx_pid=""
 
 mkdir -p "$work/site/small" "$work/nginx"
 chmod 755 "$work" # nginx workers read the site as another user
-for i in $(seq 0 999); do head -c 4096 /dev/urandom > "$work/site/small/f$i.bin"; done
+# Small files named as an output's tiles are: the server types them by name, as it does in use.
+for i in $(seq 0 999); do head -c 4096 /dev/urandom > "$work/site/small/f$i.jpg"; done
 head -c 200000000 /dev/zero > "$work/site/big.bin"
 
 # One random small file per request.
 cat > "$work/small.lua" <<'LUA'
 request = function()
-  return wrk.format("GET", string.format("/b/small/f%d.bin", math.random(0, 999)))
+  return wrk.format("GET", string.format("/b/small/f%d.jpg", math.random(0, 999)))
 end
 LUA
 
@@ -36,6 +37,7 @@ error_log $work/nginx/error.log;
 events { worker_connections 4096; }
 http {
   access_log off;
+  include /etc/nginx/mime.types;
   keepalive_timeout 0;
   sendfile on;
   client_body_temp_path $work/nginx;
@@ -53,7 +55,7 @@ nginx -c "$work/nginx/nginx.conf" -g 'daemon off;' &
 nginx_pid=$!
 for port in $zv_port $nginx_port; do
   for _ in $(seq 100); do
-    curl -s -o /dev/null "http://127.0.0.1:$port/b/small/f0.bin" && break
+    curl -s -o /dev/null "http://127.0.0.1:$port/b/small/f0.jpg" && break
     sleep 0.1
   done
 done

@@ -112,21 +112,35 @@ QMimeType ZvHttpServer::mimeTypeForFile(const QString& path, bool byContentToo)
     const QString name = QFileInfo(path).fileName();
     const int dot = name.indexOf(QLatin1Char('.'), 1);
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
+    QList<QMimeType> byName;
+    bool nameKnown = false;
     if (!suffix.isEmpty()) {
         QMutexLocker lock(&m_mimeLock);
         const auto known = m_mimeBySuffix.constFind(suffix);
-        if (known != m_mimeBySuffix.constEnd())
-            return m_mimeDatabase.mimeTypeForName(known.value());
+        if (known != m_mimeBySuffix.constEnd()) {
+            // An empty entry: no name pattern matches this suffix (the lookup compiles
+            // patterns on every call, so it runs once per suffix).
+            if (!known.value().isEmpty())
+                return m_mimeDatabase.mimeTypeForName(known.value());
+            nameKnown = true;
+        }
     }
-    const QList<QMimeType> byName = m_mimeDatabase.mimeTypesForFileName(name);
-    if (byName.size() == 1 && !suffix.isEmpty()) {
-        QMutexLocker lock(&m_mimeLock);
-        m_mimeBySuffix.insert(suffix, byName.first().name());
-        return byName.first();
+    if (!nameKnown) {
+        byName = m_mimeDatabase.mimeTypesForFileName(name);
+        if (byName.size() <= 1 && !suffix.isEmpty()) {
+            QMutexLocker lock(&m_mimeLock);
+            m_mimeBySuffix.insert(suffix, byName.isEmpty() ? QString() : byName.first().name());
+        }
+        if (byName.size() == 1 && !suffix.isEmpty())
+            return byName.first();
     }
     if (!byContentToo)
         return byName.isEmpty() ? m_mimeDatabase.mimeTypeForName(QStringLiteral("application/octet-stream"))
                                 : byName.first();
+    if (byName.isEmpty()) {
+        QFile file(path); // the name tells nothing: the content alone decides
+        return m_mimeDatabase.mimeTypeForData(&file);
+    }
     return m_mimeDatabase.mimeTypeForFile(path);
 }
 

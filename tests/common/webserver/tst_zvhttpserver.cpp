@@ -25,6 +25,7 @@ private slots:
     void rangeBeyondFourGigabytes();
     void caching_data();
     void caching();
+    void contentTypes();
     void containment_data();
     void containment();
     void notFoundEscaped();
@@ -62,6 +63,8 @@ void TestZvHttpServer::initTestCase()
     QVERIFY(writeFile(path("base/we<ird>&'.png"), png));
     QVERIFY(writeFile(path("base/clip.mp4"), QByteArray(100, 'v')));
     QVERIFY(writeFile(path("base/data.json"), "{}"));
+    QVERIFY(writeFile(path("base/picture.zvq"), png));
+    QVERIFY(writeFile(path("base/notes.zvq"), "plain words\n"));
     QVERIFY(writeFile(path("base/images/data.json"), "{}"));
     QVERIFY(writeFile(path("base2/secret.txt"), "base2 secret"));
     QVERIFY(writeFile(path("outside/secret.txt"), "outside secret"));
@@ -218,6 +221,18 @@ void TestZvHttpServer::rangeBeyondFourGigabytes()
     QVERIFY(open.body.startsWith("MARKER3000000000"));
     socket.abort();
     QFile::remove(path("base/big.bin"));
+}
+
+void TestZvHttpServer::contentTypes()
+{
+    // A suffix no name pattern knows is typed by each file's content, also once the
+    // server remembers that the name alone tells nothing.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(rawGet(m_port, "/PREFIX/picture.zvq").header("content-type"), QByteArray("image/png"));
+        QCOMPARE(rawGet(m_port, "/PREFIX/notes.zvq").header("content-type"), QByteArray("text/plain"));
+        QCOMPARE(rawGet(m_port, "/PREFIX/B.png").header("content-type"), QByteArray("image/png"));
+        QCOMPARE(rawGet(m_port, "/PREFIX/data.json").header("content-type"), QByteArray("application/json"));
+    }
 }
 
 void TestZvHttpServer::caching_data()
