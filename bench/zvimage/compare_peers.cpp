@@ -246,7 +246,9 @@ int main(int argc, char **argv)
         tjDestroy(tj);
     }
 
-    // JPEG encode, vs tjCompress2 into a buffer it need not grow.
+    // JPEG encode, vs tjCompress2 into a buffer it need not grow. Below quality 96 TurboJPEG
+    // picks the fast, less accurate DCT on its own; ours keeps the accurate one, so the peer is
+    // asked for it too (the same work, the same output).
     for (const auto &mode : { std::make_pair(90, false), std::make_pair(85, true) }) {
         tjhandle tj = tjInitCompress();
         const int sampling = mode.second ? TJSAMP_420 : TJSAMP_444;
@@ -260,7 +262,8 @@ int main(int argc, char **argv)
             name.constData(), 1, [&] { ourJpeg(picture().data(), mode.first, mode.second); },
             [&] {
                 unsigned long size = capacity;
-                tjCompress2(tj, rgba(), W, 0, H, TJPF_RGBA, &jpeg, &size, sampling, mode.first, TJFLAG_NOREALLOC);
+                tjCompress2(tj, rgba(), W, 0, H, TJPF_RGBA, &jpeg, &size, sampling, mode.first,
+                            TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT);
             });
         tjFree(jpeg);
         tjDestroy(tj);
