@@ -76,6 +76,7 @@ test('without the toolbar the document fills the frame and opens at the page of 
     { toolbarContainer: false, sidebarToggle: false, print: false });
   assert.equal(await page.evaluate(() => document.getElementById('viewerContainer').getBoundingClientRect().top), 0);
   assert.equal(await waitForValue(page, () => window.PDFViewerApplication.page === 2 && 2), 2);
+  assert.equal(await page.evaluate(() => window.PDFViewerApplicationOptions.get('isEvalSupported')), false);
   assert.deepEqual(failed, []);
   errors.assertClean();
   assertNoForeignRequests(context);

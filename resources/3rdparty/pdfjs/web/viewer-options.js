@@ -32,6 +32,8 @@
     return;
   // Stored viewer preferences would override these options.
   options.set('disablePreferences', true);
+  // Fonts of a hostile document must not become script: never compile glyph code with eval.
+  options.set('isEvalSupported', false);
   // Links out of the document open in a new browsing context, never in the player's page.
   options.set('externalLinkTarget', 2);
   if (off('enablelinks')) {
