@@ -1,0 +1,70 @@
+#include "system/zvoutsideaddresses.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+
+namespace ZvOutsideAddresses {
+namespace {
+
+QUrl defaultBase(Entry entry)
+{
+    switch (entry) {
+    case YoutubeDataApi:
+        return QUrl(QStringLiteral("https://www.googleapis.com"));
+    case VimeoDataApi:
+        return QUrl(QStringLiteral("https://vimeo.com"));
+    }
+    return QUrl();
+}
+
+QMutex overridesLock;
+QHash<int, QUrl> overrides;
+
+bool isLoopback(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.first() != QLatin1String("127"))
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok || value < 0 || value > 255)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QUrl base(Entry entry)
+{
+    QMutexLocker lock(&overridesLock);
+    const auto found = overrides.constFind(int(entry));
+    return found != overrides.constEnd() ? *found : defaultBase(entry);
+}
+
+bool setForTesting(Entry entry, const QUrl &url)
+{
+    QMutexLocker lock(&overridesLock);
+    if (url.isEmpty()) {
+        overrides.remove(int(entry));
+        return true;
+    }
+    const QString scheme = url.scheme().toLower();
+    const bool allowed = url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host())));
+    if (!allowed)
+        return false;
+    QUrl clean;
+    clean.setScheme(scheme);
+    clean.setHost(url.host());
+    clean.setPort(url.port());
+    overrides.insert(int(entry), clean);
+    return true;
+}
+
+} // namespace ZvOutsideAddresses

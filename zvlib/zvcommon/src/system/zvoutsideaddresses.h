@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QUrl>
+
+// The addresses outside the machine that the application talks to, kept in one place and
+// all https. Tests point an entry at a loopback server; plain http is accepted there only.
+namespace ZvOutsideAddresses {
+
+enum Entry {
+    YoutubeDataApi, // video data service: "/youtube/v3/videos"
+    VimeoDataApi,   // video data service: "/api/v2/video/<id>.json"
+};
+
+// Scheme, host and port of the entry, without a path.
+QUrl base(Entry entry);
+
+// Replaces an entry's base for a test: https anywhere, http only on a loopback host;
+// anything else is refused (false) and changes nothing. An empty URL restores the default.
+bool setForTesting(Entry entry, const QUrl &base);
+
+} // namespace ZvOutsideAddresses
