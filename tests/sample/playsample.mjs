@@ -1,5 +1,6 @@
 // Plays a generated output of the sample project in headless chromium: the start view shows,
-// a drag turns to another column, the hotspots answer, nothing fails.
+// a drag turns to another column, the hotspots answer, the skin is there, the German catalogue
+// translates, nothing fails.
 // Run with: node --test playsample.mjs, SAMPLE_OUTPUT naming the output's page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -89,6 +90,24 @@ test('a drag turns to another column', async () => {
 test('the hotspots of the project are in the player', async () => {
   const found = await page.evaluate(() => ['Point01', 'Poly01'].map((id) => !!obj.getHotspot(id)));
   assert.deepEqual(found, [true, true]);
+});
+
+test('the skin is built over the player, with a hotspot template instance', async () => {
+  const ids = await page.evaluate(() => [...document.querySelectorAll('div')].map((d) => d.zvId).filter(Boolean));
+  for (const id of ['controls', 'turn_left', 'turn_right', 'zoom_in', 'zoom_out', 'autoplay', 'fullscreen',
+    'column_text', 'ht_info']) {
+    assert.ok(ids.includes(id), `skin element ${id} missing (have ${ids.join(', ')})`);
+  }
+});
+
+test('the German catalogue translates the project texts', async () => {
+  const texts = await page.evaluate(() => {
+    obj.setLanguage('de');
+    const german = [obj._('Crown'), obj._(obj.getHotspot('Poly01').title)];
+    obj.setLanguage('en');
+    return german.concat([obj._('Crown')]);
+  });
+  assert.deepEqual(texts, ['Krone', 'Drehteller', 'Crown']);
 });
 
 test('nothing failed', () => {

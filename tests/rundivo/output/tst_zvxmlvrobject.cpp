@@ -26,6 +26,7 @@ private slots:
     void hotspotMedia();
     void videoServices_data();
     void videoServices();
+    void translationsAndCustomProperties();
 
 private:
     // Runs the writer; returns the configuration file's document.
@@ -464,6 +465,34 @@ void TstZvXmlVrObject::videoServices()
                        + skinId + "</skinid></hotspot></hotspots>",
                    "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     QCOMPARE(run(f).documentElement().firstChildElement("hotspots").firstChildElement("hotspot").attribute("url"), url);
+}
+
+void TstZvXmlVrObject::translationsAndCustomProperties()
+{
+    // The project's catalogues and custom properties reach the player's configuration.
+    OutputFixture f;
+    QVERIFY(QDir().mkpath(f.path("translations")));
+    const QByteArray header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    for (const auto &file : {qMakePair(QString("project.pot"), QByteArray("")), qMakePair(QString("de.po"), QByteArray("Krone"))}) {
+        QFile out(f.path("translations/" + file.first));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(header + "msgid \"Crown\"\nmsgstr \"" + file.second + "\"\n");
+    }
+    QVERIFY(f.make(OutputFixture::Grid(),
+                   "<projectsettings><language>en</language>"
+                   "<translationsavailable><value id=\"de.po\">de</value></translationsavailable>"
+                   "<translationsnames><value id=\"de.po\">Deutsch</value></translationsnames></projectsettings>"
+                   "<customproperty><variablename>rating</variablename><type>number</type>"
+                   "<propertytype>userdata</propertytype><defaultvalue>5</defaultvalue></customproperty>",
+                   "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    const QDomElement root = run(f).documentElement();
+    const QDomElement translations = root.firstChildElement("translations");
+    QCOMPARE(translations.firstChildElement("json").text(),
+             QString("{\"languages\":[\"de\"],\"projectLanguage\":\"en\",\"translations\":{\"Crown\":[\"Krone\"]}}"));
+    const QDomElement language = translations.firstChildElement("projecttranslation");
+    QCOMPARE(language.attribute("langcode"), QString("de"));
+    QCOMPARE(language.attribute("langname"), QString("Deutsch"));
+    QCOMPARE(root.firstChildElement("customproperty").attribute("variablename"), QString("rating"));
 }
 
 QTEST_MAIN(TstZvXmlVrObject)

@@ -436,6 +436,40 @@ QString ZvObjectProject::applicationVersion()
     return version.isEmpty() ? QString::fromLatin1(defaultApplicationVersion) : version;
 }
 
+QString ZvObjectProject::outputLanguage() const
+{
+    return config && config->projectSettings ? config->projectSettings->language() : QString();
+}
+
+QString ZvObjectProject::outputTranslationsPath() const
+{
+    return config && config->projectSettings ? config->projectSettings->translationsPath() : QString();
+}
+
+QMap<QString, QVariant> ZvObjectProject::outputTranslationsMap(const QByteArray &key) const
+{
+    if (!config || !config->projectSettings)
+        return {};
+    const RdvConfigObjectProjectSettings *settings = config->projectSettings;
+    if (key == "translationsavailable")
+        return settings->translationsAvailable();
+    if (key == "translationsnames")
+        return settings->translationsNames();
+    if (key == "translationsenabled")
+        return settings->translationsEnabled();
+    return {};
+}
+
+QList<ZvConfigCustomProperty *> ZvObjectProject::outputCustomProperties() const
+{
+    return config ? config->customProperties : QList<ZvConfigCustomProperty *>();
+}
+
+ZvConfigCustomPropsValues *ZvObjectProject::outputUserdataCustomProps() const
+{
+    return config && config->userdata ? config->userdata->customProps : nullptr;
+}
+
 int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress, QString)
 {
     const auto report = [&progress](const QString &message) {

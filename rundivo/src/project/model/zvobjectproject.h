@@ -2,6 +2,7 @@
 #define ZVOBJECTPROJECT_H
 
 #include "app/core/zvproject.h"
+#include "export/output/zvoutputprojectdata.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/elements/zvobjectelement.h"
@@ -32,7 +33,7 @@ class ZvTurntableSequence;
 // on loading and written back on saving. Everything runs on the GUI thread but
 // the rendering of thumbnails and export views, which works on copies of the
 // settings taken there (ZvObjectProcessing).
-class ZvObjectProject : public ZvProject
+class ZvObjectProject : public ZvProject, public ZvOutputProjectData
 {
     Q_OBJECT
 public:
@@ -87,6 +88,13 @@ public:
 
     // Project file. load: 0, -1 (cannot be opened), -2 (not a readable project),
     // -3 (grid too large); a failed load changes nothing.
+    // What the output helpers read: language, translations and custom properties.
+    QString outputLanguage() const override;
+    QString outputTranslationsPath() const override;
+    QMap<QString, QVariant> outputTranslationsMap(const QByteArray &key) const override;
+    QList<ZvConfigCustomProperty *> outputCustomProperties() const override;
+    ZvConfigCustomPropsValues *outputUserdataCustomProps() const override;
+
     int load(QString fileName, QSharedPointer<ZvProgress> progress, QString reserved = QString()) override;
     int save(QString fileName, QSharedPointer<ZvProgress> progress) override;
     // Writes the document without touching the file name or the saved state.
