@@ -403,8 +403,11 @@ bool QTAtomContainer::decompressHeader(qint64 pos, qint64 length)
         return false;
     }
     const QByteArray stream = cmvd->readBytes(12, cmvd->size() - 12);
-    QByteArray out(qsizetype(declared), Qt::Uninitialized);
-    uLongf outLength = declared;
+    // Deflate expands at most 1032 times: a larger declared length cannot be
+    // real, and is not allocated.
+    const qint64 room = qMin<qint64>(declared, qint64(stream.size()) * 1032 + 1024);
+    QByteArray out(qsizetype(room), Qt::Uninitialized);
+    uLongf outLength = uLongf(room);
     // zlib stops at the declared length; a stream that needs more fails.
     const int rc = uncompress(reinterpret_cast<Bytef *>(out.data()), &outLength,
                               reinterpret_cast<const Bytef *>(stream.constData()), uLong(stream.size()));
@@ -413,6 +416,7 @@ bool QTAtomContainer::decompressHeader(qint64 pos, qint64 length)
         return false;
     }
     out.truncate(qsizetype(outLength));
+    out.squeeze();
     qDebug().noquote() << QStringLiteral("Header decompressed: %1=%2").arg(declared).arg(out.size());
     m_data = out;
     QTAtomData::readFromData(0);

@@ -605,6 +605,10 @@ void TestQuickTimeFile::hostile_data()
     QTest::newRow("cmvd declaring 4 GiB")
         << atom("moov", atom("cmov", atom("cmvd", be32(0xFFFFFFFF) + qCompress(QByteArray("x")).mid(4)))) << 0 << 0
         << qint64(-1) << qint64(-1);
+    QByteArray overstated = qCompress(atom("moov", mvhd), 9);
+    qToBigEndian(quint32(60) << 20, overstated.data()); // more than it holds, under the cap
+    QTest::newRow("cmvd overstating its length") << atom("moov", atom("cmov", atom("cmvd", overstated))) << 0 << 1
+                                                 << qint64(-1) << qint64(-1);
     const QByteArray big = atom("moov", atom("free", QByteArray(100000, '\0')));
     QByteArray lying = qCompress(big, 9);
     qToBigEndian(quint32(1000), lying.data()); // the stream inflates to more than it says
