@@ -57,8 +57,14 @@ int QuickTimeFile::openFile(QString fileName, qint64 maxBytes)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    m_fileBytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
+    const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
     file.close();
+    return openData(bytes);
+}
+
+int QuickTimeFile::openData(const QByteArray &bytes)
+{
+    m_fileBytes = bytes;
     return readTree(m_fileBytes);
 }
 

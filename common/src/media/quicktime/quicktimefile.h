@@ -19,8 +19,12 @@ public:
     QuickTimeFile &operator=(const QuickTimeFile &) = delete;
 
     virtual ~QuickTimeFile();
+    virtual void createEmptyMovie();
     // Reads at most maxBytes of the file (all of it when negative) into the tree.
     virtual int openFile(QString fileName, qint64 maxBytes);
+    virtual int saveFile(QString fileName);
+    // openFile's reading, for bytes already in memory.
+    int openData(const QByteArray &bytes);
 
     // Walks the top-level atom headers, seeking over the atoms before the
     // first moov, and reads only that moov (when it holds at most
@@ -36,6 +40,22 @@ public:
     quint32 readUInt32(int offset) const;
     quint16 readUInt16(int offset) const;
 
+    // Writing
+    int addVideoTrack(quint32 duration, int width, int height, int format);
+    static QTAtomContainer *createSampleTableAtom();
+    int appendTrack(QTAtomTrackContainer *track);
+    int replaceTrack(QTAtomTrackContainer *track);
+    int getLastTrackId();
+    void decodeMediaData();
+    void populateMediaSampleData();
+    void updateTracksWithMediaSampleData();
+    void changeAllChunkOffsets(int delta);
+    QByteArray getSampleDataFromFile(int trackId, int index);
+    QByteArray getSampleDataFromMedia(int trackId, int index);
+    void setUserdata(quint32 type, QString text);
+    void setNotSaveFlag(quint32 flag);
+    void setController(quint32 controllerType);
+
     int timeScale() const { return m_timeScale; }
     void setTimeScale(int scale) { m_timeScale = scale; }
     const QList<QTAtomTrackContainer *> &tracks() const { return m_tracks; }
@@ -47,6 +67,7 @@ private:
     // Reads bytes (a whole file or one moov atom) into the tree and takes the track list.
     int readTree(const QByteArray &bytes);
     QTAtomContainer *movieAtom();
+    QTAtomContainer *userDataContainer();
 
     int m_timeScale = 60;
     QList<QTAtomTrackContainer *> m_tracks;
