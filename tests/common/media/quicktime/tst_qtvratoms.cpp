@@ -1,4 +1,5 @@
 #include "media/quicktime/qtvratoms.h"
+#include "media/quicktime/quicktimefile.h"
 
 #include "qttestutil.h"
 
@@ -159,6 +160,14 @@ void TestQtVrAtoms::containerRules()
     auto back = readQt(out);
     QCOMPARE(back->children().size(), 6);
     QCOMPARE(back->getData(), out);
+
+    // From file bytes at an offset.
+    QuickTimeFile file;
+    file.openData(QByteArray("pad!") + out + QByteArray("tail"));
+    QTAtomQTContainer fromFile;
+    QCOMPARE(fromFile.readFromFile(&file, 4), qint64(out.size()));
+    QCOMPARE(fromFile.children().size(), 6);
+    QCOMPARE(fromFile.readFromFile(&file, -1), qint64(0));
 
     // A count of 0 reads no children, whatever follows.
     auto empty = readQt(qtAtom("sean", 0, 0, qtAtom("vrsc", 1, 0, QByteArray(24, '\0'))));

@@ -126,6 +126,7 @@ private slots:
     void openFileCases();
     void skippedAtomsAreLogged();
     void queryDefaults();
+    void readFromFile();
     void sampleOffsets();
     void movieAfterLimit();
     void walk_data();
@@ -344,6 +345,35 @@ void TestQuickTimeFile::queryDefaults()
     qt.tracks().at(0)->setEnabled(true);
     QCOMPARE(qt.getWindowSize(), QSize(800, 600));
     QCOMPARE(QuickTimeFile().getWindowSize(), QSize(0, 0));
+}
+
+void TestQuickTimeFile::readFromFile()
+{
+    const QByteArray ftyp = atom("ftyp", "qt  ");
+    QByteArray lastMovie = simpleMovie();
+    qToBigEndian(quint32(0), lastMovie.data()); // runs to the end
+    QuickTimeFile qt;
+    QCOMPARE(qt.openData(ftyp + lastMovie), 0);
+
+    QTAtom header;
+    QCOMPARE(header.readFromFile(&qt, ftyp.size()), qint64(lastMovie.size()));
+    QCOMPARE(header.qtype(), str2qType("moov"));
+    QCOMPARE(header.readFromFile(&qt, -4), qint64(ftyp.size() + lastMovie.size() + 4));
+
+    QTAtomContainer moov;
+    QCOMPARE(moov.readFromFile(&qt, ftyp.size()), qint64(lastMovie.size()));
+    QCOMPARE(moov.children().size(), 2);
+    QCOMPARE(moov.data(), lastMovie);
+    QTAtomData leaf;
+    QCOMPARE(leaf.readFromFile(&qt, 0), qint64(ftyp.size()));
+    QCOMPARE(leaf.data(), ftyp);
+    QCOMPARE(leaf.readFromFile(&qt, 100000), qint64(0));
+    // A negative offset takes all the file; a container reads it as the root does.
+    QCOMPARE(leaf.readFromFile(&qt, -8), qint64(ftyp.size() + lastMovie.size()));
+    QTAtomContainer root;
+    root.readFromFile(&qt, -8);
+    QCOMPARE(root.children().size(), 2);
+    QCOMPARE(leaf.readFromFile(nullptr, 0), qint64(0));
 }
 
 void TestQuickTimeFile::sampleOffsets()
