@@ -22,7 +22,6 @@ constexpr quint32 code(const char (&t)[5])
 // A new atom of the class the classic reader uses for a type code.
 QTAtomData *createClassicAtom(quint32 type)
 {
-    QTAtomData *atom = nullptr;
     switch (type) {
     case code("dinf"):
     case code("edts"):
@@ -75,11 +74,10 @@ QTAtomData *createClassicAtom(quint32 type)
     default:
         break;
     }
+    // User-data text items: codes whose first byte is 0xA9.
     if ((type >> 24) == 0xA9)
-        atom = new QTUserDataAtom;
-    else
-        atom = new QTAtomData;
-    return atom;
+        return new QTUserDataAtom;
+    return new QTAtomData;
 }
 
 } // namespace
