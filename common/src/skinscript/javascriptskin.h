@@ -136,6 +136,8 @@ public:
     QMap<int, QStringList> keyUpMap;
     QMap<int, QStringList> keyPressedMap;
     QMap<int, QString> keyTexts;
+    // Numbers the PDF start-page intervals of this run's script.
+    int pdfElementCnt = 0;
 
 private:
     void appendKeyCases(QStringList &lines, const QMap<int, QStringList> &map, bool byText, int indent) const;

@@ -1,5 +1,8 @@
 #include "skinscript/javascriptskinbase.h"
 
+#include "skinscript/actions/elementactions.h"
+#include "skinscript/actions/playeractioncode.h"
+#include "skinscript/actions/targetedaction.h"
 #include "skinscript/javascriptskin.h"
 #include "skinscript/jsskinelement.h"
 #include "skinscript/skinscriptmodel.h"
@@ -249,25 +252,28 @@ QRect JavaScriptSkinBase::getDivRectangle(SkinElementRectangle *rectangle)
 
 // ---- slots that belong to the action, logic-block and modifier code ----
 
-QStringList JavaScriptSkinBase::getTargetedAction(QSharedPointer<SkinElementAction>, QSharedPointer<SkinElement>,
-                                                  QSharedPointer<SkinElement>)
+QStringList JavaScriptSkinBase::getTargetedAction(QSharedPointer<SkinElementAction> action,
+                                                  QSharedPointer<SkinElement> element,
+                                                  QSharedPointer<SkinElement> scopeRoot)
 {
-    return {};
+    return TargetedAction(this, action, element, scopeRoot).lines();
 }
 
-QStringList JavaScriptSkinBase::getUpdatePositionAfterTransitionCode(const QString &, double)
+QStringList JavaScriptSkinBase::getUpdatePositionAfterTransitionCode(const QString &reference, double duration)
 {
-    return {};
+    // "me" restored: the position code may run in a class scope after another scope's code.
+    return {QStringLiteral("var that = me;"), QStringLiteral("var el = %1;").arg(reference),
+            QStringLiteral("setTimeout(function() {me = that; el.zvUpdatePosition();}, %1);").arg(numberText(duration + 50))};
 }
 
-QStringList JavaScriptSkinBase::getUpdateSizeAfterTransitionCode(const QString &, double)
+QStringList JavaScriptSkinBase::getUpdateSizeAfterTransitionCode(const QString &reference, double duration)
 {
-    return {};
+    return {QStringLiteral("setTimeout(function() {skin.updateSize(%1);}, %2);").arg(reference, numberText(duration + 50))};
 }
 
-QStringList JavaScriptSkinBase::getGlobalAction(QSharedPointer<SkinElementAction>)
+QStringList JavaScriptSkinBase::getGlobalAction(QSharedPointer<SkinElementAction> action)
 {
-    return {};
+    return action ? playerActionCode(this, *action) : QStringList();
 }
 
 void JavaScriptSkinBase::addElementLogicBlockCode(QSharedPointer<SkinElement>) {}
@@ -322,9 +328,9 @@ QStringList JavaScriptSkinBase::getInitLogicStates(QSharedPointer<SkinElement>)
     return {};
 }
 
-void JavaScriptSkinBase::getActions(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement>)
+void JavaScriptSkinBase::getActions(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement> scopeRoot)
 {
-    addElementLogicBlockCode(element);
+    writeElementActions(this, element, scopeRoot);
 }
 
 QStringList JavaScriptSkinBase::filterActionCode(QSharedPointer<SkinElementAction>, const QStringList &lines)

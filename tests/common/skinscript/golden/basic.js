@@ -128,6 +128,8 @@ function rundivoSkin(player,base) {
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._top.zvUpdatePosition=function (useTransition) {
+		}
 		el=me._label=document.createElement('div');
 		el.zvId='label';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
@@ -135,6 +137,8 @@ function rundivoSkin(player,base) {
 		el.zvType='text';
 		el.className='zvskin zvskin_text';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._label.zvUpdatePosition=function (useTransition) {
+		}
 		me._top.appendChild(me._label);
 		el=me._box=document.createElement('div');
 		el.zvId='box';
@@ -143,6 +147,8 @@ function rundivoSkin(player,base) {
 		el.zvType='rectangle';
 		el.className='zvskin zvskin_rectangle';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._box.zvUpdatePosition=function (useTransition) {
+		}
 		me._top.appendChild(me._box);
 		me.divSkin.appendChild(me._top);
 		el=me._area=document.createElement('div');
@@ -154,6 +160,8 @@ function rundivoSkin(player,base) {
 		el.zvType='scrollarea';
 		el.className='zvskin zvskin_scrollarea';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._area.zvUpdatePosition=function (useTransition) {
+		}
 		el=me._inside=document.createElement('div');
 		el.zvId='inside';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
@@ -161,6 +169,8 @@ function rundivoSkin(player,base) {
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._inside.zvUpdatePosition=function (useTransition) {
+		}
 		me._area__content.appendChild(me._inside);
 		me.divSkin.appendChild(me._area);
 		el=me._list=document.createElement('div');
@@ -170,6 +180,8 @@ function rundivoSkin(player,base) {
 		el.zvType='cloner';
 		el.className='zvskin zvskin_cloner';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._list.zvUpdatePosition=function (useTransition) {
+		}
 		me.divSkin.appendChild(me._list);
 	};
 	function SkinCloner_list_Class(hotspotId, parentScope, zvParent, parameter) {
@@ -212,6 +224,8 @@ function rundivoSkin(player,base) {
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._item.zvUpdatePosition=function (useTransition) {
+		}
 		me.__div.appendChild(me._item);
 	};
 	function SkinHotspotClass_b(parentScope,hotspot) {
@@ -235,6 +249,24 @@ function rundivoSkin(player,base) {
 		el.zvType='hotspot';
 		el.className='zvskin zvskin_hotspot';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		me._b.onclick=function (e) {
+			player.triggerEvent('hsproxyclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.ondblclick=function (e) {
+			player.triggerEvent('hsproxydblclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.onmouseenter=function (e) {
+			player.setActiveHotspot(me.hotspot);
+			me.elementMouseOver['b']=true;
+			player.triggerEvent('hsproxyover', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.onmouseleave=function (e) {
+			player.setActiveHotspot(null);
+			me.elementMouseOver['b']=false;
+			player.triggerEvent('hsproxyout', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._b.zvUpdatePosition=function (useTransition) {
+		}
 		el=me._b_body=document.createElement('div');
 		el.zvId='B body';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
@@ -242,7 +274,10 @@ function rundivoSkin(player,base) {
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._b_body.zvUpdatePosition=function (useTransition) {
+		}
 		me._b.appendChild(me._b_body);
+		me.elementMouseOver['b']=false;
 			me.__div = me._b;
 	};
 	function SkinHotspotClass_a(parentScope,hotspot) {
@@ -266,6 +301,24 @@ function rundivoSkin(player,base) {
 		el.zvType='hotspot';
 		el.className='zvskin zvskin_hotspot';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		me._a.onclick=function (e) {
+			player.triggerEvent('hsproxyclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.ondblclick=function (e) {
+			player.triggerEvent('hsproxydblclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.onmouseenter=function (e) {
+			player.setActiveHotspot(me.hotspot);
+			me.elementMouseOver['a']=true;
+			player.triggerEvent('hsproxyover', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.onmouseleave=function (e) {
+			player.setActiveHotspot(null);
+			me.elementMouseOver['a']=false;
+			player.triggerEvent('hsproxyout', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._a.zvUpdatePosition=function (useTransition) {
+		}
 		el=me._a_title=document.createElement('div');
 		el.zvId='A title';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
@@ -273,7 +326,10 @@ function rundivoSkin(player,base) {
 		el.zvType='text';
 		el.className='zvskin zvskin_text';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._a_title.zvUpdatePosition=function (useTransition) {
+		}
 		me._a.appendChild(me._a_title);
+		me.elementMouseOver['a']=false;
 			me.__div = me._a;
 	};
 	me.addSkinHotspot=function(hotspot) {

@@ -128,6 +128,8 @@ function rundivoSkin(player,base) {
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._container_script_x_t.zvUpdatePosition=function (useTransition) {
+		}
 		el=me._text_script_x_t=document.createElement('div');
 		el.zvId='text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
@@ -135,6 +137,8 @@ function rundivoSkin(player,base) {
 		el.zvType='text';
 		el.className='zvskin zvskin_text';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._text_script_x_t.zvUpdatePosition=function (useTransition) {
+		}
 		me._container_script_x_t.appendChild(me._text_script_x_t);
 		me.divSkin.appendChild(me._container_script_x_t);
 		el=me._cloner_script_x_t=document.createElement('div');
@@ -144,6 +148,8 @@ function rundivoSkin(player,base) {
 		el.zvType='cloner';
 		el.className='zvskin zvskin_cloner';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._cloner_script_x_t.zvUpdatePosition=function (useTransition) {
+		}
 		me.divSkin.appendChild(me._cloner_script_x_t);
 		el=me._code_script_x_t=document.createElement('div');
 		el.zvId='code \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
@@ -152,6 +158,8 @@ function rundivoSkin(player,base) {
 		el.zvType='code';
 		el.className='zvskin zvskin_code';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._code_script_x_t.zvUpdatePosition=function (useTransition) {
+		}
 		me.divSkin.appendChild(me._code_script_x_t);
 	};
 	function SkinCloner_cloner_script_x_t_Class(hotspotId, parentScope, zvParent, parameter) {
@@ -194,6 +202,8 @@ function rundivoSkin(player,base) {
 		el.zvType='text';
 		el.className='zvskin zvskin_text';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._clone_text_script_x_t.zvUpdatePosition=function (useTransition) {
+		}
 		me.__div.appendChild(me._clone_text_script_x_t);
 	};
 	function SkinHotspotClass_template_script_x_t(parentScope,hotspot) {
@@ -217,6 +227,24 @@ function rundivoSkin(player,base) {
 		el.zvType='hotspot';
 		el.className='zvskin zvskin_hotspot';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		me._template_script_x_t.onclick=function (e) {
+			player.triggerEvent('hsproxyclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.ondblclick=function (e) {
+			player.triggerEvent('hsproxydblclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.onmouseenter=function (e) {
+			player.setActiveHotspot(me.hotspot);
+			me.elementMouseOver['template_script_x_t']=true;
+			player.triggerEvent('hsproxyover', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.onmouseleave=function (e) {
+			player.setActiveHotspot(null);
+			me.elementMouseOver['template_script_x_t']=false;
+			player.triggerEvent('hsproxyout', {'id': me.hotspot.id, 'url': me.hotspot.url});
+		}
+		me._template_script_x_t.zvUpdatePosition=function (useTransition) {
+		}
 		el=me._in_template_script_x_t=document.createElement('div');
 		el.zvId='in template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
 		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
@@ -224,7 +252,10 @@ function rundivoSkin(player,base) {
 		el.zvType='container';
 		el.className='zvskin zvskin_container';
 		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		me._in_template_script_x_t.zvUpdatePosition=function (useTransition) {
+		}
 		me._template_script_x_t.appendChild(me._in_template_script_x_t);
+		me.elementMouseOver['template_script_x_t']=false;
 			me.__div = me._template_script_x_t;
 	};
 	me.addSkinHotspot=function(hotspot) {
