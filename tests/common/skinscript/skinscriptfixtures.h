@@ -3,6 +3,7 @@
 // Fixture skins of the script generator tests, built in code and passed through our skin file.
 #include "skinscripttestutil.h"
 
+#include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcode.h"
@@ -149,6 +150,33 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         e->m_dx = random.bounded(100);
         e->m_dy = random.bounded(100);
         all.append(e);
+    }
+    // Actions of any type under pointer sources, aimed at any element, at the owner, its parent,
+    // a pattern or a sound id, with plain and hostile values. Pressed and hover actions tick with
+    // the timer, which a clone class forwards through its cloner's zvInstances: they wait for the
+    // cloner's own generator.
+    static const int sources[] = {ActionSourceClick, ActionSourceDoubleClick, ActionSourceEnter,
+                                  ActionSourceLeave, ActionSourceMouseDown, ActionSourceMouseUp};
+    const QStringList values{QString(), QStringLiteral("10/20"), QStringLiteral("0.5"), QStringLiteral("1/2/3/4"),
+                             hostileText(QStringLiteral("v"))};
+    for (const QSharedPointer<SkinElement> &owner : all) {
+        if (owner == skin->root)
+            continue;
+        for (int n = random.bounded(4); n > 0; --n) {
+            QSharedPointer<SkinElementAction> action(new SkinElementAction(owner));
+            action->actionType = SkinElementActionType(random.bounded(96));
+            action->actionSource = SkinElementActionSource(sources[random.bounded(6)]);
+            action->actionValue = values.at(random.bounded(int(values.size())));
+            action->actionValue2 = values.at(random.bounded(int(values.size())));
+            const QString id = all.at(random.bounded(int(all.size())))->id;
+            const QString targets[] = {id, QStringLiteral("$self"), QStringLiteral("$parent"), QStringLiteral("%") + id,
+                                       QStringLiteral("snd")};
+            action->actionTarget = targets[random.bounded(5)];
+            action->actionTransitionTime = random.bounded(3) == 0 ? 200 : -1;
+            owner->actions << action;
+        }
+        if (random.bounded(6) == 0)
+            owner->hotspotProxy = random.bounded(2) ? QStringLiteral("*") : hostileText(QStringLiteral("p"));
     }
     for (int i = 0; i < 3; ++i)
         fixtureVariable(skin, random.bounded(2) ? hostileText(QStringLiteral("v%1").arg(i)) : QStringLiteral("v%1").arg(i),

@@ -1,0 +1,210 @@
+// Actions and event handlers in headless Chromium against the recording mock player: clicks, keys,
+// style changes, proxies and media stubs; the action matrix of every type in every scope kind and
+// the hostile fixture compiled in one node run.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import vm from 'node:vm';
+import { fileURLToPath } from 'node:url';
+import {
+  startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles,
+} from '../../../browser/harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+let tmp, server, browser;
+
+before(async () => {
+  tmp = await tempDir('zvskinactions-');
+  execFileSync(process.env.ZV_WRITEACTIONSCRIPT, [tmp.dir, 'browser']);
+  execFileSync(process.env.ZV_WRITEACTIONSCRIPT, [path.join(tmp.dir, 'matrix'), 'matrix']);
+  fs.copyFileSync(path.join(here, '..', 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
+  server = await startServer({ mounts: { '/': tmp.dir } });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  await tmp?.remove();
+});
+
+async function open(folder) {
+  const name = `${folder}.html`;
+  writeFiles(tmp.dir, {
+    [name]: `<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
+<div id="skin" style="position:relative;width:640px;height:480px"></div>
+<script src="/mockplayer.js"></script>
+<script>window.player = createMockPlayer(document.getElementById('skin'));</script>
+<script src="/${folder}/skin.js"></script>
+<script>window.skin = new rundivoSkin(player, '/${folder}/');</script>
+</body></html>`,
+  });
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(server.url('/' + name), { waitUntil: 'load' });
+  return { context, page, errors };
+}
+
+// Calls of one player method since the log was last cleared.
+function calls(page, method) {
+  return page.evaluate((m) => player.mock.log.filter((c) => c[0] === m).map((c) => c.slice(1)), method);
+}
+
+test('a click opens the URL, keys run their handlers once, a proxy answers its hotspot only', async () => {
+  const { context, page, errors } = await open('browser');
+  try {
+    await page.evaluate(() => { player.mock.log.length = 0; skin._link.click(); });
+    assert.deepEqual(await calls(page, 'openUrl'), [["https://example.org/?a='b'", '_blank']]);
+
+    await page.evaluate(() => { player.mock.log.length = 0; });
+    await page.keyboard.press('a');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press("'");
+    await page.keyboard.press('\\');
+    const urls = (await calls(page, 'openUrl')).map((c) => c[0]);
+    assert.deepEqual(urls, ['keya-down', 'keya-up', 'keyesc-down', 'keyesc-up', 'keyquote-down', 'keyquote-up',
+      'keyslash-down', 'keyslash-up']);
+    // Two click actions on a key: the toggle ran once, so the element is hidden now.
+    const toggled = await page.evaluate(() => ['keya', 'keyesc', 'keyquote', 'keyslash'].map((id) => skin['_' + id].zvVisible));
+    assert.deepEqual(toggled, [false, false, false, false]);
+
+    await page.evaluate(() => {
+      player.mock.log.length = 0;
+      player.fire('hsproxyclick', { id: 'hs1', url: '' });
+      player.fire('hsproxyclick', { id: 'hs2', url: '' });
+    });
+    assert.deepEqual(await calls(page, 'openUrl'), [['proxied', '']]);
+
+    await page.evaluate(() => { player.mock.log.length = 0; skin._triggerbtn.click(); });
+    assert.deepEqual((await calls(page, 'openUrl')).map((c) => c[0]), ["https://example.org/?a='b'"]);
+    errors.assertClean();
+    assertNoForeignRequests(context);
+  } finally {
+    await context.close();
+  }
+});
+
+test('element actions change the target style as written', async () => {
+  const { context, page, errors } = await open('browser');
+  try {
+    const style = () => page.evaluate(() => {
+      const t = skin._target;
+      return { visibility: t.style.visibility, opacity: t.style.opacity, transform: t.style.transform,
+        zIndex: t.style.zIndex, width: t.style.width, height: t.style.height, visible: t.zvVisible,
+        rx: t.zvParameter.rx, ry: t.zvParameter.ry, sx: t.zvParameter.sx, sy: t.zvParameter.sy,
+        transition: t.style.transition };
+    });
+    await page.evaluate(() => skin._hidebtn.click());
+    assert.equal((await style()).visibility, 'hidden');
+    assert.equal((await style()).visible, false);
+    await page.evaluate(() => skin._showbtn.click());
+    assert.equal((await style()).visibility, 'inherit');
+    assert.equal((await style()).visible, true);
+    await page.evaluate(() => skin._alphabtn.click());
+    assert.equal((await style()).opacity, '0.5');
+    await page.evaluate(() => skin._posbtn.click());
+    let s = await style();
+    assert.deepEqual([s.rx, s.ry], [10, 20]);
+    assert.match(s.transform, /translate\(10px, 20px\)/);
+    // The mock answers every unknown member, so transitions count as disabled until set.
+    await page.evaluate(() => skin._scalebtn.click());
+    assert.equal((await style()).transition, 'none');
+    await page.evaluate(() => { player.transitionsDisabled = false; skin._scalebtn.click(); });
+    s = await style();
+    assert.deepEqual([s.sx, s.sy], [2, 3]);
+    assert.match(s.transform, /scale\(2, 3\)/);
+    assert.match(s.transition, /ease-out/); // 'all 0ms ease-out 0ms' as the browser shortens it
+    await page.evaluate(() => skin._zbtn.click());
+    assert.equal((await style()).zIndex, '7');
+    await page.evaluate(() => skin._sizebtn.click());
+    s = await style();
+    assert.deepEqual([s.width, s.height], ['50px', '25px']);
+    await page.evaluate(() => skin._hideall.click());
+    assert.deepEqual(await page.evaluate(() => [skin._item1.style.visibility, skin._item2.style.visibility, skin._group.style.visibility]),
+      ['hidden', 'hidden', 'inherit']);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('YouTube, Vimeo and Lottie stubs receive play, pause, seek and speed', async () => {
+  const { context, page, errors } = await open('browser');
+  try {
+    await page.evaluate(() => {
+      window.stubLog = [];
+      const rec = (name) => (...args) => { stubLog.push([name, ...args]); };
+      skin._yt.zvApiPlayerType = 'youtube';
+      skin._yt.zvApiPlayerReady = true;
+      skin._yt.zvApiPlayer = { playVideo: rec('yt.playVideo'), pauseVideo: rec('yt.pauseVideo'),
+        seekTo: rec('yt.seekTo'), setPlaybackRate: rec('yt.setPlaybackRate'), getCurrentTime: () => 10,
+        getPlayerState: () => 1 };
+      skin._vm.zvApiPlayerType = 'vimeo';
+      skin._vm.zvApiPlayer = { play: rec('vm.play'), pause: rec('vm.pause'), setCurrentTime: rec('vm.setCurrentTime'),
+        setPlaybackRate: rec('vm.setPlaybackRate'), getCurrentTime: () => Promise.resolve(10),
+        getPaused: () => Promise.resolve(true) };
+      skin._lt.zvLottie = { loop: null, isPaused: true, currentFrame: 10, frameRate: 25, totalFrames: 100,
+        play: rec('lt.play'), pause: rec('lt.pause'), stop: rec('lt.stop'), togglePause: rec('lt.togglePause'),
+        setDirection: rec('lt.setDirection'), setSpeed: rec('lt.setSpeed'), goToAndStop: rec('lt.goToAndStop'),
+        goToAndPlay: rec('lt.goToAndPlay'), getDuration: () => 100 };
+      player.mock.log.length = 0;
+      for (const id of ['ytplay', 'ytpause', 'ytseek', 'ytspeed', 'vmplay', 'vmpause', 'vmseek', 'vmspeed',
+        'ltplay', 'ltpause', 'ltseek', 'ltspeed', 'filebtn', 'soundbtn']) skin['_' + id].click();
+    });
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+    const log = await page.evaluate(() => stubLog);
+    assert.deepEqual(log, [
+      ['yt.playVideo'], ['yt.pauseVideo'], ['yt.seekTo', 15, true], ['yt.setPlaybackRate', 2],
+      ['vm.play'], ['vm.pause'], ['vm.setPlaybackRate', 0.5],
+      ['lt.play'], ['lt.pause'], ['lt.goToAndStop', 60, true], ['lt.setDirection', -1], ['lt.setSpeed', 2],
+      ['vm.setCurrentTime', 6],
+    ]);
+    assert.equal(await page.evaluate(() => skin._lt.zvLottie.loop), 2);
+    // A media file has no service player: the web player plays it; a sound id goes to the player.
+    assert.deepEqual(await calls(page, 'playSound'), [['file', '0']]);
+    assert.deepEqual(await calls(page, 'stopSound'), [['snd']]);
+
+    // A YouTube player that is not ready yet gets the call once it is.
+    await page.evaluate(() => { stubLog.length = 0; skin._yt.zvApiPlayerReady = false; skin._ytpause.click(); });
+    assert.deepEqual(await page.evaluate(() => stubLog), []);
+    await page.evaluate(() => { skin._yt.zvApiPlayerReady = true; });
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 350)));
+    assert.deepEqual(await page.evaluate(() => stubLog), [['yt.pauseVideo']]);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('the hostile fixture runs: hostile targets, values, names, keys and proxies raise nothing', async () => {
+  const { context, page, errors } = await open('hostile');
+  try {
+    await page.evaluate(() => {
+      for (const el of document.querySelectorAll('#skin *')) if (el.onclick) el.onclick.call(el);
+      for (const id of ["hs'\"\\\n\r</script>%1$(x)", 'other']) player.fire('hsproxyclick', { id, url: '' });
+      player.fire('hsproxyclick', { id: 'x', url: "{n'\"\\\n\r</script>%1$(x)" });
+      player.fire('timer');
+      player.fire('changenode');
+    });
+    await page.keyboard.press("'");
+    errors.assertClean();
+    const urls = (await calls(page, 'openUrl')).map((c) => c[0]);
+    assert.equal(urls.filter((u) => u === "u'\"\\\n\r</script>%1$(x)").length >= 3, true, JSON.stringify(urls));
+  } finally {
+    await context.close();
+  }
+});
+
+test('every action type in every scope kind compiles', () => {
+  const folder = path.join(tmp.dir, 'matrix');
+  const files = fs.readdirSync(folder).filter((f) => f.endsWith('.js')).sort();
+  assert.equal(files.length, 8);
+  for (const file of [...files.map((f) => path.join(folder, f)), path.join(tmp.dir, 'hostile', 'skin.js'),
+    path.join(tmp.dir, 'browser', 'skin.js')]) {
+    const source = fs.readFileSync(file, 'utf8');
+    assert.doesNotThrow(() => new vm.Script(source, { filename: file }), file);
+  }
+});
