@@ -48,6 +48,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 
 // A static library does not register its resources by itself; the project is
@@ -1169,9 +1170,12 @@ void ZvObjectProject::updateThumbnailsTimer()
         const int state = index < 0 ? -1 : (index / (columns * rows)) % states;
         const QString file = image->expandFilename();
         ZvObjectProject *owner = image->project ? this : nullptr;
-        const bool started = threadPool->tryStart([image, settings, file, column, row, state, owner] {
+        QRunnable *job = zvTsanPoolJob([image, settings, file, column, row, state, owner] {
             image->renderThumbnail(*settings, file, column, row, state, owner);
         });
+        const bool started = threadPool->tryStart(job);
+        if (!started)
+            delete job;
         if (!started)
             break;
         image->thumbnailTime = stamp();
@@ -1275,10 +1279,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         }
         Slot *target = slot.get();
         running.push_back(std::move(slot));
-        // The pool's hand-over is invisible to thread checkers: mark it.
-        zvTsanRelease(target);
-        zvImageThreadPool->start([=] {
-            zvTsanAcquire(target);
+        std::function<void()> job = [=] {
             ZvImageInlineTasks inlineTasks;
             QElapsedTimer timer;
             timer.start();
@@ -1302,7 +1303,8 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             }
             zvTsanRelease(target);
             target->done.release();
-        });
+        };
+        zvImageThreadPool->start(zvTsanPoolJob(std::move(job)));
     }
     while (!running.empty()) {
         store(*running.front());

@@ -29,8 +29,9 @@ namespace {
 
 // The filter loops also come in an AVX build, picked at load time: its
 // broadcasts are plain loads. Same operations in the same order, so the same
-// results on every processor (no fused multiply-add).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+// results on every processor (no fused multiply-add). Not under the thread
+// sanitizer: its instrumented resolver would run before the sanitizer starts.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define ZV_FILTER_CLONES __attribute__((target_clones("avx", "default")))
 #else
 #define ZV_FILTER_CLONES
