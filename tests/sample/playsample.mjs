@@ -100,6 +100,17 @@ test('the skin is built over the player, with a hotspot template instance', asyn
   }
 });
 
+test('the autoplay button of the skin starts and stops the turning', async () => {
+  const clickSkin = (id) => page.evaluate((name) => {
+    [...document.querySelectorAll('div')].find((d) => d.zvId === name).click();
+  }, id);
+  assert.equal(await page.evaluate(() => obj.getIsAutorotating()), false);
+  await clickSkin('autoplay');
+  assert.equal(await page.evaluate(() => obj.getIsAutorotating()), true);
+  await clickSkin('autoplay');
+  assert.equal(await page.evaluate(() => obj.getIsAutorotating()), false);
+});
+
 test('the German catalogue translates the project texts', async () => {
   const texts = await page.evaluate(() => {
     obj.setLanguage('de');
