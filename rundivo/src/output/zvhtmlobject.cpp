@@ -18,9 +18,12 @@
 #include "project/model/zvobjectproject.h"
 #include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementpdf.h"
+#include "skin/model/skinmodel2.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
+#include "skincolors/zvskincolors.h"
+#include "skineditor/controller/zvskincontroller.h"
 #include "skinscript/javascriptskin.h"
 
 namespace {
@@ -77,14 +80,16 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
         setMargins(0, 0, 0, 0);
         return;
     }
-    QSharedPointer<Skin> loaded(new Skin(strong));
-    loaded->selfRef = loaded;
+    // A document of the output's own: the exposed colours are laid over it, never over the file.
+    QSharedPointer<SkinModel2> loaded(new SkinModel2(strong));
+    loaded->setSkinWPtr(loaded);
     // Generating whatever a failed load left would ship a broken interface.
     if (loaded->load(file, false) != 0) {
         addErrorMsg(trExport("Cannot load the skin '%1'").arg(file));
         setMargins(0, 0, 0, 0);
         return;
     }
+    applySkinColors(loaded, item->skinColorsConfiguration());
     skin = loaded;
 
     JavaScriptSkin generator(skin, strong->expandVariables(item->skinImagePath()), false);
@@ -113,6 +118,17 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
 
     addApiElements(progress, script, outputNeeds(*skin));
     setMargins(skin->marginLeft, skin->marginTop, skin->marginRight, skin->marginBottom);
+}
+
+void ZvHtmlObject::applySkinColors(QSharedPointer<SkinModel2> model, const QMap<QString, QVariant>& colors)
+{
+    if (!model || model->externalizedColors.isEmpty() || colors.isEmpty())
+        return;
+    QSharedPointer<ZvSkinController> controller(new ZvSkinController(model, nullptr));
+    ZvSkinColors skinColors(controller, model);
+    skinColors.setExternalizedColorsForExport(model->externalizedColors);
+    skinColors.setColorsFromExternalizedColors(colors);
+    skinColors.applyColors();
 }
 
 ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)

@@ -5,6 +5,7 @@
 #include "output/zvxmlvrobject.h"
 
 class Skin;
+class SkinModel2;
 
 // The HTML5 output: the skin script with its files, the configuration file on disk,
 // the player script, the view images of an output without tiles and the assets.
@@ -27,6 +28,10 @@ public:
     QString scriptFilename(const QString& name);
     // "images/img_<state>_<row>_<column>.png" (".jpg" for JPEG), relative to the configuration file.
     QString viewImageName(int state, int row, int column) const;
+
+    // Lays an output's colour settings (exposed-colour title to ARGB value) over the exposed
+    // colours of model, the output's own copy of its skin.
+    static void applySkinColors(QSharedPointer<SkinModel2> model, const QMap<QString, QVariant>& colors);
 
     // What the skin asks of the page: web libraries, external scripts and style sheets.
     static ZvSkinOutputNeeds outputNeeds(const Skin& skin);

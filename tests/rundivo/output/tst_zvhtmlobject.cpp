@@ -9,8 +9,10 @@
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/resources/skinexternalfile.h"
+#include "skin/resources/skinexternalizedcolor.h"
 #include "skin/skin.h"
 
 class TstZvHtmlObject : public QObject
@@ -34,6 +36,7 @@ private slots:
     void skinScript_data();
     void skinScript();
     void skinThatFailsToLoad();
+    void skinColours();
     void configurationNotWritable();
     void assets();
 
@@ -361,6 +364,45 @@ void TstZvHtmlObject::skinScript()
     // The page template lists the script itself; the skin file is never written.
     QVERIFY(!f.item->fileList.list().contains(f.path(where)));
     QCOMPARE(readFile(skinPath), skinBytes);
+}
+
+// The output's colour settings reach its copy of the skin and its script; the file stays.
+void TstZvHtmlObject::skinColours()
+{
+    const QColor red(255, 0, 0);
+    QSharedPointer<Skin> source = newSkin();
+    for (const char *id : {"button1", "Button1"}) {
+        auto r = addNew<SkinElementRectangle>(source, source->root, QString::fromLatin1(id));
+        static_cast<SkinElementRectangle *>(r.data())->backgroundColor = red;
+    }
+    auto *colour = new SkinExternalizedColor;
+    colour->title = QStringLiteral("Brand");
+    colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{"button1"})));
+    source->externalizedColors.append(colour);
+    const QString skinPath = Skin::defaultSkinDirectory(false).absoluteFilePath("colours.zvsk");
+    QCOMPARE(source->save(skinPath, true), 0);
+    const QByteArray skinBytes = readFile(skinPath);
+
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->setSkinFile("colours");
+    f.item->setSkinColorsConfiguration({{QStringLiteral("Brand"), QVariant(0xff0000ffu)}});
+    QMap<QString, QVariant> values;
+    ZvHtmlObject writer(f.project, f.item, &values);
+    QCOMPARE(writer.createOutput({}), 0);
+    QVERIFY(writer.skin);
+    auto background = [&](const char *id) {
+        auto element = writer.skin->root->findElement(QString::fromLatin1(id), false);
+        return static_cast<SkinElementRectangle *>(element.data())->backgroundColor;
+    };
+    QCOMPARE(background("button1"), QColor(0, 0, 255));
+    QCOMPARE(background("Button1"), red);
+    QCOMPARE(readFile(skinPath), skinBytes);
+    const QString script = QString::fromUtf8(readFile(f.out("skin.js")));
+    QVERIFY(script.contains("function rundivoSkin("));
+    if (!script.contains(QStringLiteral("255,0,0")) && !script.contains(QStringLiteral("#ff0000")))
+        QSKIP("the element generators write no element colours yet");
+    QVERIFY(script.contains(QStringLiteral("0,0,255")) || script.contains(QStringLiteral("#0000ff")));
 }
 
 void TstZvHtmlObject::skinThatFailsToLoad()
