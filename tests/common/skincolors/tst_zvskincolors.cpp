@@ -162,6 +162,12 @@ void TestZvSkinColors::selectionScope()
     QCOMPARE(colors.elements.size(), 1);
     QCOMPARE(colors.allElements.size(), 2);
     QCOMPARE(colors.allElements.at(1)->id, QStringLiteral("child"));
+
+    // A container has no colours of its own: selected alone, it gives nothing.
+    auto container = add<SkinElementContainer>(model, model->root, "box");
+    paint(add<SkinElementText>(model, container, "inside"), Qt::green);
+    ZvSkinColors boxColors(QSharedPointer<ZvSkinController>(), model, {container});
+    QVERIFY(boxColors.colors.isEmpty());
 }
 
 void TestZvSkinColors::duplicatesAndOwnership()
