@@ -10,6 +10,7 @@
 #include "skineditor/controller/zvskincontroller.h"
 
 #include <QDomDocument>
+#include <QUndoStack>
 
 #include <cstdint>
 #include <cstdlib>
