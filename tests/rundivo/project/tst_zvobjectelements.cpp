@@ -13,7 +13,7 @@
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
-#include "project/elements/zvtooltipstyle.h"
+#include "widgets/zvdialogtools.h"
 #include "project/model/zvobjectproject.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "config/zvelementvocabulary.h"
 #include "config/zvkeywordlookup.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"
-#include "project/elements/zvtooltipstyle.h"
+#include "widgets/zvdialogtools.h"
 #include "project/model/zvobjectproject.h"
 
 #include <QFrame>

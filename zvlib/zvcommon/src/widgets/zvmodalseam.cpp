@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -9,6 +10,12 @@ namespace {
 ZvModalSeam::Handler &handlerSlot()
 {
     static ZvModalSeam::Handler handler;
+    return handler;
+}
+
+ZvModalSeam::MenuHandler &menuHandlerSlot()
+{
+    static ZvModalSeam::MenuHandler handler;
     return handler;
 }
 
@@ -45,4 +52,29 @@ int ZvModalSeam::exec(QDialog *dialog, const std::function<int()> &run)
     if (QStandardPaths::isTestModeEnabled())
         qFatal("Modal dialog opened with no answerer installed: %s", qPrintable(describe(dialog)));
     return run();
+}
+
+void ZvModalSeam::setMenuHandler(MenuHandler handler) { menuHandlerSlot() = std::move(handler); }
+
+bool ZvModalSeam::hasMenuHandler() { return bool(menuHandlerSlot()); }
+
+QAction *ZvModalSeam::execMenu(QMenu *menu, const QPoint &pos)
+{
+    if (!menu)
+        return nullptr;
+    const MenuHandler handler = menuHandlerSlot();
+    QAction *action = nullptr;
+    if (handler) {
+        action = handler(menu);
+        if (action)
+            action->trigger();
+        return action;
+    }
+    if (QStandardPaths::isTestModeEnabled()) {
+        QStringList entries;
+        for (const QAction *entry : menu->actions())
+            entries << entry->text();
+        qFatal("Menu opened with no answerer installed: %s", qPrintable(entries.join(QLatin1String(", "))));
+    }
+    return menu->exec(pos);
 }

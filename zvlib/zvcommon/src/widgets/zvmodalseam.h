@@ -2,7 +2,10 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 
 // One process-wide hook for modal dialogs and message boxes. Without a handler
 // exec() runs the dialog as usual; with one (installed by tests) the handler gets
@@ -22,4 +25,11 @@ public:
     // For dialogs that override exec() and run themselves: run() stands for the
     // plain QDialog::exec() when no handler answers.
     static int exec(QDialog *dialog, const std::function<int()> &run);
+
+    // Pop-up menus the same way: the handler gets the filled menu and returns the
+    // action to trigger, or none. Without a handler the menu runs at pos.
+    using MenuHandler = std::function<QAction *(QMenu *menu)>;
+    static void setMenuHandler(MenuHandler handler);
+    static bool hasMenuHandler();
+    static QAction *execMenu(QMenu *menu, const QPoint &pos);
 };

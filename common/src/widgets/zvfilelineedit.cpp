@@ -1,0 +1,107 @@
+#include "widgets/zvfilelineedit.h"
+
+#include "system/zvsystemtools.h"
+#include "widgets/zvfilepathtools.h"
+#include "widgets/zvmodalseam.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+ZvFileLineEdit::ZvFileLineEdit()
+    : QLineEdit(nullptr)
+{
+    browseButton = new QPushButton(tr("Open..."));
+    browseButton->setDefault(false);
+    browseButton->setAutoDefault(false);
+    connect(browseButton, &QPushButton::clicked, this, &ZvFileLineEdit::openFileDialog);
+    setAcceptDrops(true);
+    connect(this, &QLineEdit::textChanged, this, &ZvFileLineEdit::updateToolTip);
+}
+
+ZvFileLineEdit::~ZvFileLineEdit()
+{
+    // The owner's layout normally adopted the button; one that never got a parent goes with us.
+    if (browseButton && !browseButton->parent())
+        delete browseButton;
+}
+
+void ZvFileLineEdit::setRawFilename(QString path)
+{
+    setText(QDir::toNativeSeparators(ZvFilePath::relativeToBase(path, baseFolder, absolutePaths)));
+}
+
+void ZvFileLineEdit::openFileDialog()
+{
+    QString start;
+    if (!text().contains(QLatin1String("://")))
+        start = ZvFilePath::resolve(text(), baseFolder);
+    if (start.isEmpty())
+        start = baseFolder;
+    start = ZvFilePath::startFolder(start);
+    if (folderMode) {
+        const QString folder = ZvFilePath::chooseFolder(this, dialogCaption, start);
+        if (folder.isEmpty())
+            return;
+        setText(QDir::toNativeSeparators(ZvFilePath::chosenFolder(folder, baseFolder, absolutePaths)));
+    } else {
+        const QString file = ZvFilePath::chooseFile(this, dialogCaption, start, filter, openExisting);
+        if (file.isEmpty())
+            return;
+        setRawFilename(file);
+    }
+    emit editingFinished();
+}
+
+void ZvFileLineEdit::updateToolTip()
+{
+    setToolTip(text());
+}
+
+void ZvFileLineEdit::openInFinder()
+{
+    const QString path = ZvFilePath::resolve(text(), baseFolder);
+    if (!path.isEmpty())
+        showInFinder(this, path);
+}
+
+void ZvFileLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (text().isEmpty()) {
+        QMenu* menu = createStandardContextMenu();
+        ZvModalSeam::execMenu(menu, event->globalPos());
+        delete menu;
+        return;
+    }
+    QMenu menu;
+    QAction* reveal = menu.addAction(ZvFilePath::openInFinderText());
+    QPointer<ZvFileLineEdit> self(this);
+    if (ZvModalSeam::execMenu(&menu, event->globalPos()) == reveal && self)
+        openInFinder();
+}
+
+void ZvFileLineEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    ZvFilePath::acceptMatchingDrag(event, filter);
+}
+
+void ZvFileLineEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void ZvFileLineEdit::dropEvent(QDropEvent* event)
+{
+    const QUrl url = ZvFilePath::firstUrl(event->mimeData());
+    if (!url.isValid())
+        return;
+    setRawFilename(url.toLocalFile());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit fileDropped();
+}

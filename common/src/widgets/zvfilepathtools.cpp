@@ -1,0 +1,133 @@
+#include "widgets/zvfilepathtools.h"
+
+#include "app/gui/zvapplication.h"
+#include "system/zvsystemtools.h"
+#include "widgets/zvmodalseam.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "widgets/zvdialogtools.h"
+
+namespace ZvFilePath {
+
+QString relativeToBase(const QString& path, const QString& base, bool absolutePaths, bool folderDot)
+{
+    const QDir dir(base);
+    QString candidate = absolutePaths ? dir.absoluteFilePath(path) : dir.relativeFilePath(path);
+    if (candidate.isEmpty() && folderDot)
+        candidate = QStringLiteral(".");
+    if (base.isEmpty() || base.startsWith(QLatin1Char(':')) || dir.isRelative()
+        || candidate.startsWith(QLatin1String("../..")))
+        return path;
+    return candidate;
+}
+
+QString resolve(const QString& value, const QString& base)
+{
+    QString resolved = QDir::fromNativeSeparators(value);
+    if (!resolved.isEmpty() && QDir::isRelativePath(resolved) && !base.isEmpty())
+        resolved = base + (base.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + resolved;
+    return resolved;
+}
+
+QString startFolder(const QString& start)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (start.isEmpty())
+        return documents;
+    if (QDir::isRelativePath(start))
+        return QDir::cleanPath(QDir(documents).filePath(start));
+    return start;
+}
+
+QString chosenFolder(const QString& folder, const QString& base, bool absolutePaths)
+{
+    // A file name inside the folder makes the folder equal to base come out as ".".
+    const QString dummy = QStringLiteral("%1dummy.xml").arg(folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")));
+    const QFileInfo info(relativeToBase(dummy, base, absolutePaths));
+    return absolutePaths ? info.absolutePath() : info.path();
+}
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
+{
+    QFileDialog dialog(parent, caption, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly);
+    if (ZvModalSeam::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter, bool openExisting)
+{
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setOptions(zvApp ? zvApp->getFileDlgOptions() : QFileDialog::Options());
+    if (openExisting) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (ZvModalSeam::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QStringList filterPatterns(const QString& filter)
+{
+    QStringList patterns;
+    if (filter.isEmpty())
+        return patterns;
+    for (const QString& part : filter.split(QStringLiteral(";;"), Qt::KeepEmptyParts))
+        patterns += zv_clean_filter_list(part);
+    patterns.removeDuplicates();
+    return patterns;
+}
+
+QUrl firstUrl(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
+        return QUrl();
+    return resolveMacFileUrl(mime->urls().constFirst());
+}
+
+void acceptMatchingDrag(QDragEnterEvent* event, const QString& filter)
+{
+    const QUrl url = firstUrl(event->mimeData());
+    if (!url.isValid())
+        return;
+    const QString name = QFileInfo(url.toLocalFile()).fileName();
+    for (const QString& pattern : filterPatterns(filter)) {
+        if (QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive).match(name).hasMatch()) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+QString openInFinderText()
+{
+    return QCoreApplication::translate("System", "Open in Finder");
+}
+
+void openWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}
+
+} // namespace ZvFilePath

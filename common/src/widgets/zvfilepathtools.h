@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QDragEnterEvent;
+class QMimeData;
+class QUrl;
+class QWidget;
+
+// The rules both file path editors share.
+namespace ZvFilePath {
+
+// A chosen path, relative to base when it lies in base's parent folder (or absolute when
+// absolutePaths); unchanged when base is empty, a resource path or relative.
+QString relativeToBase(const QString& path, const QString& base, bool absolutePaths, bool folderDot = false);
+// A stored value completed against base (not cleaned).
+QString resolve(const QString& value, const QString& base);
+// Where a chooser opens: empty means the documents folder, relative is taken from there.
+QString startFolder(const QString& start);
+// The folder a folder chooser returned, as stored (relative to base unless absolutePaths).
+QString chosenFolder(const QString& folder, const QString& base, bool absolutePaths);
+
+// Runs a folder chooser; empty on cancel.
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
+// Runs an open or save chooser with the application's file-dialog options; empty on cancel.
+QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter, bool openExisting);
+
+// The wildcard patterns of a whole filter ("A (*.a);;B (*.b)").
+QStringList filterPatterns(const QString& filter);
+// The first dragged URL, resolved; invalid when there is none.
+QUrl firstUrl(const QMimeData* mime);
+// Accepts the drag when the first file's name matches one of the filter's patterns.
+void acceptMatchingDrag(QDragEnterEvent* event, const QString& filter);
+
+// The reveal entry of the context menus.
+QString openInFinderText();
+// Hands the desktop a web address; other schemes are ignored.
+void openWebAddress(const QString& address);
+
+} // namespace ZvFilePath

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "widgets/zvmodalseam.h"
+#include "system/zvsystemtesting.h"
+#include "../app/apptesting.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// Answers every modal dialog with the given function while it lives.
+class DialogAnswerer
+{
+public:
+    explicit DialogAnswerer(std::function<int(QDialog*)> answer)
+    {
+        ZvModalSeam::setHandler([this, answer](QDialog* dialog) {
+            dialogs << dialog->metaObject()->className();
+            return answer(dialog);
+        });
+    }
+    ~DialogAnswerer() { ZvModalSeam::setHandler({}); }
+    QStringList dialogs;
+};
+
+// Answers every pop-up menu by the text of the entry to choose ("" for none) and keeps
+// the texts of the entries offered.
+class MenuAnswerer
+{
+public:
+    explicit MenuAnswerer(const QString& choose = QString())
+    {
+        ZvModalSeam::setMenuHandler([this, choose](QMenu* menu) -> QAction* {
+            ++shown;
+            entries.clear();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+                if (!choose.isEmpty() && action->text() == choose)
+                    chosen = action;
+            }
+            return chosen;
+        });
+    }
+    ~MenuAnswerer() { ZvModalSeam::setMenuHandler({}); }
+    int shown = 0;
+    QStringList entries;
+};
+
+// Records what would reach the desktop: opened addresses and revealed files.
+class DesktopRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    DesktopRecorder()
+    {
+        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        ZvSystemTesting::setShowInFinderRecorder([this](const QUrl& item, const QUrl&, bool) { revealed << item.toLocalFile(); });
+    }
+    ~DesktopRecorder() override
+    {
+        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        ZvSystemTesting::setShowInFinderRecorder({});
+    }
+    QList<QUrl> opened;
+    QStringList revealed;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
