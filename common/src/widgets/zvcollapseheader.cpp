@@ -138,9 +138,10 @@ void ZvCollapseHeader::paintEvent(QPaintEvent* event)
     painter.setPen(palette().color(QPalette::ButtonText));
     const int titleTop = (h - 1 - 14) / 2;
     if (m_rightToLeft) {
+        // The mirror of the left-to-right rectangle, so the title ends clear of the arrow.
         QTextOption option(Qt::AlignVCenter);
         option.setTextDirection(Qt::RightToLeft);
-        painter.drawText(QRectF(w - 225, titleTop, w - 50, 15), m_title, option);
+        painter.drawText(QRectF(25, titleTop, w - 50, 15), m_title, option);
     } else {
         painter.drawText(QRect(25, titleTop, w - 50, 15), Qt::AlignLeft | Qt::AlignVCenter, m_title);
     }
