@@ -291,10 +291,8 @@ void ZvDialog::addWidgetHLayout(QGridLayout* grid, const QString& caption, QWidg
 
 QCheckBox* ZvDialog::addCheckBox(QGridLayout* grid, const QString& caption, const QString& text, QObject* object, const QByteArray& property)
 {
-    const int row = beginRow(grid, caption);
     auto* box = new QCheckBox(text);
-    grid->addWidget(box, row, 1);
-    registerUpdateWidget(box, object, property);
+    addWidget(grid, caption, box, object, property);
     return box;
 }
 
@@ -349,13 +347,9 @@ QSpinBox* ZvDialog::addSliderSpin(QGridLayout* grid, const QString& caption, int
     return spin;
 }
 
-QSpinBox* ZvDialog::addSpin(QGridLayout* grid, const QString& caption, int minimum, int maximum, QObject* object,
-                            const QByteArray& property, const QString& unit)
+void ZvDialog::addSpinRow(QGridLayout* grid, int row, QAbstractSpinBox* spin, const QString& unit, QObject* object,
+                          const QByteArray& property)
 {
-    const int row = beginRow(grid, caption);
-    auto* spin = new QSpinBox;
-    spin->setMinimum(minimum);
-    spin->setMaximum(maximum);
     QHBoxLayout* layout = newRowLayout();
     layout->addWidget(spin);
     if (!unit.isEmpty()) {
@@ -365,6 +359,16 @@ QSpinBox* ZvDialog::addSpin(QGridLayout* grid, const QString& caption, int minim
     layout->addStretch();
     grid->addLayout(layout, row, 1);
     registerUpdateWidget(spin, object, property);
+}
+
+QSpinBox* ZvDialog::addSpin(QGridLayout* grid, const QString& caption, int minimum, int maximum, QObject* object,
+                            const QByteArray& property, const QString& unit)
+{
+    const int row = beginRow(grid, caption);
+    auto* spin = new QSpinBox;
+    spin->setMinimum(minimum);
+    spin->setMaximum(maximum);
+    addSpinRow(grid, row, spin, unit, object, property);
     return spin;
 }
 
@@ -376,15 +380,7 @@ QDoubleSpinBox* ZvDialog::addDoubleSpin(QGridLayout* grid, const QString& captio
     spin->setMinimum(minimum);
     spin->setMaximum(maximum);
     spin->setDecimals(decimals);
-    QHBoxLayout* layout = newRowLayout();
-    layout->addWidget(spin);
-    if (!unit.isEmpty()) {
-        m_lastUnitLabel = new QLabel(unit);
-        layout->addWidget(m_lastUnitLabel);
-    }
-    layout->addStretch();
-    grid->addLayout(layout, row, 1);
-    registerUpdateWidget(spin, object, property);
+    addSpinRow(grid, row, spin, unit, object, property);
     return spin;
 }
 
@@ -433,35 +429,23 @@ ZvFileLineEdit* ZvDialog::addLineEditPath(QGridLayout* grid, const QString& capt
 
 QDateEdit* ZvDialog::addDateEdit(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
 {
-    const int row = beginRow(grid, caption);
     auto* date = new QDateEdit;
     date->setCalendarPopup(true);
     date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    grid->addWidget(date, row, 1);
-    registerUpdateWidget(date, object, property);
+    addWidget(grid, caption, date, object, property);
     return date;
 }
 
 QComboBox* ZvDialog::addComboBox(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
 {
-    const int row = beginRow(grid, caption);
     auto* combo = new QComboBox;
-    QHBoxLayout* layout = newRowLayout();
-    layout->addWidget(combo);
-    layout->addStretch();
-    grid->addLayout(layout, row, 1);
-    registerUpdateWidget(combo, object, property);
+    addWidgetHLayout(grid, caption, combo, object, property);
     return combo;
 }
 
 ZvColorButton* ZvDialog::addColorButton(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
 {
-    const int row = beginRow(grid, caption);
     auto* button = new ZvColorButton;
-    QHBoxLayout* layout = newRowLayout();
-    layout->addWidget(button);
-    layout->addStretch();
-    grid->addLayout(layout, row, 1);
-    registerUpdateWidget(button, object, property);
+    addWidgetHLayout(grid, caption, button, object, property);
     return button;
 }

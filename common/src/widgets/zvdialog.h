@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class QAbstractSpinBox;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -102,6 +103,8 @@ protected:
 private:
     int beginRow(QGridLayout* grid, const QString& caption);
     QHBoxLayout* newRowLayout();
+    void addSpinRow(QGridLayout* grid, int row, QAbstractSpinBox* spin, const QString& unit, QObject* object,
+                    const QByteArray& property);
     ZvFileLineEdit* addFileRow(QGridLayout* grid, const QString& caption, ZvFileLineEdit* edit, QObject* object,
                                const QByteArray& property);
     void restoreGeometryFromSettings();

@@ -36,11 +36,6 @@ ZvFileLabelEdit::ZvFileLabelEdit(const QString& text, QWidget* parent, Qt::Windo
         connect(this, &QLabel::linkActivated, this, &ZvFileLabelEdit::openInFinder);
 }
 
-ZvFileLabelEdit::~ZvFileLabelEdit()
-{
-    if (browseButton && !browseButton->parent())
-        delete browseButton;
-}
 
 void ZvFileLabelEdit::setText(const QString& text)
 {
@@ -200,11 +195,9 @@ void ZvFileLabelEdit::dragMoveEvent(QDragMoveEvent* event)
 
 void ZvFileLabelEdit::dropEvent(QDropEvent* event)
 {
-    const QUrl url = ZvFilePath::firstUrl(event->mimeData());
+    const QUrl url = ZvFilePath::acceptDrop(event);
     if (!url.isValid())
         return;
     setFile(url.isLocalFile() ? url.toLocalFile() : url.toString());
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     emit fileDropped();
 }

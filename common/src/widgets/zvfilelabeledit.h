@@ -1,30 +1,21 @@
 #pragma once
 
 #include "widgets/zvfilelabel.h"
-
-class QPushButton;
+#include "widgets/zvfilepathtools.h"
 
 // A file label that edits its value: browseButton (placed by the owner), a context menu
 // with Clear, Edit and Open in Finder, a rename prompt on double click, and drops.
 // Its value is either a stored path (file()) or a free text; "-" shows an empty value.
-class ZvFileLabelEdit : public ZvFileLabel
+class ZvFileLabelEdit : public ZvFileLabel, public ZvFilePathOptions
 {
     Q_OBJECT
 public:
     ZvFileLabelEdit(const QString& text = QString(), QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                     bool clickable = false);
-    ~ZvFileLabelEdit() override;
 
-    // Settings the owner writes after construction.
-    QString baseFolder;
-    QString dialogCaption;
-    QString filter;
-    QPushButton* browseButton = nullptr;
-    bool folderMode = false;
-    bool openExisting = true;
+    // Beside the shared settings: "Clear" offered (and an empty name accepted), "Edit" offered.
     bool clearable = true;
     bool editable = true;
-    bool absolutePaths = false;
 
     virtual void setFile(QString path);
     virtual void setText(const QString& text);

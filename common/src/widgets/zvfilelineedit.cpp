@@ -24,12 +24,6 @@ ZvFileLineEdit::ZvFileLineEdit()
     connect(this, &QLineEdit::textChanged, this, &ZvFileLineEdit::updateToolTip);
 }
 
-ZvFileLineEdit::~ZvFileLineEdit()
-{
-    // The owner's layout normally adopted the button; one that never got a parent goes with us.
-    if (browseButton && !browseButton->parent())
-        delete browseButton;
-}
 
 void ZvFileLineEdit::setRawFilename(QString path)
 {
@@ -97,11 +91,9 @@ void ZvFileLineEdit::dragMoveEvent(QDragMoveEvent* event)
 
 void ZvFileLineEdit::dropEvent(QDropEvent* event)
 {
-    const QUrl url = ZvFilePath::firstUrl(event->mimeData());
+    const QUrl url = ZvFilePath::acceptDrop(event);
     if (!url.isValid())
         return;
     setRawFilename(url.toLocalFile());
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     emit fileDropped();
 }

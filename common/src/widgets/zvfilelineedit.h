@@ -1,26 +1,16 @@
 #pragma once
 
-#include <QLineEdit>
+#include "widgets/zvfilepathtools.h"
 
-class QPushButton;
+#include <QLineEdit>
 
 // A line edit naming a project file or folder, kept relative to baseFolder where it can
 // be; chosen with browseButton (placed by the owner), typed, or dropped.
-class ZvFileLineEdit : public QLineEdit
+class ZvFileLineEdit : public QLineEdit, public ZvFilePathOptions
 {
     Q_OBJECT
 public:
     ZvFileLineEdit();
-    ~ZvFileLineEdit() override;
-
-    // Settings the owner writes after construction.
-    QString baseFolder;
-    QString dialogCaption;
-    QString filter;
-    QPushButton* browseButton = nullptr;
-    bool folderMode = false;
-    bool openExisting = true;
-    bool absolutePaths = false;
 
     // Sets the text to a chosen path after the relative-path rule.
     void setRawFilename(QString path);

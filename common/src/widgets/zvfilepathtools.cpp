@@ -11,11 +11,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include "widgets/zvdialogtools.h"
+
+ZvFilePathOptions::~ZvFilePathOptions()
+{
+    if (browseButton && !browseButton->parent())
+        delete browseButton;
+}
 
 namespace ZvFilePath {
 
@@ -115,6 +122,16 @@ void acceptMatchingDrag(QDragEnterEvent* event, const QString& filter)
         }
     }
     event->ignore();
+}
+
+QUrl acceptDrop(QDropEvent* event)
+{
+    const QUrl url = firstUrl(event->mimeData());
+    if (url.isValid()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+    return url;
 }
 
 QString openInFinderText()

@@ -4,9 +4,26 @@
 #include <QStringList>
 
 class QDragEnterEvent;
+class QDropEvent;
 class QMimeData;
+class QPushButton;
 class QUrl;
 class QWidget;
+
+// The settings both file path editors take; the owner writes them after construction.
+struct ZvFilePathOptions
+{
+    QString baseFolder;         // relative paths are resolved against it and chosen ones made relative to it
+    QString dialogCaption;
+    QString filter;             // "Name (*.a *.b);;...": the chooser's filter and the accepted drops
+    QPushButton* browseButton = nullptr;    // "Open...", placed by the owner
+    bool folderMode = false;    // the value is a folder
+    bool openExisting = true;   // file mode: an existing file to open; false: a name to save
+    bool absolutePaths = false; // chosen paths are stored absolute
+
+    // A button the owner never placed goes with its editor.
+    ~ZvFilePathOptions();
+};
 
 // The rules both file path editors share.
 namespace ZvFilePath {
@@ -32,6 +49,8 @@ QStringList filterPatterns(const QString& filter);
 QUrl firstUrl(const QMimeData* mime);
 // Accepts the drag when the first file's name matches one of the filter's patterns.
 void acceptMatchingDrag(QDragEnterEvent* event, const QString& filter);
+// Takes a drop as a copy; the first URL, or an invalid one (drop refused) when there is none.
+QUrl acceptDrop(QDropEvent* event);
 
 // The reveal entry of the context menus.
 QString openInFinderText();

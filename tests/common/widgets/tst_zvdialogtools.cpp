@@ -11,20 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-void sendFocus(QWidget* widget, QEvent::Type type, Qt::FocusReason reason)
-{
-    QFocusEvent event(type, reason);
-    QApplication::sendEvent(widget, &event);
-}
-void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button)
-{
-    QMouseEvent event(type, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-} // namespace
-
 class TestZvDialogTools : public QObject
 {
     Q_OBJECT
@@ -155,8 +141,7 @@ private slots:
         sendMouse(edit.viewport(), QEvent::MouseButtonPress, Qt::RightButton);
         {
             MenuAnswerer menus;
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(edit.viewport(), &menuEvent);
+            sendContextMenu(edit.viewport());
             QCOMPARE(menus.shown, 1);
         }
         sendFocus(&edit, QEvent::FocusOut, Qt::PopupFocusReason);

@@ -62,11 +62,6 @@ void drop(QWidget* widget, const QList<QUrl>& urls)
     QApplication::sendEvent(widget, &event);
 }
 
-void contextMenu(QWidget* widget)
-{
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), widget->mapToGlobal(QPoint(3, 3)));
-    QApplication::sendEvent(widget, &event);
-}
 
 QImage iconImage(const QIcon& icon)
 {
@@ -340,7 +335,7 @@ private slots:
         label.editable = editable;
         label.setFile(value);
         MenuAnswerer menus;
-        contextMenu(&label);
+        sendContextMenu(&label);
         QCOMPARE(menus.shown, entries.isEmpty() ? 0 : 1);
         QCOMPARE(menus.entries, entries);
     }
@@ -352,7 +347,7 @@ private slots:
         QSignalSpy finished(&label, &ZvFileLabelEdit::editingFinished);
         {
             MenuAnswerer menus(QStringLiteral("Clear"));
-            contextMenu(&label);
+            sendContextMenu(&label);
         }
         QCOMPARE(label.file(), QString());
         QCOMPARE(finished.count(), 1);
@@ -360,13 +355,13 @@ private slots:
         ZvFileLineEdit line;
         {
             MenuAnswerer menus;
-            contextMenu(&line);
+            sendContextMenu(&line);
             QVERIFY(menus.entries.size() > 1);      // empty: the standard menu
             QVERIFY(!menus.entries.contains(QStringLiteral("Open in Finder")));
         }
         line.setText(QStringLiteral("a.png"));
         MenuAnswerer menus;
-        contextMenu(&line);
+        sendContextMenu(&line);
         QCOMPARE(menus.entries, QStringList{QStringLiteral("Open in Finder")});
     }
 
@@ -413,7 +408,7 @@ private slots:
         label.setFile(path(QStringLiteral("p/proj/img/a.png")));
         {
             MenuAnswerer menus(QStringLiteral("Open in Finder"));
-            contextMenu(&label);
+            sendContextMenu(&label);
         }
         ZvFileLineEdit line;
         line.baseFolder = m_proj;
@@ -430,7 +425,7 @@ private slots:
         QVERIFY(english.load(QStringLiteral(":/translations/rundivo_en.qm")));
         QCoreApplication::installTranslator(&english);
         MenuAnswerer menus;
-        contextMenu(&label);
+        sendContextMenu(&label);
         QCoreApplication::removeTranslator(&english);
         QCOMPARE(menus.entries.last(), QStringLiteral("Show in File Manager"));
     }

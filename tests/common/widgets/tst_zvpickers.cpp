@@ -12,11 +12,6 @@ QImage iconImage(const ZvColorButton& button)
     return button.icon().pixmap(QSize(19, 19)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-void moveWithButtons(QWidget* widget, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 } // namespace
 
@@ -234,12 +229,12 @@ private slots:
         ZvAnchorWidget anchor;
         anchor.show();
         QSignalSpy changed(&anchor, &ZvAnchorWidget::idChanged);
-        moveWithButtons(&anchor, QPoint(12, 12), Qt::NoButton);
+        sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(12, 12), Qt::NoButton);
         QCOMPARE(changed.count(), 0);
         QTest::mousePress(&anchor, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-        moveWithButtons(&anchor, QPoint(12, 12), Qt::LeftButton);
-        moveWithButtons(&anchor, QPoint(20, 20), Qt::LeftButton);
-        moveWithButtons(&anchor, QPoint(40, 3), Qt::LeftButton);   // off the grid: nothing
+        sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(12, 12), Qt::LeftButton);
+        sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(20, 20), Qt::LeftButton);
+        sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(40, 3), Qt::LeftButton);   // off the grid: nothing
         QTest::mouseRelease(&anchor, Qt::LeftButton, Qt::NoModifier, QPoint(40, 3));
         QList<int> ids;
         for (const QList<QVariant>& args : changed)

@@ -5,6 +5,10 @@
 #include "../app/apptesting.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QList>
@@ -14,6 +18,28 @@
 #include <QUrl>
 
 #include <functional>
+
+// Mouse, focus and context-menu events as the window system would send them.
+inline void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint pos = QPoint(3, 3),
+                      Qt::MouseButtons held = Qt::NoButton)
+{
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        held |= button;
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void sendFocus(QWidget* widget, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
+{
+    QFocusEvent event(type, reason);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void sendContextMenu(QWidget* widget)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), widget->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(widget, &event);
+}
 
 // Answers every modal dialog with the given function while it lives.
 class DialogAnswerer
