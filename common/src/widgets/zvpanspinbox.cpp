@@ -35,7 +35,8 @@ void ZvPanSpinBox::setValue(double value)
 {
     if (m_doValueFixup)
         value = wrapAngle(value);
-    QDoubleSpinBox::setValue(value);
+    // Clamp here: with wrapping on, Qt would turn a value above the range into the minimum.
+    QDoubleSpinBox::setValue(qBound(minimum(), value, maximum()));
 }
 
 double ZvPanSpinBox::numberOf(const QString& text) const

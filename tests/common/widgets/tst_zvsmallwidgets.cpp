@@ -10,6 +10,7 @@
 #include "widgetstesting.h"
 
 #include <QtTest>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
