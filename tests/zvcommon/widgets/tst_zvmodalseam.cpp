@@ -1,6 +1,8 @@
 #include "widgets/zvmodalseam.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -35,6 +37,50 @@ private slots:
         QDialog dialog;
         QTimer::singleShot(0, &dialog, &QDialog::accept);
         QCOMPARE(ZvModalSeam::exec(&dialog), int(QDialog::Accepted));
+    }
+
+    void menuHandlerChoosesTheEntry()
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Clear"));
+        QAction *edit = menu.addAction(QStringLiteral("Edit"));
+        QSignalSpy triggered(edit, &QAction::triggered);
+        QStringList offered;
+        ZvModalSeam::setMenuHandler([&](QMenu *shown) {
+            for (QAction *action : shown->actions())
+                offered << action->text();
+            return shown->actions().value(1);
+        });
+        QVERIFY(ZvModalSeam::hasMenuHandler());
+        QCOMPARE(ZvModalSeam::execMenu(&menu, QPoint(10, 10)), edit);
+        QCOMPARE(offered, (QStringList{QStringLiteral("Clear"), QStringLiteral("Edit")}));
+        QCOMPARE(triggered.count(), 1);     // as a chosen entry of a real menu is
+        ZvModalSeam::setMenuHandler([](QMenu *) { return static_cast<QAction *>(nullptr); });
+        QCOMPARE(ZvModalSeam::execMenu(&menu, QPoint(10, 10)), nullptr);
+        QCOMPARE(triggered.count(), 1);
+        ZvModalSeam::setMenuHandler({});
+        QVERIFY(!ZvModalSeam::hasMenuHandler());
+    }
+
+    void unansweredMenuFailsInTestMode()
+    {
+        if (qEnvironmentVariableIsSet("ZV_SEAM_CHILD")) {
+            QStandardPaths::setTestModeEnabled(true);
+            QMenu menu;
+            menu.addAction(QStringLiteral("Nobody chooses"));
+            ZvModalSeam::execMenu(&menu, QPoint(0, 0));
+            QFAIL("exec returned");
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZV_SEAM_CHILD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("unansweredMenuFailsInTestMode") });
+        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+        QVERIFY2(output.contains("Menu opened with no answerer installed: Nobody chooses"), output.constData());
     }
 
     // Run in a child: under test mode a dialog without an answerer must end the
