@@ -3,6 +3,7 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/core/zvcopydirectory.h"
 #include "app/gui/zvdisablewheeloncontrols.h"
+#include "app/shortcuts/commonshortcuts.h"
 #include "skin/skin.h"
 #include "export/templates/htmltemplate.h"
 #include "tiled/zvtiledimage.h"
@@ -43,6 +44,7 @@ RundivoApplication::RundivoApplication(int &argc, char **argv, bool batch)
     setupTheme();
     setupLanguage();
     installEventFilter(new ZvDisableWheelOnControls(this));
+    setupShortcuts();
 
     testImageCache();
     installSkinsTemplates();
@@ -105,6 +107,18 @@ void RundivoApplication::clearMainWindow()
 {
     mainWindow = nullptr;
     qDebug() << "mainWindow cleared";
+}
+
+void RundivoApplication::setupShortcuts()
+{
+    if (!shortcuts.shortcutList.isEmpty()) {
+        shortcuts.updateShortcutsFromRegistry();
+        return;
+    }
+    // Read before registering: registration looks every id up in the stored keys.
+    shortcuts.readShortcutsFromRegistry();
+    // The product's own table registers here, before the skin editor's.
+    registerCommonShortcuts(&shortcuts);
 }
 
 void RundivoApplication::installSkinsTemplates()

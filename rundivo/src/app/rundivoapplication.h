@@ -2,6 +2,7 @@
 #define RUNDIVOAPPLICATION_H
 
 #include "app/gui/zvapplication.h"
+#include "app/shortcuts/zvglobalshortcuts.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,6 +21,7 @@ public:
     QString getAppcastUrl() override;
     QString zvCommitString() override;
     QString zvBuildRevision() override;
+    ZvGlobalShortcuts *globalShortcuts() override { return &shortcuts; }
 
     bool isBatch() const { return m_batch; }
 
@@ -27,9 +29,15 @@ public slots:
     void removeWindow(QObject *window);
     void installSkinsTemplates();
     void clearMainWindow();
+    // Registers the tables once; later calls take up the stored keys again.
+    void setupShortcuts();
 
 private:
     void testImageCache();
+
+    // First member: it exists before anything asks for a key, and writes the stored keys when
+    // the application object goes at the end of main.
+    ZvGlobalShortcuts shortcuts;
 
     QList<QObject *> windowList;
     QPointer<QWidget> mainWindow;

@@ -26,6 +26,7 @@ private slots:
     void batchTerminationCancels();
     void windowStartIsRefused();
     void installsBuiltInResources();
+    void keepsStoredShortcuts();
 
 private:
     struct Run
@@ -324,6 +325,26 @@ void TestRundivoStartup::installsBuiltInResources()
     QVERIFY(QFile::exists(lottie));
     stored.sync();
     QCOMPARE(stored.value("install/version").toString(), version);
+}
+
+// The shortcut registry reads the stored keys at start and writes them back at exit, dropping
+// values of types it does not take.
+void TestRundivoStartup::keepsStoredShortcuts()
+{
+    {
+        QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        QVariantMap map;
+        map.insert("SkinEditor_NewFile", QStringLiteral("Ctrl+M"));
+        map.insert("Removed_Elsewhere", 65);
+        map.insert("Junk", QByteArray("\x01\x02"));
+        stored.setValue("general/shortcuts", map);
+    }
+    QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+    const QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+    const QVariantMap map = stored.value("general/shortcuts").toMap();
+    QCOMPARE(map.keys(), QStringList({"Removed_Elsewhere", "SkinEditor_NewFile"}));
+    QCOMPARE(map.value("SkinEditor_NewFile").toString(), QStringLiteral("Ctrl+M"));
+    QCOMPARE(map.value("Removed_Elsewhere").toInt(), 65);
 }
 
 QTEST_GUILESS_MAIN(TestRundivoStartup)

@@ -99,6 +99,11 @@ QString ZvApplication::zvAppVerRev()
     return zvAppVerRevText(zvBuildRevision());
 }
 
+ZvGlobalShortcuts* ZvApplication::globalShortcuts()
+{
+    return nullptr;
+}
+
 bool ZvApplication::useSmallIcons()
 {
     return QSettings().value(QStringLiteral("toolbar/smallicons"), false).toBool();

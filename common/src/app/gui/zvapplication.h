@@ -11,6 +11,7 @@
 
 class QNetworkAccessManager;
 class QPalette;
+class ZvGlobalShortcuts;
 
 // The one application object: theme, language, user preferences, build identity and
 // activation of the main window. The product derives from it and sets the organisation
@@ -36,6 +37,8 @@ public:
     virtual bool useSmallIcons();
     virtual void createZvloudConnection();
     virtual ZvAsyncProgressSPtr zvloudRequestApiToken();
+    // The product's one shortcut registry; null in the base.
+    virtual ZvGlobalShortcuts* globalShortcuts();
 
 public slots:
     virtual void setupTheme();

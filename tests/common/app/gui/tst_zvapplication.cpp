@@ -4,6 +4,7 @@
 #include "config/zvconfigmaps.h"
 #include "system/zvsystemtools.h"
 #include "../apptesting.h"
+#include "../cataloguetesting.h"
 
 #include <QtTest>
 #include <QNetworkAccessManager>
@@ -29,36 +30,6 @@ public:
     QWidget* mainAppWindow() override { return window; }
     QString zvBuildRevision() override { return zvBuildRevisionNumber(); }
 };
-
-struct Entry
-{
-    QString context;
-    QString source;
-    QString translation;
-};
-
-// Makes folder/<name>.qm with lrelease from a translation source written here.
-void makeCatalogue(const QString& folder, const QString& name, const QString& language, const QList<Entry>& entries)
-{
-    QDir().mkpath(folder);
-    QString ts = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"%1\">\n").arg(language);
-    for (const Entry& entry : entries) {
-        ts += QStringLiteral("<context><name>%1</name><message><source>%2</source><translation>%3</translation></message></context>\n")
-                  .arg(entry.context.toHtmlEscaped(), entry.source.toHtmlEscaped(), entry.translation.toHtmlEscaped());
-    }
-    ts += QStringLiteral("</TS>\n");
-    const QString tsPath = folder + QLatin1Char('/') + name + QStringLiteral(".ts");
-    QFile file(tsPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ts.toUtf8());
-    file.close();
-    QProcess lrelease;
-    lrelease.start(QStringLiteral(ZV_LRELEASE), {QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"),
-                                                 folder + QLatin1Char('/') + name + QStringLiteral(".qm")});
-    QVERIFY(lrelease.waitForFinished(30000));
-    QCOMPARE(lrelease.exitCode(), 0);
-    QFile::remove(tsPath);
-}
 
 QStringList* capturedMessages = nullptr;
 
