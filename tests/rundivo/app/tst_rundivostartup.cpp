@@ -341,7 +341,9 @@ void TestRundivoStartup::keepsStoredShortcuts()
     }
     QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
     const QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
-    const QVariantMap map = stored.value("general/shortcuts").toMap();
+    // A fresh reading of an INI file gives the group "general" back as "General".
+    QVERIFY(!stored.contains("general/shortcuts"));
+    const QVariantMap map = stored.value("General/shortcuts").toMap();
     QCOMPARE(map.keys(), QStringList({"Removed_Elsewhere", "SkinEditor_NewFile"}));
     QCOMPARE(map.value("SkinEditor_NewFile").toString(), QStringLiteral("Ctrl+M"));
     QCOMPARE(map.value("Removed_Elsewhere").toInt(), 65);

@@ -1,6 +1,7 @@
 #include "app/docks/zvdockwidget.h"
 
 #include "app/gui/zvapplication.h"
+#include "app/gui/zvgeneralsettings.h"
 #include "imagehelpers/zvimagehelpers.h"
 
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabBar>
 #include <QWindowStateChangeEvent>
 
@@ -91,7 +91,7 @@ ZvDockWidget::ZvDockWidget(QString title, QString iconPath, QWidget* parent)
 
 bool ZvDockWidget::darkTheme()
 {
-    return QSettings().value(QStringLiteral("general/darktheme"), true).toBool();
+    return zvGeneralSetting(QStringLiteral("darktheme"), true).toBool();
 }
 
 void ZvDockWidget::flash()

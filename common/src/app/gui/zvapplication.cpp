@@ -2,6 +2,7 @@
 
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvcustomstyle.h"
+#include "app/gui/zvgeneralsettings.h"
 #include "config/zvconfigmaps.h"
 #include "system/zvsystemtools.h"
 
@@ -23,7 +24,7 @@ const QColor linkBlue(0x54, 0x8c, 0xd9);
 
 QVariant generalSetting(const QString& key, const QVariant& defaultValue)
 {
-    return QSettings().value(QStringLiteral("general/%1").arg(key), defaultValue);
+    return zvGeneralSetting(key, defaultValue);
 }
 
 QString productName()
@@ -230,7 +231,7 @@ int ZvApplication::units()
 
 QFileDialog::Options ZvApplication::getFileDlgOptions()
 {
-    if (!QSettings().value(QStringLiteral("general/nativedialogs"), true).toBool())
+    if (!generalSetting(QStringLiteral("nativedialogs"), true).toBool())
         return QFileDialog::DontUseNativeDialog;
     return QFileDialog::Options();
 }

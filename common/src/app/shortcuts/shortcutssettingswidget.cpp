@@ -1,6 +1,7 @@
 #include "app/shortcuts/shortcutssettingswidget.h"
 
 #include "app/gui/zvapplication.h"
+#include "app/gui/zvgeneralsettings.h"
 #include "app/shortcuts/shortcutsinglekeyedit.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
 #include "widgets/zvmodalseam.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString storedKey = QStringLiteral("general/shortcuts");
+const QString storedKey = QStringLiteral("shortcuts");
 const QString fileKey = QStringLiteral("shortcuts");
 
 // The file chooser of export and import; empty when cancelled.
@@ -172,7 +173,7 @@ void ShortcutsSettingsWidget::saveShortcuts()
     if (fileName.isEmpty())
         return;
     shortcuts->writeShortcutsToRegistry();
-    const QVariantMap map = QSettings().value(storedKey).toMap();
+    const QVariantMap map = zvGeneralSetting(storedKey).toMap();
     QSettings file(fileName, QSettings::IniFormat);
     file.setValue(fileKey, map);
     file.sync();
@@ -201,7 +202,7 @@ void ShortcutsSettingsWidget::loadShortcuts()
         warn(tr("The file '%1' holds no keyboard shortcuts.").arg(QDir::toNativeSeparators(fileName)));
         return;
     }
-    QSettings().setValue(storedKey, ZvGlobalShortcuts::acceptedValues(value.toMap()));
+    zvSetGeneralSetting(storedKey, ZvGlobalShortcuts::acceptedValues(value.toMap()));
     shortcuts->updateShortcutsFromRegistry();
     updateShortcutsTable();
 }

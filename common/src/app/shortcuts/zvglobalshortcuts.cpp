@@ -1,10 +1,10 @@
 #include "app/shortcuts/zvglobalshortcuts.h"
 
-#include <QSettings>
+#include "app/gui/zvgeneralsettings.h"
 
 namespace {
 
-const QString settingsKey = QStringLiteral("general/shortcuts");
+const QString settingsKey = QStringLiteral("shortcuts");
 
 } // namespace
 
@@ -188,12 +188,12 @@ QVariantMap ZvGlobalShortcuts::acceptedValues(const QVariantMap& map)
 
 void ZvGlobalShortcuts::readShortcutsFromRegistry()
 {
-    storedShortcuts = acceptedValues(QSettings().value(settingsKey).toMap());
+    storedShortcuts = acceptedValues(zvGeneralSetting(settingsKey).toMap());
 }
 
 void ZvGlobalShortcuts::writeShortcutsToRegistry()
 {
-    QSettings().setValue(settingsKey, storedShortcuts);
+    zvSetGeneralSetting(settingsKey, storedShortcuts);
 }
 
 void ZvGlobalShortcuts::updateShortcutsFromRegistry()
