@@ -83,10 +83,10 @@ ZvDockWidget::ZvDockWidget(QString title, QString iconPath, QWidget* parent)
 
     flashTimer.setInterval(10);
     connect(&flashTimer, &QTimer::timeout, this, &ZvDockWidget::slotFlashTimer);
-    connect(this, &QDockWidget::topLevelChanged, this, &ZvDockWidget::slotAfterDetached);
 
     restingColor = palette().color(QPalette::Window);
     flashColor = palette().color(QPalette::Highlight);
+    connect(this, &QDockWidget::topLevelChanged, this, &ZvDockWidget::slotAfterDetached);
 }
 
 bool ZvDockWidget::darkTheme()
