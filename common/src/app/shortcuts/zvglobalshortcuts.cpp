@@ -51,8 +51,11 @@ void ZvGlobalShortcuts::add(ShortcutItem* item)
     const auto stored = storedShortcuts.constFind(item->id);
     if (stored != storedShortcuts.constEnd())
         applyStored(item, stored.value());
-    delete shortcutMap.value(item->id); // ids are registered once; a second call replaces the first
-    shortcutList.removeIf([item](const ShortcutItem* other) { return other->id == item->id; });
+    // Ids are registered once; a second registration replaces the first.
+    if (ShortcutItem* old = shortcutMap.value(item->id)) {
+        shortcutList.removeAll(old);
+        delete old;
+    }
     shortcutMap.insert(item->id, item);
     shortcutList.append(item);
     if (!categories.contains(item->category))
