@@ -119,6 +119,15 @@ ShortcutsSettingsWidget::ShortcutsSettingsWidget(QWidget* parent)
     updateShortcutsTable();
 }
 
+ShortcutsSettingsWidget::~ShortcutsSettingsWidget()
+{
+    // An open editor loses the focus while the page goes and would finish on a half-destroyed page.
+    if (singleKeyEdit)
+        singleKeyEdit->disconnect(this);
+    if (keySequenceEdit)
+        keySequenceEdit->disconnect(this);
+}
+
 ZvGlobalShortcuts* ShortcutsSettingsWidget::registry() const
 {
     return zvApp ? zvApp->globalShortcuts() : nullptr;

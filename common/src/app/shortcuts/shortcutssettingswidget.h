@@ -18,6 +18,7 @@ class ShortcutsSettingsWidget : public QWidget
     Q_OBJECT
 public:
     explicit ShortcutsSettingsWidget(QWidget* parent);
+    ~ShortcutsSettingsWidget() override;
 
 public slots:
     void updateShortcutsTable();

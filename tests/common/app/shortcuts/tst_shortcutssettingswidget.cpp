@@ -151,6 +151,7 @@ private slots:
         QVERIFY(!m_table->cellWidget(1, 1));
         emit m_table->cellDoubleClicked(1, 1);
         QVERIFY(qobject_cast<QKeySequenceEdit*>(m_table->cellWidget(1, 1)));
+        // The page goes with the editor still open (cleanup), as when the settings dialog closes.
     }
 
     void backspaceRemovesTheKey()
