@@ -45,9 +45,11 @@ void RdvConfigObjectImageProcessing::createCfgChilds()
     guides = rdvBuildList<RdvConfigObjectGuide>(this, "guide");
 }
 
+QDateTime (*RdvConfigObjectImageProcessing::clock)() = nullptr;
+
 void RdvConfigObjectImageProcessing::modified()
 {
-    setLastModified(QDateTime::currentDateTime());
+    setLastModified(clock ? clock() : QDateTime::currentDateTime());
 }
 
 RdvConfigObjectGuide *RdvConfigObjectImageProcessing::addNewGuide()

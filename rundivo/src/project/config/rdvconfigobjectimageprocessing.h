@@ -28,6 +28,8 @@ public:
 
     // Stamps the current time as the last change.
     void modified();
+    // Where modified() takes the time from; null: the system clock. Tests fix it.
+    static QDateTime (*clock)();
 
     RdvConfigObjectGuide *addNewGuide();
     RdvConfigObjectGuide *getGuideById(const QString &id) const;

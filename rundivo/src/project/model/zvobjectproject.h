@@ -188,6 +188,8 @@ public:
     QSharedPointer<ZvObjectElement> activeElement;
     QPointer<RdvConfigObjectOutputItem> activeOutput;
     ZvTurntableSequence *captureSequence = nullptr; // not owned
+    // The folder the next add-images dialog opens in.
+    QString lastImageFolder;
     int currentColumn = 0;
     int currentRow = 0;
     int currentState = 0;

@@ -1,0 +1,23 @@
+#ifndef CREATEOBJECTELEMENTUNDOCOMMAND_H
+#define CREATEOBJECTELEMENTUNDOCOMMAND_H
+
+#include "project/undo/zvundoproperties.h"
+
+#include <QUndoCommand>
+#include <QWeakPointer>
+
+// Appends an element to the project's element list.
+class CreateObjectElementUndoCommand : public QUndoCommand
+{
+public:
+    CreateObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr element, QUndoCommand *parent = nullptr);
+    ~CreateObjectElementUndoCommand() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<ZvObjectProject> m_project;
+    ZvObjectElementSPtr m_element;
+};
+
+#endif // CREATEOBJECTELEMENTUNDOCOMMAND_H

@@ -1,0 +1,25 @@
+#ifndef DELETEGUIDEUNDOCOMMAND_H
+#define DELETEGUIDEUNDOCOMMAND_H
+
+#include "project/undo/zvundoproperties.h"
+
+#include <QUndoCommand>
+#include <QWeakPointer>
+
+class ZvGuide;
+
+// Removes one stored project guide; undo appends it again at its stored position.
+class DeleteGuideUndoCommand : public QUndoCommand
+{
+public:
+    DeleteGuideUndoCommand(ZvObjectProjectSPtr project, ZvGuide *guide, QUndoCommand *parent = nullptr);
+    ~DeleteGuideUndoCommand() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<ZvObjectProject> m_project;
+    ZvGuide *m_guide = nullptr; // null: no stored guide has the id, nothing changes
+};
+
+#endif // DELETEGUIDEUNDOCOMMAND_H

@@ -1,0 +1,26 @@
+#ifndef MODIFYPROJECTSETTINGSUNDOCOMMAND_H
+#define MODIFYPROJECTSETTINGSUNDOCOMMAND_H
+
+#include "project/undo/zvundoproperties.h"
+
+#include <QUndoCommand>
+#include <QWeakPointer>
+
+class ZvProjectSettings;
+
+// Language and translation settings. Owns both records.
+class ModifyProjectSettingsUndoCommand : public QUndoCommand
+{
+public:
+    ModifyProjectSettingsUndoCommand(ZvObjectProjectSPtr project, ZvProjectSettings *modifiedSettings);
+    ~ModifyProjectSettingsUndoCommand() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<ZvObjectProject> m_project;
+    ZvProjectSettings *m_new = nullptr;
+    ZvProjectSettings *m_old = nullptr;
+};
+
+#endif // MODIFYPROJECTSETTINGSUNDOCOMMAND_H

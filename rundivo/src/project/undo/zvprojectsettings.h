@@ -1,0 +1,26 @@
+#ifndef ZVPROJECTSETTINGS_H
+#define ZVPROJECTSETTINGS_H
+
+#include "project/undo/zvundoproperties.h"
+
+#include <QString>
+#include <QVariantMap>
+
+class RdvConfigObjectProjectSettings;
+
+// The language and translation settings of a project as one edit record.
+class ZvProjectSettings
+{
+public:
+    // Empty fields for a null project or one without a file.
+    explicit ZvProjectSettings(ZvObjectProjectSPtr project = {});
+    void setFromConfig(const RdvConfigObjectProjectSettings *settings);
+
+    QString language;
+    bool translateHotspotMedia = true;
+    QString translationsPath;
+    QVariantMap translationsNames;
+    QVariantMap translationsEnabled;
+};
+
+#endif // ZVPROJECTSETTINGS_H

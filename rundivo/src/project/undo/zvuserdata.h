@@ -1,0 +1,24 @@
+#ifndef ZVUSERDATA_H
+#define ZVUSERDATA_H
+
+#include "project/undo/zvundoproperties.h"
+
+#include <QString>
+
+// The eight user-data texts of a project as one edit record.
+class ZvUserdata
+{
+public:
+    explicit ZvUserdata(ZvObjectProjectSPtr project = {});
+
+    QString title;
+    QString description;
+    QString author;
+    QString datetime;
+    QString copyright;
+    QString source;
+    QString information;
+    QString comment;
+};
+
+#endif // ZVUSERDATA_H
