@@ -85,6 +85,7 @@ private slots:
     void rotateCrop_data();
     void rotateCrop();
     void rotateCropUnknownSize();
+    void rotateCropWhileThumbnailsLoad();
     void shrinkGridAndUndo();
     void moveWithinRow();
     void moveIntoFullRow();
@@ -155,6 +156,33 @@ void TestProjectUndoEdges::rotateCropUnknownSize()
     f.stack.undo();
     QCOMPARE(f.project->config->imageProcessing->crop->orientation(), 0);
     QCOMPARE(cropRect(f), QRect(100, 200, 1000, 500));
+}
+
+// Thumbnail workers record image sizes while a turn exchanges them (the thread
+// sanitizer build checks the locking).
+void TestProjectUndoEdges::rotateCropWhileThumbnailsLoad()
+{
+    UndoFixture f(8, 2, 16);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (int i = 0; i < 16; ++i) {
+        const QString file = f.path(QStringLiteral("a%1.png").arg(i));
+        QVERIFY(picture.save(file));
+        f.image(i)->fileName = file;
+    }
+    for (int round = 0; round < 4; ++round) {
+        f.project->loadThumbnails({});
+        for (int turn = 1; turn <= 8; ++turn) {
+            auto *record = new ZvObjectCrop(f.project);
+            record->orientation = (turn % 4) * 90;
+            f.stack.push(new ModifyCropUndoCommand(f.project, record, CropOrientation));
+        }
+        while (f.stack.canUndo())
+            f.stack.undo();
+        f.project->threadPool->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(f.project->config->imageProcessing->crop->orientation(), 0);
 }
 
 void TestProjectUndoEdges::shrinkGridAndUndo()
