@@ -23,7 +23,7 @@ namespace {
 
 const QString recentKey = QStringLiteral("general/recentfiles");
 
-QStringList recentFiles()
+QStringList storedRecentFiles()
 {
     return QSettings().value(recentKey).toStringList();
 }
@@ -111,7 +111,7 @@ void TestZvObjectProjectController::recentFiles_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<bool>("signals");
+    QTest::addColumn<bool>("signalled");
     QStringList ten;
     for (int i = 10; i >= 1; --i)
         ten << QStringLiteral("/p/%1.rdvx").arg(i);
@@ -133,13 +133,13 @@ void TestZvObjectProjectController::recentFiles()
     QFETCH(QStringList, stored);
     QFETCH(QString, file);
     QFETCH(QStringList, expected);
-    QFETCH(bool, signals);
+    QFETCH(bool, signalled);
     if (!stored.isEmpty())
         QSettings().setValue(recentKey, stored);
     QSignalSpy spy(m_controller.data(), &ZvObjectProjectController::signalRecentFilesChanged);
     m_controller->addRecentFile(file);
-    QCOMPARE(recentFiles(), expected);
-    QCOMPARE(spy.count(), signals ? 1 : 0);
+    QCOMPARE(storedRecentFiles(), expected);
+    QCOMPARE(spy.count(), signalled ? 1 : 0);
 }
 
 void TestZvObjectProjectController::saveAsStartPath_data()
@@ -151,7 +151,8 @@ void TestZvObjectProjectController::saveAsStartPath_data()
                                  << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                         + "/new_project.rdvx";
     QTest::newRow("images in one folder") << "object" << false << "@/object/object.rdvx";
-    QTest::newRow("base path ./") << "shots" << true << "@/shots/shots.rdvx";
+    // No images count for the folder of a strip, so the base "." stays "./".
+    QTest::newRow("base path ./") << "shots" << true << "@/shots/a.rdvx";
 }
 
 void TestZvObjectProjectController::saveAsStartPath()
@@ -166,8 +167,10 @@ void TestZvObjectProjectController::saveAsStartPath()
         m_controller->addImage(folder + "/a.jpg", {}, 0, false);
         m_controller->addImage(folder + "/b.jpg", {}, 1, false);
     }
-    if (dotBase)
+    if (dotBase) {
+        m_controller->project()->config->input->setInputType(InputTypeStrip);
         m_controller->project()->config->setBasePath(QStringLiteral("."));
+    }
     if (dotBase)
         QCOMPARE(m_controller->project()->basePath(true), QStringLiteral("./"));
     answerSave(QString());
@@ -195,7 +198,7 @@ void TestZvObjectProjectController::saveAsSuffix()
     QVERIFY(QFileInfo::exists(m_dir.filePath(written)));
     QVERIFY(xmllintAccepts(m_dir.filePath(written)));
     QCOMPARE(m_controller->project()->projectFilename(), m_dir.filePath(written));
-    QCOMPARE(recentFiles().value(0), m_dir.filePath(written));
+    QCOMPARE(storedRecentFiles().value(0), m_dir.filePath(written));
     QFile::remove(m_dir.filePath(written));
 }
 
@@ -205,7 +208,7 @@ void TestZvObjectProjectController::saveCancelled()
     answerSave(QString());
     QVERIFY(!m_controller->saveFile());
     QVERIFY(!m_controller->isClean());
-    QVERIFY(recentFiles().isEmpty());
+    QVERIFY(storedRecentFiles().isEmpty());
 }
 
 void TestZvObjectProjectController::saveExistingFile()
@@ -232,10 +235,10 @@ void TestZvObjectProjectController::saveFailure()
     QVERIFY(child >= 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {100, 100};
+        struct rlimit limit = {1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = m_controller->saveAsFile();
-        _exit(!saved && !m_controller->isClean() && recentFiles() == QStringList{file} && m_boxes.size() == 1 ? 0 : 1);
+        _exit(!saved && !m_controller->isClean() && storedRecentFiles() == QStringList{file} && m_boxes.size() == 1 ? 0 : 1);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);

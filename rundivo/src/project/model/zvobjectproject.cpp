@@ -706,7 +706,9 @@ int ZvObjectProject::saveConfigAs(const QString &fileName)
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         const QByteArray data = text.toUtf8();
-        written = file.write(data) == data.size() && file.commit();
+        // A write cut short by a full disk or a size limit can still count as done:
+        // the bytes on disk decide before the file replaces the old one.
+        written = file.write(data) == data.size() && file.flush() && file.size() == data.size() && file.commit();
     }
     if (!written) {
         const QString message = QStringLiteral("Error opening file '%1'!").arg(fileName);
