@@ -1,26 +1,74 @@
 #include "skinscript/jsskinelement.h"
 
+#include "skinscript/elements/jsskinelementcloner.h"
+#include "skinscript/elements/jsskinelementcode.h"
+#include "skinscript/elements/jsskinelementcontainer.h"
+#include "skinscript/elements/jsskinelementexternal.h"
+#include "skinscript/elements/jsskinelementhotspot.h"
+#include "skinscript/elements/jsskinelementbutton.h"
+#include "skinscript/elements/jsskinelementlottie.h"
+#include "skinscript/elements/jsskinelementmarker.h"
+#include "skinscript/elements/jsskinelementpdf.h"
+#include "skinscript/elements/jsskinelementscrollarea.h"
+#include "skinscript/elements/jsskinelementseekbar.h"
+#include "skinscript/elements/jsskinelementsvg.h"
+#include "skinscript/elements/jsskinelementswf.h"
+#include "skinscript/elements/jsskinelementtext.h"
+#include "skinscript/elements/jsskinelementtimer.h"
+#include "skinscript/elements/jsskinelementvideo.h"
 #include "skinscript/javascriptskin.h"
 #include "skinscript/javascriptskinbase.h"
 #include "skinscript/skinscriptmodel.h"
+#include "skinscript/skintext.h"
 
+#include "skin/elements/skinelementbutton.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementlottie.h"
+#include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementscrollarea.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementsvg.h"
+#include "skin/elements/skinelementswf.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementtimer.h"
+#include "skin/elements/skinelementvideo.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
 #include "text/zvtexttools.h"
 
+#include <QDebug>
+#include <QKeySequence>
+
 #include <cmath>
 
-namespace {
-
-// A number as printf's %g writes it; non-finite values as 0.
-QString numberText(double value)
+QString JsSkinElement::numberText(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     return QString::asprintf("%g", value);
 }
 
-} // namespace
+QStringList JsSkinElement::cssPropertyLines(const QMap<QString, QString> &properties)
+{
+    QStringList lines;
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+        QString value = it.value();
+        if (value.startsWith(QLatin1Char('!')))
+            value = QStringLiteral("' + ") + value.mid(1) + QStringLiteral(" + '");
+        if (it.key().startsWith(QLatin1Char('@'))) {
+            const QString name = it.key().mid(1);
+            lines << QStringLiteral("hs+=cssPrefix + '") + name + QStringLiteral(" : ") + value + QStringLiteral(";';");
+            lines << QStringLiteral("hs+='") + name + QStringLiteral(" : ") + value + QStringLiteral(";';");
+        } else {
+            lines << QStringLiteral("hs+='") + it.key() + QStringLiteral(" : ") + value + QStringLiteral(";';");
+        }
+    }
+    return lines;
+}
 
 JsSkinElement::JsSkinElement(JavaScriptSkinBase *scope, SkinElement *element)
     : scope(scope)
@@ -35,96 +83,222 @@ JsSkinElement::~JsSkinElement() = default;
 
 JsSkinElement *JsSkinElement::factory(JavaScriptSkinBase *scope, QSharedPointer<SkinElement> element, bool preview)
 {
-    Q_UNUSED(preview)
-    return new JsSkinElement(scope, element.data());
+    SkinElement *e = element.data();
+    if (!e)
+        return new JsSkinElement(scope, nullptr);
+    if (dynamic_cast<SkinElementCloner *>(e))
+        return new JsSkinElementCloner(scope, e);
+    if (dynamic_cast<SkinElementMarker *>(e))
+        return new JsSkinElementMarker(scope, e);
+    if (dynamic_cast<SkinElementHotspot *>(e))
+        return new JsSkinElementHotspot(scope, e);
+    if (dynamic_cast<SkinElementTimer *>(e))
+        return new JsSkinElementTimer(scope, e);
+    if (dynamic_cast<SkinElementContainer *>(e))
+        return new JsSkinElementContainer(scope, e);
+    if (dynamic_cast<SkinElementText *>(e))
+        return new JsSkinElementText(scope, e);
+    if (dynamic_cast<SkinElementScrollarea *>(e))
+        return new JsSkinElementScrollarea(scope, e);
+    if (dynamic_cast<SkinElementExternal *>(e))
+        return new JsSkinElementExternal(scope, e);
+    if (dynamic_cast<SkinElementSeekbar *>(e))
+        return new JsSkinElementSeekbar(scope, e);
+    if (dynamic_cast<SkinElementPdf *>(e))
+        return new JsSkinElementPdf(scope, e, preview);
+    if (dynamic_cast<SkinElementRectangle *>(e))
+        return new JsSkinElementRectangle(scope, e);
+    if (dynamic_cast<SkinElementVideo *>(e))
+        return new JsSkinElementVideo(scope, e, preview);
+    // An element of an abstract kind is a programming error; losing the user's unsaved work
+    // over it would be worse than a plain div.
+    if (dynamic_cast<SkinElementAbstractRectangle *>(e)) {
+        qWarning() << "abstract class...." << e->id;
+        return new JsSkinElement(scope, e);
+    }
+    if (dynamic_cast<SkinElementSwf *>(e))
+        return new JsSkinElementSwf(scope, e);
+    if (dynamic_cast<SkinElementSvg *>(e))
+        return new JsSkinElementSvg(scope, e);
+    if (dynamic_cast<SkinElementLottie *>(e))
+        return new JsSkinElementLottie(scope, e);
+    if (dynamic_cast<SkinElementButton *>(e))
+        return new JsSkinElementButton(scope, e);
+    if (dynamic_cast<SkinElementImage *>(e))
+        return new JsSkinElementImage(scope, e);
+    if (dynamic_cast<SkinElementCode *>(e))
+        return new JsSkinElementCode(scope, e);
+    if (dynamic_cast<SkinElementResizable *>(e)) {
+        qWarning() << "abstract class...." << e->id;
+        return new JsSkinElement(scope, e);
+    }
+    return new JsSkinElement(scope, e);
+}
+
+QString JsSkinElement::typeKeyword() const
+{
+    return element ? elementTypeMap.value(element->elementType()) : QString();
+}
+
+QString JsSkinElement::imagePath() const
+{
+    return scope && scope->generator ? scope->generator->outputFolder : QString();
+}
+
+int JsSkinElement::inlineLimit() const
+{
+    return scope && scope->generator ? scope->generator->inlineSizeLimit : 10000;
 }
 
 QStringList JsSkinElement::getInitCreateCode()
 {
     if (!element)
         return {};
-    QStringList lines{QStringLiteral("el=me._%1=document.createElement('div');").arg(element->uid)};
-    // A scroll area holds its children in an inner div.
-    if (SkinScriptModel::isScrollArea(element.data()))
-        lines << QStringLiteral("me._%1__content=document.createElement('div');").arg(element->uid)
-              << QStringLiteral("el.appendChild(me._%1__content);").arg(element->uid);
+    const QString &id = element->uid;
+    QStringList lines{QStringLiteral("el=me._%1=document.createElement('div');").arg(id)};
+    if (element->findParentOfType<SkinElementScrollarea>()) {
+        lines << QStringLiteral("el.isDragging = function() {")
+              << QStringLiteral("\tlet scrollerParent = me._%1;").arg(id)
+              << QStringLiteral("\twhile ((scrollerParent = scrollerParent.parentNode) != null) {")
+              << QStringLiteral("\t\tif (scrollerParent.hasOwnProperty('zvIsDragging') && scrollerParent.zvIsDragging == true) return true;")
+              << QStringLiteral("\t}") << QStringLiteral("\treturn false;") << QStringLiteral("}");
+    }
+    if (!element->ariaLabel.isEmpty() || !element->ariaDescription.isEmpty() || !element->ariaDetails.isEmpty()) {
+        lines << QStringLiteral("el.zvUpdateAria = function() {");
+        const auto aria = [&](const char *name, const QString &text) {
+            if (!text.isEmpty())
+                lines << QStringLiteral("\tme._") + id + QStringLiteral(".setAttribute('") + QLatin1String(name)
+                        + QStringLiteral("', player._('") + encodeJson(text) + QStringLiteral("'));");
+        };
+        aria("aria-label", element->ariaLabel);
+        aria("aria-description", element->ariaDescription);
+        aria("aria-details", element->ariaDetails);
+        lines << QStringLiteral("}");
+    }
     return lines;
+}
+
+QMap<QString, QString> JsSkinElement::getCssProperties()
+{
+    QMap<QString, QString> css;
+    if (!element)
+        return css;
+    const SkinElement &e = *element;
+    const bool noPosition = e.useXPosCSS() && e.xPosCSS().isEmpty() && e.useYPosCSS() && e.yPosCSS().isEmpty();
+    if (!noPosition) {
+        css.insert(QStringLiteral("position"), QStringLiteral("absolute"));
+        const QString x = xPosCSSFormattedEvaluated();
+        if (!x.isEmpty())
+            css.insert(e.anchor % 3 == 2 ? QStringLiteral("right") : QStringLiteral("left"), x);
+        const QString y = yPosCSSFormattedEvaluated();
+        if (!y.isEmpty())
+            css.insert(e.anchor / 3 == 2 ? QStringLiteral("bottom") : QStringLiteral("top"), y);
+    }
+    const QString width = getWidthCSSFormatted();
+    if (!width.isEmpty())
+        css.insert(QStringLiteral("width"), width);
+    const QString height = getHeightCSSFormatted();
+    if (!height.isEmpty())
+        css.insert(QStringLiteral("height"), height);
+    if (e.alpha != 1.0f)
+        css.insert(QStringLiteral("opacity"), numberText(double(e.alpha)));
+    css.insert(QStringLiteral("visibility"),
+               e.visible && e.alpha > 0 ? QStringLiteral("inherit") : QStringLiteral("hidden"));
+    if (e.cursor != ElementCursorInherit)
+        css.insert(QStringLiteral("cursor"),
+                   e.cursor == ElementCursorPointer ? QStringLiteral("pointer") : QStringLiteral("default"));
+    return css;
 }
 
 QStringList JsSkinElement::getInitCssCode()
 {
     if (!element)
         return {};
-    QStringList lines;
-    lines << QStringLiteral("el.className='zvskin zvskin_%1';").arg(elementTypeMap.value(element->elementType()));
-    lines << QStringLiteral("el.setAttribute('style','position: absolute; left: %1; top: %2; width: %3; "
-                            "height: %4; visibility: %5;');")
-                 .arg(xPosCSSFormatted(), yPosCSSFormatted(), getWidthCSSFormatted(), getHeightCSSFormatted(),
-                      element->visible ? QStringLiteral("inherit") : QStringLiteral("hidden"));
+    const SkinElement &e = *element;
+    QStringList lines{QStringLiteral("hs ='';")};
+    if (e.zIndex != -10000)
+        lines << QStringLiteral("hs+='z-index: %1;';").arg(e.zIndex);
+    lines << cssPropertyLines(getCssProperties());
+    lines << (e.permeable ? QStringLiteral("hs+='pointer-events:none;';") : QStringLiteral("hs+='pointer-events:auto;';"));
+    if (!e.cssStyles.isEmpty()) {
+        QString styles = encodeJson(e.cssStyles.simplified());
+        styles.replace(QLatin1Char('\''), QLatin1Char('"'));
+        lines << QStringLiteral("hs+='") + styles + QStringLiteral("';");
+    }
+    lines << QStringLiteral("el.setAttribute('style',hs);");
+    const auto *text = dynamic_cast<const SkinElementText *>(&e);
+    if ((e.tabIndex != -1 || e.getLogicBlockForProperty(LogicPropertyTabIndex)) && !(text && text->scrollBar))
+        lines << QStringLiteral("el.setAttribute('tabindex', '%1');").arg(e.tabIndex);
+    if (!e.ariaLabel.isEmpty() || !e.ariaDescription.isEmpty() || !e.ariaDetails.isEmpty())
+        lines << QStringLiteral("el.zvUpdateAria();");
+    if (e.ariaHidden)
+        lines << QStringLiteral("el.setAttribute('aria-hidden', 'true');");
+    if (!e.ariaRole.isEmpty())
+        lines << QStringLiteral("el.setAttribute('role', '") + encodeJson(e.ariaRole) + QStringLiteral("');");
+    if (e.keyCode != -1)
+        lines << QStringLiteral("el.setAttribute('aria-keyshortcuts', '")
+                + encodeJson(QKeySequence(e.keyCode).toString(QKeySequence::PortableText)) + QStringLiteral("');");
+    const int h = e.center % 3 == 1 ? 50 : (e.center % 3 == 2 ? 100 : 0);
+    const int v = e.center >= 3 && e.center <= 5 ? 50 : (e.center >= 6 && e.center <= 8 ? 100 : 0);
+    lines << QStringLiteral("el.style.transformOrigin='%1% %2%';").arg(h).arg(v);
+    if (e.angle != 0 || e.scaleX != 1 || e.scaleY != 1)
+        lines << QStringLiteral("el.style.transform=parameterToTransform(el.zvParameter);");
     return lines;
-}
-
-QMap<QString, QString> JsSkinElement::getCssProperties()
-{
-    return {};
-}
-
-QStringList JsSkinElement::encodeAsDataURL(const QString &, const QByteArray &data, const QString &mimeType)
-{
-    return {QStringLiteral("'data:%1;base64,%2'").arg(encodeJson(mimeType), QString::fromLatin1(data.toBase64()))};
-}
-
-QString JsSkinElement::innerCSS()
-{
-    return QString();
-}
-
-int JsSkinElement::getParentBorder()
-{
-    return 0;
-}
-
-int JsSkinElement::getBorder()
-{
-    return 0;
-}
-
-QString JsSkinElement::xPosCSSFormatted()
-{
-    return element ? numberText(element->rx()) + QStringLiteral("px") : QStringLiteral("0px");
-}
-
-QString JsSkinElement::yPosCSSFormatted()
-{
-    return element ? numberText(element->ry()) + QStringLiteral("px") : QStringLiteral("0px");
-}
-
-QString JsSkinElement::getWidthCSSFormatted()
-{
-    return element ? numberText(element->w()) + QStringLiteral("px") : QStringLiteral("0px");
-}
-
-QString JsSkinElement::getHeightCSSFormatted()
-{
-    return element ? numberText(element->h()) + QStringLiteral("px") : QStringLiteral("0px");
-}
-
-int JsSkinElement::getPadding()
-{
-    return 0;
 }
 
 QStringList JsSkinElement::getInitCode()
 {
     if (!element)
         return {};
+    const SkinElement &e = *element;
     QStringList lines = getInitCreateCode();
-    lines << QStringLiteral("el.zvId='%1';").arg(encodeJson(element->id));
-    lines << QStringLiteral("el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };");
-    lines << QStringLiteral("el.zvVisible=%1;").arg(element->visible ? QStringLiteral("true") : QStringLiteral("false"));
-    lines << QStringLiteral("el.zvType='%1';").arg(elementTypeMap.value(element->elementType()));
+    lines << QStringLiteral("el.zvId=\"") + encodeJson(e.id) + QStringLiteral("\";");
+    if (e.anchor % 3 == 1)
+        lines << QStringLiteral("el.zvDx=%1;").arg(numberText(e.dx()));
+    if (e.anchor / 3 == 1)
+        lines << QStringLiteral("el.zvDy=%1;").arg(numberText(e.dy()));
+    QString def = getCssProperties().value(QStringLiteral("transform"));
+    if (!def.isEmpty()) {
+        if (def.endsWith(QLatin1Char(';')))
+            def.chop(1);
+        def += QLatin1Char(' ');
+    }
+    lines << QStringLiteral("el.zvParameter={ rx:0,ry:0,a:") + numberText(double(e.angle)) + QStringLiteral(",sx:")
+            + numberText(double(e.scaleX)) + QStringLiteral(",sy:") + numberText(double(e.scaleY))
+            + QStringLiteral(",def:'") + def + QStringLiteral("' };");
+    lines << QStringLiteral("el.zvVisible=%1;").arg(e.visible ? QStringLiteral("true") : QStringLiteral("false"));
+    QString classes = e.cssClasses;
+    classes.replace(QLatin1Char(','), QLatin1Char(' '));
+    lines << QStringLiteral("el.className=\"zvskin zvskin_") + typeKeyword() + QLatin1Char(' ')
+            + encodeJson(classes.simplified()) + QStringLiteral("\";");
+    lines << QStringLiteral("el.zvType='%1';").arg(typeKeyword());
     lines << getInitCssCode();
     return lines;
+}
+
+QStringList JsSkinElement::encodeAsDataURL(const QString &name, const QByteArray &data, const QString &mimeType)
+{
+    const QString b64 = QString::fromLatin1(data.toBase64());
+    QStringList lines;
+    for (qsizetype offset = 0; offset <= b64.size(); offset += 450) {
+        const QString chunk = b64.mid(offset, 450);
+        if (lines.isEmpty()) {
+            const QString literal = QStringLiteral("'data:") + mimeType + QStringLiteral(";base64,") + chunk
+                + QLatin1Char('\'');
+            lines << (name.isEmpty() ? literal : name + QLatin1Char('=') + literal);
+        } else {
+            lines.last() += QLatin1Char('+');
+            lines << QStringLiteral("\t'") + chunk + QLatin1Char('\'');
+        }
+    }
+    if (!name.isEmpty())
+        lines.last() += QLatin1Char(';');
+    return lines;
+}
+
+QString JsSkinElement::innerCSS()
+{
+    return element ? encodeJson(element->cssStylesInner.simplified()) : QString();
 }
 
 QStringList JsSkinElement::getViewerInitCode()
@@ -142,19 +316,146 @@ QStringList JsSkinElement::getLoadedCode()
     return {};
 }
 
+bool JsSkinElement::generateImages(QSharedPointer<ZvProgress>)
+{
+    return true;
+}
+
+// ---- position and size ----
+
+namespace {
+
+QString unitSuffix(SkinElementUnit unit)
+{
+    return unit == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%");
+}
+
+} // namespace
+
+static QString positionText(const SkinElement &e, bool horizontal, const QString &size)
+{
+    const bool raw = horizontal ? e.useXPosCSS() : e.useYPosCSS();
+    // Raw texts are escaped here, before placeholders are evaluated, so they stay inside their literal.
+    if (raw)
+        return encodeJson(sanitizeCssCalcString(horizontal ? e.xPosCSS() : e.yPosCSS()));
+    const double offset = horizontal ? e.dx() : e.dy();
+    const QString unit = unitSuffix(horizontal ? e.xUnit() : e.yUnit());
+    const bool centred = horizontal ? e.anchor % 3 == 1 : e.anchor / 3 == 1;
+    if (!centred)
+        return JsSkinElement::numberText(offset) + unit;
+    const int border = horizontal ? e.borderWidthHorCombined() : e.borderWidthVertCombined();
+    return QStringLiteral("calc(50% - ((") + size + QStringLiteral(" + ") + QString::number(border)
+        + QStringLiteral("px) / 2) ") + (offset < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QLatin1Char(' ')
+        + JsSkinElement::numberText(std::fabs(offset)) + unit + QLatin1Char(')');
+}
+
+QString JsSkinElement::xPosCSSFormatted()
+{
+    if (!element)
+        return QString();
+    const bool centred = element->anchor % 3 == 1 && !element->useXPosCSS();
+    return positionText(*element, true, centred ? getWidthCSSFormatted() : QString());
+}
+
+QString JsSkinElement::yPosCSSFormatted()
+{
+    if (!element)
+        return QString();
+    const bool centred = element->anchor / 3 == 1 && !element->useYPosCSS();
+    return positionText(*element, false, centred ? getHeightCSSFormatted() : QString());
+}
+
+static QString evaluated(JavaScriptSkinBase *scope, const QString &text)
+{
+    if (!text.contains(QLatin1Char('$')) || !scope)
+        return text;
+    SkinText skinText(text);
+    skinText.singleQuotes = true;
+    scope->evaluationString(&skinText);
+    return skinText.evaluation;
+}
+
+QString JsSkinElement::xPosCSSFormattedEvaluated()
+{
+    return evaluated(scope, xPosCSSFormatted());
+}
+
+QString JsSkinElement::yPosCSSFormattedEvaluated()
+{
+    return evaluated(scope, yPosCSSFormatted());
+}
+
+QString JsSkinElement::getWidthCSSFormatted()
+{
+    return element ? numberText(double(element->w())) + QStringLiteral("px") : QString();
+}
+
+QString JsSkinElement::getHeightCSSFormatted()
+{
+    return element ? numberText(double(element->h())) + QStringLiteral("px") : QString();
+}
+
+QRect JsSkinElement::getRectangle()
+{
+    return element ? element->rect() : QRect();
+}
+
+int JsSkinElement::getParentBorder()
+{
+    if (!element)
+        return 0;
+    const QSharedPointer<SkinElement> parent = element->parent.toStrongRef();
+    if (parent && dynamic_cast<SkinElementAbstractRectangle *>(parent.data()))
+        return parent->borderWidth();
+    return 0;
+}
+
+int JsSkinElement::getBorder()
+{
+    return 0;
+}
+
+int JsSkinElement::getPadding()
+{
+    return 0;
+}
+
+// ---- activation and node binding ----
+
 QStringList JsSkinElement::getIsActiveCode()
 {
-    return {};
+    if (!element)
+        return {};
+    const QString &id = element->uid;
+    QStringList lines{QStringLiteral("me._%1.zvIsActive=function() {").arg(id)};
+    if (element->isCloneParent || dynamic_cast<SkinElementHotspot *>(element.data())) {
+        lines << QStringLiteral("\treturn player.getCurrentNode()==this.zvElementNodeId();");
+    } else {
+        const QSharedPointer<SkinElement> parent = element->parent.toStrongRef();
+        if (parent && parent->parent.toStrongRef())
+            lines << QStringLiteral("\tif ((this.parentNode) && (this.parentNode.zvIsActive)) {")
+                  << QStringLiteral("\t\treturn this.parentNode.zvIsActive();") << QStringLiteral("\t}");
+        lines << QStringLiteral("\treturn false;");
+    }
+    lines << QStringLiteral("}");
+    return lines;
 }
 
 QStringList JsSkinElement::getNodeIdCode()
 {
-    return {};
-}
-
-bool JsSkinElement::generateImages(QSharedPointer<ZvProgress>)
-{
-    return true;
+    if (!element)
+        return {};
+    QStringList lines{QStringLiteral("el.zvElementNodeId=function() {")};
+    const QSharedPointer<SkinElement> parent = element->parent.toStrongRef();
+    if (parent && parent->parent.toStrongRef())
+        lines << QStringLiteral("\tif ((this.parentNode) && (this.parentNode.zvElementNodeId)) {")
+              << QStringLiteral("\t\treturn this.parentNode.zvElementNodeId();") << QStringLiteral("\t}");
+    if (inCloneParent() || inHotspotTemplate())
+        lines << QStringLiteral("\treturn me.zvNodeId;");
+    else
+        lines << QStringLiteral("\treturn player.getCurrentNode();");
+    lines << QStringLiteral("}");
+    return lines;
 }
 
 void JsSkinElement::getEvents()
@@ -163,13 +464,17 @@ void JsSkinElement::getEvents()
 
 void JsSkinElement::getActivationEvents()
 {
-}
-
-QRect JsSkinElement::getRectangle()
-{
-    if (!element)
-        return QRect();
-    return QRect(int(element->rx()), int(element->ry()), int(element->w()), int(element->h()));
+    if (!element || (!element->hasActionOfType(ActionSourceActivate) && !element->hasActionOfType(ActionSourceDeactivate)))
+        return;
+    const QString r = QStringLiteral("me._") + element->uid;
+    onLoaded({QStringLiteral("if (%1.zvLastIsActive!=%1.zvIsActive()) {").arg(r),
+              QStringLiteral("\t%1.zvLastIsActive=%1.zvIsActive();").arg(r),
+              QStringLiteral("\tif (%1.zvIsActive()) {").arg(r),
+              QStringLiteral("\t\tif (%1.zvActivate) %1.zvActivate();").arg(r),
+              QStringLiteral("\t} else {"),
+              QStringLiteral("\t\tif (%1.zvDeactivate) %1.zvDeactivate();").arg(r),
+              QStringLiteral("\t}"),
+              QStringLiteral("}")});
 }
 
 void JsSkinElement::append(const QString &key, const QStringList &lines)

@@ -12,8 +12,7 @@ class ZvProgress;
 
 // Writes one skin element's share of "skin.js": its creation and setup code, and the
 // event code that its actions, logic blocks and kind collect per event key.
-// The base generator serves every kind: it creates a positioned div carrying the
-// element's run-time identity, so a skin builds its DOM tree.
+// The kinds' generators live in skinscript/elements/ and replace some of these operations.
 class JsSkinElement
 {
 public:
@@ -29,7 +28,7 @@ public:
     virtual QStringList getInitCssCode();
     virtual int getPadding();
     virtual QMap<QString, QString> getCssProperties();
-    // The data as a base64 data URL, in one script string.
+    // The data as a base64 data URL in 450-character script string chunks.
     virtual QStringList encodeAsDataURL(const QString &name, const QByteArray &data, const QString &mimeType);
     virtual QString innerCSS();
     virtual QStringList getInitCode();
@@ -48,6 +47,10 @@ public:
     virtual QString yPosCSSFormatted();
     virtual QString getWidthCSSFormatted();
     virtual QString getHeightCSSFormatted();
+
+    // The position texts with skin-text placeholders turned into script expressions.
+    QString xPosCSSFormattedEvaluated();
+    QString yPosCSSFormattedEvaluated();
 
     // Appenders: lines go to the end of one event key's list.
     void onLoaded(QStringList lines);
@@ -109,6 +112,17 @@ public:
     JavaScriptSkinBase *scope = nullptr;
     QMap<QString, QStringList> eventCode;
 
+    // A number in the six-digit general form; non-finite values as 0.
+    static QString numberText(double value);
+    // Style lines that extend hs from a CSS property map: "@" names twice (vendor prefix first),
+    // "!" values spliced in as script expressions.
+    static QStringList cssPropertyLines(const QMap<QString, QString> &properties);
+
 protected:
     void append(const QString &key, const QStringList &lines);
+    // The element's type keyword.
+    QString typeKeyword() const;
+    // The skin image path of the run and the data-URL limit.
+    QString imagePath() const;
+    int inlineLimit() const;
 };

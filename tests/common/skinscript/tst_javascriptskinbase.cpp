@@ -119,7 +119,7 @@ void TestJavaScriptSkinBase::walkOrder()
     const qsizetype createB = init.indexOf(QStringLiteral("el=me._b=document.createElement('div');"));
     QVERIFY(createA >= 0 && createA < createB);
     QVERIFY(!joined(init).contains(QLatin1String("me._rootelement")));
-    QVERIFY(!joined(init).contains(QLatin1String("hidden")));
+    QVERIFY(!joined(init).contains(QLatin1String("me._hidden")));
     QVERIFY(!joined(init).contains(QLatin1String("me._ht=")));
     QVERIFY(!joined(init).contains(QLatin1String("me._templ=")));
 
@@ -294,8 +294,8 @@ void TestJavaScriptSkinBase::appenders()
     QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList({"one();", "two();", "three();"}));
     QVERIFY(!js->inCloner());
     QCOMPARE(js->clonerSource(), 5);
-    QCOMPARE(js->encodeAsDataURL(QStringLiteral("a.png"), "ab", QStringLiteral("image/png")),
-             QStringList({"'data:image\\/png;base64,YWI='"}));
+    QCOMPARE(js->encodeAsDataURL(QString(), "ab", QStringLiteral("image/png")),
+             QStringList({"'data:image/png;base64,YWI='"}));
 
     auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("cl"));
     static_cast<SkinElementCloner *>(cloner.data())->clonerSource = ElementClonerSourceTable;
