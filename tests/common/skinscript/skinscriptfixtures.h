@@ -115,6 +115,59 @@ inline QSharedPointer<Skin> hostileSkin()
     return skin;
 }
 
+// Random settings of the element generators' inputs: anchors, units, raw CSS, texts with
+// placeholders, scroll bars, timers, marker node ids; some of them hostile.
+inline void randomizeElement(QRandomGenerator &random, const QSharedPointer<SkinElement> &e)
+{
+    e->anchor = random.bounded(9);
+    e->center = random.bounded(9);
+    e->m_xUnit = SkinElementUnit(random.bounded(6));
+    if (random.bounded(6) == 0) {
+        e->m_useXPosCSS = true;
+        e->m_xPosCSS = random.bounded(2) ? QStringLiteral("calc(10% + $(ap)px)") : hostileText(QStringLiteral("x"));
+    }
+    if (random.bounded(8) == 0)
+        e->ariaRole = hostileText(QStringLiteral("role"));
+    if (random.bounded(8) == 0)
+        e->cssStylesInner = hostileText(QStringLiteral("inner"));
+    if (random.bounded(8) == 0)
+        e->alpha = 0.5f;
+    if (auto *r = dynamic_cast<SkinElementResizable *>(e.data())) {
+        r->mask = random.bounded(2);
+        if (random.bounded(6) == 0) {
+            r->useWidthCSS = true;
+            r->widthCSS = hostileText(QStringLiteral("w"));
+        }
+    }
+    if (auto *t = dynamic_cast<SkinElementText *>(e.data())) {
+        t->text = random.bounded(2) ? QStringLiteral("$(ap) $(ut) $(hs)") : hostileText(QStringLiteral("t"));
+        t->autoSize = random.bounded(2);
+        t->wordWrap = random.bounded(2);
+        t->textAlignVert = random.bounded(3);
+    }
+    if (auto *a = dynamic_cast<SkinElementScrollarea *>(e.data())) {
+        a->horScrollbar = SkinElementScrollbar(random.bounded(3));
+        a->vertScrollbar = SkinElementScrollbar(random.bounded(3));
+        a->innerWidthUnit = SkinElementUnit(random.bounded(6));
+        a->innerHeightUnit = SkinElementUnit(random.bounded(6));
+        a->innerWidthCss = hostileText(QStringLiteral("iw"));
+        a->alignment = random.bounded(9);
+    }
+    if (auto *m = dynamic_cast<SkinElementMarker *>(e.data()))
+        m->nodeId = random.bounded(2) ? QStringLiteral("{n1}") : hostileText(QStringLiteral("node"));
+    if (auto *t = dynamic_cast<SkinElementTimer *>(e.data())) {
+        t->timerType = SkinElementTimerType(random.bounded(4));
+        t->timerRepeat = SkinElementTimerRepeat(random.bounded(2));
+    }
+    if (auto *l = dynamic_cast<SkinElementLottie *>(e.data())) {
+        l->animationHoverAction = SkinElementLottieHoverAction(random.bounded(4));
+        l->animationBackwards = random.bounded(2);
+        l->animationData = "{}";
+    }
+    if (auto *s = dynamic_cast<SkinElementSvg *>(e.data()))
+        s->normalSvg = "<svg xmlns='http://www.w3.org/2000/svg'/>";
+}
+
 // Random skins from a seed: kinds, nesting, hostile ids.
 inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
 {
@@ -126,7 +179,7 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         const QSharedPointer<SkinElement> parent = all.at(random.bounded(int(all.size())));
         const QString id = random.bounded(4) == 0 ? hostileText(QString::number(i)) : QStringLiteral("e%1").arg(i);
         QSharedPointer<SkinElement> e;
-        switch (random.bounded(12)) {
+        switch (random.bounded(20)) {
         case 0: e = addNew<SkinElementHotspot>(skin, parent, id); break;
         case 1: e = addNew<SkinElementCloner>(skin, parent, id); break;
         case 2: e = addNew<SkinElementText>(skin, parent, id); break;
@@ -136,8 +189,16 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         case 6: e = addNew<SkinElementExternal>(skin, parent, id); break;
         case 7: e = addNew<SkinElementRectangle>(skin, parent, id); break;
         case 8: e = addNew<SkinElementTimer>(skin, parent, id); break;
+        case 9: e = addNew<SkinElementImage>(skin, parent, id); break;
+        case 10: e = addNew<SkinElementButton>(skin, parent, id); break;
+        case 11: e = addNew<SkinElementSvg>(skin, parent, id); break;
+        case 12: e = addNew<SkinElementLottie>(skin, parent, id); break;
+        case 13: e = addNew<SkinElementSeekbar>(skin, parent, id); break;
+        case 14: e = addNew<SkinElementPdf>(skin, parent, id); break;
+        case 15: e = addNew<SkinElementCode>(skin, parent, id); break;
         default: e = addNew<SkinElementContainer>(skin, parent, id); break;
         }
+        randomizeElement(random, e);
         if (random.bounded(8) == 0) {
             auto marker = addNew<SkinElementMarker>(skin, skin->root, QStringLiteral("m%1").arg(i));
             static_cast<SkinElementMarker *>(marker.data())->normalCloneId = id;

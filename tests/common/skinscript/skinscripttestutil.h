@@ -7,7 +7,11 @@
 #include "skin/elements/skinelementmarker.h"
 #include "skinscript/javascriptskin.h"
 
+#include <QDir>
+#include <QImage>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QProcess>
 #include <QSharedPointer>
 #include <QStringList>
@@ -64,6 +68,38 @@ inline QStringList generateScript(const QSharedPointer<Skin> &skin, const QStrin
     generator.skinConfiguration = configuration;
     generator.translations = translations;
     return generator.getCode();
+}
+
+// Builds the script of a skin into folder, as the player output does: "name" and its image files.
+// Returns the generator's lines (empty on a write failure) through lines when given.
+inline bool writeSkinScript(JavaScriptSkin &generator, const QString &folder, const QString &name,
+                            QStringList *lines = nullptr)
+{
+    QDir().mkpath(folder);
+    generator.createSkinElements();
+    generator.outputPath = folder;
+    const QStringList code = generator.getCode();
+    generator.generateImages(QSharedPointer<ZvProgress>());
+    if (!generator.saveFiles(nullptr))
+        return false;
+    QSaveFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(code.join(QLatin1Char('\n')).toUtf8());
+    if (lines)
+        *lines = code;
+    return file.commit();
+}
+
+// Random pixels, which PNG cannot compress: the encoded size grows with the pixel count.
+inline QImage noiseImage(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+    return image;
 }
 
 // node --check of a script; fragments are wrapped in a function. Empty when it parses.

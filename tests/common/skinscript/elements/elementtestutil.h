@@ -18,6 +18,14 @@ struct GeneratorRun {
     std::unique_ptr<JavaScriptSkin> generator;
 };
 
+// A 1 x 1 GIF written byte by byte (Qt writes no GIF).
+inline QByteArray tinyGif()
+{
+    static const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
+                                          ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'};
+    return QByteArray(reinterpret_cast<const char *>(bytes), sizeof(bytes));
+}
+
 template <typename T>
 T *as(const QSharedPointer<SkinElement> &element)
 {

@@ -15,19 +15,8 @@ bool writeScript(const QSharedPointer<Skin> &skin, const QString &folder, const 
 {
     if (!skin)
         return false;
-    QDir().mkpath(folder);
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
-    generator.createSkinElements();
-    generator.outputPath = folder;
-    const QStringList lines = generator.getCode();
-    generator.generateImages(QSharedPointer<ZvProgress>());
-    if (!generator.saveFiles(nullptr))
-        return false;
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(lines.join(QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    return writeSkinScript(generator, folder, name);
 }
 
 } // namespace
