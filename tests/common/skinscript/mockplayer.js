@@ -27,6 +27,8 @@
         information: '', comment: '', tags: [], nodeid: '' },
       hotspot: { id: '', title: '', description: '', url: '', target: '' },
       languageSet: false,
+      // Images the player counts in its loading progress.
+      checkLoaded: [],
       mock: state,
       addListener(name, fn) {
         state.log.push(['addListener', name]);
@@ -58,4 +60,16 @@
     });
   }
   window.createMockPlayer = createMockPlayer;
+  // Pages with Lottie elements load lottie-web; without it a recording stand-in answers.
+  if (!window.lottie) {
+    window.lottie = {
+      loadAnimation(params) {
+        const calls = [];
+        const record = (name) => (...args) => { calls.push([name, ...args]); };
+        return { params, calls, setSpeed: record('setSpeed'), setDirection: record('setDirection'),
+          addEventListener: record('addEventListener'), goToAndStop: record('goToAndStop'), play: record('play'),
+          stop: record('stop'), getDuration: () => 0, currentFrame: 0 };
+      },
+    };
+  }
 })();

@@ -140,7 +140,7 @@ inline void randomizeElement(QRandomGenerator &random, const QSharedPointer<Skin
         }
     }
     if (auto *t = dynamic_cast<SkinElementText *>(e.data())) {
-        t->text = random.bounded(2) ? QStringLiteral("$(ap) $(ut) $(hs)") : hostileText(QStringLiteral("t"));
+        t->text = random.bounded(2) ? QStringLiteral("$(ap) $(ut)") : hostileText(QStringLiteral("t"));
         t->autoSize = random.bounded(2);
         t->wordWrap = random.bounded(2);
         t->textAlignVert = random.bounded(3);

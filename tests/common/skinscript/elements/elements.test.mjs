@@ -33,7 +33,7 @@ function page(folder, { lottie = folder === 'elements', size = [640, 480] } = {}
 <div id="skin" style="position:relative;width:${size[0]}px;height:${size[1]}px;overflow:hidden"></div>
 <script src="/mockplayer.js"></script>
 ${lottie ? '<script src="/lottie.min.js"></script>' : ''}
-<script>window.player = createMockPlayer(document.getElementById('skin')); player.checkLoaded = [];</script>
+<script>window.player = createMockPlayer(document.getElementById('skin'));</script>
 <script src="/${folder}/skin.js"></script>
 <script>window.skin = new rundivoSkin(player, '/${folder}/');</script>
 <script src="/${folder}/shim.js"></script>
@@ -268,6 +268,8 @@ test('scroll areas show bars only when needed, page, wheel, glide and guard clic
     });
     await p.mouse.click(b[0], b[1]);
     assert.equal(await p.evaluate(() => window.clicks), 1);
+    // The flag of a release clears 100 ms later, also during a drag begun before that.
+    await waitForValue(p, () => new Promise((r) => setTimeout(() => r(true), 150)));
     await p.mouse.move(b[0], b[1]);
     await p.mouse.down();
     await p.mouse.move(b[0] + 6, b[1] + 6);
