@@ -485,15 +485,6 @@ QColor strToColorValue(const QString &text)
     return color;
 }
 
-QString cssRgbaColor(const QColor &color)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(numberText(double(color.alphaF())));
-}
-
 // ---- placeholder texts ----
 
 void JavaScriptSkinBase::fullEvaluationString(SkinText *text, bool script)

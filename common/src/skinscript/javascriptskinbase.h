@@ -131,5 +131,3 @@ protected:
 
 // "r/g/b" or "r/g/b/a" in decimal; an invalid colour for anything else.
 QColor strToColorValue(const QString &text);
-// "rgba(r,g,b,a)" with the alpha as a fraction.
-QString cssRgbaColor(const QColor &color);

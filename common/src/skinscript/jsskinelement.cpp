@@ -1,4 +1,5 @@
 #include "skinscript/jsskinelement.h"
+#include "skinscript/actions/actioncodehelpers.h"
 
 #include "skinscript/elements/jsskinelementcloner.h"
 #include "skinscript/elements/jsskinelementcode.h"
@@ -44,13 +45,6 @@
 #include <QKeySequence>
 
 #include <cmath>
-
-QString JsSkinElement::numberText(double value)
-{
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    return QString::asprintf("%g", value);
-}
 
 QStringList JsSkinElement::cssPropertyLines(const QMap<QString, QString> &properties)
 {
@@ -201,7 +195,7 @@ QMap<QString, QString> JsSkinElement::getCssProperties()
     if (!height.isEmpty())
         css.insert(QStringLiteral("height"), height);
     if (e.alpha != 1.0f)
-        css.insert(QStringLiteral("opacity"), numberText(double(e.alpha)));
+        css.insert(QStringLiteral("opacity"), scriptNumber(double(e.alpha)));
     css.insert(QStringLiteral("visibility"),
                e.visible && e.alpha > 0 ? QStringLiteral("inherit") : QStringLiteral("hidden"));
     if (e.cursor != ElementCursorInherit)
@@ -254,17 +248,17 @@ QStringList JsSkinElement::getInitCode()
     QStringList lines = getInitCreateCode();
     lines << QStringLiteral("el.zvId=\"") + encodeJson(e.id) + QStringLiteral("\";");
     if (e.anchor % 3 == 1)
-        lines << QStringLiteral("el.zvDx=%1;").arg(numberText(e.dx()));
+        lines << QStringLiteral("el.zvDx=%1;").arg(scriptNumber(e.dx()));
     if (e.anchor / 3 == 1)
-        lines << QStringLiteral("el.zvDy=%1;").arg(numberText(e.dy()));
+        lines << QStringLiteral("el.zvDy=%1;").arg(scriptNumber(e.dy()));
     QString def = getCssProperties().value(QStringLiteral("transform"));
     if (!def.isEmpty()) {
         if (def.endsWith(QLatin1Char(';')))
             def.chop(1);
         def += QLatin1Char(' ');
     }
-    lines << QStringLiteral("el.zvParameter={ rx:0,ry:0,a:") + numberText(double(e.angle)) + QStringLiteral(",sx:")
-            + numberText(double(e.scaleX)) + QStringLiteral(",sy:") + numberText(double(e.scaleY))
+    lines << QStringLiteral("el.zvParameter={ rx:0,ry:0,a:") + scriptNumber(double(e.angle)) + QStringLiteral(",sx:")
+            + scriptNumber(double(e.scaleX)) + QStringLiteral(",sy:") + scriptNumber(double(e.scaleY))
             + QStringLiteral(",def:'") + def + QStringLiteral("' };");
     lines << QStringLiteral("el.zvVisible=%1;").arg(e.visible ? QStringLiteral("true") : QStringLiteral("false"));
     QString classes = e.cssClasses;
@@ -342,11 +336,11 @@ static QString positionText(const SkinElement &e, bool horizontal, const QString
     const QString unit = unitSuffix(horizontal ? e.xUnit() : e.yUnit());
     const bool centred = horizontal ? e.anchor % 3 == 1 : e.anchor / 3 == 1;
     if (!centred)
-        return JsSkinElement::numberText(offset) + unit;
+        return scriptNumber(offset) + unit;
     const int border = horizontal ? e.borderWidthHorCombined() : e.borderWidthVertCombined();
     return QStringLiteral("calc(50% - ((") + size + QStringLiteral(" + ") + QString::number(border)
         + QStringLiteral("px) / 2) ") + (offset < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QLatin1Char(' ')
-        + JsSkinElement::numberText(std::fabs(offset)) + unit + QLatin1Char(')');
+        + scriptNumber(std::fabs(offset)) + unit + QLatin1Char(')');
 }
 
 QString JsSkinElement::xPosCSSFormatted()
@@ -387,12 +381,12 @@ QString JsSkinElement::yPosCSSFormattedEvaluated()
 
 QString JsSkinElement::getWidthCSSFormatted()
 {
-    return element ? numberText(double(element->w())) + QStringLiteral("px") : QString();
+    return element ? scriptNumber(double(element->w())) + QStringLiteral("px") : QString();
 }
 
 QString JsSkinElement::getHeightCSSFormatted()
 {
-    return element ? numberText(double(element->h())) + QStringLiteral("px") : QString();
+    return element ? scriptNumber(double(element->h())) + QStringLiteral("px") : QString();
 }
 
 QRect JsSkinElement::getRectangle()

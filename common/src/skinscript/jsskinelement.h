@@ -112,8 +112,6 @@ public:
     JavaScriptSkinBase *scope = nullptr;
     QMap<QString, QStringList> eventCode;
 
-    // A number in the six-digit general form; non-finite values as 0.
-    static QString numberText(double value);
     // Style lines that extend hs from a CSS property map: "@" names twice (vendor prefix first),
     // "!" values spliced in as script expressions.
     static QStringList cssPropertyLines(const QMap<QString, QString> &properties);

@@ -179,7 +179,14 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         const QSharedPointer<SkinElement> parent = all.at(random.bounded(int(all.size())));
         const QString id = random.bounded(4) == 0 ? hostileText(QString::number(i)) : QStringLiteral("e%1").arg(i);
         QSharedPointer<SkinElement> e;
-        switch (random.bounded(20)) {
+        // Below a cloner, kinds with "configloaded" code wait for the cloner's own generator, which
+        // keeps the instances that code is forwarded to.
+        int kind = int(random.bounded(20));
+        const bool underCloner = dynamic_cast<SkinElementCloner *>(parent.data())
+            || parent->findParentOfType<SkinElementCloner>();
+        if (underCloner && (kind == 3 || kind == 8))
+            kind = 19;
+        switch (kind) {
         case 0: e = addNew<SkinElementHotspot>(skin, parent, id); break;
         case 1: e = addNew<SkinElementCloner>(skin, parent, id); break;
         case 2: e = addNew<SkinElementText>(skin, parent, id); break;

@@ -1,4 +1,5 @@
 #include "skinscript/elements/jsskinelementabstractrectangle.h"
+#include "skinscript/actions/actioncodehelpers.h"
 
 #include "skinscript/javascriptskinbase.h"
 

@@ -1,4 +1,5 @@
 #include "skinscript/elements/jsskinelementlottie.h"
+#include "skinscript/actions/actioncodehelpers.h"
 
 #include "skinscript/javascriptskinbase.h"
 
@@ -55,7 +56,7 @@ QStringList JsSkinElementLottie::getInitCreateCode()
           << QStringLiteral("\trendererSettings: {") << QStringLiteral("\t\tpreserveAspectRatio: '%1'").arg(aspectRatio(*e))
           << QStringLiteral("\t}") << QStringLiteral("});");
     if (e->animationSpeed != 1.0)
-        lines << QStringLiteral("el.zvLottie.setSpeed(%1);").arg(numberText(e->animationSpeed));
+        lines << QStringLiteral("el.zvLottie.setSpeed(%1);").arg(scriptNumber(e->animationSpeed));
     if (e->animationBackwards) {
         lines << QStringLiteral("el.zvLottie.setDirection(-1);")
               << QStringLiteral("el.zvLottie.addEventListener('data_ready', function() {")

@@ -1,4 +1,5 @@
 #include "skinscript/elements/jsskinelementresizable.h"
+#include "skinscript/actions/actioncodehelpers.h"
 
 #include "skin/elements/skinelementresizable.h"
 #include "text/zvtexttools.h"
@@ -11,8 +12,8 @@ QString sizeText(const SkinElementResizable &e, bool horizontal)
     if (horizontal ? e.useWidthCSS : e.useHeightCSS)
         return encodeJson(sanitizeCssCalcString(horizontal ? e.widthCSS : e.heightCSS));
     if ((horizontal ? e.wUnit : e.hUnit) == ElementUnitPercent)
-        return JsSkinElement::numberText(double(horizontal ? e.width : e.height)) + QLatin1Char('%');
-    return JsSkinElement::numberText(double(horizontal ? e.w() : e.h())) + QStringLiteral("px");
+        return scriptNumber(double(horizontal ? e.width : e.height)) + QLatin1Char('%');
+    return scriptNumber(double(horizontal ? e.w() : e.h())) + QStringLiteral("px");
 }
 
 } // namespace

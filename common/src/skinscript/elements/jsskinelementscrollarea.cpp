@@ -1,4 +1,5 @@
 #include "skinscript/elements/jsskinelementscrollarea.h"
+#include "skinscript/actions/actioncodehelpers.h"
 
 #include "skinscript/javascriptskin.h"
 #include "skinscript/javascriptskinbase.h"
@@ -100,7 +101,7 @@ QMap<QString, QString> JsSkinElementScrollarea::getContentCssProperties()
     const float h = e->h();
     const float m = e->getAutoMaxX();
     const float n = e->getAutoMaxY();
-    const auto px = [](float value) { return numberText(double(value)) + QStringLiteral("px"); };
+    const auto px = [](float value) { return scriptNumber(double(value)) + QStringLiteral("px"); };
     css.insert(QStringLiteral("position"), QStringLiteral("absolute"));
     const int column = e->alignment % 3;
     const int row = e->alignment / 3;
@@ -284,8 +285,8 @@ QStringList JsSkinElementScrollarea::getInitCreateCode()
         3, "me._%1.zvScrollByYSmooth(diffY);")(2, "}")(1, "}")(0, "}");
     contentDrag(lines, id);
 
-    const QString width = numberText(double(e->w()));
-    const QString height = numberText(double(e->h()));
+    const QString width = scriptNumber(double(e->w()));
+    const QString height = scriptNumber(double(e->h()));
     const QString fg = cssRgbaColor(e->scrollbarForeground);
     const QString bg = cssRgbaColor(e->scrollbarBackground);
     const auto barStyle = [](const char *var, const char *place, const QString &bw, const QString &bh, const QString &color) {
@@ -392,7 +393,7 @@ void JsSkinElementScrollarea::getEvents()
         case ElementUnitPercent:
             lines << QStringLiteral("\tvar ") + var + QStringLiteral(" = me._") + e->uid
                     + (horizontal ? QStringLiteral(".clientWidth * ") : QStringLiteral(".clientHeight * "))
-                    + numberText(double(value) / 100.0) + QLatin1Char(';')
+                    + scriptNumber(double(value) / 100.0) + QLatin1Char(';')
                   << setSize;
             break;
         case ElementUnitRawCss:
@@ -405,7 +406,7 @@ void JsSkinElementScrollarea::getEvents()
                   << setSize;
             break;
         default:
-            lines << QStringLiteral("\tvar ") + var + QStringLiteral(" = ") + numberText(double(value)) + QLatin1Char(';') << setSize;
+            lines << QStringLiteral("\tvar ") + var + QStringLiteral(" = ") + scriptNumber(double(value)) + QLatin1Char(';') << setSize;
             break;
         }
     };

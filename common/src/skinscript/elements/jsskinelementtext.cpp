@@ -1,4 +1,5 @@
 #include "skinscript/elements/jsskinelementtext.h"
+#include "skinscript/actions/actioncodehelpers.h"
 
 #include "skinscript/javascriptskin.h"
 #include "skinscript/javascriptskinbase.h"

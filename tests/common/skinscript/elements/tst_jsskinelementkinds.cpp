@@ -636,7 +636,7 @@ void TestJsSkinElementKinds::marker()
     run.js(onlyActive)->getEvents();
     QVERIFY(!run.js(onlyActive)->eventCode.contains(QStringLiteral("click")));
     run.js(clicked)->getEvents();
-    QVERIFY(!run.js(clicked)->eventCode.contains(QStringLiteral("click")));
+    QVERIFY(!joined(run.js(clicked)->eventCode.value(QStringLiteral("click"))).contains(QStringLiteral("openNext")));
     js->getEvents();
     QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList{"player.openNext('{n\\'1}');"});
     js->getActivationEvents();

@@ -122,42 +122,138 @@ function rundivoSkin(player,base) {
 		var hs='';
 		this.zvCurrentTime=new Date().getTime();
 		el=me._container_script_x_t=document.createElement('div');
-		el.zvId='container \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
-		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvUpdateAria = function() {
+			me._container_script_x_t.setAttribute('aria-label', player._('aria \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`'));
+		}
+		el.zvId="container \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
+		el.className="zvskin zvskin_container class \'\"\\ <\/script><!-- \xe9\u4e2d\ud83d\ude00 ${x} `t`";
 		el.zvType='container';
-		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		hs ='';
+		hs+='height : 20px;';
+		hs+='left : 0px;';
+		hs+='position : absolute;';
+		hs+='top : 0px;';
+		hs+='visibility : inherit;';
+		hs+='width : 100px;';
+		hs+='pointer-events:none;';
+		el.setAttribute('style',hs);
+		el.zvUpdateAria();
+		el.setAttribute('aria-keyshortcuts', 'A');
+		el.style.transformOrigin='50% 50%';
+		me._container_script_x_t.zvIsActive=function() {
+			return false;
+		}
+		el.zvElementNodeId=function() {
+			return player.getCurrentNode();
+		}
 		me._container_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		el=me._text_script_x_t=document.createElement('div');
-		el.zvId='text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
-		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		els=me._text_script_x_t__text=document.createElement('div');
+		el.zvTextDiv=els;
+		el.zvId="text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
+		el.className="zvskin zvskin_text ";
 		el.zvType='text';
-		el.className='zvskin zvskin_text';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		hs ='';
+		hs+='background : #ffffff;';
+		hs+='border : 1px solid #000000;';
+		hs+='color : #000000;';
+		hs+='height : 20px;';
+		hs+='left : 0px;';
+		hs+='position : absolute;';
+		hs+='top : 0px;';
+		hs+='visibility : inherit;';
+		hs+='width : 100px;';
+		hs+='pointer-events:auto;';
+		el.setAttribute('style',hs);
+		el.style.transformOrigin='50% 50%';
+		hs ='';
+		hs += 'box-sizing: border-box;';
+		hs+='width: 100%;';
+		hs+='height: 100%;';
+		hs+='text-align: center;';
+		hs+='white-space: pre;';
+		hs+='padding: 0px;';
+		hs+='overflow: hidden;';
+		els.setAttribute('style',hs);
+		me._text_script_x_t.zvUpdateText=function() {
+			var params = [];
+			var hs = player._("text", params);
+			if (hs!=this.zvText) {
+				this.zvText=hs;
+				this.zvTextDiv.innerHTML=hs;
+				if (this.zvUpdatePosition) this.zvUpdatePosition();
+			}
+		}
+		me._text_script_x_t.zvUpdateText();
+		el.appendChild(els);
+		me._text_script_x_t.zvIsActive=function() {
+			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
+				return this.parentNode.zvIsActive();
+			}
+			return false;
+		}
+		el.zvElementNodeId=function() {
+			if ((this.parentNode) && (this.parentNode.zvElementNodeId)) {
+				return this.parentNode.zvElementNodeId();
+			}
+			return player.getCurrentNode();
+		}
 		me._text_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		me._container_script_x_t.appendChild(me._text_script_x_t);
 		me.divSkin.appendChild(me._container_script_x_t);
 		el=me._cloner_script_x_t=document.createElement('div');
-		el.zvId='cloner \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
-		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvId="cloner \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
+		el.className="zvskin zvskin_cloner ";
 		el.zvType='cloner';
-		el.className='zvskin zvskin_cloner';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		hs ='';
+		hs+='height : 20px;';
+		hs+='left : 0px;';
+		hs+='position : absolute;';
+		hs+='top : 0px;';
+		hs+='visibility : inherit;';
+		hs+='width : 100px;';
+		hs+='pointer-events:none;';
+		el.setAttribute('style',hs);
+		el.style.transformOrigin='50% 50%';
+		me._cloner_script_x_t.zvIsActive=function() {
+			return false;
+		}
+		el.zvElementNodeId=function() {
+			return player.getCurrentNode();
+		}
 		me._cloner_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		me.divSkin.appendChild(me._cloner_script_x_t);
 		el=me._code_script_x_t=document.createElement('div');
-		el.zvId='code \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
-		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvId="code \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
+		el.className="zvskin zvskin_code ";
 		el.zvType='code';
-		el.className='zvskin zvskin_code';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		hs ='';
+		hs+='height : 20px;';
+		hs+='left : 0px;';
+		hs+='position : absolute;';
+		hs+='top : 0px;';
+		hs+='visibility : inherit;';
+		hs+='width : 100px;';
+		hs+='pointer-events:auto;';
+		el.setAttribute('style',hs);
+		el.style.transformOrigin='50% 50%';
+		me._code_script_x_t.zvIsActive=function() {
+			return false;
+		}
+		el.zvElementNodeId=function() {
+			return player.getCurrentNode();
+		}
 		me._code_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		me.divSkin.appendChild(me._code_script_x_t);
@@ -196,12 +292,58 @@ function rundivoSkin(player,base) {
 				return me.zvNodeId;
 			}
 		el=me._clone_text_script_x_t=document.createElement('div');
-		el.zvId='clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
-		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		els=me._clone_text_script_x_t__text=document.createElement('div');
+		el.zvTextDiv=els;
+		el.zvId="clone text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
+		el.className="zvskin zvskin_text ";
 		el.zvType='text';
-		el.className='zvskin zvskin_text';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		hs ='';
+		hs+='background : #ffffff;';
+		hs+='border : 1px solid #000000;';
+		hs+='color : #000000;';
+		hs+='height : 20px;';
+		hs+='left : 0px;';
+		hs+='position : absolute;';
+		hs+='top : 0px;';
+		hs+='visibility : inherit;';
+		hs+='width : 100px;';
+		hs+='pointer-events:auto;';
+		el.setAttribute('style',hs);
+		el.style.transformOrigin='50% 50%';
+		hs ='';
+		hs += 'box-sizing: border-box;';
+		hs+='width: 100%;';
+		hs+='height: 100%;';
+		hs+='text-align: center;';
+		hs+='white-space: pre;';
+		hs+='padding: 0px;';
+		hs+='overflow: hidden;';
+		els.setAttribute('style',hs);
+		me._clone_text_script_x_t.zvUpdateText=function() {
+			var params = [];
+			var hs = player._("text", params);
+			if (hs!=this.zvText) {
+				this.zvText=hs;
+				this.zvTextDiv.innerHTML=hs;
+				if (this.zvUpdatePosition) this.zvUpdatePosition();
+			}
+		}
+		me._clone_text_script_x_t.zvUpdateText();
+		el.appendChild(els);
+		me._clone_text_script_x_t.zvIsActive=function() {
+			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
+				return this.parentNode.zvIsActive();
+			}
+			return false;
+		}
+		el.zvElementNodeId=function() {
+			if ((this.parentNode) && (this.parentNode.zvElementNodeId)) {
+				return this.parentNode.zvElementNodeId();
+			}
+			return player.getCurrentNode();
+		}
 		me._clone_text_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		me.__div.appendChild(me._clone_text_script_x_t);
@@ -221,12 +363,35 @@ function rundivoSkin(player,base) {
 			return skin.findElements(id,regex);
 		}
 		el=me._template_script_x_t=document.createElement('div');
-		el.zvId='template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
-		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvId="template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
+		el.className="zvskin zvskin_hotspot ";
 		el.zvType='hotspot';
-		el.className='zvskin zvskin_hotspot';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 0px; height: 0px; visibility: inherit;');
+		hs ='';
+		hs+='height : 0px;';
+		hs+='left : 0px;';
+		hs+='position : absolute;';
+		hs+='top : 0px;';
+		hs+='visibility : inherit;';
+		hs+='width : 0px;';
+		hs+='pointer-events:auto;';
+		el.setAttribute('style',hs);
+		el.style.transformOrigin='50% 50%';
+		me._template_script_x_t.zvIsActive=function() {
+			return player.getCurrentNode()==this.zvElementNodeId();
+		}
+		el.zvElementNodeId=function() {
+			if (me.hotspot.url!='' && me.hotspot.url.charAt(0)=='{') { // }
+				return me.hotspot.url.substr(1, me.hotspot.url.length - 2);
+			} else {
+				if ((this.parentNode) && (this.parentNode.zvElementNodeId)) {
+					return this.parentNode.zvElementNodeId();
+				} else {
+					return player.getCurrentNode();
+				}
+			}
+		}
 		me._template_script_x_t.onclick=function (e) {
 			player.triggerEvent('hsproxyclick', {'id': me.hotspot.id, 'url': me.hotspot.url});
 		}
@@ -246,12 +411,33 @@ function rundivoSkin(player,base) {
 		me._template_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		el=me._in_template_script_x_t=document.createElement('div');
-		el.zvId='in template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
-		el.zvParameter={ rx:0, ry:0, a:0, sx:1, sy:1, def:'' };
+		el.zvId="in template \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
+		el.className="zvskin zvskin_container ";
 		el.zvType='container';
-		el.className='zvskin zvskin_container';
-		el.setAttribute('style','position: absolute; left: 0px; top: 0px; width: 100px; height: 20px; visibility: inherit;');
+		hs ='';
+		hs+='height : 20px;';
+		hs+='left : 0px;';
+		hs+='position : absolute;';
+		hs+='top : 0px;';
+		hs+='visibility : inherit;';
+		hs+='width : 100px;';
+		hs+='pointer-events:none;';
+		el.setAttribute('style',hs);
+		el.style.transformOrigin='50% 50%';
+		me._in_template_script_x_t.zvIsActive=function() {
+			if ((this.parentNode) && (this.parentNode.zvIsActive)) {
+				return this.parentNode.zvIsActive();
+			}
+			return false;
+		}
+		el.zvElementNodeId=function() {
+			if ((this.parentNode) && (this.parentNode.zvElementNodeId)) {
+				return this.parentNode.zvElementNodeId();
+			}
+			return me.zvNodeId;
+		}
 		me._in_template_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		me._template_script_x_t.appendChild(me._in_template_script_x_t);
