@@ -98,6 +98,13 @@ test('the skin is built over the player, with a hotspot template instance', asyn
     'column_text', 'ht_info']) {
     assert.ok(ids.includes(id), `skin element ${id} missing (have ${ids.join(', ')})`);
   }
+  // The button bar sits 10 pixels above the bottom edge, centred.
+  const bar = await page.evaluate(() => {
+    const r = [...document.querySelectorAll('div')].find((d) => d.zvId === 'controls').getBoundingClientRect();
+    return { bottom: r.bottom, centre: r.left + r.width / 2, height: innerHeight, width: innerWidth };
+  });
+  assert.ok(Math.abs(bar.bottom - (bar.height - 10)) <= 1, `bar bottom ${bar.bottom} of ${bar.height}`);
+  assert.ok(Math.abs(bar.centre - bar.width / 2) <= 1, `bar centre ${bar.centre} of ${bar.width}`);
 });
 
 test('the autoplay button of the skin starts and stops the turning', async () => {
