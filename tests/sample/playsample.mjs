@@ -118,6 +118,22 @@ test('the autoplay button of the skin starts and stops the turning', async () =>
   assert.equal(await page.evaluate(() => obj.getIsAutorotating()), false);
 });
 
+test('the turn button works while pressed', async () => {
+  const press = async (id, ms) => {
+    const c = await page.evaluate((name) => {
+      const r = [...document.querySelectorAll('div')].find((d) => d.zvId === name).getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, id);
+    await page.mouse.move(c.x, c.y);
+    await page.mouse.down();
+    await page.waitForTimeout(ms);
+    await page.mouse.up();
+  };
+  const column = await page.evaluate(() => obj.getX());
+  await press('turn_right', 300);
+  assert.notEqual(await page.evaluate(() => obj.getX()), column, 'turn right changes the column');
+});
+
 test('the German catalogue translates the project texts', async () => {
   const texts = await page.evaluate(() => {
     obj.setLanguage('de');
