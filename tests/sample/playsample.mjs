@@ -118,7 +118,7 @@ test('the autoplay button of the skin starts and stops the turning', async () =>
   assert.equal(await page.evaluate(() => obj.getIsAutorotating()), false);
 });
 
-test('the turn button works while pressed', async () => {
+test('the turn and zoom buttons work while pressed', async () => {
   const press = async (id, ms) => {
     const c = await page.evaluate((name) => {
       const r = [...document.querySelectorAll('div')].find((d) => d.zvId === name).getBoundingClientRect();
@@ -132,6 +132,11 @@ test('the turn button works while pressed', async () => {
   const column = await page.evaluate(() => obj.getX());
   await press('turn_right', 300);
   assert.notEqual(await page.evaluate(() => obj.getX()), column, 'turn right changes the column');
+  await press('zoom_in', 400);
+  const zoomed = await page.evaluate(() => obj.getZoom());
+  assert.ok(zoomed > 1, `zoom in: ${zoomed}`);
+  await press('zoom_out', 1500);
+  assert.equal(await page.evaluate(() => obj.getZoom()), 1);
 });
 
 test('the German catalogue translates the project texts', async () => {
