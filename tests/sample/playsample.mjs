@@ -139,6 +139,41 @@ test('the turn and zoom buttons work while pressed', async () => {
   assert.equal(await page.evaluate(() => obj.getZoom()), 1);
 });
 
+test('the full-screen button toggles full screen', async () => {
+  const click = async (id) => {
+    const c = await page.evaluate((name) => {
+      const r = [...document.querySelectorAll('div')].find((d) => d.zvId === name).getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, id);
+    await page.mouse.click(c.x, c.y);
+  };
+  await click('fullscreen');
+  await page.waitForFunction(() => obj.getIsFullscreen() === true, null, { timeout: 5000 });
+  await click('fullscreen');
+  await page.waitForFunction(() => obj.getIsFullscreen() === false, null, { timeout: 5000 });
+});
+
+test('the hotspot template shows its title on mouse over', async () => {
+  await page.evaluate(() => { obj.setColumn(0); obj.setRow(1); });
+  await page.waitForTimeout(300);
+  const find = (name) => page.evaluate((id) => {
+    const e = [...document.querySelectorAll('div')].find((d) => d.zvId === id);
+    const r = e.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, shown: getComputedStyle(e).visibility !== 'hidden',
+      text: e.textContent };
+  }, name);
+  const icon = await find('ht_info_icon');
+  assert.equal((await find('ht_info_title')).shown, false);
+  await page.mouse.move(icon.x, icon.y);
+  await page.waitForTimeout(200);
+  const title = await find('ht_info_title');
+  assert.equal(title.shown, true);
+  assert.equal(title.text.trim(), 'Crown');
+  await page.mouse.move(5, 300);
+  await page.waitForTimeout(200);
+  assert.equal((await find('ht_info_title')).shown, false);
+});
+
 test('the German catalogue translates the project texts', async () => {
   const texts = await page.evaluate(() => {
     obj.setLanguage('de');
