@@ -55,6 +55,14 @@ async function viewCorner() {
   });
 }
 
+// A skin element by its id: its centre, bottom edge, visibility and text, with the page size.
+const skinElement = (id) => page.evaluate((name) => {
+  const e = [...document.querySelectorAll('div')].find((d) => d.zvId === name);
+  const r = e.getBoundingClientRect();
+  return { x: r.x + r.width / 2, y: r.y + r.height / 2, bottom: r.bottom, shown: getComputedStyle(e).visibility !== 'hidden',
+    text: e.textContent, pageWidth: innerWidth, pageHeight: innerHeight };
+}, id);
+
 const near = (got, want, tol = 12) => got.every((v, i) => Math.abs(v - want[i]) <= tol);
 
 test('the start view shows', async () => {
@@ -99,12 +107,9 @@ test('the skin is built over the player, with a hotspot template instance', asyn
     assert.ok(ids.includes(id), `skin element ${id} missing (have ${ids.join(', ')})`);
   }
   // The button bar sits 10 pixels above the bottom edge, centred.
-  const bar = await page.evaluate(() => {
-    const r = [...document.querySelectorAll('div')].find((d) => d.zvId === 'controls').getBoundingClientRect();
-    return { bottom: r.bottom, centre: r.left + r.width / 2, height: innerHeight, width: innerWidth };
-  });
-  assert.ok(Math.abs(bar.bottom - (bar.height - 10)) <= 1, `bar bottom ${bar.bottom} of ${bar.height}`);
-  assert.ok(Math.abs(bar.centre - bar.width / 2) <= 1, `bar centre ${bar.centre} of ${bar.width}`);
+  const bar = await skinElement('controls');
+  assert.ok(Math.abs(bar.bottom - (bar.pageHeight - 10)) <= 1, `bar bottom ${bar.bottom} of ${bar.pageHeight}`);
+  assert.ok(Math.abs(bar.x - bar.pageWidth / 2) <= 1, `bar centre ${bar.x} of ${bar.pageWidth}`);
 });
 
 test('the autoplay button of the skin starts and stops the turning', async () => {
@@ -120,10 +125,7 @@ test('the autoplay button of the skin starts and stops the turning', async () =>
 
 test('the turn and zoom buttons work while pressed', async () => {
   const press = async (id, ms) => {
-    const c = await page.evaluate((name) => {
-      const r = [...document.querySelectorAll('div')].find((d) => d.zvId === name).getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    }, id);
+    const c = await skinElement(id);
     await page.mouse.move(c.x, c.y);
     await page.mouse.down();
     await page.waitForTimeout(ms);
@@ -141,10 +143,7 @@ test('the turn and zoom buttons work while pressed', async () => {
 
 test('the full-screen button toggles full screen', async () => {
   const click = async (id) => {
-    const c = await page.evaluate((name) => {
-      const r = [...document.querySelectorAll('div')].find((d) => d.zvId === name).getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    }, id);
+    const c = await skinElement(id);
     await page.mouse.click(c.x, c.y);
   };
   await click('fullscreen');
@@ -156,22 +155,16 @@ test('the full-screen button toggles full screen', async () => {
 test('the hotspot template shows its title on mouse over', async () => {
   await page.evaluate(() => { obj.setColumn(0); obj.setRow(1); });
   await page.waitForTimeout(300);
-  const find = (name) => page.evaluate((id) => {
-    const e = [...document.querySelectorAll('div')].find((d) => d.zvId === id);
-    const r = e.getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2, shown: getComputedStyle(e).visibility !== 'hidden',
-      text: e.textContent };
-  }, name);
-  const icon = await find('ht_info_icon');
-  assert.equal((await find('ht_info_title')).shown, false);
+  const icon = await skinElement('ht_info_icon');
+  assert.equal((await skinElement('ht_info_title')).shown, false);
   await page.mouse.move(icon.x, icon.y);
   await page.waitForTimeout(200);
-  const title = await find('ht_info_title');
+  const title = await skinElement('ht_info_title');
   assert.equal(title.shown, true);
   assert.equal(title.text.trim(), 'Crown');
   await page.mouse.move(5, 300);
   await page.waitForTimeout(200);
-  assert.equal((await find('ht_info_title')).shown, false);
+  assert.equal((await skinElement('ht_info_title')).shown, false);
 });
 
 test('the German catalogue translates the project texts', async () => {
