@@ -1,0 +1,639 @@
+#include "viewer/zvobjectimageviewer.h"
+
+#include "core/zvimage.h"
+#include "imagehelpers/zvimagehelpers.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjecttransform.h"
+#include "project/model/zvobjectproject.h"
+#include "viewer/zvobjectimagewidget.h"
+#include "viewer/zvviewerlevels.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWidget *parent)
+    : QFrame(parent)
+    , project(p)
+{
+    displayMode = DisplayNormal;
+    updatingScrollBars = false;
+    viewerMode = ViewerModeNormal;
+    if (p)
+        cropRect = p->getCropRect({});
+
+    layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    imageWidget = new ZvObjectImageWidget(p, this);
+    connect(imageWidget, &ZvObjectImageWidget::signalCropChanged, this, &ZvObjectImageViewer::slotEmitCropChanged);
+    connect(imageWidget, &ZvObjectImageWidget::signalCreateObjectElement, this,
+            &ZvObjectImageViewer::slotCreateObjectElement);
+    connect(imageWidget, &ZvObjectImageWidget::signalDeleteObjectElement, this,
+            &ZvObjectImageViewer::slotDeleteObjectElement);
+    connect(imageWidget, &ZvObjectImageWidget::signalModifyObjectElement, this,
+            &ZvObjectImageViewer::slotModifyObjectElement);
+    connect(imageWidget, &ZvObjectImageWidget::signalModifyIndividualTransform, this,
+            &ZvObjectImageViewer::slotEmitModifyIndividualTransform);
+    connect(imageWidget, &ZvObjectImageWidget::signalModifyDewobbleTransform, this,
+            &ZvObjectImageViewer::slotEmitModifyDewobbleTransform);
+    // Two slots on one signal: the back image is rebuilt before the ruler limits.
+    connect(imageWidget, &ZvObjectImageWidget::signalDewobbleChanged, this,
+            &ZvObjectImageViewer::generateVisibleBackImage);
+    connect(imageWidget, &ZvObjectImageWidget::signalDewobbleChanged, this, &ZvObjectImageViewer::slotIndTransChanging);
+    connect(imageWidget, &ZvObjectImageWidget::signalIndOffChanged, this,
+            &ZvObjectImageViewer::generateVisibleBackImage);
+    connect(imageWidget, &ZvObjectImageWidget::signalIndOffChanged, this, &ZvObjectImageViewer::slotIndTransChanging);
+    connect(imageWidget, &ZvObjectImageWidget::signalColorSampled, this, &ZvObjectImageViewer::slotEmitColorSampled);
+    connect(imageWidget, &ZvObjectImageWidget::signalCropChanging, this, &ZvObjectImageViewer::slotCropChanging);
+    connect(imageWidget, &ZvObjectImageWidget::signalDontShowContextMenu, this,
+            &ZvObjectImageViewer::slotEmitDontShowContextMenu);
+    connect(imageWidget, &ZvObjectImageWidget::signalObjectClicked, this, &ZvObjectImageViewer::slotEmitObjectClicked);
+
+    layout->addWidget(imageWidget, 0, 0);
+    vScrollBar = new QScrollBar(Qt::Vertical, this);
+    vScrollBar->hide();
+    connect(vScrollBar, &QScrollBar::valueChanged, this, &ZvObjectImageViewer::scrollBarsChanged);
+    layout->addWidget(vScrollBar, 0, 1);
+    hScrollBar = new QScrollBar(this);
+    hScrollBar->hide();
+    hScrollBar->setOrientation(Qt::Horizontal);
+    connect(hScrollBar, &QScrollBar::valueChanged, this, &ZvObjectImageViewer::scrollBarsChanged);
+    layout->addWidget(hScrollBar, 1, 0);
+
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::StyledPanel);
+    setLineWidth(1);
+
+    // Pictures below zoom 1 refine as finer levels or tiles arrive; one rebuild per burst.
+    levels = new ZvViewerLevels(this);
+    backLevels = new ZvViewerLevels(this);
+    refineTimer = new QTimer(this);
+    refineTimer->setSingleShot(true);
+    refineTimer->setInterval(15);
+    connect(levels, &ZvViewerLevels::refined, this, &ZvObjectImageViewer::scheduleRefine);
+    connect(backLevels, &ZvViewerLevels::refined, this, &ZvObjectImageViewer::scheduleRefine);
+    connect(refineTimer, &QTimer::timeout, this, [this]() {
+        if (zoom < 1.0f)
+            generateVisibleImage(true);
+    });
+}
+
+ZvObjectImageViewer::~ZvObjectImageViewer()
+{
+    delete imageWidget;
+    imageWidget = nullptr;
+}
+
+void ZvObjectImageViewer::scheduleRefine()
+{
+    if (zoom < 1.0f && !refineTimer->isActive())
+        refineTimer->start();
+}
+
+bool ZvObjectImageViewer::transformEnabled(const ZvObjectProject &p) const
+{
+    return p.config && p.config->imageProcessing && p.config->imageProcessing->transform
+           && p.config->imageProcessing->transform->enable();
+}
+
+bool ZvObjectImageViewer::wholeImageLayout(bool transformOn) const
+{
+    return viewerMode == ViewerModeCrop
+           || (transformOn && (viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset));
+}
+
+bool ZvObjectImageViewer::wholeImageRegion(bool transformOn) const
+{
+    return viewerMode == ViewerModeCrop
+           || (transformOn
+               && (viewerMode == ViewerModeIndividualOffset
+                   || (viewerMode == ViewerModeDewobble && dewobbleType != DewobbleNone)));
+}
+
+void ZvObjectImageViewer::setImage(QSharedPointer<ZvImage> newImage)
+{
+    image = newImage;
+    if (!image)
+        return;
+    imageWidget->setImageDimensions(image->width(), image->height());
+    imageWidget->setUnprocessedImage(image);
+    if (cropRect.width() == 0 && cropRect.height() == 0)
+        cropRect = QRect(cropRect.topLeft(), QSize(image->width(), image->height()));
+    levels->setImage(image);
+    setScrollBars();
+}
+
+void ZvObjectImageViewer::setDewobbleBackImage(QSharedPointer<ZvImage> back)
+{
+    dewobbleBackImage = back;
+    backLevels->setImage(back);
+    if (!back)
+        imageWidget->setVisibleDewobbleBackImage({});
+}
+
+void ZvObjectImageViewer::setZoom(float z)
+{
+    zoom = z;
+    imageWidget->setZoom(z);
+    emit signalRulerZoom(z);
+    setScrollBars();
+}
+
+void ZvObjectImageViewer::updateImage() { setScrollBars(); }
+
+void ZvObjectImageViewer::setScrollBars()
+{
+    QSharedPointer<ZvObjectProject> p = project.toStrongRef();
+    if (!p || !image)
+        return;
+    ++counters.scrollExtent;
+    const bool transformOn = transformEnabled(*p);
+    const QRect crop = imageWidget->getEnabledCropRect(true, -1, -1, -1);
+    const int m = getMargin();
+    if (wholeImageLayout(transformOn)) {
+        totalWidth = qRound(zoom * float(image->width())) + 2 * m;
+        totalHeight = qRound(zoom * float(image->height())) + 2 * m;
+    } else {
+        totalWidth = qRound(qMin(float(crop.width()) * zoom, float(image->width()) * zoom)) + 2 * m;
+        totalHeight = qRound(qMin(float(crop.height()) * zoom, float(image->height()) * zoom)) + 2 * m;
+    }
+    viewportHeight = imageWidget->height();
+    enableHScrollbar(totalWidth > imageWidget->width());
+    enableVScrollbar(totalHeight > imageWidget->height());
+    // A range that shrank below the position clamped the bar: follow the bar.
+    if (!hScrollBar->isHidden() && hScrollBar->value() != int(float(scrollX) * zoom)) {
+        scrollX = qRound(double(hScrollBar->value()) / double(zoom));
+        imageWidget->scrollX = scrollX;
+    }
+    if (!vScrollBar->isHidden() && vScrollBar->value() != int(float(scrollY) * zoom)) {
+        scrollY = qRound(double(vScrollBar->value()) / double(zoom));
+        imageWidget->scrollY = scrollY;
+    }
+    generateVisibleImage(true);
+}
+
+void ZvObjectImageViewer::enableHScrollbar(bool on)
+{
+    const bool wasVisible = !hScrollBar->isHidden();
+    if (on) {
+        updatingScrollBars = true;
+        hScrollBar->setMinimum(0);
+        hScrollBar->setMaximum(totalWidth - imageWidget->width());
+        hScrollBar->setPageStep(imageWidget->width());
+        hScrollBar->setValue(int(float(scrollX) * zoom));
+        updatingScrollBars = false;
+        if (!wasVisible)
+            viewportHeight -= hScrollBar->sizeHint().height();
+    } else {
+        scrollX = 0;
+        imageWidget->scrollX = 0;
+        if (wasVisible)
+            viewportHeight += hScrollBar->sizeHint().height();
+    }
+    hScrollBar->setVisible(on);
+}
+
+void ZvObjectImageViewer::enableVScrollbar(bool on)
+{
+    const bool wasVisible = !vScrollBar->isHidden();
+    const bool hVisible = !hScrollBar->isHidden();
+    updatingScrollBars = true;
+    if (on) {
+        vScrollBar->setMinimum(0);
+        vScrollBar->setMaximum(totalHeight - viewportHeight);
+        vScrollBar->setPageStep(viewportHeight);
+        vScrollBar->setValue(int(float(scrollY) * zoom));
+        if (!wasVisible && hVisible) {
+            hScrollBar->setMaximum(hScrollBar->maximum() + vScrollBar->sizeHint().width());
+            hScrollBar->setValue(int(float(scrollX) * zoom)); // may have been clamped by the narrower range
+        }
+    } else {
+        scrollY = 0;
+        imageWidget->scrollY = 0;
+        if (wasVisible && hVisible)
+            hScrollBar->setMaximum(hScrollBar->maximum() - vScrollBar->sizeHint().width());
+    }
+    updatingScrollBars = false;
+    vScrollBar->setVisible(on);
+}
+
+void ZvObjectImageViewer::scrollBarsChanged()
+{
+    if (updatingScrollBars)
+        return;
+    if (!hScrollBar->isHidden())
+        scrollX = qRound(double(hScrollBar->value()) / double(zoom));
+    if (!vScrollBar->isHidden())
+        scrollY = qRound(double(vScrollBar->value()) / double(zoom));
+    imageWidget->scrollX = scrollX;
+    imageWidget->scrollY = scrollY;
+    generateVisibleImage(true);
+}
+
+void ZvObjectImageViewer::setEyedropperMode(bool on) { imageWidget->setEyedropperMode(on); }
+
+void ZvObjectImageViewer::setColumnRowState(int column, int row, int state)
+{
+    imageWidget->setColumnRowState(column, row, state);
+}
+
+void ZvObjectImageViewer::setCurrentMaskPolys() { imageWidget->setCurrentMaskPolys(); }
+
+int ZvObjectImageViewer::getMargin() const { return imageWidget ? imageWidget->margin : 0; }
+
+void ZvObjectImageViewer::setViewerMode(ViewerMode mode)
+{
+    viewerMode = mode;
+    if (mode != ViewerModeDewobble)
+        dewobbleType = DewobbleNone;
+    setScrollBars();
+    if (mode == ViewerModeCrop)
+        imageWidget->setFocus(Qt::OtherFocusReason);
+    if (mode == ViewerModeIndividualOffset)
+        generateVisibleBackImage();
+    emit signalRulersCropMode(viewerMode == ViewerModeCrop);
+    update();
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::setDewobbleMode(bool on, DewobbleType type)
+{
+    viewerMode = on ? ViewerModeDewobble : ViewerModeNormal;
+    dewobbleType = type;
+    if (on)
+        generateVisibleBackImage();
+    imageWidget->setDewobbleMode(on, type);
+    update();
+    imageWidget->update();
+    emit signalRulersCropMode(false);
+}
+
+void ZvObjectImageViewer::setPointHsHints(bool columns, bool rows)
+{
+    imageWidget->setPointHsHints(columns, rows);
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::setHelperAlpha(int alpha)
+{
+    imageWidget->setHelperAlpha(alpha);
+    generateVisibleBackImage();
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::setDisplayMode(DisplayMode mode)
+{
+    displayMode = mode;
+    generateVisibleImage(true);
+}
+
+void ZvObjectImageViewer::setCropRectangle()
+{
+    QSharedPointer<ZvObjectProject> p = project.toStrongRef();
+    if (!p)
+        return;
+    cropRect = p->getCropRect({});
+    imageWidget->setCropRectangle();
+    emit signalCropChanging(cropRect);
+    setScrollBars();
+}
+
+void ZvObjectImageViewer::slotDewobbleTransformChanged()
+{
+    imageWidget->setDewobbleTransform();
+    generateVisibleImage(false);
+    generateVisibleBackImage();
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::slotCreateObjectElement(QString text, ZvObjectElementSPtr objectEl)
+{
+    emit signalCreateObjectElement(text, objectEl);
+    generateVisibleImage(true);
+}
+
+void ZvObjectImageViewer::slotDeleteObjectElement(QString text, ZvObjectElementSPtr objectEl)
+{
+    emit signalDeleteObjectElement(text, objectEl);
+    generateVisibleImage(true);
+}
+
+void ZvObjectImageViewer::slotModifyObjectElement(QString text, ZvObjectElementSPtr objectEl,
+                                                  ZvObjectElementSPtr modifiedObjectElement,
+                                                  ObjectElementProperty modifiedProp)
+{
+    emit signalModifyObjectElement(text, objectEl, modifiedObjectElement, modifiedProp);
+    generateVisibleImage(true);
+}
+
+void ZvObjectImageViewer::slotIndTransChanged()
+{
+    imageWidget->slotIndTransChanged();
+    generateVisibleImage(false);
+    generateVisibleBackImage();
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::slotAddNewGuide(ZvGuide *guide)
+{
+    imageWidget->addNewGuide(guide);
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::slotMoveGuide(QString id, double position)
+{
+    imageWidget->moveGuide(id, position);
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::slotClearGuides()
+{
+    imageWidget->clearGuides();
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::slotShowGuides(bool show) { imageWidget->showGuides = show; }
+
+void ZvObjectImageViewer::slotEmitCropChanged(int x, int y, int width, int height, CropProperty modifiedProp)
+{
+    emit signalCropChanged(x, y, width, height, modifiedProp);
+}
+
+void ZvObjectImageViewer::slotCropChanging(QRect rect)
+{
+    cropRect = rect;
+    generateVisibleImage(false);
+    emit signalCropChanging(cropRect);
+}
+
+void ZvObjectImageViewer::slotEmitModifyIndividualTransform(QString text, int x, int y, int row, int column, int state,
+                                                            bool mergable)
+{
+    emit signalModifyIndividualTransform(text, x, y, row, column, state, mergable);
+}
+
+void ZvObjectImageViewer::slotIndTransChanging() { generateVisibleImage(false); }
+
+void ZvObjectImageViewer::slotEmitModifyDewobbleTransform(QString text, int anchorImage, int majorX, int majorY,
+                                                          int minorX, int minorY, int rowX, int rowY, int row,
+                                                          int state, bool mergable)
+{
+    emit signalModifyDewobbleTransform(text, anchorImage, majorX, majorY, minorX, minorY, rowX, rowY, row, state,
+                                       mergable);
+}
+
+void ZvObjectImageViewer::slotEmitColorSampled(QColor unprocessedColor, QColor processedColor)
+{
+    emit signalColorSampled(unprocessedColor, processedColor);
+}
+
+void ZvObjectImageViewer::slotEmitDontShowContextMenu() { emit signalDontShowContextMenu(); }
+
+void ZvObjectImageViewer::slotEmitObjectClicked() { emit signalObjectClicked(); }
+
+ZvObjectImageViewer::Region ZvObjectImageViewer::computeRegion(bool wholeImage, int contentW, int contentH) const
+{
+    Region r;
+    const float z = zoom;
+    const int m = getMargin();
+    const int w = imageWidget->width();
+    const int left = int(float(m) - float(scrollX) * z);
+    const int top = int(float(m) - float(scrollY) * z);
+    r.originX = qMax(0, left);
+    r.originY = qMax(0, top);
+    const int overshootRight = int(qMax(0.0f, float(w) + float(scrollX) * z + float(m) - float(totalWidth)));
+    const int overshootBottom =
+        int(qMax(0.0f, float(viewportHeight) + float(scrollY) * z + float(m) - float(totalHeight)));
+    r.srcX0 = left > 0 ? 0 : scrollX - qRound(float(m) / z);
+    r.srcY0 = top > 0 ? 0 : scrollY - qRound(float(m) / z);
+    const int fullW = wholeImage ? image->width() : contentW;
+    const int fullH = wholeImage ? image->height() : contentH;
+    if (!hScrollBar->isHidden()) {
+        r.visW = w - r.originX - overshootRight;
+        r.srcW = qRound(float(r.visW) / z);
+    } else {
+        r.srcW = fullW;
+        r.visW = qRound(float(fullW) * z);
+    }
+    if (!vScrollBar->isHidden()) {
+        r.visH = viewportHeight - r.originY - overshootBottom;
+        r.srcH = qRound(float(r.visH) / z);
+    } else {
+        r.srcH = fullH;
+        r.visH = qRound(float(fullH) * z);
+    }
+    return r;
+}
+
+QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, ZvViewerLevels *reduced,
+                                                         QSharedPointer<ZvImage> source, int srcX, int srcY,
+                                                         int srcW, int srcH, int visW, int visH, int column,
+                                                         int row, int state, bool copyMeta)
+{
+    if (visW <= 0 || visH <= 0 || srcW <= 0 || srcH <= 0)
+        return {};
+    if (zoom < 1.0f) {
+        // The region of the reduced picture, processed at the zoom; the masks
+        // land where they would on the whole reduced image.
+        const QRect rect(int(float(srcX) * zoom), int(float(srcY) * zoom), visW, visH);
+        QPoint at;
+        const QSharedPointer<ZvImage> part = reduced->region(zoom, rect, &at);
+        if (!part)
+            return {};
+        return p.processImage(part, rect.translated(-at), zoom, column, row, state,
+                              QPointF(at.x() / double(zoom), at.y() / double(zoom)));
+    }
+    QSharedPointer<ZvImage> out =
+        p.processImage(source, QRect(srcX, srcY, srcW, srcH), 1.0f, column, row, state, QPointF(0, 0));
+    if (zoom > 1.0f && out) {
+        auto enlarged = QSharedPointer<ZvImage>::create();
+        enlarged->fastScaled(out, {}, unsigned(visW), unsigned(visH));
+        if (copyMeta)
+            enlarged->copyMetaData(image);
+        out = enlarged;
+    }
+    return out;
+}
+
+QSharedPointer<ZvImage> ZvObjectImageViewer::highlights(QSharedPointer<ZvImage> picture)
+{
+    if (!picture || displayMode != DisplayHighlights)
+        return picture;
+    const QImage screen = picture->toQImageCms(ZvImage::getScreenIccProfile(this));
+    picture->fromQImage(highKeyMask(screen), ZvImageFormat8);
+    return picture;
+}
+
+void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
+{
+    QSharedPointer<ZvObjectProject> p = project.toStrongRef();
+    if (!p || !image)
+        return;
+    ++counters.rulerLimits;
+    const QRect crop = imageWidget->getEnabledCropRect(true, -1, -1, -1);
+    const bool transformOn = transformEnabled(*p);
+    const int column = imageWidget->currentColumn();
+    const int row = imageWidget->currentRow();
+    const int state = imageWidget->currentState();
+    int offX = 0;
+    int offY = 0;
+    p->getCombinedOffsets(offX, offY, row, column, state);
+    const bool whole = wholeImageRegion(transformOn);
+    const int cropW = crop.right() - crop.left() + 1;
+    const int cropH = crop.bottom() - crop.top() + 1;
+    const Region r = computeRegion(whole, cropW, cropH);
+    int srcX;
+    int srcY;
+    if (!whole) {
+        srcX = r.srcX0 + crop.left();
+        srcY = r.srcY0 + crop.top();
+    } else if (viewerMode == ViewerModeCrop) {
+        srcX = r.srcX0 + offX;
+        srcY = r.srcY0 + offY;
+    } else {
+        srcX = r.srcX0;
+        srcY = r.srcY0;
+    }
+
+    // Ruler units: image pixels with zero at the centre of the crop.
+    const int cx1 = cropRect.left();
+    const int cy1 = cropRect.top();
+    const int cW = cropRect.width();
+    const int cH = cropRect.height();
+    int lowX;
+    int lowY;
+    if (!whole) {
+        lowX = r.srcX0 - cropW / 2;
+        lowY = r.srcY0 - cropH / 2;
+    } else if (viewerMode == ViewerModeCrop) {
+        lowX = r.srcX0 - cx1 - cW / 2;
+        lowY = r.srcY0 - cy1 - cH / 2;
+    } else {
+        int ix = 0, iy = 0, dx = 0, dy = 0, ex = 0, ey = 0, jx = 0, jy = 0;
+        imageWidget->getIndOff(ix, iy);
+        p->getDewobbleOffset(dx, dy, row, column, state);
+        imageWidget->getDewobbleOffset(ex, ey);
+        imageWidget->getDewobbleIndOffset(jx, jy);
+        if (viewerMode == ViewerModeIndividualOffset
+            || (viewerMode == ViewerModeDewobble && dewobbleType == DewobbleRowOffset)) {
+            int rx = ex;
+            int ry = ey;
+            if (viewerMode == ViewerModeIndividualOffset)
+                p->getDewobbleRowOffset(rx, ry, row, column, state);
+            lowX = r.srcX0 - cW / 2 - (cx1 + ix + dx + rx);
+            lowY = r.srcY0 - cH / 2 - (cy1 + iy + dy + ry);
+        } else if (dewobbleType == DewobbleMajor) {
+            lowX = r.srcX0 - cW / 2 - (cx1 + ex + jx);
+            lowY = r.srcY0 - cH / 2 - (cy1 + ey + jy);
+        } else {
+            lowX = r.srcX0 - cW / 2 - (cx1 + ex);
+            lowY = r.srcY0 - cH / 2 - (cy1 + ey);
+        }
+    }
+    emit signalRulerLimitsHor(lowX, lowX + r.srcW, r.originX);
+    emit signalRulerLimitsVert(lowY, lowY + r.srcH, r.originY);
+    if (!regenerate)
+        return;
+
+    ++counters.visibleImages;
+    visibleImage.reset();
+    visibleImage = highlights(
+        buildPicture(*p, levels, image, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH, column, row, state, true));
+    imageWidget->imageOffsetX = r.originX;
+    imageWidget->imageOffsetY = r.originY;
+    imageWidget->setVisibleImage(visibleImage);
+    if ((viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset) && transformOn)
+        generateVisibleBackImage();
+    update();
+    imageWidget->update();
+}
+
+void ZvObjectImageViewer::generateVisibleBackImage()
+{
+    QSharedPointer<ZvObjectProject> p = project.toStrongRef();
+    if (!p || !dewobbleBackImage || !image)
+        return;
+    ++counters.backImages;
+    Region r = computeRegion(true, image->width(), image->height());
+    r.srcX0 = qMax(0, r.srcX0);
+    r.srcY0 = qMax(0, r.srcY0);
+    const int column = imageWidget->currentColumn();
+    const int row = imageWidget->currentRow();
+    const int state = imageWidget->currentState();
+    int ix = 0, iy = 0, dx = 0, dy = 0, ex = 0, ey = 0;
+    imageWidget->getIndOff(ix, iy);
+    p->getDewobbleOffset(dx, dy, row, column, state);
+    imageWidget->getDewobbleOffset(ex, ey);
+    int srcX;
+    int srcY;
+    if (viewerMode == ViewerModeDewobble && (dewobbleType == DewobbleMajor || dewobbleType == DewobbleMinor)) {
+        int bx = 0, by = 0;
+        imageWidget->getDewobbleBackIndOffset(bx, by);
+        srcX = r.srcX0 - 2 * ex + bx;
+        srcY = r.srcY0 - 2 * ey + by;
+    } else if (viewerMode == ViewerModeDewobble) {
+        int cx = 0, cy = 0;
+        const int upRow = row == 0 ? qMax(1, p->rows) - 1 : row - 1;
+        p->getCombinedOffsets(cx, cy, upRow, column, state);
+        srcX = r.srcX0 + cx - (ix + dx + ex);
+        srcY = r.srcY0 + cy - (iy + dy + ey);
+    } else {
+        int cx = 0, cy = 0, rx = 0, ry = 0;
+        const int backColumn = column == 0 ? qMax(1, p->columns) - 1 : column - 1;
+        p->getCombinedOffsets(cx, cy, row, backColumn, state);
+        p->getDewobbleRowOffset(rx, ry, row, column, state);
+        srcX = r.srcX0 + cx - (ix + dx + rx);
+        srcY = r.srcY0 + cy - (iy + dy + ry);
+    }
+    visibleBackImage.reset();
+    visibleBackImage = highlights(buildPicture(*p, backLevels, dewobbleBackImage, srcX, srcY, r.srcW, r.srcH, r.visW,
+                                               r.visH, imageWidget->dewobbleBackColumn, imageWidget->dewobbleBackRow,
+                                               state, false));
+    imageWidget->setVisibleDewobbleBackImage(visibleBackImage);
+}
+
+void ZvObjectImageViewer::mousePressEvent(QMouseEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    setCursor(Qt::ClosedHandCursor);
+    lastMousePos = event->position().toPoint();
+}
+
+void ZvObjectImageViewer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    const QPoint old = lastMousePos;
+    const QPoint pos = event->position().toPoint();
+    lastMousePos = pos;
+    if (!vScrollBar->isHidden())
+        vScrollBar->setValue(vScrollBar->value() + (old.y() - pos.y()));
+    if (!hScrollBar->isHidden())
+        hScrollBar->setValue(hScrollBar->value() + (old.x() - pos.x()));
+}
+
+void ZvObjectImageViewer::mouseReleaseEvent(QMouseEvent *) { setCursor(Qt::ArrowCursor); }
+
+void ZvObjectImageViewer::wheelEvent(QWheelEvent *event)
+{
+    // Zooming is the zoom box's and the zoom keys'; the wheel over the image does nothing.
+    event->accept();
+}
+
+void ZvObjectImageViewer::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    setScrollBars();
+}

@@ -1,0 +1,174 @@
+#ifndef ZVOBJECTIMAGEVIEWER_H
+#define ZVOBJECTIMAGEVIEWER_H
+
+#include "project/undo/zvundoproperties.h"
+#include "viewer/zvviewermodes.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QPoint>
+#include <QRect>
+#include <QSharedPointer>
+#include <QWeakPointer>
+
+class QGridLayout;
+class QScrollBar;
+class QTimer;
+class ZvGuide;
+class ZvImage;
+class ZvObjectImageWidget;
+class ZvObjectProject;
+class ZvViewerLevels;
+
+// The scrolling, zooming container of the image widget. It holds the current
+// image and the helper (back) image of offset and dewobble editing, decides
+// which part of the image is on screen, has only that part processed at the
+// screen's scale, and relays the image widget's edit requests. It never
+// changes the project.
+class ZvObjectImageViewer : public QFrame
+{
+    Q_OBJECT
+public:
+    // What the viewer recomputed since construction; a seam for tests and benchmarks.
+    struct Counters
+    {
+        int scrollExtent = 0;
+        int rulerLimits = 0;
+        int visibleImages = 0;
+        int backImages = 0;
+    };
+
+    ZvObjectImageViewer(QSharedPointer<ZvObjectProject> project, QWidget *parent);
+    ~ZvObjectImageViewer() override;
+
+    void setImage(QSharedPointer<ZvImage> image);
+    void setDewobbleBackImage(QSharedPointer<ZvImage> image);
+    void setZoom(float zoom);
+    void updateImage();
+    void setScrollBars();
+    void setEyedropperMode(bool on);
+    void setColumnRowState(int column, int row, int state);
+    void setCurrentMaskPolys();
+    int getMargin() const;
+    void generateVisibleImage(bool regenerate);
+
+    ZvObjectImageWidget *getImageWidget() const { return imageWidget; }
+    QScrollBar *horizontalBar() const { return hScrollBar; }
+    QScrollBar *verticalBar() const { return vScrollBar; }
+    ZvViewerLevels *imageLevels() const { return levels; }
+
+    // Read by the image widget and the panel.
+    ViewerMode viewerMode = ViewerModeNormal;
+    DewobbleType dewobbleType = DewobbleNone;
+
+    QSharedPointer<ZvImage> image;
+    QSharedPointer<ZvImage> visibleImage;
+    QSharedPointer<ZvImage> dewobbleBackImage;
+    QSharedPointer<ZvImage> visibleBackImage;
+    float zoom = 1.0f;
+    QRect cropRect;
+    int totalWidth = 0;
+    int totalHeight = 0;
+    int viewportHeight = 0;
+    int scrollX = 0;
+    int scrollY = 0;
+    DisplayMode displayMode = DisplayNormal;
+    Counters counters;
+
+public slots:
+    void setViewerMode(ViewerMode mode);
+    void setDewobbleMode(bool dewobbleMode, DewobbleType dewobbleType);
+    void setPointHsHints(bool columns, bool rows);
+    void setHelperAlpha(int alpha);
+    void setDisplayMode(DisplayMode displayMode);
+    void setCropRectangle();
+    void slotDewobbleTransformChanged();
+    void slotCreateObjectElement(QString text, ZvObjectElementSPtr objectEl);
+    void slotDeleteObjectElement(QString text, ZvObjectElementSPtr objectEl);
+    void slotModifyObjectElement(QString text, ZvObjectElementSPtr objectEl, ZvObjectElementSPtr modifiedObjectElement,
+                                 ObjectElementProperty modifiedProp);
+    void slotIndTransChanged();
+    void slotAddNewGuide(ZvGuide *guide);
+    void slotMoveGuide(QString id, double position);
+    void slotClearGuides();
+    void slotShowGuides(bool show);
+
+protected slots:
+    void scrollBarsChanged();
+    void slotEmitCropChanged(int x, int y, int width, int height, CropProperty modifiedProp);
+    void slotCropChanging(QRect cropRect);
+    void slotEmitModifyIndividualTransform(QString text, int x, int y, int row, int column, int state, bool mergable);
+    void slotIndTransChanging();
+    void slotEmitModifyDewobbleTransform(QString text, int anchorImage, int majorX, int majorY, int minorX, int minorY,
+                                         int rowX, int rowY, int row, int state, bool mergable);
+    void slotEmitColorSampled(QColor unprocessedColor, QColor processedColor);
+    void slotEmitDontShowContextMenu();
+    void slotEmitObjectClicked();
+    void generateVisibleBackImage();
+
+signals:
+    void signalZoomIn();
+    void signalZoomOut();
+    void signalCropChanged(int x, int y, int width, int height, CropProperty modifiedProp);
+    void signalCropChanging(QRect cropRect);
+    void signalRulersCropMode(bool crop);
+    void signalCreateObjectElement(QString text, ZvObjectElementSPtr objectEl);
+    void signalDeleteObjectElement(QString text, ZvObjectElementSPtr objectEl);
+    void signalModifyObjectElement(QString text, ZvObjectElementSPtr objectEl, ZvObjectElementSPtr modifiedObjectEl,
+                                   ObjectElementProperty modifiedProp);
+    void signalModifyIndividualTransform(QString text, int x, int y, int row, int column, int state, bool mergable);
+    void signalModifyDewobbleTransform(QString text, int anchorImage, int majorX, int majorY, int minorX, int minorY,
+                                       int rowX, int rowY, int row, int state, bool mergable);
+    void signalColorSampled(QColor unprocessedColor, QColor processedColor);
+    void signalRulerLimitsHor(int low, int high, int offset);
+    void signalRulerLimitsVert(int low, int high, int offset);
+    void signalRulerZoom(float zoom);
+    void signalDontShowContextMenu();
+    void signalObjectClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The on-screen geometry shared by the visible and the back image.
+    struct Region
+    {
+        int originX = 0;
+        int originY = 0;
+        int srcX0 = 0;
+        int srcY0 = 0;
+        int visW = 0;
+        int visH = 0;
+        int srcW = 0;
+        int srcH = 0;
+    };
+    Region computeRegion(bool wholeImage, int contentW, int contentH) const;
+    bool wholeImageLayout(bool transformOn) const;
+    bool wholeImageRegion(bool transformOn) const;
+    bool transformEnabled(const ZvObjectProject &project) const;
+    void enableHScrollbar(bool on);
+    void enableVScrollbar(bool on);
+    // The region of source (zoom below 1 from its reduced picture) processed for the grid position.
+    QSharedPointer<ZvImage> buildPicture(ZvObjectProject &project, ZvViewerLevels *levels,
+                                         QSharedPointer<ZvImage> source, int srcX, int srcY, int srcW, int srcH,
+                                         int visW, int visH, int column, int row, int state, bool copyMeta);
+    QSharedPointer<ZvImage> highlights(QSharedPointer<ZvImage> picture);
+    void scheduleRefine();
+
+    QWeakPointer<ZvObjectProject> project;
+    ZvObjectImageWidget *imageWidget = nullptr;
+    QScrollBar *hScrollBar = nullptr;
+    QScrollBar *vScrollBar = nullptr;
+    QGridLayout *layout = nullptr;
+    QPoint lastMousePos;
+    bool updatingScrollBars = false;
+    ZvViewerLevels *levels = nullptr;
+    ZvViewerLevels *backLevels = nullptr;
+    QTimer *refineTimer = nullptr;
+};
+
+#endif // ZVOBJECTIMAGEVIEWER_H

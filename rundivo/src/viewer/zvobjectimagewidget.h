@@ -1,0 +1,183 @@
+#ifndef ZVOBJECTIMAGEWIDGET_H
+#define ZVOBJECTIMAGEWIDGET_H
+
+#include "project/elements/zvobjectelement.h"
+#include "project/undo/zvundoproperties.h"
+#include "viewer/zvviewermodes.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QPolygon>
+#include <QRect>
+#include <QSharedPointer>
+#include <QWeakPointer>
+#include <QWidget>
+
+class QCursor;
+class QPainter;
+class ZvGuide;
+class ZvImage;
+class ZvObjectElementHotspot;
+class ZvObjectElementMaskPoly;
+class ZvObjectElementPolyHotspot;
+class ZvObjectImageViewer;
+class ZvObjectProject;
+
+// The surface of the image viewer: paints the visible image that the viewer
+// made with the crop, offset and dewobble overlays, masks, hotspots and guides.
+// Coordinates: widget = margin + (image - origin - scroll) * zoom, where the
+// origin is (0, 0) in the whole-image modes and the crop corner otherwise.
+class ZvObjectImageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    ZvObjectImageWidget(QSharedPointer<ZvObjectProject> project, ZvObjectImageViewer *viewer);
+    ~ZvObjectImageWidget() override;
+
+    void setColumnRowState(int column, int row, int state);
+    void setVisibleImage(QSharedPointer<ZvImage> image);
+    void setUnprocessedImage(QSharedPointer<ZvImage> image);
+    void setVisibleDewobbleBackImage(QSharedPointer<ZvImage> image);
+    void setHelperAlpha(int percent);
+    void setImageDimensions(int width, int height);
+    void setZoom(float zoom);
+    void setEyedropperMode(bool on);
+    void setPointHsHints(bool column, bool row);
+    void setDewobbleMode(bool on, DewobbleType type);
+    void setDewobbleTransform();
+    void setCurrentMaskPolys();
+    void setIndividualOffsets();
+
+    void getIndOff(int &x, int &y) const;
+    void getDewobbleOffset(int &x, int &y) const;
+    void getDewobbleIndOffset(int &x, int &y) const;
+    void getDewobbleBackIndOffset(int &x, int &y) const;
+    // Row -1: the current view (column and state are then ignored).
+    QRect getEnabledCropRect(bool clipToImage, int row = -1, int column = -1, int state = -1) const;
+    QRect getZoomedAndPannedEnabledCropRect() const;
+    QRect getZoomedCropRect() const;
+    void getMouseCoordinatesOnImage(int &x, int &y, QPoint widgetPos, bool toImage) const;
+
+    void addNewGuide(ZvGuide *guide);
+    void moveGuide(const QString &id, double position);
+    void clearGuides();
+
+    // Whether a hotspot position stored for (column, row, state) shows in the current view.
+    bool appliesToView(const ZvObjectElementHotspot &hotspot, int column, int row, int state) const;
+
+    int currentColumn() const { return column; }
+    int currentRow() const { return row; }
+    int currentState() const { return state; }
+
+    // State read by the viewer and by the editing code.
+    QSharedPointer<ZvImage> visibleImage;
+    QSharedPointer<ZvImage> unprocessedImage;
+    QSharedPointer<ZvImage> dewobbleBackImage;
+    float helperAlpha = 0.3f;
+    int margin = 20;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    float zoom = 1.0f;
+    int scrollX = 0;
+    int scrollY = 0;
+    int imageOffsetX = 20;
+    int imageOffsetY = 20;
+    bool eyedropperMode = false;
+    QRect cropRect;
+    int indOffX = 0;
+    int indOffY = 0;
+    QList<QSharedPointer<ZvObjectElementMaskPoly>> maskPolys;
+    QPolygon *activePolygon = nullptr;
+    bool drawingPoly = false;
+    QPoint mousePoint;
+    QSharedPointer<ZvObjectElementMaskPoly> newMaskPoly;
+    QSharedPointer<ZvObjectElementPolyHotspot> polyHotspotCopy;
+    QPolygon *drawingPolygon = nullptr;
+    bool pointHsHintsColumn = false;
+    bool pointHsHintsRow = false;
+    int anchorImage = 0;
+    int majorOffX = 0;
+    int majorOffY = 0;
+    int minorOffX = 0;
+    int minorOffY = 0;
+    int rowOffX = 0;
+    int rowOffY = 0;
+    int dewobbleBackRow = 0;
+    int dewobbleBackColumn = 0;
+    int dewobbleIndOffX = 0;
+    int dewobbleIndOffY = 0;
+    int dewobbleBackIndOffX = 0;
+    int dewobbleBackIndOffY = 0;
+    QList<ZvGuide *> guides; // not owned
+    bool showGuides = false;
+    QWidget *tooltipWidget = nullptr;
+    bool tooltipShown = false;
+    // Screen conversions made since construction (one per visible image and screen profile).
+    int screenConversions = 0;
+
+public slots:
+    void setCropRectangle();
+    void slotIndTransChanged();
+
+private slots:
+    void hideTooltip();
+
+signals:
+    void signalCropChanged(int x, int y, int width, int height, CropProperty modifiedProp);
+    void signalCropChanging(QRect cropRect);
+    void signalCreateObjectElement(QString text, ZvObjectElementSPtr objectEl);
+    void signalDeleteObjectElement(QString text, ZvObjectElementSPtr objectEl);
+    void signalModifyObjectElement(QString text, ZvObjectElementSPtr objectEl, ZvObjectElementSPtr modifiedObjectEl,
+                                   ObjectElementProperty modifiedProp);
+    void signalModifyIndividualTransform(QString text, int x, int y, int row, int column, int state, bool mergable);
+    void signalModifyDewobbleTransform(QString text, int anchorImage, int majorX, int majorY, int minorX, int minorY,
+                                       int rowX, int rowY, int row, int state, bool mergable);
+    void signalDewobbleChanged();
+    void signalIndOffChanged();
+    void signalColorSampled(QColor unprocessedColor, QColor processedColor);
+    void signalDontShowContextMenu();
+    void signalObjectClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+    void paintHotspots(bool showPoint, bool showPoly, QPainter *painter);
+    void drawRectOverlay(QRect rect, QPainter *painter);
+    void drawGuides(QRect rect, QPainter *painter);
+    void drawOffsetOverlay(QRect rect, int dx, int dy, QPainter *painter, bool strong);
+    void drawPolygon(QPolygon *polygon, bool active, bool drawing, QPainter *painter, int row, int column, int state);
+    void drawRulerGuides(QPainter &painter, bool transformEnabled, QRect &zoomedCrop);
+
+private:
+    ViewerMode mode() const;
+    DewobbleType dewobbleType() const;
+    // The visible image (or back image) for the screen, converted once per image and profile.
+    const QImage &screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom,
+                              QImage &converted);
+    void refreshScreenProfile();
+    bool individualOffset(int row, int column, int state, int &x, int &y) const;
+
+    ZvObjectImageViewer *viewer;
+    QWeakPointer<ZvObjectProject> project;
+    int column = 0;
+    int row = 0;
+    int state = 0;
+
+    QImage resizeHandleImage;
+    QImage hotspotBlue;
+    QImage hotspotRed;
+    QImage hotspotGrey;
+    QImage hintImage; // grey marker at the hints' size, made once
+    QCursor *cursors[5] = {};
+
+    QByteArray screenProfile;
+    QSharedPointer<ZvImage> screenImageSource;
+    QImage screenImageConverted;
+    QSharedPointer<ZvImage> screenBackSource;
+    QImage screenBackConverted;
+};
+
+#endif // ZVOBJECTIMAGEWIDGET_H

@@ -1,0 +1,149 @@
+#include "viewer/zvviewerlevels.h"
+
+#include "core/zvimage.h"
+#include "tiled/zvimagepainter.h"
+#include "tiled/zvtiledimage.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace {
+// Level pixels per screen pixel accepted when a level is chosen (as the tiled painter does).
+constexpr double maxRatio = 2.0;
+} // namespace
+
+ZvViewerLevels::ZvViewerLevels(QObject *parent)
+    : QObject(parent)
+    , m_painter(new ZvImagePainter)
+{
+    m_painter->setParent(this);
+    connect(m_painter, &ZvImagePainter::update, this, &ZvViewerLevels::refined, Qt::QueuedConnection);
+}
+
+ZvViewerLevels::~ZvViewerLevels()
+{
+    if (m_generation)
+        ++*m_generation;
+}
+
+void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)
+{
+    if (image == m_image)
+        return;
+    if (m_generation)
+        ++*m_generation; // the running chain belongs to the old image
+    m_image = image;
+    m_levels.clear();
+    m_running = false;
+    m_tiled = image && qobject_cast<ZvTiledImage *>(image.data());
+    if (!image)
+        return;
+    m_levels.append(image);
+    m_chainStarted = false;
+}
+
+void ZvViewerLevels::buildChain()
+{
+    // Each level is half of the one before, down to a few hundred pixels.
+    QSharedPointer<ZvImage> source = m_image;
+    if (source->width() < 512 && source->height() < 512)
+        return;
+    m_generation = QSharedPointer<int>::create(0);
+    const QSharedPointer<int> generation = m_generation;
+    const int wanted = *generation;
+    m_running = true;
+    QPointer<ZvViewerLevels> self(this);
+    (void)QtConcurrent::run([self, source, generation, wanted]() {
+        QSharedPointer<ZvImage> previous = source;
+        while (previous->width() >= 512 || previous->height() >= 512) {
+            if (*generation != wanted)
+                return;
+            auto half = QSharedPointer<ZvImage>::create();
+            half->scaled(previous, {}, unsigned(qMax(1, previous->width() / 2)),
+                         unsigned(qMax(1, previous->height() / 2)));
+            half->copyImageProfileData(source);
+            previous = half;
+            const bool last = !(half->width() >= 512 || half->height() >= 512);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, half, generation, wanted, last]() {
+                    if (!self || *generation != wanted)
+                        return;
+                    self->m_levels.append(half);
+                    if (last)
+                        self->m_running = false;
+                    emit self->refined();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint *topLeft)
+{
+    if (!m_image || m_image->width() <= 0 || m_image->height() <= 0)
+        return {};
+    ++m_regions;
+    const int fullW = m_image->width();
+    const int fullH = m_image->height();
+    const int sw = qMax(1, int(zoom * float(fullW)));
+    const int sh = qMax(1, int(zoom * float(fullH)));
+    QRect r = wanted.intersected(QRect(0, 0, sw, sh));
+    if (r.isEmpty())
+        r = QRect(qBound(0, wanted.left(), sw - 1), qBound(0, wanted.top(), sh - 1), 1, 1);
+    if (topLeft)
+        *topLeft = r.topLeft();
+
+    QImage target(r.size(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (m_tiled) {
+            // The tiled painter places source pixel x at x / ratio - ox; source and
+            // target are chosen so that the ratio is full / reduced size.
+            const double ratio = double(fullW) / double(sw);
+            const int sx = int(std::floor(r.left() * ratio));
+            const int sy = int(std::floor(r.top() * ratio));
+            const int sx2 = qMin(fullW, int(std::ceil((r.right() + 2) * ratio)));
+            const int sy2 = qMin(fullH, int(std::ceil((r.bottom() + 2) * (double(fullH) / double(sh)))));
+            const QRect source(QPoint(sx, sy), QPoint(qMax(sx, sx2 - 1), qMax(sy, sy2 - 1)));
+            const double tw = source.width() / ratio;
+            const double th = source.height() * double(sh) / double(fullH);
+            painter.translate(-r.left(), -r.top());
+            const QRect targetRect(int(std::lround(sx / ratio)), int(std::lround(sy * double(sh) / fullH)),
+                                   qMax(1, int(std::lround(tw))), qMax(1, int(std::lround(th))));
+            m_painter->paint(&painter, m_image, source, targetRect, maxRatio);
+        } else {
+            if (!m_chainStarted) {
+                m_chainStarted = true;
+                buildChain();
+            }
+            // The finest level ready with at most maxRatio of its pixels per screen pixel.
+            int level = 0;
+            for (double k = double(fullW) / double(sw); k > maxRatio && level + 1 < m_levels.size(); k *= 0.5)
+                ++level;
+            const QSharedPointer<ZvImage> source = m_levels.at(level);
+            const double fx = double(source->width()) / double(sw);
+            const double fy = double(source->height()) / double(sh);
+            const int ax = int(std::floor(r.left() * fx));
+            const int ay = int(std::floor(r.top() * fy));
+            const int bx = qMin(source->width(), int(std::ceil((r.right() + 1) * fx)) + 1);
+            const int by = qMin(source->height(), int(std::ceil((r.bottom() + 1) * fy)) + 1);
+            const QImage part = source->getSubImage(QRect(QPoint(ax, ay), QPoint(bx - 1, by - 1)))->toQImage();
+            painter.drawImage(QRectF(0, 0, r.width(), r.height()), part,
+                              QRectF(r.left() * fx - ax, r.top() * fy - ay, r.width() * fx, r.height() * fy));
+        }
+    }
+    auto out = QSharedPointer<ZvImage>::create();
+    out->fromQImage(target.convertToFormat(QImage::Format_ARGB32), ZvImageFormat8);
+    out->copyImageProfileData(m_image);
+    out->copyMetaData(m_image);
+    return out;
+}

@@ -1,0 +1,56 @@
+#ifndef ZVVIEWERLEVELS_H
+#define ZVVIEWERLEVELS_H
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSharedPointer>
+#include <QVector>
+
+class ZvImage;
+class ZvImagePainter;
+
+// The picture of an image reduced to a zoom below 1, one screen region at a
+// time, without resampling the whole image: a tiled image gives the region from
+// its pyramid (coarser levels while tiles load), a plain image from a chain of
+// half-size copies built once per image on a worker thread (the full image
+// until they arrive). refined() says that a finer picture can now be made.
+class ZvViewerLevels : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ZvViewerLevels(QObject *parent = nullptr);
+    ~ZvViewerLevels() override;
+
+    void setImage(QSharedPointer<ZvImage> image);
+    QSharedPointer<ZvImage> image() const { return m_image; }
+
+    // The part of the image as it would be resampled whole to
+    // trunc(zoom * width) x trunc(zoom * height), cut at region (in those
+    // pixels) and limited to that size: the result covers region clipped to
+    // the reduced image (at least one pixel), and topLeft tells where it lies.
+    QSharedPointer<ZvImage> region(float zoom, QRect region, QPoint *topLeft);
+
+    // Half-size copies ready (plain images); for tests and benchmarks.
+    int readyLevels() const { return m_levels.size() - 1; }
+    bool chainRunning() const { return m_running; }
+    // Regions made since construction.
+    int regionsMade() const { return m_regions; }
+
+signals:
+    void refined();
+
+private:
+    void buildChain();
+
+    QSharedPointer<ZvImage> m_image;
+    QVector<QSharedPointer<ZvImage>> m_levels; // [0] the image itself
+    QSharedPointer<int> m_generation;          // a newer image makes a running chain stop
+    bool m_running = false;
+    bool m_chainStarted = false; // the chain is made on the first region below zoom 1
+    bool m_tiled = false;
+    ZvImagePainter *m_painter = nullptr;
+    int m_regions = 0;
+};
+
+#endif // ZVVIEWERLEVELS_H
