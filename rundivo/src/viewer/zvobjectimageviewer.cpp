@@ -466,9 +466,13 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::highlights(QSharedPointer<ZvImage> 
 {
     if (!picture || displayMode != DisplayHighlights)
         return picture;
+    // A new image: the processed picture may share its pixels with the source image.
+    // The overlay is in the screen's colours already, so it carries no profile.
     const QImage screen = picture->toQImageCms(ZvImage::getScreenIccProfile(this));
-    picture->fromQImage(highKeyMask(screen), ZvImageFormat8);
-    return picture;
+    auto overlay = QSharedPointer<ZvImage>::create();
+    overlay->fromQImage(highKeyMask(screen), ZvImageFormat8);
+    overlay->copyMetaData(picture);
+    return overlay;
 }
 
 void ZvObjectImageViewer::generateVisibleImage(bool regenerate)

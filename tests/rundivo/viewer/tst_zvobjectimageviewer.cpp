@@ -613,7 +613,8 @@ void TestZvObjectImageViewer::highlights()
             picture.setPixel(x, y, qRgb(250, 245, 255));
             picture.setPixel(x + 10, y, qRgb(239, 255, 255));
         }
-    viewer->setImage(viewerImage(picture));
+    const QSharedPointer<ZvImage> image = viewerImage(picture);
+    viewer->setImage(image);
     viewer->setDisplayMode(DisplayHighlights);
     const QImage visible = toQImage(viewer->visibleImage);
     QCOMPARE(visible.pixel(5, 5), qRgb(213, 42, 127));
@@ -621,6 +622,10 @@ void TestZvObjectImageViewer::highlights()
     QCOMPARE(visible.pixel(25, 5), qRgb(255, 255, 255));
     const QImage shot = grabWidget(*viewer);
     QCOMPARE(shot.pixel(25, 25), qRgb(213, 42, 127));
+    // The overlay never reaches the image itself (the processed picture shares its pixels).
+    QCOMPARE(image->toQImage(), picture);
+    viewer->setDisplayMode(DisplayNormal);
+    QCOMPARE(toQImage(viewer->visibleImage).pixel(5, 5), qRgb(250, 245, 255));
 }
 
 void TestZvObjectImageViewer::backImage()
