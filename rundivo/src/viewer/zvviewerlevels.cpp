@@ -66,6 +66,12 @@ void ZvViewerLevels::buildChain()
             auto half = QSharedPointer<ZvImage>::create();
             half->scaled(previous, {}, unsigned(qMax(1, previous->width() / 2)),
                          unsigned(qMax(1, previous->height() / 2)));
+            if (half->format() != ZvImageFormat8) {
+                // The screen needs 8 bits; the levels keep memory and drawing small.
+                auto eight = QSharedPointer<ZvImage>::create();
+                eight->fromQImage(half->toQImage(), ZvImageFormat8);
+                half = eight;
+            }
             half->copyImageProfileData(source);
             previous = half;
             const bool last = !(half->width() >= 512 || half->height() >= 512);
@@ -132,13 +138,20 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
             const QSharedPointer<ZvImage> source = m_levels.at(level);
             const double fx = double(source->width()) / double(sw);
             const double fy = double(source->height()) / double(sh);
-            const int ax = int(std::floor(r.left() * fx));
-            const int ay = int(std::floor(r.top() * fy));
-            const int bx = qMin(source->width(), int(std::ceil((r.right() + 1) * fx)) + 1);
-            const int by = qMin(source->height(), int(std::ceil((r.bottom() + 1) * fy)) + 1);
-            const QImage part = source->getSubImage(QRect(QPoint(ax, ay), QPoint(bx - 1, by - 1)))->toQImage();
-            painter.drawImage(QRectF(0, 0, r.width(), r.height()), part,
-                              QRectF(r.left() * fx - ax, r.top() * fy - ay, r.width() * fx, r.height() * fy));
+            const QRectF from(r.left() * fx, r.top() * fy, r.width() * fx, r.height() * fy);
+            if (source->format() == ZvImageFormat8 && source->m_imageData && source->m_imageData->pixels) {
+                // 8-bit pixels are RGBA bytes: read in place, without a copy.
+                const QImage pixels(static_cast<const uchar *>(source->m_imageData->pixels), source->width(),
+                                    source->height(), qsizetype(source->rowBytes()), QImage::Format_RGBA8888);
+                painter.drawImage(QRectF(0, 0, r.width(), r.height()), pixels, from);
+            } else {
+                const int ax = int(std::floor(from.left()));
+                const int ay = int(std::floor(from.top()));
+                const int bx = qMin(source->width(), int(std::ceil(from.right())) + 1);
+                const int by = qMin(source->height(), int(std::ceil(from.bottom())) + 1);
+                const QImage part = source->getSubImage(QRect(QPoint(ax, ay), QPoint(bx - 1, by - 1)))->toQImage();
+                painter.drawImage(QRectF(0, 0, r.width(), r.height()), part, from.translated(-ax, -ay));
+            }
         }
     }
     auto out = QSharedPointer<ZvImage>::create();
