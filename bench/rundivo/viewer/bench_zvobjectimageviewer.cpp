@@ -106,8 +106,10 @@ QString bigTiff()
     }
     image.buildPyramid({});
     image.m_options.insert("compress", "deflate");
-    image.save(path + QStringLiteral(".part"), {});
-    QFile::rename(path + QStringLiteral(".part"), path);
+    const QString part = fixtureDir() + QStringLiteral("/big_20000x10000.part.tif");
+    if (!image.save(part, {}))
+        qFatal("cannot write %s", qPrintable(part));
+    QFile::rename(part, path);
     return path;
 }
 

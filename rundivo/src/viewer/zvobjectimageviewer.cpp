@@ -80,8 +80,12 @@ ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWid
     connect(levels, &ZvViewerLevels::refined, this, &ZvObjectImageViewer::scheduleRefine);
     connect(backLevels, &ZvViewerLevels::refined, this, &ZvObjectImageViewer::scheduleRefine);
     connect(refineTimer, &QTimer::timeout, this, [this]() {
-        if (zoom < 1.0f)
-            generateVisibleImage(true);
+        if (zoom >= 1.0f || refineRounds >= 100)
+            return;
+        ++refineRounds;
+        refining = true;
+        generateVisibleImage(true);
+        refining = false;
     });
 }
 
@@ -547,6 +551,8 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
         return;
 
     ++counters.visibleImages;
+    if (!refining)
+        refineRounds = 0;
     visibleImage.reset();
     visibleImage = highlights(
         buildPicture(*p, levels, image, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH, column, row, state, true));

@@ -169,6 +169,9 @@ private:
     ZvViewerLevels *levels = nullptr;
     ZvViewerLevels *backLevels = nullptr;
     QTimer *refineTimer = nullptr;
+    // Refinements since the view last changed; a tile that never arrives must not keep the view busy.
+    int refineRounds = 0;
+    bool refining = false;
 };
 
 #endif // ZVOBJECTIMAGEVIEWER_H

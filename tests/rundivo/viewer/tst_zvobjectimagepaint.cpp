@@ -68,6 +68,7 @@ private slots:
     void dewobbleVeil();
     void polygonToolWithoutPoints();
     void reusedPolygonFollowsItsImage();
+    void screenshots();
 
 private:
     std::unique_ptr<ZvObjectImageViewer> viewerFor(QSharedPointer<ZvObjectProject> project, float zoom = 1.0f);
@@ -354,6 +355,107 @@ void TestZvObjectImagePaint::reusedPolygonFollowsItsImage()
     const QRgb fill = over(grey, QColor(69, 112, 173, 128));
     QCOMPARE(at(shot, 75, 125), fill);  // drawn 30 to the left, relative to its image's crop
     QCOMPARE(at(shot, 185, 125), grey);
+}
+
+// A 24 MP photograph stand-in, crop mode and normal mode, fitted and at 300 %, with a mask,
+// both hotspot kinds, hints and a mirrored guide. The pictures are kept in the build folder
+// ("screenshots/"); what they must show is asserted here.
+void TestZvObjectImagePaint::screenshots()
+{
+    QSettings().setValue(QStringLiteral("general/darktheme"), true);
+    const auto project = newTestProject(4, 1, 1);
+    RdvConfigObjectImageProcessing *ip = project->config->imageProcessing;
+    setCrop(*project, QRect(600, 400, 4800, 3200));
+    ip->masks->setEnable(true);
+    ip->masks->setColor(QColor(255, 255, 255));
+    ip->masks->setFeather(8);
+    auto mask = QSharedPointer<ZvObjectElementMaskPoly>::create();
+    mask->points = QPolygon({ QPoint(800, 800), QPoint(1800, 900), QPoint(1200, 1800) });
+    auto point = pointHotspot({ { 0, 0, 0, 3000, 2000 }, { 1, 0, 0, 3300, 2000 }, { 3, 0, 0, 2700, 2000 } });
+    auto poly = QSharedPointer<ZvObjectElementPolyHotspot>::create();
+    poly->addPolyHotspotItem(0, 0, 0, { QPolygon(QRect(4000, 2500, 600, 400)) });
+    project->elements << mask << point << poly;
+    project->activeElement = point;
+    QImage picture(6000, 4000, QImage::Format_ARGB32);
+    for (int y = 0; y < 4000; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < 6000; ++x)
+            line[x] = qRgb(40 + x / 40, 30 + y / 25, 200 - x / 50);
+    }
+    ZvGuide guide;
+    guide.orientation = Qt::Vertical;
+    guide.position = 1200;
+    guide.mirrored = true;
+
+    auto viewer = shownViewer(project, QSize(1600, 1000));
+    QVERIFY(viewer);
+    viewer->slotAddNewGuide(&guide);
+    viewer->slotShowGuides(true);
+    viewer->setPointHsHints(true, false);
+    viewer->setZoom(0.24f);
+    viewer->setImage(viewerImage(picture));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QRgb cyan = qRgb(115, 255, 247);
+    const auto near = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 && qAbs(qBlue(a) - qBlue(b)) <= 2;
+    };
+
+    // 1. Crop mode, fitted: veil outside the crop, handles, the guide and its mirror.
+    viewer->setViewerMode(ViewerModeCrop);
+    QImage shot = grabWidget(*viewer);
+    shot.save(folder + QStringLiteral("/crop_fit.png"));
+    QCOMPARE(viewer->getImageWidget()->getZoomedAndPannedEnabledCropRect(),
+             QRect(QPoint(144, 96), QPoint(1294, 862)));
+    const QRgb outside = at(shot, 143 - 6, 96 - 3);
+    QVERIFY(near(at(shot, 144 - 5, 96 - 3), qRgb(qAbs(qRed(outside) - 128), qAbs(qGreen(outside) - 128),
+                                                  qAbs(qBlue(outside) - 128))));
+    QCOMPARE(at(shot, 1008, 10), cyan);
+    QCOMPARE(at(shot, 432, 10), cyan);
+
+    // 2. Crop mode at 300 %, scrolled to the crop's top-left corner.
+    viewer->setZoom(3.0f);
+    viewer->horizontalBar()->setValue(550 * 3);
+    viewer->verticalBar()->setValue(350 * 3);
+    shot = grabWidget(*viewer);
+    shot.save(folder + QStringLiteral("/crop_300.png"));
+    QCOMPARE(viewer->getImageWidget()->imageOffsetX, 0);
+    const QRgb left = shot.pixel(20 + 150 - 6, 20 + 150 - 3) | 0xff000000u;
+    QVERIFY(near(shot.pixel(20 + 150 - 5, 20 + 150 - 3) | 0xff000000u,
+                 qRgb(qAbs(qRed(left) - 128), qAbs(qGreen(left) - 128), qAbs(qBlue(left) - 128))));
+    QCOMPARE(shot.pixel(20 + 200, 20 + 200) | 0xff000000u, picture.pixel(550 + 200 / 3, 350 + 200 / 3));
+
+    // 3. Normal mode, the crop fitted: mask, both hotspot kinds, hints, the mirrored guide.
+    viewer->setViewerMode(ViewerModeNormal);
+    viewer->setZoom(0.3f);
+    QSettings().setValue(QStringLiteral("viewer/showpoinths"), false);
+    QSettings().setValue(QStringLiteral("viewer/showpolyhs"), false);
+    viewer->slotShowGuides(false);
+    const QImage bare = grabWidget(*viewer);
+    QSettings().setValue(QStringLiteral("viewer/showpoinths"), true);
+    QSettings().setValue(QStringLiteral("viewer/showpolyhs"), true);
+    viewer->slotShowGuides(true);
+    shot = grabWidget(*viewer);
+    shot.save(folder + QStringLiteral("/normal_fit.png"));
+    QCOMPARE(at(shot, 180, 180), qRgb(255, 255, 255));                           // inside the mask
+    QCOMPARE(at(shot, 720, 480), qRgb(255, 255, 255));                           // the marker's white centre
+    QVERIFY(qRed(at(shot, 708, 480)) > qBlue(at(shot, 708, 480)) + 40);         // red: the active hotspot
+    QVERIFY(at(shot, 810, 480) != at(bare, 810, 480));                           // a hint in column 1
+    QVERIFY(at(shot, 630, 480) != at(bare, 630, 480));                           // and in column 3
+    QCOMPARE(at(shot, 1110, 690), over(at(bare, 1110, 690), QColor(69, 112, 173, 128))); // the polygon hotspot
+    QCOMPARE(at(shot, 1079, 10), cyan);
+    QCOMPARE(at(shot, 359, 10), cyan);
+
+    // 4. Normal mode at 300 % around the hotspot: the marker keeps its 36 pixels.
+    viewer->setZoom(3.0f);
+    viewer->horizontalBar()->setValue((3000 - 600 - 200) * 3);
+    viewer->verticalBar()->setValue((2000 - 400 - 100) * 3);
+    shot = grabWidget(*viewer);
+    shot.save(folder + QStringLiteral("/normal_300.png"));
+    const QPoint centre(200 * 3, 100 * 3); // painter position of the hotspot
+    QCOMPARE(at(shot, centre.x(), centre.y()), qRgb(255, 255, 255));
+    QVERIFY(at(shot, centre.x() + 16, centre.y()) != at(shot, centre.x() + 19, centre.y()));
+    QVERIFY(near(at(shot, centre.x() + 19, centre.y()), at(shot, centre.x() + 20, centre.y())));
 }
 
 QTEST_MAIN(TestZvObjectImagePaint)

@@ -4,7 +4,10 @@
 #include "viewertesting.h"
 
 #include "project/elements/zvobjectelementmaskpoly.h"
+#include "tiled/zvtiledimage.h"
 #include "viewer/zvviewerlevels.h"
+
+#include <QTemporaryDir>
 
 #include <QSignalSpy>
 
@@ -82,6 +85,7 @@ private slots:
     void rulerLimitTable_data();
     void rulerLimitTable();
     void reducedRegion();
+    void tiledRefines();
     void enlargedBlocks();
     void limitsOnlyKeepImage();
     void highlights();
@@ -558,6 +562,44 @@ void TestZvObjectImageViewer::reducedRegion()
     const QImage literal3 = whole3->toQImage().copy(int(sx * 0.3f), 0, end.width(), end.height());
     QVERIFY2(maxDifference(end, literal3, end.rect().adjusted(1, 1, -1, -1)) <= 4,
              qPrintable(QString::number(maxDifference(end, literal3, end.rect().adjusted(1, 1, -1, -1)))));
+}
+
+void TestZvObjectImageViewer::tiledRefines()
+{
+    // A tiled file with its pyramid, loaded lazily: nothing is read until drawn.
+    QTemporaryDir dir;
+    const QImage picture = smoothPicture(3000, 2000);
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("source.png"))));
+    {
+        ZvTiledImage source;
+        QVERIFY(source.load(dir.filePath(QStringLiteral("source.png")), {}));
+        source.m_options.insert("compress", "deflate");
+        QVERIFY(source.save(dir.filePath(QStringLiteral("tiled.tif")), {}));
+    }
+    QSharedPointer<ZvImage> tiled(new ZvTiledImage);
+    tiled->m_options.insert("lazyload", true);
+    QVERIFY(tiled->load(dir.filePath(QStringLiteral("tiled.tif")), {}));
+
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(400, 300));
+    QVERIFY(viewer);
+    viewer->setZoom(0.3f);
+    viewer->setImage(tiled);
+    QVERIFY(viewer->visibleImage); // the first frame does not wait for tiles
+    const int firstBuilds = viewer->counters.visibleImages;
+    // Tiles arrive in the background and the view refines on its own.
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->counters.visibleImages > firstBuilds, 10000);
+    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(maxDifference(toQImage(viewer->visibleImage),
+                                           [&] {
+                                               auto whole = QSharedPointer<ZvImage>::create();
+                                               whole->scaled(viewerImage(picture), {}, 900u, 600u);
+                                               return whole->toQImage().copy(0, 0, viewer->visibleImage->width(),
+                                                                             viewer->visibleImage->height());
+                                           }(),
+                                           QRect(1, 1, 300, 200))
+                                 <= 4,
+                             10000);
 }
 
 void TestZvObjectImageViewer::enlargedBlocks()
