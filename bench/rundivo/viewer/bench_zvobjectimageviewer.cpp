@@ -215,6 +215,7 @@ struct Fixture
 
 std::vector<Fixture> fixtures;
 
+
 float fitZoom(const ZvImage &image)
 {
     return std::min(float(viewSize.width() - 40) / float(image.width()),
@@ -228,7 +229,8 @@ struct Session
     QSharedPointer<ZvImage> image;
     QImage frame{ viewSize, QImage::Format_ARGB32_Premultiplied };
 
-    Session(const Fixture &f, bool processing)
+    // zoom 0: open at 100 %; below 0: at the fitting zoom.
+    Session(const Fixture &f, bool processing, float openZoom = 0.0f)
     {
         image = loadImage(f.path(), f.tiled);
         project = benchProject(QSize(image->width(), image->height()), processing);
@@ -236,6 +238,8 @@ struct Session
         viewer->resize(viewSize);
         viewer->show();
         QApplication::processEvents();
+        if (openZoom < 0)
+            viewer->setZoom(fitZoom(*image));
         viewer->setImage(image);
     }
     void render() { viewer->render(&frame); }
@@ -336,8 +340,7 @@ void cold(benchmark::State &state, Fixture f, bool processing)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        Session s(f, processing); // opens the image at zoom 1 ...
-        s.viewer->setZoom(fitZoom(*s.image)); // ... as the panel does, then fits it
+        Session s(f, processing, -1.0f);
         s.render();
         const double ms = double(t.nsecsElapsed()) / 1e6;
         stats.add(ms);
@@ -428,13 +431,23 @@ void floorPainter(benchmark::State &state, Fixture f, float zoomOrFit)
     const int srcH = int((viewSize.height() - 40) / zoom);
     int x = 0;
     Stats stats;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    const auto draw = [&]() {
         QPainter p(&frame);
         painter.paint(&p, image, QRect(x, 0, std::min(srcW, image->width()), std::min(srcH, image->height())), target,
                       2.0);
-        p.end();
+    };
+    for (auto _ : state) {
+        // Untimed: the tiles of this view come in first, so the timed draw has them all.
+        for (int round = 0; round < 200; ++round) {
+            draw();
+            if (painter.pendingLoads() == 0)
+                break;
+            while (painter.pendingLoads() > 0)
+                QThread::msleep(2);
+        }
+        QElapsedTimer t;
+        t.start();
+        draw();
         const double ms = double(t.nsecsElapsed()) / 1e6;
         stats.add(ms);
         state.SetIterationTime(ms / 1000.0);
@@ -444,8 +457,30 @@ void floorPainter(benchmark::State &state, Fixture f, float zoomOrFit)
     report(state, stats);
 }
 
+// Sharpening alone on a view-sized picture: the part of a frame no region choice can save.
+void sharpenView(benchmark::State &state)
+{
+    auto view = QSharedPointer<ZvImage>::create(viewSize.width(), viewSize.height(), ZvImageFormat8, ZvColor(0, 0, 0, 1));
+    paintBenchPicture(view.data());
+    Stats stats;
+    for (auto _ : state) {
+        auto out = QSharedPointer<ZvImage>::create(view->width(), view->height(), view->format(), ZvColor(0, 0, 0, 1));
+        QElapsedTimer t;
+        t.start();
+        view->applyUnsharpMask(out, 0.6f, 1.2f, 0.0f);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        stats.add(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    report(state, stats);
+}
+
 void registerAll()
 {
+    benchmark::RegisterBenchmark("sharpen/1600x1000", sharpenView)
+        ->UseManualTime()
+        ->Iterations(30)
+        ->Unit(benchmark::kMillisecond);
     for (const Fixture &f : fixtures) {
         for (bool processing : { false, true }) {
             const std::string tag = f.name.toStdString() + (processing ? "/processing" : "/plain");
@@ -471,10 +506,10 @@ void registerAll()
                     ->UseManualTime()
                     ->Iterations(2)
                     ->Unit(benchmark::kMillisecond);
-            if (!f.tiled)
+            if (f.name != QLatin1String("24MP-tiled"))
                 benchmark::RegisterBenchmark(("literal/" + tag + "/0.25").c_str(), literal, f, processing, 0.25f)
                     ->UseManualTime()
-                    ->Iterations(20)
+                    ->Iterations(f.tiled ? 5 : 20)
                     ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark(("wheel/" + f.name.toStdString()).c_str(), wheel, f)

@@ -69,6 +69,7 @@ private slots:
     void polygonToolWithoutPoints();
     void reusedPolygonFollowsItsImage();
     void screenshots();
+    void screenConversionOncePerImage();
 
 private:
     std::unique_ptr<ZvObjectImageViewer> viewerFor(QSharedPointer<ZvObjectProject> project, float zoom = 1.0f);
@@ -456,6 +457,22 @@ void TestZvObjectImagePaint::screenshots()
     QCOMPARE(at(shot, centre.x(), centre.y()), qRgb(255, 255, 255));
     QVERIFY(at(shot, centre.x() + 16, centre.y()) != at(shot, centre.x() + 19, centre.y()));
     QVERIFY(near(at(shot, centre.x() + 19, centre.y()), at(shot, centre.x() + 20, centre.y())));
+}
+
+void TestZvObjectImagePaint::screenConversionOncePerImage()
+{
+    const auto project = newTestProject();
+    auto viewer = viewerFor(project);
+    QVERIFY(viewer);
+    ZvObjectImageWidget *w = viewer->getImageWidget();
+    grabWidget(*viewer);
+    const int converted = w->screenConversions;
+    for (int i = 0; i < 3; ++i)
+        grabWidget(*viewer); // repaints, as a crop drag makes them
+    QCOMPARE(w->screenConversions, converted);
+    viewer->generateVisibleImage(true);
+    grabWidget(*viewer);
+    QCOMPARE(w->screenConversions, converted + 1);
 }
 
 QTEST_MAIN(TestZvObjectImagePaint)
