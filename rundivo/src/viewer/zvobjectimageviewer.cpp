@@ -71,7 +71,7 @@ ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWid
     setFrameStyle(QFrame::StyledPanel);
     setLineWidth(1);
 
-    // Pictures below zoom 1 refine as finer levels or tiles arrive; one rebuild per burst.
+    // Pictures refine as finer levels or tiles arrive; one rebuild per burst.
     levels = new ZvViewerLevels(this);
     backLevels = new ZvViewerLevels(this);
     refineTimer = new QTimer(this);
@@ -80,7 +80,7 @@ ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWid
     connect(levels, &ZvViewerLevels::refined, this, &ZvObjectImageViewer::scheduleRefine);
     connect(backLevels, &ZvViewerLevels::refined, this, &ZvObjectImageViewer::scheduleRefine);
     connect(refineTimer, &QTimer::timeout, this, [this]() {
-        if (zoom >= 1.0f || refineRounds >= 100)
+        if (refineRounds >= 100)
             return;
         ++refineRounds;
         refining = true;
@@ -97,7 +97,7 @@ ZvObjectImageViewer::~ZvObjectImageViewer()
 
 void ZvObjectImageViewer::scheduleRefine()
 {
-    if (zoom < 1.0f && !refineTimer->isActive())
+    if (!refineTimer->isActive())
         refineTimer->start();
 }
 
@@ -454,8 +454,14 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, Zv
         return p.processImage(part, rect.translated(-at), zoom, column, row, state,
                               QPointF(at.x() / double(zoom), at.y() / double(zoom)));
     }
-    QSharedPointer<ZvImage> out =
-        p.processImage(source, QRect(srcX, srcY, srcW, srcH), 1.0f, column, row, state, QPointF(0, 0));
+    const QRect rect(srcX, srcY, srcW, srcH);
+    if (reduced->mustWaitFor(rect)) {
+        // Tiles still on their way: the coarser levels for now, at the screen's size;
+        // the exact picture follows when they have arrived.
+        const QSharedPointer<ZvImage> part = reduced->interim(rect, QSize(visW, visH));
+        return p.processImage(part, QRect(0, 0, visW, visH), zoom, column, row, state, QPointF(srcX, srcY));
+    }
+    QSharedPointer<ZvImage> out = p.processImage(source, rect, 1.0f, column, row, state, QPointF(0, 0));
     if (zoom > 1.0f && out) {
         auto enlarged = QSharedPointer<ZvImage>::create();
         enlarged->fastScaled(out, {}, unsigned(visW), unsigned(visH));

@@ -28,7 +28,7 @@ ZvViewerLevels::ZvViewerLevels(QObject *parent)
 ZvViewerLevels::~ZvViewerLevels()
 {
     if (m_generation)
-        ++*m_generation;
+        m_generation->ref();
 }
 
 void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)
@@ -36,7 +36,7 @@ void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)
     if (image == m_image)
         return;
     if (m_generation)
-        ++*m_generation; // the running chain belongs to the old image
+        m_generation->ref(); // the running chain belongs to the old image
     m_image = image;
     m_levels.clear();
     m_running = false;
@@ -53,15 +53,15 @@ void ZvViewerLevels::buildChain()
     QSharedPointer<ZvImage> source = m_image;
     if (source->width() < 512 && source->height() < 512)
         return;
-    m_generation = QSharedPointer<int>::create(0);
-    const QSharedPointer<int> generation = m_generation;
-    const int wanted = *generation;
+    m_generation = QSharedPointer<QAtomicInt>::create(0);
+    const QSharedPointer<QAtomicInt> generation = m_generation;
+    const int wanted = generation->loadAcquire();
     m_running = true;
     QPointer<ZvViewerLevels> self(this);
     (void)QtConcurrent::run([self, source, generation, wanted]() {
         QSharedPointer<ZvImage> previous = source;
         while (previous->width() >= 512 || previous->height() >= 512) {
-            if (*generation != wanted)
+            if (generation->loadAcquire() != wanted)
                 return;
             auto half = QSharedPointer<ZvImage>::create();
             half->scaled(previous, {}, unsigned(qMax(1, previous->width() / 2)),
@@ -78,7 +78,7 @@ void ZvViewerLevels::buildChain()
             QMetaObject::invokeMethod(
                 qApp,
                 [self, half, generation, wanted, last]() {
-                    if (!self || *generation != wanted)
+                    if (!self || generation->loadAcquire() != wanted)
                         return;
                     self->m_levels.append(half);
                     if (last)
@@ -88,6 +88,43 @@ void ZvViewerLevels::buildChain()
                 Qt::QueuedConnection);
         }
     });
+}
+
+bool ZvViewerLevels::mustWaitFor(const QRect &rect) const
+{
+    if (!m_tiled)
+        return false;
+    auto *tiled = static_cast<ZvTiledImage *>(m_image.data());
+    const ZvImageTileLevel *base = tiled->levelCount() > 0 ? tiled->level(0) : nullptr;
+    const QRect r = rect.intersected(QRect(0, 0, tiled->width(), tiled->height()));
+    if (!base || r.isEmpty())
+        return false;
+    for (int ty = r.top() / 512; ty <= r.bottom() / 512; ++ty) {
+        for (int tx = r.left() / 512; tx <= r.right() / 512; ++tx) {
+            const ZvTileState s = tiled->getTile(int(base->first) + ty * int(base->columns) + tx)->state();
+            if (s == TileLazy || s == TileSwappedOut || s == TileFilling)
+                return true;
+        }
+    }
+    return false;
+}
+
+QSharedPointer<ZvImage> ZvViewerLevels::interim(const QRect &rect, QSize target)
+{
+    if (!m_image || target.isEmpty())
+        return {};
+    QImage picture(target, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        m_painter->paint(&painter, m_image, rect, QRect(QPoint(0, 0), target), 1.0);
+    }
+    auto out = QSharedPointer<ZvImage>::create();
+    out->fromQImage(picture.convertToFormat(QImage::Format_ARGB32), ZvImageFormat8);
+    out->copyImageProfileData(m_image);
+    out->copyMetaData(m_image);
+    return out;
 }
 
 QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint *topLeft)

@@ -1,6 +1,7 @@
 #ifndef ZVVIEWERLEVELS_H
 #define ZVVIEWERLEVELS_H
 
+#include <QAtomicInt>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -14,7 +15,9 @@ class ZvImagePainter;
 // time, without resampling the whole image: a tiled image gives the region from
 // its pyramid (coarser levels while tiles load), a plain image from a chain of
 // half-size copies built once per image on a worker thread (the full image
-// until they arrive). refined() says that a finer picture can now be made.
+// until they arrive). At 100 % and above a tiled image whose tiles are still on
+// their way is drawn from its coarser levels for the time being (interim).
+// refined() says that a finer picture can now be made.
 class ZvViewerLevels : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,12 @@ public:
     // the reduced image (at least one pixel), and topLeft tells where it lies.
     QSharedPointer<ZvImage> region(float zoom, QRect region, QPoint *topLeft);
 
+    // Whether reading the full-resolution rectangle would wait for tiles (tiled images only).
+    bool mustWaitFor(const QRect &rect) const;
+    // The rectangle drawn at the target size from what the tiled image holds now
+    // (coarser levels where tiles are missing); the missing tiles are asked for.
+    QSharedPointer<ZvImage> interim(const QRect &rect, QSize target);
+
     // Half-size copies ready (plain images); for tests and benchmarks.
     int readyLevels() const { return m_levels.size() - 1; }
     bool chainRunning() const { return m_running; }
@@ -45,7 +54,7 @@ private:
 
     QSharedPointer<ZvImage> m_image;
     QVector<QSharedPointer<ZvImage>> m_levels; // [0] the image itself
-    QSharedPointer<int> m_generation;          // a newer image makes a running chain stop
+    QSharedPointer<QAtomicInt> m_generation;   // a newer image makes a running chain stop
     bool m_running = false;
     bool m_chainStarted = false; // the chain is made on the first region below zoom 1
     bool m_tiled = false;

@@ -600,6 +600,22 @@ void TestZvObjectImageViewer::tiledRefines()
                                            QRect(1, 1, 300, 200))
                                  <= 4,
                              10000);
+
+    // Enlarged: the full-resolution tiles are not in yet; the coarser levels stand in
+    // until they arrive, then the picture is exact (each pixel a 2 x 2 block).
+    QVERIFY(viewer->imageLevels()->mustWaitFor(QRect(0, 0, 200, 150)));
+    const int before = viewer->counters.visibleImages;
+    viewer->setZoom(2.0f);
+    QVERIFY(viewer->visibleImage);
+    QCOMPARE(viewer->counters.visibleImages, before + 1);
+    const auto exact = [&]() {
+        const QImage v = toQImage(viewer->visibleImage);
+        for (const QPoint p : { QPoint(0, 0), QPoint(101, 57), QPoint(150, 110) })
+            if (v.pixel(2 * p.x(), 2 * p.y()) != picture.pixel(p) || v.pixel(2 * p.x() + 1, 2 * p.y() + 1) != picture.pixel(p))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exact(), 10000);
 }
 
 void TestZvObjectImageViewer::enlargedBlocks()
