@@ -15,6 +15,19 @@
 namespace {
 // Level pixels per screen pixel accepted when a level is chosen (as the tiled painter does).
 constexpr double maxRatio = 2.0;
+
+// A new transparent 8-bit image and a painter's view of its pixels: the RGBA bytes are
+// drawn into in place, with no conversion afterwards (the pictures are opaque where drawn).
+QSharedPointer<ZvImage> canvas(QSize size, QImage *view)
+{
+    auto out = QSharedPointer<ZvImage>::create(size.width(), size.height(), ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    if (!out->m_imageData || !out->m_imageData->pixels)
+        return {};
+    *view = QImage(out->m_imageData->pixels, size.width(), size.height(), qsizetype(out->rowBytes()),
+                   QImage::Format_RGBA8888_Premultiplied);
+    view->fill(Qt::transparent);
+    return out;
+}
 } // namespace
 
 ZvViewerLevels::ZvViewerLevels(QObject *parent)
@@ -113,15 +126,15 @@ QSharedPointer<ZvImage> ZvViewerLevels::interim(const QRect &rect, QSize target)
 {
     if (!m_image || target.isEmpty())
         return {};
-    QImage picture(target, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture;
+    QSharedPointer<ZvImage> out = canvas(target, &picture);
+    if (!out)
+        return {};
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         m_painter->paint(&painter, m_image, rect, QRect(QPoint(0, 0), target), 1.0);
     }
-    auto out = QSharedPointer<ZvImage>::create();
-    out->fromQImage(picture.convertToFormat(QImage::Format_ARGB32), ZvImageFormat8);
     out->copyImageProfileData(m_image);
     out->copyMetaData(m_image);
     return out;
@@ -142,8 +155,10 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
     if (topLeft)
         *topLeft = r.topLeft();
 
-    QImage target(r.size(), QImage::Format_ARGB32_Premultiplied);
-    target.fill(Qt::transparent);
+    QImage target;
+    QSharedPointer<ZvImage> out = canvas(r.size(), &target);
+    if (!out)
+        return {};
     {
         QPainter painter(&target);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -191,8 +206,6 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
             }
         }
     }
-    auto out = QSharedPointer<ZvImage>::create();
-    out->fromQImage(target.convertToFormat(QImage::Format_ARGB32), ZvImageFormat8);
     out->copyImageProfileData(m_image);
     out->copyMetaData(m_image);
     return out;
