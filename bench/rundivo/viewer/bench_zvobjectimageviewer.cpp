@@ -299,7 +299,8 @@ void pan(benchmark::State &state, Fixture f, bool processing, float zoomOrFit)
     report(state, stats, &probe);
 }
 
-const std::vector<float> zoomSteps = { 0.10f, 0.25f, 0.33f, 0.50f, 0.66f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f };
+// The zoom box's entries after "Fit".
+const std::vector<float> zoomSteps = { 0.10f, 0.15f, 0.25f, 0.33f, 0.50f, 0.66f, 1.0f, 2.0f, 3.0f, 4.0f };
 
 void zoomLadder(benchmark::State &state, Fixture f, bool processing)
 {

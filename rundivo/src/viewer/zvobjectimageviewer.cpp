@@ -271,9 +271,10 @@ void ZvObjectImageViewer::setDewobbleMode(bool on, DewobbleType type)
 {
     viewerMode = on ? ViewerModeDewobble : ViewerModeNormal;
     dewobbleType = type;
+    // The widget rereads the axis offsets first: the back image is placed by them.
+    imageWidget->setDewobbleMode(on, type);
     if (on)
         generateVisibleBackImage();
-    imageWidget->setDewobbleMode(on, type);
     update();
     imageWidget->update();
     emit signalRulersCropMode(false);

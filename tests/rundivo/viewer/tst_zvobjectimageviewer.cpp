@@ -706,6 +706,15 @@ void TestZvObjectImageViewer::backImage()
     QCOMPARE(visibleBack.size(), QSize(100, 80));
     QCOMPARE(visibleBack.pixel(0, 0), back.pixel(7, 5));
     QCOMPARE(visibleBack.pixel(50, 40), back.pixel(57, 45));
+
+    // Entering the major axis places the back image by that axis at once:
+    // twice the axis offset (20, 0) to the left, plus the back image's own offset.
+    RdvConfigObjectTransformDewobble *d = project->config->imageProcessing->transform->addNewDewobbleTransform(0, 0);
+    d->setMajorOffX(20);
+    setIndividualOffset(*project, 0, 2, 0, 3, 0); // column 2: the back of the major axis from anchor 0
+    viewer->setDewobbleMode(true, DewobbleMajor);
+    const QImage axisBack = toQImage(viewer->getImageWidget()->dewobbleBackImage);
+    QCOMPARE(axisBack.pixel(50, 10), back.pixel(50 - 40 + 3, 10));
 }
 
 void TestZvObjectImageViewer::dewobbleWithoutAxis()
