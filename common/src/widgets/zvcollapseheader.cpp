@@ -1,11 +1,11 @@
 #include "widgets/zvcollapseheader.h"
+#include "system/zvgeneralsettings.h"
 
 #include "imagehelpers/zvimagehelpers.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSettings>
 #include <QTextOption>
 #include <QToolTip>
 #include <QTransform>
@@ -16,7 +16,7 @@ ZvCollapseHeader::ZvCollapseHeader(const QString& title, QWidget* content, QWidg
     , m_title(title)
     , m_rightToLeft(QGuiApplication::layoutDirection() == Qt::RightToLeft)
 {
-    const bool darkTheme = QSettings().value(QStringLiteral("general/%1").arg(QStringLiteral("darktheme")), true).toBool();
+    const bool darkTheme = zvGeneralSetting(QStringLiteral("darktheme"), true).toBool();
     m_soloIcon = QImage(darkTheme ? QStringLiteral(":/images/solomode_bright.png") : QStringLiteral(":/images/solomode.png"));
     m_closedArrow = zvHiDPIPixmap(this, QStringLiteral(":/images/triangle.png"), QSize(12, 12), false).toImage();
     QTransform quarter;

@@ -1,12 +1,12 @@
 #include "zvturntablecontrol.h"
+#include "system/zvgeneralsettings.h"
 
 #include "system/zvsystemtools.h"
 
-#include <QSettings>
 
 QDir ZvTurntableControl::defaultScriptDirectory()
 {
-    const QString path = QSettings().value(QStringLiteral("general/turntable/dir")).toString();
+    const QString path = zvGeneralSetting(QStringLiteral("turntable/dir")).toString();
     if (!path.isEmpty())
         return QDir(path);
     QDir dir = getAppDataDirectory();

@@ -1,4 +1,5 @@
 #include "controller/zvobjectprojectcontroller.h"
+#include "system/zvgeneralsettings.h"
 
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/model/zvobjectimage.h"
@@ -45,18 +46,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
 
 namespace {
 
 const int maxRecentFiles = 10;
-
-QString generalKey(const char *name)
-{
-    return QStringLiteral("general/%1").arg(QLatin1String(name));
-}
 
 // A null record or image cannot become a command: the edit is dropped.
 bool refuseNull(bool isNull, const char *slot)
@@ -163,8 +158,7 @@ bool ZvObjectProjectController::saveAsFile()
 
 void ZvObjectProjectController::addRecentFile(QString fileName)
 {
-    QSettings settings;
-    QStringList files = settings.value(generalKey("recentfiles")).toStringList();
+    QStringList files = zvGeneralSetting(QStringLiteral("recentfiles")).toStringList();
     if (fileName.startsWith(QLatin1String(":/")))
         return;
     const int found = files.indexOf(fileName);
@@ -175,7 +169,7 @@ void ZvObjectProjectController::addRecentFile(QString fileName)
         while (files.size() > maxRecentFiles)
             files.removeLast();
     }
-    settings.setValue(generalKey("recentfiles"), files);
+    zvSetGeneralSetting(QStringLiteral("recentfiles"), files);
     emit signalRecentFilesChanged();
 }
 

@@ -1,7 +1,7 @@
 #include "app/docks/zvdockwidget.h"
 
 #include "app/gui/zvapplication.h"
-#include "app/gui/zvgeneralsettings.h"
+#include "system/zvgeneralsettings.h"
 #include "imagehelpers/zvimagehelpers.h"
 
 #include <QDateTime>

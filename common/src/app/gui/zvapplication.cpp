@@ -2,7 +2,7 @@
 
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvcustomstyle.h"
-#include "app/gui/zvgeneralsettings.h"
+#include "system/zvgeneralsettings.h"
 #include "config/zvconfigmaps.h"
 #include "system/zvsystemtools.h"
 

@@ -1,4 +1,5 @@
 #include "app/gui/zvcopymessagebox.h"
+#include "system/zvgeneralsettings.h"
 
 #include "app/gui/zvmessagebox.h"
 #include "widgets/zvmodalseam.h"
@@ -7,11 +8,10 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSettings>
 
 namespace {
 
-const QString showKey = QStringLiteral("general/showcopymessage");
+const QString showKey = QStringLiteral("showcopymessage");
 
 } // namespace
 
@@ -45,7 +45,7 @@ void ZvCopyMessageBox::setText(const QString& text)
 
 int ZvCopyMessageBox::exec()
 {
-    if (!QSettings().value(showKey, true).toBool())
+    if (!zvGeneralSetting(showKey, true).toBool())
         return QDialog::Rejected;
     return ZvModalSeam::exec(this, [this] { return QDialog::exec(); });
 }
@@ -53,6 +53,6 @@ int ZvCopyMessageBox::exec()
 void ZvCopyMessageBox::accept()
 {
     if (m_checkBox->isChecked())
-        QSettings().setValue(showKey, false);
+        zvSetGeneralSetting(showKey, false);
     QDialog::accept();
 }

@@ -1,7 +1,7 @@
 #include "app/shortcuts/shortcutssettingswidget.h"
 
 #include "app/gui/zvapplication.h"
-#include "app/gui/zvgeneralsettings.h"
+#include "system/zvgeneralsettings.h"
 #include "app/shortcuts/shortcutsinglekeyedit.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
 #include "widgets/zvmodalseam.h"

@@ -1,6 +1,6 @@
 #include "app/shortcuts/zvglobalshortcuts.h"
 
-#include "app/gui/zvgeneralsettings.h"
+#include "system/zvgeneralsettings.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "export/templates/htmltemplate.h"
+#include "system/zvgeneralsettings.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QJSValue>
-#include <QSettings>
 #include <QThread>
 #include <QTimer>
 
@@ -208,7 +208,7 @@ QDir HtmlTemplate::defaultDirectory(const QString& kind)
     const QString sub = kind.compare(QLatin1String("3rdparty"), Qt::CaseInsensitive) == 0
         ? QStringLiteral("3rdparty") : kind;
 
-    const QString configured = QSettings().value(QStringLiteral("general/%1").arg(QStringLiteral("html/dir%1").arg(4)))
+    const QString configured = zvGeneralSetting(QStringLiteral("html/dir%1").arg(4))
                                    .toString();
     if (!configured.isEmpty()) {
         QDir dir(configured);

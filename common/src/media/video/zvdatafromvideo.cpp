@@ -1,4 +1,5 @@
 #include "media/video/zvdatafromvideo.h"
+#include "system/zvgeneralsettings.h"
 
 #include "system/zvoutsideaddresses.h"
 
@@ -9,7 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(zvVideoDataLog, "zv.videodata")
@@ -32,7 +32,7 @@ bool isVimeoId(const QString &id)
 QString youtubeApiKey()
 {
     static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_-]{39}$"));
-    const QString key = QSettings().value(QStringLiteral("general/youtubeapikey")).toString();
+    const QString key = zvGeneralSetting(QStringLiteral("youtubeapikey")).toString();
     return form.match(key).hasMatch() ? key : QString();
 }
 

@@ -1,15 +1,15 @@
 #include "skin/skin.h"
+#include "system/zvgeneralsettings.h"
 
 #include "system/zvsystemtools.h"
 
-#include <QSettings>
 #include <QStringList>
 
 namespace {
 
 QDir settingOrAppDataFolder(const QString &key, const QStringList &subFolders)
 {
-    const QString path = QSettings().value(QStringLiteral("general/%1").arg(key), QString()).toString();
+    const QString path = zvGeneralSetting(key, QString()).toString();
     if (!path.isEmpty())
         return QDir(path);
     QDir dir = getAppDataDirectory();

@@ -1,4 +1,5 @@
 #include "project/model/zvobjectproject.h"
+#include "system/zvgeneralsettings.h"
 
 #include "config/zvkeywordlookup.h"
 #include "progress/zvprogress.h"
@@ -839,8 +840,7 @@ QString ZvObjectProject::projectName(bool withPath) const
 
 QDir ZvObjectProject::defaultTemplateDirectory()
 {
-    QSettings settings;
-    const QString configured = settings.value(QStringLiteral("general/%1").arg(QStringLiteral("template/dir"))).toString();
+    const QString configured = zvGeneralSetting(QStringLiteral("template/dir")).toString();
     if (!configured.isEmpty())
         return QDir(configured);
     QDir dir = getAppDataDirectory();

@@ -1,4 +1,5 @@
 #include "project/processing/zvobjectprocessing.h"
+#include "system/zvgeneralsettings.h"
 
 #include "core/zvimage.h"
 #include "core/zvimagemask.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSettings>
 
 #include <cmath>
 
@@ -58,7 +58,7 @@ int reductionOf(QSize file, QSize decoded)
 ZvObjectProcessing::ZvObjectProcessing(const ZvObjectProject &project)
     : geometry(project)
 {
-    useTiledImage = QSettings().value(QStringLiteral("general/%1").arg(QStringLiteral("usetiledimage")), false).toBool();
+    useTiledImage = zvGeneralSetting(QStringLiteral("usetiledimage"), false).toBool();
     thumbnailSize = project.thumbnailSize;
     if (!project.config)
         return;

@@ -1,6 +1,7 @@
 // TIFF reader/writer: class, libtiff client procedures and message handlers,
 // opening a file and reading its tags and metadata.
 #include "formats/tiff/zvimagereaderwritertiff.h"
+#include "system/zvgeneralsettings.h"
 
 #include <QBrush>
 #include <QCoreApplication>
@@ -100,8 +101,7 @@ TIFF *ZvImageReaderWriterTiff::clientOpen(const char *name, const char *mode, QI
 ZvImageReaderWriterTiff::ZvImageReaderWriterTiff(ZvImage *image)
     : ZvImageReaderWriter(image)
 {
-    QSettings settings;
-    compressionName = settings.value(QStringLiteral("general/%1").arg(QStringLiteral("compresstiff")), false).toBool()
+    compressionName = zvGeneralSetting(QStringLiteral("compresstiff"), false).toBool()
                           ? QStringLiteral("deflate")
                           : QStringLiteral("none");
     if (image && image->m_options.contains("compress"))

@@ -1,4 +1,4 @@
-#include "app/gui/zvgeneralsettings.h"
+#include "system/zvgeneralsettings.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 // General settings written by one run and read by the next, through the settings file itself.
 
-#include "app/gui/zvgeneralsettings.h"
-#include "../apptesting.h"
+#include "system/zvgeneralsettings.h"
+#include "../../common/app/apptesting.h"
 
 #include <QtTest>
 
