@@ -30,10 +30,11 @@ QList<QHostAddress> networkAddresses()
 
 } // namespace
 
-ZvWebServer::ZvWebServer(QObject* parent)
+ZvWebServer::ZvWebServer(QObject* parent, bool start)
     : QObject(parent)
 {
-    restartWebserver();
+    if (start)
+        restartWebserver();
 }
 
 ZvWebServer::~ZvWebServer()

@@ -23,8 +23,9 @@ class ZvWebServer : public QObject
 public:
     static constexpr int MaxDroppedUrls = 32;
 
-    // Starts the listeners from the "webserver/" settings.
-    explicit ZvWebServer(QObject* parent = nullptr);
+    // Starts the listeners from the "webserver/" settings, unless the owner first connects
+    // to the signals and then calls restartWebserver itself.
+    explicit ZvWebServer(QObject* parent = nullptr, bool start = true);
     ~ZvWebServer() override;
 
     ZvHttpServer* httpServer() const { return m_http; }

@@ -1,0 +1,210 @@
+#include "webserver/window/zvwebserverdialog.h"
+
+#include "webserver/zvhttpserver.h"
+#include "webserver/zvwebserver.h"
+#include "widgets/zvmodalseam.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSslSocket>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+QPointer<ZvWebServerDialog> dlgWebserver;
+
+ZvWebServerDialog::ZvWebServerDialog(QWidget* parent)
+    : ZvDialog(parent)
+{
+    setAcceptDrops(true);
+    setWindowTitle(tr("Integrated Web Server"));
+    setMinimumWidth(600);
+
+    m_log = new QTextEdit(this);
+    m_log->setReadOnly(true);
+    m_log->setAcceptRichText(false);
+    m_log->setLineWrapMode(QTextEdit::NoWrap);
+    m_log->setFontFamily(QStringLiteral("Courier"));
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::Monospace);
+    m_log->document()->setDefaultFont(font);
+    const QString sslVersion = QSslSocket::sslLibraryBuildVersionString();
+    addLogMsg(sslVersion);
+    qDebug() << sslVersion;
+
+    m_status = new QLabel(this);
+    m_status->setTextFormat(Qt::RichText);
+    m_status->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_status->setOpenExternalLinks(true);
+
+    m_speedLimit = new QSpinBox(this);
+    m_speedLimit->setRange(0, 100000);
+    m_speedLimit->setSingleStep(10);
+    m_speedLimit->setSpecialValueText(tr("None"));
+    m_speedLimit->setValue(QSettings().value(QStringLiteral("webserver/speedlimit"), 0).toInt());
+
+    auto* limitFrame = new QFrame(this);
+    auto* limitRow = new QHBoxLayout(limitFrame);
+    limitRow->addWidget(new QLabel(tr("Speed Limit:"), limitFrame));
+    limitRow->addWidget(m_speedLimit);
+    limitRow->addWidget(new QLabel(tr("kByte/s"), limitFrame));
+    auto* restart = new QPushButton(tr("Restart Server"), limitFrame);
+    limitRow->addWidget(restart);
+    connect(restart, &QPushButton::clicked, this, &ZvWebServerDialog::restartWebserver);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_status, 1);
+    top->addWidget(limitFrame, 0, Qt::AlignTop | Qt::AlignRight);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_log, 1);
+    layout->addWidget(buttons);
+
+    // The server starts its listeners as it is made; its first lines reach the log too.
+    m_server = new ZvWebServer(this, false);
+    connect(m_server, &ZvWebServer::logMsg, this, &ZvWebServerDialog::addLogMsg);
+    connect(m_server, &ZvWebServer::statusChanged, this, &ZvWebServerDialog::updateStatus);
+    connect(m_server, &ZvWebServer::serverError, this, &ZvWebServerDialog::showServerError);
+    connect(m_speedLimit, qOverload<int>(&QSpinBox::valueChanged), this, &ZvWebServerDialog::changeSpeedLimit);
+    restartWebserver();
+    loadSettings(QStringLiteral("webserver"));
+}
+
+ZvWebServerDialog::~ZvWebServerDialog() = default;
+
+int ZvWebServerDialog::port() const
+{
+    return m_server->port();
+}
+
+QString ZvWebServerDialog::localUrl(const QString& path) const
+{
+    return m_server->localUrl(path);
+}
+
+QString ZvWebServerDialog::ip() const
+{
+    return m_server->ip();
+}
+
+QString ZvWebServerDialog::setBasePath(const QString& path)
+{
+    return m_server->setBasePath(path);
+}
+
+QString ZvWebServerDialog::addPackage(const QString& path)
+{
+    return m_server->addPackage(path);
+}
+
+QString ZvWebServerDialog::createPrefix(const QString& path)
+{
+    return ZvWebServer::createPrefix(path);
+}
+
+ZvHttpServer* ZvWebServerDialog::httpServer() const
+{
+    return m_server->httpServer();
+}
+
+void ZvWebServerDialog::addLogMsg(QString line)
+{
+    // As text: paths and request lines come from outside and must not turn into markup.
+    QTextCursor cursor(m_log->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_log->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(line);
+}
+
+void ZvWebServerDialog::updateStatus()
+{
+    m_status->setText(m_server->statusText());
+}
+
+void ZvWebServerDialog::restartWebserver()
+{
+    m_server->restartWebserver();
+    m_server->changeSpeedLimit(m_speedLimit->value());
+}
+
+void ZvWebServerDialog::changeSpeedLimit(int value)
+{
+    m_server->changeSpeedLimit(value);
+}
+
+int ZvWebServerDialog::wsSendJsonMessage(QString prefix, QJsonDocument json)
+{
+    return m_server->wsSendJsonMessage(prefix, json);
+}
+
+bool ZvWebServerDialog::wsIsPrefixOpen(QString prefix)
+{
+    return m_server->wsIsPrefixOpen(prefix);
+}
+
+int ZvWebServerDialog::wsSendAction(QString prefix, QString action, QString url)
+{
+    return m_server->wsSendAction(prefix, action, url);
+}
+
+int ZvWebServerDialog::wsPort()
+{
+    return m_server->wsPort();
+}
+
+void ZvWebServerDialog::showServerError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, tr("Integrated Web Server"), tr("Web Server Error: %1").arg(text),
+                    QMessageBox::Ok, this);
+    ZvModalSeam::exec(&box);
+}
+
+void ZvWebServerDialog::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ZvWebServerDialog::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ZvWebServerDialog::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    m_server->addUrls(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void ZvWebServerDialog::showEvent(QShowEvent* event)
+{
+    m_log->clear();
+    addLogMsg(QStringLiteral("Web server log"));
+    ZvDialog::showEvent(event);
+}
+
+void ZvWebServerDialog::closeEvent(QCloseEvent* event)
+{
+    qDebug() << "close server window";
+    ZvDialog::closeEvent(event);
+}
