@@ -41,6 +41,8 @@
 #include <QSemaphore>
 #include <QSaveFile>
 #include <QSettings>
+
+#include <algorithm>
 #include <QTextStream>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
@@ -284,8 +286,7 @@ bool ZvObjectProject::insertImage(QSharedPointer<ZvObjectImage> image, int index
             const bool lastRowOfState = ((index / columns) + 1) % rows == 0;
             if (pushToNextRow && !images[last]->isEmpty() && !lastRowOfState)
                 insertImage(images[last], rowStart + columns, true);
-            for (int k = columns - 1; k > index % columns; --k)
-                images[rowStart + k] = images[rowStart + k - 1];
+            std::move_backward(images.begin() + index, images.begin() + last, images.begin() + last + 1);
             images[index] = image;
         }
     } else {
@@ -316,8 +317,8 @@ void ZvObjectProject::removeImage(QSharedPointer<ZvObjectImage> image)
     if (index >= 0) {
         const int column = index % columns;
         const int lastCell = index + columns - column - 1;
-        for (int i = index; i < lastCell; ++i)
-            images[i] = images[i + 1];
+        // Moved, not copied: no reference counting per shifted cell.
+        std::move(images.begin() + index + 1, images.begin() + lastCell + 1, images.begin() + index);
         images[lastCell] = QSharedPointer<ZvObjectImage>::create(this);
         image->project = nullptr;
     }
@@ -368,7 +369,17 @@ void ZvObjectProject::moveImage(QSharedPointer<ZvObjectImage> target, QSharedPoi
 
 void ZvObjectProject::checkImages()
 {
-    thumbnailImages = images;
+    // Entry by entry, so the two lists never share storage: a shared copy would make the
+    // next grid edit copy the whole list, and an import of n images cost n squared.
+    const qsizetype n = images.size();
+    if (thumbnailImages.size() != n)
+        thumbnailImages.resize(n);
+    QSharedPointer<ZvObjectImage> *to = thumbnailImages.data();
+    const QSharedPointer<ZvObjectImage> *from = images.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (to[i] != from[i])
+            to[i] = from[i];
+    }
 }
 
 void ZvObjectProject::setImagesSelected(bool selected)
