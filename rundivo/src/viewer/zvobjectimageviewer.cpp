@@ -250,6 +250,12 @@ void ZvObjectImageViewer::setColumnRowState(int column, int row, int state)
 
 void ZvObjectImageViewer::setCurrentMaskPolys() { imageWidget->setCurrentMaskPolys(); }
 
+void ZvObjectImageViewer::moveRect(int dx, int dy)
+{
+    ++counters.rectMoves;
+    counters.lastRectMove = QPoint(dx, dy);
+}
+
 int ZvObjectImageViewer::getMargin() const { return imageWidget ? imageWidget->margin : 0; }
 
 void ZvObjectImageViewer::setViewerMode(ViewerMode mode)

@@ -36,6 +36,8 @@ public:
         int rulerLimits = 0;
         int visibleImages = 0;
         int backImages = 0;
+        int rectMoves = 0;
+        QPoint lastRectMove;
     };
 
     ZvObjectImageViewer(QSharedPointer<ZvObjectProject> project, QWidget *parent);
@@ -49,6 +51,9 @@ public:
     void setEyedropperMode(bool on);
     void setColumnRowState(int column, int row, int state);
     void setCurrentMaskPolys();
+    // A nudge of the crop or the offsets by the panel's column and row steps; the
+    // image widget's keyboard editing carries it out once it lands.
+    void moveRect(int dx, int dy);
     int getMargin() const;
     void generateVisibleImage(bool regenerate);
 
