@@ -1,0 +1,824 @@
+#include "viewertesting.h"
+
+#include "../project/projecttesting.h"
+
+#include "camera/zvcameracontrol.h"
+#include "capture/zvturntablesequence.h"
+#include "controller/zvobjectprojectcontroller.h"
+#include "project/config/rdvconfigobjectinput.h"
+#include "project/config/rdvconfigobjecttransform.h"
+#include "project/elements/zvobjectelementmaskpoly.h"
+#include "project/elements/zvobjectelementpointhotspot.h"
+#include "project/undo/zvobjectcrop.h"
+#include "viewer/panel/zvobjectviewer.h"
+#include "viewer/panel/zvobjectviewerwindow.h"
+#include "widgets/zvmodalseam.h"
+#include "widgets/zvswitchwidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QSlider>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUndoStack>
+
+namespace {
+
+// The project window as the panel sees it, recording what it was asked.
+class RecordingWindow : public ZvObjectViewerWindow
+{
+public:
+    void openProperties() override { calls << QStringLiteral("properties"); }
+    void openHotspotList() override { calls << QStringLiteral("hotspots"); }
+    QAction *undoAction() const override { return undo; }
+    QAction *redoAction() const override { return redo; }
+    QAction *goToDefaultViewAction() const override { return goTo; }
+    QAction *setDefaultViewAction() const override { return setDefault; }
+
+    QStringList calls;
+    QAction *undo = new QAction(QStringLiteral("Undo"));
+    QAction *redo = new QAction(QStringLiteral("Redo"));
+    QAction *goTo = new QAction(QStringLiteral("Go to Default View"));
+    QAction *setDefault = new QAction(QStringLiteral("Set Default View"));
+    ~RecordingWindow() override { qDeleteAll(QList<QAction *>{undo, redo, goTo, setDefault}); }
+};
+
+// A camera that writes down every call.
+class RecordingCamera : public ZvCameraControl
+{
+public:
+    bool inLiveView() const override { return live; }
+    void startLiveView() override
+    {
+        calls << QStringLiteral("start");
+        live = true;
+    }
+    void stopLiveView() override
+    {
+        calls << QStringLiteral("stop");
+        live = false;
+    }
+    void setSaveToRam(bool on) override { calls << QStringLiteral("ram %1").arg(on); }
+    int takeImage() override
+    {
+        calls << QStringLiteral("take");
+        return 0;
+    }
+    bool live = false;
+    QStringList calls;
+};
+
+QToolButton *buttonWithTip(QWidget *panel, const QString &tip)
+{
+    const QList<QToolButton *> buttons = panel->findChildren<QToolButton *>();
+    for (QToolButton *b : buttons)
+        if (b->toolTip() == tip)
+            return b;
+    return nullptr;
+}
+
+QSpinBox *boxAfter(QWidget *panel, const QString &labelText)
+{
+    const QList<QLabel *> labels = panel->findChildren<QLabel *>();
+    for (QLabel *l : labels) {
+        if (l->text() != labelText)
+            continue;
+        QWidget *parent = l->parentWidget();
+        auto *layout = parent->layout();
+        const int i = layout->indexOf(l);
+        return qobject_cast<QSpinBox *>(layout->itemAt(i + 1)->widget());
+    }
+    return nullptr;
+}
+
+// The switch beside a tool button, in the same row.
+ZvSwitchWidget *switchOf(QWidget *panel, const QString &tip)
+{
+    QToolButton *button = buttonWithTip(panel, tip);
+    const QList<ZvSwitchWidget *> switches = panel->findChildren<ZvSwitchWidget *>();
+    for (ZvSwitchWidget *s : switches)
+        if (qAbs(s->mapTo(panel, QPoint(0, s->height() / 2)).y() -
+                 button->mapTo(panel, QPoint(0, button->height() / 2)).y()) < 4)
+            return s;
+    return nullptr;
+}
+
+void clickSwitch(ZvSwitchWidget *s)
+{
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+void prepare(ZvObjectProject &project, int columns, int rows, int states)
+{
+    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    project.init(columns, rows, states, 1);
+    RdvConfigObjectImageProcessing *p = project.config->imageProcessing;
+    p->crop->setEnable(false);
+    p->levels->setEnable(false);
+    p->sharpen->setEnable(false);
+    p->masks->setEnable(false);
+    p->transform->setEnable(false);
+}
+
+// The window's wiring of the panel to the controller and to the project.
+void wire(ZvObjectViewer *panel, ZvObjectProjectController *c)
+{
+    ZvObjectProject *p = c->project().data();
+    QObject::connect(p, &ZvObjectProject::objectProjectChanged, panel, &ZvObjectViewer::projectChanged);
+    QObject::connect(p, &ZvObjectProject::cropChanged, panel, &ZvObjectViewer::updateCrop);
+    QObject::connect(p, &ZvObjectProject::transformationsChanged, panel, &ZvObjectViewer::updateTransformations);
+    QObject::connect(p, &ZvObjectProject::guidesChanged, panel, &ZvObjectViewer::updateGuides, Qt::DirectConnection);
+    QObject::connect(p, &ZvObjectProject::masksChanged, panel, &ZvObjectViewer::updateMaskPolys);
+    QObject::connect(p, &ZvObjectProject::currentViewChanged, panel, &ZvObjectViewer::updateCurrentView);
+    QObject::connect(c->undoStack(), &QUndoStack::indexChanged, panel, &ZvObjectViewer::undoRedo);
+    QObject::connect(panel, &ZvObjectViewer::signalModifyCrop, c, &ZvObjectProjectController::slotModifyCrop);
+    QObject::connect(panel, &ZvObjectViewer::signalModifyCropObject, c, &ZvObjectProjectController::slotModifyCropObject);
+    QObject::connect(panel, &ZvObjectViewer::signalModifyLevels, c, &ZvObjectProjectController::slotModifyLevels);
+    QObject::connect(panel, &ZvObjectViewer::signalModifySharpen, c, &ZvObjectProjectController::slotModifySharpen);
+    QObject::connect(panel, &ZvObjectViewer::signalModifyMasks, c, &ZvObjectProjectController::slotModifyMasks);
+    QObject::connect(panel, &ZvObjectViewer::signalEnableTransformations, c,
+                     &ZvObjectProjectController::slotEnableTransformations);
+    QObject::connect(panel, &ZvObjectViewer::signalCreateObjectElement, c,
+                     &ZvObjectProjectController::slotCreateObjectElement);
+    QObject::connect(panel, &ZvObjectViewer::signalBeginUndoMacro, c, &ZvObjectProjectController::slotBeginUndoMacro);
+    QObject::connect(panel, &ZvObjectViewer::signalEndUndoMacro, c, &ZvObjectProjectController::slotEndUndoMacro);
+    QObject::connect(panel, &ZvObjectViewer::signalModifyIndividualTransform, c,
+                     [c](QString text, int x, int y, int row, int column, int state, bool mergable) {
+                         c->slotModifyIndividualTransform(text, x, y, column, row, state, mergable);
+                     });
+}
+
+} // namespace
+
+class TestZvObjectViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void defaultsAndSettings();
+    void hintSwitches();
+    void contextMenu();
+    void projectChangedResets();
+    void toolExclusion();
+    void activeElementFollowsList();
+    void switchTexts_data();
+    void switchTexts();
+    void cropSwitchSizesTheCrop();
+    void leavingTransformation();
+    void testShotAndLiveView();
+    void navigationBoxes();
+    void steppingWrapsAndNudges();
+    void reloadsMergePerTick();
+    void animationBoxReloadsFrameZero();
+    void missingFirstImageThenFit();
+    void fitRule_data();
+    void fitRule();
+    void fitTooLarge();
+    void relays();
+    void autoCropAndWarning();
+    void dewobbleWarning_data();
+    void dewobbleWarning();
+    void helperCells_data();
+    void helperCells();
+    void oneModeAtATime();
+    void keyHeldStepping();
+
+private:
+    std::unique_ptr<ProjectTestScope> scope;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ZvObjectProjectController> controller;
+    std::unique_ptr<RecordingWindow> window;
+    std::unique_ptr<ZvObjectViewer> panel;
+
+    ZvObjectViewer *makePanel(int columns = 1, int rows = 1, int states = 1);
+    void grid(int columns, int rows = 1, int states = 1)
+    {
+        prepare(*controller->project(), columns, rows, states);
+        prepared = true;
+    }
+    bool prepared = false;
+    QString writeImage(int index, QSize size);
+};
+
+void TestZvObjectViewer::initTestCase()
+{
+    scope = std::make_unique<ProjectTestScope>();
+    initObjectConfigMaps();
+    qRegisterMetaType<ZvObjectElementSPtr>("ZvObjectElementSPtr");
+    qRegisterMetaType<ObjectViewerTool>("ObjectViewerTool");
+    qRegisterMetaType<ZvObjectCrop *>("ZvObjectCrop*");
+}
+
+void TestZvObjectViewer::init()
+{
+    QSettings().clear();
+    dir = std::make_unique<QTemporaryDir>();
+    window = std::make_unique<RecordingWindow>();
+    controller = std::make_unique<ZvObjectProjectController>();
+    prepared = false;
+}
+
+void TestZvObjectViewer::cleanup()
+{
+    panel.reset();
+    controller.reset();
+    window.reset();
+    ZvModalSeam::setMenuHandler({});
+}
+
+ZvObjectViewer *TestZvObjectViewer::makePanel(int columns, int rows, int states)
+{
+    if (!prepared)
+        grid(columns, rows, states);
+    controller->clearUndoStack();
+    panel = std::make_unique<ZvObjectViewer>(controller->project(), window.get());
+    wire(panel.get(), controller.get());
+    panel->resize(1000, 800);
+    panel->show();
+    QTest::qWaitForWindowExposed(panel.get());
+    return panel.get();
+}
+
+QString TestZvObjectViewer::writeImage(int index, QSize size)
+{
+    return addTestImage(*controller->project(), index, dir->filePath(QStringLiteral("img%1.png").arg(index)),
+                        testPicture(size.width(), size.height()));
+}
+
+void TestZvObjectViewer::defaultsAndSettings()
+{
+    ZvObjectViewer *p = makePanel();
+    QToolButton *ruler = buttonWithTip(p, QStringLiteral("Toggle Ruler"));
+    QToolButton *hints = buttonWithTip(p, QStringLiteral("Toggle Point Hotspot Hints"));
+    QVERIFY(ruler && hints);
+    QVERIFY(!ruler->isChecked());
+    QVERIFY(!hints->isChecked());
+    const QList<QAction *> hintActions = hints->menu()->actions();
+    QCOMPARE(hintActions.size(), 2);
+    QVERIFY(hintActions[0]->isChecked() && hintActions[1]->isChecked());
+    auto *zoom = p->findChild<QComboBox *>();
+    QCOMPARE(zoom->count(), 11);
+    QCOMPARE(zoom->itemText(0), QStringLiteral("Fit"));
+    QCOMPARE(zoom->itemData(0).toDouble(), 0.0);
+    QCOMPARE(zoom->currentText(), QStringLiteral("100%"));
+    QCOMPARE(p->tool(), ViewerToolNone);
+    QVERIFY(buttonWithTip(p, QStringLiteral("Take a test shot."))->isHidden());
+
+    // The keys as the panel writes them.
+    ruler->setChecked(true);
+    QCOMPARE(QSettings().value(QStringLiteral("imageprocessing/showrulers")).toBool(), true);
+    QToolButton *pointTool = buttonWithTip(p, QStringLiteral("Point Hotspots"));
+    auto *row = pointTool->parentWidget()->layout();
+    Q_UNUSED(row);
+    const QList<QToolButton *> all = p->findChildren<QToolButton *>();
+    QToolButton *visibility = nullptr;
+    for (QToolButton *b : all)
+        if (b->toolTip().isEmpty() && b->iconSize() == QSize(24, 24) &&
+            qAbs(b->mapTo(p, QPoint()).y() - pointTool->mapTo(p, QPoint()).y()) < pointTool->height())
+            visibility = b;
+    QVERIFY(visibility);
+    visibility->click();
+    QCOMPARE(QSettings().value(QStringLiteral("viewer/showpoinths")).toBool(), false);
+    visibility->click();
+    QCOMPARE(QSettings().value(QStringLiteral("viewer/showpoinths")).toBool(), true);
+}
+
+void TestZvObjectViewer::hintSwitches()
+{
+    QSettings().setValue(QStringLiteral("viewer/pointhshintscol"), false);
+    QSettings().setValue(QStringLiteral("viewer/pointhshintsrow"), false);
+    ZvObjectViewer *p = makePanel();
+    QToolButton *hints = buttonWithTip(p, QStringLiteral("Toggle Point Hotspot Hints"));
+    QAction *rows = hints->menu()->actions()[0];
+    QAction *columns = hints->menu()->actions()[1];
+    QVERIFY(!rows->isChecked() && !columns->isChecked());
+    hints->setChecked(true);
+    QVERIFY(rows->isChecked() && columns->isChecked());
+    QCOMPARE(QSettings().value(QStringLiteral("viewer/pointhshintscol")).toBool(), true);
+    QCOMPARE(QSettings().value(QStringLiteral("viewer/pointhshintsrow")).toBool(), true);
+
+    // Unchecking both directions switches the hints off.
+    rows->trigger();
+    QVERIFY(hints->isChecked());
+    columns->trigger();
+    QVERIFY(!hints->isChecked());
+    QCOMPARE(QSettings().value(QStringLiteral("viewer/pointhshintscol")).toBool(), false);
+    QCOMPARE(QSettings().value(QStringLiteral("viewer/pointhshintsrow")).toBool(), false);
+}
+
+void TestZvObjectViewer::contextMenu()
+{
+    ZvObjectViewer *p = makePanel();
+    QStringList shown;
+    ZvModalSeam::setMenuHandler([&shown](QMenu *menu) -> QAction * {
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        shown << texts.join(QLatin1Char('|'));
+        return nullptr;
+    });
+    emit p->imageViewer()->signalDontShowContextMenu();
+    emit p->customContextMenuRequested(QPoint(10, 10));
+    QVERIFY(shown.isEmpty());
+    emit p->customContextMenuRequested(QPoint(10, 10));
+    QCOMPARE(shown, QStringList{QStringLiteral("Undo|Redo|-|Go to Default View|Set Default View")});
+}
+
+void TestZvObjectViewer::projectChangedResets()
+{
+    grid(4);
+    writeImage(0, QSize(2000, 1600));
+    ZvObjectViewer *p = makePanel(4);
+    QTRY_VERIFY(p->shownFrontImage() && p->shownFrontImage()->width() == 2000);
+    buttonWithTip(p, QStringLiteral("Crop Tool"))->click();
+    QCOMPARE(p->tool(), ViewerToolCrop);
+    p->setCurrentView(2, 0, 0);
+    p->findChild<QComboBox *>()->setCurrentIndex(9);
+
+    emit controller->project()->objectProjectChanged();
+    QCOMPARE(p->tool(), ViewerToolNone);
+    QCOMPARE(controller->project()->currentColumn, 0);
+    QTRY_COMPARE(p->shownFrontKey().column, 0);
+    // The first real image is fitted again.
+    QTRY_VERIFY(p->findChild<QComboBox *>()->currentIndex() < 7);
+}
+
+void TestZvObjectViewer::toolExclusion()
+{
+    ZvObjectViewer *p = makePanel();
+    QToolButton *crop = buttonWithTip(p, QStringLiteral("Crop Tool"));
+    QToolButton *levels = buttonWithTip(p, QStringLiteral("Levels Tool"));
+    crop->click();
+    QCOMPARE(p->imageViewer()->viewerMode, ViewerModeCrop);
+    QSignalSpy tools(p, &ZvObjectViewer::viewerToolChanged);
+    QSignalSpy turnOff(p, &ZvObjectViewer::signalTurnOffTransformModes);
+    window->calls.clear();
+    levels->click();
+    QCOMPARE(tools.size(), 2);
+    QCOMPARE(tools[0][0].value<ObjectViewerTool>(), ViewerToolNone);
+    QCOMPARE(tools[1][0].value<ObjectViewerTool>(), ViewerToolLevels);
+    QVERIFY(levels->isChecked() && !crop->isChecked());
+    QCOMPARE(window->calls, QStringList{QStringLiteral("properties")});
+    QCOMPARE(p->imageViewer()->viewerMode, ViewerModeNormal);
+
+    // Clicking the checked button clears tool, mode and element, and opens nothing.
+    auto hotspot = ZvObjectElementSPtr(new ZvObjectElementPointHotspot());
+    controller->project()->activeElement = hotspot;
+    window->calls.clear();
+    tools.clear();
+    levels->click();
+    QCOMPARE(p->tool(), ViewerToolNone);
+    QVERIFY(!levels->isChecked());
+    QVERIFY(!controller->project()->activeElement);
+    QVERIFY(window->calls.isEmpty());
+    QCOMPARE(tools.size(), 1);
+}
+
+void TestZvObjectViewer::activeElementFollowsList()
+{
+    ZvObjectViewer *p = makePanel();
+    ZvObjectProject *project = controller->project().data();
+    QObject::connect(project, &ZvObjectProject::activeObjectElementChanged, p,
+                     &ZvObjectViewer::activeObjectElementChanged);
+    auto hotspot = ZvObjectElementSPtr(new ZvObjectElementPointHotspot());
+    project->setActiveObjectElement(hotspot);
+    QCOMPARE(p->tool(), ViewerToolPointHotspots);
+    QVERIFY(buttonWithTip(p, QStringLiteral("Point Hotspots"))->isChecked());
+    QCOMPARE(window->calls.last(), QStringLiteral("hotspots"));
+    project->setActiveObjectElement({});
+    QCOMPARE(p->tool(), ViewerToolPointHotspots);
+
+    // Masks keeps an active mask; Point hotspots clears it.
+    p->setCurrentTool(ViewerToolNone);
+    auto mask = ZvObjectElementSPtr(new ZvObjectElementMaskPoly());
+    project->activeElement = mask;
+    buttonWithTip(p, QStringLiteral("Masks Tool"))->click();
+    QCOMPARE(project->activeElement, mask);
+    buttonWithTip(p, QStringLiteral("Point Hotspots"))->click();
+    QVERIFY(!project->activeElement);
+}
+
+void TestZvObjectViewer::switchTexts_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("onText");
+    QTest::addColumn<QString>("offText");
+    QTest::newRow("crop") << "Crop Tool" << "Enable Crop" << "Disable Crop";
+    QTest::newRow("levels") << "Levels Tool" << "Enable Levels" << "Disabel Levels";
+    QTest::newRow("sharpen") << "Sharpen Tool" << "Enable Sharpen" << "Disable Sharpen";
+    QTest::newRow("masks") << "Masks Tool" << "Enable Masks" << "Disable Masks";
+    QTest::newRow("transform") << "Transformation Tool" << "Enable Transformations" << "Disable Transformations";
+}
+
+void TestZvObjectViewer::switchTexts()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, onText);
+    QFETCH(QString, offText);
+    ZvObjectViewer *p = makePanel();
+    ZvSwitchWidget *s = switchOf(p, tool);
+    QVERIFY(s);
+    QVERIFY(!s->isOn());
+    QUndoStack *stack = controller->undoStack();
+    clickSwitch(s);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->text(), onText);
+    QCOMPARE(stack->command(0)->childCount(), 0);
+    QVERIFY(s->isOn());
+    clickSwitch(s);
+    QCOMPARE(stack->count(), 2);
+    QCOMPARE(stack->command(1)->text(), offText);
+    QVERIFY(!s->isOn());
+
+    // Undo sets the switch back from the project, without a new request.
+    stack->undo();
+    QVERIFY(s->isOn());
+    stack->undo();
+    QVERIFY(!s->isOn());
+    QCOMPARE(stack->count(), 2);
+    stack->redo();
+    QVERIFY(s->isOn());
+}
+
+void TestZvObjectViewer::cropSwitchSizesTheCrop()
+{
+    grid(1);
+    writeImage(0, QSize(300, 200));
+    ZvObjectViewer *p = makePanel();
+    ZvObjectProject *project = controller->project().data();
+    project->config->imageProcessing->crop->setWidth(0);
+    project->config->imageProcessing->crop->setXpos(7);
+    const QRect whole = project->getCropRect({});
+    QSignalSpy spy(p, &ZvObjectViewer::signalModifyCropObject);
+    clickSwitch(switchOf(p, QStringLiteral("Crop Tool")));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(project->config->imageProcessing->crop->width(), whole.width());
+    QCOMPARE(project->config->imageProcessing->crop->height(), whole.height());
+    QCOMPARE(project->config->imageProcessing->crop->xpos(), 7);
+    QVERIFY(project->config->imageProcessing->crop->enable());
+}
+
+void TestZvObjectViewer::leavingTransformation()
+{
+    ZvObjectViewer *p = makePanel();
+    buttonWithTip(p, QStringLiteral("Transformation Tool"))->click();
+    auto *alpha = p->findChild<QSlider *>();
+    QVERIFY(alpha->isVisibleTo(p));
+    QCOMPARE(p->imageViewer()->viewerMode, ViewerModeDewobble);
+    const int compositions = p->counters().helperCompositions;
+    QSignalSpy turnOff(p, &ZvObjectViewer::signalTurnOffTransformModes);
+    buttonWithTip(p, QStringLiteral("Crop Tool"))->click();
+    QVERIFY(!alpha->isVisibleTo(p));
+    QVERIFY(turnOff.size() >= 1);
+    QCOMPARE(p->counters().helperCompositions, compositions + 1);
+}
+
+void TestZvObjectViewer::testShotAndLiveView()
+{
+    ZvObjectViewer *p = makePanel();
+    ZvObjectProject *project = controller->project().data();
+    QToolButton *shot = buttonWithTip(p, QStringLiteral("Take a test shot."));
+    QToolButton *live = buttonWithTip(p, QStringLiteral("Toggle liveview."));
+    QSignalSpy log(p, &ZvObjectViewer::addCaptureLogMsg);
+
+    // A sequence without a camera: hidden, and a trigger says so.
+    ZvTurntableSequence empty({nullptr});
+    project->setCaptureSequence(&empty);
+    QVERIFY(shot->isHidden() && live->isHidden());
+    QMetaObject::invokeMethod(p, "takeShot");
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log[0][0].toString(), QStringLiteral("Trigger: No camera connected!"));
+    QCOMPARE(log[0][1].toBool(), false);
+
+    RecordingCamera camera;
+    camera.live = true;
+    ZvTurntableSequence sequence({&camera});
+    QSettings().setValue(QStringLiteral("capture/shoottoram"), true);
+    project->setCaptureSequence(&sequence);
+    QVERIFY(!shot->isHidden() && !live->isHidden());
+    shot->click();
+    QCOMPARE(camera.calls, (QStringList{QStringLiteral("stop"), QStringLiteral("ram 1"), QStringLiteral("take")}));
+    camera.calls.clear();
+    live->click();
+    live->click();
+    QCOMPARE(camera.calls, (QStringList{QStringLiteral("start"), QStringLiteral("stop")}));
+    project->setCaptureSequence(nullptr);
+}
+
+void TestZvObjectViewer::navigationBoxes()
+{
+    ZvObjectViewer *p = makePanel(36);
+    QSpinBox *column = boxAfter(p, QStringLiteral("Column:"));
+    QVERIFY(column->isVisibleTo(p));
+    QVERIFY(!boxAfter(p, QStringLiteral("Row:"))->isVisibleTo(p));
+    QVERIFY(!boxAfter(p, QStringLiteral("State:"))->isVisibleTo(p));
+    QVERIFY(!boxAfter(p, QStringLiteral("Animation:"))->isVisibleTo(p));
+    QCOMPARE(column->maximum(), 35);
+    p->changeRow(1);
+    QCOMPARE(controller->project()->currentRow, 0);
+    p->changeState(1);
+    QCOMPARE(controller->project()->currentState, 0);
+}
+
+void TestZvObjectViewer::steppingWrapsAndNudges()
+{
+    ZvObjectViewer *p = makePanel(36, 3);
+    p->changeColumn(-1);
+    QCOMPARE(controller->project()->currentColumn, 35);
+    p->changeColumn(1);
+    QCOMPARE(controller->project()->currentColumn, 0);
+    p->changeRow(-1);
+    QCOMPARE(controller->project()->currentRow, 2);
+
+    p->setCurrentTool(ViewerToolCrop);
+    p->changeColumn(-1);
+    QCOMPARE(p->imageViewer()->counters.lastRectMove, QPoint(-1, 0));
+    p->changeRow(1);
+    QCOMPARE(p->imageViewer()->counters.lastRectMove, QPoint(0, -1));
+    QCOMPARE(controller->project()->currentColumn, 0);
+    QCOMPARE(controller->project()->currentRow, 2);
+}
+
+void TestZvObjectViewer::reloadsMergePerTick()
+{
+    grid(4);
+    for (int i = 0; i < 4; ++i)
+        writeImage(i, QSize(64, 48));
+    ZvObjectViewer *p = makePanel(4);
+    QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    const int loads = p->counters().loadsStarted;
+    p->changeColumn(1);
+    p->changeColumn(1);
+    QTRY_COMPARE(p->shownFrontKey().column, 2);
+    QTRY_VERIFY(!p->loadInFlight());
+    QCOMPARE(p->counters().loadsStarted, loads + 1);
+}
+
+void TestZvObjectViewer::animationBoxReloadsFrameZero()
+{
+    grid(1);
+    writeImage(0, QSize(64, 48));
+    ZvObjectViewer *p = makePanel();
+    controller->project()->init(1, 1, 1, 3);
+    p->undoRedo();
+    QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    const int loads = p->counters().loadsStarted;
+    QSpinBox *animation = boxAfter(p, QStringLiteral("Animation:"));
+    QVERIFY(animation->isVisibleTo(p));
+    animation->setValue(2);
+    QTRY_COMPARE(p->counters().loadsStarted, loads + 1);
+    QCOMPARE(p->shownFrontKey().animation, 0);
+    QCOMPARE(controller->project()->currentColumn, 0);
+}
+
+void TestZvObjectViewer::missingFirstImageThenFit()
+{
+    ZvObjectViewer *p = makePanel(2);
+    auto *zoom = p->findChild<QComboBox *>();
+    QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    QCOMPARE(zoom->currentText(), QStringLiteral("100%"));
+    writeImage(1, QSize(4000, 3000));
+    p->changeColumn(1);
+    QTRY_COMPARE(p->shownFrontKey().column, 1);
+    QTRY_VERIFY(zoom->currentIndex() < 7);
+}
+
+void TestZvObjectViewer::fitRule_data()
+{
+    QTest::addColumn<QSize>("viewer");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<int>("index");
+    QTest::newRow("50%") << QSize(620, 520) << QSize(1000, 800) << 5;
+    QTest::newRow("400%") << QSize(620, 520) << QSize(100, 80) << 10;
+    QTest::newRow("100% exact is not inside") << QSize(1040, 840) << QSize(1000, 800) << 6;
+    QTest::newRow("none fits") << QSize(1600, 1000) << QSize(20000, 10000) << 0;
+}
+
+void TestZvObjectViewer::fitRule()
+{
+    QFETCH(QSize, viewer);
+    QFETCH(QSize, image);
+    QFETCH(int, index);
+    QCOMPARE(ZvObjectViewer::fitIndex(viewer, image, 20), index);
+}
+
+void TestZvObjectViewer::fitTooLarge()
+{
+    // Not even 10 % fits: the largest zoom that fits, the box on "Fit".
+    const float z = ZvObjectViewer::fitZoom(QSize(1600, 1000), QSize(20000, 10000), 20);
+    QVERIFY(z > 0.07f && z < 0.078f);
+    QVERIFY(1560 > z * 20000 && 960 > z * 10000);
+
+    // The same in the panel, with a strip too wide for 10 % of its viewer.
+    grid(1);
+    writeImage(0, QSize(12000, 100));
+    ZvObjectViewer *p = makePanel();
+    QTRY_VERIFY(p->shownFrontImage() && p->shownFrontImage()->width() == 12000);
+    auto *zoom = p->findChild<QComboBox *>();
+    QCOMPARE(zoom->currentIndex(), 0);
+    const float expected = ZvObjectViewer::fitZoom(p->imageViewer()->size(), QSize(12000, 100),
+                                                   p->imageViewer()->getMargin());
+    QCOMPARE(p->imageViewer()->zoom, expected);
+    zoom->setCurrentIndex(7);
+    zoom->setCurrentIndex(0);
+    QCOMPARE(p->imageViewer()->zoom, expected);
+}
+
+void TestZvObjectViewer::relays()
+{
+    ZvObjectViewer *p = makePanel();
+    ZvObjectProject *project = controller->project().data();
+    QUndoStack *stack = controller->undoStack();
+    project->config->imageProcessing->crop->setEnable(true);
+    emit p->imageViewer()->signalCropChanged(1, 2, 30, 40, CropMouse);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->text(), QStringLiteral("Modify Crop"));
+
+    QSignalSpy created(p, &ZvObjectViewer::signalCreateObjectElement);
+    auto hotspot = ZvObjectElementSPtr(new ZvObjectElementPointHotspot());
+    emit p->imageViewer()->signalCreateObjectElement(QStringLiteral("New Hotspot"), hotspot);
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created[0][2].toBool(), true);
+    QCOMPARE(project->activeElement, hotspot);
+}
+
+void TestZvObjectViewer::autoCropAndWarning()
+{
+    grid(3);
+    writeImage(0, QSize(1000, 800));
+    ZvObjectViewer *p = makePanel(3);
+    QTRY_VERIFY(p->shownFrontImage() && p->shownFrontImage()->width() == 1000);
+    ZvObjectProject *project = controller->project().data();
+    setIndividualOffset(*project, 0, 0, 0, 10, -5);
+    setIndividualOffset(*project, 0, 1, 0, -20, 0);
+    project->config->imageProcessing->transform->setEnable(false);
+    p->checkCropBounds();
+    QVERIFY(!p->isCropWarningShown());
+    QCOMPARE(p->calculateAutoCrop(QRect(0, 0, 1000, 800)), QRect(0, 0, 1000, 800));
+
+    project->config->imageProcessing->transform->setEnable(true);
+    QCOMPARE(p->calculateAutoCrop(QRect(0, 0, 1000, 800)), QRect(QPoint(20, 5), QPoint(989, 799)));
+    p->checkCropBounds();
+    QVERIFY(p->isCropWarningShown());
+
+    QUndoStack *stack = controller->undoStack();
+    QMetaObject::invokeMethod(p, "autoCrop");
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->text(), QStringLiteral("Auto Crop"));
+    const RdvConfigObjectCrop *crop = project->config->imageProcessing->crop;
+    QCOMPARE(QRect(crop->xpos(), crop->ypos(), crop->width(), crop->height()), QRect(20, 5, 970, 795));
+    QVERIFY(!crop->enable());
+    QVERIFY(p->isCropWarningShown());
+
+    // With cropping on, the auto-cropped rectangle clears the warning; undo brings it back.
+    clickSwitch(switchOf(p, QStringLiteral("Crop Tool")));
+    QVERIFY(!p->isCropWarningShown());
+    stack->undo();
+    QVERIFY(p->isCropWarningShown());
+    QVERIFY(!switchOf(p, QStringLiteral("Crop Tool"))->isOn());
+    stack->redo();
+    QVERIFY(switchOf(p, QStringLiteral("Crop Tool"))->isOn());
+}
+
+void TestZvObjectViewer::dewobbleWarning_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("30/20") << 30 << 20 << true;
+    QTest::newRow("40/20") << 40 << 20 << false;
+    QTest::newRow("minor 0") << 30 << 0 << false;
+}
+
+void TestZvObjectViewer::dewobbleWarning()
+{
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(bool, warning);
+    ZvObjectViewer *p = makePanel(36);
+    RdvConfigObjectTransform *t = controller->project()->config->imageProcessing->transform;
+    RdvConfigObjectTransformDewobble *d = t->getDewobbleTransformByRowState(0, 0);
+    if (!d)
+        d = t->addNewDewobbleTransform(0, 0);
+    d->setMajorOffX(major);
+    d->setMinorOffX(minor);
+    p->showWarnings(true, false);
+    p->checkDewobbleValues(0, 0);
+    QCOMPARE(p->isDewobbleWarningShown(), warning);
+    QVERIFY(!p->isCropWarningShown());
+}
+
+void TestZvObjectViewer::helperCells_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QPoint>("front"); // column, row
+    QTest::addColumn<QPoint>("back");
+    QTest::newRow("major, anchor 5") << 1 << 5 << 0 << 0 << QPoint(5, 0) << QPoint(23, 0);
+    QTest::newRow("minor, anchor 5") << 2 << 5 << 0 << 0 << QPoint(14, 0) << QPoint(32, 0);
+    QTest::newRow("minor, anchor 30") << 2 << 30 << 0 << 0 << QPoint(3, 0) << QPoint(21, 0);
+    QTest::newRow("row offset at row 0") << 3 << 0 << 4 << 0 << QPoint(4, 0) << QPoint(4, 2);
+    QTest::newRow("individual at column 0") << 0 << 0 << 0 << 1 << QPoint(0, 1) << QPoint(35, 1);
+}
+
+void TestZvObjectViewer::helperCells()
+{
+    QFETCH(int, mode);
+    QFETCH(int, anchor);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QPoint, front);
+    QFETCH(QPoint, back);
+    ZvObjectViewer *p = makePanel(36, 3);
+    RdvConfigObjectTransform *t = controller->project()->config->imageProcessing->transform;
+    RdvConfigObjectTransformDewobble *d = t->getDewobbleTransformByRowState(row, 0);
+    if (!d)
+        d = t->addNewDewobbleTransform(row, 0);
+    d->setAnchorImage(anchor);
+    switch (mode) {
+    case 0: p->toggleIndividualTransformMode(true); break;
+    case 1: p->toggleDewobbleMajorMode(true); break;
+    case 2: p->toggleDewobbleMinorMode(true); break;
+    case 3: p->toggleRowOffsetMode(true); break;
+    }
+    ZvObjectViewer::CellKey f;
+    ZvObjectViewer::CellKey b;
+    p->helperCells(column, row, 0, f, b);
+    QCOMPARE(QPoint(f.column, f.row), front);
+    QCOMPARE(QPoint(b.column, b.row), back);
+}
+
+void TestZvObjectViewer::oneModeAtATime()
+{
+    grid(3);
+    for (int i = 0; i < 3; ++i)
+        writeImage(i, QSize(64, 48));
+    ZvObjectViewer *p = makePanel(3);
+    QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    p->toggleDewobbleMajorMode(true);
+    p->toggleRowOffsetMode(true);
+    ZvObjectViewer::CellKey f;
+    ZvObjectViewer::CellKey b;
+    p->helperCells(1, 0, 0, f, b);
+    QCOMPARE(f.column, 1); // not the anchor: the major mode is off
+    QCOMPARE(p->imageViewer()->dewobbleType, DewobbleRowOffset);
+    p->toggleRowOffsetMode(false);
+
+    // The individual mode reuses the shown image when its key names the cell.
+    QTRY_VERIFY(!p->loadInFlight());
+    const auto shown = p->shownFrontImage();
+    p->toggleIndividualTransformMode(true);
+    QTRY_COMPARE(p->shownBackKey().column, -1); // its back key stays unchanged
+    QTRY_VERIFY(!p->loadInFlight());
+    QCOMPARE(p->shownFrontImage(), shown);
+}
+
+void TestZvObjectViewer::keyHeldStepping()
+{
+    // 36 columns stepped as a held key does (30 ms auto-repeat): the GUI thread
+    // never stalls and the last column is shown within a tick and its load.
+    grid(36);
+    for (int i = 0; i < 36; ++i)
+        writeImage(i, QSize(1200, 800));
+    ZvObjectViewer *p = makePanel(36);
+    QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    QElapsedTimer clock;
+    qint64 worst = 0;
+    QTimer probe;
+    qint64 last = 0;
+    probe.setInterval(5);
+    clock.start();
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        const qint64 now = clock.elapsed();
+        worst = qMax(worst, now - last - 5);
+        last = now;
+    });
+    last = clock.elapsed();
+    probe.start();
+    for (int i = 0; i < 35; ++i) {
+        p->changeColumn(1);
+        QTest::qWait(30);
+    }
+    const qint64 lastPress = clock.elapsed();
+    QTRY_COMPARE(p->shownFrontKey().column, 35);
+    QTRY_VERIFY(!p->loadInFlight());
+    const qint64 shownAfter = clock.elapsed() - lastPress;
+    probe.stop();
+    qInfo("worst stall %lld ms, last press to image %lld ms, loads %d", worst, shownAfter,
+          p->counters().loadsStarted);
+    QVERIFY2(worst < 150, qPrintable(QString::number(worst)));
+    QVERIFY(p->counters().loadsStarted < 20);
+}
+
+QTEST_MAIN(TestZvObjectViewer)
+#include "tst_zvobjectviewer.moc"
