@@ -24,7 +24,11 @@
 #include "project/undo/zvobjectmasks.h"
 #include "project/undo/zvobjectsharpen.h"
 #include "system/zvgeneralsettings.h"
+#include "viewer/panel/addguidewidget.h"
+#include "viewer/panel/editguidedialog.h"
+#include "viewer/panel/rulerwidget.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
+#include "viewer/zvguide.h"
 #include "viewer/zvobjectimageviewer.h"
 #include "widgets/zvmodalseam.h"
 #include "widgets/zvswitchwidget.h"
@@ -197,6 +201,14 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
     const bool rulersOn = settings.value(QStringLiteral("imageprocessing/showrulers"), false).toBool();
+    rulerHor = new RulerWidget(project, Qt::Horizontal, imageArea);
+    rulerVert = new RulerWidget(project, Qt::Vertical, imageArea);
+    cornerButton = new AddGuideWidget(imageArea);
+    for (QWidget *w : std::initializer_list<QWidget *>{rulerHor, rulerVert, cornerButton})
+        w->setVisible(rulersOn);
+    grid->addWidget(cornerButton, 0, 0);
+    grid->addWidget(rulerHor, 0, 1);
+    grid->addWidget(rulerVert, 1, 0);
     viewer = new ZvObjectImageViewer(project, imageArea);
     grid->addWidget(viewer, 1, 1);
     rightColumn->addWidget(imageArea, 1);
@@ -216,7 +228,25 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     connect(viewer, &ZvObjectImageViewer::signalColorSampled, this, &ZvObjectViewer::emitSignalColorSampled);
     connect(viewer, &ZvObjectImageViewer::signalDontShowContextMenu, this, &ZvObjectViewer::slotDontShowContextMenu);
     connect(viewer, &ZvObjectImageViewer::signalObjectClicked, this, &ZvObjectViewer::emitSignalObjectClicked);
+    connect(viewer, &ZvObjectImageViewer::signalRulerLimitsHor, rulerHor, &RulerWidget::slotSetLimits);
+    connect(viewer, &ZvObjectImageViewer::signalRulerLimitsVert, rulerVert, &RulerWidget::slotSetLimits);
+    for (RulerWidget *ruler : {rulerHor, rulerVert}) {
+        connect(viewer, &ZvObjectImageViewer::signalRulerZoom, ruler, &RulerWidget::slotSetZoom);
+        connect(viewer, &ZvObjectImageViewer::signalCropChanging, ruler, &RulerWidget::slotSetCrop);
+        connect(viewer, &ZvObjectImageViewer::signalRulersCropMode, ruler, &RulerWidget::slotSetCropMode);
+        connect(ruler, &RulerWidget::signalNewGuide, viewer, &ZvObjectImageViewer::slotAddNewGuide);
+        connect(ruler, &RulerWidget::signalDragGuide, viewer, &ZvObjectImageViewer::slotMoveGuide);
+        connect(ruler, &RulerWidget::signalAddGuide, this, &ZvObjectViewer::emitSignalAddGuide);
+        connect(ruler, &RulerWidget::signalModifyGuide, this, &ZvObjectViewer::emitSignalModifyGuide);
+        connect(ruler, &RulerWidget::signalDeleteGuide, this, &ZvObjectViewer::emitSignalDeleteGuide);
+        connect(ruler, &RulerWidget::signalModifyGlobalGuides, this, &ZvObjectViewer::emitSignalModifyGlobalGuides);
+        connect(ruler, &RulerWidget::signalBeginUndoMacro, this, &ZvObjectViewer::emitSignalBeginUndoMacro);
+        connect(ruler, &RulerWidget::signalEndUndoMacro, this, &ZvObjectViewer::emitSignalEndUndoMacro);
+    }
+    connect(cornerButton, &AddGuideWidget::pressed, this, &ZvObjectViewer::addGuide);
     connect(helperAlphaSlider, &QSlider::valueChanged, viewer, &ZvObjectImageViewer::setHelperAlpha);
+    rulerHor->loadGuides();
+    rulerVert->loadGuides();
     viewer->slotShowGuides(rulersOn);
 
     // Warning bar.
@@ -403,6 +433,8 @@ void ZvObjectViewer::projectChanged()
     imageReloadPending = true;
     setCurrentTool(ViewerToolNone);
     viewer->slotClearGuides();
+    rulerHor->loadGuides();
+    rulerVert->loadGuides();
     updateMaskPolys();
     undoRedo();
     setCurrentView(0, 0, 0);
@@ -1104,6 +1136,8 @@ void ZvObjectViewer::showRulers(bool show)
 {
     QSettings().setValue(QStringLiteral("imageprocessing/showrulers"), show);
     rulerButton->setIcon(QIcon(show ? QStringLiteral(":/images/rulers.png") : QStringLiteral(":/images/rulers_off.png")));
+    for (QWidget *w : std::initializer_list<QWidget *>{rulerHor, rulerVert, cornerButton})
+        w->setVisible(show);
     viewer->slotShowGuides(show);
     viewer->updateImage();
 }
@@ -1286,7 +1320,24 @@ void ZvObjectViewer::updateMaskPolys()
 
 void ZvObjectViewer::updateGuides()
 {
+    // The viewer lets go of the records before the rulers free them.
     viewer->slotClearGuides();
+    rulerHor->loadGuides();
+    rulerVert->loadGuides();
+}
+
+void ZvObjectViewer::addGuide()
+{
+    EditGuideDialog dialog(nullptr, this);
+    connect(&dialog, &EditGuideDialog::guideEdited, this, &ZvObjectViewer::guideAdded);
+    ZvModalSeam::exec(&dialog);
+}
+
+void ZvObjectViewer::guideAdded(ZvGuide *guide)
+{
+    if (!guide)
+        return;
+    (guide->orientation == Qt::Horizontal ? rulerVert : rulerHor)->saveGuide(guide);
 }
 
 void ZvObjectViewer::focusDewobbleAnchorImage()

@@ -23,6 +23,8 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class AddGuideWidget;
+class RulerWidget;
 class ZvGuide;
 class ZvImage;
 class ZvObjectCrop;
@@ -97,6 +99,9 @@ public:
     QSharedPointer<ZvProgress> progress;
 
     ZvObjectImageViewer *imageViewer() const { return viewer; }
+    RulerWidget *horizontalRuler() const { return rulerHor; }
+    RulerWidget *verticalRuler() const { return rulerVert; }
+    AddGuideWidget *addGuideButton() const { return cornerButton; }
     ObjectViewerTool tool() const { return currentTool; }
     bool isCropWarningShown() const { return cropWarning; }
     bool isDewobbleWarningShown() const { return dewobbleWarning; }
@@ -200,6 +205,8 @@ private slots:
     void emitSignalEndUndoMacro();
     void autoCrop();
     void focusDewobbleAnchorImage();
+    void addGuide();
+    void guideAdded(ZvGuide *guide);
     void showCompGuides(bool show);
     void showHistogram(bool show);
     void reshoot();
@@ -255,6 +262,9 @@ private:
     QToolButton *liveViewButton = nullptr;
 
     ZvObjectImageViewer *viewer = nullptr;
+    RulerWidget *rulerHor = nullptr;
+    RulerWidget *rulerVert = nullptr;
+    AddGuideWidget *cornerButton = nullptr;
 
     QWidget *warningBar = nullptr;
     QLabel *warningIcon = nullptr;
