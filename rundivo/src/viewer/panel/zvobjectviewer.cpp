@@ -18,6 +18,7 @@
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "project/processing/zvobjectgeometry.h"
 #include "project/processing/zvobjectprocessing.h"
 #include "project/undo/zvobjectcrop.h"
 #include "project/undo/zvobjectlevels.h"
@@ -1209,12 +1210,14 @@ QRect ZvObjectViewer::calculateAutoCrop(QRect rect)
     int top = rect.top();
     int right = rect.right();
     int bottom = rect.bottom();
+    // The offsets are read into one lookup for the whole grid (the project's own call builds it per cell).
+    const ZvObjectGeometry geometry(*p);
     for (int s = 0; s < p->states; ++s) {
         for (int c = 0; c < p->columns; ++c) {
             for (int r = 0; r < p->rows; ++r) {
                 int dx = 0;
                 int dy = 0;
-                p->getCombinedOffsets(dx, dy, r, c, s);
+                geometry.combinedOffsets(dx, dy, r, c, s);
                 left = qMax(left, -dx);
                 top = qMax(top, -dy);
                 if (w - dx < right + 1)
