@@ -184,6 +184,7 @@ private slots:
     void fitTooLarge();
     void relays();
     void autoCropAndWarning();
+    void autoCropLargeGrid();
     void dewobbleWarning_data();
     void dewobbleWarning();
     void helperCells_data();
@@ -686,6 +687,25 @@ void TestZvObjectViewer::autoCropAndWarning()
     QVERIFY(!switchOf(p, QStringLiteral("Crop Tool"))->isOn());
     stack->redo();
     QVERIFY(switchOf(p, QStringLiteral("Crop Tool"))->isOn());
+}
+
+void TestZvObjectViewer::autoCropLargeGrid()
+{
+    // 72 x 10 x 4 with an offset on every image: it runs on every crop and offset change.
+    grid(72, 10, 4);
+    writeImage(0, QSize(100, 80));
+    ZvObjectViewer *p = makePanel(72, 10, 4);
+    QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    for (int s = 0; s < 4; ++s)
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 72; ++c)
+                setIndividualOffset(*controller->project(), r, c, s, c % 9 - 4, r % 5 - 2);
+    QElapsedTimer clock;
+    clock.start();
+    const QRect a = p->calculateAutoCrop(QRect(0, 0, 100, 80));
+    const qint64 ms = clock.elapsed();
+    QCOMPARE(a, QRect(QPoint(4, 2), QPoint(95, 77)));
+    QVERIFY2(ms < 200, qPrintable(QString::number(ms)));
 }
 
 void TestZvObjectViewer::dewobbleWarning_data()
