@@ -59,9 +59,11 @@ QStringList JavaScriptSkinCloneElement::getCode()
     body << codeMap.value(JavaScriptSkin::onLateInitEv);
     body << eventFunctions(QStringLiteral("=function(event) {"));
 
-    // Each current clone gets the events of the surrounding scope, and its timer ticks.
+    // Each current clone gets the events of the surrounding scope, and its timer ticks. A cloner that
+    // markers use as their template has no div in the surrounding scope, so nothing to forward to.
     const QString instances = QStringLiteral("me._%1.zvInstances").arg(element->uid);
-    if (parentScope) {
+    const bool forward = parentScope && !element->isCloneParent;
+    if (forward) {
         for (const QString &key : eventKeys()) {
             parentScope->codeMap[key].append(QStringList{
                 QStringLiteral("for(var i = 0; i < %1.length; i++) {").arg(instances),
@@ -74,7 +76,7 @@ QStringList JavaScriptSkinCloneElement::getCode()
     const QStringList timer = codeMap.value(JavaScriptSkin::onTimerEv);
     if (!timer.isEmpty()) {
         body << QStringLiteral("\tme.zvTimerEvent=function() {") << srcIntend(timer, 2) << QStringLiteral("\t};");
-        if (parentScope) {
+        if (forward) {
             parentScope->codeMap[JavaScriptSkin::onTimerEv].append(QStringList{
                 QStringLiteral("for(var i = 0; i < %1.length; i++) {").arg(instances),
                 QStringLiteral("\t%1[i].zvTimerEvent();").arg(instances),

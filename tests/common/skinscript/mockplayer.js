@@ -47,6 +47,49 @@
       fire(name, event) {
         for (const fn of state.listeners[name] || []) fn(event);
       },
+      // The tour as cloners read it: nodes with their tags and titles, point hotspots with skin
+      // ids, the project's translations and floor plans. Tests fill these.
+      tour: { nodes: {}, hotspots: {}, translations: [], floorplans: {} },
+      variables: {},
+      getNodeIds() {
+        state.log.push(['getNodeIds']);
+        return Object.keys(target.tour.nodes);
+      },
+      getNodeUserdata(id) {
+        state.log.push(['getNodeUserdata', id]);
+        const node = target.tour.nodes[id] || {};
+        return { title: node.title || '', description: '', tags: (node.tags || []).slice(), nodeid: id };
+      },
+      getPointHotspotIds() {
+        state.log.push(['getPointHotspotIds']);
+        return Object.keys(target.tour.hotspots);
+      },
+      getHotspot(id) {
+        state.log.push(['getHotspot', id]);
+        const hotspot = target.tour.hotspots[id];
+        return hotspot ? { id, title: '', description: '', url: '', ...hotspot } : undefined;
+      },
+      getProjectTranslations() {
+        state.log.push(['getProjectTranslations']);
+        return target.tour.translations.slice();
+      },
+      getFloorplanIDs() {
+        state.log.push(['getFloorplanIDs']);
+        return Object.keys(target.tour.floorplans);
+      },
+      getMapDetails(id) {
+        state.log.push(['getMapDetails', id]);
+        return { title: '', ...target.tour.floorplans[id] };
+      },
+      setVariableValue(name, value) {
+        state.log.push(['setVariableValue', name, value]);
+        target.variables[name] = value;
+      },
+      // Player events raised by the skin reach the listeners, as in the player.
+      triggerEvent(name, event) {
+        state.log.push(['triggerEvent', name, event]);
+        target.fire(name, event);
+      },
     };
     return new Proxy(target, {
       get(t, prop) {

@@ -153,6 +153,17 @@ inline void randomizeElement(QRandomGenerator &random, const QSharedPointer<Skin
         a->innerWidthCss = hostileText(QStringLiteral("iw"));
         a->alignment = random.bounded(9);
     }
+    if (auto *c = dynamic_cast<SkinElementCloner *>(e.data())) {
+        c->clonerSource = SkinElementClonerSource(random.bounded(5));
+        c->clonerDirection = SkinElementDirection(random.bounded(4));
+        c->clonerRepeatUnit = SkinElementUnit(random.bounded(6));
+        c->clonerAutoSize = c->clonerTransition = random.bounded(2);
+        c->clonerCenter = c->clonerInvert = c->clonerInvertOrder = random.bounded(2);
+        c->clonerInheritTags = random.bounded(2);
+        c->clonerFilterTags = {hostileText(QStringLiteral("tag")), QStringLiteral("a b")};
+        c->clonerFilterHsSkinId = hostileText(QStringLiteral("skin"));
+        c->clonerTableContent = {hostileText(QStringLiteral("t")) + QStringLiteral("|x|y|z"), QStringLiteral("plain")};
+    }
     if (auto *m = dynamic_cast<SkinElementMarker *>(e.data()))
         m->nodeId = random.bounded(2) ? QStringLiteral("{n1}") : hostileText(QStringLiteral("node"));
     if (auto *t = dynamic_cast<SkinElementTimer *>(e.data())) {
@@ -179,14 +190,7 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         const QSharedPointer<SkinElement> parent = all.at(random.bounded(int(all.size())));
         const QString id = random.bounded(4) == 0 ? hostileText(QString::number(i)) : QStringLiteral("e%1").arg(i);
         QSharedPointer<SkinElement> e;
-        // Below a cloner, kinds with "configloaded" code wait for the cloner's own generator, which
-        // keeps the instances that code is forwarded to.
-        int kind = int(random.bounded(20));
-        const bool underCloner = dynamic_cast<SkinElementCloner *>(parent.data())
-            || parent->findParentOfType<SkinElementCloner>();
-        if (underCloner && (kind == 3 || kind == 8))
-            kind = 19;
-        switch (kind) {
+        switch (random.bounded(20)) {
         case 0: e = addNew<SkinElementHotspot>(skin, parent, id); break;
         case 1: e = addNew<SkinElementCloner>(skin, parent, id); break;
         case 2: e = addNew<SkinElementText>(skin, parent, id); break;
@@ -220,11 +224,10 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         all.append(e);
     }
     // Actions of any type under pointer sources, aimed at any element, at the owner, its parent,
-    // a pattern or a sound id, with plain and hostile values. Pressed and hover actions tick with
-    // the timer, which a clone class forwards through its cloner's zvInstances: they wait for the
-    // cloner's own generator.
-    static const int sources[] = {ActionSourceClick, ActionSourceDoubleClick, ActionSourceEnter,
-                                  ActionSourceLeave, ActionSourceMouseDown, ActionSourceMouseUp};
+    // a pattern or a sound id, with plain and hostile values.
+    static const int sources[] = {ActionSourceClick,     ActionSourceDoubleClick, ActionSourceEnter,
+                                  ActionSourceLeave,     ActionSourceMouseDown,   ActionSourceMouseUp,
+                                  ActionSourcePressed,   ActionSourceOver};
     const QStringList values{QString(), QStringLiteral("10/20"), QStringLiteral("0.5"), QStringLiteral("1/2/3/4"),
                              hostileText(QStringLiteral("v"))};
     for (const QSharedPointer<SkinElement> &owner : all) {
@@ -233,7 +236,7 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
         for (int n = random.bounded(4); n > 0; --n) {
             QSharedPointer<SkinElementAction> action(new SkinElementAction(owner));
             action->actionType = SkinElementActionType(random.bounded(96));
-            action->actionSource = SkinElementActionSource(sources[random.bounded(6)]);
+            action->actionSource = SkinElementActionSource(sources[random.bounded(8)]);
             action->actionValue = values.at(random.bounded(int(values.size())));
             action->actionValue2 = values.at(random.bounded(int(values.size())));
             const QString id = all.at(random.bounded(int(all.size())))->id;

@@ -800,6 +800,94 @@ function rundivoSkin(player,base) {
 		me._area__content.appendChild(me._inside);
 		me.divSkin.appendChild(me._area);
 		el=me._list=document.createElement('div');
+		el.zvNumRepeat = 1;
+		el.zvNumRows = 0;
+		el.zvNumCols = 0;
+		el.zvCloneOffset = 0;
+		el.zvCloneOffsetChanged = false;
+		el.zvWidth = 100;
+		el.zvHeight = 20;
+		el.zvUpdating = false;
+		el.zvFilter = [];
+		el.zvFilterHsSkinId = '';
+		el.zvInstances = [];
+		el.zvNumFilterPassed = 0;
+		el.getFilteredHotspots = function(pointHotspots, filter) {
+			if (filter == '') return pointHotspots;
+			var filteredHotspots = [];
+			for (var i = 0; i < pointHotspots.length; i++) {
+				var curHs = player.getHotspot(pointHotspots[i]);
+				if (curHs.skinid == filter) {
+					filteredHotspots.push(pointHotspots[i]);
+				}
+			}
+			return filteredHotspots;
+		}
+		el.zvUpdate = function(filter) {
+			if(me._list.zvUpdating == true) return;
+			me._list.zvUpdating = true;
+			var el=me._list;
+			var curNumRows = 0;
+			curNumRows = me._list.zvNumRepeat;
+			if (curNumRows < 1) curNumRows = 1;
+			if (typeof filter=='object') {
+				el.zvFilterHsSkinId = filter.join();
+			} else {
+				filter = el.zvFilterHsSkinId;
+			};
+			if ((el.zvNumRows == curNumRows) && false) {
+				me._list.zvUpdating = false;
+				return;
+			} else {
+				el.zvNumCols = 1;
+				el.zvNumRows = curNumRows;
+			var centerOffsetHor = 0;
+			var centerOffsetVert = 0;
+				me._list.zvCloneOffsetChanged = false;
+			}
+			el.zvCurrentFilter = filter;
+			el.zvInstances = [];
+			if (el.hasChildNodes() == true) {
+				while (el.firstChild) {
+					el.removeChild(el.firstChild);
+				}
+			}
+			var pointHotspots = player.getPointHotspotIds();
+			var row = 0;
+			var column = 0;
+			var currentIndex = 0;
+			var keepCloning = true;
+			pointHotspots = me._list.getFilteredHotspots(pointHotspots, filter);
+			me._list.zvNumFilterPassed = pointHotspots.length;
+			for (var i = 0; i < pointHotspots.length; i++) {
+				var nodeId = pointHotspots[i];
+				if (!keepCloning || i < me._list.zvCloneOffset) continue;
+				var parameter={};
+				parameter.top = centerOffsetVert + (row * me._list.zvHeight) + 'px';
+				parameter.left = centerOffsetHor + (column * me._list.zvWidth) + 'px';
+				parameter.width=me._list.zvWidth + 'px';
+				parameter.height=me._list.zvHeight + 'px';
+				parameter.index=currentIndex;
+				var inst = new SkinCloner_list_Class(nodeId, me, el, parameter);
+				currentIndex++;
+				el.zvInstances.push(inst);
+				el.appendChild(inst.__div);
+				inst.__div.zvObj=inst;
+				skin.updateSize(inst.__div);
+				row++;
+				if (row >= el.zvNumRows) {
+					row = 0;
+					column++;
+					el.zvNumCols++;
+				}
+			}
+			me._list.zvNodeCount = me._list.zvNumFilterPassed;
+			me._list.zvUpdating = false;
+			player.triggerEvent('clonerchanged');
+			if (me._list.parentNode && me._list.parentNode.classList.contains('zvskin_subelement') && me._list.parentNode.parentNode.classList.contains('zvskin_scrollarea')) me._list.parentNode.parentNode.zvUpdatePosition();
+		}
+		el.zvFilter = [];
+		el.zvFilterHsSkinId = "";
 		el.zvId="list";
 		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
@@ -808,6 +896,7 @@ function rundivoSkin(player,base) {
 		hs ='';
 		hs+='height : 20px;';
 		hs+='left : 0px;';
+		hs+='overflow : visible;';
 		hs+='position : absolute;';
 		hs+='top : 0px;';
 		hs+='visibility : inherit;';
@@ -821,11 +910,37 @@ function rundivoSkin(player,base) {
 		el.zvElementNodeId=function() {
 			return player.getCurrentNode();
 		}
+		me._list.zvUpdateConditionNodeChange=function () {
+			var cnode=player.getCurrentNode();
+			for(var i=0; i<me._list.childNodes.length; i++) {
+				var child=me._list.childNodes[i];
+				if (child.zvObj && child.zvObj.zvNodeId==cnode) {
+			        var childOffX = child.offsetLeft;
+			        var childOffY = child.offsetTop;
+					var p = child.parentElement;
+			        while (p != null && p!==this.divSkin) {
+						if (p.zvType && p.zvType == 'scrollarea') {
+							p.zvScrollIntoView(childOffX, childOffY, child.clientWidth, child.clientHeight);
+						}
+						childOffX += p.offsetLeft;
+						childOffY += p.offsetTop;
+						p = p.parentElement;
+					}
+				}
+			}
+		}
 		me._list.zvUpdatePosition=function (useTransition) {
+			me._list.zvUpdate();
 		}
 		me.divSkin.appendChild(me._list);
+		player.addListener('changenode', function(event) {
+			me._list.zvUpdateConditionNodeChange();
+		});
 		player.addListener('configloaded', function(event) {
 			me._area.zvUpdatePosition();
+		});
+		player.addListener('viewerinit', function(event) {
+			me._list.zvUpdate();
 		});
 	};
 	function SkinCloner_list_Class(hotspotId, parentScope, zvParent, parameter) {

@@ -208,6 +208,94 @@ function rundivoSkin(player,base) {
 		me._container_script_x_t.appendChild(me._text_script_x_t);
 		me.divSkin.appendChild(me._container_script_x_t);
 		el=me._cloner_script_x_t=document.createElement('div');
+		el.zvNumRepeat = 1;
+		el.zvNumRows = 0;
+		el.zvNumCols = 0;
+		el.zvCloneOffset = 0;
+		el.zvCloneOffsetChanged = false;
+		el.zvWidth = 100;
+		el.zvHeight = 20;
+		el.zvUpdating = false;
+		el.zvFilter = [];
+		el.zvFilterHsSkinId = '';
+		el.zvInstances = [];
+		el.zvNumFilterPassed = 0;
+		el.getFilteredHotspots = function(pointHotspots, filter) {
+			if (filter == '') return pointHotspots;
+			var filteredHotspots = [];
+			for (var i = 0; i < pointHotspots.length; i++) {
+				var curHs = player.getHotspot(pointHotspots[i]);
+				if (curHs.skinid == filter) {
+					filteredHotspots.push(pointHotspots[i]);
+				}
+			}
+			return filteredHotspots;
+		}
+		el.zvUpdate = function(filter) {
+			if(me._cloner_script_x_t.zvUpdating == true) return;
+			me._cloner_script_x_t.zvUpdating = true;
+			var el=me._cloner_script_x_t;
+			var curNumRows = 0;
+			curNumRows = me._cloner_script_x_t.zvNumRepeat;
+			if (curNumRows < 1) curNumRows = 1;
+			if (typeof filter=='object') {
+				el.zvFilterHsSkinId = filter.join();
+			} else {
+				filter = el.zvFilterHsSkinId;
+			};
+			if ((el.zvNumRows == curNumRows) && false) {
+				me._cloner_script_x_t.zvUpdating = false;
+				return;
+			} else {
+				el.zvNumCols = 1;
+				el.zvNumRows = curNumRows;
+			var centerOffsetHor = 0;
+			var centerOffsetVert = 0;
+				me._cloner_script_x_t.zvCloneOffsetChanged = false;
+			}
+			el.zvCurrentFilter = filter;
+			el.zvInstances = [];
+			if (el.hasChildNodes() == true) {
+				while (el.firstChild) {
+					el.removeChild(el.firstChild);
+				}
+			}
+			var pointHotspots = player.getPointHotspotIds();
+			var row = 0;
+			var column = 0;
+			var currentIndex = 0;
+			var keepCloning = true;
+			pointHotspots = me._cloner_script_x_t.getFilteredHotspots(pointHotspots, filter);
+			me._cloner_script_x_t.zvNumFilterPassed = pointHotspots.length;
+			for (var i = 0; i < pointHotspots.length; i++) {
+				var nodeId = pointHotspots[i];
+				if (!keepCloning || i < me._cloner_script_x_t.zvCloneOffset) continue;
+				var parameter={};
+				parameter.top = centerOffsetVert + (row * me._cloner_script_x_t.zvHeight) + 'px';
+				parameter.left = centerOffsetHor + (column * me._cloner_script_x_t.zvWidth) + 'px';
+				parameter.width=me._cloner_script_x_t.zvWidth + 'px';
+				parameter.height=me._cloner_script_x_t.zvHeight + 'px';
+				parameter.index=currentIndex;
+				var inst = new SkinCloner_cloner_script_x_t_Class(nodeId, me, el, parameter);
+				currentIndex++;
+				el.zvInstances.push(inst);
+				el.appendChild(inst.__div);
+				inst.__div.zvObj=inst;
+				skin.updateSize(inst.__div);
+				row++;
+				if (row >= el.zvNumRows) {
+					row = 0;
+					column++;
+					el.zvNumCols++;
+				}
+			}
+			me._cloner_script_x_t.zvNodeCount = me._cloner_script_x_t.zvNumFilterPassed;
+			me._cloner_script_x_t.zvUpdating = false;
+			player.triggerEvent('clonerchanged');
+			if (me._cloner_script_x_t.parentNode && me._cloner_script_x_t.parentNode.classList.contains('zvskin_subelement') && me._cloner_script_x_t.parentNode.parentNode.classList.contains('zvskin_scrollarea')) me._cloner_script_x_t.parentNode.parentNode.zvUpdatePosition();
+		}
+		el.zvFilter = [];
+		el.zvFilterHsSkinId = "";
 		el.zvId="cloner \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
 		el.zvParameter={ rx:0,ry:0,a:0,sx:1,sy:1,def:'' };
 		el.zvVisible=true;
@@ -216,6 +304,7 @@ function rundivoSkin(player,base) {
 		hs ='';
 		hs+='height : 20px;';
 		hs+='left : 0px;';
+		hs+='overflow : visible;';
 		hs+='position : absolute;';
 		hs+='top : 0px;';
 		hs+='visibility : inherit;';
@@ -229,7 +318,27 @@ function rundivoSkin(player,base) {
 		el.zvElementNodeId=function() {
 			return player.getCurrentNode();
 		}
+		me._cloner_script_x_t.zvUpdateConditionNodeChange=function () {
+			var cnode=player.getCurrentNode();
+			for(var i=0; i<me._cloner_script_x_t.childNodes.length; i++) {
+				var child=me._cloner_script_x_t.childNodes[i];
+				if (child.zvObj && child.zvObj.zvNodeId==cnode) {
+			        var childOffX = child.offsetLeft;
+			        var childOffY = child.offsetTop;
+					var p = child.parentElement;
+			        while (p != null && p!==this.divSkin) {
+						if (p.zvType && p.zvType == 'scrollarea') {
+							p.zvScrollIntoView(childOffX, childOffY, child.clientWidth, child.clientHeight);
+						}
+						childOffX += p.offsetLeft;
+						childOffY += p.offsetTop;
+						p = p.parentElement;
+					}
+				}
+			}
+		}
 		me._cloner_script_x_t.zvUpdatePosition=function (useTransition) {
+			me._cloner_script_x_t.zvUpdate();
 		}
 		me.divSkin.appendChild(me._cloner_script_x_t);
 		el=me._code_script_x_t=document.createElement('div');
@@ -257,6 +366,12 @@ function rundivoSkin(player,base) {
 		me._code_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		me.divSkin.appendChild(me._code_script_x_t);
+		player.addListener('changenode', function(event) {
+			me._cloner_script_x_t.zvUpdateConditionNodeChange();
+		});
+		player.addListener('viewerinit', function(event) {
+			me._cloner_script_x_t.zvUpdate();
+		});
 	};
 	function SkinCloner_cloner_script_x_t_Class(hotspotId, parentScope, zvParent, parameter) {
 		var me=this;
