@@ -72,6 +72,10 @@ test('copies appear per node, row, hotspot, translation and floor plan, filtered
       ['50px', '0px'], ['50px', '20px'], ['50px', '40px'], ['50px', '60px']]);
     assert.deepEqual(nodes(grid), ['n1', 'n2', 'n3', 'n4', 'n5', 'n6', 'n7', 'n8']);
     assert.deepEqual(grid.slice(0, 2).map((c) => c.title), ['Node 1', 'Node 2']);
+    const pixels = await copies(p, 'pixels');
+    assert.deepEqual(pixels.map((c) => [c.left, c.top]), [['0px', '0px'], ['0px', '100px'], ['0px', '200px'],
+      ['50px', '0px'], ['50px', '100px'], ['50px', '200px'], ['100px', '0px'], ['100px', '100px']]);
+    assert.equal(await p.evaluate(() => skin._pixels.zvNumRows), 2.5);
     assert.deepEqual(await p.evaluate(() => [skin._grid.zvNumCols, skin._grid.zvNumRows, skin._grid.zvNodeCount,
       skin._grid.childNodes.length]), [3, 4, 8, 8]);
     // A tag with blanks around it, and one with quotes, backslashes, a line break and "</script>".
@@ -121,6 +125,9 @@ test('"clonerchanged" comes once per rebuild, and an update from its listener ru
     await p.evaluate(() => { skin._grid.firstChild.zvKept = true; skin._grid.zvUpdate([]); });
     assert.equal(await p.evaluate(() => skin._grid.firstChild.zvKept), true);
     assert.equal(await count(), before);
+    // Hotspots, translations and floor plans rebuild on every call.
+    await p.evaluate(() => { skin._pins.zvUpdate(); skin._floors.zvUpdate(); });
+    assert.equal(await count(), before + 2);
     await p.evaluate(() => {
       window.heard = 0;
       player.addListener('clonerchanged', () => {
@@ -130,7 +137,7 @@ test('"clonerchanged" comes once per rebuild, and an update from its listener ru
       skin._grid.zvUpdate(['five']);
     });
     // The grid's rebuild and the red cloner's, started from the listener.
-    assert.equal(await count(), before + 2);
+    assert.equal(await count(), before + 4);
     assert.deepEqual(nodes(await copies(p, 'grid')), ['n1', 'n2', 'n3', 'n4', 'n5']);
     assert.deepEqual(nodes(await copies(p, 'red')), ['n7', 'n8']);
     errors.assertClean();

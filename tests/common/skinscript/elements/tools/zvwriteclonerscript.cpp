@@ -48,6 +48,11 @@ QSharedPointer<Skin> clonerSkin()
     // Horizontal, four rows: eight nodes fill two columns.
     auto grid = cloner(skin, skin->root, QStringLiteral("grid"), ElementClonerSourceNodes, ElementDirectionHorizontal, 0, 0);
     as<SkinElementCloner>(grid)->clonerRepeat = 4;
+    // Rows by pixels: 250 pixels of 100-pixel cells make two and a half rows, filled as three.
+    auto pixels = cloner(skin, skin->root, QStringLiteral("pixels"), ElementClonerSourceNodes, ElementDirectionHorizontal, 200, 0);
+    as<SkinElementCloner>(pixels)->clonerRepeat = 250;
+    as<SkinElementCloner>(pixels)->clonerRepeatUnit = ElementUnitPixels;
+    as<SkinElementCloner>(pixels)->height = 100;
     // Fixed tags: one plain, one with every awkward character.
     auto red = cloner(skin, skin->root, QStringLiteral("red"), ElementClonerSourceNodes, ElementDirectionVertical, 0, 100);
     as<SkinElementCloner>(red)->clonerFilterTags = {QStringLiteral(" red ")};
