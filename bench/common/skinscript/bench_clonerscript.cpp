@@ -7,6 +7,7 @@
 #include "skin/skin.h"
 #include "skin/skinelement.h"
 #include "skinscript/javascriptskin.h"
+#include "skinscript/jsskinelement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,27 @@ void BM_clonerPreview(benchmark::State &state)
     }
 }
 BENCHMARK(BM_clonerPreview)->Arg(200)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// The cloners' own share: creation and event code of the same hundred cloners, without the scopes.
+void BM_clonerCreateCode(benchmark::State &state)
+{
+    const QSharedPointer<Skin> skin = clonerSkin(int(state.range(0)) / 2);
+    JavaScriptSkin generator(skin, QStringLiteral("images"), true);
+    generator.createSkinElements();
+    QList<JsSkinElement *> cloners;
+    for (int i = 0; i < int(state.range(0)) / 2; ++i) {
+        if (const QSharedPointer<SkinElement> e = skin->root->findElement(QStringLiteral("c%1").arg(i), false))
+            cloners << generator.jsElement(e.data());
+    }
+    for (auto _ : state) {
+        for (JsSkinElement *js : cloners) {
+            benchmark::DoNotOptimize(js->getInitCreateCode());
+            js->eventCode.clear();
+            js->getEvents();
+        }
+    }
+}
+BENCHMARK(BM_clonerCreateCode)->Arg(200)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
