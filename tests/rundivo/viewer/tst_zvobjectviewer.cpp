@@ -812,6 +812,7 @@ void TestZvObjectViewer::keyHeldStepping()
         writeImage(i, QSize(1200, 800));
     ZvObjectViewer *p = makePanel(36);
     QTRY_VERIFY(p->shownFrontImage() && !p->loadInFlight());
+    const int appliedBefore = p->counters().loadsApplied;
     QElapsedTimer clock;
     qint64 worst = 0;
     QTimer probe;
@@ -838,6 +839,8 @@ void TestZvObjectViewer::keyHeldStepping()
           p->counters().loadsStarted);
     QVERIFY2(worst < 150, qPrintable(QString::number(worst)));
     QVERIFY(p->counters().loadsStarted < 20);
+    // Images were shown while the key was held, not only the last one.
+    QVERIFY(p->counters().loadsApplied - appliedBefore > 2);
 }
 
 QTEST_MAIN(TestZvObjectViewer)

@@ -368,11 +368,7 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     undoRedo();
 }
 
-ZvObjectViewer::~ZvObjectViewer()
-{
-    // A load still running finishes into a dropped result.
-    ++loadGeneration;
-}
+ZvObjectViewer::~ZvObjectViewer() = default;
 
 void ZvObjectViewer::addToolWidget(QToolButton *&button, ZvSwitchWidget *&enableSwitch, const QString &icon,
                                    QVBoxLayout *layout, const QString &tooltip, bool)
@@ -734,7 +730,9 @@ void ZvObjectViewer::slotTimer()
     if (timerBusy)
         return;
     timerBusy = true;
-    if (imageReloadPending) {
+    // At most two loads at a time: with a key held, the cell shown at a later tick
+    // is loaded once one of them has finished, instead of piling up decodes.
+    if (imageReloadPending && runningLoads < 2) {
         imageReloadPending = false;
         setCurrentImage();
     }
@@ -778,8 +776,10 @@ void ZvObjectViewer::startLoad(const QSharedPointer<LoadJob> &job)
     if (progress)
         progress->start();
     auto *watcher = new QFutureWatcher<void>(this);
+    ++runningLoads;
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, job]() {
         watcher->deleteLater();
+        --runningLoads;
         applyLoad(job);
     });
     watcher->setFuture(QtConcurrent::run([job]() {
@@ -804,8 +804,9 @@ QSharedPointer<ZvImage> ZvObjectViewer::placeholder(const QSharedPointer<ZvObjec
 
 void ZvObjectViewer::applyLoad(const QSharedPointer<LoadJob> &job)
 {
-    // A newer load supersedes this one.
-    if (job->generation != loadGeneration)
+    // A result never replaces a newer one; an older load that finishes first is
+    // still shown, so a held stepping key shows images while loads overlap.
+    if (job->generation <= appliedGeneration || job->generation > loadGeneration)
         return;
     appliedGeneration = job->generation;
     QSharedPointer<ZvObjectProject> p = project.toStrongRef();

@@ -307,6 +307,7 @@ private:
 
     quint64 loadGeneration = 0;
     quint64 appliedGeneration = 0;
+    int runningLoads = 0;
     Counters counter;
 };
 
