@@ -28,6 +28,29 @@ QPointer<ZvWebServerDialog> dlgWebserver;
 ZvWebServerDialog::ZvWebServerDialog(QWidget* parent)
     : ZvDialog(parent)
 {
+    build();
+    // The server starts its listeners only once the window listens to it: their first lines
+    // and errors reach the log and the box.
+    m_server = new ZvWebServer(this, false);
+    attach();
+    restartWebserver();
+    loadSettings(QStringLiteral("webserver"));
+}
+
+ZvWebServerDialog::ZvWebServerDialog(QWidget* parent, ZvWebServer* server)
+    : ZvDialog(parent)
+{
+    build();
+    m_server = server;
+    attach();
+    // The window is a view of those listeners and goes with them.
+    connect(server, &QObject::destroyed, this, &QObject::deleteLater);
+    updateStatus();
+    loadSettings(QStringLiteral("webserver"));
+}
+
+void ZvWebServerDialog::build()
+{
     setAcceptDrops(true);
     setWindowTitle(tr("Integrated Web Server"));
     setMinimumWidth(600);
@@ -76,14 +99,14 @@ ZvWebServerDialog::ZvWebServerDialog(QWidget* parent)
     layout->addWidget(m_log, 1);
     layout->addWidget(buttons);
 
-    // The server starts its listeners as it is made; its first lines reach the log too.
-    m_server = new ZvWebServer(this, false);
+}
+
+void ZvWebServerDialog::attach()
+{
     connect(m_server, &ZvWebServer::logMsg, this, &ZvWebServerDialog::addLogMsg);
     connect(m_server, &ZvWebServer::statusChanged, this, &ZvWebServerDialog::updateStatus);
     connect(m_server, &ZvWebServer::serverError, this, &ZvWebServerDialog::showServerError);
     connect(m_speedLimit, qOverload<int>(&QSpinBox::valueChanged), this, &ZvWebServerDialog::changeSpeedLimit);
-    restartWebserver();
-    loadSettings(QStringLiteral("webserver"));
 }
 
 ZvWebServerDialog::~ZvWebServerDialog() = default;

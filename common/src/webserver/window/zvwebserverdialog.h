@@ -18,6 +18,9 @@ class ZvWebServerDialog : public ZvDialog
     Q_OBJECT
 public:
     explicit ZvWebServerDialog(QWidget* parent = nullptr);
+    // A window over listeners that already run (the application's): it shows and drives
+    // them and leaves them running when it goes.
+    ZvWebServerDialog(QWidget* parent, ZvWebServer* server);
     ~ZvWebServerDialog() override;
 
     int port() const;
@@ -49,6 +52,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void build();
+    void attach();
     void showServerError(const QString& text);
 
     ZvWebServer* m_server = nullptr;

@@ -32,6 +32,7 @@ private slots:
     void dropRegistersFirst32();
     void busyPortShowsOneBox();
     void closingOnlyHides();
+    void windowOverRunningServer();
 
 private:
     QStringList logLines(ZvWebServerDialog& dialog) const
@@ -190,6 +191,31 @@ void TestZvWebServerDialog::closingOnlyHides()
     dlgWebserver->close();
     QVERIFY(!dlgWebserver->isVisible());
     QCOMPARE(rawGet(quint16(dlgWebserver->port()), ("/" + prefix + "/page.html").toUtf8()).status, 200);
+}
+
+// The application's listeners already run: the window shows them and leaves them running.
+void TestZvWebServerDialog::windowOverRunningServer()
+{
+    auto server = std::make_unique<ZvWebServer>();
+    const int port = server->port();
+    QVERIFY(port > 0);
+    QPointer<ZvWebServerDialog> dialog = new ZvWebServerDialog(nullptr, server.get());
+    QCOMPARE(dialog->port(), port);
+    QVERIFY(dialog->findChild<QLabel*>()->text().contains(QString("http://127.0.0.1:%1/").arg(port)));
+    QVERIFY(QDir().mkpath(m_dir.filePath("shown")));
+    const QString prefix = dialog->setBasePath(m_dir.filePath("shown"));
+    QVERIFY(logLines(*dialog).last().startsWith("New base path: "));
+    QCOMPARE(server->httpServer()->prefixes().value(prefix), QFileInfo(m_dir.filePath("shown")).canonicalFilePath());
+
+    dialog->findChild<QSpinBox*>()->setValue(70);
+    QCOMPARE(server->speedLimit(), 70);
+    delete dialog.data();
+    QCOMPARE(server->port(), port);
+    QVERIFY(server->httpServer()->isListening());
+
+    dialog = new ZvWebServerDialog(nullptr, server.get());
+    server.reset();
+    QTRY_VERIFY(dialog.isNull());
 }
 
 QTEST_MAIN(TestZvWebServerDialog)
