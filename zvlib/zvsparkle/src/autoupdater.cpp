@@ -1,0 +1,3 @@
+#include "autoupdater.h"
+
+AutoUpdater::~AutoUpdater() = default;

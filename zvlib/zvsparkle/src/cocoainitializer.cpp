@@ -1,0 +1,4 @@
+#include "cocoainitializer.h"
+
+CocoaInitializer::CocoaInitializer() = default;
+CocoaInitializer::~CocoaInitializer() = default;
