@@ -122,6 +122,8 @@ private slots:
 private:
     // Runs one check of the feed served at "/appcast"; waits until its reply is handled.
     QPointer<ZvAutoUpdater> check(bool interactive, const QUrl& feed = QUrl());
+    // Checks a feed of this one release; the view of its notes once they show text.
+    QWebEngineView* showNotes(const Item& item, QString* text);
 
     QTemporaryDir m_settings;
     QScopedPointer<ZvStandIn> m_standIn;
@@ -352,6 +354,22 @@ void TestZvAutoUpdater::notesFromTheLinkOrTheDescription_data()
     QTest::newRow("javascript") << QByteArray("javascript:document.title='x'") << false;
 }
 
+QWebEngineView* TestZvAutoUpdater::showNotes(const Item& item, QString* text)
+{
+    m_standIn->answers.insert(QStringLiteral("/appcast"), {200, feed({item}), "application/rss+xml"});
+    QPointer<ZvAutoUpdater> updater = check(true);
+    QWebEngineView* view = updateDialog() ? updateDialog()->findChild<QWebEngineView*>() : nullptr;
+    if (!view)
+        return nullptr;
+    // Loaded once the page has text.
+    (void)QTest::qWaitFor([view, text] {
+        view->page()->toPlainText([text](const QString& plain) { *text = plain.trimmed(); });
+        QTest::qWait(50);
+        return !text->isEmpty();
+    }, 30000);
+    return view;
+}
+
 void TestZvAutoUpdater::notesFromTheLinkOrTheDescription()
 {
     QFETCH(QByteArray, notes);
@@ -364,16 +382,10 @@ void TestZvAutoUpdater::notesFromTheLinkOrTheDescription()
     Item item = release("7010", "4.2");
     item.notes = notes;
     item.description = "<h1>From the feed</h1>";
-    m_standIn->answers.insert(QStringLiteral("/appcast"), {200, feed({item}), "application/rss+xml"});
-    QPointer<ZvAutoUpdater> updater = check(true);
-    QVERIFY(updateDialog());
-    auto* view = updateDialog()->findChild<QWebEngineView*>();
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 30000);
     QString text;
-    view->page()->toPlainText([&text](const QString& plain) { text = plain; });
-    QTRY_VERIFY(!text.isEmpty());
-    QCOMPARE(text.trimmed(), fromLink ? QStringLiteral("From the page") : QStringLiteral("From the feed"));
+    QWebEngineView* view = showNotes(item, &text);
+    QVERIFY(view);
+    QCOMPARE(text, fromLink ? QStringLiteral("From the page") : QStringLiteral("From the feed"));
     if (!fromLink)
         QCOMPARE(view->url(), m_standIn->url(QStringLiteral("/appcast")));
 }
@@ -386,13 +398,10 @@ void TestZvAutoUpdater::notesRunNoScript()
     m_standIn->answers.insert(QStringLiteral("/notes.html"), {200, page, "text/html"});
     Item item = release("7010", "4.2");
     item.notes = m_standIn->url(QStringLiteral("/notes.html")).toEncoded();
-    m_standIn->answers.insert(QStringLiteral("/appcast"), {200, feed({item}), "application/rss+xml"});
-    QPointer<ZvAutoUpdater> updater = check(true);
-    QVERIFY(updateDialog());
-    auto* view = updateDialog()->findChild<QWebEngineView*>();
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 30000);
-    QVERIFY(loaded.first().first().toBool());
+    QString text;
+    QWebEngineView* view = showNotes(item, &text);
+    QVERIFY(view);
+    QCOMPARE(text, QStringLiteral("Notes"));
     QTest::qWait(300);
     QCOMPARE(view->title(), QStringLiteral("before"));
     QVERIFY(view->page()->profile()->isOffTheRecord());
