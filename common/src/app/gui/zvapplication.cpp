@@ -4,9 +4,20 @@
 #include "app/gui/zvcustomstyle.h"
 #include "system/zvgeneralsettings.h"
 #include "config/zvconfigmaps.h"
+#include "cocoainitializer.h"
+#include "system/zvoutsideaddresses.h"
 #include "system/zvsystemtools.h"
+#include "webserver/zvapphelpredirect.h"
+#include "webserver/zvhttpserver.h"
+#include "webserver/zvwebserver.h"
+#include "zvautoupdater.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QDesktopServices>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkReply>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -53,21 +64,42 @@ ZvApplication::ZvApplication(int& argc, char** argv, int flags)
 
 ZvApplication::~ZvApplication() = default;
 
-// The update check, help and cloud operations arrive with their own subsystems;
-// until then they are no-ops.
+namespace {
+
+// The feed setting of this major version; an empty value counts as none.
+QString configuredFeed()
+{
+    return QSettings().value(QStringLiteral("versioncheck/url_v%1").arg(4)).toString();
+}
+
+} // namespace
+
 bool ZvApplication::checkForAlphaVersions()
 {
-    return false; // no-op until the update check lands
+    if (applicationVersion().toLower().contains(QLatin1String("alpha")))
+        return true;
+    return QSettings().value(QStringLiteral("versioncheck/enabledalpha"), false).toBool();
 }
 
 bool ZvApplication::checkForBetaVersions()
 {
-    return false; // no-op until the update check lands
+    if (applicationVersion().toLower().contains(QLatin1String("beta")))
+        return true;
+    return QSettings().value(QStringLiteral("versioncheck/enabledbeta"), false).toBool();
 }
 
-void ZvApplication::versionCheck(bool)
+void ZvApplication::versionCheck(bool automatic)
 {
-    // no-op until the update check lands
+    QString feed = ZvOutsideAddresses::base(ZvOutsideAddresses::MakerSite).toString() + getAppcastUrl();
+    const QString configured = configuredFeed();
+    if (!configured.isEmpty())
+        feed = configured;
+    CocoaInitializer cocoa;
+    // One updater per check; it deletes itself once its reply is handled and its dialog closed.
+    auto* updater = new ZvAutoUpdater(feed, zvBuildRevision());
+    updater->interactive = !automatic;
+    m_lastUpdater = updater;
+    updater->checkForUpdates();
 }
 
 QString ZvApplication::getAppcastUrl()
@@ -77,12 +109,84 @@ QString ZvApplication::getAppcastUrl()
 
 void ZvApplication::openWebServer()
 {
-    // no-op until the local web server lands
+    if (m_webServer)
+        return;
+    // Lives to the end of the run, like the server window it stands for.
+    auto* server = new ZvWebServer;
+    m_webServer = server;
+    auto* help = new ZvAppHelpRedirect;
+    help->setParent(server);
+    if (server->httpServer())
+        server->httpServer()->addHandler(help);
+    connect(server, &ZvWebServer::httpServerChanged, help, [help](ZvHttpServer* http) {
+        if (http)
+            http->addHandler(help);
+    });
 }
 
-void ZvApplication::openHelp(QString, QString)
+void ZvApplication::openHelp(QString page, QString anchor)
 {
-    // no-op until the help redirect lands
+    openWebServer();
+    if (!m_webServer || m_webServer->port() <= 0)
+        return;
+    QString path = QStringLiteral("/doc_redir/") + page;
+    if (!anchor.isEmpty())
+        path += QLatin1Char('/') + anchor;
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_webServer->port());
+    // Page and anchor are path text: "?" or "#" in them start no query or fragment.
+    url.setPath(path, QUrl::DecodedMode);
+    QDesktopServices::openUrl(url);
+}
+
+ZvWebServer* ZvApplication::webServer() const
+{
+    return m_webServer;
+}
+
+ZvAutoUpdater* ZvApplication::lastUpdater() const
+{
+    return m_lastUpdater;
+}
+
+bool ZvApplication::takeConfig(const QByteArray& text)
+{
+    const int first = text.indexOf('{');
+    const int start = first < 0 ? 0 : first;
+    const int last = text.lastIndexOf('}');
+    const QByteArray object = last < start ? QByteArray() : text.mid(start, last - start + 1);
+    const QJsonDocument document = QJsonDocument::fromJson(object);
+    if (document.isNull() || !document.isObject())
+        return false;
+    const QJsonObject top = document.object();
+    const auto settings = top.constFind(QLatin1String("settings"));
+    if (settings == top.constEnd())
+        return false;
+    m_onlineConfig = settings->toObject();
+    return true;
+}
+
+void ZvApplication::readOnlineConfig(QNetworkReply* reply)
+{
+    if (reply && reply->error() == QNetworkReply::NoError && takeConfig(reply->readAll()))
+        return;
+    readLocalConfig();
+}
+
+void ZvApplication::readLocalConfig()
+{
+    QFile file(QStringLiteral(":/resources/config.json"));
+    if (file.open(QIODevice::ReadOnly))
+        takeConfig(file.readAll().trimmed());
+}
+
+QJsonValue ZvApplication::getJsonConfig(const QString& key)
+{
+    if (m_onlineConfig.isEmpty())
+        return QJsonValue();
+    return m_onlineConfig.value(key);
 }
 
 QString ZvApplication::zvCommitString()
@@ -177,12 +281,26 @@ void ZvApplication::setupLanguage()
 
 void ZvApplication::automaticUpdateCheck()
 {
-    // no-op until the update check lands
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const bool beta = checkForBetaVersions();
+    QSettings settings;
+    const quint32 lastCheck = settings.value(QStringLiteral("versioncheck/lastcheck"), 0).toUInt();
+    qint64 interval = 604800;
+    if (!configuredFeed().isEmpty())
+        interval = 900;
+    else if (beta)
+        interval = 10800;
+    if (qint64(lastCheck) + interval >= now)
+        return;
+    if (!settings.value(QStringLiteral("versioncheck/enabled"), true).toBool())
+        return;
+    settings.setValue(QStringLiteral("versioncheck/lastcheck"), quint64(now));
+    versionCheck(true);
 }
 
 void ZvApplication::versionCheckManual()
 {
-    // no-op until the update check lands
+    versionCheck(false);
 }
 
 void ZvApplication::zevrinConnected()

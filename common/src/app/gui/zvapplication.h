@@ -7,11 +7,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QPointer>
 #include <QString>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QPalette;
+class ZvAutoUpdater;
 class ZvGlobalShortcuts;
+class ZvWebServer;
 
 // The one application object: theme, language, user preferences, build identity and
 // activation of the main window. The product derives from it and sets the organisation
@@ -64,6 +69,19 @@ public:
     QNetworkAccessManager* networkManager();
     QDir defaultOutputTemplateDirectory();
 
+    // The maker's configuration text: one JSON object whose "settings" member becomes the
+    // configuration; text around the object is ignored. Falls back to readLocalConfig().
+    void readOnlineConfig(QNetworkReply* reply);
+    // The built-in ":/resources/config.json", when the build embeds one.
+    void readLocalConfig();
+    // Null while the configuration is empty, else the member (undefined when absent).
+    QJsonValue getJsonConfig(const QString& key);
+
+    // The local web server with its help redirect, once openWebServer() has made it.
+    ZvWebServer* webServer() const;
+    // The update check started last, while it runs or shows its dialog.
+    ZvAutoUpdater* lastUpdater() const;
+
     static QDate compileDate();
     static void setupDarkTheme(QPalette& palette);
     static void setupLightTheme(QPalette& palette);
@@ -72,6 +90,12 @@ protected:
     int m_units = -1;
     QJsonObject m_onlineConfig;
     QNetworkAccessManager* m_networkManager = nullptr;
+
+private:
+    bool takeConfig(const QByteArray& text);
+
+    QPointer<ZvWebServer> m_webServer;
+    QPointer<ZvAutoUpdater> m_lastUpdater;
 };
 
 // Set by the start-up code right after the application object is made.

@@ -15,6 +15,8 @@ QUrl defaultBase(Entry entry)
         return QUrl(QStringLiteral("https://www.googleapis.com"));
     case VimeoDataApi:
         return QUrl(QStringLiteral("https://vimeo.com"));
+    case MakerSite:
+        return QUrl(QStringLiteral("https://www.zevrin-software.com"));
     }
     return QUrl();
 }

@@ -9,6 +9,7 @@ namespace ZvOutsideAddresses {
 enum Entry {
     YoutubeDataApi, // video data service: "/youtube/v3/videos"
     VimeoDataApi,   // video data service: "/api/v2/video/<id>.json"
+    MakerSite,      // the maker's web site: update feeds "/appcast/...", news "/rss.xml", "/blog", "/tutorial/4/<version>"
 };
 
 // Scheme, host and port of the entry, without a path.
