@@ -5,8 +5,8 @@
 #include "zvautoupdater.h"
 #include "../support/zvstandin.h"
 #include "../zvcommon/widgets/modalrecorder.h"
+#include "../common/widgets/widgetstesting.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -97,9 +97,6 @@ QPushButton* button(QDialog* dialog, const QString& text)
 class TestZvAutoUpdater : public QObject
 {
     Q_OBJECT
-public slots:
-    void recordUrl(const QUrl& url) { m_opened << url; }
-
 private slots:
     void initTestCase();
     void init();
@@ -127,7 +124,7 @@ private:
 
     QTemporaryDir m_settings;
     QScopedPointer<ZvStandIn> m_standIn;
-    QList<QUrl> m_opened;
+    DesktopRecorder m_desktop;
     QStringList m_log;
 };
 
@@ -137,8 +134,6 @@ void TestZvAutoUpdater::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
     QCoreApplication::setApplicationName(QStringLiteral("Rundivo"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "recordUrl");
     capturedLog = &m_log;
     previousHandler = qInstallMessageHandler(captureLog);
 }
@@ -148,7 +143,7 @@ void TestZvAutoUpdater::init()
     QSettings().clear();
     m_standIn.reset(new ZvStandIn);
     QVERIFY(m_standIn->isListening());
-    m_opened.clear();
+    m_desktop.opened.clear();
     m_log.clear();
 }
 
@@ -163,8 +158,6 @@ void TestZvAutoUpdater::cleanupTestCase()
 {
     qInstallMessageHandler(previousHandler);
     capturedLog = nullptr;
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 QPointer<ZvAutoUpdater> TestZvAutoUpdater::check(bool interactive, const QUrl& feed)
@@ -308,7 +301,7 @@ void TestZvAutoUpdater::dialogShowsTheReleaseAndDownloadOpensItsPage()
     QVERIFY(dialog->grab().save(QDir::temp().filePath(QStringLiteral("tst_zvautoupdater_dialog.png"))));
 
     button(dialog, QStringLiteral("Download Update"))->click();
-    QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/download/rundivo.tar.xz"))});
+    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/download/rundivo.tar.xz"))});
     QTRY_VERIFY(!updateDialog());
     QVERIFY(projectWindow.isVisible()); // the application keeps its windows
     QTRY_VERIFY(!updater);              // the check is done and cleaned up
@@ -326,7 +319,7 @@ void TestZvAutoUpdater::skipVersion()
     QTRY_VERIFY(!updateDialog());
     QCOMPARE(QSettings().value(QStringLiteral("versioncheck/skipversion")).toLongLong(), 7010);
     QTRY_VERIFY(!updater);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_desktop.opened.isEmpty());
 
     // The skipped version: an automatic check stays silent, an interactive one shows it.
     updater = check(false);
@@ -436,7 +429,7 @@ void TestZvAutoUpdater::navigation()
         UpdaterWebPage page(&profile);
         QCOMPARE(page.acceptNavigationRequest(url, QWebEnginePage::NavigationType(type), true), accepted);
     }
-    QCOMPARE(m_opened, opened ? QList<QUrl>{url} : QList<QUrl>());
+    QCOMPARE(m_desktop.opened, opened ? QList<QUrl>{url} : QList<QUrl>());
 }
 
 int main(int argc, char** argv)

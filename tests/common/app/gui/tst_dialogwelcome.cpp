@@ -6,10 +6,10 @@
 #include "system/zvoutsideaddresses.h"
 #include "../apptesting.h"
 #include "../../../support/zvstandin.h"
+#include "../../widgets/widgetstesting.h"
 #include "onlinetesting.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSysInfo>
@@ -82,9 +82,6 @@ QList<QPair<QString, QString>> anchors(QTextDocument* document)
 class TestDialogWelcome : public QObject
 {
     Q_OBJECT
-public slots:
-    void recordUrl(const QUrl& url) { m_opened << url; }
-
 private slots:
     void initTestCase();
     void init();
@@ -112,7 +109,7 @@ private:
     TestSettingsScope* m_settings = nullptr;
     QScopedPointer<ZvStandIn> m_standIn;
     QScopedPointer<NewsDialog> m_dialog;
-    QList<QUrl> m_opened;
+    DesktopRecorder m_desktop;
 };
 
 void TestDialogWelcome::initTestCase()
@@ -120,15 +117,13 @@ void TestDialogWelcome::initTestCase()
     m_settings = new TestSettingsScope;
     app()->runAutomaticCheck = false;
     app()->runHelp = false;
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "recordUrl");
 }
 
 void TestDialogWelcome::init()
 {
     m_dialog.reset();
     QSettings().clear();
-    m_opened.clear();
+    m_desktop.opened.clear();
     app()->automaticChecks = 0;
     app()->onAutomaticCheck = nullptr;
     app()->helpRequests.clear();
@@ -139,8 +134,6 @@ void TestDialogWelcome::init()
 void TestDialogWelcome::cleanupTestCase()
 {
     m_dialog.reset();
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, QUrl());
     delete m_settings;
 }
@@ -292,7 +285,7 @@ void TestDialogWelcome::linkActivated()
     QFETCH(bool, opened);
     serve(rss({}));
     openDialog()->linkActivated(link);
-    QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>());
+    QCOMPARE(m_desktop.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>());
 }
 
 void TestDialogWelcome::closingStoresTheChoiceAndStartsTheCheck()
@@ -342,9 +335,9 @@ void TestDialogWelcome::gettingStartedAndDocumentation()
     });
     ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, QUrl()); // the site itself, over https
     dialog->showGettingStarted();
-    QCOMPARE(m_opened.size(), 1);
-    QCOMPARE(m_opened.first().scheme(), QStringLiteral("https"));
-    QVERIFY(m_opened.first().toString().endsWith(QLatin1String("/tutorial/4/4_0_beta_2")));
+    QCOMPARE(m_desktop.opened.size(), 1);
+    QCOMPARE(m_desktop.opened.first().scheme(), QStringLiteral("https"));
+    QVERIFY(m_desktop.opened.first().toString().endsWith(QLatin1String("/tutorial/4/4_0_beta_2")));
     dialog->showDocumentation();
     QCOMPARE(app()->helpRequests, QStringList{QStringLiteral("|")});
 }

@@ -9,9 +9,9 @@
 #include "../apptesting.h"
 #include "../../../support/zvstandin.h"
 #include "../../../zvcommon/widgets/modalrecorder.h"
+#include "../../widgets/widgetstesting.h"
 #include "onlinetesting.h"
 
-#include <QDesktopServices>
 #include <QJsonValue>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,9 +20,6 @@
 class TestZvApplicationOnline : public QObject
 {
     Q_OBJECT
-public slots:
-    void recordUrl(const QUrl& url) { m_opened << url; }
-
 private slots:
     void initTestCase();
     void init();
@@ -47,14 +44,12 @@ private:
 
     TestSettingsScope* m_settings = nullptr;
     QScopedPointer<ZvStandIn> m_standIn;
-    QList<QUrl> m_opened;
+    DesktopRecorder m_desktop;
 };
 
 void TestZvApplicationOnline::initTestCase()
 {
     m_settings = new TestSettingsScope;
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "recordUrl");
 }
 
 void TestZvApplicationOnline::init()
@@ -63,15 +58,13 @@ void TestZvApplicationOnline::init()
     app()->setApplicationVersion(QStringLiteral("4.0beta"));
     app()->versionChecks.clear();
     app()->runVersionCheck = false;
-    m_opened.clear();
+    m_desktop.opened.clear();
     m_standIn.reset(new ZvStandIn);
     QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, m_standIn->base()));
 }
 
 void TestZvApplicationOnline::cleanupTestCase()
 {
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, QUrl());
     delete m_settings;
 }
@@ -277,8 +270,8 @@ void TestZvApplicationOnline::helpAddress()
     QFETCH(QString, path);
     app()->openHelp(page, anchor);
     QVERIFY(app()->webServer());
-    QCOMPARE(m_opened.size(), 1);
-    const QUrl url = m_opened.first();
+    QCOMPARE(m_desktop.opened.size(), 1);
+    const QUrl url = m_desktop.opened.first();
     QCOMPARE(url.scheme(), QStringLiteral("http"));
     QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
     QCOMPARE(url.port(), app()->webServer()->port());
@@ -300,14 +293,14 @@ void TestZvApplicationOnline::helpReusesTheServerAndReachesTheRedirect()
     for (ZvHttpServerHandler* handler : server->httpServer()->handlers())
         helpHandlers += qobject_cast<ZvAppHelpRedirect*>(handler) != nullptr;
     QCOMPARE(helpHandlers, 1);
-    QCOMPARE(m_opened.size(), 2);
-    QCOMPARE(m_opened.at(0), m_opened.at(1));
+    QCOMPARE(m_desktop.opened.size(), 2);
+    QCOMPARE(m_desktop.opened.at(0), m_desktop.opened.at(1));
 
     // A real client on the recorded address gets the redirect.
     QProcess curl;
     curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
                                         QStringLiteral("-w"), QStringLiteral("%{http_code} %{redirect_url}"),
-                                        m_opened.first().toString()});
+                                        m_desktop.opened.first().toString()});
     QTRY_COMPARE_WITH_TIMEOUT(curl.state(), QProcess::NotRunning, 20000);
     const QString answer = QString::fromLatin1(curl.readAllStandardOutput());
     QVERIFY2(answer.startsWith(QLatin1String("307 ")), qPrintable(answer));
@@ -322,11 +315,11 @@ void TestZvApplicationOnline::helpOpensNothingWithoutAListeningServer()
     server->httpServer()->close();
     QCOMPARE(server->port(), 0);
     app()->openHelp(QStringLiteral("create-skin"), QString());
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_desktop.opened.isEmpty());
     server->restartWebserver();
     QTRY_VERIFY(server->port() > 0);
     app()->openHelp(QStringLiteral("create-skin"), QString());
-    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_desktop.opened.size(), 1);
 }
 
 int main(int argc, char** argv)
