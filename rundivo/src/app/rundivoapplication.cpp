@@ -1,9 +1,10 @@
 #include "rundivoapplication.h"
 
+#include "objectshortcuts.h"
+
 #include "app/core/zvbuildinfo.h"
 #include "app/core/zvcopydirectory.h"
 #include "app/gui/zvdisablewheeloncontrols.h"
-#include "app/shortcuts/commonshortcuts.h"
 #include "skin/skin.h"
 #include "export/templates/htmltemplate.h"
 #include "tiled/zvtiledimage.h"
@@ -117,8 +118,7 @@ void RundivoApplication::setupShortcuts()
     }
     // Read before registering: registration looks every id up in the stored keys.
     shortcuts.readShortcutsFromRegistry();
-    // The product's own table registers here, before the skin editor's.
-    registerCommonShortcuts(&shortcuts);
+    registerShortcuts(&shortcuts);
 }
 
 void RundivoApplication::installSkinsTemplates()
