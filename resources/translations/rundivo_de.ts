@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CurrentLanguage</name>
+    <message>
+        <source>English</source>
+        <comment>Name of the language in it's language</comment>
+        <translation>Deutsch</translation>
+    </message>
+</context>
+<context>
     <name>System</name>
     <message>
         <source>Open in Finder</source>

@@ -8,4 +8,15 @@
         <translation>Show in File Manager</translation>
     </message>
 </context>
+<context>
+    <name>DialogObjectSettings</name>
+    <message>
+        <source>Heigth:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Quadardic</source>
+        <translation>Quadratic</translation>
+    </message>
+</context>
 </TS>
