@@ -176,6 +176,7 @@ private slots:
     void theme_data();
     void theme();
     void folders();
+    void storedValuesSurviveARestart();
     void storedValuesAreBounded();
     void previewSizesAddAndEdit();
     void previewSizesDelete();
@@ -430,6 +431,53 @@ void TestDialogObjectSettings::folders()
     QCOMPARE(zvGeneralSetting("turntable/dir").toString(), elsewhere.path());
     // The reader takes the stored folder at once.
     QCOMPARE(ZvTurntableControl::defaultScriptDirectory().absolutePath(), elsewhere.path());
+}
+
+void TestDialogObjectSettings::storedValuesSurviveARestart()
+{
+    QTemporaryDir elsewhere;
+    const QStringList labels = {"Skin Directory:", "Skin Components Directory:", "HTML Template Directory:",
+                                "Output Template Directory:", "Turntable Directory:"};
+    DialogObjectSettings *dialog = open();
+    for (const QString &label : labels) {
+        const QString folder = elsewhere.filePath(QString(label).remove(' ').remove(':'));
+        QVERIFY(QDir().mkpath(folder));
+        qobject_cast<QLineEdit *>(field(dialog, label))->setText(folder);
+    }
+    named<QCheckBox>(dialog, "Save TIFF files compressed")->click();
+    named<QRadioButton>(dialog, "Light")->click();
+    Seam seam;
+    pressOk(dialog);
+
+    // The next run reads the file afresh, which gives the group "general" back as "General".
+    QSettings().sync();
+    const QString path = QSettings().fileName();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    QVERIFY(QFile::remove(path));
+    QSettings().sync();
+    QTest::qWait(1100); // a new modification time, so the store reads the file again
+    QVERIFY(writeTestFile(path, text));
+    QSettings().sync();
+    QVERIFY2(QSettings().contains("General/skin/dir"), qPrintable(QSettings().allKeys().join(' ')));
+
+    QCOMPARE(Skin::defaultSkinDirectory(false).absolutePath(), elsewhere.filePath("SkinDirectory"));
+    QCOMPARE(Skin::defaultSkinComponentsDirectory().absolutePath(), elsewhere.filePath("SkinComponentsDirectory"));
+    QCOMPARE(HtmlTemplate::defaultDirectory(QString()).absolutePath(), elsewhere.filePath("HTMLTemplateDirectory"));
+    QCOMPARE(zvApp->defaultOutputTemplateDirectory().absolutePath(), elsewhere.filePath("OutputTemplateDirectory"));
+    QCOMPARE(ZvTurntableControl::defaultScriptDirectory().absolutePath(), elsewhere.filePath("TurntableDirectory"));
+    dialog = open();
+    for (const QString &label : labels)
+        QVERIFY(qobject_cast<QLineEdit *>(field(dialog, label))->text().startsWith(elsewhere.path()));
+    QVERIFY(named<QCheckBox>(dialog, "Save TIFF files compressed")->isChecked());
+    QVERIFY(named<QRadioButton>(dialog, "Light")->isChecked());
+    // Nothing changed: OK writes no folder again and shows no notice.
+    seam.seen.clear();
+    pressOk(dialog);
+    QCOMPARE(seam.seen, QStringList());
+    QVERIFY(!QSettings().contains("general/skin/dir"));
 }
 
 void TestDialogObjectSettings::storedValuesAreBounded()
