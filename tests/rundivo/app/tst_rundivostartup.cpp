@@ -1,6 +1,8 @@
 // Runs the program as a user would, in a temporary working folder with private data and
 // configuration folders, and checks what it says, leaves behind and exits with.
 
+#include "dialogs/dlgcreateobjectdroplet.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +29,7 @@ private slots:
     void windowStartIsRefused();
     void installsBuiltInResources();
     void keepsStoredShortcuts();
+    void dropletGeneratesProjects();
 
 private:
     struct Run
@@ -36,7 +39,7 @@ private:
     };
     // The program's environment: private home and XDG folders, no display.
     QProcessEnvironment environment(bool offscreen = false) const;
-    Run run(const QStringList &args, bool offscreen = false);
+    Run run(const QStringList &args, bool offscreen = false, const QString &program = QStringLiteral(RUNDIVO_EXE));
     // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
     QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true,
                          int columns = 4, const QString &size = QStringLiteral("320x240"));
@@ -69,12 +72,12 @@ QProcessEnvironment TestRundivoStartup::environment(bool offscreen) const
     return env;
 }
 
-TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen)
+TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen, const QString &program)
 {
     QProcess p;
     p.setProcessEnvironment(environment(offscreen));
     p.setWorkingDirectory(m_home->filePath("work"));
-    p.start(RUNDIVO_EXE, args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(60000))
         return r;
@@ -347,6 +350,30 @@ void TestRundivoStartup::keepsStoredShortcuts()
     QCOMPARE(map.keys(), QStringList({"Removed_Elsewhere", "SkinEditor_NewFile"}));
     QCOMPARE(map.value("SkinEditor_NewFile").toString(), QStringLiteral("Ctrl+M"));
     QCOMPARE(map.value("Removed_Elsewhere").toInt(), 65);
+}
+
+// A droplet's launcher runs the program in batch mode on every item it is given.
+void TestRundivoStartup::dropletGeneratesProjects()
+{
+    const QString project = writeProject("dropped");
+    QVERIFY(!project.isEmpty());
+    const QString droplet = m_home->filePath("work/Its 'droplet' $x");
+    QVERIFY(QDir().mkpath(droplet));
+    QVERIFY(QFile::copy(project, droplet + "/droplet.rdvx"));
+    QFile launcher(droplet + "/rundivo-droplet");
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.write(DlgCreateObjectDroplet::launcherScript(RUNDIVO_EXE, "--nooutput ").toUtf8());
+    launcher.close();
+    QVERIFY(launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    Run r = run({"dropped/dropped.rdvx"}, false, launcher.fileName());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(QFile::exists(m_home->filePath("work/dropped/out/index.html")));
+
+    // An image is no project: reported, and the launcher's status says so.
+    r = run({"dropped/images/sample_0_00.jpg"}, false, launcher.fileName());
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains("sample_0_00.jpg is not a project file"), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestRundivoStartup)

@@ -71,39 +71,6 @@ QString desktopExecArgument(const QString &text)
     return quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
 }
 
-QString launcherScript(const QString &program, const QString &options)
-{
-    QStringList words;
-    for (const QString &option : options.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        words << shellQuoted(option);
-    const QString text = QStringLiteral(
-        "#!/bin/sh\n"
-        "# Rundivo droplet: generates every item given to it, one after the other, with the\n"
-        "# template project beside this script. Without items it opens the template.\n"
-        "program=%1\n"
-        "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 1\n"
-        "template=\"$here/%2\"\n"
-        "if [ \"$#\" -eq 0 ]; then\n"
-        "    exec \"$program\" \"$template\"\n"
-        "fi\n"
-        "status=0\n"
-        "for item in \"$@\"; do\n"
-        "    # Absolute, so that no item reads as an option.\n"
-        "    case $item in\n"
-        "        /*) ;;\n"
-        "        *) item=\"$PWD/$item\" ;;\n"
-        "    esac\n"
-        "    \"$program\" %3 \"$template\" \"$item\"\n"
-        "    result=$?\n"
-        "    if [ \"$status\" -eq 0 ] && [ \"$result\" -ne 0 ]; then\n"
-        "        status=$result\n"
-        "    fi\n"
-        "done\n"
-        "exit \"$status\"\n");
-    words << QStringLiteral("-x") << QStringLiteral("-t");
-    return text.arg(shellQuoted(program), templateName, words.join(QLatin1Char(' ')));
-}
-
 // The launcher runs through sh: desktops look the Exec program up before expanding "%%", so a
 // program path holding "%" would never be found.
 QString desktopEntry(const QString &name, const QString &folder)
@@ -190,6 +157,39 @@ QString DlgCreateObjectDroplet::programPath()
 void DlgCreateObjectDroplet::setProgramPathForTesting(const QString &path)
 {
     programForTesting() = path;
+}
+
+QString DlgCreateObjectDroplet::launcherScript(const QString &program, const QString &options)
+{
+    QStringList words;
+    for (const QString &option : options.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words << shellQuoted(option);
+    const QString text = QStringLiteral(
+        "#!/bin/sh\n"
+        "# Rundivo droplet: generates every item given to it, one after the other, with the\n"
+        "# template project beside this script. Without items it opens the template.\n"
+        "program=%1\n"
+        "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 1\n"
+        "template=\"$here/%2\"\n"
+        "if [ \"$#\" -eq 0 ]; then\n"
+        "    exec \"$program\" \"$template\"\n"
+        "fi\n"
+        "status=0\n"
+        "for item in \"$@\"; do\n"
+        "    # Absolute, so that no item reads as an option.\n"
+        "    case $item in\n"
+        "        /*) ;;\n"
+        "        *) item=\"$PWD/$item\" ;;\n"
+        "    esac\n"
+        "    \"$program\" %3 \"$template\" \"$item\"\n"
+        "    result=$?\n"
+        "    if [ \"$status\" -eq 0 ] && [ \"$result\" -ne 0 ]; then\n"
+        "        status=$result\n"
+        "    fi\n"
+        "done\n"
+        "exit \"$status\"\n");
+    words << QStringLiteral("-x") << QStringLiteral("-t");
+    return text.arg(shellQuoted(program), templateName, words.join(QLatin1Char(' ')));
 }
 
 void DlgCreateObjectDroplet::showError(const QString &text)

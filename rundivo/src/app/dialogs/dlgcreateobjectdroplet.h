@@ -21,6 +21,9 @@ public:
     // The program a droplet runs: the running executable unless a test names another.
     static QString programPath();
     static void setProgramPathForTesting(const QString &path);
+    // The droplet's shell launcher: runs program with options, -x, -t, the template beside it and
+    // each item in turn, or with the template alone when given no items.
+    static QString launcherScript(const QString &program, const QString &options);
 
 public slots:
     void createDroplet();
