@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -173,6 +174,7 @@ private slots:
     void languageList_data();
     void languageList();
     void storedLanguage();
+    void englishCatalogueMendsSpellings();
     void theme_data();
     void theme();
     void folders();
@@ -364,6 +366,26 @@ void TestDialogObjectSettings::storedLanguage()
         QCOMPARE(seam.seen, QStringList({languageNotice}));
         QCOMPARE(zvGeneralSetting("language"), QVariant(QString()));
     }
+}
+
+void TestDialogObjectSettings::englishCatalogueMendsSpellings()
+{
+    QTranslator english;
+    QVERIFY(english.load(":/translations/rundivo_en.qm"));
+    QCoreApplication::installTranslator(&english);
+    DialogObjectSettings *dialog = open();
+    const QStringList filters = comboTexts(qobject_cast<QComboBox *>(field(dialog, "Interpolation Filter:")));
+    QStringList labels;
+    Seam seam;
+    seam.answer = [&](QDialog *editor) {
+        for (QLabel *label : editor->findChildren<QLabel *>())
+            labels << label->text();
+        return int(QDialog::Rejected);
+    };
+    dialog->addPreviewSize();
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(filters.at(8), QStringLiteral("Quadratic"));
+    QCOMPARE(labels, QStringList({"Description:", "Width:", "Height:"}));
 }
 
 void TestDialogObjectSettings::theme_data()
