@@ -73,7 +73,9 @@ void ZvHttpServer::loadCertificate()
 void ZvHttpServer::addHandler(ZvHttpServerHandler* handler)
 {
     QWriteLocker lock(&m_tableLock);
-    m_handlers.append(handler);
+    // A restart carries the handlers over; one registered again must not answer twice.
+    if (!m_handlers.contains(handler))
+        m_handlers.append(handler);
 }
 
 QList<ZvHttpServerHandler*> ZvHttpServer::handlers() const

@@ -1,5 +1,6 @@
 #include "webserver/window/zvwebserverdialog.h"
 
+#include "app/gui/zvapplication.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
 #include "widgets/zvmodalseam.h"
@@ -24,6 +25,18 @@
 #include <QVBoxLayout>
 
 QPointer<ZvWebServerDialog> dlgWebserver;
+
+ZvWebServerDialog* zvWebServerWindow()
+{
+    if (dlgWebserver)
+        return dlgWebserver;
+    if (!zvApp)
+        return nullptr;
+    zvApp->openWebServer();
+    if (ZvWebServer* server = zvApp->webServer())
+        dlgWebserver = new ZvWebServerDialog(nullptr, server);
+    return dlgWebserver;
+}
 
 ZvWebServerDialog::ZvWebServerDialog(QWidget* parent)
     : ZvDialog(parent)

@@ -64,3 +64,7 @@ private:
 
 // The application's one web-server window; null until something needs the server.
 extern QPointer<ZvWebServerDialog> dlgWebserver;
+
+// The window every part of the application uses: made on demand over the application's
+// listeners (which carry the help redirect), hidden; null without an application object.
+ZvWebServerDialog* zvWebServerWindow();

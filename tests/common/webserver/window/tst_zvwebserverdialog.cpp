@@ -1,6 +1,7 @@
 // The web server window as the user sees it: addresses, log, speed limit, drops, a busy
 // port and closing while pages are being served.
 #include "webserver/window/zvwebserverdialog.h"
+#include "app/gui/zvapplication.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
 #include "widgets/zvmodalseam.h"
@@ -33,6 +34,7 @@ private slots:
     void busyPortShowsOneBox();
     void closingOnlyHides();
     void windowOverRunningServer();
+    void applicationWindowCarriesHelp();
 
 private:
     QStringList logLines(ZvWebServerDialog& dialog) const
@@ -218,5 +220,44 @@ void TestZvWebServerDialog::windowOverRunningServer()
     QTRY_VERIFY(dialog.isNull());
 }
 
-QTEST_MAIN(TestZvWebServerDialog)
+// Every part of the application gets one window over the application's listeners, and help
+// answers through it, also after "Restart Server".
+void TestZvWebServerDialog::applicationWindowCarriesHelp()
+{
+    ZvWebServerDialog* window = zvWebServerWindow();
+    QVERIFY(window);
+    QCOMPARE(zvWebServerWindow(), window);
+    QCOMPARE(dlgWebserver.data(), window);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->server(), zvApp->webServer());
+    QCOMPARE(window->port(), zvApp->webServer()->port());
+
+    HttpReply reply = rawGet(quint16(window->port()), "/doc_redir/skin/actions");
+    QCOMPARE(reply.status, 307);
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == "Restart Server")
+            button->click();
+    reply = rawGet(quint16(window->port()), "/doc_redir/skin/actions");
+    QCOMPARE(reply.status, 307);
+    QCOMPARE(window->httpServer()->handlers().size(), 1);
+}
+
+namespace {
+
+class WindowTestApplication : public ZvApplication
+{
+public:
+    using ZvApplication::ZvApplication;
+    QWidget* mainAppWindow() override { return nullptr; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    WindowTestApplication app(argc, argv);
+    zvApp = &app;
+    TestZvWebServerDialog test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_zvwebserverdialog.moc"
