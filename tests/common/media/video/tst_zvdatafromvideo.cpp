@@ -1,14 +1,13 @@
 // The video-data lookups against a loopback stand-in for the two services.
 #include "media/video/zvdatafromvideo.h"
 #include "system/zvoutsideaddresses.h"
+#include "../../loopbackstandin.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,55 +15,6 @@
 namespace {
 
 const QString Key = QStringLiteral("AIzaTestKey_0123456789-abcdefghijklmnop"); // 39 characters
-
-// Answers each request by its path (query ignored) with a canned status and body, after a
-// delay; records every request line.
-class StandIn : public QTcpServer
-{
-public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-        int delayMs = 0;
-    };
-    QHash<QString, QList<Answer>> answers; // path -> answers in the order requests arrive
-    QStringList requests;                  // "GET /path?query"
-
-    StandIn() { listen(QHostAddress::LocalHost, 0); }
-    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        auto *head = new QByteArray;
-        connect(socket, &QTcpSocket::disconnected, socket, [socket, head] {
-            delete head;
-            socket->deleteLater();
-        });
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
-            head->append(socket->readAll());
-            if (!head->contains("\r\n\r\n") || head->startsWith("DONE"))
-                return;
-            const QByteArray line = head->left(head->indexOf("\r\n"));
-            head->prepend("DONE");
-            const QList<QByteArray> parts = line.split(' ');
-            const QString target = QString::fromLatin1(parts.value(1));
-            requests << QStringLiteral("GET ") + target;
-            const QString path = target.section(QLatin1Char('?'), 0, 0);
-            Answer answer{404, "not found", 0};
-            if (answers.contains(path) && !answers[path].isEmpty())
-                answer = answers[path].size() > 1 ? answers[path].takeFirst() : answers[path].first();
-            QTimer::singleShot(answer.delayMs, socket, [socket, answer] {
-                socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n"
-                              "Content-Length: " + QByteArray::number(answer.body.size())
-                              + "\r\nConnection: close\r\n\r\n" + answer.body);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-};
 
 QStringList logLines;
 QtMessageHandler previousHandler = nullptr;

@@ -14,9 +14,14 @@ QUrl defaultBase(Entry entry)
     case YoutubeDataApi:
         return QUrl(QStringLiteral("https://www.googleapis.com"));
     case VimeoDataApi:
+    case VimeoRedirect:
         return QUrl(QStringLiteral("https://vimeo.com"));
     case MakerSite:
         return QUrl(QStringLiteral("https://www.zevrin-software.com"));
+    case YoutubeWebPage:
+        return QUrl(QStringLiteral("https://www.youtube.com"));
+    case VimeoWebPage:
+        return QUrl(QStringLiteral("https://www.vimeo.com"));
     }
     return QUrl();
 }

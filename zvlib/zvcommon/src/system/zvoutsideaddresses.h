@@ -10,6 +10,9 @@ enum Entry {
     YoutubeDataApi, // video data service: "/youtube/v3/videos"
     VimeoDataApi,   // video data service: "/api/v2/video/<id>.json"
     MakerSite,      // the maker's web site: update feeds "/appcast/...", news "/rss.xml", "/blog", "/tutorial/4/<version>"
+    YoutubeWebPage, // the page that opens a video: "/watch?v=<id>"
+    VimeoWebPage,   // the page that opens a video: "/<id>"
+    VimeoRedirect,  // the web host asked where an address without a numeric id leads
 };
 
 // Scheme, host and port of the entry, without a path.
