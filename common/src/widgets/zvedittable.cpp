@@ -253,8 +253,9 @@ void ZvEditTable::paintEvent(QPaintEvent* event)
         paintHeader(&painter);
 
     // Only the rows in the exposed strip: a long list repaints on every mouse move.
-    const int first = std::max(0, exposed.top() / rowHeight - 2);
-    const int last = std::min(lastPaintedRow(), exposed.bottom() / rowHeight);
+    // Row i covers y from (i + 1) x rowHeight to its bottom line at (i + 2) x rowHeight.
+    const int first = std::max(0, (exposed.top() + rowHeight - 1) / rowHeight - 2);
+    const int last = std::min(lastPaintedRow(), exposed.bottom() / rowHeight - 1);
     const QSize handleSize(leftMargin, rowHeight);
     const QSize iconSize(rightMargin, rowHeight);
     const QColor base = palette().color(QPalette::Base);
@@ -314,6 +315,13 @@ void ZvEditTable::resizeEvent(QResizeEvent*)
         used += columns[c]->width;
     }
     columns.last()->width = available - used;
+}
+
+void ZvEditTable::setShape(Qt::CursorShape shape)
+{
+    // A cursor change reaches the window system: not on every move.
+    if (cursor().shape() != shape)
+        setCursor(shape);
 }
 
 void ZvEditTable::setHover(int row, bool icon)
@@ -429,7 +437,7 @@ void ZvEditTable::mouseMoveEvent(QMouseEvent* event)
     const int row = y / rowHeight - 1;
     if (!showAddRow && y > (rowCount + 1) * rowHeight) {
         setHover(row, false);
-        setCursor(Qt::ArrowCursor);
+        setShape(Qt::ArrowCursor);
         return;
     }
     if (rowDragging) {
@@ -465,19 +473,21 @@ void ZvEditTable::mouseMoveEvent(QMouseEvent* event)
         update();
         return;
     }
-    setToolTip(QString());
     const bool dataRow = row >= 0 && row < rowCount;
     bool icon = false;
+    QString tip;
     if (x > 0 && x < leftMargin && dataRow) {
-        setCursor(Qt::SizeVerCursor);
+        setShape(Qt::SizeVerCursor);
     } else if (x > tableWidth - rightMargin && x < tableWidth && y > rowHeight && y < (rowCount + 2) * rowHeight
                && (!dataRow || showDeleteIcons)) {
         icon = true;
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(dataRow ? tr("Delete ") + itemName : tr("Add ") + itemName);
+        setShape(Qt::PointingHandCursor);
+        tip = dataRow ? tr("Delete ") + itemName : tr("Add ") + itemName;
     } else {
-        setCursor(innerBorderNear(x) >= 0 && !columns.isEmpty() ? Qt::SplitHCursor : Qt::ArrowCursor);
+        setShape(innerBorderNear(x) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
     }
+    if (toolTip() != tip)
+        setToolTip(tip);
     setHover(row, icon);
 }
 
@@ -488,7 +498,7 @@ void ZvEditTable::mouseReleaseEvent(QMouseEvent* event)
     const int x = qRound(event->position().x());
     const int y = qRound(event->position().y());
     hoverRow = y / rowHeight - 1;
-    setCursor(Qt::ArrowCursor);
+    setShape(Qt::ArrowCursor);
     if (columnResizing) {
         columnResizing = false;
         return;

@@ -124,6 +124,7 @@ private:
     // The strip of one row with the lines above and below it.
     QRect rowRect(int row) const;
     void setHover(int row, bool icon);
+    void setShape(Qt::CursorShape shape);
     int innerBorderNear(int x) const;
     const QPixmap& scaled(const QImage& image, QSize size, int slot);
 
