@@ -5,6 +5,11 @@
 #include "skinscript/actions/targetedaction.h"
 #include "skinscript/javascriptskin.h"
 #include "skinscript/jsskinelement.h"
+#include "skinscript/logic/actionfilter.h"
+#include "skinscript/logic/elementlogicblocks.h"
+#include "skinscript/logic/elementmodifiers.h"
+#include "skinscript/logic/logicconditions.h"
+#include "skinscript/logic/variablelogicblocks.h"
 #include "skinscript/skinscriptmodel.h"
 #include "skinscript/skintext.h"
 
@@ -276,20 +281,42 @@ QStringList JavaScriptSkinBase::getGlobalAction(QSharedPointer<SkinElementAction
     return action ? playerActionCode(this, *action) : QStringList();
 }
 
-void JavaScriptSkinBase::addElementLogicBlockCode(QSharedPointer<SkinElement>) {}
-void JavaScriptSkinBase::appendElementLogicBlockCode(QSharedPointer<SkinElement>, SkinElementLogicProperty,
-                                                     QSharedPointer<SkinElementLogicBlock>, const QString &,
-                                                     const QString &)
+void JavaScriptSkinBase::addElementLogicBlockCode(QSharedPointer<SkinElement> element)
 {
+    addElementLogicBlocks(this, element);
 }
-void JavaScriptSkinBase::appendElementLogicBlockCodeToEvent(QSharedPointer<SkinElement>,
-                                                            QSharedPointer<SkinElementLogicBlock>, const QStringList &)
+
+void JavaScriptSkinBase::appendElementLogicBlockCode(QSharedPointer<SkinElement> element, SkinElementLogicProperty,
+                                                     QSharedPointer<SkinElementLogicBlock> block, const QString &a,
+                                                     const QString &b)
 {
+    writeElementLogicBlock(this, element, block, a, b);
 }
-void JavaScriptSkinBase::addVariablesLogicBlockCode() {}
-void JavaScriptSkinBase::appendVariableLogicBlockCode(SkinVariable *) {}
-void JavaScriptSkinBase::appendVariableLogicBlockCodeToEvent(QSharedPointer<SkinElementLogicBlock>, const QStringList &)
+
+void JavaScriptSkinBase::appendElementLogicBlockCodeToEvent(QSharedPointer<SkinElement> element,
+                                                            QSharedPointer<SkinElementLogicBlock> block,
+                                                            const QStringList &lines)
 {
+    if (block)
+        bindElementLogicBlock(this, element, *block, lines);
+}
+
+void JavaScriptSkinBase::addVariablesLogicBlockCode()
+{
+    addVariableLogicBlocks(this);
+}
+
+void JavaScriptSkinBase::appendVariableLogicBlockCode(SkinVariable *variable)
+{
+    if (variable)
+        writeVariableLogicBlock(this, *variable);
+}
+
+void JavaScriptSkinBase::appendVariableLogicBlockCodeToEvent(QSharedPointer<SkinElementLogicBlock> block,
+                                                             const QStringList &lines)
+{
+    if (block)
+        bindVariableLogicBlock(this, *block, lines);
 }
 
 void JavaScriptSkinBase::codeMapAppendCode(int event, const QStringList &lines)
@@ -302,30 +329,33 @@ void JavaScriptSkinBase::codeMapAppendCode(int event, const QStringList &lines)
     codeMap[key].append(lines);
 }
 
-void JavaScriptSkinBase::appendIfStatement(QStringList *, QSharedPointer<SkinElementLogicExpression>,
-                                           QSharedPointer<SkinElement>, bool)
+void JavaScriptSkinBase::appendIfStatement(QStringList *lines, QSharedPointer<SkinElementLogicExpression> expression,
+                                           QSharedPointer<SkinElement> element, bool flag)
 {
+    if (expression)
+        appendLogicIfStatement(this, lines, *expression, element, flag);
 }
 
-QString JavaScriptSkinBase::getIfConditionString(QSharedPointer<SkinElementLogicCondition>, QSharedPointer<SkinElement>,
-                                                 bool)
+QString JavaScriptSkinBase::getIfConditionString(QSharedPointer<SkinElementLogicCondition> condition,
+                                                 QSharedPointer<SkinElement> element, bool flag)
 {
-    return QString();
+    return condition ? logicConditionString(this, *condition, element, flag) : QStringLiteral("(false)");
 }
 
-QString JavaScriptSkinBase::getStringComparisonString(SkinElementLogicComparison, const QString &, const QString &)
+QString JavaScriptSkinBase::getStringComparisonString(SkinElementLogicComparison comparison, const QString &a,
+                                                      const QString &b)
 {
-    return QString();
+    return logicStringComparison(comparison, a, b);
 }
 
-QString JavaScriptSkinBase::getTriggerString(QSharedPointer<SkinElement>, SkinElementLogicTrigger)
+QString JavaScriptSkinBase::getTriggerString(QSharedPointer<SkinElement> element, SkinElementLogicTrigger trigger)
 {
-    return QString();
+    return logicTriggerString(this, element, trigger);
 }
 
-QStringList JavaScriptSkinBase::getInitLogicStates(QSharedPointer<SkinElement>)
+QStringList JavaScriptSkinBase::getInitLogicStates(QSharedPointer<SkinElement> element)
 {
-    return {};
+    return element ? initialLogicStates(*element) : QStringList();
 }
 
 void JavaScriptSkinBase::getActions(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement> scopeRoot)
@@ -333,12 +363,15 @@ void JavaScriptSkinBase::getActions(QSharedPointer<SkinElement> element, QShared
     writeElementActions(this, element, scopeRoot);
 }
 
-QStringList JavaScriptSkinBase::filterActionCode(QSharedPointer<SkinElementAction>, const QStringList &lines)
+QStringList JavaScriptSkinBase::filterActionCode(QSharedPointer<SkinElementAction> action, const QStringList &lines)
 {
-    return lines;
+    return action ? filterLogicActionCode(this, *action, lines) : lines;
 }
 
-void JavaScriptSkinBase::getModifier(QSharedPointer<SkinElement>) {}
+void JavaScriptSkinBase::getModifier(QSharedPointer<SkinElement> element)
+{
+    writeElementModifiers(this, element);
+}
 
 // ---- opacity, visibility and text updates ----
 

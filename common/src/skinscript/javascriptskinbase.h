@@ -71,7 +71,7 @@ public:
     virtual void getJavaScript(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement> scopeRoot, bool skip);
     virtual void getElementSetup(QSharedPointer<SkinElement> element);
 
-    // Logic blocks; they write nothing until the logic-block code exists.
+    // Logic blocks, conditions, filters and modifiers (skinscript/logic/).
     virtual void addElementLogicBlockCode(QSharedPointer<SkinElement> element);
     virtual void appendElementLogicBlockCode(QSharedPointer<SkinElement> element, SkinElementLogicProperty property,
                                              QSharedPointer<SkinElementLogicBlock> block, const QString &a,
@@ -93,7 +93,7 @@ public:
     virtual QString getTriggerString(QSharedPointer<SkinElement> element, SkinElementLogicTrigger trigger);
     virtual QStringList getInitLogicStates(QSharedPointer<SkinElement> element);
     virtual QRect getElementRect(QSharedPointer<SkinElement> element);
-    // Actions and event handlers; they write nothing until the action code exists.
+    // Actions and event handlers.
     virtual void getActions(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement> scopeRoot);
     virtual QStringList filterActionCode(QSharedPointer<SkinElementAction> action, const QStringList &lines);
     virtual void getModifier(QSharedPointer<SkinElement> element);

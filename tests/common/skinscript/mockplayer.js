@@ -18,6 +18,10 @@
         getBasePath: '',
         getVariableValue: '',
         getNodeDistance: 0,
+        getViewerSize: { width: 640, height: 480 },
+        getPointHotspotIds: [],
+        getProjectTranslations: [],
+        getMapsContainingNode: [],
       },
       listeners: {},
     };

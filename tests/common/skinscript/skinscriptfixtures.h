@@ -21,6 +21,10 @@
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementtimer.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/actions/skinelementmodifier.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogiccondition.h"
+#include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinvariable.h"
 
 #include <QDir>
@@ -179,6 +183,79 @@ inline void randomizeElement(QRandomGenerator &random, const QSharedPointer<Skin
         s->normalSvg = "<svg xmlns='http://www.w3.org/2000/svg'/>";
 }
 
+// Logic blocks, action filters and modifiers on random elements and variables, drawn apart so
+// that the skins drawn before them stay as they were. The triggers are those that read the
+// same in every scope (hotspot positions need a hotspot, cloner values a clone).
+inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QList<QSharedPointer<SkinElement>> &all)
+{
+    QRandomGenerator random(seed ^ 0x5eedu);
+    static const int triggers[] = {LogicTriggerPlayerWidth, LogicTriggerPlayerHeight, LogicTriggerFullscreen,
+                                   LogicTriggerMouseOver, LogicTriggerMouseDown, LogicTriggerMouseOverParent,
+                                   LogicTriggerMouseDownParent, LogicTriggerPan, LogicTriggerTilt, LogicTriggerActive,
+                                   LogicTriggerTags, LogicTriggerVariable, LogicTriggerHost, LogicTriggerNodeId,
+                                   LogicTriggerPlaceholder, LogicTriggerLanguage, LogicTriggerZoom, LogicTriggerNumPointHotspots};
+    const QStringList values{QStringLiteral("1"), QStringLiteral("10/20"), QStringLiteral("-/5"), QStringLiteral("0.5"),
+                             QStringLiteral("true"), QStringLiteral("1/2/3"), QStringLiteral("4|4|0|0"),
+                             hostileText(QStringLiteral("l"))};
+    const auto conditions = [&](SkinElementLogicExpression *expression) {
+        for (int n = random.bounded(3); n >= 0; --n) {
+            QSharedPointer<SkinElementLogicCondition> c(new SkinElementLogicCondition);
+            c->logicTrigger = SkinElementLogicTrigger(triggers[random.bounded(int(sizeof(triggers) / sizeof(int)))]);
+            c->logicComparison = SkinElementLogicComparison(random.bounded(11));
+            c->compareValue = values.at(random.bounded(int(values.size())));
+            c->logicOperator = SkinElementLogicOperator(random.bounded(2));
+            c->variableName = skin->variables.isEmpty() ? QString()
+                                                        : skin->variables.at(random.bounded(int(skin->variables.size())))->name;
+            c->placeholderName = random.bounded(2) ? QStringLiteral("$(hdg)") : QStringLiteral("$(ut)");
+            expression->conditions << c;
+        }
+    };
+    const auto fill = [&](SkinElementLogicBlock *block) {
+        block->additiveMode = random.bounded(3) == 0;
+        block->transitionEnabled = random.bounded(2);
+        block->transitionTime = 200;
+        for (int n = random.bounded(3); n >= 0; --n) {
+            QSharedPointer<SkinElementLogicExpression> e(new SkinElementLogicExpression(block, block->logicProperty));
+            e->newValue = values.at(random.bounded(int(values.size())));
+            conditions(e.data());
+            block->expressions << e;
+        }
+    };
+    for (const QSharedPointer<SkinElement> &e : all) {
+        if (e == skin->root || random.bounded(3) != 0)
+            continue;
+        for (int n = random.bounded(3); n >= 0; --n) {
+            int property = random.bounded(18);
+            if (property == LogicPropertyVariable)
+                property = LogicPropertyAlpha;
+            QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(e, SkinElementLogicProperty(property)));
+            fill(block.data());
+            e->logicBlocks << block;
+        }
+        if (random.bounded(2)) {
+            QSharedPointer<SkinElementModifier> m(new SkinElementModifier(e));
+            m->type = SkinElementModifierType(random.bounded(7));
+            m->source = SkinElementModifierSource(random.bounded(13));
+            m->factor = float(random.bounded(100)) / 10.0f;
+            e->modifiers << m;
+        }
+        for (const QSharedPointer<SkinElementAction> &action : std::as_const(e->actions)) {
+            if (random.bounded(2))
+                continue;
+            QSharedPointer<SkinElementLogicExpression> filter(new SkinElementLogicExpression(&action->filterExpressions, e));
+            conditions(filter.data());
+            action->filterExpressions << filter;
+        }
+    }
+    for (SkinVariable *variable : std::as_const(skin->variables)) {
+        if (random.bounded(2))
+            continue;
+        variable->propertyType = SkinVariablePropertyType(random.bounded(4));
+        variable->logicBlock.reset(new SkinElementLogicBlock(variable));
+        fill(variable->logicBlock.data());
+    }
+}
+
 // Random skins from a seed: kinds, nesting, hostile ids.
 inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
 {
@@ -254,5 +331,6 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
                         SkinVariableType(random.bounded(4)), hostileText(QStringLiteral("x")));
     if (random.bounded(2))
         skin->embeddedStylesheet = hostileText(QStringLiteral("url('fonts/a.woff')"));
+    randomLogic(seed, skin, all);
     return skin;
 }
