@@ -224,10 +224,27 @@ inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QL
     for (const QSharedPointer<SkinElement> &e : all) {
         if (e == skin->root || random.bounded(3) != 0)
             continue;
+        // Media, external content, PDF viewers and cloners (and what clones carry) wait for their
+        // generators, which define the functions the visibility lines and forwarded events call.
+        if (dynamic_cast<SkinElementVideo *>(e.data()) || dynamic_cast<SkinElementExternal *>(e.data())
+            || dynamic_cast<SkinElementPdf *>(e.data()) || dynamic_cast<SkinElementSeekbar *>(e.data())
+            || dynamic_cast<SkinElementCloner *>(e.data()) || e->findParentOfType<SkinElementCloner>())
+            continue;
+        // The properties the logic editor offers for the element's kind.
+        QList<int> properties{LogicPropertyPosition, LogicPropertyScaling, LogicPropertyAngle, LogicPropertyVisible,
+                              LogicPropertyAlpha, LogicPropertyTabIndex, LogicPropertyCssClasses};
+        if (dynamic_cast<SkinElementResizable *>(e.data()))
+            properties << LogicPropertySize;
+        if (dynamic_cast<SkinElementAbstractRectangle *>(e.data()))
+            properties << LogicPropertyBackgroundColor << LogicPropertyBorderColor;
+        if (dynamic_cast<SkinElementRectangle *>(e.data()))
+            properties << LogicPropertyBorderRadius;
+        if (dynamic_cast<SkinElementImage *>(e.data()))
+            properties << LogicPropertyImageBorderRadius;
+        if (dynamic_cast<SkinElementText *>(e.data()))
+            properties << LogicPropertyText << LogicPropertyTextColor;
         for (int n = random.bounded(3); n >= 0; --n) {
-            int property = random.bounded(18);
-            if (property == LogicPropertyVariable)
-                property = LogicPropertyAlpha;
+            const int property = properties.at(random.bounded(int(properties.size())));
             QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(e, SkinElementLogicProperty(property)));
             fill(block.data());
             e->logicBlocks << block;

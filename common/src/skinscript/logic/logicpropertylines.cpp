@@ -154,6 +154,13 @@ QStringList LogicPropertyLines::textLines(const QString &text) const
 QStringList LogicPropertyLines::applyStyle(const QString &value) const
 {
     const QString r = ref();
+    // These lines call functions that only elements of the property's kind have: on any other
+    // element the call would stop the skin's start-up.
+    const SkinElement *e = element.data();
+    if ((property == LogicPropertyClonerRepeat && !dynamic_cast<const SkinElementCloner *>(e))
+        || (property == LogicPropertyExternalUrl && !dynamic_cast<const SkinElementExternal *>(e))
+        || (property == LogicPropertyPdfFile && !dynamic_cast<const SkinElementPdf *>(e)))
+        return {};
     switch (property) {
     case LogicPropertyVisible:
         return visibleLines(value == QLatin1String("true"));

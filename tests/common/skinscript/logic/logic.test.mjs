@@ -137,21 +137,25 @@ test('a modifier on pan rewrites the transform on every timer tick', async () =>
 });
 
 // 100 elements with modifiers and 100 timers with condition code, against a skin of 100 plain
-// elements, in the same browser. The best batch is the figure that other processes on the
-// machine disturb least; the median is logged beside it.
+// elements, in the same browser. The view getters answer plainly, as the player's do, so that
+// the recording mock's own cost stays out of the figure. The best batch is the figure that other
+// processes on the machine disturb least; the median is logged beside it.
 test('one timer tick with 100 modifiers and 100 condition timers stays well under 1 ms', async () => {
   const measure = async (folder) => {
     const { context, page, errors } = await open(folder);
     try {
       const ms = await page.evaluate(() => {
+        let pan = 0;
+        player.getPanN = () => pan;
+        player.getFov = () => 45;
         const batches = [];
-        for (let b = 0; b < 21; b++) {
+        for (let b = 0; b < 61; b++) {
           const t0 = performance.now();
-          for (let i = 0; i < 50; i++) { player.mock.log.length = 0; player.mock.returns.getPanN = b * 50 + i; player.fire('timer'); }
-          batches.push((performance.now() - t0) / 50);
+          for (let i = 0; i < 20; i++) { pan = b * 20 + i; player.fire('timer'); }
+          batches.push((performance.now() - t0) / 20);
         }
         batches.sort((a, c) => a - c);
-        return { best: batches[0], median: batches[10] };
+        return { best: batches[0], median: batches[30] };
       });
       errors.assertClean();
       return ms;

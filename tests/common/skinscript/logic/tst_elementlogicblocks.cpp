@@ -22,7 +22,7 @@
 
 namespace {
 
-enum Kind { Container, Rectangle, Image, AutoText, AutoTextWrap, Cloner, ScrollArea, Video, Pdf, External, Seekbar, Timer, Marker };
+enum Kind { PercentBox, Container, Rectangle, Image, AutoText, AutoTextWrap, Cloner, ScrollArea, Video, Pdf, External, Seekbar, Timer, Marker };
 
 QSharedPointer<SkinElement> addKind(const QSharedPointer<Skin> &skin, const QSharedPointer<SkinElement> &parent, int kind,
                                     const QString &id = QStringLiteral("e"))
@@ -46,6 +46,13 @@ QSharedPointer<SkinElement> addKind(const QSharedPointer<Skin> &skin, const QSha
     case Seekbar: return addNew<SkinElementSeekbar>(skin, parent, id);
     case Timer: return addNew<SkinElementTimer>(skin, parent, id);
     case Marker: return addNew<SkinElementMarker>(skin, parent, id);
+    case PercentBox: {
+        auto e = addNew<SkinElementContainer>(skin, parent, id);
+        auto *r = static_cast<SkinElementResizable *>(e.data());
+        r->wUnit = ElementUnitPercent;
+        r->width = 50;
+        return e;
+    }
     default: return addNew<SkinElementContainer>(skin, parent, id);
     }
 }
@@ -280,6 +287,11 @@ void TestElementLogicBlocks::propertyLines_data()
                                              << QStringList{"\t\tme._e.style.width='100px';", "\t\tme._e.style.height='5px';",
                                                             "\t\tsetTimeout(function() {skin.updateSize(me._e);}, 450);"}
                                              << none;
+    // "-" keeps the stored width with its own unit.
+    QTest::newRow("size in percent") << int(PercentBox) << 0 << int(LogicPropertySize) << "-/5" << -1
+                                     << QStringList{"\t\tme._e.style.width='50%';", "\t\tme._e.style.height='5px';",
+                                                    "\t\tskin.updateSize(me._e);"}
+                                     << none;
     QTest::newRow("scaling on a scroll area, timed")
         << int(ScrollArea) << 0 << int(LogicPropertyScaling) << "2/-" << 300
         << QStringList{"\t\tme._e.zvParameter.sx = 2;", "\t\tme._e.zvParameter.sy = 1;",
@@ -362,6 +374,10 @@ void TestElementLogicBlocks::propertyLines_data()
                                   << none;
     QTest::newRow("pdf file") << int(Pdf) << 0 << int(LogicPropertyPdfFile) << "media/a'b.pdf" << -1
                               << QStringList{"\t\tme._e.zvInitPdf('media\\/a\\'b.pdf');"} << none;
+    QTest::newRow("pdf file on an image") << int(Image) << 0 << int(LogicPropertyPdfFile) << "a.pdf" << -1 << QStringList{}
+                                          << QStringList{};
+    QTest::newRow("cloner repeat on a container") << int(Container) << 0 << int(LogicPropertyClonerRepeat) << "3" << -1
+                                                  << QStringList{} << QStringList{};
     QTest::newRow("tab index -1") << int(Container) << 0 << int(LogicPropertyTabIndex) << "-1" << -1
                                   << QStringList{"\t\tme._e.setAttribute('tabindex', '-1');"}
                                   << QStringList{"\t\tme._e.setAttribute('tabindex', '-1');"};
@@ -402,7 +418,7 @@ void TestElementLogicBlocks::propertyLines()
     const QStringList body = functionBody(run.code.value("_init"), QStringLiteral("me._e.logicBlock_%1 = function() {").arg(keyword));
     QCOMPARE(between(body, QStringLiteral("\tif (me._e.zvCurrentLogicState%1 == 0) {").arg(body.first().mid(17).chopped(1))),
              own(apply, run.js));
-    if (!restore.isEmpty() || QByteArray(QTest::currentDataTag()).contains("on an image"))
+    if (!restore.isEmpty() || QByteArray(QTest::currentDataTag()).contains(" on an image") || QByteArray(QTest::currentDataTag()).contains("on a container"))
         QCOMPARE(between(body, QStringLiteral("\telse {")), own(restore, run.js));
     QCOMPARE(nodeCheck(joined(run.code.value("_init")), true), QString());
 }

@@ -129,43 +129,40 @@ QSharedPointer<Skin> matrixSkin(int scope)
     default: break;
     }
     auto wrap = add<SkinElementContainer>(skin, base, QStringLiteral("wrap"));
+    // Every kind twice: once with every property in exclusive mode, once in additive mode (also
+    // the kinds that hold no such value, and the properties without an additive form).
     QList<QSharedPointer<SkinElement>> kinds;
-    kinds << add<SkinElementContainer>(skin, wrap, QStringLiteral("box"));
-    kinds << add<SkinElementRectangle>(skin, wrap, QStringLiteral("rect"));
-    kinds << add<SkinElementText>(skin, wrap, QStringLiteral("text"));
-    kinds << add<SkinElementText>(skin, wrap, QStringLiteral("autotext"));
-    static_cast<SkinElementText *>(kinds.last().data())->autoSize = true;
-    kinds << add<SkinElementImage>(skin, wrap, QStringLiteral("img"));
-    kinds << add<SkinElementScrollarea>(skin, wrap, QStringLiteral("area"));
-    kinds << add<SkinElementVideo>(skin, wrap, QStringLiteral("vid"));
-    kinds << add<SkinElementSeekbar>(skin, wrap, QStringLiteral("bar"));
-    kinds << add<SkinElementPdf>(skin, wrap, QStringLiteral("pdf"));
-    kinds << add<SkinElementExternal>(skin, wrap, QStringLiteral("ext"));
-    kinds << add<SkinElementTimer>(skin, wrap, QStringLiteral("tim"));
-    kinds << add<SkinElementMarker>(skin, wrap, QStringLiteral("mark"));
-    if (scope != 2)
-        kinds << add<SkinElementCloner>(skin, wrap, QStringLiteral("inner"));
+    for (const char *suffix : {"x", "a"}) {
+        kinds << add<SkinElementContainer>(skin, wrap, QStringLiteral("box") + QLatin1String(suffix));
+        kinds << add<SkinElementRectangle>(skin, wrap, QStringLiteral("rect") + QLatin1String(suffix));
+        kinds << add<SkinElementText>(skin, wrap, QStringLiteral("text") + QLatin1String(suffix));
+        kinds << add<SkinElementText>(skin, wrap, QStringLiteral("autotext") + QLatin1String(suffix));
+        static_cast<SkinElementText *>(kinds.last().data())->autoSize = true;
+        kinds << add<SkinElementImage>(skin, wrap, QStringLiteral("img") + QLatin1String(suffix));
+        kinds << add<SkinElementScrollarea>(skin, wrap, QStringLiteral("area") + QLatin1String(suffix));
+        kinds << add<SkinElementVideo>(skin, wrap, QStringLiteral("vid") + QLatin1String(suffix));
+        kinds << add<SkinElementSeekbar>(skin, wrap, QStringLiteral("bar") + QLatin1String(suffix));
+        kinds << add<SkinElementPdf>(skin, wrap, QStringLiteral("pdf") + QLatin1String(suffix));
+        kinds << add<SkinElementExternal>(skin, wrap, QStringLiteral("ext") + QLatin1String(suffix));
+        kinds << add<SkinElementTimer>(skin, wrap, QStringLiteral("tim") + QLatin1String(suffix));
+        kinds << add<SkinElementMarker>(skin, wrap, QStringLiteral("mark") + QLatin1String(suffix));
+        if (scope != 2)
+            kinds << add<SkinElementCloner>(skin, wrap, QStringLiteral("inner") + QLatin1String(suffix));
+    }
     int k = 0;
     for (const QSharedPointer<SkinElement> &e : kinds) {
+        const bool additive = e->id.endsWith(QLatin1Char('a'));
         e->anchor = k++ % 9;
         e->m_useXPosCSS = k % 4 == 0;
         e->m_xPosCSS = QStringLiteral("calc(10% + $(ap)px)");
         if (auto *r = dynamic_cast<SkinElementResizable *>(e.data()))
             r->wUnit = k % 3 == 0 ? ElementUnitPercent : ElementUnitPixels;
-        // Every property in both modes, on every kind: the kinds that hold no such value too.
         for (int property = 0; property <= 17; ++property) {
             if (property == LogicPropertyVariable)
                 continue;
-            for (bool additive : {false, true}) {
-                auto holder = add<SkinElementContainer>(skin, e, QStringLiteral("p%1").arg(property));
-                auto target = additive ? holder : e;
-                if (additive && property != LogicPropertyPosition && property != LogicPropertySize
-                    && property != LogicPropertyAngle && property % 3 != 0)
-                    continue;
-                auto b = block(target, property, additive);
-                for (const QString &value : valuesFor(property))
-                    expression(b.data(), value)->conditions << condition(k % 60, k % 11, QStringLiteral("1"));
-            }
+            auto b = block(e, property, additive);
+            for (const QString &value : valuesFor(property))
+                expression(b.data(), value)->conditions << condition((k + property) % 60, (k + property) % 11, QStringLiteral("1"));
         }
         QSharedPointer<SkinElementAction> action(new SkinElementAction(e));
         action->actionType = ActionTypeGotoUrl;
@@ -178,9 +175,10 @@ QSharedPointer<Skin> matrixSkin(int scope)
                                          new SkinElementLogicExpression(&action->filterExpressions, e));
         e->actions << action;
     }
+    auto extra = add<SkinElementContainer>(skin, wrap, QStringLiteral("extra"));
     // Every trigger with every comparison: an element block, a variable block and a filter.
-    everyCondition(block(kinds.first(), LogicPropertyAlpha, false).data(), QStringLiteral("0.5"));
-    everyCondition(block(kinds.at(1), LogicPropertyPosition, true).data(), QStringLiteral("1/2"));
+    everyCondition(block(extra, LogicPropertyAlpha, false).data(), QStringLiteral("0.5"));
+    everyCondition(block(extra, LogicPropertyPosition, true).data(), QStringLiteral("1/2"));
     QSharedPointer<SkinElementAction> action(new SkinElementAction(kinds.first()));
     action->actionType = ActionTypeHome;
     action->actionSource = ActionSourceClick;
