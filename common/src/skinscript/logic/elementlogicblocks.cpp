@@ -38,13 +38,19 @@ const PropertyName elementProperties[] = {
     {LogicPropertyPdfFile, "PdfFile"},         {LogicPropertyTabIndex, "TabIndex"},
     {LogicPropertyCssClasses, "CssClasses"}};
 
-QString timed(const QString &entry, const SkinElementLogicBlock &block)
+// "entry 300ms ease 0ms" with the block's numbers, or "entry 0s" when its transition is off.
+QString timed(const QString &entry, const SkinElementLogicBlock &block, bool enabled)
 {
-    if (!block.transitionEnabled)
+    if (!enabled)
         return entry + QStringLiteral(" 0s");
     return QStringLiteral("%1 %2ms %3 %4ms")
         .arg(entry, QString::number(block.transitionTime), timingFunctionCss.value(block.transitionTimingFunction),
              QString::number(block.transitionDelay));
+}
+
+QString timed(const QString &entry, const SkinElementLogicBlock &block)
+{
+    return timed(entry, block, block.transitionEnabled);
 }
 
 void addEntry(QString &text, const QString &entry)
@@ -92,9 +98,7 @@ QString elementLogicTransition(const SkinElement &element)
     const auto imageRadius = blockOf(LogicPropertyImageBorderRadius);
     if (radius || imageRadius) {
         const bool enabled = (radius && radius->transitionEnabled) || (imageRadius && imageRadius->transitionEnabled);
-        SkinElementLogicBlock numbers = radius ? *radius : *imageRadius;
-        numbers.transitionEnabled = enabled;
-        addEntry(text, timed(QStringLiteral("border-radius"), numbers));
+        addEntry(text, timed(QStringLiteral("border-radius"), radius ? *radius : *imageRadius, enabled));
     }
     if (const auto color = blockOf(LogicPropertyTextColor))
         addEntry(text, timed(QStringLiteral("color"), *color));
