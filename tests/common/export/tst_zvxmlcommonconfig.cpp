@@ -3,6 +3,7 @@
 #include "export/translations/zvtranslationsprocessor.h"
 #include "export/zvexportresources.h"
 #include "config/zvconfigmaps.h"
+#include "system/zvoutsideaddresses.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,13 +186,14 @@ void TstZvXmlCommonConfig::webLibraries()
                            {ExternalFileTypeJs, "https://cdn.example.invalid/skin.js"}};
     const QString skinScript = m_dir->filePath("out/skin.js");
     m_writer->addApiElements({}, skinScript, needs);
-    QCOMPARE(m_writer->externalJsFiles,
-             (QStringList{"code/a.js", "https://cdn.example.invalid/skin.js", ZvXmlCommon::youtubeApiScript,
-                          ZvXmlCommon::vimeoApiScript, "3rdparty/lottie/lottie.min.js"}));
-    QVERIFY(QString(ZvXmlCommon::youtubeApiScript).startsWith("https://"));
-    QVERIFY(QString(ZvXmlCommon::youtubeApiScript).endsWith("/iframe_api"));
-    QVERIFY(QString(ZvXmlCommon::vimeoApiScript).startsWith("https://"));
-    QVERIFY(QString(ZvXmlCommon::vimeoApiScript).endsWith("/api/player.js"));
+    const QString youtubeApi = ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeIframeApi);
+    const QString vimeoApi = ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi);
+    QCOMPARE(m_writer->externalJsFiles, (QStringList{"code/a.js", "https://cdn.example.invalid/skin.js", youtubeApi, vimeoApi,
+                                                     "3rdparty/lottie/lottie.min.js"}));
+    QVERIFY(youtubeApi.startsWith("https://"));
+    QVERIFY(youtubeApi.endsWith("/iframe_api"));
+    QVERIFY(vimeoApi.startsWith("https://"));
+    QVERIFY(vimeoApi.endsWith("/api/player.js"));
     QCOMPARE(m_writer->externalCssFiles, QStringList{"code/a.css"});
     QVERIFY(QFile::exists(m_dir->filePath("out/3rdparty/lottie/lottie.min.js")));
     QVERIFY(!QDir(m_dir->filePath("out/3rdparty/pdfjs")).exists());

@@ -1,5 +1,6 @@
 // A recording stand-in for the player that skin scripts talk to: every call is logged in order,
-// return values are set per method, and player events are fired on demand.
+// return values are set per method, player events are fired on demand, and media nodes are kept
+// by name as the player keeps them.
 (function () {
   function createMockPlayer(divSkin) {
     const state = {
@@ -49,6 +50,27 @@
         state.log.push(['_', text]);
         if (!params) return text;
         return String(text).replace(/%(\d+)/g, (m, n) => (params[n - 1] !== undefined ? params[n - 1] : m));
+      },
+      // Media the skin registers, by name; getMediaObject answers from here unless a test set
+      // a value for it (a stub media object, for instance).
+      media: {},
+      registerVideoElement(name, node) {
+        state.log.push(['registerVideoElement', name]);
+        target.media[name] = node;
+        return node;
+      },
+      getMediaObject(name) {
+        state.log.push(['getMediaObject', name]);
+        if ('getMediaObject' in state.returns) return state.returns.getMediaObject;
+        return target.media[name] || null;
+      },
+      getMediaBufferSourceObject(name) {
+        state.log.push(['getMediaBufferSourceObject', name]);
+        return null;
+      },
+      isPlaying(name) {
+        state.log.push(['isPlaying', name]);
+        return false;
       },
       // Fires a player event at every listener, in the order they were added.
       fire(name, event) {

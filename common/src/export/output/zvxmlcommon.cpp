@@ -14,9 +14,8 @@
 #include "export/output/zvoutputprojectdata.h"
 #include "export/templates/htmltemplate.h"
 #include "export/translations/zvtranslationsprocessor.h"
+#include "system/zvoutsideaddresses.h"
 
-const char* const ZvXmlCommon::youtubeApiScript = "https://www.youtube.com/iframe_api";
-const char* const ZvXmlCommon::vimeoApiScript = "https://player.vimeo.com/api/player.js";
 
 namespace {
 
@@ -337,9 +336,9 @@ void ZvXmlCommon::addApiElements(QSharedPointer<ZvProgress> progress, QString sk
     Q_UNUSED(progress);
     addExternalFiles(needs.externalFiles);
     if (needs.youtubeApi)
-        externalJsFiles.append(QString::fromLatin1(youtubeApiScript));
+        externalJsFiles.append(ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeIframeApi));
     if (needs.vimeoApi)
-        externalJsFiles.append(QString::fromLatin1(vimeoApiScript));
+        externalJsFiles.append(ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi));
     QFileInfo script(skinScriptFile);
     if (needs.lottie) {
         externalJsFiles.append(QStringLiteral("3rdparty/lottie/lottie.min.js"));

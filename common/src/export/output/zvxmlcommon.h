@@ -64,9 +64,6 @@ public:
     QDir getTargetDir(QString folder, QString name);
     void add3rdPartyDir(QDir folder);
 
-    static const char* const youtubeApiScript;
-    static const char* const vimeoApiScript;
-
     QWeakPointer<ZvProject> project;
     QDomDocument document;
     ZvTranslationsProcessor* translations = nullptr;

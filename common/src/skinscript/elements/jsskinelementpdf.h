@@ -2,17 +2,21 @@
 
 #include "skinscript/elements/jsskinelementrectangle.h"
 
-// PDF viewers; their own code comes with the complex kinds.
+// PDF viewers: the viewer page in an iframe, with the functions that load, unload and page
+// through a document; the live preview shows a placeholder picture only.
 class JsSkinElementPdf : public JsSkinElementRectangle
 {
 public:
     JsSkinElementPdf(JavaScriptSkinBase *scope, SkinElement *element, bool preview)
         : JsSkinElementRectangle(scope, element)
-        , preview(preview)
+        , isPreview(preview)
     {
     }
 
-    bool preview = false;
-    // Filled and read by this kind's own code only.
-    QString text;
+    QStringList getInitCreateCode() override;
+    QMap<QString, QString> getCssProperties() override;
+
+    bool isPreview = false;
+    // "media/" and the document's file name, percent-encoded; set by getInitCreateCode.
+    QString pdfOutputPath;
 };

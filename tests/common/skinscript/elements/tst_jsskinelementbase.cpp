@@ -132,8 +132,8 @@ void TestJsSkinElementBase::factoryFlags()
     GeneratorRun run(skin, true);
     auto *p = dynamic_cast<JsSkinElementPdf *>(run.js(pdf));
     auto *v = dynamic_cast<JsSkinElementVideo *>(run.js(video));
-    QVERIFY(p && p->preview && p->text.isEmpty());
-    QVERIFY(v && v->preview && v->text.isEmpty());
+    QVERIFY(p && p->isPreview && p->pdfOutputPath.isEmpty());
+    QVERIFY(v && v->isPreview && v->mediaSource.isEmpty());
     std::unique_ptr<JsSkinElement> none(JsSkinElement::factory(run.generator->rootScope, {}, true));
     QCOMPARE(className(none.get()), QStringLiteral("JsSkinElement"));
     QVERIFY(!none->element);

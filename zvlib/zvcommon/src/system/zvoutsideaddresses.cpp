@@ -18,12 +18,33 @@ QUrl defaultBase(Entry entry)
         return QUrl(QStringLiteral("https://vimeo.com"));
     case MakerSite:
         return QUrl(QStringLiteral("https://www.zevrin-software.com"));
-    case YoutubeWebPage:
-        return QUrl(QStringLiteral("https://www.youtube.com"));
     case VimeoWebPage:
         return QUrl(QStringLiteral("https://www.vimeo.com"));
+    case YoutubeWebPage:
+    case YoutubeEmbed:
+    case YoutubeIframeApi:
+        return QUrl(QStringLiteral("https://www.youtube.com"));
+    case VimeoPlayer:
+    case VimeoPlayerApi:
+        return QUrl(QStringLiteral("https://player.vimeo.com"));
     }
     return QUrl();
+}
+
+QString path(Entry entry)
+{
+    switch (entry) {
+    case YoutubeEmbed:
+        return QStringLiteral("/embed/");
+    case VimeoPlayer:
+        return QStringLiteral("/video/");
+    case YoutubeIframeApi:
+        return QStringLiteral("/iframe_api");
+    case VimeoPlayerApi:
+        return QStringLiteral("/api/player.js");
+    default:
+        return QString();
+    }
 }
 
 QMutex overridesLock;
@@ -52,6 +73,12 @@ QUrl base(Entry entry)
     QMutexLocker lock(&overridesLock);
     const auto found = overrides.constFind(int(entry));
     return found != overrides.constEnd() ? *found : defaultBase(entry);
+}
+
+QString address(Entry entry)
+{
+    const QString p = path(entry);
+    return p.isEmpty() ? QString() : base(entry).toString(QUrl::FullyEncoded) + p;
 }
 
 bool setForTesting(Entry entry, const QUrl &url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 // The addresses outside the machine that the application talks to, kept in one place and
@@ -13,10 +14,18 @@ enum Entry {
     YoutubeWebPage, // the page that opens a video: "/watch?v=<id>"
     VimeoWebPage,   // the page that opens a video: "/<id>"
     VimeoRedirect,  // the web host asked where an address without a numeric id leads
+    YoutubeEmbed,   // embedded YouTube player frames: "/embed/<id>"
+    VimeoPlayer,    // embedded Vimeo player frames: "/video/<id>"
+    YoutubeIframeApi, // the YouTube iframe API script
+    VimeoPlayerApi, // the Vimeo player API script
 };
 
 // Scheme, host and port of the entry, without a path.
 QUrl base(Entry entry);
+
+// The entry's fixed address: its base with the path the entry stands for; empty for the
+// entries whose paths their callers build.
+QString address(Entry entry);
 
 // Replaces an entry's base for a test: https anywhere, http only on a loopback host;
 // anything else is refused (false) and changes nothing. An empty URL restores the default.
