@@ -66,7 +66,7 @@
       },
       getMediaBufferSourceObject(name) {
         state.log.push(['getMediaBufferSourceObject', name]);
-        return null;
+        return 'getMediaBufferSourceObject' in state.returns ? state.returns.getMediaBufferSourceObject : null;
       },
       isPlaying(name) {
         state.log.push(['isPlaying', name]);
