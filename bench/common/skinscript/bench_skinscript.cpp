@@ -4,6 +4,10 @@
 #include "config/zvconfigmaps.h"
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementvideo.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementhotspot.h"
 #include "skin/elements/skinelementtext.h"
@@ -106,6 +110,64 @@ void BM_previewRefresh(benchmark::State &state)
     }
 }
 BENCHMARK(BM_previewRefresh)->Unit(benchmark::kMillisecond);
+
+// The complex kinds as the live preview regenerates them every 200 ms: 200 elements, half of
+// them cloners, the rest media players of every source, seek bars, external content with
+// placeholders and user code with properties.
+QSharedPointer<Skin> buildComplex()
+{
+    initConfigMaps();
+    QSharedPointer<Skin> skin(new Skin());
+    skin->selfRef = skin;
+    skin->clear();
+    for (int i = 0; i < 100; ++i) {
+        const QString n = QString::number(i);
+        add(new SkinElementCloner(skin), skin->root, QStringLiteral("c") + n);
+        switch (i % 4) {
+        case 0: {
+            auto *v = new SkinElementVideo(skin);
+            v->videoType = SkinElementVideoType(i / 4 % 4);
+            v->fileOrUrl = QStringLiteral("clips/clip %1.mp4").arg(i);
+            v->videoId = QStringLiteral("id%1&t=10").arg(i);
+            add(v, skin->root, QStringLiteral("v") + n);
+            break;
+        }
+        case 1: {
+            auto *bar = new SkinElementSeekbar(skin);
+            bar->mediaElement = QStringLiteral("v%1").arg(i - 1);
+            add(bar, skin->root, QStringLiteral("s") + n);
+            break;
+        }
+        case 2: {
+            auto *x = new SkinElementExternal(skin);
+            x->url = QStringLiteral("images/$(ut)-%1.png").arg(i);
+            x->externalScaling = ElementScalingMin;
+            add(x, skin->root, QStringLiteral("x") + n);
+            break;
+        }
+        default: {
+            auto *code = new SkinElementCode(skin);
+            code->code = QStringLiteral("/*! <style>.a{}</style> */\nel.innerHTML = el.zvproperties.title;");
+            code->codeProps = {{QStringLiteral("title"), QStringLiteral("t")}, {QStringLiteral("n"), 3}};
+            code->codePropsTypes = {{QStringLiteral("title"), QStringLiteral("text")}, {QStringLiteral("n"), QStringLiteral("spinbox")}};
+            add(code, skin->root, QStringLiteral("k") + n);
+            break;
+        }
+        }
+    }
+    return skin;
+}
+
+void BM_complexKinds(benchmark::State &state)
+{
+    const QSharedPointer<Skin> skin = buildComplex();
+    for (auto _ : state) {
+        JavaScriptSkin generator(skin, QStringLiteral("images"), state.range(0) != 0);
+        generator.createSkinElements();
+        benchmark::DoNotOptimize(generator.getCode());
+    }
+}
+BENCHMARK(BM_complexKinds)->ArgName("preview")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, waitForValue,
+  touchInput,
 } from '../../../browser/harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -53,9 +54,9 @@ function html(folder, head = '') {
 </body></html>`;
 }
 
-async function open(folder, head) {
+async function open(folder, head, options = {}) {
   writeFiles(tmp.dir, { [`${folder}/page.html`]: html(folder, head) });
-  const context = await newContext(browser, { viewport: { width: 1000, height: 700 } });
+  const context = await newContext(browser, { viewport: { width: 1000, height: 700 }, ...options });
   const page = await context.newPage();
   const errors = watchErrors(page);
   await page.goto(server.url(`/${folder}/page.html`), { waitUntil: 'load' });
@@ -126,6 +127,31 @@ test('a media element plays its clip, reports activity and drives its seek bar',
       skin._bar.zvConnected, skin._bar__playhead.style.visibility], old), [true, true, true, 'inherit']);
     errors.assertClean();
     assertNoForeignRequests(context);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch drag on the seek bar seeks to where the finger is lifted', async () => {
+  const { context, page: p, errors } = await open('out', '', { hasTouch: true });
+  try {
+    await p.evaluate(async () => {
+      const blob = await (await fetch('media/clip.webm')).blob();
+      skin._clip.zvInitMedia(URL.createObjectURL(blob));
+    });
+    await waitForValue(p, () => skin._clip__vid.readyState >= 1 && skin._bar.mediaEl === skin._clip__vid);
+    const [left, top] = await p.evaluate(() => { const r = skin._bar.getBoundingClientRect(); return [r.left, r.top]; });
+    const touch = await touchInput(p);
+    await touch.start([{ x: left + 20, y: top + 5 }]);
+    const [start, duration] = await p.evaluate(() => [skin._clip__vid.currentTime, skin._clip__vid.duration]);
+    assert.ok(Math.abs(start - 0.1 * duration) < 0.05, `press at ${start} of ${duration}`);
+    await touch.move([{ x: left + 100, y: top + 5 }]);
+    await touch.move([{ x: left + 160, y: top + 5 }]);
+    await touch.end();
+    const time = await p.evaluate(() => skin._clip__vid.currentTime);
+    assert.ok(Math.abs(time - 0.8 * duration) < 0.05, `${time} of ${duration}`);
+    assert.deepEqual(await p.evaluate(() => [document.ontouchmove, document.ontouchend]), [null, null]);
+    errors.assertClean();
   } finally {
     await context.close();
   }
