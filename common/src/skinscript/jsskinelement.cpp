@@ -476,6 +476,30 @@ void JsSkinElement::append(const QString &key, const QStringList &lines)
     eventCode[key].append(lines);
 }
 
+QStringList JsSkinElement::placeholderListeners(const QList<PlayerEvent> &events, const QString &line) const
+{
+    QList<int> keys;
+    if (events.contains(PlayerEventTimer)) {
+        keys << int(PlayerEventTimer);
+    } else {
+        for (PlayerEvent event : events)
+            keys << int(event);
+    }
+    QStringList lines;
+    for (int event : std::as_const(keys)) {
+        QString name;
+        if (event < 100)
+            name = playerEventMap.value(PlayerEvent(event));
+        else
+            name = JavaScriptSkin::onVariableChangedEv
+                + (scope && scope->generator ? scope->generator->variableEvents.value(event) : QString());
+        lines << QStringLiteral("player.addListener('") + encodeJson(name) + QStringLiteral("', function() {");
+        lines << QStringLiteral("\t") + line;
+        lines << QStringLiteral("});");
+    }
+    return lines;
+}
+
 void JsSkinElement::onLoaded(QStringList lines) { append(JavaScriptSkin::onLoadedEv, lines); }
 void JsSkinElement::onLateInit(QStringList lines) { append(JavaScriptSkin::onLateInitEv, lines); }
 void JsSkinElement::onViewerInit(QStringList lines) { append(JavaScriptSkin::onViewerInitEv, lines); }

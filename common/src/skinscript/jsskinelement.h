@@ -1,5 +1,8 @@
 #pragma once
 
+#include "config/zvlogicvocabulary.h"
+
+#include <QList>
 #include <QMap>
 #include <QRect>
 #include <QSharedPointer>
@@ -118,6 +121,9 @@ public:
 
 protected:
     void append(const QString &key, const QStringList &lines);
+    // Player listeners that run the line after each event a placeholder text depends on; a
+    // text that follows the timer needs the timer only.
+    QStringList placeholderListeners(const QList<PlayerEvent> &events, const QString &line) const;
     // The element's type keyword.
     QString typeKeyword() const;
     // The skin image path of the run and the data-URL limit.

@@ -18,6 +18,7 @@
 #include "project/model/zvobjectproject.h"
 #include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementvideo.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/skin.h"
@@ -115,6 +116,7 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
             fileList.append(path, QStringLiteral("skin"));
     }
     writeOutputFile(script, lines.join(QLatin1Char('\n')).toUtf8());
+    copySkinMedia(QFileInfo(file).absolutePath(), folder);
 
     addApiElements(progress, script, outputNeeds(*skin));
     setMargins(skin->marginLeft, skin->marginTop, skin->marginRight, skin->marginBottom);
@@ -150,6 +152,45 @@ ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)
             needs.pdf = true;
     }
     return needs;
+}
+
+QStringList ZvHtmlObject::skinMediaFiles(const Skin& skin)
+{
+    QStringList files;
+    QQueue<QSharedPointer<SkinElement>> queue;
+    if (skin.root)
+        queue.enqueue(skin.root);
+    while (!queue.isEmpty()) {
+        const QSharedPointer<SkinElement> element = queue.dequeue();
+        for (const QSharedPointer<SkinElement>& child : element->children)
+            queue.enqueue(child);
+        if (const auto* video = dynamic_cast<const SkinElementVideo*>(element.data())) {
+            if (video->videoType == ElementVideoTypeFile)
+                files << video->fileOrUrl << video->posterFile;
+        } else if (const auto* pdf = dynamic_cast<const SkinElementPdf*>(element.data())) {
+            files << pdf->pdfFile;
+        }
+    }
+    files.removeAll(QString());
+    return files;
+}
+
+void ZvHtmlObject::copySkinMedia(const QString& skinFolder, const QString& scriptFolder)
+{
+    if (!skin)
+        return;
+    const QDir base(skinFolder);
+    for (const QString& file : skinMediaFiles(*skin)) {
+        const QString name = QFileInfo(file).fileName();
+        if (name.isEmpty() || file.contains(QLatin1String("://")))
+            continue;
+        QString target = scriptFolder + QStringLiteral("/media/") + name;
+        const QString requested = target;
+        copyFileToOutput(QDir::cleanPath(base.absoluteFilePath(file)), target, true);
+        // The script names "media/" and the file name: a copy under another name would not be found.
+        if (target != requested)
+            addErrorMsg(trExport("Two different skin files are named '%1'; only one of them can be used").arg(name));
+    }
 }
 
 void ZvHtmlObject::addConfiguration(QDomElement root)

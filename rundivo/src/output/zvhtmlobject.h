@@ -35,11 +35,16 @@ public:
 
     // What the skin asks of the page: web libraries, external scripts and style sheets.
     static ZvSkinOutputNeeds outputNeeds(const Skin& skin);
+    // The local files the skin script names under "media/": medium and poster of "file" media
+    // elements and the documents of PDF viewers, in the generator's breadth-first order.
+    static QStringList skinMediaFiles(const Skin& skin);
 
     // The loaded skin; empty without one.
     QSharedPointer<Skin> skin;
 
 private:
     void setMargins(int left, int top, int right, int bottom);
+    // Copies the skin's media files, relative ones taken against skinFolder, into "media/" of scriptFolder.
+    void copySkinMedia(const QString& skinFolder, const QString& scriptFolder);
     static bool sameContent(const QString& path, const QByteArray& bytes);
 };

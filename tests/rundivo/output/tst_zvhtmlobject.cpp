@@ -9,8 +9,10 @@
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementvideo.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinexternalizedcolor.h"
 #include "skin/skin.h"
@@ -36,6 +38,7 @@ private slots:
     void skinScript_data();
     void skinScript();
     void skinThatFailsToLoad();
+    void skinMedia();
     void skinColours();
     void configurationNotWritable();
     void assets();
@@ -403,6 +406,52 @@ void TstZvHtmlObject::skinColours()
     if (!script.contains(QStringLiteral("255,0,0")) && !script.contains(QStringLiteral("#ff0000")))
         QSKIP("the element generators write no element colours yet");
     QVERIFY(script.contains(QStringLiteral("0,0,255")) || script.contains(QStringLiteral("#0000ff")));
+}
+
+// The files that media and PDF elements name go into "media/" beside "skin.js", relative ones
+// taken against the skin file's folder; a second file of the same name is an error.
+void TstZvHtmlObject::skinMedia()
+{
+    const QDir skins = Skin::defaultSkinDirectory(false);
+    writeTestFile(skins.absoluteFilePath("clips/a b.webm"), "clip");
+    writeTestFile(m_skins.filePath("elsewhere/poster.png"), "poster");
+    writeTestFile(skins.absoluteFilePath("docs/doc.pdf"), "document");
+    writeTestFile(skins.absoluteFilePath("other/doc.pdf"), "another document");
+    QSharedPointer<Skin> source = newSkin();
+    auto clip = addNew<SkinElementVideo>(source, source->root, QStringLiteral("clip"));
+    static_cast<SkinElementVideo *>(clip.data())->fileOrUrl = QStringLiteral("clips/a b.webm");
+    static_cast<SkinElementVideo *>(clip.data())->posterFile = m_skins.filePath("elsewhere/poster.png");
+    auto address = addNew<SkinElementVideo>(source, source->root, QStringLiteral("address"));
+    static_cast<SkinElementVideo *>(address.data())->videoType = ElementVideoTypeUrl;
+    static_cast<SkinElementVideo *>(address.data())->fileOrUrl = QStringLiteral("https://media.example.invalid/b.webm");
+    auto doc = addNew<SkinElementPdf>(source, source->root, QStringLiteral("doc"));
+    static_cast<SkinElementPdf *>(doc.data())->pdfFile = QStringLiteral("docs/doc.pdf");
+    auto same = addNew<SkinElementPdf>(source, source->root, QStringLiteral("same"));
+    static_cast<SkinElementPdf *>(same.data())->pdfFile = QStringLiteral("docs/doc.pdf");
+    QCOMPARE(source->save(skins.absoluteFilePath("media.zvsk"), true), 0);
+
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->html->setFilename("web/index.html");
+    f.item->setSkinFile("media");
+    QMap<QString, QVariant> values;
+    QCOMPARE(f.write(&values), 0);
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    QCOMPARE(readFile(f.path("web/media/a b.webm")), QByteArray("clip"));
+    QCOMPARE(readFile(f.path("web/media/poster.png")), QByteArray("poster"));
+    QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
+    const QStringList listed = f.item->fileList.list();
+    for (const char *name : {"web/media/a b.webm", "web/media/poster.png", "web/media/doc.pdf"})
+        QVERIFY2(listed.contains(f.path(name)), name);
+    QVERIFY(!QFileInfo::exists(f.path("web/media/b.webm")));
+
+    // Another document with a name already taken: reported, the first one stays.
+    static_cast<SkinElementPdf *>(same.data())->pdfFile = QStringLiteral("other/doc.pdf");
+    QCOMPARE(source->save(skins.absoluteFilePath("media.zvsk"), true), 0);
+    QCOMPARE(f.write(&values), 1);
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors.first().contains("doc.pdf"), qPrintable(f.errors.first()));
+    QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
 }
 
 void TstZvHtmlObject::skinThatFailsToLoad()

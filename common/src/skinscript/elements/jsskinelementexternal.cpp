@@ -1,11 +1,9 @@
 #include "skinscript/elements/jsskinelementexternal.h"
 
 #include "skinscript/actions/actioncodehelpers.h"
-#include "skinscript/javascriptskin.h"
 #include "skinscript/javascriptskinbase.h"
 #include "skinscript/skintext.h"
 
-#include "config/zvlogicvocabulary.h"
 #include "skin/elements/skinelementexternal.h"
 #include "text/zvtexttools.h"
 
@@ -81,23 +79,7 @@ QStringList JsSkinElementExternal::getInitCreateCode()
         }
         scope->evaluationString(&text);
     }
-    QList<int> events;
-    if (text.events.contains(PlayerEventTimer)) {
-        events << int(PlayerEventTimer);
-    } else {
-        for (PlayerEvent event : std::as_const(text.events))
-            events << int(event);
-    }
-    for (int event : std::as_const(events)) {
-        QString name;
-        if (event < 100)
-            name = playerEventMap.value(PlayerEvent(event));
-        else
-            name = JavaScriptSkin::onVariableChangedEv
-                + (scope && scope->generator ? scope->generator->variableEvents.value(event) : QString());
-        lines << QStringLiteral("player.addListener('") + encodeJson(name) + QStringLiteral("', function() {")
-              << QStringLiteral("\t%1.zvUpdateImagePlaceholder();").arg(r) << QStringLiteral("});");
-    }
+    lines << placeholderListeners(text.events, r + QStringLiteral(".zvUpdateImagePlaceholder();"));
 
     if (e->url == customUrl) {
         lines << QStringLiteral("if (") + hasCustomImage + QStringLiteral(") {")

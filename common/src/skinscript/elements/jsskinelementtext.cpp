@@ -185,24 +185,7 @@ QStringList JsSkinElementText::getInitCode()
             lines << scope->getUpdateTextFunction(reference, &text);
         }
         lines << reference + QStringLiteral(".zvUpdateText();");
-        QList<int> events;
-        if (text.events.contains(PlayerEventTimer)) {
-            events << int(PlayerEventTimer);
-        } else {
-            for (PlayerEvent event : std::as_const(text.events))
-                events << int(event);
-        }
-        for (int event : std::as_const(events)) {
-            QString name;
-            if (event < 100)
-                name = playerEventMap.value(PlayerEvent(event));
-            else
-                name = JavaScriptSkin::onVariableChangedEv
-                    + (scope && scope->generator ? scope->generator->variableEvents.value(event) : QString());
-            lines << QStringLiteral("player.addListener('") + encodeJson(name) + QStringLiteral("', function() {");
-            lines << QStringLiteral("\t") + reference + QStringLiteral(".zvUpdateText();");
-            lines << QStringLiteral("});");
-        }
+        lines << placeholderListeners(text.events, reference + QStringLiteral(".zvUpdateText();"));
     }
     lines << QStringLiteral("el.appendChild(els);");
     return lines;

@@ -45,6 +45,18 @@ void setVariableOn(const QSharedPointer<SkinElement> &owner, SkinElementActionSo
     owner->actions << action;
 }
 
+// A box that shows and hides the target on a click.
+void toggleOnClick(const QSharedPointer<Skin> &skin, const QString &id, double x, const QString &target)
+{
+    auto box = addNew<SkinElementContainer>(skin, skin->root, id);
+    place<SkinElementContainer>(box, x, 0, 40, 20);
+    QSharedPointer<SkinElementAction> action(new SkinElementAction(box));
+    action->actionType = ActionTypeToggleVisible;
+    action->actionSource = ActionSourceClick;
+    action->actionTarget = target;
+    box->actions << action;
+}
+
 QSharedPointer<ZvSkinImage> filled(const QColor &color)
 {
     QImage image(20, 20, QImage::Format_RGB32);
@@ -73,13 +85,7 @@ QSharedPointer<Skin> mediaSkin()
     auto hidden = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("Hidden"));
     place<SkinElementVideo>(hidden, 170, 0, 60, 40)->fileOrUrl = QStringLiteral("clip.webm");
     hidden->visible = false;
-    auto toggle = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("toggle"));
-    place<SkinElementContainer>(toggle, 300, 0, 40, 20);
-    QSharedPointer<SkinElementAction> action(new SkinElementAction(toggle));
-    action->actionType = ActionTypeToggleVisible;
-    action->actionSource = ActionSourceClick;
-    action->actionTarget = QStringLiteral("Clip");
-    toggle->actions << action;
+    toggleOnClick(skin, QStringLiteral("toggle"), 300, QStringLiteral("Clip"));
 
     const auto bar = [&](const QString &id, const QString &media, double y, float w, float h, int radius, int size,
                          bool playhead) {
@@ -143,13 +149,7 @@ QSharedPointer<Skin> mediaSkin()
     p->pdfToolbar = false;
     p->pdfAllowDownload = false;
     p->pdfStartPage = 2;
-    auto toggleDoc = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("toggledoc"));
-    place<SkinElementContainer>(toggleDoc, 350, 0, 40, 20);
-    QSharedPointer<SkinElementAction> docAction(new SkinElementAction(toggleDoc));
-    docAction->actionType = ActionTypeToggleVisible;
-    docAction->actionSource = ActionSourceClick;
-    docAction->actionTarget = QStringLiteral("doc");
-    toggleDoc->actions << docAction;
+    toggleOnClick(skin, QStringLiteral("toggledoc"), 350, QStringLiteral("doc"));
     return skin;
 }
 
