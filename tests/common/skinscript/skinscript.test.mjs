@@ -166,6 +166,9 @@ test('random skins compile and build under the mock player', async () => {
       return out;
     }, files);
     assert.deepEqual(failures, []);
+    // Random media, PDF and external elements name files that are not there; the page goes on.
+    const missing = /^Failed to load resource: the server responded with a status of 404/;
+    errors.console.splice(0, errors.console.length, ...errors.console.filter((m) => !missing.test(m)));
     errors.assertClean();
   } finally {
     await context.close();

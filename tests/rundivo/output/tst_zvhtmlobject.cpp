@@ -1,11 +1,13 @@
 // The HTML5 output's files: tiles and view images with their re-export, the player
 // script, the skin step and how failures come back.
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "../../common/app/apptesting.h"
 #include "../../common/skin/skintestutil.h"
 #include "outputfixture.h"
+#include "export/templates/htmltemplate.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "skin/elements/skinelementcontainer.h"
@@ -429,14 +431,19 @@ void TstZvHtmlObject::skinMedia()
     auto same = addNew<SkinElementPdf>(source, source->root, QStringLiteral("same"));
     static_cast<SkinElementPdf *>(same.data())->pdfFile = QStringLiteral("docs/doc.pdf");
     QCOMPARE(source->save(skins.absoluteFilePath("media.zvsk"), true), 0);
+    // The viewer library that PDF elements need, as the installed resources provide it.
+    const QDir libraries = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
+    writeTestFile(libraries.absoluteFilePath("pdfjs/web/viewer.html"), "viewer");
+    const auto removeViewer = qScopeGuard([&] { QDir(libraries.absoluteFilePath("pdfjs")).removeRecursively(); });
 
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     f.item->html->setFilename("web/index.html");
     f.item->setSkinFile("media");
     QMap<QString, QVariant> values;
-    QCOMPARE(f.write(&values), 0);
+    const int result = f.write(&values);
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    QCOMPARE(result, 0);
     QCOMPARE(readFile(f.path("web/media/a b.webm")), QByteArray("clip"));
     QCOMPARE(readFile(f.path("web/media/poster.png")), QByteArray("poster"));
     QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
