@@ -366,6 +366,9 @@ function rundivoSkin(player,base) {
 		me._code_script_x_t.zvUpdatePosition=function (useTransition) {
 		}
 		me.divSkin.appendChild(me._code_script_x_t);
+		el = me._code_script_x_t;
+		
+var a=1;
 		player.addListener('changenode', function(event) {
 			me._cloner_script_x_t.zvUpdateConditionNodeChange();
 		});
