@@ -71,12 +71,14 @@ function membersFromGenerator() {
     }
   }
   // The mock records any call; its own members and the calls it has answers for are the ones
-  // the generator's tests rely on. "mock" and "fire" drive the test, not the skin.
+  // the generator's tests rely on. "mock" and "fire" drive the test, not the skin; "media",
+  // "tour" and "variables" hold the data the mock's answers read, filled by the tests.
+  const testOnly = new Set(['mock', 'fire', 'media', 'tour', 'variables']);
   const sandbox = { window: {} };
   vm.runInNewContext(fs.readFileSync(path.join(skinscript, 'mockplayer.js'), 'utf8'), sandbox);
   const mock = sandbox.window.createMockPlayer({});
   for (const n of [...Reflect.ownKeys(mock), ...Object.keys(mock.mock.returns)]) {
-    if (n !== 'mock' && n !== 'fire') { found.add(n); if (!fromScript.has(n)) fromScript.set(n, 'mockplayer.js'); }
+    if (!testOnly.has(n)) { found.add(n); if (!fromScript.has(n)) fromScript.set(n, 'mockplayer.js'); }
   }
   return { found, fromScript, scripts };
 }
