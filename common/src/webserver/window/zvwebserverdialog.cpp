@@ -72,7 +72,6 @@ void ZvWebServerDialog::build()
     m_log->setReadOnly(true);
     m_log->setAcceptRichText(false);
     m_log->setLineWrapMode(QTextEdit::NoWrap);
-    m_log->setFontFamily(QStringLiteral("Courier"));
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::Monospace);
     m_log->document()->setDefaultFont(font);
