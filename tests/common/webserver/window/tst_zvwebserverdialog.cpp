@@ -41,6 +41,13 @@ private:
     {
         return dialog.findChild<QTextEdit*>()->toPlainText().split('\n');
     }
+    QPushButton* restartButton(ZvWebServerDialog& dialog) const
+    {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "Restart Server")
+                return button;
+        return nullptr;
+    }
 
     QTemporaryDir m_dir;
     QStringList m_boxes;
@@ -124,10 +131,7 @@ void TestZvWebServerDialog::speedLimitBox()
     QCOMPARE(dialog.httpServer()->speedLimit(), 40);
 
     // A restart keeps the box's value on the new server.
-    QPushButton* restart = nullptr;
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->text() == "Restart Server")
-            restart = button;
+    QPushButton* restart = restartButton(dialog);
     QVERIFY(restart);
     ZvHttpServer* before = dialog.httpServer();
     restart->click();
@@ -234,9 +238,9 @@ void TestZvWebServerDialog::applicationWindowCarriesHelp()
 
     HttpReply reply = rawGet(quint16(window->port()), "/doc_redir/skin/actions");
     QCOMPARE(reply.status, 307);
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text() == "Restart Server")
-            button->click();
+    QPushButton* restart = restartButton(*window);
+    QVERIFY(restart);
+    restart->click();
     reply = rawGet(quint16(window->port()), "/doc_redir/skin/actions");
     QCOMPARE(reply.status, 307);
     QCOMPARE(window->httpServer()->handlers().size(), 1);
