@@ -138,6 +138,8 @@ ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)
     ZvSkinOutputNeeds needs;
     for (const SkinExternalFile* file : skin.externalFiles)
         needs.externalFiles.append({file->fileType, file->url});
+    // Online videos that the skin drives need their service's player script on the page.
+    skin.checkExternalVideoApis(needs.youtubeApi, needs.vimeoApi, {});
     // Breadth first, as the generator visits the elements.
     QQueue<QSharedPointer<SkinElement>> queue;
     if (skin.root)

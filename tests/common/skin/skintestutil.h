@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvconfigmaps.h"
+#include "skin/actions/skinelementaction.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
 
@@ -28,6 +29,18 @@ QSharedPointer<SkinElement> addNew(const QSharedPointer<Skin> &skin, const QShar
     if (parent)
         parent->addElement(element);
     return element;
+}
+
+// Appends an action of the given source and type to element.
+inline QSharedPointer<SkinElementAction> addAction(const QSharedPointer<SkinElement> &element, SkinElementActionSource source,
+                                                   SkinElementActionType type, const QString &target = QString())
+{
+    QSharedPointer<SkinElementAction> action(new SkinElementAction(element));
+    action->actionSource = source;
+    action->actionType = type;
+    action->actionTarget = target;
+    element->actions.append(action);
+    return action;
 }
 
 // "skin.xml" text around element records.

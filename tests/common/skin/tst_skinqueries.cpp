@@ -19,17 +19,6 @@
 
 namespace {
 
-QSharedPointer<SkinElementAction> addAction(const QSharedPointer<SkinElement> &element, SkinElementActionSource source,
-                                            SkinElementActionType type, const QString &target = QString())
-{
-    QSharedPointer<SkinElementAction> action(new SkinElementAction(element));
-    action->actionSource = source;
-    action->actionType = type;
-    action->actionTarget = target;
-    element->actions.append(action);
-    return action;
-}
-
 // A block of the element with one expression holding one condition per trigger.
 QSharedPointer<SkinElementLogicBlock> addBlock(const QSharedPointer<SkinElement> &element, SkinElementLogicProperty property,
                                                const QList<SkinElementLogicTrigger> &triggers,

@@ -18,6 +18,7 @@
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinexternalizedcolor.h"
 #include "skin/skin.h"
+#include "system/zvoutsideaddresses.h"
 
 class TstZvHtmlObject : public QObject
 {
@@ -41,6 +42,8 @@ private slots:
     void skinScript();
     void skinThatFailsToLoad();
     void skinMedia();
+    void videoServiceScripts_data();
+    void videoServiceScripts();
     void skinColours();
     void configurationNotWritable();
     void assets();
@@ -459,6 +462,43 @@ void TstZvHtmlObject::skinMedia()
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors.first().contains("doc.pdf"), qPrintable(f.errors.first()));
     QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
+}
+
+void TstZvHtmlObject::videoServiceScripts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("driven");
+    QTest::addColumn<QStringList>("scripts");
+    const QString youtube = ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeIframeApi);
+    const QString vimeo = ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi);
+    QTest::newRow("YouTube video with an end action") << int(ElementVideoTypeYoutube) << true << QStringList{youtube};
+    QTest::newRow("Vimeo video with an end action") << int(ElementVideoTypeVimeo) << true << QStringList{vimeo};
+    QTest::newRow("YouTube video left alone") << int(ElementVideoTypeYoutube) << false << QStringList();
+    QTest::newRow("video address with an end action") << int(ElementVideoTypeUrl) << true << QStringList();
+}
+
+// The page loads a video service's player script only when the skin drives one of its videos.
+void TstZvHtmlObject::videoServiceScripts()
+{
+    QFETCH(int, type);
+    QFETCH(bool, driven);
+    QFETCH(QStringList, scripts);
+    QSharedPointer<Skin> source = newSkin();
+    auto video = addNew<SkinElementVideo>(source, source->root, QStringLiteral("clip"));
+    static_cast<SkinElementVideo *>(video.data())->videoType = SkinElementVideoType(type);
+    static_cast<SkinElementVideo *>(video.data())->fileOrUrl = QStringLiteral("https://media.example.invalid/abc123");
+    if (driven)
+        addAction(video, ActionSourceMediaEnded, ActionTypeHide, QStringLiteral("clip"));
+    QCOMPARE(source->save(Skin::defaultSkinDirectory(false).absoluteFilePath("videos.zvsk"), true), 0);
+
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->html->setFilename("web/index.html");
+    f.item->setSkinFile("videos");
+    QMap<QString, QVariant> values;
+    QCOMPARE(f.write(&values), 0);
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    QCOMPARE(values.value("_zv_external_js").toStringList(), scripts);
 }
 
 void TstZvHtmlObject::skinThatFailsToLoad()
