@@ -408,8 +408,7 @@ void TstZvHtmlObject::skinColours()
     QCOMPARE(readFile(skinPath), skinBytes);
     const QString script = QString::fromUtf8(readFile(f.out("skin.js")));
     QVERIFY(script.contains("function rundivoSkin("));
-    if (!script.contains(QStringLiteral("255,0,0")) && !script.contains(QStringLiteral("#ff0000")))
-        QSKIP("the element generators write no element colours yet");
+    QVERIFY(script.contains(QStringLiteral("255,0,0")) || script.contains(QStringLiteral("#ff0000")));
     QVERIFY(script.contains(QStringLiteral("0,0,255")) || script.contains(QStringLiteral("#0000ff")));
 }
 
