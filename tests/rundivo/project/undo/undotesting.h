@@ -55,6 +55,44 @@ inline QDateTime undoTestBefore()
     return QDateTime(QDate(2001, 1, 1), QTime(0, 0));
 }
 
+// The project file as the user would save it, with the global guides, in a form
+// where only what an undo may legitimately change is normalised away.
+inline QString undoProjectText(const ZvObjectProjectSPtr &project)
+{
+    project->writeObjectElements();
+    QDomDocument document;
+    document.setContent(project->saveConfigToString());
+    const QDomNodeList stamps = document.elementsByTagName(QStringLiteral("lastmodified"));
+    for (int i = stamps.size() - 1; i >= 0; --i)
+        stamps.at(i).parentNode().removeChild(stamps.at(i));
+    // Entries that an undo brings back as the last child compare without order.
+    for (const QString &tag : {QStringLiteral("guide"), QStringLiteral("individualtransform"),
+                               QStringLiteral("dewobbletransform")}) {
+        const QDomNodeList found = document.elementsByTagName(tag);
+        if (found.isEmpty())
+            continue;
+        QDomNode parent = found.at(0).parentNode();
+        QList<QDomNode> entries;
+        for (int i = 0; i < found.size(); ++i)
+            entries << found.at(i);
+        const auto key = [](const QDomNode &node) {
+            QString text;
+            QTextStream stream(&text);
+            node.save(stream, 0);
+            return text;
+        };
+        std::sort(entries.begin(), entries.end(),
+                  [&](const QDomNode &a, const QDomNode &b) { return key(a) < key(b); });
+        for (QDomNode &entry : entries)
+            parent.appendChild(parent.removeChild(entry));
+    }
+    QSettings settings;
+    return document.toString(1) + QStringLiteral("\nguideshor=")
+           + settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Horizontal)).toString()
+           + QStringLiteral("\nguidesvert=")
+           + settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Vertical)).toString();
+}
+
 class UndoFixture
 {
 public:
@@ -158,41 +196,7 @@ public:
 
     // The project file as the user would save it, with the global guides, in a form
     // where only what an undo may legitimately change is normalised away.
-    QString text() const
-    {
-        project->writeObjectElements();
-        QDomDocument document;
-        document.setContent(project->saveConfigToString());
-        const QDomNodeList stamps = document.elementsByTagName(QStringLiteral("lastmodified"));
-        for (int i = stamps.size() - 1; i >= 0; --i)
-            stamps.at(i).parentNode().removeChild(stamps.at(i));
-        // Entries that an undo brings back as the last child compare without order.
-        for (const QString &tag : {QStringLiteral("guide"), QStringLiteral("individualtransform"),
-                                   QStringLiteral("dewobbletransform")}) {
-            const QDomNodeList found = document.elementsByTagName(tag);
-            if (found.isEmpty())
-                continue;
-            QDomNode parent = found.at(0).parentNode();
-            QList<QDomNode> entries;
-            for (int i = 0; i < found.size(); ++i)
-                entries << found.at(i);
-            const auto key = [](const QDomNode &node) {
-                QString text;
-                QTextStream stream(&text);
-                node.save(stream, 0);
-                return text;
-            };
-            std::sort(entries.begin(), entries.end(),
-                      [&](const QDomNode &a, const QDomNode &b) { return key(a) < key(b); });
-            for (QDomNode &entry : entries)
-                parent.appendChild(parent.removeChild(entry));
-        }
-        QSettings settings;
-        return document.toString(1) + QStringLiteral("\nguideshor=")
-               + settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Horizontal)).toString()
-               + QStringLiteral("\nguidesvert=")
-               + settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Vertical)).toString();
-    }
+    QString text() const { return undoProjectText(project); }
 
     QTemporaryDir dir;
     ZvObjectProjectSPtr project;

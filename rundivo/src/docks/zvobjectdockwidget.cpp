@@ -1,0 +1,26 @@
+#include "docks/zvobjectdockwidget.h"
+
+#include "controller/zvobjectprojectcontroller.h"
+
+ZvObjectDockWidget::ZvObjectDockWidget(QSharedPointer<ZvObjectProjectController> controller, QString title,
+                                       QString iconPath, QWidget *parent)
+    : ZvDockWidget(title, iconPath, parent), m_controller(controller), m_project(controller->project())
+{
+}
+
+ZvObjectDockWidget::~ZvObjectDockWidget()
+{
+    m_project.clear();
+    m_controller.clear();
+}
+
+QSharedPointer<ZvObjectProjectController> ZvObjectDockWidget::controller() const
+{
+    return m_controller.toStrongRef();
+}
+
+ZvObjectProjectSPtr ZvObjectDockWidget::project() const
+{
+    const QSharedPointer<ZvObjectProjectController> owner = m_controller.toStrongRef();
+    return owner ? owner->project() : ZvObjectProjectSPtr();
+}
