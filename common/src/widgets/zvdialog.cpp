@@ -3,6 +3,7 @@
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilelineedit.h"
+#include "widgets/zvfilepathtools.h"
 #include "widgets/zvheldmodifiers.h"
 
 #include <QButtonGroup>
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -128,10 +128,7 @@ ZvDialog::~ZvDialog()
 
 void ZvDialog::linkActivated(QString link)
 {
-    const QUrl url(link, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
-        QDesktopServices::openUrl(url);
+    ZvFilePath::openDesktopLink(link);
 }
 
 void ZvDialog::loadSettings(QString dialogNameSettings)

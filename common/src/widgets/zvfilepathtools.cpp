@@ -139,12 +139,30 @@ QString openInFinderText()
     return QCoreApplication::translate("System", "Open in Finder");
 }
 
-void openWebAddress(const QString& address)
+namespace {
+
+void openWithSchemes(const QString& address, std::initializer_list<QLatin1String> schemes)
 {
     const QUrl url(address, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        QDesktopServices::openUrl(url);
+    for (const QLatin1String& allowed : schemes) {
+        if (scheme == allowed) {
+            QDesktopServices::openUrl(url);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void openWebAddress(const QString& address)
+{
+    openWithSchemes(address, {QLatin1String("http"), QLatin1String("https")});
+}
+
+void openDesktopLink(const QString& link)
+{
+    openWithSchemes(link, {QLatin1String("http"), QLatin1String("https"), QLatin1String("mailto")});
 }
 
 } // namespace ZvFilePath

@@ -56,5 +56,7 @@ QUrl acceptDrop(QDropEvent* event);
 QString openInFinderText();
 // Hands the desktop a web address; other schemes are ignored.
 void openWebAddress(const QString& address);
+// Hands the desktop a link of a label: web and mail addresses only, other schemes are ignored.
+void openDesktopLink(const QString& link);
 
 } // namespace ZvFilePath

@@ -152,19 +152,7 @@ HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, 
 {
     QScopedPointer<HtmlTemplateDocument> document(new HtmlTemplateDocument(project, htmlFile));
     QJSEngine engine;
-    engine.installExtensions(QJSEngine::ConsoleExtension);
-
-    QJSValue global = engine.globalObject();
-    QJSEngine::setObjectOwnership(document.data(), QJSEngine::CppOwnership);
-    global.setProperty(QStringLiteral("document"), engine.newQObject(document.data()));
-    if (config) {
-        QJSEngine::setObjectOwnership(config, QJSEngine::CppOwnership);
-        global.setProperty(QStringLiteral("config"), engine.newQObject(config));
-    }
-    if (output) {
-        QJSEngine::setObjectOwnership(output, QJSEngine::CppOwnership);
-        global.setProperty(QStringLiteral("output"), engine.newQObject(output));
-    }
+    QJSValue global = prepareEngine(engine, QStringLiteral("document"), document.data(), config, output);
     global.setProperty(QStringLiteral("formvalue"), engine.toScriptValue(QVariant(values)));
 
     QString outputFile;
@@ -178,11 +166,34 @@ HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, 
     global.setProperty(QStringLiteral("outputvrskinfile"), false);
     global.setProperty(QStringLiteral("outputbase"), QFileInfo(outputFile).path());
 
+    runScript(engine, outputSrc);
+    return document.take();
+}
+
+QJSValue HtmlTemplate::prepareEngine(QJSEngine& engine, const QString& name, QObject* scriptObject, ZvConfigNode* config,
+                                     ZvConfigNode* output)
+{
+    engine.installExtensions(QJSEngine::ConsoleExtension);
+    QJSValue global = engine.globalObject();
+    const auto expose = [&](const QString& key, QObject* object) {
+        if (!object)
+            return;
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        global.setProperty(key, engine.newQObject(object));
+    };
+    expose(name, scriptObject);
+    expose(QStringLiteral("config"), config);
+    expose(QStringLiteral("output"), output);
+    return global;
+}
+
+void HtmlTemplate::runScript(QJSEngine& engine, const QString& source)
+{
     QJSValue result;
     bool interrupted = false;
     {
         RunWatchdog watchdog(&engine, runLimitMs);
-        result = engine.evaluate(outputSrc, QString(), 1);
+        result = engine.evaluate(source, QString(), 1);
         interrupted = watchdog.fired();
     }
     if (interrupted) {
@@ -192,13 +203,12 @@ HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, 
     if (result.isError()) {
         const int line = result.property(QStringLiteral("lineNumber")).toInt();
         QString message = QStringLiteral("Template script:\nException: ") + result.toString();
-        const QStringList lines = outputSrc.split(QLatin1Char('\n'));
+        const QStringList lines = source.split(QLatin1Char('\n'));
         if (line >= 1 && line <= lines.size())
             message += QStringLiteral("\n@\n") + lines.at(line - 1);
         qDebug() << "Uncaught exception at line" << line << ":" << result.toString();
         throw ZvException(message);
     }
-    return document.take();
 }
 
 QDir HtmlTemplate::defaultDirectory(const QString& kind)

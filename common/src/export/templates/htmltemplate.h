@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QDir>
+#include <QJSValue>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
 
 class HtmlTemplateDocument;
+class HtmlTemplateForm;
+class QGridLayout;
+class QJSEngine;
+class QObject;
 class ZvConfigNode;
 class ZvProject;
 
@@ -24,6 +29,17 @@ public:
     // Runs the output script; the caller owns the document. Throws ZvException.
     HtmlTemplateDocument* eval(const QMap<QString, QVariant>& values, QSharedPointer<ZvProject> project,
                                ZvConfigNode* config, ZvConfigNode* output, const QString& htmlFile) const;
+    // Runs the form script into a new form of the template's settings; the caller owns it.
+    // Throws ZvException. Defined with the form, in the export's widget library (zvexportgui).
+    HtmlTemplateForm* createForm(QGridLayout* layout, QSharedPointer<ZvProject> project, ZvConfigNode* config,
+                                 ZvConfigNode* output) const;
+    // Console, the script object under name and the configuration nodes (all kept by the
+    // program) in engine's globals; returns the global object.
+    static QJSValue prepareEngine(QJSEngine& engine, const QString& name, QObject* scriptObject, ZvConfigNode* config,
+                                  ZvConfigNode* output);
+    // Evaluates one of the two scripts under the run limit. Throws ZvException naming the
+    // failing line of that script.
+    static void runScript(QJSEngine& engine, const QString& source);
 
     // Templates folder of one output kind ("html5"), of the web libraries ("3rdparty")
     // or the root (""). Without the "general/html/dir4" setting the folders are created.
