@@ -6,6 +6,7 @@
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjecttransform.h"
 #include "project/model/zvobjectproject.h"
+#include "viewer/three/zvobjectthreewidget.h"
 #include "viewer/zvobjectimagewidget.h"
 #include "viewer/zvviewerlevels.h"
 
@@ -659,4 +660,26 @@ void ZvObjectImageViewer::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     setScrollBars();
+}
+
+bool ZvObjectImageViewer::load3dModel(QString fileName)
+{
+    Q_UNUSED(fileName); // the view reads the model from the project
+    setViewerMode3d(true);
+    return true;
+}
+
+void ZvObjectImageViewer::setViewerMode3d(bool on)
+{
+    if (on == mode3d)
+        return;
+    if (!threeWidget)
+        threeWidget = new ZvObjectThreeWidget(project.toStrongRef(), nullptr);
+    mode3d = on;
+    QWidget *leaving = on ? static_cast<QWidget *>(imageWidget) : threeWidget;
+    QWidget *coming = on ? static_cast<QWidget *>(threeWidget) : imageWidget;
+    layout->removeWidget(leaving);
+    leaving->hide();
+    layout->addWidget(coming, 0, 0);
+    coming->show();
 }

@@ -18,6 +18,7 @@ class ZvGuide;
 class ZvImage;
 class ZvObjectImageWidget;
 class ZvObjectProject;
+class ZvObjectThreeWidget;
 class ZvViewerLevels;
 
 // The scrolling, zooming container of the image widget. It holds the current
@@ -56,6 +57,11 @@ public:
     void moveRect(int dx, int dy);
     int getMargin() const;
     void generateVisibleImage(bool regenerate);
+    // The 3D model view in place of the image widget, made on first use; the project tells it the model.
+    bool load3dModel(QString fileName);
+    void setViewerMode3d(bool on);
+    bool viewerMode3d() const { return mode3d; }
+    ZvObjectThreeWidget *getThreeWidget() const { return threeWidget; }
 
     ZvObjectImageWidget *getImageWidget() const { return imageWidget; }
     QScrollBar *horizontalBar() const { return hScrollBar; }
@@ -177,6 +183,8 @@ private:
     // Refinements since the view last changed; a tile that never arrives must not keep the view busy.
     int refineRounds = 0;
     bool refining = false;
+    ZvObjectThreeWidget *threeWidget = nullptr;
+    bool mode3d = false;
 };
 
 #endif // ZVOBJECTIMAGEVIEWER_H

@@ -1,3 +1,4 @@
+#include "paneltesting.h"
 #include "viewertesting.h"
 
 #include "../project/projecttesting.h"
@@ -27,25 +28,6 @@
 #include <QUndoStack>
 
 namespace {
-
-// The project window as the panel sees it, recording what it was asked.
-class RecordingWindow : public ZvObjectViewerWindow
-{
-public:
-    void openProperties() override { calls << QStringLiteral("properties"); }
-    void openHotspotList() override { calls << QStringLiteral("hotspots"); }
-    QAction *undoAction() const override { return undo; }
-    QAction *redoAction() const override { return redo; }
-    QAction *goToDefaultViewAction() const override { return goTo; }
-    QAction *setDefaultViewAction() const override { return setDefault; }
-
-    QStringList calls;
-    QAction *undo = new QAction(QStringLiteral("Undo"));
-    QAction *redo = new QAction(QStringLiteral("Redo"));
-    QAction *goTo = new QAction(QStringLiteral("Go to Default View"));
-    QAction *setDefault = new QAction(QStringLiteral("Set Default View"));
-    ~RecordingWindow() override { qDeleteAll(QList<QAction *>{undo, redo, goTo, setDefault}); }
-};
 
 // A camera that writes down every call.
 class RecordingCamera : public ZvCameraControl
@@ -112,17 +94,6 @@ void clickSwitch(ZvSwitchWidget *s)
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(2, 2));
 }
 
-void prepare(ZvObjectProject &project, int columns, int rows, int states)
-{
-    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
-    project.init(columns, rows, states, 1);
-    RdvConfigObjectImageProcessing *p = project.config->imageProcessing;
-    p->crop->setEnable(false);
-    p->levels->setEnable(false);
-    p->sharpen->setEnable(false);
-    p->masks->setEnable(false);
-    p->transform->setEnable(false);
-}
 
 // The window's wiring of the panel to the controller and to the project.
 void wire(ZvObjectViewer *panel, ZvObjectProjectController *c)

@@ -8,6 +8,7 @@
 
 #include "config/zvconfigmaps.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "viewer/three/zvthreemodelscheme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
 
     // Debug lines go nowhere until --debug asks for the log, also those of the start-up.
     qInstallMessageHandler(rundivoNullMessageOutput);
+    // The 3D model view's web engine needs both before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    ZvThreeModelScheme::registerScheme();
     RundivoApplication application(argc, argv, batch);
     app = &application;
     zvApp = &application;

@@ -436,6 +436,7 @@ void ZvObjectViewer::projectChanged()
     undoRedo();
     setCurrentView(0, 0, 0);
     projectInputModified();
+    viewer->setViewerMode3d(p->inputType() == InputType3dModel);
 }
 
 void ZvObjectViewer::projectInputModified()
@@ -445,6 +446,7 @@ void ZvObjectViewer::projectInputModified()
         return;
     const bool model = p->inputType() == InputType3dModel;
     navigationBar->setVisible(!model);
+    viewer->setViewerMode3d(model);
     for (QWidget *w : std::initializer_list<QWidget *>{cropButton, cropSwitch, levelsButton, levelsSwitch,
                                                        sharpenButton, sharpenSwitch, masksButton, masksSwitch,
                                                        polyHsButton, polyHsVisibleButton})
@@ -748,8 +750,10 @@ void ZvObjectViewer::setCurrentImage()
     QSharedPointer<ZvObjectProject> p = project.toStrongRef();
     if (!p)
         return;
-    if (p->inputType() == InputType3dModel)
-        return; // the model view is not part of the panel yet
+    if (p->inputType() == InputType3dModel) {
+        viewer->load3dModel(p->config && p->config->input ? p->config->input->modelFilename() : QString());
+        return;
+    }
     setImageWithProgress(navigationValue(columnBox), navigationValue(rowBox), navigationValue(stateBox));
 }
 
