@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -87,7 +88,16 @@ bool waitFor(F done, int ms = 60000)
     return true;
 }
 
-// The worst lateness of a 5 ms timer while it runs: the longest GUI-thread stall.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The worst lateness of a 5 ms timer while it runs: the longest GUI-thread stall. Beside it
+// the most CPU time the GUI thread spent between two ticks: the part of a stall that is the
+// thread's own work, not waiting for a core on a busy machine.
 class StallProbe
 {
 public:
@@ -96,20 +106,27 @@ public:
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this]() {
             const qint64 now = clock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
             worst = std::max(worst, now - last - 5000000);
+            worstCpu = std::max(worstCpu, cpu - lastCpu);
             last = now;
+            lastCpu = cpu;
         });
         clock.start();
         last = clock.nsecsElapsed();
+        lastCpu = threadCpuNs();
         timer.start();
     }
     double worstMs() const { return double(worst) / 1e6; }
+    double worstCpuMs() const { return double(worstCpu) / 1e6; }
 
 private:
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 worst = 0;
+    qint64 lastCpu = 0;
+    qint64 worstCpu = 0;
 };
 
 void BM_StepHeld(benchmark::State &state)
@@ -119,6 +136,7 @@ void BM_StepHeld(benchmark::State &state)
     if (!waitFor([&]() { return panel->shownFrontImage() && !panel->loadInFlight(); }))
         state.SkipWithError("first image did not load");
     double worst = 0;
+    double worstCpu = 0;
     double lastToImage = 0;
     int loads = 0;
     for (auto _ : state) {
@@ -139,9 +157,11 @@ void BM_StepHeld(benchmark::State &state)
         waitFor([&]() { return panel->shownFrontKey().column == target && !panel->loadInFlight(); });
         lastToImage = std::max(lastToImage, double(shown.nsecsElapsed()) / 1e6);
         worst = std::max(worst, probe.worstMs());
+        worstCpu = std::max(worstCpu, probe.worstCpuMs());
         loads += panel->counters().loadsStarted - before;
     }
     state.counters["worst_stall_ms"] = worst;
+    state.counters["worst_gui_cpu_ms"] = worstCpu;
     state.counters["last_press_to_image_ms"] = lastToImage;
     state.counters["loads_per_35_steps"] = double(loads) / double(state.iterations());
 }
@@ -169,6 +189,7 @@ void BM_HelperImagesDewobble(benchmark::State &state)
     waitFor([&]() { return panel->shownFrontImage() && !panel->loadInFlight(); });
     panel->toggleDewobbleMajorMode(true);
     double worst = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         StallProbe probe;
         QElapsedTimer clock;
@@ -177,8 +198,10 @@ void BM_HelperImagesDewobble(benchmark::State &state)
         waitFor([&]() { return !panel->loadInFlight(); });
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         worst = std::max(worst, probe.worstMs());
+        worstCpu = std::max(worstCpu, probe.worstCpuMs());
     }
     state.counters["worst_stall_ms"] = worst;
+    state.counters["worst_gui_cpu_ms"] = worstCpu;
 }
 
 void BM_CalculateAutoCrop(benchmark::State &state)
