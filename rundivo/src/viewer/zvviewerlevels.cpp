@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -15,6 +16,10 @@
 namespace {
 // Level pixels per screen pixel accepted when a level is chosen (as the tiled painter does).
 constexpr double maxRatio = 2.0;
+// How long an image stays before its half-size copies are made: stepping with a held key
+// replaces each image sooner, and the copies of every image passed would take the cores
+// from the decoding of the next ones and from the GUI thread.
+constexpr int chainDelayMs = 300;
 
 // A new transparent 8-bit image and a painter's view of its pixels: the RGBA bytes are
 // drawn into in place, with no conversion afterwards (the pictures are opaque where drawn).
@@ -51,13 +56,26 @@ void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)
     if (m_generation)
         m_generation->ref(); // the running chain belongs to the old image
     m_image = image;
+    ++m_imageSerial;
     m_levels.clear();
     m_running = false;
+    m_chainPending = false;
     m_tiled = image && qobject_cast<ZvTiledImage *>(image.data());
     if (!image)
         return;
     m_levels.append(image);
     m_chainStarted = false;
+}
+
+void ZvViewerLevels::scheduleChain()
+{
+    m_chainPending = true;
+    QTimer::singleShot(chainDelayMs, this, [this, serial = m_imageSerial]() {
+        if (!m_chainPending || serial != m_imageSerial)
+            return;
+        m_chainPending = false;
+        buildChain();
+    });
 }
 
 void ZvViewerLevels::buildChain()
@@ -181,7 +199,7 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
         } else {
             if (!m_chainStarted) {
                 m_chainStarted = true;
-                buildChain();
+                scheduleChain();
             }
             // The finest level ready with at most maxRatio of its pixels per screen pixel.
             int level = 0;

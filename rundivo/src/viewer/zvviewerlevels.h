@@ -42,7 +42,7 @@ public:
 
     // Half-size copies ready (plain images); for tests and benchmarks.
     int readyLevels() const { return m_levels.size() - 1; }
-    bool chainRunning() const { return m_running; }
+    bool chainRunning() const { return m_running || m_chainPending; }
     // Regions made since construction.
     int regionsMade() const { return m_regions; }
 
@@ -51,12 +51,15 @@ signals:
 
 private:
     void buildChain();
+    void scheduleChain();
 
     QSharedPointer<ZvImage> m_image;
     QVector<QSharedPointer<ZvImage>> m_levels; // [0] the image itself
     QSharedPointer<QAtomicInt> m_generation;   // a newer image makes a running chain stop
     bool m_running = false;
     bool m_chainStarted = false; // the chain is made on the first region below zoom 1
+    bool m_chainPending = false; // ... once the image has stayed a moment
+    quint64 m_imageSerial = 0;
     bool m_tiled = false;
     ZvImagePainter *m_painter = nullptr;
     int m_regions = 0;

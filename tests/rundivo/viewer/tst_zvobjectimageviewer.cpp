@@ -7,6 +7,7 @@
 #include "tiled/zvtiledimage.h"
 #include "viewer/zvviewerlevels.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <QSignalSpy>
@@ -75,6 +76,7 @@ private slots:
     void hiddenBarZeroesScroll();
     void viewportHeightFollowsBar();
     void zoomOneNoReducedCopy();
+    void reducedCopiesWaitForAStayingImage();
     void clampedBarIsReadBack();
     void handPanning();
     void wheelIsSwallowed();
@@ -192,6 +194,31 @@ void TestZvObjectImageViewer::zoomOneNoReducedCopy()
     QVERIFY(!levels->chainRunning());
     viewer->setZoom(0.5f);
     QVERIFY(levels->regionsMade() > 0);
+}
+
+void TestZvObjectImageViewer::reducedCopiesWaitForAStayingImage()
+{
+    // Stepping through images: one replaced at once gets no half-size copies; the one that
+    // stays gets them a moment later, and is drawn from the full image meanwhile.
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(400, 300));
+    QVERIFY(viewer);
+    viewer->setZoom(0.25f);
+    ZvViewerLevels *levels = viewer->imageLevels();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 5; ++i) {
+        viewer->setImage(flatImage(1600, 1200, qRgb(40 * i, 90, 90)));
+        QVERIFY(levels->chainRunning());
+        QCOMPARE(levels->readyLevels(), 0);
+        QTest::qWait(20);
+    }
+    const QSharedPointer<ZvImage> kept = viewer->image;
+    if (clock.elapsed() < 250)
+        QCOMPARE(levels->readyLevels(), 0);
+    QVERIFY(viewer->visibleImage);
+    QTRY_VERIFY_WITH_TIMEOUT(levels->readyLevels() > 0 && !levels->chainRunning(), 10000);
+    QCOMPARE(levels->image(), kept);
 }
 
 void TestZvObjectImageViewer::clampedBarIsReadBack()
