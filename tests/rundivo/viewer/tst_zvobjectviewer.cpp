@@ -135,6 +135,7 @@ private slots:
     void cleanup();
 
     void defaultsAndSettings();
+    void iconsAreShipped();
     void hintSwitches();
     void contextMenu();
     void projectChangedResets();
@@ -223,6 +224,19 @@ QString TestZvObjectViewer::writeImage(int index, QSize size)
 {
     return addTestImage(*controller->project(), index, dir->filePath(QStringLiteral("img%1.png").arg(index)),
                         testPicture(size.width(), size.height()));
+}
+
+void TestZvObjectViewer::iconsAreShipped()
+{
+    // Every picture the panel, its rulers' corner button and its switches name.
+    for (const char *name :
+         {"Tool_Crop", "Tool_Levels", "Tool_Sharpen", "Tool_Mask", "Tool_Transform", "Tool_PointHS", "Tool_PolyHS",
+          "Tool_show", "Tool_hide", "Tool_show_dark", "Tool_hide_dark", "add_ruler", "capture", "liveview",
+          "warning", "displaymode_normal", "displaymode_highlights", "rulers", "rulers_off", "viewer_ghosths",
+          "viewer_ghosths_off", "switch_on", "switch_off"}) {
+        const QString path = QStringLiteral(":/images/%1.png").arg(QLatin1String(name));
+        QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+    }
 }
 
 void TestZvObjectViewer::defaultsAndSettings()
