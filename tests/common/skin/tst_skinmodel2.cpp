@@ -279,7 +279,7 @@ void TestSkinModel2::actionTargets()
     QSharedPointer<SkinElement> e = add<SkinElementContainer>(model, model->root, "e");
     addVariable(model, "score");
     auto valid = [&](SkinElementActionType type, const QString &target) {
-        return model->isActionTargetValid(addAction(e, ActionSourceClick, type, target));
+        return model->isActionTargetValid(addSkinAction(e, ActionSourceClick, type, target));
     };
     QVERIFY(valid(ActionTypeHide, "$self"));
     QVERIFY(valid(ActionTypeHide, "_parent"));
@@ -292,9 +292,9 @@ void TestSkinModel2::actionTargets()
     QVERIFY(valid(ActionTypePlaySound, "anything"));
     QVERIFY(valid(ActionTypeSetVariableValue, "score"));
     QVERIFY(!valid(ActionTypeSetVariableValue, "missing"));
-    QCOMPARE(model->getActionTargetString(addAction(e, ActionSourceClick, ActionTypeHide, "e")), QStringLiteral("e"));
+    QCOMPARE(model->getActionTargetString(addSkinAction(e, ActionSourceClick, ActionTypeHide, "e")), QStringLiteral("e"));
     // Types without a target show none and are always valid.
-    QCOMPARE(model->getActionTargetString(addAction(e, ActionSourceClick, ActionTypeNone, "e")), QString());
+    QCOMPARE(model->getActionTargetString(addSkinAction(e, ActionSourceClick, ActionTypeNone, "e")), QString());
     QVERIFY(valid(ActionTypeNone, "nothing"));
 }
 
@@ -381,17 +381,17 @@ void TestSkinModel2::elementWarnings()
     addVariable(model, "known");
     QSharedPointer<SkinElement> e = add<SkinElementContainer>(model, model->root, "e");
     for (int i = 0; i < 3; ++i)
-        addAction(e, ActionSourceClick, ActionTypeHide, "missing");
-    addAction(e, ActionSourceClick, ActionTypeHide, "$parent");
-    addAction(e, ActionSourceClick, ActionTypeSetVariableValue, "nothere");
+        addSkinAction(e, ActionSourceClick, ActionTypeHide, "missing");
+    addSkinAction(e, ActionSourceClick, ActionTypeHide, "$parent");
+    addSkinAction(e, ActionSourceClick, ActionTypeSetVariableValue, "nothere");
     model->generateElementWarnings();
     QCOMPARE(warningsOf(model, e), QList<SkinElementWarning>({ElementWarningInvalidActionTarget, ElementWarningInvalidSetVariable}));
     QVERIFY(!model->elementWarningProperties.contains(e));
 
     QSharedPointer<SkinElement> f = add<SkinElementContainer>(model, model->root, "f");
-    QSharedPointer<SkinElementAction> named = addAction(f, ActionSourceClick, ActionTypeNone, QString());
+    QSharedPointer<SkinElementAction> named = addSkinAction(f, ActionSourceClick, ActionTypeNone, QString());
     named->actionVariableName = "gone";
-    QSharedPointer<SkinElementAction> filtered = addAction(f, ActionSourceClick, ActionTypeNone, QString());
+    QSharedPointer<SkinElementAction> filtered = addSkinAction(f, ActionSourceClick, ActionTypeNone, QString());
     filtered->filterExpressions.append(variableExpression(nullptr, "gone"));
     filtered->filterExpressions.append(variableExpression(nullptr, ""));
     addVariableBlock(f, LogicPropertyVisible, "gone");
@@ -530,7 +530,7 @@ void TestSkinModel2::speed()
         QSharedPointer<SkinElement> e = i % 50 == 0 ? add<SkinElementCloner>(model, parent, QStringLiteral("n%1").arg(i % 40))
                                                     : add<SkinElementText>(model, parent, QStringLiteral("n%1").arg(i % 40));
         if (i % 5 == 0)
-            addAction(e, ActionSourceClick, ActionTypeHide, QStringLiteral("n%1").arg(i % 60));
+            addSkinAction(e, ActionSourceClick, ActionTypeHide, QStringLiteral("n%1").arg(i % 60));
         parents.append(e);
     }
     QElapsedTimer timer;

@@ -139,18 +139,18 @@ void TestSkinQueries::externalVideoApis()
     QSharedPointer<SkinElement> yt2 = video("yt2", ElementVideoTypeYoutube);
     QCOMPARE(check({}), qMakePair(false, false));
     // A media action on the video itself through "$self" names no id.
-    addAction(vm, ActionSourceClick, ActionTypePlaySound, "$self");
+    addSkinAction(vm, ActionSourceClick, ActionTypePlaySound, "$self");
     QCOMPARE(check({}), qMakePair(false, false));
     QSharedPointer<SkinElement> button = addNew<SkinElementContainer>(skin, skin->root, "button");
-    addAction(button, ActionSourceClick, ActionTypePlaySound, "vm");
+    addSkinAction(button, ActionSourceClick, ActionTypePlaySound, "vm");
     QCOMPARE(check({}), qMakePair(false, true));
-    addAction(yt, ActionSourceMediaEnded, ActionTypeNone);
+    addSkinAction(yt, ActionSourceMediaEnded, ActionTypeNone);
     QCOMPARE(check({}), qMakePair(true, true));
     // Restricted to the second YouTube video: a media action aimed at another does not count.
     QSharedPointer<SkinElement> other = addNew<SkinElementContainer>(skin, skin->root, "other");
-    addAction(other, ActionSourceClick, ActionTypeStopSound, "yt");
+    addSkinAction(other, ActionSourceClick, ActionTypeStopSound, "yt");
     QCOMPARE(check(yt2), qMakePair(false, false));
-    addAction(other, ActionSourceClick, ActionTypeSeekSound, "yt2");
+    addSkinAction(other, ActionSourceClick, ActionTypeSeekSound, "yt2");
     QCOMPARE(check(yt2), qMakePair(true, false));
     // Flags are only ever set.
     bool youtube = true;
@@ -329,7 +329,7 @@ void TestSkinQueries::blockQueries()
     QVERIFY(!parent->hasChildWithLogicBlockEventType(PlayerEventFullscreenEnter, {}, true));
 
     QVERIFY(!parent->hasActionOfType(ActionSourceClick));
-    addAction(parent, ActionSourceClick, ActionTypeSetVariableValue);
+    addSkinAction(parent, ActionSourceClick, ActionTypeSetVariableValue);
     QVERIFY(parent->hasActionOfType(ActionSourceClick));
     QVERIFY(!parent->hasActionOfType(ActionSourceDoubleClick));
 }

@@ -487,7 +487,7 @@ void TstZvHtmlObject::videoServiceScripts()
     static_cast<SkinElementVideo *>(video.data())->videoType = SkinElementVideoType(type);
     static_cast<SkinElementVideo *>(video.data())->fileOrUrl = QStringLiteral("https://media.example.invalid/abc123");
     if (driven)
-        addAction(video, ActionSourceMediaEnded, ActionTypeHide, QStringLiteral("clip"));
+        addSkinAction(video, ActionSourceMediaEnded, ActionTypeHide, QStringLiteral("clip"));
     QCOMPARE(source->save(Skin::defaultSkinDirectory(false).absoluteFilePath("videos.zvsk"), true), 0);
 
     OutputFixture f;
