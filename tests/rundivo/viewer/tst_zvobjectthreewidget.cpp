@@ -87,12 +87,12 @@ void writeGltf(const QDir &dir)
 }
 
 // A cube of six quads: 12 triangles, 36 corners as the loader unrolls them.
-void writeObj(const QDir &dir)
+void writeObj(const QDir &dir, const QString &name = QStringLiteral("model.obj"))
 {
     const QByteArray obj = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\n"
                            "v -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
                            "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 5 1 4 8\n";
-    QVERIFY(writeTestFile(dir.filePath(QStringLiteral("model.obj")), obj));
+    QVERIFY(writeTestFile(dir.filePath(name), obj));
 }
 
 void writeStl(const QDir &dir)
@@ -193,6 +193,7 @@ void TestZvObjectThreeWidget::showsModel_data()
     QTest::newRow("glTF, buffer in a subfolder") << QStringLiteral("model.gltf") << 1 << 3;
     QTest::newRow("OBJ cube") << QStringLiteral("model.obj") << 1 << 36;
     QTest::newRow("STL") << QStringLiteral("model.stl") << 1 << 3;
+    QTest::newRow("name with a space and a hash") << QStringLiteral("a model #1.obj") << 1 << 36;
 }
 
 void TestZvObjectThreeWidget::showsModel()
@@ -204,6 +205,7 @@ void TestZvObjectThreeWidget::showsModel()
     writeGltf(folder);
     writeObj(folder);
     writeStl(folder);
+    writeObj(folder, QStringLiteral("a model #1.obj"));
     // A relative name is read from the project file's folder.
     project = modelProject(name);
     project->setProjectFilename(folder.filePath(QStringLiteral("model.rdvx")));
@@ -217,7 +219,8 @@ void TestZvObjectThreeWidget::showsModel()
              qPrintable(state.value(QStringLiteral("error")).toString()));
     QCOMPARE(state.value(QStringLiteral("meshes")).toInt(), meshes);
     QCOMPARE(state.value(QStringLiteral("vertices")).toInt(), vertices);
-    QVERIFY(state.value(QStringLiteral("url")).toString().startsWith(QStringLiteral("rundivo-model://model/") + name));
+    QVERIFY(state.value(QStringLiteral("url")).toString().startsWith(
+        QStringLiteral("rundivo-model://model/") + QString::fromLatin1(QUrl::toPercentEncoding(name))));
     if (state.value(QStringLiteral("webgl")).toBool()) {
         // Something other than the background is drawn in the middle of the view.
         QVERIFY(evaluate(w->modelPage(), QStringLiteral("window.zvModelView.drawn")).toBool());

@@ -119,6 +119,6 @@ void ZvObjectThreeWidget::updateModel()
         const QFileInfo info(fileName);
         modelUrl.setQuery(QStringLiteral("v=%1").arg(info.lastModified().toMSecsSinceEpoch()));
     }
-    callback->setModelUrl(modelUrl.toString());
+    callback->setModelUrl(modelUrl.toString(QUrl::FullyEncoded));
     callback->setTransform(transform);
 }
