@@ -1,9 +1,10 @@
-// An exported output in headless chromium: a project of synthetic views exported with
-// tiles through the built-in page, served over loopback. The start view shows, a drag
-// turns, and nothing fails on the way.
+// Exported outputs in headless chromium, through the built-in page, served over loopback: a
+// project of synthetic views exported with tiles (the start view shows, a drag turns), and an
+// output whose skin has an overridden colour, a clip and a PDF. Nothing fails on the way.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, waitForValue,
@@ -18,12 +19,16 @@ const viewColor = (c, r, s) => [40 + ((c * 20) % 200), 60 + ((r * 60) % 180), 80
 
 before(async () => {
   tmp = await tempDir('zvexport-');
-  execFileSync(path.join(buildDir, 'tests/rundivo/output/tst_zvobjectexport'), ['browserFixture'], {
+  // The skin's clip: one second of VP8 video, made by ffmpeg.
+  fs.mkdirSync(path.join(tmp.dir, 'skins/clips'), { recursive: true });
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=size=64x48:rate=10', '-t', '1',
+    '-c:v', 'libvpx', '-b:v', '200k', path.join(tmp.dir, 'skins/clips/clip.webm')]);
+  execFileSync(path.join(buildDir, 'tests/rundivo/output/tst_zvobjectexport'), ['browserFixture', 'skinBrowserFixture'], {
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', ZV_BROWSER_FIXTURE_DIR: tmp.dir },
     stdio: 'pipe',
   });
   server = await startServer({ mounts: { '/': tmp.dir } });
-  browser = await launchBrowser();
+  browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
 });
 
 after(async () => {
@@ -85,6 +90,39 @@ test('the exported output shows the start view, turns on a drag and loads cleanl
 
   errors.assertClean();
   assert.deepEqual(failed, []);
+  assertNoForeignRequests(context);
+  await context.close();
+});
+
+test('the skin of an output shows its overridden colour, plays its clip and opens its PDF from media/', async () => {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  const failed = [];
+  page.on('requestfailed', (r) => failed.push(r.url()));
+  page.on('response', (r) => {
+    if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`);
+  });
+  server.reset();
+  await page.goto(server.url('/skin/out/index.html'));
+  await waitForValue(page, () => window.skin && skin._brand && skin._clip__vid && skin._doc__pdf && true);
+
+  // The output's colour, not the skin file's red.
+  assert.equal(await page.evaluate(() => getComputedStyle(skin._brand).backgroundColor), 'rgb(0, 0, 255)');
+
+  // The clip, copied into media/, plays.
+  await page.evaluate(() => skin._clip__vid.play());
+  await waitForValue(page, () => skin._clip__vid.currentTime > 0.2, undefined, 15000);
+  assert.ok(server.paths().includes('/skin/out/media/clip.webm'), 'clip served from media/');
+
+  // The PDF, copied into media/, opens in the viewer the output carries.
+  await waitForValue(page, () => skin._doc__pdf.contentWindow.PDFViewerApplication?.pdfViewer?.pagesCount === 2,
+    undefined, 30000);
+  assert.ok(server.paths().includes('/skin/out/media/doc.pdf'), 'PDF served from media/');
+  assert.ok(server.paths().some((p) => p.startsWith('/skin/out/3rdparty/pdfjs/web/viewer.html')), 'viewer served');
+
+  assert.deepEqual(failed, []);
+  errors.assertClean();
   assertNoForeignRequests(context);
   await context.close();
 });

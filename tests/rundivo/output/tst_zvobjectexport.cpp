@@ -1,11 +1,19 @@
 // The export of an output item: writer and page template together, results and progress.
+#include <QPainter>
+#include <QPdfWriter>
 #include <QtTest>
 
 #include "../../common/app/apptesting.h"
+#include "../../common/skin/skintestutil.h"
+#include "app/core/zvcopydirectory.h"
 #include "export/zvexportmessages.h"
 #include "export/zvexportresources.h"
 #include "outputfixture.h"
 #include "output/zvobjectexport.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementrectangle.h"
+#include "skin/elements/skinelementvideo.h"
+#include "skin/resources/skinexternalizedcolor.h"
 
 class TstZvObjectExport : public QObject
 {
@@ -23,6 +31,7 @@ private slots:
     void storedValuesWin();
     void exportAll();
     void browserFixture();
+    void skinBrowserFixture();
 
 private:
     QScopedPointer<TestSettingsScope> m_settings;
@@ -229,6 +238,75 @@ void TstZvObjectExport::browserFixture()
                    "<masssimulation>0</masssimulation>"));
     f.item->setFilename(target + "/out/object.xml");
     f.item->html->setFilename(target + "/out/index.html");
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+// A skin with an exposed colour that the output overrides, a clip and a PDF, exported through
+// the built-in page into "skin/out" of the browser check's folder; the clip comes from the check.
+void TstZvObjectExport::skinBrowserFixture()
+{
+    const QString target = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
+    if (target.isEmpty())
+        QSKIP("writes the output of the browser check only when it asks");
+    const QDir skins(target + "/skins");
+    QVERIFY(skins.exists("clips/clip.webm"));
+    QVERIFY(skins.mkpath("docs"));
+    {
+        QPdfWriter writer(skins.filePath("docs/doc.pdf"));
+        writer.setPageSize(QPageSize(QPageSize::A6));
+        QPainter painter(&writer);
+        QVERIFY(painter.isActive());
+        painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QStringLiteral("Page 1"));
+        writer.newPage();
+        painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QStringLiteral("Page 2"));
+    }
+    QSharedPointer<Skin> skin = newSkin();
+    auto place = [](const QSharedPointer<SkinElement> &e, double x, double y) {
+        e->m_dx = x;
+        e->m_dy = y;
+        e->permeable = false;
+    };
+    const QColor red(255, 0, 0);
+    auto brand = addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("brand"));
+    place(brand, 0, 0);
+    auto *rectangle = static_cast<SkinElementRectangle *>(brand.data());
+    rectangle->width = 60;
+    rectangle->height = 40;
+    rectangle->backgroundColor = red;
+    auto *colour = new SkinExternalizedColor;
+    colour->title = QStringLiteral("Brand");
+    colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{"brand"})));
+    skin->externalizedColors.append(colour);
+    auto clip = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("clip"));
+    place(clip, 0, 50);
+    auto *video = static_cast<SkinElementVideo *>(clip.data());
+    video->width = 160;
+    video->height = 120;
+    video->fileOrUrl = QStringLiteral("clips/clip.webm");
+    video->autoplay = false;
+    auto doc = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
+    place(doc, 170, 0);
+    auto *pdf = static_cast<SkinElementPdf *>(doc.data());
+    pdf->width = 220;
+    pdf->height = 280;
+    pdf->pdfFile = QStringLiteral("docs/doc.pdf");
+    QCOMPARE(skin->save(skins.filePath("check.zvsk"), true), 0);
+    // The PDF viewer as the installation puts it beside the templates.
+    QVERIFY(QDir().mkpath(m_templates->filePath("3rdparty")));
+    copyDirectory(QDir(":/resources/3rdparty/pdfjs"), QDir(m_templates->filePath("3rdparty/pdfjs")));
+
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 4;
+    grid.size = QSize(400, 300);
+    QVERIFY(f.make(grid, "<userdata><title>Skin check</title></userdata>",
+                   "<windowwidth>400</windowwidth><preview>none</preview>"));
+    f.item->setFilename(target + "/skin/out/object.xml");
+    f.item->html->setFilename(target + "/skin/out/index.html");
+    f.item->setSkinFile(skins.filePath("check.zvsk"));
+    f.item->setSkinColorsConfiguration({{QStringLiteral("Brand"), QVariant(0xff0000ffu)}});
     ZvObjectExport e(f.project, f.item);
     QCOMPARE(e.exportFile(f.item, {}), 0);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
