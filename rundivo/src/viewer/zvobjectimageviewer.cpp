@@ -255,6 +255,7 @@ void ZvObjectImageViewer::moveRect(int dx, int dy)
 {
     ++counters.rectMoves;
     counters.lastRectMove = QPoint(dx, dy);
+    imageWidget->moveRect(dx, dy);
 }
 
 int ZvObjectImageViewer::getMargin() const { return imageWidget ? imageWidget->margin : 0; }

@@ -52,8 +52,7 @@ public:
     void setEyedropperMode(bool on);
     void setColumnRowState(int column, int row, int state);
     void setCurrentMaskPolys();
-    // A nudge of the crop or the offsets by the panel's column and row steps; the
-    // image widget's keyboard editing carries it out once it lands.
+    // A nudge of the crop or the offsets by the panel's column and row steps.
     void moveRect(int dx, int dy);
     int getMargin() const;
     void generateVisibleImage(bool regenerate);

@@ -18,6 +18,8 @@
 #include <QCursor>
 #include <QDebug>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPixmap>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSettings>
@@ -95,6 +97,7 @@ ZvObjectImageWidget::ZvObjectImageWidget(QSharedPointer<ZvObjectProject> project
                                         Qt::SizeHorCursor, Qt::SizeVerCursor };
     for (int i = 0; i < 5; ++i)
         cursors[i] = new QCursor(shapes[i]);
+    eyedropperCursor = QCursor(QPixmap(QStringLiteral(":/images/eyedropper_cursor.png")), 7, 25);
     refreshScreenProfile();
 }
 
@@ -253,6 +256,13 @@ void ZvObjectImageWidget::setDewobbleTransform()
     update();
 }
 
+void ZvObjectImageWidget::readSwitches(const ZvObjectProject &p, bool &crop, bool &transform, bool &masks)
+{
+    crop = cropEnabled(p);
+    transform = transformEnabled(p);
+    masks = masksEnabled(p);
+}
+
 void ZvObjectImageWidget::getIndOff(int &x, int &y) const
 {
     x = indOffX;
@@ -402,8 +412,11 @@ bool ZvObjectImageWidget::appliesToView(const ZvObjectElementHotspot &hotspot, i
 
 void ZvObjectImageWidget::hideTooltip()
 {
-    if (tooltipWidget)
-        tooltipWidget->hide();
+    if (!tooltipWidget)
+        return;
+    tooltipWidget->hide();
+    delete tooltipWidget;
+    tooltipWidget = nullptr;
 }
 
 void ZvObjectImageWidget::refreshScreenProfile()
@@ -421,6 +434,11 @@ bool ZvObjectImageWidget::event(QEvent *e)
     // A move to another screen may change the colour profile; look again then.
     if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::Show)
         refreshScreenProfile();
+    if (e->type() == QEvent::ToolTip)
+        tooltipEvent(e);
+    // The arrows nudge here rather than step the view while there is something to nudge.
+    if (e->type() == QEvent::ShortcutOverride && handlesKey(static_cast<QKeyEvent *>(e)))
+        e->accept();
     return QWidget::event(e);
 }
 
@@ -628,12 +646,15 @@ void ZvObjectImageWidget::paintHotspots(bool showPoint, bool showPoly, QPainter 
                 if (!appliesToView(*hotspot, item->column, item->row, item->state))
                     continue;
                 const bool here = item->column == column && item->row == row && item->state == state;
-                for (QPolygon &polygon : item->polygons) {
-                    const bool drawing = drawingPolygon && polygon == *drawingPolygon;
+                // Read only: a write would detach a list shared with a copy and move the polygons
+                // that the editing points at.
+                for (const QPolygon &shown : std::as_const(item->polygons)) {
+                    QPolygon *polygon = const_cast<QPolygon *>(&shown);
+                    const bool drawing = drawingPolygon && *polygon == *drawingPolygon;
                     if (here)
-                        drawPolygon(&polygon, active, drawing, painter, -1, -1, -1);
+                        drawPolygon(polygon, active, drawing, painter, -1, -1, -1);
                     else
-                        drawPolygon(&polygon, active, drawing, painter, item->row, item->column, item->state);
+                        drawPolygon(polygon, active, drawing, painter, item->row, item->column, item->state);
                 }
             }
         }

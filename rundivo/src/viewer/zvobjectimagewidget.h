@@ -6,21 +6,27 @@
 #include "viewer/zvviewermodes.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPolygon>
+#include <QPair>
 #include <QRect>
 #include <QSharedPointer>
+#include <QSize>
 #include <QWeakPointer>
 #include <QWidget>
 
-class QCursor;
+class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class ZvGuide;
 class ZvImage;
 class ZvObjectElementHotspot;
 class ZvObjectElementMaskPoly;
+class ZvObjectElementPointHotspot;
 class ZvObjectElementPolyHotspot;
 class ZvObjectImageViewer;
 class ZvObjectProject;
@@ -66,6 +72,18 @@ public:
 
     // Whether a hotspot position stored for (column, row, state) shows in the current view.
     bool appliesToView(const ZvObjectElementHotspot &hotspot, int column, int row, int state) const;
+
+    // Hit tests in full-image pixels (editing in zvobjectimagewidgetediting.cpp).
+    bool pointHsClickTest(QSharedPointer<ZvObjectElementPointHotspot> hotspot, int x, int y, int &index) const;
+    bool polyHsClickTest(QSharedPointer<ZvObjectElementPolyHotspot> hotspot, int x, int y, int &itemIndex,
+                         int &polygonIndex) const;
+    bool polyPickTest(QPolygon *polygon, int x, int y) const;
+    // Whether (px, py) lies beside the segment (ax, ay)-(bx, by), within 5 screen pixels.
+    bool lineClickTest(int ax, int ay, int bx, int by, int px, int py) const;
+    void sampleColor(QMouseEvent *event);
+    void stopDrawingPoly();
+    // A nudge of the crop or of the offset of the current mode by the panel's steps.
+    void moveRect(int dx, int dy);
 
     int currentColumn() const { return column; }
     int currentRow() const { return row; }
@@ -114,6 +132,41 @@ public:
     bool showGuides = false;
     QWidget *tooltipWidget = nullptr;
     bool tooltipShown = false;
+    QCursor eyedropperCursor;
+
+    // Crop and offset gestures.
+    QPoint pressPoint; // zoomed image coordinates
+    QRect cropRectAtPress;
+    bool gripTopLeft = false;
+    bool gripTopRight = false;
+    bool gripBottomLeft = false;
+    bool gripBottomRight = false;
+    bool gripTop = false;
+    bool gripLeft = false;
+    bool gripRight = false;
+    bool gripBottom = false;
+    bool gripMove = false;
+    bool draggingIndividualOffset = false;
+    QPoint individualOffsetAtPress;
+    bool draggingDewobble = false;
+    QPoint dewobbleOffsetAtPress;
+
+    // Hotspot and polygon gestures.
+    bool movingPointHotspot = false;
+    bool resizingPointHotspot = false;
+    QPoint hotspotPressPoint; // image pixels
+    QPoint pointHotspotPosAtPress;
+    QSize customImageSizeAtPress;
+    double customImageRatio = 1.0;
+    // Every position of the view at the press, by index: reuse flags can show several.
+    QList<QPair<int, QPoint>> pointHotspotPositionsAtPress;
+    bool draggingPolygonPoint = false;
+    int draggedPointIndex = 0;
+    QSharedPointer<ZvObjectElementMaskPoly> maskPolyCopy;
+    // The polygon hotspot a drawing began in, and whether its item was made for it.
+    QSharedPointer<ZvObjectElementPolyHotspot> drawingHotspot;
+    bool drawingItemMade = false;
+
     // Screen conversions made since construction (one per visible image and screen profile).
     int screenConversions = 0;
 
@@ -143,6 +196,18 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    void mouseDoubleClickEventHotspots(QMouseEvent *event);
+    bool mousePressEventPointHotspots(QMouseEvent *event);
+    void mouseMoveEventPointHotspots(QMouseEvent *event);
+    void mouseReleaseEventPointHotspot(QMouseEvent *event);
 
     void paintHotspots(bool showPoint, bool showPoly, QPainter *painter);
     void drawRectOverlay(QRect rect, QPainter *painter);
@@ -153,6 +218,31 @@ protected:
 
 private:
     ViewerMode mode() const;
+    QPoint imagePoint(QMouseEvent *event) const;
+    QPoint zoomedPoint(QMouseEvent *event) const;
+    // The drag since the press in image pixels, rounded, with Shift's axis lock when asked.
+    QPoint dragDelta(QMouseEvent *event, bool axisLock) const;
+    bool anyCropGrip() const;
+    // Which grip a press at p (zoomed image coordinates) takes: corners, edge middles, inside, none.
+    int cropGripAt(const QPoint &p) const;
+    // The crop, individual offset or dewobble axis moved by (dx, dy); false when the mode has none.
+    bool nudge(int dx, int dy, bool fromKey);
+    void clearCropGrips();
+    void cropPress(QMouseEvent *event);
+    void cropDrag(QMouseEvent *event);
+    void cropHover(QMouseEvent *event);
+    // The selected dewobble offset of the current axis, by reference.
+    int *dewobbleTarget(DewobbleType type, int which);
+    bool polygonPress(QMouseEvent *event, const QSharedPointer<ZvObjectProject> &p);
+    void polygonMove(QMouseEvent *event);
+    void polygonRelease(const QSharedPointer<ZvObjectProject> &p);
+    // Forgets an active polygon that no longer lies in the active element (after an undo, say).
+    void checkActivePolygon(const QSharedPointer<ZvObjectProject> &p);
+    void dropHotspotDrawing();
+    bool handlesKey(QKeyEvent *event) const;
+    bool tooltipEvent(QEvent *event);
+    // The "enable" switches of crop, transformation and masks.
+    static void readSwitches(const ZvObjectProject &project, bool &crop, bool &transform, bool &masks);
     DewobbleType dewobbleType() const;
     // The visible image (or back image) for the screen, converted once per image and profile.
     const QImage &screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom,
