@@ -146,6 +146,7 @@ public:
     bool gripRight = false;
     bool gripBottom = false;
     bool gripMove = false;
+    bool panning = false; // a press with Control handed the drag to the viewer
     bool draggingIndividualOffset = false;
     QPoint individualOffsetAtPress;
     bool draggingDewobble = false;

@@ -560,6 +560,7 @@ void ZvObjectImageWidget::mousePressEvent(QMouseEvent *event)
         // The viewer pans.
         if (event->buttons() & Qt::LeftButton)
             setCursor(Qt::ClosedHandCursor);
+        panning = true;
         event->ignore();
         return;
     }
@@ -695,7 +696,9 @@ void ZvObjectImageWidget::mouseReleaseEvent(QMouseEvent *event)
     QSharedPointer<ZvObjectProject> p = project.toStrongRef();
     if (!p)
         return;
-    if (event->modifiers() & Qt::ControlModifier) {
+    // A pan ends with its release even when Control was let go first.
+    if ((event->modifiers() & Qt::ControlModifier) || panning) {
+        panning = false;
         setCursor(Qt::ArrowCursor);
         event->ignore();
         return;

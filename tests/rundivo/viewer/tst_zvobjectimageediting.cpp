@@ -675,8 +675,12 @@ void TestZvObjectImageEditing::ctrlOnlyPans()
     QCOMPARE(viewer->horizontalBar()->value(), before + 50);
     send(QEvent::MouseMove, QPoint(150, 140), Qt::NoButton, Qt::NoButton);
     QCOMPARE(w->cursor().shape(), Qt::OpenHandCursor);
-    send(QEvent::MouseButtonRelease, QPoint(150, 140), Qt::LeftButton, Qt::NoButton);
+    // Control let go before the button: the release still ends the pan, not a crop drag.
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(150, 140), QPointF(w->mapToGlobal(QPoint(150, 140))),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(viewer->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(w->cropRect, crop);
     QVERIFY(rec.requests().isEmpty());
 }
