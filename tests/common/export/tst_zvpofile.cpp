@@ -1,5 +1,5 @@
 #include "export/translations/zvpofile.h"
-#include "export/translations/zvtranslationsgenerator.h"
+#include "export/gui/zvtranslationsgenerator.h"
 
 #include <QFile>
 #include <QProcess>

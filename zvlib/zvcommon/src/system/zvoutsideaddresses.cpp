@@ -27,6 +27,8 @@ QUrl defaultBase(Entry entry)
     case VimeoPlayer:
     case VimeoPlayerApi:
         return QUrl(QStringLiteral("https://player.vimeo.com"));
+    case PoeditSite:
+        return QUrl(QStringLiteral("https://poedit.net"));
     }
     return QUrl();
 }
@@ -42,6 +44,8 @@ QString path(Entry entry)
         return QStringLiteral("/iframe_api");
     case VimeoPlayerApi:
         return QStringLiteral("/api/player.js");
+    case PoeditSite:
+        return QStringLiteral("/");
     default:
         return QString();
     }

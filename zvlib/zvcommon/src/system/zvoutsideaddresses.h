@@ -18,6 +18,7 @@ enum Entry {
     VimeoPlayer,    // embedded Vimeo player frames: "/video/<id>"
     YoutubeIframeApi, // the YouTube iframe API script
     VimeoPlayerApi, // the Vimeo player API script
+    PoeditSite,     // the translation editor named in the translation template's success dialog
 };
 
 // Scheme, host and port of the entry, without a path.
