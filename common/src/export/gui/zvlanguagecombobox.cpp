@@ -1,0 +1,14 @@
+#include "export/gui/zvlanguagecombobox.h"
+
+#include <QFontMetrics>
+
+ZvLanguageCombobox::ZvLanguageCombobox(QWidget* parent)
+    : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, &ZvLanguageCombobox::updateWidth);
+}
+
+void ZvLanguageCombobox::updateWidth()
+{
+    setFixedWidth(fontMetrics().horizontalAdvance(currentText()) + 30);
+}
