@@ -86,24 +86,6 @@ public:
     QSharedPointer<ZvObjectProject> project;
 };
 
-// "text @ context|context" per entry, in file order.
-QStringList entriesOf(const QString& pot)
-{
-    QStringList entries;
-    QStringList labels;
-    for (const QString& line : pot.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("#. ")))
-            labels << line.mid(3);
-        else if (line.startsWith(QLatin1String("msgid \""))) {
-            const QString text = descapePo(line.mid(7, line.size() - 8));
-            if (!text.isEmpty())
-                entries << text + QStringLiteral(" @ ") + labels.join(QLatin1Char('|'));
-            labels.clear();
-        }
-    }
-    return entries;
-}
-
 } // namespace
 
 class TstZvProjectTranslationsGenerator : public QObject
@@ -137,7 +119,7 @@ void TstZvProjectTranslationsGenerator::titleOnly()
 
     // The same title on a point hotspot: one entry, both places; the folder now exists.
     f.addHotspot(true, QStringLiteral("hs1"), QStringLiteral("Camera"));
-    QCOMPARE(entriesOf(f.run(QStringLiteral("lang/a/b/tour.pot"))),
+    QCOMPARE(potEntries(f.run(QStringLiteral("lang/a/b/tour.pot"))),
              QStringList{QStringLiteral("Camera @ User Data Title|Point Hotspot: hs1 / Title")});
     QCOMPARE(created.size(), 1);
 }
@@ -180,7 +162,7 @@ void TstZvProjectTranslationsGenerator::linkTargets()
     QStringList expected{QStringLiteral("Lens @ %1 Hotspot: h / Title").arg(kind)};
     if (!label.isEmpty())
         expected << QStringLiteral("media/lens.mp4 @ Point Hotspot: h / %1").arg(label);
-    QCOMPARE(entriesOf(f.run()), expected);
+    QCOMPARE(potEntries(f.run()), expected);
 }
 
 void TstZvProjectTranslationsGenerator::hotspotsInIdOrder()
@@ -190,7 +172,7 @@ void TstZvProjectTranslationsGenerator::hotspotsInIdOrder()
     f.addHotspot(true, QStringLiteral("B"), QStringLiteral("Second"));
     f.addHotspot(false, QStringLiteral("A"), QStringLiteral("First"));
     ModalRecorder modal;
-    QCOMPARE(entriesOf(f.run()), (QStringList{QStringLiteral("First @ Poly Hotspot: A / Title"),
+    QCOMPARE(potEntries(f.run()), (QStringList{QStringLiteral("First @ Poly Hotspot: A / Title"),
                                               QStringLiteral("Second @ Point Hotspot: B / Title")}));
 }
 
@@ -214,7 +196,7 @@ void TstZvProjectTranslationsGenerator::outputs()
         f.output(i)->setSkinConfiguration(values);
 
     ModalRecorder modal;
-    QCOMPARE(entriesOf(f.run()), (QStringList{QStringLiteral("Hallo Welt @ Skin Variable: headline / Skin Configuration Value"),
+    QCOMPARE(potEntries(f.run()), (QStringList{QStringLiteral("Hallo Welt @ Skin Variable: headline / Skin Configuration Value"),
                                               QStringLiteral("Shop @ Context Menu Link"),
                                               QStringLiteral("Enter Fullscreen @ Context Menu Default Entry"),
                                               QStringLiteral("Exit Fullscreen @ Context Menu Default Entry")}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gui/zvapplication.h"
+#include "export/translations/zvpofile.h"
 #include "system/zvsystemtesting.h"
 #include "widgets/zvmodalseam.h"
 
@@ -102,4 +103,22 @@ inline QString readUtf8(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+// The entries of a written template as "text @ label|label", in file order, header left out.
+inline QStringList potEntries(const QString& pot)
+{
+    QStringList entries;
+    QStringList labels;
+    for (const QString& line : pot.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("#. "))) {
+            labels << line.mid(3);
+        } else if (line.startsWith(QLatin1String("msgid \""))) {
+            const QString text = descapePo(line.mid(7, line.size() - 8));
+            if (!text.isEmpty())
+                entries << text + QStringLiteral(" @ ") + labels.join(QLatin1Char('|'));
+            labels.clear();
+        }
+    }
+    return entries;
 }

@@ -26,30 +26,6 @@ namespace {
 
 TranslationsTestApplication* testApp = nullptr;
 
-struct Entry
-{
-    QString text;
-    QString context;
-};
-
-// (text, context) pairs of a written template, in file order, header left out.
-QList<Entry> entriesOf(const QString& pot)
-{
-    QList<Entry> entries;
-    QStringList labels;
-    for (const QString& line : pot.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("#. ")))
-            labels << line.mid(3);
-        else if (line.startsWith(QLatin1String("msgid \""))) {
-            const QString text = descapePo(line.mid(7, line.size() - 8));
-            if (!text.isEmpty())
-                entries.append({text, labels.join(QLatin1Char('|'))});
-            labels.clear();
-        }
-    }
-    return entries;
-}
-
 QSharedPointer<SkinModel2> newModel()
 {
     initConfigMaps();
@@ -306,9 +282,7 @@ void TstZvTranslationsGenerator::skinRun()
     QVERIFY(text.startsWith(QLatin1String("#, fuzzy\nmsgid \"\"\nmsgstr \"\"\n")));
     QVERIFY(text.contains(QLatin1String("\"X-Source-Language: de\"")));
 
-    QStringList got;
-    for (const Entry& e : entriesOf(text))
-        got << e.text + QStringLiteral(" @ ") + e.context;
+    const QStringList got = potEntries(text);
     const QStringList expected = {
         QStringLiteral("Grüße, \"Gäste\"\tit's\nhere @ Skin Variable: caption / Initial Value"),
         QStringLiteral("Welcome @ Skin Variable: welcome / Initial Value"),
