@@ -1,0 +1,1203 @@
+#include "mainwindow/dlgobjectmainwindow.h"
+
+#include "app/gui/zvapplication.h"
+#include "app/rundivoapplication.h"
+#include "controller/zvobjectprojectcontroller.h"
+#include "core/zvimage.h"
+#include "mainwindow/dockwidgethistory.h"
+#include "mainwindow/importimagesundocommand.h"
+#include "mainwindow/mainwindowstandindock.h"
+#include "mainwindow/skineditorstandin.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectcontrol.h"
+#include "project/model/zvobjectimage.h"
+#include "project/undo/insertinputimageundocommand.h"
+#include "project/undo/modifyobjectinputundocommand.h"
+#include "project/undo/zvobjectinput.h"
+#include "project/undo/zvviewingparameters.h"
+#include "system/zvgeneralsettings.h"
+#include "system/zvsystemtools.h"
+#include "viewer/panel/zvobjectviewer.h"
+#include "webserver/window/zvwebserverdialog.h"
+#include "widgets/zvheldmodifiers.h"
+#include "widgets/zvmodalseam.h"
+#include "widgets/zvprogressdialog.h"
+#include "widgets/zvprogressstatusbar.h"
+#include "widgets/zvprogresswidget.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+const QString builtInProject = QStringLiteral(":/resources/new_project.rdvx");
+
+// A menu entry's text for a file name: "&" would otherwise mark a mnemonic.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString dockAreaName(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::LeftDockWidgetArea:
+        return QStringLiteral("left");
+    case Qt::RightDockWidgetArea:
+        return QStringLiteral("right");
+    case Qt::TopDockWidgetArea:
+        return QStringLiteral("top");
+    case Qt::BottomDockWidgetArea:
+        return QStringLiteral("bottom");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+DlgObjectMainWindow::DlgObjectMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::GroupedDragging);
+
+    m_controller = QSharedPointer<ZvObjectProjectController>(new ZvObjectProjectController(this),
+                                                             [](ZvObjectProjectController *c) { delete c; });
+    const ZvObjectProjectSPtr project = m_controller->project();
+    connect(m_controller.data(), &ZvObjectProjectController::signalOpenProperties, this,
+            &DlgObjectMainWindow::openProperties);
+    connect(m_controller.data(), &ZvObjectProjectController::signalRecentFilesChanged, this,
+            &DlgObjectMainWindow::updateRecentFiles);
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, this, &DlgObjectMainWindow::projectChanged);
+    connect(project.data(), &ZvObjectProject::dimensionsChanged, this, &DlgObjectMainWindow::dimensionsChanged);
+    connect(project.data(), &ZvObjectProject::inputModified, this, &DlgObjectMainWindow::inputModified);
+
+    createStatusBar();
+    createActions();
+    createMenus();
+    updateTemplateFiles();
+
+    newFile();
+    updateLabels();
+
+    m_viewer = new ZvObjectViewer(project, this);
+    connect(action(QStringLiteral("actionZoomIn")), &QAction::triggered, m_viewer.data(), &ZvObjectViewer::zoomIn);
+    connect(action(QStringLiteral("actionZoomOut")), &QAction::triggered, m_viewer.data(), &ZvObjectViewer::zoomOut);
+    connect(action(QStringLiteral("actionZoomFit")), &QAction::triggered, m_viewer.data(), &ZvObjectViewer::zoomFit);
+    connect(action(QStringLiteral("actionZoom100")), &QAction::triggered, m_viewer.data(), &ZvObjectViewer::zoom100);
+    connect(action(QStringLiteral("actionShowRuler")), &QAction::triggered, m_viewer.data(),
+            &ZvObjectViewer::toggleRulers);
+    m_viewer->progress = m_statusProgress;
+
+    ZvObjectProject *p = project.data();
+    ZvObjectViewer *v = m_viewer.data();
+    ZvObjectProjectController *c = m_controller.data();
+    connect(p, &ZvObjectProject::objectProjectChanged, v, &ZvObjectViewer::projectChanged);
+    connect(p, &ZvObjectProject::inputModified, v, &ZvObjectViewer::projectInputModified);
+    connect(p, &ZvObjectProject::guidesChanged, v, &ZvObjectViewer::updateGuides);
+    connect(p, &ZvObjectProject::masksChanged, v, &ZvObjectViewer::updateMaskPolys);
+    connect(p, &ZvObjectProject::cropChanged, v, &ZvObjectViewer::updateCrop);
+    connect(p, &ZvObjectProject::levelsChanged, p, &ZvObjectProject::updateThumbnails);
+    connect(p, &ZvObjectProject::transformationsChanged, v, &ZvObjectViewer::updateTransformations);
+    connect(p, &ZvObjectProject::updateImage, v, &ZvObjectViewer::updateViewer);
+    connect(p, &ZvObjectProject::inputModified, v, &ZvObjectViewer::updateViewer);
+    connect(p, &ZvObjectProject::activeObjectElementChanged, v, &ZvObjectViewer::activeObjectElementChanged);
+    connect(p, &ZvObjectProject::currentViewChanged, v, &ZvObjectViewer::updateCurrentView);
+
+    connect(v, &ZvObjectViewer::signalCreateObjectElement, c, &ZvObjectProjectController::slotCreateObjectElement);
+    connect(v, &ZvObjectViewer::signalModifyObjectElement, c, &ZvObjectProjectController::slotModifyObjectElement);
+    connect(v, &ZvObjectViewer::signalDeleteObjectElement, c, &ZvObjectProjectController::slotDeleteObjectElement);
+    connect(v, &ZvObjectViewer::signalAddGuide, c, &ZvObjectProjectController::slotAddGuide);
+    connect(v, &ZvObjectViewer::signalModifyGuide, c, &ZvObjectProjectController::slotModifyGuide);
+    connect(v, &ZvObjectViewer::signalDeleteGuide, c, &ZvObjectProjectController::slotDeleteGuide);
+    connect(v, &ZvObjectViewer::signalModifyGlobalGuides, c, &ZvObjectProjectController::slotModifyGlobalGuides);
+    connect(v, &ZvObjectViewer::signalModifyLevels, c, &ZvObjectProjectController::slotModifyLevels);
+    connect(v, &ZvObjectViewer::signalModifySharpen, c, &ZvObjectProjectController::slotModifySharpen);
+    connect(v, &ZvObjectViewer::signalModifyMasks, c, &ZvObjectProjectController::slotModifyMasks);
+    connect(v, &ZvObjectViewer::signalEnableTransformations, c, &ZvObjectProjectController::slotEnableTransformations);
+    // The viewer names the row before the column; the controller the column before the row.
+    connect(v, &ZvObjectViewer::signalModifyIndividualTransform, c,
+            [c](QString text, int x, int y, int row, int column, int state, bool mergable) {
+                c->slotModifyIndividualTransform(text, x, y, column, row, state, mergable);
+            });
+    connect(v, &ZvObjectViewer::signalModifyDewobbleTransform, c,
+            &ZvObjectProjectController::slotModifyDewobbleTransform);
+    connect(v, &ZvObjectViewer::signalBeginUndoMacro, c, &ZvObjectProjectController::slotBeginUndoMacro);
+    connect(v, &ZvObjectViewer::signalEndUndoMacro, c, &ZvObjectProjectController::slotEndUndoMacro);
+    connect(v, &ZvObjectViewer::signalModifyCrop, c, &ZvObjectProjectController::slotModifyCrop);
+    connect(v, &ZvObjectViewer::signalModifyCropObject, c, &ZvObjectProjectController::slotModifyCropObject);
+    connect(v, &ZvObjectViewer::addCaptureLogMsg, this, &DlgObjectMainWindow::addLogMsg);
+
+    setCentralWidget(m_viewer);
+
+    QSettings settings;
+    const auto visible = [&settings](const char *name, bool fallback) {
+        return settings.value(QStringLiteral("dockwidgets/%1/isvisible").arg(QLatin1String(name)), fallback).toBool();
+    };
+    const bool capture = visible("capture", true);
+    const bool properties = visible("properties", true);
+    const bool lightTable = visible("lighttable", true);
+    const bool history = visible("history", false);
+    const bool overview = visible("overview", true);
+    const bool output = visible("output", true);
+    const bool hotspotList = visible("hotspotlist", true);
+    const bool viewerSettings = visible("viewersettings", true);
+    if (capture)
+        openCapture();
+    if (properties)
+        openProperties();
+    if (lightTable)
+        openLightTable();
+    if (history)
+        openHistory();
+    if (overview)
+        openOverview();
+    if (output)
+        openOutput();
+    if (hotspotList)
+        openHotspotList();
+    m_viewerSettingsAction->setChecked(viewerSettings);
+    m_viewer->toggleViewerSettings(viewerSettings);
+
+    if (settings.value(QStringLiteral("webserver/startonload"), false).toBool() && zvApp)
+        zvApp->openWebServer();
+
+    // The tool bar comes with the rest of the command surface; its captions need this much room.
+    m_minimumLabelWidth = 590;
+    startTimer(50, Qt::CoarseTimer);
+
+    if (!zvGeneralSetting(QStringLiteral("welcomescreen"), true).toBool() && zvApp)
+        zvApp->automaticUpdateCheck();
+}
+
+DlgObjectMainWindow::~DlgObjectMainWindow()
+{
+    delete m_captureLogWindow;
+    m_captureLogWindow = nullptr;
+    m_statusProgress.reset();
+    // The viewer holds the project: it goes before the controller releases it.
+    delete m_viewer.data();
+    m_controller.reset();
+}
+
+ZvObjectProjectSPtr DlgObjectMainWindow::objectProject() const
+{
+    return m_controller ? m_controller->project() : ZvObjectProjectSPtr();
+}
+
+QAction *DlgObjectMainWindow::action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+QAction *DlgObjectMainWindow::makeAction(const QString &name, const QString &text, const QString &icon,
+                                         const QString &tip)
+{
+    auto *a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!icon.isEmpty())
+        a->setIcon(QIcon(icon));
+    if (!tip.isEmpty())
+        a->setStatusTip(tip);
+    a->setMenuRole(QAction::NoRole);
+    return a;
+}
+
+void DlgObjectMainWindow::createActions()
+{
+    const auto withToolTip = [](QAction *a, const QString &tip) {
+        a->setToolTip(tip);
+        a->setStatusTip(tip);
+        return a;
+    };
+    connect(withToolTip(makeAction(QStringLiteral("actionNewProject"), tr("New Project"),
+                                   QStringLiteral(":/images/filenew.png"), QString()),
+                        tr("Create a new project")),
+            &QAction::triggered, this, &DlgObjectMainWindow::newFile);
+    connect(withToolTip(makeAction(QStringLiteral("actionOpenProject"), tr("Open Project..."),
+                                   QStringLiteral(":/images/project_open.png"), QString()),
+                        tr("Open project")),
+            &QAction::triggered, this, &DlgObjectMainWindow::openFile);
+    connect(withToolTip(makeAction(QStringLiteral("actionSaveProject"), tr("Save"),
+                                   QStringLiteral(":/images/filesave.png"), QString()),
+                        tr("Save project")),
+            &QAction::triggered, this, &DlgObjectMainWindow::saveFile);
+    connect(makeAction(QStringLiteral("actionSaveProjectAs"), tr("Save Project As..."),
+                       QStringLiteral(":/images/filesaveas.png"), tr("Save project with a different name")),
+            &QAction::triggered, this, &DlgObjectMainWindow::saveAsFile);
+    connect(makeAction(QStringLiteral("actionSaveDefault"), tr("Save as Default"), QString(),
+                       tr("Save the current settings as default.")),
+            &QAction::triggered, this, &DlgObjectMainWindow::saveAsDefault);
+    connect(makeAction(QStringLiteral("actionResetDefault"), tr("Reset Default"), QString(),
+                       tr("Reset current default settings to the system default settings.")),
+            &QAction::triggered, this, &DlgObjectMainWindow::deleteDefault);
+    connect(makeAction(QStringLiteral("actionSaveTemplate"), tr("Save as Template..."), QString(),
+                       tr("Save as a Template.")),
+            &QAction::triggered, this, &DlgObjectMainWindow::saveAsTemplate);
+
+    QUndoStack *stack = m_controller->undoStack();
+    m_undoAction = stack->createUndoAction(this);
+    m_undoAction->setObjectName(QStringLiteral("actionUndo"));
+    m_undoAction->setIcon(QIcon(QStringLiteral(":/images/actions/undo.png")));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_undoAction->setMenuRole(QAction::NoRole);
+    m_redoAction = stack->createRedoAction(this);
+    m_redoAction->setObjectName(QStringLiteral("actionRedo"));
+    m_redoAction->setIcon(QIcon(QStringLiteral(":/images/actions/redo.png")));
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    m_redoAction->setMenuRole(QAction::NoRole);
+    connect(stack, &QUndoStack::indexChanged, this, &DlgObjectMainWindow::undoRedo);
+
+    m_viewerSettingsAction = makeAction(QStringLiteral("actionViewerSettings"), tr("Viewer Settings"),
+                                        QStringLiteral(":/images/Toolbar_ViewerSettings.png"),
+                                        tr("Show/hide the viewer settings toolbar."));
+    m_viewerSettingsAction->setCheckable(true);
+    connect(m_viewerSettingsAction, &QAction::triggered, this, &DlgObjectMainWindow::toggleViewerSettings);
+
+    makeAction(QStringLiteral("actionZoomIn"), tr("Zoom In"), QStringLiteral(":/images/zoomin.png"), QString());
+    makeAction(QStringLiteral("actionZoomOut"), tr("Zoom Out"), QStringLiteral(":/images/zoomout.png"), QString());
+    makeAction(QStringLiteral("actionZoomFit"), tr("Zoom to Fit"), QString(), QString());
+    makeAction(QStringLiteral("actionZoom100"), tr("Zoom 100%"), QString(), QString());
+    const QList<QPair<QString, QString>> navigation = {
+        {QStringLiteral("actionPrevColumn"), tr("Previous Column")}, {QStringLiteral("actionNextColumn"), tr("Next Column")},
+        {QStringLiteral("actionPrevRow"), tr("Previous Row")},       {QStringLiteral("actionNextRow"), tr("Next Row")},
+        {QStringLiteral("actionPrevState"), tr("Previous State")},   {QStringLiteral("actionNextState"), tr("Next State")}};
+    for (const auto &entry : navigation)
+        connect(makeAction(entry.first, entry.second, QString(), QString()), &QAction::triggered, this,
+                &DlgObjectMainWindow::changeView);
+    makeAction(QStringLiteral("actionShowRuler"), tr("Show/Hide Rulers"), QStringLiteral(":/images/rulers.png"),
+               QString());
+
+    m_addImagesAction = makeAction(QStringLiteral("actionInput"), tr("Add Images"),
+                                   QStringLiteral(":/images/Toolbar_Input.png"), tr("Add Images."));
+    connect(m_addImagesAction, &QAction::triggered, this, &DlgObjectMainWindow::addImages);
+    m_goDefaultViewAction = makeAction(QStringLiteral("actionGoDefaultView"), tr("Go to Default View"), QString(),
+                                       QString());
+    connect(m_goDefaultViewAction, &QAction::triggered, this, &DlgObjectMainWindow::goToDefaultView);
+    m_setDefaultViewAction = makeAction(QStringLiteral("actionSetDefaultView"), tr("Set Default View"), QString(),
+                                        QString());
+    connect(m_setDefaultViewAction, &QAction::triggered, this, &DlgObjectMainWindow::setDefaultView);
+}
+
+void DlgObjectMainWindow::createMenus()
+{
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
+    m_fileMenu->addAction(action(QStringLiteral("actionNewProject")));
+    m_templateMenu = m_fileMenu->addMenu(tr("New Project From Template"));
+    m_fileMenu->addAction(action(QStringLiteral("actionOpenProject")));
+    m_fileMenu->addAction(action(QStringLiteral("actionSaveProject")));
+    m_fileMenu->addAction(action(QStringLiteral("actionSaveProjectAs")));
+    m_fileMenu->addSeparator();
+    m_recentFilesMenu = m_fileMenu->addMenu(tr("Recent Projects"));
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(action(QStringLiteral("actionSaveDefault")));
+    m_fileMenu->addAction(action(QStringLiteral("actionResetDefault")));
+    m_fileMenu->addAction(action(QStringLiteral("actionSaveTemplate")));
+    updateRecentFiles();
+}
+
+void DlgObjectMainWindow::createStatusBar()
+{
+    setStatusBar(new QStatusBar);
+    m_statusProgress = QSharedPointer<ZvProgressStatusBar>::create();
+    statusBar()->addPermanentWidget(m_statusProgress->bar);
+    statusBar()->addPermanentWidget(m_statusProgress->labelWidget);
+    m_statusProgress->labelWidget->setFixedWidth(250);
+    m_statusProgress->stop();
+}
+
+void DlgObjectMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    QSettings settings;
+    const QPoint pos = settings.value(QStringLiteral("mainwindow/posv4"), QPoint(50, 5)).toPoint();
+    QSize fallback(800, 600);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        fallback = screen->availableSize() - QSize(100, 100);
+    const QSize size = settings.value(QStringLiteral("mainwindow/sizev4"), fallback).toSize();
+    if (zvHeldModifiers() & Qt::ShiftModifier) {
+        standardWindowState();
+        return;
+    }
+    resize(size);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        if (screen->availableGeometry().adjusted(-100, -100, 100, 100).contains(pos)) {
+            move(pos);
+            break;
+        }
+    }
+    if (!restoreState(settings.value(QStringLiteral("mainwindow/windowState")).toByteArray(), 0))
+        standardWindowState();
+}
+
+void DlgObjectMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // The tool bar and its captions come with the rest of the command surface.
+}
+
+void DlgObjectMainWindow::timerEvent(QTimerEvent *)
+{
+    if (m_statusProgress)
+        m_statusProgress->updateUI();
+    if (const ZvObjectProjectSPtr project = objectProject())
+        project->updateThumbnailsTimer();
+}
+
+void DlgObjectMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        // Another close is being handled (its question is open): this one must not destroy
+        // the window under that question.
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    if (checkModifiedSave()) {
+        // Only a confirmed close stops the running work; a cancelled one leaves it running.
+        if (m_statusProgress)
+            m_statusProgress->setCanceled(true);
+        event->accept();
+        writeSettings();
+        return;
+    }
+    event->ignore();
+    m_closing = false;
+}
+
+void DlgObjectMainWindow::projectChanged()
+{
+    if (m_controller)
+        m_controller->clearUndoStack();
+}
+
+void DlgObjectMainWindow::dimensionsChanged()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (!project)
+        return;
+    const bool rows = project->rows > 1;
+    const bool states = project->states > 1;
+    action(QStringLiteral("actionPrevRow"))->setEnabled(rows);
+    action(QStringLiteral("actionNextRow"))->setEnabled(rows);
+    action(QStringLiteral("actionPrevState"))->setEnabled(states);
+    action(QStringLiteral("actionNextState"))->setEnabled(states);
+}
+
+void DlgObjectMainWindow::inputModified()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (project && m_addImagesAction)
+        m_addImagesAction->setEnabled(project->inputType() == InputTypeImages);
+}
+
+void DlgObjectMainWindow::changeView()
+{
+    if (!m_viewer)
+        return;
+    const QObject *from = sender();
+    if (!from)
+        return;
+    const QString name = from->objectName();
+    if (name == QLatin1String("actionPrevColumn"))
+        m_viewer->changeColumn(-1);
+    else if (name == QLatin1String("actionNextColumn"))
+        m_viewer->changeColumn(1);
+    else if (name == QLatin1String("actionPrevRow"))
+        m_viewer->changeRow(-1);
+    else if (name == QLatin1String("actionNextRow"))
+        m_viewer->changeRow(1);
+    else if (name == QLatin1String("actionPrevState"))
+        m_viewer->changeState(-1);
+    else if (name == QLatin1String("actionNextState"))
+        m_viewer->changeState(1);
+}
+
+void DlgObjectMainWindow::updateLabels()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    const QString fileName = project ? project->projectFilename() : QString();
+    const QString shown = QFileInfo(fileName).fileName();
+    if (!shown.isEmpty()) {
+        setWindowFilePath(fileName);
+        setWindowModified(m_controller && !m_controller->isClean());
+        setWindowTitle(shown + QStringLiteral("[*] - ") + QStringLiteral("Rundivo"));
+    } else {
+        setWindowFilePath(QString());
+        setWindowModified(false);
+        setWindowTitle(getAppNameVersion() + QLatin1Char(' ') + tr("- 64bit"));
+    }
+}
+
+void DlgObjectMainWindow::undoRedo()
+{
+    setWindowModified(m_controller && !m_controller->isClean());
+    if (m_viewer)
+        m_viewer->undoRedo();
+}
+
+void DlgObjectMainWindow::goToDefaultView()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (!project || !project->config)
+        return;
+    const RdvConfigObjectControl *control = project->config->control;
+    project->setCurrentView(control->startColumn(), control->startRow(), control->startState());
+}
+
+void DlgObjectMainWindow::setDefaultView()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (!project || !project->config || !m_controller)
+        return;
+    auto *record = new ZvViewingParameters(project);
+    record->startColumn = project->currentColumn;
+    record->startRow = project->currentRow;
+    record->startState = project->currentState;
+    m_controller->slotModifyViewingParameters(record, ViewingParametersProperty(1), tr("Modify Default View"));
+}
+
+void DlgObjectMainWindow::toggleViewerSettings(bool checked)
+{
+    if (m_viewer)
+        m_viewer->toggleViewerSettings(checked);
+}
+
+void DlgObjectMainWindow::closeWindow()
+{
+    close();
+}
+
+// ---- Log -----------------------------------------------------------------------------------
+
+void DlgObjectMainWindow::addLogMsg(QString msg, bool error)
+{
+    m_captureLog.append(msg);
+    if (m_captureLogView) {
+        // One line more, not the whole log again: a long capture session stays cheap.
+        m_captureLogView->appendPlainText(msg);
+        m_captureLogView->verticalScrollBar()->setValue(m_captureLogView->verticalScrollBar()->maximum());
+    }
+    if (error)
+        openCaptureLog();
+}
+
+void DlgObjectMainWindow::openCaptureLog()
+{
+    if (!m_captureLogWindow) {
+        m_captureLogWindow = new QDialog(this, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        m_captureLogWindow->setWindowTitle(tr("Capture Log"));
+        auto *layout = new QVBoxLayout(m_captureLogWindow);
+        m_captureLogView = new QPlainTextEdit(m_captureLogWindow);
+        m_captureLogView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        m_captureLogView->setReadOnly(true);
+        m_captureLogView->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_captureLogView->setPlainText(m_captureLog.join(QLatin1Char('\n')));
+        layout->addWidget(m_captureLogView);
+    }
+    m_captureLogWindow->show();
+    m_captureLogWindow->raise();
+    m_captureLogView->verticalScrollBar()->setValue(m_captureLogView->verticalScrollBar()->maximum());
+}
+
+// ---- Docks ---------------------------------------------------------------------------------
+
+ZvDockWidget *DlgObjectMainWindow::dock(const QString &settingsName) const
+{
+    if (settingsName == QLatin1String("capture"))
+        return m_captureDock;
+    if (settingsName == QLatin1String("properties"))
+        return m_propertiesDock;
+    if (settingsName == QLatin1String("lighttable"))
+        return m_lightTableDock;
+    if (settingsName == QLatin1String("history"))
+        return m_historyDock;
+    if (settingsName == QLatin1String("overview"))
+        return m_overviewDock;
+    if (settingsName == QLatin1String("output"))
+        return m_outputDock;
+    if (settingsName == QLatin1String("hotspotlist"))
+        return m_hotspotListDock;
+    return nullptr;
+}
+
+void DlgObjectMainWindow::placeDock(ZvDockWidget *dock, const QString &settingsName, bool withGeometry)
+{
+    static const QMap<QString, QString> defaultArea = {
+        {QStringLiteral("capture"), QStringLiteral("right")},   {QStringLiteral("properties"), QStringLiteral("left")},
+        {QStringLiteral("lighttable"), QStringLiteral("bottom")}, {QStringLiteral("history"), QStringLiteral("left")},
+        {QStringLiteral("overview"), QStringLiteral("left")},   {QStringLiteral("output"), QStringLiteral("right")},
+        {QStringLiteral("hotspotlist"), QStringLiteral("right")}};
+    QSettings settings;
+    const QString group = QStringLiteral("dockwidgets/%1/").arg(settingsName);
+    const bool floating = settings.value(group + QStringLiteral("isfloating"), false).toBool();
+    const QString area = settings.value(group + QStringLiteral("dockarea"), defaultArea.value(settingsName)).toString();
+    const QByteArray geometry =
+        withGeometry ? settings.value(group + QStringLiteral("geometry")).toByteArray() : QByteArray();
+    if (area == QLatin1String("top"))
+        addDockWidget(Qt::TopDockWidgetArea, dock);
+    else if (area == QLatin1String("left"))
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
+    else if (area == QLatin1String("right"))
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+    else if (area == QLatin1String("bottom"))
+        addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->setFloating(floating);
+    if (floating && !geometry.isEmpty())
+        dock->restoreGeometry(geometry);
+    dock->show();
+}
+
+MainWindowStandInDock *DlgObjectMainWindow::openStandInDock(QPointer<MainWindowStandInDock> &dock,
+                                                            const QString &settingsName)
+{
+    if (dock) {
+        dock->show();
+        dock->raise();
+        dock->activateWindow();
+        return nullptr;
+    }
+    static const QMap<QString, QStringList> names = {
+        {QStringLiteral("capture"),
+         {tr("Capture"), QStringLiteral(":/images/Toolbar_Capture.png"), QStringLiteral("dockWidgetCapture")}},
+        {QStringLiteral("properties"),
+         {tr("Properties"), QStringLiteral(":/images/Toolbar_Properties.png"), QStringLiteral("dockWidgetProperties")}},
+        {QStringLiteral("lighttable"),
+         {tr("Light Table"), QStringLiteral(":/images/Toolbar_LightTable.png"), QStringLiteral("dockWidgetLighttable")}},
+        {QStringLiteral("overview"),
+         {tr("Overview"), QStringLiteral(":/images/Toolbar_Overview.png"), QStringLiteral("dockWidgetOverview")}},
+        {QStringLiteral("output"),
+         {tr("Output"), QStringLiteral(":/images/Toolbar_Output.png"), QStringLiteral("dockWidgetOutput")}},
+        {QStringLiteral("hotspotlist"),
+         {tr("Hotspot List"), QStringLiteral(":/images/Toolbar_Listview.png"), QStringLiteral("dockWidgetHotspotList")}}};
+    const QStringList n = names.value(settingsName);
+    dock = new MainWindowStandInDock(n.value(0), n.value(1), n.value(2), this);
+    return dock;
+}
+
+void DlgObjectMainWindow::openProperties()
+{
+    if (MainWindowStandInDock *d = openStandInDock(m_propertiesDock, QStringLiteral("properties")))
+        placeDock(d, QStringLiteral("properties"), true);
+}
+
+void DlgObjectMainWindow::openCapture()
+{
+    if (MainWindowStandInDock *d = openStandInDock(m_captureDock, QStringLiteral("capture")))
+        placeDock(d, QStringLiteral("capture"), false);
+}
+
+void DlgObjectMainWindow::openLightTable()
+{
+    MainWindowStandInDock *d = openStandInDock(m_lightTableDock, QStringLiteral("lighttable"));
+    if (!d)
+        return;
+    const ZvObjectProjectSPtr project = objectProject();
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectChanged);
+    connect(project.data(), &ZvObjectProject::updateImage, d, &MainWindowStandInDock::updateLightTable);
+    connect(project.data(), &ZvObjectProject::imagesUpdated, d, &MainWindowStandInDock::updateLightTable);
+    connect(project.data(), &ZvObjectProject::inputModified, d, &MainWindowStandInDock::updateLightTable);
+    connect(project.data(), &ZvObjectProject::currentViewChanged, d, &MainWindowStandInDock::updateLightTable);
+    if (m_viewer)
+        connect(d, &MainWindowStandInDock::signalSetCurrentView, m_viewer.data(), &ZvObjectViewer::setCurrentView);
+    connect(d, &MainWindowStandInDock::signalImagesDropped, this, &DlgObjectMainWindow::loadDroppedImages);
+    placeDock(d, QStringLiteral("lighttable"), false);
+}
+
+void DlgObjectMainWindow::openHistory()
+{
+    if (m_historyDock) {
+        m_historyDock->show();
+        m_historyDock->raise();
+        m_historyDock->activateWindow();
+        return;
+    }
+    m_historyDock = new DockWidgetHistory(m_controller ? m_controller->undoStack() : nullptr, this);
+    placeDock(m_historyDock, QStringLiteral("history"), true);
+}
+
+void DlgObjectMainWindow::openOverview()
+{
+    if (MainWindowStandInDock *d = openStandInDock(m_overviewDock, QStringLiteral("overview")))
+        placeDock(d, QStringLiteral("overview"), true);
+}
+
+void DlgObjectMainWindow::openOutput()
+{
+    if (MainWindowStandInDock *d = openStandInDock(m_outputDock, QStringLiteral("output")))
+        placeDock(d, QStringLiteral("output"), true);
+}
+
+void DlgObjectMainWindow::openHotspotList()
+{
+    if (MainWindowStandInDock *d = openStandInDock(m_hotspotListDock, QStringLiteral("hotspotlist")))
+        placeDock(d, QStringLiteral("hotspotlist"), true);
+}
+
+void DlgObjectMainWindow::standardWindowState()
+{
+    if (m_captureDock)
+        m_captureDock->hide();
+    openProperties();
+    addDockWidget(Qt::LeftDockWidgetArea, m_propertiesDock);
+    m_propertiesDock->setFloating(false);
+    openLightTable();
+    addDockWidget(Qt::BottomDockWidgetArea, m_lightTableDock);
+    m_lightTableDock->setFloating(false);
+    if (m_historyDock)
+        m_historyDock->hide();
+    openOverview();
+    addDockWidget(Qt::LeftDockWidgetArea, m_overviewDock);
+    m_overviewDock->setFloating(false);
+    openOutput();
+    addDockWidget(Qt::RightDockWidgetArea, m_outputDock);
+    m_outputDock->setFloating(false);
+    openHotspotList();
+    addDockWidget(Qt::RightDockWidgetArea, m_hotspotListDock);
+    m_hotspotListDock->setFloating(false);
+    tabifyDockWidget(m_propertiesDock, m_overviewDock);
+    m_propertiesDock->raise();
+    tabifyDockWidget(m_outputDock, m_hotspotListDock);
+    if (m_captureDock)
+        tabifyDockWidget(m_hotspotListDock, m_captureDock);
+    m_outputDock->raise();
+    m_outputDock->resize(400, 400);
+}
+
+void DlgObjectMainWindow::writeSettings()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("mainwindow/posv4"), pos());
+    settings.setValue(QStringLiteral("mainwindow/sizev4"), size());
+    settings.setValue(QStringLiteral("mainwindow/windowState"), saveState(0));
+    for (const QString &name : {QStringLiteral("capture"), QStringLiteral("lighttable"), QStringLiteral("properties"),
+                                QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),
+                                QStringLiteral("hotspotlist")})
+        if (ZvDockWidget *d = dock(name))
+            writeDockWidgetSettings(d, name);
+    settings.setValue(QStringLiteral("dockwidgets/viewersettings/isvisible"), m_viewerSettingsAction->isChecked());
+}
+
+void DlgObjectMainWindow::writeDockWidgetSettings(ZvDockWidget *dock, QString name)
+{
+    QSettings settings;
+    const QString group = QStringLiteral("dockwidgets/%1/").arg(name);
+    settings.setValue(group + QStringLiteral("isvisible"), dock->isVisible());
+    settings.setValue(group + QStringLiteral("isfloating"), dock->isFloating());
+    settings.setValue(group + QStringLiteral("geometry"), dock->saveGeometry());
+    const QString area = dockAreaName(dockWidgetArea(dock));
+    if (!area.isEmpty())
+        settings.setValue(group + QStringLiteral("dockarea"), area);
+}
+
+// ---- File operations -----------------------------------------------------------------------
+
+void DlgObjectMainWindow::showWarning(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    ZvModalSeam::exec(&box);
+}
+
+void DlgObjectMainWindow::loadFile(QString path, bool asTemplate)
+{
+    path = QDir::fromNativeSeparators(path);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("rdvx") || suffix == QLatin1String("kxq"))
+        openProjectFile(path, asTemplate);
+    else if (suffix == QLatin1String("zvsk"))
+        openSkinFile(path);
+    else if (suffix == QLatin1String("zvpkg"))
+        openPackageFile(path);
+}
+
+int DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (!project)
+        return -1;
+    // The loader reports what went wrong through a progress; a failed load leaves the
+    // project, its file name and its undo history as they were.
+    auto errors = QSharedPointer<ZvProgress>::create();
+    const int result = project->load(path, errors);
+    if (result != 0) {
+        updateLabels();
+        const QString error = errors->lastError().isEmpty() ? tr("File can't be opened!") : errors->lastError();
+        showWarning(tr("Error"), tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
+        return result;
+    }
+    if (asTemplate)
+        project->setProjectFilename(QString());
+    ZvProgressDialog *progress = nullptr;
+    if (!path.startsWith(QLatin1String(":/")) || asTemplate) {
+        progress = new ZvProgressDialog(this);
+        m_controller->addRecentFile(path);
+        if (dlgWebserver)
+            dlgWebserver->setBasePath(project->basePath(true));
+    }
+    project->loadThumbnails({});
+    project->expandUserdata();
+    emit project->basePathChanged();
+    if (progress) {
+        progress->close();
+        delete progress;
+    }
+    updateLabels();
+    return 0;
+}
+
+void DlgObjectMainWindow::openSkinFile(const QString &path)
+{
+    if (m_skinEditor) {
+        if (!path.isEmpty() && m_skinEditor->checkModifiedSave())
+            m_skinEditor->loadFile(path, QString(), false);
+        m_skinEditor->activateWindow();
+        m_skinEditor->raise();
+        return;
+    }
+    m_skinEditor = new SkinEditorStandIn(this, objectProject().data(), false, false);
+    if (!path.isEmpty())
+        m_skinEditor->loadFile(path, QString(), false);
+    m_skinEditor->show();
+}
+
+void DlgObjectMainWindow::openPackageFile(const QString &path)
+{
+    openWebServer();
+    ZvWebServerDialog *server = dlgWebserver;
+    if (!server)
+        return;
+    const QString prefix = server->addPackage(QFileInfo(path).absoluteFilePath());
+    if (prefix.isEmpty())
+        return;
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    // The preview server listens on loopback; "localhost" may resolve to ::1 first.
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(server->port());
+    url.setPath(QLatin1Char('/') + prefix + QLatin1Char('/'));
+    QDesktopServices::openUrl(url);
+}
+
+void DlgObjectMainWindow::openWebServer()
+{
+    if (dlgWebserver) {
+        dlgWebserver->show();
+        dlgWebserver->activateWindow();
+        dlgWebserver->raise();
+        return;
+    }
+    ZvWebServerDialog *server = zvWebServerWindow();
+    if (!server)
+        return;
+    if (const ZvObjectProjectSPtr project = objectProject())
+        server->setBasePath(project->basePath(true));
+    server->show();
+}
+
+void DlgObjectMainWindow::openSkinEditor()
+{
+    openSkinFile(QString());
+}
+
+bool DlgObjectMainWindow::checkModifiedSave()
+{
+    if (!m_controller || m_controller->isClean())
+        return true;
+    QMessageBox box(QMessageBox::Question, tr("Unsaved changes"), tr("Save changes?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::NoButton);
+    const int answer = ZvModalSeam::exec(&box);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer == QMessageBox::Save)
+        return saveFile();
+    return false;
+}
+
+void DlgObjectMainWindow::openFile()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    QString start = project ? project->projectFilename() : QString();
+    if (start.isEmpty())
+        start = zvGeneralSetting(QStringLiteral("lastpath")).toString();
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!checkModifiedSave())
+        return;
+    QFileDialog dialog(this, tr("Open File"), start,
+                       tr("%1 project file (*.rdvx)").arg(QStringLiteral("Rundivo")) + QStringLiteral(";;")
+                           + tr("KalveroQT project file (*.kxq)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (ZvModalSeam::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    // A successful load clears the undo history itself (objectProjectChanged); a failed one
+    // keeps the project and its history.
+    openProjectFile(dialog.selectedFiles().constFirst(), false);
+}
+
+QString DlgObjectMainWindow::defaultProjectFilename()
+{
+    QDir dir = getAppDataDirectory();
+    dir.mkpath(QStringLiteral("ZevrinSoftware"));
+    return dir.absoluteFilePath(QStringLiteral("ZevrinSoftware/new_object_project.rdvx"));
+}
+
+bool DlgObjectMainWindow::loadStartProject(const QString &path)
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    auto errors = QSharedPointer<ZvProgress>::create();
+    if (project->load(path, errors) == 0)
+        return true;
+    showWarning(tr("Error"), tr("The project '%1' could not be loaded; the built-in project is used instead.\n%2")
+                                 .arg(QDir::toNativeSeparators(path), errors->lastError()));
+    return path != builtInProject && project->load(builtInProject, {}) == 0;
+}
+
+void DlgObjectMainWindow::newFile()
+{
+    if (!checkModifiedSave())
+        return;
+    const ZvObjectProjectSPtr project = objectProject();
+    const QString defaultFile = defaultProjectFilename();
+    loadStartProject(QFileInfo::exists(defaultFile) ? defaultFile : builtInProject);
+    project->loadThumbnails({});
+    project->setProjectFilename(QString());
+    project->resetModified();
+    updateLabels();
+    m_controller->clearUndoStack();
+}
+
+void DlgObjectMainWindow::updateTemplateFiles()
+{
+    if (!m_templateMenu)
+        return;
+    m_templateMenu->clear();
+    QAction *standard = m_templateMenu->addAction(tr("<default>"));
+    standard->setData(QStringLiteral("#"));
+    connect(standard, &QAction::triggered, this, &DlgObjectMainWindow::newFileFromTemplate);
+    const QDir dir = ZvObjectProject::defaultTemplateDirectory();
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.rdvx")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        QAction *entry = m_templateMenu->addAction(menuText(file.baseName()));
+        entry->setData(file.absoluteFilePath());
+        connect(entry, &QAction::triggered, this, &DlgObjectMainWindow::newFileFromTemplate);
+    }
+}
+
+void DlgObjectMainWindow::saveAsTemplate()
+{
+    const QDir dir = ZvObjectProject::defaultTemplateDirectory();
+    QString name;
+    for (;;) {
+        QInputDialog input(this);
+        input.setWindowTitle(tr("Template Name"));
+        input.setLabelText(tr("Template Name:"));
+        input.setTextEchoMode(QLineEdit::Normal);
+        input.setTextValue(name);
+        if (ZvModalSeam::exec(&input) != QDialog::Accepted)
+            return;
+        name = input.textValue();
+        // The name becomes a file in the template folder: it must stay a plain name there.
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+            || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) {
+            showWarning(tr("Template Name"),
+                        tr("Please enter a name without \"/\", \"\\\" or \"..\" that does not begin with \".\"."));
+            continue;
+        }
+        break;
+    }
+    const QString file = dir.absoluteFilePath(name + QStringLiteral(".rdvx"));
+    if (QFileInfo::exists(file)) {
+        QMessageBox box(QMessageBox::Question, tr("Template Name"),
+                        tr("A template named '%1' already exists. Replace it?").arg(name),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        if (ZvModalSeam::exec(&box) != QMessageBox::Yes)
+            return;
+    }
+    objectProject()->saveConfigAs(file);
+    updateTemplateFiles();
+}
+
+void DlgObjectMainWindow::newFileFromTemplate()
+{
+    if (!checkModifiedSave())
+        return;
+    auto *source = qobject_cast<QAction *>(sender());
+    if (!source)
+        return;
+    QString path = source->data().toString();
+    QSettings settings;
+    const int triggerMode = settings.value(QStringLiteral("capture/triggermode"), 0).toInt();
+    const int folderMode = settings.value(QStringLiteral("capture/foldermode"), 0).toInt();
+    const bool autoFolder = settings.value(QStringLiteral("capture/autofolder"), false).toBool();
+
+    const ZvObjectProjectSPtr project = objectProject();
+    QString start = project->basePath(true);
+    if (start.startsWith(QLatin1Char('.')))
+        start.clear();
+    if (start.isEmpty())
+        start = settings.value(QStringLiteral("capture/lastimagepath")).toString();
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+
+    if (path == QLatin1String("#"))
+        path = QFileInfo::exists(defaultProjectFilename()) ? defaultProjectFilename() : builtInProject;
+    if (!loadStartProject(path))
+        return;
+    project->setProjectFilename(QString());
+    project->loadThumbnails({});
+
+    if (triggerMode == 0 || (triggerMode == 1 && folderMode != 0)) {
+        QString folder;
+        if (autoFolder) {
+            folder = nextNumberedFolder(start);
+            QDir().mkpath(folder);
+        } else {
+            QFileDialog dialog(this, tr("Project Folder"), start);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            if (ZvModalSeam::exec(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                folder = dialog.selectedFiles().constFirst();
+        }
+        project->config->setBasePath(folder);
+        emit project->basePathChanged();
+    }
+    project->expandUserdata();
+    updateLabels();
+}
+
+QString DlgObjectMainWindow::nextNumberedFolder(QString folder)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    int digits = 0;
+    while (digits < folder.size()) {
+        const QChar c = folder.at(folder.size() - 1 - digits);
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c.unicode() > 127 && c.isNumber()))
+            break;
+        ++digits;
+    }
+    if (digits == 0 || folder.isEmpty())
+        return folder + QStringLiteral("_1");
+    bool ok = false;
+    int number = folder.right(digits).toInt(&ok, 10);
+    if (!ok || number == std::numeric_limits<int>::max())
+        number = 0;
+    folder.chop(digits);
+    return folder + QStringLiteral("%1").arg(number + 1, digits, 10, QLatin1Char('0'));
+}
+
+bool DlgObjectMainWindow::saveFile()
+{
+    const bool saved = m_controller && m_controller->saveFile();
+    if (saved)
+        updateLabels();
+    return saved;
+}
+
+int DlgObjectMainWindow::saveAsFile()
+{
+    if (m_controller && m_controller->saveAsFile()) {
+        updateLabels();
+        return 0;
+    }
+    return 1;
+}
+
+void DlgObjectMainWindow::saveAsDefault()
+{
+    objectProject()->saveConfigAs(defaultProjectFilename());
+}
+
+void DlgObjectMainWindow::deleteDefault()
+{
+    QMessageBox box(QMessageBox::Question, tr("Reset Default Settings"),
+                    tr("Do you really want to reset your default settings to the system default settings?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    if (ZvModalSeam::exec(&box) == QMessageBox::Yes)
+        QFile::remove(defaultProjectFilename());
+}
+
+void DlgObjectMainWindow::updateRecentFiles()
+{
+    if (!m_recentFilesMenu)
+        return;
+    const QStringList files = zvGeneralSetting(QStringLiteral("recentfiles")).toStringList();
+    // The entries belong to the menu, which deletes them.
+    m_recentFilesMenu->clear();
+    if (files.isEmpty()) {
+        m_recentFilesMenu->setEnabled(false);
+        return;
+    }
+    for (const QString &file : files) {
+        QAction *entry = m_recentFilesMenu->addAction(menuText(QDir::toNativeSeparators(QFileInfo(file).fileName())));
+        entry->setMenuRole(QAction::NoRole);
+        entry->setStatusTip(QDir::toNativeSeparators(file));
+        entry->setData(file);
+        connect(entry, &QAction::triggered, this, &DlgObjectMainWindow::openRecentFile);
+    }
+    m_recentFilesMenu->setEnabled(true);
+    m_recentFilesMenu->addSeparator();
+    QAction *clear = m_recentFilesMenu->addAction(tr("Clear Menu"));
+    clear->setData(QStringLiteral("#"));
+    clear->setMenuRole(QAction::NoRole);
+    connect(clear, &QAction::triggered, this, &DlgObjectMainWindow::openRecentFile);
+}
+
+void DlgObjectMainWindow::openRecentFile()
+{
+    auto *source = qobject_cast<QAction *>(sender());
+    if (!source)
+        return;
+    const QString path = source->data().toString();
+    if (path == QLatin1String("#")) {
+        zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList());
+        m_recentFilesMenu->clear();
+        return;
+    }
+    if (checkModifiedSave())
+        openProjectFile(path, false);
+}
+
+// ---- Import --------------------------------------------------------------------------------
+
+bool DlgObjectMainWindow::isImportableImage(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return false;
+    static const QStringList suffixes = ZvImage::imageFileExtentions();
+    return suffixes.contains(info.suffix().toLower());
+}
+
+void DlgObjectMainWindow::addImages()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    QString start = project ? project->lastImageFolder : QString();
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QFileDialog dialog(this, tr("Add Images"), start, tr("Images (%1)").arg(ZvImage::imageFileFilterExtentions()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (ZvModalSeam::exec(&dialog) != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty())
+        loadDroppedImages(files, -1);
+}
+
+void DlgObjectMainWindow::loadDroppedImages(QList<QString> imageFiles, int dropIndex)
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (!project || !m_controller)
+        return;
+    // Folders are not expanded and files no reader takes are left out; they are named at the end.
+    QStringList files;
+    QStringList skipped;
+    for (const QString &file : imageFiles) {
+        if (isImportableImage(file))
+            files << file;
+        else
+            skipped << QDir::toNativeSeparators(file);
+    }
+
+    if (!files.isEmpty()) {
+        ZvProgressDialog progressDialog(this);
+        QSharedPointer<ZvProgress> progress = progressDialog.getProgress();
+        if (progress) {
+            progress->start();
+            progress->setMaximum(files.size());
+            progress->setLabel(tr("Loading thumbnails"));
+        }
+        progressDialog.widget->currentLevel++;
+        const QSharedPointer<ZvProgress> subProgress = progressDialog.getProgress();
+
+        auto *import = new ImportImagesUndoCommand(files.size() < 2 ? tr("Insert Input Image")
+                                                                    : tr("Insert Input Images"));
+        openLightTable();
+
+        int first = dropIndex < 0 ? 0 : dropIndex;
+        if (project->isEmpty() && project->rows == 1 && project->states == 1) {
+            first = 0;
+            if (project->columns < files.size()) {
+                auto *input = new ZvObjectInput(project);
+                input->columns = files.size();
+                auto *resize = new ModifyObjectInputUndoCommand(project, input, InputProperty(1), import);
+                resize->setText(tr("Project columns resized"));
+                resize->redo();
+            }
+        }
+
+        const bool relative = !project->projectFilename().isEmpty();
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        for (int i = 0; i < files.size(); ++i) {
+            if (progress) {
+                progress->step();
+                if (sinceEvents.elapsed() >= 15) {
+                    // Keeps the dialog painted and its Cancel reachable; the dialog is modal,
+                    // so nothing else of the window reacts meanwhile.
+                    QCoreApplication::processEvents();
+                    sinceEvents.start();
+                }
+                if (progress->canceled())
+                    break;
+            }
+            auto image = ZvObjectImageSPtr::create(project.data());
+            image->fileName = relative ? project->getRelativeFilename(files.at(i)) : files.at(i);
+            project->lastImageFolder = QFileInfo(files.at(i)).absolutePath();
+            auto *insert = new InsertInputImageUndoCommand(project, image, first + i, true, import);
+            insert->redo();
+        }
+        if (progress)
+            progress->stop();
+        if (import->childCount() > 0)
+            m_controller->undoStack()->push(import);
+        else
+            delete import;
+        project->updateThumbnails();
+        if (m_viewer)
+            m_viewer->updateViewer(true);
+        progressDialog.close();
+    }
+
+    if (!skipped.isEmpty())
+        showWarning(tr("Add Images"), tr("These items are no image files and were not added:\n%1")
+                                          .arg(skipped.join(QLatin1Char('\n'))));
+}

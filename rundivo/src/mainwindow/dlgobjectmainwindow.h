@@ -1,0 +1,159 @@
+#ifndef DLGOBJECTMAINWINDOW_H
+#define DLGOBJECTMAINWINDOW_H
+
+#include "project/model/zvobjectproject.h"
+#include "project/undo/zvundoproperties.h"
+#include "viewer/panel/zvobjectviewer.h"
+#include "viewer/panel/zvobjectviewerwindow.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QStringList>
+
+class QAction;
+class QDialog;
+class QMenu;
+class QPlainTextEdit;
+class DockWidgetHistory;
+class MainWindowStandInDock;
+class SkinEditorStandIn;
+class ZvDockWidget;
+class ZvObjectProjectController;
+class ZvProgressStatusBar;
+
+// The window of one object project: the viewer in the centre, the docks around it, the
+// file operations of the project and the import of camera images.
+class DlgObjectMainWindow : public QMainWindow, public ZvObjectViewerWindow
+{
+    Q_OBJECT
+public:
+    explicit DlgObjectMainWindow(QWidget *parent = nullptr);
+    ~DlgObjectMainWindow() override;
+
+    ZvObjectProjectSPtr objectProject() const;
+    QSharedPointer<ZvObjectProjectController> controller() const { return m_controller; }
+    ZvObjectViewer *viewer() const { return m_viewer; }
+    QSharedPointer<ZvProgressStatusBar> statusProgress() const { return m_statusProgress; }
+
+    void loadFile(QString path, bool asTemplate);
+    int openProjectFile(QString path, bool asTemplate);
+    void openSkinFile(const QString &path);
+    void openPackageFile(const QString &path);
+    void readSettings() {}
+    void addDebugMessage(QString) {}
+    void writeSettings();
+    void writeDockWidgetSettings(ZvDockWidget *dock, QString name);
+    QStringList captureLog() const { return m_captureLog; }
+    QDialog *captureLogWindow() const { return m_captureLogWindow; }
+    int minimumLabelWidth() const { return m_minimumLabelWidth; }
+
+    // ZvObjectViewerWindow
+    void openProperties() override;
+    void openHotspotList() override;
+    QAction *undoAction() const override { return m_undoAction; }
+    QAction *redoAction() const override { return m_redoAction; }
+    QAction *goToDefaultViewAction() const override { return m_goDefaultViewAction; }
+    QAction *setDefaultViewAction() const override { return m_setDefaultViewAction; }
+
+    // The window's actions by their object names ("actionNewProject", ...), for the menus of
+    // later parts and for tests.
+    QAction *action(const QString &name) const;
+    QMenu *fileMenu() const { return m_fileMenu; }
+    QMenu *templateMenu() const { return m_templateMenu; }
+    QMenu *recentFilesMenu() const { return m_recentFilesMenu; }
+    ZvDockWidget *dock(const QString &settingsName) const;
+    SkinEditorStandIn *skinEditor() const { return m_skinEditor; }
+
+    // Files whose suffix no image reader takes, and folders: an import skips them.
+    static bool isImportableImage(const QString &path);
+    // The next folder of a numbered series: "Vase007" gives "Vase008", "Vase" gives "Vase_1".
+    static QString nextNumberedFolder(QString folder);
+
+public slots:
+    void addImages();
+    void openFile();
+    int saveAsFile();
+    void newFile();
+    void newFileFromTemplate();
+    void saveAsTemplate();
+    bool saveFile();
+    void loadDroppedImages(QList<QString> imageFiles, int dropIndex);
+    void createActions();
+    void createMenus();
+    void createStatusBar();
+    void updateTemplateFiles();
+    void projectChanged();
+    void changeView();
+    void dimensionsChanged();
+    void inputModified();
+    void standardWindowState();
+    void updateRecentFiles();
+    void openRecentFile();
+    void updateLabels();
+    bool checkModifiedSave();
+    QString defaultProjectFilename();
+    void undoRedo();
+    void goToDefaultView();
+    void setDefaultView();
+    void openWebServer();
+    void openSkinEditor();
+    void openCapture();
+    void addLogMsg(QString msg, bool error);
+    void openCaptureLog();
+    void toggleViewerSettings(bool checked);
+    void openLightTable();
+    void openHistory();
+    void openOverview();
+    void openOutput();
+    void closeWindow();
+    void saveAsDefault();
+    void deleteDefault();
+    void test() {}
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QAction *makeAction(const QString &name, const QString &text, const QString &icon, const QString &tip);
+    MainWindowStandInDock *openStandInDock(QPointer<MainWindowStandInDock> &dock, const QString &settingsName);
+    void placeDock(ZvDockWidget *dock, const QString &settingsName, bool withGeometry);
+    void showWarning(const QString &title, const QString &text);
+    // Loads a default project or template; a damaged one is reported and the built-in
+    // project loads instead. False when even that fails.
+    bool loadStartProject(const QString &path);
+
+    QSharedPointer<ZvProgressStatusBar> m_statusProgress;
+    QSharedPointer<ZvObjectProjectController> m_controller;
+    QPointer<ZvObjectViewer> m_viewer;
+    int m_minimumLabelWidth = 0;
+    bool m_shownOnce = false;
+    bool m_closing = false;
+    QStringList m_captureLog;
+    QDialog *m_captureLogWindow = nullptr;
+    QPlainTextEdit *m_captureLogView = nullptr;
+
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_templateMenu = nullptr;
+    QMenu *m_recentFilesMenu = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QAction *m_goDefaultViewAction = nullptr;
+    QAction *m_setDefaultViewAction = nullptr;
+    QAction *m_viewerSettingsAction = nullptr;
+    QAction *m_addImagesAction = nullptr;
+
+    QPointer<MainWindowStandInDock> m_captureDock;
+    QPointer<MainWindowStandInDock> m_propertiesDock;
+    QPointer<MainWindowStandInDock> m_lightTableDock;
+    QPointer<DockWidgetHistory> m_historyDock;
+    QPointer<MainWindowStandInDock> m_overviewDock;
+    QPointer<MainWindowStandInDock> m_outputDock;
+    QPointer<MainWindowStandInDock> m_hotspotListDock;
+    QPointer<SkinEditorStandIn> m_skinEditor;
+};
+
+#endif // DLGOBJECTMAINWINDOW_H
