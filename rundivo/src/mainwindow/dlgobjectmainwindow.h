@@ -1,6 +1,9 @@
 #ifndef DLGOBJECTMAINWINDOW_H
 #define DLGOBJECTMAINWINDOW_H
 
+#include "mainwindow/dockwidgethistory.h"
+#include "mainwindow/mainwindowstandindock.h"
+#include "mainwindow/skineditorstandin.h"
 #include "project/model/zvobjectproject.h"
 #include "project/undo/zvundoproperties.h"
 #include "viewer/panel/zvobjectviewer.h"
@@ -15,9 +18,6 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPlainTextEdit;
-class DockWidgetHistory;
-class MainWindowStandInDock;
-class SkinEditorStandIn;
 class ZvDockWidget;
 class ZvObjectProjectController;
 class ZvProgressStatusBar;

@@ -1,0 +1,506 @@
+#include "mainwindow/dialogobjectconvert.h"
+
+#include "core/zvimage.h"
+#include "mainwindow/sequencepreview.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectcrop.h"
+#include "project/config/rdvconfigobjecthotspotitem.h"
+#include "project/config/rdvconfigobjecthotspotpointitem.h"
+#include "project/config/rdvconfigobjecthotspotpolyitem.h"
+#include "project/config/rdvconfigobjecthotspots.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjectinput.h"
+#include "project/config/rdvconfigobjectinputimages.h"
+#include "project/config/rdvpolystring.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+#include "project/model/zvsequencepattern.h"
+#include "project/processing/zvobjectprocessing.h"
+#include "widgets/zvfilelineedit.h"
+#include "widgets/zvfilepathtools.h"
+#include "widgets/zvmodalseam.h"
+#include "widgets/zvprogressdialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Processes and writes one image from the settings copied at Ok; an empty text on success.
+QString convertOne(const ZvObjectProcessing &settings, const QString &source, const QString &target, int column,
+                   int row, int state, int quality)
+{
+    const ZvObjectProcessing::Loaded loaded = settings.loadImage(source, column, row, state, QSize(), {});
+    if (!loaded.image || loaded.image->width() <= 0 || loaded.image->height() <= 0)
+        return QCoreApplication::translate("DialogObjectConvert", "'%1' cannot be read.")
+            .arg(QDir::toNativeSeparators(source));
+    const QSharedPointer<ZvImage> processed =
+        settings.processImage(loaded.image, QRect(), 1.0f, column, row, state, QPointF(0, 0));
+    if (!processed || processed->width() <= 0)
+        return QCoreApplication::translate("DialogObjectConvert", "'%1' cannot be processed.")
+            .arg(QDir::toNativeSeparators(source));
+    processed->m_options["quality"] = quality;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!processed->save(target, {}))
+        return QCoreApplication::translate("DialogObjectConvert", "'%1' cannot be written.")
+            .arg(QDir::toNativeSeparators(target));
+    return QString();
+}
+
+// A name that stays inside the folder once joined to it.
+bool staysInside(const QString &name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    const QString clean = QDir::cleanPath(name);
+    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../")) && clean != QLatin1String(".");
+}
+
+} // namespace
+
+DialogObjectConvert::DialogObjectConvert(ZvObjectProject *project, QWidget *parent)
+    : ZvDialog(parent)
+    , m_project(project)
+{
+    setWindowTitle(tr("Convert"));
+    setMinimumWidth(500);
+    QSettings settings;
+    auto *layout = new QVBoxLayout(this);
+
+    auto *convertGroup = new QGroupBox(tr("Convert"), this);
+    auto *grid = new QGridLayout(convertGroup);
+    m_format = new QComboBox(convertGroup);
+    auto *formatRow = new QHBoxLayout;
+    formatRow->addWidget(m_format);
+    formatRow->addStretch();
+    grid->addWidget(new QLabel(tr("Format:"), convertGroup), 0, 0);
+    grid->addLayout(formatRow, 0, 1);
+
+    m_qualityLabel = new QLabel(tr("Image Quality:"), convertGroup);
+    m_quality = new QSpinBox(convertGroup);
+    m_quality->setRange(1, 100);
+    m_quality->setToolTip(tr("Compression factor (applies to JPEG only)"));
+    m_lowLabel = new QLabel(tr("low"), convertGroup);
+    m_qualitySlider = new QSlider(Qt::Horizontal, convertGroup);
+    m_qualitySlider->setRange(1, 100);
+    m_qualitySlider->setPageStep(10);
+    m_qualitySlider->setToolTip(m_quality->toolTip());
+    m_highLabel = new QLabel(tr("high"), convertGroup);
+    auto *qualityRow = new QHBoxLayout;
+    qualityRow->addWidget(m_quality);
+    qualityRow->addWidget(m_lowLabel);
+    qualityRow->addWidget(m_qualitySlider);
+    qualityRow->addWidget(m_highLabel);
+    qualityRow->addStretch();
+    grid->addWidget(m_qualityLabel, 1, 0);
+    grid->addLayout(qualityRow, 1, 1);
+    connect(m_qualitySlider, &QSlider::valueChanged, m_quality, &QSpinBox::setValue);
+    connect(m_quality, qOverload<int>(&QSpinBox::valueChanged), m_qualitySlider, &QSlider::setValue);
+    m_quality->setValue(settings.value(QStringLiteral("convert/defaultquality"), 90).toInt());
+
+    m_pattern = new QLineEdit(buildPattern(), convertGroup);
+    grid->addWidget(new QLabel(tr("Pattern:"), convertGroup), 2, 0);
+    grid->addWidget(m_pattern, 2, 1);
+    connect(m_pattern, &QLineEdit::editingFinished, this, &DialogObjectConvert::updateSequenceLabel);
+
+    m_preview = new QLabel(QStringLiteral("-"), convertGroup);
+    m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setTextFormat(Qt::RichText);
+    grid->addWidget(m_preview, 3, 1);
+    connect(m_preview, &QLabel::linkActivated, this, &DialogObjectConvert::linkActivated);
+
+    m_folder = new ZvFileLineEdit;
+    m_folder->setParent(convertGroup);
+    m_folder->folderMode = true;
+    m_folder->absolutePaths = true;
+    m_folder->dialogCaption = tr("Select Image Directory");
+    m_folder->browseButton->setText(tr("Choose..."));
+    m_folder->setText(m_project ? m_project->basePath(true) : QString());
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder);
+    folderRow->addWidget(m_folder->browseButton);
+    grid->addWidget(new QLabel(tr("Image Directory:"), convertGroup), 4, 0);
+    grid->addLayout(folderRow, 4, 1);
+    layout->addWidget(convertGroup);
+
+    auto *projectGroup = new QGroupBox(tr("Project"), this);
+    auto *projectGrid = new QGridLayout(projectGroup);
+    m_createProject = new QCheckBox(projectGroup);
+    auto *createRow = new QHBoxLayout;
+    createRow->addWidget(m_createProject);
+    createRow->addStretch();
+    projectGrid->addWidget(new QLabel(tr("Create Project:"), projectGroup), 0, 0);
+    projectGrid->addLayout(createRow, 0, 1);
+    connect(m_createProject, &QCheckBox::stateChanged, this, &DialogObjectConvert::createProjectChanged);
+    m_projectNameLabel = new QLabel(tr("Project Name:"), projectGroup);
+    m_projectName = new QLineEdit(
+        (m_project ? m_project->projectName(false) : QString()) + QStringLiteral(" - ") + tr("converted"), projectGroup);
+    projectGrid->addWidget(m_projectNameLabel, 1, 0);
+    projectGrid->addWidget(m_projectName, 1, 1);
+    m_openLabel = new QLabel(tr("Open new project after export:"), projectGroup);
+    m_open = new QCheckBox(projectGroup);
+    auto *openRow = new QHBoxLayout;
+    openRow->addWidget(m_open);
+    openRow->addStretch();
+    projectGrid->addWidget(m_openLabel, 2, 0);
+    projectGrid->addLayout(openRow, 2, 1);
+    createProjectChanged(Qt::Unchecked);
+    layout->addWidget(projectGroup);
+    layout->addStretch();
+
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &DialogObjectConvert::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &DialogObjectConvert::reject);
+    layout->addWidget(m_buttons);
+
+    // Connected before the entries go in: the pattern and the quality fields follow the first
+    // entry and then the stored default.
+    connect(m_format, qOverload<int>(&QComboBox::currentIndexChanged), this, &DialogObjectConvert::outputFormatChanged);
+    const QString defaultFormat = settings.value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("tif")).toString();
+    for (const QString &suffix : ZvImage::imageFileExtentions())
+        m_format->addItem(QStringLiteral("%1 (.%2)").arg(ZvImage::imageFileFormatName(suffix), suffix), suffix);
+    const int index = m_format->findData(defaultFormat);
+    if (index >= 0)
+        m_format->setCurrentIndex(index);
+    updateSequenceLabel();
+}
+
+DialogObjectConvert::~DialogObjectConvert() = default;
+
+int DialogObjectConvert::parallelImages()
+{
+    return qBound(1, QThread::idealThreadCount() / 2, 3);
+}
+
+QString DialogObjectConvert::buildPattern() const
+{
+    QString pattern = QStringLiteral("'image_'+ (column) ");
+    if (m_project && m_project->rows > 1)
+        pattern += QStringLiteral("+ (row) ");
+    if (m_project && m_project->states > 1)
+        pattern += QStringLiteral(" + (state) ");
+    pattern += QStringLiteral("+ '.")
+               + QSettings().value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("tif")).toString()
+               + QStringLiteral("'");
+    return pattern;
+}
+
+void DialogObjectConvert::outputFormatChanged(int index)
+{
+    QString pattern = m_pattern->text();
+    const QString suffix = m_format->itemData(index).toString();
+    const int dot = pattern.lastIndexOf(QLatin1Char('.'));
+    const int quote = pattern.lastIndexOf(QLatin1Char('\''));
+    // A pattern without a suffix between its last "." and its last quote keeps its text.
+    if (dot >= 0 && quote > dot + 1) {
+        const QString old = pattern.mid(dot + 1, quote - dot - 1);
+        pattern.replace(old, suffix, Qt::CaseSensitive);
+        m_pattern->setText(pattern);
+    }
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    m_qualitySlider->setEnabled(jpeg);
+    for (QWidget *w : {static_cast<QWidget *>(m_quality), static_cast<QWidget *>(m_qualityLabel),
+                       static_cast<QWidget *>(m_lowLabel), static_cast<QWidget *>(m_highLabel)})
+        w->setEnabled(m_qualitySlider->isEnabled());
+    updateSequenceLabel();
+}
+
+void DialogObjectConvert::updateSequenceLabel()
+{
+    if (!m_project)
+        return;
+    m_preview->setText(
+        sequencePreviewHtml(m_pattern->text(), m_project->columns, m_project->rows, m_project->states, nullptr));
+}
+
+void DialogObjectConvert::linkActivated(const QString &)
+{
+    // Whatever the text holds, the link leads to the documentation page only.
+    QDesktopServices::openUrl(QUrl(sequencePatternDocumentation()));
+}
+
+void DialogObjectConvert::createProjectChanged(int state)
+{
+    const bool on = state == Qt::Checked;
+    for (QWidget *w : {static_cast<QWidget *>(m_projectNameLabel), static_cast<QWidget *>(m_projectName),
+                       static_cast<QWidget *>(m_openLabel), static_cast<QWidget *>(m_open)})
+        w->setEnabled(on);
+}
+
+void DialogObjectConvert::saveAsDefault()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("convert/defaultfileformat"), m_format->currentData().toString());
+    settings.setValue(QStringLiteral("convert/defaultquality"), m_quality->value());
+}
+
+void DialogObjectConvert::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *save = menu.addAction(tr("Save format as default"));
+    if (ZvModalSeam::execMenu(&menu, event->globalPos()) == save)
+        saveAsDefault();
+}
+
+void DialogObjectConvert::showMessage(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    ZvModalSeam::exec(&box);
+}
+
+bool DialogObjectConvert::planJobs(const QString &pattern, const QString &folder, QList<Job> *jobs,
+                                   QString *error) const
+{
+    const ZvObjectProject &p = *m_project;
+    ZvSequencePatternEvaluator evaluator(pattern, p.columns, p.rows, p.states, p.animations, nullptr);
+    QHash<QString, QString> positionOfName;
+    const QDir dir(folder);
+    for (int a = 0; a < p.animations; ++a) {
+        for (int s = 0; s < p.states; ++s) {
+            for (int r = 0; r < p.rows; ++r) {
+                for (int c = 0; c < p.columns; ++c) {
+                    const QSharedPointer<ZvObjectImage> image = p.image(c, r, s, a);
+                    if (!image || image->fileName.isEmpty())
+                        continue;
+                    bool ok = false;
+                    const QString name = evaluator.evaluate(c, r, s, a, &ok);
+                    const QString position = p.states > 1 ? tr("column %1, row %2, state %3").arg(c).arg(r).arg(s)
+                                                          : tr("column %1, row %2").arg(c).arg(r);
+                    if (!ok) {
+                        *error = tr("The pattern gives no file name for %1:\n%2").arg(position, name);
+                        return false;
+                    }
+                    if (!staysInside(name)) {
+                        *error = tr("The file name '%1' for %2 leaves the image folder.").arg(name, position);
+                        return false;
+                    }
+                    const QString target = QDir::cleanPath(dir.absoluteFilePath(name));
+                    if (positionOfName.contains(target)) {
+                        *error = tr("The pattern gives the same file name '%1' for %2 and %3.")
+                                     .arg(name, positionOfName.value(target), position);
+                        return false;
+                    }
+                    positionOfName.insert(target, position);
+                    jobs->append({image->expandFilename(), target, name, c, r, s});
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void DialogObjectConvert::reject()
+{
+    // Closing the dialog while it writes cancels the run; the dialog closes once it stopped.
+    if (m_running) {
+        m_cancel = true;
+        return;
+    }
+    ZvDialog::reject();
+}
+
+void DialogObjectConvert::accept()
+{
+    if (m_running || !m_project)
+        return;
+    const QString pattern = m_pattern->text();
+    const QString folder = QDir::cleanPath(QDir(m_folder->text()).absolutePath());
+    const bool createProject = m_createProject->isChecked();
+    QString projectFile;
+    if (createProject) {
+        QString name = m_projectName->text();
+        if (!name.endsWith(QLatin1String(".rdvx"), Qt::CaseInsensitive))
+            name += QStringLiteral(".rdvx");
+        if (!staysInside(name)) {
+            showMessage(tr("Convert"), tr("The project name '%1' leaves the image folder.").arg(name));
+            return;
+        }
+        projectFile = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    }
+    QList<Job> jobs;
+    QString error;
+    if (!planJobs(pattern, folder, &jobs, &error)) {
+        showMessage(tr("Convert"), error);
+        return;
+    }
+
+    // Everything the workers need is copied here; the project may change meanwhile.
+    const auto settings = std::make_shared<const ZvObjectProcessing>(*m_project);
+    const int quality = m_quality->value();
+    m_running = true;
+    m_cancel = false;
+    m_written = 0;
+    m_failures.clear();
+    m_buttons->setEnabled(false);
+
+    auto *progressDialog = new ZvProgressDialog(this);
+    progressDialog->setCollectErrors(true);
+    const QSharedPointer<ZvProgress> progress = progressDialog->getProgress();
+    if (progress) {
+        progress->start();
+        progress->setMaximum(jobs.size());
+        progress->setLabel(tr("Writing images"));
+    }
+
+    QEventLoop loop;
+    int next = 0;
+    int inFlight = 0;
+    std::function<void()> startMore;
+    const auto cancelled = [&] { return m_cancel || (progress && progress->canceled()); };
+    const auto finished = [&](const QString &result) {
+        --inFlight;
+        if (result.isEmpty())
+            ++m_written;
+        else {
+            m_failures << result;
+            if (progress)
+                progress->reportError(result);
+        }
+        if (progress)
+            progress->step();
+        startMore();
+    };
+    startMore = [&] {
+        while (!cancelled() && next < jobs.size() && inFlight < parallelImages()) {
+            const Job job = jobs.at(next++);
+            ++inFlight;
+            auto *watcher = new QFutureWatcher<QString>(&loop);
+            connect(watcher, &QFutureWatcher<QString>::finished, &loop, [watcher, &finished] {
+                finished(watcher->result());
+                watcher->deleteLater();
+            });
+            watcher->setFuture(QtConcurrent::run(
+                [settings, job, quality] { return convertOne(*settings, job.source, job.target, job.column, job.row,
+                                                             job.state, quality); }));
+        }
+        if (inFlight == 0)
+            loop.quit();
+    };
+    // Cancel in the progress window is a flag; look at it while nothing finishes.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (cancelled() && inFlight == 0)
+            loop.quit();
+    });
+    poll.start(20);
+    startMore();
+    if (inFlight > 0)
+        loop.exec();
+    poll.stop();
+
+    const bool wasCancelled = cancelled();
+    if (progress)
+        progress->stop();
+    progressDialog->close();
+    delete progressDialog;
+    m_running = false;
+    m_buttons->setEnabled(true);
+
+    QString summary;
+    if (wasCancelled)
+        summary = tr("Cancelled: %n image(s) written, no project written.", nullptr, m_written);
+    else if (!m_failures.isEmpty())
+        summary = tr("%1 of %2 images written. These failed:\n%3")
+                      .arg(m_written)
+                      .arg(jobs.size())
+                      .arg(m_failures.join(QLatin1Char('\n')));
+
+    bool projectWritten = false;
+    if (!wasCancelled && createProject) {
+        QString projectError;
+        projectWritten = writeProject(pattern, folder, projectFile, &projectError);
+        if (!projectWritten)
+            summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + projectError;
+    }
+    if (!summary.isEmpty())
+        showMessage(tr("Convert"), summary);
+    if (projectWritten && m_open->isChecked())
+        emit openNewProject(projectFile);
+    if (m_cancel) {
+        // The dialog was closed during the run.
+        ZvDialog::reject();
+        return;
+    }
+    if (!wasCancelled)
+        ZvDialog::accept();
+}
+
+bool DialogObjectConvert::writeProject(const QString &pattern, const QString &folder, const QString &fileName,
+                                       QString *error)
+{
+    ZvObjectProject converted;
+    if (!converted.initFromConfigString(m_project->saveConfigToString())) {
+        *error = tr("The project could not be copied.");
+        return false;
+    }
+    converted.config->setBasePath(folder);
+    RdvConfigObjectInput *input = converted.config->input;
+    input->setSequencePattern(pattern);
+    input->setInputType(InputTypeSequence);
+    input->images->removeAllItems();
+    // The written images are processed already: the new project starts with default processing.
+    QDomNode processing = converted.config->imageProcessing->node;
+    processing.parentNode().removeChild(processing);
+
+    const RdvConfigObjectCrop *crop = m_project->config->imageProcessing->crop;
+    if (crop->enable())
+        converted.config->hotspots->applyCrop(crop->xpos(), crop->ypos());
+    for (RdvConfigObjectHotspotItem *item : std::as_const(converted.config->hotspots->items)) {
+        if (item->itemType() == HotspotItemPoint) {
+            for (RdvConfigObjectHotspotPointItem *point : std::as_const(item->pointItems)) {
+                int dx = 0;
+                int dy = 0;
+                m_project->getCombinedOffsets(dx, dy, point->row(), point->column(), point->state());
+                point->setXpos(point->xpos() - dx);
+                point->setYpos(point->ypos() - dy);
+            }
+        } else if (item->itemType() == HotspotItemPoly) {
+            for (RdvConfigObjectHotspotPolyItem *poly : std::as_const(item->polyItems)) {
+                int dx = 0;
+                int dy = 0;
+                m_project->getCombinedOffsets(dx, dy, poly->row(), poly->column(), poly->state());
+                QStringList moved;
+                for (const QString &text : poly->polygons()) {
+                    QPolygon polygon;
+                    parsePolyString(text, &polygon);
+                    moved << generatePolyString(polygon.translated(-dx, -dy));
+                }
+                poly->setPolygons(moved);
+            }
+        }
+    }
+    // Saving writes the elements back into the document: they must hold the moved positions.
+    converted.readObjectElements();
+    if (converted.save(fileName, {}) != 0) {
+        *error = tr("The project file '%1' could not be written.").arg(QDir::toNativeSeparators(fileName));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,92 @@
+#ifndef DIALOGOBJECTCONVERT_H
+#define DIALOGOBJECTCONVERT_H
+
+#include "widgets/zvdialog.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QSpinBox;
+class ZvFileLineEdit;
+class ZvObjectProject;
+
+// Writes the processed images of a project as an image sequence in one folder, and on
+// request a project whose input is that sequence. Only reads the project.
+class DialogObjectConvert : public ZvDialog
+{
+    Q_OBJECT
+public:
+    DialogObjectConvert(ZvObjectProject *project, QWidget *parent);
+    ~DialogObjectConvert() override;
+
+    // Images processed and written at the same time: each holds a full decoded image.
+    static int parallelImages();
+
+    // The outcome of the last accept, for the caller and tests.
+    int writtenCount() const { return m_written; }
+    QStringList failures() const { return m_failures; }
+    bool isRunning() const { return m_running; }
+
+signals:
+    void openNewProject(QString fileName);
+
+public slots:
+    void outputFormatChanged(int index);
+    void updateSequenceLabel();
+    void linkActivated(const QString &link);
+    void createProjectChanged(int state);
+    void saveAsDefault();
+    void accept() override;
+    void reject() override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    struct Job
+    {
+        QString source;
+        QString target;
+        QString name;
+        int column = 0;
+        int row = 0;
+        int state = 0;
+    };
+
+    QString buildPattern() const;
+    // Names every filled position; false (with the reason) when a name cannot be used.
+    bool planJobs(const QString &pattern, const QString &folder, QList<Job> *jobs, QString *error) const;
+    bool writeProject(const QString &pattern, const QString &folder, const QString &fileName, QString *error);
+    void showMessage(const QString &title, const QString &text);
+
+    ZvObjectProject *m_project = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+    QComboBox *m_format = nullptr;
+    QLabel *m_qualityLabel = nullptr;
+    QLabel *m_lowLabel = nullptr;
+    QLabel *m_highLabel = nullptr;
+    QSpinBox *m_quality = nullptr;
+    QSlider *m_qualitySlider = nullptr;
+    QLineEdit *m_pattern = nullptr;
+    QLabel *m_preview = nullptr;
+    ZvFileLineEdit *m_folder = nullptr;
+    QCheckBox *m_createProject = nullptr;
+    QLabel *m_projectNameLabel = nullptr;
+    QLineEdit *m_projectName = nullptr;
+    QLabel *m_openLabel = nullptr;
+    QCheckBox *m_open = nullptr;
+
+    bool m_running = false;
+    bool m_cancel = false;
+    int m_written = 0;
+    QStringList m_failures;
+};
+
+#endif // DIALOGOBJECTCONVERT_H
