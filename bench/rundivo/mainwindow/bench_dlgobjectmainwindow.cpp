@@ -1,0 +1,169 @@
+// A window's import of 500 hard links to one 6000 x 4000 JPEG: the GUI-thread time of the
+// import and the longest stall of the event loop during it, the time until the last
+// thumbnail is rendered, beside 500 empty commands pushed in one macro (the floor).
+#include "app/gui/zvapplication.h"
+#include "controller/zvobjectprojectcontroller.h"
+#include "mainwindow/dlgobjectmainwindow.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+#include "widgets/zvmodalseam.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace {
+
+class BenchApplication : public ZvApplication
+{
+public:
+    using ZvApplication::ZvApplication;
+    QWidget *mainAppWindow() override { return nullptr; }
+};
+
+QTemporaryDir *fixtureFolder()
+{
+    static QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_import_XXXXXX"));
+    return &dir;
+}
+
+// 500 hard links to one picture, so the files cost one file's space.
+QStringList importFiles(int count)
+{
+    static QStringList files;
+    if (files.size() == count)
+        return files;
+    const QString first = fixtureFolder()->filePath(QStringLiteral("shot_0000.jpg"));
+    if (!QFile::exists(first)) {
+        QImage picture(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+        }
+        picture.save(first, "JPEG", 92);
+    }
+    files.clear();
+    for (int i = 0; i < count; ++i) {
+        const QString name = fixtureFolder()->filePath(QStringLiteral("shot_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+        if (i > 0 && !QFile::exists(name))
+            ::link(first.toLocal8Bit().constData(), name.toLocal8Bit().constData());
+        files << name;
+    }
+    return files;
+}
+
+// The longest gap between ticks of a 1 ms timer on the GUI thread.
+struct StallProbe
+{
+    StallProbe()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (clock.isValid())
+                longest = std::max(longest, clock.nsecsElapsed() / 1000);
+            clock.start();
+        });
+        timer.start(1);
+    }
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 longest = 0; // microseconds
+};
+
+void BM_Import(benchmark::State &state)
+{
+    const QStringList files = importFiles(int(state.range(0)));
+    double stall = 0;
+    double lastThumbnail = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *window = new DlgObjectMainWindow;
+        window->show();
+        QCoreApplication::processEvents();
+        StallProbe probe;
+        QElapsedTimer timer;
+        state.ResumeTiming();
+        timer.start();
+        probe.clock.start();
+        window->loadDroppedImages(files, -1);
+        state.PauseTiming();
+        probe.longest = std::max(probe.longest, probe.clock.nsecsElapsed() / 1000);
+        stall = std::max(stall, probe.longest / 1000.0);
+        // The 50 ms tick hands stale thumbnails to the project's pool until none is left.
+        const ZvObjectProjectSPtr project = window->objectProject();
+        while (timer.elapsed() < 600000) {
+            bool all = true;
+            for (const ZvObjectImageSPtr &image : project->images)
+                if (image->thumbnailImage().isNull()) {
+                    all = false;
+                    break;
+                }
+            if (all)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        lastThumbnail = timer.elapsed();
+        window->controller()->cleanUndoStack();
+        window->close();
+        delete window;
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = stall;
+    state.counters["last_thumbnail_ms"] = lastThumbnail;
+}
+BENCHMARK(BM_Import)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyCommandsFloor(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        ZvObjectProjectController controller;
+        controller.slotBeginUndoMacro(QStringLiteral("Insert Input Images"));
+        for (int i = 0; i < count; ++i)
+            controller.slotAddUndoDummy(QStringLiteral("Insert Input Image"));
+        controller.slotEndUndoMacro();
+        benchmark::DoNotOptimize(controller.undoStack()->count());
+    }
+}
+BENCHMARK(BM_EmptyCommandsFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One tick of an idle window on an open 72 x 10 project.
+void BM_IdleTick(benchmark::State &state)
+{
+    DlgObjectMainWindow window;
+    const ZvObjectProjectSPtr project = window.objectProject();
+    project->init(72, 10, 1, 1);
+    project->updateToConfig();
+    QTimerEvent tick(0);
+    for (auto _ : state)
+        QCoreApplication::sendEvent(&window, &tick);
+}
+BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    BenchApplication app(argc, argv);
+    zvApp = &app;
+    QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
+    QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
+    QSettings().clear();
+    ZvModalSeam::setHandler([](QDialog *) { return 0; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
