@@ -591,8 +591,6 @@ MainWindowStandInDock *DlgObjectMainWindow::openStandInDock(QPointer<MainWindowS
     static const QMap<QString, QStringList> names = {
         {QStringLiteral("capture"),
          {tr("Capture"), QStringLiteral(":/images/Toolbar_Capture.png"), QStringLiteral("dockWidgetCapture")}},
-        {QStringLiteral("properties"),
-         {tr("Properties"), QStringLiteral(":/images/Toolbar_Properties.png"), QStringLiteral("dockWidgetProperties")}},
         {QStringLiteral("lighttable"),
          {tr("Light Table"), QStringLiteral(":/images/Toolbar_LightTable.png"), QStringLiteral("dockWidgetLighttable")}},
         {QStringLiteral("overview"),
@@ -608,8 +606,37 @@ MainWindowStandInDock *DlgObjectMainWindow::openStandInDock(QPointer<MainWindowS
 
 void DlgObjectMainWindow::openProperties()
 {
-    if (MainWindowStandInDock *d = openStandInDock(m_propertiesDock, QStringLiteral("properties")))
-        placeDock(d, QStringLiteral("properties"), true);
+    if (m_propertiesDock) {
+        m_propertiesDock->show();
+        m_propertiesDock->raise();
+        m_propertiesDock->activateWindow();
+        return;
+    }
+    auto *d = new DockWidgetProperties(m_controller, this);
+    m_propertiesDock = d;
+    const ZvObjectProjectSPtr project = objectProject();
+    ZvObjectProject *p = project.data();
+    connect(p, &ZvObjectProject::objectProjectChanged, d, &DockWidgetProperties::projectChanged);
+    connect(p, &ZvObjectProject::activeObjectElementChanged, d, &DockWidgetProperties::activeObjectElementChanged);
+    connect(p, &ZvObjectProject::activeObjectElementEdited, d, &DockWidgetProperties::updateValues);
+    connect(p, &ZvObjectProject::activeOutputChanged, d, &DockWidgetProperties::activeOutputChanged);
+    connect(p, &ZvObjectProject::captureActive, d, &DockWidgetProperties::captureActive);
+    connect(p, &ZvObjectProject::basePathChanged, d, &DockWidgetProperties::basePathChanged);
+    if (ZvObjectViewer *v = m_viewer.data()) {
+        connect(v, &ZvObjectViewer::signalFocusDewobbleAnchorImage, d, &DockWidgetProperties::focusDewobbleAnchorImage);
+        connect(v, &ZvObjectViewer::viewerToolChanged, d, &DockWidgetProperties::currentViewerToolChanged);
+        connect(v, &ZvObjectViewer::signalColorSampled, d, &DockWidgetProperties::setSampledColor);
+        connect(v, &ZvObjectViewer::signalTurnOffTransformModes, d, &DockWidgetProperties::turnOffTransformModes);
+        connect(v, &ZvObjectViewer::objectClicked, d, &DockWidgetProperties::objectClicked);
+        connect(d, &DockWidgetProperties::signalEyedropperMode, v, &ZvObjectViewer::setEyedropperMode);
+        connect(d, &DockWidgetProperties::signalToggleIndividualTransformMode, v,
+                &ZvObjectViewer::toggleIndividualTransformMode);
+        connect(d, &DockWidgetProperties::signalToggleDewobbleMajorMode, v, &ZvObjectViewer::toggleDewobbleMajorMode);
+        connect(d, &DockWidgetProperties::signalToggleDewobbleMinorMode, v, &ZvObjectViewer::toggleDewobbleMinorMode);
+        connect(d, &DockWidgetProperties::signalToggleRowOffsetMode, v, &ZvObjectViewer::toggleRowOffsetMode);
+    }
+    connect(d, &QDockWidget::visibilityChanged, d, &DockWidgetProperties::slotVisibilityChanged);
+    placeDock(d, QStringLiteral("properties"), true);
 }
 
 void DlgObjectMainWindow::openCapture()

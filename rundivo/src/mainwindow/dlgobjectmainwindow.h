@@ -5,6 +5,7 @@
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
 #include "project/model/zvobjectproject.h"
+#include "properties/dockwidgetproperties.h"
 #include "project/undo/zvundoproperties.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
@@ -147,7 +148,7 @@ private:
     QAction *m_addImagesAction = nullptr;
 
     QPointer<MainWindowStandInDock> m_captureDock;
-    QPointer<MainWindowStandInDock> m_propertiesDock;
+    QPointer<DockWidgetProperties> m_propertiesDock;
     QPointer<MainWindowStandInDock> m_lightTableDock;
     QPointer<DockWidgetHistory> m_historyDock;
     QPointer<MainWindowStandInDock> m_overviewDock;

@@ -7,7 +7,7 @@
 #include <QString>
 
 // Holds the place of a dock of the project window whose own class has not landed yet (capture,
-// properties, light table, overview, output, hotspot list): the title, icon and object name,
+// light table, overview, output, hotspot list): the title, icon and object name,
 // and the signals and slots the window connects.
 class MainWindowStandInDock : public ZvDockWidget
 {

@@ -9,6 +9,7 @@
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
+#include "properties/dockwidgetproperties.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
@@ -306,6 +307,7 @@ void TestDlgObjectMainWindow::firstShowDefaults()
         QVERIFY2(w->dock(QLatin1String(name))->isVisible(), name);
     QVERIFY(w->tabifiedDockWidgets(w->dock(QStringLiteral("hotspotlist"))).contains(w->dock(QStringLiteral("capture"))));
     QVERIFY(!w->dock(QStringLiteral("history")));
+    QVERIFY(qobject_cast<DockWidgetProperties *>(w->dock(QStringLiteral("properties"))));
     QVERIFY(w->action(QStringLiteral("actionViewerSettings"))->isChecked());
 }
 
