@@ -14,6 +14,7 @@ const QStringList &loadingPlaceholderList = s_vocabulary.loadingPlaceholderList;
 const QStringList &positionPlaceholderList = s_vocabulary.positionPlaceholderList;
 const QStringList &hotspotsPlaceholderList = s_vocabulary.hotspotsPlaceholderList;
 const QStringList &userdataPlaceholderList = s_vocabulary.userdataPlaceholderList;
+const QStringList &objectPlaceholderList = s_vocabulary.objectPlaceholderList;
 const QStringList &hotspotsClonerPlaceholderList = s_vocabulary.hotspotsClonerPlaceholderList;
 const QStringList &translationsClonerPlaceholderList = s_vocabulary.translationsClonerPlaceholderList;
 

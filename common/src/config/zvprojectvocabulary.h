@@ -77,6 +77,7 @@ extern const QStringList &loadingPlaceholderList;
 extern const QStringList &positionPlaceholderList;
 extern const QStringList &hotspotsPlaceholderList;
 extern const QStringList &userdataPlaceholderList;
+extern const QStringList &objectPlaceholderList;
 extern const QStringList &hotspotsClonerPlaceholderList;
 extern const QStringList &translationsClonerPlaceholderList;
 
@@ -93,6 +94,7 @@ struct ZvProjectVocabulary
     QStringList positionPlaceholderList;
     QStringList hotspotsPlaceholderList;
     QStringList userdataPlaceholderList;
+    QStringList objectPlaceholderList;
     QStringList hotspotsClonerPlaceholderList;
     QStringList translationsClonerPlaceholderList;
 };

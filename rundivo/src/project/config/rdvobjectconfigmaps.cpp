@@ -18,7 +18,6 @@ QMap<PolygonViewMode, QString> s_polygonModeMap;
 QMap<PolygonViewMode, QString> s_polygonModeName;
 QMap<ObjectGuideUnit, QString> s_objectGuideUnitMap;
 QMap<ObjectGuideUnit, QString> s_objectGuideUnitName;
-QStringList s_objectPlaceholderList;
 
 struct Entry {
     int value;
@@ -195,7 +194,6 @@ const QMap<PolygonViewMode, QString> &polygonModeMap = s_polygonModeMap;
 const QMap<PolygonViewMode, QString> &polygonModeName = s_polygonModeName;
 const QMap<ObjectGuideUnit, QString> &objectGuideUnitMap = s_objectGuideUnitMap;
 const QMap<ObjectGuideUnit, QString> &objectGuideUnitName = s_objectGuideUnitName;
-const QStringList &objectPlaceholderList = s_objectPlaceholderList;
 
 void initObjectConfigMaps()
 {
@@ -236,7 +234,7 @@ void initObjectConfigMaps()
     shared.userdataPlaceholderList = words({"ut", "ud", "ua", "ue", "uc", "us", "ui", "uo"});
     shared.hotspotsClonerPlaceholderList = words({"ctag", "ctitle", "cdesc"});
     shared.translationsClonerPlaceholderList = words({"ctag", "ctitle"});
-    s_objectPlaceholderList = words({"cols", "rows", "states"});
+    shared.objectPlaceholderList = words({"cols", "rows", "states"});
 
     zvInstallProjectVocabulary(shared);
 }

@@ -99,7 +99,6 @@ extern const QMap<PolygonViewMode, QString> &polygonModeMap;
 extern const QMap<PolygonViewMode, QString> &polygonModeName;
 extern const QMap<ObjectGuideUnit, QString> &objectGuideUnitMap;
 extern const QMap<ObjectGuideUnit, QString> &objectGuideUnitName;
-extern const QStringList &objectPlaceholderList;
 
 // Fills every map above and the hotspot-link and placeholder maps of
 // zvprojectvocabulary.h. Once filled, a further call changes nothing.

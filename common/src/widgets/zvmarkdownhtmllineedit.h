@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSharedPointer>
+#include <QString>
+#include <QWeakPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class SkinModel2;
+class ZvClickLabel;
+
+// The compact field of a formatted text value: plain text is edited in place, a marked
+// value is shown rendered (as the output publishes it) and edited in the text dialog.
+class ZvMarkdownHtmlLineEdit : public QWidget
+{
+    Q_OBJECT
+public:
+    ZvMarkdownHtmlLineEdit(QString title, bool showCopyButton, QString copyToolTip, bool multiLine,
+                           QWidget* parent = nullptr);
+
+    // The stored value, marker included.
+    QString text() const { return currentText; }
+    // Shows a value; emits nothing.
+    void setText(QString value);
+    void addPlaceholdersMenuButton(QSharedPointer<SkinModel2> model);
+    void showCopyButton(bool show);
+
+    QHBoxLayout* layout = nullptr;
+    QLineEdit* lineEdit = nullptr;
+    QPlainTextEdit* plainTextEdit = nullptr;
+    QScrollArea* scrollArea = nullptr;
+    ZvClickLabel* renderedLabel = nullptr;
+    QPushButton* editButton = nullptr;
+    QPushButton* expandButton = nullptr;
+    QPushButton* copyButton = nullptr;
+    QString currentText;
+    QString renderedText;
+    QString title;
+    bool multiLine = false;
+    bool placeholdersEnabled = false;
+    QWeakPointer<SkinModel2> skinModel;
+    bool updating = false;
+
+signals:
+    void copyProperty();
+    void editingFinished();
+    void textChanged();
+
+public slots:
+    void slotValueEditor();
+    void slotEmitCopyProperty();
+    void slotEmitEditingFinished();
+    void slotEmitTextChanged();
+    void slotExpandTextEdit();
+};
