@@ -155,8 +155,8 @@ test('random skins compile and build under the mock player', async () => {
         try {
           const player = createMockPlayer(div);
           const skin = new Function('player', 'base', src + '\nreturn new rundivoSkin(player, base);')(player, '/random/');
-          player.fire('changenode');
-          player.fire('timer');
+          // The events that make cloners rebuild, then a node change and a tick.
+          for (const event of ['viewerinit', 'configloaded', 'sizechanged', 'changenode', 'timer']) player.fire(event);
           if (skin.addSkinHotspot) skin.addSkinHotspot({ skinid: 'x', url: '' });
         } catch (e) {
           out.push(name + ': ' + e);

@@ -224,12 +224,6 @@ inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QL
     for (const QSharedPointer<SkinElement> &e : all) {
         if (e == skin->root || random.bounded(3) != 0)
             continue;
-        // Media, external content, PDF viewers and cloners (and what clones carry) wait for their
-        // generators, which define the functions the visibility lines and forwarded events call.
-        if (dynamic_cast<SkinElementVideo *>(e.data()) || dynamic_cast<SkinElementExternal *>(e.data())
-            || dynamic_cast<SkinElementPdf *>(e.data()) || dynamic_cast<SkinElementSeekbar *>(e.data())
-            || dynamic_cast<SkinElementCloner *>(e.data()) || e->findParentOfType<SkinElementCloner>())
-            continue;
         // The properties the logic editor offers for the element's kind.
         QList<int> properties{LogicPropertyPosition, LogicPropertyScaling, LogicPropertyAngle, LogicPropertyVisible,
                               LogicPropertyAlpha, LogicPropertyTabIndex, LogicPropertyCssClasses};

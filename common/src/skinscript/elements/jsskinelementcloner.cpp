@@ -293,37 +293,40 @@ void JsSkinElementCloner::addUpdateLines(QStringList &lines)
     const QString area = scrollAreaKeyword();
     Lines l(lines, element->uid);
 
-    // 1. Entry and re-entry guard.
+    // 1. Entry and re-entry guard. A logic block's first run happens in the cloner's own creation
+    // code, before the cloner is placed in its parent; the viewer-start update builds it later.
     l << "el.zvUpdate = function(filter) {"
       << "\tif(me._%1.zvUpdating == true) return;"
+      << "\tif (!me._%1.parentNode) return;"
       << "\tme._%1.zvUpdating = true;"
       << "\tvar el=me._%1;";
 
-    // 2. How many rows (or columns) fit.
+    // 2. How many rows (or columns) fit. A cell of no size (a zero or unresolved CSS size) would
+    // make the count infinite, and the automatic sizing would loop over it for ever.
     if (rows) {
         l << "\tvar curNumRows = 0;";
         if (direction == ElementDirectionSingleColumn || unit == ElementUnitPercent) {
             l << With{"\tvar parentHeight = me._%1.parentNode.classList.contains('zvskin_subelement') ? (me._%1.parentNode.parentNode.classList.contains('zvskin_%2') ? me._%1.parentNode.parentNode.zvAvailableHeight : me._%1.parentNode.parentNode.clientHeight) : me._%1.parentNode.clientHeight;", area}
-                << "\tif (parentHeight == 0) parentHeight = me._%1.parentNode.parentNode.clientHeight;"
+                << "\tif (parentHeight == 0 && me._%1.parentNode.parentNode) parentHeight = me._%1.parentNode.parentNode.clientHeight;"
                 << "\tcurNumRows = Math.floor(((parentHeight - me._%1.offsetTop) * me._%1.zvNumRepeat / 100.0) / me._%1.offsetHeight);";
         } else if (unit == ElementUnitRows) {
             l << "\tcurNumRows = me._%1.zvNumRepeat;";
         } else if (unit == ElementUnitPixels) {
             l << "\tcurNumRows = me._%1.zvNumRepeat / me._%1.offsetHeight;";
         }
-        l << "\tif (curNumRows < 1) curNumRows = 1;";
+        l << "\tif (curNumRows < 1 || curNumRows == Infinity) curNumRows = 1;";
     } else {
         l << "\tvar curNumCols = 0;";
         if (direction == ElementDirectionSingleRow || unit == ElementUnitPercent) {
             l << With{"\tvar parentWidth = me._%1.parentNode.classList.contains('zvskin_subelement') ? (me._%1.parentNode.parentNode.classList.contains('zvskin_%2') ? me._%1.parentNode.parentNode.zvAvailableWidth : me._%1.parentNode.parentNode.clientWidth) : me._%1.parentNode.clientWidth;", area}
-                << "\tif (parentWidth == 0) parentWidth = me._%1.parentNode.parentNode.clientWidth;"
+                << "\tif (parentWidth == 0 && me._%1.parentNode.parentNode) parentWidth = me._%1.parentNode.parentNode.clientWidth;"
                 << "\tcurNumCols = Math.floor(((parentWidth - me._%1.offsetLeft) * me._%1.zvNumRepeat / 100.0) / me._%1.offsetWidth);";
         } else if (unit == ElementUnitColumns) {
             l << "\tcurNumCols = me._%1.zvNumRepeat;";
         } else if (unit == ElementUnitPixels) {
             l << "\tcurNumCols = me._%1.zvNumRepeat / me._%1.offsetWidth;";
         }
-        l << "\tif (curNumCols < 1) curNumCols = 1;";
+        l << "\tif (curNumCols < 1 || curNumCols == Infinity) curNumCols = 1;";
     }
 
     // 3. and 4. The filter argument, with the tags and filters of the enclosing cloners.

@@ -307,19 +307,19 @@ void TestJsSkinElementCloner::count_data()
         "(me._cl.parentNode.parentNode.classList.contains('zvskin_scrollarea') ? me._cl.parentNode.parentNode.zvAvailableHeight "
         ": me._cl.parentNode.parentNode.clientHeight) : me._cl.parentNode.clientHeight;");
     const QStringList heightFormula{
-        parentHeight, "\tif (parentHeight == 0) parentHeight = me._cl.parentNode.parentNode.clientHeight;",
+        parentHeight, "\tif (parentHeight == 0 && me._cl.parentNode.parentNode) parentHeight = me._cl.parentNode.parentNode.clientHeight;",
         "\tcurNumRows = Math.floor(((parentHeight - me._cl.offsetTop) * me._cl.zvNumRepeat / 100.0) / me._cl.offsetHeight);"};
     const QString parentWidth = QStringLiteral(
         "\tvar parentWidth = me._cl.parentNode.classList.contains('zvskin_subelement') ? "
         "(me._cl.parentNode.parentNode.classList.contains('zvskin_scrollarea') ? me._cl.parentNode.parentNode.zvAvailableWidth "
         ": me._cl.parentNode.parentNode.clientWidth) : me._cl.parentNode.clientWidth;");
     const QStringList widthFormula{
-        parentWidth, "\tif (parentWidth == 0) parentWidth = me._cl.parentNode.parentNode.clientWidth;",
+        parentWidth, "\tif (parentWidth == 0 && me._cl.parentNode.parentNode) parentWidth = me._cl.parentNode.parentNode.clientWidth;",
         "\tcurNumCols = Math.floor(((parentWidth - me._cl.offsetLeft) * me._cl.zvNumRepeat / 100.0) / me._cl.offsetWidth);"};
     const QString rows = QStringLiteral("\tvar curNumRows = 0;");
-    const QString rowsMin = QStringLiteral("\tif (curNumRows < 1) curNumRows = 1;");
+    const QString rowsMin = QStringLiteral("\tif (curNumRows < 1 || curNumRows == Infinity) curNumRows = 1;");
     const QString cols = QStringLiteral("\tvar curNumCols = 0;");
-    const QString colsMin = QStringLiteral("\tif (curNumCols < 1) curNumCols = 1;");
+    const QString colsMin = QStringLiteral("\tif (curNumCols < 1 || curNumCols == Infinity) curNumCols = 1;");
     const int h = ElementDirectionHorizontal, v = ElementDirectionVertical;
     QTest::newRow("horizontal rows") << h << int(ElementUnitRows)
                                      << QStringList{rows, "\tcurNumRows = me._cl.zvNumRepeat;", rowsMin};
@@ -352,8 +352,10 @@ void TestJsSkinElementCloner::count()
     }).create();
     const qsizetype at = lines.indexOf(QStringLiteral("\tvar el=me._cl;"));
     QVERIFY(at > 0);
-    QCOMPARE(lines.mid(at - 3, 4), QStringList({"el.zvUpdate = function(filter) {", "\tif(me._cl.zvUpdating == true) return;",
-                                                "\tme._cl.zvUpdating = true;", "\tvar el=me._cl;"}));
+    // No update before the cloner has a parent (a logic block's first run comes earlier).
+    QCOMPARE(lines.mid(at - 4, 5), QStringList({"el.zvUpdate = function(filter) {", "\tif(me._cl.zvUpdating == true) return;",
+                                                "\tif (!me._cl.parentNode) return;", "\tme._cl.zvUpdating = true;",
+                                                "\tvar el=me._cl;"}));
     QCOMPARE(lines.mid(at + 1, expected.size()), expected);
 }
 

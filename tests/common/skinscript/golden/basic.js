@@ -825,11 +825,12 @@ function rundivoSkin(player,base) {
 		}
 		el.zvUpdate = function(filter) {
 			if(me._list.zvUpdating == true) return;
+			if (!me._list.parentNode) return;
 			me._list.zvUpdating = true;
 			var el=me._list;
 			var curNumRows = 0;
 			curNumRows = me._list.zvNumRepeat;
-			if (curNumRows < 1) curNumRows = 1;
+			if (curNumRows < 1 || curNumRows == Infinity) curNumRows = 1;
 			if (typeof filter=='object') {
 				el.zvFilterHsSkinId = filter.join();
 			} else {

@@ -233,11 +233,12 @@ function rundivoSkin(player,base) {
 		}
 		el.zvUpdate = function(filter) {
 			if(me._cloner_script_x_t.zvUpdating == true) return;
+			if (!me._cloner_script_x_t.parentNode) return;
 			me._cloner_script_x_t.zvUpdating = true;
 			var el=me._cloner_script_x_t;
 			var curNumRows = 0;
 			curNumRows = me._cloner_script_x_t.zvNumRepeat;
-			if (curNumRows < 1) curNumRows = 1;
+			if (curNumRows < 1 || curNumRows == Infinity) curNumRows = 1;
 			if (typeof filter=='object') {
 				el.zvFilterHsSkinId = filter.join();
 			} else {

@@ -136,6 +136,49 @@ test('a modifier on pan rewrites the transform on every timer tick', async () =>
   }
 });
 
+// Runs fn in the page; a page that loops for ever fails the test instead of stalling the run.
+async function bounded(page, fn, arg) {
+  let timer;
+  const hung = new Promise((resolve) => { timer = setTimeout(() => resolve('hung'), 10000); });
+  try {
+    return await Promise.race([page.evaluate(fn, arg).then((value) => ({ value }), (e) => ({ error: String(e) })), hung]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+test('logic blocks on cloners neither stop the skin nor hang the page', async () => {
+  // A size block that holds from the start runs before its cloner has a parent.
+  let { context, page, errors } = await open('clonersized');
+  try {
+    errors.assertClean();
+    const cells = await bounded(page, () => {
+      player.tour.nodes = { n1: { title: 'one' }, n2: { title: 'two' } };
+      player.fire('viewerinit');
+      return [...skin._strip.children].map((c) => [c.style.left, c.style.width, c.style.height]);
+    });
+    assert.deepEqual(cells, { value: [['0px', '60px', '30px'], ['60px', '60px', '30px']] });
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+  // Automatically sized cells of no width: the block's update, the viewer start and a resize
+  // each end, with one column.
+  ({ context, page, errors } = await open('clonerzero'));
+  try {
+    errors.assertClean();
+    await page.evaluate(() => { player.tour.nodes = { n1: { title: 'one' }, n2: { title: 'two' } }; });
+    for (const step of [() => player.setVariableValue('count', 3), () => player.fire('viewerinit'), () => player.fire('sizechanged')]) {
+      assert.deepEqual(await bounded(page, step), { value: undefined }, String(step));
+    }
+    assert.deepEqual(await page.evaluate(() => [skin._strip.zvNumCols, skin._strip.children.length, skin._strip.style.transform]),
+      [1, 1, 'translate(0px, 0px) rotate(0deg) scale(0.5, 0.5)']);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
 // 100 elements with modifiers and 100 timers with condition code, against a skin of 100 plain
 // elements, in the same browser. The view getters answer plainly, as the player's do, so that
 // the recording mock's own cost stays out of the figure. The best batch is the figure that other
@@ -174,8 +217,8 @@ test('every property, trigger, comparison, filter and modifier in every scope co
   const folder = path.join(tmp.dir, 'matrix');
   const files = fs.readdirSync(folder).filter((f) => f.endsWith('.js')).sort();
   assert.equal(files.length, 24);
-  for (const file of [...files.map((f) => path.join(folder, f)), path.join(tmp.dir, 'browser', 'skin.js'),
-    path.join(tmp.dir, 'speed', 'skin.js')]) {
+  for (const file of [...files.map((f) => path.join(folder, f)),
+    ...['browser', 'speed', 'clonersized', 'clonerzero'].map((f) => path.join(tmp.dir, f, 'skin.js'))]) {
     const source = fs.readFileSync(file, 'utf8');
     assert.doesNotThrow(() => new vm.Script(source, { filename: file }), file);
   }

@@ -3,7 +3,8 @@
 //                                        elements of every kind, every trigger with every comparison
 //                                        on element blocks, variable blocks and action filters, and
 //                                        every modifier, in each kind of code scope; random-<n>.js
-//   zvwritelogicscript <folder> browser  browser/skin.js, speed/skin.js and empty/skin.js
+//   zvwritelogicscript <folder> browser  browser/skin.js, speed/skin.js, empty/skin.js and the
+//                                        cloner fixtures clonersized/skin.js and clonerzero/skin.js
 #include "../../skinscriptfixtures.h"
 
 #include "skin/actions/skinelementmodifier.h"
@@ -265,6 +266,33 @@ QSharedPointer<Skin> browserSkin()
     return skin;
 }
 
+// Logic blocks on cloners. "sized": a size block that holds from the start, so its first run (in
+// the cloner's creation code, before the cloner has a parent) updates the cloner. "zero": a strip
+// of automatically sized cells of no width, whose scaling block updates it when "count" passes 2.
+QSharedPointer<Skin> clonerSkin(bool zero)
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("logiccloner.zvsk");
+    fixtureVariable(skin, QStringLiteral("count"), VariableTypeNumber, QStringLiteral("0"));
+    auto strip = add<SkinElementCloner>(skin, skin->root, QStringLiteral("strip"));
+    auto *c = static_cast<SkinElementCloner *>(strip.data());
+    c->clonerSource = ElementClonerSourceNodes;
+    c->clonerDirection = ElementDirectionSingleRow;
+    c->clonerAutoSize = zero;
+    c->clonerScrollToView = false;
+    c->width = zero ? 0 : 100;
+    c->height = 20;
+    auto cell = add<SkinElementText>(skin, strip, QStringLiteral("cell"));
+    static_cast<SkinElementText *>(cell.data())->width = 40;
+    static_cast<SkinElementText *>(cell.data())->height = 20;
+    auto b = block(strip, zero ? LogicPropertyScaling : LogicPropertySize, false);
+    b->transitionEnabled = false;
+    expression(b.data(), zero ? QStringLiteral("0.5/0.5") : QStringLiteral("60/30"))->conditions
+        << condition(LogicTriggerVariable, zero ? LogicComparisonGreater : LogicComparisonNotEqual,
+                     zero ? QStringLiteral("2") : QStringLiteral("5"), QStringLiteral("count"));
+    return skin;
+}
+
 // One timer tick's load: 100 elements turned by pan and 100 timers whose alpha follows their
 // active state, which they test on every tick.
 QSharedPointer<Skin> speedSkin(bool empty)
@@ -320,7 +348,9 @@ int main(int argc, char **argv)
     const QSharedPointer<Skin> browser = throughFile(browserSkin(), skins.path(), QStringLiteral("browser.zvsk"));
     if (!writeScript(browser, out.filePath(QStringLiteral("browser/skin.js")))
         || !writeScript(speedSkin(false), out.filePath(QStringLiteral("speed/skin.js")))
-        || !writeScript(speedSkin(true), out.filePath(QStringLiteral("empty/skin.js"))))
+        || !writeScript(speedSkin(true), out.filePath(QStringLiteral("empty/skin.js")))
+        || !writeScript(clonerSkin(false), out.filePath(QStringLiteral("clonersized/skin.js")))
+        || !writeScript(clonerSkin(true), out.filePath(QStringLiteral("clonerzero/skin.js"))))
         return 1;
     return 0;
 }
