@@ -5,6 +5,7 @@
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvheldmodifiers.h"
+#include "widgets/zvtagswidget.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -64,6 +65,8 @@ void applyToWidget(QObject* widget, const QVariant& value)
         button->setColor(value.value<QColor>(), false);
     if (auto* anchor = qobject_cast<ZvAnchorWidget*>(widget))
         anchor->setCurrentId(value.toInt());
+    if (auto* tags = qobject_cast<ZvTagsWidget*>(widget))
+        tags->setTags(value.toString().split(QLatin1Char('|')));
     if (auto* group = qobject_cast<QButtonGroup*>(widget)) {
         if (QAbstractButton* button = group->button(value.toInt()))
             button->setChecked(true);
@@ -100,6 +103,8 @@ QVariant readFromWidget(QObject* widget)
         value = button->color();
     if (auto* anchor = qobject_cast<ZvAnchorWidget*>(widget))
         value = anchor->currentId();
+    if (auto* tags = qobject_cast<ZvTagsWidget*>(widget))
+        value = tags->getTags();
     if (auto* group = qobject_cast<QButtonGroup*>(widget)) {
         if (group->checkedId() >= 0)
             value = group->checkedId();
@@ -388,6 +393,15 @@ QLineEdit* ZvDialog::addLineEdit(QGridLayout* grid, const QString& caption, QObj
     grid->addWidget(edit, row, 1, m_valueRowSpan, m_valueColumnSpan);
     registerUpdateWidget(edit, object, property);
     return edit;
+}
+
+ZvTagsWidget* ZvDialog::addTagsWidget(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
+{
+    const int row = beginRow(grid, caption);
+    auto* tags = new ZvTagsWidget(true, false, true, false);
+    grid->addWidget(tags, row, 1, m_valueRowSpan, m_valueColumnSpan);
+    registerUpdateWidget(tags, object, property);
+    return tags;
 }
 
 ZvFileLineEdit* ZvDialog::addFileRow(QGridLayout* grid, const QString& caption, ZvFileLineEdit* edit, QObject* object,

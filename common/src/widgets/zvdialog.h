@@ -18,6 +18,7 @@ class QLineEdit;
 class QSpinBox;
 class ZvColorButton;
 class ZvFileLineEdit;
+class ZvTagsWidget;
 
 // One binding: an editor widget and the named Qt property of a data object it edits.
 // Both are held weakly: a record whose widget or object is gone is skipped.
@@ -63,6 +64,7 @@ public:
     QDateEdit* addDateEdit(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
     QComboBox* addComboBox(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
     ZvColorButton* addColorButton(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
+    ZvTagsWidget* addTagsWidget(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
 
     // What the last row operation built, for the caller to adjust.
     QLabel* lastCaptionLabel() const { return m_lastCaptionLabel; }

@@ -1,6 +1,8 @@
 #include "widgets/zvmodalseam.h"
 
 #include <QDialog>
+#include <QDrag>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,6 +18,12 @@ ZvModalSeam::Handler &handlerSlot()
 ZvModalSeam::MenuHandler &menuHandlerSlot()
 {
     static ZvModalSeam::MenuHandler handler;
+    return handler;
+}
+
+ZvModalSeam::DragHandler &dragHandlerSlot()
+{
+    static ZvModalSeam::DragHandler handler;
     return handler;
 }
 
@@ -77,4 +85,19 @@ QAction *ZvModalSeam::execMenu(QMenu *menu, const QPoint &pos)
         qFatal("Menu opened with no answerer installed: %s", qPrintable(entries.join(QLatin1String(", "))));
     }
     return menu->exec(pos);
+}
+
+void ZvModalSeam::setDragHandler(DragHandler handler) { dragHandlerSlot() = std::move(handler); }
+
+Qt::DropAction ZvModalSeam::execDrag(QDrag *drag, Qt::DropActions supported)
+{
+    if (!drag)
+        return Qt::IgnoreAction;
+    const DragHandler handler = dragHandlerSlot();
+    if (handler)
+        return handler(drag);
+    if (QStandardPaths::isTestModeEnabled())
+        qFatal("Drag started with no answerer installed: %s",
+               qPrintable(drag->mimeData() ? drag->mimeData()->formats().join(QLatin1String(", ")) : QString()));
+    return drag->exec(supported);
 }

@@ -2,8 +2,11 @@
 
 #include <functional>
 
+#include <Qt>
+
 class QAction;
 class QDialog;
+class QDrag;
 class QMenu;
 class QPoint;
 
@@ -32,4 +35,9 @@ public:
     static void setMenuHandler(MenuHandler handler);
     static bool hasMenuHandler();
     static QAction *execMenu(QMenu *menu, const QPoint &pos);
+
+    // Drags the same way: the handler gets the prepared drag and returns the drop action.
+    using DragHandler = std::function<Qt::DropAction(QDrag *drag)>;
+    static void setDragHandler(DragHandler handler);
+    static Qt::DropAction execDrag(QDrag *drag, Qt::DropActions supported);
 };
