@@ -5,26 +5,49 @@
 
 #include <QColor>
 
-class ZvObjectElementMaskPoly;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class ZvColorButton;
 
+// The crop step: the rectangle, a turn of all images by a multiple of 90 degrees and the
+// background outside the image, with an eyedropper for its colour.
 class CropPropertiesWidget : public ZvObjectWidget
 {
     Q_OBJECT
 public:
-    CropPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
-        : ZvObjectWidget(controller, parent)
-    {
-    }
+    CropPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent);
+
+    void addUndoPropertyEdited(bool reset);
+    void updateControls();
 
 signals:
     void signalEyedropperMode(bool on);
 
 public slots:
-    void updateValues() {}
-    void setSampledColor(QColor, QColor) {}
+    void updateValues();
+    void setSampledColor(QColor first, QColor second);
+    void slotPropertyEdited();
+    void slotResetCrop();
+    void slotEyedropperToggled(bool on);
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    QSharedPointer<ZvObjectElementMaskPoly> m_polygon;
+    bool m_updating = false;
+    bool m_eyedropper = false;
+    QCheckBox *m_enable = nullptr;
+    QPushButton *m_reset = nullptr;
+    QSpinBox *m_x = nullptr;
+    QSpinBox *m_y = nullptr;
+    QSpinBox *m_width = nullptr;
+    QSpinBox *m_height = nullptr;
+    QComboBox *m_orientation = nullptr;
+    ZvColorButton *m_color = nullptr;
+    QPushButton *m_eyedropperButton = nullptr;
+    QCheckBox *m_transparent = nullptr;
 };
 
-#endif
+#endif // CROPPROPERTIESWIDGET_H

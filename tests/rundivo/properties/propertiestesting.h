@@ -39,6 +39,8 @@ public:
             texts << stack()->text(i);
         return texts;
     }
+    // The property code of a step: the merge id is the command's class times 1000 plus the code.
+    int code(int index) const { return stack()->command(index)->id() % 1000; }
     // Undoes everything and tells whether the project is back to the text given.
     bool undoAllGivesBack(const QString &before) const
     {

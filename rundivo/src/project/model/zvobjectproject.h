@@ -190,6 +190,8 @@ public:
     ZvTurntableSequence *captureSequence = nullptr; // not owned
     // The folder the next add-images dialog opens in.
     QString lastImageFolder;
+    // The image the viewer shows, stored by the viewer before it emits currentImageChanged; null before the first.
+    QSharedPointer<ZvImage> currentImage;
     int currentColumn = 0;
     int currentRow = 0;
     int currentState = 0;

@@ -839,8 +839,11 @@ void ZvObjectViewer::applyLoad(const QSharedPointer<LoadJob> &job)
         viewer->setDewobbleBackImage(backImage);
     }
     viewer->setImage(frontImage);
-    if (job->loadFront)
+    if (job->loadFront) {
+        // The panels read it (histogram, crop reset); a placeholder is no image of the project.
+        p->currentImage = real ? frontImage : QSharedPointer<ZvImage>();
         emit p->currentImageChanged();
+    }
     if (!job->helper && firstImage) {
         if (real) {
             zoomFit();
