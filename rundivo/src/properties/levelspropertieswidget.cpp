@@ -167,6 +167,13 @@ LevelsPropertiesWidget::LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectCon
     updateValues();
 }
 
+LevelsPropertiesWidget::~LevelsPropertiesWidget()
+{
+    // Destroying a focused field ends its editing: that must not reach this half-destroyed panel.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 int LevelsPropertiesWidget::sliderPosition(float value)
 {
     if (std::isinf(value))

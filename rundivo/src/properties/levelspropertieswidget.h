@@ -21,6 +21,7 @@ class LevelsPropertiesWidget : public ZvObjectWidget
     Q_OBJECT
 public:
     LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent);
+    ~LevelsPropertiesWidget() override;
 
     void updateControls();
     HistogramWidget *histogram() const { return m_histogram; }

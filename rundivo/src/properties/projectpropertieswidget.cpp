@@ -201,6 +201,9 @@ ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectC
 
 ProjectPropertiesWidget::~ProjectPropertiesWidget()
 {
+    // Destroying a focused field ends its editing: that must not reach this half-destroyed panel.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     if (m_testCancel)
         m_testCancel->store(true);
     m_patternTest.disconnect(this);
