@@ -81,7 +81,7 @@ void HistogramWidget::setImage()
         update();
         return;
     }
-    if (m_watcher.isRunning()) {
+    if (m_counting) {
         // One count at a time: the newest image waits, older waiting ones are dropped.
         m_pending = image;
         m_pendingGeneration = m_generation;
@@ -92,6 +92,7 @@ void HistogramWidget::setImage()
 
 void HistogramWidget::startCount(QSharedPointer<ZvImage> image, quint64 generation)
 {
+    m_counting = true;
     m_watcher.setFuture(QtConcurrent::run([image, generation] {
         Result result;
         result.generation = generation;
@@ -102,6 +103,7 @@ void HistogramWidget::startCount(QSharedPointer<ZvImage> image, quint64 generati
 
 void HistogramWidget::countFinished()
 {
+    m_counting = false;
     const Result result = m_watcher.result();
     if (result.generation == m_generation) {
         m_histogram = result.counts;

@@ -33,7 +33,8 @@ public:
     bool hasHistogram() const { return m_hasHistogram; }
     const Counts &histogram() const { return m_histogram; }
     quint64 fullScale() const { return m_secondHighest; }
-    bool isCounting() const { return m_watcher.isRunning() || m_pending; }
+    // Until the newest count has been taken over (the future ends before its signal arrives).
+    bool isCounting() const { return m_counting; }
 
 signals:
     void signalLevelsChanged(int black, double gamma, int white);
@@ -78,6 +79,7 @@ private:
     quint64 m_generation = 0;
     QSharedPointer<ZvImage> m_pending;
     quint64 m_pendingGeneration = 0;
+    bool m_counting = false;
     QFutureWatcher<Result> m_watcher;
 };
 
