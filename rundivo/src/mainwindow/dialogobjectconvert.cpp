@@ -1,7 +1,7 @@
 #include "mainwindow/dialogobjectconvert.h"
 
 #include "core/zvimage.h"
-#include "mainwindow/sequencepreview.h"
+#include "properties/sequencepreview.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"

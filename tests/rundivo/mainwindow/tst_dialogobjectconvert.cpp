@@ -6,7 +6,7 @@
 
 #include "core/zvimage.h"
 #include "mainwindow/dialogobjectconvert.h"
-#include "mainwindow/sequencepreview.h"
+#include "properties/sequencepreview.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"
