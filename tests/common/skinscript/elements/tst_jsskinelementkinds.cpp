@@ -454,9 +454,11 @@ void TestJsSkinElementKinds::imageFormats()
     auto *img = static_cast<JsSkinElementImage *>(run.js(jpeg));
     QStringList j;
     img->getImageCode(QStringLiteral("n"), j, 0);
+    // Start of image and the JFIF header (24 base64 digits): the metadata after them carries the
+    // time of writing, so its length, and the bytes from there on, may differ from run to run.
     const QString expectedJpeg =
-        QStringLiteral("hs='data:image/jpeg;base64,") + QString::fromLatin1(getImageJpeg(picture, 30).toBase64()).left(450);
-    QVERIFY2(j.first().startsWith(expectedJpeg.left(60)), qPrintable(j.first().left(80)));
+        QStringLiteral("hs='data:image/jpeg;base64,") + QString::fromLatin1(getImageJpeg(picture, 30).toBase64());
+    QVERIFY2(j.first().startsWith(expectedJpeg.left(27 + 24)), qPrintable(j.first().left(80)));
     QStringList p;
     static_cast<JsSkinElementImage *>(run.js(png))->getImageCode(QStringLiteral("n"), p, 0);
     QVERIFY(p.first().startsWith(QStringLiteral("hs='data:image/png;base64,")));
