@@ -1,6 +1,7 @@
 #include "properties/projectpropertieswidget.h"
 
 #include "controller/zvobjectprojectcontroller.h"
+#include "export/gui/zvlanguageselector.h"
 #include "progress/zvasyncprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"
@@ -10,13 +11,14 @@
 #include "project/model/zvsequencepattern.h"
 #include "properties/propertiesmessagebox.h"
 #include "properties/sequencepreview.h"
-#include "properties/standins/projecttranslationsstandin.h"
+#include "translations/zvprojecttranslationspanel.h"
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvprogressdialog.h"
 #include "widgets/zvprogresswidget.h"
 #include "widgets/zvwarningicon.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -174,16 +176,15 @@ ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectC
     // Translations
     auto *translations = new QWidget(this);
     auto *translationsLayout = new QHBoxLayout(translations);
-    m_translations = new ProjectTranslationsStandIn(translations);
+    m_translations = new ZvProjectTranslationsPanel(controller);
+    m_translations->setParent(translations);
     m_translations->setObjectName(QStringLiteral("translations"));
-    m_translations->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     translationsLayout->addWidget(m_translations);
-    translationsLayout->addStretch();
-    connect(m_translations, &ProjectTranslationsStandIn::languageSelected, this,
+    connect(m_translations, &ZvProjectTranslationsPanel::languageSelected, this,
             &ProjectPropertiesWidget::slotProjectPropertiesEdited);
-    connect(m_translations, &ProjectTranslationsStandIn::translationsFolderChanged, this,
+    connect(m_translations, &ZvProjectTranslationsPanel::translationsFolderChanged, this,
             &ProjectPropertiesWidget::slotProjectPropertiesEdited);
-    connect(m_translations, &ProjectTranslationsStandIn::translationsSettingsChanged, this,
+    connect(m_translations, &ZvProjectTranslationsPanel::translationsSettingsChanged, this,
             &ProjectPropertiesWidget::slotProjectPropertiesEdited);
     auto *translationsHeader = new ZvCollapseHeader(tr("Translations"), translations, this);
     m_layout->addWidget(translationsHeader);
@@ -233,7 +234,8 @@ void ProjectPropertiesWidget::basePathChanged()
     const ZvObjectProjectSPtr current = m_project.toStrongRef();
     if (!current)
         return;
-    m_translations->setBasePath(current->basePath(true));
+    // The folder field and the catalogue table resolve the stored folder against the base path.
+    m_translations->setTranslationsFolder(current->config->projectSettings->translationsPath());
 }
 
 void ProjectPropertiesWidget::updateValues()
@@ -255,9 +257,9 @@ void ProjectPropertiesWidget::updateValues()
     m_folder->absolutePaths = base.isEmpty();
     m_folder->setText(current->config->basePath());
     m_pattern->setText(input->sequencePattern());
-    m_translations->setLanguage(settings->language());
-    m_translations->setTranslateHotspotMedia(settings->translateHotspotMedia());
-    m_translations->setFolderText(settings->translationsPath());
+    m_translations->languageSelector()->setCurLanguage(settings->language());
+    m_translations->hotspotsCheckBox()->setChecked(settings->translateHotspotMedia());
+    m_translations->setTranslationsFolder(settings->translationsPath());
     updateControls();
     updateSizeHint();
     m_updating = false;
@@ -555,10 +557,5 @@ void ProjectPropertiesWidget::slotProjectPropertiesEdited()
     const QSharedPointer<ZvObjectProjectController> owner = m_controller.toStrongRef();
     if (m_updating || !current || !owner)
         return;
-    auto *record = new ZvProjectSettings(current);
-    record->language = m_translations->language();
-    record->translateHotspotMedia = m_translations->translateHotspotMedia();
-    record->translationsPath =
-        QDir::fromNativeSeparators(QString(m_translations->folderText()).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    owner->slotModifyProjectSettings(record);
+    owner->slotModifyProjectSettings(m_translations->modifiedSettings());
 }

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <memory>
 
-class ProjectTranslationsStandIn;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +18,7 @@ class QSpinBox;
 class QTimer;
 class ZvAsyncProgress;
 class ZvFileLabelEdit;
+class ZvProjectTranslationsPanel;
 class ZvProgressDialog;
 class ZvWarningIcon;
 
@@ -79,7 +79,7 @@ private:
     QLabel *m_preview = nullptr;
     QPushButton *m_testPattern = nullptr;
     QPushButton *m_loadImages = nullptr;
-    ProjectTranslationsStandIn *m_translations = nullptr;
+    ZvProjectTranslationsPanel *m_translations = nullptr;
 
     // A pattern that ran into the watchdog is not evaluated again while its text stays.
     QString m_hungPattern;

@@ -3,11 +3,14 @@
 // pattern test on a worker, the sequence folder as the project resolves it, translations.
 #include "propertiestesting.h"
 
+#include "export/gui/zvlanguagecombobox.h"
+#include "export/gui/zvlanguageselector.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "properties/projectpropertieswidget.h"
 #include "properties/sequencepreview.h"
-#include "properties/standins/projecttranslationsstandin.h"
+#include "translations/zvprojecttranslationspanel.h"
+#include "translations/zvprojecttranslationstable.h"
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvwarningicon.h"
@@ -475,15 +478,28 @@ void TestProjectPropertiesWidget::sequenceFolder()
 void TestProjectPropertiesWidget::translations()
 {
     make();
-    auto *panel = field<ProjectTranslationsStandIn>("translations");
-    auto *hotspots = panel->findChild<QCheckBox *>(QStringLiteral("hotspots"));
+    auto *panel = field<ZvProjectTranslationsPanel>("translations");
+    // The project's own row shows from the start, even with no translations folder on disk.
+    QCOMPARE(panel->translationsTable()->getValueForRowColumn(0, 0), QStringLiteral("Project"));
+    QVERIFY(panel->translationsTable()->height() >= 2 * panel->translationsTable()->rowHeight);
+    QCheckBox *hotspots = panel->hotspotsCheckBox();
     QTest::mouseClick(hotspots, Qt::LeftButton, {}, QPoint(5, hotspots->height() / 2));
-    auto *language = panel->findChild<QComboBox *>(QStringLiteral("language"));
-    emit language->activated(0);
-    typeAndEnter(panel->findChild<QLineEdit *>(QStringLiteral("translationsFolder")), QStringLiteral("tr2"));
+    auto *language = panel->languageSelector()->mainList();
+    language->setCurrentIndex(language->findData(QStringLiteral("fr")));
+    panel->translationsFolderEdit()->setFile(QStringLiteral("tr2"));
+    emit panel->translationsFolderEdit()->editingFinished();
     QCOMPARE(m_fixture->steps(), QStringList(3, QStringLiteral("Modify Translations Settings")));
+    QCOMPARE(m_fixture->project->config->projectSettings->language(), QStringLiteral("fr"));
     QCOMPARE(m_fixture->project->config->projectSettings->translationsPath(), QStringLiteral("tr2"));
+    // The catalogue table shows the project's own row in the new language.
+    QCOMPARE(panel->translationsTable()->getValueForRowColumn(0, 1), QStringLiteral("fr"));
+    QVERIFY(panel->translationsTable()->height() >= 2 * panel->translationsTable()->rowHeight);
+
+    // Each undo refreshes the panel from the project; filling it makes no step.
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
+    QCOMPARE(hotspots->isChecked(), m_fixture->project->config->projectSettings->translateHotspotMedia());
+    QCOMPARE(panel->languageSelector()->curLanguage(), m_fixture->project->config->projectSettings->language());
+    QCOMPARE(m_fixture->stack()->count(), 3);
 }
 
 QTEST_MAIN(TestProjectPropertiesWidget)

@@ -59,7 +59,7 @@ QVariantMap TranslationsTable::withProjectKey(QVariantMap map)
 
 void TranslationsTable::setTranslationsFolder(QString folder)
 {
-    if (folder == m_folder) {
+    if (folder == m_folder && m_scanned) {
         // Shown before it existed (a template run just made it): watch it from now on.
         if (!folder.isEmpty() && QFileInfo(folder).isDir() && !m_watcher->directories().contains(folder)) {
             m_watcher->addPath(folder);
@@ -123,6 +123,7 @@ void TranslationsTable::translationsFolderChanged()
         }
     }
     rowCount = int(m_rowIds.size());
+    m_scanned = true;
     updateTableHeight();
 
     settings->writeValueMap("translationsavailable", m_available);

@@ -76,6 +76,8 @@ private:
     QFileSystemWatcher *m_watcher = nullptr;
     EditTableLineEdit *m_titleEditor = nullptr;
     QString m_folder;
+    // False until the first scan: the project row shows even when no folder is set.
+    bool m_scanned = false;
     QStringList m_rowIds;
     QMap<QString, QVariant> m_available;
     QMap<QString, QVariant> m_names;
