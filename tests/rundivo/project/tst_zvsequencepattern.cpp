@@ -84,6 +84,14 @@ void TestZvSequencePattern::evaluation_data()
     QTest::newRow("unknown name") << "nosuchname + '.jpg'" << "" << false;
     QTest::newRow("user data without configuration") << "title" << "" << false;
     QTest::newRow("thrown") << "throw 'bad'" << "bad" << false;
+    // Expressions are compiled once; these must still read as the whole text reads.
+    QTest::newRow("trailing semicolons") << "'f' + column;; " << "f5" << true;
+    QTest::newRow("trailing comment") << "'f' + column // the column" << "f5" << true;
+    QTest::newRow("braces are a block") << "{a: column}" << "5" << true;
+    QTest::newRow("two statements") << "'a' + 1; 'b'" << "b" << true;
+    QTest::newRow("unbalanced parentheses") << "column) + (row" << "" << false;
+    QTest::newRow("line break before ++") << "column\n++row" << "1" << true;
+    QTest::newRow("return outside a function") << "return 'x'" << "" << false;
 }
 
 void TestZvSequencePattern::evaluation()
@@ -106,6 +114,11 @@ void TestZvSequencePattern::noStateSharedBetweenCells()
                                          3, 1, 1, 1, nullptr);
     QCOMPARE(evaluator.evaluate(0, 0, 0, 0), QStringLiteral("1"));
     QCOMPARE(evaluator.evaluate(1, 0, 0, 0), QStringLiteral("1"));
+    // An expression pattern that leaves a global, or deletes one of ours, affects only its cell.
+    ZvSequencePatternEvaluator expression("(typeof kept === 'undefined' ? (kept = column, 'n') : 'y') + (delete this.row)",
+                                          3, 1, 1, 1, nullptr);
+    QCOMPARE(expression.evaluate(0, 0, 0, 0), QStringLiteral("nfalse"));
+    QCOMPARE(expression.evaluate(1, 0, 0, 0), QStringLiteral("nfalse"));
     ZvSequencePatternEvaluator clean("typeof ''.x", 1, 1, 1, 1, nullptr);
     QCOMPARE(clean.evaluate(0, 0, 0, 0), QStringLiteral("undefined"));
 }

@@ -34,14 +34,19 @@ ZvSequencePatternEvaluator::~ZvSequencePatternEvaluator()
 
 void ZvSequencePatternEvaluator::watch()
 {
+    // Woken only when it sleeps idle: a grid runs thousands of cells a second, and waking
+    // this thread for each would cost more than the cells. It sleeps to the deadline it
+    // knows; a later cell has moved the deadline on, so it then sleeps again.
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop) {
         if (!m_running) {
+            m_watchIdle = true;
             m_wake.wait(lock);
+            m_watchIdle = false;
             continue;
         }
-        if (m_wake.wait_until(lock, m_deadline) == std::cv_status::timeout && m_running
-            && std::chrono::steady_clock::now() >= m_deadline) {
+        m_wake.wait_until(lock, m_deadline);
+        if (m_running && std::chrono::steady_clock::now() >= m_deadline) {
             m_running->setInterrupted(true);
             m_running = nullptr;
         }
@@ -83,23 +88,68 @@ const char *const freezeBuiltIns = R"(
 })()
 )";
 
-// Direct eval in a function: "var" and function declarations stay in that scope.
+// Makes the function that runs the pattern for one cell. A pattern that is one expression
+// (most are) is compiled once and called per cell; anything else is evaluated per cell by a
+// direct eval in a function, so "var" and function declarations stay in that scope. The
+// expression form is taken only where it gives what eval gives: the whole text must be a
+// valid program, and texts that eval would read as a block or a declaration are left to eval.
 // Whatever the pattern throws comes back as the "error" member.
-const char *const runner = R"(
+const char *const runnerFactory = R"(
 (function (__zvPattern) {
-    try {
-        return { value: eval(__zvPattern) };
-    } catch (e) {
-        return { error: e };
+    var __zvExpression = null;
+    var __zvBody = __zvPattern.replace(/[\s;]+$/, '');
+    if (!/^\s*(\{|function\b|class\b|let\b|async\b)/.test(__zvBody)) {
+        try {
+            new Function(__zvPattern);
+            __zvExpression = new Function('return (' + __zvBody + '\n);');
+        } catch (e) {
+            __zvExpression = null;
+        }
     }
+    return function () {
+        try {
+            return { value: __zvExpression ? __zvExpression() : eval(__zvPattern) };
+        } catch (e) {
+            return { error: e };
+        }
+    };
 })
 )";
 
-// Deletes every global that was not there when the engine was set up.
+// Sets our globals for one cell: one call, rather than one name lookup per global from C++.
+const char *const resetter = R"(
+(function (fixed) {
+    var global = (function () { return this; })();
+    var names = Object.keys(fixed);
+    return function (column, row, state, anim) {
+        global.column = column;
+        global.row = row;
+        global.state = state;
+        global.anim = anim;
+        for (var i = 0; i < names.length; ++i)
+            global[names[i]] = fixed[names[i]];
+    };
+})
+)";
+
+// Our own globals are reset per cell by assignment; a pattern must not delete them.
+const char *const pinGlobals = R"(
+(function () {
+    var global = (function () { return this; })();
+    Object.keys(global).forEach(function (name) { Object.defineProperty(global, name, { configurable: false }); });
+})()
+)";
+
+// Deletes every global that was not there when the engine was set up. The built-ins are not
+// enumerable and ours are pinned, so a cell that added no enumerable global has nothing to
+// delete: counting the enumerable names is far cheaper than listing every global per cell.
 const char *const cleaner = R"(
 (function (base) {
     var global = (function () { return this; })();
+    var enumerable = Object.keys(global).length;
     return function () {
+        if (Object.keys(global).length === enumerable)
+            return;
         Object.getOwnPropertyNames(global).forEach(function (name) {
             if (!base.has(name))
                 delete global[name];
@@ -116,36 +166,28 @@ void ZvSequencePatternEvaluator::setUpEngine()
     QJSEngine &engine = *m_engine;
     // The engine owns the wrapped object and deletes it with itself.
     const QJSValue helpers = engine.newQObject(new ZvJsHelperFunctions);
-    m_rfill = helpers.property(QStringLiteral("scriptRFill"));
-    m_lfill = helpers.property(QStringLiteral("scriptLFill"));
-    m_run = engine.evaluate(QString::fromLatin1(runner));
+    QJSValue fixed = engine.newObject();
+    fixed.setProperty(QStringLiteral("columns"), m_columns);
+    fixed.setProperty(QStringLiteral("rows"), m_rows);
+    fixed.setProperty(QStringLiteral("states"), m_states);
+    fixed.setProperty(QStringLiteral("anims"), m_anims);
+    fixed.setProperty(QStringLiteral("rfill"), helpers.property(QStringLiteral("scriptRFill")));
+    fixed.setProperty(QStringLiteral("lfill"), helpers.property(QStringLiteral("scriptLFill")));
+    fixed.setProperty(QStringLiteral("fill"), helpers.property(QStringLiteral("scriptLFill")));
+    if (m_withUserdata) {
+        for (int i = 0; i < m_userdata.size(); ++i)
+            fixed.setProperty(QString::fromLatin1(userdataNames[i]), m_userdata[i]);
+    }
+    m_run = engine.evaluate(QString::fromLatin1(runnerFactory)).call({QJSValue(m_pattern)});
+    m_reset = engine.evaluate(QString::fromLatin1(resetter)).call({fixed});
     engine.evaluate(QString::fromLatin1(freezeBuiltIns));
 
     // Our own names exist before the baseline is taken, so they are kept and reset per cell.
-    resetGlobals(0, 0, 0, 0);
+    m_reset.call({0, 0, 0, 0});
+    engine.evaluate(QString::fromLatin1(pinGlobals));
     const QJSValue makeCleaner = engine.evaluate(QString::fromLatin1(cleaner));
     const QJSValue names = engine.evaluate(QStringLiteral("new Set(Object.getOwnPropertyNames((function () { return this; })()))"));
     m_cleanUp = makeCleaner.call({names});
-}
-
-void ZvSequencePatternEvaluator::resetGlobals(int column, int row, int state, int anim)
-{
-    QJSValue global = m_engine->globalObject();
-    global.setProperty(QStringLiteral("column"), column);
-    global.setProperty(QStringLiteral("row"), row);
-    global.setProperty(QStringLiteral("state"), state);
-    global.setProperty(QStringLiteral("anim"), anim);
-    global.setProperty(QStringLiteral("columns"), m_columns);
-    global.setProperty(QStringLiteral("rows"), m_rows);
-    global.setProperty(QStringLiteral("states"), m_states);
-    global.setProperty(QStringLiteral("anims"), m_anims);
-    global.setProperty(QStringLiteral("rfill"), m_rfill);
-    global.setProperty(QStringLiteral("lfill"), m_lfill);
-    global.setProperty(QStringLiteral("fill"), m_lfill);
-    if (m_withUserdata) {
-        for (int i = 0; i < m_userdata.size(); ++i)
-            global.setProperty(QString::fromLatin1(userdataNames[i]), m_userdata[i]);
-    }
 }
 
 QString ZvSequencePatternEvaluator::evaluate(int column, int row, int state, int anim, bool *ok)
@@ -153,20 +195,20 @@ QString ZvSequencePatternEvaluator::evaluate(int column, int row, int state, int
     if (!m_engine)
         setUpEngine();
     QJSEngine &engine = *m_engine;
-    resetGlobals(column, row, state, anim);
+    m_reset.call({column, row, state, anim});
 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_running = &engine;
         m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(scriptTimeLimitMs);
+        if (m_watchIdle)
+            m_wake.notify_all();
     }
-    m_wake.notify_all();
-    const QJSValue outcome = m_run.call({QJSValue(m_pattern)});
+    const QJSValue outcome = m_run.call();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_running = nullptr;
     }
-    m_wake.notify_all();
 
     const bool interrupted = engine.isInterrupted();
     engine.setInterrupted(false);

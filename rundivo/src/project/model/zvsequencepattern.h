@@ -39,7 +39,6 @@ public:
 private:
     void watch();
     void setUpEngine();
-    void resetGlobals(int column, int row, int state, int anim);
 
     QString m_pattern;
     int m_columns;
@@ -51,9 +50,8 @@ private:
 
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_run;     // runs the pattern in a function scope
+    QJSValue m_reset;   // sets our globals for a cell
     QJSValue m_cleanUp; // deletes the globals a cell created
-    QJSValue m_lfill;
-    QJSValue m_rfill;
 
     // One watchdog thread for all cells: it interrupts the engine that runs too long.
     std::mutex m_mutex;
@@ -61,6 +59,7 @@ private:
     QJSEngine *m_running = nullptr;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_stop = false;
+    bool m_watchIdle = false;
     std::thread m_watchdog;
 };
 
