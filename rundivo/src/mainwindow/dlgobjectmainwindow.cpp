@@ -4,6 +4,8 @@
 #include "app/rundivoapplication.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
+#include "camera/zvcameracontrol.h"
+#include "mainwindow/controlpanelstandindock.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/importimagesundocommand.h"
 #include "mainwindow/mainwindowstandindock.h"
@@ -38,7 +40,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -101,8 +105,11 @@ DlgObjectMainWindow::DlgObjectMainWindow(QWidget *parent)
 
     createStatusBar();
     createActions();
+    addActionsShortcuts();
     createMenus();
+    createToolbar();
     updateTemplateFiles();
+    m_panelsHidden = false;
 
     newFile();
     updateLabels();
@@ -189,8 +196,9 @@ DlgObjectMainWindow::DlgObjectMainWindow(QWidget *parent)
     if (settings.value(QStringLiteral("webserver/startonload"), false).toBool() && zvApp)
         zvApp->openWebServer();
 
-    // The tool bar comes with the rest of the command surface; its captions need this much room.
-    m_minimumLabelWidth = 590;
+    // Below this width the tool bar's group captions would crowd out its buttons.
+    const QMargins margins = m_toolBar->contentsMargins();
+    m_minimumLabelWidth = margins.left() + margins.right() + 11 * m_toolBar->layout()->spacing() + 590;
     startTimer(50, Qt::CoarseTimer);
 
     if (!zvGeneralSetting(QStringLiteral("welcomescreen"), true).toBool() && zvApp)
@@ -215,112 +223,6 @@ ZvObjectProjectSPtr DlgObjectMainWindow::objectProject() const
 QAction *DlgObjectMainWindow::action(const QString &name) const
 {
     return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
-}
-
-QAction *DlgObjectMainWindow::makeAction(const QString &name, const QString &text, const QString &icon,
-                                         const QString &tip)
-{
-    auto *a = new QAction(text, this);
-    a->setObjectName(name);
-    if (!icon.isEmpty())
-        a->setIcon(QIcon(icon));
-    if (!tip.isEmpty())
-        a->setStatusTip(tip);
-    a->setMenuRole(QAction::NoRole);
-    return a;
-}
-
-void DlgObjectMainWindow::createActions()
-{
-    const auto withToolTip = [](QAction *a, const QString &tip) {
-        a->setToolTip(tip);
-        a->setStatusTip(tip);
-        return a;
-    };
-    connect(withToolTip(makeAction(QStringLiteral("actionNewProject"), tr("New Project"),
-                                   QStringLiteral(":/images/filenew.png"), QString()),
-                        tr("Create a new project")),
-            &QAction::triggered, this, &DlgObjectMainWindow::newFile);
-    connect(withToolTip(makeAction(QStringLiteral("actionOpenProject"), tr("Open Project..."),
-                                   QStringLiteral(":/images/project_open.png"), QString()),
-                        tr("Open project")),
-            &QAction::triggered, this, &DlgObjectMainWindow::openFile);
-    connect(withToolTip(makeAction(QStringLiteral("actionSaveProject"), tr("Save"),
-                                   QStringLiteral(":/images/filesave.png"), QString()),
-                        tr("Save project")),
-            &QAction::triggered, this, &DlgObjectMainWindow::saveFile);
-    connect(makeAction(QStringLiteral("actionSaveProjectAs"), tr("Save Project As..."),
-                       QStringLiteral(":/images/filesaveas.png"), tr("Save project with a different name")),
-            &QAction::triggered, this, &DlgObjectMainWindow::saveAsFile);
-    connect(makeAction(QStringLiteral("actionSaveDefault"), tr("Save as Default"), QString(),
-                       tr("Save the current settings as default.")),
-            &QAction::triggered, this, &DlgObjectMainWindow::saveAsDefault);
-    connect(makeAction(QStringLiteral("actionResetDefault"), tr("Reset Default"), QString(),
-                       tr("Reset current default settings to the system default settings.")),
-            &QAction::triggered, this, &DlgObjectMainWindow::deleteDefault);
-    connect(makeAction(QStringLiteral("actionSaveTemplate"), tr("Save as Template..."), QString(),
-                       tr("Save as a Template.")),
-            &QAction::triggered, this, &DlgObjectMainWindow::saveAsTemplate);
-
-    QUndoStack *stack = m_controller->undoStack();
-    m_undoAction = stack->createUndoAction(this);
-    m_undoAction->setObjectName(QStringLiteral("actionUndo"));
-    m_undoAction->setIcon(QIcon(QStringLiteral(":/images/actions/undo.png")));
-    m_undoAction->setShortcuts(QKeySequence::Undo);
-    m_undoAction->setMenuRole(QAction::NoRole);
-    m_redoAction = stack->createRedoAction(this);
-    m_redoAction->setObjectName(QStringLiteral("actionRedo"));
-    m_redoAction->setIcon(QIcon(QStringLiteral(":/images/actions/redo.png")));
-    m_redoAction->setShortcuts(QKeySequence::Redo);
-    m_redoAction->setMenuRole(QAction::NoRole);
-    connect(stack, &QUndoStack::indexChanged, this, &DlgObjectMainWindow::undoRedo);
-
-    m_viewerSettingsAction = makeAction(QStringLiteral("actionViewerSettings"), tr("Viewer Settings"),
-                                        QStringLiteral(":/images/Toolbar_ViewerSettings.png"),
-                                        tr("Show/hide the viewer settings toolbar."));
-    m_viewerSettingsAction->setCheckable(true);
-    connect(m_viewerSettingsAction, &QAction::triggered, this, &DlgObjectMainWindow::toggleViewerSettings);
-
-    makeAction(QStringLiteral("actionZoomIn"), tr("Zoom In"), QStringLiteral(":/images/zoomin.png"), QString());
-    makeAction(QStringLiteral("actionZoomOut"), tr("Zoom Out"), QStringLiteral(":/images/zoomout.png"), QString());
-    makeAction(QStringLiteral("actionZoomFit"), tr("Zoom to Fit"), QString(), QString());
-    makeAction(QStringLiteral("actionZoom100"), tr("Zoom 100%"), QString(), QString());
-    const QList<QPair<QString, QString>> navigation = {
-        {QStringLiteral("actionPrevColumn"), tr("Previous Column")}, {QStringLiteral("actionNextColumn"), tr("Next Column")},
-        {QStringLiteral("actionPrevRow"), tr("Previous Row")},       {QStringLiteral("actionNextRow"), tr("Next Row")},
-        {QStringLiteral("actionPrevState"), tr("Previous State")},   {QStringLiteral("actionNextState"), tr("Next State")}};
-    for (const auto &entry : navigation)
-        connect(makeAction(entry.first, entry.second, QString(), QString()), &QAction::triggered, this,
-                &DlgObjectMainWindow::changeView);
-    makeAction(QStringLiteral("actionShowRuler"), tr("Show/Hide Rulers"), QStringLiteral(":/images/rulers.png"),
-               QString());
-
-    m_addImagesAction = makeAction(QStringLiteral("actionInput"), tr("Add Images"),
-                                   QStringLiteral(":/images/Toolbar_Input.png"), tr("Add Images."));
-    connect(m_addImagesAction, &QAction::triggered, this, &DlgObjectMainWindow::addImages);
-    m_goDefaultViewAction = makeAction(QStringLiteral("actionGoDefaultView"), tr("Go to Default View"), QString(),
-                                       QString());
-    connect(m_goDefaultViewAction, &QAction::triggered, this, &DlgObjectMainWindow::goToDefaultView);
-    m_setDefaultViewAction = makeAction(QStringLiteral("actionSetDefaultView"), tr("Set Default View"), QString(),
-                                        QString());
-    connect(m_setDefaultViewAction, &QAction::triggered, this, &DlgObjectMainWindow::setDefaultView);
-}
-
-void DlgObjectMainWindow::createMenus()
-{
-    m_fileMenu = menuBar()->addMenu(tr("&File"));
-    m_fileMenu->addAction(action(QStringLiteral("actionNewProject")));
-    m_templateMenu = m_fileMenu->addMenu(tr("New Project From Template"));
-    m_fileMenu->addAction(action(QStringLiteral("actionOpenProject")));
-    m_fileMenu->addAction(action(QStringLiteral("actionSaveProject")));
-    m_fileMenu->addAction(action(QStringLiteral("actionSaveProjectAs")));
-    m_fileMenu->addSeparator();
-    m_recentFilesMenu = m_fileMenu->addMenu(tr("Recent Projects"));
-    m_fileMenu->addSeparator();
-    m_fileMenu->addAction(action(QStringLiteral("actionSaveDefault")));
-    m_fileMenu->addAction(action(QStringLiteral("actionResetDefault")));
-    m_fileMenu->addAction(action(QStringLiteral("actionSaveTemplate")));
-    updateRecentFiles();
 }
 
 void DlgObjectMainWindow::createStatusBar()
@@ -364,7 +266,14 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
 void DlgObjectMainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    // The tool bar and its captions come with the rest of the command surface.
+    if (!m_toolBar)
+        return;
+    const int w = width();
+    const int side = w >= 1600 ? 50 : 40;
+    m_toolBar->setIconSize(QSize(side, side));
+    const QStringList captions = {tr("Input:"), tr("Edit:"), tr("View:"), tr("Tools:")};
+    for (int i = 0; i < m_toolBarLabels.size(); ++i)
+        m_toolBarLabels.at(i)->setText(w < m_minimumLabelWidth ? QString() : captions.value(i));
 }
 
 void DlgObjectMainWindow::timerEvent(QTimerEvent *)
@@ -565,6 +474,18 @@ void DlgObjectMainWindow::placeDock(ZvDockWidget *dock, const QString &settingsN
     const QString area = settings.value(group + QStringLiteral("dockarea"), defaultArea.value(settingsName)).toString();
     const QByteArray geometry =
         withGeometry ? settings.value(group + QStringLiteral("geometry")).toByteArray() : QByteArray();
+    // The dock's tick in the menu and the tool bar follows the dock, also when its own title
+    // bar closes it.
+    static const QMap<QString, QString> actions = {
+        {QStringLiteral("capture"), QStringLiteral("actionCapture")},
+        {QStringLiteral("properties"), QStringLiteral("actionProperties")},
+        {QStringLiteral("lighttable"), QStringLiteral("actionLightTable")},
+        {QStringLiteral("history"), QStringLiteral("actionHistory")},
+        {QStringLiteral("overview"), QStringLiteral("actionOverview")},
+        {QStringLiteral("output"), QStringLiteral("actionOutput")},
+        {QStringLiteral("hotspotlist"), QStringLiteral("actionHotspotsList")}};
+    if (QAction *toggle = action(actions.value(settingsName)))
+        connect(dock, &QDockWidget::visibilityChanged, toggle, &QAction::setChecked);
     if (area == QLatin1String("top"))
         addDockWidget(Qt::TopDockWidgetArea, dock);
     else if (area == QLatin1String("left"))
@@ -641,8 +562,19 @@ void DlgObjectMainWindow::openProperties()
 
 void DlgObjectMainWindow::openCapture()
 {
-    if (MainWindowStandInDock *d = openStandInDock(m_captureDock, QStringLiteral("capture")))
-        placeDock(d, QStringLiteral("capture"), false);
+    MainWindowStandInDock *d = openStandInDock(m_captureDock, QStringLiteral("capture"));
+    if (!d)
+        return;
+    const ZvObjectProjectSPtr project = objectProject();
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectChanged);
+    connect(d, &MainWindowStandInDock::toggleCameraControlPanel, this, &DlgObjectMainWindow::toggleCameraControlPanel);
+    connect(d, &MainWindowStandInDock::removeCameraControlPanel, this, &DlgObjectMainWindow::removeCameraControlPanel);
+    connect(d, &MainWindowStandInDock::toggleTurntableControlPanel, this,
+            &DlgObjectMainWindow::toggleTurntableControlPanel);
+    connect(d, &MainWindowStandInDock::removeTurntableControlPanel, this,
+            &DlgObjectMainWindow::removeTurntableControlPanel);
+    connect(d, &MainWindowStandInDock::addLogMsg, this, &DlgObjectMainWindow::addLogMsg);
+    placeDock(d, QStringLiteral("capture"), false);
 }
 
 void DlgObjectMainWindow::openLightTable()
@@ -659,6 +591,13 @@ void DlgObjectMainWindow::openLightTable()
     if (m_viewer)
         connect(d, &MainWindowStandInDock::signalSetCurrentView, m_viewer.data(), &ZvObjectViewer::setCurrentView);
     connect(d, &MainWindowStandInDock::signalImagesDropped, this, &DlgObjectMainWindow::loadDroppedImages);
+    QAction *selectAll = action(QStringLiteral("actionSelectAll"));
+    QAction *deselect = action(QStringLiteral("actionDeselect"));
+    connect(selectAll, &QAction::triggered, d, &MainWindowStandInDock::slotSelectAll);
+    connect(deselect, &QAction::triggered, d, &MainWindowStandInDock::slotDeselect);
+    selectAll->setEnabled(true);
+    deselect->setEnabled(true);
+    connect(d, &QDockWidget::visibilityChanged, d, &MainWindowStandInDock::slotVisibilityChanged);
     placeDock(d, QStringLiteral("lighttable"), false);
 }
 
@@ -676,20 +615,134 @@ void DlgObjectMainWindow::openHistory()
 
 void DlgObjectMainWindow::openOverview()
 {
-    if (MainWindowStandInDock *d = openStandInDock(m_overviewDock, QStringLiteral("overview")))
-        placeDock(d, QStringLiteral("overview"), true);
+    MainWindowStandInDock *d = openStandInDock(m_overviewDock, QStringLiteral("overview"));
+    if (!d)
+        return;
+    const ZvObjectProjectSPtr project = objectProject();
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::updateValues);
+    connect(project.data(), &ZvObjectProject::inputModified, d, &MainWindowStandInDock::updateValues);
+    connect(d, &QDockWidget::visibilityChanged, d, &MainWindowStandInDock::slotVisibilityChanged);
+    placeDock(d, QStringLiteral("overview"), true);
 }
 
 void DlgObjectMainWindow::openOutput()
 {
-    if (MainWindowStandInDock *d = openStandInDock(m_outputDock, QStringLiteral("output")))
-        placeDock(d, QStringLiteral("output"), true);
+    MainWindowStandInDock *d = openStandInDock(m_outputDock, QStringLiteral("output"));
+    if (!d)
+        return;
+    const ZvObjectProjectSPtr project = objectProject();
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectChanged);
+    connect(project.data(), &ZvObjectProject::basePathChanged, d, &MainWindowStandInDock::basePathChanged);
+    connect(project.data(), &ZvObjectProject::outputModified, d, &MainWindowStandInDock::undoRedo);
+    connect(project.data(), &ZvProject::zvloudIdChanged, d, &MainWindowStandInDock::setZvloudOnlineStatus);
+    placeDock(d, QStringLiteral("output"), true);
 }
 
 void DlgObjectMainWindow::openHotspotList()
 {
-    if (MainWindowStandInDock *d = openStandInDock(m_hotspotListDock, QStringLiteral("hotspotlist")))
-        placeDock(d, QStringLiteral("hotspotlist"), true);
+    MainWindowStandInDock *d = openStandInDock(m_hotspotListDock, QStringLiteral("hotspotlist"));
+    if (!d)
+        return;
+    const ZvObjectProjectSPtr project = objectProject();
+    ZvObjectProject *p = project.data();
+    connect(p, &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::updateHotspotsTable);
+    connect(p, &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectInputModified);
+    connect(p, &ZvObjectProject::activeObjectElementChanged, d, &MainWindowStandInDock::activeHotspotChanged);
+    connect(p, &ZvObjectProject::activeObjectElementEdited, d, &MainWindowStandInDock::updateHotspotsTable);
+    connect(p, &ZvObjectProject::inputModified, d, &MainWindowStandInDock::projectInputModified);
+    connect(d, &QDockWidget::visibilityChanged, d, &MainWindowStandInDock::slotVisibilityChanged);
+    placeDock(d, QStringLiteral("hotspotlist"), true);
+}
+
+QMap<QString, QVariant> DlgObjectMainWindow::getOpenDockWidgets() const
+{
+    QMap<QString, QVariant> open;
+    for (const QString &name : {QStringLiteral("capture"), QStringLiteral("properties"), QStringLiteral("lighttable"),
+                                QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),
+                                QStringLiteral("hotspotlist")})
+        open.insert(name, dock(name) != nullptr);
+    return open;
+}
+
+QByteArray DlgObjectMainWindow::getOpenDockWidgetGeometry(QString name) const
+{
+    const ZvDockWidget *d = dock(name);
+    return d ? d->saveGeometry() : QByteArray();
+}
+
+void DlgObjectMainWindow::setOpenDockWidgetGeometry(QString name, QByteArray geometry)
+{
+    ZvDockWidget *d = dock(name);
+    if (d && d->isFloating())
+        d->restoreGeometry(geometry);
+}
+
+void DlgObjectMainWindow::openDock(const QString &settingsName)
+{
+    if (settingsName == QLatin1String("capture"))
+        openCapture();
+    else if (settingsName == QLatin1String("properties"))
+        openProperties();
+    else if (settingsName == QLatin1String("lighttable"))
+        openLightTable();
+    else if (settingsName == QLatin1String("history"))
+        openHistory();
+    else if (settingsName == QLatin1String("overview"))
+        openOverview();
+    else if (settingsName == QLatin1String("output"))
+        openOutput();
+    else if (settingsName == QLatin1String("hotspotlist"))
+        openHotspotList();
+}
+
+void DlgObjectMainWindow::toggleCameraControlPanel(ZvCameraControl *camera)
+{
+    if (ZvDockWidget *panel = m_cameraPanels.value(camera)) {
+        panel->setVisible(!panel->isVisible());
+        if (panel->isVisible())
+            panel->raise();
+        return;
+    }
+    auto *panel = new ControlPanelStandInDock(QStringLiteral("%1 - %2").arg(tr("Camera Control"), camera ? camera->objectName() : QString()),
+                                              QStringLiteral("dockWidgetCameraControl"), this);
+    addDockWidget(Qt::TopDockWidgetArea, panel);
+    panel->setFloating(true);
+    m_cameraPanels.insert(camera, panel);
+    panel->show();
+}
+
+void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
+{
+    const QPointer<ZvDockWidget> panel = m_cameraPanels.take(camera);
+    if (!panel)
+        return;
+    removeDockWidget(panel);
+    // The request may come from inside the panel's own signal.
+    panel->deleteLater();
+}
+
+void DlgObjectMainWindow::toggleTurntableControlPanel(ZvTurntableControl *table)
+{
+    if (ZvDockWidget *panel = m_turntablePanels.value(table)) {
+        panel->setVisible(!panel->isVisible());
+        if (panel->isVisible())
+            panel->raise();
+        return;
+    }
+    auto *panel = new ControlPanelStandInDock(tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"), this);
+    addDockWidget(Qt::TopDockWidgetArea, panel);
+    panel->setFloating(true);
+    m_turntablePanels.insert(table, panel);
+    panel->show();
+}
+
+void DlgObjectMainWindow::removeTurntableControlPanel(ZvTurntableControl *table)
+{
+    const QPointer<ZvDockWidget> panel = m_turntablePanels.take(table);
+    if (!panel)
+        return;
+    removeDockWidget(panel);
+    panel->deleteLater();
 }
 
 void DlgObjectMainWindow::standardWindowState()

@@ -1,6 +1,8 @@
 #ifndef DLGOBJECTMAINWINDOW_H
 #define DLGOBJECTMAINWINDOW_H
 
+#include "camera/zvcameracontrol.h"
+#include "capture/zvturntablecontrol.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
@@ -10,15 +12,20 @@
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
 
+#include <QByteArray>
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
+#include <QVariant>
 #include <QSharedPointer>
 #include <QStringList>
 
 class QAction;
 class QDialog;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QToolBar;
 class ZvDockWidget;
 class ZvObjectProjectController;
 class ZvProgressStatusBar;
@@ -64,6 +71,24 @@ public:
     QMenu *templateMenu() const { return m_templateMenu; }
     QMenu *recentFilesMenu() const { return m_recentFilesMenu; }
     ZvDockWidget *dock(const QString &settingsName) const;
+    QMenu *editMenu() const { return m_editMenu; }
+    QMenu *windowMenu() const { return m_windowMenu; }
+    QMenu *viewMenu() const { return m_viewMenu; }
+    QMenu *windowStatesMenu() const { return m_windowStatesMenu; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QList<QLabel *> toolBarLabels() const { return m_toolBarLabels; }
+    bool panelsHidden() const { return m_panelsHidden; }
+    ZvDockWidget *cameraControlPanel(ZvCameraControl *camera) const { return m_cameraPanels.value(camera); }
+    ZvDockWidget *turntableControlPanel(ZvTurntableControl *table) const { return m_turntablePanels.value(table); }
+
+    // Which of the seven docks exist in this window (hidden ones too), and the floating
+    // geometry of one; the window arrangements store and restore these.
+    QMap<QString, QVariant> getOpenDockWidgets() const;
+    QByteArray getOpenDockWidgetGeometry(QString name) const;
+    void setOpenDockWidgetGeometry(QString name, QByteArray geometry);
+
+    // Keeps only letters, digits and blanks of a typed arrangement name.
+    static QString arrangementName(const QString &typed);
     SkinEditorStandIn *skinEditor() const { return m_skinEditor; }
 
     // Files whose suffix no image reader takes, and folders: an import skips them.
@@ -72,6 +97,7 @@ public:
     static QString nextNumberedFolder(QString folder);
 
 public slots:
+    void openAbout();
     void addImages();
     void openFile();
     int saveAsFile();
@@ -81,25 +107,37 @@ public slots:
     bool saveFile();
     void loadDroppedImages(QList<QString> imageFiles, int dropIndex);
     void createActions();
+    void addActionsShortcuts();
     void createMenus();
+    void createToolbar();
     void createStatusBar();
     void updateTemplateFiles();
     void projectChanged();
     void changeView();
     void dimensionsChanged();
     void inputModified();
+    void saveWindowState();
+    void deleteWindowState();
     void standardWindowState();
+    void savedWindowStateSelected();
     void updateRecentFiles();
     void openRecentFile();
     void updateLabels();
     bool checkModifiedSave();
     QString defaultProjectFilename();
+    void toggleDockWidgets();
+    void togglePanels();
     void undoRedo();
     void goToDefaultView();
     void setDefaultView();
+    void openSettings();
     void openWebServer();
     void openSkinEditor();
     void openCapture();
+    void toggleCameraControlPanel(ZvCameraControl *camera);
+    void removeCameraControlPanel(ZvCameraControl *camera);
+    void toggleTurntableControlPanel(ZvTurntableControl *table);
+    void removeTurntableControlPanel(ZvTurntableControl *table);
     void addLogMsg(QString msg, bool error);
     void openCaptureLog();
     void toggleViewerSettings(bool checked);
@@ -107,21 +145,33 @@ public slots:
     void openHistory();
     void openOverview();
     void openOutput();
+    void openOnlineHelp();
     void closeWindow();
     void saveAsDefault();
     void deleteDefault();
+    void saveAsDroplet() {}
     void test() {}
+    // The cloud client has not landed: these do nothing yet.
+    void cloudBrowser() {}
+    void cloudDashboard() {}
+    void cloudLogin();
+    void cloudLogout() {}
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    QAction *makeAction(const QString &name, const QString &text, const QString &icon, const QString &tip);
+    QAction *makeAction(const QString &name, const QString &text, const QString &icon, const QString &tip,
+                        const char *shortcutId = nullptr);
     MainWindowStandInDock *openStandInDock(QPointer<MainWindowStandInDock> &dock, const QString &settingsName);
     void placeDock(ZvDockWidget *dock, const QString &settingsName, bool withGeometry);
+    void openDock(const QString &settingsName);
+    QAction *addWindowStateEntry(const QString &name, int position, QAction *before);
+    QLabel *toolBarLabel(const QString &text, bool first);
     void showWarning(const QString &title, const QString &text);
     // Loads a default project or template; a damaged one is reported and the built-in
     // project loads instead. False when even that fails.
@@ -140,6 +190,17 @@ private:
     QMenu *m_fileMenu = nullptr;
     QMenu *m_templateMenu = nullptr;
     QMenu *m_recentFilesMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QMenu *m_windowStatesMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QAction *m_windowStatesSeparator = nullptr;
+    QList<QAction *> m_savedWindowStates;
+    bool m_panelsHidden = false;
+    QToolBar *m_toolBar = nullptr;
+    QList<QLabel *> m_toolBarLabels;
+    QMap<ZvCameraControl *, QPointer<ZvDockWidget>> m_cameraPanels;
+    QMap<ZvTurntableControl *, QPointer<ZvDockWidget>> m_turntablePanels;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QAction *m_goDefaultViewAction = nullptr;

@@ -3,6 +3,8 @@
 #include "../../common/app/apptesting.h"
 
 #include "app/gui/zvapplication.h"
+#include "app/objectshortcuts.h"
+#include "app/shortcuts/zvglobalshortcuts.h"
 #include "project/model/zvobjectproject.h"
 #include "widgets/zvmodalseam.h"
 
@@ -16,12 +18,31 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 class TestApplication : public ZvApplication
 {
 public:
     using ZvApplication::ZvApplication;
     QWidget *mainAppWindow() override { return nullptr; }
+};
+
+// With the project window's shortcut table, registered once the settings are in test mode
+// (setupShortcuts), and a count of the manual update checks asked for.
+class ShortcutTestApplication : public TestApplication
+{
+public:
+    using TestApplication::TestApplication;
+    ZvGlobalShortcuts *globalShortcuts() override { return registry.get(); }
+    void versionCheckManual() override { ++manualChecks; }
+    void setupShortcuts()
+    {
+        registry = std::make_unique<ZvGlobalShortcuts>();
+        registerShortcuts(registry.get());
+    }
+
+    std::unique_ptr<ZvGlobalShortcuts> registry;
+    int manualChecks = 0;
 };
 
 // Answers every modal run. Message boxes are recorded as "title|text", other dialogs by their

@@ -1,0 +1,15 @@
+#ifndef CONTROLPANELSTANDINDOCK_H
+#define CONTROLPANELSTANDINDOCK_H
+
+#include "app/docks/zvdockwidget.h"
+
+// Holds the place of a camera's or a turntable's floating control panel until the capture
+// panels land.
+class ControlPanelStandInDock : public ZvDockWidget
+{
+    Q_OBJECT
+public:
+    ControlPanelStandInDock(const QString &title, const QString &objectName, QWidget *parent);
+};
+
+#endif // CONTROLPANELSTANDINDOCK_H

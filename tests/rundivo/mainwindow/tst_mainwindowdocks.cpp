@@ -1,0 +1,623 @@
+// The project window's docks and window arrangements, offscreen, with a private settings store
+// and every dialog answered through the modal seam. The dock checks hold whichever class stands in
+// a dock's place.
+
+#include "windowtesting.h"
+
+#include "camera/zvcameracontrol.h"
+#include "controller/zvobjectprojectcontroller.h"
+#include "mainwindow/dlgobjectmainwindow.h"
+#include "mainwindow/mainwindowstandindock.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "system/zvgeneralsettings.h"
+#include "system/zvsystemtools.h"
+#include "viewer/panel/zvobjectviewer.h"
+#include "widgets/zvheldmodifiers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct WindowDeleter
+{
+    void operator()(DlgObjectMainWindow *w) const { delete w; }
+};
+using WindowPtr = std::unique_ptr<DlgObjectMainWindow, WindowDeleter>;
+
+const QStringList dockNames = {QStringLiteral("capture"),  QStringLiteral("properties"), QStringLiteral("lighttable"),
+                               QStringLiteral("history"),  QStringLiteral("overview"),   QStringLiteral("output"),
+                               QStringLiteral("hotspotlist")};
+
+WindowPtr shownWindow()
+{
+    WindowPtr w(new DlgObjectMainWindow);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qWarning("window not exposed");
+    return w;
+}
+
+QStringList windowStateEntries(DlgObjectMainWindow &w)
+{
+    QStringList texts;
+    for (QAction *a : w.windowStatesMenu()->actions())
+        texts << (a->isSeparator() ? QStringLiteral("|") : a->text() + QLatin1Char('=') + a->shortcut().toString());
+    return texts;
+}
+
+QAction *windowStateEntry(DlgObjectMainWindow &w, const QString &text)
+{
+    for (QAction *a : w.windowStatesMenu()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+void saveArrangement(DlgObjectMainWindow &w, const QString &typed)
+{
+    Seam seam;
+    seam.answers << Seam::typeText(typed);
+    w.action(QStringLiteral("actionWindowStateSave"))->trigger();
+}
+
+// Whether a dock shows on screen: visible and not behind another tab.
+bool onTop(QDockWidget *dock)
+{
+    return dock->isVisible() && !dock->visibleRegion().isEmpty();
+}
+
+} // namespace
+
+class TestMainWindowDocks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openerOnlyShowsExistingDock();
+    void connections();
+    void dockActionsFollowDocks();
+    void standardArrangement();
+    void closedByTitleBarStillCreated();
+    void secondWindowRestoresLayout();
+    void geometryOperations();
+    void controlPanels();
+
+    void arrangementNames_data();
+    void arrangementNames();
+    void savingTwiceAddsOneEntry();
+    void positionKeys();
+    void deletingRenumbers();
+    void hideAndShowPanels();
+    void hideThenHistoryThenHide();
+    void hideThenStandardThenShow();
+    void arrangementCreatesHistory();
+
+private:
+    std::unique_ptr<TestSettingsScope> m_scope;
+};
+
+void TestMainWindowDocks::initTestCase()
+{
+    m_scope = std::make_unique<TestSettingsScope>();
+    initObjectConfigMaps();
+    static_cast<ShortcutTestApplication *>(zvApp)->setupShortcuts();
+}
+
+void TestMainWindowDocks::init()
+{
+    QSettings().clear();
+    QFile::remove(QDir(getAppDataDirectory()).filePath(QStringLiteral("ZevrinSoftware/new_object_project.rdvx")));
+    zvSetHeldModifiersForTesting(Qt::NoModifier);
+}
+
+void TestMainWindowDocks::cleanup()
+{
+    zvSetHeldModifiersForTesting(std::nullopt);
+}
+
+void TestMainWindowDocks::openerOnlyShowsExistingDock()
+{
+    WindowPtr w = shownWindow();
+    const int before = w->findChildren<QDockWidget *>().size();
+    for (const QString &name : {QStringLiteral("properties"), QStringLiteral("lighttable"), QStringLiteral("output"),
+                                QStringLiteral("hotspotlist"), QStringLiteral("overview"), QStringLiteral("capture")}) {
+        QPointer<ZvDockWidget> d = w->dock(name);
+        QVERIFY(d);
+        d->hide();
+        if (name == QLatin1String("properties"))
+            w->openProperties();
+        else if (name == QLatin1String("lighttable"))
+            w->openLightTable();
+        else if (name == QLatin1String("output"))
+            w->openOutput();
+        else if (name == QLatin1String("hotspotlist"))
+            w->openHotspotList();
+        else if (name == QLatin1String("overview"))
+            w->openOverview();
+        else
+            w->openCapture();
+        QCOMPARE(w->dock(name), d.data());
+        QVERIFY2(d->isVisible(), qPrintable(name));
+    }
+    QCOMPARE(w->findChildren<QDockWidget *>().size(), before);
+}
+
+// Each row of the docks' connection table: emit on the sender, see the dock act. A dock that
+// is not a stand-in must at least hold a connection from that signal.
+void TestMainWindowDocks::connections()
+{
+    WindowPtr w = shownWindow();
+    w->openHistory();
+    ZvObjectProject *p = w->objectProject().data();
+    struct Row
+    {
+        const char *dock;
+        const char *signal; // for the connection check of a real dock
+        std::function<void()> emitIt;
+        QString slot;
+    };
+    const QList<Row> rows = {
+        {"capture", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
+        {"lighttable", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
+        {"lighttable", SIGNAL(updateImage(bool)), [p] { emit p->updateImage(false); }, "updateLightTable"},
+        {"lighttable", SIGNAL(imagesUpdated()), [p] { emit p->imagesUpdated(); }, "updateLightTable"},
+        {"lighttable", SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateLightTable"},
+        {"lighttable", SIGNAL(currentViewChanged()), [p] { emit p->currentViewChanged(); }, "updateLightTable"},
+        {"overview", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "updateValues"},
+        {"overview", SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateValues"},
+        {"output", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
+        {"output", SIGNAL(basePathChanged()), [p] { emit p->basePathChanged(); }, "basePathChanged"},
+        {"output", SIGNAL(outputModified()), [p] { emit p->outputModified(); }, "undoRedo"},
+        {"output", SIGNAL(zvloudIdChanged(QString, QString)), [p] { emit p->zvloudIdChanged(QString(), QString()); },
+         "setZvloudOnlineStatus"},
+        {"hotspotlist", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "updateHotspotsTable"},
+        {"hotspotlist", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectInputModified"},
+        {"hotspotlist", SIGNAL(activeObjectElementChanged(ZvObjectElementSPtr)),
+         [p] { emit p->activeObjectElementChanged({}); }, "activeHotspotChanged"},
+        {"hotspotlist", SIGNAL(activeObjectElementEdited()), [p] { emit p->activeObjectElementEdited(); },
+         "updateHotspotsTable"},
+        {"hotspotlist", SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "projectInputModified"},
+    };
+    QSet<QString> checked;
+    for (const Row &row : rows) {
+        const QString what = QStringLiteral("%1 %2").arg(QLatin1String(row.dock), row.slot);
+        ZvDockWidget *d = w->dock(QLatin1String(row.dock));
+        QVERIFY2(d, qPrintable(what));
+        if (auto *standIn = qobject_cast<MainWindowStandInDock *>(d)) {
+            standIn->calls.clear();
+            row.emitIt();
+            QVERIFY2(standIn->calls.contains(row.slot), qPrintable(what));
+        } else if (!checked.contains(QLatin1String(row.dock) + QLatin1String(row.signal))) {
+            // Taken apart at the end of the check: each signal and dock once.
+            checked.insert(QLatin1String(row.dock) + QLatin1String(row.signal));
+            QVERIFY2(QObject::disconnect(p, row.signal, d, nullptr), qPrintable(what));
+        }
+    }
+
+    // The light table's own signals and the Edit actions.
+    ZvDockWidget *lightTable = w->dock(QStringLiteral("lighttable"));
+    QAction *selectAll = w->action(QStringLiteral("actionSelectAll"));
+    QAction *deselect = w->action(QStringLiteral("actionDeselect"));
+    QVERIFY(selectAll->isEnabled());
+    QVERIFY(deselect->isEnabled());
+    if (auto *standIn = qobject_cast<MainWindowStandInDock *>(lightTable)) {
+        selectAll->trigger();
+        deselect->trigger();
+        QCOMPARE(standIn->selectAllCount, 1);
+        QCOMPARE(standIn->deselectCount, 1);
+        QTemporaryDir dir;
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString file = dir.filePath(QStringLiteral("a.png"));
+        QVERIFY(picture.save(file));
+        emit standIn->signalImagesDropped({file}, -1);
+        QCOMPARE(w->objectProject()->image(0)->fileName, file);
+    }
+
+    // The capture dock's requests.
+    ZvDockWidget *capture = w->dock(QStringLiteral("capture"));
+    if (auto *standIn = qobject_cast<MainWindowStandInDock *>(capture)) {
+        ZvCameraControl camera;
+        ZvTurntableControl table;
+        emit standIn->toggleCameraControlPanel(&camera);
+        QVERIFY(w->cameraControlPanel(&camera));
+        emit standIn->removeCameraControlPanel(&camera);
+        QVERIFY(!w->cameraControlPanel(&camera));
+        emit standIn->toggleTurntableControlPanel(&table);
+        QVERIFY(w->turntableControlPanel(&table));
+        emit standIn->removeTurntableControlPanel(&table);
+        QVERIFY(!w->turntableControlPanel(&table));
+        const int lines = w->captureLog().size();
+        emit standIn->addLogMsg(QStringLiteral("shot 1"), false);
+        QCOMPARE(w->captureLog().size(), lines + 1);
+    }
+}
+
+void TestMainWindowDocks::dockActionsFollowDocks()
+{
+    WindowPtr w = shownWindow();
+    const QList<QPair<QString, QString>> pairs = {{"actionProperties", "properties"}, {"actionLightTable", "lighttable"},
+                                                  {"actionOutput", "output"},        {"actionCapture", "capture"},
+                                                  {"actionOverview", "overview"},    {"actionHotspotsList", "hotspotlist"}};
+    for (const auto &pair : pairs) {
+        QAction *a = w->action(pair.first);
+        ZvDockWidget *d = w->dock(pair.second);
+        d->show();
+        d->raise();
+        QTRY_VERIFY2(a->isChecked(), qPrintable(pair.first));
+        a->trigger(); // unticks
+        QVERIFY(!d->isVisible());
+        QVERIFY(!a->isChecked());
+        a->trigger();
+        QVERIFY(d->isVisible());
+        QVERIFY(a->isChecked());
+    }
+    // Ticking History creates the dock.
+    QVERIFY(!w->dock(QStringLiteral("history")));
+    w->action(QStringLiteral("actionHistory"))->trigger();
+    QVERIFY(w->dock(QStringLiteral("history")));
+    QVERIFY(w->dock(QStringLiteral("history"))->isVisible());
+}
+
+void TestMainWindowDocks::standardArrangement()
+{
+    WindowPtr w = shownWindow();
+    ZvDockWidget *capture = w->dock(QStringLiteral("capture"));
+    capture->show();
+    capture->raise();
+    QTRY_VERIFY(onTop(capture));
+    w->standardWindowState();
+    auto *output = w->dock(QStringLiteral("output"));
+    QCOMPARE(output->size(), QSize(400, 400));
+    QVERIFY(!capture->isVisible());
+    QVERIFY(w->tabifiedDockWidgets(w->dock(QStringLiteral("hotspotlist"))).contains(capture));
+    QVERIFY(w->tabifiedDockWidgets(w->dock(QStringLiteral("properties"))).contains(w->dock(QStringLiteral("overview"))));
+    QCOMPARE(w->dockWidgetArea(w->dock(QStringLiteral("properties"))), Qt::LeftDockWidgetArea);
+    QCOMPARE(w->dockWidgetArea(w->dock(QStringLiteral("lighttable"))), Qt::BottomDockWidgetArea);
+    QCOMPARE(w->dockWidgetArea(output), Qt::RightDockWidgetArea);
+    QTRY_VERIFY(onTop(w->dock(QStringLiteral("properties"))));
+    QVERIFY(!onTop(w->dock(QStringLiteral("overview"))));
+    QVERIFY(onTop(output));
+    QVERIFY(!onTop(w->dock(QStringLiteral("hotspotlist"))));
+}
+
+void TestMainWindowDocks::closedByTitleBarStillCreated()
+{
+    WindowPtr w = shownWindow();
+    ZvDockWidget *overview = w->dock(QStringLiteral("overview"));
+    overview->show();
+    overview->raise();
+    QTRY_VERIFY(w->action(QStringLiteral("actionOverview"))->isChecked());
+    overview->close();
+    QVERIFY(!w->action(QStringLiteral("actionOverview"))->isChecked());
+    QCOMPARE(w->getOpenDockWidgets().value(QStringLiteral("overview")).toBool(), true);
+    QCOMPARE(w->getOpenDockWidgets().value(QStringLiteral("history")).toBool(), false);
+    QCOMPARE(w->getOpenDockWidgets().keys(), QStringList({"capture", "history", "hotspotlist", "lighttable", "output",
+                                                          "overview", "properties"}));
+    w->writeSettings();
+    QCOMPARE(QSettings().value(QStringLiteral("dockwidgets/overview/isvisible")).toBool(), false);
+    QCOMPARE(QSettings().value(QStringLiteral("dockwidgets/properties/isvisible")).toBool(), true);
+}
+
+void TestMainWindowDocks::secondWindowRestoresLayout()
+{
+    QRect floatingGeometry;
+    {
+        WindowPtr w = shownWindow();
+        ZvDockWidget *overview = w->dock(QStringLiteral("overview"));
+        w->addDockWidget(Qt::RightDockWidgetArea, overview);
+        overview->show();
+        ZvDockWidget *output = w->dock(QStringLiteral("output"));
+        output->setFloating(true);
+        output->setGeometry(300, 200, 333, 222);
+        QTRY_COMPARE(output->geometry(), QRect(300, 200, 333, 222));
+        floatingGeometry = output->geometry();
+        w->dock(QStringLiteral("hotspotlist"))->close();
+        QVERIFY(w->close());
+        w.release(); // deleted on close
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    WindowPtr again = shownWindow();
+    QCOMPARE(again->dockWidgetArea(again->dock(QStringLiteral("overview"))), Qt::RightDockWidgetArea);
+    ZvDockWidget *output = again->dock(QStringLiteral("output"));
+    QVERIFY(output->isFloating());
+    QTRY_COMPARE(output->geometry(), floatingGeometry);
+    // Stored invisible: not made at start.
+    QVERIFY(!again->dock(QStringLiteral("hotspotlist")));
+    QCOMPARE(again->dockWidgetArea(again->dock(QStringLiteral("properties"))), Qt::LeftDockWidgetArea);
+}
+
+void TestMainWindowDocks::geometryOperations()
+{
+    WindowPtr w = shownWindow();
+    QCOMPARE(w->getOpenDockWidgetGeometry(QStringLiteral("nothing")), QByteArray());
+    QCOMPARE(w->getOpenDockWidgetGeometry(QStringLiteral("history")), QByteArray());
+    QCOMPARE(w->getOpenDockWidgetGeometry(QStringLiteral("Output")), QByteArray());
+    QVERIFY(!w->getOpenDockWidgetGeometry(QStringLiteral("output")).isEmpty());
+
+    ZvDockWidget *output = w->dock(QStringLiteral("output"));
+    ZvDockWidget *properties = w->dock(QStringLiteral("properties"));
+    output->setFloating(true);
+    output->setGeometry(100, 100, 300, 300);
+    QTRY_COMPARE(output->geometry(), QRect(100, 100, 300, 300));
+    const QByteArray stored = w->getOpenDockWidgetGeometry(QStringLiteral("output"));
+    output->setGeometry(150, 120, 280, 260);
+    QTRY_COMPARE(output->geometry(), QRect(150, 120, 280, 260));
+
+    // Unknown names, names of another case, docks not made and docked docks: nothing changes.
+    const QRect docked = properties->geometry();
+    w->setOpenDockWidgetGeometry(QStringLiteral("properties"), stored);
+    w->setOpenDockWidgetGeometry(QStringLiteral("Output"), stored);
+    w->setOpenDockWidgetGeometry(QStringLiteral("history"), stored);
+    w->setOpenDockWidgetGeometry(QStringLiteral("nothing"), stored);
+    QVERIFY(!w->dock(QStringLiteral("history")));
+    QCOMPARE(properties->geometry(), docked);
+    QVERIFY(!properties->isFloating());
+    QCOMPARE(output->geometry(), QRect(150, 120, 280, 260));
+
+    w->setOpenDockWidgetGeometry(QStringLiteral("output"), stored);
+    QTRY_COMPARE(output->geometry(), QRect(100, 100, 300, 300));
+    QVERIFY(output->isFloating());
+}
+
+void TestMainWindowDocks::controlPanels()
+{
+    WindowPtr w = shownWindow();
+    ZvCameraControl camera;
+    camera.setObjectName(QStringLiteral("Model X"));
+    w->toggleCameraControlPanel(&camera);
+    QPointer<ZvDockWidget> panel = w->cameraControlPanel(&camera);
+    QVERIFY(panel);
+    QCOMPARE(panel->objectName(), QStringLiteral("dockWidgetCameraControl"));
+    QCOMPARE(panel->windowTitle(), QStringLiteral("Camera Control - Model X"));
+    QVERIFY(panel->isFloating());
+    QVERIFY(panel->isVisible());
+    w->toggleCameraControlPanel(&camera);
+    QVERIFY(!panel->isVisible());
+    w->toggleCameraControlPanel(&camera);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(w->cameraControlPanel(&camera), panel.data());
+    w->removeCameraControlPanel(&camera);
+    QVERIFY(!w->cameraControlPanel(&camera));
+    QTRY_VERIFY(!panel); // deleted from the event loop
+    w->removeCameraControlPanel(&camera); // nothing left to remove
+    w->toggleCameraControlPanel(&camera);
+    QVERIFY(w->cameraControlPanel(&camera));
+    QVERIFY(w->cameraControlPanel(&camera)->isVisible());
+
+    ZvTurntableControl table;
+    w->toggleTurntableControlPanel(&table);
+    QPointer<ZvDockWidget> turntable = w->turntableControlPanel(&table);
+    QVERIFY(turntable);
+    QCOMPARE(turntable->objectName(), QStringLiteral("dockWidgetTurntableControl"));
+    QCOMPARE(turntable->windowTitle(), QStringLiteral("Turntable Control"));
+    w->toggleTurntableControlPanel(&table);
+    QVERIFY(!turntable->isVisible());
+    w->removeTurntableControlPanel(&table);
+    QTRY_VERIFY(!turntable);
+    w->removeCameraControlPanel(&camera);
+}
+
+void TestMainWindowDocks::arrangementNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: nothing stored
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("slash and exclamation") << "My View/2!" << "My View2" << "";
+    QTest::newRow("punctuation only") << "/!?-_." << "" << "";
+    QTest::newRow("blanks only") << "   " << "   " << "";
+    QTest::newRow("lower-case standard") << "standard" << "standard" << "";
+    QTest::newRow("Standard") << "Standard" << ""
+                              << "Warning|You cannot overwrite the 'Standard' window arrangement!";
+    QTest::newRow("cancelled") << QString() << "" << "";
+}
+
+void TestMainWindowDocks::arrangementNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, warning);
+    WindowPtr w = shownWindow();
+    Seam seam;
+    if (!typed.isNull())
+        seam.answers << Seam::typeText(typed);
+    w->action(QStringLiteral("actionWindowStateSave"))->trigger();
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("mainwindow/savedWindowStates"));
+    QCOMPARE(settings.childKeys(), stored.isEmpty() ? QStringList() : QStringList(stored));
+    settings.endGroup();
+    QCOMPARE(seam.seen.size(), warning.isEmpty() ? 1 : 2);
+    QCOMPARE(seam.seen.first(), QStringLiteral("Save Window Arrangement"));
+    if (!warning.isEmpty())
+        QCOMPARE(seam.seen.last(), warning);
+    if (!stored.isEmpty()) {
+        QVERIFY(windowStateEntry(*w, stored));
+        QVERIFY(!settings.value(QStringLiteral("mainwindow/savedWindowStates/") + stored).toByteArray().isEmpty());
+        const QVariantMap open = settings.value(QStringLiteral("mainwindow/savedWidgetsOpen/") + stored).toMap();
+        QCOMPARE(open.keys(), QStringList({"capture", "history", "hotspotlist", "lighttable", "output", "overview",
+                                           "properties"}));
+        QCOMPARE(open.value(QStringLiteral("history")).toBool(), false);
+        settings.beginGroup(QStringLiteral("mainwindow/savedWindowGeometries/") + stored);
+        QCOMPARE(settings.childKeys().size(), 6); // not the history, which was never made
+    } else {
+        QCOMPARE(windowStateEntries(*w), QStringList({"Standard=Alt+1", "|", "Save=", "Delete="}));
+    }
+}
+
+void TestMainWindowDocks::savingTwiceAddsOneEntry()
+{
+    WindowPtr w = shownWindow();
+    saveArrangement(*w, QStringLiteral("Edit"));
+    w->dock(QStringLiteral("output"))->hide();
+    saveArrangement(*w, QStringLiteral("Edit"));
+    QCOMPARE(windowStateEntries(*w), QStringList({"Standard=Alt+1", "Edit=Alt+2", "|", "Save=", "Delete="}));
+    // The second save replaced the layout: applying it keeps the output hidden.
+    w->dock(QStringLiteral("output"))->show();
+    windowStateEntry(*w, QStringLiteral("Edit"))->trigger();
+    QVERIFY(!w->dock(QStringLiteral("output"))->isVisible());
+    QVERIFY(w->dock(QStringLiteral("properties"))->isVisible());
+}
+
+void TestMainWindowDocks::positionKeys()
+{
+    QStringList expected = {QStringLiteral("Standard=Alt+1")};
+    {
+        WindowPtr w = shownWindow();
+        for (int i = 1; i <= 9; ++i) {
+            saveArrangement(*w, QStringLiteral("View %1").arg(i));
+            expected << QStringLiteral("View %1=%2").arg(i).arg(i < 9 ? QStringLiteral("Alt+%1").arg(i + 1) : QString());
+        }
+        QCOMPARE(windowStateEntries(*w), expected + QStringList({"|", "Save=", "Delete="}));
+    }
+    // Built again from the store.
+    WindowPtr rebuilt = shownWindow();
+    QCOMPARE(windowStateEntries(*rebuilt), expected + QStringList({"|", "Save=", "Delete="}));
+}
+
+void TestMainWindowDocks::deletingRenumbers()
+{
+    WindowPtr w = shownWindow();
+    for (const char *name : {"One", "Two", "Three"})
+        saveArrangement(*w, QLatin1String(name));
+    // The user gave "Standard" another key; the renumbering gives it Alt+1 again.
+    w->action(QStringLiteral("actionWindowStateStandard"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+F9")));
+    Seam seam;
+    seam.answers << [](QDialog *dialog) {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        if (!input || input->comboBoxItems() != QStringList({"One", "Three", "Two"}))
+            return int(QDialog::Rejected);
+        input->setTextValue(QStringLiteral("One"));
+        return int(QDialog::Accepted);
+    };
+    w->action(QStringLiteral("actionWindowStateDelete"))->trigger();
+    QCOMPARE(seam.seen, QStringList("Delete Saved Window Arrangement"));
+    QCOMPARE(windowStateEntries(*w),
+             QStringList({"Standard=Alt+1", "Two=Alt+2", "Three=Alt+3", "|", "Save=", "Delete="}));
+    QSettings settings;
+    QVERIFY(!settings.contains(QStringLiteral("mainwindow/savedWindowStates/One")));
+    QVERIFY(!settings.contains(QStringLiteral("mainwindow/savedWidgetsOpen/One")));
+    settings.beginGroup(QStringLiteral("mainwindow/savedWindowGeometries/One"));
+    QVERIFY(settings.childKeys().isEmpty());
+    settings.endGroup();
+    QVERIFY(settings.contains(QStringLiteral("mainwindow/savedWindowStates/Two")));
+
+    // Cancelled, and nothing left to delete: nothing happens.
+    seam.answers.clear();
+    w->action(QStringLiteral("actionWindowStateDelete"))->trigger();
+    QCOMPARE(windowStateEntries(*w).size(), 6);
+    QSettings().remove(QStringLiteral("mainwindow/savedWindowStates"));
+    seam.seen.clear();
+    w->action(QStringLiteral("actionWindowStateDelete"))->trigger();
+    QVERIFY(seam.seen.isEmpty());
+}
+
+void TestMainWindowDocks::hideAndShowPanels()
+{
+    WindowPtr w = shownWindow();
+    ZvDockWidget *output = w->dock(QStringLiteral("output"));
+    output->setFloating(true);
+    output->setGeometry(220, 180, 310, 290);
+    QTRY_COMPARE(output->geometry(), QRect(220, 180, 310, 290));
+    ZvDockWidget *overview = w->dock(QStringLiteral("overview"));
+    w->addDockWidget(Qt::RightDockWidgetArea, overview);
+    overview->show();
+    QAction *toggle = w->action(QStringLiteral("actionHidePanels"));
+
+    toggle->trigger();
+    QCOMPARE(toggle->text(), QStringLiteral("Show Panels"));
+    QVERIFY(w->panelsHidden());
+    for (const QString &name : dockNames)
+        if (ZvDockWidget *d = w->dock(name))
+            QVERIFY2(!d->isVisible(), qPrintable(name));
+    QVERIFY(w->toolBar()->isVisible());
+    // The parked layout is no arrangement of the menu.
+    QCOMPARE(windowStateEntries(*w), QStringList({"Standard=Alt+1", "|", "Save=", "Delete="}));
+
+    toggle->trigger();
+    QCOMPARE(toggle->text(), QStringLiteral("Hide Panels"));
+    QVERIFY(!w->panelsHidden());
+    QVERIFY(output->isVisible());
+    QVERIFY(output->isFloating());
+    QTRY_COMPARE(output->geometry(), QRect(220, 180, 310, 290));
+    QVERIFY(overview->isVisible());
+    QCOMPARE(w->dockWidgetArea(overview), Qt::RightDockWidgetArea);
+    QVERIFY(w->dock(QStringLiteral("properties"))->isVisible());
+}
+
+void TestMainWindowDocks::hideThenHistoryThenHide()
+{
+    WindowPtr w = shownWindow();
+    QAction *toggle = w->action(QStringLiteral("actionHidePanels"));
+    toggle->trigger();
+    w->action(QStringLiteral("actionHistory"))->trigger();
+    QVERIFY(!w->panelsHidden());
+    QCOMPARE(toggle->text(), QStringLiteral("Show Panels"));
+    QVERIFY(w->dock(QStringLiteral("history"))->isVisible());
+    toggle->trigger();
+    QVERIFY(!w->dock(QStringLiteral("history"))->isVisible());
+    QVERIFY(w->panelsHidden());
+    // The layout parked now is the one with only the history.
+    const QVariantMap open = QSettings().value(QStringLiteral("mainwindow/savedWidgetsOpen/__zvsw_tmp")).toMap();
+    QVERIFY(open.value(QStringLiteral("history")).toBool());
+    toggle->trigger();
+    QVERIFY(w->dock(QStringLiteral("history"))->isVisible());
+    QVERIFY(!w->dock(QStringLiteral("properties"))->isVisible());
+}
+
+void TestMainWindowDocks::hideThenStandardThenShow()
+{
+    WindowPtr w = shownWindow();
+    w->dock(QStringLiteral("lighttable"))->hide();
+    QAction *toggle = w->action(QStringLiteral("actionHidePanels"));
+    toggle->trigger();
+    w->action(QStringLiteral("actionWindowStateStandard"))->trigger();
+    QVERIFY(w->panelsHidden());
+    QVERIFY(w->dock(QStringLiteral("lighttable"))->isVisible());
+    QVERIFY(w->dock(QStringLiteral("properties"))->isVisible());
+    toggle->trigger();
+    QVERIFY(!w->panelsHidden());
+    QCOMPARE(toggle->text(), QStringLiteral("Hide Panels"));
+    QVERIFY(!w->dock(QStringLiteral("lighttable"))->isVisible());
+    QVERIFY(w->dock(QStringLiteral("properties"))->isVisible());
+}
+
+void TestMainWindowDocks::arrangementCreatesHistory()
+{
+    {
+        WindowPtr w = shownWindow();
+        w->openHistory();
+        saveArrangement(*w, QStringLiteral("With History"));
+    }
+    WindowPtr w = shownWindow();
+    QVERIFY(!w->dock(QStringLiteral("history")));
+    QAction *entry = windowStateEntry(*w, QStringLiteral("With History"));
+    QVERIFY(entry);
+    QCOMPARE(entry->shortcut(), QKeySequence(QStringLiteral("Alt+2")));
+    entry->trigger();
+    QVERIFY(w->dock(QStringLiteral("history")));
+    QVERIFY(w->dock(QStringLiteral("history"))->isVisible());
+    QVERIFY(!w->panelsHidden());
+}
+
+int main(int argc, char **argv)
+{
+    ShortcutTestApplication app(argc, argv);
+    zvApp = &app;
+    TestMainWindowDocks test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindowdocks.moc"
