@@ -418,9 +418,14 @@ bool DlgObjectMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
-        if (widget->window() == this && fieldKeepsKey(widget, static_cast<QKeyEvent *>(event))) {
-            event->accept();
-            return true;
+        if (fieldKeepsKey(widget, static_cast<QKeyEvent *>(event))) {
+            // Fields of this window only, floating docks included.
+            for (QWidget *w = widget; w; w = w->parentWidget()) {
+                if (w == this) {
+                    event->accept();
+                    return true;
+                }
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -23,6 +23,7 @@
 #include "widgets/zvheldmodifiers.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -121,6 +122,8 @@ private slots:
     void iconSizeAndCaptions();
     void webServerShared();
     void onlineHelpAndUpdates();
+    void screenshots_data();
+    void screenshots();
 
 private:
     std::unique_ptr<TestSettingsScope> m_scope;
@@ -517,6 +520,83 @@ void TestMainWindowCommands::onlineHelpAndUpdates()
     const int before = commandsApp()->manualChecks;
     w->action(QStringLiteral("actionCheckUpdates"))->trigger();
     QCOMPARE(commandsApp()->manualChecks, before + 1);
+}
+
+void TestMainWindowCommands::screenshots_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+}
+
+// A 36-image project in the standard arrangement, as users see it; the pictures are kept in the
+// temporary folder for a look, the checks read pixels and texts.
+void TestMainWindowCommands::screenshots()
+{
+    QFETCH(bool, dark);
+    zvSetGeneralSetting(QStringLiteral("darktheme"), dark);
+    zvApp->setupTheme();
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 36; ++i) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 10, 160, 200));
+        files << dir.filePath(QStringLiteral("vase_%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        QVERIFY(picture.save(files.last()));
+    }
+    WindowPtr w(new DlgObjectMainWindow);
+    w->objectProject()->init(36, 1, 1, 1);
+    w->objectProject()->updateToConfig();
+    w->loadDroppedImages(files, 0);
+    QCOMPARE(w->objectProject()->columns, 36);
+    showActive(w.get());
+    w->resize(1600, 1000);
+    QTRY_COMPARE(w->width(), 1600);
+    w->standardWindowState();
+    QTest::qWait(200);
+    const QImage shot = w->grab().toImage();
+    const QString name = QDir::temp().filePath(QStringLiteral("rundivo-window-%1.png").arg(dark ? "dark" : "light"));
+    shot.save(name);
+    qInfo("screenshot: %s", qPrintable(name));
+
+    // The menu bar and the tool bar's captions read as built.
+    QStringList menus;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu())
+            menus << a->text();
+    QCOMPARE(menus, QStringList({"&File", "&Edit", "&Tools", "&Cloud", "&Window", "&View", "&Help"}));
+    QStringList captions;
+    for (QLabel *label : w->toolBarLabels()) {
+        captions << label->text();
+        QVERIFY(label->isVisible());
+    }
+    QCOMPARE(captions, QStringList({"Input:", "Edit:", "View:", "Tools:"}));
+    QCOMPARE(w->toolBar()->iconSize(), QSize(50, 50));
+
+    // The menu bar's background follows the theme.
+    const QPoint bar = w->menuBar()->mapTo(w.get(), QPoint(w->menuBar()->width() - 5, w->menuBar()->height() / 2));
+    const int lightness = shot.pixelColor(bar).lightness();
+    QVERIFY2(dark ? lightness < 100 : lightness > 180, qPrintable(QString::number(lightness)));
+
+    // Checked panel buttons: white in the light theme only.
+    QWidget *button = w->toolBar()->widgetForAction(w->action(QStringLiteral("actionProperties")));
+    const QPoint corner = button->mapTo(w.get(), QPoint(3, 3));
+    QCOMPARE(shot.pixelColor(corner) == QColor(Qt::white), !dark);
+    // The capture panel's button is not checked: it stays hidden behind the hotspot list.
+    QVERIFY(!w->action(QStringLiteral("actionCapture"))->isChecked());
+    QWidget *capture = w->toolBar()->widgetForAction(w->action(QStringLiteral("actionCapture")));
+    QVERIFY(shot.pixelColor(capture->mapTo(w.get(), QPoint(3, 3))) != QColor(Qt::white));
+
+    // The docks of the standard arrangement show where they belong.
+    const QRect properties(w->dock(QStringLiteral("properties"))->mapTo(w.get(), QPoint()),
+                           w->dock(QStringLiteral("properties"))->size());
+    const QRect output(w->dock(QStringLiteral("output"))->mapTo(w.get(), QPoint()), w->dock(QStringLiteral("output"))->size());
+    const QRect lightTable(w->dock(QStringLiteral("lighttable"))->mapTo(w.get(), QPoint()),
+                           w->dock(QStringLiteral("lighttable"))->size());
+    QVERIFY(properties.right() < w->width() / 2);
+    QVERIFY(output.left() > w->width() / 2);
+    QVERIFY(lightTable.top() > w->height() / 2);
+    QVERIFY(w->windowTitle().startsWith(QStringLiteral("Rundivo")));
 }
 
 int main(int argc, char **argv)

@@ -11,6 +11,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
+#include "project/config/rdvconfigobjectoutputitem.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "widgets/zvheldmodifiers.h"
 
@@ -161,48 +162,80 @@ void TestMainWindowDocks::connections()
     WindowPtr w = shownWindow();
     w->openHistory();
     ZvObjectProject *p = w->objectProject().data();
+    ZvObjectViewer *v = w->viewer();
+    ZvDockWidget *props = w->dock(QStringLiteral("properties"));
     struct Row
     {
         const char *dock;
+        QObject *sender;
+        QObject *receiver; // null: the dock
         const char *signal; // for the connection check of a real dock
         std::function<void()> emitIt;
         QString slot;
     };
     const QList<Row> rows = {
-        {"capture", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
-        {"lighttable", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
-        {"lighttable", SIGNAL(updateImage(bool)), [p] { emit p->updateImage(false); }, "updateLightTable"},
-        {"lighttable", SIGNAL(imagesUpdated()), [p] { emit p->imagesUpdated(); }, "updateLightTable"},
-        {"lighttable", SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateLightTable"},
-        {"lighttable", SIGNAL(currentViewChanged()), [p] { emit p->currentViewChanged(); }, "updateLightTable"},
-        {"overview", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "updateValues"},
-        {"overview", SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateValues"},
-        {"output", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
-        {"output", SIGNAL(basePathChanged()), [p] { emit p->basePathChanged(); }, "basePathChanged"},
-        {"output", SIGNAL(outputModified()), [p] { emit p->outputModified(); }, "undoRedo"},
-        {"output", SIGNAL(zvloudIdChanged(QString, QString)), [p] { emit p->zvloudIdChanged(QString(), QString()); },
-         "setZvloudOnlineStatus"},
-        {"hotspotlist", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "updateHotspotsTable"},
-        {"hotspotlist", SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectInputModified"},
-        {"hotspotlist", SIGNAL(activeObjectElementChanged(ZvObjectElementSPtr)),
-         [p] { emit p->activeObjectElementChanged({}); }, "activeHotspotChanged"},
-        {"hotspotlist", SIGNAL(activeObjectElementEdited()), [p] { emit p->activeObjectElementEdited(); },
+        {"properties", p, nullptr, SIGNAL(objectProjectChanged()), {}, "projectChanged"},
+        {"properties", p, nullptr, SIGNAL(activeObjectElementChanged(QSharedPointer<ZvObjectElement>)), {}, "activeObjectElementChanged"},
+        {"properties", p, nullptr, SIGNAL(activeObjectElementEdited()), {}, "updateValues"},
+        {"properties", p, nullptr, SIGNAL(activeOutputChanged(QPointer<RdvConfigObjectOutputItem>, bool)), {},
+         "activeOutputChanged"},
+        {"properties", p, nullptr, SIGNAL(captureActive(bool)), {}, "captureActive"},
+        {"properties", p, nullptr, SIGNAL(basePathChanged()), {}, "basePathChanged"},
+        {"properties", v, nullptr, SIGNAL(signalFocusDewobbleAnchorImage()), {}, "focusDewobbleAnchorImage"},
+        {"properties", v, nullptr, SIGNAL(viewerToolChanged(ObjectViewerTool)), {}, "currentViewerToolChanged"},
+        {"properties", v, nullptr, SIGNAL(signalColorSampled(QColor, QColor)), {}, "setSampledColor"},
+        {"properties", v, nullptr, SIGNAL(signalTurnOffTransformModes()), {}, "turnOffTransformModes"},
+        {"properties", v, nullptr, SIGNAL(objectClicked()), {}, "objectClicked"},
+        {"properties", props, v, SIGNAL(signalEyedropperMode(bool)), {}, "setEyedropperMode"},
+        {"properties", props, v, SIGNAL(signalToggleIndividualTransformMode(bool)), {}, "toggleIndividualTransformMode"},
+        {"properties", props, v, SIGNAL(signalToggleDewobbleMajorMode(bool)), {}, "toggleDewobbleMajorMode"},
+        {"properties", props, v, SIGNAL(signalToggleDewobbleMinorMode(bool)), {}, "toggleDewobbleMinorMode"},
+        {"properties", props, v, SIGNAL(signalToggleRowOffsetMode(bool)), {}, "toggleRowOffsetMode"},
+        {"capture", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
+        {"lighttable", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
+        {"lighttable", p, nullptr, SIGNAL(updateImage(bool)), [p] { emit p->updateImage(false); }, "updateLightTable"},
+        {"lighttable", p, nullptr, SIGNAL(imagesUpdated()), [p] { emit p->imagesUpdated(); }, "updateLightTable"},
+        {"lighttable", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateLightTable"},
+        {"lighttable", p, nullptr, SIGNAL(currentViewChanged()), [p] { emit p->currentViewChanged(); }, "updateLightTable"},
+        {"lighttable", nullptr, v, SIGNAL(signalSetCurrentView(int, int, int)), {}, "setCurrentView"},
+        {"overview", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "updateValues"},
+        {"overview", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateValues"},
+        {"output", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
+        {"output", p, nullptr, SIGNAL(basePathChanged()), [p] { emit p->basePathChanged(); }, "basePathChanged"},
+        {"output", p, nullptr, SIGNAL(outputModified()), [p] { emit p->outputModified(); }, "undoRedo"},
+        {"output", p, nullptr, SIGNAL(zvloudIdChanged(QString, QString)),
+         [p] { emit p->zvloudIdChanged(QString(), QString()); }, "setZvloudOnlineStatus"},
+        {"hotspotlist", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
          "updateHotspotsTable"},
-        {"hotspotlist", SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "projectInputModified"},
+        {"hotspotlist", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
+         "projectInputModified"},
+        {"hotspotlist", p, nullptr, SIGNAL(activeObjectElementChanged(QSharedPointer<ZvObjectElement>)),
+         [p] { emit p->activeObjectElementChanged({}); }, "activeHotspotChanged"},
+        {"hotspotlist", p, nullptr, SIGNAL(activeObjectElementEdited()), [p] { emit p->activeObjectElementEdited(); },
+         "updateHotspotsTable"},
+        {"hotspotlist", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); },
+         "projectInputModified"},
     };
     QSet<QString> checked;
     for (const Row &row : rows) {
         const QString what = QStringLiteral("%1 %2").arg(QLatin1String(row.dock), row.slot);
         ZvDockWidget *d = w->dock(QLatin1String(row.dock));
         QVERIFY2(d, qPrintable(what));
-        if (auto *standIn = qobject_cast<MainWindowStandInDock *>(d)) {
+        QObject *sender = row.sender ? row.sender : d;
+        QObject *receiver = row.receiver ? row.receiver : d;
+        auto *standIn = qobject_cast<MainWindowStandInDock *>(d);
+        if (standIn && row.emitIt) {
             standIn->calls.clear();
             row.emitIt();
             QVERIFY2(standIn->calls.contains(row.slot), qPrintable(what));
-        } else if (!checked.contains(QLatin1String(row.dock) + QLatin1String(row.signal))) {
-            // Taken apart at the end of the check: each signal and dock once.
-            checked.insert(QLatin1String(row.dock) + QLatin1String(row.signal));
-            QVERIFY2(QObject::disconnect(p, row.signal, d, nullptr), qPrintable(what));
+        } else if (!checked.contains(what + QLatin1String(row.signal))) {
+            // A real dock: the connection exists (taken apart here, so each is checked once).
+            checked.insert(what + QLatin1String(row.signal));
+            const QString key = QLatin1String(row.dock) + QLatin1String(row.signal);
+            if (!checked.contains(key)) {
+                checked.insert(key);
+                QVERIFY2(QObject::disconnect(sender, row.signal, receiver, nullptr), qPrintable(what));
+            }
         }
     }
 
