@@ -55,6 +55,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -476,15 +477,7 @@ void DlgObjectMainWindow::placeDock(ZvDockWidget *dock, const QString &settingsN
         withGeometry ? settings.value(group + QStringLiteral("geometry")).toByteArray() : QByteArray();
     // The dock's tick in the menu and the tool bar follows the dock, also when its own title
     // bar closes it.
-    static const QMap<QString, QString> actions = {
-        {QStringLiteral("capture"), QStringLiteral("actionCapture")},
-        {QStringLiteral("properties"), QStringLiteral("actionProperties")},
-        {QStringLiteral("lighttable"), QStringLiteral("actionLightTable")},
-        {QStringLiteral("history"), QStringLiteral("actionHistory")},
-        {QStringLiteral("overview"), QStringLiteral("actionOverview")},
-        {QStringLiteral("output"), QStringLiteral("actionOutput")},
-        {QStringLiteral("hotspotlist"), QStringLiteral("actionHotspotsList")}};
-    if (QAction *toggle = action(actions.value(settingsName)))
+    if (QAction *toggle = action(dockActionNames().key(settingsName)))
         connect(dock, &QDockWidget::visibilityChanged, toggle, &QAction::setChecked);
     if (area == QLatin1String("top"))
         addDockWidget(Qt::TopDockWidgetArea, dock);
@@ -695,25 +688,23 @@ void DlgObjectMainWindow::openDock(const QString &settingsName)
         openHotspotList();
 }
 
-void DlgObjectMainWindow::toggleCameraControlPanel(ZvCameraControl *camera)
+ZvDockWidget *DlgObjectMainWindow::toggleControlPanel(ZvDockWidget *panel, const std::function<ZvDockWidget *()> &make)
 {
-    if (ZvDockWidget *panel = m_cameraPanels.value(camera)) {
+    if (panel) {
         panel->setVisible(!panel->isVisible());
         if (panel->isVisible())
             panel->raise();
-        return;
+        return panel;
     }
-    auto *panel = new ControlPanelStandInDock(QStringLiteral("%1 - %2").arg(tr("Camera Control"), camera ? camera->objectName() : QString()),
-                                              QStringLiteral("dockWidgetCameraControl"), this);
+    panel = make();
     addDockWidget(Qt::TopDockWidgetArea, panel);
     panel->setFloating(true);
-    m_cameraPanels.insert(camera, panel);
     panel->show();
+    return panel;
 }
 
-void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
+void DlgObjectMainWindow::removeControlPanel(ZvDockWidget *panel)
 {
-    const QPointer<ZvDockWidget> panel = m_cameraPanels.take(camera);
     if (!panel)
         return;
     removeDockWidget(panel);
@@ -721,28 +712,30 @@ void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
     panel->deleteLater();
 }
 
+void DlgObjectMainWindow::toggleCameraControlPanel(ZvCameraControl *camera)
+{
+    m_cameraPanels.insert(camera, toggleControlPanel(m_cameraPanels.value(camera), [this, camera] {
+        return new ControlPanelStandInDock(
+            QStringLiteral("%1 - %2").arg(tr("Camera Control"), camera ? camera->objectName() : QString()),
+            QStringLiteral("dockWidgetCameraControl"), this);
+    }));
+}
+
+void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
+{
+    removeControlPanel(m_cameraPanels.take(camera));
+}
+
 void DlgObjectMainWindow::toggleTurntableControlPanel(ZvTurntableControl *table)
 {
-    if (ZvDockWidget *panel = m_turntablePanels.value(table)) {
-        panel->setVisible(!panel->isVisible());
-        if (panel->isVisible())
-            panel->raise();
-        return;
-    }
-    auto *panel = new ControlPanelStandInDock(tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"), this);
-    addDockWidget(Qt::TopDockWidgetArea, panel);
-    panel->setFloating(true);
-    m_turntablePanels.insert(table, panel);
-    panel->show();
+    m_turntablePanels.insert(table, toggleControlPanel(m_turntablePanels.value(table), [this] {
+        return new ControlPanelStandInDock(tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"), this);
+    }));
 }
 
 void DlgObjectMainWindow::removeTurntableControlPanel(ZvTurntableControl *table)
 {
-    const QPointer<ZvDockWidget> panel = m_turntablePanels.take(table);
-    if (!panel)
-        return;
-    removeDockWidget(panel);
-    panel->deleteLater();
+    removeControlPanel(m_turntablePanels.take(table));
 }
 
 void DlgObjectMainWindow::standardWindowState()

@@ -17,6 +17,8 @@
 #include <QMap>
 #include <QPointer>
 #include <QVariant>
+
+#include <functional>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -170,6 +172,10 @@ private:
     MainWindowStandInDock *openStandInDock(QPointer<MainWindowStandInDock> &dock, const QString &settingsName);
     void placeDock(ZvDockWidget *dock, const QString &settingsName, bool withGeometry);
     void openDock(const QString &settingsName);
+    // The seven dock actions by object name, with the settings name of their dock.
+    static const QMap<QString, QString> &dockActionNames();
+    ZvDockWidget *toggleControlPanel(ZvDockWidget *panel, const std::function<ZvDockWidget *()> &make);
+    void removeControlPanel(ZvDockWidget *panel);
     QAction *addWindowStateEntry(const QString &name, int position, QAction *before);
     QLabel *toolBarLabel(const QString &text, bool first);
     void showWarning(const QString &title, const QString &text);

@@ -184,15 +184,7 @@ void DlgObjectMainWindow::toggleDockWidgets()
     auto *from = qobject_cast<QAction *>(sender());
     if (!from)
         return;
-    static const QMap<QString, QString> docks = {
-        {QStringLiteral("actionCapture"), QStringLiteral("capture")},
-        {QStringLiteral("actionProperties"), QStringLiteral("properties")},
-        {QStringLiteral("actionLightTable"), QStringLiteral("lighttable")},
-        {QStringLiteral("actionHistory"), QStringLiteral("history")},
-        {QStringLiteral("actionOverview"), QStringLiteral("overview")},
-        {QStringLiteral("actionOutput"), QStringLiteral("output")},
-        {QStringLiteral("actionHotspotsList"), QStringLiteral("hotspotlist")}};
-    const QString name = docks.value(from->objectName());
+    const QString name = dockActionNames().value(from->objectName());
     if (name.isEmpty())
         return;
     const bool ticked = from->isChecked();

@@ -27,20 +27,6 @@ namespace {
 
 const char *const shortcutIdProperty = "zvShortcutId";
 
-// The seven dock actions: object name, settings name of the dock.
-const QList<QPair<QString, QString>> &dockActions()
-{
-    static const QList<QPair<QString, QString>> actions = {
-        {QStringLiteral("actionCapture"), QStringLiteral("capture")},
-        {QStringLiteral("actionProperties"), QStringLiteral("properties")},
-        {QStringLiteral("actionLightTable"), QStringLiteral("lighttable")},
-        {QStringLiteral("actionHotspotsList"), QStringLiteral("hotspotlist")},
-        {QStringLiteral("actionOverview"), QStringLiteral("overview")},
-        {QStringLiteral("actionHistory"), QStringLiteral("history")},
-        {QStringLiteral("actionOutput"), QStringLiteral("output")}};
-    return actions;
-}
-
 // A focused field that edits with these keys keeps them: a window shortcut on the same key
 // must neither act instead of the field nor as well.
 bool fieldKeepsKey(QWidget *widget, const QKeyEvent *key)
@@ -266,6 +252,19 @@ void DlgObjectMainWindow::createActions()
     qApp->installEventFilter(this);
 }
 
+const QMap<QString, QString> &DlgObjectMainWindow::dockActionNames()
+{
+    static const QMap<QString, QString> names = {
+        {QStringLiteral("actionCapture"), QStringLiteral("capture")},
+        {QStringLiteral("actionProperties"), QStringLiteral("properties")},
+        {QStringLiteral("actionLightTable"), QStringLiteral("lighttable")},
+        {QStringLiteral("actionHistory"), QStringLiteral("history")},
+        {QStringLiteral("actionOverview"), QStringLiteral("overview")},
+        {QStringLiteral("actionOutput"), QStringLiteral("output")},
+        {QStringLiteral("actionHotspotsList"), QStringLiteral("hotspotlist")}};
+    return names;
+}
+
 void DlgObjectMainWindow::addActionsShortcuts()
 {
     ZvGlobalShortcuts *registry = zvApp ? zvApp->globalShortcuts() : nullptr;
@@ -333,8 +332,9 @@ void DlgObjectMainWindow::createMenus()
     add(m_windowStatesMenu, "actionWindowStateDelete");
     add(m_windowMenu, "actionHidePanels");
     m_windowMenu->addSeparator();
-    for (const auto &entry : dockActions())
-        m_windowMenu->addAction(action(entry.first));
+    for (const char *name : {"actionCapture", "actionProperties", "actionLightTable", "actionHotspotsList",
+                             "actionOverview", "actionHistory", "actionOutput"})
+        add(m_windowMenu, name);
     m_windowMenu->addAction(m_viewerSettingsAction);
     m_windowMenu->addSeparator();
     add(m_windowMenu, "actionCaptureLog");
