@@ -12,7 +12,9 @@
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
+#include "properties/dockwidgetproperties.h"
 #include "viewer/panel/zvobjectviewer.h"
+#include "viewer/zvobjectimageviewer.h"
 #include "widgets/zvheldmodifiers.h"
 
 #include <QAction>
@@ -216,6 +218,15 @@ void TestMainWindowDocks::connections()
         {"hotspotlist", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); },
          "projectInputModified"},
     };
+    // A few properties rows acting, before the loop takes the connections apart.
+    if (auto *real = qobject_cast<DockWidgetProperties *>(props)) {
+        emit v->viewerToolChanged(ViewerToolCrop);
+        QCOMPARE(real->currentPanel(), PanelCrop);
+        emit real->signalToggleIndividualTransformMode(true);
+        QCOMPARE(v->imageViewer()->viewerMode, ViewerModeIndividualOffset);
+        emit real->signalToggleIndividualTransformMode(false);
+    }
+
     QSet<QString> checked;
     for (const Row &row : rows) {
         const QString what = QStringLiteral("%1 %2").arg(QLatin1String(row.dock), row.slot);
