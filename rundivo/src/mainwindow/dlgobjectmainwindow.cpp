@@ -505,8 +505,6 @@ MainWindowStandInDock *DlgObjectMainWindow::openStandInDock(QPointer<MainWindowS
     static const QMap<QString, QStringList> names = {
         {QStringLiteral("capture"),
          {tr("Capture"), QStringLiteral(":/images/Toolbar_Capture.png"), QStringLiteral("dockWidgetCapture")}},
-        {QStringLiteral("lighttable"),
-         {tr("Light Table"), QStringLiteral(":/images/Toolbar_LightTable.png"), QStringLiteral("dockWidgetLighttable")}},
         {QStringLiteral("overview"),
          {tr("Overview"), QStringLiteral(":/images/Toolbar_Overview.png"), QStringLiteral("dockWidgetOverview")}},
         {QStringLiteral("output"),
@@ -572,25 +570,31 @@ void DlgObjectMainWindow::openCapture()
 
 void DlgObjectMainWindow::openLightTable()
 {
-    MainWindowStandInDock *d = openStandInDock(m_lightTableDock, QStringLiteral("lighttable"));
-    if (!d)
+    if (m_lightTableDock) {
+        m_lightTableDock->show();
+        m_lightTableDock->raise();
+        m_lightTableDock->activateWindow();
         return;
+    }
+    auto *d = new DockWidgetLightTable(m_controller, this);
+    m_lightTableDock = d;
     const ZvObjectProjectSPtr project = objectProject();
-    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectChanged);
-    connect(project.data(), &ZvObjectProject::updateImage, d, &MainWindowStandInDock::updateLightTable);
-    connect(project.data(), &ZvObjectProject::imagesUpdated, d, &MainWindowStandInDock::updateLightTable);
-    connect(project.data(), &ZvObjectProject::inputModified, d, &MainWindowStandInDock::updateLightTable);
-    connect(project.data(), &ZvObjectProject::currentViewChanged, d, &MainWindowStandInDock::updateLightTable);
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &DockWidgetLightTable::projectChanged);
+    // Frequent during imports and thumbnail loads: the dock catches up once per event-loop turn.
+    connect(project.data(), &ZvObjectProject::updateImage, d, &DockWidgetLightTable::updateLightTableLater);
+    connect(project.data(), &ZvObjectProject::imagesUpdated, d, &DockWidgetLightTable::updateLightTableLater);
+    connect(project.data(), &ZvObjectProject::inputModified, d, &DockWidgetLightTable::updateLightTableLater);
+    connect(project.data(), &ZvObjectProject::currentViewChanged, d, &DockWidgetLightTable::updateLightTableLater);
     if (m_viewer)
-        connect(d, &MainWindowStandInDock::signalSetCurrentView, m_viewer.data(), &ZvObjectViewer::setCurrentView);
-    connect(d, &MainWindowStandInDock::signalImagesDropped, this, &DlgObjectMainWindow::loadDroppedImages);
+        connect(d, &DockWidgetLightTable::signalSetCurrentView, m_viewer.data(), &ZvObjectViewer::setCurrentView);
+    connect(d, &DockWidgetLightTable::signalImagesDropped, this, &DlgObjectMainWindow::loadDroppedImages);
     QAction *selectAll = action(QStringLiteral("actionSelectAll"));
     QAction *deselect = action(QStringLiteral("actionDeselect"));
-    connect(selectAll, &QAction::triggered, d, &MainWindowStandInDock::slotSelectAll);
-    connect(deselect, &QAction::triggered, d, &MainWindowStandInDock::slotDeselect);
+    connect(selectAll, &QAction::triggered, d, &DockWidgetLightTable::slotSelectAll);
+    connect(deselect, &QAction::triggered, d, &DockWidgetLightTable::slotDeselect);
     selectAll->setEnabled(true);
     deselect->setEnabled(true);
-    connect(d, &QDockWidget::visibilityChanged, d, &MainWindowStandInDock::slotVisibilityChanged);
+    connect(d, &QDockWidget::visibilityChanged, d, &DockWidgetLightTable::slotVisibilityChanged);
     placeDock(d, QStringLiteral("lighttable"), false);
 }
 

@@ -4,6 +4,7 @@
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablecontrol.h"
 #include "mainwindow/dockwidgethistory.h"
+#include "lighttable/dockwidgetlighttable.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
 #include "project/model/zvobjectproject.h"
@@ -216,7 +217,7 @@ private:
 
     QPointer<MainWindowStandInDock> m_captureDock;
     QPointer<DockWidgetProperties> m_propertiesDock;
-    QPointer<MainWindowStandInDock> m_lightTableDock;
+    QPointer<DockWidgetLightTable> m_lightTableDock;
     QPointer<DockWidgetHistory> m_historyDock;
     QPointer<MainWindowStandInDock> m_overviewDock;
     QPointer<MainWindowStandInDock> m_outputDock;

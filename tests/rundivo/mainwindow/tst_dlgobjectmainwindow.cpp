@@ -483,11 +483,10 @@ void TestDlgObjectMainWindow::wiring()
         project->init(5, 1, 1, 1);
         emit project->inputModified(false);
         QCoreApplication::processEvents();
-        auto *lightTable = qobject_cast<MainWindowStandInDock *>(w->dock(QStringLiteral("lighttable")));
-        const int updates = lightTable->updateCount;
+        auto *lightTable = qobject_cast<DockWidgetLightTable *>(w->dock(QStringLiteral("lighttable")));
         emit lightTable->signalSetCurrentView(3, 0, 0);
         QCOMPARE(project->currentColumn, 3);
-        QVERIFY(lightTable->updateCount > updates);
+        QVERIFY(project->images[3]->selected);
     } else if (row == QLatin1String("captureLog")) {
         emit viewer->addCaptureLogMsg(QStringLiteral("shot"), false);
         QCOMPARE(w->captureLog(), QStringList({QStringLiteral("shot")}));

@@ -3,6 +3,8 @@
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 
+#include <QSet>
+
 MoveInputImagesUndoCommand::MoveInputImagesUndoCommand(ZvObjectProjectSPtr project, ZvObjectImages images,
                                                        int index, QUndoCommand *parent)
     : QUndoCommand(parent)
@@ -24,8 +26,19 @@ void MoveInputImagesUndoCommand::redo()
     m_gridBefore = project->images;
     for (const ZvObjectImageSPtr &image : std::as_const(m_images))
         project->removeImage(image);
-    for (int i = m_images.size() - 1; i >= 0; --i)
+    for (int i = m_images.size() - 1; i >= 0; --i) {
+        // An insert into a full last row of a state pushes images out of the grid; each of
+        // them takes the first free cell instead (the removals above left some).
+        const ZvObjectImages before = project->images;
         project->insertImage(m_images[i], m_index, true);
+        QSet<const ZvObjectImage *> kept;
+        for (const ZvObjectImageSPtr &image : std::as_const(project->images))
+            kept.insert(image.data());
+        for (const ZvObjectImageSPtr &image : before) {
+            if (!image->isEmpty() && !kept.contains(image.data()))
+                project->insertImage(image, -1, false);
+        }
+    }
     emit project->inputModified(false);
 }
 
