@@ -11,7 +11,7 @@ ImagesThumbnailViewport::ImagesThumbnailViewport(QWidget *parent)
 
 void ImagesThumbnailViewport::paintEvent(QPaintEvent *)
 {
-    if (!bandActive)
+    if (!bandActive || bandRect.isNull())
         return;
     QColor color = palette().color(QPalette::Highlight);
     QPainter painter(this);
