@@ -13,6 +13,7 @@
 #include <QLayoutItem>
 #include <QPixmap>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -187,10 +188,16 @@ void DockWidgetLightTable::updateLightTable()
     m_stateLabel->setVisible(selector);
 
     const int remembered = m_stateSelector->currentIndex();
-    m_stateSelector->clear();
-    for (int i = 0; i < p->states; ++i)
-        m_stateSelector->addItem(tr("State %1").arg(i), i);
-    m_stateSelector->setCurrentIndex(remembered >= 0 && remembered < m_stateSelector->count() ? remembered : 0);
+    {
+        // Refilled quietly: the view takes the state of the restored item once, at the end,
+        // instead of passing through state 0 with a full repaint on every update.
+        const QSignalBlocker quiet(m_stateSelector);
+        m_stateSelector->clear();
+        for (int i = 0; i < p->states; ++i)
+            m_stateSelector->addItem(tr("State %1").arg(i), i);
+        m_stateSelector->setCurrentIndex(remembered >= 0 && remembered < m_stateSelector->count() ? remembered : 0);
+    }
+    viewStateSelected(m_stateSelector->currentIndex());
     m_view->updateSize();
 }
 
