@@ -41,6 +41,8 @@ DockWidgetLightTable::DockWidgetLightTable(QSharedPointer<ZvObjectProjectControl
 
     auto *content = new QWidget(this);
     auto *contentLayout = new QVBoxLayout(content);
+    // The sheet scrolls: the dock may become as low as its title bar allows.
+    contentLayout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout *tools = toolLayout();
     if (tools && tools->count() > 0)
         delete tools->takeAt(0);
