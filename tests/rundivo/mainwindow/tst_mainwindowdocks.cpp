@@ -96,6 +96,7 @@ private slots:
     void secondWindowRestoresLayout();
     void geometryOperations();
     void controlPanels();
+    void bigDropRebuildsBounded();
 
     void arrangementNames_data();
     void arrangementNames();
@@ -452,6 +453,66 @@ void TestMainWindowDocks::controlPanels()
     w->removeTurntableControlPanel(&table);
     QTRY_VERIFY(!turntable);
     w->removeCameraControlPanel(&camera);
+}
+
+namespace {
+
+// Counts the queued calls a dock receives: a view that rebuilds once per event-loop turn
+// schedules one per rebuild.
+class QueuedCallCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// A 500-file drop, its undo and its redo rebuild the light table and the overview a bounded
+// number of times, never once per file.
+void TestMainWindowDocks::bigDropRebuildsBounded()
+{
+    WindowPtr w = shownWindow();
+    QList<QObject *> views;
+    for (const char *name : {"lighttable", "overview"})
+        if (!qobject_cast<MainWindowStandInDock *>(w->dock(QLatin1String(name))))
+            views << w->dock(QLatin1String(name));
+    if (views.isEmpty())
+        QSKIP("needs the real light table or overview");
+    QTemporaryDir dir;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString first = dir.filePath(QStringLiteral("img_000.png"));
+    QVERIFY(picture.save(first));
+    QStringList files = {first};
+    for (int i = 1; i < 500; ++i) {
+        files << dir.filePath(QStringLiteral("img_%1.png").arg(i, 3, 10, QLatin1Char('0')));
+        QVERIFY(QFile::copy(first, files.last()));
+    }
+    Seam seam;
+    QUndoStack *stack = w->controller()->undoStack();
+    const std::function<void()> steps[] = {[&] { w->loadDroppedImages(files, -1); }, [&] { stack->undo(); },
+                                           [&] { stack->redo(); }};
+    for (const auto &step : steps) {
+        QList<std::shared_ptr<QueuedCallCounter>> counters;
+        for (QObject *view : views) {
+            counters << std::make_shared<QueuedCallCounter>();
+            view->installEventFilter(counters.last().get());
+        }
+        step();
+        QTest::qWait(100);
+        for (int i = 0; i < views.size(); ++i) {
+            views.at(i)->removeEventFilter(counters.at(i).get());
+            const QString what = views.at(i)->objectName() + QLatin1Char(' ') + QString::number(counters.at(i)->count);
+            QVERIFY2(counters.at(i)->count < 100, qPrintable(what));
+        }
+    }
+    QCOMPARE(w->objectProject()->image(499)->fileName, files.last());
 }
 
 void TestMainWindowDocks::arrangementNames_data()
