@@ -285,7 +285,9 @@ void TestDlgObjectMainWindow::statusBar()
     QCOMPARE(label->maximumWidth(), 250);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(!bar->isVisible());
+    // The viewer's first image load shows the progress until its worker is done; on a busy
+    // machine that can outlast the first show.
+    QTRY_VERIFY(!bar->isVisible());
     QVERIFY(!label->isVisible());
 }
 
