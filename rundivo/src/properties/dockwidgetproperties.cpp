@@ -10,14 +10,14 @@
 #include "properties/levelspropertieswidget.h"
 #include "properties/maskpropertieswidget.h"
 #include "properties/objectpropertieswidget.h"
+#include "properties/outputpropertieswidget.h"
 #include "properties/projectpropertieswidget.h"
 #include "properties/sharpenpropertieswidget.h"
 #include "properties/standins/capturepropertieswidget.h"
 #include "properties/standins/hotspotpropertieswidget.h"
-#include "properties/standins/outputpropertieswidget.h"
-#include "properties/standins/transformationpropertieswidget.h"
 #include "properties/standins/userdatapropertieswidget.h"
-#include "properties/standins/viewingparameterspropertieswidget.h"
+#include "properties/transformationpropertieswidget.h"
+#include "properties/viewingparameterspropertieswidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -334,6 +334,8 @@ void DockWidgetProperties::basePathChanged()
 {
     if (m_projectPanel)
         m_projectPanel->basePathChanged();
+    if (m_outputPanel)
+        m_outputPanel->basePathChanged();
 }
 
 void DockWidgetProperties::objectClicked()

@@ -9,8 +9,8 @@
 #include "properties/maskpropertieswidget.h"
 #include "properties/objectpropertieswidget.h"
 #include "properties/projectpropertieswidget.h"
-#include "properties/standins/outputpropertieswidget.h"
-#include "properties/standins/viewingparameterspropertieswidget.h"
+#include "properties/outputpropertieswidget.h"
+#include "properties/viewingparameterspropertieswidget.h"
 
 #include <QLabel>
 #include <QSignalSpy>
