@@ -51,6 +51,8 @@ QDoubleSpinBox *doubleBox(QWidget *parent, const char *name, double minimum, dou
     box->setDecimals(decimals);
     box->setSingleStep(1);
     box->setSuffix(suffix);
+    // A typed number is one edit, taken on Return or when the field is left.
+    box->setKeyboardTracking(false);
     return box;
 }
 
@@ -190,8 +192,10 @@ void ViewingParametersPropertiesWidget::addDefaultViewPanel()
     zoomGrid->addWidget(m_autoMove, 4, 1);
     grid->addWidget(m_zoom, 6, 0, 1, 4);
 
-    for (QSpinBox *box : {m_startColumn, m_startRow, m_startState, m_centerX, m_centerY})
+    for (QSpinBox *box : {m_startColumn, m_startRow, m_startState, m_centerX, m_centerY}) {
+        box->setKeyboardTracking(false);
         connect(box, &QSpinBox::valueChanged, this, &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
+    }
     for (QDoubleSpinBox *box : {m_zoomDefault, m_zoomMax})
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
