@@ -712,7 +712,7 @@ void OutputPropertiesWidget::activeOutputChanged(RdvConfigObjectOutputItem *acti
         updateOutput();
     }
     const QString page = html->html ? html->html->filename() : QString();
-    if (pageFileName() != slashed(page) || slashed(outputFile->text()) != slashed(html->filename()))
+    if (fileDiffers(htmlOutputFile, page) || fileDiffers(outputFile, html->filename()))
         updateOutput();
 }
 
@@ -750,6 +750,23 @@ void OutputPropertiesWidget::basePathChanged()
     for (ZvFileLabelEdit *chooser : {htmlOutputFile, outputFile, skinImageOutputPath, imageOutputPath})
         chooser->baseFolder = base;
     m_updating = wasUpdating;
+}
+
+void OutputPropertiesWidget::showFile(ZvFileLabelEdit *chooser, const QString &stored)
+{
+    chooser->setFile(stored);
+    m_shownFiles.insert(chooser, {stored, chooser->text()});
+}
+
+bool OutputPropertiesWidget::fileDiffers(const ZvFileLabelEdit *chooser, const QString &stored) const
+{
+    const QString text = chooser->text();
+    if (slashed(text) == slashed(stored))
+        return false;
+    // The chooser may show a stored name in its own form (relative to the project's folder):
+    // while it shows what it showed for this stored name, nothing changed.
+    const auto shown = m_shownFiles.constFind(chooser);
+    return shown == m_shownFiles.constEnd() || shown->first != stored || shown->second != text;
 }
 
 QString OutputPropertiesWidget::pageFileName() const
@@ -808,7 +825,7 @@ void OutputPropertiesWidget::updateOutput()
         imageFormatJpeg->setChecked(true);
     else
         imageFormatPng->setChecked(true);
-    imageOutputPath->setFile(item->imagePath());
+    showFile(imageOutputPath, item->imagePath());
 
     if (const RdvConfigObjectOutputPlayerHotspotText *text = item->hotspotText) {
         hotspotTextBox->setChecked(text->enabled());
@@ -847,7 +864,7 @@ void OutputPropertiesWidget::updateOutput()
         htmlWindowHeight->setValue(item->windowHeight());
         htmlTemplate->setCurrentIndex(
             htmlTemplate->findText(selectedTemplate, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        setPageFileName(item->html->filename());
+        showFile(htmlOutputFile, item->html->filename());
     }
     htmlOutputFormat->setCurrentIndex(htmlOutputFormat->findData(suffixOf(pageFileName()).toLower()));
 
@@ -856,8 +873,8 @@ void OutputPropertiesWidget::updateOutput()
     m_updating = true;
 
     skinConvertSvgToPng->setChecked(item->skinSvgToPng());
-    skinImageOutputPath->setFile(item->skinImagePath());
-    outputFile->setFile(item->filename());
+    showFile(skinImageOutputPath, item->skinImagePath());
+    showFile(outputFile, item->filename());
     tileOverlap->setChecked(item->levelTileOverlap());
     assetsTable->setAssets(item->assets());
 
@@ -902,9 +919,8 @@ void OutputPropertiesWidget::outputEdited()
         return differs;
     };
 
-    const QString fileName = slashed(outputFile->text());
-    if (changed(fileName != slashed(item->filename()), OutputFilenames))
-        copy->setFilename(fileName);
+    if (changed(fileDiffers(outputFile, item->filename()), OutputFilenames))
+        copy->setFilename(slashed(outputFile->text()));
     if (changed(intDiffers(imageQuality, item->quality()), OutputQuality))
         copy->setQuality(imageQuality->value());
     if (changed(intDiffers(imageWidth, item->tileWidth()), OutputTileWidth))
@@ -914,9 +930,8 @@ void OutputPropertiesWidget::outputEdited()
     const bool anyFormat = imageFormatJpeg->isChecked() || imageFormatPng->isChecked();
     if (changed(anyFormat && imageFormatJpeg->isChecked() != (item->imageFormat() == 1), OutputImageFormat))
         copy->setImageFormat(imageFormatJpeg->isChecked() ? 1 : 0);
-    const QString imagePath = slashed(imageOutputPath->text());
-    if (changed(imagePath != slashed(item->imagePath()), OutputImagePath))
-        copy->setImagePath(imagePath);
+    if (changed(fileDiffers(imageOutputPath, item->imagePath()), OutputImagePath))
+        copy->setImagePath(slashed(imageOutputPath->text()));
     if (changed(imagePreload->isChecked() != item->preloadImages(), OutputPreloadImages))
         copy->setPreloadImages(imagePreload->isChecked());
     if (changed(imageMultiRes->isChecked() != (item->levelTileEnabled() != 0), OutputLevelTileEnabled))
@@ -1014,15 +1029,13 @@ void OutputPropertiesWidget::outputEdited()
             copy->html->setHtmlTemplate(htmlTemplate->currentText());
         if (m_templateForm && changed(templateValuesChanged(html->templateValues()), OutputHtmlValues))
             copy->html->setTemplateValues(m_templateForm->formValues());
-        const QString page = pageFileName();
-        if (changed(page != slashed(html->filename()), OutputHtmlFilename))
-            copy->html->setFilename(page);
+        if (changed(fileDiffers(htmlOutputFile, html->filename()), OutputHtmlFilename))
+            copy->html->setFilename(pageFileName());
     }
     if (changed(skinConvertSvgToPng->isChecked() != item->skinSvgToPng(), OutputSkinSvgToPng))
         copy->setSkinSvgToPng(skinConvertSvgToPng->isChecked());
-    const QString skinPath = slashed(skinImageOutputPath->text());
-    if (changed(skinPath != slashed(item->skinImagePath()), OutputSkinImagePath))
-        copy->setSkinImagePath(skinPath);
+    if (changed(fileDiffers(skinImageOutputPath, item->skinImagePath()), OutputSkinImagePath))
+        copy->setSkinImagePath(slashed(skinImageOutputPath->text()));
     if (changed(tileOverlap->isChecked() != item->levelTileOverlap(), OutputLevelTileOverlap))
         copy->setLevelTileOverlap(tileOverlap->isChecked());
     if (changed(assetsTable->getAssets() != item->assets(), OutputAssets))

@@ -5,6 +5,7 @@
 #include "properties/propspanel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -85,6 +86,10 @@ private:
     void giveTablesOutput(RdvConfigObjectOutputItem *item);
     // The page file name on screen with "/" separators.
     QString pageFileName() const;
+    // Sets a chooser to a stored name and remembers what it shows for it.
+    void showFile(ZvFileLabelEdit *chooser, const QString &stored);
+    // The chooser shows another name than the stored one (compared with "/" separators).
+    bool fileDiffers(const ZvFileLabelEdit *chooser, const QString &stored) const;
     void setPageFileName(const QString &name);
     // The form's values differ from the stored ones, compared as the stored texts.
     bool templateValuesChanged(const QMap<QString, QVariant> &stored) const;
@@ -96,6 +101,7 @@ private:
     // The form's values before any stored value was put in: a key the output has not stored
     // yet counts as unchanged while it shows its default.
     QMap<QString, QVariant> m_formDefaults;
+    QHash<const ZvFileLabelEdit *, std::pair<QString, QString>> m_shownFiles;
     // The last template read, reused while its file stays the same.
     std::unique_ptr<HtmlTemplate> m_template;
     QString m_templatePath;

@@ -687,6 +687,9 @@ void TestOutputPropertiesWidget::clampedValueStaysStored()
     // A tile size of 0 shows 32; an edit of another field keeps the stored 0.
     item()->setLevelTileSize(0);
     item()->setAutoPlaySpeed(1.234);
+    // A stored absolute name inside the project's folder shows relative and stays as stored.
+    const QString absolute = QDir(props().project->basePath(true)).filePath(QStringLiteral("abs/out"));
+    item()->setFilename(absolute);
     m_fixture->followItems = false;
     m_panel->updateOutput();
     m_fixture->followItems = true;
@@ -696,6 +699,7 @@ void TestOutputPropertiesWidget::clampedValueStaysStored()
     QCOMPARE(props().code(0), 39);
     QCOMPARE(item()->levelTileSize(), 0);
     QCOMPARE(item()->autoPlaySpeed(), 1.234);
+    QCOMPARE(item()->filename(), absolute);
     // Stepping the shown value stores it.
     edit(field<QSpinBox>("levelTileSize"));
     QCOMPARE(item()->levelTileSize(), 33);
