@@ -17,8 +17,10 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -130,6 +132,7 @@ struct LightTable
             project->images[i]->thumbnail = thumbnails().at(i);
         }
         dock = new DockWidgetLightTable(controller, nullptr);
+        dock->cellSizeSlider()->setValue(120);
         area = dock->scrollArea();
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -337,6 +340,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // The dock stores its cell size: a private settings store keeps the user's untouched.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,9 @@ ImagesThumbnailScrollArea::ImagesThumbnailScrollArea(ZvObjectProjectSPtr project
     m_band = new ImagesThumbnailViewport(this);
     m_band->setGeometry(viewport()->geometry());
     m_band->raise();
+    // Shown only while a band is drawn: over the sheet it would keep scrolling from moving
+    // what is already painted.
+    m_band->hide();
     viewport()->setMouseTracking(true);
     setAcceptDrops(true);
 }
@@ -64,6 +67,7 @@ void ImagesThumbnailScrollArea::mousePressEvent(QMouseEvent *event)
     m_pressPos = pos + scrollOffset();
     m_band->bandActive = true;
     m_band->bandRect = QRect(pos, QSize(0, 0));
+    m_band->show();
     emit signalSelectionRectChanged(QRect(m_pressPos, QSize(0, 0)), event->modifiers() & Qt::ControlModifier);
     m_band->update();
 }
@@ -91,7 +95,7 @@ void ImagesThumbnailScrollArea::mouseReleaseEvent(QMouseEvent *event)
     emit signalSelectionRectChanged(QRect(), false);
     m_band->bandActive = false;
     m_moved = false;
-    m_band->update();
+    m_band->hide();
 }
 
 void ImagesThumbnailScrollArea::dragEnterEvent(QDragEnterEvent *event)

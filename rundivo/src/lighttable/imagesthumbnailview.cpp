@@ -32,6 +32,12 @@ ImagesThumbnailView::ImagesThumbnailView(ZvObjectProjectSPtr project, DockWidget
     , m_project(project)
     , m_dock(dock)
 {
+    // Every pixel is painted here, so scrolling can move what is on screen and paint only the
+    // newly exposed cells.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_sizeSettled.setSingleShot(true);
+    m_sizeSettled.setInterval(150);
+    connect(&m_sizeSettled, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     updateSize();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ImagesThumbnailView::showContextMenu);
@@ -102,6 +108,8 @@ bool ImagesThumbnailView::mouseOverFrontHalfOfImage(int x, int y) const
 
 void ImagesThumbnailView::setThumbnailSize(int size)
 {
+    if (size != m_thumbnailSize && isVisible())
+        m_sizeSettled.start();
     m_thumbnailSize = size;
     updateSize();
 }
@@ -352,6 +360,7 @@ void ImagesThumbnailView::paintEvent(QPaintEvent *event)
         m_scaled.clear();
 
     QPainter painter(this);
+    painter.fillRect(bounds, palette().color(QPalette::Window));
     for (int l = l0; l <= l1; ++l) {
         for (int c = c0; c <= c1; ++c) {
             if (!region.intersects(cellRect(c, l)))
@@ -366,7 +375,14 @@ void ImagesThumbnailView::paintEvent(QPaintEvent *event)
                 painter.drawRect(QRect(QPoint(x + m - 1, y + m - 1), QPoint(x + m + t - 1, y + m + t - 1)));
             } else {
                 const QImage thumbnail = image->thumbnailImage();
-                if (!thumbnail.isNull()) {
+                if (!thumbnail.isNull() && m_sizeSettled.isActive()) {
+                    const int ts = qMax(project->thumbnailSize, 1);
+                    const int dx = (t - t * thumbnail.width() / ts) / 2;
+                    const int dy = (t - t * thumbnail.height() / ts) / 2;
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                    painter.drawImage(QRect(x + m + dx, y + m + dy, t - 2 * dx, t - 2 * dy), thumbnail);
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                } else if (!thumbnail.isNull()) {
                     const QPixmap &scaled = scaledThumbnail(image.data(), thumbnail, project->thumbnailSize);
                     const int dx = (t - scaled.width()) / 2;
                     const int dy = (t - scaled.height()) / 2;

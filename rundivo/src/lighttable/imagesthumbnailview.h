@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 #include <QWeakPointer>
 #include <QWidget>
@@ -117,6 +118,9 @@ private:
     QVector<CellState> m_painted;
     QHash<const ZvObjectImage *, Scaled> m_scaled;
     int m_scaledSize = -1;
+    // While the cell size moves, thumbnails are drawn scaled by the painter; once it rests,
+    // the scaled copies are made for the new size.
+    QTimer m_sizeSettled;
 };
 
 #endif // IMAGESTHUMBNAILVIEW_H
