@@ -379,9 +379,7 @@ void ImagesThumbnailView::paintEvent(QPaintEvent *event)
                     const int ts = qMax(project->thumbnailSize, 1);
                     const int dx = (t - t * thumbnail.width() / ts) / 2;
                     const int dy = (t - t * thumbnail.height() / ts) / 2;
-                    painter.setRenderHint(QPainter::SmoothPixmapTransform);
                     painter.drawImage(QRect(x + m + dx, y + m + dy, t - 2 * dx, t - 2 * dy), thumbnail);
-                    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
                 } else if (!thumbnail.isNull()) {
                     const QPixmap &scaled = scaledThumbnail(image.data(), thumbnail, project->thumbnailSize);
                     const int dx = (t - scaled.width()) / 2;
