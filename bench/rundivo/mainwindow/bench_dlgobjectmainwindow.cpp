@@ -1,9 +1,13 @@
 // A window's import of 500 hard links to one 6000 x 4000 JPEG: the GUI-thread time of the
 // import and the longest stall of the event loop during it, the time until the last
-// thumbnail is rendered, beside 500 empty commands pushed in one macro (the floor).
+// thumbnail is rendered, beside 500 empty commands pushed in one macro (the floor); the idle
+// tick, and opening a large project with many hotspots.
 #include "app/gui/zvapplication.h"
+#include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "project/elements/zvobjectelementpointhotspot.h"
+#include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "widgets/zvmodalseam.h"
@@ -137,6 +141,57 @@ void BM_EmptyCommandsFloor(benchmark::State &state)
 }
 BENCHMARK(BM_EmptyCommandsFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Opening a 72 x 10 project with 1,000 point hotspots (each placed in every column of its row):
+// a new window, the project loaded into it, until the window has painted.
+QString hotspotProject()
+{
+    const QString file = fixtureFolder()->filePath(QStringLiteral("hotspots.rdvx"));
+    if (QFile::exists(file))
+        return file;
+    ZvObjectProject project;
+    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    project.init(72, 10, 1, 1);
+    for (int h = 0; h < 1000; ++h) {
+        auto hotspot = QSharedPointer<ZvObjectElementPointHotspot>::create();
+        hotspot->id = QStringLiteral("Point%1").arg(h, 4, 10, QLatin1Char('0'));
+        hotspot->title = QStringLiteral("Hotspot %1").arg(h);
+        for (int c = 0; c < 72; ++c) {
+            auto *item = new ZvObjectElementPointHotspot::PointHotspotItem;
+            item->column = c;
+            item->row = h % 10;
+            item->x = 10 + (h * 7 + c * 3) % 900;
+            item->y = 10 + (h * 13) % 600;
+            hotspot->positions << item;
+        }
+        project.elements << hotspot;
+    }
+    project.updateToConfig();
+    project.save(file, {});
+    return file;
+}
+
+void BM_OpenHotspotProject(benchmark::State &state)
+{
+    const QString file = hotspotProject();
+    for (auto _ : state) {
+        auto *window = new DlgObjectMainWindow;
+        const int opened = window->openProjectFile(file, false);
+        window->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        const qsizetype loaded = window->objectProject()->elements.size();
+        window->controller()->cleanUndoStack();
+        window->close();
+        delete window;
+        state.ResumeTiming();
+        if (loaded != 1000) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 hotspots loaded (open gave %2)").arg(loaded).arg(opened)));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenHotspotProject)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One tick of an idle window on an open 72 x 10 project.
 void BM_IdleTick(benchmark::State &state)
 {
@@ -158,6 +213,8 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     BenchApplication app(argc, argv);
     zvApp = &app;
+    initConfigMaps();
+    initObjectConfigMaps();
     QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftware"));
     QCoreApplication::setApplicationName(QStringLiteral("RundivoBench"));
     QSettings().clear();

@@ -197,6 +197,7 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePre(QSharedPointer<ZvIma
         rect = geometry.imageRect(QSize(image->width(), image->height()), column, row, state);
     const ZvColor fill = hasConfig ? toZvColor(background) : ZvColor(0, 0, 0, 1);
     QSharedPointer<ZvImage> result;
+    bool ownPixels = false;
     if (!tiled && rect == QRect(0, 0, image->width(), image->height()) && image->m_imageData) {
         // The whole image: its pixels are shared, not copied (nothing below writes into them).
         result = QSharedPointer<ZvImage>::create();
@@ -204,8 +205,13 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePre(QSharedPointer<ZvIma
     } else {
         result = image->getSubImage(rect.left(), rect.top(), unsigned(qMax(rect.width(), 0)),
                                     unsigned(qMax(rect.height(), 0)), fill);
+        ownPixels = !tiled;
     }
-    if (hasConfig && levels && result->width() > 0 && result->height() > 0) {
+    if (hasConfig && levels && ownPixels && result->width() > 0 && result->height() > 0) {
+        // A cut-out of our own: levels map each pixel alone, so they can write in place and
+        // spare a second full-size buffer.
+        result->applyLevels(result, blackPoint, gamma, whitePoint, ZvColor(neutralRed, neutralGreen, neutralBlue, 0));
+    } else if (hasConfig && levels && result->width() > 0 && result->height() > 0) {
         QSharedPointer<ZvImage> work =
             tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
         work->init(result->width(), result->height(), result->format(), unfilled);
