@@ -419,7 +419,9 @@ QStringList JavaScriptSkinBase::initElementsVisibilityProperties(QSharedPointer<
     if (external && unload)
         shown << QStringLiteral("%1.zvSubElement.src=%1.zvText;").arg(reference);
     if (media)
-        shown << QStringLiteral("if (%1.zvVideoNotLoaded) {").arg(reference)
+        // Shown before its first load (a logic block at start-up) it has no source yet:
+        // loading then would request the address "undefined".
+        shown << QStringLiteral("if (%1.zvVideoNotLoaded && %1.zvVideoSource !== undefined) {").arg(reference)
               << QStringLiteral("\t%1.zvInitMedia(%1.zvVideoSource);").arg(reference) << QStringLiteral("}");
     if (pdf)
         shown << QStringLiteral("if (%1.zvPdfNotLoaded) {").arg(reference)

@@ -145,6 +145,9 @@ test('random skins compile and build under the mock player', async () => {
   }
   const { context, page: p, errors } = await open('random.html', `<!DOCTYPE html><html><body>
 <script src="/mockplayer.js"></script></body></html>`);
+  // A media element shown by a logic block before its first load has no source to load yet.
+  const unset = [];
+  p.on('request', (request) => { if (/\/undefined$/.test(request.url())) unset.push(request.url()); });
   try {
     const failures = await p.evaluate(async (names) => {
       const out = [];
@@ -166,6 +169,7 @@ test('random skins compile and build under the mock player', async () => {
       return out;
     }, files);
     assert.deepEqual(failures, []);
+    assert.deepEqual(unset, []);
     // Random media, PDF and external elements name files that are not there; the page goes on.
     const missing = /^Failed to load resource: the server responded with a status of 404/;
     errors.console.splice(0, errors.console.length, ...errors.console.filter((m) => !missing.test(m)));

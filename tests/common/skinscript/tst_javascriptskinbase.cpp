@@ -351,7 +351,7 @@ void TestJavaScriptSkinBase::visibilityProperties()
     JavaScriptSkinBase *root = generator.rootScope;
     QVERIFY(root->initElementsVisibilityProperties(plain, true, true, QString()).isEmpty());
     QCOMPARE(root->initElementsVisibilityProperties(video, true, false, QStringLiteral("r")),
-             QStringList({"if (r.zvVideoNotLoaded) {", "\tr.zvInitMedia(r.zvVideoSource);", "}"}));
+             QStringList({"if (r.zvVideoNotLoaded && r.zvVideoSource !== undefined) {", "\tr.zvInitMedia(r.zvVideoSource);", "}"}));
     QCOMPARE(root->initElementsVisibilityProperties(external, false, true, QString()),
              QStringList({"if (me._x.zvVisible) {", "\tme._x.zvSubElement.src=me._x.zvText;", "} else {",
                           "\tme._x.zvSubElement.src='';", "}"}));

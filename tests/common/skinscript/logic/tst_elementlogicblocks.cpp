@@ -322,7 +322,7 @@ void TestElementLogicBlocks::propertyLines_data()
                                                  "\t\tme._e.zvVisible=true;"};
     QTest::newRow("visible video") << int(Video) << 0 << int(LogicPropertyVisible) << "true" << -1
                                    << QStringList{"\t\tme._e.style.visibility=(Number(me._e.style.opacity)>0||!me._e.style.opacity)?'inherit':'hidden';",
-                                                  "\t\tif (me._e.zvVideoNotLoaded) {", "\t\t\tme._e.zvInitMedia(me._e.zvVideoSource);",
+                                                  "\t\tif (me._e.zvVideoNotLoaded && me._e.zvVideoSource !== undefined) {", "\t\t\tme._e.zvInitMedia(me._e.zvVideoSource);",
                                                   "\t\t}", "\t\tme._e.zvVisible=true;"}
                                    << none;
     QTest::newRow("alpha 0, timed") << int(Container) << 0 << int(LogicPropertyAlpha) << "0" << 500
