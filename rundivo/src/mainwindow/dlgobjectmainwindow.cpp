@@ -505,10 +505,6 @@ MainWindowStandInDock *DlgObjectMainWindow::openStandInDock(QPointer<MainWindowS
     static const QMap<QString, QStringList> names = {
         {QStringLiteral("capture"),
          {tr("Capture"), QStringLiteral(":/images/Toolbar_Capture.png"), QStringLiteral("dockWidgetCapture")}},
-        {QStringLiteral("overview"),
-         {tr("Overview"), QStringLiteral(":/images/Toolbar_Overview.png"), QStringLiteral("dockWidgetOverview")}},
-        {QStringLiteral("output"),
-         {tr("Output"), QStringLiteral(":/images/Toolbar_Output.png"), QStringLiteral("dockWidgetOutput")}},
         {QStringLiteral("hotspotlist"),
          {tr("Hotspot List"), QStringLiteral(":/images/Toolbar_Listview.png"), QStringLiteral("dockWidgetHotspotList")}}};
     const QStringList n = names.value(settingsName);
@@ -612,26 +608,36 @@ void DlgObjectMainWindow::openHistory()
 
 void DlgObjectMainWindow::openOverview()
 {
-    MainWindowStandInDock *d = openStandInDock(m_overviewDock, QStringLiteral("overview"));
-    if (!d)
+    if (m_overviewDock) {
+        m_overviewDock->show();
+        m_overviewDock->raise();
+        m_overviewDock->activateWindow();
         return;
+    }
+    auto *d = new DockWidgetOverview(m_controller, this);
+    m_overviewDock = d;
     const ZvObjectProjectSPtr project = objectProject();
-    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::updateValues);
-    connect(project.data(), &ZvObjectProject::inputModified, d, &MainWindowStandInDock::updateValues);
-    connect(d, &QDockWidget::visibilityChanged, d, &MainWindowStandInDock::slotVisibilityChanged);
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &DockWidgetOverview::updateValues);
+    connect(project.data(), &ZvObjectProject::inputModified, d, &DockWidgetOverview::updateValues);
+    connect(d, &QDockWidget::visibilityChanged, d, &DockWidgetOverview::slotVisibilityChanged);
     placeDock(d, QStringLiteral("overview"), true);
 }
 
 void DlgObjectMainWindow::openOutput()
 {
-    MainWindowStandInDock *d = openStandInDock(m_outputDock, QStringLiteral("output"));
-    if (!d)
+    if (m_outputDock) {
+        m_outputDock->show();
+        m_outputDock->raise();
+        m_outputDock->activateWindow();
         return;
+    }
+    auto *d = new DockWidgetOutput(m_controller, this, this);
+    m_outputDock = d;
     const ZvObjectProjectSPtr project = objectProject();
-    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectChanged);
-    connect(project.data(), &ZvObjectProject::basePathChanged, d, &MainWindowStandInDock::basePathChanged);
-    connect(project.data(), &ZvObjectProject::outputModified, d, &MainWindowStandInDock::undoRedo);
-    connect(project.data(), &ZvProject::zvloudIdChanged, d, &MainWindowStandInDock::setZvloudOnlineStatus);
+    connect(project.data(), &ZvObjectProject::objectProjectChanged, d, &DockWidgetOutput::projectChanged);
+    connect(project.data(), &ZvObjectProject::basePathChanged, d, &DockWidgetOutput::basePathChanged);
+    connect(project.data(), &ZvObjectProject::outputModified, d, &DockWidgetOutput::undoRedo);
+    connect(project.data(), &ZvObjectProject::zvloudIdChanged, d, &DockWidgetOutput::setZvloudOnlineStatus);
     placeDock(d, QStringLiteral("output"), true);
 }
 

@@ -7,6 +7,8 @@
 #include "lighttable/dockwidgetlighttable.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
+#include "outputdock/dockwidgetoutput.h"
+#include "overview/dockwidgetoverview.h"
 #include "project/model/zvobjectproject.h"
 #include "properties/dockwidgetproperties.h"
 #include "project/undo/zvundoproperties.h"
@@ -219,8 +221,8 @@ private:
     QPointer<DockWidgetProperties> m_propertiesDock;
     QPointer<DockWidgetLightTable> m_lightTableDock;
     QPointer<DockWidgetHistory> m_historyDock;
-    QPointer<MainWindowStandInDock> m_overviewDock;
-    QPointer<MainWindowStandInDock> m_outputDock;
+    QPointer<DockWidgetOverview> m_overviewDock;
+    QPointer<DockWidgetOutput> m_outputDock;
     QPointer<MainWindowStandInDock> m_hotspotListDock;
     QPointer<SkinEditorStandIn> m_skinEditor;
 };

@@ -112,20 +112,32 @@ QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<Zv
     QList<Outcome> outcomes;
     if (!project || !project->config || !project->config->output)
         return outcomes;
-    project->writeObjectElements();
     const QList<RdvConfigObjectOutputItem*> items = project->config->output->items;
     for (RdvConfigObjectOutputItem* item : items) {
         if (!qobject_cast<RdvConfigObjectOutputHtmlCss*>(item))
             continue;
         if (progress && progress->canceled())
             break;
-        ZvObjectExport exporter(project, item);
-        Outcome outcome;
-        outcome.item = item;
-        outcome.result = exporter.exportFile(item, progress);
-        outcome.mainFile = exporter.mainFile();
-        outcome.errors = exporter.errors;
-        outcomes.append(outcome);
+        outcomes.append(exportObjectOne(project, item, progress));
     }
     return outcomes;
+}
+
+ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectProject> project,
+                                                        RdvConfigObjectOutputItem* item,
+                                                        QSharedPointer<ZvProgress> progress, const QString& packageFile)
+{
+    Outcome outcome;
+    outcome.item = item;
+    if (!project || !project->config) {
+        outcome.result = -1;
+        return outcome;
+    }
+    project->writeObjectElements();
+    ZvObjectExport exporter(project, item);
+    exporter.packageFile = packageFile;
+    outcome.result = exporter.exportFile(item, progress);
+    outcome.mainFile = exporter.mainFile();
+    outcome.errors = exporter.errors;
+    return outcome;
 }

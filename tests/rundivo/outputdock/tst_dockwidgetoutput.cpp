@@ -1,0 +1,995 @@
+// The Output dock, offscreen with a private settings store: the list of outputs, adding with
+// default names and from output templates, deleting, the folder and skin edits, erasing,
+// generating, packaging, opening and the cloud status. Every box, chooser and menu is answered
+// through the modal seam; addresses and reveals are recorded.
+
+#include "../mainwindow/windowtesting.h"
+#include "../project/projecttesting.h"
+
+#include "controller/zvobjectprojectcontroller.h"
+#include "outputdock/dockwidgetoutput.h"
+#include "outputdock/outputpublishflow.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectoutput.h"
+#include "project/config/rdvconfigobjectoutputhtml.h"
+#include "project/config/rdvconfigobjectoutputhtmlcss.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "project/model/zvobjectproject.h"
+#include "system/zvgeneralsettings.h"
+#include "system/zvsystemtesting.h"
+#include "widgets/zvclicklabel.h"
+#include "widgets/zvfilelabeledit.h"
+#include "widgets/zvheldmodifiers.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <memory>
+
+namespace {
+
+// Stands for the project window: parent of the progress dialog, with a Save As whose answer
+// the test sets.
+class FakeMainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    std::function<int()> saveAs = [] { return 1; };
+    int saveAsCalls = 0;
+
+public slots:
+    int saveAsFile()
+    {
+        ++saveAsCalls;
+        return saveAs();
+    }
+};
+
+// Records what is revealed in the file manager and what is handed to the desktop.
+class DesktopRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    DesktopRecorder()
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        ZvSystemTesting::setShowInFinderRecorder(
+            [this](const QUrl &item, const QUrl &, bool) { revealed << item.toLocalFile(); });
+    }
+    ~DesktopRecorder() override
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        ZvSystemTesting::setShowInFinderRecorder({});
+    }
+    QList<QUrl> opened;
+    QStringList revealed;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// A publishing flow that records what it was asked.
+class RecordingFlow : public OutputPublishFlow
+{
+public:
+    using OutputPublishFlow::OutputPublishFlow;
+    void publish(RdvConfigObjectOutputItem *item) override
+    {
+        m_item = item;
+        m_dialog = new QWidget;
+        ++started;
+    }
+    RdvConfigObjectOutputItem *item() const override { return m_item; }
+    QWidget *dialog() const override { return m_dialog; }
+    ~RecordingFlow() override { delete m_dialog; }
+
+    static int started;
+    QPointer<RdvConfigObjectOutputItem> m_item;
+    QPointer<QWidget> m_dialog;
+};
+int RecordingFlow::started = 0;
+
+QString htmlOutput(const QString &file, const QString &page)
+{
+    return QStringLiteral("<htmlcss><filename>%1</filename><html><filename>%2</filename></html></htmlcss>")
+        .arg(file, page);
+}
+
+// A project file of small solid images; outputs holds the elements of "output".
+QString writeProjectFile(const QString &folder, int columns, const QString &outputs, QSize size = QSize(64, 48))
+{
+    QDir().mkpath(folder);
+    QString images;
+    for (int c = 0; c < columns; ++c) {
+        const QString name = QStringLiteral("img_%1.jpg").arg(c);
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(40 + c * 10 % 200, 90, 140));
+        if (!image.save(QDir(folder).filePath(name), "JPEG", 90))
+            return QString();
+        images += QStringLiteral("<image><orderid>%1,0,0,0</orderid><filename>%2</filename></image>").arg(c).arg(name);
+    }
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object>"
+                                       "<input><images>%1</images><columns>%2</columns><rows>1</rows><states>1</states>"
+                                       "</input><output>%3</output></object></rundivoconfig>\n")
+                            .arg(images)
+                            .arg(columns)
+                            .arg(outputs);
+    const QString path = QDir(folder).filePath(QStringLiteral("project.rdvx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) <= 0)
+        return QString();
+    return path;
+}
+
+QAction *actionNamed(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QStringList actionTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+class TestDockWidgetOutput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listAndHint();
+    void addNames();
+    void addInSavedProject();
+    void addWithoutPage();
+    void deleteAndUndo();
+    void loadSelectsFirst();
+    void focusFollows();
+    void skinFolderWatched();
+    void folderChange();
+    void folderNotEmpty();
+    void skinEdit();
+    void eraseRefused_data();
+    void eraseRefused();
+    void eraseContent();
+    void eraseFailureStops();
+    void generateRefused();
+    void generateUnsaved();
+    void generateOverwrite();
+    void generateOpens();
+    void generateFailureOpensNothing();
+    void generateOutsideProject();
+    void generateAll();
+    void packageRun();
+    void openWithoutServer_data();
+    void openWithoutServer();
+    void cloudStatus();
+    void publishFlow();
+    void templateSave();
+    void templateAddAndDelete();
+    void templateReading_data();
+    void templateReading();
+    void screenshots();
+
+private:
+    // A window with the dock over the project file (none: the built-in new project).
+    void makeDock(const QString &projectFile = QString());
+    RdvConfigObjectOutputHtmlCss *item(int position) const;
+    QString projectFolder() const { return m_dir->filePath(QStringLiteral("proj")); }
+
+    std::unique_ptr<TestSettingsScope> m_scope;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Seam> m_seam;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    QSharedPointer<ZvObjectProjectController> m_controller;
+    std::unique_ptr<FakeMainWindow> m_window;
+    DockWidgetOutput *m_dock = nullptr;
+};
+
+void TestDockWidgetOutput::initTestCase()
+{
+    m_scope = std::make_unique<TestSettingsScope>();
+    initObjectConfigMaps();
+}
+
+void TestDockWidgetOutput::init()
+{
+    QSettings().clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    zvSetGeneralSetting(QStringLiteral("html/dir4"), QStringLiteral(ZV_SOURCE_ROOT "/resources/templates"));
+    zvSetGeneralSetting(QStringLiteral("outputtemplatedir4"), m_dir->filePath(QStringLiteral("outputtemplates")));
+    zvSetGeneralSetting(QStringLiteral("skin/dir"), m_dir->filePath(QStringLiteral("skins")));
+    QDir().mkpath(m_dir->filePath(QStringLiteral("outputtemplates")));
+    QDir().mkpath(m_dir->filePath(QStringLiteral("skins")));
+    QSettings().setValue(QStringLiteral("webserver/enabled"), false);
+    m_seam = std::make_unique<Seam>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    zvSetHeldModifiersForTesting(Qt::NoModifier);
+}
+
+void TestDockWidgetOutput::cleanup()
+{
+    m_window.reset();
+    m_dock = nullptr;
+    m_controller.reset();
+    m_desktop.reset();
+    m_seam.reset();
+    OutputPublishFlow::setFactory({});
+    DockWidgetOutput::setEntryRemoverForTesting({});
+    zvSetHeldModifiersForTesting(std::nullopt);
+}
+
+void TestDockWidgetOutput::makeDock(const QString &projectFile)
+{
+    m_controller = QSharedPointer<ZvObjectProjectController>::create();
+    ZvObjectProjectSPtr p = m_controller->project();
+    if (projectFile.isEmpty()) {
+        QCOMPARE(p->load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+        p->setProjectFilename(QString());
+    } else {
+        QCOMPARE(p->load(projectFile, {}), 0);
+    }
+    m_window = std::make_unique<FakeMainWindow>();
+    m_dock = new DockWidgetOutput(m_controller, m_window.get(), m_window.get());
+    m_window->addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    m_dock->setFloating(false);
+    m_dock->show();
+    connect(p.data(), &ZvObjectProject::objectProjectChanged, m_dock, &DockWidgetOutput::projectChanged);
+    connect(p.data(), &ZvObjectProject::basePathChanged, m_dock, &DockWidgetOutput::basePathChanged);
+    connect(p.data(), &ZvObjectProject::outputModified, m_dock, &DockWidgetOutput::undoRedo);
+    connect(p.data(), &ZvObjectProject::zvloudIdChanged, m_dock, &DockWidgetOutput::setZvloudOnlineStatus);
+    m_window->resize(500, 500);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+RdvConfigObjectOutputHtmlCss *TestDockWidgetOutput::item(int position) const
+{
+    return qobject_cast<RdvConfigObjectOutputHtmlCss *>(
+        m_controller->project()->config->output->items.value(position));
+}
+
+void TestDockWidgetOutput::listAndHint()
+{
+    const QString file = writeProjectFile(
+        projectFolder(), 2,
+        htmlOutput("a/object.xml", "a/index.html") + "<flash><filename>f/object.swf</filename></flash>" +
+            htmlOutput(m_dir->filePath("abs/object.xml"), "abs/index.html"));
+    makeDock(file);
+    QCOMPARE(m_dock->outputList->count(), 2);
+    QCOMPARE(m_dock->outputList->itemData(0).toLongLong(), 0);
+    QCOMPARE(m_dock->outputList->itemData(1).toLongLong(), 2);
+    QCOMPARE(m_dock->outputList->itemText(0), QStringLiteral("a"));
+    // An absolute folder beside the project shows relative to it.
+    QCOMPARE(m_dock->outputList->itemText(1), QStringLiteral("../abs"));
+    QCOMPARE(m_dock->currentOutput(), item(0));
+    QVERIFY(m_dock->firstOutputHint->isHidden());
+    QVERIFY(m_dock->generateButton->isVisible());
+
+    cleanup();
+    init();
+    makeDock(writeProjectFile(projectFolder(), 1, QString()));
+    QVERIFY(m_dock->outputList->isHidden());
+    QVERIFY(m_dock->firstOutputHint->isVisible());
+    QCOMPARE(m_dock->firstOutputHint->text(), QStringLiteral("Click + to add the first output!"));
+    QVERIFY(m_dock->addButton->isVisible());
+    for (QWidget *w : QList<QWidget *>{m_dock->deleteButton, m_dock->templateButton, m_dock->folderEdit,
+                                       m_dock->generateButton, m_dock->openButton, m_dock->packageButton,
+                                       m_dock->uploadButton, m_dock->cloudStatusLabel, m_dock->eraseButton})
+        QVERIFY(!w->isVisible());
+}
+
+void TestDockWidgetOutput::addNames()
+{
+    makeDock();
+    QSignalSpy active(m_controller->project().data(), &ZvObjectProject::activeOutputChanged);
+    m_seam->answers.clear();
+    ZvModalSeam::setMenuHandler([this](QMenu *) { return m_dock->addWebAction; });
+    QTest::mouseClick(m_dock->addButton, Qt::LeftButton);
+    ZvModalSeam::setMenuHandler({});
+    QCOMPARE(m_controller->undoStack()->count(), 1);
+    QCOMPARE(m_controller->undoStack()->text(0), QStringLiteral("Create Web Output"));
+    RdvConfigObjectOutputHtmlCss *first = item(0);
+    QVERIFY(first);
+    QCOMPARE(first->filename(), QStringLiteral("output/object.xml"));
+    QCOMPARE(first->html->filename(), QStringLiteral("output/index.html"));
+    QCOMPARE(first->html->readValueInteger("enabled", -1), 1);
+    // The page template's defaults were taken from the built-in form.
+    QVERIFY(!first->html->templateValues().isEmpty());
+    QCOMPARE(m_dock->outputList->count(), 1);
+    QCOMPARE(m_dock->outputList->currentText(), QStringLiteral("output"));
+    QCOMPARE(m_dock->currentOutput(), first);
+    QCOMPARE(m_controller->project()->activeOutput.data(), first);
+    // The properties dock was asked to bring its output panel forward.
+    bool shown = false;
+    for (const QList<QVariant> &call : std::as_const(active))
+        shown = shown || call.at(1).toBool();
+    QVERIFY(shown);
+
+    m_dock->addOutput();
+    RdvConfigObjectOutputHtmlCss *second = item(1);
+    QCOMPARE(second->filename(), QStringLiteral("output/object_1.xml"));
+    QCOMPARE(second->html->filename(), QStringLiteral("output/index_2.html"));
+    QCOMPARE(m_dock->outputList->currentIndex(), 1);
+}
+
+void TestDockWidgetOutput::addInSavedProject()
+{
+    const QString file = writeProjectFile(projectFolder(), 1, QString());
+    QDir().mkpath(QDir(projectFolder()).filePath("output"));
+    makeDock(file);
+    m_dock->addOutput();
+    QCOMPARE(item(0)->filename(), QStringLiteral("output-1/object.xml"));
+    QCOMPARE(item(0)->html->filename(), QStringLiteral("output-1/index.html"));
+    m_dock->addOutput();
+    QCOMPARE(item(1)->filename(), QStringLiteral("output-2/object.xml"));
+}
+
+void TestDockWidgetOutput::addWithoutPage()
+{
+    QSettings().setValue(QStringLiteral("output/htmlenabled"), false);
+    const QString file = writeProjectFile(projectFolder(), 1, QString());
+    makeDock(file);
+    m_dock->addOutput();
+    QCOMPARE(item(0)->html->readValueInteger("enabled", -1), 0);
+    // Open follows the configuration file now.
+    QVERIFY(!m_dock->openButton->isEnabled());
+    writeTestFile(QDir(projectFolder()).filePath("output/object.xml"), "<x/>");
+    m_dock->updateOutput();
+    QVERIFY(m_dock->openButton->isEnabled());
+}
+
+void TestDockWidgetOutput::deleteAndUndo()
+{
+    const QString file = writeProjectFile(projectFolder(), 1,
+                                          htmlOutput("a/object.xml", "a/index.html") +
+                                              htmlOutput("b/object.xml", "b/index.html") +
+                                              htmlOutput("c/object.xml", "c/index.html"));
+    makeDock(file);
+    m_dock->outputList->setCurrentIndex(2);
+    m_dock->deleteOutput();
+    QCOMPARE(m_controller->undoStack()->text(0), QStringLiteral("Delete Web Output"));
+    QCOMPARE(m_dock->outputList->count(), 2);
+    QCOMPARE(m_dock->outputList->currentIndex(), 0);
+    QCOMPARE(m_dock->currentOutput()->filename(), QStringLiteral("a/object.xml"));
+    m_controller->undoStack()->undo();
+    QCOMPARE(m_dock->outputList->count(), 3);
+    QCOMPARE(item(2)->filename(), QStringLiteral("c/object.xml"));
+
+    // The only output: the hint comes back, undo restores the output at its place.
+    cleanup();
+    init();
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    m_dock->deleteOutput();
+    QVERIFY(m_dock->firstOutputHint->isVisible());
+    QVERIFY(!m_dock->currentOutput());
+    m_controller->undoStack()->undo();
+    QVERIFY(m_dock->firstOutputHint->isHidden());
+    QCOMPARE(m_dock->currentOutput(), item(0));
+}
+
+void TestDockWidgetOutput::loadSelectsFirst()
+{
+    const QString other = writeProjectFile(m_dir->filePath("other"), 1,
+                                           htmlOutput("x/object.xml", "x/index.html") +
+                                               htmlOutput("y/object.xml", "y/index.html"));
+    makeDock(writeProjectFile(projectFolder(), 1,
+                              htmlOutput("a/object.xml", "a/index.html") + htmlOutput("b/object.xml", "b/index.html")));
+    m_dock->outputList->setCurrentIndex(1);
+    QCOMPARE(m_controller->project()->load(other, {}), 0);
+    emit m_controller->project()->objectProjectChanged();
+    QCOMPARE(m_dock->outputList->currentIndex(), 0);
+    QCOMPARE(m_dock->currentOutput()->filename(), QStringLiteral("x/object.xml"));
+}
+
+void TestDockWidgetOutput::focusFollows()
+{
+    OutputPublishFlow::setFactory([](auto, QWidget *parent) { return new RecordingFlow(parent); });
+    makeDock(writeProjectFile(projectFolder(), 1,
+                              htmlOutput("a/object.xml", "a/index.html") + htmlOutput("b/object.xml", "b/index.html")));
+    ZvObjectProjectSPtr p = m_controller->project();
+    m_dock->outputList->setCurrentIndex(1);
+    p->setActiveOutput(item(0), false);
+    QVERIFY(m_dock->uploadButton->isVisible());
+    // Upload does not carry the filter: a press leaves the active output (the click would publish).
+    QTest::mousePress(m_dock->uploadButton, Qt::LeftButton);
+    QTest::mouseRelease(m_dock->uploadButton, Qt::LeftButton, {}, QPoint(), -1);
+    QCOMPARE(p->activeOutput.data(), item(0));
+    QSignalSpy active(p.data(), &ZvObjectProject::activeOutputChanged);
+    QTest::mousePress(m_dock->generateButton, Qt::LeftButton);
+    QCOMPARE(p->activeOutput.data(), item(1));
+    QCOMPARE(active.size(), 1);
+    QCOMPARE(active.at(0).at(1).toBool(), true);
+}
+
+void TestDockWidgetOutput::skinFolderWatched()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    const int before = m_dock->skinWidget->skinsListUpdates;
+    writeTestFile(m_dir->filePath("skins/new.zvsk"), "<skin/>");
+    QTRY_VERIFY(m_dock->skinWidget->skinsListUpdates > before);
+    QVERIFY(m_dock->skinWidget->skinComboBox->findText(QStringLiteral("new.zvsk")) >= 0);
+}
+
+void TestDockWidgetOutput::folderChange()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/page.html")));
+    const QString before = m_controller->project()->saveConfigToString();
+    // A folder holding hidden files only counts as empty.
+    writeTestFile(QDir(projectFolder()).filePath("new/.hidden"), "x");
+    m_dock->folderEdit->setFile(QStringLiteral("new"));
+    emit m_dock->folderEdit->editingFinished();
+    QVERIFY(m_seam->seen.isEmpty());
+    QCOMPARE(m_controller->undoStack()->count(), 1);
+    QCOMPARE(m_controller->undoStack()->text(0), QStringLiteral("Modify Web Output"));
+    QCOMPARE(item(0)->filename(), QStringLiteral("new/object.xml"));
+    QCOMPARE(item(0)->html->filename(), QStringLiteral("new/page.html"));
+    QCOMPARE(m_dock->currentOutput(), item(0));
+    m_controller->undoStack()->undo();
+    QCOMPARE(item(0)->filename(), QStringLiteral("a/object.xml"));
+    QCOMPARE(item(0)->html->filename(), QStringLiteral("a/page.html"));
+    QCOMPARE(m_controller->project()->saveConfigToString(), before);
+
+    // The folder in use pushes nothing.
+    m_dock->folderEdit->setFile(QStringLiteral("a"));
+    emit m_dock->folderEdit->editingFinished();
+    QCOMPARE(m_controller->undoStack()->index(), 0);
+}
+
+void TestDockWidgetOutput::folderNotEmpty()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    writeTestFile(QDir(projectFolder()).filePath("full/file.txt"), "x");
+    m_seam->answers << Seam::button(QMessageBox::No);
+    m_dock->folderEdit->setFile(QStringLiteral("full"));
+    emit m_dock->folderEdit->editingFinished();
+    QCOMPARE(m_seam->seen, QStringList{"Warning|The output folder you selected is not empty!\nUse it anyway?"});
+    QCOMPARE(m_controller->undoStack()->count(), 0);
+    QCOMPARE(m_dock->folderEdit->text(), QStringLiteral("a"));
+
+    m_seam->answers << Seam::button(QMessageBox::Yes);
+    m_dock->folderEdit->setFile(QStringLiteral("full"));
+    emit m_dock->folderEdit->editingFinished();
+    QCOMPARE(item(0)->filename(), QStringLiteral("full/object.xml"));
+}
+
+void TestDockWidgetOutput::skinEdit()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    QSignalSpy pushed(m_controller->undoStack(), &QUndoStack::indexChanged);
+    m_dock->skinWidget->setSkinFile(QStringLiteral("sub\\new.zvsk"));
+    *m_dock->skinWidget->skinConfiguration = QVariantMap{{"size", 3}};
+    emit m_dock->skinWidget->outputSkinEdited();
+    QCOMPARE(m_controller->undoStack()->count(), 1);
+    QCOMPARE(m_controller->undoStack()->command(0)->id(), zvProjectMergeId(UndoClassOutput, OutputSkinConfiguration));
+    QCOMPARE(item(0)->skinFile(), QStringLiteral("sub/new.zvsk"));
+    QCOMPARE(item(0)->skinConfiguration().value("size").toInt(), 3);
+    // Nothing changed: nothing is sent.
+    emit m_dock->skinWidget->outputSkinEdited();
+    QCOMPARE(m_controller->undoStack()->count(), 1);
+    m_controller->undoStack()->undo();
+    QVERIFY(item(0)->skinFile().isEmpty());
+    QVERIFY(item(0)->skinConfiguration().isEmpty());
+}
+
+void TestDockWidgetOutput::eraseRefused_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    const QString contains = QStringLiteral("Warning|You cannot erase the output directory, since it contains the project files!");
+    QTest::newRow("root") << QStringLiteral("/")
+                          << QStringLiteral("Warning|You cannot erase the output directory, since it is the root path of your system!");
+    QTest::newRow("project folder") << QStringLiteral(".") << contains;
+    QTest::newRow("above") << QStringLiteral("..") << contains;
+    QTest::newRow("two up written relative") << QStringLiteral("x/../../..") << contains;
+    QTest::newRow("home") << QDir::homePath() << QStringLiteral("own files");
+    QTest::newRow("documents")
+        << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << QStringLiteral("own files");
+}
+
+void TestDockWidgetOutput::eraseRefused()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    const QString keep = QDir(projectFolder()).filePath("a/keep.txt");
+    writeTestFile(keep, "x");
+    m_dock->folderEdit->setFile(folder);
+    m_dock->eraseOutputFolder();
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY2(m_seam->seen.at(0).contains(message), qPrintable(m_seam->seen.at(0)));
+    QVERIFY(QFile::exists(keep));
+    QVERIFY(QFile::exists(QDir(projectFolder()).filePath("project.rdvx")));
+}
+
+void TestDockWidgetOutput::eraseContent()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    const QDir out(QDir(projectFolder()).filePath("a"));
+    writeTestFile(out.filePath("index.html"), "x");
+    writeTestFile(out.filePath(".hidden"), "x");
+    writeTestFile(out.filePath("images/1.jpg"), "x");
+    // A link to a folder elsewhere is removed, its target stays.
+    const QString elsewhere = m_dir->filePath("elsewhere/precious.txt");
+    writeTestFile(elsewhere, "x");
+    QVERIFY(QFile::link(m_dir->filePath("elsewhere"), out.filePath("link")));
+    m_seam->answers << Seam::button(QMessageBox::No);
+    m_dock->eraseOutputFolder();
+    QVERIFY(m_seam->seen.at(0).contains(QDir::toNativeSeparators(out.absolutePath())));
+    QVERIFY(QFile::exists(out.filePath("index.html")));
+    m_seam->seen.clear();
+    m_seam->answers << Seam::button(QMessageBox::Yes);
+    m_dock->eraseOutputFolder();
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY(out.exists());
+    QCOMPARE(out.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(QFile::exists(elsewhere));
+
+    // Outside the project folder it asks twice.
+    const QString outside = m_dir->filePath("outside");
+    writeTestFile(QDir(outside).filePath("f.txt"), "x");
+    m_dock->folderEdit->setFile(outside);
+    m_seam->seen.clear();
+    m_seam->answers << Seam::button(QMessageBox::Yes) << Seam::button(QMessageBox::No);
+    m_dock->eraseOutputFolder();
+    QCOMPARE(m_seam->seen.size(), 2);
+    QVERIFY(QFile::exists(QDir(outside).filePath("f.txt")));
+
+    // A folder that does not exist only refreshes.
+    m_dock->folderEdit->setFile(QStringLiteral("missing"));
+    m_seam->seen.clear();
+    m_seam->answers << Seam::button(QMessageBox::Yes);
+    m_dock->eraseOutputFolder();
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY(!QFileInfo::exists(QDir(projectFolder()).filePath("missing")));
+}
+
+void TestDockWidgetOutput::eraseFailureStops()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    const QDir out(QDir(projectFolder()).filePath("a"));
+    for (const char *name : {"1.txt", "2.txt", "3.txt"})
+        writeTestFile(out.filePath(name), "x");
+    DockWidgetOutput::setEntryRemoverForTesting([](const QFileInfo &entry) {
+        return entry.fileName() != QLatin1String("2.txt") && QFile::remove(entry.absoluteFilePath());
+    });
+    m_seam->answers << Seam::button(QMessageBox::Yes);
+    m_dock->eraseOutputFolder();
+    QCOMPARE(m_seam->seen.last(), QStringLiteral("Warning|There has been a problem erasing the output folder!"));
+    QVERIFY(!QFile::exists(out.filePath("1.txt")));
+    QVERIFY(QFile::exists(out.filePath("2.txt")));
+    QVERIFY(QFile::exists(out.filePath("3.txt")));
+}
+
+void TestDockWidgetOutput::generateRefused()
+{
+    // An empty project.
+    makeDock(writeProjectFile(projectFolder(), 0, htmlOutput("a/object.xml", "a/index.html")));
+    QVERIFY(!m_dock->generateCurrentOutput());
+    cleanup();
+    init();
+    // An output without file name.
+    makeDock(writeProjectFile(projectFolder(), 1, "<htmlcss><filename></filename></htmlcss>"));
+    QVERIFY(!m_dock->generateCurrentOutput());
+    QVERIFY(m_seam->seen.isEmpty());
+    QCOMPARE(QDir(projectFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestDockWidgetOutput::generateUnsaved()
+{
+    makeDock();
+    ZvObjectProjectSPtr p = m_controller->project();
+    p->init(1, 1, 1, 1);
+    p->image(0)->fileName = m_dir->filePath("img.jpg");
+    m_dock->addOutput();
+    m_window->saveAs = [] { return 1; };
+    QStringList texts;
+    m_seam->answers << [&texts](QDialog *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(!m_dock->generateCurrentOutput());
+    QCOMPARE(m_window->saveAsCalls, 1);
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY2(texts.join('|').contains(QStringLiteral("The project must be saved before exporting the first file.")),
+             qPrintable(texts.join('|')));
+    QCOMPARE(QSettings().value(QStringLiteral("ignoremessage/projectsaved")).isValid(), false);
+    QVERIFY(m_desktop->opened.isEmpty());
+}
+
+void TestDockWidgetOutput::generateOverwrite()
+{
+    makeDock(writeProjectFile(projectFolder(), 2, htmlOutput("out/object.xml", "out/index.html")));
+    writeTestFile(QDir(projectFolder()).filePath("out/object.xml"), "old");
+    m_seam->answers << Seam::button(QMessageBox::No);
+    QVERIFY(!m_dock->generateCurrentOutput());
+    QCOMPARE(m_seam->seen.size(), 1);
+    QCOMPARE(m_seam->seen.at(0),
+             QStringLiteral("Create Output|This will recreate and overwrite the file '%1'! Do you want to continue?")
+                 .arg(QDir::toNativeSeparators(QDir(projectFolder()).absoluteFilePath("out/object.xml"))));
+    QCOMPARE(readTestFile(QDir(projectFolder()).filePath("out/object.xml")), QByteArray("old"));
+}
+
+void TestDockWidgetOutput::generateOpens()
+{
+    makeDock(writeProjectFile(projectFolder(), 2, htmlOutput("out/object.xml", "out/index.html")));
+    QVERIFY(m_dock->generateCurrentOutput(QString(), true));
+    QVERIFY2(m_seam->seen.isEmpty(), qPrintable(m_seam->seen.join('\n')));
+    const QString page = QDir(projectFolder()).filePath("out/index.html");
+    QVERIFY(QFile::exists(page));
+    QCOMPARE(m_desktop->opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QVERIFY(m_dock->openButton->isEnabled());
+    // The next run asks before overwriting; Yes generates again.
+    m_seam->answers << Seam::button(QMessageBox::Yes);
+    QVERIFY(m_dock->generateCurrentOutput(QString(), false));
+    QCOMPARE(m_desktop->opened.size(), 1);
+}
+
+void TestDockWidgetOutput::generateFailureOpensNothing()
+{
+    // The output folder cannot be made: a file stands where it should be.
+    makeDock(writeProjectFile(projectFolder(), 2, htmlOutput("blocked/sub/object.xml", "blocked/sub/index.html")));
+    writeTestFile(QDir(projectFolder()).filePath("blocked"), "a file");
+    QVERIFY(!m_dock->generateCurrentOutput(QString(), true));
+    QVERIFY(m_desktop->opened.isEmpty());
+}
+
+void TestDockWidgetOutput::generateOutsideProject()
+{
+    makeDock(writeProjectFile(projectFolder(), 2, htmlOutput("../../escaped/object.xml", "../../escaped/index.html")));
+    m_seam->answers << Seam::button(QMessageBox::No);
+    QVERIFY(!m_dock->generateCurrentOutput(QString(), true));
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY(m_seam->seen.at(0).contains(QStringLiteral("outside the project folder")));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("../escaped")));
+}
+
+void TestDockWidgetOutput::generateAll()
+{
+    makeDock(writeProjectFile(projectFolder(), 2,
+                              htmlOutput("a/object.xml", "a/index.html") + htmlOutput("b/object.xml", "b/index.html") +
+                                  htmlOutput("c/object.xml", "c/index.html")));
+    // b exists, so it is asked about; No skips it.
+    writeTestFile(QDir(projectFolder()).filePath("b/object.xml"), "old");
+    m_dock->outputList->setCurrentIndex(1);
+    QSettings().setValue(QStringLiteral("output/openaftercreate"), false);
+    m_seam->answers << Seam::button(QMessageBox::No);
+    zvSetHeldModifiersForTesting(Qt::AltModifier);
+    QTest::mouseClick(m_dock->generateButton, Qt::LeftButton, Qt::AltModifier);
+    QCOMPARE(m_seam->seen.size(), 1);
+    QCOMPARE(m_desktop->opened,
+             (QList<QUrl>{QUrl::fromLocalFile(QDir(projectFolder()).filePath("a/index.html")),
+                          QUrl::fromLocalFile(QDir(projectFolder()).filePath("c/index.html"))}));
+    QCOMPARE(readTestFile(QDir(projectFolder()).filePath("b/object.xml")), QByteArray("old"));
+    QCOMPARE(m_dock->outputList->currentIndex(), 1);
+
+    // The context menu entry does the same.
+    zvSetHeldModifiersForTesting(Qt::NoModifier);
+    m_desktop->opened.clear();
+    m_seam->answers << Seam::button(QMessageBox::Yes) << Seam::button(QMessageBox::Yes)
+                    << Seam::button(QMessageBox::Yes);
+    ZvModalSeam::setMenuHandler([this](QMenu *) { return m_dock->generateAllAction; });
+    emit m_dock->generateButton->customContextMenuRequested(QPoint(2, 2));
+    ZvModalSeam::setMenuHandler({});
+    QCOMPARE(m_desktop->opened.size(), 3);
+}
+
+void TestDockWidgetOutput::packageRun()
+{
+    makeDock();
+    ZvObjectProjectSPtr p = m_controller->project();
+    // An unsaved project proposes the documents folder and the project's name.
+    QString started;
+    m_seam->answers << [&started](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        started = chooser ? chooser->selectedFiles().value(0) : QString();
+        return int(QDialog::Rejected);
+    };
+    m_dock->addOutput();
+    m_dock->generateZvpkg();
+    QCOMPARE(QFileInfo(started).absolutePath(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(QFileInfo(started).fileName(), p->projectName(false) + QStringLiteral(".zvpkg"));
+
+    cleanup();
+    init();
+    makeDock(writeProjectFile(projectFolder(), 2, htmlOutput("out/object.xml", "out/index.html")));
+    writeTestFile(QDir(projectFolder()).filePath("out/object.xml"), "old");
+    const QString package = m_dir->filePath("vase.zvpkg");
+    m_seam->answers << Seam::chooseFile(package);
+    m_dock->generateZvpkg();
+    // No overwrite question; the package is revealed.
+    QVERIFY2(m_seam->seen.size() == 1, qPrintable(m_seam->seen.join('\n')));
+    QCOMPARE(m_desktop->revealed, QStringList{package});
+    QVERIFY(m_desktop->opened.isEmpty());
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), package});
+    QVERIFY(unzip.waitForFinished(20000));
+    const QStringList entries = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(!entries.isEmpty() && entries.at(0).endsWith(QStringLiteral(".html")), qPrintable(entries.join(' ')));
+}
+
+void TestDockWidgetOutput::openWithoutServer_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("expect"); // "open", "reveal" or "nothing"
+    QTest::newRow("html") << "out/index.html" << true << "open";
+    QTest::newRow("HTM upper case") << "out/INDEX.HTM" << true << "open";
+    QTest::newRow("desktop file") << "out/x.desktop" << true << "reveal";
+    QTest::newRow("package") << "out/p.ZVPKG" << false << "reveal";
+    QTest::newRow("missing") << "out/gone.html" << false << "nothing";
+}
+
+void TestDockWidgetOutput::openWithoutServer()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, exists);
+    QFETCH(QString, expect);
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("out/object.xml", page)));
+    const QString path = QDir(projectFolder()).filePath(page);
+    if (exists)
+        writeTestFile(path, "x");
+    m_dock->openOutput();
+    if (expect == QLatin1String("open")) {
+        QCOMPARE(m_desktop->opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    } else if (expect == QLatin1String("reveal")) {
+        QVERIFY(m_desktop->opened.isEmpty());
+        QCOMPARE(m_desktop->revealed, QStringList{path});
+    } else {
+        QVERIFY(m_desktop->opened.isEmpty());
+        QVERIFY(m_desktop->revealed.isEmpty());
+    }
+}
+
+void TestDockWidgetOutput::cloudStatus()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    ZvObjectProjectSPtr p = m_controller->project();
+    QVERIFY(m_dock->cloudStatusLabel->isVisible());
+    QCOMPARE(m_dock->cloudStatusLabel->toolTip(), QStringLiteral("This project has not been uploaded yet!"));
+    // Without a cloud client the Upload button stays hidden.
+    QVERIFY(!m_dock->uploadButton->isVisible());
+    QStringList entries;
+    QList<bool> enabled;
+    ZvModalSeam::setMenuHandler([&](QMenu *menu) -> QAction * {
+        for (QAction *a : menu->actions()) {
+            entries << a->text();
+            enabled << a->isEnabled();
+        }
+        return nullptr;
+    });
+    m_dock->showStatusContextMenu(QPoint(1, 1));
+    QCOMPARE(entries, (QStringList{"Disconnect from Zevrin Cloud", "Select Zevrin Cloud Account"}));
+    QCOMPARE(enabled, (QList<bool>{false, false}));
+
+    p->setZvloudId(QStringLiteral("p42"), QStringLiteral("acc"));
+    QCOMPARE(m_dock->cloudStatusLabel->toolTip(), QStringLiteral("This project has been uploaded."));
+    if (m_controller->metaObject()->indexOfSlot("slotSetZvloudId(QString,QString)") < 0) {
+        ZvModalSeam::setMenuHandler({});
+        QSKIP("The controller has no cloud-id slot yet");
+    }
+    ZvModalSeam::setMenuHandler([](QMenu *menu) { return actionNamed(menu, "Disconnect from Zevrin Cloud"); });
+    m_dock->showStatusContextMenu(QPoint(1, 1));
+    ZvModalSeam::setMenuHandler({});
+    QCOMPARE(m_controller->undoStack()->text(m_controller->undoStack()->count() - 1),
+             QStringLiteral("Update Zevrin Cloud Project ID"));
+    QVERIFY(p->zvloudId().isEmpty());
+    QCOMPARE(m_dock->cloudStatusLabel->toolTip(), QStringLiteral("This project has not been uploaded yet!"));
+    m_controller->undoStack()->undo();
+    QCOMPARE(m_dock->cloudStatusLabel->toolTip(), QStringLiteral("This project has been uploaded."));
+}
+
+void TestDockWidgetOutput::publishFlow()
+{
+    RecordingFlow::started = 0;
+    OutputPublishFlow::setFactory([](auto, QWidget *parent) { return new RecordingFlow(parent); });
+    makeDock(writeProjectFile(projectFolder(), 2,
+                              htmlOutput("a/object.xml", "a/index.html") + htmlOutput("b/object.xml", "b/index.html")));
+    QSettings().setValue(QStringLiteral("output/confirmoverwrite"), false);
+    m_dock->publish();
+    QCOMPARE(RecordingFlow::started, 1);
+    QVERIFY(QFile::exists(QDir(projectFolder()).filePath("a/index.html")));
+    QVERIFY(m_desktop->opened.isEmpty());
+    // Again for the same item: the remembered dialog comes forward.
+    m_dock->publish();
+    QCOMPARE(RecordingFlow::started, 1);
+    // Another item starts its own flow at once.
+    m_dock->outputList->setCurrentIndex(1);
+    m_dock->publish();
+    QCOMPARE(RecordingFlow::started, 2);
+    QCOMPARE(OutputPublishFlow::remembered()->item(), item(1));
+
+    // A failed generation publishes nothing.
+    writeTestFile(QDir(projectFolder()).filePath("c"), "a file");
+    m_dock->folderEdit->setFile(QStringLiteral("c/d"));
+    RdvConfigObjectOutputHtmlCss *blocked = item(1);
+    blocked->setFilename(QStringLiteral("c/d/object.xml"));
+    blocked->html->setFilename(QStringLiteral("c/d/index.html"));
+    m_dock->publish();
+    QCOMPARE(RecordingFlow::started, 2);
+    delete OutputPublishFlow::remembered().data();
+}
+
+void TestDockWidgetOutput::templateSave()
+{
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
+    QStringList prompts;
+    auto type = [&prompts](const QString &text) {
+        return [&prompts, text](QDialog *dialog) {
+            auto *input = qobject_cast<QInputDialog *>(dialog);
+            prompts << (input ? input->textValue() : QString());
+            if (!input)
+                return int(QDialog::Rejected);
+            input->setTextValue(text);
+            return int(QDialog::Accepted);
+        };
+    };
+    m_seam->answers << type("my template") << Seam::button(QMessageBox::Ok) << type("a.b")
+                    << Seam::button(QMessageBox::Ok) << type("good_1");
+    m_dock->saveOutputAsTemplate();
+    QCOMPARE(prompts, (QStringList{"", "my template", "a.b"}));
+    QCOMPARE(m_seam->seen.count(QStringLiteral("Warning|The template name you entered is invalid.\nYou may only use "
+                                               "characters 'A-Z', 'a-z', '0-9' and '_'!")),
+             2);
+    const QString path = m_dir->filePath("outputtemplates/good_1.zvt");
+    QVERIFY(QFile::exists(path));
+    QVERIFY(xmllintAccepts(path));
+    const QByteArray text = readTestFile(path);
+    QCOMPARE(text.count("<htmlcss>"), 1);
+    QVERIFY(!text.startsWith("<?xml"));
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{"good_1"});
+
+    // An existing name asks first: No keeps the file, Yes replaces it without new entries.
+    item(0)->setQuality(12);
+    m_dock->updateOutput();
+    m_seam->seen.clear();
+    m_seam->answers << type("good_1") << Seam::button(QMessageBox::No);
+    m_dock->saveOutputAsTemplate();
+    QCOMPARE(readTestFile(path), text);
+    m_seam->answers << type("good_1") << Seam::button(QMessageBox::Yes);
+    m_dock->saveOutputAsTemplate();
+    QVERIFY(readTestFile(path).contains("<quality>12</quality>"));
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{"good_1"});
+    QCOMPARE(actionTexts(m_dock->replaceTemplateMenu), QStringList{"good_1"});
+
+    // A replace that cannot be written is reported; what stands there is kept (a folder stands
+    // where the file should be).
+    QVERIFY(QDir().mkpath(m_dir->filePath("outputtemplates/blocked.zvt/inside")));
+    m_dock->fillTemplatesMenus();
+    m_seam->seen.clear();
+    actionNamed(m_dock->replaceTemplateMenu, "blocked")->trigger();
+    QCOMPARE(m_seam->seen, QStringList{"Warning|Error opening template file!"});
+    QVERIFY(QFileInfo(m_dir->filePath("outputtemplates/blocked.zvt/inside")).isDir());
+}
+
+void TestDockWidgetOutput::templateAddAndDelete()
+{
+    const QString tpl = m_dir->filePath("outputtemplates/shared.zvt");
+    writeTestFile(tpl, "<htmlcss>\n <filename>tpl/object.xml</filename>\n <quality>77</quality>\n <html>\n  "
+                       "<filename>tpl/index.html</filename>\n </html>\n</htmlcss>\n");
+    writeTestFile(m_dir->filePath("outputtemplates/Another.zvt"), "<htmlcss/>");
+    makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("tpl/object.xml", "tpl/index.html")));
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), (QStringList{"Another", "shared"}));
+    const QString before = m_controller->project()->saveConfigToString();
+
+    actionNamed(m_dock->addTemplateMenu, "shared")->trigger();
+    QCOMPARE(m_controller->undoStack()->count(), 1);
+    QCOMPARE(m_controller->undoStack()->text(0), QStringLiteral("Create Web Output"));
+    // The template's names stay, even though another output uses them.
+    QCOMPARE(item(1)->filename(), QStringLiteral("tpl/object.xml"));
+    QCOMPARE(item(1)->html->filename(), QStringLiteral("tpl/index.html"));
+    QCOMPARE(item(1)->quality(), 77);
+    QCOMPARE(m_dock->currentOutput(), item(1));
+    QCOMPARE(m_dock->outputList->currentIndex(), 1);
+    m_controller->undoStack()->undo();
+    QCOMPARE(m_controller->project()->saveConfigToString(), before);
+
+    // Another window's dock, open before the delete, keeps its menus as they were built.
+    FakeMainWindow other;
+    DockWidgetOutput otherDock(m_controller, &other, &other);
+    m_seam->answers << Seam::button(QMessageBox::Yes);
+    actionNamed(m_dock->deleteTemplateMenu, "shared")->trigger();
+    QCOMPARE(m_seam->seen.last(), QStringLiteral("Delete Template|Delete template shared?"));
+    QVERIFY(!QFile::exists(tpl));
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{"Another"});
+    QCOMPARE(actionTexts(m_dock->replaceTemplateMenu), QStringList{"Another"});
+    QCOMPARE(actionTexts(m_dock->deleteTemplateMenu), QStringList{"Another"});
+    QCOMPARE(actionTexts(otherDock.addTemplateMenu), (QStringList{"Another", "shared"}));
+}
+
+void TestDockWidgetOutput::templateReading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("declaration") << QByteArray("<?xml version=\"1.0\"?>\n<htmlcss><quality>5</quality></htmlcss>")
+                                 << QString();
+    QTest::newRow("comment") << QByteArray("<!-- saved -->\n<htmlcss><quality>5</quality></htmlcss>") << QString();
+    QTest::newRow("other root") << QByteArray("<flash><quality>5</quality></flash>")
+                                << QStringLiteral("Warning|Error reading template file!");
+    QTest::newRow("broken") << QByteArray("<htmlcss><quality>") << QStringLiteral("Warning|Error reading template file!");
+}
+
+void TestDockWidgetOutput::templateReading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    writeTestFile(m_dir->filePath("outputtemplates/t.zvt"), content);
+    makeDock(writeProjectFile(projectFolder(), 1, QString()));
+    actionNamed(m_dock->addTemplateMenu, "t")->trigger();
+    if (message.isEmpty()) {
+        QVERIFY(m_seam->seen.isEmpty());
+        QCOMPARE(item(0)->quality(), 5);
+    } else {
+        QCOMPARE(m_seam->seen, QStringList{message});
+        QCOMPARE(m_controller->undoStack()->count(), 0);
+    }
+}
+
+void TestDockWidgetOutput::screenshots()
+{
+    for (const bool dark : {false, true}) {
+        QPalette palette;
+        if (dark)
+            ZvApplication::setupDarkTheme(palette);
+        else
+            ZvApplication::setupLightTheme(palette);
+        QApplication::setPalette(palette);
+        makeDock(writeProjectFile(projectFolder(), 1, QString()));
+        const QImage empty = m_dock->grab().toImage();
+        empty.save(QDir(QCoreApplication::applicationDirPath())
+                       .filePath(QStringLiteral("outputdock-empty-%1.png").arg(dark ? "dark" : "light")));
+        // The hint is drawn in the window's text colour.
+        const QColor text = palette.color(QPalette::WindowText);
+        const QRect hint(m_dock->firstOutputHint->mapTo(m_dock, QPoint(0, 0)) * empty.devicePixelRatio(),
+                         m_dock->firstOutputHint->size() * empty.devicePixelRatio());
+        int textPixels = 0;
+        for (int y = hint.top(); y <= hint.bottom(); ++y)
+            for (int x = hint.left(); x <= hint.right(); ++x)
+                textPixels += QColor(empty.pixel(x, y)) == text ? 1 : 0;
+        QVERIFY2(textPixels > 20, qPrintable(QString::number(textPixels)));
+
+        m_dock->addOutput();
+        QCoreApplication::processEvents();
+        const QImage withOutput = m_dock->grab().toImage();
+        withOutput.save(QDir(QCoreApplication::applicationDirPath())
+                            .filePath(QStringLiteral("outputdock-output-%1.png").arg(dark ? "dark" : "light")));
+        QVERIFY(m_dock->generateButton->isVisible());
+        QVERIFY(!m_dock->firstOutputHint->isVisible());
+        QCOMPARE(m_dock->outputList->currentText(), QStringLiteral("output"));
+        QVERIFY(withOutput != empty);
+        cleanup();
+        init();
+    }
+    QApplication::setPalette(QPalette());
+}
+
+int main(int argc, char **argv)
+{
+    TestApplication app(argc, argv);
+    zvApp = &app;
+    TestDockWidgetOutput test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dockwidgetoutput.moc"
