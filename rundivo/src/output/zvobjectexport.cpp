@@ -125,7 +125,8 @@ QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<Zv
 
 ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectProject> project,
                                                         RdvConfigObjectOutputItem* item,
-                                                        QSharedPointer<ZvProgress> progress, const QString& packageFile)
+                                                        QSharedPointer<ZvProgress> progress, const QString& packageFile,
+                                                        bool writeElements)
 {
     Outcome outcome;
     outcome.item = item;
@@ -133,7 +134,8 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
         outcome.result = -1;
         return outcome;
     }
-    project->writeObjectElements();
+    if (writeElements)
+        project->writeObjectElements();
     ZvObjectExport exporter(project, item);
     exporter.packageFile = packageFile;
     outcome.result = exporter.exportFile(item, progress);

@@ -42,10 +42,12 @@ public:
         QString mainFile;
         QStringList errors;
     };
-    // One output with the hotspots and masks written into the configuration first; a
-    // package file, when given, takes the page and its files instead of the output folder.
+    // One output with the hotspots and masks written into the configuration first (unless the
+    // caller did, as one that exports on a worker must); a package file, when given, takes the
+    // page and its files instead of the output folder.
     static Outcome exportObjectOne(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem* item,
-                                   QSharedPointer<ZvProgress> progress, const QString& packageFile = QString());
+                                   QSharedPointer<ZvProgress> progress, const QString& packageFile = QString(),
+                                   bool writeElements = true);
     // Every HTML5 output of the project in its order, one at a time, with the hotspots
     // and masks written into the configuration first. Stops after a cancel.
     static QList<Outcome> exportObjectAll(QSharedPointer<ZvObjectProject> project,

@@ -7,6 +7,7 @@
 #include "export/templates/htmltemplate.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "output/zvobjectexport.h"
+#include "outputdock/exportworkerprogress.h"
 #include "outputdock/outputpublishflow.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"
@@ -29,6 +30,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QtConcurrent>
 #include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGridLayout>
@@ -768,7 +774,7 @@ bool DockWidgetOutput::confirmOutsideProject(const QStringList &files)
 bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfterCreate)
 {
     ZvObjectProjectSPtr p = project();
-    if (!p || !m_currentOutput || m_currentOutput->filename().isEmpty() || p->isEmpty())
+    if (m_generating || !p || !m_currentOutput || m_currentOutput->filename().isEmpty() || p->isEmpty())
         return false;
     if (readSetting("output/forceprojectfile", true) && p->projectFilename().isEmpty()) {
         ZvMessageBox::showMessage(tr("The project must be saved before exporting the first file.\nThe project directory "
@@ -800,16 +806,10 @@ bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfter
             return false;
     }
 
-    bool succeeded = false;
-    {
-        ZvProgressDialog dialog(m_mainWindow ? m_mainWindow : this);
-        dialog.setCollectErrors(true);
-        const ZvObjectExport::Outcome outcome =
-            ZvObjectExport::exportObjectOne(p, item, dialog.getProgress(), packageFile);
-        const bool reported = dialog.showCollectedErrors();
-        succeeded = outcome.result == 0 && outcome.errors.isEmpty() && !reported;
-        dialog.close();
-    }
+    QPointer<DockWidgetOutput> self(this);
+    const bool succeeded = runExport(p, item, packageFile);
+    if (!self)
+        return false;
     if (!packageFile.isEmpty()) {
         // A failed run keeps an older package, which is still worth showing.
         if (QFileInfo::exists(packageFile))
@@ -819,6 +819,53 @@ bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfter
     }
     updateOutput();
     return succeeded;
+}
+
+bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputItem *item, const QString &packageFile)
+{
+    ZvProgressDialog dialog(m_mainWindow ? m_mainWindow : this);
+    dialog.setCollectErrors(true);
+    // The rows of the dialog, for the export's nested progress.
+    QList<QSharedPointer<ZvProgress>> rows;
+    for (QSharedPointer<ZvProgress> row = dialog.getProgress(); row && rows.size() < 4; row = row->getSubProgress()) {
+        row->setProcessEvents(false);
+        rows << row;
+    }
+    auto shared = std::make_shared<ExportWorkerProgress::Shared>();
+    const QSharedPointer<ZvProgress> progress = QSharedPointer<ExportWorkerProgress>::create(rows, this, shared);
+
+    // The export runs on a worker while the window-modal dialog keeps the window from edits;
+    // the GUI thread goes on painting and hands Cancel over.
+    QTimer cancelWatch;
+    connect(&cancelWatch, &QTimer::timeout, this, [&dialog, shared] {
+        if (const QSharedPointer<ZvProgress> row = dialog.getProgress(); row && row->canceled())
+            shared->canceled.store(true);
+    });
+    cancelWatch.start(20);
+    QFutureWatcher<ZvObjectExport::Outcome> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    m_generating = true;
+    // The document changes only here, on its own thread; the worker reads it.
+    p->writeObjectElements();
+    watcher.setFuture(QtConcurrent::run([p, item, progress, packageFile] {
+        return ZvObjectExport::exportObjectOne(p, item, progress, packageFile, false);
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    m_generating = false;
+    cancelWatch.stop();
+    // Progress calls still queued are delivered before the dialog goes.
+    QCoreApplication::sendPostedEvents(this);
+    const ZvObjectExport::Outcome outcome = watcher.result();
+    {
+        QMutexLocker lock(&shared->mutex);
+        for (const QString &error : std::as_const(shared->errors))
+            dialog.getProgress()->reportError(error);
+    }
+    const bool reported = dialog.showCollectedErrors();
+    dialog.close();
+    return outcome.result == 0 && outcome.errors.isEmpty() && !reported && !shared->canceled.load();
 }
 
 void DockWidgetOutput::generateZvpkg()

@@ -109,6 +109,8 @@ private:
     void nameNewOutput(RdvConfigObjectOutputItem *item);
     // Closing steps of adding: active output, list, selection, widgets.
     void finishAdding();
+    // One export on a worker under the progress dialog; true when it succeeded without errors.
+    bool runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputItem *item, const QString &packageFile);
     void addFromTemplate(const QString &name);
     bool writeTemplate(const QString &path, bool exists);
     void addTemplateEntries(const QString &name);
@@ -126,4 +128,5 @@ private:
     QString m_watchedBasePath;
     QString m_lastTemplateName;
     bool m_filling = false;
+    bool m_generating = false;
 };

@@ -20,9 +20,18 @@
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvheldmodifiers.h"
+#include "widgets/zvprogressdialog.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -32,6 +41,8 @@
 #include <QUndoStack>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -178,7 +189,9 @@ private slots:
     void generateFailureOpensNothing();
     void generateOutsideProject();
     void generateAll();
+    void generateStaysResponsive();
     void packageRun();
+    void openThroughServer();
     void openWithoutServer_data();
     void openWithoutServer();
     void cloudStatus();
@@ -693,6 +706,107 @@ void TestDockWidgetOutput::generateAll()
     QCOMPARE(m_desktop->opened.size(), 3);
 }
 
+void TestDockWidgetOutput::generateStaysResponsive()
+{
+    // 36 x 3 views of 6000 x 4000 pixels: one JPEG made now, hard-linked for every view.
+    QDir().mkpath(projectFolder());
+    const QString source = QDir(projectFolder()).filePath("big.jpg");
+    QImage big(6000, 4000, QImage::Format_RGB32);
+    big.fill(QColor(120, 80, 40));
+    QVERIFY(big.save(source, "JPEG", 85));
+    QString images;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 36; ++c) {
+            const QString name = QStringLiteral("v_%1_%2.jpg").arg(c).arg(r);
+            QCOMPARE(::link(QFile::encodeName(source).constData(),
+                            QFile::encodeName(QDir(projectFolder()).filePath(name)).constData()),
+                     0);
+            images += QStringLiteral("<image><orderid>%1,%2,0,0</orderid><filename>%3</filename></image>")
+                          .arg(c)
+                          .arg(r)
+                          .arg(name);
+        }
+    }
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><input>"
+                                       "<images>%1</images><columns>36</columns><rows>3</rows><states>1</states>"
+                                       "</input><output>%2</output></object></rundivoconfig>\n")
+                            .arg(images, htmlOutput("out/object.xml", "out/index.html"));
+    const QString file = QDir(projectFolder()).filePath("project.rdvx");
+    QVERIFY(writeTestFile(file, xml.toUtf8()));
+    makeDock(file);
+
+    // The longest gap between the ticks of a timer of the GUI thread while the export runs under
+    // the dialog (from its first view to the click on Cancel).
+    QElapsedTimer clock;
+    qint64 last = -1;
+    qint64 worst = 0;
+    bool measuring = false;
+    QTimer probe;
+    probe.setInterval(10);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        if (measuring && last >= 0)
+            worst = qMax(worst, now - last);
+        last = now;
+    });
+    // Cancel is clicked once a few views are done.
+    int valueAtCancel = -1;
+    QTimer canceller;
+    canceller.setInterval(10);
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<ZvProgressDialog *>(top);
+            if (!dialog || !dialog->isVisible() || valueAtCancel >= 0)
+                continue;
+            QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+            const QList<QProgressBar *> bars = dialog->findChildren<QProgressBar *>();
+            if (bars.isEmpty() || bars.first()->value() < 1)
+                continue;
+            measuring = true;
+            if (bars.first()->value() < 3)
+                continue;
+            measuring = false;
+            valueAtCancel = bars.first()->value();
+            QPushButton *cancel = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    clock.start();
+    probe.start();
+    canceller.start();
+    QElapsedTimer run;
+    run.start();
+    const bool generated = m_dock->generateCurrentOutput(QString(), true);
+    probe.stop();
+    canceller.stop();
+    QVERIFY(valueAtCancel >= 3);
+    QVERIFY(!generated);
+    QVERIFY(m_desktop->opened.isEmpty());
+    // 100 ms at most; on a machine loaded beyond its cores the GUI thread waits for a core too, and
+    // then it must still stay well below the time of one view (what exporting on it would block).
+    QFile loadFile(QStringLiteral("/proc/loadavg"));
+    const double load = loadFile.open(QIODevice::ReadOnly) ? loadFile.readAll().split(' ').value(0).toDouble() : 0.0;
+    const qint64 perView = run.elapsed() / qMax(1, valueAtCancel);
+    qInfo().noquote() << QStringLiteral("cancelled after %1 ms (%2 ms a view), longest GUI gap %3 ms, load %4")
+                             .arg(run.elapsed())
+                             .arg(perView)
+                             .arg(worst)
+                             .arg(load);
+    if (load < QThread::idealThreadCount())
+        QVERIFY2(worst <= 100, qPrintable(QStringLiteral("longest GUI gap %1 ms").arg(worst)));
+    else
+        QVERIFY2(worst < perView, qPrintable(QStringLiteral("longest GUI gap %1 ms, %2 ms a view").arg(worst).arg(perView)));
+    // It stopped: far from every view was written.
+    QDir tiles(QDir(projectFolder()).filePath("out"));
+    QVERIFY(!QFileInfo::exists(QDir(projectFolder()).filePath("out/index.html")));
+
+    // The next Generate works (on a grid of two views).
+    m_controller->project()->init(2, 1, 1, 1);
+    m_seam->answers << Seam::button(QMessageBox::Yes);
+    QVERIFY(m_dock->generateCurrentOutput(QString(), true));
+    QCOMPARE(m_desktop->opened.size(), 1);
+}
+
 void TestDockWidgetOutput::packageRun()
 {
     makeDock();
@@ -726,6 +840,58 @@ void TestDockWidgetOutput::packageRun()
     QVERIFY(unzip.waitForFinished(20000));
     const QStringList entries = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(!entries.isEmpty() && entries.at(0).endsWith(QStringLiteral(".html")), qPrintable(entries.join(' ')));
+}
+
+void TestDockWidgetOutput::openThroughServer()
+{
+    // Add, Generate and Open as a user does, with the preview server on.
+    QSettings().setValue(QStringLiteral("webserver/enabled"), true);
+    QSettings().setValue(QStringLiteral("webserver/port"), 0);
+    makeDock(writeProjectFile(projectFolder(), 6, QString(), QSize(320, 240)));
+    ZvModalSeam::setMenuHandler([this](QMenu *) { return m_dock->addWebAction; });
+    QTest::mouseClick(m_dock->addButton, Qt::LeftButton);
+    ZvModalSeam::setMenuHandler({});
+    QTest::mouseClick(m_dock->generateButton, Qt::LeftButton);
+    QCOMPARE(m_desktop->opened.size(), 1);
+    const QUrl url = m_desktop->opened.at(0);
+    QCOMPARE(url.scheme(), QStringLiteral("http"));
+    QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+    QVERIFY(url.port() > 0);
+    const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.at(1), QStringLiteral("index.html"));
+    // The server serves the output folder inside the project, not more.
+    QVERIFY(m_dock->openButton->isEnabled());
+
+    // The events keep running while the peers ask the server.
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                        QStringLiteral("-w"), QStringLiteral("%{http_code}"), url.toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(curl.readAllStandardOutput(), QByteArray("200"));
+    QUrl above = url;
+    above.setPath(QLatin1Char('/') + parts.at(0) + QStringLiteral("/../project.rdvx"));
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--path-as-is"), QStringLiteral("-o"),
+                                        QStringLiteral("/dev/null"), QStringLiteral("-w"),
+                                        QStringLiteral("%{http_code}"), above.toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 20000);
+    QVERIFY(curl.readAllStandardOutput() != QByteArray("200"));
+
+    if (!QFileInfo::exists(QStringLiteral(ZV_SOURCE_ROOT "/tests/browser/node_modules/playwright-core")))
+        QSKIP("The browser harness is not installed (scripts/install-deps)");
+    QProcess browser;
+    browser.start(QStringLiteral("node"),
+                  {QStringLiteral(ZV_TEST_SOURCE_DIR "/openedpage.mjs"), url.toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(browser.state() == QProcess::NotRunning, 90000);
+    const QByteArray report = browser.readAllStandardOutput();
+    const QJsonObject result = QJsonDocument::fromJson(report.trimmed().split('\n').last()).object();
+    QVERIFY2(result.value("ok").toBool(), report.constData());
+    QCOMPARE(result.value("status").toInt(), 200);
+    QCOMPARE(result.value("view").toArray(), QJsonArray({0, 0}));
+    QVERIFY2(result.value("failed").toArray().isEmpty(), report.constData());
+    QVERIFY2(result.value("foreign").toArray().isEmpty(), report.constData());
+    QVERIFY2(result.value("console").toArray().isEmpty(), report.constData());
+    QVERIFY2(result.value("pageErrors").toArray().isEmpty(), report.constData());
 }
 
 void TestDockWidgetOutput::openWithoutServer_data()
