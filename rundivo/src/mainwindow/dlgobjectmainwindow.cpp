@@ -1,7 +1,7 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 
 #include "app/gui/zvapplication.h"
-#include "app/rundivoapplication.h"
+#include "app/rundivoversion.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "camera/zvcameracontrol.h"

@@ -26,7 +26,8 @@ private slots:
     void batchGenerates();
     void batchRerunRewritesNothing();
     void batchTerminationCancels();
-    void windowStartIsRefused();
+    void windowStart_data();
+    void windowStart();
     void installsBuiltInResources();
     void keepsStoredShortcuts();
     void dropletGeneratesProjects();
@@ -53,6 +54,8 @@ void TestRundivoStartup::init()
     m_home.reset(new QTemporaryDir);
     QVERIFY(m_home->isValid());
     QDir(m_home->path()).mkpath("work");
+    QDir(m_home->path()).mkpath("runtime");
+    QFile::setPermissions(m_home->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QProcessEnvironment TestRundivoStartup::environment(bool offscreen) const
@@ -62,6 +65,7 @@ QProcessEnvironment TestRundivoStartup::environment(bool offscreen) const
     env.insert("XDG_DATA_HOME", m_home->filePath("data"));
     env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
     env.insert("XDG_CACHE_HOME", m_home->filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", m_home->filePath("runtime"));
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     // A batch run must find the offscreen platform by itself.
@@ -285,14 +289,38 @@ void TestRundivoStartup::batchTerminationCancels()
     QVERIFY(!QFile::exists(QFileInfo(project).absolutePath() + "/out/index.html"));
 }
 
-void TestRundivoStartup::windowStartIsRefused()
+void TestRundivoStartup::windowStart_data()
 {
-    // "-x" without a file is no batch run: it would open a window.
-    for (const QStringList &args : {QStringList(), QStringList{"-x"}}) {
-        const Run r = run(args, true);
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("only batch generation"), qPrintable(r.err));
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no arguments") << QStringList{"--debug"};
+    // "-x" without a file is no batch run: a window opens.
+    QTest::newRow("-x alone") << QStringList{"--debug", "-x"};
+}
+
+// A window start opens the first window and runs until it is told to end.
+void TestRundivoStartup::windowStart()
+{
+    QFETCH(QStringList, args);
+    {
+        QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        stored.setValue("general/welcomescreen", false);
     }
+    QProcess p;
+    p.setProcessEnvironment(environment(true));
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, args);
+    QVERIFY(p.waitForStarted());
+    auto log = [this] {
+        QFile file(m_home->filePath("work/rundivo.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("Debug: open new main window"), 60000);
+    QCOMPARE(p.state(), QProcess::Running);
+    p.terminate();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(!log().contains("Critical:"), qPrintable(log()));
 }
 
 void TestRundivoStartup::installsBuiltInResources()

@@ -3,7 +3,7 @@
 
 #include "windowtesting.h"
 
-#include "app/rundivoapplication.h"
+#include "app/rundivoversion.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "mainwindow/dockwidgethistory.h"

@@ -1,10 +1,13 @@
 // The program's entry point: prepares the process, reads the command line and runs
-// batch generation or (later) the first project window.
+// batch generation or the first project window.
 
-#include "rundivoapplication.h"
 #include "rundivobatch.h"
 #include "rundivocommandline.h"
 #include "rundivolog.h"
+#include "shell/rundivoapplication.h"
+#include "shell/rundivoquitonsignal.h"
+#include "shell/rundivosingleinstance.h"
+#include "shell/rundivostartup.h"
 
 #include "config/zvconfigmaps.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -14,7 +17,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <cstdio>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -29,6 +32,11 @@ int main(int argc, char *argv[])
     if (RundivoCommandLine::needsOffscreenPlatform(preScan))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool batch = preScan.batch && !preScan.files.isEmpty();
+    // A window start hands its files to the running instance, if there is one, and ends.
+    // -x runs never do, nor starts with a template (the instance would not know it).
+    const bool mayHandOver = !preScan.batch && preScan.templateFile.isEmpty();
+    if (mayHandOver && RundivoSingleInstance::handOver(preScan.files))
+        return 0;
 
     // Debug lines go nowhere until --debug asks for the log, also those of the start-up.
     qInstallMessageHandler(rundivoNullMessageOutput);
@@ -42,6 +50,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, true);
     QSettings settings;
     Q_UNUSED(settings)
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/rundivo_icon_512.png")));
 
     initConfigMaps();
     initObjectConfigMaps();
@@ -52,6 +61,8 @@ int main(int argc, char *argv[])
     if (QFileInfo(plugins).isDir())
         QCoreApplication::addLibraryPath(plugins);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (!batch)
+        application.createDefaultMenu();
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const RundivoCommandLine line = RundivoCommandLine::parse(arguments);
@@ -64,8 +75,14 @@ int main(int argc, char *argv[])
     if (line.batch && !line.files.isEmpty())
         return RundivoBatch::run(line);
 
-    std::fprintf(stderr, "%s: project windows are not available in this build yet; only batch generation "
-                         "(-x project.rdvx) can be started.\n",
-                 qPrintable(QCoreApplication::applicationName().toLower()));
-    return 1;
+    RundivoQuitOnSignal quitOnSignal;
+    RundivoSingleInstance instance;
+    if (mayHandOver) {
+        QObject::connect(&instance, &RundivoSingleInstance::handedOver, &application, &RundivoApplication::openHandedOver);
+        if (!instance.listen())
+            qDebug() << "single instance: another instance listens; this one runs on its own";
+    }
+    RundivoStartup::openFirstWindow(&application, line);
+    RundivoStartup::applyQuitRule(&application);
+    return QApplication::exec();
 }

@@ -1,0 +1,179 @@
+#include "shell/dialogobjectwelcome.h"
+
+#include "imagehelpers/zvimagehelpers.h"
+#include "mainwindow/dlgobjectmainwindow.h"
+#include "system/zvgeneralsettings.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
+    : DialogWelcome(window)
+    , m_window(window)
+{
+    setWindowTitle(tr("Welcome to Rundivo"));
+    m_itemCount = 0;
+
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *header = new QLabel(this);
+    header->setObjectName(QStringLiteral("welcomeHeader"));
+    header->setPixmap(zvHiDPIPixmap(this, QStringLiteral(":/images/WelcomeHeader.png"), QSize(750, 188), false));
+    header->setFixedSize(750, 188);
+    top->addWidget(header);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 2, 20, 20);
+    top->addLayout(body);
+    auto *columns = new QHBoxLayout;
+    body->addLayout(columns);
+
+    auto *left = new QVBoxLayout;
+    columns->addLayout(left, 0);
+    QPushButton *newButton = bigButton(tr("New Project"), QStringLiteral(":/images/filenew.png"));
+    connect(newButton, &QPushButton::clicked, this, &DialogObjectWelcome::newProject);
+    QPushButton *openButton = bigButton(tr("Open Project"), QStringLiteral(":/images/project_open.png"));
+    connect(openButton, &QPushButton::clicked, this, &DialogObjectWelcome::openProject);
+    for (QPushButton *button : {newButton, openButton}) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch();
+        left->addLayout(row);
+    }
+    auto *recentBox = new QGroupBox(tr("Recent Projects"), this);
+    auto *recentLayout = new QVBoxLayout(recentBox);
+    m_recent = new QListWidget(recentBox);
+    m_recent->setMaximumHeight(160);
+    m_recent->setSpacing(5);
+    recentLayout->addWidget(m_recent);
+    connect(m_recent, &QListWidget::itemClicked, this, &DialogObjectWelcome::openRecentProject);
+    left->addWidget(recentBox);
+
+    auto *right = new QVBoxLayout;
+    columns->addLayout(right, 1);
+    QPushButton *started = bigButton(tr("Getting Started"), QStringLiteral(":/images/GettingStarted.png"));
+    connect(started, &QPushButton::clicked, this, &DialogWelcome::showGettingStarted);
+    QPushButton *documentation = bigButton(tr("Documentation"), QStringLiteral(":/images/Documentation.png"));
+    connect(documentation, &QPushButton::clicked, this, &DialogWelcome::showDocumentation);
+    for (QPushButton *button : {started, documentation}) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch();
+        right->addLayout(row);
+    }
+    auto *newsBox = new QGroupBox(tr("Zevrin News"), this);
+    auto *newsLayout = new QVBoxLayout(newsBox);
+    auto *scroll = new QScrollArea(newsBox);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_browser = new QTextBrowser(scroll);
+    // Links go through linkClicked, which hands the desktop web addresses only.
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &DialogObjectWelcome::linkClicked);
+    m_newsDocument = new QTextDocument(m_browser);
+    QFont font = m_newsDocument->defaultFont();
+    font.setPointSize(16);
+    m_newsDocument->setDefaultFont(font);
+    m_browser->setDocument(m_newsDocument);
+    scroll->setWidget(m_browser);
+    newsLayout->addWidget(scroll);
+    right->addWidget(newsBox);
+    right->addStretch();
+
+    body->addWidget(createFooterFrame());
+    fillRecentProjects();
+}
+
+QPushButton *DialogObjectWelcome::bigButton(const QString &text, const QString &icon)
+{
+    auto *button = new QPushButton(QIcon(icon), QStringLiteral(" %1").arg(text), this);
+    QFont font = button->font();
+    font.setPointSize(17);
+    button->setFont(font);
+    button->setIconSize(QSize(48, 48));
+    button->setFlat(true);
+    button->setDefault(false);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void DialogObjectWelcome::fillRecentProjects()
+{
+    const QStringList stored = zvGeneralSetting(QStringLiteral("recentfiles")).toStringList();
+    QStringList existing;
+    for (int i = stored.size() - 1; i >= 0; --i) {
+        if (QFileInfo::exists(stored.at(i)))
+            existing.prepend(stored.at(i));
+    }
+    for (int i = 0; i < existing.size() && i < 5; ++i) {
+        const QString &path = existing.at(i);
+        auto *item = new QListWidgetItem(QDir::toNativeSeparators(QFileInfo(path).fileName()), m_recent);
+        item->setData(Qt::StatusTipRole, path);
+        item->setData(Qt::ToolTipRole, QDir::toNativeSeparators(path));
+    }
+}
+
+void DialogObjectWelcome::accept()
+{
+    if (m_showOnStartup)
+        zvSetGeneralSetting(QStringLiteral("welcomescreen"), m_showOnStartup->isChecked());
+    QDialog::accept();
+}
+
+void DialogObjectWelcome::reject()
+{
+    QDialog::reject();
+}
+
+void DialogObjectWelcome::newProject()
+{
+    hide();
+    if (m_window)
+        m_window->addImages();
+    accept();
+}
+
+void DialogObjectWelcome::openProject()
+{
+    hide();
+    if (m_window)
+        m_window->openFile();
+    accept();
+}
+
+void DialogObjectWelcome::openRecentProject(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString path = item->data(Qt::StatusTipRole).toString();
+    setEnabled(false);
+    if (m_window)
+        m_window->openProjectFile(path, false);
+    accept();
+}
+
+void DialogObjectWelcome::linkActivated(const QString &link)
+{
+    DialogWelcome::linkActivated(link);
+}
+
+void DialogObjectWelcome::linkClicked(const QUrl &url)
+{
+    DialogWelcome::linkActivated(QString::fromUtf8(url.toEncoded()));
+}
