@@ -43,16 +43,10 @@ DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
 
     auto *left = new QVBoxLayout;
     columns->addLayout(left, 0);
-    QPushButton *newButton = bigButton(tr("New Project"), QStringLiteral(":/images/filenew.png"));
-    connect(newButton, &QPushButton::clicked, this, &DialogObjectWelcome::newProject);
-    QPushButton *openButton = bigButton(tr("Open Project"), QStringLiteral(":/images/project_open.png"));
-    connect(openButton, &QPushButton::clicked, this, &DialogObjectWelcome::openProject);
-    for (QPushButton *button : {newButton, openButton}) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(button);
-        row->addStretch();
-        left->addLayout(row);
-    }
+    connect(bigButton(left, tr("New Project"), QStringLiteral(":/images/filenew.png")), &QPushButton::clicked, this,
+            &DialogObjectWelcome::newProject);
+    connect(bigButton(left, tr("Open Project"), QStringLiteral(":/images/project_open.png")), &QPushButton::clicked, this,
+            &DialogObjectWelcome::openProject);
     auto *recentBox = new QGroupBox(tr("Recent Projects"), this);
     auto *recentLayout = new QVBoxLayout(recentBox);
     m_recent = new QListWidget(recentBox);
@@ -64,16 +58,10 @@ DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
 
     auto *right = new QVBoxLayout;
     columns->addLayout(right, 1);
-    QPushButton *started = bigButton(tr("Getting Started"), QStringLiteral(":/images/GettingStarted.png"));
-    connect(started, &QPushButton::clicked, this, &DialogWelcome::showGettingStarted);
-    QPushButton *documentation = bigButton(tr("Documentation"), QStringLiteral(":/images/Documentation.png"));
-    connect(documentation, &QPushButton::clicked, this, &DialogWelcome::showDocumentation);
-    for (QPushButton *button : {started, documentation}) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(button);
-        row->addStretch();
-        right->addLayout(row);
-    }
+    connect(bigButton(right, tr("Getting Started"), QStringLiteral(":/images/GettingStarted.png")), &QPushButton::clicked,
+            this, &DialogWelcome::showGettingStarted);
+    connect(bigButton(right, tr("Documentation"), QStringLiteral(":/images/Documentation.png")), &QPushButton::clicked,
+            this, &DialogWelcome::showDocumentation);
     auto *newsBox = new QGroupBox(tr("Zevrin News"), this);
     auto *newsLayout = new QVBoxLayout(newsBox);
     auto *scroll = new QScrollArea(newsBox);
@@ -99,7 +87,7 @@ DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
     fillRecentProjects();
 }
 
-QPushButton *DialogObjectWelcome::bigButton(const QString &text, const QString &icon)
+QPushButton *DialogObjectWelcome::bigButton(QBoxLayout *column, const QString &text, const QString &icon)
 {
     auto *button = new QPushButton(QIcon(icon), QStringLiteral(" %1").arg(text), this);
     QFont font = button->font();
@@ -110,6 +98,10 @@ QPushButton *DialogObjectWelcome::bigButton(const QString &text, const QString &
     button->setDefault(false);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addStretch();
+    column->addLayout(row);
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class DlgObjectMainWindow;
+class QBoxLayout;
 class QListWidget;
 class QPushButton;
 class QTextBrowser;
@@ -32,7 +33,8 @@ public slots:
     void linkClicked(const QUrl &url);
 
 private:
-    QPushButton *bigButton(const QString &text, const QString &icon);
+    // A large flat button alone in its row of the column.
+    QPushButton *bigButton(QBoxLayout *column, const QString &text, const QString &icon);
     void fillRecentProjects();
 
     QPointer<DlgObjectMainWindow> m_window;
