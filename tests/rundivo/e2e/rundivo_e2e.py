@@ -1,0 +1,324 @@
+#!/usr/bin/env python3
+"""Runs rundivo under Xvfb as a person would and checks what the screen shows.
+
+Parts:
+  open  the empty window, the welcome dialog 500 ms later, Open Project with a typed path,
+        the sample's column 0 in the viewer; a second run with two projects, the second
+        handed over by a second launch; start-up figures.
+  keys  Right, Ctrl+U, Ctrl++ and Ctrl+W in the project window (skipped while the window
+        has no such keys).
+The sample's view code patch (lower left of every image) is red 20 + 6 * column, green
+40 + 70 * row, blue 200: screenshots are searched for it.
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIP = 77
+
+
+def log(*args):
+    print(*args, flush=True)
+
+
+def xdo(*args, check=True):
+    r = subprocess.run(["xdotool", *args], capture_output=True, text=True)
+    if check and r.returncode != 0:
+        raise RuntimeError("xdotool %s: %s" % (" ".join(args), r.stderr.strip()))
+    return r.stdout.strip()
+
+
+def windows(name):
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
+    return [w for w in r.stdout.split() if w]
+
+
+def wait_window(name, timeout=60.0, count=1):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = windows(name)
+        if len(found) >= count:
+            return found
+        time.sleep(0.02)
+    raise RuntimeError("no window named %r after %.0f s" % (name, timeout))
+
+
+def geometry(window):
+    out = xdo("getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def screenshot(path):
+    subprocess.run(["import", "-window", "root", path], check=True)
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True).stdout
+    w, h = (int(v) for v in size.split())
+    return w, h, raw
+
+
+def view_codes(shot, box=None):
+    """Counts the pixels of each view code (column, row) inside box (x, y, w, h), every other pixel."""
+    w, h, raw = shot
+    x0, y0, bw, bh = box or (0, 0, w, h)
+    counts = {}
+    for y in range(max(0, y0), min(h, y0 + bh), 2):
+        row = raw[(y * w) * 3:(y * w + w) * 3]
+        for x in range(max(0, x0), min(w, x0 + bw), 2):
+            b = row[x * 3 + 2]
+            if abs(b - 200) > 5:
+                continue
+            r, g = row[x * 3], row[x * 3 + 1]
+            column = round((r - 20) / 6)
+            grow = round((g - 40) / 70)
+            if 0 <= column <= 35 and 0 <= grow <= 2 and abs(r - 20 - 6 * column) <= 2 and abs(g - 40 - 70 * grow) <= 5:
+                counts[(column, grow)] = counts.get((column, grow), 0) + 1
+    return counts
+
+
+def main_code(shot, box=None, least=400):
+    counts = view_codes(shot, box)
+    best = max(counts.items(), key=lambda kv: kv[1], default=None)
+    return best[0] if best and best[1] >= least else None
+
+
+class Run:
+    def __init__(self, args, name, config=None):
+        self.args = args
+        self.home = os.path.join(args.work, name)
+        shutil.rmtree(self.home, ignore_errors=True)
+        for sub in ("data", "config/ZevrinSoftware", "cache", "runtime", "docs", "work"):
+            os.makedirs(os.path.join(self.home, sub), exist_ok=True)
+        os.chmod(os.path.join(self.home, "runtime"), 0o700)
+        lines = ["[General]"] + ["%s=%s" % kv for kv in (config or {}).items()]
+        with open(os.path.join(self.home, "config/ZevrinSoftware/Rundivo.conf"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": self.home,
+            "XDG_DATA_HOME": os.path.join(self.home, "data"),
+            "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
+            "XDG_DOCUMENTS_DIR": os.path.join(self.home, "docs"),
+            "QT_QPA_PLATFORM": "xcb",
+            # The news feed and update checks reach no outside host: a refused local port.
+            "http_proxy": "http://127.0.0.1:9", "https_proxy": "http://127.0.0.1:9",
+            "no_proxy": "",
+        })
+        self.procs = []
+
+    def start(self, *argv):
+        p = subprocess.Popen([self.args.exe, *argv], env=self.env, cwd=os.path.join(self.home, "work"),
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.procs.append(p)
+        return p
+
+    def logtext(self):
+        try:
+            with open(os.path.join(self.home, "work/rundivo.log"), errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def stop(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(30)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+def make_sample(args):
+    """A copy of the bundled sample project, its images rendered small, and a second name."""
+    folder = os.path.join(args.work, "sample")
+    images = os.path.join(folder, "images")
+    if not os.path.isdir(images):
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run([args.samplegen, "--size", "800x600", images], check=True, capture_output=True)
+    shutil.copy(os.path.join(args.source, "sample/project/sample.rdvx"), os.path.join(folder, "sample.rdvx"))
+    shutil.copy(os.path.join(args.source, "sample/project/sample.rdvx"), os.path.join(folder, "other.rdvx"))
+    return os.path.join(folder, "sample.rdvx"), os.path.join(folder, "other.rdvx")
+
+
+def wait_code(run, window, want, shots, label, timeout=30.0):
+    end = time.monotonic() + timeout
+    got = None
+    while time.monotonic() < end:
+        shot = screenshot(os.path.join(run.args.work, shots, label + ".png"))
+        got = main_code(shot, geometry(window))
+        if got == want:
+            return shot
+        time.sleep(0.3)
+    raise AssertionError("%s: the viewer shows view code %s, not %s" % (label, got, want))
+
+
+def part_open(args):
+    sample, other = make_sample(args)
+    os.makedirs(os.path.join(args.work, "shots"), exist_ok=True)
+    figures = []
+
+    # 1. A start without arguments: the empty window, and 500 ms later the welcome dialog.
+    run = Run(args, "first")
+    t0 = time.monotonic()
+    proc = run.start("--debug")
+    main = wait_window("^Rundivo 4.0beta - 64bit$")[0]
+    t_window = time.monotonic()
+    figures.append("first start (resources installed) to the mapped window: %.0f ms" % ((t_window - t0) * 1000))
+    welcome = wait_window("^Welcome to Rundivo$", 30)[0]
+    t_welcome = time.monotonic()
+    log("welcome dialog %.0f ms after the window" % ((t_welcome - t_window) * 1000))
+    assert t_welcome - t_window >= 0.4, "the welcome dialog came too early"
+    time.sleep(0.5)
+    shot = screenshot(os.path.join(args.work, "shots", "1-welcome.png"))
+    mx, my, mw, mh = geometry(main)
+    wx, wy, ww, wh = geometry(welcome)
+    assert mx <= wx and my <= wy and wx + ww <= mx + mw and wy + wh <= my + mh, "the welcome dialog is not over the window"
+    # The header picture across the dialog's top: our green gradient, the white logo.
+    w, h, raw = shot
+    def pixel(x, y):
+        i = (y * w + x) * 3
+        return raw[i], raw[i + 1], raw[i + 2]
+    r, g, b = pixel(wx + 5, wy + 5)
+    assert g > r and g > b, "no header at the dialog's top: %s" % ((r, g, b),)
+    assert min(pixel(wx + 100, wy + 90)) > 180, "no logo in the header"
+    assert main_code(shot) is None, "a view code before any project was opened"
+
+    # 2. "Open Project" (the second button, by keyboard), the path typed into the chooser.
+    xdo("windowfocus", "--sync", welcome)
+    xdo("key", "Tab")
+    xdo("key", "space")
+    chooser = wait_window("^Open File$", 20)[0]
+    xdo("windowfocus", "--sync", chooser)
+    time.sleep(0.3)
+    xdo("type", "--delay", "2", sample)
+    xdo("key", "Return")
+
+    # 3. The title names the sample, the viewer shows column 0.
+    titled = wait_window("sample.rdvx", 60)[0]
+    assert titled == main, "the project opened in another window"
+    assert not windows("^Welcome to Rundivo$"), "the welcome dialog stayed open"
+    wait_code(run, main, (0, main_code_row(run, main)), "shots", "3-sample")
+    log("3: title %r, column 0's code in the viewer" % xdo("getwindowname", main))
+    args.state = {"run": run, "main": main, "proc": proc}
+    if args.part == "keys":
+        return figures
+    run.stop()
+    assert proc.returncode == 0, "exit status %s" % proc.returncode
+    assert "Critical:" not in run.logtext(), run.logtext()
+
+    # A second run: a project on the command line, then another from a second launch.
+    run = Run(args, "second", {"welcomescreen": "false"})
+    t0 = time.monotonic()
+    run.start("--debug", sample)
+    first = wait_window("sample.rdvx", 60)[0]
+    figures.append("warm start with a project to the mapped window: %.0f ms" % ((time.monotonic() - t0) * 1000))
+    wait_code(run, first, (0, main_code_row(run, first)), "shots", "4-first")
+    t0 = time.monotonic()
+    second_launch = run.start(other)
+    second = wait_window("other.rdvx", 60)[0]
+    figures.append("forwarded launch to its window in the instance: %.0f ms" % ((time.monotonic() - t0) * 1000))
+    assert second_launch.wait(30) == 0, "the second launch did not end with 0"
+    shown = [xdo("getwindowname", w) for w in windows(r"\.rdvx - Rundivo$")]
+    assert sorted(shown) == ["other.rdvx - Rundivo", "sample.rdvx - Rundivo"], "project windows: %s" % shown
+    fx, fy, _, _ = geometry(first)
+    sx, sy, _, _ = geometry(second)
+    assert (sx - fx, sy - fy) == (30, 30), "the second window stands at %+d, %+d" % (sx - fx, sy - fy)
+    screenshot(os.path.join(args.work, "shots", "5-two-windows.png"))
+    assert "file open " + other in run.logtext()
+    run.stop()
+    assert "Critical:" not in run.logtext(), run.logtext()
+
+    # A warm start without arguments (resources installed before).
+    t0 = time.monotonic()
+    run.procs = []
+    run.start()
+    wait_window("^Rundivo 4.0beta - 64bit$", 60)
+    figures.append("warm start without arguments to the mapped window: %.0f ms" % ((time.monotonic() - t0) * 1000))
+    run.stop()
+    return figures
+
+
+def main_code_row(run, window):
+    """The row of the view the project starts on (whichever code shows most)."""
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        shot = screenshot(os.path.join(run.args.work, "shots", "probe.png"))
+        code = main_code(shot, geometry(window))
+        if code is not None:
+            return code[1]
+        time.sleep(0.3)
+    raise AssertionError("no view code in the viewer")
+
+
+def keys_landed(source):
+    text = ""
+    folder = os.path.join(source, "rundivo/src/mainwindow")
+    for name in os.listdir(folder):
+        if name.endswith(".cpp"):
+            with open(os.path.join(folder, name), errors="replace") as f:
+                text += f.read()
+    return all(key in text for key in ("Main_ShowRuler", "Main_ZoomIn", "Main_CloseWindow", "Main_NextColumn"))
+
+
+def part_keys(args):
+    if not keys_landed(args.source):
+        log("SKIP: the project window has no Right / Ctrl+U / Ctrl++ / Ctrl+W keys yet")
+        return SKIP
+    part_open(args)
+    run, main, proc = args.state["run"], args.state["main"], args.state["proc"]
+    row = main_code_row(run, main)
+    xdo("windowfocus", "--sync", main)
+    xdo("key", "Right")
+    before = wait_code(run, main, (1, row), "shots", "4-right")
+    xdo("key", "ctrl+u")
+    time.sleep(1)
+    rulers = screenshot(os.path.join(args.work, "shots", "4-rulers.png"))
+    assert rulers[2] != before[2], "Ctrl+U changed nothing on the screen"
+    mx, my, mw, mh = geometry(main)
+    area = lambda shot: view_codes(shot, (mx, my, mw, mh)).get((1, row), 0)
+    xdo("key", "ctrl+plus")
+    time.sleep(1.5)
+    zoomed = screenshot(os.path.join(args.work, "shots", "4-zoom.png"))
+    # Zooming about the centre may push the corner patch out of view: the picture must change.
+    assert zoomed[2] != rulers[2], "Ctrl++ changed nothing on the screen"
+    log("4: Right shows column 1, Ctrl+U and Ctrl++ change the view (patch pixels %d -> %d)" % (area(rulers), area(zoomed)))
+    xdo("key", "ctrl+w")
+    assert proc.wait(30) == 0, "exit status %s" % proc.returncode
+    assert not windows("Rundivo"), "a window stayed"
+    assert "Critical:" not in run.logtext(), run.logtext()
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("part", choices=["open", "keys"])
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--samplegen", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    os.makedirs(os.path.join(args.work, "shots"), exist_ok=True)
+    args.state = {}
+    try:
+        if args.part == "open":
+            for line in part_open(args):
+                log("speed (loaded machine): " + line)
+            return 0
+        return part_keys(args)
+    finally:
+        if args.state.get("run"):
+            args.state["run"].stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
