@@ -152,7 +152,10 @@ QWidget *ZvObjectElementHotspot::getTooltipWidget(QSharedPointer<ZvObjectProject
     };
     for (const auto &entry : rows) {
         layout->addWidget(new QLabel(entry.first, frame), row, 0);
-        layout->addWidget(new QLabel(entry.second, frame), row, 1);
+        // Texts of the project: shown as typed, never as markup.
+        auto *value = new QLabel(entry.second, frame);
+        value->setTextFormat(Qt::PlainText);
+        layout->addWidget(value, row, 1);
         ++row;
     }
     return frame;
