@@ -643,17 +643,23 @@ void DlgObjectMainWindow::openOutput()
 
 void DlgObjectMainWindow::openHotspotList()
 {
-    MainWindowStandInDock *d = openStandInDock(m_hotspotListDock, QStringLiteral("hotspotlist"));
-    if (!d)
+    if (m_hotspotListDock) {
+        m_hotspotListDock->show();
+        m_hotspotListDock->raise();
+        m_hotspotListDock->activateWindow();
         return;
+    }
+    auto *d = new DockWidgetHotspotList(m_controller, this);
+    m_hotspotListDock = d;
     const ZvObjectProjectSPtr project = objectProject();
     ZvObjectProject *p = project.data();
-    connect(p, &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::updateHotspotsTable);
-    connect(p, &ZvObjectProject::objectProjectChanged, d, &MainWindowStandInDock::projectInputModified);
-    connect(p, &ZvObjectProject::activeObjectElementChanged, d, &MainWindowStandInDock::activeHotspotChanged);
-    connect(p, &ZvObjectProject::activeObjectElementEdited, d, &MainWindowStandInDock::updateHotspotsTable);
-    connect(p, &ZvObjectProject::inputModified, d, &MainWindowStandInDock::projectInputModified);
-    connect(d, &QDockWidget::visibilityChanged, d, &MainWindowStandInDock::slotVisibilityChanged);
+    connect(p, &ZvObjectProject::objectProjectChanged, d, &DockWidgetHotspotList::updateHotspotsTable);
+    connect(p, &ZvObjectProject::objectProjectChanged, d, &DockWidgetHotspotList::projectInputModified);
+    connect(p, &ZvObjectProject::activeObjectElementChanged, d, &DockWidgetHotspotList::activeHotspotChanged);
+    connect(p, &ZvObjectProject::activeObjectElementEdited, d, &DockWidgetHotspotList::updateHotspotsTable);
+    connect(p, &ZvObjectProject::inputModified, d, &DockWidgetHotspotList::projectInputModified);
+    connect(d, &QDockWidget::visibilityChanged, d, &DockWidgetHotspotList::slotVisibilityChanged);
+    d->projectInputModified();
     placeDock(d, QStringLiteral("hotspotlist"), true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablecontrol.h"
+#include "hotspotlist/dockwidgethotspotlist.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "lighttable/dockwidgetlighttable.h"
 #include "mainwindow/mainwindowstandindock.h"
@@ -223,7 +224,7 @@ private:
     QPointer<DockWidgetHistory> m_historyDock;
     QPointer<DockWidgetOverview> m_overviewDock;
     QPointer<DockWidgetOutput> m_outputDock;
-    QPointer<MainWindowStandInDock> m_hotspotListDock;
+    QPointer<DockWidgetHotspotList> m_hotspotListDock;
     QPointer<SkinEditorStandIn> m_skinEditor;
 };
 
