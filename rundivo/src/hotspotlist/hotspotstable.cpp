@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 HotspotsTable::HotspotsTable(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : ZvEditTable(parent)
     , m_controller(controller)
@@ -112,6 +114,10 @@ void HotspotsTable::updateHotspotsTable()
             m_hotspots.append(hotspot);
     }
     rowCount = int(m_hotspots.size());
+    // Rows that are gone (an undone creation leaves no active-element change) stay unselected.
+    selectedRows.erase(std::remove_if(selectedRows.begin(), selectedRows.end(),
+                                      [this](int row) { return row >= rowCount; }),
+                       selectedRows.end());
     updateTableHeight();
 }
 

@@ -231,6 +231,11 @@ void TestDockWidgetHotspotList::createIds()
     QCOMPARE(m_fixture->steps(), steps);
     QCOMPARE(openProperties.count(), presses.size());
     QCOMPARE(active.count(), presses.size());
+    // Undone, the new rows go and no gone row stays selected.
+    while (m_fixture->stack()->canUndo())
+        m_fixture->stack()->undo();
+    QCOMPARE(table()->rowCount, int(existing.size()));
+    QVERIFY(table()->selectedRows.isEmpty());
 }
 
 void TestDockWidgetHotspotList::deleteSteps_data()
