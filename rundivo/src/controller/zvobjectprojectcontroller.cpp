@@ -4,7 +4,17 @@
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "config/zvconfigcustomproperty.h"
+#include "config/zvconfigcustompropsvalues.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/undo/addcustompropertyundocommand.h"
 #include "project/undo/addguideundocommand.h"
+#include "project/undo/custompropertyundohelpers.h"
+#include "project/undo/deletecustompropertyundocommand.h"
+#include "project/undo/deleteuserdatacustompropertyvalueundocommand.h"
+#include "project/undo/modifycustompropertyundocommand.h"
+#include "project/undo/modifyuserdatacustompropertyvalueundocommand.h"
+#include "project/undo/zvloudsetidundocommand.h"
 #include "project/undo/createobjectelementundocommand.h"
 #include "project/undo/createoutputundocommand.h"
 #include "project/undo/deleteguideundocommand.h"
@@ -404,4 +414,43 @@ void ZvObjectProjectController::slotModifyOutput(RdvConfigObjectOutputItem *outp
 void ZvObjectProjectController::slotAddUndoDummy(QString text)
 {
     push(new QUndoCommand, text);
+}
+
+void ZvObjectProjectController::slotCustomPropertiesAddProp(QString name, SkinVariableType type, QString description,
+                                                            SkinVariablePropertyType propertyType,
+                                                            QString defaultValue)
+{
+    push(new AddCustomPropertyUndoCommand(m_project, name, type, description, propertyType, defaultValue),
+         tr("Add Custom Property"));
+}
+
+void ZvObjectProjectController::slotCustomPropertiesModifyProp(QString name, QString description,
+                                                               QString defaultValue, bool descriptionEdited)
+{
+    push(new ModifyCustomPropertyUndoCommand(m_project, name, description, defaultValue),
+         descriptionEdited ? tr("Modify Custom Property Description") : tr("Modify Custom Property Default Value"));
+}
+
+void ZvObjectProjectController::slotCustomPropertiesDeleteProp(QString name)
+{
+    const ZvConfigCustomProperty *property = m_project->config ? m_project->config->findCustomProperty(name) : nullptr;
+    if (!property)
+        return;
+    const bool userdata = property->propertyType() == VariablePropertyTypeUserData;
+    m_undoStack->beginMacro(tr("Delete Custom Property"));
+    m_undoStack->push(new DeleteCustomPropertyUndoCommand(m_project, name));
+    const ZvConfigCustomPropsValues *values = CustomPropertyUndo::userdataValues(*m_project);
+    if (userdata && values && values->findCustomPropValue(name))
+        m_undoStack->push(new DeleteUserdataCustomPropertyValueUndoCommand(m_project, name));
+    m_undoStack->endMacro();
+}
+
+void ZvObjectProjectController::slotCustomPropertiesModifyUserdataCustomProp(QString name, QString value)
+{
+    push(new ModifyUserdataCustomPropertyValueUndoCommand(m_project, name, value), tr("Modify Custom Property Value"));
+}
+
+void ZvObjectProjectController::slotSetZvloudId(QString id, QString accountId)
+{
+    push(new ZvloudSetIdUndoCommand(m_project, id, accountId), tr("Update Zevrin Cloud Project ID"));
 }

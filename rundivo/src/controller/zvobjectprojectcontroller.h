@@ -1,6 +1,7 @@
 #ifndef ZVOBJECTPROJECTCONTROLLER_H
 #define ZVOBJECTPROJECTCONTROLLER_H
 
+#include "config/zvvariablevocabulary.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/elements/zvobjectelement.h"
 #include "project/model/zvobjectimage.h"
@@ -90,6 +91,13 @@ public slots:
     void slotModifyOutput(RdvConfigObjectOutputItem *outputConfig, RdvConfigObjectOutputItem *modifiedOutputConfig,
                           ObjectOutputProperty editedProperty, QString text);
     void slotAddUndoDummy(QString text);
+    void slotCustomPropertiesAddProp(QString name, SkinVariableType type, QString description,
+                                     SkinVariablePropertyType propertyType, QString defaultValue);
+    void slotCustomPropertiesModifyProp(QString name, QString description, QString defaultValue,
+                                        bool descriptionEdited);
+    void slotCustomPropertiesDeleteProp(QString name);
+    void slotCustomPropertiesModifyUserdataCustomProp(QString name, QString value);
+    void slotSetZvloudId(QString id, QString accountId);
 
 private:
     void push(QUndoCommand *command, const QString &text);
