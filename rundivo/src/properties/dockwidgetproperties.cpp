@@ -15,8 +15,6 @@
 #include "properties/projectpropertieswidget.h"
 #include "properties/sharpenpropertieswidget.h"
 #include "properties/standins/capturepropertieswidget.h"
-#include "properties/standins/userdatapropertieswidget.h"
-#include "properties/standins/hotspotpropertieswidget.h"
 #include "properties/transformationpropertieswidget.h"
 #include "properties/userdatapropertieswidget.h"
 #include "properties/viewingparameterspropertieswidget.h"
