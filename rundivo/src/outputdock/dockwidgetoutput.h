@@ -1,7 +1,7 @@
 #pragma once
 
 #include "docks/zvobjectdockwidget.h"
-#include "outputdock/outputskinwidgetstandin.h"
+#include "skinchooser/zvoutputskinwidget.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 
 #include <QFileInfo>
@@ -24,7 +24,7 @@ class RdvConfigObjectOutputItem;
 class ZvClickLabel;
 class ZvFileLabelEdit;
 
-using OutputSkinChooser = OutputSkinWidgetStandIn;
+using OutputSkinChooser = ZvOutputSkinWidget;
 
 // Lists the project's HTML5 outputs, adds them blank or from output templates and deletes them,
 // and generates, opens, packs and publishes the current one. Every change goes through the

@@ -436,10 +436,9 @@ void TestDockWidgetOutput::focusFollows()
 void TestDockWidgetOutput::skinFolderWatched()
 {
     makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
-    const int before = m_dock->skinWidget->skinsListUpdates;
+    QCOMPARE(m_dock->skinWidget->skinComboBox->findText(QStringLiteral("new.zvsk")), -1);
     writeTestFile(m_dir->filePath("skins/new.zvsk"), "<skin/>");
-    QTRY_VERIFY(m_dock->skinWidget->skinsListUpdates > before);
-    QVERIFY(m_dock->skinWidget->skinComboBox->findText(QStringLiteral("new.zvsk")) >= 0);
+    QTRY_VERIFY(m_dock->skinWidget->skinComboBox->findText(QStringLiteral("new.zvsk")) >= 0);
 }
 
 void TestDockWidgetOutput::folderChange()
