@@ -16,6 +16,7 @@
 #include "project/config/rdvconfigobjectoutputplayer.h"
 #include "project/model/zvobjectproject.h"
 #include "skin/skin.h"
+#include "skinchooser/skincombobox.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "webserver/window/zvwebserverdialog.h"

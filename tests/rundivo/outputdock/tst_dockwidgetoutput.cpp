@@ -15,6 +15,7 @@
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectproject.h"
+#include "skinchooser/skincombobox.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtesting.h"
 #include "widgets/zvclicklabel.h"
