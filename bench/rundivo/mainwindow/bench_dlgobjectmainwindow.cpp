@@ -12,6 +12,8 @@
 #include "project/model/zvobjectproject.h"
 #include "widgets/zvmodalseam.h"
 
+#include "benchshots.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,48 +43,13 @@ QTemporaryDir *fixtureFolder()
     return &dir;
 }
 
-// 500 hard links to one picture, so the files cost one file's space.
 QStringList importFiles(int count)
 {
     static QStringList files;
-    if (files.size() == count)
-        return files;
-    const QString first = fixtureFolder()->filePath(QStringLiteral("shot_0000.jpg"));
-    if (!QFile::exists(first)) {
-        QImage picture(6000, 4000, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
-        }
-        picture.save(first, "JPEG", 92);
-    }
-    files.clear();
-    for (int i = 0; i < count; ++i) {
-        const QString name = fixtureFolder()->filePath(QStringLiteral("shot_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
-        if (i > 0 && !QFile::exists(name))
-            ::link(first.toLocal8Bit().constData(), name.toLocal8Bit().constData());
-        files << name;
-    }
+    if (files.size() != count)
+        files = benchCameraShots(QDir(fixtureFolder()->path()), QStringLiteral("shot_"), count, 4);
     return files;
 }
-
-// The longest gap between ticks of a 1 ms timer on the GUI thread.
-struct StallProbe
-{
-    StallProbe()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (clock.isValid())
-                longest = std::max(longest, clock.nsecsElapsed() / 1000);
-            clock.start();
-        });
-        timer.start(1);
-    }
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 longest = 0; // microseconds
-};
 
 void BM_Import(benchmark::State &state)
 {

@@ -21,6 +21,8 @@
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvmodalseam.h"
 
+#include "benchshots.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,27 +57,10 @@ QTemporaryDir *fixtureFolder()
     return &dir;
 }
 
-// Hard links to one picture, so the files cost one file's space.
 QStringList sourceFiles()
 {
-    static QStringList files;
-    if (!files.isEmpty())
-        return files;
-    const QString first = fixtureFolder()->filePath(QStringLiteral("in/shot_00.jpg"));
-    QDir().mkpath(QFileInfo(first).absolutePath());
-    QImage picture(6000, 4000, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
-    }
-    picture.save(first, "JPEG", 92);
-    for (int i = 0; i < imageCount; ++i) {
-        const QString name = fixtureFolder()->filePath(QStringLiteral("in/shot_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-        if (i > 0)
-            ::link(first.toLocal8Bit().constData(), name.toLocal8Bit().constData());
-        files << name;
-    }
+    static const QStringList files =
+        benchCameraShots(QDir(fixtureFolder()->filePath(QStringLiteral("in"))), QStringLiteral("shot_"), imageCount, 2);
     return files;
 }
 
@@ -103,22 +88,6 @@ QSharedPointer<ZvObjectProject> project()
     made->config->setBasePath(QFileInfo(files.first()).absolutePath());
     return made;
 }
-
-struct StallProbe
-{
-    StallProbe()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (clock.isValid())
-                longest = std::max(longest, clock.nsecsElapsed() / 1000);
-            clock.start();
-        });
-        timer.start(1);
-    }
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 longest = 0; // microseconds
-};
 
 // format: 0 TIFF, 1 JPEG (the dialog's first two entries).
 void BM_ConvertDialog(benchmark::State &state)

@@ -1,0 +1,59 @@
+// What the project-window benches share: camera-sized JPEGs as hard links to one picture (so
+// hundreds cost one file's space), and a probe of the GUI thread's longest stall.
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+// count names folder/<prefix>NN.jpg (numbers padded to width), all links to one 6000 x 4000
+// JPEG of quality 92 made on first use.
+inline QStringList benchCameraShots(const QDir &folder, const QString &prefix, int count, int width)
+{
+    QDir().mkpath(folder.absolutePath());
+    const auto name = [&](int i) {
+        return folder.filePath(prefix + QStringLiteral("%1.jpg").arg(i, width, 10, QLatin1Char('0')));
+    };
+    const QString first = name(0);
+    if (!QFile::exists(first)) {
+        QImage picture(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+        }
+        picture.save(first, "JPEG", 92);
+    }
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString link = name(i);
+        if (i > 0 && !QFile::exists(link))
+            ::link(first.toLocal8Bit().constData(), link.toLocal8Bit().constData());
+        files << link;
+    }
+    return files;
+}
+
+// The longest gap between ticks of a 1 ms timer on the GUI thread.
+struct StallProbe
+{
+    StallProbe()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (clock.isValid())
+                longest = std::max(longest, clock.nsecsElapsed() / 1000);
+            clock.start();
+        });
+        timer.start(1);
+    }
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 longest = 0; // microseconds
+};
