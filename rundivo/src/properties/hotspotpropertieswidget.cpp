@@ -1,6 +1,8 @@
 #include "properties/hotspotpropertieswidget.h"
 
 #include "controller/zvobjectprojectcontroller.h"
+#include "customprops/zvaddcustompropbutton.h"
+#include "customprops/zvcustompropswidgets.h"
 #include "hotspot/zvcommonhspropswidget.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
@@ -52,16 +54,37 @@ HotspotPropertiesWidget::HotspotPropertiesWidget(QSharedPointer<ZvObjectProjectC
     customPropertiesLabel = new QLabel(tr("Custom Properties:"), this);
     gridLayout->addWidget(customPropertiesLabel, row, 0);
     auto *addBox = new QHBoxLayout;
+    addButton = new ZvAddCustomPropButton(project(), VariablePropertyTypeHotspot);
+    addBox->addWidget(addButton);
     addBox->addStretch();
     gridLayout->addLayout(addBox, row++, 1);
-    // The custom-property rows take the next grid row.
-    ++row;
+    connect(addButton, &ZvAddCustomPropButton::clicked, this, &HotspotPropertiesWidget::slotAddCustomProperty);
+    connect(addButton, &ZvAddCustomPropButton::propertyFromSkinVariable, this,
+            &HotspotPropertiesWidget::slotCustomPropertyCreated);
+
+    editorSet.reset(new ZvCustomPropsWidgets(project(), VariablePropertyTypeHotspot));
+    gridLayout->addWidget(editorSet->labelsWidget(), row, 0);
+    gridLayout->addWidget(editorSet->valuesWidget(), row++, 1);
+    connect(editorSet.get(), &ZvCustomPropsWidgets::signalPropertyCreated, this,
+            &HotspotPropertiesWidget::slotCustomPropertyCreated);
+    connect(editorSet.get(), &ZvCustomPropsWidgets::signalPropertyValueEdited, this,
+            &HotspotPropertiesWidget::slotCustomPropertyValueEdited);
+    connect(editorSet.get(), &ZvCustomPropsWidgets::signalPropertyDescriptionEdited, this,
+            &HotspotPropertiesWidget::slotCustomPropertyDescriptionEdited);
+    connect(editorSet.get(), &ZvCustomPropsWidgets::signalPropertyDefaultValueEdited, this,
+            &HotspotPropertiesWidget::slotCustomPropertyDefaultValueEdited);
+    connect(editorSet.get(), &ZvCustomPropsWidgets::signalPropertyDeleted, this,
+            &HotspotPropertiesWidget::slotCustomPropertyDeleted);
     gridLayout->addItem(new QSpacerItem(15, 15, QSizePolicy::Minimum, QSizePolicy::Minimum), row++, 0);
     gridLayout->setRowStretch(row, 2);
     updating = false;
 }
 
-HotspotPropertiesWidget::~HotspotPropertiesWidget() = default;
+HotspotPropertiesWidget::~HotspotPropertiesWidget()
+{
+    // The rows' widgets belong to this panel's grid; the set goes before them.
+    editorSet.reset();
+}
 
 void HotspotPropertiesWidget::setActiveHotspotElement(QSharedPointer<ZvObjectElementHotspot> hotspot)
 {
@@ -83,6 +106,9 @@ void HotspotPropertiesWidget::updateValues()
     reuseStateBox->setChecked(activeHotspot->reuseState);
     reuseRowBox->setVisible(current->rows >= 2);
     reuseStateBox->setVisible(current->states >= 2);
+    editorSet->updateCustomProps();
+    for (const QSharedPointer<ZvCustomPropValue> &value : qAsConst(activeHotspot->customProps))
+        editorSet->setCustomPropValue(value->variableName, value->propValue);
     updating = false;
 }
 
@@ -242,4 +268,36 @@ void HotspotPropertiesWidget::slotCustomPropertyValueEdited(QString name, QStrin
     else
         edited->addCustomProp(name, value);
     owner->slotModifyObjectElement(tr("Modify Hotspot"), before, edited, ElementCustomProperty);
+}
+
+void HotspotPropertiesWidget::slotAddCustomProperty()
+{
+    editorSet->addNewCustomProp();
+}
+
+void HotspotPropertiesWidget::slotCustomPropertyCreated(QString name, SkinVariableType type, QString description,
+                                                        SkinVariablePropertyType propertyType, QString defaultValue)
+{
+    if (const QSharedPointer<ZvObjectProjectController> owner = controller())
+        owner->slotCustomPropertiesAddProp(name, type, description, propertyType, defaultValue);
+}
+
+void HotspotPropertiesWidget::slotCustomPropertyDescriptionEdited(QString name, QString description,
+                                                                  QString defaultValue)
+{
+    if (const QSharedPointer<ZvObjectProjectController> owner = controller())
+        owner->slotCustomPropertiesModifyProp(name, description, defaultValue, true);
+}
+
+void HotspotPropertiesWidget::slotCustomPropertyDefaultValueEdited(QString name, QString description,
+                                                                   QString defaultValue)
+{
+    if (const QSharedPointer<ZvObjectProjectController> owner = controller())
+        owner->slotCustomPropertiesModifyProp(name, description, defaultValue, false);
+}
+
+void HotspotPropertiesWidget::slotCustomPropertyDeleted(QString name)
+{
+    if (const QSharedPointer<ZvObjectProjectController> owner = controller())
+        owner->slotCustomPropertiesDeleteProp(name);
 }

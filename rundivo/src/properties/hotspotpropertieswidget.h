@@ -1,6 +1,7 @@
 #ifndef HOTSPOTPROPERTIESWIDGET_H
 #define HOTSPOTPROPERTIESWIDGET_H
 
+#include "config/zvvariablevocabulary.h"
 #include "docks/zvobjectwidget.h"
 #include "project/elements/zvobjectelementhotspot.h"
 
@@ -9,7 +10,9 @@
 class QCheckBox;
 class QGridLayout;
 class QLabel;
+class ZvAddCustomPropButton;
 class ZvCommonHsPropsWidget;
+class ZvCustomPropsWidgets;
 
 // The panel of the project's active hotspot: its link fields, where it is reused, and its
 // custom-property values. An edit is written into the hotspot at once and leaves as one
@@ -31,12 +34,20 @@ public:
     QCheckBox *reuseRowBox = nullptr;
     QCheckBox *reuseStateBox = nullptr;
     QLabel *customPropertiesLabel = nullptr;
+    ZvAddCustomPropButton *addButton = nullptr;
+    std::unique_ptr<ZvCustomPropsWidgets> editorSet;
     bool updating = false;
 
 public slots:
     void updateValues();
     void slotPropertyEdited();
     void receiveTitleFromVideo(QString id, QString title);
+    void slotAddCustomProperty();
+    void slotCustomPropertyCreated(QString name, SkinVariableType type, QString description,
+                                   SkinVariablePropertyType propertyType, QString defaultValue);
+    void slotCustomPropertyDescriptionEdited(QString name, QString description, QString defaultValue);
+    void slotCustomPropertyDefaultValueEdited(QString name, QString description, QString defaultValue);
+    void slotCustomPropertyDeleted(QString name);
     void slotCustomPropertyValueEdited(QString name, QString value);
 
 private:

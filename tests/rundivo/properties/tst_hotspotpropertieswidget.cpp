@@ -3,6 +3,9 @@
 // stand-in of the video services, edits without an active hotspot and screenshots.
 #include "propertiestesting.h"
 
+#include "config/zvconfigcustomproperty.h"
+#include "config/zvconfigmaps.h"
+#include "customprops/zvcustompropswidgets.h"
 #include "hotspot/zvcommonhspropswidget.h"
 #include "properties/hotspotpropertieswidget.h"
 #include "system/zvoutsideaddresses.h"
@@ -35,6 +38,7 @@ private slots:
     void videoSourceAlone();
     void reuseBoxes();
     void customPropertyValues();
+    void customPropertyDefinitions();
     void videoTitle_data();
     void videoTitle();
     void noActiveHotspot();
@@ -74,6 +78,7 @@ private:
 void TestHotspotPropertiesWidget::initTestCase()
 {
     m_scope.reset(new ProjectTestScope);
+    initConfigMaps();
     initObjectConfigMaps();
 }
 
@@ -332,6 +337,36 @@ void TestHotspotPropertiesWidget::customPropertyValues()
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
     // The other hotspot is untouched throughout.
     QVERIFY(hotspot(true)->customProps.isEmpty());
+}
+
+void TestHotspotPropertiesWidget::customPropertyDefinitions()
+{
+    make(false);
+    ZvCustomPropsWidgets *set = m_panel->editorSet.get();
+    const int rows = int(set->edits().size());
+    // A property made in this panel is a hotspot property: a row for every hotspot.
+    emit set->signalPropertyCreated(QStringLiteral("size"), VariableTypeText, QStringLiteral("Size"),
+                                    VariablePropertyTypeHotspot, QStringLiteral("M"));
+    QCOMPARE(m_fixture->steps(), QStringList{"Add Custom Property"});
+    QCOMPARE(set->edits().size(), rows + 1);
+    m_panel->setActiveHotspotElement(hotspot(true));
+    QCOMPARE(set->edits().size(), rows + 1);
+    m_panel->setActiveHotspotElement(m_hotspot);
+    // Its value, then its description and default value, each a step of its own.
+    emit set->signalPropertyValueEdited(QStringLiteral("size"), QStringLiteral("L"));
+    QCOMPARE(m_hotspot->customProps.last()->propValue, QStringLiteral("L"));
+    QCOMPARE(m_fixture->code(1), 23);
+    emit set->signalPropertyDescriptionEdited(QStringLiteral("size"), QStringLiteral("Sizes"), QStringLiteral("M"));
+    emit set->signalPropertyDefaultValueEdited(QStringLiteral("size"), QStringLiteral("Sizes"), QStringLiteral("S"));
+    // Deleting the definition keeps the hotspot's value.
+    emit set->signalPropertyDeleted(QStringLiteral("size"));
+    QCOMPARE(m_fixture->steps(), QStringList({"Add Custom Property", "Modify Hotspot",
+                                              "Modify Custom Property Description",
+                                              "Modify Custom Property Default Value", "Delete Custom Property"}));
+    QCOMPARE(set->edits().size(), rows);
+    QCOMPARE(m_hotspot->getCustomPropIndex(QStringLiteral("size")), 1);
+    QVERIFY(m_fixture->undoAllGivesBack(m_before));
+    QCOMPARE(set->edits().size(), rows);
 }
 
 void TestHotspotPropertiesWidget::videoTitle_data()

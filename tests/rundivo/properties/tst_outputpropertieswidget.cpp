@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -326,11 +327,13 @@ void TestOutputPropertiesWidget::slotOrder()
     m_fixture->writeTemplate("other.zvt", "<?zvf form.addOutputFormat(\"HTML (.html)\", \"html\"); ?>x");
     m_panel->updateOutput();
     auto *templates = field<QComboBox>("htmlTemplate");
-    HtmlTemplateForm *formBefore = m_panel->templateForm();
+    // A guarded pointer: the new form may be made where the deleted one was.
+    QPointer<HtmlTemplateForm> formBefore = m_panel->templateForm();
     QSignalSpy pushed(props().stack(), &QUndoStack::indexChanged);
     QObject::connect(props().stack(), &QUndoStack::indexChanged, m_panel, [&] {
         // When the step arrives, the form of the new template is already there.
-        QVERIFY(m_panel->templateForm() != formBefore);
+        QVERIFY(m_panel->templateForm());
+        QVERIFY(formBefore.isNull() || m_panel->templateForm() != formBefore.data());
     });
     templates->setCurrentIndex(templates->findText(QStringLiteral("other.zvt")));
     QCOMPARE(pushed.count(), 1);
