@@ -43,10 +43,9 @@ struct Fixture
             buffer.open(QIODevice::WriteOnly);
             picture.save(&buffer, "JPEG", 90);
             auto image = QSharedPointer<SkinElementImage>::create(model);
+            image->self = image;
             image->id = QStringLiteral("picture %1").arg(i);
-            auto stored = QSharedPointer<ZvSkinImage>::create();
-            stored->setRawImage(bytes, QStringLiteral("p.jpg"));
-            image->images = {stored};
+            image->images.first()->setRawImage(bytes, QStringLiteral("p.jpg"));
             model->root->addElement(image);
         }
         for (int i = 0; i < 40; ++i) {
