@@ -432,6 +432,9 @@ void TestMainWindowCommands::cropKeyMovesCropOnly()
     const int column = project->currentColumn;
     QTest::keyClick(image, Qt::Key_Right);
     QCOMPARE(project->getCropRect({}), QRect(101, 100, 200, 100));
+    // With Shift, ten pixels; the column still stays.
+    QTest::keyClick(image, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(project->getCropRect({}), QRect(111, 100, 200, 100));
     QCOMPARE(nextColumn.count(), 0);
     QCOMPARE(project->currentColumn, column);
 }
