@@ -335,6 +335,21 @@ void ZvEditTable::setHover(int row, bool icon)
     update(rowRect(hoverRow));
 }
 
+int ZvEditTable::columnAt(int x, int* left) const
+{
+    int start = leftMargin;
+    for (int c = 0; c < columns.size(); ++c) {
+        const int w = columns[c]->width;
+        if (x > start && x < start + w) {
+            if (left)
+                *left = start;
+            return c;
+        }
+        start += w;
+    }
+    return -1;
+}
+
 int ZvEditTable::innerBorderNear(int x) const
 {
     int found = -1;
@@ -387,22 +402,18 @@ void ZvEditTable::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (!(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && dataRow) {
-        int left = leftMargin;
-        for (int c = 0; c < columns.size(); ++c) {
-            const int w = columns[c]->width;
-            if (x > left && x < left + w) {
-                Qt::Alignment alignment;
-                QString toolTip;
-                const int iw = iconWidth(getIconForRowColumn(hoverRow, c, alignment, toolTip));
-                const int iconX = left + getIconXPosForRowColumn(hoverRow, c);
-                if (x > iconX && x < iconX + iw)
-                    iconClicked(hoverRow, c);
-                else
-                    editCell(hoverRow, c);
-                return;
-            }
-            left += w;
-        }
+        int left = 0;
+        const int c = columnAt(x, &left);
+        if (c < 0)
+            return;
+        Qt::Alignment alignment;
+        QString toolTip;
+        const int iw = iconWidth(getIconForRowColumn(hoverRow, c, alignment, toolTip));
+        const int iconX = left + getIconXPosForRowColumn(hoverRow, c);
+        if (x > iconX && x < iconX + iw)
+            iconClicked(hoverRow, c);
+        else
+            editCell(hoverRow, c);
         return;
     }
     const int border = innerBorderNear(x);

@@ -117,6 +117,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    // The column whose inside (not its borders) holds x, -1 for none; left gets its left edge.
+    int columnAt(int x, int* left = nullptr) const;
 
 private:
     int availableWidth() const { return tableWidth - leftMargin - rightMargin; }

@@ -124,14 +124,8 @@ void LevelsEditTabel::mousePressEvent(QMouseEvent *event)
     const int row = qRound(event->position().y()) / rowHeight - 1;
     if (row < 0 || row >= rowCount)
         return;
-    int left = leftMargin;
-    for (const ColumnData *column : std::as_const(columns)) {
-        if (x > left && x < left + column->width) {
-            editCell(row);
-            return;
-        }
-        left += column->width;
-    }
+    if (columnAt(x) >= 0)
+        editCell(row);
 }
 
 void LevelsEditTabel::mouseDoubleClickEvent(QMouseEvent *event)

@@ -145,14 +145,9 @@ void MenuLinksEditTable::mousePressEvent(QMouseEvent *event)
     const int row = qRound(event->position().y()) / rowHeight - 1;
     if (row < 0 || row >= rowCount)
         return;
-    int left = leftMargin;
-    for (int c = 0; c < columns.size(); ++c) {
-        if (x > left && x < left + columns[c]->width) {
-            editCell(row, c);
-            return;
-        }
-        left += columns[c]->width;
-    }
+    const int column = columnAt(x);
+    if (column >= 0)
+        editCell(row, column);
 }
 
 void MenuLinksEditTable::mouseMoveEvent(QMouseEvent *event)
