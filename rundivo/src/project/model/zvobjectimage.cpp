@@ -17,7 +17,6 @@ ZvObjectImage::ZvObjectImage(ZvObjectProject *project)
 
 ZvObjectImage::~ZvObjectImage()
 {
-    qDebug() << "bye bye Image" << fileName;
 }
 
 int ZvObjectImage::getColumn() const
