@@ -30,8 +30,12 @@ void CreateObjectElementUndoCommand::undo()
     if (!project)
         return;
     const int index = ElementUndo::indexOf(*project, m_element.data());
-    if (index >= 0)
+    if (index >= 0) {
+        // The element leaves the project: the panels must not keep editing it.
+        if (project->activeElement == m_element)
+            project->setActiveObjectElement({});
         project->elements.removeAt(index);
+    }
     if (ElementUndo::isMask(m_element.data()))
         emit project->masksChanged();
     emit project->activeObjectElementEdited();

@@ -4,11 +4,13 @@
 
 #include "export/gui/translationstable.h"
 #include "project/config/rdvconfigobjectcontrol.h"
+#include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectguide.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "project/undo/addguideundocommand.h"
+#include "project/undo/createobjectelementundocommand.h"
 #include "project/undo/deleteguideundocommand.h"
 #include "project/undo/deleteobjectelementundocommand.h"
 #include "project/undo/insertinputimageundocommand.h"
@@ -96,6 +98,7 @@ private slots:
     void unknownGuide();
     void viewingParametersZoomKeys();
     void deleteActiveElement();
+    void undoCreateActiveElement();
     void removeFirstOutput();
     void projectLanguageKey();
     void translationNames_data();
@@ -356,6 +359,30 @@ void TestProjectUndoEdges::deleteActiveElement()
     f.stack.undo();
     QCOMPARE(f.project->elements, elements);
     QVERIFY(!f.project->activeElement);
+}
+
+// Undoing "Create Hotspot" takes the new hotspot out; it must not stay the active element.
+void TestProjectUndoEdges::undoCreateActiveElement()
+{
+    UndoFixture f;
+    const QList<ZvObjectElementSPtr> elements = f.project->elements;
+    auto created = QSharedPointer<ZvObjectElementPointHotspot>::create();
+    created->id = "Point9";
+    f.stack.push(new CreateObjectElementUndoCommand(f.project, created));
+    f.project->setActiveObjectElement(created);
+    QCOMPARE(f.project->activeElement, ZvObjectElementSPtr(created));
+    QSignalSpy changed(f.project.data(), &ZvObjectProject::activeObjectElementChanged);
+    f.stack.undo();
+    QCOMPARE(f.project->elements, elements);
+    QVERIFY(!f.project->activeElement);
+    QCOMPARE(changed.size(), 1);
+    f.stack.redo();
+    QCOMPARE(f.project->elements.size(), elements.size() + 1);
+    QVERIFY(!f.project->activeElement);
+    // Another active element is left alone.
+    f.project->setActiveObjectElement(elements[1]);
+    f.stack.undo();
+    QCOMPARE(f.project->activeElement, elements[1]);
 }
 
 void TestProjectUndoEdges::removeFirstOutput()
