@@ -176,6 +176,7 @@ var rundivoPlayer = (function () {
     viewDiv.tabIndex = 0;
     var canvas = el('canvas', 'position:absolute;left:0;top:0;width:100%;height:100%;display:block', viewDiv);
     var ctx = canvas.getContext('2d', { alpha: true });
+    var canvasUsed = false;
     var svgNS = 'http://www.w3.org/2000/svg';
     var polyLayer = document.createElementNS(svgNS, 'svg');
     polyLayer.setAttribute('style', 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:visible;pointer-events:none');
@@ -241,6 +242,7 @@ var rundivoPlayer = (function () {
     var preloadDone = 0;
     var preloadTotal = 0;
     var imagesReadyFired = false;
+    var startDrawn = false;         /* the start view was drawn whole: other views may load */
     var tilesPending = false;
     var requestedUrls = 0;
 
@@ -530,6 +532,7 @@ var rundivoPlayer = (function () {
       basePath = base || '';
       me.isLoaded = false;
       imagesReadyFired = false;
+      startDrawn = false;
 
       var ud = me.userdata;
       var k;
@@ -593,6 +596,8 @@ var rundivoPlayer = (function () {
       me.triggerEvent('positionchanged');
       me.triggerEvent('viewstatechanged');
       startAutorotateFromConfig();
+      /* The start view's requests go out now rather than a frame later. */
+      if (scheduleNeeded && !geometryDirty) schedule();
       requestFrame();
       if (!inp || !levels.length) fireImagesReady();
     }
@@ -925,10 +930,12 @@ var rundivoPlayer = (function () {
       for (i = 0; i < wanted.length; i++) {
         e = wanted[i];
         if (e.state === ST_NONE && inflight < queueRaw) fetchEntry(e, true);
-        if (e.state === ST_NONE || e.state === ST_LOADING) shownPending = true;
+        if (e.state !== ST_READY && e.state !== ST_FAILED) shownPending = true;
       }
-      /* Other views wait until the shown one has arrived: they would share its connections. */
-      if (inflight < queueRaw && !shownPending) {
+      /* Other views wait until the shown one is ready to draw, and at first until the start view was
+         drawn: they would share its connections, its decoders and the main thread. */
+      if (shownPending || !startDrawn) return;
+      if (inflight < queueRaw) {
         for (i = 0; i < preloadList.length && inflight < queueRaw; i++) {
           e = preloadList[i];
           if (e.state === ST_NONE) fetchEntry(e, false);
@@ -1004,6 +1011,8 @@ var rundivoPlayer = (function () {
     }
     function loaded(e) {
       if (e.preload) progressPreload();
+      /* The shown view decodes on arrival, not a frame later. */
+      if (shownEntry(e) && decoding < queueBmp) decode(e);
       scheduleNeeded = true;
       requestFrame();
     }
@@ -1139,7 +1148,8 @@ var rundivoPlayer = (function () {
     function draw() {
       dirty = false;
       if (!cfg || !levels.length) {
-        ctx.clearRect(0, 0, canvas.width, canvas.height);
+        /* A canvas never drawn on costs the page nothing; clearing it would make it paint. */
+        if (canvasUsed) ctx.clearRect(0, 0, canvas.width, canvas.height);
         return;
       }
       computeGeo();
@@ -1147,6 +1157,7 @@ var rundivoPlayer = (function () {
         /* Nothing of this view yet: keep what is on screen rather than flash empty. */
         return;
       }
+      canvasUsed = true;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.imageSmoothingEnabled = true;
       ctx.imageSmoothingQuality = 'high';
@@ -1188,6 +1199,10 @@ var rundivoPlayer = (function () {
     function checkImagesReady() {
       if (imagesReadyFired || !cfg) return;
       if (levels.length && !viewComplete()) return;
+      if (!startDrawn) {
+        startDrawn = true;
+        scheduleNeeded = true;
+      }
       for (var i = 0; i < me.checkLoaded.length; i++) {
         var x = me.checkLoaded[i];
         if (x && x.tagName === 'IMG' && !x.complete) return;
