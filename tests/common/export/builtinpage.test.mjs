@@ -117,8 +117,10 @@ test('the page runs the real player', async () => {
   await waitForValue(page, () => window.obj && obj.getColumnsCount && obj.getColumnsCount() === 6);
   assert.equal(await page.evaluate(() => obj.getErrorMessage()), '');
   assert.equal(await page.evaluate(() => obj.getRowsCount()), 2);
-  const config = server.requests.find((r) => r.path === '/player/output/object.xml');
-  assert.match(config.search, /^\?ts=\d+$/);
+  const config = server.requests.filter((r) => r.path === '/player/output/object.xml');
+  // The page's early request and the player's are one fetch.
+  assert.equal(config.length, 1, 'the configuration is fetched once');
+  assert.match(config[0].search, /^\?ts=\d+$/);
   // The views are asked for once the configuration is read; give the player a moment.
   for (let i = 0; i < 100 && !server.paths().some((p) => p.startsWith('/player/output/images/')); i++) {
     await new Promise((r) => setTimeout(r, 100));
