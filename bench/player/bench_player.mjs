@@ -62,22 +62,49 @@ async function firstView(url, mark, throttle) {
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-  const times = [];
+  const runs = [];
   for (let i = 0; i < 5; i++) {
     await pg.goto(server.url(url));
     await pg.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000 });
-    // Marks count from the navigation's start.
-    times.push(await pg.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark));
+    // Marks count from the navigation's start; so do the timeline's steps.
+    runs.push(await pg.evaluate(timeline, mark));
   }
   await ctx.close();
-  times.sort((a, b) => a - b);
-  return times[2];
+  runs.sort((a, b) => a.firstView - b.firstView);
+  return runs[2];
+}
+
+// Where the first view's time goes, in ms from navigation start: the page, its scripts, the
+// configuration and the images that arrived before the mark (request start, response end).
+function timeline(mark) {
+  const at = performance.getEntriesByName(mark)[0].startTime;
+  const nav = performance.getEntriesByType('navigation')[0];
+  const round = (x) => Math.round(x * 10) / 10;
+  const span = (list) => list.length ? [round(Math.min(...list.map((e) => e.startTime))), round(Math.max(...list.map((e) => e.responseEnd)))] : null;
+  const res = performance.getEntriesByType('resource').filter((e) => e.startTime < at);
+  const named = (re) => res.filter((e) => re.test(new URL(e.name).pathname));
+  return {
+    firstView: at,
+    steps: {
+      page: [0, round(nav.responseEnd)],
+      scripts: span(named(/\.js$/i)),
+      domContentLoaded: round(nav.domContentLoadedEventStart),
+      load: round(nav.loadEventStart),
+      configuration: span(named(/\.xml$/i)),
+      images: span(named(/\.(jpe?g|png|webp)$/i)),
+      imageCount: named(/\.(jpe?g|png|webp)$/i).length,
+      mark: round(at),
+    },
+  };
 }
 
 for (const throttle of [0, 4]) {
   const player = await firstView(playerPath, 'rundivo-first-view', throttle);
   const plain = await firstView('/plain-bench/plain.html', 'plain-first-view', throttle);
-  results[`firstView${throttle ? ' (4x CPU)' : ''}`] = { playerMs: +player.toFixed(1), plainImgMs: +plain.toFixed(1), ratio: +(player / plain).toFixed(2) };
+  results[`firstView${throttle ? ' (4x CPU)' : ''}`] = {
+    playerMs: +player.firstView.toFixed(1), plainImgMs: +plain.firstView.toFixed(1), ratio: +(player.firstView / plain.firstView).toFixed(2),
+    playerSteps: player.steps, plainSteps: plain.steps,
+  };
 }
 
 {
@@ -116,6 +143,9 @@ for (const throttle of [0, 4]) {
     requestAnimationFrame(tick);
   });
   server.reset();
+  // The trace gives each frame's own main-thread work; the gaps between animation frames are
+  // 16.7 ms at 60 Hz whatever the work, and only show whether a frame was missed.
+  await browser.startTracing(pg, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   const before = Date.now();
   await pg.evaluate(async (sel) => {
     const el = document.querySelector(sel);
@@ -131,13 +161,20 @@ for (const throttle of [0, 4]) {
     window.stopRaf = true;
   }, productPage ? '#container' : '#p');
   const dragMs = Date.now() - before;
+  const work = frameWork(JSON.parse((await browser.stopTracing()).toString()));
   const { gaps, longTasks } = await pg.evaluate(() => ({ gaps: window.gaps, longTasks: window.longTasks }));
   gaps.sort((a, b) => a - b);
+  const medianGap = gaps[Math.floor(gaps.length / 2)];
   const fetchedDuringDrag = server.paths().filter(isImage);
+  const pct = (list, q) => +list[Math.min(list.length - 1, Math.floor(list.length * q))].toFixed(2);
   results.drag = {
     frames: gaps.length,
-    p95FrameMs: +gaps[Math.floor(gaps.length * 0.95)].toFixed(2),
-    maxFrameMs: +gaps[gaps.length - 1].toFixed(2),
+    p95FrameWorkMs: work.length ? pct(work, 0.95) : null,
+    maxFrameWorkMs: work.length ? pct(work, 1) : null,
+    framesTraced: work.length,
+    p95FrameIntervalMs: pct(gaps, 0.95),
+    maxFrameIntervalMs: pct(gaps, 1),
+    missedFrames: gaps.filter((g) => g > medianGap * 1.5).length,
     longTasksOver50ms: longTasks.filter((d) => d > 50).length,
     columnsTurned: await pg.evaluate(() => obj.getX()),
     imagesFetchedWhileDragging: fetchedDuringDrag.filter((p) => !smallest(p)).length,
@@ -152,6 +189,26 @@ for (const throttle of [0, 4]) {
   const zoomPaths = server.paths();
   results.zoomStep = { requests: zoomPaths.length, duplicatesOfLoaded: zoomPaths.filter((p) => loadPaths.includes(p)).length };
   await ctx.close();
+}
+
+// Main-thread work of each rendered frame: the task that ran the animation frame callbacks, the
+// input handled in them, style, layout, paint and commit; sorted.
+function frameWork(trace) {
+  const events = trace.traceEvents || trace;
+  const main = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args.name === 'CrRendererMain')
+    .map((e) => `${e.pid}:${e.tid}`));
+  const onMain = (e) => main.has(`${e.pid}:${e.tid}`) && e.ph === 'X';
+  const frames = events.filter((e) => onMain(e) && e.name === 'FireAnimationFrame');
+  const tasks = events.filter((e) => onMain(e) && /RunTask$/.test(e.name) && e.dur !== undefined)
+    .sort((a, b) => a.ts - b.ts);
+  const out = [];
+  let fi = 0;
+  frames.sort((a, b) => a.ts - b.ts);
+  for (const t of tasks) {
+    while (fi < frames.length && frames[fi].ts < t.ts) fi++;
+    if (fi < frames.length && frames[fi].ts <= t.ts + t.dur) out.push(t.dur / 1000);
+  }
+  return out.sort((a, b) => a - b);
 }
 
 console.log(JSON.stringify(results, null, 2));
