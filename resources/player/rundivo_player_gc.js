@@ -232,7 +232,7 @@ var rundivoPlayer = (function () {
     var levels = [];                /* [{w, h, tileW, tileH, cols, rows, single, preload}] */
     var views = [];                 /* per flat view index: {levels: [[entry]]} made on demand */
     var aliases = {};
-    var tileSize = 512, overlap = 0, bias = 0.4;
+    var tileSize = 512, overlap = 0, bias = 0.4, opaqueTiles = false;
     var budgetRaw = 300 * MIB, budgetBmp = 200 * MIB, queueRaw = 20, queueBmp = 5;
     var rawTotal = 0, bmpTotal = 0, inflight = 0, decoding = 0;
     var useFetch = !!(window.fetch && window.createImageBitmap) && location.protocol !== 'file:';
@@ -613,6 +613,8 @@ var rundivoPlayer = (function () {
       var ts = inp.tilesize;
       /* The tiler cuts at 512 below 30 pixels. */
       tileSize = ts < 30 ? 512 : ts;
+      /* JPEG views have no transparency: a whole level covers what lies under it. */
+      opaqueTiles = /\.jpe?g$/i.test(inp.tiled ? inp.tileurl : '.' + inp.ext);
       overlap = inp.overlap;
       bias = inp.bias;
       budgetRaw = inp.memraw * MIB;
@@ -1107,14 +1109,29 @@ var rundivoPlayer = (function () {
       if (tl < 0) return false;
       var drew = false;
       ctx.globalAlpha = alpha;
-      /* Coarse levels under the fine one, so a half-loaded level never shows holes. */
-      for (var li = levels.length - 1; li >= tl; li--) {
+      /* Coarse levels under the fine one, so a half-loaded level never shows holes; an opaque fine
+         level that is whole hides them, so they are not drawn (half the canvas work). */
+      var from = alpha === 1 && opaqueTiles && levelWhole(v, tl) ? tl : levels.length - 1;
+      for (var li = from; li >= tl; li--) {
         if (li !== tl && !levels[li].preload && li !== tl + 1) continue;
         if (visibleTileCount(li) > MAX_TILES_PER_VIEW) continue;
         if (drawLevel(v, li)) drew = true;
       }
       ctx.globalAlpha = 1;
       return drew;
+    }
+    function levelWhole(v, li) {
+      var arr = v.levels[li];
+      if (!arr) return false;
+      var lv = levels[li];
+      var r = visibleRange(li);
+      for (var ty = r.y0; ty <= r.y1; ty++) {
+        for (var tx = r.x0; tx <= r.x1; tx++) {
+          var e = arr[ty * lv.cols + tx];
+          if (!e || e.state !== ST_READY || !e.bmp) return false;
+        }
+      }
+      return r.x1 >= r.x0;
     }
     function drawLevel(v, li) {
       var lv = levels[li];

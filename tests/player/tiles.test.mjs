@@ -7,6 +7,7 @@ import { viewColor, viewFromColor, writeImages } from './fixtures.mjs';
 import { decodePng } from './pngread.mjs';
 import { setDeviceScaleFactor } from '../browser/harness.mjs';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 
 let fx;
 before(async () => {
@@ -84,6 +85,48 @@ test('no seam between tiles at zoom 1.37', async () => {
   await p.close();
 });
 
+test('JPEG views: a whole fine level shows alone, a hole in it shows the coarse level', async () => {
+  // Fine level green, coarse level red: a screenshot tells which level shows where.
+  const fine = [40, 200, 40], coarse = [200, 40, 40];
+  const jpeg = (w, h, rgb) => {
+    const body = Buffer.alloc(w * h * 3);
+    for (let i = 0; i < body.length; i += 3) body.set(rgb, i);
+    return execFileSync('cjpeg', ['-quality', '95'], { input: Buffer.concat([Buffer.from(`P6\n${w} ${h}\n255\n`), body]) });
+  };
+  const levels = [[256, 192], [128, 96]];
+  for (const [name, missing] of [['whole', ''], ['hole', '1_1']]) {
+    const files = {
+      [`jpeg-${name}/config.xml`]: configXml({ columns: 1, rows: 1, states: 1, tiled: true, levels,
+        leveltileurl: 'tiles/c%c_l%r_%y_%x.jpg', input: { fileextension: 'jpg' } }),
+    };
+    levels.forEach(([lw, lh], li) => {
+      for (let ty = 0; ty * 64 < lh; ty++) {
+        for (let tx = 0; tx * 64 < lw; tx++) {
+          if (li === 0 && `${ty}_${tx}` === missing) continue;
+          files[`jpeg-${name}/tiles/c0_l${li}_${ty}_${tx}.jpg`] =
+            jpeg(Math.min(lw - tx * 64, 64) + 2, Math.min(lh - ty * 64, 64) + 2, li === 0 ? fine : coarse);
+        }
+      }
+    });
+    fx.write(files);
+    const p = await fx.page(playerPage({ w: 256, h: 192, config: `jpeg-${name}/config.xml` }));
+    await ready(p.page);
+    await frames(p.page);
+    assert.equal(await p.page.evaluate(() => obj.getDrawnLevel()), 0);
+    const shot = decodePng(await p.page.screenshot({ clip: { x: 0, y: 0, width: 256, height: 192 } }));
+    for (let ty = 0; ty < 3; ty++) {
+      for (let tx = 0; tx < 4; tx++) {
+        const want = `${ty}_${tx}` === missing ? coarse : fine;
+        for (const [x, y] of [[tx * 64 + 1, ty * 64 + 1], [tx * 64 + 32, ty * 64 + 32], [tx * 64 + 62, ty * 64 + 62]]) {
+          const got = shot.at(x, y);
+          assert.ok(got.every((v, i) => Math.abs(v - want[i]) <= 8), `${name}: tile ${ty}_${tx} at ${x},${y} is ${got}`);
+        }
+      }
+    }
+    await p.close();
+  }
+});
+
 test('aliases fetch their replacement; a missing file keeps the best image without retries', async () => {
   const dir = path.join(fx.root, 'holes');
   const missing = new Set(['2.0.0', '3.0.0']);
@@ -119,9 +162,10 @@ test('preload: start view first, then the smallest level outward from the start 
   const html = playerPage({ config: 'tiled/pre.xml' }).replace(
     '<script src="rundivo_player.js"></script>',
     `<script>
-window.maxInflight = 0; window.inflight = 0;
+window.maxInflight = 0; window.inflight = 0; window.early = [];
 var of = window.fetch;
-window.fetch = function () { inflight++; maxInflight = Math.max(maxInflight, inflight);
+window.fetch = function (url) { inflight++; maxInflight = Math.max(maxInflight, inflight);
+  if (String(url).indexOf('/c4_') < 0 && !window.events.includes('imagesready')) early.push(url);
   return of.apply(this, arguments).finally(function () { inflight--; }); };
 </script><script src="rundivo_player.js"></script>`,
   );
@@ -131,6 +175,8 @@ window.fetch = function () { inflight++; maxInflight = Math.max(maxInflight, inf
   const reqs = tileReqs();
   const flatOf = (x) => +x.match(/\/c(\d+)_/)[1];
   assert.equal(flatOf(reqs[0]), 4, 'the start view comes first');
+  // Other views share nothing with the start view: they are asked for once it was drawn.
+  assert.deepEqual(await p.page.evaluate(() => window.early), []);
   const coarse = reqs.filter((x) => x.includes('_l1_')).map(flatOf);
   const order = [...new Set(coarse)];
   assert.deepEqual(order.slice(0, 8), [4, 5, 3, 6, 2, 7, 1, 0]);
