@@ -145,7 +145,7 @@ for (const throttle of [0, 4]) {
   server.reset();
   // The trace gives each frame's own main-thread work; the gaps between animation frames are
   // 16.7 ms at 60 Hz whatever the work, and only show whether a frame was missed.
-  await browser.startTracing(pg, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await browser.startTracing(pg, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing'] });
   const before = Date.now();
   await pg.evaluate(async (sel) => {
     const el = document.querySelector(sel);
@@ -153,10 +153,12 @@ for (const throttle of [0, 4]) {
     const y = r.top + r.height / 2, x0 = r.right - 10, step = (r.width - 20) / 120;
     const ev = (type, x) => el.dispatchEvent(new PointerEvent(type, { pointerId: 1, pointerType: 'mouse', clientX: x, clientY: y, bubbles: true, buttons: 1 }));
     ev('pointerdown', x0);
+    performance.mark('bench-drag-start');
     for (let i = 1; i <= 120; i++) {
       await new Promise((r) => requestAnimationFrame(r));
       ev('pointermove', x0 - i * step);
     }
+    performance.mark('bench-drag-end');
     ev('pointerup', x0 - 120 * step);
     window.stopRaf = true;
   }, productPage ? '#container' : '#p');
@@ -164,7 +166,9 @@ for (const throttle of [0, 4]) {
   const work = frameWork(JSON.parse((await browser.stopTracing()).toString()));
   const { gaps, longTasks } = await pg.evaluate(() => ({ gaps: window.gaps, longTasks: window.longTasks }));
   gaps.sort((a, b) => a - b);
-  const medianGap = gaps[Math.floor(gaps.length / 2)];
+  // At 60 Hz a frame comes every 16.7 ms; a gap of more than 25 ms lost at least one.
+  const VSYNC = 1000 / 60;
+  const late = gaps.filter((g) => g > VSYNC * 1.5);
   const fetchedDuringDrag = server.paths().filter(isImage);
   const pct = (list, q) => +list[Math.min(list.length - 1, Math.floor(list.length * q))].toFixed(2);
   results.drag = {
@@ -174,7 +178,8 @@ for (const throttle of [0, 4]) {
     framesTraced: work.length,
     p95FrameIntervalMs: pct(gaps, 0.95),
     maxFrameIntervalMs: pct(gaps, 1),
-    missedFrames: gaps.filter((g) => g > medianGap * 1.5).length,
+    lateFrames: late.length,
+    missedFrames: late.reduce((n, g) => n + Math.round(g / VSYNC) - 1, 0),
     longTasksOver50ms: longTasks.filter((d) => d > 50).length,
     columnsTurned: await pg.evaluate(() => obj.getX()),
     imagesFetchedWhileDragging: fetchedDuringDrag.filter((p) => !smallest(p)).length,
@@ -191,13 +196,16 @@ for (const throttle of [0, 4]) {
   await ctx.close();
 }
 
-// Main-thread work of each rendered frame: the task that ran the animation frame callbacks, the
-// input handled in them, style, layout, paint and commit; sorted.
+// Main-thread work of each rendered frame between the drag's first and last move: the task that
+// ran the animation frame callbacks, the input handled in them, style, layout, paint and commit;
+// sorted.
 function frameWork(trace) {
   const events = trace.traceEvents || trace;
-  const main = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args.name === 'CrRendererMain')
-    .map((e) => `${e.pid}:${e.tid}`));
-  const onMain = (e) => main.has(`${e.pid}:${e.tid}`) && e.ph === 'X';
+  const start = events.find((e) => e.name === 'bench-drag-start');
+  const end = events.find((e) => e.name === 'bench-drag-end');
+  if (!start || !end) return [];
+  // The page's main thread is the one its marks were made on.
+  const onMain = (e) => e.pid === start.pid && e.tid === start.tid && e.ph === 'X' && e.ts >= start.ts && e.ts <= end.ts;
   const frames = events.filter((e) => onMain(e) && e.name === 'FireAnimationFrame');
   const tasks = events.filter((e) => onMain(e) && /RunTask$/.test(e.name) && e.dur !== undefined)
     .sort((a, b) => a.ts - b.ts);
