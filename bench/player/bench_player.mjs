@@ -62,12 +62,18 @@ async function firstView(url, mark, throttle) {
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  // The page's main-thread processor time up to the mark stands against a loaded machine.
+  await cdp.send('Performance.enable');
+  const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
   const runs = [];
   for (let i = 0; i < 5; i++) {
+    await pg.goto('about:blank');
+    const t0 = await threadTime();
     await pg.goto(server.url(url));
-    await pg.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000 });
+    await pg.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000, polling: 50 });
+    const cpu = await threadTime() - t0;
     // Marks count from the navigation's start; so do the timeline's steps.
-    runs.push(await pg.evaluate(timeline, mark));
+    runs.push({ ...await pg.evaluate(timeline, mark), cpu });
   }
   await ctx.close();
   runs.sort((a, b) => a.firstView - b.firstView);
@@ -103,6 +109,7 @@ for (const throttle of [0, 4]) {
   const plain = await firstView('/plain-bench/plain.html', 'plain-first-view', throttle);
   results[`firstView${throttle ? ' (4x CPU)' : ''}`] = {
     playerMs: +player.firstView.toFixed(1), plainImgMs: +plain.firstView.toFixed(1), ratio: +(player.firstView / plain.firstView).toFixed(2),
+    playerMainThreadCpuMs: +player.cpu.toFixed(1), plainMainThreadCpuMs: +plain.cpu.toFixed(1),
     playerSteps: player.steps, plainSteps: plain.steps,
   };
 }
@@ -173,9 +180,11 @@ for (const throttle of [0, 4]) {
   const pct = (list, q) => +list[Math.min(list.length - 1, Math.floor(list.length * q))].toFixed(2);
   results.drag = {
     frames: gaps.length,
-    p95FrameWorkMs: work.length ? pct(work, 0.95) : null,
-    maxFrameWorkMs: work.length ? pct(work, 1) : null,
-    framesTraced: work.length,
+    p95FrameWorkMs: work.wall.length ? pct(work.wall, 0.95) : null,
+    maxFrameWorkMs: work.wall.length ? pct(work.wall, 1) : null,
+    p95FrameCpuMs: work.cpu.length ? pct(work.cpu, 0.95) : null,
+    maxFrameCpuMs: work.cpu.length ? pct(work.cpu, 1) : null,
+    framesTraced: work.wall.length,
     p95FrameIntervalMs: pct(gaps, 0.95),
     maxFrameIntervalMs: pct(gaps, 1),
     lateFrames: late.length,
@@ -203,20 +212,25 @@ function frameWork(trace) {
   const events = trace.traceEvents || trace;
   const start = events.find((e) => e.name === 'bench-drag-start');
   const end = events.find((e) => e.name === 'bench-drag-end');
-  if (!start || !end) return [];
+  if (!start || !end) return { wall: [], cpu: [] };
   // The page's main thread is the one its marks were made on.
   const onMain = (e) => e.pid === start.pid && e.tid === start.tid && e.ph === 'X' && e.ts >= start.ts && e.ts <= end.ts;
   const frames = events.filter((e) => onMain(e) && e.name === 'FireAnimationFrame');
-  const tasks = events.filter((e) => onMain(e) && /RunTask$/.test(e.name) && e.dur !== undefined)
+  // The outermost task ("RunTask" holds the scheduler's own task of the same length).
+  const tasks = events.filter((e) => onMain(e) && e.name === 'RunTask' && e.dur !== undefined)
     .sort((a, b) => a.ts - b.ts);
-  const out = [];
+  const wall = [], cpu = [];
   let fi = 0;
   frames.sort((a, b) => a.ts - b.ts);
   for (const t of tasks) {
     while (fi < frames.length && frames[fi].ts < t.ts) fi++;
-    if (fi < frames.length && frames[fi].ts <= t.ts + t.dur) out.push(t.dur / 1000);
+    if (fi < frames.length && frames[fi].ts <= t.ts + t.dur) {
+      wall.push(t.dur / 1000);
+      // Thread time: the work itself, without the time the thread waited for a processor.
+      cpu.push((t.tdur ?? t.dur) / 1000);
+    }
   }
-  return out.sort((a, b) => a - b);
+  return { wall: wall.sort((a, b) => a - b), cpu: cpu.sort((a, b) => a - b) };
 }
 
 console.log(JSON.stringify(results, null, 2));
