@@ -7,16 +7,15 @@
 #include "../testsettings.h"
 
 #include <cmath>
+#include <limits>
 
 using Img = QSharedPointer<ZvImage>;
 
 namespace {
-QImage maskImage(int w, int h)
+QImage maskImage(int w, int h, QImage::Format format = QImage::Format_Indexed8)
 {
-    QImage m(w, h, QImage::Format_Indexed8);
-    m.setColorCount(2);
-    m.setColor(0, qRgb(0, 0, 0));
-    m.setColor(1, qRgb(255, 255, 255));
+    QImage m(w, h, format);
+    m.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
     m.fill(0);
     return m;
 }
@@ -26,27 +25,75 @@ class TestZvImageMask : public QObject
 {
     Q_OBJECT
 private slots:
+    void exactEuclideanDistances_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<float>("reach");
+        const float everywhere = std::numeric_limits<float>::infinity();
+        QTest::newRow("indexed, everywhere") << int(QImage::Format_Indexed8) << everywhere;
+        QTest::newRow("mono lsb, everywhere") << int(QImage::Format_MonoLSB) << everywhere;
+        QTest::newRow("mono, everywhere") << int(QImage::Format_Mono) << everywhere;
+        QTest::newRow("mono lsb, reach 3.5") << int(QImage::Format_MonoLSB) << 3.5f;
+        QTest::newRow("indexed, reach 0") << int(QImage::Format_Indexed8) << 0.0f;
+    }
+
+    // Points clustered in one corner, so that a reach leaves most of the map out.
     void exactEuclideanDistances()
     {
-        QImage m = maskImage(37, 23);
+        QFETCH(int, format);
+        QFETCH(float, reach);
+        QImage m = maskImage(37, 23, QImage::Format(format));
         QRandomGenerator rng(3);
         QList<QPoint> points;
         for (int i = 0; i < 9; ++i) {
-            const QPoint p(rng.bounded(37), rng.bounded(23));
+            const QPoint p(9 + rng.bounded(20), 2 + rng.bounded(10));
             m.setPixel(p, 1);
             points << p;
         }
         ZvImageMask mask;
         mask.init(m);
-        mask.calcDistanceMap();
+        mask.calcDistanceMap(reach);
         for (int y = 0; y < 23; ++y)
             for (int x = 0; x < 37; ++x) {
                 double best = 1e9;
                 for (const QPoint &p : points)
                     best = std::min(best, std::hypot(double(x - p.x()), double(y - p.y())));
-                QVERIFY2(std::fabs(mask.distance(x, y) - best) < 1e-4,
-                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                const float d = mask.distance(x, y);
+                const QByteArray where = QStringLiteral("%1,%2: %3 for %4").arg(x).arg(y).arg(d).arg(best).toUtf8();
+                if (best <= reach)
+                    QVERIFY2(std::fabs(d - best) < 1e-4, where.constData());
+                else
+                    QVERIFY2(d > reach, where.constData());
             }
+    }
+
+    // A feather within the reach paints exactly what the whole map paints.
+    void reachFeathersLikeTheWholeMap()
+    {
+        QImage m = maskImage(301, 77, QImage::Format_MonoLSB);
+        for (int y = 30; y < 40; ++y)
+            for (int x = 150 + y; x < 190; ++x)
+                m.setPixel(x, y, 1);
+        auto picture = [] {
+            auto img = Img::create(301, 77, ZvImageFormat8, ZvColor(0, 0, 0, 1));
+            for (int y = 0; y < 77; ++y)
+                for (int x = 0; x < 301; ++x)
+                    img->setPixel(x, y, float(x % 13) / 13.0f, float(y % 7) / 7.0f, 0.5f, 1.0f);
+            return img;
+        };
+        const Img whole = picture();
+        const Img reached = picture();
+        ZvImageMask full;
+        full.init(m);
+        full.calcDistanceMap();
+        full.maskImage(whole, 12.5f, ZvColor(1, 1, 1, 0.8f));
+        ZvImageMask near;
+        near.init(m);
+        near.calcDistanceMap(12.5f);
+        near.maskImage(reached, 12.5f, ZvColor(1, 1, 1, 0.8f));
+        QCOMPARE(reached->toQImage(), whole->toQImage());
+        QVERIFY(whole->toQImage() != picture()->toQImage());
+        QCOMPARE(near.distance(0, 0), std::numeric_limits<float>::infinity());
     }
 
     void emptyMaskIsFar()

@@ -258,10 +258,11 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePost(QSharedPointer<ZvIm
                 out = copy;
             }
             const QImage m = maskImage(column, row, state, QSize(out->width(), out->height()), rect, scale, origin);
+            const float radius = float(feather) * scale;
             ZvImageMask mask;
             mask.init(m);
-            mask.calcDistanceMap();
-            mask.maskImage(out, float(feather) * scale, toZvColor(maskColor));
+            mask.calcDistanceMap(radius);
+            mask.maskImage(out, radius, toZvColor(maskColor));
         }
     }
     out->copyMetaData(image);
