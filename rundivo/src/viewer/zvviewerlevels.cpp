@@ -14,8 +14,10 @@
 #include <cmath>
 
 namespace {
-// Level pixels per screen pixel accepted when a level is chosen (as the tiled painter does).
-constexpr double maxRatio = 2.0;
+// Level pixels per screen pixel accepted when a level is chosen (as the tiled painter does):
+// just under 2, so that at 50 %, 25 % ... the level of that size serves one to one instead
+// of the next finer one read and reduced at four times the pixels.
+constexpr double maxRatio = 1.99;
 // How long an image stays before its half-size copies are made: stepping with a held key
 // replaces each image sooner, and the copies of every image passed would take the cores
 // from the decoding of the next ones and from the GUI thread.
@@ -28,9 +30,9 @@ QSharedPointer<ZvImage> canvas(QSize size, QImage *view)
     auto out = QSharedPointer<ZvImage>::create(size.width(), size.height(), ZvImageFormat8, ZvColor(0, 0, 0, -1));
     if (!out->m_imageData || !out->m_imageData->pixels)
         return {};
+    // The new pixels are zero (transparent) already.
     *view = QImage(out->m_imageData->pixels, size.width(), size.height(), qsizetype(out->rowBytes()),
                    QImage::Format_RGBA8888_Premultiplied);
-    view->fill(Qt::transparent);
     return out;
 }
 } // namespace
