@@ -142,6 +142,43 @@ private slots:
         QCOMPARE(results[0], results[1]);
     }
 
+    // The bytes the unsharp mask gave before its loops were reworked for speed: the export's
+    // pictures must not change. Widths around the kernel's size and the four-pixel steps.
+    void unsharpBytesUnchanged_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<float>("radius");
+        QTest::addColumn<QByteArray>("md5");
+        const QList<int> widths = { 1, 3, 6, 7, 8, 9, 13, 64, 67 };
+        const QList<QByteArray> sums8 = { "1c28ecf046aa10b326eb69cb5821fa9f", "15d771cc6de178e9679993955b82753c",
+                                          "d2a1cf38a61fb35fc5a46b8c31f6471f", "0127e0e2a5d83eb98e60f042970f6a6b",
+                                          "6afbbb62e2256506f7fefd8bd08569d4", "fb0b94086f1d8f1a805f261104c862d9",
+                                          "a338eb34e4b7892ec11c776e472d2eb3", "b30250c463e949f2149910d58293bc8b",
+                                          "51d61d39095c5d5eeef3291aa2a9d9c0" };
+        const QList<QByteArray> sums16 = { "be6538c89001e4d94d75403f4bde1bba", "80064f9918fce9405ff539eb2e3dabdc",
+                                           "332fee7a28af3c939f7eed39e4f26d7c", "d9c49bde48e707091197c37200c42636",
+                                           "67b106a1281248b9cc4887b41eb43842", "9cf3e28daabe7a5298ae997ac9a18326",
+                                           "d5d281d4ae780fd11b77152255e7439c", "3cdeb3fa1088098bd771975b123b3c2d",
+                                           "5532ac2e099663631187176f0dd623d6" };
+        for (int i = 0; i < widths.size(); ++i) {
+            QTest::addRow("8-bit, width %d", widths[i]) << widths[i] << 1 << 1.2f << sums8.value(i);
+            QTest::addRow("16-bit, width %d", widths[i]) << widths[i] << 2 << 3.0f << sums16.value(i);
+        }
+    }
+    void unsharpBytesUnchanged()
+    {
+        QFETCH(int, width);
+        QFETCH(int, format);
+        QFETCH(float, radius);
+        QFETCH(QByteArray, md5);
+        Img src = randomImage(width, 19, ZvImageFormat(format), quint32(width), false);
+        auto out = Img::create(width, 19, src->format(), ZvColor(0, 0, 0, 0));
+        src->applyUnsharpMask(out, 0.6f, radius, 0.0f);
+        const QByteArray sum = QCryptographicHash::hash(bytesOf(*out), QCryptographicHash::Md5).toHex();
+        QCOMPARE(sum, md5);
+    }
+
     void flatImageUnchangedAndEdgeSharpened()
     {
         auto flat = Img::create(20, 10, ZvImageFormat8, ZvColor(0.4f, 0.4f, 0.4f, 1));

@@ -21,8 +21,7 @@ const int farColumn = 100000;
 
 // Runs f(first, end) over [0, count) split into blocks, one on the calling thread and the
 // others on the image pool; blocks write disjoint data, so the result does not depend on the split.
-template <typename F>
-void forBlocks(int count, int minBlock, const F &f)
+template <typename F> void forBlocks(int count, int minBlock, const F &f)
 {
     const int n = std::max(1, std::min(zvImageTaskCount(), count / std::max(1, minBlock)));
     if (n == 1) {

@@ -153,10 +153,7 @@ public:
                 rowWeights[size_t(count)] = k[j];
                 ++count;
             }
-            for (int x = 0; x < w; ++x) {
-                ZvVec4 acc = ZvVec4::zero();
-                for (int j = 0; j < count; ++j)
-                    acc = acc + ZvVec4::splat(rowWeights[size_t(j)]) * ZvVec4::load(rows[size_t(j)] + size_t(x) * 4u);
+            auto putVertical = [&](ZvVec4 acc, int x) {
                 float s[4];
                 acc.store(s);
                 float *v = vertical.data() + size_t(x) * 4u;
@@ -168,6 +165,29 @@ public:
                 } else {
                     v[0] = v[1] = v[2] = v[3] = 0.0f;
                 }
+            };
+            // Four pixels side by side: four independent sums, each in the same order as one alone.
+            int x = 0;
+            for (; x + 4 <= w; x += 4) {
+                ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
+                for (int j = 0; j < count; ++j) {
+                    const ZvVec4 wj = ZvVec4::splat(rowWeights[size_t(j)]);
+                    const float *p = rows[size_t(j)] + size_t(x) * 4u;
+                    a0 = a0 + wj * ZvVec4::load(p);
+                    a1 = a1 + wj * ZvVec4::load(p + 4);
+                    a2 = a2 + wj * ZvVec4::load(p + 8);
+                    a3 = a3 + wj * ZvVec4::load(p + 12);
+                }
+                putVertical(a0, x);
+                putVertical(a1, x + 1);
+                putVertical(a2, x + 2);
+                putVertical(a3, x + 3);
+            }
+            for (; x < w; ++x) {
+                ZvVec4 acc = ZvVec4::zero();
+                for (int j = 0; j < count; ++j)
+                    acc = acc + ZvVec4::splat(rowWeights[size_t(j)]) * ZvVec4::load(rows[size_t(j)] + size_t(x) * 4u);
+                putVertical(acc, x);
             }
 
             // The unblurred pixels, alpha on the raw scale.
@@ -176,13 +196,7 @@ public:
                 ZvPixelCodec::decodeLinear(s, srcFormat, len, centre.data() + size_t(x) * 4u, ZvPixelCodec::AlphaRaw);
             });
 
-            for (int x = 0; x < w; ++x) {
-                const int a = std::max(0, half - x);
-                const int b = std::min(n, w - x + half);
-                const float *p = vertical.data() + size_t(x - half + a) * 4u;
-                ZvVec4 acc = ZvVec4::zero();
-                for (int i = a; i < b; ++i, p += 4)
-                    acc = acc + ZvVec4::splat(k[i]) * ZvVec4::load(p);
+            auto sharpenAt = [&](ZvVec4 acc, int x) {
                 float s[4];
                 acc.store(s);
                 float blur[3] = { 0, 0, 0 };
@@ -193,7 +207,38 @@ public:
                     blur[2] = s[2] * inv;
                 }
                 unsharpPixel(centre.data() + size_t(x) * 4u, blur, m_amount, m_threshold);
+            };
+            auto horizontal = [&](int x) {
+                const int a = std::max(0, half - x);
+                const int b = std::min(n, w - x + half);
+                const float *p = vertical.data() + size_t(x - half + a) * 4u;
+                ZvVec4 acc = ZvVec4::zero();
+                for (int i = a; i < b; ++i, p += 4)
+                    acc = acc + ZvVec4::splat(k[i]) * ZvVec4::load(p);
+                sharpenAt(acc, x);
+            };
+            // Edges with the kernel cut, the middle with the whole kernel four pixels at a time.
+            const int inner = std::min(half, w);
+            const int innerEnd = std::max(inner, w - half);
+            for (x = 0; x < inner; ++x)
+                horizontal(x);
+            for (; x + 4 <= innerEnd; x += 4) {
+                const float *p = vertical.data() + size_t(x - half) * 4u;
+                ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
+                for (int i = 0; i < n; ++i, p += 4) {
+                    const ZvVec4 ki = ZvVec4::splat(k[i]);
+                    a0 = a0 + ki * ZvVec4::load(p);
+                    a1 = a1 + ki * ZvVec4::load(p + 4);
+                    a2 = a2 + ki * ZvVec4::load(p + 8);
+                    a3 = a3 + ki * ZvVec4::load(p + 12);
+                }
+                sharpenAt(a0, x);
+                sharpenAt(a1, x + 1);
+                sharpenAt(a2, x + 2);
+                sharpenAt(a3, x + 3);
             }
+            for (; x < w; ++x)
+                horizontal(x);
             ZvPixelCodec::encodeGamma(centre.data(), w, bytes.data(), dstFormat);
             dstPin.pin(y);
             ZvPixelCodec::forRowPieces(m_dst, y, 0, w, true, [&](int x, int len, uchar *d) {
