@@ -4,6 +4,8 @@
 #include "imagehelpers/zvimagehelpers.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjectmasks.h"
+#include "project/config/rdvconfigobjectsharpen.h"
 #include "project/config/rdvconfigobjecttransform.h"
 #include "project/model/zvobjectproject.h"
 #include "viewer/three/zvobjectthreewidget.h"
@@ -12,10 +14,13 @@
 
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <cmath>
 
 ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWidget *parent)
     : QFrame(parent)
@@ -104,22 +109,21 @@ void ZvObjectImageViewer::scheduleRefine()
 
 bool ZvObjectImageViewer::transformEnabled(const ZvObjectProject &p) const
 {
-    return p.config && p.config->imageProcessing && p.config->imageProcessing->transform
-           && p.config->imageProcessing->transform->enable();
+    return p.config && p.config->imageProcessing && p.config->imageProcessing->transform &&
+           p.config->imageProcessing->transform->enable();
 }
 
 bool ZvObjectImageViewer::wholeImageLayout(bool transformOn) const
 {
-    return viewerMode == ViewerModeCrop
-           || (transformOn && (viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset));
+    return viewerMode == ViewerModeCrop ||
+           (transformOn && (viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset));
 }
 
 bool ZvObjectImageViewer::wholeImageRegion(bool transformOn) const
 {
-    return viewerMode == ViewerModeCrop
-           || (transformOn
-               && (viewerMode == ViewerModeIndividualOffset
-                   || (viewerMode == ViewerModeDewobble && dewobbleType != DewobbleNone)));
+    return viewerMode == ViewerModeCrop ||
+           (transformOn && (viewerMode == ViewerModeIndividualOffset ||
+                            (viewerMode == ViewerModeDewobble && dewobbleType != DewobbleNone)));
 }
 
 void ZvObjectImageViewer::setImage(QSharedPointer<ZvImage> newImage)
@@ -239,7 +243,9 @@ void ZvObjectImageViewer::scrollBarsChanged()
         scrollY = qRound(double(vScrollBar->value()) / double(zoom));
     imageWidget->scrollX = scrollX;
     imageWidget->scrollY = scrollY;
+    scrolling = true;
     generateVisibleImage(true);
+    scrolling = false;
 }
 
 void ZvObjectImageViewer::setEyedropperMode(bool on) { imageWidget->setEyedropperMode(on); }
@@ -446,9 +452,9 @@ ZvObjectImageViewer::Region ZvObjectImageViewer::computeRegion(bool wholeImage, 
 }
 
 QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, ZvViewerLevels *reduced,
-                                                         QSharedPointer<ZvImage> source, int srcX, int srcY,
-                                                         int srcW, int srcH, int visW, int visH, int column,
-                                                         int row, int state, bool copyMeta)
+                                                          QSharedPointer<ZvImage> source, int srcX, int srcY, int srcW,
+                                                          int srcH, int visW, int visH, int column, int row, int state,
+                                                          bool copyMeta)
 {
     if (visW <= 0 || visH <= 0 || srcW <= 0 || srcH <= 0)
         return {};
@@ -477,6 +483,101 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, Zv
         if (copyMeta)
             enlarged->copyMetaData(image);
         out = enlarged;
+    }
+    return out;
+}
+
+int ZvObjectImageViewer::processingReach(const ZvObjectProject &p) const
+{
+    const RdvConfigObjectImageProcessing *ip = p.config ? p.config->imageProcessing : nullptr;
+    if (!ip)
+        return 0;
+    int reach = 1;
+    if (ip->sharpen->enable())
+        reach += int(std::ceil(2.0 * (double(ip->sharpen->radius()) + 1.0))) / 2 + 1;
+    if (ip->masks->enable()) {
+        if (ip->masks->maskLeft() || ip->masks->maskTop() || ip->masks->maskRight() || ip->masks->maskBottom())
+            return -1;
+        reach += int(std::ceil(double(ip->masks->feather()) * double(qMin(zoom, 1.0f)))) + 1;
+    }
+    return reach;
+}
+
+QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(ZvObjectProject &p, const QRect &want, const QRect &content,
+                                                       int reach, int column, int row, int state, bool *complete)
+{
+    const QRect grown = want.adjusted(-reach, -reach, reach, reach) & content;
+    QSharedPointer<ZvImage> processed;
+    if (zoom < 1.0f) {
+        QPoint at;
+        const QSharedPointer<ZvImage> part = levels->region(zoom, grown, &at);
+        if (!part)
+            return {};
+        *complete = *complete && levels->regionComplete();
+        processed = p.processImage(part, grown.translated(-at), zoom, column, row, state,
+                                   QPointF(at.x() / double(zoom), at.y() / double(zoom)));
+    } else {
+        if (levels->mustWaitFor(grown))
+            return {};
+        processed = p.processImage(image, grown, 1.0f, column, row, state, QPointF(0, 0));
+    }
+    if (!processed || processed->width() != grown.width() || processed->height() != grown.height())
+        return {};
+    if (grown == want)
+        return processed;
+    auto cut = QSharedPointer<ZvImage>::create(want.width(), want.height(), processed->format(), ZvColor(0, 0, 0, -1));
+    cut->copyFrom(processed, want.left() - grown.left(), want.top() - grown.top(), want.width(), want.height(), 0, 0);
+    cut->copyImageProfileData(processed);
+    cut->copyMetaData(processed);
+    return cut;
+}
+
+QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(ZvObjectProject &p, const QRect &view, const QRect &content,
+                                                          int reach, int column, int row, int state)
+{
+    Kept key;
+    key.image = image;
+    key.zoom = zoom;
+    key.column = column;
+    key.row = row;
+    key.state = state;
+    key.levelsReady = levels->readyLevels();
+    key.reach = reach;
+    key.content = content;
+    const bool same = scrolling && kept.picture && kept.image == key.image && kept.zoom == key.zoom &&
+                      kept.column == column && kept.row == row && kept.state == state &&
+                      kept.levelsReady == key.levelsReady && kept.reach == reach && kept.content == content;
+    bool complete = true;
+    QSharedPointer<ZvImage> out;
+    const QRect overlap = same ? view & kept.rect : QRect();
+    const QRegion missing = QRegion(view).subtracted(QRegion(kept.rect));
+    if (!overlap.isEmpty() && missing.rectCount() <= 1) {
+        // Only what came into view is processed.
+        const QRect strip = missing.boundingRect();
+        QSharedPointer<ZvImage> part;
+        if (!strip.isEmpty())
+            part = exactPart(p, strip, content, reach, column, row, state, &complete);
+        if (strip.isEmpty() || (part && part->format() == kept.picture->format())) {
+            out = QSharedPointer<ZvImage>::create(view.width(), view.height(), kept.picture->format(),
+                                                  ZvColor(0, 0, 0, -1));
+            out->copyFrom(kept.picture, overlap.left() - kept.rect.left(), overlap.top() - kept.rect.top(),
+                          overlap.width(), overlap.height(), overlap.left() - view.left(), overlap.top() - view.top());
+            if (part)
+                out->copyFrom(part, 0, 0, strip.width(), strip.height(), strip.left() - view.left(),
+                              strip.top() - view.top());
+            out->copyImageProfileData(kept.picture);
+            out->copyMetaData(kept.picture);
+        }
+    }
+    if (!out) {
+        complete = true;
+        out = exactPart(p, view, content, reach, column, row, state, &complete);
+    }
+    kept = {};
+    if (out && complete) {
+        kept = key;
+        kept.picture = out;
+        kept.rect = view;
     }
     return out;
 }
@@ -544,8 +645,8 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
         p->getDewobbleOffset(dx, dy, row, column, state);
         imageWidget->getDewobbleOffset(ex, ey);
         imageWidget->getDewobbleIndOffset(jx, jy);
-        if (viewerMode == ViewerModeIndividualOffset
-            || (viewerMode == ViewerModeDewobble && dewobbleType == DewobbleRowOffset)) {
+        if (viewerMode == ViewerModeIndividualOffset ||
+            (viewerMode == ViewerModeDewobble && dewobbleType == DewobbleRowOffset)) {
             int rx = ex;
             int ry = ey;
             if (viewerMode == ViewerModeIndividualOffset)
@@ -569,8 +670,25 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
     if (!refining)
         refineRounds = 0;
     visibleImage.reset();
-    visibleImage = highlights(
-        buildPicture(*p, levels, image, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH, column, row, state, true));
+    QSharedPointer<ZvImage> picture;
+    const int reach = whole || zoom > 1.0f ? -1 : processingReach(*p);
+    if (reach >= 0 && r.visW > 0 && r.visH > 0 && r.srcW > 0 && r.srcH > 0) {
+        // The crop is what the output processes; below zoom 1 in the reduced picture's pixels.
+        const QRect view = zoom < 1.0f ? QRect(int(float(srcX) * zoom), int(float(srcY) * zoom), r.visW, r.visH)
+                                       : QRect(srcX, srcY, r.srcW, r.srcH);
+        const QRect content =
+            zoom < 1.0f
+                ? QRect(QPoint(int(std::floor(float(crop.left()) * zoom)), int(std::floor(float(crop.top()) * zoom))),
+                        QPoint(int(std::ceil(float(crop.right() + 1) * zoom)) - 1,
+                               int(std::ceil(float(crop.bottom() + 1) * zoom)) - 1))
+                : crop;
+        picture = exactPicture(*p, view, content.united(view), reach, column, row, state);
+    } else {
+        kept = {};
+    }
+    if (!picture)
+        picture = buildPicture(*p, levels, image, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH, column, row, state, true);
+    visibleImage = highlights(picture);
     imageWidget->imageOffsetX = r.originX;
     imageWidget->imageOffsetY = r.originY;
     imageWidget->setVisibleImage(visibleImage);
@@ -618,9 +736,9 @@ void ZvObjectImageViewer::generateVisibleBackImage()
         srcY = r.srcY0 + cy - (iy + dy + ry);
     }
     visibleBackImage.reset();
-    visibleBackImage = highlights(buildPicture(*p, backLevels, dewobbleBackImage, srcX, srcY, r.srcW, r.srcH, r.visW,
-                                               r.visH, imageWidget->dewobbleBackColumn, imageWidget->dewobbleBackRow,
-                                               state, false));
+    visibleBackImage =
+        highlights(buildPicture(*p, backLevels, dewobbleBackImage, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH,
+                                imageWidget->dewobbleBackColumn, imageWidget->dewobbleBackRow, state, false));
     imageWidget->setVisibleDewobbleBackImage(visibleBackImage);
 }
 

@@ -168,6 +168,16 @@ private:
                                          int visW, int visH, int column, int row, int state, bool copyMeta);
     QSharedPointer<ZvImage> highlights(QSharedPointer<ZvImage> picture);
     void scheduleRefine();
+    // How far beyond a pixel the processing reaches (sharpening, feather), or -1 where a
+    // picture depends on its region's edges (masks along the borders).
+    int processingReach(const ZvObjectProject &project) const;
+    // The processed picture of view (reduced-picture pixels below zoom 1) as the whole
+    // content would give it: processed with reach around it, within content. A scroll
+    // processes only what came into view and keeps the rest of the last picture.
+    QSharedPointer<ZvImage> exactPicture(ZvObjectProject &project, const QRect &view, const QRect &content, int reach,
+                                         int column, int row, int state);
+    QSharedPointer<ZvImage> exactPart(ZvObjectProject &project, const QRect &want, const QRect &content, int reach,
+                                      int column, int row, int state, bool *complete);
 
     QWeakPointer<ZvObjectProject> project;
     ZvObjectImageWidget *imageWidget = nullptr;
@@ -182,6 +192,23 @@ private:
     // Refinements since the view last changed; a tile that never arrives must not keep the view busy.
     int refineRounds = 0;
     bool refining = false;
+    // Set while a scroll bar moves: nothing but the view changed since the last picture.
+    bool scrolling = false;
+    // The last exact picture and what it was made for.
+    struct Kept
+    {
+        QSharedPointer<ZvImage> picture;
+        QRect rect;
+        QSharedPointer<ZvImage> image;
+        float zoom = 0;
+        int column = 0;
+        int row = 0;
+        int state = 0;
+        int levelsReady = 0;
+        int reach = 0;
+        QRect content;
+    };
+    Kept kept;
     ZvObjectThreeWidget *threeWidget = nullptr;
     bool mode3d = false;
 };

@@ -198,7 +198,9 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
             const QRect targetRect(int(std::lround(sx / ratio)), int(std::lround(sy * double(sh) / fullH)),
                                    qMax(1, int(std::lround(tw))), qMax(1, int(std::lround(th))));
             m_painter->paint(&painter, m_image, source, targetRect, maxRatio);
+            m_regionComplete = m_painter->pendingLoads() == 0;
         } else {
+            m_regionComplete = true;
             if (!m_chainStarted) {
                 m_chainStarted = true;
                 scheduleChain();

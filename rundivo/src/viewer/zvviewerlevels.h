@@ -33,6 +33,8 @@ public:
     // pixels) and limited to that size: the result covers region clipped to
     // the reduced image (at least one pixel), and topLeft tells where it lies.
     QSharedPointer<ZvImage> region(float zoom, QRect region, QPoint *topLeft);
+    // Whether the last region holds its final pixels (no tile of a tiled image was missing).
+    bool regionComplete() const { return m_regionComplete; }
 
     // Whether reading the full-resolution rectangle would wait for tiles (tiled images only).
     bool mustWaitFor(const QRect &rect) const;
@@ -63,6 +65,7 @@ private:
     bool m_tiled = false;
     ZvImagePainter *m_painter = nullptr;
     int m_regions = 0;
+    bool m_regionComplete = true;
 };
 
 #endif // ZVVIEWERLEVELS_H

@@ -94,6 +94,7 @@ private slots:
     void backImage();
     void dewobbleWithoutAxis();
     void pipelinePicture();
+    void scrolledReducedPicture();
 
 private:
     std::unique_ptr<ProjectTestScope> scope;
@@ -792,18 +793,60 @@ void TestZvObjectImageViewer::pipelinePicture()
     big->setImage(image);
     QCOMPARE(toQImage(big->visibleImage), full);
 
-    // Scrolled: the matching part, away from the region's edges.
+    // Scrolled, step by step across and down (each step processes only what came into
+    // view) and back by a jump: the matching part, up to the region's edges.
     auto small = shownViewer(project, QSize(300, 200));
     QVERIFY(small);
     small->setImage(image);
     QApplication::processEvents();
-    small->horizontalBar()->setValue(90);
-    small->verticalBar()->setValue(70);
-    const QImage part = toQImage(small->visibleImage);
-    const QPoint at(small->scrollX - 20, small->scrollY - 20);
-    const int reach = 4 + 3; // the feather and the sharpening radius
-    const QImage expected = full.copy(QRect(at, part.size()));
-    QCOMPARE(maxDifference(part, expected, part.rect().adjusted(reach, reach, -reach, -reach)), 0);
+    const QList<QPoint> steps = { { 90, 0 }, { 90, 70 }, { 117, 70 }, { 143, 70 }, { 143, 41 }, { 20, 41 },
+                                  { 0, 0 },  { 60, 90 } };
+    for (const QPoint &step : steps) {
+        small->horizontalBar()->setValue(step.x());
+        small->verticalBar()->setValue(step.y());
+        const QImage part = toQImage(small->visibleImage);
+        const QPoint at(qMax(0, small->scrollX - 20), qMax(0, small->scrollY - 20));
+        const QImage expected = full.copy(QRect(at, part.size()));
+        QVERIFY2(maxDifference(part, expected, part.rect()) == 0,
+                 qPrintable(QStringLiteral("at %1, %2").arg(step.x()).arg(step.y())));
+    }
+}
+
+void TestZvObjectImageViewer::scrolledReducedPicture()
+{
+    // Below zoom 1: a picture put together from scroll steps is the one made afresh.
+    const auto project = newTestProject();
+    RdvConfigObjectImageProcessing *ip = project->config->imageProcessing;
+    setCrop(*project, QRect(30, 20, 1500, 1100));
+    ip->levels->setEnable(true);
+    ip->levels->setGamma(1.4f);
+    ip->sharpen->setEnable(true);
+    ip->sharpen->setAmount(80);
+    ip->sharpen->setRadius(2.0);
+    ip->masks->setEnable(true);
+    ip->masks->setFeather(10);
+    ip->masks->setColor(QColor(255, 255, 255));
+    auto poly = QSharedPointer<ZvObjectElementMaskPoly>::create();
+    poly->points = QPolygon({ QPoint(400, 300), QPoint(900, 350), QPoint(600, 800) });
+    project->elements.append(poly);
+    QImage picture(1600, 1200, QImage::Format_ARGB32);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            picture.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 5 / 3) & 255, ((x / 6 + y / 6) & 1) ? 210 : 50));
+    auto viewer = shownViewer(project, QSize(360, 260));
+    QVERIFY(viewer);
+    viewer->setImage(viewerImage(picture));
+    viewer->setZoom(0.5f);
+    QApplication::processEvents();
+    QTRY_VERIFY(!viewer->imageLevels()->chainRunning());
+    viewer->generateVisibleImage(true);
+    for (const QPoint &step : QList<QPoint>{ { 37, 0 }, { 74, 0 }, { 74, 51 }, { 74, 102 }, { 20, 102 } }) {
+        viewer->horizontalBar()->setValue(step.x());
+        viewer->verticalBar()->setValue(step.y());
+        const QImage scrolled = toQImage(viewer->visibleImage);
+        viewer->generateVisibleImage(true);
+        QCOMPARE(scrolled, toQImage(viewer->visibleImage));
+    }
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)
