@@ -297,6 +297,7 @@ void pan(benchmark::State &state, Fixture f, bool processing, float zoomOrFit)
         QApplication::processEvents();
     }
     report(state, stats, &probe);
+    state.counters["kept pictures"] = s.viewer->counters.keptPictures;
 }
 
 // The zoom box's entries after "Fit".

@@ -567,6 +567,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(ZvObjectProject &p, co
                               strip.top() - view.top());
             out->copyImageProfileData(kept.picture);
             out->copyMetaData(kept.picture);
+            ++counters.keptPictures;
         }
     }
     if (!out) {

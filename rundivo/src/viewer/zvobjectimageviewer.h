@@ -39,6 +39,8 @@ public:
         int backImages = 0;
         int rectMoves = 0;
         QPoint lastRectMove;
+        // Pictures put together from the last one and the part that came into view.
+        int keptPictures = 0;
     };
 
     ZvObjectImageViewer(QSharedPointer<ZvObjectProject> project, QWidget *parent);

@@ -794,7 +794,7 @@ void TestZvObjectImageViewer::pipelinePicture()
     QCOMPARE(toQImage(big->visibleImage), full);
 
     // Scrolled, step by step across and down (each step processes only what came into
-    // view) and back by a jump: the matching part, up to the region's edges.
+    // view): the matching part, up to the region's edges.
     auto small = shownViewer(project, QSize(300, 200));
     QVERIFY(small);
     small->setImage(image);
@@ -810,6 +810,7 @@ void TestZvObjectImageViewer::pipelinePicture()
         QVERIFY2(maxDifference(part, expected, part.rect()) == 0,
                  qPrintable(QStringLiteral("at %1, %2").arg(step.x()).arg(step.y())));
     }
+    QCOMPARE(small->counters.keptPictures, 10); // each bar that moved
 }
 
 void TestZvObjectImageViewer::scrolledReducedPicture()
@@ -847,6 +848,7 @@ void TestZvObjectImageViewer::scrolledReducedPicture()
         viewer->generateVisibleImage(true);
         QCOMPARE(scrolled, toQImage(viewer->visibleImage));
     }
+    QCOMPARE(viewer->counters.keptPictures, 5); // every step moves along one axis
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)
