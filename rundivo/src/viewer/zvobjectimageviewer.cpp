@@ -13,8 +13,8 @@
 #include "viewer/zvviewerlevels.h"
 
 #include <QGridLayout>
-#include <QMouseEvent>
 #include <QRegion>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -109,21 +109,22 @@ void ZvObjectImageViewer::scheduleRefine()
 
 bool ZvObjectImageViewer::transformEnabled(const ZvObjectProject &p) const
 {
-    return p.config && p.config->imageProcessing && p.config->imageProcessing->transform &&
-           p.config->imageProcessing->transform->enable();
+    return p.config && p.config->imageProcessing && p.config->imageProcessing->transform
+           && p.config->imageProcessing->transform->enable();
 }
 
 bool ZvObjectImageViewer::wholeImageLayout(bool transformOn) const
 {
-    return viewerMode == ViewerModeCrop ||
-           (transformOn && (viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset));
+    return viewerMode == ViewerModeCrop
+           || (transformOn && (viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset));
 }
 
 bool ZvObjectImageViewer::wholeImageRegion(bool transformOn) const
 {
-    return viewerMode == ViewerModeCrop ||
-           (transformOn && (viewerMode == ViewerModeIndividualOffset ||
-                            (viewerMode == ViewerModeDewobble && dewobbleType != DewobbleNone)));
+    return viewerMode == ViewerModeCrop
+           || (transformOn
+               && (viewerMode == ViewerModeIndividualOffset
+                   || (viewerMode == ViewerModeDewobble && dewobbleType != DewobbleNone)));
 }
 
 void ZvObjectImageViewer::setImage(QSharedPointer<ZvImage> newImage)
@@ -452,9 +453,9 @@ ZvObjectImageViewer::Region ZvObjectImageViewer::computeRegion(bool wholeImage, 
 }
 
 QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, ZvViewerLevels *reduced,
-                                                          QSharedPointer<ZvImage> source, int srcX, int srcY, int srcW,
-                                                          int srcH, int visW, int visH, int column, int row, int state,
-                                                          bool copyMeta)
+                                                         QSharedPointer<ZvImage> source, int srcX, int srcY,
+                                                         int srcW, int srcH, int visW, int visH, int column,
+                                                         int row, int state, bool copyMeta)
 {
     if (visW <= 0 || visH <= 0 || srcW <= 0 || srcH <= 0)
         return {};
@@ -646,8 +647,8 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
         p->getDewobbleOffset(dx, dy, row, column, state);
         imageWidget->getDewobbleOffset(ex, ey);
         imageWidget->getDewobbleIndOffset(jx, jy);
-        if (viewerMode == ViewerModeIndividualOffset ||
-            (viewerMode == ViewerModeDewobble && dewobbleType == DewobbleRowOffset)) {
+        if (viewerMode == ViewerModeIndividualOffset
+            || (viewerMode == ViewerModeDewobble && dewobbleType == DewobbleRowOffset)) {
             int rx = ex;
             int ry = ey;
             if (viewerMode == ViewerModeIndividualOffset)
@@ -675,14 +676,15 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
     const int reach = whole || zoom > 1.0f ? -1 : processingReach(*p);
     if (reach >= 0 && r.visW > 0 && r.visH > 0 && r.srcW > 0 && r.srcH > 0) {
         // The crop is what the output processes; below zoom 1 in the reduced picture's pixels.
-        const QRect view = zoom < 1.0f ? QRect(int(float(srcX) * zoom), int(float(srcY) * zoom), r.visW, r.visH)
-                                       : QRect(srcX, srcY, r.srcW, r.srcH);
-        const QRect content =
-            zoom < 1.0f
-                ? QRect(QPoint(int(std::floor(float(crop.left()) * zoom)), int(std::floor(float(crop.top()) * zoom))),
-                        QPoint(int(std::ceil(float(crop.right() + 1) * zoom)) - 1,
-                               int(std::ceil(float(crop.bottom() + 1) * zoom)) - 1))
-                : crop;
+        QRect view(srcX, srcY, r.srcW, r.srcH);
+        QRect content = crop;
+        if (zoom < 1.0f) {
+            view = QRect(int(float(srcX) * zoom), int(float(srcY) * zoom), r.visW, r.visH);
+            const QPoint first(int(std::floor(float(crop.left()) * zoom)), int(std::floor(float(crop.top()) * zoom)));
+            const QPoint last(int(std::ceil(float(crop.right() + 1) * zoom)) - 1,
+                              int(std::ceil(float(crop.bottom() + 1) * zoom)) - 1);
+            content = QRect(first, last);
+        }
         picture = exactPicture(*p, view, content.united(view), reach, column, row, state);
     } else {
         kept = {};
@@ -737,9 +739,9 @@ void ZvObjectImageViewer::generateVisibleBackImage()
         srcY = r.srcY0 + cy - (iy + dy + ry);
     }
     visibleBackImage.reset();
-    visibleBackImage =
-        highlights(buildPicture(*p, backLevels, dewobbleBackImage, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH,
-                                imageWidget->dewobbleBackColumn, imageWidget->dewobbleBackRow, state, false));
+    visibleBackImage = highlights(buildPicture(*p, backLevels, dewobbleBackImage, srcX, srcY, r.srcW, r.srcH, r.visW,
+                                               r.visH, imageWidget->dewobbleBackColumn, imageWidget->dewobbleBackRow,
+                                               state, false));
     imageWidget->setVisibleDewobbleBackImage(visibleBackImage);
 }
 
