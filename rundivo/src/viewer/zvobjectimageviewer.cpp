@@ -129,6 +129,7 @@ bool ZvObjectImageViewer::wholeImageRegion(bool transformOn) const
 
 void ZvObjectImageViewer::setImage(QSharedPointer<ZvImage> newImage)
 {
+    kept = {}; // the last picture belongs to the old image (and keeps it)
     image = newImage;
     if (!image)
         return;
