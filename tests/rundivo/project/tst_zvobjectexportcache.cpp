@@ -9,7 +9,14 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QThread>
 #include <QtTest>
+
+#include <algorithm>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +38,53 @@ public:
 private:
     int m_at;
 };
+
+// Records the values of its sub-progress and the threads that set them.
+class RecordingSub : public ZvProgress
+{
+public:
+    void setValue(int value) override
+    {
+        ZvProgress::setValue(value);
+        values << value;
+        if (QThread::currentThread() != thread())
+            foreignThread = true;
+    }
+    QList<int> values;
+    bool foreignThread = false;
+};
+
+class WithSub : public CancelAt
+{
+public:
+    using CancelAt::CancelAt;
+    QSharedPointer<ZvProgress> getSubProgress() override { return sub; }
+    QSharedPointer<RecordingSub> sub = QSharedPointer<RecordingSub>::create();
+};
+
+// Runs a tool in a forked copy of this process and returns its exit code. QProcess starts
+// it on memory shared with this process until the exec; under ThreadSanitizer the child's
+// fork handling then lands in this process and turns off its checks of the main thread,
+// which later shows as races of pool threads against stale main-thread writes.
+int runTool(const QString &program, const QStringList &arguments)
+{
+    QList<QByteArray> encoded{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        encoded << QFile::encodeName(argument);
+    std::vector<char *> argv;
+    for (QByteArray &a : encoded)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 QImage decode(const QByteArray &bytes)
 {
@@ -62,6 +116,8 @@ private slots:
     void changedParametersRenderAgain();
     void levelsEditThenRefresh();
     void cancelHalfWay();
+    void subProgressFollowsTheWork_data();
+    void subProgressFollowsTheWork();
     void previews_data();
     void previews();
     void missingFileIsReported();
@@ -170,6 +226,60 @@ void TestZvObjectExportCache::cancelHalfWay()
     // The same call again renders every view: the key still holds the old values.
     QVERIFY(project->updateRawCache(70, 0, true, QSize(40, 30), QSize(-1, -1), PreviewNone, {}));
     QCOMPARE(project->rawCacheRenderCount(), 6 + 3 + 6);
+}
+
+void TestZvObjectExportCache::subProgressFollowsTheWork_data()
+{
+    QTest::addColumn<int>("views");
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<int>("rendered");
+    // One view: the sub-progress must move while it loads and scales.
+    QTest::newRow("one large view") << 1 << QSize(4000, 3000) << QSize(2400, 1800) << 2 << 1;
+    QTest::newRow("views side by side") << 4 << QSize(800, 600) << QSize(400, 300) << 5 << 4;
+    QTest::newRow("cancelled after two") << 4 << QSize(800, 600) << QSize(400, 300) << 3 << 2;
+}
+
+void TestZvObjectExportCache::subProgressFollowsTheWork()
+{
+    QFETCH(int, views);
+    QFETCH(QSize, source);
+    QFETCH(QSize, size);
+    QFETCH(int, cancelAt);
+    QFETCH(int, rendered);
+    const auto project = newTestProject(views, 1, 1);
+    for (int i = 0; i < views; ++i) {
+        addTestImage(*project, i, m_dir.filePath(QStringLiteral("work_%1_%2.jpg").arg(views).arg(i)),
+                     testPicture(source.width(), source.height()));
+    }
+    // One thread for the large view, so that it renders alone and long enough to be watched.
+    zvSetImageTaskCount(views == 1 ? 1 : 0);
+    auto progress = QSharedPointer<WithSub>::create(cancelAt);
+    const bool finished = project->updateRawCache(90, 0, true, size, QSize(-1, -1), PreviewNone, progress);
+    zvSetImageTaskCount(0);
+    QCOMPARE(finished, rendered == views);
+    QCOMPARE(project->rawCacheRenderCount(), rendered);
+
+    const RecordingSub &sub = *progress->sub;
+    QVERIFY(!sub.foreignThread);
+    QVERIFY(!sub.isVisible());
+    QVERIFY(sub.maximum() > 0);
+    QVERIFY(!sub.values.isEmpty());
+    for (int i = 1; i < sub.values.size(); ++i)
+        QVERIFY2(sub.values[i] >= sub.values[i - 1], qPrintable(QString::number(i)));
+    // It ends at the rendered share of the work, and was seen between the start and there.
+    const int last = sub.values.last();
+    QCOMPARE(qint64(last) * views, qint64(sub.maximum()) * rendered);
+    QVERIFY2(std::any_of(sub.values.begin(), sub.values.end(), [&](int v) { return v > 0 && v < last; }),
+             qPrintable(QString::number(sub.values.size())));
+
+    // Nothing left to render: the sub-progress is not touched.
+    if (finished) {
+        progress->sub->values.clear();
+        QVERIFY(project->updateRawCache(90, 0, true, size, QSize(-1, -1), PreviewNone, progress));
+        QVERIFY(progress->sub->values.isEmpty());
+    }
 }
 
 void TestZvObjectExportCache::previews_data()
@@ -284,11 +394,11 @@ void TestZvObjectExportCache::jpegReadByPeer()
     QVERIFY(project->updateRawCache(90, 0, true, QSize(80, 60), QSize(-1, -1), PreviewNone, {}));
     const QString file = m_dir.filePath(QStringLiteral("view.jpg"));
     QVERIFY(writeTestFile(file, project->images[3]->cachedJpeg()));
-    QProcess process;
-    process.start(djpeg, {QStringLiteral("-pnm"), file});
-    QVERIFY(process.waitForFinished(10000));
-    QCOMPARE(process.exitCode(), 0);
-    const QByteArray pnm = process.readAllStandardOutput();
+    const QString out = m_dir.filePath(QStringLiteral("view.pnm"));
+    QCOMPARE(runTool(djpeg, {QStringLiteral("-pnm"), QStringLiteral("-outfile"), out, file}), 0);
+    QFile result(out);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    const QByteArray pnm = result.readAll();
     QVERIFY2(pnm.startsWith("P6\n80 60\n255\n"), pnm.left(20).constData());
     QCOMPARE(pnm.size(), qsizetype(strlen("P6\n80 60\n255\n") + 80 * 60 * 3));
 }

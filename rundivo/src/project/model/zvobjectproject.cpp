@@ -1209,6 +1209,44 @@ struct ViewResult
     QString missing; // a named file that does not exist
 };
 
+// Steps of one view in the sub-progress of an export.
+constexpr int viewSteps = 100;
+
+// The part of one view that is done, written by the view's pool thread and read by the
+// thread that owns the progress display (progress objects are not thread-safe). The
+// library's loading and scaling report rows here, each into its own stretch of the view.
+class ViewShare : public ZvProgress
+{
+public:
+    explicit ViewShare(std::atomic<int> &share)
+        : m_share(share)
+    {
+    }
+    void enter(int from, int to)
+    {
+        m_from = from;
+        m_to = to;
+        advance(from);
+    }
+    void setValue(int value) override
+    {
+        ZvProgress::setValue(value);
+        if (maximum() > 0)
+            advance(m_from + int(qint64(m_to - m_from) * qBound(0, value, maximum()) / maximum()));
+    }
+
+private:
+    void advance(int done)
+    {
+        if (done > m_share.load(std::memory_order_relaxed))
+            m_share.store(done, std::memory_order_relaxed);
+    }
+
+    std::atomic<int> &m_share;
+    int m_from = 0;
+    int m_to = 0;
+};
+
 } // namespace
 
 bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
@@ -1221,6 +1259,12 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     const bool needAll = needMain || needPreview;
     const bool previewUsable = previewSize.width() > 0 && previewSize.height() > 0;
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
+    // An entry made for the current parameters and not dropped since is kept.
+    auto complete = [&](const ZvObjectImage &image) {
+        return !needAll && image.cacheGenerationStored == image.cacheGeneration
+            && !(jpeg ? image.jpegCache : image.pngCache).isEmpty()
+            && (previewType == PreviewNone || !image.previewCache.isEmpty());
+    };
 
     // Views render side by side on the image pool, each on one thread, so a
     // view comes out the same whatever the number of threads.
@@ -1230,11 +1274,52 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         quint64 generation = 0;
         ViewResult result;
         QSemaphore done;
+        std::atomic<int> share{0}; // of viewSteps
     };
     const int parallel = qMax(1, zvImageTaskCount());
     std::deque<std::unique_ptr<Slot>> running;
+
+    // The sub-progress shows the rendering work of all views to render, the views in
+    // flight by their share, so that it moves while a few large views render at once.
+    const QSharedPointer<ZvProgress> sub = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
+    int toRender = 0;
+    auto growSub = [&](int views) {
+        if (toRender == 0) {
+            sub->setLabel(tr("Rendering the views"));
+            sub->setValue(0);
+            sub->start();
+        }
+        toRender = views;
+        sub->setMaximum(toRender * viewSteps);
+    };
+    if (sub) {
+        int views = 0;
+        for (const QSharedPointer<ZvObjectImage> &image : images) {
+            std::lock_guard<std::mutex> lock(image->dataMutex);
+            if (!complete(*image))
+                ++views;
+        }
+        if (views > 0)
+            growSub(views);
+    }
+    int handedOut = 0;
+    int stored = 0;
+    int subValue = 0;
+    auto feedSub = [&] {
+        if (!sub || toRender == 0)
+            return;
+        int done = stored * viewSteps;
+        for (const std::unique_ptr<Slot> &slot : running)
+            done += slot->share.load(std::memory_order_relaxed);
+        if (done > subValue) {
+            subValue = done;
+            sub->setValue(done);
+        }
+    };
+
     auto store = [&](Slot &slot) {
-        while (!slot.done.tryAcquire(1, 50)) {
+        while (!slot.done.tryAcquire(1, 25)) {
+            feedSub();
             if (progress)
                 progress->setValue(progress->value());
         }
@@ -1255,6 +1340,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         image->cacheGenerationStored = slot.generation;
         lock.unlock();
         ++rawCacheRenders;
+        ++stored;
         if (!slot.result.missing.isEmpty() && progress)
             progress->reportError(tr("The image file %1 does not exist.").arg(slot.result.missing));
     };
@@ -1274,10 +1360,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         auto slot = std::make_unique<Slot>();
         {
             std::lock_guard<std::mutex> lock(image->dataMutex);
-            const bool complete = image->cacheGenerationStored == image->cacheGeneration
-                && !(jpeg ? image->jpegCache : image->pngCache).isEmpty()
-                && (previewType == PreviewNone || !image->previewCache.isEmpty());
-            if (!needAll && complete)
+            if (complete(*image))
                 continue;
             slot->generation = image->cacheGeneration;
         }
@@ -1289,20 +1372,34 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         while (int(running.size()) >= parallel) {
             store(*running.front());
             running.pop_front();
+            feedSub();
         }
+        // An entry dropped by a thumbnail since the count above adds a view.
+        if (sub && ++handedOut > toRender)
+            growSub(handedOut);
         Slot *target = slot.get();
         running.push_back(std::move(slot));
+        const bool share = bool(sub);
         std::function<void()> job = [=] {
             ZvImageInlineTasks inlineTasks;
             QElapsedTimer timer;
             timer.start();
             ViewResult &result = target->result;
-            const ZvObjectProcessing::Loaded loaded = settings->loadImage(file, column, row, state, size, {});
+            // Made here: the view's progress lives on its pool thread.
+            const auto viewShare = share ? QSharedPointer<ViewShare>::create(target->share) : nullptr;
+            if (viewShare)
+                viewShare->enter(0, viewSteps * 6 / 10);
+            const ZvObjectProcessing::Loaded loaded = settings->loadImage(file, column, row, state, size, viewShare);
             if (!loaded.image && !file.isEmpty() && !QFileInfo(file).isFile())
                 result.missing = file;
-            const QSharedPointer<ZvImage> processed = settings->exportPicture(loaded, size, column, row, state, {});
+            if (viewShare)
+                viewShare->enter(viewSteps * 6 / 10, viewSteps * 9 / 10);
+            const QSharedPointer<ZvImage> processed =
+                settings->exportPicture(loaded, size, column, row, state, viewShare);
             qDebug().nospace() << "Processing Time: " << timer.elapsed() << " ms";
             result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
+            if (viewShare)
+                viewShare->enter(viewSteps * 95 / 100, viewSteps * 95 / 100);
             if (previewType != PreviewNone && previewUsable) {
                 auto small = QSharedPointer<ZvImage>::create();
                 small->scaled(processed, {}, previewSize);
@@ -1322,7 +1419,10 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     while (!running.empty()) {
         store(*running.front());
         running.pop_front();
+        feedSub();
     }
+    if (sub && toRender > 0)
+        sub->stop();
     if (progress && progress->canceled())
         return false;
     cacheQuality = quality;
