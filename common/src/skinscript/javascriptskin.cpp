@@ -100,6 +100,54 @@ QStringList indented(const QStringList &lines, int n)
     return srcIntend(lines, n);
 }
 
+// The body of the script in pieces: the scopes' code (most of the script) is kept as it comes and
+// moved into the script once, indented in place, instead of being copied from list to list.
+class ScriptPieces
+{
+public:
+    ScriptPieces &operator<<(const QString &line)
+    {
+        lines().append(line);
+        return *this;
+    }
+    ScriptPieces &operator<<(QStringList piece)
+    {
+        m_pieces.append(std::move(piece));
+        m_open = false;
+        return *this;
+    }
+    // The piece that single lines go to.
+    QStringList &lines()
+    {
+        if (!m_open) {
+            m_pieces.append(QStringList());
+            m_open = true;
+        }
+        return m_pieces.last();
+    }
+    // Moves every line, one tab further in, to the end of script, and reserves room for more
+    // lines after them. The lines the scopes built keep room in front, so most take the tab
+    // without a new allocation.
+    void moveIndentedTo(QStringList &script, qsizetype more)
+    {
+        qsizetype size = script.size() + more;
+        for (const QStringList &piece : std::as_const(m_pieces))
+            size += piece.size();
+        script.reserve(size);
+        for (QStringList &piece : m_pieces) {
+            for (QString &line : piece) {
+                line.prepend(QLatin1Char('\t'));
+                script.append(std::move(line));
+            }
+        }
+        m_pieces.clear();
+    }
+
+private:
+    QList<QStringList> m_pieces;
+    bool m_open = false;
+};
+
 bool isPlainNumber(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
@@ -503,7 +551,7 @@ QStringList JavaScriptSkin::getCode()
     initSkinVars();
     registerVariableEvents();
 
-    QStringList body;
+    ScriptPieces body;
     body << QStringLiteral("var me=this;") << QStringLiteral("var skin=this;") << QStringLiteral("var flag=false;");
     if (hasMarkers)
         body << QStringLiteral("var nodeMarker=[];") << QStringLiteral("var activeNodeMarker=[];");
@@ -578,7 +626,7 @@ QStringList JavaScriptSkin::getCode()
     }
 
     // Deeper scopes first: a clone class forwards its events into its parent's code map.
-    QStringList classes;
+    QList<QStringList> classes;
     const QList<JavaScriptSkinBase *> scopes = getBaseList();
     for (auto it = scopes.crbegin(); it != scopes.crend(); ++it)
         classes << (*it)->getCode();
@@ -588,7 +636,8 @@ QStringList JavaScriptSkin::getCode()
          << QStringLiteral("\tthis.zvCurrentTime=new Date().getTime();");
     body << rootScope->getCode();
     body << QStringLiteral("};");
-    body << classes;
+    for (QStringList &lines : classes)
+        body << std::move(lines);
 
     body << QStringLiteral("player.addListener('changenode', function() {")
          << QStringLiteral("\tme.zvUserdata=player.userdata;");
@@ -627,11 +676,11 @@ QStringList JavaScriptSkin::getCode()
     body << indented(rootScope->codeMap.value(onTimerEv), 1);
     if (!keyPressedMap.isEmpty()) {
         body << QStringLiteral("\tif (!player.getLockedKeyboard()) {") << QStringLiteral("\t\tswitch(me.skinKeyPressedText) {");
-        appendKeyCases(body, keyPressedMap, true, 3);
+        appendKeyCases(body.lines(), keyPressedMap, true, 3);
         body << QStringLiteral("\t\t}");
         if (!locked->keyTextsComplete) {
             body << QStringLiteral("\t\tswitch(me.skinKeyPressedKey) {");
-            appendKeyCases(body, keyPressedMap, false, 3);
+            appendKeyCases(body.lines(), keyPressedMap, false, 3);
             body << QStringLiteral("\t\t}");
         }
         body << QStringLiteral("\t}");
@@ -652,9 +701,10 @@ QStringList JavaScriptSkin::getCode()
     script << QString();
     script << QStringLiteral("function rundivoSkin(player,base) {");
     script << indented(variableLines, 1);
-    script << indented(body, 1);
+    const QStringList end = scriptEnd(*locked);
+    body.moveIndentedTo(script, 1 + end.size());
     script << QStringLiteral("\tme.addSkin();");
-    script << scriptEnd(*locked);
+    script << end;
     return script;
 }
 

@@ -117,7 +117,7 @@ QStringList JavaScriptSkinCloneElement::getCode()
     }
     lines << QStringLiteral("\tme.zvUserdata=skin.player.userdata;") << QStringLiteral("\tme.zvUserdata.nodeid=me.zvNodeId;")
           << QStringLiteral("\tme.elementMouseDown={};") << QStringLiteral("\tme.elementMouseOver={};");
-    lines << srcIntend(body, 1);
+    lines << srcIntend(std::move(body), 1);
     lines << QStringLiteral("};");
     return lines;
 }

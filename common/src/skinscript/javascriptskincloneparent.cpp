@@ -31,7 +31,7 @@ QStringList JavaScriptSkinCloneParent::getCode()
           << QStringLiteral("\tvar nodeId=zvParent.zvElementNodeId();") << QStringLiteral("\tme.zvNodeId=nodeId;")
           << QStringLiteral("\tme.zvUserdata=skin.player.userdata;") << QStringLiteral("\tme.zvUserdata.nodeid=nodeId;")
           << QStringLiteral("\tme.elementMouseDown={};") << QStringLiteral("\tme.elementMouseOver={};");
-    lines << srcIntend(body, 1);
+    lines << srcIntend(std::move(body), 1);
     const QStringList timer = codeMap.value(JavaScriptSkin::onTimerEv);
     if (!timer.isEmpty())
         lines << QStringLiteral("player.addListener('timer', function() { %1 });").arg(timer.join(QLatin1Char('\n')));

@@ -49,7 +49,7 @@ QStringList JavaScriptSkinHotspot::getCode()
           << QStringLiteral("\tme.zvUserdata=skin.player.userdata;") << QStringLiteral("\tme.elementMouseDown={};")
           << QStringLiteral("\tme.elementMouseOver={};") << QStringLiteral("\tme.findElements=function(id,regex) {")
           << QStringLiteral("\t\treturn skin.findElements(id,regex);") << QStringLiteral("\t}");
-    lines << srcIntend(body, 1);
+    lines << srcIntend(std::move(body), 1);
     lines << QStringLiteral("\t\tme.__div = me._%1;").arg(uid);
     lines << QStringLiteral("};");
     return lines;

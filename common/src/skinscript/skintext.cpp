@@ -40,6 +40,27 @@ void replacePlaceholder(QString &text, const QString &keyword, const QString &va
     text.replace(QStringLiteral("$(") + keyword + QLatin1Char(')'), value);
 }
 
+namespace {
+
+// Whether "$keyword" or "$(keyword)" occurs (with prefix set: a placeholder starting with keyword).
+// Most texts hold no placeholder at all, and the replacements below would otherwise build and
+// search both forms for every keyword.
+bool holdsPlaceholder(const QString &text, QStringView keyword, bool prefix = false)
+{
+    const QStringView view(text);
+    for (qsizetype pos = view.indexOf(QLatin1Char('$')); pos >= 0; pos = view.indexOf(QLatin1Char('$'), pos + 1)) {
+        const QStringView rest = view.mid(pos + 1);
+        if (rest.startsWith(keyword))
+            return true;
+        if (rest.startsWith(QLatin1Char('(')) && rest.mid(1).startsWith(keyword)
+            && (prefix || rest.mid(1 + keyword.size()).startsWith(QLatin1Char(')'))))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void SkinText::addEvent(PlayerEvent event)
 {
     if (!events.contains(event))
@@ -48,7 +69,7 @@ void SkinText::addEvent(PlayerEvent event)
 
 void SkinText::replacePlaceholder(const QString &keyword, const QString &value, bool quoted)
 {
-    if (keyword.isEmpty())
+    if (keyword.isEmpty() || !holdsPlaceholder(evaluation, keyword))
         return;
     const QString before = evaluation;
     QString inserted = value;
@@ -92,6 +113,10 @@ void SkinText::replacePlaceholder(const QString &keyword, const QString &value, 
 
 void SkinText::replacePlaceholderWithParam(const QString &keyword, const QString &value)
 {
+    // Every digit's keyword starts with the part before the "%".
+    const qsizetype percent = keyword.indexOf(QLatin1Char('%'));
+    if (!holdsPlaceholder(evaluation, percent < 0 ? QStringView(keyword) : QStringView(keyword).left(percent), true))
+        return;
     for (int d = 0; d <= 9; ++d) {
         const QString digit = QString::number(d);
         QString k = keyword;
