@@ -45,6 +45,20 @@ const struct {
     const char *factor;
 } distances[] = {{"hDm", ""}, {"hDk", " * 0.001"}, {"hDf", " * 3.28084"}, {"hDmi", " * 0.000621371"}, {"hDy", " * 1.09361"}};
 
+// Appends each line n tabs further in, without an intermediate copy of the list. Each line is
+// copied by prepending, which leaves room in front for the tabs the enclosing code adds later.
+void appendIndented(QStringList &to, const QStringList &lines, int n)
+{
+    const QString tabs(n, QLatin1Char('\t'));
+    if (to.isEmpty())
+        to.reserve(lines.size());
+    for (const QString &line : lines) {
+        QString copy = line;
+        copy.prepend(tabs);
+        to.append(std::move(copy));
+    }
+}
+
 bool isIdentifier(const QString &name)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
@@ -91,7 +105,7 @@ QStringList JavaScriptSkinBase::eventFunctions(const QString &head) const
     QStringList lines;
     for (const QString &key : eventKeys()) {
         lines << QLatin1Char('\t') + memberAccess(QStringLiteral("me"), QStringLiteral("zvEvent_") + key) + head;
-        lines << srcIntend(codeMap.value(key), 2);
+        appendIndented(lines, codeMap.value(key), 2);
         lines << QStringLiteral("\t};");
     }
     return lines;
@@ -168,11 +182,11 @@ QStringList JavaScriptSkinBase::getCode()
     addVariablesLogicBlockCode();
     getJavaScript(skin->root, skin->root, true);
     QStringList lines;
-    lines << srcIntend(codeMap.value(JavaScriptSkin::onInitEv), 1);
-    lines << srcIntend(codeMap.value(JavaScriptSkin::onLateInitEv), 1);
+    appendIndented(lines, codeMap.value(JavaScriptSkin::onInitEv), 1);
+    appendIndented(lines, codeMap.value(JavaScriptSkin::onLateInitEv), 1);
     for (const QString &key : eventKeys()) {
         lines << QStringLiteral("\tplayer.addListener('%1', function(event) {").arg(encodeJson(key));
-        lines << srcIntend(codeMap.value(key), 2);
+        appendIndented(lines, codeMap.value(key), 2);
         lines << QStringLiteral("\t});");
     }
     return lines;

@@ -26,16 +26,29 @@ public:
         , m_id(id)
     {
     }
-    Lines &operator<<(const char *text) { return add(QLatin1String(text)); }
-    Lines &operator<<(const With &with)
-    {
-        return add(QString(QLatin1String(with.text)).replace(QStringLiteral("%2"), with.second));
-    }
+    Lines &operator<<(const char *text) { return add(QLatin1String(text), nullptr); }
+    Lines &operator<<(const With &with) { return add(QLatin1String(with.text), &with.second); }
 
 private:
-    Lines &add(QString line)
+    // One pass over the template. The generator's second texts hold no "%", so filling "%2"
+    // first and "%1" after it, as two replacements would, gives the same line.
+    Lines &add(QLatin1String text, const QString *second)
     {
-        m_lines << line.replace(QStringLiteral("%1"), m_id);
+        QString line;
+        line.reserve(text.size() + 4 * m_id.size() + (second ? second->size() : 0));
+        qsizetype done = 0;
+        for (qsizetype i = text.indexOf(QLatin1Char('%')); i >= 0 && i + 1 < text.size();
+             i = text.indexOf(QLatin1Char('%'), i + 1)) {
+            const char digit = text.at(i + 1).toLatin1();
+            if (digit != '1' && !(digit == '2' && second))
+                continue;
+            line.append(text.sliced(done, i - done));
+            line.append(digit == '1' ? m_id : *second);
+            done = i + 2;
+            ++i;
+        }
+        line.append(text.sliced(done));
+        m_lines << std::move(line);
         return *this;
     }
 
