@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles,
 } from '../../browser/harness.mjs';
+import { writeClip, writePicture } from './fixturefiles.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 let tmp, server, browser;
@@ -19,6 +20,9 @@ before(async () => {
   execFileSync(process.env.ZV_WRITESKINSCRIPT, [tmp.dir]);
   execFileSync(process.env.ZV_WRITESKINSCRIPT, [path.join(tmp.dir, 'random'), 'random', '200']);
   fs.copyFileSync(path.join(here, 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
+  // The clip and the picture that random media and external elements name.
+  writeClip(path.join(tmp.dir, 'media', 'clip.webm'));
+  writePicture(path.join(tmp.dir, 'random', 'pic.png'));
   server = await startServer({ mounts: { '/': tmp.dir } });
   browser = await launchBrowser();
 });
@@ -145,9 +149,11 @@ test('random skins compile and build under the mock player', async () => {
   }
   const { context, page: p, errors } = await open('random.html', `<!DOCTYPE html><html><body>
 <script src="/mockplayer.js"></script></body></html>`);
-  // A media element shown by a logic block before its first load has no source to load yet.
-  const unset = [];
-  p.on('request', (request) => { if (/\/undefined$/.test(request.url())) unset.push(request.url()); });
+  // Every request the skins make must be served: a media element shown by a logic block before
+  // its first load once asked for ".../undefined".
+  const failed = [];
+  p.on('response', (r) => { if (r.status() >= 400) failed.push(r.status() + ' ' + r.url()); });
+  p.on('requestfailed', (r) => failed.push(r.failure().errorText + ' ' + r.url()));
   try {
     const failures = await p.evaluate(async (names) => {
       const out = [];
@@ -169,10 +175,7 @@ test('random skins compile and build under the mock player', async () => {
       return out;
     }, files);
     assert.deepEqual(failures, []);
-    assert.deepEqual(unset, []);
-    // Random media, PDF and external elements name files that are not there; the page goes on.
-    const missing = /^Failed to load resource: the server responded with a status of 404/;
-    errors.console.splice(0, errors.console.length, ...errors.console.filter((m) => !missing.test(m)));
+    assert.deepEqual(failed, []);
     errors.assertClean();
   } finally {
     await context.close();

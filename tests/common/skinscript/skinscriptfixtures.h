@@ -181,6 +181,11 @@ inline void randomizeElement(QRandomGenerator &random, const QSharedPointer<Skin
     }
     if (auto *s = dynamic_cast<SkinElementSvg *>(e.data()))
         s->normalSvg = "<svg xmlns='http://www.w3.org/2000/svg'/>";
+    // Files the browser run serves; set without a draw, so the skins stay as they were drawn.
+    if (auto *v = dynamic_cast<SkinElementVideo *>(e.data()))
+        v->fileOrUrl = QStringLiteral("clip.webm");
+    if (auto *x = dynamic_cast<SkinElementExternal *>(e.data()))
+        x->url = QStringLiteral("pic.png");
 }
 
 // Logic blocks, action filters and modifiers on random elements and variables, drawn apart so

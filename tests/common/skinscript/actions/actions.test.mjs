@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles,
 } from '../../../browser/harness.mjs';
+import { writeClip } from '../fixturefiles.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 let tmp, server, browser;
@@ -20,6 +21,8 @@ before(async () => {
   execFileSync(process.env.ZV_WRITEACTIONSCRIPT, [tmp.dir, 'browser']);
   execFileSync(process.env.ZV_WRITEACTIONSCRIPT, [path.join(tmp.dir, 'matrix'), 'matrix']);
   fs.copyFileSync(path.join(here, '..', 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
+  // The clip the fixture's media elements name.
+  writeClip(path.join(tmp.dir, 'media', 'clip.webm'));
   server = await startServer({ mounts: { '/': tmp.dir } });
   browser = await launchBrowser();
 });
@@ -44,11 +47,9 @@ async function open(folder) {
   const context = await newContext(browser);
   const page = await context.newPage();
   const errors = watchErrors(page);
-  // The fixture's media and external elements name no file: they ask for "media/" and the
-  // skin's base folder, which are not served.
-  page.on('console', (msg) => {
-    if (msg.type() === 'error' && /status of 404/.test(msg.text())) errors.console.pop();
-  });
+  // The console line of a request that was not served does not name its address.
+  page.on('response', (r) => { if (r.status() >= 400) errors.console.push(`${r.status()} ${r.url()}`); });
+  page.on('requestfailed', (r) => errors.console.push(`${r.failure().errorText} ${r.url()}`));
   await page.goto(server.url('/' + name), { waitUntil: 'load' });
   return { context, page, errors };
 }

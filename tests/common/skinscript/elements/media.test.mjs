@@ -11,6 +11,7 @@ import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, waitForValue,
   touchInput,
 } from '../../../browser/harness.mjs';
+import { writeClip } from '../fixturefiles.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = process.env.ZV_BUILD_DIR;
@@ -27,9 +28,7 @@ before(async () => {
     routes: { '/embed/abc123': emptyPage, '/video/76979871': emptyPage, '/video/1234': emptyPage },
   });
   execFileSync(path.join(build, 'tests/common/skinscript/zvwritemediascript'), [tmp.dir, server.origin]);
-  // One second of VP8 video, small enough to load at once.
-  execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=size=64x48:rate=10', '-t', '1',
-    '-c:v', 'libvpx', '-b:v', '200k', path.join(tmp.dir, 'out/media/clip.webm')]);
+  writeClip(path.join(tmp.dir, 'out/media/clip.webm'));
   fs.copyFileSync(path.join(here, '..', 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
   // The pictures that the live preview places beside its script.
   const picture = fs.readFileSync(path.join(tmp.dir, 'out/pic.png'));

@@ -210,9 +210,10 @@ QSharedPointer<Skin> browserSkin()
         auto a = addAction(e, b.type, ActionSourceClick, QString::fromLatin1(b.value), QString(), QString::fromLatin1(b.target));
         a->actionTransitionTime = b.time;
     }
-    add<SkinElementVideo>(skin, skin->root, QStringLiteral("yt"));
-    add<SkinElementVideo>(skin, skin->root, QStringLiteral("vm"));
-    add<SkinElementVideo>(skin, skin->root, QStringLiteral("file"));
+    // The videos name the clip the browser test serves; the test stubs the service players.
+    for (const char *id : {"yt", "vm", "file"})
+        static_cast<SkinElementVideo *>(add<SkinElementVideo>(skin, skin->root, QString::fromLatin1(id)).data())->fileOrUrl =
+            QStringLiteral("clip.webm");
     add<SkinElementLottie>(skin, skin->root, QStringLiteral("lt"));
     auto proxy = add<SkinElementContainer>(skin, skin->root, QStringLiteral("proxy"));
     proxy->hotspotProxy = QStringLiteral("hs1");
