@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -153,6 +154,7 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
 {
     if (format != ZvImageFormat8 && format != ZvImageFormat16 && format != ZvImageFormatFloat)
         format = ZvImageFormat8;
+    const size_t oldBytes = size_t(m_width) * size_t(m_height) * 4u * size_t(m_format);
     // Sizes are checked in 64 bits: a plain image holds fewer than 2^31 pixels.
     const qint64 pixels = qint64(width) * qint64(height);
     if (width < 0 || height < 0 || pixels > qint64(INT_MAX)) {
@@ -165,11 +167,24 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
     if (width == 0)
         m_loadState = 0;
     m_iccProfile.clear();
+    const size_t bytes = qint64(width) * height >= 1 ? size_t(width) * size_t(height) * 4u * size_t(format) : 0;
+    // A block of the same size that no other image shares is kept: its pages
+    // are already in, where a new one would fault them in again.
+    if (bytes > 0 && bytes == oldBytes && m_imageData && m_imageData->pixels
+        && m_imageData->refCount.loadAcquire() == 1) {
+        if (m_metadata)
+            m_metadata->clear();
+        if (colour.alpha >= 0)
+            fill(colour);
+        else
+            std::memset(m_imageData->pixels, 0, bytes);
+        fillGamma();
+        return true;
+    }
     clearData();
 
     m_imageData = new ZvImageData;
-    if (qint64(width) * height >= 1) {
-        const size_t bytes = size_t(width) * size_t(height) * 4u * size_t(format);
+    if (bytes > 0) {
         // calloc: pages come zeroed, so a reader that stops early never exposes stale memory.
         void *mem = std::calloc(bytes, 1);
         adviseHugePages(mem, bytes);

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -133,15 +134,67 @@ ZV_FILTER_CLONES void sumRows(const float *const *rows, const float *wy, int ny,
     }
 }
 
+// Float buffers kept per thread from one task to the next, so a job writes
+// into memory that is already paged in instead of faulting fresh pages in.
+// Big sets are given back; a nested user on the same thread gets its own.
+class ThreadScratch
+{
+public:
+    ThreadScratch()
+        : m_store(inUse() ? &m_own : &shared())
+    {
+        if (m_store != &m_own)
+            inUse() = true;
+    }
+    ~ThreadScratch()
+    {
+        if (m_store == &m_own)
+            return;
+        size_t bytes = 0;
+        for (const std::vector<float> &v : *m_store)
+            bytes += v.capacity() * sizeof(float);
+        if (bytes > KeepBytes)
+            *m_store = {};
+        inUse() = false;
+    }
+    ThreadScratch(const ThreadScratch &) = delete;
+    ThreadScratch &operator=(const ThreadScratch &) = delete;
+
+    // At least n floats, contents undefined.
+    float *floats(int slot, size_t n)
+    {
+        std::vector<float> &v = (*m_store)[size_t(slot)];
+        if (v.size() < n)
+            v.resize(n);
+        return v.data();
+    }
+
+private:
+    using Store = std::array<std::vector<float>, 3>;
+    static constexpr size_t KeepBytes = size_t(2) << 20;
+    static Store &shared()
+    {
+        thread_local Store store;
+        return store;
+    }
+    static bool &inUse()
+    {
+        thread_local bool used = false;
+        return used;
+    }
+    Store m_own;
+    Store *m_store;
+};
+
 // A ring of source rows, each already prepared (decoded and maybe filtered
 // horizontally); row k lives in slot k mod size.
 class RowRing
 {
 public:
-    RowRing(int slotCount, size_t floatsPerRow)
+    RowRing(int slotCount, size_t floatsPerRow, ThreadScratch &scratch, int slot)
         : m_slots(std::max(1, slotCount))
         , m_stride(floatsPerRow)
-        , m_rows(size_t(m_slots) * floatsPerRow)
+        , m_rows(scratch.floats(slot, size_t(m_slots) * floatsPerRow))
         , m_rowOf(size_t(m_slots), -1)
     {
     }
@@ -149,7 +202,7 @@ public:
     template <typename Prepare> const float *row(int k, Prepare prepare)
     {
         const size_t slot = size_t(k % m_slots);
-        float *p = m_rows.data() + slot * m_stride;
+        float *p = m_rows + slot * m_stride;
         if (m_rowOf[slot] != k) {
             prepare(k, p);
             m_rowOf[slot] = k;
@@ -160,7 +213,7 @@ public:
 private:
     int m_slots;
     size_t m_stride;
-    std::vector<float> m_rows;
+    float *m_rows;
     std::vector<int> m_rowOf;
 };
 
@@ -180,9 +233,11 @@ public:
         const int w = m_dst->width();
         const ZvImageFormat dstFormat = m_dst->format();
         const bool clampColour = dstFormat != ZvImageFormatFloat;
-        RowRing ring(m_ty->maxCount(), size_t(w) * 4u);
-        std::vector<float> decoded(size_t(srcWidth) * 4u + 4u);
-        std::vector<float> outRow(size_t(w) * 4u);
+        ThreadScratch scratch;
+        RowRing ring(m_ty->maxCount(), size_t(w) * 4u, scratch, 0);
+        float *const decoded = scratch.floats(1, size_t(srcWidth) * 4u + 4u);
+        std::fill(decoded + size_t(srcWidth) * 4u, decoded + size_t(srcWidth) * 4u + 4u, 0.0f);
+        float *const outRow = scratch.floats(2, size_t(w) * 4u);
         std::vector<uchar> bytes(size_t(w) * size_t(m_dst->pixelBytes()));
         std::vector<const float *> rows(size_t(std::max(1, m_ty->maxCount())));
         ZvRowPin srcPin(m_src);
@@ -190,14 +245,8 @@ public:
 
         auto prepare = [&](int k, float *out) {
             srcPin.pin(k);
-            readRowLinear(m_src, k, decoded.data(), ZvPixelCodec::AlphaFilter);
-            float *d = decoded.data();
-            for (int i = 0; i < srcWidth; ++i, d += 4) {
-                d[0] *= d[3];
-                d[1] *= d[3];
-                d[2] *= d[3];
-            }
-            filterRow(*m_tx, decoded.data(), out, w);
+            readRowLinear(m_src, k, decoded, ZvPixelCodec::AlphaWeighted);
+            filterRow(*m_tx, decoded, out, w);
         };
 
         for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
@@ -209,8 +258,8 @@ public:
             for (int j = 0; j < ny; ++j)
                 rows[size_t(j)] = ring.row(y0 + j, prepare);
             const float usedY = m_ty->used(y);
-            sumRows(rows.data(), wy, ny, outRow.data(), w);
-            float *o = outRow.data();
+            sumRows(rows.data(), wy, ny, outRow, w);
+            float *o = outRow;
             for (int x = 0; x < w; ++x, o += 4) {
                 const float s[4] = { o[0], o[1], o[2], o[3] };
                 const float alphaSum = s[3];
@@ -230,7 +279,7 @@ public:
                     o[3] = alphaSum;
                 }
             }
-            ZvPixelCodec::encodeGamma(outRow.data(), w, bytes.data(), dstFormat);
+            ZvPixelCodec::encodeGamma(outRow, w, bytes.data(), dstFormat);
             dstPin.pin(y);
             writeRow(m_dst, y, bytes.data(), w);
             if (y % 16 == 0)
@@ -253,9 +302,9 @@ public:
         , m_ty(ty)
         , m_srcWidth(src->width())
         , m_w(dst->width())
-        , m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u)
-        , m_mid(size_t(m_srcWidth) * 4u)
-        , m_out(size_t(m_w) * 4u)
+        , m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u, m_scratch, 0)
+        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 4u))
+        , m_out(m_scratch.floats(2, size_t(m_w) * 4u))
         , m_bytes(size_t(m_w) * size_t(dst->pixelBytes()))
         , m_rows(size_t(std::max(1, ty.maxCount())))
         , m_srcPin(src)
@@ -274,9 +323,9 @@ public:
         };
         for (int j = 0; j < ny; ++j)
             m_rows[size_t(j)] = m_ring.row(y0 + j, prepare);
-        sumRows(m_rows.data(), wy, ny, m_mid.data(), m_srcWidth);
-        filterRow(m_tx, m_mid.data(), m_out.data(), m_w);
-        ZvPixelCodec::encodeGamma(m_out.data(), m_w, m_bytes.data(), m_dst->format());
+        sumRows(m_rows.data(), wy, ny, m_mid, m_srcWidth);
+        filterRow(m_tx, m_mid, m_out, m_w);
+        ZvPixelCodec::encodeGamma(m_out, m_w, m_bytes.data(), m_dst->format());
         m_dstPin.pin(y);
         writeRow(m_dst, y, m_bytes.data(), m_w);
     }
@@ -288,9 +337,10 @@ private:
     const ZvResampleTaps &m_ty;
     int m_srcWidth;
     int m_w;
+    ThreadScratch m_scratch;
     RowRing m_ring;
-    std::vector<float> m_mid;
-    std::vector<float> m_out;
+    float *m_mid;
+    float *m_out;
     std::vector<uchar> m_bytes;
     std::vector<const float *> m_rows;
     ZvRowPin m_srcPin;
@@ -436,10 +486,8 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     // A source the JPEG reader decoded at a reduced size is sampled where its full-size decode would be.
     const int reduction = src->m_options.value("decodedscale", 1).toInt();
     const QSize full = src->m_options.value("decodedfrom").toSize();
-    auto tx = std::make_shared<const ZvResampleTaps>(
-        ZvResampleTaps::filtered(kernel, support, src->width(), width(), reduction, full.width()));
-    auto ty = std::make_shared<const ZvResampleTaps>(
-        ZvResampleTaps::filtered(kernel, support, src->height(), height(), reduction, full.height()));
+    auto tx = ZvResampleTaps::sharedFiltered(kernel, support, src->width(), width(), reduction, full.width());
+    auto ty = ZvResampleTaps::sharedFiltered(kernel, support, src->height(), height(), reduction, full.height());
 
     runResampleTasks<ScaleThread>(src.data(), this, tx, ty, n, progress);
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
@@ -466,10 +514,8 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     ZvImageFilterKernel kernel;
     float support;
     setupFilter(settingsFilterType(), kernel, support);
-    auto tx =
-        std::make_shared<const ZvResampleTaps>(ZvResampleTaps::twoPass(kernel, support, src->width(), width(), false));
-    auto ty =
-        std::make_shared<const ZvResampleTaps>(ZvResampleTaps::twoPass(kernel, support, src->height(), height(), true));
+    auto tx = ZvResampleTaps::sharedTwoPass(kernel, support, src->width(), width(), false);
+    auto ty = ZvResampleTaps::sharedTwoPass(kernel, support, src->height(), height(), true);
 
     runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress);
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms "

@@ -14,11 +14,7 @@
 // Sync address for handing a task to the pool (a global: the task cannot read its captures first).
 static char tsanHandOff;
 
-ZvImageThread::ZvImageThread()
-{
-    setAutoDelete(false);
-    setupFilter(settingsFilterType(), m_kernel, m_support);
-}
+ZvImageThread::ZvImageThread() { setAutoDelete(false); }
 
 ZvImageThread::~ZvImageThread() = default;
 

@@ -35,8 +35,6 @@ public:
     void addRowsDone(int n = 1) { m_rowsDone.fetch_add(n, std::memory_order_relaxed); }
     int rowsDone() const { return m_rowsDone.load(std::memory_order_relaxed); }
 
-    ZvImageFilterKernel m_kernel = nullptr;
-    float m_support = 0;
     int m_firstRow = 0;
     int m_lastRow = 0;
     int m_step = 1;

@@ -65,6 +65,8 @@ class TransformationThread : public ZvImageThread
 public:
     ZvRect m_lockRect;
     bool m_filtered = true;
+    ZvImageFilterKernel m_kernel = nullptr;
+    float m_support = 0;
     ZvMatrix3d<float> m_matrix;
 
     void run() override
@@ -269,6 +271,9 @@ bool ZvImage::transform(QSharedPointer<ZvImage> src, ZvMatrix3d<float> matrix, Q
     timer.start();
     qCDebug(zvImageLog) << "start image transform";
     const int n = zvImageTaskCount();
+    ZvImageFilterKernel kernel;
+    float support;
+    setupFilter(settingsFilterType(), kernel, support);
     QList<ZvImageThread *> tasks;
     for (int i = 0; i < n; ++i) {
         auto *task = new TransformationThread;
@@ -276,6 +281,8 @@ bool ZvImage::transform(QSharedPointer<ZvImage> src, ZvMatrix3d<float> matrix, Q
         task->m_dst = this;
         task->m_matrix = matrix;
         task->m_filtered = filtered;
+        task->m_kernel = kernel;
+        task->m_support = support;
         task->m_firstRow = i;
         task->m_lastRow = height() - 1;
         task->m_step = n;

@@ -127,15 +127,48 @@ inline quint16 rawAlpha16(float a)
     return quint16(double(p) + 0.5);
 }
 
-template <typename T>
-void decodeLinearT(const T *s, const float *table, int n, float *d, float alphaMul, bool divide, float alphaDiv)
+template <typename T> void decodeLinearT(const T *s, const float *table, int n, float *d, float alphaMul)
 {
     for (int i = 0; i < n; ++i, s += 4, d += 4) {
         d[0] = table[s[0]];
         d[1] = table[s[1]];
         d[2] = table[s[2]];
-        d[3] = divide ? float(s[3]) / alphaDiv : float(s[3]) * alphaMul;
+        d[3] = float(s[3]) * alphaMul;
     }
+}
+
+// Colours multiplied by alpha = a / max (a table for 8 bits, the same
+// quotients). Opaque pixels skip the product, which is exact at 1.
+template <typename T>
+void decodeWeightedT(const T *s, const float *table, int n, float *d, const float *alphaTable, float alphaMax)
+{
+    const unsigned opaque = unsigned(alphaMax);
+    for (int i = 0; i < n; ++i, s += 4, d += 4) {
+        const unsigned sa = s[3];
+        if (sa == opaque) {
+            d[0] = table[s[0]];
+            d[1] = table[s[1]];
+            d[2] = table[s[2]];
+            d[3] = 1.0f;
+        } else {
+            const float a = alphaTable ? alphaTable[sa] : float(sa) / alphaMax;
+            d[0] = table[s[0]] * a;
+            d[1] = table[s[1]] * a;
+            d[2] = table[s[2]] * a;
+            d[3] = a;
+        }
+    }
+}
+
+const float *alphaTable8()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> t(256);
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = float(i) / 255.0f;
+        return t;
+    }();
+    return table.data();
 }
 
 } // namespace
@@ -153,16 +186,31 @@ void ZvPixelCodec::decodeLinear(const uchar *src, ZvImageFormat format, int n, f
     switch (format) {
     case ZvImageFormat8: {
         const float *table = ZvImageGamma::decodeTable(format);
-        decodeLinearT(src, table, n, dst, alpha == AlphaRaw ? 1.0f / 256.0f : 1.0f, alpha == AlphaFilter, 255.0f);
+        if (alpha == AlphaWeighted)
+            decodeWeightedT(src, table, n, dst, alphaTable8(), 255.0f);
+        else
+            decodeLinearT(src, table, n, dst, alpha == AlphaRaw ? 1.0f / 256.0f : 1.0f);
         break;
     }
     case ZvImageFormat16: {
         const float *table = ZvImageGamma::decodeTable(format);
-        decodeLinearT(reinterpret_cast<const quint16 *>(src), table, n, dst, alpha == AlphaRaw ? 1.0f / 65536.0f : 1.0f,
-                      alpha == AlphaFilter, 65535.0f);
+        const quint16 *s = reinterpret_cast<const quint16 *>(src);
+        if (alpha == AlphaWeighted)
+            decodeWeightedT(s, table, n, dst, nullptr, 65535.0f);
+        else
+            decodeLinearT(s, table, n, dst, alpha == AlphaRaw ? 1.0f / 65536.0f : 1.0f);
         break;
     }
-    case ZvImageFormatFloat: std::memcpy(dst, src, size_t(n) * 16u); break;
+    case ZvImageFormatFloat:
+        std::memcpy(dst, src, size_t(n) * 16u);
+        if (alpha == AlphaWeighted) {
+            for (int i = 0; i < n; ++i, dst += 4) {
+                dst[0] *= dst[3];
+                dst[1] *= dst[3];
+                dst[2] *= dst[3];
+            }
+        }
+        break;
     }
 }
 

@@ -13,7 +13,7 @@ class ZvPixelCodec
 public:
     enum AlphaScale {
         AlphaRaw,    // a / 256, a / 65536: the raw scale of pixel() and pixelGamma()
-        AlphaFilter, // a / 255, a / 65535: the filtered reads
+        AlphaWeighted, // a / 255, a / 65535, colours multiplied by it: the filtered reads
         AlphaStored  // the stored integer as a float
     };
 

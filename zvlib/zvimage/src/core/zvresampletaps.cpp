@@ -2,6 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+
+namespace {
+
+struct TapsKey
+{
+    bool twoPass;
+    ZvImageFilterKernel kernel;
+    float support;
+    int srcSize;
+    int dstSize;
+    int reduction; // the vertical flag for two-pass taps
+    int fullSize;
+    bool operator==(const TapsKey &o) const
+    {
+        return twoPass == o.twoPass && kernel == o.kernel && support == o.support && srcSize == o.srcSize
+               && dstSize == o.dstSize && reduction == o.reduction && fullSize == o.fullSize;
+    }
+};
+
+// Most recently used first; a few entries cover the sizes of one job.
+template <typename Build> std::shared_ptr<const ZvResampleTaps> sharedTaps(const TapsKey &key, Build build)
+{
+    static std::mutex lock;
+    static std::vector<std::pair<TapsKey, std::shared_ptr<const ZvResampleTaps>>> recent;
+    const size_t keep = 8;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (size_t i = 0; i < recent.size(); ++i) {
+            if (recent[i].first == key) {
+                std::rotate(recent.begin(), recent.begin() + std::ptrdiff_t(i), recent.begin() + std::ptrdiff_t(i) + 1);
+                return recent.front().second;
+            }
+        }
+    }
+    auto taps = std::make_shared<const ZvResampleTaps>(build());
+    std::lock_guard<std::mutex> guard(lock);
+    recent.insert(recent.begin(), { key, taps });
+    if (recent.size() > keep)
+        recent.pop_back();
+    return taps;
+}
+
+} // namespace
 
 void ZvResampleTaps::add(int first, const float *w, int n, int srcSize, bool normalise)
 {
@@ -83,4 +127,24 @@ ZvResampleTaps ZvResampleTaps::twoPass(ZvImageFilterKernel kernel, float support
         taps.add(first, w.data(), n, srcSize, true);
     }
     return taps;
+}
+
+std::shared_ptr<const ZvResampleTaps> ZvResampleTaps::sharedFiltered(ZvImageFilterKernel kernel, float support,
+                                                                     int srcSize, int dstSize, int reduction,
+                                                                     int fullSize)
+{
+    // Arguments that give the same taps share one key.
+    if (reduction <= 1 || fullSize <= 0) {
+        reduction = 1;
+        fullSize = 0;
+    }
+    return sharedTaps({ false, kernel, support, srcSize, dstSize, reduction, fullSize },
+                      [&] { return filtered(kernel, support, srcSize, dstSize, reduction, fullSize); });
+}
+
+std::shared_ptr<const ZvResampleTaps> ZvResampleTaps::sharedTwoPass(ZvImageFilterKernel kernel, float support,
+                                                                    int srcSize, int dstSize, bool vertical)
+{
+    return sharedTaps({ true, kernel, support, srcSize, dstSize, vertical ? 1 : 0, 0 },
+                      [&] { return twoPass(kernel, support, srcSize, dstSize, vertical); });
 }

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 // Precomputed tap weights along one axis: for every output index the first
@@ -24,6 +25,13 @@ public:
     // weights normalised over the taps inside the source. The horizontal axis
     // starts at floor(c - r), the vertical at ceil(c - r).
     static ZvResampleTaps twoPass(ZvImageFilterKernel kernel, float support, int srcSize, int dstSize, bool vertical);
+
+    // The same, shared from a small cache of recent ones: a view job scales
+    // many pictures of one size to one size, and the kernel is costly to sample.
+    static std::shared_ptr<const ZvResampleTaps> sharedFiltered(ZvImageFilterKernel kernel, float support, int srcSize,
+                                                                int dstSize, int reduction = 1, int fullSize = 0);
+    static std::shared_ptr<const ZvResampleTaps> sharedTwoPass(ZvImageFilterKernel kernel, float support, int srcSize,
+                                                               int dstSize, bool vertical);
 
     int size() const { return int(m_first.size()); }
     int first(int i) const { return m_first[size_t(i)]; }
