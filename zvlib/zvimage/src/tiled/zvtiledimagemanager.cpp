@@ -97,6 +97,7 @@ void ZvTiledImageManager::freeTileMemory(ZvImageTile *tile, int mib)
     tile->setData(nullptr);
     m_tiles.remove(tile);
     m_memInUse.fetch_sub(mib);
+    freedMib.fetch_add(mib, std::memory_order_relaxed);
     // A few freed blocks are kept for reuse: fresh pages are costly to fault in,
     // and swapping moves blocks out and in all the time. They stay resident, so
     // only as many as fit under the limit beside the tiles and reservations.
@@ -290,9 +291,32 @@ quint64 ZvTiledImageManager::chooseThreshold(const QVector<quint64> &stamps, qin
     return threshold;
 }
 
-void ZvTiledImageManager::cleanCacheWithTiles()
+void ZvTiledImageManager::cleanCacheWithTiles() { cleanPass(false, 0); }
+
+void ZvTiledImageManager::waitForRoom(int mib)
 {
-    if (!m_cleaningMutex.tryLock())
+    for (int pass = 0; pass < 64; ++pass) {
+        int pooled = 0;
+        {
+            QMutexLocker memory(&m_memoryMutex);
+            pooled = m_pooledMib;
+        }
+        const int inUse = m_memInUse.load();
+        if (inUse + pooled + m_reservedMib.load() + mib <= m_memLimit.load())
+            return;
+        const qint64 freed = freedMib.load();
+        cleanPass(true, mib);
+        // Nothing evictable: waiting longer would not help.
+        if (freedMib.load() == freed)
+            return;
+    }
+}
+
+void ZvTiledImageManager::cleanPass(bool wait, int room)
+{
+    if (wait)
+        m_cleaningMutex.lock();
+    else if (!m_cleaningMutex.tryLock())
         return;
     QMutexLocker imageSet(&m_imageSetMutex);
     // Kept blocks and readers' reservations are resident too: the tiles get the rest.
@@ -301,7 +325,7 @@ void ZvTiledImageManager::cleanCacheWithTiles()
         QMutexLocker memory(&m_memoryMutex);
         pooled = m_pooledMib;
     }
-    const int outside = pooled + m_reservedMib.load();
+    const int outside = pooled + m_reservedMib.load() + room;
     const int limit = std::max(1, m_memLimit.load() - outside);
     if (!needsCleaning(m_memInUse.load(), limit)) {
         imageSet.unlock();

@@ -38,6 +38,11 @@ public:
 
     void cleanCache();
     void cleanCacheWithTiles();
+    // Blocks while tiles, kept blocks and reservations leave less than mib
+    // under the limit, evicting as it waits: producers of new tiles call it,
+    // so they cannot outrun the swap writes. Returns when a pass frees nothing
+    // (the rest is pinned).
+    void waitForRoom(int mib);
 
     int memoryLimit() const { return m_memLimit.load(); }
     void setMemoryLimit(int mib) { m_memLimit.store(mib); }
@@ -68,8 +73,10 @@ public:
     std::atomic<qint64> swapWrites{ 0 };
     std::atomic<qint64> swapReads{ 0 };
     std::atomic<qint64> cleaningPasses{ 0 };
+    std::atomic<qint64> freedMib{ 0 };
 
 private:
+    void cleanPass(bool wait, int room);
     QTemporaryFile *tempFileLocked();
     // The swap file's descriptor, opening the file first if needed; -1 when it cannot be.
     int swapFd();

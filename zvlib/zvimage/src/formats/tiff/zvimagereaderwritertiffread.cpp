@@ -478,7 +478,10 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
     // tasks (decoded and compressed) must fit a quarter of it, so fewer run at once.
     int running = getCpuCount();
     qint64 reserved = 0;
-    if (qobject_cast<ZvTiledImage *>(image)) {
+    const bool tiledTarget = qobject_cast<ZvTiledImage *>(image) != nullptr;
+    // A strip may start a band of new tiles across the width.
+    const int bandMib = ((width + 511) / 512) * bytesPerSample;
+    if (tiledTarget) {
         const qint64 perTask = 2 * qint64(rps) * bytesPerRow;
         const qint64 budget = qint64(tiledImageManager->memoryLimit()) * (1 << 20) / 4;
         running = int(std::clamp<qint64>(budget / std::max<qint64>(perTask, 1), 1, running));
@@ -493,6 +496,9 @@ bool ZvImageReaderWriterTiff::readAllStrips(QSharedPointer<ZvProgress> progress)
             return;
         freeSlots.acquire();
         const QSemaphoreReleaser slot(freeSlots);
+        // Decoding waits while the cache makes room, so it never runs ahead of the swap writes.
+        if (tiledTarget)
+            tiledImageManager->waitForRoom(bandMib);
         QByteArray *decoded = bufferPool.take();
         QString error;
         const bool ok = decodeStrip(strip, rps, strips, singleSplit, decoded, &error);
@@ -672,18 +678,20 @@ bool ZvImageReaderWriterTiff::readTile(ZvImageTile *tile)
 
 int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out, int outCapacity)
 {
+    // A string code stands for an earlier string plus the first byte of the
+    // one after it, and both already lie side by side in the output: each
+    // entry keeps where that is, so a code is one copy instead of a walk
+    // along its prefixes.
     struct Entry
     {
-        qint32 prefix;
+        qint32 offset; // start of the string in out, -1 for the single bytes
         quint32 length;
-        uchar first;
-        uchar last;
     };
     Entry table[4096];
     for (int i = 0; i < 256; ++i)
-        table[i] = { -1, 1, uchar(i), uchar(i) };
+        table[i] = { -1, 1 };
     for (int i = 256; i < 4096; ++i)
-        table[i] = { -1, 0, 0, 0 };
+        table[i] = { -1, 0 };
 
     const uchar *src = reinterpret_cast<const uchar *>(in.constData());
     const qint64 totalBits = qint64(in.size()) * 8;
@@ -693,6 +701,8 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
     int accBits = 0;
     int nextCode = 258;
     int previous = -1;
+    qint32 previousAt = 0;
+    quint32 previousLength = 0;
     int width = 9;
     qint64 total = 0;
 
@@ -717,12 +727,8 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
             break;
         if (previous >= 0) {
             const int e = nextCode;
-            if (e < 4096) {
-                table[e].prefix = previous;
-                table[e].length = table[previous].length + 1;
-                table[e].first = table[previous].first;
-                table[e].last = code == e ? table[previous].first : table[code].first;
-            }
+            if (e < 4096)
+                table[e] = { previousAt, previousLength + 1 };
             if (e + 2 >= (1 << width)) {
                 if (width < 12) {
                     ++width;
@@ -737,19 +743,28 @@ int ZvImageReaderWriterTiff::decode_lzw(const QByteArray &in, unsigned char *out
         } else if (code >= 258) {
             break; // a string code with nothing defined yet
         }
-        const quint32 length = table[code].length;
+        const Entry entry = table[code];
+        const quint32 length = entry.length;
         if (length == 0 || total + length > outCapacity)
             break;
+        uchar *d = out + total;
         if (code < 256) {
-            out[total] = uchar(code);
+            *d = uchar(code);
         } else {
-            qint64 pos = total + length - 1;
-            int c = code;
-            while (c >= 0 && pos >= total) {
-                out[pos--] = table[c].last;
-                c = table[c].prefix;
+            // All but the last byte lie before d; the last one may be the
+            // first byte written here (a code used as it is defined).
+            const uchar *s = out + entry.offset;
+            if (length <= 16 && total + 16 <= outCapacity) {
+                uchar chunk[16];
+                std::memcpy(chunk, s, 16);
+                std::memcpy(d, chunk, 16);
+            } else {
+                std::memcpy(d, s, length - 1);
             }
+            d[length - 1] = s[length - 1];
         }
+        previousAt = qint32(total);
+        previousLength = length;
         total += length;
         previous = code;
     }
