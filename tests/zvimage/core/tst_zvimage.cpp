@@ -30,6 +30,7 @@ private slots:
     void initRefusesImpossibleSizes();
     void gammaTableEntries();
     void clonesSharePixels();
+    void reinitSameSize();
     void cloneProfileRules();
     void tileCounts_data();
     void tileCounts();
@@ -166,6 +167,27 @@ void TestZvImage::clonesSharePixels()
     QCOMPARE(c.m_imageData->refCount.loadRelaxed(), 1);
     c = c; // self-assignment keeps the pixels
     QCOMPARE(c.pixel(1, 2).red, 0.5f);
+}
+
+void TestZvImage::reinitSameSize()
+{
+    // Unshared: the block is kept, and comes back as a fresh image would.
+    ZvImage a(64, 32, ZvImageFormat16, ZvColor(0.5f, 0.5f, 0.5f, 1));
+    const uchar *block = a.data(0, 0, false);
+    QVERIFY(a.init(32, 64, ZvImageFormat16, ZvColor(0, 0, 0, -1)));
+    QCOMPARE(a.data(0, 0, false), block);
+    QCOMPARE(a.width(), 32);
+    QCOMPARE(a.pixel(31, 63).alpha, 0.0f);
+    QCOMPARE(a.pixel(0, 0).red, 0.0f);
+    QVERIFY(a.init(64, 32, ZvImageFormat16, ZvColor(0.25f, 0, 0, 1)));
+    QCOMPARE(a.pixel(63, 31).red, 0.25f);
+
+    // Shared: the other image keeps its pixels.
+    ZvImage b(a);
+    QVERIFY(a.init(64, 32, ZvImageFormat16, ZvColor(0, 0, 0, -1)));
+    QVERIFY(a.data(0, 0, false) != b.data(0, 0, false));
+    QCOMPARE(b.pixel(5, 5).red, 0.25f);
+    QCOMPARE(a.pixel(5, 5).red, 0.0f);
 }
 
 void TestZvImage::cloneProfileRules()

@@ -232,6 +232,8 @@ private slots:
     void hostileFiles_data();
     void hostileFiles();
     void lzwDecoder();
+    void lzwLongStrings_data();
+    void lzwLongStrings();
     void failedSaveKeepsOldFile();
 };
 
@@ -694,6 +696,46 @@ void TstZvImageReaderWriterTiff::lzwDecoder()
     // A code beyond the next free one ends decoding.
     const QByteArray corrupt = lzwCodes({ { 256, 9 }, { 65, 9 }, { 300, 9 }, { 66, 9 }, { 257, 9 } });
     QCOMPARE(ZvImageReaderWriterTiff::decode_lzw(corrupt, out, 64), 1);
+}
+
+void TstZvImageReaderWriterTiff::lzwLongStrings_data()
+{
+    // Codes 258.. each add one "A" while being defined: 258 is "AA", 274 is 18 "A"s,
+    // so strings grow past 16 bytes, then one is reused after another letter.
+    QList<QPair<int, int>> run{ { 256, 9 }, { 65, 9 } };
+    for (int code = 258; code <= 274; ++code)
+        run.append({ code, 9 });
+    const QByteArray runText(171, 'A');
+    QList<QPair<int, int>> reuse = run;
+    // 275 is the 18 "A"s before "B" plus that "B".
+    reuse.append({ { 66, 9 }, { 274, 9 }, { 275, 9 } });
+    const QByteArray reuseText = runText + "B" + QByteArray(18, 'A') + QByteArray(18, 'A') + "B";
+    const QByteArray abab = lzwCodes({ { 256, 9 }, { 65, 9 }, { 66, 9 }, { 258, 9 }, { 257, 9 } });
+    run.append({ 257, 9 });
+    reuse.append({ 257, 9 });
+
+    QTest::addColumn<QByteArray>("codes");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("growing run") << lzwCodes(run) << 4096 << runText;
+    QTest::newRow("growing run, exact room") << lzwCodes(run) << 171 << runText;
+    QTest::newRow("growing run, cut at a string") << lzwCodes(run) << 170 << QByteArray(153, 'A');
+    QTest::newRow("long string reused") << lzwCodes(reuse) << 4096 << reuseText;
+    QTest::newRow("long string reused, exact room") << lzwCodes(reuse) << int(reuseText.size()) << reuseText;
+    QTest::newRow("short string, room to spare") << abab << 4096 << QByteArray("ABAB");
+    QTest::newRow("short string at the end of the room") << abab << 4 << QByteArray("ABAB");
+}
+
+void TstZvImageReaderWriterTiff::lzwLongStrings()
+{
+    QFETCH(QByteArray, codes);
+    QFETCH(int, capacity);
+    QFETCH(QByteArray, expected);
+    // Guard bytes after the capacity must stay untouched.
+    QByteArray out(capacity + 32, '\x5a');
+    const int produced = ZvImageReaderWriterTiff::decode_lzw(codes, reinterpret_cast<uchar *>(out.data()), capacity);
+    QCOMPARE(out.left(produced), expected);
+    QCOMPARE(out.mid(capacity), QByteArray(32, '\x5a'));
 }
 
 void TstZvImageReaderWriterTiff::failedSaveKeepsOldFile()

@@ -19,6 +19,17 @@
 #include "tiled/zvtiledimagemanager.h"
 
 namespace {
+// Makes every tile resident, its first byte 1.
+void touchEveryTile(ZvTiledImage &image)
+{
+    for (int y = 0; y < image.height(); y += 512) {
+        image.lockRow(y);
+        for (int x = 0; x < image.width(); x += 512)
+            image.data(unsigned(x), unsigned(y), true)[0] = 1;
+        image.unlockRow(y);
+    }
+}
+
 // Restores the manager's limit when a test ends.
 struct LimitGuard
 {
@@ -87,6 +98,7 @@ private slots:
     void failedSwapReadGivesZeros();
     // Last: its evicted tiles leave free swap slots, which swapSlotsPerDepth must not find.
     void reservationsMakeRoom();
+    void waitForRoomEvictsOrGivesUp();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -155,12 +167,7 @@ void TstZvTiledCache::reservationsMakeRoom()
     LimitGuard limit(16);
     ZvTiledImage image;
     image.init(2048, 1024, ZvImageFormat8, ZvColor(0, 0, 0, 0));
-    for (int y = 0; y < 1024; y += 512) { // every tile resident
-        image.lockRow(y);
-        for (int x = 0; x < 2048; x += 512)
-            image.data(unsigned(x), unsigned(y), true)[0] = 1;
-        image.unlockRow(y);
-    }
+    touchEveryTile(image);
     const int inUse = tiledImageManager->memoryInUse();
     QVERIFY2(inUse >= 8, qPrintable(QString::number(inUse)));
     image.cleanCache();
@@ -171,6 +178,33 @@ void TstZvTiledCache::reservationsMakeRoom()
     tiledImageManager->releaseMemory(qint64(8) << 20);
     QCOMPARE(tiledImageManager->reservedMemory(), 0);
     QVERIFY2(squeezed < 8, qPrintable(QString::number(squeezed)));
+}
+
+// A producer about to add tiles waits until they fit under the limit; with
+// everything pinned it returns instead of waiting for ever.
+void TstZvTiledCache::waitForRoomEvictsOrGivesUp()
+{
+    LimitGuard limit(12);
+    ZvTiledImage image;
+    image.init(2048, 1024, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+    touchEveryTile(image);
+    const int inUse = tiledImageManager->memoryInUse();
+    QVERIFY2(inUse >= 8, qPrintable(QString::number(inUse)));
+
+    image.lockRow(0);
+    image.lockRow(512);
+    tiledImageManager->waitForRoom(8);
+    QCOMPARE(tiledImageManager->memoryInUse(), inUse);
+    image.unlockRow(512);
+    image.unlockRow(0);
+
+    tiledImageManager->waitForRoom(8);
+    QVERIFY2(tiledImageManager->memoryInUse() + tiledImageManager->reservedMemory() + 8 <= 12,
+             qPrintable(QString::number(tiledImageManager->memoryInUse())));
+    // The evicted tiles come back from the swap file.
+    image.lockRow(512);
+    QCOMPARE(int(image.data(1536, 512, false)[0]), 1);
+    image.unlockRow(512);
 }
 
 void TstZvTiledCache::swapSlotsPerDepth()

@@ -301,8 +301,8 @@ void ZvTiledImageManager::waitForRoom(int mib)
             QMutexLocker memory(&m_memoryMutex);
             pooled = m_pooledMib;
         }
-        const int inUse = m_memInUse.load();
-        if (inUse + pooled + m_reservedMib.load() + mib <= m_memLimit.load())
+        // New tiles take kept blocks first.
+        if (m_memInUse.load() + std::max(pooled, mib) + m_reservedMib.load() <= m_memLimit.load())
             return;
         const qint64 freed = freedMib.load();
         cleanPass(true, mib);
@@ -325,7 +325,7 @@ void ZvTiledImageManager::cleanPass(bool wait, int room)
         QMutexLocker memory(&m_memoryMutex);
         pooled = m_pooledMib;
     }
-    const int outside = pooled + m_reservedMib.load() + room;
+    const int outside = std::max(pooled, room) + m_reservedMib.load();
     const int limit = std::max(1, m_memLimit.load() - outside);
     if (!needsCleaning(m_memInUse.load(), limit)) {
         imageSet.unlock();

@@ -38,10 +38,10 @@ public:
 
     void cleanCache();
     void cleanCacheWithTiles();
-    // Blocks while tiles, kept blocks and reservations leave less than mib
-    // under the limit, evicting as it waits: producers of new tiles call it,
-    // so they cannot outrun the swap writes. Returns when a pass frees nothing
-    // (the rest is pinned).
+    // Blocks while the tiles and reservations leave less than mib (or the kept
+    // blocks, which new tiles take first) under the limit, evicting as it
+    // waits: producers of new tiles call it, so they cannot outrun the swap
+    // writes. Returns when a pass frees nothing (the rest is pinned).
     void waitForRoom(int mib);
 
     int memoryLimit() const { return m_memLimit.load(); }
