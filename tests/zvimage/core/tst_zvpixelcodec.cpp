@@ -98,9 +98,16 @@ private slots:
     {
         const uchar p[4] = { 0, 255, 128, 128 };
         float out[4];
-        ZvPixelCodec::decodeLinear(p, ZvImageFormat8, 1, out, ZvPixelCodec::AlphaFilter);
+        // Weighted: alpha is a / 255 and the colours are multiplied by it.
+        ZvPixelCodec::decodeLinear(p, ZvImageFormat8, 1, out, ZvPixelCodec::AlphaWeighted);
+        QCOMPARE(out[3], 128.0f / 255.0f);
+        QCOMPARE(out[1], 1.0f * (128.0f / 255.0f));
+        QCOMPARE(out[0], 0.0f);
+        const quint16 opaque16[4] = { 0, 65535, 0, 65535 };
+        ZvPixelCodec::decodeLinear(reinterpret_cast<const uchar *>(opaque16), ZvImageFormat16, 1, out,
+                                   ZvPixelCodec::AlphaWeighted);
         QCOMPARE(out[1], 1.0f);
-        QVERIFY(std::fabs(out[3] - 0.50196f) < 1e-5f);
+        QCOMPARE(out[3], 1.0f);
         ZvPixelCodec::decodeLinear(p, ZvImageFormat8, 1, out, ZvPixelCodec::AlphaRaw);
         QCOMPARE(out[3], 0.5f);
         ZvPixelCodec::decodeRaw(p, ZvImageFormat8, 1, out);
