@@ -55,6 +55,7 @@ void BM_Import(benchmark::State &state)
 {
     const QStringList files = importFiles(int(state.range(0)));
     double stall = 0;
+    double stallCpu = 0;
     double lastThumbnail = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -65,11 +66,12 @@ void BM_Import(benchmark::State &state)
         QElapsedTimer timer;
         state.ResumeTiming();
         timer.start();
-        probe.clock.start();
+        probe.start();
         window->loadDroppedImages(files, -1);
         state.PauseTiming();
-        probe.longest = std::max(probe.longest, probe.clock.nsecsElapsed() / 1000);
+        probe.tick();
         stall = std::max(stall, probe.longest / 1000.0);
+        stallCpu = std::max(stallCpu, probe.longestCpu / 1000.0);
         // The 50 ms tick hands stale thumbnails to the project's pool until none is left.
         const ZvObjectProjectSPtr project = window->objectProject();
         while (timer.elapsed() < 600000) {
@@ -90,6 +92,7 @@ void BM_Import(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["longest_stall_ms"] = stall;
+    state.counters["longest_stall_cpu_ms"] = stallCpu;
     state.counters["last_thumbnail_ms"] = lastThumbnail;
 }
 BENCHMARK(BM_Import)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -41,19 +42,42 @@ inline QStringList benchCameraShots(const QDir &folder, const QString &prefix, i
     return files;
 }
 
-// The longest gap between ticks of a 1 ms timer on the GUI thread.
+// The longest gap between ticks of a 1 ms timer on the GUI thread, in wall-clock time and in
+// the GUI thread's own CPU time. On a loaded machine the wall-clock gaps are mostly the thread
+// waiting for a CPU; the CPU time is what the thread itself did in the gap.
 struct StallProbe
 {
     StallProbe()
     {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (clock.isValid())
-                longest = std::max(longest, clock.nsecsElapsed() / 1000);
-            clock.start();
-        });
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
         timer.start(1);
+    }
+    // The first gap runs from here.
+    void start()
+    {
+        clock.start();
+        cpuMark = threadCpuMicroseconds();
+    }
+    // Also called once the measured work has returned: its last gap has no tick after it.
+    void tick()
+    {
+        const qint64 cpu = threadCpuMicroseconds();
+        if (clock.isValid()) {
+            longest = std::max(longest, clock.nsecsElapsed() / 1000);
+            longestCpu = std::max(longestCpu, cpu - cpuMark);
+        }
+        clock.start();
+        cpuMark = cpu;
+    }
+    static qint64 threadCpuMicroseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
     }
     QTimer timer;
     QElapsedTimer clock;
-    qint64 longest = 0; // microseconds
+    qint64 cpuMark = 0;
+    qint64 longest = 0;    // microseconds
+    qint64 longestCpu = 0; // microseconds
 };

@@ -1,7 +1,8 @@
 // Converting 36 camera JPEGs (6000 x 4000, quality 92) with crop and levels on, to TIFF and to
 // JPEG, through the convert dialog, beside libvips in this process cropping and saving the same
 // files with as many threads as the dialog has images in flight. Also the longest stall of the
-// GUI thread while the dialog runs.
+// GUI thread while the dialog runs, in wall-clock time and in the GUI thread's own CPU time (the
+// steadier figure on a loaded machine).
 // glib names a member "signals", which Qt defines as a keyword: libvips comes first.
 #include <vips/vips.h>
 
@@ -95,6 +96,7 @@ void BM_ConvertDialog(benchmark::State &state)
     const QSharedPointer<ZvObjectProject> source = project();
     const QString out = fixtureFolder()->filePath(QStringLiteral("ours"));
     double stall = 0;
+    double stallCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(out).removeRecursively();
@@ -109,10 +111,12 @@ void BM_ConvertDialog(benchmark::State &state)
         StallProbe probe;
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        probe.clock.start();
+        probe.start();
         dialog.accept();
         state.PauseTiming();
+        probe.tick();
         stall = std::max(stall, probe.longest / 1000.0);
+        stallCpu = std::max(stallCpu, probe.longestCpu / 1000.0);
         const bool complete = dialog.writtenCount() == imageCount;
         state.ResumeTiming();
         if (!complete) {
@@ -121,6 +125,7 @@ void BM_ConvertDialog(benchmark::State &state)
         }
     }
     state.counters["longest_stall_ms"] = stall;
+    state.counters["longest_stall_cpu_ms"] = stallCpu;
 }
 BENCHMARK(BM_ConvertDialog)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -24,12 +24,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,10 +43,10 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <functional>
 #include <memory>
@@ -72,6 +72,19 @@ QString convertOne(const ZvObjectProcessing &settings, const QString &source, co
         return QCoreApplication::translate("DialogObjectConvert", "'%1' cannot be written.")
             .arg(QDir::toNativeSeparators(target));
     return QString();
+}
+
+// Runs work on the pool and hands its result to done on the receiver's thread in a posted
+// event. A future's watcher would have the GUI thread take the future's lock, which the worker
+// holds while it reports, and wait whenever that worker is off the CPU.
+template <typename Work, typename Done>
+void runAndPost(QThreadPool *pool, QObject *receiver, Work work, Done done)
+{
+    pool->start([receiver, work, done]() mutable {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            receiver, [done, result]() mutable { done(result); }, Qt::QueuedConnection);
+    });
 }
 
 // A name that stays inside the folder once joined to it.
@@ -275,43 +288,53 @@ void DialogObjectConvert::showMessage(const QString &title, const QString &text)
     ZvModalSeam::exec(&box);
 }
 
-bool DialogObjectConvert::planJobs(const QString &pattern, const QString &folder, QList<Job> *jobs,
-                                   QString *error) const
+QList<DialogObjectConvert::Job> DialogObjectConvert::filledPositions() const
 {
     const ZvObjectProject &p = *m_project;
-    ZvSequencePatternEvaluator evaluator(pattern, p.columns, p.rows, p.states, p.animations, nullptr);
-    QHash<QString, QString> positionOfName;
-    const QDir dir(folder);
+    QList<Job> jobs;
     for (int a = 0; a < p.animations; ++a) {
         for (int s = 0; s < p.states; ++s) {
             for (int r = 0; r < p.rows; ++r) {
                 for (int c = 0; c < p.columns; ++c) {
                     const QSharedPointer<ZvObjectImage> image = p.image(c, r, s, a);
-                    if (!image || image->fileName.isEmpty())
-                        continue;
-                    bool ok = false;
-                    const QString name = evaluator.evaluate(c, r, s, a, &ok);
-                    const QString position = p.states > 1 ? tr("column %1, row %2, state %3").arg(c).arg(r).arg(s)
-                                                          : tr("column %1, row %2").arg(c).arg(r);
-                    if (!ok) {
-                        *error = tr("The pattern gives no file name for %1:\n%2").arg(position, name);
-                        return false;
-                    }
-                    if (!staysInside(name)) {
-                        *error = tr("The file name '%1' for %2 leaves the image folder.").arg(name, position);
-                        return false;
-                    }
-                    const QString target = QDir::cleanPath(dir.absoluteFilePath(name));
-                    if (positionOfName.contains(target)) {
-                        *error = tr("The pattern gives the same file name '%1' for %2 and %3.")
-                                     .arg(name, positionOfName.value(target), position);
-                        return false;
-                    }
-                    positionOfName.insert(target, position);
-                    jobs->append({image->expandFilename(), target, name, c, r, s});
+                    if (image && !image->fileName.isEmpty())
+                        jobs.append({image->expandFilename(), QString(), QString(), c, r, s, a});
                 }
             }
         }
+    }
+    return jobs;
+}
+
+bool DialogObjectConvert::nameJobs(const QString &pattern, const QString &folder, const Grid &grid, QList<Job> *jobs,
+                                   QString *error)
+{
+    ZvSequencePatternEvaluator evaluator(pattern, grid.columns, grid.rows, grid.states, grid.anims, nullptr);
+    QHash<QString, QString> positionOfName;
+    const QDir dir(folder);
+    for (Job &job : *jobs) {
+        bool ok = false;
+        const QString name = evaluator.evaluate(job.column, job.row, job.state, job.anim, &ok);
+        const QString position = grid.states > 1
+                                     ? tr("column %1, row %2, state %3").arg(job.column).arg(job.row).arg(job.state)
+                                     : tr("column %1, row %2").arg(job.column).arg(job.row);
+        if (!ok) {
+            *error = tr("The pattern gives no file name for %1:\n%2").arg(position, name);
+            return false;
+        }
+        if (!staysInside(name)) {
+            *error = tr("The file name '%1' for %2 leaves the image folder.").arg(name, position);
+            return false;
+        }
+        const QString target = QDir::cleanPath(dir.absoluteFilePath(name));
+        if (positionOfName.contains(target)) {
+            *error = tr("The pattern gives the same file name '%1' for %2 and %3.")
+                         .arg(name, positionOfName.value(target), position);
+            return false;
+        }
+        positionOfName.insert(target, position);
+        job.name = name;
+        job.target = target;
     }
     return true;
 }
@@ -344,14 +367,9 @@ void DialogObjectConvert::accept()
         }
         projectFile = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
     }
-    QList<Job> jobs;
-    QString error;
-    if (!planJobs(pattern, folder, &jobs, &error)) {
-        showMessage(tr("Convert"), error);
-        return;
-    }
 
     // Everything the workers need is copied here; the project may change meanwhile.
+    const Grid grid{m_project->columns, m_project->rows, m_project->states, m_project->animations};
     const auto settings = std::make_shared<const ZvObjectProcessing>(*m_project);
     const int quality = m_quality->value();
     m_running = true;
@@ -360,14 +378,65 @@ void DialogObjectConvert::accept()
     m_failures.clear();
     m_buttons->setEnabled(false);
 
+    // The workers have a pool of their own: Qt spreads large fills of a paint over the global
+    // pool and waits for them, so images in flight there would hold up the progress window.
+    QThreadPool pool;
+    pool.setMaxThreadCount(parallelImages());
+
+    // The names are worked out on the pool while the progress window comes up; nothing is
+    // written before every name is known to be usable.
+    struct Named
+    {
+        QList<Job> jobs;
+        QString error;
+    };
+    Named named;
+    bool namesDone = false;
+    QEventLoop namesWait;
+    runAndPost(
+        &pool, &namesWait,
+        [pattern, folder, grid, jobs = filledPositions()]() mutable {
+            Named result;
+            if (nameJobs(pattern, folder, grid, &jobs, &result.error))
+                result.jobs = std::move(jobs);
+            return result;
+        },
+        [&](const Named &result) {
+            named = result;
+            namesDone = true;
+            namesWait.quit();
+        });
+
     auto *progressDialog = new ZvProgressDialog(this);
     progressDialog->setCollectErrors(true);
     const QSharedPointer<ZvProgress> progress = progressDialog->getProgress();
     if (progress) {
+        // This dialog runs its own event loop: no nested one inside each step.
+        progress->setProcessEvents(false);
         progress->start();
-        progress->setMaximum(jobs.size());
         progress->setLabel(tr("Writing images"));
     }
+    const auto closeProgress = [&] {
+        if (progress)
+            progress->stop();
+        progressDialog->close();
+        delete progressDialog;
+        m_running = false;
+        m_buttons->setEnabled(true);
+    };
+
+    if (!namesDone)
+        namesWait.exec();
+    if (!named.error.isEmpty()) {
+        closeProgress();
+        showMessage(tr("Convert"), named.error);
+        if (m_cancel)
+            ZvDialog::reject();
+        return;
+    }
+    const QList<Job> &jobs = named.jobs;
+    if (progress)
+        progress->setMaximum(jobs.size());
 
     QEventLoop loop;
     int next = 0;
@@ -391,14 +460,12 @@ void DialogObjectConvert::accept()
         while (!cancelled() && next < jobs.size() && inFlight < parallelImages()) {
             const Job job = jobs.at(next++);
             ++inFlight;
-            auto *watcher = new QFutureWatcher<QString>(&loop);
-            connect(watcher, &QFutureWatcher<QString>::finished, &loop, [watcher, &finished] {
-                finished(watcher->result());
-                watcher->deleteLater();
-            });
-            watcher->setFuture(QtConcurrent::run(
-                [settings, job, quality] { return convertOne(*settings, job.source, job.target, job.column, job.row,
-                                                             job.state, quality); }));
+            runAndPost(
+                &pool, &loop,
+                [settings, job, quality] {
+                    return convertOne(*settings, job.source, job.target, job.column, job.row, job.state, quality);
+                },
+                [&finished](const QString &result) { finished(result); });
         }
         if (inFlight == 0)
             loop.quit();
@@ -416,12 +483,7 @@ void DialogObjectConvert::accept()
     poll.stop();
 
     const bool wasCancelled = cancelled();
-    if (progress)
-        progress->stop();
-    progressDialog->close();
-    delete progressDialog;
-    m_running = false;
-    m_buttons->setEnabled(true);
+    closeProgress();
 
     QString summary;
     if (wasCancelled)

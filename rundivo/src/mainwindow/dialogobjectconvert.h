@@ -58,11 +58,24 @@ private:
         int column = 0;
         int row = 0;
         int state = 0;
+        int anim = 0;
+    };
+    struct Grid
+    {
+        int columns = 0;
+        int rows = 0;
+        int states = 0;
+        int anims = 0;
     };
 
     QString buildPattern() const;
-    // Names every filled position; false (with the reason) when a name cannot be used.
-    bool planJobs(const QString &pattern, const QString &folder, QList<Job> *jobs, QString *error) const;
+    // The filled positions and their source files, not yet named.
+    QList<Job> filledPositions() const;
+    // Names the jobs; false (with the reason) when a name cannot be used. Reads nothing but its
+    // arguments, so it runs off the GUI thread: the script engine takes tens of milliseconds to
+    // set up and tear down.
+    static bool nameJobs(const QString &pattern, const QString &folder, const Grid &grid, QList<Job> *jobs,
+                         QString *error);
     bool writeProject(const QString &pattern, const QString &folder, const QString &fileName, QString *error);
     void showMessage(const QString &title, const QString &text);
 

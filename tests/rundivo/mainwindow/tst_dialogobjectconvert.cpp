@@ -132,6 +132,7 @@ private slots:
 
     void refusedNames_data();
     void refusedNames();
+    void windowAnswersWhileNaming();
     void failuresReported();
     void cancelStopsAndWritesNoProject();
     void closingCancels();
@@ -481,6 +482,26 @@ void TestDialogObjectConvert::refusedNames()
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("box"))));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/x0.tif")));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestDialogObjectConvert::windowAnswersWhileNaming()
+{
+    // A looping pattern runs until the watchdog stops it a second later; the names are worked
+    // out off the GUI thread, so a 5 ms timer keeps firing meanwhile.
+    auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 4, 1, 1);
+    project->config->setBasePath(m_dir->filePath(QStringLiteral("out")));
+    DialogObjectConvert dialog(project.data(), nullptr);
+    dialog.findChild<QLineEdit *>()->setText(QStringLiteral("(function(){ while (true) {} })()"));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &dialog, [&] { ++ticks; });
+    ticker.start(5);
+    Seam seam;
+    pressOk(dialog);
+    QCOMPARE(seam.seen.size(), 1);
+    QVERIFY2(seam.seen.at(0).contains(QStringLiteral("gives no file name")), qPrintable(seam.seen.at(0)));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QVERIFY(!dialog.isRunning());
 }
 
 void TestDialogObjectConvert::failuresReported()
