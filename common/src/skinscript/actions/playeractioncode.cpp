@@ -250,7 +250,10 @@ QStringList variableLine(JavaScriptSkinBase *scope, const Values &v, const SkinE
         return {QStringLiteral("%1'%2', !%3'%2'));").arg(setter, name, getter)};
     default: return {};
     }
-    // All markers at once: a value that holds "%2" stays as it is.
+    // All markers at once: a value that holds "%2" stays as it is. A plain set reads no
+    // getter, and an unused argument would make Qt warn on every generation.
+    if (operation == VariableOperationSet)
+        return {line.arg(setter, name, value)};
     return {line.arg(setter, name, value, getter)};
 }
 
