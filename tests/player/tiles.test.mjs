@@ -18,8 +18,14 @@ after(async () => {
 });
 
 const tileReqs = () => fx.server.paths().filter((p) => p.includes('/tiles/'));
-const ready = (page) => page.waitForFunction(() => window.events.includes('imagesready') && !obj.getIsTileLoading());
 const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+// A frame first: a view change is scheduled on the next frame, and until then the old view reads as loaded.
+const ready = async (page) => {
+  await frames(page);
+  await page.waitForFunction(() => window.events.includes('imagesready') && !obj.getIsTileLoading());
+};
+// Nothing in flight: the browser sends at most six requests at a time, so the rest of a batch goes out later.
+const settled = (page) => page.waitForFunction(() => obj.getMemoryUse().inflight === 0);
 
 test('the level fits the drawn size in device pixels, finer at ratio 2, ratio changes followed', async () => {
   // 150 x 112 CSS pixels: level 1 (128 wide) reaches 150 x 0.6 at ratio 1; at ratio 2 (300 device pixels) level 0.
@@ -142,16 +148,18 @@ test('aliases fetch their replacement; a missing file keeps the best image witho
   await frames(p.page);
   const { pixel } = await import('./setup.mjs');
   assert.deepEqual(viewFromColor(await pixel(p.page, 200, 150)), { c: 1, r: 0, s: 0 });
+  await settled(p.page);
   // Column 3 has no file and no alias: the picture keeps what it had, each file asked for once.
   fx.server.reset();
   await p.page.evaluate(() => obj.setColumn(3));
-  await p.page.waitForFunction(() => !obj.getIsTileLoading());
+  await ready(p.page);
+  await settled(p.page);
   await new Promise((r) => setTimeout(r, 300));
   await frames(p.page);
   assert.deepEqual(viewFromColor(await pixel(p.page, 200, 150)), { c: 1, r: 0, s: 0 });
   const reqs = tileReqs();
   assert.equal(new Set(reqs).size, reqs.length, 'no retry');
-  assert.ok(reqs.length <= 12);
+  assert.ok(reqs.length <= 12, reqs.join(" "));
   p.errors.console.length = 0; // the 404s of the missing files
   assert.deepEqual(p.errors.page, []);
   await p.close();
