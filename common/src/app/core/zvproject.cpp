@@ -254,13 +254,7 @@ QString ZvProject::processTextFieldStatic(QString text, const ZvProject* project
 
 QDir ZvProject::autoBackupDir()
 {
-    QDir dir = getAppDataDirectory();
-    for (const QString& name : {QStringLiteral("ZevrinSoftware"), QStringLiteral("Autobackup")}) {
-        if (!dir.exists(name))
-            dir.mkdir(name);
-        dir.cd(name);
-    }
-    return dir;
+    return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware/Autobackup"));
 }
 
 QString ZvProject::formattedProjectTime() const

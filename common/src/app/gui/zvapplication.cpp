@@ -366,13 +366,7 @@ QDir ZvApplication::defaultOutputTemplateDirectory()
     const QString configured = generalSetting(QStringLiteral("outputtemplatedir%1").arg(4), QString()).toString();
     if (!configured.isEmpty())
         return QDir(configured);
-    QDir dir = getAppDataDirectory();
-    for (const QString& name : {QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("OutputTemplates")}) {
-        if (!dir.exists(name))
-            dir.mkdir(name);
-        dir.cd(name);
-    }
-    return dir;
+    return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware/Rundivo4/OutputTemplates"));
 }
 
 QDate ZvApplication::compileDate()

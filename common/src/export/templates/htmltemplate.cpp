@@ -227,14 +227,6 @@ QDir HtmlTemplate::defaultDirectory(const QString& kind)
         return dir;
     }
 
-    QDir dir = getAppDataDirectory();
-    for (const QString& level : {QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"),
-                                 QStringLiteral("HtmlTemplates"), sub}) {
-        if (level.isEmpty())
-            continue;
-        if (!dir.exists(level))
-            dir.mkpath(level);
-        dir.cd(level);
-    }
-    return dir;
+    const QString root = QStringLiteral("ZevrinSoftware/Rundivo4/HtmlTemplates");
+    return getAppDataSubDirectory(sub.isEmpty() ? root : root + QLatin1Char('/') + sub);
 }

@@ -854,14 +854,7 @@ QDir ZvObjectProject::defaultTemplateDirectory()
     const QString configured = zvGeneralSetting(QStringLiteral("template/dir")).toString();
     if (!configured.isEmpty())
         return QDir(configured);
-    QDir dir = getAppDataDirectory();
-    for (const QString &sub : {QStringLiteral("ZevrinSoftware"), QStringLiteral("Templates")}) {
-        if (!dir.exists(sub))
-            dir.mkdir(sub);
-        if (!dir.cd(sub))
-            break;
-    }
-    return dir;
+    return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware/Templates"));
 }
 
 QString ZvObjectProject::zvloudId() const

@@ -345,10 +345,18 @@ private slots:
 
     void autoBackupDirIsCreated()
     {
+        // A fresh account: not even the data folder exists yet.
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QVERIFY(data.startsWith(home.path()));
+        QVERIFY(!QFileInfo::exists(data));
+
         const QDir dir = ZvProject::autoBackupDir();
         QVERIFY(dir.exists());
-        QCOMPARE(dir.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                         + QStringLiteral("/ZevrinSoftware/Autobackup"));
+        QCOMPARE(dir.absolutePath(), data + QStringLiteral("/ZevrinSoftware/Autobackup"));
     }
 };
 

@@ -128,6 +128,13 @@ QDir getAppDataDirectory()
     return dir;
 }
 
+QDir getAppDataSubDirectory(const QString &path)
+{
+    const QDir data = getAppDataDirectory();
+    data.mkpath(path);
+    return QDir(data.absoluteFilePath(path));
+}
+
 qint64 getTotalSystemMemory()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -18,6 +18,9 @@ void setCpuCountOverride(int n);
 // The current user's data folder; callers append their own sub-folders.
 QDir getAppDataDirectory();
 QString getAppDataDirectoryCocoa();
+// A folder below the data folder ("A/B/C"), made with every missing parent: a fresh account has
+// not even the data folder. Its path also when it cannot be made, so writes fail there.
+QDir getAppDataSubDirectory(const QString &path);
 
 // Physical memory in bytes (a conservative 2 GiB when the system cannot tell).
 qint64 getTotalSystemMemory();
