@@ -175,7 +175,8 @@ void TestZvProcessDialog::scriptDirectory()
     QVERIFY(!QFileInfo::exists(scripts));
     QVERIFY(QDir().mkpath(scripts));
     QCOMPARE(dialog.scriptDirectory().absolutePath(), QDir(scripts).absolutePath());
-    QDir(data.filePath(QStringLiteral("ZevrinSoftware"))).removeRecursively();
+    // Only what this test made: other test programs share the test-mode data folder.
+    QDir(scripts).removeRecursively();
 }
 
 QTEST_MAIN(TestZvProcessDialog)
