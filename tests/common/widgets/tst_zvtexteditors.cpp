@@ -485,10 +485,15 @@ void TestZvTextEditors::boldAndItalic()
     QVERIFY(!edit.italicAction->isChecked());
     QCOMPARE(edit.textEdit->font().family(), QString("Helvetica"));
     QCOMPARE(edit.textEdit->font().styleHint(), QFont::SansSerif);
-    // Where no Helvetica is installed, the sans-serif face stands in.
+    // Helvetica, or its metric twin where one is installed; elsewhere the sans-serif face stands
+    // in, never the serif fallback.
     QFont sans(QStringLiteral("sans-serif"));
     sans.setStyleHint(QFont::SansSerif);
-    QCOMPARE(QFontInfo(edit.textEdit->font()).family(), QFontInfo(sans).family());
+    QFont helvetica(QStringLiteral("Helvetica"));
+    helvetica.setStyleHint(QFont::SansSerif);
+    const QString shown = QFontInfo(edit.textEdit->font()).family();
+    QVERIFY2(shown == QFontInfo(sans).family() || shown == QFontInfo(helvetica).family(), qPrintable(shown));
+    QVERIFY2(shown != QFontInfo(QFont(QStringLiteral("serif"))).family(), qPrintable(shown));
 
     edit.textEdit->setPlainText("hello world again");
     // The word under the cursor.

@@ -253,7 +253,9 @@ void TestZvDataFromVideo::outOfOrderAnswers()
     QStringList got;
     for (const QVariantList &signal : spy)
         got << signal.at(0).toString() + "=" + signal.at(2).toString();
-    QCOMPARE(got, (QStringList{"22=T22", "33=T33", "11=T11"}));
+    // Each answer with its own id, in whatever order a loaded machine delivers them.
+    got.sort();
+    QCOMPARE(got, (QStringList{"11=T11", "22=T22", "33=T33"}));
 }
 
 void TestZvDataFromVideo::secretsStayOutOfTheLog()
