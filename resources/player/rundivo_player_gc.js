@@ -1120,6 +1120,19 @@ var rundivoPlayer = (function () {
       ctx.globalAlpha = 1;
       return drew;
     }
+    function decodePending(v, li) {
+      var arr = li >= 0 ? v.levels[li] : null;
+      if (!arr) return false;
+      var lv = levels[li];
+      var r = visibleRange(li);
+      for (var ty = r.y0; ty <= r.y1; ty++) {
+        for (var tx = r.x0; tx <= r.x1; tx++) {
+          var e = arr[ty * lv.cols + tx];
+          if (e && e.state === ST_DECODING) return true;
+        }
+      }
+      return false;
+    }
     function levelWhole(v, li) {
       var arr = v.levels[li];
       if (!arr) return false;
@@ -1174,6 +1187,10 @@ var rundivoPlayer = (function () {
         /* Nothing of this view yet: keep what is on screen rather than flash empty. */
         return;
       }
+      /* The first picture waits while start tiles that arrived are being decoded: each drawn frame
+         costs the page an upload of the whole canvas, and the coarse level alone would stand for
+         a few milliseconds only. Tiles still on their way do not hold it. */
+      if (!canvasUsed && !(fade && fade.from) && decodePending(viewRecord(column, row, vstate), targetLevel())) return;
       canvasUsed = true;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.imageSmoothingEnabled = true;

@@ -70,6 +70,46 @@ for (const kind of ['tiled', 'plain']) {
   });
 }
 
+test('the first picture waits for start tiles being decoded instead of showing the coarse level alone', async () => {
+  // Every start tile arrives and its decode is held; the coarse level's decodes are let go, the
+  // fine level's stay held: no picture meanwhile (each picture is a clear of the canvas), then one
+  // whole picture.
+  const hold = `<script>
+window.pictures = 0; window.held = []; window.coarse = [];
+var blobUrl = new WeakMap(), realFetch = window.fetch, realBitmap = window.createImageBitmap;
+window.fetch = function (u) {
+  return realFetch.apply(window, arguments).then(function (res) {
+    var blob = res.blob.bind(res);
+    res.blob = function () { return blob().then(function (b) { blobUrl.set(b, String(u)); return b; }); };
+    return res;
+  });
+};
+window.createImageBitmap = function (b) {
+  var p = realBitmap.apply(window, arguments);
+  var list = /_l0_/.test(blobUrl.get(b) || '') ? window.held : window.coarse;
+  return p.then(function (x) { return new Promise(function (res) { list.push(function () { res(x); }); }); });
+};
+var clear = CanvasRenderingContext2D.prototype.clearRect;
+CanvasRenderingContext2D.prototype.clearRect = function () { window.pictures++; return clear.apply(this, arguments); };
+</script>`;
+  // Room to decode all 16 start tiles at once, so the coarse level is ready while the fine one decodes.
+  const xml = configXml({ ...GRID, tiled: true, input: { levelqueuebmp: 32 } });
+  const p = await fx.page(playerPage({ config: { string: xml, base: 'tiled/' }, extraHead: hold }));
+  await p.page.waitForFunction(() => window.coarse.length === 4 && window.held.length === 12);
+  // Two frames after the coarse level is ready: time enough to draw it.
+  await p.page.evaluate(() => {
+    window.coarse.forEach((go) => go());
+    return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  });
+  assert.equal(await p.page.evaluate(() => window.pictures), 0, 'nothing drawn while the fine level decodes');
+  await p.page.evaluate(() => window.held.forEach((go) => go()));
+  await waitEvent(p.page, 'imagesready');
+  assert.equal(await p.page.evaluate(() => window.pictures), 1, 'one picture for the first view');
+  assert.ok(near(await pixel(p.page, 200, 150), viewColor(0, 0, 0)));
+  p.errors.assertClean();
+  await p.close();
+});
+
 test('embedded configuration takes its addresses against the given base', async () => {
   const xml = configXml({ ...GRID, tiled: true, start: { column: 3, row: 1, state: 1 } });
   const p = await fx.page(playerPage({ config: { string: xml, base: 'tiled/' } }));
