@@ -587,6 +587,9 @@ var rundivoPlayer = (function () {
       me.triggerEvent('configloaded');
       me.triggerEvent('viewerinit');
       me.triggerEvent('changenode');
+      /* The start view's requests go out before the skin builds its hotspots; a state given
+         before the configuration picks the view first. */
+      if (!pendingState && scheduleNeeded && !geometryDirty) schedule();
       buildPointHotspots();
       if (pendingState) {
         var s = pendingState;
@@ -596,7 +599,7 @@ var rundivoPlayer = (function () {
       me.triggerEvent('positionchanged');
       me.triggerEvent('viewstatechanged');
       startAutorotateFromConfig();
-      /* The start view's requests go out now rather than a frame later. */
+      /* Or now, rather than a frame later. */
       if (scheduleNeeded && !geometryDirty) schedule();
       requestFrame();
       if (!inp || !levels.length) fireImagesReady();

@@ -40,6 +40,7 @@ function rundivoSkin(player, base) {
     var d = document.createElement('div');
     d.className = 'skinhs'; d.style.width = '10px'; d.style.height = '10px'; d.style.background = '#000';
     window.made.push(hotspot);
+    window.requestsBefore = window.requestsBefore === undefined ? player.getMemoryUse().requests : window.requestsBefore;
     return { __div: d, hotspot: hotspot };
   };
   player.addListener('hotspotsremoved', function () { window.removed = (window.removed || 0) + 1; });
@@ -56,6 +57,8 @@ var skin = new rundivoSkin(obj, '');`;
     { id: 'b', skinid: 'ht_pdf', url: 'tiled/media/doc.pdf', target: '', title: 'B', description: '', customimage: '', w: 0, h: 0,
       distance: 0, use3D: false },
   ]);
+  // The start view's tiles are asked for before the skin builds its hotspots.
+  assert.equal(await p.page.evaluate(() => window.requestsBefore), 16);
   const state = () => p.page.$$eval('.skinhs', (d) => d.map((x) => [x.parentNode === obj.getHotspotLayer(), getComputedStyle(x).visibility, x.style.left, x.style.top]));
   await frames(p.page);
   const s0 = await state();
