@@ -1123,31 +1123,29 @@ var rundivoPlayer = (function () {
       ctx.globalAlpha = 1;
       return drew;
     }
-    function decodePending(v, li) {
-      var arr = li >= 0 ? v.levels[li] : null;
-      if (!arr) return false;
+    /* Whether a visible tile of a level passes the test (a tile never made comes as undefined). */
+    function someVisible(v, li, test) {
+      var arr = v.levels[li];
       var lv = levels[li];
       var r = visibleRange(li);
       for (var ty = r.y0; ty <= r.y1; ty++) {
         for (var tx = r.x0; tx <= r.x1; tx++) {
-          var e = arr[ty * lv.cols + tx];
-          if (e && e.state === ST_DECODING) return true;
+          if (test(arr ? arr[ty * lv.cols + tx] : undefined)) return true;
         }
       }
       return false;
     }
+    function notDrawable(e) {
+      return !e || e.state !== ST_READY || !e.bmp;
+    }
+    function isDecoding(e) {
+      return !!e && e.state === ST_DECODING;
+    }
     function levelWhole(v, li) {
-      var arr = v.levels[li];
-      if (!arr) return false;
-      var lv = levels[li];
-      var r = visibleRange(li);
-      for (var ty = r.y0; ty <= r.y1; ty++) {
-        for (var tx = r.x0; tx <= r.x1; tx++) {
-          var e = arr[ty * lv.cols + tx];
-          if (!e || e.state !== ST_READY || !e.bmp) return false;
-        }
-      }
-      return r.x1 >= r.x0;
+      return !!v.levels[li] && visibleTileCount(li) > 0 && !someVisible(v, li, notDrawable);
+    }
+    function decodePending(v, li) {
+      return li >= 0 && someVisible(v, li, isDecoding);
     }
     function drawLevel(v, li) {
       var lv = levels[li];
