@@ -3,7 +3,9 @@
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QtTest>
 
 #include "../testsettings.h"
@@ -220,6 +222,58 @@ private slots:
         }
         for (auto &r : results)
             QCOMPARE(r[0], r[1]);
+    }
+
+    // The filtered scalers' bytes as they were when the filter loops were
+    // rewritten for speed: any change to the order of the float operations
+    // shows here. Odd heights and small blocks per task reach the loops'
+    // lone rows and edges; alpha spans 0 to 1.
+    void resultsStayPinned_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<QByteArray>("scaled");
+        QTest::addColumn<QByteArray>("scaleImage");
+        QTest::newRow("lanczos down 3.75")
+            << int(FilterLanczos3) << 1 << QSize(600, 401) << QSize(160, 107) << 3
+            << QByteArray("e0966b0cd60255e7273186130b8b4907") << QByteArray("c715ae9ed224917f3ad65be3988e6954");
+        QTest::newRow("lanczos down, one task")
+            << int(FilterLanczos3) << 1 << QSize(233, 150) << QSize(61, 39) << 1
+            << QByteArray("9805ad0a5ca584fec58569308d5620f7") << QByteArray("eeec2e600ebc120cd4d1b0ea2d89890f");
+        QTest::newRow("default up 16-bit")
+            << int(FilterMitchell) << 2 << QSize(37, 23) << QSize(90, 51) << 4
+            << QByteArray("fec6d9bbbde2b03eed421e009be69d3b") << QByteArray("bac3b3d3bb84285843192f32b7d9aa43");
+        QTest::newRow("default mixed float")
+            << int(FilterMitchell) << 4 << QSize(64, 9) << QSize(23, 40) << 5
+            << QByteArray("84b1d1ae1d868054a6ec12ee42b198b8") << QByteArray("65cc42d0091df16e0873a2844c197778");
+        QTest::newRow("lanczos one row") << int(FilterLanczos3) << 1 << QSize(50, 7) << QSize(13, 1) << 2
+                                         << QByteArray("e9c3a36bac5ded0a9566c5905fd9371b")
+                                         << QByteArray("9be21da91d6a1c65cae3814c4c797b81");
+    }
+    void resultsStayPinned()
+    {
+        QFETCH(int, filter);
+        QFETCH(int, format);
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        QFETCH(int, tasks);
+        QFETCH(QByteArray, scaled);
+        QFETCH(QByteArray, scaleImage);
+        QSettings().setValue(QStringLiteral("image/filter"), filter);
+        zvSetImageTaskCount(tasks);
+        Img src = randomImage(from.width(), from.height(), ZvImageFormat(format), 11);
+        ZvImage a, b;
+        QVERIFY(a.scaled(src, {}, unsigned(to.width()), unsigned(to.height())));
+        QVERIFY(b.scaleImage(src, {}, unsigned(to.width()), unsigned(to.height())));
+        QSettings().remove(QStringLiteral("image/filter"));
+        const auto md5 = [](ZvImage &img) {
+            return QCryptographicHash::hash(bytesOf(img), QCryptographicHash::Md5).toHex();
+        };
+        QCOMPARE(md5(a), scaled);
+        QCOMPARE(md5(b), scaleImage);
     }
 
     void equalSizeLineSpreadsLeft()
