@@ -46,11 +46,12 @@ void writeRow(ZvImage *image, int y, const uchar *bytes, int n)
     });
 }
 
-void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale alpha)
+// stride: floats from one pixel to the next in dst (8 for a row of a pair).
+void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale alpha, int stride = 4)
 {
     const ZvImageFormat format = image->format();
     ZvPixelCodec::forRowPieces(image, y, 0, image->width(), false, [&](int x, int len, uchar *p) {
-        ZvPixelCodec::decodeLinear(p, format, len, dst + size_t(x) * 4u, alpha);
+        ZvPixelCodec::decodeLinear(p, format, len, dst + size_t(x) * size_t(stride), alpha, stride);
     });
 }
 
@@ -65,51 +66,53 @@ void blockRows(int rows, int i, int n, int &first, int &last)
 // w_x[i] * row[first_x + i]. Four destination pixels at a time, each summed in
 // tap order exactly as alone (same results), so that the adds of one pixel
 // need not wait for those of the previous one.
-ZV_FILTER_CLONES void filterRow(const ZvResampleTaps &taps, const float *row, float *out, int w)
+ZV_FILTER_CLONES void filterRow(const ZvResampleTaps &taps, const float *row, float *out, int w, int stride = 4)
 {
+    const size_t st = size_t(stride);
     int x = 0;
     for (; x + 4 <= w; x += 4) {
-        const float *p0 = row + size_t(taps.first(x)) * 4u, *p1 = row + size_t(taps.first(x + 1)) * 4u;
-        const float *p2 = row + size_t(taps.first(x + 2)) * 4u, *p3 = row + size_t(taps.first(x + 3)) * 4u;
+        const float *p0 = row + size_t(taps.first(x)) * st, *p1 = row + size_t(taps.first(x + 1)) * st;
+        const float *p2 = row + size_t(taps.first(x + 2)) * st, *p3 = row + size_t(taps.first(x + 3)) * st;
         const float *w0 = taps.weights(x), *w1 = taps.weights(x + 1);
         const float *w2 = taps.weights(x + 2), *w3 = taps.weights(x + 3);
         const int n0 = taps.count(x), n1 = taps.count(x + 1), n2 = taps.count(x + 2), n3 = taps.count(x + 3);
         const int m = std::min({ n0, n1, n2, n3 });
         ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
         for (int i = 0; i < m; ++i) {
-            a0 = a0 + ZvVec4::splat(w0[i]) * ZvVec4::load(p0 + 4 * i);
-            a1 = a1 + ZvVec4::splat(w1[i]) * ZvVec4::load(p1 + 4 * i);
-            a2 = a2 + ZvVec4::splat(w2[i]) * ZvVec4::load(p2 + 4 * i);
-            a3 = a3 + ZvVec4::splat(w3[i]) * ZvVec4::load(p3 + 4 * i);
+            a0 = a0 + ZvVec4::splat(w0[i]) * ZvVec4::load(p0 + st * size_t(i));
+            a1 = a1 + ZvVec4::splat(w1[i]) * ZvVec4::load(p1 + st * size_t(i));
+            a2 = a2 + ZvVec4::splat(w2[i]) * ZvVec4::load(p2 + st * size_t(i));
+            a3 = a3 + ZvVec4::splat(w3[i]) * ZvVec4::load(p3 + st * size_t(i));
         }
         for (int i = m; i < n0; ++i)
-            a0 = a0 + ZvVec4::splat(w0[i]) * ZvVec4::load(p0 + 4 * i);
+            a0 = a0 + ZvVec4::splat(w0[i]) * ZvVec4::load(p0 + st * size_t(i));
         for (int i = m; i < n1; ++i)
-            a1 = a1 + ZvVec4::splat(w1[i]) * ZvVec4::load(p1 + 4 * i);
+            a1 = a1 + ZvVec4::splat(w1[i]) * ZvVec4::load(p1 + st * size_t(i));
         for (int i = m; i < n2; ++i)
-            a2 = a2 + ZvVec4::splat(w2[i]) * ZvVec4::load(p2 + 4 * i);
+            a2 = a2 + ZvVec4::splat(w2[i]) * ZvVec4::load(p2 + st * size_t(i));
         for (int i = m; i < n3; ++i)
-            a3 = a3 + ZvVec4::splat(w3[i]) * ZvVec4::load(p3 + 4 * i);
+            a3 = a3 + ZvVec4::splat(w3[i]) * ZvVec4::load(p3 + st * size_t(i));
         a0.store(out + size_t(x) * 4u);
         a1.store(out + size_t(x) * 4u + 4u);
         a2.store(out + size_t(x) * 4u + 8u);
         a3.store(out + size_t(x) * 4u + 12u);
     }
     for (; x < w; ++x) {
-        const float *p = row + size_t(taps.first(x)) * 4u;
+        const float *p = row + size_t(taps.first(x)) * st;
         const float *wt = taps.weights(x);
         const int n = taps.count(x);
         ZvVec4 acc = ZvVec4::zero();
         for (int i = 0; i < n; ++i)
-            acc = acc + ZvVec4::splat(wt[i]) * ZvVec4::load(p + 4 * i);
+            acc = acc + ZvVec4::splat(wt[i]) * ZvVec4::load(p + st * size_t(i));
         acc.store(out + size_t(x) * 4u);
     }
 }
 
 // Vertical filter: out[x] = sum over j of wy[j] * rows[j][x] for n pixels,
 // four pixels at a time, each summed in tap order as alone.
-ZV_FILTER_CLONES void sumRows(const float *const *rows, const float *wy, int ny, float *out, int n)
+ZV_FILTER_CLONES void sumRows(const float *const *rows, const float *wy, int ny, float *out, int n, int outStride = 4)
 {
+    const size_t os = size_t(outStride);
     int x = 0;
     for (; x + 4 <= n; x += 4) {
         ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
@@ -121,17 +124,216 @@ ZV_FILTER_CLONES void sumRows(const float *const *rows, const float *wy, int ny,
             a2 = a2 + wj * ZvVec4::load(r + 8);
             a3 = a3 + wj * ZvVec4::load(r + 12);
         }
-        a0.store(out + size_t(x) * 4u);
-        a1.store(out + size_t(x) * 4u + 4u);
-        a2.store(out + size_t(x) * 4u + 8u);
-        a3.store(out + size_t(x) * 4u + 12u);
+        a0.store(out + size_t(x) * os);
+        a1.store(out + size_t(x + 1) * os);
+        a2.store(out + size_t(x + 2) * os);
+        a3.store(out + size_t(x + 3) * os);
     }
     for (; x < n; ++x) {
         ZvVec4 acc = ZvVec4::zero();
         for (int j = 0; j < ny; ++j)
             acc = acc + ZvVec4::splat(wy[j]) * ZvVec4::load(rows[j] + size_t(x) * 4u);
-        acc.store(out + size_t(x) * 4u);
+        acc.store(out + size_t(x) * os);
     }
+}
+
+// Rows in pairs: two rows stored pixel by pixel together (row a's pixel x,
+// then row b's), so that one 8-float vector holds the same pixel of both and
+// each weight and row pointer serves two rows. Per pixel the operations and
+// their order are those of filterRow and sumRows, so are the results.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZV_PAIR_AVX 1
+
+bool hasAvx()
+{
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
+
+__attribute__((target("avx"))) inline void storeHalves(__m256 v, float *a, float *b)
+{
+    _mm_storeu_ps(a, _mm256_castps256_ps128(v));
+    _mm_storeu_ps(b, _mm256_extractf128_ps(v, 1));
+}
+
+__attribute__((target("avx"))) void filterPairAvx(const ZvResampleTaps &taps, const float *pair, float *outA,
+                                                  float *outB, int w)
+{
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const float *p0 = pair + size_t(taps.first(x)) * 8u, *p1 = pair + size_t(taps.first(x + 1)) * 8u;
+        const float *p2 = pair + size_t(taps.first(x + 2)) * 8u, *p3 = pair + size_t(taps.first(x + 3)) * 8u;
+        const float *w0 = taps.weights(x), *w1 = taps.weights(x + 1);
+        const float *w2 = taps.weights(x + 2), *w3 = taps.weights(x + 3);
+        const int n0 = taps.count(x), n1 = taps.count(x + 1), n2 = taps.count(x + 2), n3 = taps.count(x + 3);
+        const int m = std::min({ n0, n1, n2, n3 });
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+        for (int i = 0; i < m; ++i) {
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(_mm256_broadcast_ss(w0 + i), _mm256_loadu_ps(p0 + 8 * i)));
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(_mm256_broadcast_ss(w1 + i), _mm256_loadu_ps(p1 + 8 * i)));
+            a2 = _mm256_add_ps(a2, _mm256_mul_ps(_mm256_broadcast_ss(w2 + i), _mm256_loadu_ps(p2 + 8 * i)));
+            a3 = _mm256_add_ps(a3, _mm256_mul_ps(_mm256_broadcast_ss(w3 + i), _mm256_loadu_ps(p3 + 8 * i)));
+        }
+        for (int i = m; i < n0; ++i)
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(_mm256_broadcast_ss(w0 + i), _mm256_loadu_ps(p0 + 8 * i)));
+        for (int i = m; i < n1; ++i)
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(_mm256_broadcast_ss(w1 + i), _mm256_loadu_ps(p1 + 8 * i)));
+        for (int i = m; i < n2; ++i)
+            a2 = _mm256_add_ps(a2, _mm256_mul_ps(_mm256_broadcast_ss(w2 + i), _mm256_loadu_ps(p2 + 8 * i)));
+        for (int i = m; i < n3; ++i)
+            a3 = _mm256_add_ps(a3, _mm256_mul_ps(_mm256_broadcast_ss(w3 + i), _mm256_loadu_ps(p3 + 8 * i)));
+        storeHalves(a0, outA + size_t(x) * 4u, outB + size_t(x) * 4u);
+        storeHalves(a1, outA + size_t(x) * 4u + 4u, outB + size_t(x) * 4u + 4u);
+        storeHalves(a2, outA + size_t(x) * 4u + 8u, outB + size_t(x) * 4u + 8u);
+        storeHalves(a3, outA + size_t(x) * 4u + 12u, outB + size_t(x) * 4u + 12u);
+    }
+    for (; x < w; ++x) {
+        const float *p = pair + size_t(taps.first(x)) * 8u;
+        const float *wt = taps.weights(x);
+        const int n = taps.count(x);
+        __m256 acc = _mm256_setzero_ps();
+        for (int i = 0; i < n; ++i)
+            acc = _mm256_add_ps(acc, _mm256_mul_ps(_mm256_broadcast_ss(wt + i), _mm256_loadu_ps(p + 8 * i)));
+        storeHalves(acc, outA + size_t(x) * 4u, outB + size_t(x) * 4u);
+    }
+}
+
+// sumRows two pixels to a vector.
+__attribute__((target("avx"))) void sumRowsAvx(const float *const *rows, const float *wy, int ny, float *out, int n)
+{
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+        for (int j = 0; j < ny; ++j) {
+            const __m256 wj = _mm256_broadcast_ss(wy + j);
+            const float *r = rows[j] + size_t(x) * 4u;
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(wj, _mm256_loadu_ps(r)));
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(wj, _mm256_loadu_ps(r + 8)));
+            a2 = _mm256_add_ps(a2, _mm256_mul_ps(wj, _mm256_loadu_ps(r + 16)));
+            a3 = _mm256_add_ps(a3, _mm256_mul_ps(wj, _mm256_loadu_ps(r + 24)));
+        }
+        _mm256_storeu_ps(out + size_t(x) * 4u, a0);
+        _mm256_storeu_ps(out + size_t(x) * 4u + 8u, a1);
+        _mm256_storeu_ps(out + size_t(x) * 4u + 16u, a2);
+        _mm256_storeu_ps(out + size_t(x) * 4u + 24u, a3);
+    }
+    for (; x < n; ++x) {
+        __m128 acc = _mm_setzero_ps();
+        for (int j = 0; j < ny; ++j)
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_broadcast_ss(wy + j), _mm_loadu_ps(rows[j] + size_t(x) * 4u)));
+        _mm_storeu_ps(out + size_t(x) * 4u, acc);
+    }
+}
+
+// Two vertical windows over one run of rows: rows[j] is row lo + j, window A
+// covers rows a0 .. a0 + na - 1 with weights wa, B likewise. Writes a pair
+// (A's pixel x, then B's) to out, n pixels. Each row is read once for both.
+__attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int lo, int a0, int na, const float *wa,
+                                                   int b0, int nb, const float *wb, float *out, int n)
+{
+    // The run cut where either window starts or ends; each piece is in A, in B or in both.
+    int cuts[4] = { a0, a0 + na, b0, b0 + nb };
+    std::sort(cuts, cuts + 4);
+    struct Piece
+    {
+        int from, to;
+        bool inA, inB;
+    };
+    Piece pieces[3];
+    int count = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int from = cuts[c], to = cuts[c + 1];
+        const bool inA = from >= a0 && from < a0 + na, inB = from >= b0 && from < b0 + nb;
+        if (from < to && (inA || inB))
+            pieces[count++] = { from, to, inA, inB };
+    }
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256 a0v = _mm256_setzero_ps(), a1v = a0v, a2v = a0v, a3v = a0v;
+        __m256 b0v = a0v, b1v = a0v, b2v = a0v, b3v = a0v;
+        for (int c = 0; c < count; ++c) {
+            const Piece &piece = pieces[c];
+            for (int j = piece.from; j < piece.to; ++j) {
+                const float *r = rows[j - lo] + size_t(x) * 4u;
+                const __m256 v0 = _mm256_loadu_ps(r), v1 = _mm256_loadu_ps(r + 8);
+                const __m256 v2 = _mm256_loadu_ps(r + 16), v3 = _mm256_loadu_ps(r + 24);
+                if (piece.inA) {
+                    const __m256 wj = _mm256_broadcast_ss(wa + (j - a0));
+                    a0v = _mm256_add_ps(a0v, _mm256_mul_ps(wj, v0));
+                    a1v = _mm256_add_ps(a1v, _mm256_mul_ps(wj, v1));
+                    a2v = _mm256_add_ps(a2v, _mm256_mul_ps(wj, v2));
+                    a3v = _mm256_add_ps(a3v, _mm256_mul_ps(wj, v3));
+                }
+                if (piece.inB) {
+                    const __m256 wj = _mm256_broadcast_ss(wb + (j - b0));
+                    b0v = _mm256_add_ps(b0v, _mm256_mul_ps(wj, v0));
+                    b1v = _mm256_add_ps(b1v, _mm256_mul_ps(wj, v1));
+                    b2v = _mm256_add_ps(b2v, _mm256_mul_ps(wj, v2));
+                    b3v = _mm256_add_ps(b3v, _mm256_mul_ps(wj, v3));
+                }
+            }
+        }
+        // Each vector holds two pixels of one window: interleave them with the other window's.
+        float *o = out + size_t(x) * 8u;
+        _mm256_storeu_ps(o, _mm256_permute2f128_ps(a0v, b0v, 0x20));
+        _mm256_storeu_ps(o + 8, _mm256_permute2f128_ps(a0v, b0v, 0x31));
+        _mm256_storeu_ps(o + 16, _mm256_permute2f128_ps(a1v, b1v, 0x20));
+        _mm256_storeu_ps(o + 24, _mm256_permute2f128_ps(a1v, b1v, 0x31));
+        _mm256_storeu_ps(o + 32, _mm256_permute2f128_ps(a2v, b2v, 0x20));
+        _mm256_storeu_ps(o + 40, _mm256_permute2f128_ps(a2v, b2v, 0x31));
+        _mm256_storeu_ps(o + 48, _mm256_permute2f128_ps(a3v, b3v, 0x20));
+        _mm256_storeu_ps(o + 56, _mm256_permute2f128_ps(a3v, b3v, 0x31));
+    }
+    for (; x < n; ++x) {
+        __m128 a = _mm_setzero_ps(), b = a;
+        for (int j = 0; j < na; ++j)
+            a = _mm_add_ps(a, _mm_mul_ps(_mm_broadcast_ss(wa + j), _mm_loadu_ps(rows[a0 + j - lo] + size_t(x) * 4u)));
+        for (int j = 0; j < nb; ++j)
+            b = _mm_add_ps(b, _mm_mul_ps(_mm_broadcast_ss(wb + j), _mm_loadu_ps(rows[b0 + j - lo] + size_t(x) * 4u)));
+        _mm_storeu_ps(out + size_t(x) * 8u, a);
+        _mm_storeu_ps(out + size_t(x) * 8u + 4u, b);
+    }
+}
+#endif
+
+// Horizontal filter of a pair of rows into two output rows.
+void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w)
+{
+#ifdef ZV_PAIR_AVX
+    if (hasAvx()) {
+        filterPairAvx(taps, pair, outA, outB, w);
+        return;
+    }
+#endif
+    filterRow(taps, pair, outA, w, 8);
+    filterRow(taps, pair + 4, outB, w, 8);
+}
+
+void sumRowsFast(const float *const *rows, const float *wy, int ny, float *out, int n)
+{
+#ifdef ZV_PAIR_AVX
+    if (hasAvx()) {
+        sumRowsAvx(rows, wy, ny, out, n);
+        return;
+    }
+#endif
+    sumRows(rows, wy, ny, out, n);
+}
+
+void sumRowsPair(const float *const *rows, int lo, int a0, int na, const float *wa, int b0, int nb, const float *wb,
+                 float *out, int n)
+{
+#ifdef ZV_PAIR_AVX
+    if (hasAvx()) {
+        sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out, n);
+        return;
+    }
+#endif
+    sumRows(rows + (a0 - lo), wa, na, out, n, 8);
+    sumRows(rows + (b0 - lo), wb, nb, out + 4, n, 8);
 }
 
 // Float buffers kept per thread from one task to the next, so a job writes
@@ -170,8 +372,9 @@ public:
     }
 
 private:
-    using Store = std::array<std::vector<float>, 3>;
-    static constexpr size_t KeepBytes = size_t(2) << 20;
+    using Store = std::array<std::vector<float>, 4>;
+    // Enough for the rows a 6000-pixel-wide source keeps in flight.
+    static constexpr size_t KeepBytes = size_t(4) << 20;
     static Store &shared()
     {
         thread_local Store store;
@@ -187,7 +390,8 @@ private:
 };
 
 // A ring of source rows, each already prepared (decoded and maybe filtered
-// horizontally); row k lives in slot k mod size.
+// horizontally); row k lives in slot k mod size, so any run of up to size
+// consecutive rows is held at once.
 class RowRing
 {
 public:
@@ -198,17 +402,14 @@ public:
         , m_rowOf(size_t(m_slots), -1)
     {
     }
-    // Pointer to row k; prepare(k, buffer) fills it when it is not there yet.
-    template <typename Prepare> const float *row(int k, Prepare prepare)
+    bool holds(int k) const { return m_rowOf[size_t(k % m_slots)] == k; }
+    // The slot of row k, taken for it: the caller fills it.
+    float *claim(int k)
     {
-        const size_t slot = size_t(k % m_slots);
-        float *p = m_rows + slot * m_stride;
-        if (m_rowOf[slot] != k) {
-            prepare(k, p);
-            m_rowOf[slot] = k;
-        }
-        return p;
+        m_rowOf[size_t(k % m_slots)] = k;
+        return at(k);
     }
+    float *at(int k) const { return m_rows + size_t(k % m_slots) * m_stride; }
 
 private:
     int m_slots;
@@ -234,19 +435,34 @@ public:
         const ZvImageFormat dstFormat = m_dst->format();
         const bool clampColour = dstFormat != ZvImageFormatFloat;
         ThreadScratch scratch;
-        RowRing ring(m_ty->maxCount(), size_t(w) * 4u, scratch, 0);
+        // One slot more than a window: the second row of a pair may lie just past it.
+        RowRing ring(m_ty->maxCount() + 1, size_t(w) * 4u, scratch, 0);
         float *const decoded = scratch.floats(1, size_t(srcWidth) * 4u + 4u);
         std::fill(decoded + size_t(srcWidth) * 4u, decoded + size_t(srcWidth) * 4u + 4u, 0.0f);
+        float *const pair = scratch.floats(3, size_t(srcWidth) * 8u);
         float *const outRow = scratch.floats(2, size_t(w) * 4u);
         std::vector<uchar> bytes(size_t(w) * size_t(m_dst->pixelBytes()));
         std::vector<const float *> rows(size_t(std::max(1, m_ty->maxCount())));
         ZvRowPin srcPin(m_src);
         ZvRowPin dstPin(m_dst);
+        // The last source row this task reads: no pair reaches past it.
+        const int lastSource = m_lastRow >= m_firstRow ? m_ty->first(m_lastRow) + m_ty->count(m_lastRow) - 1 : -1;
 
-        auto prepare = [&](int k, float *out) {
-            srcPin.pin(k);
-            readRowLinear(m_src, k, decoded, ZvPixelCodec::AlphaWeighted);
-            filterRow(*m_tx, decoded, out, w);
+        // Source rows come in pairs where they can: the horizontal filter then
+        // loads each weight once for two rows.
+        auto prepare = [&](int k) {
+            if (k < lastSource && !ring.holds(k + 1)) {
+                srcPin.pin(k);
+                readRowLinear(m_src, k, pair, ZvPixelCodec::AlphaWeighted, 8);
+                srcPin.pin(k + 1);
+                readRowLinear(m_src, k + 1, pair + 4, ZvPixelCodec::AlphaWeighted, 8);
+                float *a = ring.claim(k);
+                filterPair(*m_tx, pair, a, ring.claim(k + 1), w);
+            } else {
+                srcPin.pin(k);
+                readRowLinear(m_src, k, decoded, ZvPixelCodec::AlphaWeighted);
+                filterRow(*m_tx, decoded, ring.claim(k), w);
+            }
         };
 
         for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
@@ -255,10 +471,13 @@ public:
             const int ny = m_ty->count(y);
             const int y0 = m_ty->first(y);
             const float *wy = m_ty->weights(y);
-            for (int j = 0; j < ny; ++j)
-                rows[size_t(j)] = ring.row(y0 + j, prepare);
+            for (int j = 0; j < ny; ++j) {
+                if (!ring.holds(y0 + j))
+                    prepare(y0 + j);
+                rows[size_t(j)] = ring.at(y0 + j);
+            }
             const float usedY = m_ty->used(y);
-            sumRows(rows.data(), wy, ny, outRow, w);
+            sumRowsFast(rows.data(), wy, ny, outRow, w);
             float *o = outRow;
             for (int x = 0; x < w; ++x, o += 4) {
                 const float s[4] = { o[0], o[1], o[2], o[3] };
@@ -289,9 +508,11 @@ public:
     }
 };
 
-// Two-pass scaler, one destination row at a time: the vertical pass into a
-// float row of source width, then the horizontal pass from it. Colours are
-// not weighted by alpha; alpha is averaged like a colour.
+// Two-pass scaler: the vertical pass into a float row of source width, then
+// the horizontal pass from it. Destination rows go two at a time where their
+// windows overlap, so each source row is read once for both: the rows of a
+// window are far bigger than a core's cache. Colours are not weighted by
+// alpha; alpha is averaged like a colour.
 class TwoPassRows
 {
 public:
@@ -302,35 +523,78 @@ public:
         , m_ty(ty)
         , m_srcWidth(src->width())
         , m_w(dst->width())
-        , m_ring(ty.maxCount(), size_t(m_srcWidth) * 4u, m_scratch, 0)
-        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 4u))
-        , m_out(m_scratch.floats(2, size_t(m_w) * 4u))
+        , m_ring(ringRows(ty), size_t(m_srcWidth) * 4u, m_scratch, 0)
+        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 8u))
+        , m_outA(m_scratch.floats(2, size_t(m_w) * 4u))
+        , m_outB(m_scratch.floats(3, size_t(m_w) * 4u))
         , m_bytes(size_t(m_w) * size_t(dst->pixelBytes()))
-        , m_rows(size_t(std::max(1, ty.maxCount())))
+        , m_rows(size_t(ringRows(ty)))
         , m_srcPin(src)
         , m_dstPin(dst)
     {
     }
 
-    void process(int y)
+    // Destination row y, and y + 1 too when it is at most last and the two
+    // windows overlap. Returns the number of rows written.
+    int process(int y, int last)
     {
-        const int ny = m_ty.count(y);
-        const int y0 = m_ty.first(y);
-        const float *wy = m_ty.weights(y);
-        auto prepare = [this](int k, float *out) {
-            m_srcPin.pin(k);
-            readRowLinear(m_src, k, out, ZvPixelCodec::AlphaRaw);
-        };
-        for (int j = 0; j < ny; ++j)
-            m_rows[size_t(j)] = m_ring.row(y0 + j, prepare);
-        sumRows(m_rows.data(), wy, ny, m_mid, m_srcWidth);
-        filterRow(m_tx, m_mid, m_out, m_w);
-        ZvPixelCodec::encodeGamma(m_out, m_w, m_bytes.data(), m_dst->format());
+        const int a0 = m_ty.first(y), na = m_ty.count(y);
+        if (y + 1 <= last) {
+            const int b0 = m_ty.first(y + 1), nb = m_ty.count(y + 1);
+            const int lo = std::min(a0, b0), hi = std::max(a0 + na, b0 + nb);
+            if (pairs(m_ty, a0, na, b0, nb)) {
+                fetch(lo, hi - lo);
+                sumRowsPair(m_rows.data(), lo, a0, na, m_ty.weights(y), b0, nb, m_ty.weights(y + 1), m_mid, m_srcWidth);
+                filterPair(m_tx, m_mid, m_outA, m_outB, m_w);
+                write(y, m_outA);
+                write(y + 1, m_outB);
+                return 2;
+            }
+        }
+        fetch(a0, na);
+        sumRowsFast(m_rows.data(), m_ty.weights(y), na, m_mid, m_srcWidth);
+        filterRow(m_tx, m_mid, m_outA, m_w);
+        write(y, m_outA);
+        return 1;
+    }
+
+private:
+    // Two windows go together when they overlap or touch, neither is empty,
+    // and together they span at most half a window more than one (which
+    // bounds the ring at 1.5 times the rows of one window).
+    static bool pairs(const ZvResampleTaps &ty, int a0, int na, int b0, int nb)
+    {
+        const int span = std::max(a0 + na, b0 + nb) - std::min(a0, b0);
+        return na > 0 && nb > 0 && span <= na + nb && span <= ty.maxCount() + ty.maxCount() / 2 + 2;
+    }
+    static int ringRows(const ZvResampleTaps &ty)
+    {
+        int rows = std::max(1, ty.maxCount());
+        for (int y = 0; y + 1 < ty.size(); ++y) {
+            const int a0 = ty.first(y), na = ty.count(y), b0 = ty.first(y + 1), nb = ty.count(y + 1);
+            if (pairs(ty, a0, na, b0, nb))
+                rows = std::max(rows, std::max(a0 + na, b0 + nb) - std::min(a0, b0));
+        }
+        return rows;
+    }
+    void fetch(int first, int n)
+    {
+        for (int j = 0; j < n; ++j) {
+            const int k = first + j;
+            if (!m_ring.holds(k)) {
+                m_srcPin.pin(k);
+                readRowLinear(m_src, k, m_ring.claim(k), ZvPixelCodec::AlphaRaw);
+            }
+            m_rows[size_t(j)] = m_ring.at(k);
+        }
+    }
+    void write(int y, const float *row)
+    {
+        ZvPixelCodec::encodeGamma(row, m_w, m_bytes.data(), m_dst->format());
         m_dstPin.pin(y);
         writeRow(m_dst, y, m_bytes.data(), m_w);
     }
 
-private:
     ZvImage *m_src;
     ZvImage *m_dst;
     const ZvResampleTaps &m_tx;
@@ -340,7 +604,8 @@ private:
     ThreadScratch m_scratch;
     RowRing m_ring;
     float *m_mid;
-    float *m_out;
+    float *m_outA;
+    float *m_outB;
     std::vector<uchar> m_bytes;
     std::vector<const float *> m_rows;
     ZvRowPin m_srcPin;
@@ -356,13 +621,18 @@ public:
     void run() override
     {
         TwoPassRows rows(m_src, m_dst, *m_tx, *m_ty);
-        for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
+        int sinceClean = 0;
+        for (int y = m_firstRow; y <= m_lastRow;) {
             if (isCanceled())
                 break;
-            rows.process(y);
-            if (y % 16 == 0)
+            const int n = rows.process(y, m_lastRow);
+            y += n;
+            sinceClean += n;
+            if (sinceClean >= 16) {
                 cleanCache();
-            addRowsDone();
+                sinceClean = 0;
+            }
+            addRowsDone(n);
         }
     }
 };
@@ -552,11 +822,11 @@ bool ZvImage::scaled_nothread(QSharedPointer<ZvImage> src, QSharedPointer<ZvProg
 
     TwoPassRows rows(src.data(), this, tx, ty);
     qint64 done = 0;
-    for (int y = 0; y < height(); ++y) {
-        rows.process(y);
+    for (int y = 0; y < height();) {
+        y += rows.process(y, height() - 1);
         cleanCache();
         // Each row covers its share of the row and column work.
-        done = total * (y + 1) / height();
+        done = total * y / height();
         if (progress) {
             progress->setValue(int(done));
             if (progress->canceled())

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 #include <vector>
 
@@ -127,9 +128,9 @@ inline quint16 rawAlpha16(float a)
     return quint16(double(p) + 0.5);
 }
 
-template <typename T> void decodeLinearT(const T *s, const float *table, int n, float *d, float alphaMul)
+template <typename T> void decodeLinearT(const T *s, const float *table, int n, float *d, float alphaMul, int stride)
 {
-    for (int i = 0; i < n; ++i, s += 4, d += 4) {
+    for (int i = 0; i < n; ++i, s += 4, d += stride) {
         d[0] = table[s[0]];
         d[1] = table[s[1]];
         d[2] = table[s[2]];
@@ -138,25 +139,18 @@ template <typename T> void decodeLinearT(const T *s, const float *table, int n, 
 }
 
 // Colours multiplied by alpha = a / max (a table for 8 bits, the same
-// quotients). Opaque pixels skip the product, which is exact at 1.
+// quotients). No test for opaque pixels: a product by 1 is exact, and the
+// branch costs more than the products on pictures with soft edges.
 template <typename T>
-void decodeWeightedT(const T *s, const float *table, int n, float *d, const float *alphaTable, float alphaMax)
+void decodeWeightedT(const T *s, const float *table, int n, float *d, const float *alphaTable, float alphaMax,
+                     int stride)
 {
-    const unsigned opaque = unsigned(alphaMax);
-    for (int i = 0; i < n; ++i, s += 4, d += 4) {
-        const unsigned sa = s[3];
-        if (sa == opaque) {
-            d[0] = table[s[0]];
-            d[1] = table[s[1]];
-            d[2] = table[s[2]];
-            d[3] = 1.0f;
-        } else {
-            const float a = alphaTable ? alphaTable[sa] : float(sa) / alphaMax;
-            d[0] = table[s[0]] * a;
-            d[1] = table[s[1]] * a;
-            d[2] = table[s[2]] * a;
-            d[3] = a;
-        }
+    for (int i = 0; i < n; ++i, s += 4, d += stride) {
+        const float a = alphaTable ? alphaTable[s[3]] : float(s[3]) / alphaMax;
+        d[0] = table[s[0]] * a;
+        d[1] = table[s[1]] * a;
+        d[2] = table[s[2]] * a;
+        d[3] = a;
     }
 }
 
@@ -171,6 +165,82 @@ const float *alphaTable8()
     return table.data();
 }
 
+// 8-bit decode, four pixels at a time with AVX-512: the 256-entry table sits
+// in sixteen registers and eight two-register permutes plus a select by the
+// index's top three bits look up sixteen channels at once. The products and
+// quotients are the scalar loop's, so are the results.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZV_DECODE_AVX512 1
+
+bool hasAvx512()
+{
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return yes;
+}
+
+// GCC 12 warns about the intrinsics' own undefined inputs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// weighted: colours times a / 255, alpha a / 255; else alpha a * alphaMul.
+// Returns the number of pixels done (a multiple of four).
+__attribute__((target("avx512f"))) int decode8Avx512(const uchar *s, const float *table, int n, float *d, bool weighted,
+                                                     float alphaMul, int stride)
+{
+    __m512 t[16];
+    for (int i = 0; i < 16; ++i)
+        t[i] = _mm512_loadu_ps(table + 16 * i);
+    const __mmask16 alphaLanes = 0x8888;
+    const __m512i bit5 = _mm512_set1_epi32(32), bit6 = _mm512_set1_epi32(64), bit7 = _mm512_set1_epi32(128);
+    const __m512 alphaScale = _mm512_set1_ps(weighted ? 255.0f : alphaMul);
+    int i = 0;
+    for (; i + 4 <= n; i += 4, s += 16, d += 4 * stride) {
+        const __m512i idx = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)));
+        const __mmask16 k5 = _mm512_test_epi32_mask(idx, bit5);
+        const __mmask16 k6 = _mm512_test_epi32_mask(idx, bit6);
+        const __mmask16 k7 = _mm512_test_epi32_mask(idx, bit7);
+        // Blocks of 32 entries: p[b] holds entries 32b .. 32b + 31.
+        const __m512 p0 = _mm512_permutex2var_ps(t[0], idx, t[1]);
+        const __m512 p1 = _mm512_permutex2var_ps(t[2], idx, t[3]);
+        const __m512 p2 = _mm512_permutex2var_ps(t[4], idx, t[5]);
+        const __m512 p3 = _mm512_permutex2var_ps(t[6], idx, t[7]);
+        const __m512 p4 = _mm512_permutex2var_ps(t[8], idx, t[9]);
+        const __m512 p5 = _mm512_permutex2var_ps(t[10], idx, t[11]);
+        const __m512 p6 = _mm512_permutex2var_ps(t[12], idx, t[13]);
+        const __m512 p7 = _mm512_permutex2var_ps(t[14], idx, t[15]);
+        const __m512 q0 = _mm512_mask_blend_ps(k5, p0, p1), q1 = _mm512_mask_blend_ps(k5, p2, p3);
+        const __m512 q2 = _mm512_mask_blend_ps(k5, p4, p5), q3 = _mm512_mask_blend_ps(k5, p6, p7);
+        const __m512 r0 = _mm512_mask_blend_ps(k6, q0, q1), r1 = _mm512_mask_blend_ps(k6, q2, q3);
+        __m512 v = _mm512_mask_blend_ps(k7, r0, r1);
+        const __m512 raw = _mm512_cvtepi32_ps(idx);
+        if (weighted) {
+            // Four opaque pixels need neither the quotient nor the product (by 1, exact).
+            if (_mm512_mask_cmpneq_epi32_mask(alphaLanes, idx, _mm512_set1_epi32(255)) == 0) {
+                v = _mm512_mask_mov_ps(v, alphaLanes, _mm512_set1_ps(1.0f));
+            } else {
+                const __m512 a = _mm512_div_ps(raw, alphaScale);
+                v = _mm512_mul_ps(v, _mm512_permute_ps(a, 0xFF));
+                v = _mm512_mask_mov_ps(v, alphaLanes, a);
+            }
+        } else {
+            v = _mm512_mask_mov_ps(v, alphaLanes, _mm512_mul_ps(raw, alphaScale));
+        }
+        if (stride == 4) {
+            _mm512_storeu_ps(d, v);
+        } else {
+            _mm_storeu_ps(d, _mm512_castps512_ps128(v));
+            _mm_storeu_ps(d + stride, _mm512_extractf32x4_ps(v, 1));
+            _mm_storeu_ps(d + 2 * stride, _mm512_extractf32x4_ps(v, 2));
+            _mm_storeu_ps(d + 3 * stride, _mm512_extractf32x4_ps(v, 3));
+        }
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+#endif
+
 } // namespace
 
 quint8 ZvPixelCodec::encode8(float v) { return quint8(encoder8().encode(v)); }
@@ -181,30 +251,39 @@ quint8 ZvPixelCodec::alphaTo8(float a) { return rawAlpha8(a); }
 
 quint16 ZvPixelCodec::alphaTo16(float a) { return rawAlpha16(a); }
 
-void ZvPixelCodec::decodeLinear(const uchar *src, ZvImageFormat format, int n, float *dst, AlphaScale alpha)
+void ZvPixelCodec::decodeLinear(const uchar *src, ZvImageFormat format, int n, float *dst, AlphaScale alpha, int stride)
 {
     switch (format) {
     case ZvImageFormat8: {
         const float *table = ZvImageGamma::decodeTable(format);
+        const float alphaMul = alpha == AlphaRaw ? 1.0f / 256.0f : 1.0f;
+#ifdef ZV_DECODE_AVX512
+        if (hasAvx512()) {
+            const int done = decode8Avx512(src, table, n, dst, alpha == AlphaWeighted, alphaMul, stride);
+            src += size_t(done) * 4u;
+            dst += size_t(done) * size_t(stride);
+            n -= done;
+        }
+#endif
         if (alpha == AlphaWeighted)
-            decodeWeightedT(src, table, n, dst, alphaTable8(), 255.0f);
+            decodeWeightedT(src, table, n, dst, alphaTable8(), 255.0f, stride);
         else
-            decodeLinearT(src, table, n, dst, alpha == AlphaRaw ? 1.0f / 256.0f : 1.0f);
+            decodeLinearT(src, table, n, dst, alphaMul, stride);
         break;
     }
     case ZvImageFormat16: {
         const float *table = ZvImageGamma::decodeTable(format);
         const quint16 *s = reinterpret_cast<const quint16 *>(src);
         if (alpha == AlphaWeighted)
-            decodeWeightedT(s, table, n, dst, nullptr, 65535.0f);
+            decodeWeightedT(s, table, n, dst, nullptr, 65535.0f, stride);
         else
-            decodeLinearT(s, table, n, dst, alpha == AlphaRaw ? 1.0f / 65536.0f : 1.0f);
+            decodeLinearT(s, table, n, dst, alpha == AlphaRaw ? 1.0f / 65536.0f : 1.0f, stride);
         break;
     }
     case ZvImageFormatFloat:
-        std::memcpy(dst, src, size_t(n) * 16u);
-        if (alpha == AlphaWeighted) {
-            for (int i = 0; i < n; ++i, dst += 4) {
+        for (int i = 0; i < n; ++i, src += 16, dst += stride) {
+            std::memcpy(dst, src, 16u);
+            if (alpha == AlphaWeighted) {
                 dst[0] *= dst[3];
                 dst[1] *= dst[3];
                 dst[2] *= dst[3];

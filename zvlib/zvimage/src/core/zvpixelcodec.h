@@ -12,13 +12,15 @@ class ZvPixelCodec
 {
 public:
     enum AlphaScale {
-        AlphaRaw,    // a / 256, a / 65536: the raw scale of pixel() and pixelGamma()
+        AlphaRaw,      // a / 256, a / 65536: the raw scale of pixel() and pixelGamma()
         AlphaWeighted, // a / 255, a / 65535, colours multiplied by it: the filtered reads
-        AlphaStored  // the stored integer as a float
+        AlphaStored    // the stored integer as a float
     };
 
     // Red, green and blue through the gamma table (float images as stored).
-    static void decodeLinear(const uchar *src, ZvImageFormat format, int n, float *dst, AlphaScale alpha);
+    // Pixel i goes to dst + i * stride.
+    static void decodeLinear(const uchar *src, ZvImageFormat format, int n, float *dst, AlphaScale alpha,
+                             int stride = 4);
     // Raw scale for all four channels (v / 256, v / 65536, floats as stored).
     static void decodeRaw(const uchar *src, ZvImageFormat format, int n, float *dst);
 
