@@ -245,10 +245,10 @@ private slots:
             << QByteArray("9805ad0a5ca584fec58569308d5620f7") << QByteArray("eeec2e600ebc120cd4d1b0ea2d89890f");
         QTest::newRow("default up 16-bit")
             << int(FilterMitchell) << 2 << QSize(37, 23) << QSize(90, 51) << 4
-            << QByteArray("fec6d9bbbde2b03eed421e009be69d3b") << QByteArray("bac3b3d3bb84285843192f32b7d9aa43");
+            << QByteArray("fec6d9bbbde2b03eed421e009be69d3b") << QByteArray("41ba35e50ea4a8dd2c5ae9d21ae32b0c");
         QTest::newRow("default mixed float")
             << int(FilterMitchell) << 4 << QSize(64, 9) << QSize(23, 40) << 5
-            << QByteArray("84b1d1ae1d868054a6ec12ee42b198b8") << QByteArray("65cc42d0091df16e0873a2844c197778");
+            << QByteArray("84b1d1ae1d868054a6ec12ee42b198b8") << QByteArray("98010c96205ac47721b95176ee83db37");
         QTest::newRow("lanczos one row") << int(FilterLanczos3) << 1 << QSize(50, 7) << QSize(13, 1) << 2
                                          << QByteArray("e9c3a36bac5ded0a9566c5905fd9371b")
                                          << QByteArray("9be21da91d6a1c65cae3814c4c797b81");
@@ -265,7 +265,8 @@ private slots:
         QSettings().setValue(QStringLiteral("image/filter"), filter);
         zvSetImageTaskCount(tasks);
         Img src = randomImage(from.width(), from.height(), ZvImageFormat(format), 11);
-        ZvImage a, b;
+        // scaleImage keeps the destination's depth: the source's, so that 16-bit and float show every bit.
+        ZvImage a, b(1, 1, ZvImageFormat(format), ZvColor(0, 0, 0, 0));
         QVERIFY(a.scaled(src, {}, unsigned(to.width()), unsigned(to.height())));
         QVERIFY(b.scaleImage(src, {}, unsigned(to.width()), unsigned(to.height())));
         QSettings().remove(QStringLiteral("image/filter"));

@@ -143,6 +143,9 @@ ZV_FILTER_CLONES void sumRows(const float *const *rows, const float *wy, int ny,
 // their order are those of filterRow and sumRows, so are the results.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define ZV_PAIR_AVX 1
+// GCC 12 warns about the AVX-512 intrinsics' own undefined inputs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 bool hasAvx()
 {
@@ -201,15 +204,18 @@ __attribute__((target("avx"))) void filterPairAvx(const ZvResampleTaps &taps, co
     }
 }
 
-// sumRows two pixels to a vector.
-__attribute__((target("avx"))) void sumRowsAvx(const float *const *rows, const float *wy, int ny, float *out, int n)
+// sumRows two pixels to a vector. col: the first column read in the rows
+// (out starts there).
+__attribute__((target("avx"))) void sumRowsAvx(const float *const *rows, const float *wy, int ny, float *out, int n,
+                                               int col = 0)
 {
+    const size_t c0 = size_t(col) * 4u;
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
         for (int j = 0; j < ny; ++j) {
             const __m256 wj = _mm256_broadcast_ss(wy + j);
-            const float *r = rows[j] + size_t(x) * 4u;
+            const float *r = rows[j] + c0 + size_t(x) * 4u;
             a0 = _mm256_add_ps(a0, _mm256_mul_ps(wj, _mm256_loadu_ps(r)));
             a1 = _mm256_add_ps(a1, _mm256_mul_ps(wj, _mm256_loadu_ps(r + 8)));
             a2 = _mm256_add_ps(a2, _mm256_mul_ps(wj, _mm256_loadu_ps(r + 16)));
@@ -223,26 +229,23 @@ __attribute__((target("avx"))) void sumRowsAvx(const float *const *rows, const f
     for (; x < n; ++x) {
         __m128 acc = _mm_setzero_ps();
         for (int j = 0; j < ny; ++j)
-            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_broadcast_ss(wy + j), _mm_loadu_ps(rows[j] + size_t(x) * 4u)));
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_broadcast_ss(wy + j), _mm_loadu_ps(rows[j] + c0 + size_t(x) * 4u)));
         _mm_storeu_ps(out + size_t(x) * 4u, acc);
     }
 }
 
-// Two vertical windows over one run of rows: rows[j] is row lo + j, window A
-// covers rows a0 .. a0 + na - 1 with weights wa, B likewise. Writes a pair
-// (A's pixel x, then B's) to out, n pixels. Each row is read once for both.
-__attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int lo, int a0, int na, const float *wa,
-                                                   int b0, int nb, const float *wb, float *out, int n)
+// The run of rows of two windows cut where either starts or ends; each piece
+// is in A, in B or in both. Returns the number of pieces.
+struct Piece
 {
-    // The run cut where either window starts or ends; each piece is in A, in B or in both.
+    int from, to;
+    bool inA, inB;
+};
+
+int cutPieces(int a0, int na, int b0, int nb, Piece *pieces)
+{
     int cuts[4] = { a0, a0 + na, b0, b0 + nb };
     std::sort(cuts, cuts + 4);
-    struct Piece
-    {
-        int from, to;
-        bool inA, inB;
-    };
-    Piece pieces[3];
     int count = 0;
     for (int c = 0; c < 3; ++c) {
         const int from = cuts[c], to = cuts[c + 1];
@@ -250,6 +253,19 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
         if (from < to && (inA || inB))
             pieces[count++] = { from, to, inA, inB };
     }
+    return count;
+}
+
+// Two vertical windows over one run of rows: rows[j] is row lo + j, window A
+// covers rows a0 .. a0 + na - 1 with weights wa, B likewise. Writes a pair
+// (A's pixel x, then B's) to out, n pixels from column col on. Each row is
+// read once for both.
+__attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int lo, int a0, int na, const float *wa,
+                                                   int b0, int nb, const float *wb, float *out, int n, int col = 0)
+{
+    const size_t c0 = size_t(col) * 4u;
+    Piece pieces[3];
+    const int count = cutPieces(a0, na, b0, nb, pieces);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         __m256 a0v = _mm256_setzero_ps(), a1v = a0v, a2v = a0v, a3v = a0v;
@@ -257,7 +273,7 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
         for (int c = 0; c < count; ++c) {
             const Piece &piece = pieces[c];
             for (int j = piece.from; j < piece.to; ++j) {
-                const float *r = rows[j - lo] + size_t(x) * 4u;
+                const float *r = rows[j - lo] + c0 + size_t(x) * 4u;
                 const __m256 v0 = _mm256_loadu_ps(r), v1 = _mm256_loadu_ps(r + 8);
                 const __m256 v2 = _mm256_loadu_ps(r + 16), v3 = _mm256_loadu_ps(r + 24);
                 if (piece.inA) {
@@ -288,16 +304,174 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
         _mm256_storeu_ps(o + 56, _mm256_permute2f128_ps(a3v, b3v, 0x31));
     }
     for (; x < n; ++x) {
+        const size_t at = c0 + size_t(x) * 4u;
         __m128 a = _mm_setzero_ps(), b = a;
         for (int j = 0; j < na; ++j)
-            a = _mm_add_ps(a, _mm_mul_ps(_mm_broadcast_ss(wa + j), _mm_loadu_ps(rows[a0 + j - lo] + size_t(x) * 4u)));
+            a = _mm_add_ps(a, _mm_mul_ps(_mm_broadcast_ss(wa + j), _mm_loadu_ps(rows[a0 + j - lo] + at)));
         for (int j = 0; j < nb; ++j)
-            b = _mm_add_ps(b, _mm_mul_ps(_mm_broadcast_ss(wb + j), _mm_loadu_ps(rows[b0 + j - lo] + size_t(x) * 4u)));
+            b = _mm_add_ps(b, _mm_mul_ps(_mm_broadcast_ss(wb + j), _mm_loadu_ps(rows[b0 + j - lo] + at)));
         _mm_storeu_ps(out + size_t(x) * 8u, a);
         _mm_storeu_ps(out + size_t(x) * 8u + 4u, b);
     }
 }
+
+// With AVX-512 the two-pass sums take four pixels to a vector, and the
+// filtered scaler's rows go four together (a quad: 16 floats a pixel).
+bool hasAvx512()
+{
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return yes;
+}
+
+__attribute__((target("avx512f"))) inline void storeQuarters(__m512 v, float *const *outs, size_t at)
+{
+    _mm_storeu_ps(outs[0] + at, _mm512_castps512_ps128(v));
+    _mm_storeu_ps(outs[1] + at, _mm512_extractf32x4_ps(v, 1));
+    _mm_storeu_ps(outs[2] + at, _mm512_extractf32x4_ps(v, 2));
+    _mm_storeu_ps(outs[3] + at, _mm512_extractf32x4_ps(v, 3));
+}
+
+__attribute__((target("avx512f"))) void filterQuadAvx512(const ZvResampleTaps &taps, const float *quad,
+                                                         float *const *outs, int w)
+{
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const float *p0 = quad + size_t(taps.first(x)) * 16u, *p1 = quad + size_t(taps.first(x + 1)) * 16u;
+        const float *p2 = quad + size_t(taps.first(x + 2)) * 16u, *p3 = quad + size_t(taps.first(x + 3)) * 16u;
+        const float *w0 = taps.weights(x), *w1 = taps.weights(x + 1);
+        const float *w2 = taps.weights(x + 2), *w3 = taps.weights(x + 3);
+        const int n0 = taps.count(x), n1 = taps.count(x + 1), n2 = taps.count(x + 2), n3 = taps.count(x + 3);
+        const int m = std::min({ n0, n1, n2, n3 });
+        __m512 a0 = _mm512_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+        for (int i = 0; i < m; ++i) {
+            a0 = _mm512_add_ps(a0, _mm512_mul_ps(_mm512_set1_ps(w0[i]), _mm512_loadu_ps(p0 + 16 * i)));
+            a1 = _mm512_add_ps(a1, _mm512_mul_ps(_mm512_set1_ps(w1[i]), _mm512_loadu_ps(p1 + 16 * i)));
+            a2 = _mm512_add_ps(a2, _mm512_mul_ps(_mm512_set1_ps(w2[i]), _mm512_loadu_ps(p2 + 16 * i)));
+            a3 = _mm512_add_ps(a3, _mm512_mul_ps(_mm512_set1_ps(w3[i]), _mm512_loadu_ps(p3 + 16 * i)));
+        }
+        for (int i = m; i < n0; ++i)
+            a0 = _mm512_add_ps(a0, _mm512_mul_ps(_mm512_set1_ps(w0[i]), _mm512_loadu_ps(p0 + 16 * i)));
+        for (int i = m; i < n1; ++i)
+            a1 = _mm512_add_ps(a1, _mm512_mul_ps(_mm512_set1_ps(w1[i]), _mm512_loadu_ps(p1 + 16 * i)));
+        for (int i = m; i < n2; ++i)
+            a2 = _mm512_add_ps(a2, _mm512_mul_ps(_mm512_set1_ps(w2[i]), _mm512_loadu_ps(p2 + 16 * i)));
+        for (int i = m; i < n3; ++i)
+            a3 = _mm512_add_ps(a3, _mm512_mul_ps(_mm512_set1_ps(w3[i]), _mm512_loadu_ps(p3 + 16 * i)));
+        storeQuarters(a0, outs, size_t(x) * 4u);
+        storeQuarters(a1, outs, size_t(x) * 4u + 4u);
+        storeQuarters(a2, outs, size_t(x) * 4u + 8u);
+        storeQuarters(a3, outs, size_t(x) * 4u + 12u);
+    }
+    for (; x < w; ++x) {
+        const float *p = quad + size_t(taps.first(x)) * 16u;
+        const float *wt = taps.weights(x);
+        const int n = taps.count(x);
+        __m512 acc = _mm512_setzero_ps();
+        for (int i = 0; i < n; ++i)
+            acc = _mm512_add_ps(acc, _mm512_mul_ps(_mm512_set1_ps(wt[i]), _mm512_loadu_ps(p + 16 * i)));
+        storeQuarters(acc, outs, size_t(x) * 4u);
+    }
+}
+
+__attribute__((target("avx512f"))) void sumRowsAvx512(const float *const *rows, const float *wy, int ny, float *out,
+                                                      int n)
+{
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m512 a0 = _mm512_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+        for (int j = 0; j < ny; ++j) {
+            const __m512 wj = _mm512_set1_ps(wy[j]);
+            const float *r = rows[j] + size_t(x) * 4u;
+            a0 = _mm512_add_ps(a0, _mm512_mul_ps(wj, _mm512_loadu_ps(r)));
+            a1 = _mm512_add_ps(a1, _mm512_mul_ps(wj, _mm512_loadu_ps(r + 16)));
+            a2 = _mm512_add_ps(a2, _mm512_mul_ps(wj, _mm512_loadu_ps(r + 32)));
+            a3 = _mm512_add_ps(a3, _mm512_mul_ps(wj, _mm512_loadu_ps(r + 48)));
+        }
+        _mm512_storeu_ps(out + size_t(x) * 4u, a0);
+        _mm512_storeu_ps(out + size_t(x) * 4u + 16u, a1);
+        _mm512_storeu_ps(out + size_t(x) * 4u + 32u, a2);
+        _mm512_storeu_ps(out + size_t(x) * 4u + 48u, a3);
+    }
+    if (x < n)
+        sumRowsAvx(rows, wy, ny, out + size_t(x) * 4u, n - x, x);
+}
+
+__attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *rows, int lo, int a0, int na,
+                                                          const float *wa, int b0, int nb, const float *wb, float *out,
+                                                          int n)
+{
+    Piece pieces[3];
+    const int count = cutPieces(a0, na, b0, nb, pieces);
+    // In 128-bit lanes: A's pixel 0, B's pixel 0, A's 1, B's 1 (2 and 3 for the high half).
+    const __m512i low = _mm512_setr_epi32(0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23);
+    const __m512i high = _mm512_setr_epi32(8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31);
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m512 a0v = _mm512_setzero_ps(), a1v = a0v, a2v = a0v, a3v = a0v;
+        __m512 b0v = a0v, b1v = a0v, b2v = a0v, b3v = a0v;
+        for (int c = 0; c < count; ++c) {
+            const Piece &piece = pieces[c];
+            for (int j = piece.from; j < piece.to; ++j) {
+                const float *r = rows[j - lo] + size_t(x) * 4u;
+                const __m512 v0 = _mm512_loadu_ps(r), v1 = _mm512_loadu_ps(r + 16);
+                const __m512 v2 = _mm512_loadu_ps(r + 32), v3 = _mm512_loadu_ps(r + 48);
+                if (piece.inA) {
+                    const __m512 wj = _mm512_set1_ps(wa[j - a0]);
+                    a0v = _mm512_add_ps(a0v, _mm512_mul_ps(wj, v0));
+                    a1v = _mm512_add_ps(a1v, _mm512_mul_ps(wj, v1));
+                    a2v = _mm512_add_ps(a2v, _mm512_mul_ps(wj, v2));
+                    a3v = _mm512_add_ps(a3v, _mm512_mul_ps(wj, v3));
+                }
+                if (piece.inB) {
+                    const __m512 wj = _mm512_set1_ps(wb[j - b0]);
+                    b0v = _mm512_add_ps(b0v, _mm512_mul_ps(wj, v0));
+                    b1v = _mm512_add_ps(b1v, _mm512_mul_ps(wj, v1));
+                    b2v = _mm512_add_ps(b2v, _mm512_mul_ps(wj, v2));
+                    b3v = _mm512_add_ps(b3v, _mm512_mul_ps(wj, v3));
+                }
+            }
+        }
+        float *o = out + size_t(x) * 8u;
+        _mm512_storeu_ps(o, _mm512_permutex2var_ps(a0v, low, b0v));
+        _mm512_storeu_ps(o + 16, _mm512_permutex2var_ps(a0v, high, b0v));
+        _mm512_storeu_ps(o + 32, _mm512_permutex2var_ps(a1v, low, b1v));
+        _mm512_storeu_ps(o + 48, _mm512_permutex2var_ps(a1v, high, b1v));
+        _mm512_storeu_ps(o + 64, _mm512_permutex2var_ps(a2v, low, b2v));
+        _mm512_storeu_ps(o + 80, _mm512_permutex2var_ps(a2v, high, b2v));
+        _mm512_storeu_ps(o + 96, _mm512_permutex2var_ps(a3v, low, b3v));
+        _mm512_storeu_ps(o + 112, _mm512_permutex2var_ps(a3v, high, b3v));
+    }
+    if (x < n)
+        sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out + size_t(x) * 8u, n - x, x);
+}
+#pragma GCC diagnostic pop
 #endif
+
+// How many source rows the filtered scaler's horizontal filter takes at once.
+int rowGroup()
+{
+#ifdef ZV_PAIR_AVX
+    if (hasAvx512())
+        return 4;
+#endif
+    return 2;
+}
+
+// Horizontal filter of four rows stored pixel by pixel together (only with AVX-512).
+void filterQuad(const ZvResampleTaps &taps, const float *quad, float *const *outs, int w)
+{
+#ifdef ZV_PAIR_AVX
+    filterQuadAvx512(taps, quad, outs, w);
+#else
+    Q_UNUSED(taps);
+    Q_UNUSED(quad);
+    Q_UNUSED(outs);
+    Q_UNUSED(w);
+#endif
+}
 
 // Horizontal filter of a pair of rows into two output rows.
 void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w)
@@ -315,6 +489,10 @@ void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, floa
 void sumRowsFast(const float *const *rows, const float *wy, int ny, float *out, int n)
 {
 #ifdef ZV_PAIR_AVX
+    if (hasAvx512()) {
+        sumRowsAvx512(rows, wy, ny, out, n);
+        return;
+    }
     if (hasAvx()) {
         sumRowsAvx(rows, wy, ny, out, n);
         return;
@@ -327,6 +505,10 @@ void sumRowsPair(const float *const *rows, int lo, int a0, int na, const float *
                  float *out, int n)
 {
 #ifdef ZV_PAIR_AVX
+    if (hasAvx512()) {
+        sumRowsPairAvx512(rows, lo, a0, na, wa, b0, nb, wb, out, n);
+        return;
+    }
     if (hasAvx()) {
         sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out, n);
         return;
@@ -435,34 +617,44 @@ public:
         const ZvImageFormat dstFormat = m_dst->format();
         const bool clampColour = dstFormat != ZvImageFormatFloat;
         ThreadScratch scratch;
-        // One slot more than a window: the second row of a pair may lie just past it.
-        RowRing ring(m_ty->maxCount() + 1, size_t(w) * 4u, scratch, 0);
+        // Rows go together in groups of up to four (see prepare), so the
+        // last rows of a group may lie past the window: three slots more.
+        RowRing ring(m_ty->maxCount() + 3, size_t(w) * 4u, scratch, 0);
         float *const decoded = scratch.floats(1, size_t(srcWidth) * 4u + 4u);
         std::fill(decoded + size_t(srcWidth) * 4u, decoded + size_t(srcWidth) * 4u + 4u, 0.0f);
-        float *const pair = scratch.floats(3, size_t(srcWidth) * 8u);
+        const int group = rowGroup();
+        float *const grouped = scratch.floats(3, size_t(srcWidth) * 4u * size_t(group));
         float *const outRow = scratch.floats(2, size_t(w) * 4u);
         std::vector<uchar> bytes(size_t(w) * size_t(m_dst->pixelBytes()));
         std::vector<const float *> rows(size_t(std::max(1, m_ty->maxCount())));
         ZvRowPin srcPin(m_src);
         ZvRowPin dstPin(m_dst);
-        // The last source row this task reads: no pair reaches past it.
+        // The last source row this task reads: no group reaches past it.
         const int lastSource = m_lastRow >= m_firstRow ? m_ty->first(m_lastRow) + m_ty->count(m_lastRow) - 1 : -1;
 
-        // Source rows come in pairs where they can: the horizontal filter then
-        // loads each weight once for two rows.
+        // Source rows go through the horizontal filter together where they
+        // can, stored pixel by pixel: each weight is then loaded once for all.
         auto prepare = [&](int k) {
-            if (k < lastSource && !ring.holds(k + 1)) {
-                srcPin.pin(k);
-                readRowLinear(m_src, k, pair, ZvPixelCodec::AlphaWeighted, 8);
-                srcPin.pin(k + 1);
-                readRowLinear(m_src, k + 1, pair + 4, ZvPixelCodec::AlphaWeighted, 8);
-                float *a = ring.claim(k);
-                filterPair(*m_tx, pair, a, ring.claim(k + 1), w);
-            } else {
+            int n = 1;
+            while (n < group && k + n <= lastSource && !ring.holds(k + n))
+                ++n;
+            n = n >= 4 ? 4 : (n >= 2 ? 2 : 1);
+            if (n == 1) {
                 srcPin.pin(k);
                 readRowLinear(m_src, k, decoded, ZvPixelCodec::AlphaWeighted);
                 filterRow(*m_tx, decoded, ring.claim(k), w);
+                return;
             }
+            float *outs[4];
+            for (int i = 0; i < n; ++i) {
+                srcPin.pin(k + i);
+                readRowLinear(m_src, k + i, grouped + 4 * i, ZvPixelCodec::AlphaWeighted, 4 * n);
+                outs[i] = ring.claim(k + i);
+            }
+            if (n == 4)
+                filterQuad(*m_tx, grouped, outs, w);
+            else
+                filterPair(*m_tx, grouped, outs[0], outs[1], w);
         };
 
         for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
