@@ -7,6 +7,8 @@
 #include "../testsettings.h"
 
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 float nextUp(float v) { return std::nextafter(v, 10.0f); }
@@ -91,6 +93,80 @@ private slots:
             QByteArray bytes(2 * image.pixelBytes(), 0);
             ZvPixelCodec::encodeGamma(px, 2, reinterpret_cast<uchar *>(bytes.data()), f);
             QCOMPARE(bytes, QByteArray(reinterpret_cast<const char *>(image.data(0, 0, false)), bytes.size()));
+        }
+    }
+
+    // A whole row goes through the vector code where the processor has it;
+    // single pixels through the plain loop. Every value, special values and
+    // both sides of each code boundary must come out the same.
+    void rowEncodeMatchesSinglePixels()
+    {
+        std::vector<float> values = { -1.0f, -0.0f, 0.0f,   std::nanf(""),   std::numeric_limits<float>::infinity(),
+                                      1.0f,  1.5f,  1e-30f, 255.5f / 256.0f, 0.5f / 256.0f };
+        const float *table = ZvImageGamma::decodeTable(ZvImageFormat8);
+        for (int k = 1; k < 256; ++k) {
+            // The exact boundary of code k, found on the float's bits, and the float just below it.
+            quint32 lo, hi;
+            std::memcpy(&lo, &table[k - 1], 4);
+            std::memcpy(&hi, &table[k], 4);
+            while (hi - lo > 1) {
+                const quint32 mid = lo + (hi - lo) / 2;
+                float m;
+                std::memcpy(&m, &mid, 4);
+                (ZvPixelCodec::encode8(m) >= k ? hi : lo) = mid;
+            }
+            for (quint32 bits : { lo, hi }) {
+                float v;
+                std::memcpy(&v, &bits, 4);
+                values.push_back(v);
+            }
+        }
+        QRandomGenerator rng(5);
+        while (values.size() % 4 != 0 || values.size() < 40000)
+            values.push_back(float(rng.generateDouble() * 1.3 - 0.1));
+        const int n = int(values.size() / 4);
+        std::vector<uchar> row(values.size()), one(4);
+        ZvPixelCodec::encodeGamma(values.data(), n, row.data(), ZvImageFormat8);
+        for (int i = 0; i < n; ++i) {
+            ZvPixelCodec::encodeGamma(values.data() + 4 * i, 1, one.data(), ZvImageFormat8);
+            QVERIFY2(std::memcmp(one.data(), row.data() + 4 * i, 4) == 0, qPrintable(QString::number(i)));
+            QCOMPARE(int(one[0]), int(ZvPixelCodec::encode8(values[4 * size_t(i)])));
+            QCOMPARE(int(one[3]), int(ZvPixelCodec::alphaTo8(values[4 * size_t(i) + 3])));
+        }
+    }
+
+    void rowDecodeMatchesSinglePixels_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<int>("stride");
+        QTest::newRow("weighted") << int(ZvPixelCodec::AlphaWeighted) << 4;
+        QTest::newRow("weighted, pairs") << int(ZvPixelCodec::AlphaWeighted) << 8;
+        QTest::newRow("raw, quads") << int(ZvPixelCodec::AlphaRaw) << 16;
+        QTest::newRow("stored") << int(ZvPixelCodec::AlphaStored) << 4;
+    }
+    void rowDecodeMatchesSinglePixels()
+    {
+        QFETCH(int, alpha);
+        QFETCH(int, stride);
+        // Every colour value with every alpha, in runs of opaque and mixed pixels; an odd count leaves a tail.
+        const int n = 65536 + 3;
+        std::vector<uchar> src(size_t(n) * 4u);
+        for (int i = 0; i < n; ++i) {
+            src[4 * size_t(i)] = uchar(i);
+            src[4 * size_t(i) + 1] = uchar(i * 7);
+            src[4 * size_t(i) + 2] = uchar(255 - i);
+            src[4 * size_t(i) + 3] = (i / 64) % 3 == 0 ? 255 : uchar(i >> 8);
+        }
+        const float gap = -7.0f;
+        std::vector<float> row(size_t(n) * size_t(stride), gap), one(4);
+        const auto mode = ZvPixelCodec::AlphaScale(alpha);
+        ZvPixelCodec::decodeLinear(src.data(), ZvImageFormat8, n, row.data(), mode, stride);
+        for (int i = 0; i < n; ++i) {
+            ZvPixelCodec::decodeLinear(src.data() + 4 * i, ZvImageFormat8, 1, one.data(), mode);
+            const float *got = row.data() + size_t(i) * size_t(stride);
+            QVERIFY2(std::memcmp(one.data(), got, 16) == 0, qPrintable(QString::number(i)));
+            for (int g = 4; g < stride; ++g)
+                QCOMPARE(got[g], gap);
         }
     }
 

@@ -450,6 +450,80 @@ __attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *ro
 #pragma GCC diagnostic pop
 #endif
 
+// The filtered scaler's last step on a row of sums: colours divided by the
+// alpha sum (so no longer weighted), negatives to 0 and, unless clamp is
+// false, at most 1; alpha divided by the weight inside the source, at most 1.
+// A pixel whose alpha sum is not positive becomes 0 with that alpha.
+void unweightScalar(float *o, int n, const float *usedX, float usedY, bool clamp)
+{
+    for (int x = 0; x < n; ++x, o += 4) {
+        const float s[4] = { o[0], o[1], o[2], o[3] };
+        const float alphaSum = s[3];
+        if (alphaSum > 0.0f) {
+            const float used = usedX[x] * usedY;
+            const float norm = used > 0.0f ? 1.0f / used : 0.0f;
+            const float inv = 1.0f / alphaSum;
+            for (int c = 0; c < 3; ++c) {
+                float v = std::max(s[c], 0.0f) * inv;
+                if (clamp && v > 1.0f)
+                    v = 1.0f;
+                o[c] = v;
+            }
+            o[3] = std::min(alphaSum * norm, 1.0f);
+        } else {
+            o[0] = o[1] = o[2] = 0.0f;
+            o[3] = alphaSum;
+        }
+    }
+}
+
+#ifdef ZV_PAIR_AVX
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same four pixels at a time. max(0, s) and min(1, v) take the second
+// operand when either is NaN, as std::max(s, 0) and the comparisons above do.
+__attribute__((target("avx512f"))) int unweightAvx512(float *o, int n, const float *usedX, float usedY, bool clamp)
+{
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), uy = _mm512_set1_ps(usedY);
+    const __mmask16 alphaLanes = 0x8888;
+    const __m512i spread = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    int x = 0;
+    for (; x + 4 <= n; x += 4, o += 16) {
+        const __m512 s = _mm512_loadu_ps(o);
+        const __m512 alphaSum = _mm512_permute_ps(s, 0xFF);
+        const __mmask16 positive = _mm512_cmp_ps_mask(alphaSum, zero, _CMP_GT_OQ);
+        const __m512 used =
+            _mm512_mul_ps(_mm512_permutexvar_ps(spread, _mm512_castps128_ps512(_mm_loadu_ps(usedX + x))), uy);
+        const __m512 norm = _mm512_mask_div_ps(zero, _mm512_cmp_ps_mask(used, zero, _CMP_GT_OQ), one, used);
+        const __m512 inv = _mm512_div_ps(one, alphaSum);
+        __m512 colour = _mm512_mul_ps(_mm512_max_ps(zero, s), inv);
+        if (clamp)
+            colour = _mm512_min_ps(one, colour);
+        const __m512 alpha = _mm512_min_ps(one, _mm512_mul_ps(alphaSum, norm));
+        __m512 r = _mm512_mask_mov_ps(colour, alphaLanes, alpha);
+        // Not positive: colours 0, alpha the sum itself.
+        r = _mm512_mask_mov_ps(r, ~positive & ~alphaLanes, zero);
+        r = _mm512_mask_mov_ps(r, ~positive & alphaLanes, s);
+        _mm512_storeu_ps(o, r);
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+#endif
+
+void unweight(float *o, int n, const float *usedX, float usedY, bool clamp)
+{
+#ifdef ZV_PAIR_AVX
+    if (hasAvx512()) {
+        const int done = unweightAvx512(o, n, usedX, usedY, clamp);
+        o += size_t(done) * 4u;
+        usedX += done;
+        n -= done;
+    }
+#endif
+    unweightScalar(o, n, usedX, usedY, clamp);
+}
+
 // How many source rows the filtered scaler's horizontal filter takes at once.
 int rowGroup()
 {
@@ -670,26 +744,7 @@ public:
             }
             const float usedY = m_ty->used(y);
             sumRowsFast(rows.data(), wy, ny, outRow, w);
-            float *o = outRow;
-            for (int x = 0; x < w; ++x, o += 4) {
-                const float s[4] = { o[0], o[1], o[2], o[3] };
-                const float alphaSum = s[3];
-                if (alphaSum > 0.0f) {
-                    const float used = m_tx->used(x) * usedY;
-                    const float norm = used > 0.0f ? 1.0f / used : 0.0f;
-                    const float inv = 1.0f / alphaSum;
-                    for (int c = 0; c < 3; ++c) {
-                        float v = std::max(s[c], 0.0f) * inv;
-                        if (clampColour && v > 1.0f)
-                            v = 1.0f;
-                        o[c] = v;
-                    }
-                    o[3] = std::min(alphaSum * norm, 1.0f);
-                } else {
-                    o[0] = o[1] = o[2] = 0.0f;
-                    o[3] = alphaSum;
-                }
-            }
+            unweight(outRow, w, m_tx->usedData(), usedY, clampColour);
             ZvPixelCodec::encodeGamma(outRow, w, bytes.data(), dstFormat);
             dstPin.pin(y);
             writeRow(m_dst, y, bytes.data(), w);

@@ -38,6 +38,7 @@ public:
     int count(int i) const { return m_count[size_t(i)]; }
     const float *weights(int i) const { return m_weights.data() + m_offset[size_t(i)]; }
     float used(int i) const { return m_used[size_t(i)]; }
+    const float *usedData() const { return m_used.data(); }
     int maxCount() const { return m_maxCount; }
 
 private:
