@@ -96,45 +96,9 @@ private slots:
         }
     }
 
-    // A whole row goes through the vector code where the processor has it;
-    // single pixels through the plain loop. Every value, special values and
-    // both sides of each code boundary must come out the same.
-    void rowEncodeMatchesSinglePixels()
-    {
-        std::vector<float> values = { -1.0f, -0.0f, 0.0f,   std::nanf(""),   std::numeric_limits<float>::infinity(),
-                                      1.0f,  1.5f,  1e-30f, 255.5f / 256.0f, 0.5f / 256.0f };
-        const float *table = ZvImageGamma::decodeTable(ZvImageFormat8);
-        for (int k = 1; k < 256; ++k) {
-            // The exact boundary of code k, found on the float's bits, and the float just below it.
-            quint32 lo, hi;
-            std::memcpy(&lo, &table[k - 1], 4);
-            std::memcpy(&hi, &table[k], 4);
-            while (hi - lo > 1) {
-                const quint32 mid = lo + (hi - lo) / 2;
-                float m;
-                std::memcpy(&m, &mid, 4);
-                (ZvPixelCodec::encode8(m) >= k ? hi : lo) = mid;
-            }
-            for (quint32 bits : { lo, hi }) {
-                float v;
-                std::memcpy(&v, &bits, 4);
-                values.push_back(v);
-            }
-        }
-        QRandomGenerator rng(5);
-        while (values.size() % 4 != 0 || values.size() < 40000)
-            values.push_back(float(rng.generateDouble() * 1.3 - 0.1));
-        const int n = int(values.size() / 4);
-        std::vector<uchar> row(values.size()), one(4);
-        ZvPixelCodec::encodeGamma(values.data(), n, row.data(), ZvImageFormat8);
-        for (int i = 0; i < n; ++i) {
-            ZvPixelCodec::encodeGamma(values.data() + 4 * i, 1, one.data(), ZvImageFormat8);
-            QVERIFY2(std::memcmp(one.data(), row.data() + 4 * i, 4) == 0, qPrintable(QString::number(i)));
-            QCOMPARE(int(one[0]), int(ZvPixelCodec::encode8(values[4 * size_t(i)])));
-            QCOMPARE(int(one[3]), int(ZvPixelCodec::alphaTo8(values[4 * size_t(i) + 3])));
-        }
-    }
-
+    // A whole row goes through the vector code where the processor has it,
+    // single pixels through the plain loop: the same floats, bit for bit, and
+    // nothing written between the pixels of a strided row.
     void rowDecodeMatchesSinglePixels_data()
     {
         QTest::addColumn<int>("alpha");

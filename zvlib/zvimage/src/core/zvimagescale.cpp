@@ -46,6 +46,15 @@ void writeRow(ZvImage *image, int y, const uchar *bytes, int n)
     });
 }
 
+// Encodes a float row straight into row y of the image, piece by piece.
+void writeRowGamma(ZvImage *image, int y, const float *row, int n)
+{
+    const ZvImageFormat format = image->format();
+    ZvPixelCodec::forRowPieces(image, y, 0, n, true, [&](int x, int len, uchar *p) {
+        ZvPixelCodec::encodeGamma(row + size_t(x) * 4u, len, p, format);
+    });
+}
+
 // stride: floats from one pixel to the next in dst (8 for a row of a pair).
 void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale alpha, int stride = 4)
 {
@@ -699,7 +708,6 @@ public:
         const int group = rowGroup();
         float *const grouped = scratch.floats(3, size_t(srcWidth) * 4u * size_t(group));
         float *const outRow = scratch.floats(2, size_t(w) * 4u);
-        std::vector<uchar> bytes(size_t(w) * size_t(m_dst->pixelBytes()));
         std::vector<const float *> rows(size_t(std::max(1, m_ty->maxCount())));
         ZvRowPin srcPin(m_src);
         ZvRowPin dstPin(m_dst);
@@ -745,9 +753,8 @@ public:
             const float usedY = m_ty->used(y);
             sumRowsFast(rows.data(), wy, ny, outRow, w);
             unweight(outRow, w, m_tx->usedData(), usedY, clampColour);
-            ZvPixelCodec::encodeGamma(outRow, w, bytes.data(), dstFormat);
             dstPin.pin(y);
-            writeRow(m_dst, y, bytes.data(), w);
+            writeRowGamma(m_dst, y, outRow, w);
             if (y % 16 == 0)
                 cleanCache();
             addRowsDone();
@@ -774,7 +781,6 @@ public:
         , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 8u))
         , m_outA(m_scratch.floats(2, size_t(m_w) * 4u))
         , m_outB(m_scratch.floats(3, size_t(m_w) * 4u))
-        , m_bytes(size_t(m_w) * size_t(dst->pixelBytes()))
         , m_rows(size_t(ringRows(ty)))
         , m_srcPin(src)
         , m_dstPin(dst)
@@ -837,9 +843,8 @@ private:
     }
     void write(int y, const float *row)
     {
-        ZvPixelCodec::encodeGamma(row, m_w, m_bytes.data(), m_dst->format());
         m_dstPin.pin(y);
-        writeRow(m_dst, y, m_bytes.data(), m_w);
+        writeRowGamma(m_dst, y, row, m_w);
     }
 
     ZvImage *m_src;
@@ -853,7 +858,6 @@ private:
     float *m_mid;
     float *m_outA;
     float *m_outB;
-    std::vector<uchar> m_bytes;
     std::vector<const float *> m_rows;
     ZvRowPin m_srcPin;
     ZvRowPin m_dstPin;

@@ -64,10 +64,6 @@ public:
                 ++code;
             m_bucketStart[b - m_firstBucket] = quint16(code);
         }
-        // Both ends of each bucket in one word, for a vector lookup.
-        m_bucketEnds.resize(m_bucketStart.size() - 1);
-        for (size_t b = 0; b + 1 < m_bucketStart.size(); ++b)
-            m_bucketEnds[b] = qint32(m_bucketStart[b]) | (qint32(m_bucketStart[b + 1]) << 16);
     }
 
     int encode(float v) const
@@ -91,20 +87,12 @@ public:
         return lo;
     }
 
-    int maxCode() const { return m_max; }
-    int shift() const { return m_shift; }
-    quint32 firstBucket() const { return m_firstBucket; }
-    const float *thresholds() const { return m_thresholds.data(); }
-    // Bucket b's first code in the low 16 bits, the next bucket's in the high.
-    const qint32 *bucketEnds() const { return m_bucketEnds.data(); }
-
 private:
     int m_max;
     int m_shift;
     quint32 m_firstBucket = 0;
     std::vector<float> m_thresholds;
     std::vector<quint16> m_bucketStart;
-    std::vector<qint32> m_bucketEnds;
 };
 
 const ThresholdEncoder &encoder8()
@@ -251,49 +239,6 @@ __attribute__((target("avx512f"))) int decode8Avx512(const uchar *s, const float
     return i;
 }
 
-// 8-bit gamma encode, four pixels at a time: the encoder's bucket lookup
-// with gathers; alpha and the lanes whose bucket holds more than one
-// threshold go through the scalar code. Returns the pixels done.
-__attribute__((target("avx512f"))) int encode8Avx512(const ThresholdEncoder &e, const float *src, int n, uchar *dst)
-{
-    const __mmask16 colourLanes = 0x7777;
-    const __m512 first = _mm512_set1_ps(e.thresholds()[1]);
-    const __m512 last = _mm512_set1_ps(e.thresholds()[e.maxCode()]);
-    const __m512i maxCode = _mm512_set1_epi32(e.maxCode());
-    const __m512i firstBucket = _mm512_set1_epi32(int(e.firstBucket()));
-    const __m128i shift = _mm_cvtsi32_si128(e.shift());
-    const __m512i lowMask = _mm512_set1_epi32(0xFFFF);
-    const __m512i one = _mm512_set1_epi32(1);
-    int i = 0;
-    for (; i + 4 <= n; i += 4, src += 16, dst += 16) {
-        const __m512 v = _mm512_loadu_ps(src);
-        // As the scalar code: below the first threshold (or NaN) 0, from the last on the top code.
-        const __mmask16 low = _mm512_cmp_ps_mask(v, first, _CMP_NGE_UQ);
-        const __mmask16 top = _mm512_mask_cmp_ps_mask(~low, v, last, _CMP_GE_OQ);
-        const __mmask16 inside = colourLanes & ~low & ~top;
-        const __m512i bucket = _mm512_sub_epi32(_mm512_srl_epi32(_mm512_castps_si512(v), shift), firstBucket);
-        const __m512i ends = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), inside, bucket, e.bucketEnds(), 4);
-        const __m512i lo = _mm512_and_si512(ends, lowMask);
-        const __m512i hi = _mm512_srli_epi32(ends, 16);
-        const __mmask16 search = _mm512_mask_cmpgt_epi32_mask(inside, _mm512_sub_epi32(hi, lo), one);
-        const __m512 next =
-            _mm512_mask_i32gather_ps(_mm512_setzero_ps(), inside, _mm512_add_epi32(lo, one), e.thresholds(), 4);
-        const __mmask16 up = _mm512_mask_cmp_ps_mask(inside, next, v, _CMP_LE_OQ);
-        __m512i code = _mm512_mask_add_epi32(lo, up, lo, one);
-        code = _mm512_mask_mov_epi32(code, low, _mm512_setzero_si512());
-        code = _mm512_mask_mov_epi32(code, top, maxCode);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm512_cvtepi32_epi8(code));
-        for (unsigned lanes = search; lanes; lanes &= lanes - 1) {
-            const int lane = __builtin_ctz(lanes);
-            dst[lane] = quint8(e.encode(src[lane]));
-        }
-        dst[3] = rawAlpha8(src[3]);
-        dst[7] = rawAlpha8(src[7]);
-        dst[11] = rawAlpha8(src[11]);
-        dst[15] = rawAlpha8(src[15]);
-    }
-    return i;
-}
 #pragma GCC diagnostic pop
 #endif
 
@@ -371,14 +316,6 @@ void ZvPixelCodec::encodeGamma(const float *src, int n, uchar *dst, ZvImageForma
     switch (format) {
     case ZvImageFormat8: {
         const ThresholdEncoder &e = encoder8();
-#ifdef ZV_DECODE_AVX512
-        if (hasAvx512()) {
-            const int done = encode8Avx512(e, src, n, dst);
-            src += size_t(done) * 4u;
-            dst += size_t(done) * 4u;
-            n -= done;
-        }
-#endif
         for (int i = 0; i < n; ++i, src += 4, dst += 4) {
             dst[0] = quint8(e.encode(src[0]));
             dst[1] = quint8(e.encode(src[1]));
