@@ -456,6 +456,81 @@ __attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *ro
     if (x < n)
         sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out + size_t(x) * 8u, n - x, x);
 }
+
+// Four vertical windows over one run of rows (rows[j] is row lo + j; window
+// k covers rows f[k] .. f[k] + c[k] - 1 with weights w[k]), written as a quad
+// (the four windows' pixel x together) to out, n pixels. Each row is read
+// once for all four.
+__attribute__((target("avx512f"))) void sumRowsQuadAvx512(const float *const *rows, int lo, const int *f, const int *c,
+                                                          const float *const *w, float *out, int n)
+{
+    // The run cut where any window starts or ends; each piece lies in a fixed set of windows.
+    int cuts[8];
+    for (int k = 0; k < 4; ++k) {
+        cuts[2 * k] = f[k];
+        cuts[2 * k + 1] = f[k] + c[k];
+    }
+    std::sort(cuts, cuts + 8);
+    struct QuadPiece
+    {
+        int from, to;
+        unsigned in;
+    };
+    QuadPiece pieces[7];
+    int count = 0;
+    for (int p = 0; p < 7; ++p) {
+        const int from = cuts[p], to = cuts[p + 1];
+        unsigned in = 0;
+        for (int k = 0; k < 4; ++k)
+            if (from >= f[k] && from < f[k] + c[k])
+                in |= 1u << k;
+        if (from < to && in)
+            pieces[count++] = { from, to, in };
+    }
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m512 acc[4][4];
+        for (auto &a : acc)
+            a[0] = a[1] = a[2] = a[3] = _mm512_setzero_ps();
+        for (int p = 0; p < count; ++p) {
+            const QuadPiece &piece = pieces[p];
+            for (int j = piece.from; j < piece.to; ++j) {
+                const float *r = rows[j - lo] + size_t(x) * 4u;
+                const __m512 v0 = _mm512_loadu_ps(r), v1 = _mm512_loadu_ps(r + 16);
+                const __m512 v2 = _mm512_loadu_ps(r + 32), v3 = _mm512_loadu_ps(r + 48);
+                for (int k = 0; k < 4; ++k) {
+                    if (piece.in & (1u << k)) {
+                        const __m512 wj = _mm512_set1_ps(w[k][j - f[k]]);
+                        acc[k][0] = _mm512_add_ps(acc[k][0], _mm512_mul_ps(wj, v0));
+                        acc[k][1] = _mm512_add_ps(acc[k][1], _mm512_mul_ps(wj, v1));
+                        acc[k][2] = _mm512_add_ps(acc[k][2], _mm512_mul_ps(wj, v2));
+                        acc[k][3] = _mm512_add_ps(acc[k][3], _mm512_mul_ps(wj, v3));
+                    }
+                }
+            }
+        }
+        // acc[k][h] holds pixels x + 4h .. x + 4h + 3 of window k: transpose the 128-bit lanes.
+        float *o = out + size_t(x) * 16u;
+        for (int h = 0; h < 4; ++h) {
+            const __m512 t0 = _mm512_shuffle_f32x4(acc[0][h], acc[1][h], 0x44);
+            const __m512 t1 = _mm512_shuffle_f32x4(acc[2][h], acc[3][h], 0x44);
+            const __m512 t2 = _mm512_shuffle_f32x4(acc[0][h], acc[1][h], 0xEE);
+            const __m512 t3 = _mm512_shuffle_f32x4(acc[2][h], acc[3][h], 0xEE);
+            _mm512_storeu_ps(o + 64 * h, _mm512_shuffle_f32x4(t0, t1, 0x88));
+            _mm512_storeu_ps(o + 64 * h + 16, _mm512_shuffle_f32x4(t0, t1, 0xDD));
+            _mm512_storeu_ps(o + 64 * h + 32, _mm512_shuffle_f32x4(t2, t3, 0x88));
+            _mm512_storeu_ps(o + 64 * h + 48, _mm512_shuffle_f32x4(t2, t3, 0xDD));
+        }
+    }
+    for (; x < n; ++x) {
+        for (int k = 0; k < 4; ++k) {
+            __m128 a = _mm_setzero_ps();
+            for (int j = 0; j < c[k]; ++j)
+                a = _mm_add_ps(a, _mm_mul_ps(_mm_set1_ps(w[k][j]), _mm_loadu_ps(rows[f[k] + j - lo] + size_t(x) * 4u)));
+            _mm_storeu_ps(out + size_t(x) * 16u + 4u * size_t(k), a);
+        }
+    }
+}
 #pragma GCC diagnostic pop
 #endif
 
@@ -553,6 +628,22 @@ void filterQuad(const ZvResampleTaps &taps, const float *quad, float *const *out
     Q_UNUSED(quad);
     Q_UNUSED(outs);
     Q_UNUSED(w);
+#endif
+}
+
+// Vertical sums of four windows into a quad (only with AVX-512).
+void sumRowsQuad(const float *const *rows, int lo, const int *f, const int *c, const float *const *w, float *out, int n)
+{
+#ifdef ZV_PAIR_AVX
+    sumRowsQuadAvx512(rows, lo, f, c, w, out, n);
+#else
+    Q_UNUSED(rows);
+    Q_UNUSED(lo);
+    Q_UNUSED(f);
+    Q_UNUSED(c);
+    Q_UNUSED(w);
+    Q_UNUSED(out);
+    Q_UNUSED(n);
 #endif
 }
 
@@ -778,56 +869,82 @@ public:
         , m_srcWidth(src->width())
         , m_w(dst->width())
         , m_ring(ringRows(ty), size_t(m_srcWidth) * 4u, m_scratch, 0)
-        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 8u))
-        , m_outA(m_scratch.floats(2, size_t(m_w) * 4u))
-        , m_outB(m_scratch.floats(3, size_t(m_w) * 4u))
+        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 4u * size_t(rowGroup())))
         , m_rows(size_t(ringRows(ty)))
         , m_srcPin(src)
         , m_dstPin(dst)
     {
+        m_out[0] = m_scratch.floats(2, size_t(m_w) * 16u);
+        for (int k = 1; k < 4; ++k)
+            m_out[k] = m_out[0] + size_t(m_w) * 4u * size_t(k);
     }
 
-    // Destination row y, and y + 1 too when it is at most last and the two
-    // windows overlap. Returns the number of rows written.
+    // Destination row y, and the rows after it up to last in a group of
+    // four or a pair when their windows chain up (see groupSpan). Returns the
+    // number of rows written.
     int process(int y, int last)
     {
-        const int a0 = m_ty.first(y), na = m_ty.count(y);
-        if (y + 1 <= last) {
-            const int b0 = m_ty.first(y + 1), nb = m_ty.count(y + 1);
-            const int lo = std::min(a0, b0), hi = std::max(a0 + na, b0 + nb);
-            if (pairs(m_ty, a0, na, b0, nb)) {
-                fetch(lo, hi - lo);
-                sumRowsPair(m_rows.data(), lo, a0, na, m_ty.weights(y), b0, nb, m_ty.weights(y + 1), m_mid, m_srcWidth);
-                filterPair(m_tx, m_mid, m_outA, m_outB, m_w);
-                write(y, m_outA);
-                write(y + 1, m_outB);
-                return 2;
+        if (rowGroup() == 4 && y + 3 <= last && groupSpan(m_ty, y, 4) > 0) {
+            int f[4], c[4];
+            const float *w[4];
+            float *outs[4] = { m_out[0], m_out[1], m_out[2], m_out[3] };
+            int lo = INT_MAX;
+            for (int k = 0; k < 4; ++k) {
+                f[k] = m_ty.first(y + k);
+                c[k] = m_ty.count(y + k);
+                w[k] = m_ty.weights(y + k);
+                lo = std::min(lo, f[k]);
             }
+            fetch(lo, groupSpan(m_ty, y, 4));
+            sumRowsQuad(m_rows.data(), lo, f, c, w, m_mid, m_srcWidth);
+            filterQuad(m_tx, m_mid, outs, m_w);
+            for (int k = 0; k < 4; ++k)
+                write(y + k, m_out[k]);
+            return 4;
+        }
+        const int a0 = m_ty.first(y), na = m_ty.count(y);
+        if (y + 1 <= last && groupSpan(m_ty, y, 2) > 0) {
+            const int b0 = m_ty.first(y + 1), nb = m_ty.count(y + 1);
+            const int lo = std::min(a0, b0);
+            fetch(lo, groupSpan(m_ty, y, 2));
+            sumRowsPair(m_rows.data(), lo, a0, na, m_ty.weights(y), b0, nb, m_ty.weights(y + 1), m_mid, m_srcWidth);
+            filterPair(m_tx, m_mid, m_out[0], m_out[1], m_w);
+            write(y, m_out[0]);
+            write(y + 1, m_out[1]);
+            return 2;
         }
         fetch(a0, na);
         sumRowsFast(m_rows.data(), m_ty.weights(y), na, m_mid, m_srcWidth);
-        filterRow(m_tx, m_mid, m_outA, m_w);
-        write(y, m_outA);
+        filterRow(m_tx, m_mid, m_out[0], m_w);
+        write(y, m_out[0]);
         return 1;
     }
 
 private:
-    // Two windows go together when they overlap or touch, neither is empty,
-    // and together they span at most half a window more than one (which
-    // bounds the ring at 1.5 times the rows of one window).
-    static bool pairs(const ZvResampleTaps &ty, int a0, int na, int b0, int nb)
+    // The rows spanned by the windows of destination rows y .. y + n - 1 when
+    // they go together, else 0: none empty, each overlapping or touching the
+    // next, and the span at most (n + 1) / 2 windows and two rows more (which
+    // bounds the ring).
+    static int groupSpan(const ZvResampleTaps &ty, int y, int n)
     {
-        const int span = std::max(a0 + na, b0 + nb) - std::min(a0, b0);
-        return na > 0 && nb > 0 && span <= na + nb && span <= ty.maxCount() + ty.maxCount() / 2 + 2;
+        int lo = INT_MAX, hi = INT_MIN;
+        for (int k = 0; k < n; ++k) {
+            const int f = ty.first(y + k), c = ty.count(y + k);
+            if (c <= 0 || (k > 0 && (f > hi || f + c < lo)))
+                return 0;
+            lo = std::min(lo, f);
+            hi = std::max(hi, f + c);
+        }
+        const int span = hi - lo;
+        return span <= ty.maxCount() * (n + 1) / 2 + 2 ? span : 0;
     }
     static int ringRows(const ZvResampleTaps &ty)
     {
         int rows = std::max(1, ty.maxCount());
-        for (int y = 0; y + 1 < ty.size(); ++y) {
-            const int a0 = ty.first(y), na = ty.count(y), b0 = ty.first(y + 1), nb = ty.count(y + 1);
-            if (pairs(ty, a0, na, b0, nb))
-                rows = std::max(rows, std::max(a0 + na, b0 + nb) - std::min(a0, b0));
-        }
+        for (int y = 0; y < ty.size(); ++y)
+            for (int n : { 2, rowGroup() })
+                if (y + n <= ty.size())
+                    rows = std::max(rows, groupSpan(ty, y, n));
         return rows;
     }
     void fetch(int first, int n)
@@ -856,8 +973,8 @@ private:
     ThreadScratch m_scratch;
     RowRing m_ring;
     float *m_mid;
-    float *m_outA;
-    float *m_outB;
+    // Destination rows as floats, one after the other in one buffer.
+    float *m_out[4];
     std::vector<const float *> m_rows;
     ZvRowPin m_srcPin;
     ZvRowPin m_dstPin;
