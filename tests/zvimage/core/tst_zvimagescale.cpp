@@ -2,6 +2,7 @@
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
+#include "tiled/zvtiledimage.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -275,6 +276,26 @@ private slots:
         };
         QCOMPARE(md5(a), scaled);
         QCOMPARE(md5(b), scaleImage);
+    }
+
+    // A tiled source is read a 512-row band at a time: rows that go through
+    // the filters together across a band edge must give a plain source's bytes.
+    void tiledSourceGivesPlainBytes()
+    {
+        QSettings().setValue(QStringLiteral("image/filter"), int(FilterLanczos3));
+        Img plain = randomImage(300, 1100, ZvImageFormat8, 17);
+        auto tiled = QSharedPointer<ZvTiledImage>::create();
+        tiled->init(300, 1100, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+        tiled->copyFrom(plain, 0, 0, 300, 1100, 0, 0);
+        zvSetImageTaskCount(3);
+        ZvImage a, b, c, d;
+        QVERIFY(a.scaled(plain, {}, 97, 311));
+        QVERIFY(b.scaled(tiled, {}, 97, 311));
+        QVERIFY(c.scaleImage(plain, {}, 97, 311));
+        QVERIFY(d.scaleImage(tiled, {}, 97, 311));
+        QSettings().remove(QStringLiteral("image/filter"));
+        QCOMPARE(bytesOf(b), bytesOf(a));
+        QCOMPARE(bytesOf(d), bytesOf(c));
     }
 
     void equalSizeLineSpreadsLeft()
