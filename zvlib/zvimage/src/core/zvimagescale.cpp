@@ -270,7 +270,8 @@ int cutPieces(int a0, int na, int b0, int nb, Piece *pieces)
 // (A's pixel x, then B's) to out, n pixels from column col on. Each row is
 // read once for both.
 __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int lo, int a0, int na, const float *wa,
-                                                   int b0, int nb, const float *wb, float *out, int n, int col = 0)
+                                                   int b0, int nb, const float *wb, float *out, int n, int col = 0,
+                                                   float *outB = nullptr)
 {
     const size_t c0 = size_t(col) * 4u;
     Piece pieces[3];
@@ -301,6 +302,18 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
                 }
             }
         }
+        if (outB) {
+            float *oa = out + size_t(x) * 4u, *ob = outB + size_t(x) * 4u;
+            _mm256_storeu_ps(oa, a0v);
+            _mm256_storeu_ps(oa + 8, a1v);
+            _mm256_storeu_ps(oa + 16, a2v);
+            _mm256_storeu_ps(oa + 24, a3v);
+            _mm256_storeu_ps(ob, b0v);
+            _mm256_storeu_ps(ob + 8, b1v);
+            _mm256_storeu_ps(ob + 16, b2v);
+            _mm256_storeu_ps(ob + 24, b3v);
+            continue;
+        }
         // Each vector holds two pixels of one window: interleave them with the other window's.
         float *o = out + size_t(x) * 8u;
         _mm256_storeu_ps(o, _mm256_permute2f128_ps(a0v, b0v, 0x20));
@@ -319,8 +332,13 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
             a = _mm_add_ps(a, _mm_mul_ps(_mm_broadcast_ss(wa + j), _mm_loadu_ps(rows[a0 + j - lo] + at)));
         for (int j = 0; j < nb; ++j)
             b = _mm_add_ps(b, _mm_mul_ps(_mm_broadcast_ss(wb + j), _mm_loadu_ps(rows[b0 + j - lo] + at)));
-        _mm_storeu_ps(out + size_t(x) * 8u, a);
-        _mm_storeu_ps(out + size_t(x) * 8u + 4u, b);
+        if (outB) {
+            _mm_storeu_ps(out + size_t(x) * 4u, a);
+            _mm_storeu_ps(outB + size_t(x) * 4u, b);
+        } else {
+            _mm_storeu_ps(out + size_t(x) * 8u, a);
+            _mm_storeu_ps(out + size_t(x) * 8u + 4u, b);
+        }
     }
 }
 
@@ -410,7 +428,7 @@ __attribute__((target("avx512f"))) void sumRowsAvx512(const float *const *rows, 
 
 __attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *rows, int lo, int a0, int na,
                                                           const float *wa, int b0, int nb, const float *wb, float *out,
-                                                          int n)
+                                                          int n, float *outB)
 {
     Piece pieces[3];
     const int count = cutPieces(a0, na, b0, nb, pieces);
@@ -443,6 +461,18 @@ __attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *ro
                 }
             }
         }
+        if (outB) {
+            float *oa = out + size_t(x) * 4u, *ob = outB + size_t(x) * 4u;
+            _mm512_storeu_ps(oa, a0v);
+            _mm512_storeu_ps(oa + 16, a1v);
+            _mm512_storeu_ps(oa + 32, a2v);
+            _mm512_storeu_ps(oa + 48, a3v);
+            _mm512_storeu_ps(ob, b0v);
+            _mm512_storeu_ps(ob + 16, b1v);
+            _mm512_storeu_ps(ob + 32, b2v);
+            _mm512_storeu_ps(ob + 48, b3v);
+            continue;
+        }
         float *o = out + size_t(x) * 8u;
         _mm512_storeu_ps(o, _mm512_permutex2var_ps(a0v, low, b0v));
         _mm512_storeu_ps(o + 16, _mm512_permutex2var_ps(a0v, high, b0v));
@@ -454,7 +484,8 @@ __attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *ro
         _mm512_storeu_ps(o + 112, _mm512_permutex2var_ps(a3v, high, b3v));
     }
     if (x < n)
-        sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out + size_t(x) * 8u, n - x, x);
+        sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out + size_t(x) * (outB ? 4u : 8u), n - x, x,
+                       outB ? outB + size_t(x) * 4u : nullptr);
 }
 
 // Four vertical windows over one run of rows (rows[j] is row lo + j; window
@@ -675,19 +706,25 @@ void sumRowsFast(const float *const *rows, const float *wy, int ny, float *out, 
     sumRows(rows, wy, ny, out, n);
 }
 
+// Without outB, A and B go to out as a pair; with it, A to out and B to outB.
 void sumRowsPair(const float *const *rows, int lo, int a0, int na, const float *wa, int b0, int nb, const float *wb,
-                 float *out, int n)
+                 float *out, int n, float *outB = nullptr)
 {
 #ifdef ZV_PAIR_AVX
     if (hasAvx512()) {
-        sumRowsPairAvx512(rows, lo, a0, na, wa, b0, nb, wb, out, n);
+        sumRowsPairAvx512(rows, lo, a0, na, wa, b0, nb, wb, out, n, outB);
         return;
     }
     if (hasAvx()) {
-        sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out, n);
+        sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out, n, 0, outB);
         return;
     }
 #endif
+    if (outB) {
+        sumRows(rows + (a0 - lo), wa, na, out, n);
+        sumRows(rows + (b0 - lo), wb, nb, outB, n);
+        return;
+    }
     sumRows(rows + (a0 - lo), wa, na, out, n, 8);
     sumRows(rows + (b0 - lo), wb, nb, out + 4, n, 8);
 }
@@ -774,6 +811,24 @@ private:
     std::vector<int> m_rowOf;
 };
 
+// The rows spanned by the windows of destination rows y .. y + n - 1 when
+// they go together, else 0: none empty, each overlapping or touching the
+// next, and the span at most (n + 1) / 2 windows and two rows more (which
+// bounds the ring).
+int groupSpan(const ZvResampleTaps &ty, int y, int n)
+{
+    int lo = INT_MAX, hi = INT_MIN;
+    for (int k = 0; k < n; ++k) {
+        const int f = ty.first(y + k), c = ty.count(y + k);
+        if (c <= 0 || (k > 0 && (f > hi || f + c < lo)))
+            return 0;
+        lo = std::min(lo, f);
+        hi = std::max(hi, f + c);
+    }
+    const int span = hi - lo;
+    return span <= ty.maxCount() * (n + 1) / 2 + 2 ? span : 0;
+}
+
 // Threaded filtered scaler: colours weighted by alpha, weights renormalised
 // over the taps inside the source.
 class ScaleThread : public ZvImageThread
@@ -791,15 +846,19 @@ public:
         const ZvImageFormat dstFormat = m_dst->format();
         const bool clampColour = dstFormat != ZvImageFormatFloat;
         ThreadScratch scratch;
-        // Rows go together in groups of up to four (see prepare), so the
-        // last rows of a group may lie past the window: three slots more.
-        RowRing ring(m_ty->maxCount() + 3, size_t(w) * 4u, scratch, 0);
+        // Destination rows go in pairs where their windows chain up, and
+        // source rows in groups of up to four (see prepare), whose last rows
+        // may lie past the windows: three slots more.
+        int span = std::max(1, m_ty->maxCount());
+        for (int y = m_firstRow; y < m_lastRow; ++y)
+            span = std::max(span, groupSpan(*m_ty, y, 2));
+        RowRing ring(span + 3, size_t(w) * 4u, scratch, 0);
         float *const decoded = scratch.floats(1, size_t(srcWidth) * 4u + 4u);
         std::fill(decoded + size_t(srcWidth) * 4u, decoded + size_t(srcWidth) * 4u + 4u, 0.0f);
         const int group = rowGroup();
         float *const grouped = scratch.floats(3, size_t(srcWidth) * 4u * size_t(group));
-        float *const outRow = scratch.floats(2, size_t(w) * 4u);
-        std::vector<const float *> rows(size_t(std::max(1, m_ty->maxCount())));
+        float *const outRows = scratch.floats(2, size_t(w) * 8u);
+        std::vector<const float *> rows(static_cast<size_t>(span));
         ZvRowPin srcPin(m_src);
         ZvRowPin dstPin(m_dst);
         // The last source row this task reads: no group reaches past it.
@@ -830,25 +889,44 @@ public:
                 filterPair(*m_tx, grouped, outs[0], outs[1], w);
         };
 
-        for (int y = m_firstRow; y <= m_lastRow; y += m_step) {
+        auto fetch = [&](int first, int n) {
+            for (int j = 0; j < n; ++j) {
+                if (!ring.holds(first + j))
+                    prepare(first + j);
+                rows[size_t(j)] = ring.at(first + j);
+            }
+        };
+
+        int sinceClean = 0;
+        for (int y = m_firstRow; y <= m_lastRow;) {
             if (isCanceled())
                 break;
-            const int ny = m_ty->count(y);
-            const int y0 = m_ty->first(y);
-            const float *wy = m_ty->weights(y);
-            for (int j = 0; j < ny; ++j) {
-                if (!ring.holds(y0 + j))
-                    prepare(y0 + j);
-                rows[size_t(j)] = ring.at(y0 + j);
+            const int a0 = m_ty->first(y), na = m_ty->count(y);
+            int n = 1;
+            if (y < m_lastRow && groupSpan(*m_ty, y, 2) > 0) {
+                // Each ring row read once for both sums.
+                const int b0 = m_ty->first(y + 1), lo = std::min(a0, b0);
+                fetch(lo, groupSpan(*m_ty, y, 2));
+                sumRowsPair(rows.data(), lo, a0, na, m_ty->weights(y), b0, m_ty->count(y + 1), m_ty->weights(y + 1),
+                            outRows, w, outRows + size_t(w) * 4u);
+                n = 2;
+            } else {
+                fetch(a0, na);
+                sumRowsFast(rows.data(), m_ty->weights(y), na, outRows, w);
             }
-            const float usedY = m_ty->used(y);
-            sumRowsFast(rows.data(), wy, ny, outRow, w);
-            unweight(outRow, w, m_tx->usedData(), usedY, clampColour);
-            dstPin.pin(y);
-            writeRowGamma(m_dst, y, outRow, w);
-            if (y % 16 == 0)
+            for (int k = 0; k < n; ++k) {
+                float *row = outRows + size_t(w) * 4u * size_t(k);
+                unweight(row, w, m_tx->usedData(), m_ty->used(y + k), clampColour);
+                dstPin.pin(y + k);
+                writeRowGamma(m_dst, y + k, row, w);
+            }
+            y += n;
+            sinceClean += n;
+            if (sinceClean >= 16) {
                 cleanCache();
-            addRowsDone();
+                sinceClean = 0;
+            }
+            addRowsDone(n);
         }
     }
 };
@@ -921,23 +999,6 @@ public:
     }
 
 private:
-    // The rows spanned by the windows of destination rows y .. y + n - 1 when
-    // they go together, else 0: none empty, each overlapping or touching the
-    // next, and the span at most (n + 1) / 2 windows and two rows more (which
-    // bounds the ring).
-    static int groupSpan(const ZvResampleTaps &ty, int y, int n)
-    {
-        int lo = INT_MAX, hi = INT_MIN;
-        for (int k = 0; k < n; ++k) {
-            const int f = ty.first(y + k), c = ty.count(y + k);
-            if (c <= 0 || (k > 0 && (f > hi || f + c < lo)))
-                return 0;
-            lo = std::min(lo, f);
-            hi = std::max(hi, f + c);
-        }
-        const int span = hi - lo;
-        return span <= ty.maxCount() * (n + 1) / 2 + 2 ? span : 0;
-    }
     static int ringRows(const ZvResampleTaps &ty)
     {
         int rows = std::max(1, ty.maxCount());
