@@ -946,9 +946,10 @@ public:
         , m_ty(ty)
         , m_srcWidth(src->width())
         , m_w(dst->width())
-        , m_ring(ringRows(ty), size_t(m_srcWidth) * 4u, m_scratch, 0)
-        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 4u * size_t(rowGroup())))
-        , m_rows(size_t(ringRows(ty)))
+        , m_group(largestGroup(ty, m_srcWidth))
+        , m_ring(ringRows(ty, m_group), size_t(m_srcWidth) * 4u, m_scratch, 0)
+        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 4u * size_t(m_group)))
+        , m_rows(size_t(ringRows(ty, m_group)))
         , m_srcPin(src)
         , m_dstPin(dst)
     {
@@ -962,7 +963,7 @@ public:
     // number of rows written.
     int process(int y, int last)
     {
-        if (rowGroup() == 4 && y + 3 <= last && groupSpan(m_ty, y, 4) > 0) {
+        if (m_group == 4 && y + 3 <= last && groupSpan(m_ty, y, 4) > 0) {
             int f[4], c[4];
             const float *w[4];
             float *outs[4] = { m_out[0], m_out[1], m_out[2], m_out[3] };
@@ -981,7 +982,7 @@ public:
             return 4;
         }
         const int a0 = m_ty.first(y), na = m_ty.count(y);
-        if (y + 1 <= last && groupSpan(m_ty, y, 2) > 0) {
+        if (m_group >= 2 && y + 1 <= last && groupSpan(m_ty, y, 2) > 0) {
             const int b0 = m_ty.first(y + 1), nb = m_ty.count(y + 1);
             const int lo = std::min(a0, b0);
             fetch(lo, groupSpan(m_ty, y, 2));
@@ -999,14 +1000,26 @@ public:
     }
 
 private:
-    static int ringRows(const ZvResampleTaps &ty)
+    // Rows the ring needs when destination rows go in groups of up to `group`.
+    static int ringRows(const ZvResampleTaps &ty, int group)
     {
         int rows = std::max(1, ty.maxCount());
         for (int y = 0; y < ty.size(); ++y)
-            for (int n : { 2, rowGroup() })
+            for (int n = 2; n <= group; n *= 2)
                 if (y + n <= ty.size())
                     rows = std::max(rows, groupSpan(ty, y, n));
         return rows;
+    }
+    // Groups cost ring rows: for a very wide source they stay small enough
+    // that the ring is at most 16 MiB, or no bigger than for single rows.
+    static int largestGroup(const ZvResampleTaps &ty, int srcWidth)
+    {
+        const qint64 rowBytes = qint64(srcWidth) * 16;
+        const qint64 budget = std::max<qint64>(qint64(16) << 20, rowBytes * std::max(1, ty.maxCount()));
+        int group = rowGroup();
+        while (group > 1 && rowBytes * ringRows(ty, group) > budget)
+            group /= 2;
+        return group;
     }
     void fetch(int first, int n)
     {
@@ -1032,6 +1045,7 @@ private:
     int m_srcWidth;
     int m_w;
     ThreadScratch m_scratch;
+    int m_group;
     RowRing m_ring;
     float *m_mid;
     // Destination rows as floats, one after the other in one buffer.
