@@ -393,6 +393,14 @@ private slots:
         ZvImage two(1, 1, ZvImageFormat8, ZvColor(0, 0, 0, 0));
         QVERIFY(!two.scaleImage(src, QSharedPointer<CancelAtFirstPoll>::create(), 2000, 2000));
         QCOMPARE(int(two.data(0, 1999, false)[3]), 0);
+        // A destination of the same size keeps its block: what a cancel leaves unwritten is still cleared.
+        for (bool twoPass : { false, true }) {
+            ZvImage reused(2000, 2000, ZvImageFormat8, ZvColor(1, 1, 1, 1));
+            const auto cancel = QSharedPointer<CancelAtFirstPoll>::create();
+            QVERIFY(!(twoPass ? reused.scaleImage(src, cancel, 2000, 2000) : reused.scaled(src, cancel, 2000, 2000)));
+            QCOMPARE(int(reused.data(1999, 1999, false)[0]), 0);
+            QCOMPARE(int(reused.data(1999, 1999, false)[3]), 0);
+        }
     }
 };
 

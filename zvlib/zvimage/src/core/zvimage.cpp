@@ -150,6 +150,26 @@ static void adviseHugePages(void *mem, size_t bytes)
 #endif
 }
 
+bool ZvImage::initForOverwrite(int width, int height, ZvImageFormat format)
+{
+    const size_t oldBytes = size_t(m_width) * size_t(m_height) * 4u * size_t(m_format);
+    const size_t bytes = width > 0 && height > 0 ? size_t(width) * size_t(height) * 4u * size_t(format) : 0;
+    const bool keep = bytes > 0 && bytes == oldBytes && qint64(width) * height <= qint64(INT_MAX) &&
+                      (format == ZvImageFormat8 || format == ZvImageFormat16 || format == ZvImageFormatFloat) &&
+                      m_imageData && m_imageData->pixels && m_imageData->refCount.loadAcquire() == 1;
+    if (!keep)
+        return init(width, height, format, ZvColor(0, 0, 0, 0));
+    // As init's kept block, without the clear.
+    m_width = quint32(width);
+    m_height = quint32(height);
+    m_format = format;
+    m_iccProfile.clear();
+    if (m_metadata)
+        m_metadata->clear();
+    fillGamma();
+    return true;
+}
+
 bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
 {
     if (format != ZvImageFormat8 && format != ZvImageFormat16 && format != ZvImageFormatFloat)
@@ -170,8 +190,8 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
     const size_t bytes = qint64(width) * height >= 1 ? size_t(width) * size_t(height) * 4u * size_t(format) : 0;
     // A block of the same size that no other image shares is kept: its pages
     // are already in, where a new one would fault them in again.
-    if (bytes > 0 && bytes == oldBytes && m_imageData && m_imageData->pixels
-        && m_imageData->refCount.loadAcquire() == 1) {
+    if (bytes > 0 && bytes == oldBytes && m_imageData && m_imageData->pixels &&
+        m_imageData->refCount.loadAcquire() == 1) {
         if (m_metadata)
             m_metadata->clear();
         if (colour.alpha >= 0)
@@ -193,7 +213,12 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
             m_height = 0;
         } else {
             m_imageData->pixels = static_cast<uchar *>(mem);
-            if (colour.alpha >= 0)
+            // calloc's zeros are transparent black already: writing them again
+            // would fault every page in here, on one thread.
+            const float channels[4] = { colour.red, colour.green, colour.blue, colour.alpha };
+            const float zeros[4] = { 0, 0, 0, 0 };
+            const bool zero = std::memcmp(channels, zeros, sizeof zeros) == 0;
+            if (colour.alpha >= 0 && !zero)
                 fill(colour);
         }
     }

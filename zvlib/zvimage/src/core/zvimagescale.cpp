@@ -55,6 +55,18 @@ void writeRowGamma(ZvImage *image, int y, const float *row, int n)
     });
 }
 
+// Rows first .. last of the image to zero (transparent black): what a
+// cancelled task leaves of a destination that was not cleared beforehand.
+void clearRows(ZvImage *image, ZvRowPin &pin, int first, int last)
+{
+    const size_t bpp = size_t(image->pixelBytes());
+    for (int y = first; y <= last; ++y) {
+        pin.pin(y);
+        ZvPixelCodec::forRowPieces(image, y, 0, image->width(), true,
+                                   [&](int, int len, uchar *p) { std::memset(p, 0, size_t(len) * bpp); });
+    }
+}
+
 // stride: floats from one pixel to the next in dst (8 for a row of a pair).
 void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale alpha, int stride = 4)
 {
@@ -838,6 +850,8 @@ public:
     // that reads them, whatever the caller's frame does.
     std::shared_ptr<const ZvResampleTaps> m_tx;
     std::shared_ptr<const ZvResampleTaps> m_ty;
+    // The destination was not cleared: rows left by a cancel are cleared here.
+    bool m_clearOnCancel = false;
 
     void run() override
     {
@@ -899,8 +913,11 @@ public:
 
         int sinceClean = 0;
         for (int y = m_firstRow; y <= m_lastRow;) {
-            if (isCanceled())
+            if (isCanceled()) {
+                if (m_clearOnCancel)
+                    clearRows(m_dst, dstPin, y, m_lastRow);
                 break;
+            }
             const int a0 = m_ty->first(y), na = m_ty->count(y);
             int n = 1;
             if (y < m_lastRow && groupSpan(*m_ty, y, 2) > 0) {
@@ -1061,13 +1078,20 @@ public:
     std::shared_ptr<const ZvResampleTaps> m_tx;
     std::shared_ptr<const ZvResampleTaps> m_ty;
 
+    bool m_clearOnCancel = false;
+
     void run() override
     {
         TwoPassRows rows(m_src, m_dst, *m_tx, *m_ty);
         int sinceClean = 0;
         for (int y = m_firstRow; y <= m_lastRow;) {
-            if (isCanceled())
+            if (isCanceled()) {
+                if (m_clearOnCancel) {
+                    ZvRowPin pin(m_dst);
+                    clearRows(m_dst, pin, y, m_lastRow);
+                }
                 break;
+            }
             const int n = rows.process(y, m_lastRow);
             y += n;
             sinceClean += n;
@@ -1153,7 +1177,8 @@ bool finishProgress(const QSharedPointer<ZvProgress> &progress)
 // One contiguous block of destination rows per task; waits for all of them.
 template <typename Task>
 void runResampleTasks(ZvImage *src, ZvImage *dst, std::shared_ptr<const ZvResampleTaps> tx,
-                      std::shared_ptr<const ZvResampleTaps> ty, int n, QSharedPointer<ZvProgress> progress)
+                      std::shared_ptr<const ZvResampleTaps> ty, int n, QSharedPointer<ZvProgress> progress,
+                      bool clearOnCancel)
 {
     QList<ZvImageThread *> tasks;
     for (int i = 0; i < n; ++i) {
@@ -1162,6 +1187,7 @@ void runResampleTasks(ZvImage *src, ZvImage *dst, std::shared_ptr<const ZvResamp
         task->m_dst = dst;
         task->m_tx = tx;
         task->m_ty = ty;
+        task->m_clearOnCancel = clearOnCancel;
         blockRows(dst->height(), i, n, task->m_firstRow, task->m_lastRow);
         task->m_step = 1;
         task->start();
@@ -1181,8 +1207,10 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
 {
     if (!src)
         return false;
+    // Every row gets written (or cleared on a cancel): no clear beforehand,
+    // which would be a pass over the whole destination on this one thread.
     if (w != 0)
-        init(int(w), int(h), src->format(), ZvColor(0, 0, 0, 0));
+        initForOverwrite(int(w), int(h), src->format());
     if (width() == 0 || height() == 0)
         return false;
     m_iccProfile = src->m_iccProfile;
@@ -1202,7 +1230,7 @@ bool ZvImage::scaled(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress> pro
     auto tx = ZvResampleTaps::sharedFiltered(kernel, support, src->width(), width(), reduction, full.width());
     auto ty = ZvResampleTaps::sharedFiltered(kernel, support, src->height(), height(), reduction, full.height());
 
-    runResampleTasks<ScaleThread>(src.data(), this, tx, ty, n, progress);
+    runResampleTasks<ScaleThread>(src.data(), this, tx, ty, n, progress, w != 0);
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms";
     return finishProgress(progress);
 }
@@ -1214,7 +1242,7 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     if (progress && progress->canceled())
         return false;
     if (w != 0)
-        init(int(w), int(h), format(), ZvColor(0, 0, 0, 0));
+        initForOverwrite(int(w), int(h), format());
     if (width() == 0 || height() == 0)
         return false;
     m_iccProfile = src->m_iccProfile;
@@ -1230,7 +1258,7 @@ bool ZvImage::scaleImage(QSharedPointer<ZvImage> src, QSharedPointer<ZvProgress>
     auto tx = ZvResampleTaps::sharedTwoPass(kernel, support, src->width(), width(), false);
     auto ty = ZvResampleTaps::sharedTwoPass(kernel, support, src->height(), height(), true);
 
-    runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress);
+    runResampleTasks<ScaleImageThread>(src.data(), this, tx, ty, n, progress, w != 0);
     qCDebug(zvImageLog).nospace() << "Scaling time " << timer.elapsed() << " ms "
                                   << " Threads: " << n;
     return finishProgress(progress);
