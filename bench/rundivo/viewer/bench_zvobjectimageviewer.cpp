@@ -7,6 +7,7 @@
 //   zoom:     the zoom steps from the fitting zoom to 400 % and back (first and final frame)
 //   cold:     a freshly opened 200 MP tiled image to its first frame
 //   repaint:  a repaint without regeneration (what a crop drag costs)
+//   edit:     a levels change at the fitting zoom: the whole view processed again
 //   wheel:    a wheel event over the image
 //   literal:  the whole-image pre-scale and a screen conversion per paint (the baseline)
 //   floor:    the tiled painter drawing the same view raw from the pyramid
@@ -277,7 +278,9 @@ void pan(benchmark::State &state, Fixture f, bool processing, float zoomOrFit)
     s.viewer->setZoom(zoom);
     s.settle();
     QScrollBar *bar = s.viewer->horizontalBar()->isHidden() ? s.viewer->verticalBar() : s.viewer->horizontalBar();
-    const int step = std::max(1, bar->pageStep() / 10);
+    // A range shorter than the step (24 MP at 0.25 has 40 pixels to scroll) is stepped by its
+    // whole length, so that every step shows a new frame.
+    const int step = std::max(1, std::min(bar->pageStep() / 10, bar->maximum()));
     Stats stats;
     StallProbe probe;
     for (auto _ : state) {
@@ -298,6 +301,32 @@ void pan(benchmark::State &state, Fixture f, bool processing, float zoomOrFit)
     }
     report(state, stats, &probe);
     state.counters["kept pictures"] = s.viewer->counters.keptPictures;
+    state.counters["reused pictures"] = s.viewer->counters.reusedPictures;
+}
+
+// What a drag of the levels' gamma costs at the fitting zoom: nothing of the last picture
+// can be kept, the view is processed whole.
+void edit(benchmark::State &state, Fixture f)
+{
+    Session s(f, true);
+    s.viewer->setZoom(fitZoom(*s.image));
+    s.settle();
+    RdvConfigObjectLevels *levels = s.project->config->imageProcessing->levels;
+    Stats stats;
+    StallProbe probe;
+    int k = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        levels->setGamma((k++ & 1) ? 1.2f : 1.25f);
+        s.viewer->updateImage();
+        s.render();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        stats.add(ms);
+        state.SetIterationTime(ms / 1000.0);
+        QApplication::processEvents();
+    }
+    report(state, stats, &probe);
 }
 
 // The zoom box's entries after "Fit".
@@ -492,6 +521,11 @@ void registerAll()
                                                                        { "3", 3.0f } };
             for (const auto &z : zooms)
                 benchmark::RegisterBenchmark(("pan/" + tag + "/" + z.first).c_str(), pan, f, processing, z.second)
+                    ->UseManualTime()
+                    ->Iterations(40)
+                    ->Unit(benchmark::kMillisecond);
+            if (processing)
+                benchmark::RegisterBenchmark(("edit/" + tag + "/fit").c_str(), edit, f)
                     ->UseManualTime()
                     ->Iterations(40)
                     ->Unit(benchmark::kMillisecond);

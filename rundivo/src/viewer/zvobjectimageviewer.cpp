@@ -245,9 +245,7 @@ void ZvObjectImageViewer::scrollBarsChanged()
         scrollY = qRound(double(vScrollBar->value()) / double(zoom));
     imageWidget->scrollX = scrollX;
     imageWidget->scrollY = scrollY;
-    scrolling = true;
     generateVisibleImage(true);
-    scrolling = false;
 }
 
 void ZvObjectImageViewer::setEyedropperMode(bool on) { imageWidget->setEyedropperMode(on); }
@@ -505,8 +503,9 @@ int ZvObjectImageViewer::processingReach(const ZvObjectProject &p) const
     return reach;
 }
 
-QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(ZvObjectProject &p, const QRect &want, const QRect &content,
-                                                       int reach, int column, int row, int state, bool *complete)
+QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(const ZvObjectProcessing &settings, const QRect &want,
+                                                       const QRect &content, int reach, int column, int row, int state,
+                                                       bool *complete)
 {
     const QRect grown = want.adjusted(-reach, -reach, reach, reach) & content;
     QSharedPointer<ZvImage> processed;
@@ -516,12 +515,12 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(ZvObjectProject &p, const
         if (!part)
             return {};
         *complete = *complete && levels->regionComplete();
-        processed = p.processImage(part, grown.translated(-at), zoom, column, row, state,
-                                   QPointF(at.x() / double(zoom), at.y() / double(zoom)));
+        processed = settings.processImage(part, grown.translated(-at), zoom, column, row, state,
+                                          QPointF(at.x() / double(zoom), at.y() / double(zoom)));
     } else {
         if (levels->mustWaitFor(grown))
             return {};
-        processed = p.processImage(image, grown, 1.0f, column, row, state, QPointF(0, 0));
+        processed = settings.processImage(image, grown, 1.0f, column, row, state, QPointF(0, 0));
     }
     if (!processed || processed->width() != grown.width() || processed->height() != grown.height())
         return {};
@@ -534,8 +533,9 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(ZvObjectProject &p, const
     return cut;
 }
 
-QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(ZvObjectProject &p, const QRect &view, const QRect &content,
-                                                          int reach, int column, int row, int state)
+QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessing &settings, const QRect &view,
+                                                          const QRect &content, int reach, int column, int row,
+                                                          int state)
 {
     Kept key;
     key.image = image;
@@ -546,9 +546,14 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(ZvObjectProject &p, co
     key.levelsReady = levels->readyLevels();
     key.reach = reach;
     key.content = content;
-    const bool same = scrolling && kept.picture && kept.image == key.image && kept.zoom == key.zoom &&
-                      kept.column == column && kept.row == row && kept.state == state &&
-                      kept.levelsReady == key.levelsReady && kept.reach == reach && kept.content == content;
+    const bool same = kept.picture && kept.image == key.image && kept.zoom == key.zoom && kept.column == column &&
+                      kept.row == row && kept.state == state && kept.levelsReady == key.levelsReady &&
+                      kept.reach == reach && kept.content == content && kept.settings.samePictures(settings);
+    if (same && view == kept.rect) {
+        // Nothing the picture depends on has changed (a refresh, or a step at the fitting zoom).
+        ++counters.reusedPictures;
+        return kept.picture;
+    }
     bool complete = true;
     QSharedPointer<ZvImage> out;
     const QRect overlap = same ? view & kept.rect : QRect();
@@ -558,7 +563,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(ZvObjectProject &p, co
         const QRect strip = missing.boundingRect();
         QSharedPointer<ZvImage> part;
         if (!strip.isEmpty())
-            part = exactPart(p, strip, content, reach, column, row, state, &complete);
+            part = exactPart(settings, strip, content, reach, column, row, state, &complete);
         if (strip.isEmpty() || (part && part->format() == kept.picture->format())) {
             out = QSharedPointer<ZvImage>::create(view.width(), view.height(), kept.picture->format(),
                                                   ZvColor(0, 0, 0, -1));
@@ -574,11 +579,12 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(ZvObjectProject &p, co
     }
     if (!out) {
         complete = true;
-        out = exactPart(p, view, content, reach, column, row, state, &complete);
+        out = exactPart(settings, view, content, reach, column, row, state, &complete);
     }
     kept = {};
     if (out && complete) {
         kept = key;
+        kept.settings = settings;
         kept.picture = out;
         kept.rect = view;
     }
@@ -686,13 +692,15 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
                               int(std::ceil(float(crop.bottom() + 1) * zoom)) - 1);
             content = QRect(first, last);
         }
-        picture = exactPicture(*p, view, content.united(view), reach, column, row, state);
+        picture = exactPicture(p->processingSettings(), view, content.united(view), reach, column, row, state);
     } else {
         kept = {};
     }
     if (!picture)
         picture = buildPicture(*p, levels, image, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH, column, row, state, true);
     visibleImage = highlights(picture);
+    if (!hScrollBar->isHidden() || !vScrollBar->isHidden())
+        levels->prefetch(zoom, QRect(srcX, srcY, r.srcW, r.srcH));
     imageWidget->imageOffsetX = r.originX;
     imageWidget->imageOffsetY = r.originY;
     imageWidget->setVisibleImage(visibleImage);

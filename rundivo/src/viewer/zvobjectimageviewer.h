@@ -1,6 +1,7 @@
 #ifndef ZVOBJECTIMAGEVIEWER_H
 #define ZVOBJECTIMAGEVIEWER_H
 
+#include "project/processing/zvobjectprocessing.h"
 #include "project/undo/zvundoproperties.h"
 #include "viewer/zvviewermodes.h"
 
@@ -41,6 +42,8 @@ public:
         QPoint lastRectMove;
         // Pictures put together from the last one and the part that came into view.
         int keptPictures = 0;
+        // Pictures shown again as they were: nothing they depend on had changed.
+        int reusedPictures = 0;
     };
 
     ZvObjectImageViewer(QSharedPointer<ZvObjectProject> project, QWidget *parent);
@@ -176,10 +179,10 @@ private:
     // The processed picture of view (reduced-picture pixels below zoom 1) as the whole
     // content would give it: processed with reach around it, within content. A scroll
     // processes only what came into view and keeps the rest of the last picture.
-    QSharedPointer<ZvImage> exactPicture(ZvObjectProject &project, const QRect &view, const QRect &content, int reach,
-                                         int column, int row, int state);
-    QSharedPointer<ZvImage> exactPart(ZvObjectProject &project, const QRect &want, const QRect &content, int reach,
-                                      int column, int row, int state, bool *complete);
+    QSharedPointer<ZvImage> exactPicture(const ZvObjectProcessing &settings, const QRect &view, const QRect &content,
+                                         int reach, int column, int row, int state);
+    QSharedPointer<ZvImage> exactPart(const ZvObjectProcessing &settings, const QRect &want, const QRect &content,
+                                      int reach, int column, int row, int state, bool *complete);
 
     QWeakPointer<ZvObjectProject> project;
     ZvObjectImageWidget *imageWidget = nullptr;
@@ -194,8 +197,6 @@ private:
     // Refinements since the view last changed; a tile that never arrives must not keep the view busy.
     int refineRounds = 0;
     bool refining = false;
-    // Set while a scroll bar moves: nothing but the view changed since the last picture.
-    bool scrolling = false;
     // The last exact picture and what it was made for.
     struct Kept
     {
@@ -209,6 +210,7 @@ private:
         int levelsReady = 0;
         int reach = 0;
         QRect content;
+        ZvObjectProcessing settings;
     };
     Kept kept;
     ZvObjectThreeWidget *threeWidget = nullptr;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -63,6 +64,7 @@ void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)
     m_running = false;
     m_chainPending = false;
     m_tiled = image && qobject_cast<ZvTiledImage *>(image.data());
+    m_prefetching.clear(); // reads still running report to nobody
     if (!image)
         return;
     m_levels.append(image);
@@ -140,6 +142,58 @@ bool ZvViewerLevels::mustWaitFor(const QRect &rect) const
         }
     }
     return false;
+}
+
+void ZvViewerLevels::prefetch(float zoom, const QRect &source)
+{
+    if (!m_tiled || zoom <= 0.0f || source.isEmpty())
+        return;
+    const QSharedPointer<ZvTiledImage> tiled = m_image.objectCast<ZvTiledImage>();
+    if (!tiled || tiled->levelCount() == 0)
+        return;
+    // The level the tiled painter picks for this zoom (see region()).
+    int level = 0;
+    if (zoom < 1.0f) {
+        const int sw = qMax(1, int(zoom * float(tiled->width())));
+        for (double r = double(tiled->width()) / double(sw); r > maxRatio; r *= 0.5)
+            ++level;
+    }
+    level = qMin(level, tiled->levelCount() - 1);
+    const ZvImageTileLevel *lv = tiled->level(level);
+    const int span = 512 << level;
+    const QRect r = source.intersected(QRect(0, 0, tiled->width(), tiled->height()));
+    if (!lv || r.isEmpty())
+        return;
+    const QRect view(QPoint(r.left() / span, r.top() / span), QPoint(r.right() / span, r.bottom() / span));
+    const QRect ring = view.adjusted(-1, -1, 1, 1).intersected(QRect(0, 0, int(lv->columns), int(lv->rows)));
+    // A few reads at a time, behind the ones the view waits for.
+    constexpr int maxInFlight = 24;
+    const QPointer<ZvViewerLevels> self(this);
+    const quint64 serial = m_imageSerial;
+    for (int ty = ring.top(); ty <= ring.bottom(); ++ty) {
+        for (int tx = ring.left(); tx <= ring.right(); ++tx) {
+            if (view.contains(tx, ty) || m_prefetching.size() >= maxInFlight)
+                continue; // the view's own tiles are the painter's to ask for
+            const int index = int(lv->first) + ty * int(lv->columns) + tx;
+            const ZvTileState state = tiled->getTile(index)->state();
+            if ((state != TileLazy && state != TileSwappedOut) || m_prefetching.contains(index))
+                continue;
+            m_prefetching.insert(index);
+            const QSharedPointer<ZvImageTile> tile = tiled->getTileSPtr(index);
+            QThreadPool::globalInstance()->start(
+                [tiled, tile, self, serial, index]() {
+                    tiled->loadTile(tile.data(), false, false);
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [self, serial, index]() {
+                            if (self && self->m_imageSerial == serial)
+                                self->m_prefetching.remove(index);
+                        },
+                        Qt::QueuedConnection);
+                },
+                -1);
+        }
+    }
 }
 
 QSharedPointer<ZvImage> ZvViewerLevels::interim(const QRect &rect, QSize target)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -41,6 +42,11 @@ public:
     // The rectangle drawn at the target size from what the tiled image holds now
     // (coarser levels where tiles are missing); the missing tiles are asked for.
     QSharedPointer<ZvImage> interim(const QRect &rect, QSize target);
+    // Reads, in the background, the tiles of a tiled image one tile beyond the view (source in
+    // full-resolution pixels) at the level the zoom draws from, so that a scroll finds them in.
+    void prefetch(float zoom, const QRect &source);
+    // Prefetched tiles still being read; for tests and benchmarks.
+    int prefetching() const { return m_prefetching.size(); }
 
     // Half-size copies ready (plain images); for tests and benchmarks.
     int readyLevels() const { return m_levels.size() - 1; }
@@ -66,6 +72,7 @@ private:
     ZvImagePainter *m_painter = nullptr;
     int m_regions = 0;
     bool m_regionComplete = true;
+    QSet<int> m_prefetching; // tile indices
 };
 
 #endif // ZVVIEWERLEVELS_H

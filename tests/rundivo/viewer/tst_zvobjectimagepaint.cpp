@@ -470,7 +470,12 @@ void TestZvObjectImagePaint::screenConversionOncePerImage()
     for (int i = 0; i < 3; ++i)
         grabWidget(*viewer); // repaints, as a crop drag makes them
     QCOMPARE(w->screenConversions, converted);
-    viewer->generateVisibleImage(true);
+    viewer->generateVisibleImage(true); // nothing changed: the same picture
+    grabWidget(*viewer);
+    QCOMPARE(w->screenConversions, converted);
+    project->config->imageProcessing->levels->setEnable(true);
+    project->config->imageProcessing->levels->setGamma(1.3f);
+    viewer->updateImage(); // a new picture
     grabWidget(*viewer);
     QCOMPARE(w->screenConversions, converted + 1);
 }

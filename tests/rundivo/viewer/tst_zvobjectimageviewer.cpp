@@ -95,6 +95,8 @@ private slots:
     void dewobbleWithoutAxis();
     void pipelinePicture();
     void scrolledReducedPicture();
+    void pictureReusedUntilSettingsChange();
+    void tilesBeyondViewPrefetched();
 
 private:
     std::unique_ptr<ProjectTestScope> scope;
@@ -845,10 +847,108 @@ void TestZvObjectImageViewer::scrolledReducedPicture()
         viewer->horizontalBar()->setValue(step.x());
         viewer->verticalBar()->setValue(step.y());
         const QImage scrolled = toQImage(viewer->visibleImage);
-        viewer->generateVisibleImage(true);
+        viewer->setImage(viewer->image); // forgets the last picture: the next one is made afresh
         QCOMPARE(scrolled, toQImage(viewer->visibleImage));
     }
     QCOMPARE(viewer->counters.keptPictures, 5); // every step moves along one axis
+}
+
+void TestZvObjectImageViewer::pictureReusedUntilSettingsChange()
+{
+    // A refresh with nothing changed shows the last picture again; any setting the pipeline
+    // reads makes a new one, equal to the pipeline's.
+    const auto project = newTestProject();
+    RdvConfigObjectImageProcessing *ip = project->config->imageProcessing;
+    setCrop(*project, QRect(20, 10, 560, 470));
+    ip->levels->setEnable(true);
+    ip->sharpen->setEnable(true);
+    ip->sharpen->setAmount(50);
+    ip->sharpen->setRadius(1.0);
+    ip->masks->setEnable(true);
+    ip->masks->setFeather(3);
+    auto poly = QSharedPointer<ZvObjectElementMaskPoly>::create();
+    poly->points = QPolygon({ QPoint(60, 40), QPoint(200, 60), QPoint(120, 180) });
+    project->elements.append(poly);
+    QImage picture(600, 500, QImage::Format_ARGB32);
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 600; ++x)
+            picture.setPixel(x, y, qRgb((x * 5 + y) & 255, (y * 3) & 255, ((x / 7 + y / 7) & 1) ? 190 : 70));
+    const QSharedPointer<ZvImage> image = viewerImage(picture);
+    auto viewer = shownViewer(project, QSize(300, 200));
+    QVERIFY(viewer);
+    viewer->setImage(image);
+    QApplication::processEvents();
+    viewer->horizontalBar()->setValue(40);
+    viewer->verticalBar()->setValue(30);
+
+    const auto expected = [&]() {
+        const QImage full = toQImage(project->processImage(image, QRect(20, 10, 560, 470), 1.0f, 0, 0, 0, QPointF()));
+        const QSize size(viewer->visibleImage->width(), viewer->visibleImage->height());
+        return full.copy(QRect(QPoint(viewer->scrollX - 20, viewer->scrollY - 20), size));
+    };
+    int reused = viewer->counters.reusedPictures;
+    const QSharedPointer<ZvImage> last = viewer->visibleImage;
+    viewer->updateImage();
+    QCOMPARE(viewer->counters.reusedPictures, reused + 1);
+    QCOMPARE(viewer->visibleImage, last);
+
+    struct Edit
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const QList<Edit> edits = {
+        { "levels gamma", [&] { ip->levels->setGamma(1.3f); } },
+        { "levels off", [&] { ip->levels->setEnable(false); } },
+        { "sharpen amount", [&] { ip->sharpen->setAmount(90); } },
+        { "sharpen radius", [&] { ip->sharpen->setRadius(2.0); } },
+        { "mask colour", [&] { ip->masks->setColor(QColor(255, 0, 0)); } },
+        { "feather", [&] { ip->masks->setFeather(6); } },
+        { "polygon moved in place", [&] { poly->points.translate(15, 5); } },
+        { "polygon added", [&] {
+              auto second = QSharedPointer<ZvObjectElementMaskPoly>::create();
+              second->points = QPolygon({ QPoint(150, 100), QPoint(260, 120), QPoint(180, 200) });
+              project->elements.append(second);
+          } },
+    };
+    for (const Edit &edit : edits) {
+        reused = viewer->counters.reusedPictures;
+        edit.apply();
+        viewer->updateImage();
+        QVERIFY2(viewer->counters.reusedPictures == reused, edit.name);
+        const QImage shown = toQImage(viewer->visibleImage);
+        QVERIFY2(maxDifference(shown, expected(), shown.rect()) == 0, edit.name);
+    }
+}
+
+void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
+{
+    // The tiles one beyond the view are read before a scroll reaches them; those further
+    // away are not. The view starts inside the image, so the top left tiles are ring only.
+    QTemporaryDir dir;
+    {
+        ZvTiledImage source;
+        source.init(3000, 2000, ZvImageFormat8, ZvColor(0.2f, 0.4f, 0.6f, 1));
+        source.m_options.insert("compress", "deflate");
+        QVERIFY(source.save(dir.filePath(QStringLiteral("tiled.tif")), {}));
+    }
+    QSharedPointer<ZvImage> tiled(new ZvTiledImage);
+    tiled->m_options.insert("lazyload", true);
+    QVERIFY(tiled->load(dir.filePath(QStringLiteral("tiled.tif")), {}));
+
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(400, 300));
+    QVERIFY(viewer);
+    viewer->scrollX = viewer->getImageWidget()->scrollX = 1100;
+    viewer->scrollY = viewer->getImageWidget()->scrollY = 1100;
+    viewer->setImage(tiled);
+    QCOMPARE(viewer->horizontalBar()->value(), 1100);
+    ZvViewerLevels *levels = viewer->imageLevels();
+    const QRect ringTile(512, 512, 1, 1);    // tile (1, 1): left of and above the view's (2, 2)
+    const QRect farTile(0, 0, 1, 1);         // tile (0, 0): two tiles away
+    QTRY_VERIFY_WITH_TIMEOUT(!levels->mustWaitFor(ringTile), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(levels->prefetching(), 0, 10000);
+    QVERIFY(levels->mustWaitFor(farTile));
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)

@@ -66,6 +66,7 @@ private slots:
     void zeroTargetDrawsNothing();
     void levelChoice_data();
     void levelChoice();
+    void oneToOneIsExact();
     void missingTileFallsBackAndLoads();
     void atMostTenLoads();
     void painterGoneBeforeLoadsEnd();
@@ -112,6 +113,26 @@ void TstZvImagePainter::levelChoice()
         paintOnce(painter, image, QRect(0, 0, 4096, 1024), QRect(0, 0, targetWidth, targetWidth / 4), maxRatio);
     QCOMPARE(out.pixel(targetWidth / 2, targetWidth / 8), colour);
     QCOMPARE(painter.pendingLoads(), 0);
+}
+
+void TstZvImagePainter::oneToOneIsExact()
+{
+    // A level drawn at its own size, smoothly, across tile edges: each pixel as it is.
+    QImage base(1200, 900, QImage::Format_ARGB32);
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x)
+            base.setPixel(x, y, qRgba((x * 37) & 255, (y * 53) & 255, (x * y) & 255, 255));
+    auto image = QSharedPointer<ZvTiledImage>::create();
+    image->fromQImage(base, ZvImageFormat8);
+    ZvImagePainter painter;
+    QImage out(800, 600, QImage::Format_ARGB32);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.paint(&p, image, QRect(300, 200, 800, 600), QRect(0, 0, 800, 600), 1.99);
+    }
+    QCOMPARE(out, base.copy(300, 200, 800, 600));
 }
 
 void TstZvImagePainter::missingTileFallsBackAndLoads()

@@ -269,6 +269,17 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePost(QSharedPointer<ZvIm
     return out;
 }
 
+bool ZvObjectProcessing::samePictures(const ZvObjectProcessing &o) const
+{
+    return hasConfig == o.hasConfig && background == o.background && levels == o.levels
+           && blackPoint == o.blackPoint && gamma == o.gamma && whitePoint == o.whitePoint
+           && neutralRed == o.neutralRed && neutralGreen == o.neutralGreen && neutralBlue == o.neutralBlue
+           && sharpen == o.sharpen && sharpenAmount == o.sharpenAmount && sharpenRadius == o.sharpenRadius
+           && sharpenThreshold == o.sharpenThreshold && masks == o.masks && feather == o.feather
+           && maskColor == o.maskColor && maskLeft == o.maskLeft && maskTop == o.maskTop
+           && maskRight == o.maskRight && maskBottom == o.maskBottom && polygons == o.polygons;
+}
+
 QList<ZvObjectProcessing::MaskPolygon> ZvObjectProcessing::maskPolygons(int column, int row, int state) const
 {
     QList<MaskPolygon> list;

@@ -35,6 +35,11 @@ public:
         bool reuseColumn = false;
         bool reuseRow = false;
         bool reuseState = false;
+        bool operator==(const MaskPolygon &o) const
+        {
+            return points == o.points && column == o.column && row == o.row && state == o.state
+                   && reuseColumn == o.reuseColumn && reuseRow == o.reuseRow && reuseState == o.reuseState;
+        }
     };
 
     // A loaded input image and what its file told about it.
@@ -63,6 +68,10 @@ public:
                                             int state) const;
     QSharedPointer<ZvImage> processImagePost(QSharedPointer<ZvImage> image, QRect rect, float scale, int column,
                                              int row, int state, QPointF origin) const;
+    // Whether processImage, processImagePre and processImagePost with a given rectangle make
+    // the same pictures under both: every setting they read but the geometry, which only
+    // stands in for a missing rectangle.
+    bool samePictures(const ZvObjectProcessing &other) const;
     QImage maskImage(int column, int row, int state, QSize size, QRect rect, float scale, QPointF origin) const;
     QList<MaskPolygon> maskPolygons(int column, int row, int state) const;
 

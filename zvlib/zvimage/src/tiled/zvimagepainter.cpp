@@ -82,7 +82,9 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
         const TileRect r = stack.takeLast();
         const ZvImageTileLevel *lv = tiled->level(r.level);
         const double x = double(512 << r.level) / r0;
-        const double xo = x * 1.0009765625;
+        // Scaled tiles overlap a little so that no seam shows between them; drawn one to one
+        // at whole pixels (ox and oy are whole) they meet exactly and are copied unscaled.
+        const double xo = x == 512.0 ? x : x * 1.0009765625;
         for (int ty = r.top; ty <= r.bottom; ++ty) {
             for (int tx = r.left; tx <= r.right; ++tx) {
                 ZvImageTile *tile = tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx);
