@@ -476,7 +476,11 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, Zv
         const QSharedPointer<ZvImage> part = reduced->interim(rect, QSize(visW, visH));
         return p.processImage(part, QRect(0, 0, visW, visH), zoom, column, row, state, QPointF(srcX, srcY));
     }
-    QSharedPointer<ZvImage> out = p.processImage(source, rect, 1.0f, column, row, state, QPointF(0, 0));
+    QSharedPointer<ZvImage> out;
+    if (const QSharedPointer<ZvImage> part = reduced->plainPart(rect))
+        out = p.processImage(part, QRect(QPoint(0, 0), rect.size()), 1.0f, column, row, state, QPointF(rect.topLeft()));
+    else
+        out = p.processImage(source, rect, 1.0f, column, row, state, QPointF(0, 0));
     if (zoom > 1.0f && out) {
         auto enlarged = QSharedPointer<ZvImage>::create();
         enlarged->fastScaled(out, {}, unsigned(visW), unsigned(visH));
@@ -520,7 +524,11 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(const ZvObjectProcessing 
     } else {
         if (levels->mustWaitFor(grown))
             return {};
-        processed = settings.processImage(image, grown, 1.0f, column, row, state, QPointF(0, 0));
+        if (const QSharedPointer<ZvImage> part = levels->plainPart(grown))
+            processed = settings.processImage(part, QRect(QPoint(0, 0), grown.size()), 1.0f, column, row, state,
+                                              QPointF(grown.topLeft()));
+        else
+            processed = settings.processImage(image, grown, 1.0f, column, row, state, QPointF(0, 0));
     }
     if (!processed || processed->width() != grown.width() || processed->height() != grown.height())
         return {};

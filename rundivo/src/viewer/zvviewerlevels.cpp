@@ -13,6 +13,7 @@
 #include <QtConcurrent>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Level pixels per screen pixel accepted when a level is chosen (as the tiled painter does):
@@ -142,6 +143,41 @@ bool ZvViewerLevels::mustWaitFor(const QRect &rect) const
         }
     }
     return false;
+}
+
+QSharedPointer<ZvImage> ZvViewerLevels::plainPart(const QRect &rect) const
+{
+    if (!m_tiled || rect.isEmpty() || !QRect(0, 0, m_image->width(), m_image->height()).contains(rect))
+        return {};
+    auto *tiled = static_cast<ZvTiledImage *>(m_image.data());
+    const ZvImageTileLevel *base = tiled->levelCount() > 0 ? tiled->level(0) : nullptr;
+    if (!base)
+        return {};
+    auto out = QSharedPointer<ZvImage>::create(rect.width(), rect.height(), tiled->format(), ZvColor(0, 0, 0, -1));
+    if (!out->m_imageData || !out->m_imageData->pixels)
+        return {};
+    const size_t pixel = 4u * size_t(tiled->format());
+    const size_t outRow = out->rowBytes();
+    for (int ty = rect.top() / 512; ty <= rect.bottom() / 512; ++ty) {
+        for (int tx = rect.left() / 512; tx <= rect.right() / 512; ++tx) {
+            ZvImageTile *tile = tiled->getTile(int(base->first) + ty * int(base->columns) + tx);
+            tiled->loadTile(tile, true, false); // held while copied
+            const QRect part = rect.intersected(QRect(tx * 512, ty * 512, 512, 512));
+            const uchar *src = tile->data();
+            if (!src) {
+                tile->decRef();
+                return {};
+            }
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memcpy(out->m_imageData->pixels + size_t(y - rect.top()) * outRow + size_t(part.left() - rect.left()) * pixel,
+                            src + (size_t(y - ty * 512) * 512 + size_t(part.left() - tx * 512)) * pixel,
+                            size_t(part.width()) * pixel);
+            tile->decRef();
+        }
+    }
+    out->copyImageProfileData(m_image);
+    out->copyMetaData(m_image);
+    return out;
 }
 
 void ZvViewerLevels::prefetch(float zoom, const QRect &source)

@@ -42,6 +42,10 @@ public:
     // The rectangle drawn at the target size from what the tiled image holds now
     // (coarser levels where tiles are missing); the missing tiles are asked for.
     QSharedPointer<ZvImage> interim(const QRect &rect, QSize target);
+    // The full-resolution rectangle (inside the image) of a tiled image as a plain image, read
+    // from the tiles it covers only; null for a plain image or a rectangle reaching outside.
+    // Reading a tiled image's rows would load every tile across its width.
+    QSharedPointer<ZvImage> plainPart(const QRect &rect) const;
     // Reads, in the background, the tiles of a tiled image one tile beyond the view (source in
     // full-resolution pixels) at the level the zoom draws from, so that a scroll finds them in.
     void prefetch(float zoom, const QRect &source);

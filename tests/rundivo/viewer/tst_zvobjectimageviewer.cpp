@@ -97,6 +97,7 @@ private slots:
     void scrolledReducedPicture();
     void pictureReusedUntilSettingsChange();
     void tilesBeyondViewPrefetched();
+    void tiledPictureReadsOnlyItsTiles();
 
 private:
     std::unique_ptr<ProjectTestScope> scope;
@@ -949,6 +950,53 @@ void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
     QTRY_VERIFY_WITH_TIMEOUT(!levels->mustWaitFor(ringTile), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(levels->prefetching(), 0, 10000);
     QVERIFY(levels->mustWaitFor(farTile));
+}
+
+void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()
+{
+    // At 100 % a tiled image's picture is the pipeline's, and only the tiles under the
+    // view are read: not every tile across the image's width.
+    QTemporaryDir dir;
+    QImage picture(3000, 1200, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 5) & 255, ((x / 8 + y / 8) & 1) ? 200 : 60));
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("source.png"))));
+    {
+        ZvTiledImage source;
+        QVERIFY(source.load(dir.filePath(QStringLiteral("source.png")), {}));
+        source.m_options.insert("compress", "deflate");
+        QVERIFY(source.save(dir.filePath(QStringLiteral("tiled.tif")), {}));
+    }
+    QSharedPointer<ZvImage> tiled(new ZvTiledImage);
+    tiled->m_options.insert("lazyload", true);
+    QVERIFY(tiled->load(dir.filePath(QStringLiteral("tiled.tif")), {}));
+
+    const auto project = newTestProject();
+    RdvConfigObjectImageProcessing *ip = project->config->imageProcessing;
+    setCrop(*project, QRect(40, 30, 2900, 1100));
+    ip->levels->setEnable(true);
+    ip->levels->setGamma(1.3f);
+    ip->sharpen->setEnable(true);
+    ip->sharpen->setAmount(60);
+    ip->sharpen->setRadius(1.2);
+    ip->masks->setEnable(true);
+    ip->masks->setFeather(4);
+    auto poly = QSharedPointer<ZvObjectElementMaskPoly>::create();
+    poly->points = QPolygon({ QPoint(100, 100), QPoint(300, 120), QPoint(200, 250) });
+    project->elements.append(poly);
+    const QImage full = toQImage(project->processImage(viewerImage(picture), QRect(40, 30, 2900, 1100), 1.0f, 0, 0, 0, QPointF()));
+
+    auto viewer = shownViewer(project, QSize(400, 300));
+    QVERIFY(viewer);
+    viewer->setImage(tiled);
+    const auto exact = [&]() {
+        const QImage shown = toQImage(viewer->visibleImage);
+        return !shown.isNull() && shown == full.copy(QRect(QPoint(0, 0), shown.size()));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exact(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->imageLevels()->prefetching(), 0, 10000);
+    QVERIFY(viewer->imageLevels()->mustWaitFor(QRect(2600, 0, 1, 1))); // tile 5 of the first row
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)
