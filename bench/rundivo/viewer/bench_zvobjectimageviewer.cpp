@@ -271,6 +271,19 @@ void report(benchmark::State &state, const Stats &s, const StallProbe *probe = n
     state.counters["cache limit MiB"] = double(tiledImageManager->memoryLimit());
 }
 
+// One timed frame: the change, then the view rendered; then the events it left.
+void timedFrame(benchmark::State &state, Session &s, Stats &stats, const std::function<void()> &change)
+{
+    QElapsedTimer t;
+    t.start();
+    change();
+    s.render();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    stats.add(ms);
+    state.SetIterationTime(ms / 1000.0);
+    QApplication::processEvents();
+}
+
 void pan(benchmark::State &state, Fixture f, bool processing, float zoomOrFit)
 {
     Session s(f, processing);
@@ -287,17 +300,12 @@ void pan(benchmark::State &state, Fixture f, bool processing, float zoomOrFit)
         int next = bar->value() + step;
         if (next > bar->maximum() || bar->isHidden())
             next = 0;
-        QElapsedTimer t;
-        t.start();
-        if (bar->isHidden())
-            s.viewer->generateVisibleImage(true); // nothing to scroll at the fitting zoom: one frame
-        else
-            bar->setValue(next);
-        s.render();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        stats.add(ms);
-        state.SetIterationTime(ms / 1000.0);
-        QApplication::processEvents();
+        timedFrame(state, s, stats, [&]() {
+            if (bar->isHidden())
+                s.viewer->generateVisibleImage(true); // nothing to scroll at the fitting zoom: one frame
+            else
+                bar->setValue(next);
+        });
     }
     report(state, stats, &probe);
     state.counters["kept pictures"] = s.viewer->counters.keptPictures;
@@ -316,15 +324,10 @@ void edit(benchmark::State &state, Fixture f)
     StallProbe probe;
     int k = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        levels->setGamma((k++ & 1) ? 1.2f : 1.25f);
-        s.viewer->updateImage();
-        s.render();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        stats.add(ms);
-        state.SetIterationTime(ms / 1000.0);
-        QApplication::processEvents();
+        timedFrame(state, s, stats, [&]() {
+            levels->setGamma((k++ & 1) ? 1.2f : 1.25f);
+            s.viewer->updateImage();
+        });
     }
     report(state, stats, &probe);
 }

@@ -557,14 +557,16 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
     const bool same = kept.picture && kept.image == key.image && kept.zoom == key.zoom && kept.column == column &&
                       kept.row == row && kept.state == state && kept.levelsReady == key.levelsReady &&
                       kept.reach == reach && kept.content == content && kept.settings.samePictures(settings);
-    if (same && view == kept.rect) {
+    if (same && view == kept.rect && kept.complete) {
         // Nothing the picture depends on has changed (a refresh, or a step at the fitting zoom).
         ++counters.reusedPictures;
         return kept.picture;
     }
     bool complete = true;
     QSharedPointer<ZvImage> out;
-    const QRect overlap = same ? view & kept.rect : QRect();
+    // A picture with tiles missing may still serve a scroll (its coarse parts are made again
+    // when the tiles are in), but not the refinement that follows their arrival.
+    const QRect overlap = same && (kept.complete || !refining) ? view & kept.rect : QRect();
     const QRegion missing = QRegion(view).subtracted(QRegion(kept.rect));
     if (!overlap.isEmpty() && missing.rectCount() <= 1) {
         // Only what came into view is processed.
@@ -582,6 +584,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
                               strip.top() - view.top());
             out->copyImageProfileData(kept.picture);
             out->copyMetaData(kept.picture);
+            complete = complete && kept.complete;
             ++counters.keptPictures;
         }
     }
@@ -590,11 +593,12 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
         out = exactPart(settings, view, content, reach, column, row, state, &complete);
     }
     kept = {};
-    if (out && complete) {
+    if (out) {
         kept = key;
         kept.settings = settings;
         kept.picture = out;
         kept.rect = view;
+        kept.complete = complete;
     }
     return out;
 }

@@ -211,6 +211,7 @@ private:
         int reach = 0;
         QRect content;
         ZvObjectProcessing settings;
+        bool complete = false; // no tile was missing
     };
     Kept kept;
     ZvObjectThreeWidget *threeWidget = nullptr;

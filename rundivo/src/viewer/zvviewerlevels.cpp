@@ -201,9 +201,9 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
     if (!lv || r.isEmpty())
         return;
     const QRect view(QPoint(r.left() / span, r.top() / span), QPoint(r.right() / span, r.bottom() / span));
-    const QRect ring = view.adjusted(-1, -1, 1, 1).intersected(QRect(0, 0, int(lv->columns), int(lv->rows)));
+    const QRect ring = view.adjusted(-2, -2, 2, 2).intersected(QRect(0, 0, int(lv->columns), int(lv->rows)));
     // A few reads at a time, behind the ones the view waits for.
-    constexpr int maxInFlight = 24;
+    constexpr int maxInFlight = 32;
     const QPointer<ZvViewerLevels> self(this);
     const quint64 serial = m_imageSerial;
     for (int ty = ring.top(); ty <= ring.bottom(); ++ty) {

@@ -46,7 +46,7 @@ public:
     // from the tiles it covers only; null for a plain image or a rectangle reaching outside.
     // Reading a tiled image's rows would load every tile across its width.
     QSharedPointer<ZvImage> plainPart(const QRect &rect) const;
-    // Reads, in the background, the tiles of a tiled image one tile beyond the view (source in
+    // Reads, in the background, the tiles of a tiled image up to two tiles beyond the view (source in
     // full-resolution pixels) at the level the zoom draws from, so that a scroll finds them in.
     void prefetch(float zoom, const QRect &source);
     // Prefetched tiles still being read; for tests and benchmarks.

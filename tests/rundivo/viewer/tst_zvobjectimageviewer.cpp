@@ -617,6 +617,10 @@ void TestZvObjectImageViewer::tiledRefines()
     viewer->setZoom(0.3f);
     viewer->setImage(tiled);
     QVERIFY(viewer->visibleImage); // the first frame does not wait for tiles
+    // A scroll while they load processes only what came into view.
+    const int kept = viewer->counters.keptPictures;
+    viewer->horizontalBar()->setValue(viewer->horizontalBar()->value() + 7);
+    QCOMPARE(viewer->counters.keptPictures, kept + 1);
     const int firstBuilds = viewer->counters.visibleImages;
     // Tiles arrive in the background and the view refines on its own.
     QTRY_VERIFY_WITH_TIMEOUT(viewer->counters.visibleImages > firstBuilds, 10000);
@@ -924,8 +928,9 @@ void TestZvObjectImageViewer::pictureReusedUntilSettingsChange()
 
 void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
 {
-    // The tiles one beyond the view are read before a scroll reaches them; those further
-    // away are not. The view starts inside the image, so the top left tiles are ring only.
+    // The tiles up to two beyond the view are read before a scroll reaches them; those
+    // further away are not. The view starts inside the image, so the tiles left of it are
+    // read for the ring only (the painter reads one tile more to the right and below).
     QTemporaryDir dir;
     {
         ZvTiledImage source;
@@ -945,8 +950,8 @@ void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
     viewer->setImage(tiled);
     QCOMPARE(viewer->horizontalBar()->value(), 1100);
     ZvViewerLevels *levels = viewer->imageLevels();
-    const QRect ringTile(512, 512, 1, 1);    // tile (1, 1): left of and above the view's (2, 2)
-    const QRect farTile(0, 0, 1, 1);         // tile (0, 0): two tiles away
+    const QRect ringTile(100, 1100, 1, 1);  // tile (0, 2): two left of the view's (2, 2)
+    const QRect farTile(2600, 1100, 1, 1);  // tile (5, 2): three to the right
     QTRY_VERIFY_WITH_TIMEOUT(!levels->mustWaitFor(ringTile), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(levels->prefetching(), 0, 10000);
     QVERIFY(levels->mustWaitFor(farTile));
