@@ -585,6 +585,8 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
             out->copyImageProfileData(kept.picture);
             out->copyMetaData(kept.picture);
             complete = complete && kept.complete;
+            moved = { out, kept.picture, view.topLeft() - kept.rect.topLeft(),
+                      part ? strip.translated(-view.topLeft()) : QRect(), part };
             ++counters.keptPictures;
         }
     }
@@ -691,6 +693,7 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
     if (!refining)
         refineRounds = 0;
     visibleImage.reset();
+    moved = {};
     QSharedPointer<ZvImage> picture;
     const int reach = whole || zoom > 1.0f ? -1 : processingReach(*p);
     if (reach >= 0 && r.visW > 0 && r.visH > 0 && r.srcW > 0 && r.srcH > 0) {
@@ -715,7 +718,11 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
         levels->prefetch(zoom, QRect(srcX, srcY, r.srcW, r.srcH));
     imageWidget->imageOffsetX = r.originX;
     imageWidget->imageOffsetY = r.originY;
-    imageWidget->setVisibleImage(visibleImage);
+    if (visibleImage && visibleImage == moved.picture)
+        imageWidget->setVisibleImageMoved(visibleImage, moved.from, moved.shift, moved.fresh, moved.freshPixels);
+    else
+        imageWidget->setVisibleImage(visibleImage);
+    moved = {};
     if ((viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset) && transformOn)
         generateVisibleBackImage();
     update();

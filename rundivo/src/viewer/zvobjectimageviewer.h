@@ -214,6 +214,16 @@ private:
         bool complete = false; // no tile was missing
     };
     Kept kept;
+    // How the last picture was put together from the one before (for the screen's copy).
+    struct Moved
+    {
+        QSharedPointer<ZvImage> picture;
+        QSharedPointer<ZvImage> from;
+        QPoint shift;
+        QRect fresh;
+        QSharedPointer<ZvImage> freshPixels;
+    };
+    Moved moved;
     ZvObjectThreeWidget *threeWidget = nullptr;
     bool mode3d = false;
 };

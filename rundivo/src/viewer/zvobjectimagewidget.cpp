@@ -25,6 +25,7 @@
 #include <QSettings>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 RdvConfigObjectImageProcessing *processingNode(const ZvObjectProject &project)
@@ -128,6 +129,61 @@ void ZvObjectImageWidget::setVisibleImage(QSharedPointer<ZvImage> image)
     visibleImage = image;
     if (image)
         qDebug() << "visible image profile" << image->iccProfileDescription();
+}
+
+void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> from,
+                                               QPoint shift, QRect fresh, QSharedPointer<ZvImage> freshPixels)
+{
+    const QImage &old = screenImageConverted;
+    const bool movable = image && from && screenImageSource == from && old.format() == QImage::Format_ARGB32
+                         && (fresh.isEmpty() || (freshPixels && freshPixels->width() == fresh.width()
+                                                 && freshPixels->height() == fresh.height()));
+    if (movable) {
+        // The same size is moved in place, rows in the order that reads each before it is
+        // overwritten; another size is put together in a new picture.
+        const int w = image->width();
+        const int h = image->height();
+        const QSize oldSize = old.size();
+        // One holder of the pixels moved in place, so that writing them copies nothing.
+        QImage previous = std::move(screenImageConverted);
+        screenImageConverted = QImage();
+        QImage next;
+        if (oldSize == QSize(w, h))
+            std::swap(next, previous);
+        else
+            next = QImage(w, h, QImage::Format_ARGB32);
+        uchar *bits = next.bits();
+        const qsizetype stride = next.bytesPerLine();
+        const uchar *from8 = previous.isNull() ? bits : previous.constBits();
+        const qsizetype fromStride = previous.isNull() ? stride : previous.bytesPerLine();
+        const int x0 = qMax(0, -shift.x());
+        const int x1 = qMin(w, oldSize.width() - shift.x());
+        const int y0 = qMax(0, -shift.y());
+        const int y1 = qMin(h, oldSize.height() - shift.y());
+        const auto moveRow = [&](int y) {
+            std::memmove(bits + y * stride + x0 * 4, from8 + (y + shift.y()) * fromStride + (x0 + shift.x()) * 4,
+                         size_t(x1 - x0) * 4);
+        };
+        if (x1 > x0) {
+            if (shift.y() >= 0) {
+                for (int y = y0; y < y1; ++y)
+                    moveRow(y);
+            } else {
+                for (int y = y1 - 1; y >= y0; --y)
+                    moveRow(y);
+            }
+        }
+        if (!fresh.isEmpty()) {
+            const QImage part = freshPixels->toQImageCms(screenProfile);
+            for (int y = 0; y < fresh.height(); ++y)
+                std::memcpy(bits + (fresh.top() + y) * stride + fresh.left() * 4, part.constScanLine(y),
+                            size_t(fresh.width()) * 4);
+        }
+        screenImageConverted = next;
+        screenImageSource = image;
+        ++screenMoves;
+    }
+    setVisibleImage(image);
 }
 
 void ZvObjectImageWidget::setUnprocessedImage(QSharedPointer<ZvImage> image) { unprocessedImage = image; }

@@ -44,6 +44,11 @@ public:
 
     void setColumnRowState(int column, int row, int state);
     void setVisibleImage(QSharedPointer<ZvImage> image);
+    // A visible image that shows the last one moved: its pixel p is from's pixel p + shift,
+    // except in fresh, whose pixels are freshPixels. When from is what the screen shows, only
+    // fresh is converted for the screen and the rest of the screen's picture is moved.
+    void setVisibleImageMoved(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> from, QPoint shift, QRect fresh,
+                              QSharedPointer<ZvImage> freshPixels);
     void setUnprocessedImage(QSharedPointer<ZvImage> image);
     void setVisibleDewobbleBackImage(QSharedPointer<ZvImage> image);
     void setHelperAlpha(int percent);
@@ -170,6 +175,8 @@ public:
 
     // Screen conversions made since construction (one per visible image and screen profile).
     int screenConversions = 0;
+    // Screen pictures moved from the last one, with only the part that came into view converted.
+    int screenMoves = 0;
 
 public slots:
     void setCropRectangle();

@@ -70,6 +70,7 @@ private slots:
     void reusedPolygonFollowsItsImage();
     void screenshots();
     void screenConversionOncePerImage();
+    void scrolledScreenPicture();
 
 private:
     std::unique_ptr<ZvObjectImageViewer> viewerFor(QSharedPointer<ZvObjectProject> project, float zoom = 1.0f);
@@ -478,6 +479,37 @@ void TestZvObjectImagePaint::screenConversionOncePerImage()
     viewer->updateImage(); // a new picture
     grabWidget(*viewer);
     QCOMPARE(w->screenConversions, converted + 1);
+}
+
+void TestZvObjectImagePaint::scrolledScreenPicture()
+{
+    // A scroll converts for the screen only what came into view and moves the rest; the
+    // screen shows what a whole conversion shows. Adobe RGB: a real colour transform.
+    QFile profile(QStringLiteral(ZV_SOURCE_ROOT "/zvlib/zvimage/resources/AdobeRGB1998.icc"));
+    QVERIFY(profile.open(QIODevice::ReadOnly));
+    QImage picture(700, 500, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 7) & 255, ((x / 5 + y / 5) & 1) ? 220 : 30));
+    const QSharedPointer<ZvImage> image = viewerImage(picture);
+    image->setIccProfile(profile.readAll());
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(300, 200));
+    QVERIFY(viewer);
+    viewer->setImage(image);
+    ZvObjectImageWidget *w = viewer->getImageWidget();
+    grabWidget(*viewer);
+    int moves = 0;
+    for (const QPoint &step : QList<QPoint>{ { 37, 0 }, { 120, 0 }, { 120, 61 }, { 15, 61 }, { 15, 0 } }) {
+        const int before = w->screenMoves;
+        viewer->horizontalBar()->setValue(step.x());
+        viewer->verticalBar()->setValue(step.y());
+        const QImage shot = grabWidget(*viewer);
+        moves += w->screenMoves - before;
+        viewer->setImage(image); // forgets the last picture: made and converted whole
+        QCOMPARE(grabWidget(*viewer), shot);
+    }
+    QCOMPARE(moves, 5);
 }
 
 QTEST_MAIN(TestZvObjectImagePaint)
