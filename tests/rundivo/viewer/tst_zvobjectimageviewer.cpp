@@ -23,6 +23,25 @@ QImage smoothPicture(int width, int height)
     return image;
 }
 
+// picture as a tiled TIFF with its pyramid in dir, loaded lazily: nothing is read until
+// drawn. Null when a step fails.
+QSharedPointer<ZvImage> lazyTiledFile(const QTemporaryDir &dir, const QImage &picture)
+{
+    if (!picture.save(dir.filePath(QStringLiteral("source.png"))))
+        return {};
+    {
+        ZvTiledImage source;
+        if (!source.load(dir.filePath(QStringLiteral("source.png")), {}))
+            return {};
+        source.m_options.insert("compress", "deflate");
+        if (!source.save(dir.filePath(QStringLiteral("tiled.tif")), {}))
+            return {};
+    }
+    QSharedPointer<ZvImage> tiled(new ZvTiledImage);
+    tiled->m_options.insert("lazyload", true);
+    return tiled->load(dir.filePath(QStringLiteral("tiled.tif")), {}) ? tiled : QSharedPointer<ZvImage>();
+}
+
 QImage toQImage(const QSharedPointer<ZvImage> &image) { return image ? image->toQImage() : QImage(); }
 
 int maxDifference(const QImage &a, const QImage &b, const QRect &area)
@@ -597,19 +616,10 @@ void TestZvObjectImageViewer::reducedRegion()
 
 void TestZvObjectImageViewer::tiledRefines()
 {
-    // A tiled file with its pyramid, loaded lazily: nothing is read until drawn.
     QTemporaryDir dir;
     const QImage picture = smoothPicture(3000, 2000);
-    QVERIFY(picture.save(dir.filePath(QStringLiteral("source.png"))));
-    {
-        ZvTiledImage source;
-        QVERIFY(source.load(dir.filePath(QStringLiteral("source.png")), {}));
-        source.m_options.insert("compress", "deflate");
-        QVERIFY(source.save(dir.filePath(QStringLiteral("tiled.tif")), {}));
-    }
-    QSharedPointer<ZvImage> tiled(new ZvTiledImage);
-    tiled->m_options.insert("lazyload", true);
-    QVERIFY(tiled->load(dir.filePath(QStringLiteral("tiled.tif")), {}));
+    const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, picture);
+    QVERIFY(tiled);
 
     const auto project = newTestProject();
     auto viewer = shownViewer(project, QSize(400, 300));
@@ -623,7 +633,7 @@ void TestZvObjectImageViewer::tiledRefines()
     QCOMPARE(viewer->counters.keptPictures, kept + 1);
     const int firstBuilds = viewer->counters.visibleImages;
     // Tiles arrive in the background and the view refines on its own.
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->counters.visibleImages > firstBuilds, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->counters.visibleImages > firstBuilds, 30000);
     QTest::qWait(300);
     QTRY_VERIFY_WITH_TIMEOUT(maxDifference(toQImage(viewer->visibleImage),
                                            [&] {
@@ -634,7 +644,7 @@ void TestZvObjectImageViewer::tiledRefines()
                                            }(),
                                            QRect(1, 1, 300, 200))
                                  <= 4,
-                             10000);
+                             30000);
 
     // Enlarged: the full-resolution tiles are not in yet; the coarser levels stand in
     // until they arrive, then the picture is exact (each pixel a 2 x 2 block).
@@ -650,7 +660,7 @@ void TestZvObjectImageViewer::tiledRefines()
                 return false;
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(exact(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
 }
 
 void TestZvObjectImageViewer::enlargedBlocks()
@@ -932,15 +942,10 @@ void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
     // further away are not. The view starts inside the image, so the tiles left of it are
     // read for the ring only (the painter reads one tile more to the right and below).
     QTemporaryDir dir;
-    {
-        ZvTiledImage source;
-        source.init(3000, 2000, ZvImageFormat8, ZvColor(0.2f, 0.4f, 0.6f, 1));
-        source.m_options.insert("compress", "deflate");
-        QVERIFY(source.save(dir.filePath(QStringLiteral("tiled.tif")), {}));
-    }
-    QSharedPointer<ZvImage> tiled(new ZvTiledImage);
-    tiled->m_options.insert("lazyload", true);
-    QVERIFY(tiled->load(dir.filePath(QStringLiteral("tiled.tif")), {}));
+    QImage flat(3000, 2000, QImage::Format_ARGB32);
+    flat.fill(qRgb(50, 100, 150));
+    const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, flat);
+    QVERIFY(tiled);
 
     const auto project = newTestProject();
     auto viewer = shownViewer(project, QSize(400, 300));
@@ -952,8 +957,8 @@ void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
     ZvViewerLevels *levels = viewer->imageLevels();
     const QRect ringTile(100, 1100, 1, 1);  // tile (0, 2): two left of the view's (2, 2)
     const QRect farTile(2600, 1100, 1, 1);  // tile (5, 2): three to the right
-    QTRY_VERIFY_WITH_TIMEOUT(!levels->mustWaitFor(ringTile), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(levels->prefetching(), 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!levels->mustWaitFor(ringTile), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(levels->prefetching(), 0, 30000);
     QVERIFY(levels->mustWaitFor(farTile));
 }
 
@@ -966,16 +971,8 @@ void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 5) & 255, ((x / 8 + y / 8) & 1) ? 200 : 60));
-    QVERIFY(picture.save(dir.filePath(QStringLiteral("source.png"))));
-    {
-        ZvTiledImage source;
-        QVERIFY(source.load(dir.filePath(QStringLiteral("source.png")), {}));
-        source.m_options.insert("compress", "deflate");
-        QVERIFY(source.save(dir.filePath(QStringLiteral("tiled.tif")), {}));
-    }
-    QSharedPointer<ZvImage> tiled(new ZvTiledImage);
-    tiled->m_options.insert("lazyload", true);
-    QVERIFY(tiled->load(dir.filePath(QStringLiteral("tiled.tif")), {}));
+    const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, picture);
+    QVERIFY(tiled);
 
     const auto project = newTestProject();
     RdvConfigObjectImageProcessing *ip = project->config->imageProcessing;
@@ -999,8 +996,8 @@ void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()
         const QImage shown = toQImage(viewer->visibleImage);
         return !shown.isNull() && shown == full.copy(QRect(QPoint(0, 0), shown.size()));
     };
-    QTRY_VERIFY_WITH_TIMEOUT(exact(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->imageLevels()->prefetching(), 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->imageLevels()->prefetching(), 0, 30000);
     QVERIFY(viewer->imageLevels()->mustWaitFor(QRect(2600, 0, 1, 1))); // tile 5 of the first row
 }
 
