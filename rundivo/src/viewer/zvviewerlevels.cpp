@@ -201,6 +201,14 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
     if (!lv || r.isEmpty())
         return;
     const QRect view(QPoint(r.left() / span, r.top() / span), QPoint(r.right() / span, r.bottom() / span));
+    // The view's own tiles first: reading ahead waits until they are all in.
+    for (int ty = view.top(); ty <= view.bottom(); ++ty) {
+        for (int tx = view.left(); tx <= view.right(); ++tx) {
+            const ZvTileState state = tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx)->state();
+            if (state == TileLazy || state == TileSwappedOut || state == TileFilling)
+                return;
+        }
+    }
     const QRect ring = view.adjusted(-2, -2, 2, 2).intersected(QRect(0, 0, int(lv->columns), int(lv->rows)));
     // A few reads at a time, behind the ones the view waits for.
     constexpr int maxInFlight = 32;

@@ -47,7 +47,8 @@ public:
     // Reading a tiled image's rows would load every tile across its width.
     QSharedPointer<ZvImage> plainPart(const QRect &rect) const;
     // Reads, in the background, the tiles of a tiled image up to two tiles beyond the view (source in
-    // full-resolution pixels) at the level the zoom draws from, so that a scroll finds them in.
+    // full-resolution pixels) at the level the zoom draws from, so that a scroll finds them in;
+    // only once the view's own tiles are in.
     void prefetch(float zoom, const QRect &source);
     // Prefetched tiles still being read; for tests and benchmarks.
     int prefetching() const { return m_prefetching.size(); }
