@@ -4,6 +4,7 @@
 #include "../testsettings.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
 
 Q_DECLARE_METATYPE(ZvColor)
@@ -57,6 +58,7 @@ private slots:
     void levels16Identity();
     void levels16Values();
     void levelsAcrossTiles();
+    void levelsSplitOverThreads();
     void floatSourceUntouched();
     void mismatchedDestinationUntouched();
 
@@ -104,6 +106,27 @@ void TestZvImageLevels::levels8()
         QCOMPARE(int(p[4 * v + 3]), 255 - v); // alpha copied
     if (black == 0 && white == 256 && gamma == 1.0f)
         QCOMPARE(memcmp(p, src->data(0, 0, false), 256 * 4), 0);
+}
+
+void TestZvImageLevels::levelsSplitOverThreads()
+{
+    // Rows in blocks on the pool, written in place or into another image: the bytes of one task.
+    const auto run = [](int tasks, bool inPlace) {
+        auto src = QSharedPointer<ZvImage>::create(333, 700, ZvImageFormat8, ZvColor(0, 0, 0, 1));
+        for (int y = 0; y < src->height(); ++y) {
+            uchar *p = src->data(0, unsigned(y), true);
+            for (int i = 0; i < src->width() * 4; ++i)
+                p[i] = uchar((i * 7 + y * 13) & 255);
+        }
+        auto dst = inPlace ? src : QSharedPointer<ZvImage>::create(333, 700, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+        zvSetImageTaskCount(tasks);
+        src->applyLevels(dst, 20, 1.4f, 230, ZvColor(1, 0.9f, 1.1f, 1));
+        zvSetImageTaskCount(0);
+        return QByteArray(reinterpret_cast<const char *>(dst->data(0, 0, false)), int(dst->rowBytes() * 700));
+    };
+    const QByteArray one = run(1, false);
+    QCOMPARE(run(8, false), one);
+    QCOMPARE(run(5, true), one);
 }
 
 void TestZvImageLevels::neutralFactors()

@@ -3,6 +3,8 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "core/zvimagelog.h"
+#include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
+#include "system/zvtsan.h"
 
 namespace {
 
@@ -87,10 +91,47 @@ template <typename T> inline void mapRun(const T *src, T *dst, int n, const T *t
     }
 }
 
+// Pixels in one block of rows, as data() gives them.
+bool contiguous(ZvImage *image)
+{
+    if (!image->m_imageData || !image->m_imageData->pixels)
+        return false;
+    const unsigned last = unsigned(image->height() - 1);
+    return image->data(0, last, false) == image->m_imageData->pixels + size_t(last) * size_t(image->rowBytes());
+}
+
 template <typename T> void applyTables(ZvImage *src, ZvImage *dst, const std::vector<T> (&tables)[3])
 {
     const int w = src->width(), h = src->height();
     const T *tr = tables[0].data(), *tg = tables[1].data(), *tb = tables[2].data();
+    if (contiguous(src) && contiguous(dst)) {
+        // Row blocks side by side, one on this thread and the others on the image pool: each
+        // pixel is mapped alone, so the split does not change the result.
+        const size_t rowBytes = size_t(src->rowBytes());
+        const uchar *from = src->m_imageData->pixels;
+        uchar *to = dst->m_imageData->pixels;
+        const auto rows = [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                mapRun(reinterpret_cast<const T *>(from + size_t(y) * rowBytes),
+                       reinterpret_cast<T *>(to + size_t(y) * rowBytes), w, tr, tg, tb);
+        };
+        const int n = std::max(1, std::min(zvImageTaskCount(), h / 64));
+        QSemaphore done;
+        for (int i = 1; i < n; ++i) {
+            const int first = int(qint64(h) * i / n);
+            const int end = int(qint64(h) * (i + 1) / n);
+            zvImageThreadPool->start(zvTsanPoolJob([&rows, &done, first, end] {
+                                         rows(first, end);
+                                         zvTsanRelease(&done);
+                                         done.release();
+                                     }),
+                                     2);
+        }
+        rows(0, int(qint64(h) / n));
+        done.acquire(n - 1);
+        zvTsanAcquire(&done);
+        return;
+    }
     for (int y = 0; y < h; ++y) {
         dst->lockRow(y);
         src->lockRow(y);
