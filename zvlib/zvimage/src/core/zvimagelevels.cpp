@@ -3,8 +3,6 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +12,6 @@
 #include "core/zvimagelog.h"
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"
-#include "system/zvtsan.h"
 
 namespace {
 
@@ -115,21 +112,7 @@ template <typename T> void applyTables(ZvImage *src, ZvImage *dst, const std::ve
                 mapRun(reinterpret_cast<const T *>(from + size_t(y) * rowBytes),
                        reinterpret_cast<T *>(to + size_t(y) * rowBytes), w, tr, tg, tb);
         };
-        const int n = std::max(1, std::min(zvImageTaskCount(), h / 64));
-        QSemaphore done;
-        for (int i = 1; i < n; ++i) {
-            const int first = int(qint64(h) * i / n);
-            const int end = int(qint64(h) * (i + 1) / n);
-            zvImageThreadPool->start(zvTsanPoolJob([&rows, &done, first, end] {
-                                         rows(first, end);
-                                         zvTsanRelease(&done);
-                                         done.release();
-                                     }),
-                                     2);
-        }
-        rows(0, int(qint64(h) / n));
-        done.acquire(n - 1);
-        zvTsanAcquire(&done);
+        zvImageForBlocks(h, 64, rows);
         return;
     }
     for (int y = 0; y < h; ++y) {

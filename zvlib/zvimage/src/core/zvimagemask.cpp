@@ -19,31 +19,6 @@ namespace {
 // Distance of a column without a masked pixel; such a column never wins while another has one.
 const int farColumn = 100000;
 
-// Runs f(first, end) over [0, count) split into blocks, one on the calling thread and the
-// others on the image pool; blocks write disjoint data, so the result does not depend on the split.
-template <typename F> void forBlocks(int count, int minBlock, const F &f)
-{
-    const int n = std::max(1, std::min(zvImageTaskCount(), count / std::max(1, minBlock)));
-    if (n == 1) {
-        f(0, count);
-        return;
-    }
-    QSemaphore done;
-    for (int i = 1; i < n; ++i) {
-        const int first = int(qint64(count) * i / n);
-        const int end = int(qint64(count) * (i + 1) / n);
-        zvImageThreadPool->start(zvTsanPoolJob([&f, &done, first, end] {
-                                     f(first, end);
-                                     zvTsanRelease(&done);
-                                     done.release();
-                                 }),
-                                 2);
-    }
-    f(0, int(qint64(count) / n));
-    done.acquire(n - 1);
-    zvTsanAcquire(&done);
-}
-
 } // namespace
 
 void ZvImageMask::init(QImage mask)
@@ -134,12 +109,12 @@ void ZvImageMask::calcDistanceMap(float reach)
         std::unique_ptr<int[]> column(new int[n]);
         uchar *b = bits.get();
         int *g = column.get();
-        forBlocks(wh, 64, [&](int first, int end) {
+        zvImageForBlocks(wh, 64, [&](int first, int end) {
             for (int y = first; y < end; ++y)
                 readRow(top + y, left, ww, b + size_t(y) * stride);
         });
         // Column distances down and up, row by row so that every pass walks memory in order.
-        forBlocks(ww, 256, [&](int x0, int x1) {
+        zvImageForBlocks(ww, 256, [&](int x0, int x1) {
             for (int x = x0; x < x1; ++x)
                 g[size_t(x)] = b[size_t(x)] ? 0 : farColumn;
             for (int y = 1; y < wh; ++y) {
@@ -159,7 +134,7 @@ void ZvImageMask::calcDistanceMap(float reach)
             }
         });
         // Along each row: the lower envelope of the columns' parabolas.
-        forBlocks(wh, 16, [&](int first, int end) {
+        zvImageForBlocks(wh, 16, [&](int first, int end) {
             std::vector<int> s(stride);
             std::vector<int> t(stride);
             for (int y = first; y < end; ++y) {

@@ -1,6 +1,11 @@
 #pragma once
 
-class QThreadPool;
+#include "system/zvtsan.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <algorithm>
 
 // The image library's own pool for scaling, transformation and unsharp masking.
 // Created at start-up and never destroyed.
@@ -32,3 +37,29 @@ public:
 private:
     bool m_previous;
 };
+
+// Runs f(first, end) over [0, count) split into blocks of at least minBlock, one on the
+// calling thread and the others on the image pool; blocks write disjoint data, so the result
+// does not depend on the split.
+template <typename F> void zvImageForBlocks(int count, int minBlock, const F &f)
+{
+    const int n = std::max(1, std::min(zvImageTaskCount(), count / std::max(1, minBlock)));
+    if (n == 1) {
+        f(0, count);
+        return;
+    }
+    QSemaphore done;
+    for (int i = 1; i < n; ++i) {
+        const int first = int(qint64(count) * i / n);
+        const int end = int(qint64(count) * (i + 1) / n);
+        zvImageThreadPool->start(zvTsanPoolJob([&f, &done, first, end] {
+                                     f(first, end);
+                                     zvTsanRelease(&done);
+                                     done.release();
+                                 }),
+                                 2);
+    }
+    f(0, int(qint64(count) / n));
+    done.acquire(n - 1);
+    zvTsanAcquire(&done);
+}
