@@ -338,11 +338,11 @@ void TestImagesThumbnailView::rightClickOnEmptyClearsAnchor()
         return menu->actions().last();
     });
     table.click(2);
-    QContextMenuEvent onImage(QContextMenuEvent::Mouse, table.at(2));
+    QContextMenuEvent onImage(QContextMenuEvent::Mouse, table.at(2), table.view()->mapToGlobal(table.at(2)));
     QApplication::sendEvent(table.view(), &onImage);
     QCOMPARE(revealed, 1);
     QCOMPARE(entries, QStringList({"Invert order", "Sort by filename", "Open in Finder"}));
-    QContextMenuEvent onEmpty(QContextMenuEvent::Mouse, QPoint(3, 3));
+    QContextMenuEvent onEmpty(QContextMenuEvent::Mouse, QPoint(3, 3), table.view()->mapToGlobal(QPoint(3, 3)));
     QApplication::sendEvent(table.view(), &onEmpty);
     QCOMPARE(revealed, 1);
     // No anchor: a Shift click acts as a plain click.
@@ -372,7 +372,7 @@ void TestImagesThumbnailView::invertOrder()
     const QStringList names = table.fixture.names();
     QVERIFY(QMetaObject::invokeMethod(table.view(), "invertOrder"));
     QCOMPARE(swaps.size(), 2);
-    const auto indexOf = [&](const QVariant &v) { return names.indexOf(QFileInfo(v.value<ZvObjectImageSPtr>()->fileName).fileName()); };
+    const auto indexOf = [&](const QVariant &v) { return int(names.indexOf(QFileInfo(v.value<ZvObjectImageSPtr>()->fileName).fileName())); };
     QCOMPARE(QList<int>({indexOf(swaps[0][1]), indexOf(swaps[0][2])}), QList<int>({2, 4}));
     QCOMPARE(QList<int>({indexOf(swaps[1][1]), indexOf(swaps[1][2])}), QList<int>({1, 5}));
     QCOMPARE(table.fixture.stack()->count(), 1);

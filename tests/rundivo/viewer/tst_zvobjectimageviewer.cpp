@@ -58,8 +58,12 @@ int maxDifference(const QImage &a, const QImage &b, const QRect &area)
 
 ZvObjectImageViewer::Counters delta(const ZvObjectImageViewer::Counters &a, const ZvObjectImageViewer::Counters &b)
 {
-    return { b.scrollExtent - a.scrollExtent, b.rulerLimits - a.rulerLimits, b.visibleImages - a.visibleImages,
-             b.backImages - a.backImages };
+    ZvObjectImageViewer::Counters d;
+    d.scrollExtent = b.scrollExtent - a.scrollExtent;
+    d.rulerLimits = b.rulerLimits - a.rulerLimits;
+    d.visibleImages = b.visibleImages - a.visibleImages;
+    d.backImages = b.backImages - a.backImages;
+    return d;
 }
 
 // Records wheel events that get past the viewer.

@@ -261,7 +261,8 @@ ZvObjectViewer *TestZvObjectViewer::makePanel(int columns, int rows, int states)
     wire(panel.get(), controller.get());
     panel->resize(1000, 800);
     panel->show();
-    QTest::qWaitForWindowExposed(panel.get());
+    if (!QTest::qWaitForWindowExposed(panel.get()))
+        qWarning("the viewer panel was not exposed");
     return panel.get();
 }
 

@@ -1,5 +1,6 @@
 #include "export/gui/htmltemplateform.h"
 
+#include <memory>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -208,12 +209,12 @@ void HtmlTemplateForm::openFileNameInput()
 HtmlTemplateForm* HtmlTemplate::createForm(QGridLayout* layout, QSharedPointer<ZvProject> project,
                                            ZvConfigNode* config, ZvConfigNode* output) const
 {
-    QScopedPointer<HtmlTemplateForm> form(new HtmlTemplateForm);
+    auto form = std::make_unique<HtmlTemplateForm>();
     form->setProject(project);
     QJSEngine engine;
-    prepareEngine(engine, QStringLiteral("form"), form.data(), config, output);
+    prepareEngine(engine, QStringLiteral("form"), form.get(), config, output);
     form->setLayout(layout);
     runScript(engine, formSrc);
     form->finishLayout();
-    return form.take();
+    return form.release();
 }

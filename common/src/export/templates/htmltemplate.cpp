@@ -1,6 +1,7 @@
 #include "export/templates/htmltemplate.h"
 #include "system/zvgeneralsettings.h"
 
+#include <memory>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -150,9 +151,9 @@ void HtmlTemplate::prepareSrc(QString text)
 HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, QSharedPointer<ZvProject> project,
                                          ZvConfigNode* config, ZvConfigNode* output, const QString& htmlFile) const
 {
-    QScopedPointer<HtmlTemplateDocument> document(new HtmlTemplateDocument(project, htmlFile));
+    auto document = std::make_unique<HtmlTemplateDocument>(project, htmlFile);
     QJSEngine engine;
-    QJSValue global = prepareEngine(engine, QStringLiteral("document"), document.data(), config, output);
+    QJSValue global = prepareEngine(engine, QStringLiteral("document"), document.get(), config, output);
     global.setProperty(QStringLiteral("formvalue"), engine.toScriptValue(QVariant(values)));
 
     QString outputFile;
@@ -167,7 +168,7 @@ HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, 
     global.setProperty(QStringLiteral("outputbase"), QFileInfo(outputFile).path());
 
     runScript(engine, outputSrc);
-    return document.take();
+    return document.release();
 }
 
 QJSValue HtmlTemplate::prepareEngine(QJSEngine& engine, const QString& name, QObject* scriptObject, ZvConfigNode* config,
