@@ -37,6 +37,19 @@ QSharedPointer<ZvImage> canvas(QSize size, QImage *view)
                    QImage::Format_RGBA8888_Premultiplied);
     return out;
 }
+
+// Whether a tile in tiles (columns and rows) of a level is not read yet, swapped out or being read.
+bool anyUnread(ZvTiledImage &tiled, const ZvImageTileLevel &level, const QRect &tiles)
+{
+    for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty) {
+        for (int tx = tiles.left(); tx <= tiles.right(); ++tx) {
+            const ZvTileState s = tiled.getTile(int(level.first) + ty * int(level.columns) + tx)->state();
+            if (s == TileLazy || s == TileSwappedOut || s == TileFilling)
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 ZvViewerLevels::ZvViewerLevels(QObject *parent)
@@ -135,14 +148,8 @@ bool ZvViewerLevels::mustWaitFor(const QRect &rect) const
     const QRect r = rect.intersected(QRect(0, 0, tiled->width(), tiled->height()));
     if (!base || r.isEmpty())
         return false;
-    for (int ty = r.top() / 512; ty <= r.bottom() / 512; ++ty) {
-        for (int tx = r.left() / 512; tx <= r.right() / 512; ++tx) {
-            const ZvTileState s = tiled->getTile(int(base->first) + ty * int(base->columns) + tx)->state();
-            if (s == TileLazy || s == TileSwappedOut || s == TileFilling)
-                return true;
-        }
-    }
-    return false;
+    const QRect tiles(QPoint(r.left() / 512, r.top() / 512), QPoint(r.right() / 512, r.bottom() / 512));
+    return anyUnread(*tiled, *base, tiles);
 }
 
 QSharedPointer<ZvImage> ZvViewerLevels::plainPart(const QRect &rect) const
@@ -188,13 +195,9 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
     if (!tiled || tiled->levelCount() == 0)
         return;
     // The level the tiled painter picks for this zoom (see region()).
-    int level = 0;
-    if (zoom < 1.0f) {
-        const int sw = qMax(1, int(zoom * float(tiled->width())));
-        for (double r = double(tiled->width()) / double(sw); r > maxRatio; r *= 0.5)
-            ++level;
-    }
-    level = qMin(level, tiled->levelCount() - 1);
+    const int sw = qMax(1, int(zoom * float(tiled->width())));
+    const int level =
+        zoom < 1.0f ? ZvImagePainter::levelFor(double(tiled->width()) / double(sw), maxRatio, tiled->levelCount()) : 0;
     const ZvImageTileLevel *lv = tiled->level(level);
     const int span = 512 << level;
     const QRect r = source.intersected(QRect(0, 0, tiled->width(), tiled->height()));
@@ -202,13 +205,8 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
         return;
     const QRect view(QPoint(r.left() / span, r.top() / span), QPoint(r.right() / span, r.bottom() / span));
     // The view's own tiles first: reading ahead waits until they are all in.
-    for (int ty = view.top(); ty <= view.bottom(); ++ty) {
-        for (int tx = view.left(); tx <= view.right(); ++tx) {
-            const ZvTileState state = tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx)->state();
-            if (state == TileLazy || state == TileSwappedOut || state == TileFilling)
-                return;
-        }
-    }
+    if (anyUnread(*tiled, *lv, view))
+        return;
     const QRect ring = view.adjusted(-2, -2, 2, 2).intersected(QRect(0, 0, int(lv->columns), int(lv->rows)));
     // A few reads at a time, behind the ones the view waits for.
     constexpr int maxInFlight = 32;
@@ -304,10 +302,8 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
                 scheduleChain();
             }
             // The finest level ready with at most maxRatio of its pixels per screen pixel.
-            int level = 0;
-            for (double k = double(fullW) / double(sw); k > maxRatio && level + 1 < m_levels.size(); k *= 0.5)
-                ++level;
-            const QSharedPointer<ZvImage> source = m_levels.at(level);
+            const QSharedPointer<ZvImage> source =
+                m_levels.at(ZvImagePainter::levelFor(double(fullW) / double(sw), maxRatio, int(m_levels.size())));
             const double fx = double(source->width()) / double(sw);
             const double fy = double(source->height()) / double(sh);
             const QRectF from(r.left() * fx, r.top() * fy, r.width() * fx, r.height() * fy);

@@ -33,6 +33,14 @@ ZvImagePainter::~ZvImagePainter()
     m_loads->painter = nullptr;
 }
 
+int ZvImagePainter::levelFor(double ratio, double maxRatio, int levels)
+{
+    int n = 0;
+    for (double r = ratio; r > maxRatio && n < 64; r *= 0.5)
+        ++n;
+    return std::max(0, std::min(n, levels - 1));
+}
+
 void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRect source, QRect target,
                            double maxRatio)
 {
@@ -48,10 +56,7 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
         return;
 
     const double r0 = double(source.width()) / double(target.width());
-    int n = 0;
-    for (double r = r0; r > maxRatio && n < 64; r *= 0.5)
-        ++n;
-    const int l0 = std::min(n, levels - 1);
+    const int l0 = levelFor(r0, maxRatio, levels);
     const int m = 1 << l0;
     int left = (source.left() / m) / 512;
     int top = (source.top() / m) / 512;

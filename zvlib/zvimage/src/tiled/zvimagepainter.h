@@ -24,6 +24,9 @@ public:
     // source in full-resolution pixels; maxRatio is the largest number of level
     // pixels per target pixel accepted when the level is chosen.
     void paint(QPainter *painter, QSharedPointer<ZvImage> image, QRect source, QRect target, double maxRatio);
+    // The level drawn from when ratio source pixels fall on a target pixel: halved while more
+    // than maxRatio would, never past the last of levels.
+    static int levelFor(double ratio, double maxRatio, int levels);
     int pendingLoads() const { return m_loads->pending.loadAcquire(); }
 
 signals:
