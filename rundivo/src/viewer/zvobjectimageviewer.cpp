@@ -22,6 +22,19 @@
 
 #include <cmath>
 
+namespace {
+// The full-size pipeline over rect of the image; a tiled image gives only the tiles under it.
+QSharedPointer<ZvImage> processFullSize(const ZvObjectProcessing &settings, const ZvViewerLevels &levels,
+                                        const QSharedPointer<ZvImage> &image, const QRect &rect, int column, int row,
+                                        int state)
+{
+    if (const QSharedPointer<ZvImage> part = levels.plainPart(rect))
+        return settings.processImage(part, QRect(QPoint(0, 0), rect.size()), 1.0f, column, row, state,
+                                     QPointF(rect.topLeft()));
+    return settings.processImage(image, rect, 1.0f, column, row, state, QPointF(0, 0));
+}
+} // namespace
+
 ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWidget *parent)
     : QFrame(parent)
     , project(p)
@@ -476,11 +489,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, Zv
         const QSharedPointer<ZvImage> part = reduced->interim(rect, QSize(visW, visH));
         return p.processImage(part, QRect(0, 0, visW, visH), zoom, column, row, state, QPointF(srcX, srcY));
     }
-    QSharedPointer<ZvImage> out;
-    if (const QSharedPointer<ZvImage> part = reduced->plainPart(rect))
-        out = p.processImage(part, QRect(QPoint(0, 0), rect.size()), 1.0f, column, row, state, QPointF(rect.topLeft()));
-    else
-        out = p.processImage(source, rect, 1.0f, column, row, state, QPointF(0, 0));
+    QSharedPointer<ZvImage> out = processFullSize(p.processingSettings(), *reduced, source, rect, column, row, state);
     if (zoom > 1.0f && out) {
         auto enlarged = QSharedPointer<ZvImage>::create();
         enlarged->fastScaled(out, {}, unsigned(visW), unsigned(visH));
@@ -524,11 +533,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(const ZvObjectProcessing 
     } else {
         if (levels->mustWaitFor(grown))
             return {};
-        if (const QSharedPointer<ZvImage> part = levels->plainPart(grown))
-            processed = settings.processImage(part, QRect(QPoint(0, 0), grown.size()), 1.0f, column, row, state,
-                                              QPointF(grown.topLeft()));
-        else
-            processed = settings.processImage(image, grown, 1.0f, column, row, state, QPointF(0, 0));
+        processed = processFullSize(settings, *levels, image, grown, column, row, state);
     }
     if (!processed || processed->width() != grown.width() || processed->height() != grown.height())
         return {};
@@ -554,9 +559,8 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
     key.levelsReady = levels->readyLevels();
     key.reach = reach;
     key.content = content;
-    const bool same = kept.picture && kept.image == key.image && kept.zoom == key.zoom && kept.column == column &&
-                      kept.row == row && kept.state == state && kept.levelsReady == key.levelsReady &&
-                      kept.reach == reach && kept.content == content && kept.settings.samePictures(settings);
+    key.settings = settings;
+    const bool same = kept.picture && kept.sameSource(key);
     if (same && view == kept.rect && kept.complete) {
         // Nothing the picture depends on has changed (a refresh, or a step at the fitting zoom).
         ++counters.reusedPictures;
@@ -597,7 +601,6 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
     kept = {};
     if (out) {
         kept = key;
-        kept.settings = settings;
         kept.picture = out;
         kept.rect = view;
         kept.complete = complete;

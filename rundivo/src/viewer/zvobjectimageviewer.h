@@ -212,6 +212,13 @@ private:
         QRect content;
         ZvObjectProcessing settings;
         bool complete = false; // no tile was missing
+        // Made from the same image, view of it and processing (the picture's rectangle aside).
+        bool sameSource(const Kept &o) const
+        {
+            return image == o.image && zoom == o.zoom && column == o.column && row == o.row && state == o.state &&
+                   levelsReady == o.levelsReady && reach == o.reach && content == o.content &&
+                   settings.samePictures(o.settings);
+        }
     };
     Kept kept;
     // How the last picture was put together from the one before (for the screen's copy).
