@@ -85,6 +85,27 @@ inline void unsharpPixel(float *o, const float *b, float amount, float threshold
     }
 }
 
+// Four pixels side by side, each a weighted sum of taps pixels (tap j: weight(j) times the
+// pixel at source(j), the next three following it): four independent sums, each added in
+// the same order as one alone, so the bytes are those of the one-pixel loop.
+template <typename Weight, typename Source>
+inline void sumFour(int taps, Weight weight, Source source, ZvVec4 out[4])
+{
+    ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
+    for (int j = 0; j < taps; ++j) {
+        const ZvVec4 wj = ZvVec4::splat(weight(j));
+        const float *p = source(j);
+        a0 = a0 + wj * ZvVec4::load(p);
+        a1 = a1 + wj * ZvVec4::load(p + 4);
+        a2 = a2 + wj * ZvVec4::load(p + 8);
+        a3 = a3 + wj * ZvVec4::load(p + 12);
+    }
+    out[0] = a0;
+    out[1] = a1;
+    out[2] = a2;
+    out[3] = a3;
+}
+
 void blockRows(int rows, int i, int n, int &first, int &last)
 {
     first = int(qint64(rows) * i / n);
@@ -166,22 +187,13 @@ public:
                     v[0] = v[1] = v[2] = v[3] = 0.0f;
                 }
             };
-            // Four pixels side by side: four independent sums, each in the same order as one alone.
             int x = 0;
             for (; x + 4 <= w; x += 4) {
-                ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
-                for (int j = 0; j < count; ++j) {
-                    const ZvVec4 wj = ZvVec4::splat(rowWeights[size_t(j)]);
-                    const float *p = rows[size_t(j)] + size_t(x) * 4u;
-                    a0 = a0 + wj * ZvVec4::load(p);
-                    a1 = a1 + wj * ZvVec4::load(p + 4);
-                    a2 = a2 + wj * ZvVec4::load(p + 8);
-                    a3 = a3 + wj * ZvVec4::load(p + 12);
-                }
-                putVertical(a0, x);
-                putVertical(a1, x + 1);
-                putVertical(a2, x + 2);
-                putVertical(a3, x + 3);
+                ZvVec4 sums[4];
+                sumFour(count, [&](int j) { return rowWeights[size_t(j)]; },
+                        [&](int j) { return rows[size_t(j)] + size_t(x) * 4u; }, sums);
+                for (int i = 0; i < 4; ++i)
+                    putVertical(sums[i], x + i);
             }
             for (; x < w; ++x) {
                 ZvVec4 acc = ZvVec4::zero();
@@ -224,18 +236,10 @@ public:
                 horizontal(x);
             for (; x + 4 <= innerEnd; x += 4) {
                 const float *p = vertical.data() + size_t(x - half) * 4u;
-                ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
-                for (int i = 0; i < n; ++i, p += 4) {
-                    const ZvVec4 ki = ZvVec4::splat(k[i]);
-                    a0 = a0 + ki * ZvVec4::load(p);
-                    a1 = a1 + ki * ZvVec4::load(p + 4);
-                    a2 = a2 + ki * ZvVec4::load(p + 8);
-                    a3 = a3 + ki * ZvVec4::load(p + 12);
-                }
-                sharpenAt(a0, x);
-                sharpenAt(a1, x + 1);
-                sharpenAt(a2, x + 2);
-                sharpenAt(a3, x + 3);
+                ZvVec4 sums[4];
+                sumFour(n, [&](int i) { return k[i]; }, [&](int i) { return p + size_t(i) * 4u; }, sums);
+                for (int i = 0; i < 4; ++i)
+                    sharpenAt(sums[i], x + i);
             }
             for (; x < w; ++x)
                 horizontal(x);
