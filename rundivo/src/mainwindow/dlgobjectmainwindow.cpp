@@ -959,9 +959,8 @@ void DlgObjectMainWindow::openFile()
 
 QString DlgObjectMainWindow::defaultProjectFilename()
 {
-    QDir dir = getAppDataDirectory();
-    dir.mkpath(QStringLiteral("ZevrinSoftware"));
-    return dir.absoluteFilePath(QStringLiteral("ZevrinSoftware/new_object_project.rdvx"));
+    return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware"))
+        .absoluteFilePath(QStringLiteral("new_object_project.rdvx"));
 }
 
 bool DlgObjectMainWindow::loadStartProject(const QString &path)
