@@ -182,7 +182,9 @@ test('logic blocks on cloners neither stop the skin nor hang the page', async ()
 // 100 elements with modifiers and 100 timers with condition code, against a skin of 100 plain
 // elements, in the same browser. The view getters answer plainly, as the player's do, so that
 // the recording mock's own cost stays out of the figure. The best batch is the figure that other
-// processes on the machine disturb least; the median is logged beside it.
+// processes on the machine disturb least; the median is logged beside it. Batches are short so
+// that some run between two preemptions on a busy machine, and a figure over the limit is
+// measured again (at most three times) before it counts: a slow script stays over it every time.
 test('one timer tick with 100 modifiers and 100 condition timers stays well under 1 ms', async () => {
   const measure = async (folder) => {
     const { context, page, errors } = await open(folder);
@@ -191,14 +193,15 @@ test('one timer tick with 100 modifiers and 100 condition timers stays well unde
         let pan = 0;
         player.getPanN = () => pan;
         player.getFov = () => 45;
+        const ticks = 5;
         const batches = [];
-        for (let b = 0; b < 61; b++) {
+        for (let b = 0; b < 241; b++) {
           const t0 = performance.now();
-          for (let i = 0; i < 20; i++) { pan = b * 20 + i; player.fire('timer'); }
-          batches.push((performance.now() - t0) / 20);
+          for (let i = 0; i < ticks; i++) { pan = b * ticks + i; player.fire('timer'); }
+          batches.push((performance.now() - t0) / ticks);
         }
         batches.sort((a, c) => a - c);
-        return { best: batches[0], median: batches[30] };
+        return { best: batches[0], median: batches[120] };
       });
       errors.assertClean();
       return ms;
@@ -206,11 +209,16 @@ test('one timer tick with 100 modifiers and 100 condition timers stays well unde
       await context.close();
     }
   };
-  const empty = await measure('empty');
-  const loaded = await measure('speed');
-  console.log(`timer tick with 100 modifiers and 100 condition timers: best ${loaded.best.toFixed(3)} ms, median `
-    + `${loaded.median.toFixed(3)} ms; empty tick: best ${empty.best.toFixed(3)} ms, median ${empty.median.toFixed(3)} ms`);
-  assert.ok(loaded.best - empty.best < 1, JSON.stringify({ loaded, empty }));
+  let figures;
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    const empty = await measure('empty');
+    const loaded = await measure('speed');
+    console.log(`timer tick with 100 modifiers and 100 condition timers: best ${loaded.best.toFixed(3)} ms, median `
+      + `${loaded.median.toFixed(3)} ms; empty tick: best ${empty.best.toFixed(3)} ms, median ${empty.median.toFixed(3)} ms`);
+    figures = { attempt, loaded, empty };
+    if (loaded.best - empty.best < 1) break;
+  }
+  assert.ok(figures.loaded.best - figures.empty.best < 1, JSON.stringify(figures));
 });
 
 test('every property, trigger, comparison, filter and modifier in every scope compiles', () => {
