@@ -174,7 +174,9 @@ var rundivoPlayer = (function () {
       '-webkit-user-select:none;user-select:none;-webkit-tap-highlight-color:transparent;touch-action:none', container);
     viewDiv.className = 'zvplayer';
     viewDiv.tabIndex = 0;
-    var canvas = el('canvas', 'position:absolute;left:0;top:0;width:100%;height:100%;display:block', viewDiv);
+    /* The canvas joins the page with its first picture (see prepareCanvas); the background colour
+       sits on the view behind it. */
+    var canvas = el('canvas', 'position:absolute;left:0;top:0;width:100%;height:100%;display:block');
     var ctx = canvas.getContext('2d', { alpha: true });
     var canvasUsed = false;
     var svgNS = 'http://www.w3.org/2000/svg';
@@ -571,7 +573,7 @@ var rundivoPlayer = (function () {
       centerX = imgW / 2 + v.centerx;
       centerY = imgH / 2 + v.centery;
       defaultView = { column: column, row: row, state: vstate, zoom: zoom, cx: centerX, cy: centerY };
-      canvas.style.background = v.background ? v.backgroundcolor : 'transparent';
+      viewDiv.style.background = v.background ? v.backgroundcolor : 'transparent';
       viewDiv.style.touchAction = touchActionFor();
 
       buildPolygons();
@@ -603,6 +605,7 @@ var rundivoPlayer = (function () {
       if (scheduleNeeded && !geometryDirty) schedule();
       requestFrame();
       if (!inp || !levels.length) fireImagesReady();
+      else if (!canvasUsed) prepareCanvas();
     }
 
     /* ---------- images ---------- */
@@ -1176,6 +1179,14 @@ var rundivoPlayer = (function () {
       }
       return any;
     }
+    /* Making the canvas's backing store is the largest part of the first picture's main-thread work
+       (it grows with the canvas). It is made while the start tiles are on their way; the canvas is
+       not in the page yet, so the empty canvas is not sent to the screen meanwhile. */
+    function prepareCanvas() {
+      setTimeout(function () {
+        if (!canvasUsed && !destroyed) ctx.setTransform(1, 0, 0, 1, 0, 0);
+      }, 0);
+    }
     function draw() {
       dirty = false;
       if (!cfg || !levels.length) {
@@ -1192,6 +1203,7 @@ var rundivoPlayer = (function () {
          costs the page an upload of the whole canvas, and the coarse level alone would stand for
          a few milliseconds only. Tiles still on their way do not hold it. */
       if (!canvasUsed && !(fade && fade.from) && decodePending(viewRecord(column, row, vstate), targetLevel())) return;
+      if (!canvasUsed) viewDiv.insertBefore(canvas, polyLayer);
       canvasUsed = true;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.imageSmoothingEnabled = true;
