@@ -110,6 +110,40 @@ CanvasRenderingContext2D.prototype.clearRect = function () { window.pictures++; 
   await p.close();
 });
 
+test('the background colour stands behind the picture, also before the first one', async (t) => {
+  // The start tiles' decodes are held: the first look is at the view before any picture. The page
+  // is wider than the image, so the sides stay background.
+  const hold = `<script>
+window.held = [];
+var realBitmap = window.createImageBitmap;
+window.createImageBitmap = function () {
+  var p = realBitmap.apply(window, arguments);
+  if (window.released) return p;
+  return p.then(function (x) { return new Promise(function (res) { window.held.push(function () { res(x); }); }); });
+};
+window.release = function () { window.released = true; window.held.forEach(function (go) { go(); }); };
+</script>`;
+  const cases = [
+    { name: 'a background colour', viewer: { background: 1, backgroundcolor: '0x336699' }, bg: [0x33, 0x66, 0x99] },
+    { name: 'no background: the page shows through', viewer: { background: 0, backgroundcolor: '0x336699' }, bg: [255, 255, 255] },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const xml = configXml({ ...GRID, tiled: true, viewer: c.viewer });
+      const p = await fx.page(playerPage({ w: 400, h: 200, config: { string: xml, base: 'tiled/' }, extraHead: hold }));
+      await p.page.waitForFunction(() => window.held.length > 0);
+      assert.ok(near(await pixel(p.page, 200, 100), c.bg), 'before the first picture');
+      assert.ok(near(await pixel(p.page, 10, 100), c.bg));
+      await p.page.evaluate(() => window.release());
+      await waitEvent(p.page, 'imagesready');
+      assert.ok(near(await pixel(p.page, 200, 100), viewColor(0, 0, 0)), 'the picture');
+      assert.ok(near(await pixel(p.page, 10, 100), c.bg), 'beside the picture');
+      p.errors.assertClean();
+      await p.close();
+    });
+  }
+});
+
 test('embedded configuration takes its addresses against the given base', async () => {
   const xml = configXml({ ...GRID, tiled: true, start: { column: 3, row: 1, state: 1 } });
   const p = await fx.page(playerPage({ config: { string: xml, base: 'tiled/' } }));
