@@ -1180,17 +1180,19 @@ var rundivoPlayer = (function () {
       return any;
     }
     /* Making the canvas's backing store is the largest part of the first picture's main-thread work
-       (it grows with the canvas). It is made while the page waits for the start tiles, after the
-       page's own parsing so its load is not held up; the canvas is not in the page yet, so the
-       empty canvas is not sent to the screen meanwhile. A first picture that comes sooner makes it
-       itself. */
+       (it grows with the canvas). It is made while the page waits for the start tiles, once the
+       page has loaded so its load is not held up; the canvas is not in the page yet, so the empty
+       canvas is not sent to the screen meanwhile. A first picture that comes sooner makes it itself. */
     function prepareCanvas() {
       var make = function () {
-        document.removeEventListener('DOMContentLoaded', make);
         if (!canvasUsed && !destroyed) ctx.setTransform(1, 0, 0, 1, 0, 0);
       };
-      if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', make);
-      else setTimeout(make, 0);
+      var later = function () {
+        window.removeEventListener('load', later);
+        setTimeout(make, 0);
+      };
+      if (document.readyState === 'complete') later();
+      else window.addEventListener('load', later);
     }
     function draw() {
       dirty = false;
