@@ -1180,19 +1180,16 @@ var rundivoPlayer = (function () {
       return any;
     }
     /* Making the canvas's backing store is the largest part of the first picture's main-thread work
-       (it grows with the canvas). It is made while the page waits for the start tiles, once the
-       page has loaded so its load is not held up; the canvas is not in the page yet, so the empty
-       canvas is not sent to the screen meanwhile. A first picture that comes sooner makes it itself. */
+       (it grows with the canvas). It is made when the page is idle, mostly while the start tiles are
+       on their way, so the page's load does not wait for it; the canvas is not in the page yet, so
+       the empty canvas is not sent to the screen meanwhile. A first picture that comes sooner makes
+       it itself. */
     function prepareCanvas() {
       var make = function () {
         if (!canvasUsed && !destroyed) ctx.setTransform(1, 0, 0, 1, 0, 0);
       };
-      var later = function () {
-        window.removeEventListener('load', later);
-        setTimeout(make, 0);
-      };
-      if (document.readyState === 'complete') later();
-      else window.addEventListener('load', later);
+      if (window.requestIdleCallback) requestIdleCallback(make);
+      else setTimeout(make, 0);
     }
     function draw() {
       dirty = false;
