@@ -7,7 +7,9 @@
 // whole start view) against a plain page's <img> decoded.
 import path from 'node:path';
 import fs from 'node:fs';
-import { startServer, launchBrowser, newContext, tempDir, writeFiles } from '../../tests/browser/harness.mjs';
+import {
+  startServer, launchBrowser, newContext, FOREIGN_HOSTS_UNRESOLVED, assertNoForeignRequests, tempDir, writeFiles,
+} from '../../tests/browser/harness.mjs';
 import { writeImages, writePlayer, configXml, tileLevels, png, viewColor } from '../../tests/player/fixtures.mjs';
 
 const GRID = { columns: 36, rows: 3, states: 1, width: 1024, height: 768 };
@@ -54,11 +56,11 @@ writeFiles(plainDir, {
 });
 
 const server = await startServer({ mounts: { '/': outDir, '/plain-bench/': plainDir } });
-const browser = await launchBrowser();
+const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
 const results = {};
 
 async function firstView(url, mark, throttle) {
-  const ctx = await newContext(browser, { viewport });
+  const ctx = await newContext(browser, { viewport }, { intercept: false });
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -75,6 +77,7 @@ async function firstView(url, mark, throttle) {
     // Marks count from the navigation's start; so do the timeline's steps.
     runs.push({ ...await pg.evaluate(timeline, mark), cpu });
   }
+  assertNoForeignRequests(ctx);
   await ctx.close();
   runs.sort((a, b) => a.firstView - b.firstView);
   return runs[2];
@@ -115,7 +118,7 @@ for (const throttle of [0, 4]) {
 }
 
 {
-  const ctx = await newContext(browser, { viewport });
+  const ctx = await newContext(browser, { viewport }, { intercept: false });
   const pg = await ctx.newPage();
   server.reset();
   await pg.goto(server.url(playerPath));
@@ -202,6 +205,7 @@ for (const throttle of [0, 4]) {
   await new Promise((r) => setTimeout(r, 300));
   const zoomPaths = server.paths();
   results.zoomStep = { requests: zoomPaths.length, duplicatesOfLoaded: zoomPaths.filter((p) => loadPaths.includes(p)).length };
+  assertNoForeignRequests(ctx);
   await ctx.close();
 }
 

@@ -6,15 +6,17 @@
 // run, the page's main-thread processor time to the mark, the requests of a whole load (page to
 // preload's end) and how many were asked for twice.
 import path from 'node:path';
-import { startServer, launchBrowser, newContext } from '../../tests/browser/harness.mjs';
+import {
+  startServer, launchBrowser, newContext, FOREIGN_HOSTS_UNRESOLVED, assertNoForeignRequests,
+} from '../../tests/browser/harness.mjs';
 
 const dirs = process.argv.slice(2, 4).map((d) => path.resolve(d));
 if (dirs.length !== 2) throw new Error('give two output folders');
 const runs = +(process.argv[4] || 15);
 const throttle = +(process.argv[5] || 1);
 const server = await startServer({ mounts: { '/a/': dirs[0], '/b/': dirs[1] } });
-const browser = await launchBrowser();
-const ctx = await newContext(browser, { viewport: { width: 1024, height: 768 } });
+const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
+const ctx = await newContext(browser, { viewport: { width: 1024, height: 768 } }, { intercept: false });
 const pg = await ctx.newPage();
 const cdp = await ctx.newCDPSession(pg);
 if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -44,5 +46,6 @@ for (const k of ['a', 'b']) {
   console.log(`  main-thread processor time to the mark, median ${median(r.map((x) => x.cpu)).toFixed(1)} ms`);
   console.log(`  requests ${[...new Set(r.map((x) => x.requests))].join('/')}, asked for twice ${[...new Set(r.map((x) => x.twice))].join('/')}`);
 }
+assertNoForeignRequests(ctx);
 await browser.close();
 await server.close();

@@ -143,23 +143,31 @@ function isLoopback(url) {
 /**
  * A browser context whose requests to any host but 127.0.0.1 are aborted and recorded.
  * options go to browser.newContext (viewport, deviceScaleFactor, hasTouch ...).
+ * With { intercept: false } requests are only recorded: interception holds every request until
+ * Node has answered for it, which benches must not count as the page's time (they launch the
+ * browser with FOREIGN_HOSTS_UNRESOLVED instead).
  */
-export async function newContext(browser, options = {}) {
+export async function newContext(browser, options = {}, { intercept = true } = {}) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
   const foreign = [];
-  await context.route(
-    (url) => !isLoopback(url.href),
-    (route) => {
-      if (!foreign.includes(route.request().url())) foreign.push(route.request().url());
-      route.abort('blockedbyclient');
-    },
-  );
+  if (intercept) {
+    await context.route(
+      (url) => !isLoopback(url.href),
+      (route) => {
+        if (!foreign.includes(route.request().url())) foreign.push(route.request().url());
+        route.abort('blockedbyclient');
+      },
+    );
+  }
   context.on('request', (req) => {
     if (!isLoopback(req.url()) && !foreign.includes(req.url())) foreign.push(req.url());
   });
   context.foreignRequests = foreign;
   return context;
 }
+
+/** Chromium switch under which no host but 127.0.0.1 resolves. */
+export const FOREIGN_HOSTS_UNRESOLVED = '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1';
 
 export function assertNoForeignRequests(context) {
   assert.deepEqual(context.foreignRequests, [], 'requests to hosts other than 127.0.0.1');
