@@ -35,15 +35,24 @@ def xdo(*args, check=True):
 
 def windows(name):
     r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
+    # A window closing during the search gives a passing X error; a display that cannot be opened
+    # stays so.
+    if "open display" in r.stderr:
+        raise RuntimeError("xdotool search: %s" % r.stderr.strip())
     return [w for w in r.stdout.split() if w]
 
 
-def wait_window(name, timeout=60.0, count=1):
+def wait_window(name, timeout=60.0, count=1, proc=None):
+    """The windows of that name; with proc, a program that ends first fails at once with its output."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         found = windows(name)
         if len(found) >= count:
             return found
+        if proc is not None and proc.poll() is not None:
+            out = proc.stdout.read().decode(errors="replace") if proc.stdout else ""
+            raise RuntimeError("the program ended (status %s) before a window named %r showed:\n%s"
+                               % (proc.returncode, name, out[-4000:]))
         time.sleep(0.02)
     raise RuntimeError("no window named %r after %.0f s" % (name, timeout))
 
@@ -170,7 +179,7 @@ def part_open(args):
     run = Run(args, "first")
     t0 = time.monotonic()
     proc = run.start("--debug")
-    main = wait_window("^Rundivo 4.0beta - 64bit$")[0]
+    main = wait_window("^Rundivo 4.0beta - 64bit$", proc=proc)[0]
     t_window = time.monotonic()
     figures.append("first start (resources installed) to the mapped window: %.0f ms" % ((t_window - t0) * 1000))
     welcome = wait_window("^Welcome to Rundivo$", 30)[0]
