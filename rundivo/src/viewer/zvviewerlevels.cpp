@@ -1,6 +1,7 @@
 #include "viewer/zvviewerlevels.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
 #include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
 
@@ -8,9 +9,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <cmath>
 #include <cstring>
@@ -38,6 +39,83 @@ QSharedPointer<ZvImage> canvas(QSize size, QImage *view)
     return out;
 }
 
+// Copies height rows of width RGBA pixels. False where one is not opaque: the painter, drawing
+// onto the premultiplied canvas, would change such a pixel, so the caller draws instead.
+bool copyOpaqueRows(const uchar *src, qsizetype srcStride, uchar *dst, qsizetype dstStride, int width, int height)
+{
+    quint32 alpha = 0xffffffffu;
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = src + y * srcStride;
+        std::memcpy(dst + y * dstStride, row, size_t(width) * 4);
+        for (int x = 0; x < width; ++x) {
+            quint32 pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            alpha &= pixel | 0x00ffffffu;
+        }
+        if (alpha != 0xffffffffu)
+            return false;
+    }
+    return true;
+}
+
+bool tilePresent(const ZvImageTile *tile)
+{
+    const ZvTileState s = tile->state();
+    return s == TileFromLoader || s == TileSwappedIn || s == TileChanged;
+}
+
+// What the tiled painter draws of source into target (canvas pixels, the canvas's origin at
+// origin) where the level it picks is drawn one to one and holds every tile it needs: the
+// tiles' rows copied straight. A tall strip drawn by the painter is split over the global
+// pool's threads and waited for; a copy costs less than the wake-ups. False where the
+// painter must draw (scaled, tiles missing, not opaque, not 8 bits).
+bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &target, QPoint origin, double maxRatio,
+                       ZvImage &canvas)
+{
+    if (tiled.format() != ZvImageFormat8 || target.width() <= 0 || tiled.levelCount() == 0)
+        return false;
+    // The painter's arithmetic, step by step.
+    const double r0 = double(source.width()) / double(target.width());
+    const int level = ZvImagePainter::levelFor(r0, maxRatio, tiled.levelCount());
+    if (double(512 << level) / r0 != 512.0)
+        return false;
+    const ZvImageTileLevel *lv = tiled.level(level);
+    const int m = 1 << level;
+    const QRect tiles(QPoint(qMax(0, (source.left() / m) / 512), qMax(0, (source.top() / m) / 512)),
+                      QPoint(qMin(int(lv->columns) - 1, (source.left() / m + source.width() / m + 510) / 512),
+                             qMin(int(lv->rows) - 1, (source.top() / m + source.height() / m + 510) / 512)));
+    for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty)
+        for (int tx = tiles.left(); tx <= tiles.right(); ++tx)
+            if (!tilePresent(tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx)))
+                return false;
+    const int ox = int(target.left() - std::round(source.left() / r0)) - origin.x();
+    const int oy = int(target.top() - std::round(source.top() / r0)) - origin.y();
+    const QRect bounds(0, 0, canvas.width(), canvas.height());
+    uchar *bits = canvas.m_imageData->pixels;
+    const qsizetype stride = qsizetype(canvas.rowBytes());
+    for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty) {
+        for (int tx = tiles.left(); tx <= tiles.right(); ++tx) {
+            const QRect placed(ox + tx * 512, oy + ty * 512, qMin(512, int(lv->width) - 512 * tx),
+                               qMin(512, int(lv->height) - 512 * ty));
+            const QRect part = placed & bounds;
+            if (part.isEmpty())
+                continue;
+            ZvImageTile *tile = tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx);
+            tiled.loadTile(tile, true, false); // held while copied
+            const uchar *data = tile->data();
+            const bool copied =
+                data &&
+                copyOpaqueRows(data + (qsizetype(part.top() - placed.top()) * 512 + (part.left() - placed.left())) * 4,
+                               512 * 4, bits + part.top() * stride + qsizetype(part.left()) * 4, stride, part.width(),
+                               part.height());
+            tile->decRef();
+            if (!copied)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Whether a tile in tiles (columns and rows) of a level is not read yet, swapped out or being read.
 bool anyUnread(ZvTiledImage &tiled, const ZvImageTileLevel &level, const QRect &tiles)
 {
@@ -51,6 +129,22 @@ bool anyUnread(ZvTiledImage &tiled, const ZvImageTileLevel &level, const QRect &
     return false;
 }
 } // namespace
+
+QThreadPool *ZvViewerLevels::backgroundPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setThreadPriority(QThread::IdlePriority);
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        // Done before the application object goes: the tasks report through it.
+        qAddPostRoutine([] {
+            backgroundPool()->clear();
+            backgroundPool()->waitForDone();
+        });
+        return p;
+    }();
+    return pool;
+}
 
 ZvViewerLevels::ZvViewerLevels(QObject *parent)
     : QObject(parent)
@@ -107,7 +201,10 @@ void ZvViewerLevels::buildChain()
     const int wanted = generation->loadAcquire();
     m_running = true;
     QPointer<ZvViewerLevels> self(this);
-    (void)QtConcurrent::run([self, source, generation, wanted]() {
+    backgroundPool()->start([self, source, generation, wanted]() {
+        // One thread, at idle priority: split over the image pool, the copies would compete
+        // with the GUI thread again.
+        const ZvImageInlineTasks inlineTasks;
         QSharedPointer<ZvImage> previous = source;
         while (previous->width() >= 512 || previous->height() >= 512) {
             if (generation->loadAcquire() != wanted)
@@ -222,7 +319,7 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
                 continue;
             m_prefetching.insert(index);
             const QSharedPointer<ZvImageTile> tile = tiled->getTileSPtr(index);
-            QThreadPool::globalInstance()->start(
+            backgroundPool()->start(
                 [tiled, tile, self, serial, index]() {
                     tiled->loadTile(tile.data(), false, false);
                     QMetaObject::invokeMethod(
@@ -293,7 +390,9 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
             painter.translate(-r.left(), -r.top());
             const QRect targetRect(int(std::lround(sx / ratio)), int(std::lround(sy * double(sh) / fullH)),
                                    qMax(1, int(std::lround(tw))), qMax(1, int(std::lround(th))));
-            m_painter->paint(&painter, m_image, source, targetRect, maxRatio);
+            if (!copyLevelOneToOne(*static_cast<ZvTiledImage *>(m_image.data()), source, targetRect, r.topLeft(),
+                                   maxRatio, *out))
+                m_painter->paint(&painter, m_image, source, targetRect, maxRatio);
             m_regionComplete = m_painter->pendingLoads() == 0;
         } else {
             m_regionComplete = true;
@@ -307,7 +406,14 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
             const double fx = double(source->width()) / double(sw);
             const double fy = double(source->height()) / double(sh);
             const QRectF from(r.left() * fx, r.top() * fy, r.width() * fx, r.height() * fy);
-            if (source->format() == ZvImageFormat8 && source->m_imageData && source->m_imageData->pixels) {
+            const bool eight = source->format() == ZvImageFormat8 && source->m_imageData && source->m_imageData->pixels;
+            if (eight && fx == 1.0 && fy == 1.0 &&
+                copyOpaqueRows(source->m_imageData->pixels + qsizetype(r.top()) * qsizetype(source->rowBytes()) +
+                                   qsizetype(r.left()) * 4,
+                               qsizetype(source->rowBytes()), out->m_imageData->pixels, qsizetype(out->rowBytes()),
+                               r.width(), r.height())) {
+                // A level of the screen's size: its rows as they are (see copyLevelOneToOne).
+            } else if (eight) {
                 // 8-bit pixels are RGBA bytes: read in place, without a copy.
                 const QImage pixels(static_cast<const uchar *>(source->m_imageData->pixels), source->width(),
                                     source->height(), qsizetype(source->rowBytes()), QImage::Format_RGBA8888);

@@ -3,8 +3,10 @@
 // the visible image, the back image and the ruler limits.
 #include "viewertesting.h"
 
+#include "core/zvimagethreadpool.h"
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "tiled/zvtiledimage.h"
+#include "tiled/zvtiledlevelimage.h"
 #include "viewer/zvviewerlevels.h"
 
 #include <QElapsedTimer>
@@ -120,6 +122,9 @@ private slots:
     void scrolledReducedPicture();
     void pictureReusedUntilSettingsChange();
     void tilesBeyondViewPrefetched();
+    void halfSizeLevelShownAsIs_data();
+    void halfSizeLevelShownAsIs();
+    void backgroundWorkLeavesSharedPools();
     void tiledPictureReadsOnlyItsTiles();
 
 private:
@@ -964,6 +969,96 @@ void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
     QTRY_VERIFY_WITH_TIMEOUT(!levels->mustWaitFor(ringTile), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(levels->prefetching(), 0, 30000);
     QVERIFY(levels->mustWaitFor(farTile));
+}
+
+void TestZvObjectImageViewer::halfSizeLevelShownAsIs_data()
+{
+    QTest::addColumn<bool>("tiled");
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("tiled") << true << false;
+    QTest::newRow("tiled, translucent part") << true << true;
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("plain, translucent part") << false << true;
+}
+
+void TestZvObjectImageViewer::halfSizeLevelShownAsIs()
+{
+    // At 50 % the half-size level (pyramid or half-size copy) is shown pixel for pixel, across
+    // tile edges and from a place that is no multiple of a tile; translucent pixels as drawn
+    // onto the premultiplied picture.
+    QFETCH(bool, tiled);
+    QFETCH(bool, translucent);
+    QImage picture(2600, 1800, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = translucent && x >= 1100 && x < 1500 && y >= 900 && y < 1200 ? 90 + (x & 127) : 255;
+            picture.setPixel(x, y,
+                             qRgba((x * 7 + y * 3) & 255, (x ^ y) & 255, ((x / 3 + y / 5) & 1) ? 220 : 40, alpha));
+        }
+    QTemporaryDir dir;
+    const QSharedPointer<ZvImage> image = tiled ? lazyTiledFile(dir, picture) : viewerImage(picture);
+    QVERIFY(image);
+    QImage level;
+    if (tiled) {
+        level = ZvTiledLevelImage(static_cast<ZvTiledImage *>(image.data()), 1).toQImage();
+    } else {
+        auto half = QSharedPointer<ZvImage>::create();
+        half->scaled(image, {}, 1300u, 900u);
+        level = half->toQImage();
+    }
+    level.convertTo(QImage::Format_ARGB32_Premultiplied);
+    level.reinterpretAsFormat(QImage::Format_ARGB32);
+
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(400, 300));
+    QVERIFY(viewer);
+    viewer->setImage(image);
+    viewer->setZoom(0.5f);
+    viewer->horizontalBar()->setValue(450);
+    viewer->verticalBar()->setValue(450);
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->imageLevels()->chainRunning(), 30000);
+    const auto expected = [&]() {
+        const QImage shown = toQImage(viewer->visibleImage);
+        const int srcX = viewer->scrollX - qRound(20 / 0.5f);
+        const int srcY = viewer->scrollY - qRound(20 / 0.5f);
+        return level.copy(QRect(QPoint(int(srcX * 0.5f), int(srcY * 0.5f)), shown.size()));
+    };
+    viewer->generateVisibleImage(true);
+    QTRY_COMPARE_WITH_TIMEOUT(toQImage(viewer->visibleImage), expected(), 30000);
+    if (translucent)
+        QVERIFY(qAlpha(toQImage(viewer->visibleImage).pixel(200, 100)) < 255);
+}
+
+void TestZvObjectImageViewer::backgroundWorkLeavesSharedPools()
+{
+    // Reading ahead and the half-size copies run on the viewer's own pool: the global pool (which
+    // the GUI thread's drawing splits its rows over and waits for) and the image pool stay free.
+    const auto idle = [] {
+        return QThreadPool::globalInstance()->activeThreadCount() == 0 && zvImageThreadPool->activeThreadCount() == 0;
+    };
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(400, 300));
+    QVERIFY(viewer);
+    viewer->setImage(viewerImage(smoothPicture(4000, 3000)));
+    viewer->setZoom(0.25f);
+    QElapsedTimer waited;
+    waited.start();
+    while (ZvViewerLevels::backgroundPool()->activeThreadCount() == 0 && waited.elapsed() < 10000)
+        QApplication::processEvents();
+    QVERIFY(ZvViewerLevels::backgroundPool()->activeThreadCount() > 0); // the half-size copies being made
+    QVERIFY(idle());
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->imageLevels()->chainRunning(), 30000);
+
+    QTemporaryDir dir;
+    const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, smoothPicture(3000, 2000));
+    QVERIFY(tiled);
+    viewer->setZoom(1.0f);
+    viewer->setImage(tiled);
+    waited.restart();
+    while (viewer->imageLevels()->prefetching() == 0 && waited.elapsed() < 30000)
+        QApplication::processEvents();
+    QVERIFY(viewer->imageLevels()->prefetching() > 0);
+    QVERIFY(idle());
 }
 
 void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()
