@@ -13,8 +13,9 @@
 #include "viewer/zvviewerlevels.h"
 
 #include <QGridLayout>
-#include <QRegion>
 #include <QMouseEvent>
+#include <QMutex>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -35,9 +36,38 @@ QSharedPointer<ZvImage> processFullSize(const ZvObjectProcessing &settings, cons
 }
 } // namespace
 
+struct ZvObjectImageViewer::PictureBin
+{
+    QMutex mutex; // the last holder may let go on another thread
+    std::unique_ptr<ZvImage> spare;
+};
+
+QSharedPointer<ZvImage> ZvObjectImageViewer::newPicture(QSize size, const ZvImage &like)
+{
+    std::unique_ptr<ZvImage> picture;
+    {
+        QMutexLocker locker(&pictureBin->mutex);
+        picture = std::move(pictureBin->spare);
+    }
+    if (!picture || !picture->initForOverwrite(size.width(), size.height(), like.format()))
+        picture = std::make_unique<ZvImage>(size.width(), size.height(), like.format(), ZvColor(0, 0, 0, -1));
+    const std::weak_ptr<PictureBin> bin = pictureBin;
+    return QSharedPointer<ZvImage>(picture.release(), [bin](ZvImage *done) {
+        if (const std::shared_ptr<PictureBin> keep = bin.lock()) {
+            QMutexLocker locker(&keep->mutex);
+            if (!keep->spare) {
+                keep->spare.reset(done);
+                return;
+            }
+        }
+        delete done;
+    });
+}
+
 ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWidget *parent)
     : QFrame(parent)
     , project(p)
+    , pictureBin(std::make_shared<PictureBin>())
 {
     displayMode = DisplayNormal;
     updatingScrollBars = false;
@@ -579,8 +609,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
         if (!strip.isEmpty())
             part = exactPart(settings, strip, content, reach, column, row, state, &complete);
         if (strip.isEmpty() || (part && part->format() == kept.picture->format())) {
-            out = QSharedPointer<ZvImage>::create(view.width(), view.height(), kept.picture->format(),
-                                                  ZvColor(0, 0, 0, -1));
+            out = newPicture(view.size(), *kept.picture); // the kept part and the strip cover it
             out->copyFrom(kept.picture, overlap.left() - kept.rect.left(), overlap.top() - kept.rect.top(),
                           overlap.width(), overlap.height(), overlap.left() - view.left(), overlap.top() - view.top());
             if (part)

@@ -12,6 +12,8 @@
 #include <QSharedPointer>
 #include <QWeakPointer>
 
+#include <memory>
+
 class QGridLayout;
 class QScrollBar;
 class QTimer;
@@ -231,6 +233,12 @@ private:
         QSharedPointer<ZvImage> freshPixels;
     };
     Moved moved;
+    // A picture that nobody holds any more gives its pixels to the next one of its size: a
+    // scroll step writes every pixel of its picture, where a new block would be cleared and
+    // faulted in first.
+    struct PictureBin;
+    std::shared_ptr<PictureBin> pictureBin;
+    QSharedPointer<ZvImage> newPicture(QSize size, const ZvImage &like);
     ZvObjectThreeWidget *threeWidget = nullptr;
     bool mode3d = false;
 };

@@ -121,6 +121,7 @@ private slots:
     void pipelinePicture();
     void scrolledReducedPicture();
     void pictureReusedUntilSettingsChange();
+    void heldPictureKeepsItsPixels();
     void tilesBeyondViewPrefetched();
     void halfSizeLevelShownAsIs_data();
     void halfSizeLevelShownAsIs();
@@ -945,6 +946,35 @@ void TestZvObjectImageViewer::pictureReusedUntilSettingsChange()
     }
 }
 
+void TestZvObjectImageViewer::heldPictureKeepsItsPixels()
+{
+    // A scroll step writes its picture into the pixels of one that nobody holds any more; a
+    // picture still held keeps its own, and every step shows what a fresh picture shows.
+    QImage picture(1600, 1200, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 5 / 3) & 255, ((x / 6 + y / 6) & 1) ? 210 : 50));
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(360, 260));
+    QVERIFY(viewer);
+    viewer->setImage(viewerImage(picture));
+    QApplication::processEvents();
+    const int kept = viewer->counters.keptPictures;
+    viewer->horizontalBar()->setValue(17);
+    viewer->horizontalBar()->setValue(30);
+    const QSharedPointer<ZvImage> held = viewer->visibleImage; // put together from the last
+    const QImage heldPixels = toQImage(held);
+    for (int step = 1; step <= 4; ++step) {
+        viewer->horizontalBar()->setValue(41 * step);
+        const QImage shown = toQImage(viewer->visibleImage);
+        viewer->setImage(viewer->image); // forgets the last picture: the next one is made afresh
+        QCOMPARE(shown, toQImage(viewer->visibleImage));
+        viewer->horizontalBar()->setValue(41 * step + 13);
+    }
+    QCOMPARE(viewer->counters.keptPictures, kept + 10);
+    QCOMPARE(toQImage(held), heldPixels);
+}
+
 void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
 {
     // The tiles up to two beyond the view are read before a scroll reaches them; those
@@ -1031,11 +1061,10 @@ void TestZvObjectImageViewer::halfSizeLevelShownAsIs()
 
 void TestZvObjectImageViewer::backgroundWorkLeavesSharedPools()
 {
-    // Reading ahead and the half-size copies run on the viewer's own pool: the global pool (which
+    // The half-size copies and reading ahead run on the viewer's own pool: the global pool (which
     // the GUI thread's drawing splits its rows over and waits for) and the image pool stay free.
-    const auto idle = [] {
-        return QThreadPool::globalInstance()->activeThreadCount() == 0 && zvImageThreadPool->activeThreadCount() == 0;
-    };
+    QThreadPool::globalInstance()->waitForDone(); // tile reads of the tests before
+    QThreadPool *own = ZvViewerLevels::backgroundPool();
     const auto project = newTestProject();
     auto viewer = shownViewer(project, QSize(400, 300));
     QVERIFY(viewer);
@@ -1043,22 +1072,25 @@ void TestZvObjectImageViewer::backgroundWorkLeavesSharedPools()
     viewer->setZoom(0.25f);
     QElapsedTimer waited;
     waited.start();
-    while (ZvViewerLevels::backgroundPool()->activeThreadCount() == 0 && waited.elapsed() < 10000)
+    while (own->activeThreadCount() == 0 && waited.elapsed() < 10000)
         QApplication::processEvents();
-    QVERIFY(ZvViewerLevels::backgroundPool()->activeThreadCount() > 0); // the half-size copies being made
-    QVERIFY(idle());
+    QVERIFY(own->activeThreadCount() > 0); // the copies being made
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCOMPARE(zvImageThreadPool->activeThreadCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!viewer->imageLevels()->chainRunning(), 30000);
 
+    // The view's own tiles are the painter's (global pool); those around it are read ahead.
     QTemporaryDir dir;
     const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, smoothPicture(3000, 2000));
     QVERIFY(tiled);
+    own->waitForDone();
     viewer->setZoom(1.0f);
     viewer->setImage(tiled);
     waited.restart();
     while (viewer->imageLevels()->prefetching() == 0 && waited.elapsed() < 30000)
         QApplication::processEvents();
     QVERIFY(viewer->imageLevels()->prefetching() > 0);
-    QVERIFY(idle());
+    QVERIFY(own->activeThreadCount() > 0);
 }
 
 void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()

@@ -267,8 +267,6 @@ public:
     // Encodings shared by the pixel operations.
     static inline quint8 encode8(float v);   // linear -> gamma 8-bit
     static inline quint16 encode16(float v); // linear -> gamma 16-bit
-
-private:
     // init with a transparent colour for a caller that writes every pixel
     // (or clears what it leaves): a block that is kept is not cleared first.
     bool initForOverwrite(int width, int height, ZvImageFormat format);
