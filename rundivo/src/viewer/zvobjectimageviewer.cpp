@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 // The full-size pipeline over rect of the image; a tiled image gives only the tiles under it.
@@ -33,6 +34,38 @@ QSharedPointer<ZvImage> processFullSize(const ZvObjectProcessing &settings, cons
         return settings.processImage(part, QRect(QPoint(0, 0), rect.size()), 1.0f, column, row, state,
                                      QPointF(rect.topLeft()));
     return settings.processImage(image, rect, 1.0f, column, row, state, QPointF(0, 0));
+}
+// The pixel rows of a plain image in memory; null for any other kind.
+uchar *plainRows(const ZvImage &image)
+{
+    return image.metaObject() == &ZvImage::staticMetaObject && image.m_imageData ? image.m_imageData->pixels : nullptr;
+}
+
+// The kept part (overlap, in out's pixels, read from from at fromAt) and the new strip put
+// into out row by row: each row written once and in order, where a tall strip copied after
+// the kept part would go over the whole picture again. False for other than plain images.
+bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &overlap, const ZvImage *strip,
+                 const QRect &stripAt)
+{
+    uchar *dst = plainRows(out);
+    const uchar *src = plainRows(from);
+    const uchar *add = strip ? plainRows(*strip) : nullptr;
+    if (!dst || !src || (strip && !add) || from.format() != out.format() || (strip && strip->format() != out.format()))
+        return false;
+    const qsizetype pixel = out.pixelBytes();
+    const qsizetype stride = qsizetype(out.rowBytes());
+    for (int y = 0; y < out.height(); ++y) {
+        uchar *row = dst + y * stride;
+        if (y >= overlap.top() && y <= overlap.bottom())
+            std::memcpy(row + overlap.left() * pixel,
+                        src + (y - overlap.top() + fromAt.y()) * qsizetype(from.rowBytes()) + fromAt.x() * pixel,
+                        size_t(overlap.width() * pixel));
+        if (add && y >= stripAt.top() && y <= stripAt.bottom())
+            std::memcpy(row + stripAt.left() * pixel, add + (y - stripAt.top()) * qsizetype(strip->rowBytes()),
+                        size_t(stripAt.width() * pixel));
+    }
+    out.m_iccProfile = from.m_iccProfile;
+    return true;
 }
 } // namespace
 
@@ -610,11 +643,15 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
             part = exactPart(settings, strip, content, reach, column, row, state, &complete);
         if (strip.isEmpty() || (part && part->format() == kept.picture->format())) {
             out = newPicture(view.size(), *kept.picture); // the kept part and the strip cover it
-            out->copyFrom(kept.picture, overlap.left() - kept.rect.left(), overlap.top() - kept.rect.top(),
-                          overlap.width(), overlap.height(), overlap.left() - view.left(), overlap.top() - view.top());
-            if (part)
-                out->copyFrom(part, 0, 0, strip.width(), strip.height(), strip.left() - view.left(),
-                              strip.top() - view.top());
+            const QPoint from = overlap.topLeft() - kept.rect.topLeft();
+            const QRect placed = overlap.translated(-view.topLeft());
+            if (!composeRows(*out, *kept.picture, from, placed, part.data(), strip.translated(-view.topLeft()))) {
+                out->copyFrom(kept.picture, from.x(), from.y(), overlap.width(), overlap.height(), placed.left(),
+                              placed.top());
+                if (part)
+                    out->copyFrom(part, 0, 0, strip.width(), strip.height(), strip.left() - view.left(),
+                                  strip.top() - view.top());
+            }
             out->copyImageProfileData(kept.picture);
             out->copyMetaData(kept.picture);
             complete = complete && kept.complete;

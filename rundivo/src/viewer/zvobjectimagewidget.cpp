@@ -164,20 +164,22 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
             std::memmove(bits + y * stride + x0 * 4, from8 + (y + shift.y()) * fromStride + (x0 + shift.x()) * 4,
                          size_t(x1 - x0) * 4);
         };
-        if (x1 > x0) {
-            if (shift.y() >= 0) {
-                for (int y = y0; y < y1; ++y)
-                    moveRow(y);
-            } else {
-                for (int y = y1 - 1; y >= y0; --y)
-                    moveRow(y);
-            }
-        }
-        if (!fresh.isEmpty()) {
-            const QImage part = freshPixels->toQImageCms(screenProfile);
-            for (int y = 0; y < fresh.height(); ++y)
-                std::memcpy(bits + (fresh.top() + y) * stride + fresh.left() * 4, part.constScanLine(y),
+        // The new part goes in with its row, in the same pass: the rows it lies on are then
+        // written once and in order (a tall strip copied afterwards would read the picture again).
+        const QImage part = fresh.isEmpty() ? QImage() : freshPixels->toQImageCms(screenProfile);
+        const auto rowDone = [&](int y) {
+            if (x1 > x0 && y >= y0 && y < y1)
+                moveRow(y);
+            if (y >= fresh.top() && y <= fresh.bottom())
+                std::memcpy(bits + y * stride + fresh.left() * 4, part.constScanLine(y - fresh.top()),
                             size_t(fresh.width()) * 4);
+        };
+        if (shift.y() >= 0) {
+            for (int y = 0; y < h; ++y)
+                rowDone(y);
+        } else {
+            for (int y = h - 1; y >= 0; --y)
+                rowDone(y);
         }
         screenImageConverted = next;
         screenImageSource = image;
