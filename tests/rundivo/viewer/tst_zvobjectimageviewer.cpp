@@ -25,6 +25,16 @@ QImage smoothPicture(int width, int height)
     return image;
 }
 
+// Fine detail that shows any pixel out of place: ramps and a checker of 6 pixels.
+QImage detailPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 5 / 3) & 255, ((x / 6 + y / 6) & 1) ? 210 : 50));
+    return image;
+}
+
 // picture as a tiled TIFF with its pyramid in dir, loaded lazily: nothing is read until
 // drawn. Null when a step fails.
 QSharedPointer<ZvImage> lazyTiledFile(const QTemporaryDir &dir, const QImage &picture)
@@ -857,10 +867,7 @@ void TestZvObjectImageViewer::scrolledReducedPicture()
     auto poly = QSharedPointer<ZvObjectElementMaskPoly>::create();
     poly->points = QPolygon({ QPoint(400, 300), QPoint(900, 350), QPoint(600, 800) });
     project->elements.append(poly);
-    QImage picture(1600, 1200, QImage::Format_ARGB32);
-    for (int y = 0; y < 1200; ++y)
-        for (int x = 0; x < 1600; ++x)
-            picture.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 5 / 3) & 255, ((x / 6 + y / 6) & 1) ? 210 : 50));
+    const QImage picture = detailPicture(1600, 1200);
     auto viewer = shownViewer(project, QSize(360, 260));
     QVERIFY(viewer);
     viewer->setImage(viewerImage(picture));
@@ -950,10 +957,7 @@ void TestZvObjectImageViewer::heldPictureKeepsItsPixels()
 {
     // A scroll step writes its picture into the pixels of one that nobody holds any more; a
     // picture still held keeps its own, and every step shows what a fresh picture shows.
-    QImage picture(1600, 1200, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 5 / 3) & 255, ((x / 6 + y / 6) & 1) ? 210 : 50));
+    const QImage picture = detailPicture(1600, 1200);
     const auto project = newTestProject();
     auto viewer = shownViewer(project, QSize(360, 260));
     QVERIFY(viewer);
