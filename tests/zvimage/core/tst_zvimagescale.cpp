@@ -253,6 +253,13 @@ private slots:
         QTest::newRow("lanczos one row") << int(FilterLanczos3) << 1 << QSize(50, 7) << QSize(13, 1) << 2
                                          << QByteArray("e9c3a36bac5ded0a9566c5905fd9371b")
                                          << QByteArray("9be21da91d6a1c65cae3814c4c797b81");
+        // Wide enough that the two-pass scaler goes in column strips: shrinking and enlarging across.
+        QTest::newRow("lanczos down, wide") << int(FilterLanczos3) << 1 << QSize(2400, 61) << QSize(640, 16) << 3
+                                            << QByteArray("61d95334da80c87ca961ac019d834fb4")
+                                            << QByteArray("d8eab49077dd59e182d5bf02da84531d");
+        QTest::newRow("default wider 16-bit") << int(FilterMitchell) << 2 << QSize(1800, 50) << QSize(1903, 13) << 2
+                                              << QByteArray("c66489be88cdbddfd42dd556f7668379")
+                                              << QByteArray("8cbd1597a47e2d59258734e06045f67e");
     }
     void resultsStayPinned()
     {
@@ -279,14 +286,15 @@ private slots:
     }
 
     // A tiled source is read a 512-row band at a time: rows that go through
-    // the filters together across a band edge must give a plain source's bytes.
+    // the filters together across a band edge, and the two-pass scaler's
+    // column strips across tile edges, must give a plain source's bytes.
     void tiledSourceGivesPlainBytes()
     {
         QSettings().setValue(QStringLiteral("image/filter"), int(FilterLanczos3));
-        Img plain = randomImage(300, 1100, ZvImageFormat8, 17);
+        Img plain = randomImage(1300, 1100, ZvImageFormat8, 17);
         auto tiled = QSharedPointer<ZvTiledImage>::create();
-        tiled->init(300, 1100, ZvImageFormat8, ZvColor(0, 0, 0, 0));
-        tiled->copyFrom(plain, 0, 0, 300, 1100, 0, 0);
+        tiled->init(1300, 1100, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+        tiled->copyFrom(plain, 0, 0, 1300, 1100, 0, 0);
         zvSetImageTaskCount(3);
         ZvImage a, b, c, d;
         QVERIFY(a.scaled(plain, {}, 97, 311));

@@ -46,11 +46,12 @@ void writeRow(ZvImage *image, int y, const uchar *bytes, int n)
     });
 }
 
-// Encodes a float row straight into row y of the image, piece by piece.
-void writeRowGamma(ZvImage *image, int y, const float *row, int n)
+// Encodes pixels x0 .. end - 1 of a float row straight into row y of the
+// image, piece by piece.
+void writeRowGamma(ZvImage *image, int y, const float *row, int end, int x0 = 0)
 {
     const ZvImageFormat format = image->format();
-    ZvPixelCodec::forRowPieces(image, y, 0, n, true, [&](int x, int len, uchar *p) {
+    ZvPixelCodec::forRowPieces(image, y, x0, end - x0, true, [&](int x, int len, uchar *p) {
         ZvPixelCodec::encodeGamma(row + size_t(x) * 4u, len, p, format);
     });
 }
@@ -68,11 +69,13 @@ void clearRows(ZvImage *image, ZvRowPin &pin, int first, int last)
 }
 
 // stride: floats from one pixel to the next in dst (8 for a row of a pair).
-void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale alpha, int stride = 4)
+// Columns x0 .. x0 + n - 1 (n < 0: to the end of the row), from dst on.
+void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale alpha, int stride = 4, int x0 = 0,
+                   int n = -1)
 {
     const ZvImageFormat format = image->format();
-    ZvPixelCodec::forRowPieces(image, y, 0, image->width(), false, [&](int x, int len, uchar *p) {
-        ZvPixelCodec::decodeLinear(p, format, len, dst + size_t(x) * size_t(stride), alpha, stride);
+    ZvPixelCodec::forRowPieces(image, y, x0, n < 0 ? image->width() - x0 : n, false, [&](int x, int len, uchar *p) {
+        ZvPixelCodec::decodeLinear(p, format, len, dst + size_t(x - x0) * size_t(stride), alpha, stride);
     });
 }
 
@@ -86,14 +89,16 @@ void blockRows(int rows, int i, int n, int &first, int &last)
 // Horizontal filter of one prepared row: out[x] = sum over i of
 // w_x[i] * row[first_x + i]. Four destination pixels at a time, each summed in
 // tap order exactly as alone (same results), so that the adds of one pixel
-// need not wait for those of the previous one.
-ZV_FILTER_CLONES void filterRow(const ZvResampleTaps &taps, const float *row, float *out, int w, int stride = 4)
+// need not wait for those of the previous one. Only pixels x0 .. w - 1 are
+// made; row then starts at source column c0.
+ZV_FILTER_CLONES void filterRow(const ZvResampleTaps &taps, const float *row, float *out, int w, int stride = 4,
+                                int x0 = 0, int c0 = 0)
 {
     const size_t st = size_t(stride);
-    int x = 0;
+    int x = x0;
     for (; x + 4 <= w; x += 4) {
-        const float *p0 = row + size_t(taps.first(x)) * st, *p1 = row + size_t(taps.first(x + 1)) * st;
-        const float *p2 = row + size_t(taps.first(x + 2)) * st, *p3 = row + size_t(taps.first(x + 3)) * st;
+        const float *p0 = row + size_t(taps.first(x) - c0) * st, *p1 = row + size_t(taps.first(x + 1) - c0) * st;
+        const float *p2 = row + size_t(taps.first(x + 2) - c0) * st, *p3 = row + size_t(taps.first(x + 3) - c0) * st;
         const float *w0 = taps.weights(x), *w1 = taps.weights(x + 1);
         const float *w2 = taps.weights(x + 2), *w3 = taps.weights(x + 3);
         const int n0 = taps.count(x), n1 = taps.count(x + 1), n2 = taps.count(x + 2), n3 = taps.count(x + 3);
@@ -119,7 +124,7 @@ ZV_FILTER_CLONES void filterRow(const ZvResampleTaps &taps, const float *row, fl
         a3.store(out + size_t(x) * 4u + 12u);
     }
     for (; x < w; ++x) {
-        const float *p = row + size_t(taps.first(x)) * st;
+        const float *p = row + size_t(taps.first(x) - c0) * st;
         const float *wt = taps.weights(x);
         const int n = taps.count(x);
         ZvVec4 acc = ZvVec4::zero();
@@ -184,12 +189,12 @@ __attribute__((target("avx"))) inline void storeHalves(__m256 v, float *a, float
 }
 
 __attribute__((target("avx"))) void filterPairAvx(const ZvResampleTaps &taps, const float *pair, float *outA,
-                                                  float *outB, int w)
+                                                  float *outB, int w, int x0, int c0)
 {
-    int x = 0;
+    int x = x0;
     for (; x + 4 <= w; x += 4) {
-        const float *p0 = pair + size_t(taps.first(x)) * 8u, *p1 = pair + size_t(taps.first(x + 1)) * 8u;
-        const float *p2 = pair + size_t(taps.first(x + 2)) * 8u, *p3 = pair + size_t(taps.first(x + 3)) * 8u;
+        const float *p0 = pair + size_t(taps.first(x) - c0) * 8u, *p1 = pair + size_t(taps.first(x + 1) - c0) * 8u;
+        const float *p2 = pair + size_t(taps.first(x + 2) - c0) * 8u, *p3 = pair + size_t(taps.first(x + 3) - c0) * 8u;
         const float *w0 = taps.weights(x), *w1 = taps.weights(x + 1);
         const float *w2 = taps.weights(x + 2), *w3 = taps.weights(x + 3);
         const int n0 = taps.count(x), n1 = taps.count(x + 1), n2 = taps.count(x + 2), n3 = taps.count(x + 3);
@@ -215,7 +220,7 @@ __attribute__((target("avx"))) void filterPairAvx(const ZvResampleTaps &taps, co
         storeHalves(a3, outA + size_t(x) * 4u + 12u, outB + size_t(x) * 4u + 12u);
     }
     for (; x < w; ++x) {
-        const float *p = pair + size_t(taps.first(x)) * 8u;
+        const float *p = pair + size_t(taps.first(x) - c0) * 8u;
         const float *wt = taps.weights(x);
         const int n = taps.count(x);
         __m256 acc = _mm256_setzero_ps();
@@ -374,12 +379,13 @@ __attribute__((target("avx512f"))) inline void storeQuarters(__m512 v, float *co
 }
 
 __attribute__((target("avx512f"))) void filterQuadAvx512(const ZvResampleTaps &taps, const float *quad,
-                                                         float *const *outs, int w)
+                                                         float *const *outs, int w, int x0, int c0)
 {
-    int x = 0;
+    int x = x0;
     for (; x + 4 <= w; x += 4) {
-        const float *p0 = quad + size_t(taps.first(x)) * 16u, *p1 = quad + size_t(taps.first(x + 1)) * 16u;
-        const float *p2 = quad + size_t(taps.first(x + 2)) * 16u, *p3 = quad + size_t(taps.first(x + 3)) * 16u;
+        const float *p0 = quad + size_t(taps.first(x) - c0) * 16u, *p1 = quad + size_t(taps.first(x + 1) - c0) * 16u;
+        const float *p2 = quad + size_t(taps.first(x + 2) - c0) * 16u,
+                    *p3 = quad + size_t(taps.first(x + 3) - c0) * 16u;
         const float *w0 = taps.weights(x), *w1 = taps.weights(x + 1);
         const float *w2 = taps.weights(x + 2), *w3 = taps.weights(x + 3);
         const int n0 = taps.count(x), n1 = taps.count(x + 1), n2 = taps.count(x + 2), n3 = taps.count(x + 3);
@@ -405,7 +411,7 @@ __attribute__((target("avx512f"))) void filterQuadAvx512(const ZvResampleTaps &t
         storeQuarters(a3, outs, size_t(x) * 4u + 12u);
     }
     for (; x < w; ++x) {
-        const float *p = quad + size_t(taps.first(x)) * 16u;
+        const float *p = quad + size_t(taps.first(x) - c0) * 16u;
         const float *wt = taps.weights(x);
         const int n = taps.count(x);
         __m512 acc = _mm512_setzero_ps();
@@ -661,16 +667,19 @@ int rowGroup()
     return 2;
 }
 
-// Horizontal filter of four rows stored pixel by pixel together (only with AVX-512).
-void filterQuad(const ZvResampleTaps &taps, const float *quad, float *const *outs, int w)
+// Horizontal filter of four rows stored pixel by pixel together (only with
+// AVX-512). x0 and c0 as for filterRow.
+void filterQuad(const ZvResampleTaps &taps, const float *quad, float *const *outs, int w, int x0 = 0, int c0 = 0)
 {
 #ifdef ZV_PAIR_AVX
-    filterQuadAvx512(taps, quad, outs, w);
+    filterQuadAvx512(taps, quad, outs, w, x0, c0);
 #else
     Q_UNUSED(taps);
     Q_UNUSED(quad);
     Q_UNUSED(outs);
     Q_UNUSED(w);
+    Q_UNUSED(x0);
+    Q_UNUSED(c0);
 #endif
 }
 
@@ -691,16 +700,17 @@ void sumRowsQuad(const float *const *rows, int lo, const int *f, const int *c, c
 }
 
 // Horizontal filter of a pair of rows into two output rows.
-void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w)
+void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w, int x0 = 0,
+                int c0 = 0)
 {
 #ifdef ZV_PAIR_AVX
     if (hasAvx()) {
-        filterPairAvx(taps, pair, outA, outB, w);
+        filterPairAvx(taps, pair, outA, outB, w, x0, c0);
         return;
     }
 #endif
-    filterRow(taps, pair, outA, w, 8);
-    filterRow(taps, pair + 4, outB, w, 8);
+    filterRow(taps, pair, outA, w, 8, x0, c0);
+    filterRow(taps, pair + 4, outB, w, 8, x0, c0);
 }
 
 void sumRowsFast(const float *const *rows, const float *wy, int ny, float *out, int n)
@@ -801,9 +811,14 @@ class RowRing
 {
 public:
     RowRing(int slotCount, size_t floatsPerRow, ThreadScratch &scratch, int slot)
+        : RowRing(slotCount, floatsPerRow, scratch.floats(slot, size_t(std::max(1, slotCount)) * floatsPerRow))
+    {
+    }
+    // In storage of at least max(1, slotCount) * floatsPerRow floats.
+    RowRing(int slotCount, size_t floatsPerRow, float *storage)
         : m_slots(std::max(1, slotCount))
         , m_stride(floatsPerRow)
-        , m_rows(scratch.floats(slot, size_t(m_slots) * floatsPerRow))
+        , m_rows(storage)
         , m_rowOf(size_t(m_slots), -1)
     {
     }
@@ -949,37 +964,91 @@ public:
 };
 
 // Two-pass scaler: the vertical pass into a float row of source width, then
-// the horizontal pass from it. Destination rows go two at a time where their
-// windows overlap, so each source row is read once for both: the rows of a
-// window are far bigger than a core's cache. Colours are not weighted by
-// alpha; alpha is averaged like a colour.
+// the horizontal pass from it. Destination rows go up to four at a time where
+// their windows overlap, so each source row is read once for all of them.
+// The columns go in strips, each with its own ring of source rows small
+// enough to stay in a core's own cache while a run of destination rows is
+// made from it: a ring of whole rows is several megabytes, and every window
+// read it again from the shared cache. A strip's source columns reach a
+// window's width past its edges, so every destination pixel sees exactly the
+// columns and sums it would see alone. Colours are not weighted by alpha;
+// alpha is averaged like a colour.
 class TwoPassRows
 {
 public:
+    // Destination rows one call of process() makes at most.
+    static constexpr int RunRows = 16;
+
     TwoPassRows(ZvImage *src, ZvImage *dst, const ZvResampleTaps &tx, const ZvResampleTaps &ty)
         : m_src(src)
         , m_dst(dst)
         , m_tx(tx)
         , m_ty(ty)
-        , m_srcWidth(src->width())
         , m_w(dst->width())
-        , m_group(largestGroup(ty, m_srcWidth))
-        , m_ring(ringRows(ty, m_group), size_t(m_srcWidth) * 4u, m_scratch, 0)
-        , m_mid(m_scratch.floats(1, size_t(m_srcWidth) * 4u * size_t(m_group)))
+        , m_group(largestGroup(ty, src->width()))
         , m_rows(size_t(ringRows(ty, m_group)))
         , m_srcPin(src)
         , m_dstPin(dst)
     {
+        const int ringSlots = ringRows(ty, m_group);
+        const int count = stripCount(tx, src->width(), ringSlots);
+        size_t ringFloats = 0, widest = 0;
+        for (int s = 0; s < count; ++s) {
+            Strip strip;
+            strip.x0 = int(qint64(m_w) * s / count);
+            strip.x1 = int(qint64(m_w) * (s + 1) / count);
+            strip.c0 = INT_MAX;
+            int c1 = INT_MIN;
+            for (int x = strip.x0; x < strip.x1; ++x) {
+                if (tx.count(x) <= 0)
+                    continue;
+                strip.c0 = std::min(strip.c0, tx.first(x));
+                c1 = std::max(c1, tx.first(x) + tx.count(x));
+            }
+            if (c1 <= strip.c0)
+                strip.c0 = c1 = 0;
+            strip.width = c1 - strip.c0;
+            ringFloats += size_t(std::max(1, ringSlots)) * size_t(strip.width) * 4u;
+            widest = std::max(widest, size_t(strip.width));
+            m_strips.push_back(strip);
+        }
+        float *ring = m_scratch.floats(0, ringFloats);
+        for (Strip &strip : m_strips) {
+            m_rings.emplace_back(ringSlots, size_t(strip.width) * 4u, ring);
+            ring += size_t(std::max(1, ringSlots)) * size_t(strip.width) * 4u;
+        }
+        m_mid = m_scratch.floats(1, widest * 4u * size_t(m_group));
         m_out[0] = m_scratch.floats(2, size_t(m_w) * 16u);
         for (int k = 1; k < 4; ++k)
             m_out[k] = m_out[0] + size_t(m_w) * 4u * size_t(k);
     }
 
-    // Destination row y, and the rows after it up to last in a group of
-    // four or a pair when their windows chain up (see groupSpan). Returns the
-    // number of rows written.
+    // Destination rows y .. at most last, up to RunRows of them, strip by
+    // strip. Returns the number of rows written.
     int process(int y, int last)
     {
+        const int end = std::min(last, y + RunRows - 1);
+        for (size_t s = 0; s < m_strips.size(); ++s) {
+            for (int r = y; r <= end;)
+                r += processStrip(s, r, end);
+        }
+        return end - y + 1;
+    }
+
+private:
+    struct Strip
+    {
+        // Destination columns x0 .. x1 - 1, made from source columns c0 .. c0 + width - 1.
+        int x0, x1, c0, width;
+    };
+
+    // Destination row y of one strip, and the rows after it up to last in a
+    // group of four or a pair when their windows chain up (see groupSpan).
+    // Returns the number of rows made.
+    int processStrip(size_t s, int y, int last)
+    {
+        const Strip &strip = m_strips[s];
+        RowRing &ring = m_rings[s];
         if (m_group == 4 && y + 3 <= last && groupSpan(m_ty, y, 4) > 0) {
             int f[4], c[4];
             const float *w[4];
@@ -991,32 +1060,31 @@ public:
                 w[k] = m_ty.weights(y + k);
                 lo = std::min(lo, f[k]);
             }
-            fetch(lo, groupSpan(m_ty, y, 4));
-            sumRowsQuad(m_rows.data(), lo, f, c, w, m_mid, m_srcWidth);
-            filterQuad(m_tx, m_mid, outs, m_w);
+            fetch(strip, ring, lo, groupSpan(m_ty, y, 4));
+            sumRowsQuad(m_rows.data(), lo, f, c, w, m_mid, strip.width);
+            filterQuad(m_tx, m_mid, outs, strip.x1, strip.x0, strip.c0);
             for (int k = 0; k < 4; ++k)
-                write(y + k, m_out[k]);
+                write(strip, y + k, m_out[k]);
             return 4;
         }
         const int a0 = m_ty.first(y), na = m_ty.count(y);
         if (m_group >= 2 && y + 1 <= last && groupSpan(m_ty, y, 2) > 0) {
             const int b0 = m_ty.first(y + 1), nb = m_ty.count(y + 1);
             const int lo = std::min(a0, b0);
-            fetch(lo, groupSpan(m_ty, y, 2));
-            sumRowsPair(m_rows.data(), lo, a0, na, m_ty.weights(y), b0, nb, m_ty.weights(y + 1), m_mid, m_srcWidth);
-            filterPair(m_tx, m_mid, m_out[0], m_out[1], m_w);
-            write(y, m_out[0]);
-            write(y + 1, m_out[1]);
+            fetch(strip, ring, lo, groupSpan(m_ty, y, 2));
+            sumRowsPair(m_rows.data(), lo, a0, na, m_ty.weights(y), b0, nb, m_ty.weights(y + 1), m_mid, strip.width);
+            filterPair(m_tx, m_mid, m_out[0], m_out[1], strip.x1, strip.x0, strip.c0);
+            write(strip, y, m_out[0]);
+            write(strip, y + 1, m_out[1]);
             return 2;
         }
-        fetch(a0, na);
-        sumRowsFast(m_rows.data(), m_ty.weights(y), na, m_mid, m_srcWidth);
-        filterRow(m_tx, m_mid, m_out[0], m_w);
-        write(y, m_out[0]);
+        fetch(strip, ring, a0, na);
+        sumRowsFast(m_rows.data(), m_ty.weights(y), na, m_mid, strip.width);
+        filterRow(m_tx, m_mid, m_out[0], strip.x1, 4, strip.x0, strip.c0);
+        write(strip, y, m_out[0]);
         return 1;
     }
 
-private:
     // Rows the ring needs when destination rows go in groups of up to `group`.
     static int ringRows(const ZvResampleTaps &ty, int group)
     {
@@ -1038,33 +1106,42 @@ private:
             group /= 2;
         return group;
     }
-    void fetch(int first, int n)
+    // Strips whose rings take about StripBytes each, none narrower than
+    // eight windows (the columns two strips share are read twice).
+    static int stripCount(const ZvResampleTaps &tx, int srcWidth, int ringSlots)
+    {
+        constexpr qint64 StripBytes = qint64(512) << 10;
+        const qint64 bytes = qint64(srcWidth) * 16 * std::max(1, ringSlots);
+        const qint64 most = std::max(1, std::min(tx.size(), srcWidth / (8 * std::max(1, tx.maxCount()))));
+        return int(std::clamp<qint64>((bytes + StripBytes - 1) / StripBytes, 1, most));
+    }
+    void fetch(const Strip &strip, RowRing &ring, int first, int n)
     {
         for (int j = 0; j < n; ++j) {
             const int k = first + j;
-            if (!m_ring.holds(k)) {
+            if (!ring.holds(k)) {
                 m_srcPin.pin(k);
-                readRowLinear(m_src, k, m_ring.claim(k), ZvPixelCodec::AlphaRaw);
+                readRowLinear(m_src, k, ring.claim(k), ZvPixelCodec::AlphaRaw, 4, strip.c0, strip.width);
             }
-            m_rows[size_t(j)] = m_ring.at(k);
+            m_rows[size_t(j)] = ring.at(k);
         }
     }
-    void write(int y, const float *row)
+    void write(const Strip &strip, int y, const float *row)
     {
         m_dstPin.pin(y);
-        writeRowGamma(m_dst, y, row, m_w);
+        writeRowGamma(m_dst, y, row, strip.x1, strip.x0);
     }
 
     ZvImage *m_src;
     ZvImage *m_dst;
     const ZvResampleTaps &m_tx;
     const ZvResampleTaps &m_ty;
-    int m_srcWidth;
     int m_w;
     ThreadScratch m_scratch;
     int m_group;
-    RowRing m_ring;
-    float *m_mid;
+    std::vector<Strip> m_strips;
+    std::vector<RowRing> m_rings;
+    float *m_mid = nullptr;
     // Destination rows as floats, one after the other in one buffer.
     float *m_out[4];
     std::vector<const float *> m_rows;
