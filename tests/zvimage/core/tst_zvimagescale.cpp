@@ -409,6 +409,37 @@ private slots:
             QCOMPARE(int(reused.data(1999, 1999, false)[0]), 0);
             QCOMPARE(int(reused.data(1999, 1999, false)[3]), 0);
         }
+        // With several tasks sharing the rows out, each row is made or cleared by whoever holds it.
+        zvSetImageTaskCount(3);
+        ZvImage shared(2000, 2000, ZvImageFormat8, ZvColor(1, 1, 1, 1));
+        QVERIFY(!shared.scaleImage(src, QSharedPointer<CancelAtFirstPoll>::create(), 2000, 2000));
+        for (int y = 0; y < 2000; ++y)
+            QVERIFY2(shared.data(1999, unsigned(y), false)[0] != 255, qPrintable(QString::number(y)));
+    }
+
+    // A task whose pool thread is busy elsewhere starts late: the others take
+    // its rows, and every row is still made once, as by a single task.
+    void lateTaskGivesSingleTaskBytes()
+    {
+        Img src = randomImage(400, 900, ZvImageFormat8, 21);
+        zvSetImageTaskCount(1);
+        ZvImage one;
+        QVERIFY(one.scaleImage(src, {}, 150, 600));
+        zvSetImageTaskCount(3);
+        // Two of the pool's three threads busy: the caller and one pool thread take the third task's rows.
+        QSemaphore started;
+        for (int i = 0; i < 2; ++i)
+            zvImageThreadPool->start(
+                [&started] {
+                    started.release();
+                    QThread::msleep(200);
+                },
+                3);
+        started.acquire(2);
+        ZvImage late(150, 600, ZvImageFormat8, ZvColor(1, 0, 0, 1));
+        QVERIFY(late.scaleImage(src, {}, 150, 600));
+        zvImageThreadPool->waitForDone();
+        QCOMPARE(bytesOf(late), bytesOf(one));
     }
 };
 

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -1149,33 +1150,93 @@ private:
     ZvRowPin m_dstPin;
 };
 
+// The destination rows of one job, a contiguous block per task. A task works
+// down its own block a run at a time; one whose block is used up takes the
+// lower half of what is left of the fullest block. A task that starts late or
+// shares its core with other work then holds nobody up, and each task still
+// reads long runs of consecutive rows.
+class RowBlocks
+{
+public:
+    RowBlocks(int rows, int tasks)
+        : m_next(size_t(tasks))
+        , m_end(size_t(tasks))
+    {
+        for (int i = 0; i < tasks; ++i) {
+            int first, last;
+            blockRows(rows, i, tasks, first, last);
+            m_next[size_t(i)] = first;
+            m_end[size_t(i)] = last + 1;
+        }
+    }
+
+    // Up to `want` rows for task i from *first on; 0 when no block is left
+    // that is worth splitting. A share smaller than `least` rows is not taken
+    // from another task: starting elsewhere costs the rows a window reads.
+    int take(int i, int want, int least, int *first)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t me = size_t(i);
+        if (m_next[me] >= m_end[me]) {
+            size_t fullest = me;
+            for (size_t j = 0; j < m_next.size(); ++j)
+                if (m_end[j] - m_next[j] > m_end[fullest] - m_next[fullest])
+                    fullest = j;
+            const int left = m_end[fullest] - m_next[fullest];
+            if (left / 2 < least)
+                return 0;
+            m_end[me] = m_end[fullest];
+            m_next[me] = m_end[fullest] = m_end[fullest] - left / 2;
+        }
+        *first = m_next[me];
+        const int n = std::min(want, m_end[me] - m_next[me]);
+        m_next[me] += n;
+        return n;
+    }
+
+    // What is left of task i's block, taken: first .. end - 1.
+    void takeRest(int i, int *first, int *end)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        *first = m_next[size_t(i)];
+        *end = m_end[size_t(i)];
+        m_next[size_t(i)] = *end;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<int> m_next;
+    std::vector<int> m_end;
+};
+
 class ScaleImageThread : public ZvImageThread
 {
 public:
     std::shared_ptr<const ZvResampleTaps> m_tx;
     std::shared_ptr<const ZvResampleTaps> m_ty;
+    std::shared_ptr<RowBlocks> m_blocks;
+    int m_index = 0;
 
     bool m_clearOnCancel = false;
 
     void run() override
     {
         TwoPassRows rows(m_src, m_dst, *m_tx, *m_ty);
-        int sinceClean = 0;
-        for (int y = m_firstRow; y <= m_lastRow;) {
+        int y = 0, n;
+        while ((n = m_blocks->take(m_index, TwoPassRows::RunRows, TwoPassRows::RunRows, &y)) > 0) {
             if (isCanceled()) {
                 if (m_clearOnCancel) {
                     ZvRowPin pin(m_dst);
-                    clearRows(m_dst, pin, y, m_lastRow);
+                    clearRows(m_dst, pin, y, y + n - 1);
+                    int end;
+                    m_blocks->takeRest(m_index, &y, &end);
+                    clearRows(m_dst, pin, y, end - 1);
                 }
                 break;
             }
-            const int n = rows.process(y, m_lastRow);
-            y += n;
-            sinceClean += n;
-            if (sinceClean >= 16) {
-                cleanCache();
-                sinceClean = 0;
-            }
+            for (int done = 0; done < n;)
+                done += rows.process(y + done, y + n - 1);
+            cleanCache();
             addRowsDone(n);
         }
     }
@@ -1251,13 +1312,31 @@ bool finishProgress(const QSharedPointer<ZvProgress> &progress)
     return !progress->canceled();
 }
 
-// One contiguous block of destination rows per task; waits for all of them.
+// The rows shared out over tasks that take them as they go (see RowBlocks).
+void shareRows(ScaleImageThread *task, int i, int n, std::shared_ptr<RowBlocks> &blocks)
+{
+    if (!blocks)
+        blocks = std::make_shared<RowBlocks>(task->m_dst->height(), n);
+    task->m_blocks = blocks;
+    task->m_index = i;
+}
+
+// Or one fixed contiguous block of destination rows per task.
+void shareRows(ZvImageThread *task, int i, int n, std::shared_ptr<RowBlocks> &)
+{
+    blockRows(task->m_dst->height(), i, n, task->m_firstRow, task->m_lastRow);
+    task->m_step = 1;
+}
+
+// Waits for all tasks. With no progress to feed or watch for a cancel, the
+// calling thread does the first task's share itself instead of waiting idle.
 template <typename Task>
 void runResampleTasks(ZvImage *src, ZvImage *dst, std::shared_ptr<const ZvResampleTaps> tx,
                       std::shared_ptr<const ZvResampleTaps> ty, int n, QSharedPointer<ZvProgress> progress,
                       bool clearOnCancel)
 {
     QList<ZvImageThread *> tasks;
+    std::shared_ptr<RowBlocks> blocks;
     for (int i = 0; i < n; ++i) {
         auto *task = new Task;
         task->m_src = src;
@@ -1265,11 +1344,14 @@ void runResampleTasks(ZvImage *src, ZvImage *dst, std::shared_ptr<const ZvResamp
         task->m_tx = tx;
         task->m_ty = ty;
         task->m_clearOnCancel = clearOnCancel;
-        blockRows(dst->height(), i, n, task->m_firstRow, task->m_lastRow);
-        task->m_step = 1;
-        task->start();
+        shareRows(task, i, n, blocks);
         tasks.append(task);
     }
+    const int own = progress ? 0 : 1;
+    for (int i = own; i < n; ++i)
+        tasks[i]->start();
+    if (own)
+        tasks[0]->run();
     WaitForRenderThreads(tasks, progress);
 }
 
