@@ -80,6 +80,25 @@ void readRowLinear(ZvImage *image, int y, float *dst, ZvPixelCodec::AlphaScale a
     });
 }
 
+// Asks for the bytes of columns x0 .. x0 + n - 1 of row y ahead of their use.
+void prefetchRow(ZvImage *image, int y, int x0, int n)
+{
+#if defined(__GNUC__)
+    const size_t bpp = size_t(image->pixelBytes());
+    ZvPixelCodec::forRowPieces(image, y, x0, n, false, [&](int, int len, uchar *p) {
+        const size_t bytes = size_t(len) * bpp;
+        for (size_t i = 0; i < bytes; i += 64)
+            __builtin_prefetch(p + i);
+        __builtin_prefetch(p + bytes - 1);
+    });
+#else
+    Q_UNUSED(image);
+    Q_UNUSED(y);
+    Q_UNUSED(x0);
+    Q_UNUSED(n);
+#endif
+}
+
 // Contiguous block of rows for task i of n.
 void blockRows(int rows, int i, int n, int &first, int &last)
 {
@@ -1122,6 +1141,11 @@ private:
             const int k = first + j;
             if (!ring.holds(k)) {
                 m_srcPin.pin(k);
+                // A later row's piece while this one decodes: a strip's piece of a row is too
+                // short for the processor to see the stream. Only inside the pinned band.
+                const int ahead = k + 2;
+                if (ahead < m_src->height() && (ahead >> 9) == (k >> 9))
+                    prefetchRow(m_src, ahead, strip.c0, strip.width);
                 readRowLinear(m_src, k, ring.claim(k), ZvPixelCodec::AlphaRaw, 4, strip.c0, strip.width);
             }
             m_rows[size_t(j)] = ring.at(k);
