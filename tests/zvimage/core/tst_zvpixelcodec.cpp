@@ -6,6 +6,7 @@
 
 #include "../testsettings.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -93,6 +94,40 @@ private slots:
             QByteArray bytes(2 * image.pixelBytes(), 0);
             ZvPixelCodec::encodeGamma(px, 2, reinterpret_cast<uchar *>(bytes.data()), f);
             QCOMPARE(bytes, QByteArray(reinterpret_cast<const char *>(image.data(0, 0, false)), bytes.size()));
+        }
+    }
+
+    // A whole 8-bit row goes through the vector code where the processor has
+    // it, single pixels through the plain loop: the same bytes for values on
+    // and beside every code's edges, out of range, not numbers, and alphas on
+    // the rounding ties (a float sum would round 0.5 + 0.49999997 up).
+    void rowEncodeMatchesSinglePixels()
+    {
+        const float *table = ZvImageGamma::decodeTable(ZvImageFormat8);
+        const float inf = std::numeric_limits<float>::infinity();
+        std::vector<float> colours = { 0.0f, -0.0f, -1.0f, 1.0f, 1.5f, inf, -inf, std::nanf(""), 1e-30f, 1e-7f };
+        for (int k = 0; k < 256; ++k)
+            for (float v : { table[k], (table[k] + (k < 255 ? table[k + 1] : 1.0f)) / 2 })
+                colours.insert(colours.end(), { nextDown(v), v, nextUp(v) });
+        std::vector<float> alphas = { 0.0f, -0.5f, 1.0f, 2.0f, inf, std::nanf(""), 0.49999997f / 256.0f };
+        for (int k = 0; k <= 256; ++k)
+            for (float v : { k / 256.0f, (k + 0.5f) / 256.0f })
+                alphas.insert(alphas.end(), { nextDown(v), v, nextUp(v) });
+        QRandomGenerator rng(5);
+        std::vector<float> row;
+        for (int i = 0; i < 40000; ++i) {
+            // Dense near 0, where the codes are closest in linear light; three colours and an alpha.
+            for (int c = 0; c < 3; ++c)
+                row.push_back(i < 8000 ? colours[size_t(rng.bounded(int(colours.size())))]
+                                       : float(std::pow(rng.generateDouble(), 4.0) * 1.1 - 0.01));
+            row.push_back(alphas[size_t(i) % alphas.size()]);
+        }
+        const int n = int(row.size() / 4);
+        std::vector<uchar> whole(size_t(n) * 4u), one(4);
+        ZvPixelCodec::encodeGamma(row.data(), n, whole.data(), ZvImageFormat8);
+        for (int i = 0; i < n; ++i) {
+            ZvPixelCodec::encodeGamma(row.data() + 4 * i, 1, one.data(), ZvImageFormat8);
+            QVERIFY2(std::memcmp(one.data(), whole.data() + 4 * i, 4) == 0, qPrintable(QString::number(i)));
         }
     }
 

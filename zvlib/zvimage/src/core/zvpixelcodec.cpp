@@ -64,6 +64,20 @@ public:
                 ++code;
             m_bucketStart[b - m_firstBucket] = quint16(code);
         }
+        // For the 8-bit vector path, one word per bucket: its first code in bits 16 to 23 and in
+        // the low 16 bits the low bits of the one threshold inside it (all a float of the bucket
+        // need be compared with), 0x8000 where none is; bit 24 where a search is needed.
+        if (maxCode > 255 || m_shift > 15)
+            return;
+        m_buckets.resize(m_bucketStart.size() - 1);
+        for (size_t b = 0; b < m_buckets.size(); ++b) {
+            const int lo = m_bucketStart[b], hi = m_bucketStart[b + 1];
+            const quint32 end = quint32(m_firstBucket + b + 1) << m_shift;
+            quint32 low = 0x8000;
+            if (hi - lo == 1 && floatBits(m_thresholds[size_t(lo) + 1]) < end)
+                low = floatBits(m_thresholds[size_t(lo) + 1]) & ((1u << m_shift) - 1);
+            m_buckets[b] = qint32(quint32(lo) << 16 | low | (hi - lo > 1 ? 1u << 24 : 0u));
+        }
     }
 
     int encode(float v) const
@@ -87,12 +101,20 @@ public:
         return lo;
     }
 
+    int maxCode() const { return m_max; }
+    int shift() const { return m_shift; }
+    quint32 firstBucket() const { return m_firstBucket; }
+    const float *thresholds() const { return m_thresholds.data(); }
+    // Empty but for 8-bit codes.
+    const qint32 *buckets() const { return m_buckets.data(); }
+
 private:
     int m_max;
     int m_shift;
     quint32 m_firstBucket = 0;
     std::vector<float> m_thresholds;
     std::vector<quint16> m_bucketStart;
+    std::vector<qint32> m_buckets;
 };
 
 const ThresholdEncoder &encoder8()
@@ -239,6 +261,61 @@ __attribute__((target("avx512f"))) int decode8Avx512(const uchar *s, const float
     return i;
 }
 
+// 8-bit encode four pixels at a time: the colours by the threshold encoder's
+// bucket and one comparison of the low bits, as its common case does (four
+// pixels that reach a bucket needing a search go the scalar way), alpha
+// rounded as rawAlpha8:
+// floor(p) plus one where p - floor(p), exact, is at least a half. Returns
+// the number of pixels done.
+__attribute__((target("avx512f"))) int encode8Avx512(const float *src, int n, uchar *dst, const ThresholdEncoder &e)
+{
+    const float *thresholds = e.thresholds();
+    const qint32 *buckets = e.buckets();
+    const __m512 t1 = _mm512_set1_ps(thresholds[1]), tmax = _mm512_set1_ps(thresholds[e.maxCode()]);
+    const __m512i first = _mm512_set1_epi32(int(e.firstBucket())), one = _mm512_set1_epi32(1);
+    const __m512i lowMask = _mm512_set1_epi32(0xFFFF), searchBit = _mm512_set1_epi32(1 << 24);
+    const __m512i lowBits = _mm512_set1_epi32((1 << e.shift()) - 1);
+    const __m512i top = _mm512_set1_epi32(255), zero = _mm512_setzero_si512();
+    const __m512 zeroPs = _mm512_setzero_ps(), half = _mm512_set1_ps(0.5f), scale = _mm512_set1_ps(256.0f);
+    const __m512 alphaTop = _mm512_set1_ps(255.0f);
+    const __mmask16 colourLanes = 0x7777, alphaLanes = 0x8888;
+    const int shift = e.shift();
+    int i = 0;
+    for (; i + 4 <= n; i += 4, src += 16, dst += 16) {
+        const __m512 v = _mm512_loadu_ps(src);
+        const __mmask16 above = _mm512_mask_cmp_ps_mask(colourLanes, v, t1, _CMP_GE_OQ);
+        const __mmask16 full = _mm512_mask_cmp_ps_mask(above, v, tmax, _CMP_GE_OQ);
+        const __mmask16 inside = above & ~full;
+        const __m512i b = _mm512_sub_epi32(_mm512_srli_epi32(_mm512_castps_si512(v), unsigned(shift)), first);
+        const __m512i bucket = _mm512_mask_i32gather_epi32(zero, inside, b, buckets, 4);
+        if (_mm512_mask_test_epi32_mask(inside, bucket, searchBit)) {
+            for (int k = 0; k < 4; ++k) {
+                dst[4 * k] = quint8(e.encode(src[4 * k]));
+                dst[4 * k + 1] = quint8(e.encode(src[4 * k + 1]));
+                dst[4 * k + 2] = quint8(e.encode(src[4 * k + 2]));
+                dst[4 * k + 3] = rawAlpha8(src[4 * k + 3]);
+            }
+            continue;
+        }
+        const __m512i lo = _mm512_srli_epi32(bucket, 16);
+        const __m512i mine = _mm512_and_si512(_mm512_castps_si512(v), lowBits);
+        const __mmask16 past = _mm512_mask_cmpge_epi32_mask(inside, mine, _mm512_and_si512(bucket, lowMask));
+        __m512i code = _mm512_mask_add_epi32(lo, past, lo, one);
+        code = _mm512_mask_mov_epi32(code, full, top);
+
+        const __m512 p = _mm512_mul_ps(v, scale);
+        const __m512 whole = _mm512_roundscale_ps(p, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __mmask16 positive = _mm512_cmp_ps_mask(p, zeroPs, _CMP_GT_OQ);
+        const __mmask16 up = _mm512_mask_cmp_ps_mask(positive, _mm512_sub_ps(p, whole), half, _CMP_GE_OQ);
+        __m512i alpha = _mm512_mask_cvttps_epi32(zero, positive, whole);
+        alpha = _mm512_mask_add_epi32(alpha, up, alpha, one);
+        alpha = _mm512_mask_mov_epi32(alpha, _mm512_cmp_ps_mask(p, alphaTop, _CMP_GT_OQ), top);
+        code = _mm512_mask_mov_epi32(code, alphaLanes, alpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm512_cvtepi32_epi8(code));
+    }
+    return i;
+}
+
 #pragma GCC diagnostic pop
 #endif
 
@@ -316,6 +393,14 @@ void ZvPixelCodec::encodeGamma(const float *src, int n, uchar *dst, ZvImageForma
     switch (format) {
     case ZvImageFormat8: {
         const ThresholdEncoder &e = encoder8();
+#ifdef ZV_DECODE_AVX512
+        if (hasAvx512()) {
+            const int done = encode8Avx512(src, n, dst, e);
+            src += size_t(done) * 4u;
+            dst += size_t(done) * 4u;
+            n -= done;
+        }
+#endif
         for (int i = 0; i < n; ++i, src += 4, dst += 4) {
             dst[0] = quint8(e.encode(src[0]));
             dst[1] = quint8(e.encode(src[1]));
