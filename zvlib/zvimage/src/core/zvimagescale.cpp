@@ -1185,6 +1185,7 @@ public:
     RowBlocks(int rows, int tasks)
         : m_next(size_t(tasks))
         , m_end(size_t(tasks))
+        , m_started(size_t(tasks), false)
     {
         for (int i = 0; i < tasks; ++i) {
             int first, last;
@@ -1196,21 +1197,30 @@ public:
 
     // Up to `want` rows for task i from *first on; 0 when no block is left
     // that is worth splitting. A share smaller than `least` rows is not taken
-    // from another task: starting elsewhere costs the rows a window reads.
+    // from a task at work: starting elsewhere costs the rows a window reads.
+    // A task that has not started yet has nothing to lose: all of its block
+    // may go.
     int take(int i, int want, int least, int *first)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const size_t me = size_t(i);
+        m_started[me] = true;
         if (m_next[me] >= m_end[me]) {
-            size_t fullest = me;
-            for (size_t j = 0; j < m_next.size(); ++j)
-                if (m_end[j] - m_next[j] > m_end[fullest] - m_next[fullest])
-                    fullest = j;
-            const int left = m_end[fullest] - m_next[fullest];
-            if (left / 2 < least)
+            // The most rows to be had from one block.
+            size_t from = me;
+            int most = 0;
+            for (size_t j = 0; j < m_next.size(); ++j) {
+                const int left = m_end[j] - m_next[j];
+                const int share = !m_started[j] && left / 2 < least ? left : (left / 2 >= least ? left / 2 : 0);
+                if (share > most) {
+                    most = share;
+                    from = j;
+                }
+            }
+            if (most == 0)
                 return 0;
-            m_end[me] = m_end[fullest];
-            m_next[me] = m_end[fullest] = m_end[fullest] - left / 2;
+            m_end[me] = m_end[from];
+            m_next[me] = m_end[from] = m_end[from] - most;
         }
         *first = m_next[me];
         const int n = std::min(want, m_end[me] - m_next[me]);
@@ -1231,6 +1241,7 @@ private:
     std::mutex m_mutex;
     std::vector<int> m_next;
     std::vector<int> m_end;
+    std::vector<bool> m_started;
 };
 
 class ScaleImageThread : public ZvImageThread
