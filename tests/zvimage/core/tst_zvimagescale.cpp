@@ -12,6 +12,7 @@
 #include "../testsettings.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -134,6 +135,19 @@ Img referenceTwoPass(Img src, int w, int h, ZvImageFormat f)
 }
 
 // Cancels as soon as the work reports progress, not before it starts.
+// A plain image that counts the row pins a tiled image would turn into tile loads.
+class PinCountingImage : public ZvImage
+{
+public:
+    using ZvImage::ZvImage;
+    void lockRow(int y) override
+    {
+        ++pins;
+        ZvImage::lockRow(y);
+    }
+    int pins = 0;
+};
+
 class CancelAtFirstPoll : public ZvProgress
 {
 public:
@@ -304,6 +318,23 @@ private slots:
         QSettings().remove(QStringLiteral("image/filter"));
         QCOMPARE(bytesOf(b), bytesOf(a));
         QCOMPARE(bytesOf(d), bytesOf(c));
+    }
+
+    // The two-pass scaler's column strips each go back over a run of rows:
+    // the source's 512-row bands are still pinned once each, not once a strip.
+    void stripsPinEachBandOnce()
+    {
+        QSettings().setValue(QStringLiteral("image/filter"), int(FilterLanczos3));
+        zvSetImageTaskCount(1);
+        Img plain = randomImage(2400, 1300, ZvImageFormat8, 19);
+        auto counting = QSharedPointer<PinCountingImage>::create(2400, 1300, ZvImageFormat8, ZvColor(0, 0, 0, 0));
+        std::memcpy(counting->data(0, 0, true), plain->data(0, 0, false), size_t(2400) * 1300 * 4);
+        ZvImage a, b;
+        QVERIFY(a.scaleImage(plain, {}, 640, 347));
+        QVERIFY(b.scaleImage(counting, {}, 640, 347));
+        QSettings().remove(QStringLiteral("image/filter"));
+        QCOMPARE(counting->pins, 3);
+        QCOMPARE(bytesOf(b), bytesOf(a));
     }
 
     void equalSizeLineSpreadsLeft()

@@ -1047,11 +1047,26 @@ public:
     // strip. Returns the number of rows written.
     int process(int y, int last)
     {
-        const int end = std::min(last, y + RunRows - 1);
+        int end = std::min(last, y + RunRows - 1);
+        if (m_strips.size() > 1) {
+            // Each strip goes back to the top of the run, and a tiled image holds one 512-row
+            // band pinned: a run's destination rows stay in one band, and so do the source rows
+            // it reads first. Where one window's new rows cross into the next band, that row
+            // goes alone, the rows before the band's end read into every strip first.
+            end = std::min(end, y | 511);
+            const int from = std::max(m_readTo + 1, m_ty.first(y));
+            while (end > y && (lastSourceRow(y, end) >> 9) > (from >> 9))
+                --end;
+            if ((lastSourceRow(y, end) >> 9) > (from >> 9)) {
+                for (size_t s = 0; s < m_strips.size(); ++s)
+                    fetch(m_strips[s], m_rings[s], from, (from | 511) - from + 1);
+            }
+        }
         for (size_t s = 0; s < m_strips.size(); ++s) {
             for (int r = y; r <= end;)
                 r += processStrip(s, r, end);
         }
+        m_readTo = std::max(m_readTo, lastSourceRow(y, end));
         return end - y + 1;
     }
 
@@ -1103,6 +1118,15 @@ private:
         filterRow(m_tx, m_mid, m_out[0], strip.x1, 4, strip.x0, strip.c0);
         write(strip, y, m_out[0]);
         return 1;
+    }
+
+    // The last source row that destination rows y .. end read.
+    int lastSourceRow(int y, int end) const
+    {
+        int row = -1;
+        for (int k = y; k <= end; ++k)
+            row = std::max(row, m_ty.first(k) + m_ty.count(k) - 1);
+        return row;
     }
 
     // Rows the ring needs when destination rows go in groups of up to `group`.
@@ -1167,6 +1191,8 @@ private:
     std::vector<Strip> m_strips;
     std::vector<RowRing> m_rings;
     float *m_mid = nullptr;
+    // The last source row read so far.
+    int m_readTo = -1;
     // Destination rows as floats, one after the other in one buffer.
     float *m_out[4];
     std::vector<const float *> m_rows;
@@ -1199,8 +1225,9 @@ public:
     // that is worth splitting. A share smaller than `least` rows is not taken
     // from a task at work: starting elsewhere costs the rows a window reads.
     // A task that has not started yet has nothing to lose: all of its block
-    // may go.
-    int take(int i, int want, int least, int *first)
+    // may go. Near the end the runs get shorter (down to `fewest` rows), so
+    // that the tasks finish together.
+    int take(int i, int want, int fewest, int least, int *first)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const size_t me = size_t(i);
@@ -1223,6 +1250,10 @@ public:
             m_next[me] = m_end[from] = m_end[from] - most;
         }
         *first = m_next[me];
+        int left = 0;
+        for (size_t j = 0; j < m_next.size(); ++j)
+            left += m_end[j] - m_next[j];
+        want = std::clamp(left / (2 * int(m_next.size())), std::min(fewest, want), want);
         const int n = std::min(want, m_end[me] - m_next[me]);
         m_next[me] += n;
         return n;
@@ -1258,7 +1289,7 @@ public:
     {
         TwoPassRows rows(m_src, m_dst, *m_tx, *m_ty);
         int y = 0, n;
-        while ((n = m_blocks->take(m_index, TwoPassRows::RunRows, TwoPassRows::RunRows, &y)) > 0) {
+        while ((n = m_blocks->take(m_index, TwoPassRows::RunRows, 4, 8, &y)) > 0) {
             if (isCanceled()) {
                 if (m_clearOnCancel) {
                     ZvRowPin pin(m_dst);
