@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -797,13 +798,15 @@ public:
     ThreadScratch(const ThreadScratch &) = delete;
     ThreadScratch &operator=(const ThreadScratch &) = delete;
 
-    // At least n floats, contents undefined.
+    // At least n floats, contents undefined, from a 64-byte boundary: a
+    // vector load that straddles two cache lines costs two.
     float *floats(int slot, size_t n)
     {
         std::vector<float> &v = (*m_store)[size_t(slot)];
-        if (v.size() < n)
-            v.resize(n);
-        return v.data();
+        if (v.size() < n + 15)
+            v.resize(n + 15);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(v.data());
+        return v.data() + ((64 - at % 64) % 64) / sizeof(float);
     }
 
 private:
@@ -1027,6 +1030,11 @@ public:
             }
             if (c1 <= strip.c0)
                 strip.c0 = c1 = 0;
+            // Whole 16-pixel blocks for the vertical sums where the source is wide enough: the
+            // extra columns cost less than the sums' one-pixel tail.
+            const int wider = std::min((c1 - strip.c0 + 15) / 16 * 16, src->width());
+            strip.c0 = std::max(0, std::min(strip.c0, c1 - wider));
+            c1 = strip.c0 + std::max(c1 - strip.c0, wider);
             strip.width = c1 - strip.c0;
             ringFloats += size_t(std::max(1, ringSlots)) * size_t(strip.width) * 4u;
             widest = std::max(widest, size_t(strip.width));
