@@ -1020,16 +1020,15 @@ public:
             Strip strip;
             strip.x0 = int(qint64(m_w) * s / count);
             strip.x1 = int(qint64(m_w) * (s + 1) / count);
+            // Every pixel's first column, even one without taps, lies at or after c0.
             strip.c0 = INT_MAX;
-            int c1 = INT_MIN;
+            int c1 = 0;
             for (int x = strip.x0; x < strip.x1; ++x) {
-                if (tx.count(x) <= 0)
-                    continue;
                 strip.c0 = std::min(strip.c0, tx.first(x));
                 c1 = std::max(c1, tx.first(x) + tx.count(x));
             }
-            if (c1 <= strip.c0)
-                strip.c0 = c1 = 0;
+            c1 = std::min(c1, src->width());
+            strip.c0 = std::min(strip.c0, c1);
             // Whole 16-pixel blocks for the vertical sums where the source is wide enough: the
             // extra columns cost less than the sums' one-pixel tail.
             const int wider = std::min((c1 - strip.c0 + 15) / 16 * 16, src->width());
