@@ -1157,11 +1157,13 @@ private:
             group /= 2;
         return group;
     }
-    // Strips whose rings take about StripBytes each, none narrower than
-    // eight windows (the columns two strips share are read twice).
+    // Strips whose rings take about StripBytes each, a quarter of a core's
+    // own cache on today's processors: room is left for the rows streaming
+    // through. None narrower than eight windows (the columns two strips share
+    // are read twice).
     static int stripCount(const ZvResampleTaps &tx, int srcWidth, int ringSlots)
     {
-        constexpr qint64 StripBytes = qint64(512) << 10;
+        constexpr qint64 StripBytes = qint64(256) << 10;
         const qint64 bytes = qint64(srcWidth) * 16 * std::max(1, ringSlots);
         const qint64 most = std::max(1, std::min(tx.size(), srcWidth / (8 * std::max(1, tx.maxCount()))));
         return int(std::clamp<qint64>((bytes + StripBytes - 1) / StripBytes, 1, most));
