@@ -527,6 +527,30 @@ __attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *ro
                        outB ? outB + size_t(x) * 4u : nullptr);
 }
 
+// Rows from .. to - 1 (rows[j] is row lo + j), read from column offset at
+// on, added into the sums of the windows whose bits are set in In: a piece of
+// sumRowsQuadAvx512's run, with no test per row.
+template <unsigned In>
+__attribute__((target("avx512f"), always_inline)) inline void addQuadPiece(const float *const *rows, int lo, int from,
+                                                                          int to, const int *f, const float *const *w,
+                                                                          size_t at, __m512 (&acc)[4][4])
+{
+    for (int j = from; j < to; ++j) {
+        const float *r = rows[j - lo] + at;
+        const __m512 v0 = _mm512_loadu_ps(r), v1 = _mm512_loadu_ps(r + 16);
+        const __m512 v2 = _mm512_loadu_ps(r + 32), v3 = _mm512_loadu_ps(r + 48);
+        for (int k = 0; k < 4; ++k) {
+            if (In & (1u << k)) {
+                const __m512 wj = _mm512_set1_ps(w[k][j - f[k]]);
+                acc[k][0] = _mm512_add_ps(acc[k][0], _mm512_mul_ps(wj, v0));
+                acc[k][1] = _mm512_add_ps(acc[k][1], _mm512_mul_ps(wj, v1));
+                acc[k][2] = _mm512_add_ps(acc[k][2], _mm512_mul_ps(wj, v2));
+                acc[k][3] = _mm512_add_ps(acc[k][3], _mm512_mul_ps(wj, v3));
+            }
+        }
+    }
+}
+
 // Four vertical windows over one run of rows (rows[j] is row lo + j; window
 // k covers rows f[k] .. f[k] + c[k] - 1 with weights w[k]), written as a quad
 // (the four windows' pixel x together) to out, n pixels. Each row is read
@@ -562,21 +586,28 @@ __attribute__((target("avx512f"))) void sumRowsQuadAvx512(const float *const *ro
         __m512 acc[4][4];
         for (auto &a : acc)
             a[0] = a[1] = a[2] = a[3] = _mm512_setzero_ps();
+        const size_t at = size_t(x) * 4u;
         for (int p = 0; p < count; ++p) {
             const QuadPiece &piece = pieces[p];
-            for (int j = piece.from; j < piece.to; ++j) {
-                const float *r = rows[j - lo] + size_t(x) * 4u;
-                const __m512 v0 = _mm512_loadu_ps(r), v1 = _mm512_loadu_ps(r + 16);
-                const __m512 v2 = _mm512_loadu_ps(r + 32), v3 = _mm512_loadu_ps(r + 48);
-                for (int k = 0; k < 4; ++k) {
-                    if (piece.in & (1u << k)) {
-                        const __m512 wj = _mm512_set1_ps(w[k][j - f[k]]);
-                        acc[k][0] = _mm512_add_ps(acc[k][0], _mm512_mul_ps(wj, v0));
-                        acc[k][1] = _mm512_add_ps(acc[k][1], _mm512_mul_ps(wj, v1));
-                        acc[k][2] = _mm512_add_ps(acc[k][2], _mm512_mul_ps(wj, v2));
-                        acc[k][3] = _mm512_add_ps(acc[k][3], _mm512_mul_ps(wj, v3));
-                    }
-                }
+            switch (piece.in) {
+#define ZV_QUAD_PIECE(m)                                                                                               \
+    case m: addQuadPiece<m>(rows, lo, piece.from, piece.to, f, w, at, acc); break;
+                ZV_QUAD_PIECE(1)
+                ZV_QUAD_PIECE(2)
+                ZV_QUAD_PIECE(3)
+                ZV_QUAD_PIECE(4)
+                ZV_QUAD_PIECE(5)
+                ZV_QUAD_PIECE(6)
+                ZV_QUAD_PIECE(7)
+                ZV_QUAD_PIECE(8)
+                ZV_QUAD_PIECE(9)
+                ZV_QUAD_PIECE(10)
+                ZV_QUAD_PIECE(11)
+                ZV_QUAD_PIECE(12)
+                ZV_QUAD_PIECE(13)
+                ZV_QUAD_PIECE(14)
+                ZV_QUAD_PIECE(15)
+#undef ZV_QUAD_PIECE
             }
         }
         // acc[k][h] holds pixels x + 4h .. x + 4h + 3 of window k: transpose the 128-bit lanes.
