@@ -268,12 +268,12 @@ private slots:
                                          << QByteArray("e9c3a36bac5ded0a9566c5905fd9371b")
                                          << QByteArray("9be21da91d6a1c65cae3814c4c797b81");
         // Wide enough that the two-pass scaler goes in column strips: shrinking and enlarging across.
-        QTest::newRow("lanczos down, wide") << int(FilterLanczos3) << 1 << QSize(2400, 61) << QSize(640, 16) << 3
-                                            << QByteArray("61d95334da80c87ca961ac019d834fb4")
-                                            << QByteArray("d8eab49077dd59e182d5bf02da84531d");
-        QTest::newRow("default wider 16-bit") << int(FilterMitchell) << 2 << QSize(1800, 50) << QSize(1903, 13) << 2
-                                              << QByteArray("c66489be88cdbddfd42dd556f7668379")
-                                              << QByteArray("8cbd1597a47e2d59258734e06045f67e");
+        QTest::newRow("lanczos down, wide")
+            << int(FilterLanczos3) << 1 << QSize(2400, 61) << QSize(640, 16) << 3
+            << QByteArray("61d95334da80c87ca961ac019d834fb4") << QByteArray("d8eab49077dd59e182d5bf02da84531d");
+        QTest::newRow("default wider 16-bit")
+            << int(FilterMitchell) << 2 << QSize(1800, 50) << QSize(1903, 13) << 2
+            << QByteArray("c66489be88cdbddfd42dd556f7668379") << QByteArray("8cbd1597a47e2d59258734e06045f67e");
     }
     void resultsStayPinned()
     {

@@ -532,8 +532,8 @@ __attribute__((target("avx512f"))) void sumRowsPairAvx512(const float *const *ro
 // sumRowsQuadAvx512's run, with no test per row.
 template <unsigned In>
 __attribute__((target("avx512f"), always_inline)) inline void addQuadPiece(const float *const *rows, int lo, int from,
-                                                                          int to, const int *f, const float *const *w,
-                                                                          size_t at, __m512 (&acc)[4][4])
+                                                                           int to, const int *f, const float *const *w,
+                                                                           size_t at, __m512 (&acc)[4][4])
 {
     for (int j = from; j < to; ++j) {
         const float *r = rows[j - lo] + at;
@@ -752,8 +752,7 @@ void sumRowsQuad(const float *const *rows, int lo, const int *f, const int *c, c
 }
 
 // Horizontal filter of a pair of rows into two output rows.
-void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w, int x0 = 0,
-                int c0 = 0)
+void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w, int x0 = 0, int c0 = 0)
 {
 #ifdef ZV_PAIR_AVX
     if (hasAvx()) {
