@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import {
   startServer, launchBrowser, newContext, FOREIGN_HOSTS_UNRESOLVED, assertNoForeignRequests, tempDir, writeFiles,
 } from '../../tests/browser/harness.mjs';
+import { navigateToMark } from './quietnav.mjs';
 import { writeImages, writePlayer, configXml, tileLevels, png, viewColor } from '../../tests/player/fixtures.mjs';
 
 const GRID = { columns: 36, rows: 3, states: 1, width: 1024, height: 768 };
@@ -59,28 +60,50 @@ const server = await startServer({ mounts: { '/': outDir, '/plain-bench/': plain
 const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
 const results = {};
 
-async function firstView(url, mark, throttle) {
+// One page of the first-view runs: its own context, optional CPU throttling, and the main
+// thread's processor time read around each load (it stands against a loaded machine).
+async function firstViewPage(url, mark, throttle) {
   const ctx = await newContext(browser, { viewport }, { intercept: false });
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
   if (throttle) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-  // The page's main-thread processor time up to the mark stands against a loaded machine.
   await cdp.send('Performance.enable');
   const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
   const runs = [];
-  for (let i = 0; i < 5; i++) {
-    await pg.goto('about:blank');
-    const t0 = await threadTime();
-    await pg.goto(server.url(url));
-    await pg.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000, polling: 50 });
-    const cpu = await threadTime() - t0;
-    // Marks count from the navigation's start; so do the timeline's steps.
-    runs.push({ ...await pg.evaluate(timeline, mark), cpu });
+  return {
+    runs,
+    async load() {
+      const t0 = await threadTime();
+      await navigateToMark(cdp, server.url(url), mark);
+      const cpu = await threadTime() - t0;
+      // Marks count from the navigation's start; so do the timeline's steps.
+      runs.push({ ...await pg.evaluate(timeline, mark), cpu });
+      // The player goes on preloading after its first view: leave the page, and let the browser
+      // settle, so the other page's load does not share the machine with it.
+      await pg.goto('about:blank');
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    },
+    async close() {
+      assertNoForeignRequests(ctx);
+      await ctx.close();
+    },
+  };
+}
+
+// The player's page and the plain page load in turn, so both see the same machine; the median
+// run of each counts.
+const FIRST_VIEW_RUNS = 9;
+async function firstViews(throttle) {
+  const player = await firstViewPage(playerPath, 'rundivo-first-view', throttle);
+  const plain = await firstViewPage('/plain-bench/plain.html', 'plain-first-view', throttle);
+  for (let i = 0; i < FIRST_VIEW_RUNS; i++) {
+    await player.load();
+    await plain.load();
   }
-  assertNoForeignRequests(ctx);
-  await ctx.close();
-  runs.sort((a, b) => a.firstView - b.firstView);
-  return runs[2];
+  await player.close();
+  await plain.close();
+  const median = (runs) => runs.slice().sort((a, b) => a.firstView - b.firstView)[runs.length >> 1];
+  return { player: median(player.runs), plain: median(plain.runs) };
 }
 
 // Where the first view's time goes, in ms from navigation start: the page, its scripts, the
@@ -108,8 +131,7 @@ function timeline(mark) {
 }
 
 for (const throttle of [0, 4]) {
-  const player = await firstView(playerPath, 'rundivo-first-view', throttle);
-  const plain = await firstView('/plain-bench/plain.html', 'plain-first-view', throttle);
+  const { player, plain } = await firstViews(throttle);
   results[`firstView${throttle ? ' (4x CPU)' : ''}`] = {
     playerMs: +player.firstView.toFixed(1), plainImgMs: +plain.firstView.toFixed(1), ratio: +(player.firstView / plain.firstView).toFixed(2),
     playerMainThreadCpuMs: +player.cpu.toFixed(1), plainMainThreadCpuMs: +plain.cpu.toFixed(1),

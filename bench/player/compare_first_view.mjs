@@ -9,6 +9,7 @@ import path from 'node:path';
 import {
   startServer, launchBrowser, newContext, FOREIGN_HOSTS_UNRESOLVED, assertNoForeignRequests,
 } from '../../tests/browser/harness.mjs';
+import { navigateToMark } from './quietnav.mjs';
 
 const dirs = process.argv.slice(2, 4).map((d) => path.resolve(d));
 if (dirs.length !== 2) throw new Error('give two output folders');
@@ -29,8 +30,7 @@ for (let i = 0; i < runs; i++) {
     await pg.goto('about:blank');
     server.reset();
     const t0 = await threadTime();
-    await pg.goto(server.url(`/${k}/index.html`));
-    await pg.waitForFunction(() => performance.getEntriesByName('rundivo-first-view').length > 0, null, { timeout: 60000, polling: 50 });
+    await navigateToMark(cdp, server.url(`/${k}/index.html`), 'rundivo-first-view');
     const cpu = await threadTime() - t0;
     const at = await pg.evaluate(() => performance.getEntriesByName('rundivo-first-view')[0].startTime);
     await pg.waitForFunction(() => obj.getPercentLoaded() === 1, null, { timeout: 60000, polling: 100 });
