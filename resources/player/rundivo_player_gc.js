@@ -1180,16 +1180,14 @@ var rundivoPlayer = (function () {
       return any;
     }
     /* Making the canvas's backing store is the largest part of the first picture's main-thread work
-       (it grows with the canvas). It is made when the page is idle, mostly while the start tiles are
-       on their way, so the page's load does not wait for it; the canvas is not in the page yet, so
-       the empty canvas is not sent to the screen meanwhile. A first picture that comes sooner makes
-       it itself. */
+       (it grows with the canvas). It is made right after the start tiles are asked for, while they
+       are on their way: an idle callback came only once their answers were arriving and held them
+       up. The canvas is not in the page yet, so the empty canvas is not sent to the screen meanwhile.
+       A first picture that comes sooner makes it itself. */
     function prepareCanvas() {
-      var make = function () {
+      setTimeout(function () {
         if (!canvasUsed && !destroyed) ctx.setTransform(1, 0, 0, 1, 0, 0);
-      };
-      if (window.requestIdleCallback) requestIdleCallback(make);
-      else setTimeout(make, 0);
+      }, 0);
     }
     function draw() {
       dirty = false;
