@@ -16,7 +16,6 @@
 #include "viewer/zvobjectimageviewer.h"
 
 #include <QCursor>
-#include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -127,8 +126,6 @@ void ZvObjectImageWidget::setColumnRowState(int c, int r, int s)
 void ZvObjectImageWidget::setVisibleImage(QSharedPointer<ZvImage> image)
 {
     visibleImage = image;
-    if (image)
-        qDebug() << "visible image profile" << image->iccProfileDescription();
 }
 
 void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> from,
