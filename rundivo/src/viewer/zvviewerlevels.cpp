@@ -58,12 +58,6 @@ bool copyOpaqueRows(const uchar *src, qsizetype srcStride, uchar *dst, qsizetype
     return true;
 }
 
-bool tilePresent(const ZvImageTile *tile)
-{
-    const ZvTileState s = tile->state();
-    return s == TileFromLoader || s == TileSwappedIn || s == TileChanged;
-}
-
 // What the tiled painter draws of source into target (canvas pixels, the canvas's origin at
 // origin) where the level it picks is drawn one to one and holds every tile it needs: the
 // tiles' rows copied straight. A tall strip drawn by the painter is split over the global
@@ -80,13 +74,10 @@ bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &ta
     if (double(512 << level) / r0 != 512.0)
         return false;
     const ZvImageTileLevel *lv = tiled.level(level);
-    const int m = 1 << level;
-    const QRect tiles(QPoint(qMax(0, (source.left() / m) / 512), qMax(0, (source.top() / m) / 512)),
-                      QPoint(qMin(int(lv->columns) - 1, (source.left() / m + source.width() / m + 510) / 512),
-                             qMin(int(lv->rows) - 1, (source.top() / m + source.height() / m + 510) / 512)));
+    const QRect tiles = ZvImagePainter::tilesUnder(tiled, level, source);
     for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty)
         for (int tx = tiles.left(); tx <= tiles.right(); ++tx)
-            if (!tilePresent(tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx)))
+            if (!ZvImagePainter::tilePresent(tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx)))
                 return false;
     const int ox = int(target.left() - std::round(source.left() / r0)) - origin.x();
     const int oy = int(target.top() - std::round(source.top() / r0)) - origin.y();

@@ -8,12 +8,6 @@
 #include "tiled/zvtiledimage.h"
 
 namespace {
-bool present(const ZvImageTile *tile)
-{
-    const ZvTileState s = tile->state();
-    return s == TileFromLoader || s == TileSwappedIn || s == TileChanged;
-}
-
 struct TileRect
 {
     int level;
@@ -41,6 +35,21 @@ int ZvImagePainter::levelFor(double ratio, double maxRatio, int levels)
     return std::max(0, std::min(n, levels - 1));
 }
 
+bool ZvImagePainter::tilePresent(const ZvImageTile *tile)
+{
+    const ZvTileState s = tile->state();
+    return s == TileFromLoader || s == TileSwappedIn || s == TileChanged;
+}
+
+QRect ZvImagePainter::tilesUnder(const ZvTiledImage &tiled, int level, const QRect &source)
+{
+    const ZvImageTileLevel *lv = tiled.level(level);
+    const int m = 1 << level;
+    return QRect(QPoint(std::max(0, (source.left() / m) / 512), std::max(0, (source.top() / m) / 512)),
+                 QPoint(std::min(int(lv->columns) - 1, (source.left() / m + source.width() / m + 510) / 512),
+                        std::min(int(lv->rows) - 1, (source.top() / m + source.height() / m + 510) / 512)));
+}
+
 void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRect source, QRect target,
                            double maxRatio)
 {
@@ -57,11 +66,11 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
 
     const double r0 = double(source.width()) / double(target.width());
     const int l0 = levelFor(r0, maxRatio, levels);
-    const int m = 1 << l0;
-    int left = (source.left() / m) / 512;
-    int top = (source.top() / m) / 512;
-    int right = (source.left() / m + source.width() / m + 510) / 512;
-    int bottom = (source.top() / m + source.height() / m + 510) / 512;
+    const QRect first = tilesUnder(*tiled, l0, source);
+    int left = first.left();
+    int top = first.top();
+    int right = first.right();
+    int bottom = first.bottom();
 
     QVector<TileRect> stack;
     for (int q = l0;; ++q) {
@@ -72,7 +81,7 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
         bool complete = true;
         for (int ty = r.top; ty <= r.bottom && complete; ++ty)
             for (int tx = r.left; tx <= r.right && complete; ++tx)
-                complete = present(tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx));
+                complete = tilePresent(tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx));
         if (complete || q + 1 >= levels)
             break;
         left = r.left / 2;
@@ -93,7 +102,7 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
         for (int ty = r.top; ty <= r.bottom; ++ty) {
             for (int tx = r.left; tx <= r.right; ++tx) {
                 ZvImageTile *tile = tiled->getTile(int(lv->first) + ty * int(lv->columns) + tx);
-                if (present(tile)) {
+                if (tilePresent(tile)) {
                     const QImage picture = tiled->tileToQImage(tile);
                     double sw = 512, sh = 512, tw = xo, th = xo;
                     if (tx == int(lv->columns) - 1) {

@@ -10,6 +10,8 @@
 
 class QPainter;
 class ZvImage;
+class ZvImageTile;
+class ZvTiledImage;
 
 // Draws an image without waiting for pixels: a tiled image is drawn from the
 // pyramid level that fits the scale, coarser complete levels first, and
@@ -27,6 +29,10 @@ public:
     // The level drawn from when ratio source pixels fall on a target pixel: halved while more
     // than maxRatio would, never past the last of levels.
     static int levelFor(double ratio, double maxRatio, int levels);
+    // Whether a tile's pixels are in memory, so that it can be drawn without waiting.
+    static bool tilePresent(const ZvImageTile *tile);
+    // The tiles (columns and rows) of level that source, in full-resolution pixels, lies on.
+    static QRect tilesUnder(const ZvTiledImage &tiled, int level, const QRect &source);
     int pendingLoads() const { return m_loads->pending.loadAcquire(); }
 
 signals:
