@@ -8,6 +8,7 @@
 // inside one 512-pixel tile, and rows are pinned, so tiled images work too.
 #include "core/zvimage.h"
 
+#include "core/zvcpufeatures.h"
 #include "core/zvimagelog.h"
 #include "core/zvimagethread.h"
 #include "core/zvimagethreadpool.h"
@@ -194,14 +195,6 @@ ZV_FILTER_CLONES void sumRows(const float *const *rows, const float *wy, int ny,
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-bool hasAvx()
-{
-    static const bool avx = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return avx;
-}
 
 __attribute__((target("avx"))) inline void storeHalves(__m256 v, float *a, float *b)
 {
@@ -382,14 +375,6 @@ __attribute__((target("avx"))) void sumRowsPairAvx(const float *const *rows, int
 
 // With AVX-512 the two-pass sums take four pixels to a vector, and the
 // filtered scaler's rows go four together (a quad: 16 floats a pixel).
-bool hasAvx512()
-{
-    static const bool yes = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return yes;
-}
 
 __attribute__((target("avx512f"))) inline void storeQuarters(__m512 v, float *const *outs, size_t at)
 {
@@ -699,7 +684,7 @@ __attribute__((target("avx512f"))) int unweightAvx512(float *o, int n, const flo
 void unweight(float *o, int n, const float *usedX, float usedY, bool clamp)
 {
 #ifdef ZV_PAIR_AVX
-    if (hasAvx512()) {
+    if (zvCpuHasAvx512()) {
         const int done = unweightAvx512(o, n, usedX, usedY, clamp);
         o += size_t(done) * 4u;
         usedX += done;
@@ -713,7 +698,7 @@ void unweight(float *o, int n, const float *usedX, float usedY, bool clamp)
 int rowGroup()
 {
 #ifdef ZV_PAIR_AVX
-    if (hasAvx512())
+    if (zvCpuHasAvx512())
         return 4;
 #endif
     return 2;
@@ -755,7 +740,7 @@ void sumRowsQuad(const float *const *rows, int lo, const int *f, const int *c, c
 void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, float *outB, int w, int x0 = 0, int c0 = 0)
 {
 #ifdef ZV_PAIR_AVX
-    if (hasAvx()) {
+    if (zvCpuHasAvx()) {
         filterPairAvx(taps, pair, outA, outB, w, x0, c0);
         return;
     }
@@ -767,11 +752,11 @@ void filterPair(const ZvResampleTaps &taps, const float *pair, float *outA, floa
 void sumRowsFast(const float *const *rows, const float *wy, int ny, float *out, int n)
 {
 #ifdef ZV_PAIR_AVX
-    if (hasAvx512()) {
+    if (zvCpuHasAvx512()) {
         sumRowsAvx512(rows, wy, ny, out, n);
         return;
     }
-    if (hasAvx()) {
+    if (zvCpuHasAvx()) {
         sumRowsAvx(rows, wy, ny, out, n);
         return;
     }
@@ -784,11 +769,11 @@ void sumRowsPair(const float *const *rows, int lo, int a0, int na, const float *
                  float *out, int n, float *outB = nullptr)
 {
 #ifdef ZV_PAIR_AVX
-    if (hasAvx512()) {
+    if (zvCpuHasAvx512()) {
         sumRowsPairAvx512(rows, lo, a0, na, wa, b0, nb, wb, out, n, outB);
         return;
     }
-    if (hasAvx()) {
+    if (zvCpuHasAvx()) {
         sumRowsPairAvx(rows, lo, a0, na, wa, b0, nb, wb, out, n, 0, outB);
         return;
     }
@@ -1263,8 +1248,8 @@ public:
     // Up to `want` rows for task i from *first on; 0 when no block is left
     // that is worth splitting. A share smaller than `least` rows is not taken
     // from a task at work: starting elsewhere costs the rows a window reads.
-    // A task that has not started yet has nothing to lose: all of its block
-    // may go. Near the end the runs get shorter (down to `fewest` rows), so
+    // A task that has not started yet has nothing to lose: a block of its
+    // too small to split goes whole. Near the end the runs get shorter (down to `fewest` rows), so
     // that the tasks finish together.
     int take(int i, int want, int fewest, int least, int *first)
     {
@@ -1277,7 +1262,8 @@ public:
             int most = 0;
             for (size_t j = 0; j < m_next.size(); ++j) {
                 const int left = m_end[j] - m_next[j];
-                const int share = !m_started[j] && left / 2 < least ? left : (left / 2 >= least ? left / 2 : 0);
+                const int half = left / 2;
+                const int share = half >= least ? half : (m_started[j] ? 0 : left);
                 if (share > most) {
                     most = share;
                     from = j;

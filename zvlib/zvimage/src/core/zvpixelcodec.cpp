@@ -1,5 +1,6 @@
 #include "core/zvpixelcodec.h"
 
+#include "core/zvcpufeatures.h"
 #include "core/zvimagegamma.h"
 
 #include <cmath>
@@ -194,14 +195,6 @@ const float *alphaTable8()
 #if defined(__GNUC__) && defined(__x86_64__)
 #define ZV_DECODE_AVX512 1
 
-bool hasAvx512()
-{
-    static const bool yes = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return yes;
-}
 
 // GCC 12 warns about the intrinsics' own undefined inputs.
 #pragma GCC diagnostic push
@@ -336,7 +329,7 @@ void ZvPixelCodec::decodeLinear(const uchar *src, ZvImageFormat format, int n, f
         const float *table = ZvImageGamma::decodeTable(format);
         const float alphaMul = alpha == AlphaRaw ? 1.0f / 256.0f : 1.0f;
 #ifdef ZV_DECODE_AVX512
-        if (hasAvx512()) {
+        if (zvCpuHasAvx512()) {
             const int done = decode8Avx512(src, table, n, dst, alpha == AlphaWeighted, alphaMul, stride);
             src += size_t(done) * 4u;
             dst += size_t(done) * size_t(stride);
@@ -394,7 +387,7 @@ void ZvPixelCodec::encodeGamma(const float *src, int n, uchar *dst, ZvImageForma
     case ZvImageFormat8: {
         const ThresholdEncoder &e = encoder8();
 #ifdef ZV_DECODE_AVX512
-        if (hasAvx512()) {
+        if (zvCpuHasAvx512()) {
             const int done = encode8Avx512(src, n, dst, e);
             src += size_t(done) * 4u;
             dst += size_t(done) * 4u;
