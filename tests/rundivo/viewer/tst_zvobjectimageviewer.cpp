@@ -10,6 +10,7 @@
 #include "viewer/zvviewerlevels.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <QSignalSpy>
@@ -99,6 +100,35 @@ void sendMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::KeyboardModif
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &event);
 }
+// Keeps every thread of a pool busy until it goes out of scope: work queued there in the
+// meantime waits, so where work runs can be told without racing it.
+class PoolHold
+{
+public:
+    explicit PoolHold(QThreadPool *pool)
+        : m_pool(pool)
+        , m_threads(pool->maxThreadCount())
+    {
+        QSemaphore started;
+        for (int i = 0; i < m_threads; ++i)
+            m_pool->start([this, &started] {
+                started.release();
+                m_gate.acquire();
+            });
+        started.acquire(m_threads);
+    }
+    ~PoolHold()
+    {
+        m_gate.release(m_threads);
+        m_pool->waitForDone();
+    }
+
+private:
+    QThreadPool *m_pool;
+    int m_threads;
+    QSemaphore m_gate;
+};
+
 } // namespace
 
 class TestZvObjectImageViewer : public QObject
@@ -1072,29 +1102,30 @@ void TestZvObjectImageViewer::backgroundWorkLeavesSharedPools()
     const auto project = newTestProject();
     auto viewer = shownViewer(project, QSize(400, 300));
     QVERIFY(viewer);
-    viewer->setImage(viewerImage(smoothPicture(4000, 3000)));
-    viewer->setZoom(0.25f);
-    QElapsedTimer waited;
-    waited.start();
-    while (own->activeThreadCount() == 0 && waited.elapsed() < 10000)
-        QApplication::processEvents();
-    QVERIFY(own->activeThreadCount() > 0); // the copies being made
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    QCOMPARE(zvImageThreadPool->activeThreadCount(), 0);
+    {
+        const PoolHold hold(own);
+        viewer->setImage(viewerImage(smoothPicture(4000, 3000)));
+        viewer->setZoom(0.25f);
+        QTest::qWait(300);
+        QVERIFY(viewer->imageLevels()->chainRunning()); // the copies wait for the viewer's own pool
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCOMPARE(zvImageThreadPool->activeThreadCount(), 0);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!viewer->imageLevels()->chainRunning(), 30000);
 
     // The view's own tiles are the painter's (global pool); those around it are read ahead.
     QTemporaryDir dir;
     const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, smoothPicture(3000, 2000));
     QVERIFY(tiled);
-    own->waitForDone();
-    viewer->setZoom(1.0f);
-    viewer->setImage(tiled);
-    waited.restart();
-    while (viewer->imageLevels()->prefetching() == 0 && waited.elapsed() < 30000)
-        QApplication::processEvents();
-    QVERIFY(viewer->imageLevels()->prefetching() > 0);
-    QVERIFY(own->activeThreadCount() > 0);
+    {
+        const PoolHold hold(own);
+        viewer->setZoom(1.0f);
+        viewer->setImage(tiled);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->imageLevels()->prefetching() > 0, 30000);
+        QTest::qWait(300);
+        QVERIFY(viewer->imageLevels()->prefetching() > 0); // the reads wait for the viewer's own pool
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->imageLevels()->prefetching(), 0, 30000);
 }
 
 void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()
