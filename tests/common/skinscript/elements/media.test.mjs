@@ -147,6 +147,9 @@ test('a touch drag on the seek bar seeks to where the finger is lifted', async (
     await touch.move([{ x: left + 100, y: top + 5 }]);
     await touch.move([{ x: left + 160, y: top + 5 }]);
     await touch.end();
+    // Moves the page listens to without blocking are acknowledged before its main thread has
+    // handled them: wait for the release to be handled (it drops the document's handlers).
+    await waitForValue(p, () => document.ontouchend === null);
     const time = await p.evaluate(() => skin._clip__vid.currentTime);
     assert.ok(Math.abs(time - 0.8 * duration) < 0.05, `${time} of ${duration}`);
     assert.deepEqual(await p.evaluate(() => [document.ontouchmove, document.ontouchend]), [null, null]);
