@@ -273,7 +273,10 @@ void TestZvObjectThreeWidget::withoutWebGlSaysSo()
     noWebGl.setWorldId(QWebEngineScript::MainWorld);
     noWebGl.setSourceCode(QStringLiteral("HTMLCanvasElement.prototype.getContext = function () { return null; };"));
     w->modelPage()->scripts().insert(noWebGl);
+    // The old page reads as loaded too until the reload has replaced it.
+    QSignalSpy reloaded(w->modelPage(), &QWebEnginePage::loadFinished);
     w->modelPage()->triggerAction(QWebEnginePage::Reload);
+    QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() > 0, 30000);
     QVERIFY(waitForPage(w->modelPage(), QStringLiteral("window.zvModelView && window.zvModelView.status === 'loaded'")));
     QCOMPARE(evaluate(w->modelPage(), QStringLiteral("window.zvModelView.webgl")).toBool(), false);
     QCOMPARE(evaluate(w->modelPage(), QStringLiteral("document.getElementById('message').textContent")).toString(),
