@@ -4,7 +4,8 @@
 // with page.html (a generated output's page, e.g. the sample's output/index.html) the product's own
 // page is measured, and plainImage (the start view as one picture) makes the plain page.
 // First view is navigation start to the player's "rundivo-first-view" mark (the frame that drew the
-// whole start view) against a plain page's <img> decoded.
+// whole start view) against a plain page's <img> decoded, and against a bare canvas page that
+// fetches, decodes and draws the same start images with no player at all.
 import path from 'node:path';
 import fs from 'node:fs';
 import {
@@ -56,7 +57,12 @@ writeFiles(plainDir, {
 </body></html>`,
 });
 
-const server = await startServer({ mounts: { '/': outDir, '/plain-bench/': plainDir } });
+// The bare canvas page (see floorPage) is made once the player's start requests are known.
+let floorHtml = '';
+const server = await startServer({
+  mounts: { '/': outDir, '/plain-bench/': plainDir },
+  routes: { '/bench-floor.html': (req, res) => res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-cache' }).end(floorHtml) },
+});
 const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
 const results = {};
 
@@ -75,7 +81,9 @@ async function firstViewPage(url, mark, throttle) {
     async load() {
       const t0 = await threadTime();
       await navigateToMark(cdp, server.url(url), mark);
-      const cpu = await threadTime() - t0;
+      // A load that changed renderer process reads another thread's clock: no figure then.
+      const t1 = await threadTime();
+      const cpu = t1 >= t0 ? t1 - t0 : NaN;
       // Marks count from the navigation's start; so do the timeline's steps.
       runs.push({ ...await pg.evaluate(timeline, mark), cpu });
       // The player goes on preloading after its first view: leave the page, and let the browser
@@ -96,14 +104,54 @@ const FIRST_VIEW_RUNS = 9;
 async function firstViews(throttle) {
   const player = await firstViewPage(playerPath, 'rundivo-first-view', throttle);
   const plain = await firstViewPage('/plain-bench/plain.html', 'plain-first-view', throttle);
+  const floor = await firstViewPage('/bench-floor.html', 'floor-first-view', throttle);
   for (let i = 0; i < FIRST_VIEW_RUNS; i++) {
     await player.load();
+    if (!floorHtml) floorHtml = floorPage(player.runs[0].startRequests);
     await plain.load();
+    await floor.load();
   }
   await player.close();
   await plain.close();
+  await floor.close();
   const median = (runs) => runs.slice().sort((a, b) => a.firstView - b.firstView)[runs.length >> 1];
-  return { player: median(player.runs), plain: median(plain.runs) };
+  return { player: median(player.runs), plain: median(plain.runs), floor: median(floor.runs) };
+}
+
+// What any viewer that draws on a canvas must do, and nothing more: the same configuration read
+// through XHR (from the same preload), the start view's images fetched and decoded to bitmaps,
+// drawn on a canvas the size of the view in one animation frame. No player, no skin. It tells how
+// much of the distance to the plain page is the canvas path itself on this machine.
+function floorPage({ config, images }) {
+  const preload = config ? `<link rel="preload" href="${config}" as="fetch" crossorigin="anonymous">` : '';
+  return `<!doctype html><html><head><meta charset="utf-8">${preload}
+<style>html,body{height:100%;width:100%;margin:0;overflow:hidden}#v{position:relative;width:100%;height:100%}</style>
+</head><body><div id="v"></div><script>
+(function () {
+  var view = document.getElementById('v');
+  var images = ${JSON.stringify(images)};
+  function start() {
+    var canvas = document.createElement('canvas');
+    canvas.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%';
+    var w = canvas.width = view.clientWidth, h = canvas.height = view.clientHeight;
+    var ctx = canvas.getContext('2d');
+    Promise.all(images.map(function (u) {
+      return fetch(u).then(function (r) { return r.blob(); }).then(function (b) { return createImageBitmap(b); });
+    })).then(function (bmps) {
+      requestAnimationFrame(function () {
+        var n = Math.ceil(Math.sqrt(bmps.length)), cw = w / n, ch = h / n;
+        bmps.forEach(function (b, i) { ctx.drawImage(b, (i % n) * cw, Math.floor(i / n) * ch, cw, ch); });
+        view.appendChild(canvas);
+        performance.mark('floor-first-view');
+      });
+    });
+  }
+  ${config ? `var x = new XMLHttpRequest();
+  x.open('GET', ${JSON.stringify(config)});
+  x.onload = function () { new DOMParser().parseFromString(x.responseText, 'text/xml'); start(); };
+  x.send();` : 'start();'}
+})();
+</script></body></html>`;
 }
 
 // Where the first view's time goes, in ms from navigation start: the page, its scripts, the
@@ -115,8 +163,14 @@ function timeline(mark) {
   const span = (list) => list.length ? [round(Math.min(...list.map((e) => e.startTime))), round(Math.max(...list.map((e) => e.responseEnd)))] : null;
   const res = performance.getEntriesByType('resource').filter((e) => e.startTime < at);
   const named = (re) => res.filter((e) => re.test(new URL(e.name).pathname));
+  const path = (e) => { const u = new URL(e.name); return u.pathname + u.search; };
   return {
     firstView: at,
+    // The configuration and the images the page asked for before its first view.
+    startRequests: {
+      config: (named(/\.xml$/i).map(path)[0] || '').replace(/^\//, ''),
+      images: named(/\.(jpe?g|png|webp)$/i).map(path).map((p) => p.replace(/^\//, '')),
+    },
     steps: {
       page: [0, round(nav.responseEnd)],
       scripts: span(named(/\.js$/i)),
@@ -130,11 +184,14 @@ function timeline(mark) {
   };
 }
 
+const cpuFigure = (run) => (Number.isFinite(run.cpu) ? +run.cpu.toFixed(1) : null);
 for (const throttle of [0, 4]) {
-  const { player, plain } = await firstViews(throttle);
+  const { player, plain, floor } = await firstViews(throttle);
   results[`firstView${throttle ? ' (4x CPU)' : ''}`] = {
     playerMs: +player.firstView.toFixed(1), plainImgMs: +plain.firstView.toFixed(1), ratio: +(player.firstView / plain.firstView).toFixed(2),
-    playerMainThreadCpuMs: +player.cpu.toFixed(1), plainMainThreadCpuMs: +plain.cpu.toFixed(1),
+    bareCanvasMs: +floor.firstView.toFixed(1), bareCanvasRatio: +(floor.firstView / plain.firstView).toFixed(2),
+    playerOverBareCanvas: +(player.firstView / floor.firstView).toFixed(2),
+    playerMainThreadCpuMs: cpuFigure(player), plainMainThreadCpuMs: cpuFigure(plain), bareCanvasMainThreadCpuMs: cpuFigure(floor),
     playerSteps: player.steps, plainSteps: plain.steps,
   };
 }
