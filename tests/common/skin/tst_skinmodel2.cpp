@@ -1,6 +1,7 @@
 // The editor document: signals, selection, extent, ids and scopes, action targets, icons,
 // translation folder, clones, and the warnings of elements and variables.
 #include "skintestutil.h"
+#include "../../support/threadtimes.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementbutton.h"
@@ -23,7 +24,6 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -533,19 +533,19 @@ void TestSkinModel2::speed()
             addSkinAction(e, ActionSourceClick, ActionTypeHide, QStringLiteral("n%1").arg(i % 60));
         parents.append(e);
     }
-    QElapsedTimer timer;
-    timer.start();
+    // Processor time of this thread: the waits for a core on a busy machine stay out of it.
+    qint64 start = threadCpuMilliseconds();
     model->generateElementWarnings();
-    const qint64 warnings = timer.elapsed();
-    // The bench holds the 20 ms figure; here only a quadratic walk (seconds) would fail on a busy machine.
+    const qint64 warnings = threadCpuMilliseconds() - start;
+    // The bench holds the 20 ms figure; here only a quadratic walk (seconds) would fail.
     QVERIFY2(warnings < 200, qPrintable(QString::number(warnings)));
 
     QSharedPointer<SkinElement> pasteParent = add<SkinElementContainer>(model, model->root, "paste");
     qint64 slowest = 0;
     for (int i = 0; i < 200; ++i) {
-        timer.restart();
+        start = threadCpuMilliseconds();
         const QString id = model->getUniqueId("Button", QLatin1Char('_'));
-        slowest = qMax(slowest, timer.elapsed());
+        slowest = qMax(slowest, threadCpuMilliseconds() - start);
         add<SkinElementButton>(model, pasteParent, id);
     }
     QCOMPARE(pasteParent->children.last()->id, QStringLiteral("Button_200"));

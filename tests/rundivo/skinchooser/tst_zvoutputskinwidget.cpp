@@ -16,6 +16,7 @@
 #include "skineditor/window/dialogskin2.h"
 #include "widgets/zvcolorbutton.h"
 #include "../../common/widgets/widgetstesting.h"
+#include "../../support/threadtimes.h"
 
 #include <QtTest>
 #include <limits>
@@ -481,24 +482,32 @@ void TestZvOutputSkinWidget::scanStaysOffTheGuiThread()
     qInfo("reading the big skin takes %lld ms", direct.elapsed());
 
     // The big skin first, then at once a skin without configuration: the later answer wins.
-    // A loaded machine can hold any thread up now and then, so the best of three tries counts.
+    // A loaded machine holds the GUI thread up while it waits for a processor, which is not the
+    // chooser's doing: a gap counts what the thread ran or was blocked on itself. And since any
+    // thread may still be held up now and then, the best of three tries counts.
     auto* html = static_cast<RdvConfigObjectOutputHtmlCss*>(m_item.data());
     qint64 best = std::numeric_limits<qint64>::max();
     for (int attempt = 0; attempt < 3 && best >= 50; ++attempt) {
         html->setSkinFile(QStringLiteral("big"));
         m_chooser->configureButton->setEnabled(true);
         QElapsedTimer timer;
+        ThreadTimes lastTimes = ThreadTimes::now();
         timer.start();
         m_chooser->outputSkinsChanged();
         html->setSkinFile(QStringLiteral("plain"));
         m_chooser->outputSkinsChanged();
-        qint64 longest = timer.elapsed();
         qint64 last = timer.elapsed();
+        ThreadTimes times = ThreadTimes::now();
+        qint64 longest = answerableMs(last, lastTimes, times);
+        lastTimes = times;
         while (m_chooser->pendingScans > 0 && timer.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(1);
-            longest = qMax(longest, timer.elapsed() - last);
-            last = timer.elapsed();
+            const qint64 now = timer.elapsed();
+            times = ThreadTimes::now();
+            longest = qMax(longest, answerableMs(now - last, lastTimes, times));
+            last = now;
+            lastTimes = times;
         }
         QCOMPARE(m_chooser->pendingScans, 0);
         QVERIFY(!m_chooser->configureButton->isEnabled());
