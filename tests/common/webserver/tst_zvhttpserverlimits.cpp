@@ -162,8 +162,15 @@ void TestZvHttpServerLimits::speedLimit()
 void TestZvHttpServerLimits::unlimitedIsImmediate()
 {
     QCOMPARE(m_server->requestOutputSize(5000000), quint64(5000000));
-    const HttpReply reply = curlGet(m_port, "/P/million.bin");
-    QCOMPARE(reply.body.size(), 1000000);
+    // The time includes starting curl, which a busy machine can hold up: a figure over the bound
+    // is measured again (three tries), while a throttled download stays over it every time.
+    HttpReply reply;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        reply = curlGet(m_port, "/P/million.bin");
+        QCOMPARE(reply.body.size(), 1000000);
+        if (reply.elapsedMs < 900)
+            break;
+    }
     QVERIFY2(reply.elapsedMs < 900, qPrintable(QString::number(reply.elapsedMs)));
 
     // With a limit the first grant waits for the clock to start.

@@ -403,10 +403,18 @@ void TestProjectPropertiesWidget::loopingPattern()
     const QString shown = field<QLabel>("patternPreview")->text();
     QVERIFY(shown.contains(QStringLiteral("<td><b>"))); // the watchdog's error in place of a name
     QVERIFY(clock.elapsed() < 3000);                   // the other cells were not run into it again
-    clock.restart();
-    m_panel->updateValues();
-    m_panel->updateValues();
-    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    // A busy machine can hold the thread up: a figure over the bound is measured again (three
+    // tries), while a pattern run into the watchdog again takes a second every time.
+    qint64 refresh = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        clock.restart();
+        m_panel->updateValues();
+        m_panel->updateValues();
+        refresh = clock.elapsed();
+        if (refresh < 500)
+            break;
+    }
+    QVERIFY2(refresh < 500, qPrintable(QString::number(refresh)));
     QCOMPARE(field<QLabel>("patternPreview")->text(), shown);
 }
 

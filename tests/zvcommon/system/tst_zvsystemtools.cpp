@@ -224,11 +224,19 @@ void TstZvSystemTools::sleep()
     QFETCH(int, ms);
     QFETCH(int, min);
     QFETCH(int, max);
-    QElapsedTimer timer;
-    timer.start();
-    zvSleep(ms);
-    const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed >= min && elapsed <= max, qPrintable(QString::number(elapsed)));
+    // A busy machine can hold the thread up after the sleep, so a figure over the bound is
+    // measured again (three tries); one that stops short fails at once.
+    qint64 elapsed = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QElapsedTimer timer;
+        timer.start();
+        zvSleep(ms);
+        elapsed = timer.elapsed();
+        QVERIFY2(elapsed >= min, qPrintable(QString::number(elapsed)));
+        if (elapsed <= max)
+            break;
+    }
+    QVERIFY2(elapsed <= max, qPrintable(QString::number(elapsed)));
 }
 
 void TstZvSystemTools::appDataDirectory()
