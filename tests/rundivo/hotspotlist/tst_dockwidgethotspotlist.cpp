@@ -10,6 +10,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "widgets/zvmodalseam.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -359,9 +360,12 @@ void TestDockWidgetHotspotList::hotspotTooltip()
     QCOMPARE(table()->tooltipWidget(), tip);
     // A move closes it half a second later.
     QPointer<QWidget> watched(tip);
+    QElapsedTimer sinceMove; // started first: never reads short
+    sinceMove.start();
     QTest::mouseMove(table(), at + QPoint(3, 0));
     QTest::qWait(250);
-    QVERIFY(watched);
+    if (sinceMove.elapsed() < 450) // a busy machine may stretch the wait past the delay
+        QVERIFY(watched);
     QTRY_VERIFY(!watched);
     QVERIFY(!table()->tooltipWidget());
     // Hiding the dock closes an open card at once.

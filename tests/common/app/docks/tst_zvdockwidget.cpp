@@ -7,6 +7,7 @@
 #include "../apptesting.h"
 
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -286,9 +287,18 @@ private slots:
         palette.setColor(QPalette::Window, QColor(200, 200, 200));
         QApplication::setPalette(palette);
 
-        dock->flash();
-        QTest::qWait(250);
-        const QColor halfway = dock->palette().color(QPalette::Window);
+        // The fade lasts 500 ms of wall time; a wait that a busy machine stretches past its end
+        // shows no middle, so it is tried again (three tries).
+        QColor halfway;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QElapsedTimer sinceFlash;
+            sinceFlash.start();
+            dock->flash();
+            QTest::qWait(250);
+            halfway = dock->palette().color(QPalette::Window);
+            if (sinceFlash.elapsed() < 450)
+                break;
+        }
         QVERIFY2(halfway.red() < 240 && halfway.red() > 40 && halfway.green() < 160 && halfway.green() > 40
                      && halfway.blue() > 20 && halfway.blue() < 40,
                  qPrintable(halfway.name()));
