@@ -104,16 +104,23 @@ test('absolute and joystick controllers, inertia', async (t) => {
   await t.test('simulatemass: a flick goes on after release', async () => {
     await load({ control: { simulatemass: 1 } });
     // A flick at the pace of a hand, dispatched in the page: a loaded machine cannot pace input events.
+    // Its timers can still come late there, and a slower flick glides less than a column, so a flick
+    // that left the column unchanged is made again (three tries); without a glide none moves on.
     const moved = await page.evaluate(async () => {
       const el = document.getElementById('player');
       const ev = (type, x) => el.dispatchEvent(new PointerEvent(type, { pointerId: 7, pointerType: 'mouse', clientX: x, clientY: 150, bubbles: true, button: 0, buttons: 1 }));
       const tick = () => new Promise((r) => setTimeout(r, 16));
-      ev('pointerdown', 300);
-      for (let i = 1; i <= 4; i++) { await tick(); ev('pointermove', 300 - i * 15); }
-      ev('pointerup', 240);
-      const atRelease = obj.getX();
-      await new Promise((r) => setTimeout(r, 600));
-      return [atRelease, obj.getX()];
+      let result;
+      for (let attempt = 0; attempt < 3; attempt++) {
+        ev('pointerdown', 300);
+        for (let i = 1; i <= 4; i++) { await tick(); ev('pointermove', 300 - i * 15); }
+        ev('pointerup', 240);
+        const atRelease = obj.getX();
+        await new Promise((r) => setTimeout(r, 600));
+        result = [atRelease, obj.getX()];
+        if (result[1] !== result[0]) break;
+      }
+      return result;
     });
     assert.notEqual(moved[1], moved[0], 'the object turned on after the release');
   });

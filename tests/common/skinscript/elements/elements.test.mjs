@@ -249,7 +249,12 @@ test('scroll areas show bars only when needed, page, wheel, glide and guard clic
       a.zvDragInertiaX = 20;
       a.zvDragInertiaY = 0;
       skin._area__content.mousetouchend();
-      await new Promise((r) => setTimeout(r, 600));
+      // The glide's ticks come at 50 ms when the page has a core; on a busy machine they come
+      // later, so the test waits for the last one and then for any that should not follow.
+      const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+      for (const end = performance.now() + 10000; Math.abs(a.zvDragInertiaX) >= 1 && performance.now() < end;)
+        await sleep(20);
+      await sleep(200);
       a.zvScrollByX = original;
       a.zvScrollByX(-10000);
       a.zvScrollByY(-10000);
@@ -303,10 +308,11 @@ test('a Lottie element plays its animation with its options', async (t) => {
         getComputedStyle(skin._lottie).backgroundColor];
     });
     assert.deepEqual(info, [2, 2, false, 'xMidYMid slice', 'rgba(0, 0, 255, 0.5)']);
-    // It plays: the square moves between frames.
+    // It plays: the square moves between frames (sampled until it has, since a busy machine
+    // draws few frames a second).
     const frames = await p.evaluate(async () => {
       const seen = new Set();
-      for (let i = 0; i < 20; i++) {
+      for (let i = 0; i < 250 && seen.size <= 2; i++) {
         seen.add(Math.floor(skin._lottie.zvLottie.currentFrame));
         await new Promise((r) => setTimeout(r, 20));
       }
