@@ -165,6 +165,21 @@ def make_sample(args):
     return os.path.join(folder, "sample.rdvx"), os.path.join(folder, "other.rdvx")
 
 
+def wait_shot(path, ready, timeout=30.0, still=False):
+    """Screenshots until ready(shot) holds, with still also until two in a row are alike (a change
+    fully painted); the last one either way. A busy machine paints late."""
+    end = time.monotonic() + timeout
+    last = None
+    while True:
+        shot = screenshot(path)
+        if ready(shot) and (not still or (last is not None and shot[2] == last[2])):
+            return shot
+        if time.monotonic() >= end:
+            return shot
+        last = shot
+        time.sleep(0.3)
+
+
 def wait_code(run, window, want, shots, label, timeout=30.0):
     end = time.monotonic() + timeout
     got = None
@@ -197,19 +212,21 @@ def part_open(args):
     log("welcome dialog %.0f ms after the window (at most %.0f ms)"
         % ((t_welcome - t_window) * 1000, (t_welcome - seen[0]) * 1000))
     assert t_welcome - seen[0] >= 0.4, "the welcome dialog came too early"
-    time.sleep(0.5)
-    shot = screenshot(os.path.join(args.work, "shots", "1-welcome.png"))
     mx, my, mw, mh = geometry(main)
     wx, wy, ww, wh = geometry(welcome)
     assert mx <= wx and my <= wy and wx + ww <= mx + mw and wy + wh <= my + mh, "the welcome dialog is not over the window"
     # The header picture across the dialog's top: our green gradient, the white logo.
-    w, h, raw = shot
-    def pixel(x, y):
+    def pixel(shot, x, y):
+        w, h, raw = shot
         i = (y * w + x) * 3
         return raw[i], raw[i + 1], raw[i + 2]
-    r, g, b = pixel(wx + 5, wy + 5)
+    def header(shot):
+        r, g, b = pixel(shot, wx + 5, wy + 5)
+        return g > r and g > b and min(pixel(shot, wx + 100, wy + 90)) > 180
+    shot = wait_shot(os.path.join(args.work, "shots", "1-welcome.png"), header, 20)
+    r, g, b = pixel(shot, wx + 5, wy + 5)
     assert g > r and g > b, "no header at the dialog's top: %s" % ((r, g, b),)
-    assert min(pixel(wx + 100, wy + 90)) > 180, "no logo in the header"
+    assert min(pixel(shot, wx + 100, wy + 90)) > 180, "no logo in the header"
     assert main_code(shot) is None, "a view code before any project was opened"
 
     # 2. "Open Project" (the second button, by keyboard), the path typed into the chooser.
@@ -300,14 +317,12 @@ def part_keys(args):
     xdo("key", "Right")
     before = wait_code(run, main, (1, row), "shots", "4-right")
     xdo("key", "ctrl+u")
-    time.sleep(1)
-    rulers = screenshot(os.path.join(args.work, "shots", "4-rulers.png"))
+    rulers = wait_shot(os.path.join(args.work, "shots", "4-rulers.png"), lambda shot: shot[2] != before[2], 20, still=True)
     assert rulers[2] != before[2], "Ctrl+U changed nothing on the screen"
     mx, my, mw, mh = geometry(main)
     area = lambda shot: view_codes(shot, (mx, my, mw, mh)).get((1, row), 0)
     xdo("key", "ctrl+plus")
-    time.sleep(1.5)
-    zoomed = screenshot(os.path.join(args.work, "shots", "4-zoom.png"))
+    zoomed = wait_shot(os.path.join(args.work, "shots", "4-zoom.png"), lambda shot: shot[2] != rulers[2], 20, still=True)
     # Zooming about the centre may push the corner patch out of view: the picture must change.
     assert zoomed[2] != rulers[2], "Ctrl++ changed nothing on the screen"
     log("4: Right shows column 1, Ctrl+U and Ctrl++ change the view (patch pixels %d -> %d)" % (area(rulers), area(zoomed)))
