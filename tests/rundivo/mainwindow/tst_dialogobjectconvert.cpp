@@ -2,6 +2,7 @@
 // writes (read back with tiffinfo, ImageMagick and our reader), the sequence project (xmllint
 // and the project model) and the refusals, failures and cancelling of a run.
 
+#include "core/zvimagethreadpool.h"
 #include "windowtesting.h"
 
 #include "core/zvimage.h"
@@ -536,6 +537,7 @@ void TestDialogObjectConvert::fileSizeLimit()
     project->config->setBasePath(out);
     // The child has only this thread: pool threads of earlier runs must be gone.
     QThreadPool::globalInstance()->waitForDone();
+    zvJobThreadPool->waitForDone();
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {

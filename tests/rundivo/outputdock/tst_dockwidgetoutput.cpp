@@ -8,6 +8,7 @@
 #include "../../support/threadtimes.h"
 
 #include "controller/zvobjectprojectcontroller.h"
+#include "core/zvimagethreadpool.h"
 #include "outputdock/dockwidgetoutput.h"
 #include "outputdock/outputpublishflow.h"
 #include "project/config/rdvconfigobject.h"
@@ -28,6 +29,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QImage>
@@ -709,6 +711,9 @@ void TestDockWidgetOutput::generateAll()
 
 void TestDockWidgetOutput::generateStaysResponsive()
 {
+    // As on a two-core machine: two threads in every pool, the export's own thread one of them.
+    zvSetImageTaskCount(2);
+    const auto restore = qScopeGuard([] { zvSetImageTaskCount(0); });
     // 36 x 3 views of 6000 x 4000 pixels: one JPEG made now, hard-linked for every view.
     QDir().mkpath(projectFolder());
     const QString source = QDir(projectFolder()).filePath("big.jpg");
@@ -796,10 +801,10 @@ void TestDockWidgetOutput::generateStaysResponsive()
                              .arg(perView)
                              .arg(worst)
                              .arg(worstWall);
-    // Below the time of one view, which exporting on the GUI thread would block it for. (Not
-    // 100 ms: with few cores the dialog's painting waits for a thread of the shared pool, which the
-    // tiling holds for a whole view.)
-    QVERIFY2(worst < perView, qPrintable(QStringLiteral("longest GUI gap %1 ms, %2 ms a view").arg(worst).arg(perView)));
+    // The dialog's painting borrows threads of Qt's global pool; the tiling must not hold them
+    // (it did, for a level at a time: gaps of 130-200 ms here).
+    QVERIFY2(worst <= 100 && worst < perView,
+             qPrintable(QStringLiteral("longest GUI gap %1 ms, %2 ms a view").arg(worst).arg(perView)));
     // It stopped: far from every view was written.
     QDir tiles(QDir(projectFolder()).filePath("out"));
     QVERIFY(!QFileInfo::exists(QDir(projectFolder()).filePath("out/index.html")));

@@ -128,10 +128,12 @@ private slots:
         QCOMPARE(getCpuCount(), 3);
         QCOMPARE(zvImageThreadPool->maxThreadCount(), 3);
         QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 3);
+        QCOMPARE(zvJobThreadPool->maxThreadCount(), 3);
         zvSetImageTaskCount(0);
         QCOMPARE(getCpuCount(), QThread::idealThreadCount());
         QCOMPARE(zvImageTaskCount(), getCpuCount());
         QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
+        QCOMPARE(zvJobThreadPool->maxThreadCount(), QThread::idealThreadCount());
     }
 
     void inlineTasksRunOnTheCallingThread()

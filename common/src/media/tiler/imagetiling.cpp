@@ -1,6 +1,7 @@
 #include "media/tiler/imagetiling.h"
 
 #include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
 #include "progress/zvprogress.h"
@@ -414,7 +415,7 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
     };
     poll();
     zvTsanRelease(&tsanHandOff);
-    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), job.positions, [&job](const QPoint &p) {
+    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, job.positions, [&job](const QPoint &p) {
         zvTsanAcquire(&tsanHandOff);
         job.run(p);
     });

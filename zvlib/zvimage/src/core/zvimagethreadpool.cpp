@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 QThreadPool *const zvImageThreadPool = new QThreadPool;
+QThreadPool *const zvJobThreadPool = new QThreadPool;
 
 namespace {
 thread_local bool inlineTasks = false;
@@ -25,10 +26,11 @@ bool ZvImageInlineTasks::active() { return inlineTasks; }
 
 void zvSetImageTaskCount(int n)
 {
-    // One count for everything: operation tasks, pyramid workers and the
-    // readers' and writers' tasks on the global pool.
+    // One count for everything: operation tasks, pyramid workers, the long jobs
+    // and what else runs on the global pool.
     setCpuCountOverride(n);
     const int threads = n > 0 ? n : QThread::idealThreadCount();
     zvImageThreadPool->setMaxThreadCount(threads);
+    zvJobThreadPool->setMaxThreadCount(threads);
     QThreadPool::globalInstance()->setMaxThreadCount(threads);
 }

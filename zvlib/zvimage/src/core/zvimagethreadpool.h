@@ -11,12 +11,18 @@
 // Created at start-up and never destroyed.
 extern QThreadPool *const zvImageThreadPool;
 
+// Long jobs that map over many items (tiling, batch reads and writes, tiled rotation) run
+// on this pool, not on Qt's global one: QtConcurrent keeps a thread until the whole sequence
+// is done, and Qt's own painting borrows global threads for a moment and waits for them, so a
+// progress bar froze for as long as a level of tiles took. Created at start-up, never destroyed.
+extern QThreadPool *const zvJobThreadPool;
+
 // Number of worker tasks one image operation starts: getCpuCount(), which a
 // test or benchmark fixes with zvSetImageTaskCount.
 int zvImageTaskCount();
 // Fixes the task count of every image operation, pyramid build, reader and
-// writer, and the size of the pools they run on; n <= 0 returns to the
-// processor count.
+// writer, and the size of the pools they run on (the global pool too); n <= 0
+// returns to the processor count.
 void zvSetImageTaskCount(int n);
 
 // While one lives, the image operations started on the creating thread run

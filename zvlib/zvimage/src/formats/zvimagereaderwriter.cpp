@@ -1,4 +1,5 @@
 #include "formats/zvimagereaderwriter.h"
+#include "core/zvimagethreadpool.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -275,7 +276,7 @@ bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> 
             task(i);
         ended.release();
     };
-    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices, run);
+    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, indices, run);
     int done = 0;
     while (done < count) {
         if (ended.tryAcquire(1, 20)) {

@@ -1,5 +1,6 @@
 // Quarter-turn rotation of the tiled image, one destination tile per job.
 #include "tiled/zvtiledimage.h"
+#include "core/zvimagethreadpool.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -120,7 +121,7 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     // driven from this thread while the pool works.
     std::atomic<bool> cancel{ progress && progress->canceled() };
     std::atomic<int> done{ 0 };
-    QFuture<void> future = QtConcurrent::map(QThreadPool::globalInstance(), indices,
+    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, indices,
                                              [this, dst, columns, rotation, &cancel, &done](int e) {
                                                  if (cancel.load(std::memory_order_relaxed))
                                                      return;
