@@ -42,8 +42,9 @@ uchar *plainRows(const ZvImage &image)
 }
 
 // The kept part (overlap, in out's pixels, read from from at fromAt) and the new strip put
-// into out row by row: each row written once and in order, where a tall strip copied after
-// the kept part would go over the whole picture again. False for other than plain images.
+// into out. Between pictures of one width the kept part goes as one span and the strip after
+// it: a sideways step copied row by row, in short pieces, cost about twice as much. Otherwise
+// row by row, each row written once. False for other than plain images.
 bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &overlap, const ZvImage *strip,
                  const QRect &stripAt)
 {
@@ -54,6 +55,18 @@ bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &
         return false;
     const qsizetype pixel = out.pixelBytes();
     const qsizetype stride = qsizetype(out.rowBytes());
+    if (!overlap.isEmpty() && stride == qsizetype(from.rowBytes())
+        && ZvObjectImageWidget::spanMoveFits(QSize(out.width(), out.height()), overlap, add ? stripAt : QRect())) {
+        const qsizetype begin = overlap.top() * stride + overlap.left() * pixel;
+        const qsizetype end = overlap.bottom() * stride + (overlap.right() + 1) * pixel;
+        std::memcpy(dst + begin, src + fromAt.y() * stride + fromAt.x() * pixel, size_t(end - begin));
+        if (add)
+            for (int y = stripAt.top(); y <= stripAt.bottom(); ++y)
+                std::memcpy(dst + y * stride + stripAt.left() * pixel,
+                            add + (y - stripAt.top()) * qsizetype(strip->rowBytes()), size_t(stripAt.width() * pixel));
+        out.m_iccProfile = from.m_iccProfile;
+        return true;
+    }
     for (int y = 0; y < out.height(); ++y) {
         uchar *row = dst + y * stride;
         if (y >= overlap.top() && y <= overlap.bottom())

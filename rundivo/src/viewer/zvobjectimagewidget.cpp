@@ -157,32 +157,53 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
         const int x1 = qMin(w, oldSize.width() - shift.x());
         const int y0 = qMax(0, -shift.y());
         const int y1 = qMin(h, oldSize.height() - shift.y());
-        const auto moveRow = [&](int y) {
-            std::memmove(bits + y * stride + x0 * 4, from8 + (y + shift.y()) * fromStride + (x0 + shift.x()) * 4,
-                         size_t(x1 - x0) * 4);
-        };
-        // The new part goes in with its row, in the same pass: the rows it lies on are then
-        // written once and in order (a tall strip copied afterwards would read the picture again).
         const QImage part = fresh.isEmpty() ? QImage() : freshPixels->toQImageCms(screenProfile);
-        const auto rowDone = [&](int y) {
-            if (x1 > x0 && y >= y0 && y < y1)
-                moveRow(y);
+        const auto freshRow = [&](int y) {
             if (y >= fresh.top() && y <= fresh.bottom())
                 std::memcpy(bits + y * stride + fresh.left() * 4, part.constScanLine(y - fresh.top()),
                             size_t(fresh.width()) * 4);
         };
-        if (shift.y() >= 0) {
-            for (int y = 0; y < h; ++y)
-                rowDone(y);
+        const QRect kept(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+        if (previous.isNull() && !kept.isEmpty() && spanMoveFits(QSize(w, h), kept, fresh)) {
+            // In place: the kept part as one span, then the new part (see spanMoveFits).
+            const qsizetype begin = y0 * stride + x0 * 4;
+            const qsizetype end = (y1 - 1) * stride + x1 * 4;
+            std::memmove(bits + begin, bits + begin + shift.y() * stride + shift.x() * 4, size_t(end - begin));
+            for (int y = fresh.top(); y <= fresh.bottom(); ++y)
+                freshRow(y);
         } else {
-            for (int y = h - 1; y >= 0; --y)
-                rowDone(y);
+            const auto moveRow = [&](int y) {
+                std::memmove(bits + y * stride + x0 * 4, from8 + (y + shift.y()) * fromStride + (x0 + shift.x()) * 4,
+                             size_t(x1 - x0) * 4);
+            };
+            // The new part goes in with its row, in the same pass: the rows it lies on are then
+            // written once and in order (a tall strip copied afterwards would read the picture again).
+            const auto rowDone = [&](int y) {
+                if (x1 > x0 && y >= y0 && y < y1)
+                    moveRow(y);
+                freshRow(y);
+            };
+            if (shift.y() >= 0) {
+                for (int y = 0; y < h; ++y)
+                    rowDone(y);
+            } else {
+                for (int y = h - 1; y >= 0; --y)
+                    rowDone(y);
+            }
         }
         screenImageConverted = next;
         screenImageSource = image;
         ++screenMoves;
     }
     setVisibleImage(image);
+}
+
+bool ZvObjectImageWidget::spanMoveFits(QSize size, const QRect &kept, const QRect &fresh)
+{
+    return QRegion(QRect(0, kept.top(), size.width(), kept.height()))
+        .subtracted(QRegion(kept))
+        .subtracted(QRegion(fresh))
+        .isEmpty();
 }
 
 void ZvObjectImageWidget::setUnprocessedImage(QSharedPointer<ZvImage> image) { unprocessedImage = image; }

@@ -177,6 +177,10 @@ public:
     int screenConversions = 0;
     // Screen pictures moved from the last one, with only the part that came into view converted.
     int screenMoves = 0;
+    // Whether, in a picture of size, the pixels beside kept on its rows all lie in fresh: then one
+    // copy over kept's span (rows of one length) puts every kept pixel in place, and what it
+    // leaves beside them is overwritten by fresh.
+    static bool spanMoveFits(QSize size, const QRect &kept, const QRect &fresh);
 
 public slots:
     void setCropRectangle();
