@@ -59,7 +59,7 @@ bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &
         && ZvObjectImageWidget::spanMoveFits(QSize(out.width(), out.height()), overlap, add ? stripAt : QRect())) {
         const qsizetype begin = overlap.top() * stride + overlap.left() * pixel;
         const qsizetype end = overlap.bottom() * stride + (overlap.right() + 1) * pixel;
-        std::memcpy(dst + begin, src + fromAt.y() * stride + fromAt.x() * pixel, size_t(end - begin));
+        ZvObjectImageWidget::moveSpan(dst + begin, src + fromAt.y() * stride + fromAt.x() * pixel, end - begin);
         if (add)
             for (int y = stripAt.top(); y <= stripAt.bottom(); ++y)
                 std::memcpy(dst + y * stride + stripAt.left() * pixel,

@@ -168,7 +168,7 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
             // In place: the kept part as one span, then the new part (see spanMoveFits).
             const qsizetype begin = y0 * stride + x0 * 4;
             const qsizetype end = (y1 - 1) * stride + x1 * 4;
-            std::memmove(bits + begin, bits + begin + shift.y() * stride + shift.x() * 4, size_t(end - begin));
+            moveSpan(bits + begin, bits + begin + shift.y() * stride + shift.x() * 4, end - begin);
             for (int y = fresh.top(); y <= fresh.bottom(); ++y)
                 freshRow(y);
         } else {
@@ -204,6 +204,20 @@ bool ZvObjectImageWidget::spanMoveFits(QSize size, const QRect &kept, const QRec
         .subtracted(QRegion(kept))
         .subtracted(QRegion(fresh))
         .isEmpty();
+}
+
+void ZvObjectImageWidget::moveSpan(uchar *dst, const uchar *src, qsizetype bytes)
+{
+    constexpr qsizetype piece = 64 * 1024;
+    if (dst <= src) {
+        for (qsizetype at = 0; at < bytes; at += piece)
+            std::memmove(dst + at, src + at, size_t(qMin(piece, bytes - at)));
+    } else {
+        for (qsizetype end = bytes; end > 0; end -= piece) {
+            const qsizetype at = qMax<qsizetype>(0, end - piece);
+            std::memmove(dst + at, src + at, size_t(end - at));
+        }
+    }
 }
 
 void ZvObjectImageWidget::setUnprocessedImage(QSharedPointer<ZvImage> image) { unprocessedImage = image; }

@@ -181,6 +181,9 @@ public:
     // copy over kept's span (rows of one length) puts every kept pixel in place, and what it
     // leaves beside them is overwritten by fresh.
     static bool spanMoveFits(QSize size, const QRect &kept, const QRect &fresh);
+    // memmove in pieces of 64 KB, in the order that reads each before it is overwritten: one call
+    // over a whole picture, the source a row or a few pixels away, took twice as long.
+    static void moveSpan(uchar *dst, const uchar *src, qsizetype bytes);
 
 public slots:
     void setCropRectangle();
