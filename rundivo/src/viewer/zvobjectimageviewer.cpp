@@ -46,7 +46,7 @@ uchar *plainRows(const ZvImage &image)
 // it: a sideways step copied row by row, in short pieces, cost about twice as much. Otherwise
 // row by row, each row written once. False for other than plain images.
 bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &overlap, const ZvImage *strip,
-                 const QRect &stripAt)
+                 const QRect &stripAt, QPoint stripFrom)
 {
     uchar *dst = plainRows(out);
     const uchar *src = plainRows(from);
@@ -54,6 +54,8 @@ bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &
     if (!dst || !src || (strip && !add) || from.format() != out.format() || (strip && strip->format() != out.format()))
         return false;
     const qsizetype pixel = out.pixelBytes();
+    if (add)
+        add += stripFrom.y() * qsizetype(strip->rowBytes()) + stripFrom.x() * pixel;
     const qsizetype stride = qsizetype(out.rowBytes());
     if (!overlap.isEmpty() && stride == qsizetype(from.rowBytes())
         && ZvObjectImageWidget::spanMoveFits(QSize(out.width(), out.height()), overlap, add ? stripAt : QRect())) {
@@ -594,7 +596,7 @@ int ZvObjectImageViewer::processingReach(const ZvObjectProject &p) const
 
 QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(const ZvObjectProcessing &settings, const QRect &want,
                                                        const QRect &content, int reach, int column, int row, int state,
-                                                       bool *complete)
+                                                       bool *complete, QPoint *at)
 {
     const QRect grown = want.adjusted(-reach, -reach, reach, reach) & content;
     QSharedPointer<ZvImage> processed;
@@ -613,7 +615,9 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPart(const ZvObjectProcessing 
     }
     if (!processed || processed->width() != grown.width() || processed->height() != grown.height())
         return {};
-    if (grown == want)
+    if (at)
+        *at = want.topLeft() - grown.topLeft();
+    if (grown == want || at)
         return processed;
     auto cut = QSharedPointer<ZvImage>::create(want.width(), want.height(), processed->format(), ZvColor(0, 0, 0, -1));
     cut->copyFrom(processed, want.left() - grown.left(), want.top() - grown.top(), want.width(), want.height(), 0, 0);
@@ -652,24 +656,26 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
         // Only what came into view is processed.
         const QRect strip = missing.boundingRect();
         QSharedPointer<ZvImage> part;
+        QPoint partAt; // where the strip lies in part
         if (!strip.isEmpty())
-            part = exactPart(settings, strip, content, reach, column, row, state, &complete);
+            part = exactPart(settings, strip, content, reach, column, row, state, &complete, &partAt);
         if (strip.isEmpty() || (part && part->format() == kept.picture->format())) {
             out = newPicture(view.size(), *kept.picture); // the kept part and the strip cover it
             const QPoint from = overlap.topLeft() - kept.rect.topLeft();
             const QRect placed = overlap.translated(-view.topLeft());
-            if (!composeRows(*out, *kept.picture, from, placed, part.data(), strip.translated(-view.topLeft()))) {
+            if (!composeRows(*out, *kept.picture, from, placed, part.data(), strip.translated(-view.topLeft()),
+                             partAt)) {
                 out->copyFrom(kept.picture, from.x(), from.y(), overlap.width(), overlap.height(), placed.left(),
                               placed.top());
                 if (part)
-                    out->copyFrom(part, 0, 0, strip.width(), strip.height(), strip.left() - view.left(),
-                                  strip.top() - view.top());
+                    out->copyFrom(part, partAt.x(), partAt.y(), strip.width(), strip.height(),
+                                  strip.left() - view.left(), strip.top() - view.top());
             }
             out->copyImageProfileData(kept.picture);
             out->copyMetaData(kept.picture);
             complete = complete && kept.complete;
             moved = { out, kept.picture, view.topLeft() - kept.rect.topLeft(),
-                      part ? strip.translated(-view.topLeft()) : QRect(), part };
+                      part ? strip.translated(-view.topLeft()) : QRect(), part, partAt };
             ++counters.keptPictures;
         }
     }
@@ -801,7 +807,8 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
     imageWidget->imageOffsetX = r.originX;
     imageWidget->imageOffsetY = r.originY;
     if (visibleImage && visibleImage == moved.picture)
-        imageWidget->setVisibleImageMoved(visibleImage, moved.from, moved.shift, moved.fresh, moved.freshPixels);
+        imageWidget->setVisibleImageMoved(visibleImage, moved.from, moved.shift, moved.fresh, moved.freshPixels,
+                                          moved.freshAt);
     else
         imageWidget->setVisibleImage(visibleImage);
     moved = {};

@@ -183,8 +183,11 @@ private:
     // processes only what came into view and keeps the rest of the last picture.
     QSharedPointer<ZvImage> exactPicture(const ZvObjectProcessing &settings, const QRect &view, const QRect &content,
                                          int reach, int column, int row, int state);
+    // With at, the part as processed (reach around want) and where want lies in it; without,
+    // cut to want.
     QSharedPointer<ZvImage> exactPart(const ZvObjectProcessing &settings, const QRect &want, const QRect &content,
-                                      int reach, int column, int row, int state, bool *complete);
+                                      int reach, int column, int row, int state, bool *complete,
+                                      QPoint *at = nullptr);
 
     QWeakPointer<ZvObjectProject> project;
     ZvObjectImageWidget *imageWidget = nullptr;
@@ -231,6 +234,7 @@ private:
         QPoint shift;
         QRect fresh;
         QSharedPointer<ZvImage> freshPixels;
+        QPoint freshAt;
     };
     Moved moved;
     // A picture that nobody holds any more gives its pixels to the next one of its size: a

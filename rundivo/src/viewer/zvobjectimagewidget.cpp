@@ -129,12 +129,15 @@ void ZvObjectImageWidget::setVisibleImage(QSharedPointer<ZvImage> image)
 }
 
 void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> from,
-                                               QPoint shift, QRect fresh, QSharedPointer<ZvImage> freshPixels)
+                                               QPoint shift, QRect fresh, QSharedPointer<ZvImage> freshPixels,
+                                               QPoint freshAt)
 {
     const QImage &old = screenImageConverted;
     const bool movable = image && from && screenImageSource == from && old.format() == QImage::Format_ARGB32
-                         && (fresh.isEmpty() || (freshPixels && freshPixels->width() == fresh.width()
-                                                 && freshPixels->height() == fresh.height()));
+                         && (fresh.isEmpty()
+                             || (freshPixels && freshAt.x() >= 0 && freshAt.y() >= 0
+                                 && freshPixels->width() >= freshAt.x() + fresh.width()
+                                 && freshPixels->height() >= freshAt.y() + fresh.height()));
     if (movable) {
         // The same size is moved in place, rows in the order that reads each before it is
         // overwritten; another size is put together in a new picture.
@@ -157,11 +160,29 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
         const int x1 = qMin(w, oldSize.width() - shift.x());
         const int y0 = qMax(0, -shift.y());
         const int y1 = qMin(h, oldSize.height() - shift.y());
-        const QImage part = fresh.isEmpty() ? QImage() : freshPixels->toQImageCms(screenProfile);
+        // Pixels without a profile are the screen's already: their bytes are only reordered, in
+        // place, without a picture of the new part in between.
+        const uchar *plain8 = !fresh.isEmpty() && freshPixels->m_iccProfile.isEmpty()
+                                      && freshPixels->format() == ZvImageFormat8
+                                      && freshPixels->metaObject() == &ZvImage::staticMetaObject
+                                      && freshPixels->m_imageData
+                                  ? freshPixels->m_imageData->pixels
+                                  : nullptr;
+        const QImage part =
+            fresh.isEmpty() || plain8 ? QImage() : freshPixels->toQImageCms(screenProfile);
         const auto freshRow = [&](int y) {
-            if (y >= fresh.top() && y <= fresh.bottom())
-                std::memcpy(bits + y * stride + fresh.left() * 4, part.constScanLine(y - fresh.top()),
-                            size_t(fresh.width()) * 4);
+            if (y < fresh.top() || y > fresh.bottom())
+                return;
+            uchar *to = bits + y * stride + fresh.left() * 4;
+            const int sy = y - fresh.top() + freshAt.y();
+            if (!plain8) {
+                std::memcpy(to, part.constScanLine(sy) + freshAt.x() * 4, size_t(fresh.width()) * 4);
+                return;
+            }
+            const uchar *rgba = plain8 + sy * qsizetype(freshPixels->rowBytes()) + freshAt.x() * 4;
+            QRgb *argb = reinterpret_cast<QRgb *>(to);
+            for (int x = 0; x < fresh.width(); ++x, rgba += 4)
+                argb[x] = (QRgb(rgba[3]) << 24) | (QRgb(rgba[0]) << 16) | (QRgb(rgba[1]) << 8) | QRgb(rgba[2]);
         };
         const QRect kept(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
         if (previous.isNull() && !kept.isEmpty() && spanMoveFits(QSize(w, h), kept, fresh)) {

@@ -45,10 +45,11 @@ public:
     void setColumnRowState(int column, int row, int state);
     void setVisibleImage(QSharedPointer<ZvImage> image);
     // A visible image that shows the last one moved: its pixel p is from's pixel p + shift,
-    // except in fresh, whose pixels are freshPixels. When from is what the screen shows, only
-    // fresh is converted for the screen and the rest of the screen's picture is moved.
+    // except in fresh, whose pixels are freshPixels' from freshAt on. When from is what the
+    // screen shows, only fresh is converted for the screen and the rest of the screen's picture
+    // is moved.
     void setVisibleImageMoved(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> from, QPoint shift, QRect fresh,
-                              QSharedPointer<ZvImage> freshPixels);
+                              QSharedPointer<ZvImage> freshPixels, QPoint freshAt = QPoint());
     void setUnprocessedImage(QSharedPointer<ZvImage> image);
     void setVisibleDewobbleBackImage(QSharedPointer<ZvImage> image);
     void setHelperAlpha(int percent);

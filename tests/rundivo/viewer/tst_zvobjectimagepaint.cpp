@@ -70,6 +70,7 @@ private slots:
     void reusedPolygonFollowsItsImage();
     void screenshots();
     void screenConversionOncePerImage();
+    void scrolledScreenPicture_data();
     void scrolledScreenPicture();
 
 private:
@@ -481,18 +482,28 @@ void TestZvObjectImagePaint::screenConversionOncePerImage()
     QCOMPARE(w->screenConversions, converted + 1);
 }
 
+void TestZvObjectImagePaint::scrolledScreenPicture_data()
+{
+    QTest::addColumn<bool>("managed");
+    QTest::newRow("Adobe RGB: a real colour transform") << true;
+    QTest::newRow("no profile: the bytes reordered") << false;
+}
+
 void TestZvObjectImagePaint::scrolledScreenPicture()
 {
     // A scroll converts for the screen only what came into view and moves the rest; the
-    // screen shows what a whole conversion shows. Adobe RGB: a real colour transform.
-    QFile profile(QStringLiteral(ZV_SOURCE_ROOT "/zvlib/zvimage/resources/AdobeRGB1998.icc"));
-    QVERIFY(profile.open(QIODevice::ReadOnly));
+    // screen shows what a whole conversion shows.
+    QFETCH(bool, managed);
     QImage picture(700, 500, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 7) & 255, ((x / 5 + y / 5) & 1) ? 220 : 30));
     const QSharedPointer<ZvImage> image = viewerImage(picture);
-    image->setIccProfile(profile.readAll());
+    if (managed) {
+        QFile profile(QStringLiteral(ZV_SOURCE_ROOT "/zvlib/zvimage/resources/AdobeRGB1998.icc"));
+        QVERIFY(profile.open(QIODevice::ReadOnly));
+        image->setIccProfile(profile.readAll());
+    }
     const auto project = newTestProject();
     auto viewer = shownViewer(project, QSize(300, 200));
     QVERIFY(viewer);
