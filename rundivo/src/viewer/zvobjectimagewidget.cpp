@@ -133,7 +133,8 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
                                                QPoint freshAt)
 {
     const QImage &old = screenImageConverted;
-    const bool movable = image && from && screenImageSource == from && old.format() == QImage::Format_ARGB32
+    const bool movable = image && from && screenImageSource == from
+                         && old.format() == QImage::Format_ARGB32_Premultiplied
                          && (fresh.isEmpty()
                              || (freshPixels && freshAt.x() >= 0 && freshAt.y() >= 0
                                  && freshPixels->width() >= freshAt.x() + fresh.width()
@@ -151,7 +152,7 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
         if (oldSize == QSize(w, h))
             std::swap(next, previous);
         else
-            next = QImage(w, h, QImage::Format_ARGB32);
+            next = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
         uchar *bits = next.bits();
         const qsizetype stride = next.bytesPerLine();
         const uchar *from8 = previous.isNull() ? bits : previous.constBits();
@@ -168,8 +169,10 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
                                       && freshPixels->m_imageData
                                   ? freshPixels->m_imageData->pixels
                                   : nullptr;
-        const QImage part =
-            fresh.isEmpty() || plain8 ? QImage() : freshPixels->toQImageCms(screenProfile);
+        const QImage part = fresh.isEmpty() || plain8
+                                ? QImage()
+                                : freshPixels->toQImageCms(screenProfile).convertToFormat(
+                                      QImage::Format_ARGB32_Premultiplied);
         const auto freshRow = [&](int y) {
             if (y < fresh.top() || y > fresh.bottom())
                 return;
@@ -181,8 +184,10 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
             }
             const uchar *rgba = plain8 + sy * qsizetype(freshPixels->rowBytes()) + freshAt.x() * 4;
             QRgb *argb = reinterpret_cast<QRgb *>(to);
-            for (int x = 0; x < fresh.width(); ++x, rgba += 4)
-                argb[x] = (QRgb(rgba[3]) << 24) | (QRgb(rgba[0]) << 16) | (QRgb(rgba[1]) << 8) | QRgb(rgba[2]);
+            for (int x = 0; x < fresh.width(); ++x, rgba += 4) {
+                const QRgb c = (QRgb(rgba[3]) << 24) | (QRgb(rgba[0]) << 16) | (QRgb(rgba[1]) << 8) | QRgb(rgba[2]);
+                argb[x] = rgba[3] == 255 ? c : qPremultiply(c);
+            }
         };
         const QRect kept(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
         if (previous.isNull() && !kept.isEmpty() && spanMoveFits(QSize(w, h), kept, fresh)) {
@@ -554,10 +559,12 @@ bool ZvObjectImageWidget::event(QEvent *e)
 }
 
 const QImage &ZvObjectImageWidget::screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom,
-                                               QImage &converted)
+                                               QImage &converted, bool premultiplied)
 {
     if (convertedFrom != image) {
         converted = image->toQImageCms(screenProfile);
+        if (premultiplied)
+            converted.convertTo(QImage::Format_ARGB32_Premultiplied);
         convertedFrom = image;
         ++screenConversions;
     }
@@ -577,7 +584,7 @@ void ZvObjectImageWidget::paintEvent(QPaintEvent *)
     if (!visibleImage)
         return;
     painter.translate(imageOffsetX, imageOffsetY);
-    painter.drawImage(0, 0, screenImage(visibleImage, screenImageSource, screenImageConverted));
+    painter.drawImage(0, 0, screenImage(visibleImage, screenImageSource, screenImageConverted, true));
     const int vw = visibleImage->width();
     const int vh = visibleImage->height();
     painter.setClipRect(QRect(0, 0, vw, vh), Qt::ReplaceClip);

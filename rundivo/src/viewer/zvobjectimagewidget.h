@@ -261,8 +261,10 @@ private:
     static void readSwitches(const ZvObjectProject &project, bool &crop, bool &transform, bool &masks);
     DewobbleType dewobbleType() const;
     // The visible image (or back image) for the screen, converted once per image and profile.
+    // Premultiplied, it is drawn with a plain copy: straight alpha goes through the painter's
+    // general path, split over the global pool's threads and waited for on every paint.
     const QImage &screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom,
-                              QImage &converted);
+                              QImage &converted, bool premultiplied = false);
     void refreshScreenProfile();
     bool individualOffset(int row, int column, int state, int &x, int &y) const;
 
