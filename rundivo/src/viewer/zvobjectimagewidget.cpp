@@ -184,10 +184,17 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
             }
             const uchar *rgba = plain8 + sy * qsizetype(freshPixels->rowBytes()) + freshAt.x() * 4;
             QRgb *argb = reinterpret_cast<QRgb *>(to);
-            for (int x = 0; x < fresh.width(); ++x, rgba += 4) {
-                const QRgb c = (QRgb(rgba[3]) << 24) | (QRgb(rgba[0]) << 16) | (QRgb(rgba[1]) << 8) | QRgb(rgba[2]);
-                argb[x] = rgba[3] == 255 ? c : qPremultiply(c);
+            // Red and blue swapped in each pixel read as a whole: a loop the compiler vectorises.
+            quint32 alpha = 0xff000000u;
+            for (int x = 0; x < fresh.width(); ++x) {
+                quint32 v;
+                std::memcpy(&v, rgba + 4 * x, 4);
+                argb[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+                alpha &= v;
             }
+            if (alpha != 0xff000000u)
+                for (int x = 0; x < fresh.width(); ++x)
+                    argb[x] = qPremultiply(argb[x]);
         };
         const QRect kept(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
         if (previous.isNull() && !kept.isEmpty() && spanMoveFits(QSize(w, h), kept, fresh)) {

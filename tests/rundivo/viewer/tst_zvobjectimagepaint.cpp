@@ -485,8 +485,10 @@ void TestZvObjectImagePaint::screenConversionOncePerImage()
 void TestZvObjectImagePaint::scrolledScreenPicture_data()
 {
     QTest::addColumn<bool>("managed");
-    QTest::newRow("Adobe RGB: a real colour transform") << true;
-    QTest::newRow("no profile: the bytes reordered") << false;
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("Adobe RGB: a real colour transform") << true << false;
+    QTest::newRow("no profile: the bytes reordered") << false << false;
+    QTest::newRow("no profile, translucent pixels") << false << true;
 }
 
 void TestZvObjectImagePaint::scrolledScreenPicture()
@@ -494,10 +496,12 @@ void TestZvObjectImagePaint::scrolledScreenPicture()
     // A scroll converts for the screen only what came into view and moves the rest; the
     // screen shows what a whole conversion shows.
     QFETCH(bool, managed);
+    QFETCH(bool, translucent);
     QImage picture(700, 500, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb((x * 3 + y) & 255, (y * 7) & 255, ((x / 5 + y / 5) & 1) ? 220 : 30));
+            picture.setPixel(x, y, qRgba((x * 3 + y) & 255, (y * 7) & 255, ((x / 5 + y / 5) & 1) ? 220 : 30,
+                                         translucent && (x + y) % 7 == 0 ? 40 + (x % 200) : 255));
     const QSharedPointer<ZvImage> image = viewerImage(picture);
     if (managed) {
         QFile profile(QStringLiteral(ZV_SOURCE_ROOT "/zvlib/zvimage/resources/AdobeRGB1998.icc"));
