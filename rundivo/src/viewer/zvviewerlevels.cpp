@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -75,20 +76,26 @@ bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &ta
         return false;
     const ZvImageTileLevel *lv = tiled.level(level);
     const QRect tiles = ZvImagePainter::tilesUnder(tiled, level, source);
-    for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty)
-        for (int tx = tiles.left(); tx <= tiles.right(); ++tx)
-            if (!ZvImagePainter::tilePresent(tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx)))
-                return false;
     const int ox = int(target.left() - std::round(source.left() / r0)) - origin.x();
     const int oy = int(target.top() - std::round(source.top() / r0)) - origin.y();
     const QRect bounds(0, 0, canvas.width(), canvas.height());
+    const auto placed = [&](int tx, int ty) {
+        return QRect(ox + tx * 512, oy + ty * 512, qMin(512, int(lv->width) - 512 * tx),
+                     qMin(512, int(lv->height) - 512 * ty));
+    };
+    // Only the tiles that reach the canvas: the painter's margin of a tile beyond the source
+    // adds nothing drawn one to one, and a strip would wait for the next column's tiles.
+    for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty)
+        for (int tx = tiles.left(); tx <= tiles.right(); ++tx)
+            if (placed(tx, ty).intersects(bounds)
+                && !ZvImagePainter::tilePresent(tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx)))
+                return false;
     uchar *bits = canvas.m_imageData->pixels;
     const qsizetype stride = qsizetype(canvas.rowBytes());
     for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty) {
         for (int tx = tiles.left(); tx <= tiles.right(); ++tx) {
-            const QRect placed(ox + tx * 512, oy + ty * 512, qMin(512, int(lv->width) - 512 * tx),
-                               qMin(512, int(lv->height) - 512 * ty));
-            const QRect part = placed & bounds;
+            const QRect at = placed(tx, ty);
+            const QRect part = at & bounds;
             if (part.isEmpty())
                 continue;
             ZvImageTile *tile = tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx);
@@ -96,7 +103,7 @@ bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &ta
             const uchar *data = tile->data();
             const bool copied =
                 data &&
-                copyOpaqueRows(data + (qsizetype(part.top() - placed.top()) * 512 + (part.left() - placed.left())) * 4,
+                copyOpaqueRows(data + (qsizetype(part.top() - at.top()) * 512 + (part.left() - at.left())) * 4,
                                512 * 4, bits + part.top() * stride + qsizetype(part.left()) * 4, stride, part.width(),
                                part.height());
             tile->decRef();
@@ -164,6 +171,7 @@ void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)
     m_chainPending = false;
     m_tiled = image && qobject_cast<ZvTiledImage *>(image.data());
     m_prefetching.clear(); // reads still running report to nobody
+    m_lastPrefetch = QRect();
     if (!image)
         return;
     m_levels.append(image);
@@ -292,37 +300,54 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
     if (!lv || r.isEmpty())
         return;
     const QRect view(QPoint(r.left() / span, r.top() / span), QPoint(r.right() / span, r.bottom() / span));
+    // Which way the view went since the last call.
+    const QPoint way = m_lastPrefetch.isEmpty() ? QPoint() : r.center() - m_lastPrefetch.center();
+    m_lastPrefetch = r;
+    const int wayX = way.x() > 0 ? 1 : way.x() < 0 ? -1 : 0;
+    const int wayY = way.y() > 0 ? 1 : way.y() < 0 ? -1 : 0;
     // The view's own tiles first: reading ahead waits until they are all in.
     if (anyUnread(*tiled, *lv, view))
         return;
     const QRect ring = view.adjusted(-2, -2, 2, 2).intersected(QRect(0, 0, int(lv->columns), int(lv->rows)));
+    // The tiles the view goes towards are read first, nearest first, and go ahead of reads
+    // asked for before: the background threads may get little time while the view moves.
+    const auto ahead = [&](const QPoint &t) {
+        const int dx = t.x() < view.left() ? t.x() - view.left() : t.x() > view.right() ? t.x() - view.right() : 0;
+        const int dy = t.y() < view.top() ? t.y() - view.top() : t.y() > view.bottom() ? t.y() - view.bottom() : 0;
+        return (dx * wayX > 0 || dy * wayY > 0) ? 3 - qMax(qAbs(dx), qAbs(dy)) : -1;
+    };
+    QVector<QPoint> wanted;
+    for (int ty = ring.top(); ty <= ring.bottom(); ++ty)
+        for (int tx = ring.left(); tx <= ring.right(); ++tx)
+            if (!view.contains(tx, ty)) // the view's own tiles are the painter's to ask for
+                wanted.append(QPoint(tx, ty));
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [&](const QPoint &a, const QPoint &b) { return ahead(a) > ahead(b); });
     // A few reads at a time, behind the ones the view waits for.
     constexpr int maxInFlight = 32;
     const QPointer<ZvViewerLevels> self(this);
     const quint64 serial = m_imageSerial;
-    for (int ty = ring.top(); ty <= ring.bottom(); ++ty) {
-        for (int tx = ring.left(); tx <= ring.right(); ++tx) {
-            if (view.contains(tx, ty) || m_prefetching.size() >= maxInFlight)
-                continue; // the view's own tiles are the painter's to ask for
-            const int index = int(lv->first) + ty * int(lv->columns) + tx;
-            const ZvTileState state = tiled->getTile(index)->state();
-            if ((state != TileLazy && state != TileSwappedOut) || m_prefetching.contains(index))
-                continue;
-            m_prefetching.insert(index);
-            const QSharedPointer<ZvImageTile> tile = tiled->getTileSPtr(index);
-            backgroundPool()->start(
-                [tiled, tile, self, serial, index]() {
-                    tiled->loadTile(tile.data(), false, false);
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [self, serial, index]() {
-                            if (self && self->m_imageSerial == serial)
-                                self->m_prefetching.remove(index);
-                        },
-                        Qt::QueuedConnection);
-                },
-                -1);
-        }
+    for (const QPoint &t : std::as_const(wanted)) {
+        if (m_prefetching.size() >= maxInFlight)
+            break;
+        const int index = int(lv->first) + t.y() * int(lv->columns) + t.x();
+        const ZvTileState state = tiled->getTile(index)->state();
+        if ((state != TileLazy && state != TileSwappedOut) || m_prefetching.contains(index))
+            continue;
+        m_prefetching.insert(index);
+        const QSharedPointer<ZvImageTile> tile = tiled->getTileSPtr(index);
+        backgroundPool()->start(
+            [tiled, tile, self, serial, index]() {
+                tiled->loadTile(tile.data(), false, false);
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self, serial, index]() {
+                        if (self && self->m_imageSerial == serial)
+                            self->m_prefetching.remove(index);
+                    },
+                    Qt::QueuedConnection);
+            },
+            ahead(t));
     }
 }
 

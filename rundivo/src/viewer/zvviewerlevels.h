@@ -49,7 +49,7 @@ public:
     QSharedPointer<ZvImage> plainPart(const QRect &rect) const;
     // Reads, in the background, the tiles of a tiled image up to two tiles beyond the view (source in
     // full-resolution pixels) at the level the zoom draws from, so that a scroll finds them in;
-    // only once the view's own tiles are in.
+    // only once the view's own tiles are in. Those the view moved towards since the last call come first.
     void prefetch(float zoom, const QRect &source);
     // Prefetched tiles still being read; for tests and benchmarks.
     int prefetching() const { return m_prefetching.size(); }
@@ -84,6 +84,7 @@ private:
     int m_regions = 0;
     bool m_regionComplete = true;
     QSet<int> m_prefetching; // tile indices
+    QRect m_lastPrefetch;    // the view read ahead of last (full-resolution pixels)
 };
 
 #endif // ZVVIEWERLEVELS_H

@@ -5,6 +5,7 @@
 
 #include "core/zvimagethreadpool.h"
 #include "project/elements/zvobjectelementmaskpoly.h"
+#include "tiled/zvimagepainter.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledlevelimage.h"
 #include "viewer/zvviewerlevels.h"
@@ -167,6 +168,7 @@ private slots:
     void halfSizeLevelShownAsIs();
     void backgroundWorkLeavesSharedPools();
     void tiledPictureReadsOnlyItsTiles();
+    void regionNeedsOnlyTilesItShows();
 
 private:
     std::unique_ptr<ProjectTestScope> scope;
@@ -1165,6 +1167,35 @@ void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()
     QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(viewer->imageLevels()->prefetching(), 0, 30000);
     QVERIFY(viewer->imageLevels()->mustWaitFor(QRect(2600, 0, 1, 1))); // tile 5 of the first row
+}
+
+void TestZvObjectImageViewer::regionNeedsOnlyTilesItShows()
+{
+    // A region drawn one to one from a level whose tiles under it are in is final at once, and
+    // reads nothing more: the tile beyond its right edge (which a scroll strip ends just short
+    // of) is not waited for.
+    QTemporaryDir dir;
+    const QImage picture = detailPicture(3000, 2000);
+    const QSharedPointer<ZvImage> image = lazyTiledFile(dir, picture);
+    QVERIFY(image);
+    auto *tiled = static_cast<ZvTiledImage *>(image.data());
+    const ZvImageTileLevel *half = tiled->level(1); // 1500 x 1000: 3 x 2 tiles
+    ZvImageTile *first = tiled->getTile(int(half->first));
+    tiled->loadTile(first, false, false);
+    QVERIFY(ZvImagePainter::tilePresent(first));
+
+    ZvViewerLevels levels;
+    levels.setImage(image);
+    QPoint at;
+    const QSharedPointer<ZvImage> region = levels.region(0.5f, QRect(100, 60, 410, 440), &at);
+    QVERIFY(region);
+    QVERIFY(levels.regionComplete());
+    QCOMPARE(tiled->getTile(int(half->first) + 1)->state(), TileLazy);
+    QCOMPARE(tiled->getTile(int(half->first) + int(half->columns))->state(), TileLazy);
+    QImage level = ZvTiledLevelImage(tiled, 1).toQImage();
+    level.convertTo(QImage::Format_ARGB32_Premultiplied);
+    level.reinterpretAsFormat(QImage::Format_ARGB32);
+    QCOMPARE(toQImage(region), level.copy(QRect(at, QSize(region->width(), region->height()))));
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)
