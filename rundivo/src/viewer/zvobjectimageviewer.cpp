@@ -647,13 +647,15 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
         return kept.picture;
     }
     bool complete = true;
+    QRect coarse;
     QSharedPointer<ZvImage> out;
-    // A picture with tiles missing may still serve a scroll (its coarse parts are made again
-    // when the tiles are in), but not the refinement that follows their arrival.
-    const QRect overlap = same && (kept.complete || !refining) ? view & kept.rect : QRect();
-    const QRegion missing = QRegion(view).subtracted(QRegion(kept.rect));
+    // A picture with tiles missing still serves a scroll; when the tiles arrive, the part drawn
+    // from coarser levels is made again and the rest kept.
+    const bool refine = same && refining && !kept.complete && view == kept.rect && view.contains(kept.coarse);
+    const QRect overlap = same && (kept.complete || !refining || refine) ? view & kept.rect : QRect();
+    const QRegion missing = refine ? QRegion(kept.coarse) : QRegion(view).subtracted(QRegion(kept.rect));
     if (!overlap.isEmpty() && missing.rectCount() <= 1) {
-        // Only what came into view is processed.
+        // Only what came into view (or is still coarse) is processed.
         const QRect strip = missing.boundingRect();
         QSharedPointer<ZvImage> part;
         QPoint partAt; // where the strip lies in part
@@ -673,7 +675,8 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
             }
             out->copyImageProfileData(kept.picture);
             out->copyMetaData(kept.picture);
-            complete = complete && kept.complete;
+            coarse = (refine ? QRect() : kept.coarse & view) | (complete ? QRect() : strip);
+            complete = coarse.isEmpty();
             moved = { out, kept.picture, view.topLeft() - kept.rect.topLeft(),
                       part ? strip.translated(-view.topLeft()) : QRect(), part, partAt };
             ++counters.keptPictures;
@@ -682,6 +685,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
     if (!out) {
         complete = true;
         out = exactPart(settings, view, content, reach, column, row, state, &complete);
+        coarse = complete ? QRect() : view;
     }
     kept = {};
     if (out) {
@@ -689,6 +693,7 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
         kept.picture = out;
         kept.rect = view;
         kept.complete = complete;
+        kept.coarse = coarse;
     }
     return out;
 }

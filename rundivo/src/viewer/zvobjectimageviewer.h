@@ -217,6 +217,7 @@ private:
         QRect content;
         ZvObjectProcessing settings;
         bool complete = false; // no tile was missing
+        QRect coarse;          // around what was drawn from coarser levels while tiles were missing
         // Made from the same image, view of it and processing (the picture's rectangle aside).
         bool sameSource(const Kept &o) const
         {

@@ -201,7 +201,8 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
             // In place: the kept part as one span, then the new part (see spanMoveFits).
             const qsizetype begin = y0 * stride + x0 * 4;
             const qsizetype end = (y1 - 1) * stride + x1 * 4;
-            moveSpan(bits + begin, bits + begin + shift.y() * stride + shift.x() * 4, end - begin);
+            if (!shift.isNull())
+                moveSpan(bits + begin, bits + begin + shift.y() * stride + shift.x() * 4, end - begin);
             for (int y = fresh.top(); y <= fresh.bottom(); ++y)
                 freshRow(y);
         } else {

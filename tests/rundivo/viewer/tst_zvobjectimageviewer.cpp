@@ -169,6 +169,7 @@ private slots:
     void backgroundWorkLeavesSharedPools();
     void tiledPictureReadsOnlyItsTiles();
     void regionNeedsOnlyTilesItShows();
+    void refinementRemakesOnlyCoarsePart();
 
 private:
     std::unique_ptr<ProjectTestScope> scope;
@@ -1196,6 +1197,43 @@ void TestZvObjectImageViewer::regionNeedsOnlyTilesItShows()
     level.convertTo(QImage::Format_ARGB32_Premultiplied);
     level.reinterpretAsFormat(QImage::Format_ARGB32);
     QCOMPARE(toQImage(region), level.copy(QRect(at, QSize(region->width(), region->height()))));
+}
+
+void TestZvObjectImageViewer::refinementRemakesOnlyCoarsePart()
+{
+    // A scroll step into tiles not read yet shows that strip from the coarser levels; when the
+    // tiles arrive only the strip is made again (a kept picture), and the picture is exact.
+    QTemporaryDir dir;
+    QTemporaryDir referenceDir;
+    const QImage picture = detailPicture(6000, 1200);
+    const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, picture);
+    const QSharedPointer<ZvImage> reference = lazyTiledFile(referenceDir, picture);
+    QVERIFY(tiled && reference);
+    QImage level = ZvTiledLevelImage(static_cast<ZvTiledImage *>(reference.data()), 1).toQImage();
+    level.convertTo(QImage::Format_ARGB32_Premultiplied);
+    level.reinterpretAsFormat(QImage::Format_ARGB32);
+    const auto project = newTestProject();
+    auto viewer = shownViewer(project, QSize(400, 300));
+    QVERIFY(viewer);
+    const auto exact = [&]() {
+        const QImage shown = toQImage(viewer->visibleImage);
+        const QPoint at((viewer->scrollX - 40) / 2, (viewer->scrollY - 40) / 2);
+        return shown == level.copy(QRect(at, shown.size()));
+    };
+    const PoolHold hold(ZvViewerLevels::backgroundPool()); // no reading ahead
+    viewer->setZoom(0.5f);
+    viewer->setImage(tiled);
+    viewer->horizontalBar()->setValue(450);
+    viewer->verticalBar()->setValue(450);
+    QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
+    QTest::qWait(100);
+    const int kept = viewer->counters.keptPictures;
+    for (int step = 1; step <= 3; ++step)
+        viewer->horizontalBar()->setValue(450 + 370 * step); // 370 of the view's 380 columns
+    QVERIFY(!viewer->imageLevels()->regionComplete()); // the last strip reached unread tiles
+    QCOMPARE(viewer->counters.keptPictures, kept + 3);
+    QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
+    QVERIFY(viewer->counters.keptPictures > kept + 3);
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)
