@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -60,12 +61,13 @@ bool copyOpaqueRows(const uchar *src, qsizetype srcStride, uchar *dst, qsizetype
 }
 
 // What the tiled painter draws of source into target (canvas pixels, the canvas's origin at
-// origin) where the level it picks is drawn one to one and holds every tile it needs: the
-// tiles' rows copied straight. A tall strip drawn by the painter is split over the global
-// pool's threads and waited for; a copy costs less than the wake-ups. False where the
-// painter must draw (scaled, tiles missing, not opaque, not 8 bits).
+// origin) where the level it picks is drawn one to one: the tiles' rows copied straight. A
+// tall strip drawn by the painter is split over the global pool's threads and waited for; a
+// copy costs less than the wake-ups. The tiles not in yet are left out, their places in the
+// canvas added to missing, for the painter to fill from the coarser levels. False where the
+// painter must draw the whole (scaled, not opaque, not 8 bits).
 bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &target, QPoint origin, double maxRatio,
-                       ZvImage &canvas)
+                       ZvImage &canvas, QRegion *missing)
 {
     if (tiled.format() != ZvImageFormat8 || target.width() <= 0 || tiled.levelCount() == 0)
         return false;
@@ -85,11 +87,6 @@ bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &ta
     };
     // Only the tiles that reach the canvas: the painter's margin of a tile beyond the source
     // adds nothing drawn one to one, and a strip would wait for the next column's tiles.
-    for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty)
-        for (int tx = tiles.left(); tx <= tiles.right(); ++tx)
-            if (placed(tx, ty).intersects(bounds)
-                && !ZvImagePainter::tilePresent(tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx)))
-                return false;
     uchar *bits = canvas.m_imageData->pixels;
     const qsizetype stride = qsizetype(canvas.rowBytes());
     for (int ty = tiles.top(); ty <= tiles.bottom(); ++ty) {
@@ -99,6 +96,10 @@ bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &ta
             if (part.isEmpty())
                 continue;
             ZvImageTile *tile = tiled.getTile(int(lv->first) + ty * int(lv->columns) + tx);
+            if (!ZvImagePainter::tilePresent(tile)) {
+                *missing += part;
+                continue;
+            }
             tiled.loadTile(tile, true, false); // held while copied
             const uchar *data = tile->data();
             const bool copied =
@@ -406,9 +407,16 @@ QSharedPointer<ZvImage> ZvViewerLevels::region(float zoom, QRect wanted, QPoint 
             painter.translate(-r.left(), -r.top());
             const QRect targetRect(int(std::lround(sx / ratio)), int(std::lround(sy * double(sh) / fullH)),
                                    qMax(1, int(std::lround(tw))), qMax(1, int(std::lround(th))));
+            QRegion missing;
             if (!copyLevelOneToOne(*static_cast<ZvTiledImage *>(m_image.data()), source, targetRect, r.topLeft(),
-                                   maxRatio, *out))
+                                   maxRatio, *out, &missing)) {
                 m_painter->paint(&painter, m_image, source, targetRect, maxRatio);
+            } else if (!missing.isEmpty()) {
+                // The painter only where tiles are missing: drawing from the coarser levels,
+                // scaled, costs many times a copy.
+                painter.setClipRegion(missing.translated(r.topLeft()));
+                m_painter->paint(&painter, m_image, source, targetRect, maxRatio);
+            }
             m_regionComplete = m_painter->pendingLoads() == 0;
         } else {
             m_regionComplete = true;

@@ -1228,12 +1228,17 @@ void TestZvObjectImageViewer::refinementRemakesOnlyCoarsePart()
     QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
     QTest::qWait(100);
     const int kept = viewer->counters.keptPictures;
-    for (int step = 1; step <= 3; ++step)
+    for (int step = 1; step <= 2; ++step)
         viewer->horizontalBar()->setValue(450 + 370 * step); // 370 of the view's 380 columns
-    QVERIFY(!viewer->imageLevels()->regionComplete()); // the last strip reached unread tiles
-    QCOMPARE(viewer->counters.keptPictures, kept + 3);
+    QVERIFY(!viewer->imageLevels()->regionComplete()); // the second strip reached unread tiles
+    QCOMPARE(viewer->counters.keptPictures, kept + 2);
+    // Where tiles are missing the coarser levels stand in: nothing is left empty.
+    const QImage coarse = toQImage(viewer->visibleImage);
+    for (int y = 0; y < coarse.height(); y += 7)
+        for (int x = 0; x < coarse.width(); x += 3)
+            QVERIFY(qAlpha(coarse.pixel(x, y)) == 255);
     QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
-    QVERIFY(viewer->counters.keptPictures > kept + 3);
+    QVERIFY(viewer->counters.keptPictures > kept + 2);
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)
