@@ -571,8 +571,24 @@ const QImage &ZvObjectImageWidget::screenImage(QSharedPointer<ZvImage> image, QS
 {
     if (convertedFrom != image) {
         converted = image->toQImageCms(screenProfile);
-        if (premultiplied)
-            converted.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (premultiplied) {
+            // Opaque pixels are premultiplied as they are: only a translucent one needs a pass
+            // that writes the picture again.
+            const int w = converted.width();
+            const int h = converted.height();
+            const uchar *bits = converted.constBits();
+            const qsizetype stride = converted.bytesPerLine();
+            quint32 alpha = 0xff000000u;
+            for (int y = 0; y < h && alpha == 0xff000000u; ++y) {
+                const QRgb *row = reinterpret_cast<const QRgb *>(bits + y * stride);
+                for (int x = 0; x < w; ++x)
+                    alpha &= row[x];
+            }
+            if (alpha == 0xff000000u)
+                converted.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+            else
+                converted.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
         convertedFrom = image;
         ++screenConversions;
     }
