@@ -106,11 +106,12 @@ void TestZvObjectThumbnails::cancelStopsTheRest()
     progress->setCanceled(true);
     project->loadThumbnails(progress);
     QTRY_VERIFY_WITH_TIMEOUT(progress->stopped, 30000);
-    // The cancel is seen through the first queued step: at most the jobs already under way render.
+    // Cancelled before the start: nothing renders, yet every entry is stepped and the end comes.
     int rendered = 0;
     for (const auto &image : project->images)
         rendered += image->thumbnailImage().isNull() ? 0 : 1;
-    QVERIFY2(rendered < 12, qPrintable(QString::number(rendered)));
+    QCOMPARE(rendered, 0);
+    QCOMPARE(progress->value(), 12);
 }
 
 void TestZvObjectThumbnails::twoRequestsRenderOnce()

@@ -1115,8 +1115,10 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
     threadPool->setMaxThreadCount(thumbnailThreads());
     threadPool->setThreadPriority(QThread::LowPriority);
 
-    // Progress objects live on this thread: steps and cancels pass through queued calls.
-    const auto cancelled = QSharedPointer<std::atomic<bool>>::create(false);
+    // Progress objects live on this thread: steps and cancels pass through queued calls. One
+    // cancelled already renders nothing (on a busy machine every job could finish before the
+    // first step is seen here).
+    const auto cancelled = QSharedPointer<std::atomic<bool>>::create(progress && progress->canceled());
     ZvObjectProject *owner = this;
     QFuture<void> future =
         QtConcurrent::map(threadPool, *jobs, [owner, settings, progress, cancelled, jobs](const Job &job) {
