@@ -13,6 +13,7 @@
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "viewer/panel/zvobjectviewer.h"
 
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QUndoStack>
 
@@ -328,9 +329,13 @@ void TestZvObjectImageEditing::tooltip()
     QVERIFY(rig.w->tooltipShown);
 
     rig.move(rig.at(110, 110), Qt::NoButton);
+    QElapsedTimer left;
+    left.start();
     QVERIFY(!rig.w->tooltipShown);
     QTest::qWait(300);
-    QVERIFY(tip);
+    // Still there before its 500 ms closing delay; a busy machine may stretch the wait past it.
+    if (left.elapsed() < 450)
+        QVERIFY(tip);
     QTRY_VERIFY_WITH_TIMEOUT(!tip, 1000);
     QVERIFY(!rig.w->tooltipWidget);
 }

@@ -2,6 +2,7 @@
 #include "viewertesting.h"
 
 #include "../project/projecttesting.h"
+#include "../../support/threadtimes.h"
 
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablesequence.h"
@@ -94,46 +95,6 @@ ZvSwitchWidget *switchOf(QWidget *panel, const QString &tip)
 void clickSwitch(ZvSwitchWidget *s)
 {
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(2, 2));
-}
-
-// The kernel's scheduler counters (ns) of the calling thread: time on a processor and
-// time ready to run but waiting for one; and the latter summed over the other threads.
-struct ThreadTimes
-{
-    qint64 run = 0;
-    qint64 wait = 0;
-    qint64 othersWait = 0;
-
-    static ThreadTimes now()
-    {
-        auto read = [](const QString &path) {
-            QFile stat(path);
-            const QList<QByteArray> fields =
-                stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ') : QList<QByteArray>();
-            return fields.size() > 1 ? std::pair(fields[0].toLongLong(), fields[1].toLongLong())
-                                     : std::pair(0LL, 0LL);
-        };
-        ThreadTimes t;
-        std::tie(t.run, t.wait) = read(QStringLiteral("/proc/thread-self/schedstat"));
-        const QDir tasks(QStringLiteral("/proc/self/task"));
-        for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            t.othersWait += read(tasks.filePath(thread + QStringLiteral("/schedstat"))).second;
-        t.othersWait -= t.wait;
-        return t;
-    }
-};
-
-// The part of a span of wall time on this thread that the code is answerable for. On a
-// busy machine the thread waits for a processor, and while blocked it may wait for a
-// worker, or for a kernel lock a worker holds, that itself waits for one; neither is the
-// code's doing. Time spent running always counts. Without counters, the whole span.
-qint64 answerableMs(qint64 wallMs, const ThreadTimes &from, const ThreadTimes &to)
-{
-    const qint64 run = (to.run - from.run) / 1000000;
-    const qint64 wait = (to.wait - from.wait) / 1000000;
-    const qint64 othersWait = qMax<qint64>(0, to.othersWait - from.othersWait) / 1000000;
-    const qint64 blocked = qMax<qint64>(0, wallMs - run - wait);
-    return run + qMax<qint64>(0, blocked - othersWait);
 }
 
 // Long enough for a decode on a loaded two-core machine.
