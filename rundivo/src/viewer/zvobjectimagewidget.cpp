@@ -71,6 +71,32 @@ QPen dashedPen(const QColor &colour)
     QPen pen(colour, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
     return pen;
 }
+
+// A row of 8-bit RGBA pixels without a profile (the screen's colours already) as premultiplied
+// ARGB: red and blue swapped in each pixel read as a whole (a loop the compiler vectorises),
+// premultiplied only where a pixel is translucent.
+void rgbaToScreenRow(const uchar *rgba, QRgb *argb, int width)
+{
+    quint32 alpha = 0xff000000u;
+    for (int x = 0; x < width; ++x) {
+        quint32 v;
+        std::memcpy(&v, rgba + 4 * x, 4);
+        argb[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+        alpha &= v;
+    }
+    if (alpha != 0xff000000u)
+        for (int x = 0; x < width; ++x)
+            argb[x] = qPremultiply(argb[x]);
+}
+
+// The pixels of an 8-bit image without a profile, or null where a conversion is needed.
+const uchar *plainPixels(const ZvImage &image)
+{
+    return image.m_iccProfile.isEmpty() && image.format() == ZvImageFormat8
+                   && image.metaObject() == &ZvImage::staticMetaObject && image.m_imageData
+               ? image.m_imageData->pixels
+               : nullptr;
+}
 } // namespace
 
 ZvObjectImageWidget::ZvObjectImageWidget(QSharedPointer<ZvObjectProject> project, ZvObjectImageViewer *viewer)
@@ -163,12 +189,7 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
         const int y1 = qMin(h, oldSize.height() - shift.y());
         // Pixels without a profile are the screen's already: their bytes are only reordered, in
         // place, without a picture of the new part in between.
-        const uchar *plain8 = !fresh.isEmpty() && freshPixels->m_iccProfile.isEmpty()
-                                      && freshPixels->format() == ZvImageFormat8
-                                      && freshPixels->metaObject() == &ZvImage::staticMetaObject
-                                      && freshPixels->m_imageData
-                                  ? freshPixels->m_imageData->pixels
-                                  : nullptr;
+        const uchar *plain8 = fresh.isEmpty() ? nullptr : plainPixels(*freshPixels);
         const QImage part = fresh.isEmpty() || plain8
                                 ? QImage()
                                 : freshPixels->toQImageCms(screenProfile).convertToFormat(
@@ -182,19 +203,8 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
                 std::memcpy(to, part.constScanLine(sy) + freshAt.x() * 4, size_t(fresh.width()) * 4);
                 return;
             }
-            const uchar *rgba = plain8 + sy * qsizetype(freshPixels->rowBytes()) + freshAt.x() * 4;
-            QRgb *argb = reinterpret_cast<QRgb *>(to);
-            // Red and blue swapped in each pixel read as a whole: a loop the compiler vectorises.
-            quint32 alpha = 0xff000000u;
-            for (int x = 0; x < fresh.width(); ++x) {
-                quint32 v;
-                std::memcpy(&v, rgba + 4 * x, 4);
-                argb[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
-                alpha &= v;
-            }
-            if (alpha != 0xff000000u)
-                for (int x = 0; x < fresh.width(); ++x)
-                    argb[x] = qPremultiply(argb[x]);
+            rgbaToScreenRow(plain8 + sy * qsizetype(freshPixels->rowBytes()) + freshAt.x() * 4,
+                            reinterpret_cast<QRgb *>(to), fresh.width());
         };
         const QRect kept(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
         if (previous.isNull() && !kept.isEmpty() && spanMoveFits(QSize(w, h), kept, fresh)) {
@@ -569,6 +579,18 @@ bool ZvObjectImageWidget::event(QEvent *e)
 const QImage &ZvObjectImageWidget::screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom,
                                                QImage &converted, bool premultiplied)
 {
+    if (convertedFrom != image && premultiplied && plainPixels(*image)
+        && converted.size() == QSize(image->width(), image->height())
+        && converted.format() == QImage::Format_ARGB32_Premultiplied && converted.isDetached()) {
+        // A new picture of the same size goes into the screen copy's pixels: fresh memory of
+        // a view's size costs more than the conversion.
+        const uchar *rgba = plainPixels(*image);
+        const qsizetype rowBytes = qsizetype(image->rowBytes());
+        for (int y = 0; y < converted.height(); ++y)
+            rgbaToScreenRow(rgba + y * rowBytes, reinterpret_cast<QRgb *>(converted.scanLine(y)), converted.width());
+        convertedFrom = image;
+        ++screenConversions;
+    }
     if (convertedFrom != image) {
         converted = image->toQImageCms(screenProfile);
         if (premultiplied) {

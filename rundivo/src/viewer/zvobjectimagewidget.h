@@ -178,6 +178,9 @@ public:
     int screenConversions = 0;
     // Screen pictures moved from the last one, with only the part that came into view converted.
     int screenMoves = 0;
+    // The screen's copy of the visible image and the picture it was made from.
+    const QImage &screenPicture() const { return screenImageConverted; }
+    QSharedPointer<ZvImage> screenPictureSource() const { return screenImageSource; }
     // Whether, in a picture of size, the pixels beside kept on its rows all lie in fresh: then one
     // copy over kept's span (rows of one length) puts every kept pixel in place, and what it
     // leaves beside them is overwritten by fresh.

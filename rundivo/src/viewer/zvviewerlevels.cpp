@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
@@ -30,17 +31,6 @@ constexpr int chainDelayMs = 300;
 
 // A new transparent 8-bit image and a painter's view of its pixels: the RGBA bytes are
 // drawn into in place, with no conversion afterwards (the pictures are opaque where drawn).
-QSharedPointer<ZvImage> canvas(QSize size, QImage *view)
-{
-    auto out = QSharedPointer<ZvImage>::create(size.width(), size.height(), ZvImageFormat8, ZvColor(0, 0, 0, -1));
-    if (!out->m_imageData || !out->m_imageData->pixels)
-        return {};
-    // The new pixels are zero (transparent) already.
-    *view = QImage(out->m_imageData->pixels, size.width(), size.height(), qsizetype(out->rowBytes()),
-                   QImage::Format_RGBA8888_Premultiplied);
-    return out;
-}
-
 // Copies height rows of width RGBA pixels. False where one is not opaque: the painter, drawing
 // onto the premultiplied canvas, would change such a pixel, so the caller draws instead.
 bool copyOpaqueRows(const uchar *src, qsizetype srcStride, uchar *dst, qsizetype dstStride, int width, int height)
@@ -148,6 +138,7 @@ QThreadPool *ZvViewerLevels::backgroundPool()
 ZvViewerLevels::ZvViewerLevels(QObject *parent)
     : QObject(parent)
     , m_painter(new ZvImagePainter)
+    , m_canvasBin(std::make_shared<CanvasBin>())
 {
     m_painter->setParent(this);
     connect(m_painter, &ZvImagePainter::update, this, &ZvViewerLevels::refined, Qt::QueuedConnection);
@@ -157,6 +148,44 @@ ZvViewerLevels::~ZvViewerLevels()
 {
     if (m_generation)
         m_generation->ref();
+}
+
+struct ZvViewerLevels::CanvasBin
+{
+    QMutex mutex; // the last holder may let go on another thread
+    std::unique_ptr<ZvImage> spare;
+};
+
+QSharedPointer<ZvImage> ZvViewerLevels::canvas(QSize size, QImage *view)
+{
+    std::unique_ptr<ZvImage> picture;
+    {
+        QMutexLocker locker(&m_canvasBin->mutex);
+        picture = std::move(m_canvasBin->spare);
+    }
+    if (picture && picture->initForOverwrite(size.width(), size.height(), ZvImageFormat8) && picture->m_imageData
+        && picture->m_imageData->pixels) {
+        std::memset(picture->m_imageData->pixels, 0, picture->rowBytes() * size_t(size.height()));
+        picture->m_iccProfile.clear();
+    } else {
+        // New pixels are zero (transparent) already.
+        picture = std::make_unique<ZvImage>(size.width(), size.height(), ZvImageFormat8, ZvColor(0, 0, 0, -1));
+        if (!picture->m_imageData || !picture->m_imageData->pixels)
+            return {};
+    }
+    *view = QImage(picture->m_imageData->pixels, size.width(), size.height(), qsizetype(picture->rowBytes()),
+                   QImage::Format_RGBA8888_Premultiplied);
+    const std::weak_ptr<CanvasBin> bin = m_canvasBin;
+    return QSharedPointer<ZvImage>(picture.release(), [bin](ZvImage *done) {
+        if (const std::shared_ptr<CanvasBin> keep = bin.lock()) {
+            QMutexLocker locker(&keep->mutex);
+            if (!keep->spare) {
+                keep->spare.reset(done);
+                return;
+            }
+        }
+        delete done;
+    });
 }
 
 void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)

@@ -9,6 +9,8 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <memory>
+
 class QThreadPool;
 class ZvImage;
 class ZvImagePainter;
@@ -71,6 +73,9 @@ signals:
 private:
     void buildChain();
     void scheduleChain();
+    // A transparent picture of size for a region, and view, a QImage on its pixels. The last
+    // one let go is taken again: fresh memory of a view's size costs more than filling it.
+    QSharedPointer<ZvImage> canvas(QSize size, QImage *view);
 
     QSharedPointer<ZvImage> m_image;
     QVector<QSharedPointer<ZvImage>> m_levels; // [0] the image itself
@@ -85,6 +90,8 @@ private:
     bool m_regionComplete = true;
     QSet<int> m_prefetching; // tile indices
     QRect m_lastPrefetch;    // the view read ahead of last (full-resolution pixels)
+    struct CanvasBin;
+    std::shared_ptr<CanvasBin> m_canvasBin;
 };
 
 #endif // ZVVIEWERLEVELS_H

@@ -480,6 +480,17 @@ void TestZvObjectImagePaint::screenConversionOncePerImage()
     viewer->updateImage(); // a new picture
     grabWidget(*viewer);
     QCOMPARE(w->screenConversions, converted + 1);
+    // The next new picture of that size, without a profile, goes into the same pixels, as a
+    // whole conversion would make them.
+    QVERIFY(w->screenPictureSource()->m_iccProfile.isEmpty());
+    const uchar *bits = w->screenPicture().constBits();
+    project->config->imageProcessing->levels->setGamma(1.6f);
+    viewer->updateImage();
+    grabWidget(*viewer);
+    QCOMPARE(w->screenConversions, converted + 2);
+    QCOMPARE(w->screenPicture().constBits(), bits);
+    QCOMPARE(w->screenPicture(),
+             w->screenPictureSource()->toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void TestZvObjectImagePaint::scrolledScreenPicture_data()
