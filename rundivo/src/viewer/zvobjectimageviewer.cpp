@@ -84,38 +84,17 @@ bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &
 }
 } // namespace
 
-struct ZvObjectImageViewer::PictureBin
-{
-    QMutex mutex; // the last holder may let go on another thread
-    std::unique_ptr<ZvImage> spare;
-};
-
 QSharedPointer<ZvImage> ZvObjectImageViewer::newPicture(QSize size, const ZvImage &like)
 {
-    std::unique_ptr<ZvImage> picture;
-    {
-        QMutexLocker locker(&pictureBin->mutex);
-        picture = std::move(pictureBin->spare);
-    }
+    std::unique_ptr<ZvImage> picture = pictureBin.take();
     if (!picture || !picture->initForOverwrite(size.width(), size.height(), like.format()))
         picture = std::make_unique<ZvImage>(size.width(), size.height(), like.format(), ZvColor(0, 0, 0, -1));
-    const std::weak_ptr<PictureBin> bin = pictureBin;
-    return QSharedPointer<ZvImage>(picture.release(), [bin](ZvImage *done) {
-        if (const std::shared_ptr<PictureBin> keep = bin.lock()) {
-            QMutexLocker locker(&keep->mutex);
-            if (!keep->spare) {
-                keep->spare.reset(done);
-                return;
-            }
-        }
-        delete done;
-    });
+    return pictureBin.share(std::move(picture));
 }
 
 ZvObjectImageViewer::ZvObjectImageViewer(QSharedPointer<ZvObjectProject> p, QWidget *parent)
     : QFrame(parent)
     , project(p)
-    , pictureBin(std::make_shared<PictureBin>())
 {
     displayMode = DisplayNormal;
     updatingScrollBars = false;

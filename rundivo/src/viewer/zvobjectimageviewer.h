@@ -3,6 +3,7 @@
 
 #include "project/processing/zvobjectprocessing.h"
 #include "project/undo/zvundoproperties.h"
+#include "viewer/zvimagebin.h"
 #include "viewer/zvviewermodes.h"
 
 #include <QColor>
@@ -241,8 +242,7 @@ private:
     // A picture that nobody holds any more gives its pixels to the next one of its size: a
     // scroll step writes every pixel of its picture, where a new block would be cleared and
     // faulted in first.
-    struct PictureBin;
-    std::shared_ptr<PictureBin> pictureBin;
+    ZvImageBin pictureBin;
     QSharedPointer<ZvImage> newPicture(QSize size, const ZvImage &like);
     ZvObjectThreeWidget *threeWidget = nullptr;
     bool mode3d = false;

@@ -138,7 +138,6 @@ QThreadPool *ZvViewerLevels::backgroundPool()
 ZvViewerLevels::ZvViewerLevels(QObject *parent)
     : QObject(parent)
     , m_painter(new ZvImagePainter)
-    , m_canvasBin(std::make_shared<CanvasBin>())
 {
     m_painter->setParent(this);
     connect(m_painter, &ZvImagePainter::update, this, &ZvViewerLevels::refined, Qt::QueuedConnection);
@@ -150,19 +149,9 @@ ZvViewerLevels::~ZvViewerLevels()
         m_generation->ref();
 }
 
-struct ZvViewerLevels::CanvasBin
-{
-    QMutex mutex; // the last holder may let go on another thread
-    std::unique_ptr<ZvImage> spare;
-};
-
 QSharedPointer<ZvImage> ZvViewerLevels::canvas(QSize size, QImage *view)
 {
-    std::unique_ptr<ZvImage> picture;
-    {
-        QMutexLocker locker(&m_canvasBin->mutex);
-        picture = std::move(m_canvasBin->spare);
-    }
+    std::unique_ptr<ZvImage> picture = m_canvasBin.take();
     if (picture && picture->initForOverwrite(size.width(), size.height(), ZvImageFormat8) && picture->m_imageData
         && picture->m_imageData->pixels) {
         std::memset(picture->m_imageData->pixels, 0, picture->rowBytes() * size_t(size.height()));
@@ -175,17 +164,7 @@ QSharedPointer<ZvImage> ZvViewerLevels::canvas(QSize size, QImage *view)
     }
     *view = QImage(picture->m_imageData->pixels, size.width(), size.height(), qsizetype(picture->rowBytes()),
                    QImage::Format_RGBA8888_Premultiplied);
-    const std::weak_ptr<CanvasBin> bin = m_canvasBin;
-    return QSharedPointer<ZvImage>(picture.release(), [bin](ZvImage *done) {
-        if (const std::shared_ptr<CanvasBin> keep = bin.lock()) {
-            QMutexLocker locker(&keep->mutex);
-            if (!keep->spare) {
-                keep->spare.reset(done);
-                return;
-            }
-        }
-        delete done;
-    });
+    return m_canvasBin.share(std::move(picture));
 }
 
 void ZvViewerLevels::setImage(QSharedPointer<ZvImage> image)

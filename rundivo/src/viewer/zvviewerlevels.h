@@ -1,6 +1,8 @@
 #ifndef ZVVIEWERLEVELS_H
 #define ZVVIEWERLEVELS_H
 
+#include "viewer/zvimagebin.h"
+
 #include <QAtomicInt>
 #include <QObject>
 #include <QPoint>
@@ -90,8 +92,7 @@ private:
     bool m_regionComplete = true;
     QSet<int> m_prefetching; // tile indices
     QRect m_lastPrefetch;    // the view read ahead of last (full-resolution pixels)
-    struct CanvasBin;
-    std::shared_ptr<CanvasBin> m_canvasBin;
+    ZvImageBin m_canvasBin;
 };
 
 #endif // ZVVIEWERLEVELS_H
