@@ -354,12 +354,16 @@ QWebEngineView* TestZvAutoUpdater::showNotes(const Item& item, QString* text)
     QWebEngineView* view = updateDialog() ? updateDialog()->findChild<QWebEngineView*>() : nullptr;
     if (!view)
         return nullptr;
-    // Loaded once the page has text.
-    (void)QTest::qWaitFor([view, text] {
-        view->page()->toPlainText([text](const QString& plain) { *text = plain.trimmed(); });
+    // Loaded once the page has text. The text comes back later, maybe after this returns (the
+    // answers of earlier asks still on their way): it goes into a string those answers keep
+    // alive, never into the caller's, which may be gone by then.
+    const auto got = QSharedPointer<QString>::create();
+    (void)QTest::qWaitFor([view, got] {
+        view->page()->toPlainText([got](const QString& plain) { *got = plain.trimmed(); });
         QTest::qWait(50);
-        return !text->isEmpty();
+        return !got->isEmpty();
     }, 30000);
+    *text = *got;
     return view;
 }
 

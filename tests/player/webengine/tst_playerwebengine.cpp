@@ -30,15 +30,20 @@ protected:
 
 QVariant evaluate(QWebEnginePage &page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
+    // The answer may come after a timeout has returned: it goes into state it keeps alive.
+    struct Answer
+    {
+        QVariant result;
+        bool done = false;
+    };
+    const auto answer = QSharedPointer<Answer>::create();
+    page.runJavaScript(script, [answer](const QVariant &v) {
+        answer->result = v;
+        answer->done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 20000))
+    if (!QTest::qWaitFor([&] { return answer->done; }, 20000))
         return QStringLiteral("<no answer>");
-    return result;
+    return answer->result;
 }
 
 const char *const kConfig = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -44,15 +44,20 @@ public slots:
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
+    // The answer may come after a timeout has returned: it goes into state it keeps alive.
+    struct Answer
+    {
+        QVariant result;
+        bool done = false;
+    };
+    const auto answer = QSharedPointer<Answer>::create();
+    page->runJavaScript(script, [answer](const QVariant &v) {
+        answer->result = v;
+        answer->done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 20000))
+    if (!QTest::qWaitFor([&] { return answer->done; }, 20000))
         return QStringLiteral("<no answer>");
-    return result;
+    return answer->result;
 }
 
 // Waits until the page's expression is true; false after 30 s.
