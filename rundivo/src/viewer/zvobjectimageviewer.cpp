@@ -14,7 +14,6 @@
 
 #include <QGridLayout>
 #include <QMouseEvent>
-#include <QMutex>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>

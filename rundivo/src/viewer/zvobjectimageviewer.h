@@ -13,8 +13,6 @@
 #include <QSharedPointer>
 #include <QWeakPointer>
 
-#include <memory>
-
 class QGridLayout;
 class QScrollBar;
 class QTimer;

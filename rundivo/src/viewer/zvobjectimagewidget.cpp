@@ -579,19 +579,20 @@ bool ZvObjectImageWidget::event(QEvent *e)
 const QImage &ZvObjectImageWidget::screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom,
                                                QImage &converted, bool premultiplied)
 {
-    if (convertedFrom != image && premultiplied && plainPixels(*image)
-        && converted.size() == QSize(image->width(), image->height())
-        && converted.format() == QImage::Format_ARGB32_Premultiplied && converted.isDetached()) {
-        // A new picture of the same size goes into the screen copy's pixels: fresh memory of
-        // a view's size costs more than the conversion.
-        const uchar *rgba = plainPixels(*image);
+    if (convertedFrom == image)
+        return converted;
+    const uchar *rgba = premultiplied ? plainPixels(*image) : nullptr;
+    if (rgba) {
+        // Bytes without a profile are only reordered; a picture of the same size goes into the
+        // screen copy's pixels, since fresh memory of a view's size costs more than the work.
+        const QSize size(image->width(), image->height());
+        if (converted.size() != size || converted.format() != QImage::Format_ARGB32_Premultiplied
+            || !converted.isDetached())
+            converted = QImage(size, QImage::Format_ARGB32_Premultiplied);
         const qsizetype rowBytes = qsizetype(image->rowBytes());
-        for (int y = 0; y < converted.height(); ++y)
-            rgbaToScreenRow(rgba + y * rowBytes, reinterpret_cast<QRgb *>(converted.scanLine(y)), converted.width());
-        convertedFrom = image;
-        ++screenConversions;
-    }
-    if (convertedFrom != image) {
+        for (int y = 0; y < size.height(); ++y)
+            rgbaToScreenRow(rgba + y * rowBytes, reinterpret_cast<QRgb *>(converted.scanLine(y)), size.width());
+    } else {
         converted = image->toQImageCms(screenProfile);
         if (premultiplied) {
             // Opaque pixels are premultiplied as they are: only a translucent one needs a pass
@@ -611,9 +612,9 @@ const QImage &ZvObjectImageWidget::screenImage(QSharedPointer<ZvImage> image, QS
             else
                 converted.convertTo(QImage::Format_ARGB32_Premultiplied);
         }
-        convertedFrom = image;
-        ++screenConversions;
     }
+    convertedFrom = image;
+    ++screenConversions;
     return converted;
 }
 

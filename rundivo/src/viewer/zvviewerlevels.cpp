@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QMutex>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
@@ -29,8 +28,6 @@ constexpr double maxRatio = 1.99;
 // from the decoding of the next ones and from the GUI thread.
 constexpr int chainDelayMs = 300;
 
-// A new transparent 8-bit image and a painter's view of its pixels: the RGBA bytes are
-// drawn into in place, with no conversion afterwards (the pictures are opaque where drawn).
 // Copies height rows of width RGBA pixels. False where one is not opaque: the painter, drawing
 // onto the premultiplied canvas, would change such a pixel, so the caller draws instead.
 bool copyOpaqueRows(const uchar *src, qsizetype srcStride, uchar *dst, qsizetype dstStride, int width, int height)

@@ -11,8 +11,6 @@
 #include <QSharedPointer>
 #include <QVector>
 
-#include <memory>
-
 class QThreadPool;
 class ZvImage;
 class ZvImagePainter;
@@ -75,8 +73,10 @@ signals:
 private:
     void buildChain();
     void scheduleChain();
-    // A transparent picture of size for a region, and view, a QImage on its pixels. The last
-    // one let go is taken again: fresh memory of a view's size costs more than filling it.
+    // A transparent 8-bit picture of size for a region, and view, a painter's QImage on its
+    // pixels: the RGBA bytes are drawn into in place, with no conversion afterwards (the
+    // pictures are opaque where drawn). The last one let go is taken again: fresh memory of a
+    // view's size costs more than clearing it.
     QSharedPointer<ZvImage> canvas(QSize size, QImage *view);
 
     QSharedPointer<ZvImage> m_image;
