@@ -34,12 +34,6 @@ QSharedPointer<ZvImage> processFullSize(const ZvObjectProcessing &settings, cons
                                      QPointF(rect.topLeft()));
     return settings.processImage(image, rect, 1.0f, column, row, state, QPointF(0, 0));
 }
-// The pixel rows of a plain image in memory; null for any other kind.
-uchar *plainRows(const ZvImage &image)
-{
-    return image.metaObject() == &ZvImage::staticMetaObject && image.m_imageData ? image.m_imageData->pixels : nullptr;
-}
-
 // The kept part (overlap, in out's pixels, read from from at fromAt) and the new strip put
 // into out. Between pictures of one width the kept part goes as one span and the strip after
 // it: a sideways step copied row by row, in short pieces, cost about twice as much. Otherwise
@@ -47,9 +41,9 @@ uchar *plainRows(const ZvImage &image)
 bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &overlap, const ZvImage *strip,
                  const QRect &stripAt, QPoint stripFrom)
 {
-    uchar *dst = plainRows(out);
-    const uchar *src = plainRows(from);
-    const uchar *add = strip ? plainRows(*strip) : nullptr;
+    uchar *dst = ZvObjectImageWidget::plainRows(out);
+    const uchar *src = ZvObjectImageWidget::plainRows(from);
+    const uchar *add = strip ? ZvObjectImageWidget::plainRows(*strip) : nullptr;
     if (!dst || !src || (strip && !add) || from.format() != out.format() || (strip && strip->format() != out.format()))
         return false;
     const qsizetype pixel = out.pixelBytes();

@@ -92,10 +92,8 @@ void rgbaToScreenRow(const uchar *rgba, QRgb *argb, int width)
 // The pixels of an 8-bit image without a profile, or null where a conversion is needed.
 const uchar *plainPixels(const ZvImage &image)
 {
-    return image.m_iccProfile.isEmpty() && image.format() == ZvImageFormat8
-                   && image.metaObject() == &ZvImage::staticMetaObject && image.m_imageData
-               ? image.m_imageData->pixels
-               : nullptr;
+    return image.m_iccProfile.isEmpty() && image.format() == ZvImageFormat8 ? ZvObjectImageWidget::plainRows(image)
+                                                                             : nullptr;
 }
 } // namespace
 
@@ -240,6 +238,11 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
         ++screenMoves;
     }
     setVisibleImage(image);
+}
+
+uchar *ZvObjectImageWidget::plainRows(const ZvImage &image)
+{
+    return image.metaObject() == &ZvImage::staticMetaObject && image.m_imageData ? image.m_imageData->pixels : nullptr;
 }
 
 bool ZvObjectImageWidget::spanMoveFits(QSize size, const QRect &kept, const QRect &fresh)

@@ -181,6 +181,8 @@ public:
     // The screen's copy of the visible image and the picture it was made from.
     const QImage &screenPicture() const { return screenImageConverted; }
     QSharedPointer<ZvImage> screenPictureSource() const { return screenImageSource; }
+    // The pixel rows of a plain image in memory; null for any other kind.
+    static uchar *plainRows(const ZvImage &image);
     // Whether, in a picture of size, the pixels beside kept on its rows all lie in fresh: then one
     // copy over kept's span (rows of one length) puts every kept pixel in place, and what it
     // leaves beside them is overwritten by fresh.
