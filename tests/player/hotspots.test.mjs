@@ -79,8 +79,12 @@ var skin = new rundivoSkin(obj, '');`;
   await p.close();
 });
 
-test('without a skin: the player marker and its label (text only), click opens the link', async () => {
-  const p = await fx.page(playerPage({ config: 'tiled/hs.xml', extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script>' }));
+test('without a skin: the player marker and its label (text only), proxy events, click opens the link', async () => {
+  const proxies = `window.proxies = [];
+['hsproxyover', 'hsproxyout', 'hsproxyclick'].forEach(function (n) {
+  obj.addListener(n, function (e) { proxies.push(n + ':' + e.id); });
+});`;
+  const p = await fx.page(playerPage({ config: 'tiled/hs.xml', skin: proxies, extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script>' }));
   await ready(p.page);
   await frames(p.page);
   const markers = await p.page.$$('.zvplayer-hotspot');
@@ -95,6 +99,7 @@ test('without a skin: the player marker and its label (text only), click opens t
   assert.equal(await p.page.evaluate(() => obj.getX()), 0, 'the click did not turn the object');
   await p.page.mouse.move(380, 20);
   await p.page.waitForFunction(() => obj.hotspot.id === '');
+  assert.deepEqual(await p.page.evaluate(() => window.proxies.filter((x) => x.endsWith(':a'))), ['hsproxyover:a', 'hsproxyclick:a', 'hsproxyout:a']);
   p.errors.console.length = 0; // the custom image is not in the fixture
   assert.deepEqual(p.errors.page, []);
   await p.close();
