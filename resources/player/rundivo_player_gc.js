@@ -1855,6 +1855,8 @@ var rundivoPlayer = (function () {
           }
           rec.inst = inst;
           rec.div = inst && inst.__div ? inst.__div : null;
+          /* A skin's hotspot that did not make itself reachable by keyboard: a click on Enter or Space. */
+          if (rec.div && !rec.div.hasAttribute('tabindex')) accessible(rec.div, hs, clickOf(rec.div));
         }
         if (!rec.div) rec.div = ownMarker(hs, rec);
         rec.div.style.position = 'absolute';
@@ -1902,6 +1904,9 @@ var rundivoPlayer = (function () {
         e.stopPropagation();
         activate();
       });
+    }
+    function clickOf(node) {
+      return function () { node.click(); };
     }
     function ownMarker(hs, rec) {
       var d = el('div', 'position:absolute;width:0;height:0;cursor:pointer');

@@ -39,6 +39,7 @@ function rundivoSkin(player, base) {
   me.addSkinHotspot = function (hotspot) {
     var d = document.createElement('div');
     d.className = 'skinhs'; d.style.width = '10px'; d.style.height = '10px'; d.style.background = '#000';
+    d.addEventListener('click', function () { window.clicked = hotspot.id; });
     window.made.push(hotspot);
     window.requestsBefore = window.requestsBefore === undefined ? player.getMemoryUse().requests : window.requestsBefore;
     return { __div: d, hotspot: hotspot };
@@ -65,6 +66,12 @@ var skin = new rundivoSkin(obj, '');`;
   assert.deepEqual(s0[0], [true, 'visible', '100px', '150px']);
   assert.deepEqual(s0[1].slice(0, 2), [true, 'hidden'], 'no location in this view');
   assert.deepEqual(await p.page.evaluate(() => [obj.getHotspot('a').pxp, obj.getHotspot('a').pyp]), [25, 50]);
+  // Reachable by keyboard, named by its title; Enter clicks it.
+  assert.deepEqual(await p.page.$eval('.skinhs', (d) => [d.tabIndex, d.getAttribute('role'), d.getAttribute('aria-label')]),
+    [0, 'link', '<b>A</b> title']);
+  await p.page.focus('.skinhs');
+  await p.page.keyboard.press('Enter');
+  assert.equal(await p.page.evaluate(() => window.clicked), 'a');
   // Hotspot b reuses its location in every column of row 1.
   await p.page.evaluate(() => obj.setView(5, 1));
   await frames(p.page);
