@@ -6,6 +6,8 @@
 //   ZV_WRITEPLAYER=<build>/tests/player/zvwriteplayer ZV_WRITESKINSCRIPT=<build>/tests/common/skinscript/zvwriteskinscript \
 //     node bench/player/compare_peers.mjs
 //
+// ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin"
+// (e.g. "1.6 Mbit/s,skin").
 // Figures, each the median of a few loads in a fresh browser context:
 // - firstView: navigation start to the first screen frame that shows the start picture (read from
 //   the compositor's frames: the centre of every picture is a box of its own colour);
@@ -15,13 +17,16 @@
 // - drag: main-thread work of each input or animation frame while the pointer crosses all
 //   columns after everything is loaded (p95), and tasks over 50 ms;
 // - this player's first view with a generated skin of 5000 elements against an empty skin.
-// Conditions: as is, 4x CPU throttling, 1.6 Mbit/s.
+// Conditions: as is, 4x CPU throttling, 1.6 Mbit/s, and 1.6 Mbit/s from a server that compresses
+// scripts, pages and configurations as web hosts commonly do (the pictures are sent as they are).
 import fs from 'node:fs';
+import http from 'node:http';
+import zlib from 'node:zlib';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import {
-  startServer, launchBrowser, newContext, FOREIGN_HOSTS_UNRESOLVED, assertNoForeignRequests, tempDir, writeFiles,
+  startServer, launchBrowser, newContext, FOREIGN_HOSTS_UNRESOLVED, assertNoForeignRequests, tempDir, writeFiles, mimeType,
 } from '../../tests/browser/harness.mjs';
 import { writePlayer, configXml } from '../../tests/player/fixtures.mjs';
 import { decodePng } from '../../tests/player/pngread.mjs';
@@ -74,8 +79,8 @@ const ours = (skin) => `<!doctype html><html><head><meta charset="utf-8">${style
 <div id="v"><img class="zvplayer-preview" src="preview.jpg" alt="" style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
 <script src="rundivo_player.js"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
 <script>
-var obj = new rundivoPlayer('v');
-${skin ? 'var skin = new rundivoSkin(obj);' : ''}
+var obj = new rundivoPlayer('v'), skin = null;
+${skin ? 'skin = new rundivoSkin(obj);' : ''}
 obj.addListener('imagesready', function () { performance.mark('bench-ready'); });
 obj.addListener('downloadprogress', function () { if (obj.getPercentLoaded() >= 1 && !performance.getEntriesByName('bench-loaded').length) performance.mark('bench-loaded'); });
 obj.readConfigUrl('config.xml');
@@ -120,12 +125,27 @@ $('#v').spritespin({
 });
 
 const server = await startServer({ mounts: { '/': root } });
+// The same files, text compressed.
+const zipped = http.createServer((req, res) => {
+  const file = path.join(root, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+  if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return res.writeHead(404).end();
+  const type = mimeType(file);
+  let body = fs.readFileSync(file);
+  const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
+  if (/text|javascript|xml|json/.test(type) && /gzip/.test(req.headers['accept-encoding'] || '')) {
+    body = zlib.gzipSync(body);
+    headers['Content-Encoding'] = 'gzip';
+  }
+  res.writeHead(200, headers).end(body);
+});
+await new Promise((r) => zipped.listen(0, '127.0.0.1', r));
+const urlOf = (page, gzip) => (gzip ? `http://127.0.0.1:${zipped.address().port}/${page}` : server.url('/' + page));
 const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
 const start = boxColor(0, 0);
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 28);
 
 // One load: screen frames watched for the start picture, marks and resource sizes read.
-async function load(page, { cpu = 0, kbps = 0, timeout = 120000 } = {}) {
+async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}) {
   const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
@@ -146,7 +166,7 @@ async function load(page, { cpu = 0, kbps = 0, timeout = 120000 } = {}) {
     if (near(px, start)) shown = metadata.timestamp * 1000;
   });
   await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
-  await pg.goto(server.url('/' + page), { waitUntil: 'commit' });
+  await pg.goto(urlOf(page, gzip), { waitUntil: 'commit' });
   const t0 = Date.now();
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
   await pg.waitForFunction(() => performance.getEntriesByName('bench-ready').length > 0, null, { timeout });
@@ -206,13 +226,15 @@ const median = (xs) => {
 const fmt = (x) => (Number.isFinite(x) ? Math.round(x) : '-');
 
 const PAGES = { plain: 'plain.html', rundivo: 'ours.html', 'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html' };
+const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(',') : null;
 const CONDITIONS = [
   { label: 'as is', runs: RUNS },
   { label: '4x CPU', cpu: 4, runs: RUNS },
   { label: '1.6 Mbit/s', kbps: 1600, runs: 1 },
+  { label: '1.6 Mbit/s, compressed', kbps: 1600, gzip: true, runs: 1 },
 ];
 const table = [];
-for (const cond of CONDITIONS) {
+for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
   for (const [who, page] of Object.entries(PAGES)) {
     const runs = [];
     let dragged = null;
@@ -238,7 +260,7 @@ for (const cond of CONDITIONS) {
   }
 }
 const skins = {};
-if (skinTool) {
+if (skinTool && (!ONLY || ONLY.includes('skin'))) {
   for (const p of ['ours-skin0.html', 'ours-skin5000.html']) {
     const runs = [];
     for (let i = 0; i < RUNS; i++) {
@@ -250,7 +272,7 @@ if (skinTool) {
   }
 }
 
-const plainOf = (cond) => table.find((r) => r.condition === cond && r.viewer === 'plain').firstViewMs;
+const plainOf = (cond) => table.find((r) => r.condition === cond && r.viewer === 'plain')?.firstViewMs;
 console.log('| condition | viewer | first view ms | x plain | ready ms | x plain | all loaded ms | kB before first view | kB total | drag p95 ms | long tasks |');
 console.log('|---|---|---|---|---|---|---|---|---|---|---|');
 for (const r of table) {
@@ -258,10 +280,11 @@ for (const r of table) {
   const x = (v) => (typeof v === 'number' && typeof p === 'number' ? (v / p).toFixed(2) : '-');
   console.log(`| ${r.condition} | ${r.viewer} | ${r.firstViewMs} | ${x(r.firstViewMs)} | ${r.readyMs} | ${x(r.readyMs)} | ${r.allLoadedMs} | ${r.kBBeforeFirstView} | ${r.kBTotal} | ${r.dragP95Ms} | ${r.longTasks} |`);
 }
-if (skinTool) {
+if (skins['ours-skin0.html']) {
   const a = skins['ours-skin0.html'], b = skins['ours-skin5000.html'];
   console.log(`\nFirst view with an empty skin ${fmt(a)} ms, with 5000 skin elements ${fmt(b)} ms (x ${(b / a).toFixed(2)}).`);
 }
 await browser.close();
 await server.close();
+zipped.close();
 await tmp.remove();
