@@ -170,10 +170,13 @@ var rundivoPlayer = (function () {
     var cs = window.getComputedStyle ? window.getComputedStyle(container) : null;
     if (cs && cs.position === 'static') container.style.position = 'relative';
     container.style.overflow = 'hidden';
-    var viewDiv = el('div', 'position:absolute;left:0;top:0;right:0;bottom:0;overflow:hidden;outline:none;' +
+    var viewDiv = el('div', 'position:absolute;left:0;top:0;right:0;bottom:0;overflow:hidden;' +
       '-webkit-user-select:none;user-select:none;-webkit-tap-highlight-color:transparent;touch-action:none', container);
     viewDiv.className = 'zvplayer';
     viewDiv.tabIndex = 0;
+    /* A widget of its own keys (arrows turn, + and - zoom), named by the project's title. */
+    viewDiv.setAttribute('role', 'application');
+    viewDiv.setAttribute('aria-label', 'Object movie');
     /* The canvas joins the page with its first picture (see prepareCanvas); the background colour
        sits on the view behind it. */
     var canvas = el('canvas', 'position:absolute;left:0;top:0;width:100%;height:100%;display:block');
@@ -191,11 +194,35 @@ var rundivoPlayer = (function () {
     if (!skinStyle) {
       skinStyle = el('style');
       skinStyle.id = 'zvplayer-skin-style';
-      skinStyle.textContent = '.zvskinroot > * { pointer-events: auto; }';
+      skinStyle.textContent = '.zvskinroot > * { pointer-events: auto; }\n' +
+        /* Focus shows for keyboard users only; a click or a tap leaves no ring. */
+        '.zvplayer:focus { outline: none; }\n' +
+        '.zvplayer:focus-visible { outline: 3px solid #1a73e8; outline-offset: -3px; }\n' +
+        '.zvplayer-hotspot:focus { outline: none; }\n' +
+        '.zvplayer-hotspot:focus-visible > .zvplayer-marker { outline: 3px solid #1a73e8; outline-offset: 2px; }\n' +
+        '.zvplayer-polygon:focus { outline: none; }\n' +
+        '.zvplayer-polygon:focus-visible { stroke: #1a73e8; stroke-width: 3px; }\n' +
+        '.zvplayer-live { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); ' +
+        'clip-path: inset(50%); white-space: nowrap; }';
       (document.head || document.documentElement).appendChild(skinStyle);
     }
     var messageDiv = null;
     var menuDiv = null;
+    /* The page's preview picture, shown at once while the player loads: it joins the view, is sized
+       as the start view, and goes when the first picture is drawn. */
+    var previewImg = container.querySelector ? container.querySelector('.zvplayer-preview') : null;
+    if (previewImg) {
+      var ps0 = previewImg.style;
+      ps0.position = 'absolute';
+      ps0.left = ps0.top = '0';
+      ps0.width = ps0.height = '100%';
+      ps0.pointerEvents = 'none';
+      viewDiv.insertBefore(previewImg, viewDiv.firstChild);
+    }
+    /* Says the view to screen readers when it changes by keyboard. */
+    var liveDiv = el('div', '', container);
+    liveDiv.className = 'zvplayer-live';
+    liveDiv.setAttribute('aria-live', 'polite');
 
     /* ---------- view state ---------- */
     var grid = { columns: 1, rows: 1, states: 1 };
@@ -386,6 +413,7 @@ var rundivoPlayer = (function () {
           ext: text(input, 'fileextension', 'png').replace(/[^a-zA-Z0-9]/g, '') || 'png',
           imagepath: text(input, 'imagepath', 'images'),
           preload: flag(input, 'preload', 1),
+          lazystart: flag(input, 'lazystart', 1),
           preview: int(input, 'preview', 0, 0, 64),
           width: int(input, 'width', 0, 0, MAX_IMAGE_SIDE),
           height: int(input, 'height', 0, 0, MAX_IMAGE_SIDE),
@@ -553,6 +581,8 @@ var rundivoPlayer = (function () {
       if (skinTr && skinTr.fromSkin) mergeTranslations(skinTr.fromSkin);
       translations.fromSkin = skinTr ? skinTr.fromSkin : null;
       projectTranslations = c.projectTranslations;
+      /* Until the skin or the page picks one, the visitor's own language when the project has it. */
+      if (!me.languageSet) language = visitorLanguage(c);
 
       var inp = c.input;
       grid.columns = inp ? inp.columns : 1;
@@ -574,12 +604,15 @@ var rundivoPlayer = (function () {
       centerY = imgH / 2 + v.centery;
       defaultView = { column: column, row: row, state: vstate, zoom: zoom, cx: centerX, cy: centerY };
       viewDiv.style.background = v.background ? v.backgroundcolor : 'transparent';
+      nameView();
       viewDiv.style.touchAction = touchActionFor();
 
       buildPolygons();
       updateGeometry();
       zoom = clamp(zoom, zoomMin, zoomMax);
       clampCenter();
+      placePreview();
+      watchNearView();
       viewShownAt = now();
       dirty = true;
       scheduleNeeded = true;
@@ -845,10 +878,15 @@ var rundivoPlayer = (function () {
       return Math.round(+m || 0);
     }
 
-    /* Smallest level whose width reaches the drawn width in device pixels times (1 - bias). */
+    /* Smallest level that is drawn at most 1.1 times enlarged in device pixels (a softer picture
+       shows at once): the bias moves the switch between exact size (0) and that limit (0.4 and
+       up); a negative bias asks for a level larger than drawn. */
+    function levelNeed(drawnDevice) {
+      return bias >= 0 ? drawnDevice / (1 + 0.25 * Math.min(bias, 0.4)) : drawnDevice * (1 - bias);
+    }
     function targetLevel() {
       if (!levels.length) return -1;
-      var need = geo.w * dpr * (1 - bias);
+      var need = levelNeed(geo.w * dpr);
       var pick = 0;
       for (var i = levels.length - 1; i >= 0; i--) {
         if (levels[i].w >= need) { pick = i; break; }
@@ -883,7 +921,7 @@ var rundivoPlayer = (function () {
     /* ---------- loading ---------- */
     function schedule() {
       scheduleNeeded = false;
-      if (!cfg || !levels.length || !viewW || !viewH) return;
+      if (!cfg || !levels.length || !viewW || !viewH || !nearView) return;
       computeGeo();
       wanted.length = 0;
       wantedDisplay.length = 0;
@@ -1205,7 +1243,11 @@ var rundivoPlayer = (function () {
          costs the page an upload of the whole canvas, and the coarse level alone would stand for
          a few milliseconds only. Tiles still on their way do not hold it. */
       if (!canvasUsed && !(fade && fade.from) && decodePending(viewRecord(column, row, vstate), targetLevel())) return;
-      if (!canvasUsed) viewDiv.insertBefore(canvas, polyLayer);
+      if (!canvasUsed) {
+        viewDiv.insertBefore(canvas, polyLayer);
+        if (previewImg && previewImg.parentNode) previewImg.parentNode.removeChild(previewImg);
+        previewImg = null;
+      }
       canvasUsed = true;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.imageSmoothingEnabled = true;
@@ -1285,6 +1327,7 @@ var rundivoPlayer = (function () {
       if (geometryDirty) {
         if (updateGeometry()) {
           placeHotspots();
+          placePreview();
           me.triggerEvent('sizechanged');
         }
       }
@@ -1406,6 +1449,8 @@ var rundivoPlayer = (function () {
     container.addEventListener('pointerdown', function (e) {
       if (!cfg || isSkinTarget(e.target) || (e.button !== undefined && e.button > 0 && e.pointerType === 'mouse')) return;
       hideMenu();
+      /* A tap beside the hotspot whose title shows puts the title away. */
+      if (tappedHotspot) tappedHotspot.untap();
       var r = viewDiv.getBoundingClientRect();
       viewRect.left = r.left;
       viewRect.top = r.top;
@@ -1414,7 +1459,7 @@ var rundivoPlayer = (function () {
       me.mouse.y = p.y;
       activity();
       me.triggerEvent('playerdown');
-      try { viewDiv.focus({ preventScroll: true }); } catch (err) { /* focus is optional */ }
+      try { viewDiv.focus({ preventScroll: true, focusVisible: false }); } catch (err) { /* focus is optional */ }
       if (cfg.control.lockedmouse) return;
       pointers[e.pointerId] = { x: p.x, y: p.y };
       pointerCount++;
@@ -1603,14 +1648,65 @@ var rundivoPlayer = (function () {
       if (handled) {
         e.preventDefault();
         activity();
+        announceView();
       }
     });
+    function nameView() {
+      var title = cfg && cfg.userdata.title ? me._(cfg.userdata.title) : '';
+      viewDiv.setAttribute('aria-label', title || me._('Object movie'));
+    }
+    function announceView() {
+      var t = grid.rows > 1 ? me._('Column %1 of %2, row %3 of %4', [column + 1, grid.columns, row + 1, grid.rows])
+        : me._('Column %1 of %2', [column + 1, grid.columns]);
+      if (grid.states > 1) t += ', ' + me._('state %1 of %2', [vstate + 1, grid.states]);
+      if (zoom > zoomMin * 1.001) t += ', ' + me._('zoom %1 percent', [Math.round(zoom * 100)]);
+      liveDiv.textContent = t;
+    }
     container.addEventListener('contextmenu', function (e) {
       if (!cfg || isSkinTarget(e.target)) return;
       e.preventDefault();
       var r = container.getBoundingClientRect();
       showMenu(e.clientX - r.left, e.clientY - r.top);
     });
+
+    function placePreview() {
+      if (!previewImg || !imgW) return;
+      computeGeo();
+      var st = previewImg.style;
+      st.position = 'absolute';
+      st.left = geo.x + 'px';
+      st.top = geo.y + 'px';
+      st.width = geo.w + 'px';
+      st.height = geo.h + 'px';
+      st.right = st.bottom = 'auto';
+      st.objectFit = 'fill';
+    }
+
+    /* Lazy start: a player far below (or beside) the visible part of the page fetches nothing but
+       its configuration until it comes within one viewport of being seen. */
+    var nearView = true;
+    var nearObserver = null;
+    function watchNearView() {
+      if (nearObserver) nearObserver.disconnect();
+      nearObserver = null;
+      nearView = true;
+      if (!cfg.input || !cfg.input.lazystart || typeof IntersectionObserver !== 'function') return;
+      var r = container.getBoundingClientRect();
+      var vw = window.innerWidth || 0, vh = window.innerHeight || 0;
+      if (r.bottom >= -vh && r.top <= 2 * vh && r.right >= -vw && r.left <= 2 * vw) return;
+      nearView = false;
+      nearObserver = new IntersectionObserver(function (entries) {
+        for (var i = 0; i < entries.length; i++) {
+          if (!entries[i].isIntersecting || nearView) continue;
+          nearView = true;
+          nearObserver.disconnect();
+          nearObserver = null;
+          scheduleNeeded = true;
+          requestFrame();
+        }
+      }, { rootMargin: '100% 100% 100% 100%' });
+      nearObserver.observe(container);
+    }
 
     function stepMotion(dt) {
       if (!cfg) return;
@@ -1674,12 +1770,20 @@ var rundivoPlayer = (function () {
       autorotate.resumeAt = autorotate.once ? Infinity : Date.now() + autorotate.delay * 1000;
       if (autorotate.once) setAutorotate(false);
     }
+    /* Whether the column at position x has something to show (or is the one on screen). */
+    function autoplayTarget(x) {
+      var c = cfg.control.wrapx ? Math.floor(mod(x, grid.columns)) : Math.floor(clamp(x, 0, grid.columns - 1e-6));
+      return c === column || viewHasImage(c, row, vstate);
+    }
     function stepAutorotate(dt) {
       if (!autorotate.active) return;
       if (autorotate.paused) {
         if (Date.now() < autorotate.resumeAt || dragging) return;
         autorotate.paused = false;
       }
+      /* Autoplay waits for the start view on screen, and then turns only onto views that have
+         arrived: over a slow link the object turns as its views come in, never off into blank. */
+      if (!startDrawn || !canvasUsed) return;
       /* speed is in columns per 100 ms. */
       var d = autorotate.speed * autorotate.dir * dt / 100;
       if (autorotate.pingpong && !cfg.control.wrapx) {
@@ -1696,6 +1800,7 @@ var rundivoPlayer = (function () {
           d = 0;
         }
       }
+      if (!autoplayTarget(posX + d)) return;
       if (autorotate.once) {
         autorotate.turned += Math.abs(d);
         if (autorotate.turned >= grid.columns) {
@@ -1716,6 +1821,7 @@ var rundivoPlayer = (function () {
     var hotspotsDirty = true;
     var hoverPoly = null;
     function clearHotspots() {
+      tappedHotspot = null;
       for (var i = 0; i < pointHs.length; i++) if (pointHs[i].div.parentNode) pointHs[i].div.parentNode.removeChild(pointHs[i].div);
       pointHs = [];
       while (polyLayer.firstChild) polyLayer.removeChild(polyLayer.firstChild);
@@ -1749,6 +1855,8 @@ var rundivoPlayer = (function () {
           }
           rec.inst = inst;
           rec.div = inst && inst.__div ? inst.__div : null;
+          /* A skin's hotspot that did not make itself reachable by keyboard: a click on Enter or Space. */
+          if (rec.div && !rec.div.hasAttribute('tabindex')) accessible(rec.div, hs, clickOf(rec.div));
         }
         if (!rec.div) rec.div = ownMarker(hs, rec);
         rec.div.style.position = 'absolute';
@@ -1767,6 +1875,39 @@ var rundivoPlayer = (function () {
       if (hs.url && /^media\//.test(hs.url)) return resolveUrl(basePath, hs.url);
       return hs.url;
     }
+    /* The hotspot whose title a first tap showed; the next tap on it opens its link. */
+    var tappedHotspot = null;
+    /* A label box in the configuration's label style; configuration texts are text, never markup. */
+    function labelBox(parent) {
+      var L = cfg.label;
+      var lab = el('div', 'position:absolute;transform:translateX(-50%);visibility:hidden;padding:2px 4px;' +
+        'box-sizing:border-box;font:12px sans-serif;text-align:center;overflow:hidden;pointer-events:none', parent);
+      lab.className = 'zvplayer-hotspot-label';
+      lab.style.width = L.width + 'px';
+      if (L.height > 0) lab.style.height = L.height + 'px';
+      lab.style.whiteSpace = L.wordwrap ? 'normal' : 'nowrap';
+      lab.style.color = rgba(L.textcolor, L.textalpha);
+      lab.style.background = L.background ? rgba(L.backgroundcolor, L.backgroundalpha) : 'transparent';
+      lab.style.border = L.border ? '1px solid ' + rgba(L.bordercolor, L.borderalpha) : 'none';
+      lab.style.borderRadius = L.borderradius + 'px';
+      return lab;
+    }
+    /* Keyboard and screen-reader access of a hotspot element: in the tab order, named by its title,
+       a link or a button; Enter and Space do what a click does. */
+    function accessible(node, hs, activate) {
+      node.setAttribute('tabindex', '0');
+      node.setAttribute('role', hs.url ? 'link' : 'button');
+      node.setAttribute('aria-label', me._(hs.title) || hs.id || me._('Hotspot'));
+      node.addEventListener('keydown', function (e) {
+        if (e.key !== 'Enter' && e.key !== ' ' && e.key !== 'Spacebar') return;
+        e.preventDefault();
+        e.stopPropagation();
+        activate();
+      });
+    }
+    function clickOf(node) {
+      return function () { node.click(); };
+    }
     function ownMarker(hs, rec) {
       var d = el('div', 'position:absolute;width:0;height:0;cursor:pointer');
       d.className = 'zvplayer-hotspot';
@@ -1778,35 +1919,73 @@ var rundivoPlayer = (function () {
         if (hs.customimagewidth) dot.style.width = hs.customimagewidth + 'px';
         if (hs.customimageheight) dot.style.height = hs.customimageheight + 'px';
       } else {
-        dot = el('div', 'position:absolute;left:-9px;top:-9px;width:14px;height:14px;border-radius:50%;' +
+        /* 24 CSS pixels: a target a finger or an unsteady hand can hit. */
+        dot = el('div', 'position:absolute;left:-12px;top:-12px;width:20px;height:20px;border-radius:50%;' +
           'border:2px solid #fff;background:rgba(0,90,255,0.75);box-shadow:0 0 3px rgba(0,0,0,0.6)', d);
       }
-      var L = cfg.label;
-      if (L.enabled && hs.title) {
-        var lab = el('div', 'position:absolute;top:12px;transform:translateX(-50%);visibility:hidden;padding:2px 4px;' +
-          'box-sizing:border-box;font:12px sans-serif;text-align:center;overflow:hidden', d);
-        lab.className = 'zvplayer-hotspot-label';
-        /* Configuration texts are text, never markup. */
+      dot.className = 'zvplayer-marker';
+      var lab = null;
+      if (cfg.label.enabled && hs.title) {
+        lab = labelBox(d);
+        lab.style.top = '14px';
         lab.textContent = me._(hs.title);
-        lab.style.width = L.width + 'px';
-        if (L.height > 0) lab.style.height = L.height + 'px';
-        lab.style.whiteSpace = L.wordwrap ? 'normal' : 'nowrap';
-        lab.style.color = rgba(L.textcolor, L.textalpha);
-        lab.style.background = L.background ? rgba(L.backgroundcolor, L.backgroundalpha) : 'transparent';
-        lab.style.border = L.border ? '1px solid ' + rgba(L.bordercolor, L.borderalpha) : 'none';
-        lab.style.borderRadius = L.borderradius + 'px';
         rec.label = lab;
-        d.addEventListener('mouseenter', function () { lab.style.visibility = 'inherit'; });
-        d.addEventListener('mouseleave', function () { lab.style.visibility = 'hidden'; });
       }
-      d.addEventListener('mouseenter', function () { me.setActiveHotspot(hs); });
-      d.addEventListener('mouseleave', function () { me.setActiveHotspot(null); });
-      d.addEventListener('click', function (e) {
-        e.stopPropagation();
+      var showLabel = function (on) {
+        if (lab) lab.style.visibility = on ? 'inherit' : 'hidden';
+      };
+      /* Hover and focus both show the hotspot; it is told once, whichever came first. */
+      var over = false;
+      var enter = function () {
+        if (over) return;
+        over = true;
+        showLabel(true);
+        me.setActiveHotspot(hs);
+        /* The player's own markers tell the skin as its templated ones do. */
+        me.triggerEvent('hsproxyover', { id: hs.id, url: hs.url });
+      };
+      var leave = function () {
+        if (!over) return;
+        over = false;
+        showLabel(false);
+        me.setActiveHotspot(null);
+        me.triggerEvent('hsproxyout', { id: hs.id, url: hs.url });
+      };
+      var activate = function () {
         me.triggerEvent('hsproxyclick', { id: hs.id, url: hs.url });
         if (hs.url) me.openUrl(hs.url, hs.target);
+      };
+      var touched = false;
+      d.addEventListener('mouseenter', function () { if (!touched) enter(); });
+      d.addEventListener('mouseleave', function () { if (!touched) leave(); });
+      d.addEventListener('focus', enter);
+      d.addEventListener('blur', function () {
+        if (tappedHotspot !== rec) leave();
       });
-      d.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+      d.addEventListener('click', function (e) {
+        e.stopPropagation();
+        /* On touch there is no hover: the first tap shows the title, the second opens the link. */
+        if (touched && lab && tappedHotspot !== rec) {
+          if (tappedHotspot) tappedHotspot.untap();
+          tappedHotspot = rec;
+          enter();
+          return;
+        }
+        if (tappedHotspot === rec) rec.untap();
+        activate();
+      });
+      /* Pointer events come before the mouse events a tap makes. */
+      var pointerKind = function (e) { touched = e.pointerType === 'touch' || e.pointerType === 'pen'; };
+      d.addEventListener('pointerover', pointerKind);
+      d.addEventListener('pointerdown', function (e) {
+        pointerKind(e);
+        e.stopPropagation();
+      });
+      rec.untap = function () {
+        if (tappedHotspot === rec) tappedHotspot = null;
+        leave();
+      };
+      accessible(d, hs, activate);
       return d;
     }
     function locationFor(locs, reuse) {
@@ -1885,25 +2064,54 @@ var rundivoPlayer = (function () {
       stylePolygons();
       return used;
     }
+    /* One label for the polygon under the pointer or in focus, under its shape (above it when
+       there is no room below), so the shape itself stays in sight. */
+    var polyLabel = null;
+    function showPolyLabel(poly, rec, on) {
+      if (!on) {
+        if (polyLabel) polyLabel.style.visibility = 'hidden';
+        return;
+      }
+      if (!cfg.label.enabled || !rec.hs.title) return;
+      if (!polyLabel) polyLabel = labelBox(hotspotLayer);
+      polyLabel.textContent = me._(rec.hs.title);
+      var b = poly.getBoundingClientRect(), v = viewDiv.getBoundingClientRect();
+      var h = polyLabel.offsetHeight || 20;
+      var top = b.bottom - v.top + 4;
+      if (top + h > v.height) top = Math.max(0, b.top - v.top - h - 4);
+      polyLabel.style.left = (b.left + b.width / 2 - v.left) + 'px';
+      polyLabel.style.top = top + 'px';
+      polyLabel.style.visibility = 'inherit';
+    }
     function attachPolyEvents(poly, rec) {
-      poly.addEventListener('mouseenter', function () {
+      var enter = function () {
         hoverPoly = rec;
         stylePolygons();
+        showPolyLabel(poly, rec, true);
         me.setActiveHotspot(rec.hs);
         me.triggerEvent('hsproxyover', { id: rec.hs.id, url: rec.hs.url });
-      });
-      poly.addEventListener('mouseleave', function () {
+      };
+      var leave = function () {
         if (hoverPoly === rec) hoverPoly = null;
         stylePolygons();
+        showPolyLabel(poly, rec, false);
         me.setActiveHotspot(null);
         me.triggerEvent('hsproxyout', { id: rec.hs.id, url: rec.hs.url });
-      });
-      poly.addEventListener('click', function (e) {
-        e.stopPropagation();
+      };
+      var activate = function () {
         me.triggerEvent('hsproxyclick', { id: rec.hs.id, url: rec.hs.url });
         if (rec.hs.url) me.openUrl(rec.hs.url, rec.hs.target);
+      };
+      poly.addEventListener('mouseenter', enter);
+      poly.addEventListener('mouseleave', leave);
+      poly.addEventListener('focus', enter);
+      poly.addEventListener('blur', leave);
+      poly.addEventListener('click', function (e) {
+        e.stopPropagation();
+        activate();
       });
       poly.addEventListener('pointerdown', function (e) { if (e.pointerType === 'mouse') e.stopPropagation(); });
+      accessible(poly, rec.hs, activate);
     }
     function stylePolygons() {
       for (var i = 0; i < polyHs.length; i++) {
@@ -1918,6 +2126,11 @@ var rundivoPlayer = (function () {
         for (var j = 0; j < rec.els.length; j++) {
           var p = rec.els[j];
           p.style.pointerEvents = polyMode === -1 ? 'none' : 'all';
+          /* One stop in the tab order per hotspot, however many shapes it has. */
+          var reachable = polyMode !== -1 && j === 0;
+          p.setAttribute('tabindex', reachable ? '0' : '-1');
+          if (reachable) p.removeAttribute('aria-hidden');
+          else p.setAttribute('aria-hidden', 'true');
           p.style.cursor = rec.hs.url ? 'pointer' : 'default';
           p.setAttribute('fill', visible ? rgba(col.bg, col.bgA) : 'rgba(0,0,0,0)');
           p.setAttribute('stroke', visible ? rgba(col.border, col.borderA) : 'rgba(0,0,0,0)');
@@ -2553,25 +2766,43 @@ var rundivoPlayer = (function () {
       }
       return s;
     };
+    /* The entry of langs for lang: the same code, else the same base language ("de" for "de-AT"). */
+    function findLanguage(lang, langs) {
+      lang = String(lang || '').toLowerCase();
+      if (!lang) return '';
+      var base = lang.split('-')[0], i;
+      for (i = 0; i < langs.length; i++) if (String(langs[i]).toLowerCase() === lang) return langs[i];
+      for (i = 0; i < langs.length; i++) if (String(langs[i]).split('-')[0].toLowerCase() === base) return langs[i];
+      return '';
+    }
+    function visitorLanguage(c) {
+      var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+      var own = c.translationsJson && Array.isArray(c.translationsJson.languages) ? c.translationsJson.languages.map(String) : [];
+      c.projectTranslations.forEach(function (t) { if (t.langCode && own.indexOf(t.langCode) < 0) own.push(t.langCode); });
+      var source = translations.projectLanguage ? [translations.projectLanguage] : [];
+      for (var i = 0; i < wanted.length; i++) {
+        /* The project's source language shows its texts as written. */
+        if (findLanguage(wanted[i], source)) return '';
+        var pick = findLanguage(wanted[i], own);
+        if (pick) return pick;
+      }
+      return '';
+    }
     me.setLanguage = function (lang) {
       lang = String(lang || '');
-      var langs = translations.languages;
-      var pick = lang;
-      if (langs.indexOf(lang) < 0) {
-        var base = lang.split('-')[0].toLowerCase();
-        pick = '';
-        for (var i = 0; i < langs.length; i++) {
-          if (langs[i].toLowerCase() === lang.toLowerCase() || langs[i].split('-')[0].toLowerCase() === base) {
-            pick = langs[i];
-            break;
-          }
-        }
-        if (!pick) pick = lang;
-      }
+      var pick = findLanguage(lang, translations.languages) || lang;
       me.languageSet = true;
       if (pick === language) return;
       language = pick;
-      for (var k = 0; k < pointHs.length; k++) if (pointHs[k].label) pointHs[k].label.textContent = me._(pointHs[k].hs.title);
+      for (var k = 0; k < pointHs.length; k++) {
+        var ph = pointHs[k];
+        if (ph.label) ph.label.textContent = me._(ph.hs.title);
+        if (ph.div && ph.div.hasAttribute('aria-label')) ph.div.setAttribute('aria-label', me._(ph.hs.title) || ph.hs.id || me._('Hotspot'));
+      }
+      for (var q = 0; q < polyHs.length; q++) {
+        for (var m = 0; m < polyHs[q].els.length; m++) polyHs[q].els[m].setAttribute('aria-label', me._(polyHs[q].hs.title) || polyHs[q].hs.id || me._('Hotspot'));
+      }
+      nameView();
       me.triggerEvent('languagechanged');
       me.triggerEvent('playerstatechanged');
     };
@@ -2783,6 +3014,7 @@ var rundivoPlayer = (function () {
 
     me.destroy = function () {
       destroyed = true;
+      if (nearObserver) nearObserver.disconnect();
       if (rafId) cancelAnimationFrame(rafId);
       stopAnimation();
       releaseImages();

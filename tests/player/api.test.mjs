@@ -177,6 +177,31 @@ test('the configuration read: view calls, user data, custom properties, translat
   assert.deepEqual(tr, ['Hello', false, 'de', 'Hallo', 'Stueck 7', true, 'Bonjour', 'Peau', 'Ciao']);
 });
 
+test('the viewer starts in the visitor\'s language when the project has it, until the skin picks one', async (t) => {
+  // [browser languages, language at the start, a translated text]
+  const rows = [
+    [['fr-CA', 'de'], 'fr', 'Piece 3'],
+    [['it', 'de-AT'], 'de', 'Stueck 3'],
+    [['en-GB', 'de'], 'en', 'Item 3'], // the project's own language first: its texts as written
+    [['it'], 'en', 'Item 3'],
+  ];
+  for (const [wanted, language, text] of rows) {
+    await t.test(wanted.join(', '), async () => {
+      const visitor = `<script>Object.defineProperty(navigator, 'languages', { get: function () { return ${JSON.stringify(wanted)}; } });</script>`;
+      const q = await fx.page(playerPage({ config: 'tiled/full.xml', extraHead: visitor }));
+      await q.page.waitForFunction(() => window.events.includes('configloaded'));
+      const r = await q.page.evaluate(() => {
+        const out = [obj.getLanguage(), obj._('Item %1', ['3']), obj.languageSet];
+        obj.setLanguage('de');
+        return out.concat([obj.getLanguage()]);
+      });
+      assert.deepEqual(r, [language, text, false, 'de']);
+      q.errors.assertClean();
+      await q.close();
+    });
+  }
+});
+
 test('events: add, remove, trigger with argument; variables fire only on a change', async () => {
   const r = await p.page.evaluate(() => {
     const log = [];

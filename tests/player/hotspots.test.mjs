@@ -39,6 +39,7 @@ function rundivoSkin(player, base) {
   me.addSkinHotspot = function (hotspot) {
     var d = document.createElement('div');
     d.className = 'skinhs'; d.style.width = '10px'; d.style.height = '10px'; d.style.background = '#000';
+    d.addEventListener('click', function () { window.clicked = hotspot.id; });
     window.made.push(hotspot);
     window.requestsBefore = window.requestsBefore === undefined ? player.getMemoryUse().requests : window.requestsBefore;
     return { __div: d, hotspot: hotspot };
@@ -65,6 +66,12 @@ var skin = new rundivoSkin(obj, '');`;
   assert.deepEqual(s0[0], [true, 'visible', '100px', '150px']);
   assert.deepEqual(s0[1].slice(0, 2), [true, 'hidden'], 'no location in this view');
   assert.deepEqual(await p.page.evaluate(() => [obj.getHotspot('a').pxp, obj.getHotspot('a').pyp]), [25, 50]);
+  // Reachable by keyboard, named by its title; Enter clicks it.
+  assert.deepEqual(await p.page.$eval('.skinhs', (d) => [d.tabIndex, d.getAttribute('role'), d.getAttribute('aria-label')]),
+    [0, 'link', '<b>A</b> title']);
+  await p.page.focus('.skinhs');
+  await p.page.keyboard.press('Enter');
+  assert.equal(await p.page.evaluate(() => window.clicked), 'a');
   // Hotspot b reuses its location in every column of row 1.
   await p.page.evaluate(() => obj.setView(5, 1));
   await frames(p.page);
@@ -79,8 +86,12 @@ var skin = new rundivoSkin(obj, '');`;
   await p.close();
 });
 
-test('without a skin: the player marker and its label (text only), click opens the link', async () => {
-  const p = await fx.page(playerPage({ config: 'tiled/hs.xml', extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script>' }));
+test('without a skin: the player marker and its label (text only), proxy events, click opens the link', async () => {
+  const proxies = `window.proxies = [];
+['hsproxyover', 'hsproxyout', 'hsproxyclick'].forEach(function (n) {
+  obj.addListener(n, function (e) { proxies.push(n + ':' + e.id); });
+});`;
+  const p = await fx.page(playerPage({ config: 'tiled/hs.xml', skin: proxies, extraHead: '<script>window.opened=[];window.open=function(u,t){opened.push([u,t]);};</script>' }));
   await ready(p.page);
   await frames(p.page);
   const markers = await p.page.$$('.zvplayer-hotspot');
@@ -95,6 +106,7 @@ test('without a skin: the player marker and its label (text only), click opens t
   assert.equal(await p.page.evaluate(() => obj.getX()), 0, 'the click did not turn the object');
   await p.page.mouse.move(380, 20);
   await p.page.waitForFunction(() => obj.hotspot.id === '');
+  assert.deepEqual(await p.page.evaluate(() => window.proxies.filter((x) => x.endsWith(':a'))), ['hsproxyover:a', 'hsproxyclick:a', 'hsproxyout:a']);
   p.errors.console.length = 0; // the custom image is not in the fixture
   assert.deepEqual(p.errors.page, []);
   await p.close();

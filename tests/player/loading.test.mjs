@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { makeFixture, configXml, playerPage, assertNoForeignRequests, waitEvent, pixel, GRID } from './setup.mjs';
-import { viewColor } from './fixtures.mjs';
+import { viewColor, png } from './fixtures.mjs';
 
 let fx;
 before(async () => {
@@ -106,6 +106,90 @@ CanvasRenderingContext2D.prototype.clearRect = function () { window.pictures++; 
   await waitEvent(p.page, 'imagesready');
   assert.equal(await p.page.evaluate(() => window.pictures), 1, 'one picture for the first view');
   assert.ok(near(await pixel(p.page, 200, 150), viewColor(0, 0, 0)));
+  p.errors.assertClean();
+  await p.close();
+});
+
+test('autoplay starts once the start view is drawn, and turns only onto views that have arrived', async () => {
+  // Every view but the start view is held on its way.
+  const hold = `<script>
+window.release = null;
+var gate = new Promise(function (r) { window.release = r; }), realFetch = window.fetch;
+window.fetch = function (u) {
+  var args = arguments;
+  if (/img_0_0_0\\.png/.test(String(u))) return realFetch.apply(window, args);
+  return gate.then(function () { return realFetch.apply(window, args); });
+};
+</script>`;
+  const xml = configXml({ ...GRID, tiled: false, autorotate: { speed: 1, start: 1, delay: 5 } });
+  const p = await fx.page(playerPage({ config: { string: xml, base: 'plain/' }, extraHead: hold }));
+  await waitEvent(p.page, 'imagesready');
+  assert.ok(near(await pixel(p.page, 200, 150), viewColor(0, 0, 0)), 'the start view is on screen');
+  assert.equal(await p.page.evaluate(() => obj.getIsAutorotating()), true);
+  // Ten columns' worth of autoplay time: the player waits on the start view for the next one.
+  await p.page.waitForTimeout(1000);
+  assert.equal(await p.page.evaluate(() => obj.getX()), 0);
+  assert.ok(near(await pixel(p.page, 200, 150), viewColor(0, 0, 0)));
+  await p.page.evaluate(() => window.release());
+  await p.page.waitForFunction(() => obj.getX() !== 0);
+  const x = await p.page.evaluate(() => obj.getX());
+  await p.page.waitForFunction((c) => obj.getX() !== c, x);
+  p.errors.assertClean();
+  await p.close();
+});
+
+test('lazy start: a player far below the fold fetches its configuration only, until it comes near', async (t) => {
+  const page = (input = {}) => {
+    fx.write({ [`plain/lazy${input.lazystart ?? ''}.xml`]: configXml({ ...GRID, tiled: false, input }) });
+    return `<!doctype html><html><head><meta charset="utf-8"><script src="rundivo_player.js"></script></head>
+<body style="margin:0"><div style="height:3000px">above</div><div id="player" style="width:400px;height:300px"></div>
+<script>window.events = []; var obj = new rundivoPlayer('player');
+obj.addListener('imagesready', function () { events.push('imagesready'); });
+obj.readConfigUrl('plain/lazy${input.lazystart ?? ''}.xml');</script></body></html>`;
+  };
+  const images = () => fx.server.paths().filter((x) => x.includes('/images/'));
+  await t.test('outside: nothing but the configuration; near: the start view', async () => {
+    const p = await fx.page(page());
+    await p.page.waitForFunction(() => obj.isLoaded);
+    // Frames pass, and no image is asked for.
+    await p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 300)))));
+    assert.deepEqual(images(), []);
+    assert.ok(fx.server.paths().includes('/plain/lazy.xml'));
+    // Within one viewport (600 px) of being seen: it starts.
+    await p.page.evaluate(() => window.scrollTo(0, 3000 - 600 - 500));
+    await waitEvent(p.page, 'imagesready');
+    assert.equal(images()[0], '/plain/images/img_0_0_0.png');
+    p.errors.assertClean();
+    await p.close();
+  });
+  await t.test('the configuration\'s flag turns it off', async () => {
+    const p = await fx.page(page({ lazystart: 0 }));
+    await waitEvent(p.page, 'imagesready');
+    assert.equal(await p.page.evaluate(() => window.scrollY), 0);
+    assert.equal(images()[0], '/plain/images/img_0_0_0.png');
+    p.errors.assertClean();
+    await p.close();
+  });
+});
+
+test('the page\'s preview picture shows at once, sized as the start view, until the first picture', async () => {
+  // A player wider than the views' 4:3: the start view is 400 x 300 in the middle of 500 x 300.
+  const hold = `<script>
+var gate = new Promise(function (r) { window.release = r; }), realFetch = window.fetch;
+window.fetch = function () { var a = arguments; return gate.then(function () { return realFetch.apply(window, a); }); };
+</script>`;
+  fx.write({ 'preview.png': png(8, 6, [250, 0, 250]) });
+  const html = playerPage({ w: 500, h: 300, config: 'plain/config.xml', extraHead: hold })
+    .replace('<div id="player"></div>', '<div id="player"><img class="zvplayer-preview" src="preview.png" alt=""></div>');
+  const p = await fx.page(html);
+  await p.page.waitForFunction(() => obj.isLoaded && document.querySelector('.zvplayer-preview').complete);
+  const box = await p.page.$eval('.zvplayer-preview', (i) => { const r = i.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+  assert.deepEqual(box, [50, 0, 400, 300]);
+  assert.ok(near(await pixel(p.page, 250, 150), [250, 0, 250]), 'the preview shows');
+  await p.page.evaluate(() => window.release());
+  await waitEvent(p.page, 'imagesready');
+  assert.ok(near(await pixel(p.page, 250, 150), viewColor(0, 0, 0)), 'the start view replaced it');
+  assert.equal(await p.page.$('.zvplayer-preview'), null);
   p.errors.assertClean();
   await p.close();
 });

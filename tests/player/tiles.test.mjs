@@ -27,31 +27,53 @@ const ready = async (page) => {
 // Nothing in flight: the browser sends at most six requests at a time, so the rest of a batch goes out later.
 const settled = (page) => page.waitForFunction(() => obj.getMemoryUse().inflight === 0);
 
-test('the level fits the drawn size in device pixels, finer at ratio 2, ratio changes followed', async () => {
-  // 150 x 112 CSS pixels: level 1 (128 wide) reaches 150 x 0.6 at ratio 1; at ratio 2 (300 device pixels) level 0.
-  const cfg = configXml({ ...GRID, tiled: true, preload: 0 });
-  fx.write({ 'tiled/np.xml': cfg });
-  const p1 = await fx.page(playerPage({ w: 150, h: 112, config: 'tiled/np.xml' }));
-  await ready(p1.page);
-  assert.equal(await p1.page.evaluate(() => obj.getDrawnLevel()), 1);
-  assert.deepEqual(tileReqs().sort(), ['0_0', '0_1', '1_0', '1_1'].map((t) => `/tiled/tiles/c0_l1_${t}.png`));
-  await setDeviceScaleFactor(p1.page, 2);
-  await p1.page.waitForFunction(() => obj.getDrawnLevel() === 0);
-  await ready(p1.page);
-  assert.equal(tileReqs().filter((x) => x.includes('_l0_')).length, 12);
-  p1.errors.assertClean();
-  await p1.close();
+// Levels 256 and 128 wide; the picture is drawn at the width of the player box (4:3 like the views).
+// [player w, h, pixel ratio, level bias, level drawn]: at the default bias a level is drawn at
+// most 1.1 times enlarged in device pixels.
+const LEVEL_TABLE = [
+  [128, 96, 1, undefined, 1],   // exact size
+  [140, 105, 1, undefined, 1],  // 1.09 times enlarged
+  [150, 112, 1, undefined, 0],  // 1.17 times: the larger level
+  [70, 52, 2, undefined, 1],    // 139 device pixels
+  [75, 56, 2, undefined, 0],    // 149 device pixels
+  [400, 300, 3, undefined, 0],  // never past the largest level
+  [140, 105, 1, 0, 0],          // bias 0: never enlarged
+  [100, 75, 1, undefined, 1],
+  [100, 75, 1, -0.5, 0],        // a negative bias asks for more pixels than drawn
+];
 
-  // Never past the largest level: at ratio 3 on a big player level 0 is drawn.
-  const p2 = await fx.page(playerPage({ w: 400, h: 300, config: 'tiled/np.xml' }), { context: { deviceScaleFactor: 3 } });
-  await ready(p2.page);
-  assert.equal(await p2.page.evaluate(() => obj.getDrawnLevel()), 0);
-  await p2.close();
+test('the level for the drawn size and pixel ratio, ratio changes followed', async (t) => {
+  for (const [w, h, ratio, bias, level] of LEVEL_TABLE) {
+    await t.test(`${w} x ${h} at ratio ${ratio}, bias ${bias ?? 'default'}: level ${level}`, async () => {
+      const name = `tiled/np${bias ?? ''}.xml`;
+      fx.write({ [name]: configXml({ ...GRID, tiled: true, preload: 0, levelbias: bias }) });
+      const p = await fx.page(playerPage({ w, h, config: name }), { context: { deviceScaleFactor: ratio } });
+      await ready(p.page);
+      assert.equal(await p.page.evaluate(() => obj.getDrawnLevel()), level);
+      // The drawn level's tiles are fetched, and never a finer level's.
+      const fetched = new Set(tileReqs().map((x) => Number(/_l(\d+)_/.exec(x)[1])));
+      assert.ok(fetched.has(level) && [...fetched].every((l) => l >= level), [...fetched].join());
+      p.errors.assertClean();
+      await p.close();
+    });
+  }
+  await t.test('a ratio change is followed', async () => {
+    const p = await fx.page(playerPage({ w: 70, h: 52, config: 'tiled/np.xml' }));
+    await ready(p.page);
+    assert.equal(await p.page.evaluate(() => obj.getDrawnLevel()), 1);
+    await setDeviceScaleFactor(p.page, 2.5);
+    await p.page.waitForFunction(() => obj.getDrawnLevel() === 0);
+    await ready(p.page);
+    assert.equal(tileReqs().filter((x) => x.includes('_l0_')).length, 12);
+    p.errors.assertClean();
+    await p.close();
+  });
 });
 
 test('zoomed in, only the visible tiles are requested, and a zoom step fetches only new ones', async () => {
   fx.write({ 'tiled/np.xml': configXml({ ...GRID, tiled: true, preload: 0 }) });
-  const p = await fx.page(playerPage({ w: 100, h: 75, config: 'tiled/np.xml' }), { context: { deviceScaleFactor: 2 } });
+  // 120 device pixels wide: level 1 at zoom 1.
+  const p = await fx.page(playerPage({ w: 60, h: 45, config: 'tiled/np.xml' }), { context: { deviceScaleFactor: 2 } });
   await ready(p.page);
   fx.server.reset();
   // At zoom 3 around (40, 30) of the image (85 x 64 image pixels show) only tiles x 0..1 of row 0 of level 0.

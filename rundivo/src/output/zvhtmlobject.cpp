@@ -16,6 +16,7 @@
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementvideo.h"
@@ -136,8 +137,6 @@ void ZvHtmlObject::applySkinColors(QSharedPointer<SkinModel2> model, const QMap<
 ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)
 {
     ZvSkinOutputNeeds needs;
-    for (const SkinExternalFile* file : skin.externalFiles)
-        needs.externalFiles.append({file->fileType, file->url});
     // Online videos that the skin drives need their service's player script on the page.
     skin.checkExternalVideoApis(needs.youtubeApi, needs.vimeoApi, {});
     // Breadth first, as the generator visits the elements.
@@ -152,7 +151,15 @@ ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)
             needs.lottie = true;
         else if (dynamic_cast<SkinElementPdf*>(element.data()))
             needs.pdf = true;
+        else if (const auto* code = dynamic_cast<const SkinElementCode*>(element.data())) {
+            // The scripts and style sheets a code element relies on, in the page before the skin's own.
+            for (const QSharedPointer<SkinExternalFile>& file : code->externalFiles)
+                if (file)
+                    needs.externalFiles.append({file->fileType, file->url});
+        }
     }
+    for (const SkinExternalFile* file : skin.externalFiles)
+        needs.externalFiles.append({file->fileType, file->url});
     return needs;
 }
 

@@ -545,6 +545,10 @@ void DockWidgetOutput::addOutputInitValues(RdvConfigObjectOutputItem *item)
 {
     const ZvObjectProjectSPtr p = project();
     auto *player = qobject_cast<RdvConfigObjectOutputPlayer *>(item);
+    // A new output writes its untiled views as JPEG (a third of PNG's bytes for photographs);
+    // an item read from a file keeps its stored value, or PNG without one.
+    if (player)
+        player->setImageFormat(1);
     if (!p || !player || !player->html)
         return;
     const QString kind = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item) ? QStringLiteral("html5") : QString();

@@ -177,6 +177,14 @@ void TstBuiltinTemplates::page()
     static const QRegularExpression load("obj.readConfigUrl\\(\"object.xml\\?ts=\\d+\"\\)");
     QVERIFY(page.contains(load));
     QVERIFY(page.contains("<div id=\"container\" style=\"width: 100%; height: 100%;"));
+    // The preview picture shows in the player's place at once: the scripts come after it, and the
+    // skin is built in a guard before the configuration is read.
+    const qsizetype previewAt = page.indexOf("<img class=\"zvplayer-preview\" src=\"preview.jpg\" alt=\"\"");
+    QVERIFY2(previewAt > page.indexOf("<div id=\"container\""), qPrintable(page));
+    QVERIFY(previewAt < page.indexOf(player));
+    QVERIFY(page.indexOf("</head>") < page.indexOf("<script src="));
+    QVERIFY(page.indexOf("try {") < page.indexOf("new rundivoSkin(obj)"));
+    QVERIFY(page.indexOf("new rundivoSkin(obj)") < page.indexOf(load));
 
     // Files: the skin script and the configuration stay as they are and are recorded.
     QCOMPARE(e.recorded, (QStringList{project("output/index.html"), project("output/preview.jpg"),

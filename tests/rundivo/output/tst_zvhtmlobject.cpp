@@ -10,6 +10,7 @@
 #include "export/templates/htmltemplate.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
+#include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
@@ -347,6 +348,14 @@ void TstZvHtmlObject::skinScript()
     external->fileType = ExternalFileTypeJs;
     external->url = QStringLiteral("https://cdn.example.invalid/extra.js");
     source->externalFiles.append(external);
+    // A code element's own references go to the page too, before the skin's.
+    auto code = addNew<SkinElementCode>(source, top, QStringLiteral("widget"));
+    for (const auto &[type, url] : {std::pair{ExternalFileTypeCss, "code/widget.css"}, std::pair{ExternalFileTypeJs, "code/widget.js"}}) {
+        auto file = QSharedPointer<SkinExternalFile>::create();
+        file->fileType = type;
+        file->url = QString::fromLatin1(url);
+        static_cast<SkinElementCode *>(code.data())->externalFiles.append(file);
+    }
     const QString skinPath = Skin::defaultSkinDirectory(false).absoluteFilePath("simple.zvsk");
     QCOMPARE(source->save(skinPath, true), 0);
     const QByteArray skinBytes = readFile(skinPath);
@@ -368,7 +377,9 @@ void TstZvHtmlObject::skinScript()
     QCOMPARE(values.value("_zv_margin_top"), QVariant(20));
     QCOMPARE(values.value("_zv_margin_right"), QVariant(30));
     QCOMPARE(values.value("_zv_margin_bottom"), QVariant(40));
-    QCOMPARE(values.value("_zv_external_js").toStringList(), QStringList{"https://cdn.example.invalid/extra.js"});
+    QCOMPARE(values.value("_zv_external_js").toStringList(),
+             (QStringList{"code/widget.js", "https://cdn.example.invalid/extra.js"}));
+    QCOMPARE(values.value("_zv_external_css").toStringList(), QStringList{"code/widget.css"});
     // The page template lists the script itself; the skin file is never written.
     QVERIFY(!f.item->fileList.list().contains(f.path(where)));
     QCOMPARE(readFile(skinPath), skinBytes);

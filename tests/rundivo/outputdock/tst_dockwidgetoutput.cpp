@@ -356,6 +356,8 @@ void TestDockWidgetOutput::addInSavedProject()
     m_dock->addOutput();
     QCOMPARE(item(0)->filename(), QStringLiteral("output-1/object.xml"));
     QCOMPARE(item(0)->html->filename(), QStringLiteral("output-1/index.html"));
+    // Untiled views of a new output are JPEG; the project's stored item without a value is PNG.
+    QCOMPARE(item(0)->imageFormat(), 1);
     m_dock->addOutput();
     QCOMPARE(item(1)->filename(), QStringLiteral("output-2/object.xml"));
 }

@@ -184,6 +184,8 @@ void TestZvObjectProjectFile::versions()
         QCOMPARE(m_scope->boxes.first(), QStringLiteral("Warning|This project file was created with a newer version "
                                                         "of Rundivo.\nSome features may not work."));
     QCOMPARE(project.config->control->zoomMax(), migrated ? 5.0 : 2.0);
+    // A migrated maximum is a factor; a current file keeps its unit (pixels without one).
+    QCOMPARE(project.config->control->zoomMaxUnit(), migrated ? ZoomMaxUnitFactor : ZoomMaxUnitPixels);
     QCOMPARE(project.config->control->node.firstChildElement("zoommax").isNull(), !migrated);
     QVERIFY(!project.isModified());
 }

@@ -54,7 +54,13 @@ QStringList JsSkinElementCode::getLateInitCode()
     }
     if (!code.endsWith(QLatin1Char(';')))
         code += QLatin1Char(';');
-    lines << code;
+    // The author's code runs through a direct eval, in this scope as before, so that a syntax
+    // error or a throw costs this element only and the console names it.
+    lines << QStringLiteral("try {") << QStringLiteral("\teval('") + encodeJson(code) + QStringLiteral("');")
+          << QStringLiteral("} catch (e) {")
+          << QStringLiteral("\tif (window.console) console.error('Rundivo skin: the code of element \"") + encodeJson(e->id)
+                + QStringLiteral("\" failed:', e);")
+          << QStringLiteral("}");
 
     for (const QSharedPointer<SkinLocalFile> &file : e->localFiles) {
         if (!file || !scope)

@@ -226,7 +226,13 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
     if (!apiNeeded)
         return lines;
     if (!youtube) {
-        lines << QStringLiteral("\tme._%1.zvApiPlayerType = 'vimeo';").arg(id)
+        // The service's script may have been blocked or be offline: the frame still plays,
+        // only its events are lost, and the rest of the skin goes on.
+        lines << QStringLiteral("\tif (typeof Vimeo === 'undefined') {")
+              << QStringLiteral("\t\tif (window.console) console.error('Rundivo skin: element \"") + encodeJson(e->id)
+                    + QStringLiteral("\": the Vimeo player script did not load.');")
+              << QStringLiteral("\t\treturn;") << QStringLiteral("\t}")
+              << QStringLiteral("\tme._%1.zvApiPlayerType = 'vimeo';").arg(id)
               << QStringLiteral("\tme._%1.zvApiPlayer = new Vimeo.Player(me._%1__vid);").arg(id);
         return lines;
     }

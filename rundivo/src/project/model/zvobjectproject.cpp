@@ -569,6 +569,8 @@ void ZvObjectProject::migrateLegacyViewSettings(int fileMajor)
     control->setAllowZoom(html->readValueInteger("allowzoom", 0) != 0);
     control->setZoomDefault(html->readValueFloat("zoomdefault", 1));
     control->setZoomMax(html->readValueFloat("zoommax", 2));
+    // Older files had only the factor: the unit must say so, or the factor would read as pixels.
+    control->setZoomMaxUnit(ZoomMaxUnitFactor);
     control->setCenterX(html->readValueFloat("centerx", 0));
     control->setCenterY(html->readValueFloat("centery", 0));
     control->setAutoMoveMode(html->readValueInteger("automovemode", 1) != 0);

@@ -26,6 +26,13 @@ QStringList containing(const QStringList &lines, const QString &part)
     return out;
 }
 
+// The lines of a code element's own code (escaped as in the script) under its guard.
+QStringList guardedCode(const QString &escaped)
+{
+    return {"try {", "\teval('" + escaped + "');", "} catch (e) {",
+            "\tif (window.console) console.error('Rundivo skin: the code of element \"c\" failed:', e);", "}"};
+}
+
 QSharedPointer<ZvSkinImage> picture(int width, int height, quint32 seed)
 {
     auto image = QSharedPointer<ZvSkinImage>::create();
@@ -161,7 +168,7 @@ void TestJsSkinElementContent::codeProperties()
     GeneratorRun run(skin);
     const QStringList lines = run.js(c)->getLateInitCode();
     QCOMPARE(lines, (QStringList{"me._c.zvproperties = {", "\t'a': true,", "\t'b': 12,", "\t'c': 0.5,", "\t'd': 'Hello',",
-                                 "\t'it\\'s': 'a\\'b\\n<\\/script>',", "};", "el = me._c;", "run();"}));
+                                 "\t'it\\'s': 'a\\'b\\n<\\/script>',", "};", "el = me._c;"} + guardedCode("run();")));
     QCOMPARE(nodeCheck(joined(lines), true), QString());
 }
 
@@ -170,11 +177,12 @@ void TestJsSkinElementContent::codeText_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("emitted");
     QTest::newRow("semicolon added") << "a()" << "a();";
-    QTest::newRow("semicolon after line break") << "a();\n" << "a();\n;";
+    QTest::newRow("semicolon after line break") << "a();\n" << "a();\\n;";
     QTest::newRow("empty") << "" << ";";
-    QTest::newRow("header") << "/*! <style>.x{}</style> */\nvar a = 1;" << "\nvar a = 1;";
+    QTest::newRow("header") << "/*! <style>.x{}</style> */\nvar a = 1;" << "\\nvar a = 1;";
     QTest::newRow("header with comments") << "/*! a /* b */ c */b();" << "b();";
-    QTest::newRow("unclosed header") << "/*! never closed\nx()" << "/*! never closed\nx();";
+    QTest::newRow("unclosed header") << "/*! never closed\nx()" << "\\/*! never closed\\nx();";
+    QTest::newRow("quotes and script end") << "s = 'a\"</script>';" << "s = \\'a\\\"<\\/script>\\';";
 }
 
 void TestJsSkinElementContent::codeText()
@@ -185,7 +193,7 @@ void TestJsSkinElementContent::codeText()
     auto c = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("c"));
     as<SkinElementCode>(c)->code = code;
     GeneratorRun run(skin);
-    QCOMPARE(run.js(c)->getLateInitCode(), (QStringList{"el = me._c;", emitted}));
+    QCOMPARE(run.js(c)->getLateInitCode(), QStringList{"el = me._c;"} + guardedCode(emitted));
     QCOMPARE(run.js(c)->getInitCreateCode(), QStringList{"el=me._c=document.createElement('div');"});
 }
 

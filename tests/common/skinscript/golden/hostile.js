@@ -368,8 +368,11 @@ function rundivoSkin(player,base) {
 		}
 		me.divSkin.appendChild(me._code_script_x_t);
 		el = me._code_script_x_t;
-		
-var a=1;
+		try {
+			eval('\nvar a=1;');
+		} catch (e) {
+			if (window.console) console.error('Rundivo skin: the code of element "code \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`" failed:', e);
+		}
 		player.addListener('changenode', function(event) {
 			me._cloner_script_x_t.zvUpdateConditionNodeChange();
 		});

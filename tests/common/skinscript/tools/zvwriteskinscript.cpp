@@ -1,6 +1,8 @@
 // Writes the "skin.js" of the script generator's fixture skins for the browser and syntax checks:
 //   zvwriteskinscript <folder>            basic/ and hostile/ with their skin.js
 //   zvwriteskinscript <folder> random N   random0.js ... random<N-1>.js
+//   zvwriteskinscript <folder> broken     code.js, video.js: skins with an element that cannot be built
+//   zvwriteskinscript <folder> large N    large.js: N boxes with a text each (the player bench's big skin)
 #include "../skinscriptfixtures.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,49 @@ bool writeScript(const QSharedPointer<Skin> &skin, const QString &folder, const 
         return false;
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
     return writeSkinScript(generator, folder, name);
+}
+
+// A skin whose element fails as it is built, between two elements that must still be there.
+QSharedPointer<Skin> brokenSkin(const QString &kind)
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = kind + QStringLiteral(".zvsk");
+    addNew<SkinElementText>(skin, skin->root, QStringLiteral("before"));
+    if (kind == QLatin1String("code")) {
+        auto code = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("broken code"));
+        static_cast<SkinElementCode *>(code.data())->code = QStringLiteral("el.innerHTML = 'x' +;\nfunction (");
+    } else {
+        // The player frame of an online video whose events the skin asks for: the service's
+        // script is needed, and the page never loads it here.
+        auto e = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("clip"));
+        auto *v = static_cast<SkinElementVideo *>(e.data());
+        v->videoType = ElementVideoTypeVimeo;
+        v->videoId = QStringLiteral("1234");
+        QSharedPointer<SkinElementAction> action(new SkinElementAction(e));
+        action->actionType = ActionTypeSetVariableValue;
+        action->actionSource = ActionSourceActivate;
+        action->actionTarget = QStringLiteral("playing");
+        action->actionValue = QStringLiteral("0");
+        action->actionValue2 = QStringLiteral("yes");
+        e->actions << action;
+        fixtureVariable(skin, QStringLiteral("playing"), VariableTypeText, QString());
+    }
+    addNew<SkinElementText>(skin, skin->root, QStringLiteral("after"));
+    return skin;
+}
+
+// A skin of many plain elements: boxes in rows, each with a text.
+QSharedPointer<Skin> largeSkin(int count)
+{
+    QSharedPointer<Skin> skin = newSkin();
+    skin->fileName = QStringLiteral("large.zvsk");
+    for (int i = 0; i + 1 < count; i += 2) {
+        auto box = addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("box%1").arg(i));
+        box->m_dx = (i / 2) % 40 * 20;
+        box->m_dy = (i / 80) * 12;
+        addNew<SkinElementText>(skin, box, QStringLiteral("text%1").arg(i));
+    }
+    return skin;
 }
 
 } // namespace
@@ -37,6 +82,15 @@ int main(int argc, char **argv)
         const int count = args.at(3).toInt();
         for (int i = 0; i < count; ++i) {
             if (!writeScript(randomSkin(quint32(i), 5 + i % 40), out.path(), QStringLiteral("random%1.js").arg(i)))
+                return 1;
+        }
+        return 0;
+    }
+    if (args.size() >= 4 && args.at(2) == QLatin1String("large"))
+        return writeScript(largeSkin(args.at(3).toInt()), out.path(), QStringLiteral("large.js")) ? 0 : 1;
+    if (args.size() >= 3 && args.at(2) == QLatin1String("broken")) {
+        for (const QString kind : {QStringLiteral("code"), QStringLiteral("video")}) {
+            if (!writeScript(brokenSkin(kind), out.path(), kind + QStringLiteral(".js")))
                 return 1;
         }
         return 0;

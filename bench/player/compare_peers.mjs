@@ -1,0 +1,290 @@
+// Side by side (one run, not part of the tests): this player against two open spin viewers from
+// npm and a plain page showing the start picture as one <img>, on the same 36 x 3 JPEG pictures
+// served over loopback, each viewer set up as its own documentation shows.
+//
+// Usage (after `npm ci` in bench/player, which installs the peers for this bench only):
+//   ZV_WRITEPLAYER=<build>/tests/player/zvwriteplayer ZV_WRITESKINSCRIPT=<build>/tests/common/skinscript/zvwriteskinscript \
+//     node bench/player/compare_peers.mjs
+//
+// ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin"
+// (e.g. "1.6 Mbit/s,skin").
+// Figures, each the median of a few loads in a fresh browser context:
+// - firstView: navigation start to the first screen frame that shows the start picture (read from
+//   the compositor's frames: the centre of every picture is a box of its own colour);
+// - ready: the viewer's own "ready" (this player: its canvas holds the start view and input is
+//   live; peers: their documented ready or load callback);
+// - bytes before the first view and in total (transfer sizes);
+// - drag: main-thread work of each input or animation frame while the pointer crosses all
+//   columns after everything is loaded (p95), and tasks over 50 ms;
+// - this player's first view with a generated skin of 5000 elements against an empty skin.
+// Conditions: as is, 4x CPU throttling, 1.6 Mbit/s, and 1.6 Mbit/s from a server that compresses
+// scripts, pages and configurations as web hosts commonly do (the pictures are sent as they are).
+import fs from 'node:fs';
+import http from 'node:http';
+import zlib from 'node:zlib';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import {
+  startServer, launchBrowser, newContext, FOREIGN_HOSTS_UNRESOLVED, assertNoForeignRequests, tempDir, writeFiles, mimeType,
+} from '../../tests/browser/harness.mjs';
+import { writePlayer, configXml } from '../../tests/player/fixtures.mjs';
+import { decodePng } from '../../tests/player/pngread.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const peers = path.join(here, 'node_modules');
+for (const p of ['js-cloudimage-360-view/dist/js-cloudimage-360-view.min.js', 'spritespin/release/spritespin.js', 'jquery/dist/jquery.min.js']) {
+  if (!fs.existsSync(path.join(peers, p))) throw new Error(`run "npm ci" in ${here} first (${p} missing)`);
+}
+
+const COLUMNS = 36, ROWS = 3, W = 1024, H = 768, VIEW = { width: 800, height: 600 };
+const RUNS = Number(process.env.ZV_BENCH_RUNS || 3);
+const tmp = await tempDir('zvpeers-');
+const root = tmp.dir;
+
+// The pictures: a moving test pattern, the centre a box whose colour names column and row.
+const boxColor = (c, r) => [30 + c * 6, 40 + r * 80, 220 - c * 4];
+const hex = (rgb) => '0x' + rgb.map((v) => v.toString(16).padStart(2, '0')).join('');
+const name = (c, r) => `images/img_0_${r}_${c}.jpg`;
+fs.mkdirSync(path.join(root, 'images'), { recursive: true });
+for (let r = 0; r < ROWS; r++) {
+  for (let c = 0; c < COLUMNS; c++) {
+    const n = r * COLUMNS + c;
+    execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', `testsrc2=size=${W}x${H}:rate=25`,
+      '-vf', `select=eq(n\\,${n}),drawbox=x=${W / 2 - 120}:y=${H / 2 - 90}:w=240:h=180:color=${hex(boxColor(c, r))}:t=fill`,
+      '-frames:v', '1', '-q:v', '4', path.join(root, name(c, r))]);
+  }
+}
+// The preview picture the page template writes: the start view at the player's size.
+execFileSync('ffmpeg', ['-loglevel', 'error', '-i', path.join(root, name(0, 0)), '-vf', `scale=${VIEW.width}:${VIEW.height}`,
+  '-q:v', '5', path.join(root, 'preview.jpg')]);
+
+writePlayer(root);
+for (const f of ['js-cloudimage-360-view/dist/js-cloudimage-360-view.min.js', 'spritespin/release/spritespin.js', 'jquery/dist/jquery.min.js']) {
+  fs.copyFileSync(path.join(peers, f), path.join(root, path.basename(f)));
+}
+const skinTool = process.env.ZV_WRITESKINSCRIPT;
+if (skinTool) {
+  execFileSync(skinTool, [path.join(root, 'skin5000'), 'large', '5000']);
+  execFileSync(skinTool, [path.join(root, 'skin0'), 'large', '0']);
+}
+
+const list = [];
+for (let r = 0; r < ROWS; r++) for (let c = 0; c < COLUMNS; c++) list.push(name(c, r));
+const style = `<style>html,body{margin:0}#v{width:${VIEW.width}px;height:${VIEW.height}px;position:relative;overflow:hidden}</style>`;
+// This player's page as the built-in template writes it: the preview picture in the player's
+// place, the scripts after it, the configuration asked for early.
+const ours = (skin) => `<!doctype html><html><head><meta charset="utf-8">${style}
+<link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous"></head><body>
+<div id="v"><img class="zvplayer-preview" src="preview.jpg" alt="" style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
+<script src="rundivo_player.js"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
+<script>
+var obj = new rundivoPlayer('v'), skin = null;
+${skin ? 'skin = new rundivoSkin(obj);' : ''}
+obj.addListener('imagesready', function () { performance.mark('bench-ready'); });
+obj.addListener('downloadprogress', function () { if (obj.getPercentLoaded() >= 1 && !performance.getEntriesByName('bench-loaded').length) performance.mark('bench-loaded'); });
+obj.readConfigUrl('config.xml');
+</script></body></html>`;
+writeFiles(root, {
+  'config.xml': configXml({
+    columns: COLUMNS, rows: ROWS, states: 1, width: W, height: H, tiled: false, windowwidth: VIEW.width, windowheight: VIEW.height,
+    input: { fileextension: 'jpg' }, start: { column: 0, row: 0 },
+  }),
+  'plain.html': `<!doctype html><html><head><meta charset="utf-8">${style}</head><body>
+<div id="v"><img src="${name(0, 0)}" alt="" style="width:100%;height:100%;object-fit:contain"
+ onload="performance.mark('bench-ready');performance.mark('bench-loaded')"></div></body></html>`,
+  'ours.html': ours(''),
+  'ours-skin0.html': ours(skinTool ? 'skin0' : ''),
+  'ours-skin5000.html': ours(skinTool ? 'skin5000' : ''),
+  // As its documentation shows: the script, a container, a grid of pictures by list, init.
+  'ci360.html': `<!doctype html><html><head><meta charset="utf-8">${style}</head><body>
+<div id="v"></div>
+<script src="js-cloudimage-360-view.min.js"></script>
+<script>
+CI360.init(document.getElementById('v'), {
+  imageListGrid: ${JSON.stringify(list)},
+  amountX: ${COLUMNS}, amountY: ${ROWS}, stopAtEdgesY: true,
+  onReady: function () { performance.mark('bench-ready'); },
+  onLoad: function () { performance.mark('bench-loaded'); }
+});
+</script></body></html>`,
+  // As its documentation shows: jQuery, the plugin, a container, the frames and lanes.
+  'spritespin.html': `<!doctype html><html><head><meta charset="utf-8">${style}</head><body>
+<div id="v"></div>
+<script src="jquery.min.js"></script><script src="spritespin.js"></script>
+<script>
+$('#v').spritespin({
+  source: ${JSON.stringify(list)},
+  width: ${VIEW.width}, height: ${VIEW.height}, frames: ${COLUMNS}, lanes: ${ROWS},
+  sense: -1, senseLane: -1, animate: false,
+  plugins: ['progress', '360', 'drag'],
+  onInit: function () { performance.mark('bench-init'); },
+  onLoad: function () { performance.mark('bench-ready'); performance.mark('bench-loaded'); }
+});
+</script></body></html>`,
+});
+
+const server = await startServer({ mounts: { '/': root } });
+// The same files, text compressed.
+const zipped = http.createServer((req, res) => {
+  const file = path.join(root, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+  if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return res.writeHead(404).end();
+  const type = mimeType(file);
+  let body = fs.readFileSync(file);
+  const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
+  if (/text|javascript|xml|json/.test(type) && /gzip/.test(req.headers['accept-encoding'] || '')) {
+    body = zlib.gzipSync(body);
+    headers['Content-Encoding'] = 'gzip';
+  }
+  res.writeHead(200, headers).end(body);
+});
+await new Promise((r) => zipped.listen(0, '127.0.0.1', r));
+const urlOf = (page, gzip) => (gzip ? `http://127.0.0.1:${zipped.address().port}/${page}` : server.url('/' + page));
+const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
+const start = boxColor(0, 0);
+const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 28);
+
+// One load: screen frames watched for the start picture, marks and resource sizes read.
+async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}) {
+  const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
+  const pg = await ctx.newPage();
+  const cdp = await ctx.newCDPSession(pg);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (cpu) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  if (kbps) {
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 40, downloadThroughput: (kbps * 1000) / 8, uploadThroughput: (kbps * 1000) / 8,
+    });
+  }
+  let shown = 0;
+  cdp.on('Page.screencastFrame', async ({ data, metadata, sessionId }) => {
+    cdp.send('Page.screencastFrameAck', { sessionId }).catch(() => {});
+    if (shown) return;
+    const png = decodePng(Buffer.from(data, 'base64'));
+    const px = png.at(Math.floor(png.width / 2), Math.floor(png.height / 2)).slice(0, 3);
+    if (near(px, start)) shown = metadata.timestamp * 1000;
+  });
+  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+  await pg.goto(urlOf(page, gzip), { waitUntil: 'commit' });
+  const t0 = Date.now();
+  while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
+  await pg.waitForFunction(() => performance.getEntriesByName('bench-ready').length > 0, null, { timeout });
+  const origin = await pg.evaluate(() => performance.timeOrigin);
+  const firstView = shown ? shown - origin : NaN;
+  let loaded = true;
+  await pg.waitForFunction(() => performance.getEntriesByName('bench-loaded').length > 0, null, { timeout }).catch(() => { loaded = false; });
+  const marks = await pg.evaluate(() => {
+    const at = (n) => (performance.getEntriesByName(n)[0] || {}).startTime;
+    const res = performance.getEntriesByType('resource');
+    const nav = performance.getEntriesByType('navigation')[0];
+    return {
+      ready: at('bench-ready'), loaded: at('bench-loaded'), nav: nav.transferSize,
+      res: res.map((e) => ({ end: e.responseEnd, size: e.transferSize || e.encodedBodySize })),
+    };
+  });
+  await cdp.send('Page.stopScreencast');
+  const bytesBefore = marks.nav + marks.res.filter((e) => e.end <= firstView).reduce((n, e) => n + e.size, 0);
+  const bytesTotal = marks.nav + marks.res.reduce((n, e) => n + e.size, 0);
+  return { ctx, pg, cdp, firstView, ready: marks.ready, loaded: loaded ? marks.loaded : NaN, bytesBefore, bytesTotal };
+}
+
+// Main-thread work of the frames of a drag across all columns (mouse input, as a visitor drags).
+async function drag(l) {
+  const { pg } = l;
+  await browser.startTracing(pg, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing'] });
+  await pg.evaluate(() => performance.mark('bench-drag-start'));
+  const y = VIEW.height / 2;
+  await pg.mouse.move(VIEW.width - 20, y);
+  await pg.mouse.down();
+  for (let i = 1; i <= 120; i++) {
+    await pg.mouse.move(VIEW.width - 20 - i * ((VIEW.width - 40) / 120), y);
+    await pg.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  }
+  await pg.mouse.up();
+  await pg.evaluate(() => performance.mark('bench-drag-end'));
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  const events = trace.traceEvents || trace;
+  const s = events.find((e) => e.name === 'bench-drag-start');
+  const e = events.find((x) => x.name === 'bench-drag-end');
+  if (!s || !e) return { p95: NaN, long: NaN };
+  const onMain = (x) => x.pid === s.pid && x.tid === s.tid && x.ts >= s.ts && x.ts <= e.ts;
+  const marks = events.filter((x) => onMain(x) && x.ph === 'X' && (x.name === 'FireAnimationFrame' ||
+    (x.name === 'EventDispatch' && /mouse|pointer/.test(x.args?.data?.type || ''))));
+  const tasks = events.filter((x) => onMain(x) && x.ph === 'X' && x.name === 'RunTask' && x.dur !== undefined);
+  // A task counts when it ran an animation frame or handled the pointer; the evaluate calls of the
+  // bench itself are left out.
+  const work = tasks.filter((t) => marks.some((m) => m.ts >= t.ts && m.ts <= t.ts + t.dur)).map((t) => t.dur / 1000).sort((a, b) => a - b);
+  const p95 = work.length ? work[Math.min(work.length - 1, Math.floor(work.length * 0.95))] : NaN;
+  return { p95: +p95.toFixed(2), long: tasks.filter((t) => t.dur > 50000).length, frames: work.length };
+}
+
+const median = (xs) => {
+  const v = xs.filter(Number.isFinite).sort((a, b) => a - b);
+  return v.length ? v[v.length >> 1] : NaN;
+};
+const fmt = (x) => (Number.isFinite(x) ? Math.round(x) : '-');
+
+const PAGES = { plain: 'plain.html', rundivo: 'ours.html', 'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html' };
+const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(',') : null;
+const CONDITIONS = [
+  { label: 'as is', runs: RUNS },
+  { label: '4x CPU', cpu: 4, runs: RUNS },
+  { label: '1.6 Mbit/s', kbps: 1600, runs: 1 },
+  { label: '1.6 Mbit/s, compressed', kbps: 1600, gzip: true, runs: 1 },
+];
+const table = [];
+for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
+  for (const [who, page] of Object.entries(PAGES)) {
+    const runs = [];
+    let dragged = null;
+    for (let i = 0; i < cond.runs; i++) {
+      const l = await load(page, cond);
+      // The drag after everything is loaded, once, on the machine as it is.
+      if (!cond.cpu && !cond.kbps && who !== 'plain' && !dragged) dragged = await drag(l);
+      assertNoForeignRequests(l.ctx);
+      await l.ctx.close();
+      runs.push(l);
+    }
+    table.push({
+      condition: cond.label, viewer: who,
+      firstViewMs: fmt(median(runs.map((r) => r.firstView))),
+      readyMs: fmt(median(runs.map((r) => r.ready))),
+      allLoadedMs: fmt(median(runs.map((r) => r.loaded))),
+      kBBeforeFirstView: fmt(median(runs.map((r) => r.bytesBefore)) / 1024),
+      kBTotal: fmt(median(runs.map((r) => r.bytesTotal)) / 1024),
+      dragP95Ms: dragged ? dragged.p95 : '',
+      longTasks: dragged ? dragged.long : '',
+    });
+    console.error(JSON.stringify(table[table.length - 1]));
+  }
+}
+const skins = {};
+if (skinTool && (!ONLY || ONLY.includes('skin'))) {
+  for (const p of ['ours-skin0.html', 'ours-skin5000.html']) {
+    const runs = [];
+    for (let i = 0; i < RUNS; i++) {
+      const l = await load(p);
+      await l.ctx.close();
+      runs.push(l);
+    }
+    skins[p] = median(runs.map((r) => r.firstView));
+  }
+}
+
+const plainOf = (cond) => table.find((r) => r.condition === cond && r.viewer === 'plain')?.firstViewMs;
+console.log('| condition | viewer | first view ms | x plain | ready ms | x plain | all loaded ms | kB before first view | kB total | drag p95 ms | long tasks |');
+console.log('|---|---|---|---|---|---|---|---|---|---|---|');
+for (const r of table) {
+  const p = plainOf(r.condition);
+  const x = (v) => (typeof v === 'number' && typeof p === 'number' ? (v / p).toFixed(2) : '-');
+  console.log(`| ${r.condition} | ${r.viewer} | ${r.firstViewMs} | ${x(r.firstViewMs)} | ${r.readyMs} | ${x(r.readyMs)} | ${r.allLoadedMs} | ${r.kBBeforeFirstView} | ${r.kBTotal} | ${r.dragP95Ms} | ${r.longTasks} |`);
+}
+if (skins['ours-skin0.html']) {
+  const a = skins['ours-skin0.html'], b = skins['ours-skin5000.html'];
+  console.log(`\nFirst view with an empty skin ${fmt(a)} ms, with 5000 skin elements ${fmt(b)} ms (x ${(b / a).toFixed(2)}).`);
+}
+await browser.close();
+await server.close();
+zipped.close();
+await tmp.remove();
