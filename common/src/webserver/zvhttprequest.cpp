@@ -28,10 +28,9 @@ QList<QByteArray> words(const QByteArray& line)
     return out;
 }
 
-bool startsWithName(const QByteArray& line, const char* name)
+bool isName(const QByteArray& name, const char* expected)
 {
-    const int length = int(qstrlen(name));
-    return line.size() >= length && qstrnicmp(line.constData(), name, length) == 0;
+    return qstricmp(name.constData(), expected) == 0;
 }
 
 } // namespace
@@ -104,19 +103,31 @@ void ZvHttpRequest::parseRequestLine(const QByteArray& line)
 
 void ZvHttpRequest::parseHeaderLine(const QByteArray& line)
 {
-    if (line.startsWith("Range:")) {
-        const QList<QByteArray> parts = words(line);
-        if (parts.size() > 1 && parts.at(1).startsWith("bytes="))
-            m_range = ZvHttpRange::parse(line.mid(line.indexOf("bytes=") + 6).trimmed());
-    } else if (startsWithName(line, "content-length:")) {
+    // Field names are case-insensitive; the value is what follows the colon, trimmed.
+    const int colon = line.indexOf(':');
+    if (colon <= 0)
+        return;
+    const QByteArray name = line.left(colon);
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (isName(name, "range")) {
+        // The unit is case-insensitive too.
+        if (value.size() >= 6 && qstrnicmp(value.constData(), "bytes=", 6) == 0)
+            m_range = ZvHttpRange::parse(value.mid(6));
+    } else if (isName(name, "content-length")) {
         bool ok = false;
-        const qint64 length = line.mid(15).trimmed().toLongLong(&ok);
+        const qint64 length = value.toLongLong(&ok);
         if (!ok || length < 0 || length > MaxBodyLength)
             reject();
         else
             m_contentLength = length;
-    } else if (startsWithName(line, "origin:")) {
-        m_origin = line.mid(7).trimmed();
+    } else if (isName(name, "origin")) {
+        m_origin = value;
+    } else if (isName(name, "host")) {
+        // Two Host lines could name two sites: the request is refused.
+        if (m_hasHost)
+            m_hostRepeated = true;
+        m_hasHost = true;
+        m_host = value;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 // The head of one request, fed line by line as it arrives. Holds what the server uses:
-// method, decoded path and query, byte range, body length and the page's origin.
+// method, decoded path and query, byte range, body length, host and the page's origin.
 class ZvHttpRequest
 {
 public:
@@ -34,6 +34,10 @@ public:
     const ZvHttpRange& range() const { return m_range; }
     qint64 contentLength() const { return m_contentLength; }
     const QByteArray& origin() const { return m_origin; }
+    // The Host line's value; hasHost is false without one, hostRepeated when it came twice.
+    const QByteArray& host() const { return m_host; }
+    bool hasHost() const { return m_hasHost; }
+    bool hostRepeated() const { return m_hostRepeated; }
 
     // "a=1+2&b=%41": "+" is a blank, escapes are UTF-8, a later name wins, a part
     // without "=" has the empty name.
@@ -53,4 +57,7 @@ private:
     ZvHttpRange m_range;
     qint64 m_contentLength = 0;
     QByteArray m_origin;
+    QByteArray m_host;
+    bool m_hasHost = false;
+    bool m_hostRepeated = false;
 };

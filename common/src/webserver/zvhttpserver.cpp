@@ -181,6 +181,31 @@ void ZvHttpServer::setOwnPorts(int httpPort, int httpsPort)
     m_httpsPort.storeRelaxed(httpsPort);
 }
 
+bool ZvHttpServer::isLoopbackName(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("127.0.0.1")
+        || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+}
+
+bool ZvHttpServer::isOwnAddress(const QString& host) const
+{
+    if (localOnly())
+        return false;
+    QString text = host;
+    if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
+        text = text.mid(1, text.size() - 2);
+    const QHostAddress address(text);
+    if (address.isNull())
+        return false; // a name: only the loopback ones are ours
+    QMutexLocker lock(&m_addressLock);
+    // Interfaces come and go (a new network): an unknown address looks again, at most every few seconds.
+    if (!m_ownAddressesAge.isValid() || (!m_ownAddresses.contains(address) && m_ownAddressesAge.hasExpired(3000))) {
+        m_ownAddresses = QNetworkInterface::allAddresses();
+        m_ownAddressesAge.start();
+    }
+    return m_ownAddresses.contains(address);
+}
+
 bool ZvHttpServer::isOwnOrigin(const QByteArray& origin) const
 {
     if (origin.isEmpty())
@@ -195,16 +220,30 @@ bool ZvHttpServer::isOwnOrigin(const QByteArray& origin) const
         port = m_httpsPort.loadRelaxed();
     if (port <= 0 || url.port(url.scheme() == QLatin1String("http") ? 80 : 443) != port)
         return false;
-    const QString host = url.host();
-    if (host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1"))
-        return true;
-    if (localOnly())
+    return isLoopbackName(url.host()) || isOwnAddress(url.host());
+}
+
+bool ZvHttpServer::isOwnHost(const QByteArray& host) const
+{
+    // host [":" port], the host an IPv6 address in brackets or a name or IPv4 address.
+    QByteArray name = host;
+    int port = useSsl() ? 443 : 80;
+    const int close = host.lastIndexOf(']');
+    const int colon = host.lastIndexOf(':');
+    if (colon > close) {
+        bool ok = false;
+        const QByteArray digits = host.mid(colon + 1);
+        port = digits.toInt(&ok);
+        if (!ok || digits.isEmpty() || digits.at(0) < '0' || digits.at(0) > '9')
+            return false;
+        name = host.left(colon);
+    }
+    if (name.isEmpty() || port != m_listenPort.loadRelaxed())
         return false;
-    const QHostAddress address(host);
-    if (address.isNull())
+    if (name.startsWith('[') != name.endsWith(']') || (name.contains(':') && !name.startsWith('[')))
         return false;
-    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
-    return own.contains(address);
+    const QString text = QString::fromLatin1(name);
+    return isLoopbackName(text) || isOwnAddress(text);
 }
 
 void ZvHttpServer::retire()
@@ -217,6 +256,7 @@ void ZvHttpServer::retire()
 
 void ZvHttpServer::incomingConnection(qintptr descriptor)
 {
+    m_listenPort.storeRelaxed(serverPort());
     // Origins default to the port this server listens on.
     if (useSsl() ? m_httpsPort.loadRelaxed() == 0 : m_httpPort.loadRelaxed() == 0)
         (useSsl() ? m_httpsPort : m_httpPort).storeRelaxed(serverPort());

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QList>
 #include <QLoggingCategory>
 #include <QHash>
@@ -67,10 +68,14 @@ public:
     bool localOnly() const { return m_localOnly.loadRelaxed() != 0; }
     void setLocalOnly(bool localOnly) { m_localOnly.storeRelaxed(localOnly ? 1 : 0); }
 
-    // This server's own web origins: localhost and 127.0.0.1 (and, when not local only, the
-    // machine's addresses) with the HTTP or HTTPS port. Only they may read across origins.
+    // This server's own web origins: localhost, 127.0.0.1 and [::1] (and, when not local only,
+    // the machine's addresses) with the HTTP or HTTPS port. Only they may read across origins.
     void setOwnPorts(int httpPort, int httpsPort);
     bool isOwnOrigin(const QByteArray& origin) const;
+    // A Host line that names this server: localhost, 127.0.0.1 or [::1] (and, when not local
+    // only, the machine's addresses) with the port it listens on. Any other name reached us
+    // through someone else's DNS (rebinding) and is refused.
+    bool isOwnHost(const QByteArray& host) const;
 
     // Above this many running connections the server stops accepting; the rest wait in the backlog.
     void setMaxConnections(int count) { m_maxConnections = qMax(1, count); }
@@ -95,6 +100,8 @@ protected:
 
 private:
     void loadCertificate();
+    static bool isLoopbackName(const QString& host);
+    bool isOwnAddress(const QString& host) const;
     void connectionFinished(ZvWebCientThread* thread);
 
     mutable QReadWriteLock m_tableLock;
@@ -116,6 +123,10 @@ private:
     QAtomicInt m_localOnly = 1;
     QAtomicInt m_httpPort;
     QAtomicInt m_httpsPort;
+    QAtomicInt m_listenPort;
+    mutable QMutex m_addressLock;
+    mutable QList<QHostAddress> m_ownAddresses; // the machine's, refreshed now and then
+    mutable QElapsedTimer m_ownAddressesAge;
     QAtomicInt m_headTimeout = DefaultHeadTimeout;
     QSslCertificate m_certificate;
     QSslKey m_key;

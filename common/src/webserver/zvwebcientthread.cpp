@@ -65,6 +65,15 @@ void ZvWebCientThread::run()
     bool complete = readHead(request, deadline);
     if (complete && request.isPost())
         complete = readBody(request.contentLength(), &body, deadline);
+    if (complete && (!request.hasHost() || request.hostRepeated())) {
+        sendStatus(400, "Bad Request");
+        complete = false;
+    } else if (complete && !m_server->isOwnHost(request.host())) {
+        // Another site's name pointed at this machine (DNS rebinding): nothing is read or run for it.
+        log(QStringLiteral(" - refused host ") + QString::fromLatin1(request.host().left(256)));
+        sendStatus(421, "Misdirected Request");
+        complete = false;
+    }
     if (complete) {
         m_origin = request.origin();
         qCDebug(zvWebServerLog) << request.method() << request.path() << request.contentLength();
@@ -403,6 +412,13 @@ void ZvWebCientThread::sendRefusal(const QString& prefix, bool unknownPrefix, bo
         response += "unknown prefix '" + html(prefix) + "'\n</ br>\n";
     response += "<a href='/'>go to index</a>\n</pre></body></html>\n";
     sendBuffer(response, unthrottled);
+}
+
+void ZvWebCientThread::sendStatus(int status, const char* reason)
+{
+    const QByteArray line = QByteArray::number(status) + ' ' + reason;
+    sendBuffer("HTTP/1.1 " + line + "\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
+               "Content-Length: " + QByteArray::number(line.size() + 1) + "\r\n\r\n" + line + "\n", true);
 }
 
 void ZvWebCientThread::sendNotFound(const QString& what)

@@ -41,6 +41,8 @@ private:
                            bool isGet, const ZvHttpRange& range);
     void sendRefusal(const QString& prefix, bool unknownPrefix, bool unthrottled);
     void sendNotFound(const QString& what);
+    // A short plain-text answer for a request that is refused before anything is served.
+    void sendStatus(int status, const char* reason);
     void redirect(const QString& location);
 
     QByteArray defaultHttpHeader(bool cacheable) const;

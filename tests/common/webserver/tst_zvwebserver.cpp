@@ -252,10 +252,20 @@ void TestZvWebServer::webSocketPages()
 void TestZvWebServer::webSocketRefusesForeignOrigin()
 {
     ZvWebServer server;
+    // A page on another site, also one whose name was rebound to this machine, may not join.
     for (const QString& origin : {QString("http://example.test"), QString(),
-                                  QString("http://localhost:%1").arg(server.port() + 1)}) {
+                                  QString("http://localhost:%1").arg(server.port() + 1),
+                                  QString("http://attacker.example:%1").arg(server.port()),
+                                  QString("http://127.0.0.1.attacker.example:%1").arg(server.port()),
+                                  QString("http://localhost"), QString("null")}) {
         auto page = openPage(server, origin);
         QVERIFY2(page->state() != QAbstractSocket::ConnectedState, qPrintable(origin));
+    }
+    // The server's own names, in any case.
+    for (const QString& origin : {QString("http://[::1]:%1").arg(server.port()),
+                                  QString("http://LocalHost:%1").arg(server.port())}) {
+        auto page = openPage(server, origin);
+        QVERIFY2(page->state() == QAbstractSocket::ConnectedState, qPrintable(origin));
     }
 }
 
