@@ -262,6 +262,8 @@ void TestZvHttpServer::caching()
     QFETCH(bool, cacheable);
     const HttpReply reply = rawGet(m_port, request.toUtf8());
     QCOMPARE(reply.status, 200);
+    // The browser takes the type as sent, never a guess from the content.
+    QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
     if (cacheable) {
         QCOMPARE(reply.header("cache-control"), QByteArray("max-age=120, must-revalidate"));
         QVERIFY(reply.header("expires").isEmpty());

@@ -210,7 +210,9 @@ void TestZvHttpServerHandler::helpRedirect_data()
     QTest::newRow("start page") << "/doc_redir/" << 307 << "/doc/rundivo/beta/";
     QTest::newRow("page and anchor") << "/doc_redir/skin/actions" << 307 << "/doc/rundivo/beta/skin/actions/";
     QTest::newRow("doubled slashes") << "/doc_redir//skin//actions/" << 307 << "/doc/rundivo/beta/skin/actions/";
-    QTest::newRow("encoded") << "/doc_redir/a%20b%22%0D%0AX:%20y" << 307 << "/doc/rundivo/beta/a%20b%22%0D%0AX%3A%20y/";
+    QTest::newRow("encoded") << "/doc_redir/a%20b%22%3CX:%20y" << 307 << "/doc/rundivo/beta/a%20b%22%3CX%3A%20y/";
+    // No decoded path holds a control character: refused before any handler sees it.
+    QTest::newRow("line break") << "/doc_redir/a%0D%0AX:%20y" << 400 << QString();
     QTest::newRow("other case") << "/Doc_Redir/skin" << 403 << QString();
 }
 

@@ -32,6 +32,7 @@ private slots:
     void loopbackByDefault();
     void webSocketPages();
     void webSocketRefusesForeignOrigin();
+    void webSocketBounds();
     void speedLimitSetting();
     void https();
 
@@ -267,6 +268,29 @@ void TestZvWebServer::webSocketRefusesForeignOrigin()
         auto page = openPage(server, origin);
         QVERIFY2(page->state() == QAbstractSocket::ConnectedState, qPrintable(origin));
     }
+}
+
+void TestZvWebServer::webSocketBounds()
+{
+    ZvWebServer server;
+    const QString origin = QString("http://127.0.0.1:%1").arg(server.port());
+    // A message larger than the channel ever carries ends that page's connection.
+    auto page = openPage(server, origin);
+    QCOMPARE(page->state(), QAbstractSocket::ConnectedState);
+    page->sendTextMessage(QString(ZvWebServer::MaxWebSocketMessage + 1, QLatin1Char('x')));
+    QTRY_COMPARE(page->state(), QAbstractSocket::UnconnectedState);
+
+    // Pages beyond the bound are turned away; the ones already there stay.
+    std::vector<std::unique_ptr<QWebSocket>> pages;
+    for (int i = 0; i < ZvWebServer::MaxWebSocketClients; ++i) {
+        pages.push_back(openPage(server, origin));
+        QCOMPARE(pages.back()->state(), QAbstractSocket::ConnectedState);
+    }
+    auto extra = openPage(server, origin);
+    QTRY_VERIFY(extra->state() != QAbstractSocket::ConnectedState);
+    QCOMPARE(pages.front()->state(), QAbstractSocket::ConnectedState);
+    pages.front()->sendTextMessage(R"({"action":"register","folder":"PAGE"})");
+    QTRY_VERIFY(server.wsIsPrefixOpen("PAGE"));
 }
 
 void TestZvWebServer::speedLimitSetting()
