@@ -6,7 +6,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -145,18 +147,12 @@ void ZvWebLoop::setIdle(ZvWebConnection* connection, bool idle)
         m_idleByPeer.erase(count);
 }
 
-void ZvWebLoop::watch(ZvWebConnection* connection, bool read, bool write)
+void ZvWebLoop::watch(ZvWebConnection* connection, bool read, bool write, bool first)
 {
     epoll_event event{};
     event.events = (read ? EPOLLIN : 0u) | (write ? EPOLLOUT : 0u);
     event.data.ptr = connection;
-    if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, connection->descriptor(), &event) != 0)
-        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, connection->descriptor(), &event);
-}
-
-void ZvWebLoop::forget(ZvWebConnection* connection)
-{
-    ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, connection->descriptor(), nullptr);
+    ::epoll_ctl(m_epoll, first ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, connection->descriptor(), &event);
 }
 
 void ZvWebLoop::finished(ZvWebConnection* connection)
@@ -223,6 +219,12 @@ ZvWebCientThread::~ZvWebCientThread()
 
 void ZvWebCientThread::run()
 {
+    // sendfile has no flag against SIGPIPE: a client that hangs up mid-file must not end the
+    // process. The signal stays blocked (and pending) on this thread only; EPIPE tells us.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     exec();
     delete m_loop; // on this thread, where its connections live
 }

@@ -35,9 +35,9 @@ public:
     // From the server's thread: connections to take over.
     void post(qintptr descriptor);
 
-    // Connections tell the loop what they wait for.
-    void watch(ZvWebConnection* connection, bool read, bool write);
-    void forget(ZvWebConnection* connection);
+    // Connections tell the loop what they wait for (first: the descriptor is new to the loop);
+    // closing a descriptor takes it out.
+    void watch(ZvWebConnection* connection, bool read, bool write, bool first);
     void setIdle(ZvWebConnection* connection, bool idle);
     void finished(ZvWebConnection* connection);
 

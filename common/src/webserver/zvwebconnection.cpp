@@ -221,7 +221,7 @@ void ZvWebConnection::start()
     m_progressDeadline = now + m_server->progressTimeout();
     m_headDeadline = now + m_server->headTimeout();
     if (m_phase != Handshake) {
-        m_loop->watch(this, true, false);
+        watchFor(true, false);
         return;
     }
     auto* ssl = new QSslSocket(this);
@@ -268,6 +268,10 @@ void ZvWebConnection::readable()
             received(data.constData(), data.size());
         return;
     }
+    if (m_phase == Sending) {
+        abort(); // only a hang-up or an error is watched for while sending
+        return;
+    }
     char buffer[16384];
     while (m_phase == Head || m_phase == Body || m_phase == Linger) {
         const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
@@ -287,8 +291,6 @@ void ZvWebConnection::readable()
         abort(); // the client went away, or an error
         return;
     }
-    if (m_phase == Sending)
-        abort(); // hung up while we were sending
 }
 
 void ZvWebConnection::writable()
@@ -731,9 +733,9 @@ void ZvWebConnection::beginSending(bool unthrottled)
     m_phase = Sending;
     m_throttled = !unthrottled && m_server->speedLimit() > 0;
     m_stallDeadline = m_loop->now() + StallTimeout;
-    if (!m_ssl)
-        m_loop->watch(this, false, false);
+    // Most answers leave at once: the loop is told only when the connection has to wait.
     if (m_throttled) {
+        watchFor(false, false);
         m_waiting = true;
         QTimer::singleShot(ZvHttpServer::latency(), this, [this]() {
             m_waiting = false;
@@ -806,9 +808,7 @@ void ZvWebConnection::pump()
                     continue;
                 }
                 if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                    if (!m_wantWrite)
-                        m_loop->watch(this, false, true);
-                    m_wantWrite = true;
+                    watchFor(false, true);
                     return;
                 }
                 if (count < 0 && errno == EINTR)
@@ -832,10 +832,7 @@ void ZvWebConnection::pump()
                 return;
             }
             if (written == 0 && !m_throttled) {
-                if (!m_ssl && !m_wantWrite) {
-                    m_loop->watch(this, false, true);
-                    m_wantWrite = true;
-                }
+                watchFor(false, true);
                 return;
             }
             m_outPosition += written;
@@ -843,6 +840,7 @@ void ZvWebConnection::pump()
         }
         if (m_throttled && (m_outPosition < m_out.size() || m_bodyRemaining > 0)) {
             // The limit is shared: wait a little, then ask for the next part.
+            watchFor(false, false);
             m_waiting = true;
             m_stallDeadline = m_loop->now() + StallTimeout;
             QTimer::singleShot(5 + int(QRandomGenerator::global()->bounded(51)), this, [this]() {
@@ -890,7 +888,7 @@ void ZvWebConnection::finish()
         m_phase = Linger;
         ::shutdown(m_fd, SHUT_WR);
         m_stallDeadline = m_loop->now() + LingerTimeout;
-        m_loop->watch(this, true, false);
+        watchFor(true, false);
         readable();
         return;
     }
@@ -925,12 +923,21 @@ void ZvWebConnection::abort()
     closeAll();
 }
 
+void ZvWebConnection::watchFor(bool read, bool write)
+{
+    const int watch = (read ? 1 : 0) | (write ? 2 : 0);
+    if (m_ssl || m_fd < 0 || watch == m_watch)
+        return;
+    m_loop->watch(this, read, write, m_watch < 0);
+    m_watch = watch;
+}
+
 void ZvWebConnection::closeAll()
 {
     m_phase = Done;
     if (m_fd >= 0) {
-        m_loop->forget(this);
-        ::close(m_fd);
+        ::close(m_fd); // leaves the loop's set with it
+        
         m_fd = -1;
     }
     if (m_file >= 0) {

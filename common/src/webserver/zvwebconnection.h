@@ -55,6 +55,7 @@ private:
     void dispatch();
     void finish();
     void closeAll();
+    void watchFor(bool read, bool write);
 
     // The request handlers' turn; true when one took the request.
     bool offerToHandlers();
@@ -114,7 +115,7 @@ private:
     std::unique_ptr<QIODevice> m_device;
     bool m_throttled = false;
     bool m_waiting = false; // a throttle pause is running
-    bool m_wantWrite = false;
+    int m_watch = -1; // what the loop watches for: 1 read, 2 write; -1 not yet in its set
     bool m_linger = false; // refused: read what still comes before closing
     qint64 m_stallDeadline = 0;
 };

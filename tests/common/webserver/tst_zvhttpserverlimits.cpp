@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,7 @@ private slots:
     void unlimitedIsImmediate();
     void largeFileStreamsInBoundedMemory();
     void largePageStreamsInBoundedMemory();
+    void clientsHangingUpMidFile();
 
 private:
     QTemporaryDir m_dir;
@@ -342,6 +344,33 @@ void TestZvHttpServerLimits::largePageStreamsInBoundedMemory()
     QFile::remove(m_dir.filePath("got.html"));
     QFile::remove(m_dir.filePath("big.html"));
     QVERIFY2(growth < 48 * 1024, qPrintable(QString("peak grew by %1 KiB").arg(growth)));
+}
+
+void TestZvHttpServerLimits::clientsHangingUpMidFile()
+{
+    // Clients that leave in the middle of a large file end only their own connection, also
+    // while the server is busy sending to them (a write after the peer's reset raises SIGPIPE,
+    // which ends the process, as it would the application, unless the test ignored it).
+    const auto previous = std::signal(SIGPIPE, SIG_DFL);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 16; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            clients.back()->connectToHost("127.0.0.1", m_port);
+            clients.back()->write("GET /P/big.bin HTTP/1.1\r\n" + hostLine(m_port) + "\r\n");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(clients.begin(), clients.end(),
+                                             [](const auto& socket) {
+                                                 socket->read(1 << 20);
+                                                 return socket->bytesAvailable() > 0;
+                                             }),
+                                 10000);
+        for (auto& socket : clients)
+            socket->close(); // unread data: the kernel answers with a reset
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->activeConnections(), 0, 10000);
+    std::signal(SIGPIPE, previous);
+    QCOMPARE(rawGet(m_port, "/P/note.txt").status, 200);
 }
 
 QTEST_GUILESS_MAIN(TestZvHttpServerLimits)
