@@ -359,12 +359,16 @@ void TestZvHttpServerLimits::clientsHangingUpMidFile()
             clients.back()->connectToHost("127.0.0.1", m_port);
             clients.back()->write("GET /P/big.bin HTTP/1.1\r\n" + hostLine(m_port) + "\r\n");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(clients.begin(), clients.end(),
-                                             [](const auto& socket) {
-                                                 socket->read(1 << 20);
-                                                 return socket->bytesAvailable() > 0;
-                                             }),
-                                 10000);
+        std::vector<qint64> received(clients.size(), 0);
+        const auto allReceiving = [&]() {
+            bool all = true;
+            for (size_t i = 0; i < clients.size(); ++i) {
+                received[i] += clients[i]->readAll().size();
+                all = all && received[i] >= (1 << 20);
+            }
+            return all;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allReceiving(), 20000);
         for (auto& socket : clients)
             socket->close(); // unread data: the kernel answers with a reset
     }
