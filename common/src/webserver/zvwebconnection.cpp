@@ -246,6 +246,7 @@ void ZvWebConnection::start()
         if (m_phase == Handshake)
             m_phase = Head;
         m_progressDeadline = m_loop->now() + m_server->progressTimeout();
+        readable(); // a request that came with the handshake
     });
     connect(ssl, &QSslSocket::readyRead, this, &ZvWebConnection::readable);
     connect(ssl, &QSslSocket::bytesWritten, this, &ZvWebConnection::writable);
@@ -263,9 +264,13 @@ void ZvWebConnection::readable()
     if (m_ssl) {
         if (m_phase == Sending || m_phase == Handshake)
             return; // the socket keeps it; a request is read only once
-        const QByteArray data = m_ssl->read(64 * 1024);
-        if (!data.isEmpty())
+        // readyRead comes once per arrival: take all that is buffered.
+        while ((m_phase == Head || m_phase == Body) && m_ssl->bytesAvailable() > 0) {
+            const QByteArray data = m_ssl->read(64 * 1024);
+            if (data.isEmpty())
+                break;
             received(data.constData(), data.size());
+        }
         return;
     }
     if (m_phase == Sending) {

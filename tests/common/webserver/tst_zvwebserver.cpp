@@ -331,12 +331,18 @@ void TestZvWebServer::https()
     // The page's own https origin may read across origins.
     const QString origin = QString("https://localhost:%1").arg(server.sslPort());
     const HttpReply cors = curl({"--cacert", folder + "/cert.pem", "-H", "Origin: " + origin}, origin + "/");
+    // A form body larger than one read arrives whole over TLS too.
+    QVERIFY(writeFile(m_dir.filePath("form.txt"), "a=" + QByteArray(200000, 'x')));
+    const HttpReply post = curl({"--cacert", folder + "/cert.pem", "--data-binary", "@" + m_dir.filePath("form.txt")},
+                                origin + "/nothing");
     QDir(folder).removeRecursively();
     QCOMPARE(reply.exitCode, 0);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.body.contains("over tls"));
     QVERIFY(reply.body.contains("zvCreateWebSocket"));
     QCOMPARE(cors.header("access-control-allow-origin"), origin.toUtf8());
+    QCOMPARE(post.status, 404);
+    QCOMPARE(post.body, QByteArray("File not found: /nothing\n"));
 }
 
 QTEST_GUILESS_MAIN(TestZvWebServer)
