@@ -72,7 +72,8 @@ done
 run() { # port connections [script] path; prints "requests/s transfer/s errors"
   local port=$1 connections=$2 script=$3 path=$4
   local args=(-t4 -c"$connections" -d"${seconds}s" --latency)
-  [ -n "$script" ] && args+=(-s "$script")
+  # A 200 MB answer takes seconds at a share of the rate: no timeout cuts it off (wrk's is 2 s).
+  if [ -n "$script" ]; then args+=(-s "$script"); else args+=(--timeout 120s); fi
   local out
   out=$(taskset -c "$wrk_cores" wrk "${args[@]}" "http://127.0.0.1:$port$path")
   local rps transfer errors

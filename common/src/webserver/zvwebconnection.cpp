@@ -545,7 +545,8 @@ void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix,
     }
 
     int fd = -1;
-    const OpenResult opened = openBelow(base, filePath.mid(base.size() + 1), &fd);
+    const QString relative = filePath.mid(base.size() + (base.endsWith(QLatin1Char('/')) ? 0 : 1));
+    const OpenResult opened = openBelow(base, relative, &fd);
     if (opened == OpenResult::Outside) {
         log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
         sendRefusal(prefix, false, false);

@@ -29,6 +29,7 @@ private slots:
     void contentTypes();
     void containment_data();
     void containment();
+    void linkChangedOnDisk();
     void notFoundEscaped();
     void packages();
     void packageStartPages();
@@ -292,6 +293,31 @@ void TestZvHttpServer::containment()
     QVERIFY(reply.body.contains("403 Forbidden"));
     QVERIFY(!reply.body.contains("unknown prefix"));
     QVERIFY(!reply.body.contains("secret"));
+}
+
+void TestZvHttpServer::linkChangedOnDisk()
+{
+    // What the server remembers of a folder never outlives a change on disk.
+    QVERIFY(QDir().mkpath(path("base/sub/deeper")));
+    QVERIFY(writeFile(path("base/sub/deeper/secret.txt"), "inside"));
+    QVERIFY(QFile::link(path("base/sub/deeper"), path("base/moving")));
+    QCOMPARE(rawGet(m_port, "/PREFIX/moving/secret.txt").body, QByteArray("inside"));
+    QVERIFY(QFile::remove(path("base/moving")));
+    QVERIFY(QFile::link(path("outside"), path("base/moving")));
+    const HttpReply out = rawGet(m_port, "/PREFIX/moving/secret.txt");
+    QCOMPARE(out.status, 403);
+    QVERIFY(!out.body.contains("secret"));
+
+    // A served folder replaced by another one is served anew.
+    m_server->setPrefix("SWAP", path("swap"));
+    QVERIFY(QDir().mkpath(path("swap")));
+    QVERIFY(writeFile(path("swap/a.txt"), "first"));
+    QCOMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("first"));
+    QVERIFY(QDir(path("swap")).removeRecursively());
+    QVERIFY(QDir().mkpath(path("swap")));
+    QVERIFY(writeFile(path("swap/a.txt"), "second"));
+    QCOMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("second"));
+    QFile::remove(path("base/moving"));
 }
 
 void TestZvHttpServer::notFoundEscaped()
