@@ -98,8 +98,8 @@ public:
 
     // Bounds. Above maxConnections running connections the server stops accepting (the rest wait
     // in the backlog). Connections still waiting for their head are idle: beyond three quarters
-    // of maxConnections, or beyond maxIdlePerClient from one address, the oldest idle one is
-    // closed for the new one. Each serving thread holds its share of these bounds.
+    // of maxConnections, or beyond maxIdlePerClient from one address, the oldest ones that have
+    // been idle for a second are closed. Each serving thread holds its share of these bounds.
     void setMaxConnections(int count) { m_maxConnections.storeRelaxed(qMax(1, count)); }
     int maxConnections() const { return m_maxConnections.loadRelaxed(); }
     void setMaxIdlePerClient(int count) { m_maxIdlePerClient.storeRelaxed(qMax(1, count)); }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int SweepInterval = 100; // ms between looks at the connections' deadlines
 constexpr int MaxEvents = 256;
+constexpr int MinIdleAge = 1000;   // ms an idle connection is left alone before it may make room
 
 // This thread's share of a bound shared by all threads, at least one.
 int share(int bound, int threads, int index)
@@ -82,8 +83,10 @@ void ZvWebLoop::takePosted()
         m_sweep->setInterval(SweepInterval);
         connect(m_sweep, &QTimer::timeout, this, &ZvWebLoop::sweep);
     }
+    m_dispatching = true;
     for (int descriptor : std::as_const(posted))
         adopt(descriptor);
+    m_dispatching = false;
     reap();
 }
 
@@ -96,31 +99,36 @@ void ZvWebLoop::adopt(int descriptor)
         return;
     }
     auto* connection = new ZvWebConnection(this, descriptor, tls);
-    evictIdle(connection->peer());
+    enforceIdleBounds(connection);
     m_connections.insert(connection);
     setIdle(connection, true);
-    connection->start();
     if (!m_sweep->isActive())
         m_sweep->start();
+    connection->start();
+    // Most clients send their request with the connection: read it now rather than after a
+    // round through the loop.
+    if (!tls)
+        connection->readable();
 }
 
-void ZvWebLoop::evictIdle(const QHostAddress& peer)
+void ZvWebLoop::enforceIdleBounds(const ZvWebConnection* arriving)
 {
-    // Old connections that never sent a whole head make room for new ones: a slow or silent
-    // client cannot take every place.
+    // Connections that have not sent a whole head for a while make room: a slow or silent client
+    // cannot take every place. One that has just arrived has had no time to send anything yet.
     const int threads = m_server->threadCount();
     const int perClient = share(m_server->maxIdlePerClient(), threads, m_index);
     const int total = share(m_server->maxConnections() * 3 / 4, threads, m_index);
-    while (m_idleByPeer.value(peer) >= perClient) {
-        ZvWebConnection* oldest = m_idleFirst;
-        while (oldest && oldest->peer() != peer)
-            oldest = oldest->idleNext;
-        if (!oldest)
-            break;
-        oldest->abort();
-    }
-    while (m_idleCount >= total && m_idleFirst)
+    const qint64 old = now() - MinIdleAge;
+    const int extra = arriving ? 1 : 0;
+    while (m_idleFirst && m_idleFirst->idleSince <= old && m_idleCount + extra > total)
         m_idleFirst->abort();
+    for (ZvWebConnection* connection = m_idleFirst; connection && connection->idleSince <= old;) {
+        ZvWebConnection* next = connection->idleNext;
+        const int more = arriving && arriving->peer() == connection->peer() ? 1 : 0;
+        if (m_idleByPeer.value(connection->peer()) + more > perClient)
+            connection->abort();
+        connection = next;
+    }
 }
 
 void ZvWebLoop::setIdle(ZvWebConnection* connection, bool idle)
@@ -129,6 +137,7 @@ void ZvWebLoop::setIdle(ZvWebConnection* connection, bool idle)
         return;
     connection->inIdleList = idle;
     if (idle) {
+        connection->idleSince = now();
         connection->idlePrevious = m_idleLast;
         connection->idleNext = nullptr;
         (m_idleLast ? m_idleLast->idleNext : m_idleFirst) = connection;
@@ -200,6 +209,7 @@ void ZvWebLoop::sweep()
     const QSet<ZvWebConnection*> connections = m_connections;
     for (ZvWebConnection* connection : connections)
         connection->checkDeadlines(time);
+    enforceIdleBounds(nullptr);
     reap();
 }
 

@@ -46,7 +46,9 @@ private:
     void adopt(int descriptor);
     void dispatch();
     void sweep();
-    void evictIdle(const QHostAddress& peer);
+    // Closes the oldest idle connections beyond this thread's share of the bounds, counting one
+    // that is arriving.
+    void enforceIdleBounds(const ZvWebConnection* arriving);
     void reap();
 
     ZvHttpServer* m_server;

@@ -46,6 +46,7 @@ public:
     ZvWebConnection* idlePrevious = nullptr;
     ZvWebConnection* idleNext = nullptr;
     bool inIdleList = false;
+    qint64 idleSince = 0;
 
 private:
     enum Phase { Handshake, Head, Body, Sending, Linger, Done };

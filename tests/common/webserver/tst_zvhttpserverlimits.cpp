@@ -42,6 +42,7 @@ private slots:
     void answersWhileSilentClientsWait();
     void answersBesideManyIdleClients();
     void idleConnectionsBoundedPerClient();
+    void burstFromOneClientAllAnswered();
     void pausesAcceptingAboveCap();
     void speedLimit();
     void unlimitedIsImmediate();
@@ -234,6 +235,30 @@ void TestZvHttpServerLimits::idleConnectionsBoundedPerClient()
     QVERIFY(m_server->activeConnections() <= bound);
     QVERIFY(idle.front()->state() == QAbstractSocket::UnconnectedState); // the oldest went first
     QCOMPARE(rawGet(m_port, "/P/note.txt").status, 200);
+}
+
+void TestZvHttpServerLimits::burstFromOneClientAllAnswered()
+{
+    // Many connections that arrive at once, each with its request, are not taken for idle ones.
+    m_server->setMaxIdlePerClient(8);
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 150; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->connectToHost("127.0.0.1", m_port);
+        clients.back()->write("GET /P/note.txt HTTP/1.1\r\n" + hostLine(m_port) + "\r\n");
+    }
+    std::vector<QByteArray> replies(clients.size());
+    const auto allAnswered = [&]() {
+        bool all = true;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            replies[i] += clients[i]->readAll();
+            all = all && clients[i]->state() == QAbstractSocket::UnconnectedState;
+        }
+        return all;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allAnswered(), 20000);
+    for (const QByteArray& reply : replies)
+        QCOMPARE(parseRaw(reply).status, 200);
 }
 
 void TestZvHttpServerLimits::pausesAcceptingAboveCap()
