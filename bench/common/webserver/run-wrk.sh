@@ -3,7 +3,7 @@
 # of 200 MB, 50 and 256 connections, keep-alive off on both (the preview server closes every
 # connection). Both servers run pinned to the same cores (ZV_CORES, default 0,1: the CI
 # machine's size), nginx with one worker per core; wrk runs on the other cores (ZV_WRK_CORES).
-# Prints requests per second of both and their ratio. Needs wrk and nginx (apt-get install wrk
+# Prints requests per second of both, their ratio and the processor seconds each side used. Needs wrk and nginx (apt-get install wrk
 # nginx-light); not run by the tests.
 # Each figure is the median of ZV_REPEAT runs (default 3), ours and nginx taking turns, so that
 # other load on the machine falls on both alike.
@@ -69,6 +69,15 @@ for port in $zv_port $nginx_port; do
   done
 done
 
+# Processor seconds (user and system) used so far by a server: the process, or nginx's master and workers.
+cpu_seconds() { # pid...
+  local total=0 pid
+  for pid in "$@"; do
+    total=$((total + $(awk '{print $14 + $15}' "/proc/$pid/stat")))
+  done
+  awk -v t="$total" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }'
+}
+
 run() { # port connections [script] path; prints "requests/s transfer/s errors"
   local port=$1 connections=$2 script=$3 path=$4
   local args=(-t4 -c"$connections" -d"${seconds}s" --latency)
@@ -88,16 +97,20 @@ run() { # port connections [script] path; prints "requests/s transfer/s errors"
 }
 
 # 4 KB files compare requests per second, the 200 MB file bytes per second.
-printf '%-14s %14s %14s %6s  %s\n' operation ours nginx ratio "cores $cores, median of $repeat (last errors: ours / nginx)"
+printf '%-14s %14s %14s %6s %9s  %s\n' operation ours nginx ratio "cpu s" "cores $cores, median of $repeat (last errors: ours / nginx)"
 for connections in 50 256; do
   for kind in 4KB 200MB; do
     if [ $kind = 4KB ]; then script="$work/small.lua"; path=/; else script=""; path=/b/big.bin; fi
     zv_all=(); ng_all=()
+    nginx_pids=("$nginx_pid" $(pgrep -P "$nginx_pid" || true))
+    zv_cpu0=$(cpu_seconds "$zv_pid"); ng_cpu0=$(cpu_seconds "${nginx_pids[@]}")
     for _ in $(seq "$repeat"); do
       read -r zv_rps zv_rate zv_errors < <(run $zv_port $connections "$script" $path)
       read -r ng_rps ng_rate ng_errors < <(run $nginx_port $connections "$script" $path)
       zv_all+=("$zv_rps $zv_rate"); ng_all+=("$ng_rps $ng_rate")
     done
+    zv_cpu=$(awk -v a="$(cpu_seconds "$zv_pid")" -v b="$zv_cpu0" 'BEGIN { printf "%.1f", a - b }')
+    ng_cpu=$(awk -v a="$(cpu_seconds "${nginx_pids[@]}")" -v b="$ng_cpu0" 'BEGIN { printf "%.1f", a - b }')
     median() { printf '%s\n' "$@" | sort -g -k"$column" | awk -v c="$column" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'; }
     column=1; zv_rps=$(median "${zv_all[@]}"); ng_rps=$(median "${ng_all[@]}")
     column=2; zv_rate=$(median "${zv_all[@]}"); ng_rate=$(median "${ng_all[@]}")
@@ -107,8 +120,8 @@ for connections in 50 256; do
       zv=$(awk -v a="$zv_rate" 'BEGIN { printf "%.0f", a / 1048576 }'); ng=$(awk -v a="$ng_rate" 'BEGIN { printf "%.0f", a / 1048576 }'); unit="MiB/s"
     fi
     ratio=$(awk -v a="$zv" -v b="$ng" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf '%-14s %8s %5s %8s %5s %6s  %s / %s\n' "$kind c=$connections" "$zv" "$unit" "$ng" "$unit" "$ratio" \
-      "$zv_errors" "$ng_errors"
+    printf '%-14s %8s %5s %8s %5s %6s %9s  %s / %s\n' "$kind c=$connections" "$zv" "$unit" "$ng" "$unit" "$ratio" \
+      "$zv_cpu/$ng_cpu" "$zv_errors" "$ng_errors"
   done
 done
 echo "zvwebserve peak memory: $(grep VmHWM /proc/$zv_pid/status | awk '{print $2, $3}')"
