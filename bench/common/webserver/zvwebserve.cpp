@@ -1,5 +1,7 @@
 // zvwebserve <folder> <port>: the preview server alone, serving folder under "/b/" on
-// 127.0.0.1:<port> until terminated. Used by run-wrk.sh.
+// 127.0.0.1:<port> with the application's help redirect as its handler, until terminated.
+// Used by run-wrk.sh.
+#include "webserver/zvapphelpredirect.h"
 #include "webserver/zvhttpserver.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
         return 1;
     }
     server.setPrefix(QStringLiteral("b"), folder);
+    // As in the application, every request passes the help redirect first.
+    ZvAppHelpRedirect help;
+    server.addHandler(&help);
 
     if (pipe(signalPipe) != 0)
         return 1;

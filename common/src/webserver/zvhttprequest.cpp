@@ -1,6 +1,8 @@
 #include "webserver/zvhttprequest.h"
 
 #include <QList>
+
+#include <cstring>
 #include <QUrlQuery>
 
 namespace {
@@ -28,18 +30,37 @@ QList<QByteArray> words(const QByteArray& line)
     return out;
 }
 
-bool startsWithName(const QByteArray& line, const char* name)
+bool isName(const QByteArray& name, const char* expected)
 {
-    const int length = int(qstrlen(name));
-    return line.size() >= length && qstrnicmp(line.constData(), name, length) == 0;
+    return qstricmp(name.constData(), expected) == 0;
 }
 
 } // namespace
 
-ZvHttpRequest::State ZvHttpRequest::reject()
+ZvHttpRequest::State ZvHttpRequest::reject(int status)
 {
+    if (m_state != Rejected)
+        m_status = status;
     m_state = Rejected;
     return m_state;
+}
+
+const char* ZvHttpRequest::reason(int status)
+{
+    switch (status) {
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Content Too Large";
+    case 414: return "URI Too Long";
+    case 421: return "Misdirected Request";
+    case 431: return "Request Header Fields Too Large";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Error";
+    }
 }
 
 ZvHttpRequest::State ZvHttpRequest::addLine(const QByteArray& line)
@@ -47,10 +68,14 @@ ZvHttpRequest::State ZvHttpRequest::addLine(const QByteArray& line)
     if (m_state != Reading)
         return m_state;
     m_headLength += line.size();
-    if (line.size() > MaxLineLength || m_headLength > MaxHeadLength)
-        return reject();
+    if (line.size() > MaxLineLength)
+        return reject(m_sawRequestLine ? 431 : 414);
+    if (m_headLength > MaxHeadLength)
+        return reject(431);
     if (line == "\r\n" || line == "\n") {
-        m_state = m_method.isEmpty() ? Rejected : Complete;
+        if (m_method.isEmpty())
+            return reject();
+        m_state = Complete;
         return m_state;
     }
     if (!m_sawRequestLine) {
@@ -80,11 +105,27 @@ void ZvHttpRequest::parseRequestLine(const QByteArray& line)
 {
     const QList<QByteArray> parts = words(line);
     const QByteArray& method = parts.first();
-    if (method != "GET" && method != "HEAD" && method != "POST")
+    if (method != "GET" && method != "HEAD" && method != "POST") {
+        static const char* const known[] = {"PUT", "DELETE", "OPTIONS", "PATCH", "TRACE", "CONNECT"};
+        for (const char* name : known) {
+            if (method == name) {
+                reject(405);
+                return;
+            }
+        }
+        // A token that is no method at all (or a method in the wrong case) is malformed.
+        bool token = !method.isEmpty();
+        for (char c : method)
+            token = token && c > ' ' && c < 0x7f && !strchr("()<>@,;:\\\"/[]?={}", c);
+        reject(token ? 501 : 400);
         return;
+    }
+    // "METHOD target HTTP/1.x": anything else is not a request this server can read.
+    if (parts.size() != 3 || !parts.at(2).startsWith("HTTP/1.") || parts.at(1).isEmpty()) {
+        reject();
+        return;
+    }
     m_method = method;
-    if (parts.size() < 2)
-        return;
     QByteArray target = parts.at(1);
     const int hash = target.indexOf('#');
     if (hash >= 0)
@@ -100,23 +141,56 @@ void ZvHttpRequest::parseRequestLine(const QByteArray& line)
         m_path = url.path(QUrl::FullyDecoded);
         m_query = url.query(QUrl::FullyEncoded);
     }
+    // A NUL or another control character would cut or bend the name that is opened, while the
+    // checks and the type look at the whole text: no file has such a name here.
+    for (const QChar c : std::as_const(m_path)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            m_method.clear();
+            reject();
+            return;
+        }
+    }
 }
 
 void ZvHttpRequest::parseHeaderLine(const QByteArray& line)
 {
-    if (line.startsWith("Range:")) {
-        const QList<QByteArray> parts = words(line);
-        if (parts.size() > 1 && parts.at(1).startsWith("bytes="))
-            m_range = ZvHttpRange::parse(line.mid(line.indexOf("bytes=") + 6).trimmed());
-    } else if (startsWithName(line, "content-length:")) {
-        bool ok = false;
-        const qint64 length = line.mid(15).trimmed().toLongLong(&ok);
-        if (!ok || length < 0 || length > MaxBodyLength)
+    // Field names are case-insensitive; the value is what follows the colon, trimmed. A line
+    // without a name, a blank before the colon or a folded line is malformed.
+    const int colon = line.indexOf(':');
+    if (colon <= 0) {
+        reject();
+        return;
+    }
+    const QByteArray name = line.left(colon);
+    for (char c : name) {
+        if (c <= ' ' || c >= 0x7f) {
             reject();
+            return;
+        }
+    }
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (isName(name, "range")) {
+        // The unit is case-insensitive too.
+        if (value.size() >= 6 && qstrnicmp(value.constData(), "bytes=", 6) == 0)
+            m_range = ZvHttpRange::parse(value.mid(6));
+    } else if (isName(name, "content-length")) {
+        bool ok = false;
+        const qint64 length = value.toLongLong(&ok);
+        if (!ok || length < 0 || value.startsWith('+') || (m_hasLength && length != m_contentLength))
+            reject();
+        else if (length > MaxBodyLength)
+            reject(413);
         else
             m_contentLength = length;
-    } else if (startsWithName(line, "origin:")) {
-        m_origin = line.mid(7).trimmed();
+        m_hasLength = true;
+    } else if (isName(name, "origin")) {
+        m_origin = value;
+    } else if (isName(name, "host")) {
+        // Two Host lines could name two sites: the request is refused.
+        if (m_hasHost)
+            m_hostRepeated = true;
+        m_hasHost = true;
+        m_host = value;
     }
 }
 

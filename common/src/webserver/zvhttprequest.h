@@ -8,7 +8,7 @@
 #include <QUrl>
 
 // The head of one request, fed line by line as it arrives. Holds what the server uses:
-// method, decoded path and query, byte range, body length and the page's origin.
+// method, decoded path and query, byte range, body length, host and the page's origin.
 class ZvHttpRequest
 {
 public:
@@ -18,13 +18,20 @@ public:
 
     enum State { Reading, Complete, Rejected };
 
-    // One line with its line end. Rejected: too long, a head too large, a request line
-    // that is not GET, HEAD or POST (exact case), or a body length that is no number or too large.
+    // One line with its line end. Rejected: too long, a head too large, a malformed request or
+    // header line, a method other than GET, HEAD and POST (exact case), a path holding a control
+    // character, or a body length that is no number or too large; status() tells the answer.
     State addLine(const QByteArray& line);
     // Feeds every line of text (the fuzzer and tests); the state after the last line.
     State addLines(const QByteArray& text);
 
     State state() const { return m_state; }
+    // The status of a rejected head: 400 malformed, 405 a method this server does not allow,
+    // 413 a body too large, 414 a request line too long, 431 a header line or head too large,
+    // 501 a method it does not know.
+    int status() const { return m_status; }
+    // The reason phrase of a status this server sends.
+    static const char* reason(int status);
     const QByteArray& method() const { return m_method; }
     bool isGet() const { return m_method == "GET"; }
     bool isHead() const { return m_method == "HEAD"; }
@@ -34,17 +41,22 @@ public:
     const ZvHttpRange& range() const { return m_range; }
     qint64 contentLength() const { return m_contentLength; }
     const QByteArray& origin() const { return m_origin; }
+    // The Host line's value; hasHost is false without one, hostRepeated when it came twice.
+    const QByteArray& host() const { return m_host; }
+    bool hasHost() const { return m_hasHost; }
+    bool hostRepeated() const { return m_hostRepeated; }
 
     // "a=1+2&b=%41": "+" is a blank, escapes are UTF-8, a later name wins, a part
     // without "=" has the empty name.
     static QMap<QString, QString> parseForm(const QByteArray& body);
 
 private:
-    State reject();
+    State reject(int status = 400);
     void parseRequestLine(const QByteArray& line);
     void parseHeaderLine(const QByteArray& line);
 
     State m_state = Reading;
+    int m_status = 0;
     int m_headLength = 0;
     bool m_sawRequestLine = false;
     QByteArray m_method;
@@ -52,5 +64,9 @@ private:
     QString m_query; // encoded
     ZvHttpRange m_range;
     qint64 m_contentLength = 0;
+    bool m_hasLength = false;
     QByteArray m_origin;
+    QByteArray m_host;
+    bool m_hasHost = false;
+    bool m_hostRepeated = false;
 };

@@ -3,6 +3,8 @@
 #include "export/zvexportresources.h"
 #include "webserver/zvwebcientthread.h"
 
+#include <QThread>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +14,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(zvWebServerLog, "zv.webserver")
+// Debug lines (method, path, length) only when asked for: they cost on every request.
+Q_LOGGING_CATEGORY(zvWebServerLog, "zv.webserver", QtInfoMsg)
 
 namespace {
 
-constexpr uint ConnectionStackSize = 512 * 1024;
+constexpr int MaxThreads = 8;
 
 // Unused allowance never grows beyond this: after a pause the limit still holds for the next response.
 constexpr qint64 MaxOutputCreditMs = 100;
@@ -45,12 +48,8 @@ ZvHttpServer::ZvHttpServer(QObject* parent)
 ZvHttpServer::~ZvHttpServer()
 {
     close();
-    for (ZvWebCientThread* thread : std::as_const(m_threads))
-        thread->requestInterruption();
-    for (ZvWebCientThread* thread : std::as_const(m_threads)) {
-        thread->wait();
-        delete thread;
-    }
+    // Each thread closes its connections as its loop ends.
+    qDeleteAll(m_threads);
     m_threads.clear();
 }
 
@@ -109,41 +108,49 @@ QMap<QString, QString> ZvHttpServer::packages() const
     return m_packages;
 }
 
-QMimeType ZvHttpServer::mimeTypeForFile(const QString& path, bool byContentToo)
+ZvHttpServer::FileType ZvHttpServer::typeFor(const QMimeType& type, bool decided)
 {
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.indexOf(QLatin1Char('.'), 1);
+    FileType out;
+    out.mimeName = type.name().toUtf8();
+    out.contentType = type.inherits(QStringLiteral("text/html")) ? QByteArray("text/html; charset=\"utf-8\"")
+                                                                  : out.mimeName;
+    out.decided = decided;
+    out.media = out.mimeName.startsWith("image") || out.mimeName.startsWith("video");
+    out.json = out.mimeName == "application/json";
+    return out;
+}
+
+ZvHttpServer::FileType ZvHttpServer::fileType(const QString& name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.indexOf(QLatin1Char('.'), slash + 2);
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
-    QList<QMimeType> byName;
-    bool nameKnown = false;
+    // The database is asked under one lock: its lookups are not made for many threads at once.
+    QMutexLocker lock(&m_mimeLock);
     if (!suffix.isEmpty()) {
-        QMutexLocker lock(&m_mimeLock);
-        const auto known = m_mimeBySuffix.constFind(suffix);
-        if (known != m_mimeBySuffix.constEnd()) {
-            // An empty entry: no name pattern matches this suffix (the lookup compiles
-            // patterns on every call, so it runs once per suffix).
-            if (!known.value().isEmpty())
-                return m_mimeDatabase.mimeTypeForName(known.value());
-            nameKnown = true;
-        }
+        const auto known = m_typeBySuffix.constFind(suffix);
+        if (known != m_typeBySuffix.constEnd())
+            return known.value();
     }
-    if (!nameKnown) {
-        byName = m_mimeDatabase.mimeTypesForFileName(name);
-        if (byName.size() <= 1 && !suffix.isEmpty()) {
-            QMutexLocker lock(&m_mimeLock);
-            m_mimeBySuffix.insert(suffix, byName.isEmpty() ? QString() : byName.first().name());
-        }
-        if (byName.size() == 1 && !suffix.isEmpty())
-            return byName.first();
-    }
-    if (!byContentToo)
-        return byName.isEmpty() ? m_mimeDatabase.mimeTypeForName(QStringLiteral("application/octet-stream"))
-                                : byName.first();
-    if (byName.isEmpty()) {
-        QFile file(path); // the name tells nothing: the content alone decides
-        return m_mimeDatabase.mimeTypeForData(&file);
-    }
-    return m_mimeDatabase.mimeTypeForFile(path);
+    const QList<QMimeType> byName = m_mimeDatabase.mimeTypesForFileName(name.mid(slash + 1));
+    const bool decided = byName.size() == 1 && !suffix.isEmpty();
+    FileType type = typeFor(byName.isEmpty() ? m_mimeDatabase.mimeTypeForName(QStringLiteral("application/octet-stream"))
+                                             : byName.first(),
+                            decided);
+    // Remembered also when no pattern matches (the content decides then), not when several do.
+    if (!suffix.isEmpty() && byName.size() <= 1)
+        m_typeBySuffix.insert(suffix, type);
+    return type;
+}
+
+ZvHttpServer::FileType ZvHttpServer::fileType(const QString& name, const QByteArray& firstBytes)
+{
+    const FileType byName = fileType(name);
+    if (byName.decided)
+        return byName;
+    QMutexLocker lock(&m_mimeLock);
+    const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    return typeFor(m_mimeDatabase.mimeTypeForFileNameAndData(fileName, firstBytes), false);
 }
 
 quint64 ZvHttpServer::requestOutputSize(quint64 wanted)
@@ -181,6 +188,31 @@ void ZvHttpServer::setOwnPorts(int httpPort, int httpsPort)
     m_httpsPort.storeRelaxed(httpsPort);
 }
 
+bool ZvHttpServer::isLoopbackName(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("127.0.0.1")
+        || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+}
+
+bool ZvHttpServer::isOwnAddress(const QString& host) const
+{
+    if (localOnly())
+        return false;
+    QString text = host;
+    if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
+        text = text.mid(1, text.size() - 2);
+    const QHostAddress address(text);
+    if (address.isNull())
+        return false; // a name: only the loopback ones are ours
+    QMutexLocker lock(&m_addressLock);
+    // Interfaces come and go (a new network): an unknown address looks again, at most every few seconds.
+    if (!m_ownAddressesAge.isValid() || (!m_ownAddresses.contains(address) && m_ownAddressesAge.hasExpired(3000))) {
+        m_ownAddresses = QNetworkInterface::allAddresses();
+        m_ownAddressesAge.start();
+    }
+    return m_ownAddresses.contains(address);
+}
+
 bool ZvHttpServer::isOwnOrigin(const QByteArray& origin) const
 {
     if (origin.isEmpty())
@@ -195,52 +227,74 @@ bool ZvHttpServer::isOwnOrigin(const QByteArray& origin) const
         port = m_httpsPort.loadRelaxed();
     if (port <= 0 || url.port(url.scheme() == QLatin1String("http") ? 80 : 443) != port)
         return false;
-    const QString host = url.host();
-    if (host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1"))
-        return true;
-    if (localOnly())
+    return isLoopbackName(url.host()) || isOwnAddress(url.host());
+}
+
+bool ZvHttpServer::isOwnHost(const QByteArray& host) const
+{
+    // host [":" port], the host an IPv6 address in brackets or a name or IPv4 address.
+    QByteArray name = host;
+    int port = useSsl() ? 443 : 80;
+    const int close = host.lastIndexOf(']');
+    const int colon = host.lastIndexOf(':');
+    if (colon > close) {
+        bool ok = false;
+        const QByteArray digits = host.mid(colon + 1);
+        port = digits.toInt(&ok);
+        if (!ok || digits.isEmpty() || digits.at(0) < '0' || digits.at(0) > '9')
+            return false;
+        name = host.left(colon);
+    }
+    if (name.isEmpty() || port != m_listenPort.loadRelaxed())
         return false;
-    const QHostAddress address(host);
-    if (address.isNull())
+    if (name.startsWith('[') != name.endsWith(']') || (name.contains(':') && !name.startsWith('[')))
         return false;
-    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
-    return own.contains(address);
+    const QString text = QString::fromLatin1(name);
+    return isLoopbackName(text) || isOwnAddress(text);
 }
 
 void ZvHttpServer::retire()
 {
     close();
-    m_retired = true;
-    if (m_threads.isEmpty())
+    m_retired.storeRelaxed(1);
+    if (m_active.loadAcquire() == 0)
         deleteLater();
 }
 
 void ZvHttpServer::incomingConnection(qintptr descriptor)
 {
+    m_listenPort.storeRelaxed(serverPort());
     // Origins default to the port this server listens on.
     if (useSsl() ? m_httpsPort.loadRelaxed() == 0 : m_httpPort.loadRelaxed() == 0)
         (useSsl() ? m_httpsPort : m_httpPort).storeRelaxed(serverPort());
-    auto* thread = new ZvWebCientThread(this, descriptor);
-    connect(thread, &QThread::finished, this, [this, thread]() { connectionFinished(thread); });
-    thread->setStackSize(ConnectionStackSize); // one request needs little; thousands may run at once
-    m_threads.insert(thread);
-    thread->start(QThread::InheritPriority);
-    if (m_threads.size() >= m_maxConnections && !m_paused) {
-        m_paused = true;
+    if (m_threads.isEmpty()) {
+        m_threadCount = qBound(1, QThread::idealThreadCount(), MaxThreads);
+        for (int i = 0; i < m_threadCount; ++i)
+            m_threads << new ZvWebCientThread(this, i);
+    }
+    m_active.ref();
+    m_threads.at(m_nextThread)->adopt(descriptor);
+    m_nextThread = (m_nextThread + 1) % m_threads.size();
+    if (m_active.loadAcquire() >= maxConnections() && m_paused.testAndSetOrdered(0, 1)) {
         pauseAccepting();
+        // A connection that ended meanwhile did not see the pause.
+        if (m_active.loadAcquire() < maxConnections())
+            connectionsChanged();
     }
 }
 
-void ZvHttpServer::connectionFinished(ZvWebCientThread* thread)
+void ZvHttpServer::connectionEnded()
 {
-    if (!m_threads.remove(thread))
-        return;
-    thread->wait();
-    thread->deleteLater();
-    if (m_paused && m_threads.size() < m_maxConnections) {
-        m_paused = false;
+    const bool last = !m_active.deref();
+    // Only a paused or retired server needs to hear of it, on its own thread.
+    if (m_paused.loadAcquire() || (last && m_retired.loadAcquire()))
+        QMetaObject::invokeMethod(this, &ZvHttpServer::connectionsChanged, Qt::QueuedConnection);
+}
+
+void ZvHttpServer::connectionsChanged()
+{
+    if (m_active.loadAcquire() < maxConnections() && m_paused.testAndSetOrdered(1, 0))
         resumeAccepting();
-    }
-    if (m_retired && m_threads.isEmpty())
+    if (m_retired.loadAcquire() && m_active.loadAcquire() == 0)
         deleteLater();
 }

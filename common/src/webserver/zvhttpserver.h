@@ -2,10 +2,12 @@
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QList>
 #include <QLoggingCategory>
 #include <QHash>
 #include <QMap>
+#include <QMetaMethod>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QMutex>
@@ -21,21 +23,24 @@ Q_DECLARE_LOGGING_CATEGORY(zvWebServerLog)
 class ZvHttpServerHandler;
 class ZvWebCientThread;
 
-// Listener of the local preview server: every accepted connection gets its own thread,
-// which serves one request and closes. Holds what all its connections share: the request
-// handlers, the prefix and package tables, the HTTPS pair and the speed limit's clock.
-// Connection threads read the tables as snapshots taken under a lock.
+// Listener of the local preview server. Accepted connections go, in turn, to a few serving
+// threads (one per core, at most eight), each an event loop over many connections. Holds what
+// its connections share: the request handlers, the prefix and package tables, the HTTPS pair,
+// the speed limit's clock and the bounds on connections. Connection threads read the tables
+// as snapshots taken under a lock.
 class ZvHttpServer : public QTcpServer
 {
     Q_OBJECT
 
 public:
-    static constexpr int DefaultMaxConnections = 512;
-    static constexpr int DefaultHeadTimeout = 30000; // ms for a whole request head (and body)
+    static constexpr int DefaultMaxConnections = 2048;
+    static constexpr int DefaultMaxIdlePerClient = 512;
+    static constexpr int DefaultHeadTimeout = 30000;     // ms for a whole request head (and body)
+    static constexpr int DefaultProgressTimeout = 5000;  // ms in which a head must advance
     static constexpr int ListenBacklog = 1024;
 
     explicit ZvHttpServer(QObject* parent = nullptr);
-    // Interrupts running connections and waits for their threads.
+    // Closes running connections and ends the serving threads.
     ~ZvHttpServer() override;
 
     // Request handlers, asked in the order added; not owned.
@@ -48,9 +53,24 @@ public:
     QMap<QString, QString> prefixes() const;
     QMap<QString, QString> packages() const;
 
-    // MIME type by name, and by content where the name does not decide; names are looked up once
-    // per suffix, since the database's glob matching is costly on every request.
-    QMimeType mimeTypeForFile(const QString& path, bool byContentToo = true);
+    // How a file is sent: its type from its name (the name that is opened), and from its first
+    // bytes only where no name pattern decides. Names are looked up once per suffix, since the
+    // database's glob matching is costly on every request.
+    struct FileType
+    {
+        QByteArray mimeName;
+        QByteArray contentType; // HTML with its charset
+        bool decided = true;    // false: the name alone did not decide
+        bool media = false;     // images and videos
+        bool json = false;
+        // Images, videos and the JSON of image folders may be kept by the browser for a while.
+        bool cacheableFor(const QString& rest) const
+        {
+            return media || (json && rest.contains(QLatin1String("images")));
+        }
+    };
+    FileType fileType(const QString& name);
+    FileType fileType(const QString& name, const QByteArray& firstBytes);
 
     const QSslCertificate& certificate() const { return m_certificate; }
     const QSslKey& key() const { return m_key; }
@@ -67,19 +87,38 @@ public:
     bool localOnly() const { return m_localOnly.loadRelaxed() != 0; }
     void setLocalOnly(bool localOnly) { m_localOnly.storeRelaxed(localOnly ? 1 : 0); }
 
-    // This server's own web origins: localhost and 127.0.0.1 (and, when not local only, the
-    // machine's addresses) with the HTTP or HTTPS port. Only they may read across origins.
+    // This server's own web origins: localhost, 127.0.0.1 and [::1] (and, when not local only,
+    // the machine's addresses) with the HTTP or HTTPS port. Only they may read across origins.
     void setOwnPorts(int httpPort, int httpsPort);
     bool isOwnOrigin(const QByteArray& origin) const;
+    // A Host line that names this server: localhost, 127.0.0.1 or [::1] (and, when not local
+    // only, the machine's addresses) with the port it listens on. Any other name reached us
+    // through someone else's DNS (rebinding) and is refused.
+    bool isOwnHost(const QByteArray& host) const;
 
-    // Above this many running connections the server stops accepting; the rest wait in the backlog.
-    void setMaxConnections(int count) { m_maxConnections = qMax(1, count); }
-    int activeConnections() const { return m_threads.size(); }
+    // Bounds. Above maxConnections running connections the server stops accepting (the rest wait
+    // in the backlog). Connections still waiting for their head are idle: beyond three quarters
+    // of maxConnections, or beyond maxIdlePerClient from one address, the oldest ones that have
+    // been idle for a second are closed. Each serving thread holds its share of these bounds.
+    void setMaxConnections(int count) { m_maxConnections.storeRelaxed(qMax(1, count)); }
+    int maxConnections() const { return m_maxConnections.loadRelaxed(); }
+    void setMaxIdlePerClient(int count) { m_maxIdlePerClient.storeRelaxed(qMax(1, count)); }
+    int maxIdlePerClient() const { return m_maxIdlePerClient.loadRelaxed(); }
+    int activeConnections() const { return m_active.loadAcquire(); }
+    // The whole head (and a form body) must arrive within headTimeout, and each part of it within
+    // progressTimeout of the last: a client that stops sending is closed soon.
     int headTimeout() const { return m_headTimeout.loadRelaxed(); }
     void setHeadTimeout(int ms) { m_headTimeout.storeRelaxed(ms); }
+    int progressTimeout() const { return m_progressTimeout.loadRelaxed(); }
+    void setProgressTimeout(int ms) { m_progressTimeout.storeRelaxed(ms); }
+    int threadCount() const { return m_threadCount; }
 
     // Stops listening and deletes the server once its last connection has ended.
     void retire();
+
+    // For the serving threads.
+    bool isLogging() const { return isSignalConnected(QMetaMethod::fromSignal(&ZvHttpServer::logMsg)); }
+    void connectionEnded();
 
 public slots:
     void setUseSsl(bool useSsl) { m_useSsl.storeRelaxed(useSsl ? 1 : 0); }
@@ -95,7 +134,10 @@ protected:
 
 private:
     void loadCertificate();
-    void connectionFinished(ZvWebCientThread* thread);
+    static bool isLoopbackName(const QString& host);
+    bool isOwnAddress(const QString& host) const;
+    FileType typeFor(const QMimeType& type, bool decided);
+    void connectionsChanged();
 
     mutable QReadWriteLock m_tableLock;
     QList<ZvHttpServerHandler*> m_handlers;
@@ -104,7 +146,7 @@ private:
 
     QMimeDatabase m_mimeDatabase;
     QMutex m_mimeLock;
-    QHash<QString, QString> m_mimeBySuffix; // complete suffix -> type name, when the name decides
+    QHash<QString, FileType> m_typeBySuffix; // complete suffix -> type, when the name decides
 
     QMutex m_outputLock;
     QElapsedTimer m_clock;       // monotonic: no jump at midnight or on clock changes
@@ -116,12 +158,21 @@ private:
     QAtomicInt m_localOnly = 1;
     QAtomicInt m_httpPort;
     QAtomicInt m_httpsPort;
+    QAtomicInt m_listenPort;
     QAtomicInt m_headTimeout = DefaultHeadTimeout;
+    QAtomicInt m_progressTimeout = DefaultProgressTimeout;
+    QAtomicInt m_maxConnections = DefaultMaxConnections;
+    QAtomicInt m_maxIdlePerClient = DefaultMaxIdlePerClient;
+    mutable QMutex m_addressLock;
+    mutable QList<QHostAddress> m_ownAddresses; // the machine's, refreshed now and then
+    mutable QElapsedTimer m_ownAddressesAge;
     QSslCertificate m_certificate;
     QSslKey m_key;
 
-    QSet<ZvWebCientThread*> m_threads; // touched on the server's thread only
-    int m_maxConnections = DefaultMaxConnections;
-    bool m_paused = false;
-    bool m_retired = false;
+    QList<ZvWebCientThread*> m_threads; // made with the first connection
+    int m_threadCount = 1;
+    int m_nextThread = 0;
+    QAtomicInt m_active;
+    QAtomicInt m_paused;
+    QAtomicInt m_retired;
 };

@@ -1,64 +1,92 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDeadlineTimer>
-#include <QPointer>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QSet>
+#include <QMutex>
+#include <QObject>
 #include <QString>
 #include <QThread>
 
-class QIODevice;
-class QTcpSocket;
-class ZvHttpRange;
-class ZvHttpRequest;
+class QSocketNotifier;
+class QTimer;
 class ZvHttpServer;
+class ZvWebConnection;
 
-// One connection of the preview server, on its own thread: reads one request, offers it to
-// the request handlers, otherwise serves the index, a folder file or a package member, and
-// closes. Bodies are streamed from disk in bounded chunks, throttled by the server's limit.
+// The work of one serving thread, living on it: an event loop over one epoll set that holds
+// every plain connection of the thread (so thousands of idle or slow clients cost memory, not
+// threads or poll slots), the TLS sockets beside it, and one timer that ends connections whose
+// head, body or reader has stalled.
+class ZvWebLoop : public QObject
+{
+    Q_OBJECT
+
+public:
+    ZvWebLoop(ZvHttpServer* server, int index);
+    ~ZvWebLoop() override;
+
+    ZvHttpServer* server() const { return m_server; }
+    // Milliseconds on this loop's clock.
+    qint64 now() const { return m_clock.elapsed(); }
+
+    // From the server's thread: connections to take over.
+    void post(qintptr descriptor);
+
+    // Connections tell the loop what they wait for (first: the descriptor is new to the loop);
+    // closing a descriptor takes it out.
+    void watch(ZvWebConnection* connection, bool read, bool write, bool first);
+    void setIdle(ZvWebConnection* connection, bool idle);
+    void finished(ZvWebConnection* connection);
+
+private:
+    void takePosted();
+    void adopt(int descriptor);
+    void dispatch();
+    void sweep();
+    // Closes the oldest idle connections beyond this thread's share of the bounds, counting one
+    // that is arriving.
+    void enforceIdleBounds(const ZvWebConnection* arriving);
+    void reap();
+
+    ZvHttpServer* m_server;
+    int m_index;
+    QElapsedTimer m_clock;
+    int m_epoll = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_sweep = nullptr;
+
+    QMutex m_postLock;
+    QList<int> m_posted;
+
+    QSet<ZvWebConnection*> m_connections;
+    QList<ZvWebConnection*> m_dead; // ended, deleted after the event that ended them
+    bool m_dispatching = false;
+    // Connections still waiting for a whole head, oldest first, and how many each client has.
+    ZvWebConnection* m_idleFirst = nullptr;
+    ZvWebConnection* m_idleLast = nullptr;
+    int m_idleCount = 0;
+    QHash<QHostAddress, int> m_idleByPeer;
+};
+
+// One of the few threads that serve a server's connections; the server hands each accepted
+// connection to one of them in turn.
 class ZvWebCientThread : public QThread
 {
     Q_OBJECT
 
 public:
-    ZvWebCientThread(ZvHttpServer* server, qintptr descriptor);
+    ZvWebCientThread(ZvHttpServer* server, int index);
+    // Ends the thread's loop; its open connections are closed.
+    ~ZvWebCientThread() override;
+
+    void adopt(qintptr descriptor) { m_loop->post(descriptor); }
 
 protected:
     void run() override;
 
 private:
-    bool openSocket();
-    bool readHead(ZvHttpRequest& request, const QDeadlineTimer& deadline);
-    bool readBody(qint64 length, QByteArray* body, const QDeadlineTimer& deadline);
-    bool waitForData(const QDeadlineTimer& deadline);
-    void closeSocket();
-
-    void handlePost(const ZvHttpRequest& request, const QByteArray& body);
-    void sendFile(const QString& path, bool isGet, const ZvHttpRange& range);
-    void sendTopLevel(const QString& path, bool isGet);
-    void sendFolderFile(const QString& path, const QString& prefix, const QString& rest, bool isGet,
-                        const ZvHttpRange& range);
-    void sendPackageMember(const QString& path, const QString& prefix, const QString& package, const QString& rest,
-                           bool isGet, const ZvHttpRange& range);
-    void sendRefusal(const QString& prefix, bool unknownPrefix, bool unthrottled);
-    void sendNotFound(const QString& what);
-    void redirect(const QString& location);
-
-    QByteArray defaultHttpHeader(bool cacheable) const;
-    // Status line, common lines, type and the length lines of a body of length bytes.
-    // Returns false (after answering 416) when the range lies outside the content.
-    bool contentHeader(QByteArray* head, const QByteArray& contentType, bool cacheable, qint64 length,
-                       const ZvHttpRange& range, qint64* start, qint64* end);
-    // A response held in memory; one write without a limit.
-    void sendBuffer(const QByteArray& response, bool unthrottled);
-    // head, then count bytes of body from its current position, read in bounded chunks.
-    void sendStream(const QByteArray& head, QIODevice* body, qint64 count, bool unthrottled);
-    bool writeData(const QByteArray& data, bool throttled);
-    bool drain(qint64 pendingLimit);
-    void log(const QString& text);
-
-    ZvHttpServer* m_server;
-    QPointer<QTcpSocket> m_socket;
-    qintptr m_descriptor;
-    QByteArray m_origin;
-    QString m_peer;
+    ZvWebLoop* m_loop;
 };

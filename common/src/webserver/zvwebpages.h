@@ -13,6 +13,9 @@ class QIODevice;
 class ZvWebPages
 {
 public:
+    // A served page gets the script when "</head>" comes within its first this many bytes.
+    static constexpr int MaxInjectionSearch = 1024 * 1024;
+
     // The main index when requestPath is empty, otherwise the listing of folder.
     // prefixes maps each URL prefix to its base path; showQrCode adds the address's QR code.
     static QByteArray createIndexPage(const QString& requestPath, const QString& folder,

@@ -246,6 +246,7 @@ void ZvWebServer::restartWebserver()
                 authenticator->setAllowed(m_http->isOwnOrigin(authenticator->origin().toLatin1()));
             },
             Qt::DirectConnection);
+    m_webSocketServer->setHandshakeTimeout(std::chrono::milliseconds(WebSocketHandshakeTimeout));
     if (m_webSocketServer->listen(QHostAddress(address),
                                   quint16(settings.value(QStringLiteral("webserver/wsport"), 0).toInt()))) {
         qDebug() << "WebSocket listening on port" << m_webSocketServer->serverPort();
@@ -270,6 +271,13 @@ void ZvWebServer::changeSpeedLimit(int kiloBytesPerSecond)
 void ZvWebServer::wsNewConnection()
 {
     while (QWebSocket* socket = m_webSocketServer->nextPendingConnection()) {
+        if (m_clients.size() >= MaxWebSocketClients) {
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("too many pages"));
+            socket->deleteLater();
+            continue;
+        }
+        socket->setMaxAllowedIncomingFrameSize(MaxWebSocketMessage);
+        socket->setMaxAllowedIncomingMessageSize(MaxWebSocketMessage);
         connect(socket, &QWebSocket::textMessageReceived, this, &ZvWebServer::wsProcessTextMessage);
         connect(socket, &QWebSocket::binaryMessageReceived, this, &ZvWebServer::wsProcessBinaryMessage);
         connect(socket, &QWebSocket::disconnected, this, &ZvWebServer::wsSocketDisconnected);

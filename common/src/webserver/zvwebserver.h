@@ -22,6 +22,10 @@ class ZvWebServer : public QObject
 
 public:
     static constexpr int MaxDroppedUrls = 32;
+    // The side channel carries short JSON texts from the preview pages of this machine.
+    static constexpr int MaxWebSocketClients = 64;
+    static constexpr int MaxWebSocketMessage = 64 * 1024;
+    static constexpr int WebSocketHandshakeTimeout = 5000; // ms
 
     // Starts the listeners from the "webserver/" settings, unless the owner first connects
     // to the signals and then calls restartWebserver itself.

@@ -12,6 +12,8 @@ private slots:
     void requestLine_data();
     void requestLine();
     void headerLines();
+    void fieldNamesIgnoreCase_data();
+    void fieldNamesIgnoreCase();
     void limits();
     void rangeResolution_data();
     void rangeResolution();
@@ -66,14 +68,46 @@ void TestZvHttpRequest::headerLines()
     QCOMPARE(query.value("a"), QString("2")); // a repeated name keeps its last value
     QCOMPARE(query.value("b"), QString("A"));
     QCOMPARE(query.size(), 2);
-    QCOMPARE(request.range().first(), 10); // only "Range:" in its exact case counts
+    QCOMPARE(request.range().first(), 10); // the later line wins, whatever the case of its name
     QCOMPARE(request.range().last(), 19);
     QCOMPARE(request.origin(), QByteArray("http://localhost:8080"));
     QCOMPARE(request.contentLength(), 12);
 
-    ZvHttpRequest lower;
-    lower.addLines("GET / HTTP/1.1\r\nrange: bytes=5-\r\n\r\n");
-    QVERIFY(!lower.range().isSet());
+}
+
+void TestZvHttpRequest::fieldNamesIgnoreCase_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    for (const char* spelling : {"exact", "lower", "upper", "mixed"}) {
+        auto name = [&](const QByteArray& exact) {
+            if (qstrcmp(spelling, "lower") == 0)
+                return exact.toLower();
+            if (qstrcmp(spelling, "upper") == 0)
+                return exact.toUpper();
+            if (qstrcmp(spelling, "mixed") == 0) {
+                QByteArray mixed = exact.toLower();
+                for (int i = 0; i < mixed.size(); i += 2)
+                    mixed[i] = QChar::toUpper(mixed.at(i));
+                return mixed;
+            }
+            return exact;
+        };
+        QTest::newRow(spelling) << name("Range") + ": bytes=5-9\r\n" + name("Origin") + ": http://localhost:8080\r\n"
+                + name("Content-Length") + ": 12\r\n" + name("Host") + ": localhost:8080\r\n";
+    }
+}
+
+void TestZvHttpRequest::fieldNamesIgnoreCase()
+{
+    QFETCH(QByteArray, lines);
+    ZvHttpRequest request;
+    QCOMPARE(request.addLines("POST /x HTTP/1.1\r\n" + lines + "\r\n"), ZvHttpRequest::Complete);
+    QCOMPARE(request.range().first(), 5);
+    QCOMPARE(request.range().last(), 9);
+    QCOMPARE(request.origin(), QByteArray("http://localhost:8080"));
+    QCOMPARE(request.contentLength(), 12);
+    QVERIFY(request.hasHost());
+    QCOMPARE(request.host(), QByteArray("localhost:8080"));
 }
 
 void TestZvHttpRequest::limits()

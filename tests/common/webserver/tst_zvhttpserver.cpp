@@ -1,4 +1,5 @@
 #include "webserver/zvhttpserver.h"
+#include "webserver/zvhttpserverhandler.h"
 
 #include "webtesthelpers.h"
 
@@ -28,11 +29,14 @@ private slots:
     void contentTypes();
     void containment_data();
     void containment();
+    void linkChangedOnDisk();
     void notFoundEscaped();
     void packages();
     void packageStartPages();
     void documentationFolder();
     void crossOrigin();
+    void hosts_data();
+    void hosts();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -165,7 +169,12 @@ void TestZvHttpServer::ranges_data()
     QTest::newRow("one byte") << "Range: bytes=0-0" << 206 << QByteArray("bytes 0-0/1000") << 0 << 1;
     QTest::newRow("past end") << "Range: bytes=1000-" << 416 << QByteArray("bytes */1000") << 0 << 0;
     QTest::newRow("list") << "Range: bytes=0-99,200-299" << 200 << QByteArray() << 0 << 1000;
-    QTest::newRow("lower-case header") << "range: bytes=100-" << 200 << QByteArray() << 0 << 1000;
+    // Field names and the unit are case-insensitive.
+    QTest::newRow("lower-case name") << "range: bytes=100-" << 206 << QByteArray("bytes 100-999/1000") << 100 << 900;
+    QTest::newRow("upper-case name and unit") << "RANGE: BYTES=100-" << 206 << QByteArray("bytes 100-999/1000") << 100
+                                              << 900;
+    QTest::newRow("no blank after the colon") << "Range:bytes=-500" << 206 << QByteArray("bytes 500-999/1000") << 500
+                                              << 500;
 }
 
 void TestZvHttpServer::ranges()
@@ -211,7 +220,7 @@ void TestZvHttpServer::rangeBeyondFourGigabytes()
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", m_port);
     QVERIFY(socket.waitForConnected(5000));
-    socket.write("GET /PREFIX/big.bin HTTP/1.1\r\nRange: bytes=3000000000-\r\n\r\n");
+    socket.write("GET /PREFIX/big.bin HTTP/1.1\r\n" + hostLine(m_port) + "Range: bytes=3000000000-\r\n\r\n");
     QByteArray received;
     QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll(), received.indexOf("\r\n\r\n") > 0
                               && received.size() >= received.indexOf("\r\n\r\n") + 20),
@@ -254,6 +263,8 @@ void TestZvHttpServer::caching()
     QFETCH(bool, cacheable);
     const HttpReply reply = rawGet(m_port, request.toUtf8());
     QCOMPARE(reply.status, 200);
+    // The browser takes the type as sent, never a guess from the content.
+    QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
     if (cacheable) {
         QCOMPARE(reply.header("cache-control"), QByteArray("max-age=120, must-revalidate"));
         QVERIFY(reply.header("expires").isEmpty());
@@ -282,6 +293,31 @@ void TestZvHttpServer::containment()
     QVERIFY(reply.body.contains("403 Forbidden"));
     QVERIFY(!reply.body.contains("unknown prefix"));
     QVERIFY(!reply.body.contains("secret"));
+}
+
+void TestZvHttpServer::linkChangedOnDisk()
+{
+    // What the server remembers of a folder never outlives a change on disk.
+    QVERIFY(QDir().mkpath(path("base/sub/deeper")));
+    QVERIFY(writeFile(path("base/sub/deeper/secret.txt"), "inside"));
+    QVERIFY(QFile::link(path("base/sub/deeper"), path("base/moving")));
+    QCOMPARE(rawGet(m_port, "/PREFIX/moving/secret.txt").body, QByteArray("inside"));
+    QVERIFY(QFile::remove(path("base/moving")));
+    QVERIFY(QFile::link(path("outside"), path("base/moving")));
+    const HttpReply out = rawGet(m_port, "/PREFIX/moving/secret.txt");
+    QCOMPARE(out.status, 403);
+    QVERIFY(!out.body.contains("secret"));
+
+    // A served folder replaced by another one is served anew.
+    m_server->setPrefix("SWAP", path("swap"));
+    QVERIFY(QDir().mkpath(path("swap")));
+    QVERIFY(writeFile(path("swap/a.txt"), "first"));
+    QCOMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("first"));
+    QVERIFY(QDir(path("swap")).removeRecursively());
+    QVERIFY(QDir().mkpath(path("swap")));
+    QVERIFY(writeFile(path("swap/a.txt"), "second"));
+    QCOMPARE(rawGet(m_port, "/SWAP/a.txt").body, QByteArray("second"));
+    QFile::remove(path("base/moving"));
 }
 
 void TestZvHttpServer::notFoundEscaped()
@@ -391,12 +427,72 @@ void TestZvHttpServer::crossOrigin()
     QCOMPARE(ownReply.header("access-control-allow-origin"), own.toUtf8());
     QCOMPARE(ownReply.header("vary"), QByteArray("Origin"));
 
+    // The name of the field in any case.
+    for (const char* name : {"origin", "ORIGIN", "oRiGiN"}) {
+        const HttpReply reply = rawGet(m_port, "/PREFIX/B.png", name + (": " + own.toUtf8()) + "\r\n");
+        QCOMPARE(reply.header("access-control-allow-origin"), own.toUtf8());
+    }
     for (const QString& foreign : {QString("http://example.test"), QString("http://localhost:%1").arg(m_port + 1),
                                    QString("https://localhost:%1").arg(m_port), QString("null")}) {
         const HttpReply reply = rawGet(m_port, "/", "Origin: " + foreign.toUtf8() + "\r\n");
         QVERIFY2(!reply.headers.contains("access-control-allow-origin"), qPrintable(foreign));
         QCOMPARE(reply.header("vary"), QByteArray("Origin"));
     }
+}
+
+namespace {
+
+// Records whether a request reached the handlers at all.
+class CountingHandler : public ZvHttpServerHandler
+{
+public:
+    bool handleGet(QTcpSocket*, const QString&, const QMap<QString, QString>&) override
+    {
+        calls.fetchAndAddRelaxed(1);
+        return false;
+    }
+    QAtomicInt calls;
+};
+
+} // namespace
+
+void TestZvHttpServer::hosts_data()
+{
+    // "PORT" stands for the server's port; an empty host sends no Host line.
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<int>("status");
+    QTest::newRow("127.0.0.1") << QByteArray("127.0.0.1:PORT") << 200;
+    QTest::newRow("localhost") << QByteArray("localhost:PORT") << 200;
+    QTest::newRow("localhost upper case") << QByteArray("LocalHost:PORT") << 200;
+    QTest::newRow("::1") << QByteArray("[::1]:PORT") << 200;
+    QTest::newRow("name field in lower case") << QByteArray("host: 127.0.0.1:PORT") << 200;
+    QTest::newRow("name field in upper case") << QByteArray("HOST: localhost:PORT") << 200;
+    QTest::newRow("rebound name") << QByteArray("attacker.example:PORT") << 421;
+    QTest::newRow("look-alike name") << QByteArray("127.0.0.1.attacker.example:PORT") << 421;
+    QTest::newRow("other port") << QByteArray("127.0.0.1:1") << 421;
+    QTest::newRow("no port") << QByteArray("localhost") << 421;
+    QTest::newRow("bare ::1") << QByteArray("::1") << 421;
+    QTest::newRow("network address while local only") << QByteArray("192.0.2.1:PORT") << 421;
+    QTest::newRow("port not a number") << QByteArray("localhost:PORTx") << 421;
+    QTest::newRow("no Host line") << QByteArray() << 400;
+    QTest::newRow("two Host lines") << QByteArray("127.0.0.1:PORT\r\nHost: attacker.example:PORT") << 400;
+}
+
+void TestZvHttpServer::hosts()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(int, status);
+    CountingHandler handler;
+    m_server->addHandler(&handler);
+    host.replace("PORT", QByteArray::number(m_port));
+    QByteArray line;
+    if (!host.isEmpty())
+        line = (host.toLower().startsWith("host:") ? host : "Host: " + host) + "\r\n";
+    const HttpReply reply = parseRaw(rawRequest(m_port, {"GET /PREFIX/c.txt HTTP/1.1\r\n" + line + "\r\n"}));
+    QCOMPARE(reply.status, status);
+    // A refused request reaches neither the handlers nor the file.
+    QCOMPARE(handler.calls.loadRelaxed(), status == 200 ? 1 : 0);
+    QCOMPARE(reply.body == "text", status == 200);
 }
 
 QTEST_GUILESS_MAIN(TestZvHttpServer)

@@ -161,7 +161,8 @@ void TestZvHttpServerHandler::postWithoutHandler()
 void TestZvHttpServerHandler::postBodies_data()
 {
     QTest::addColumn<QList<QByteArray>>("parts");
-    const QByteArray head = "POST /cb HTTP/1.1\r\nHost: x\r\nContent-Length: 20\r\n\r\n";
+    // "HOST" becomes the Host line of the server under test.
+    const QByteArray head = "POST /cb HTTP/1.1\r\nHOSTContent-Length: 20\r\n\r\n";
     QTest::newRow("one packet") << QList<QByteArray>{head + "a=1+2&b=%41&c=line\r\n"};
     QTest::newRow("body in a later packet") << QList<QByteArray>{head, "a=1+2&b=%41", "&c=line\r\n"};
     QTest::newRow("head split") << QList<QByteArray>{head.left(10), head.mid(10) + "a=1+2&b=%41&c=line\r\n"};
@@ -170,6 +171,8 @@ void TestZvHttpServerHandler::postBodies_data()
 void TestZvHttpServerHandler::postBodies()
 {
     QFETCH(QList<QByteArray>, parts);
+    for (QByteArray& part : parts)
+        part.replace("HOST", hostLine(m_port));
     RecordingHandler handler("/cb", "taken");
     m_server->addHandler(&handler);
     const HttpReply reply = parseRaw(rawRequest(m_port, parts, 100));
@@ -207,7 +210,9 @@ void TestZvHttpServerHandler::helpRedirect_data()
     QTest::newRow("start page") << "/doc_redir/" << 307 << "/doc/rundivo/beta/";
     QTest::newRow("page and anchor") << "/doc_redir/skin/actions" << 307 << "/doc/rundivo/beta/skin/actions/";
     QTest::newRow("doubled slashes") << "/doc_redir//skin//actions/" << 307 << "/doc/rundivo/beta/skin/actions/";
-    QTest::newRow("encoded") << "/doc_redir/a%20b%22%0D%0AX:%20y" << 307 << "/doc/rundivo/beta/a%20b%22%0D%0AX%3A%20y/";
+    QTest::newRow("encoded") << "/doc_redir/a%20b%22%3CX:%20y" << 307 << "/doc/rundivo/beta/a%20b%22%3CX%3A%20y/";
+    // No decoded path holds a control character: refused before any handler sees it.
+    QTest::newRow("line break") << "/doc_redir/a%0D%0AX:%20y" << 400 << QString();
     QTest::newRow("other case") << "/Doc_Redir/skin" << 403 << QString();
 }
 

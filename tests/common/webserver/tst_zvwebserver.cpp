@@ -32,6 +32,7 @@ private slots:
     void loopbackByDefault();
     void webSocketPages();
     void webSocketRefusesForeignOrigin();
+    void webSocketBounds();
     void speedLimitSetting();
     void https();
 
@@ -252,11 +253,44 @@ void TestZvWebServer::webSocketPages()
 void TestZvWebServer::webSocketRefusesForeignOrigin()
 {
     ZvWebServer server;
+    // A page on another site, also one whose name was rebound to this machine, may not join.
     for (const QString& origin : {QString("http://example.test"), QString(),
-                                  QString("http://localhost:%1").arg(server.port() + 1)}) {
+                                  QString("http://localhost:%1").arg(server.port() + 1),
+                                  QString("http://attacker.example:%1").arg(server.port()),
+                                  QString("http://127.0.0.1.attacker.example:%1").arg(server.port()),
+                                  QString("http://localhost"), QString("null")}) {
         auto page = openPage(server, origin);
         QVERIFY2(page->state() != QAbstractSocket::ConnectedState, qPrintable(origin));
     }
+    // The server's own names, in any case.
+    for (const QString& origin : {QString("http://[::1]:%1").arg(server.port()),
+                                  QString("http://LocalHost:%1").arg(server.port())}) {
+        auto page = openPage(server, origin);
+        QVERIFY2(page->state() == QAbstractSocket::ConnectedState, qPrintable(origin));
+    }
+}
+
+void TestZvWebServer::webSocketBounds()
+{
+    ZvWebServer server;
+    const QString origin = QString("http://127.0.0.1:%1").arg(server.port());
+    // A message larger than the channel ever carries ends that page's connection.
+    auto page = openPage(server, origin);
+    QCOMPARE(page->state(), QAbstractSocket::ConnectedState);
+    page->sendTextMessage(QString(ZvWebServer::MaxWebSocketMessage + 1, QLatin1Char('x')));
+    QTRY_COMPARE(page->state(), QAbstractSocket::UnconnectedState);
+
+    // Pages beyond the bound are turned away; the ones already there stay.
+    std::vector<std::unique_ptr<QWebSocket>> pages;
+    for (int i = 0; i < ZvWebServer::MaxWebSocketClients; ++i) {
+        pages.push_back(openPage(server, origin));
+        QCOMPARE(pages.back()->state(), QAbstractSocket::ConnectedState);
+    }
+    auto extra = openPage(server, origin);
+    QTRY_VERIFY(extra->state() != QAbstractSocket::ConnectedState);
+    QCOMPARE(pages.front()->state(), QAbstractSocket::ConnectedState);
+    pages.front()->sendTextMessage(R"({"action":"register","folder":"PAGE"})");
+    QTRY_VERIFY(server.wsIsPrefixOpen("PAGE"));
 }
 
 void TestZvWebServer::speedLimitSetting()
@@ -297,12 +331,18 @@ void TestZvWebServer::https()
     // The page's own https origin may read across origins.
     const QString origin = QString("https://localhost:%1").arg(server.sslPort());
     const HttpReply cors = curl({"--cacert", folder + "/cert.pem", "-H", "Origin: " + origin}, origin + "/");
+    // A form body larger than one read arrives whole over TLS too.
+    QVERIFY(writeFile(m_dir.filePath("form.txt"), "a=" + QByteArray(200000, 'x')));
+    const HttpReply post = curl({"--cacert", folder + "/cert.pem", "--data-binary", "@" + m_dir.filePath("form.txt")},
+                                origin + "/nothing");
     QDir(folder).removeRecursively();
     QCOMPARE(reply.exitCode, 0);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.body.contains("over tls"));
     QVERIFY(reply.body.contains("zvCreateWebSocket"));
     QCOMPARE(cors.header("access-control-allow-origin"), origin.toUtf8());
+    QCOMPARE(post.status, 404);
+    QCOMPARE(post.body, QByteArray("File not found: /nothing\n"));
 }
 
 QTEST_GUILESS_MAIN(TestZvWebServer)

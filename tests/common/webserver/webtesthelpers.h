@@ -140,11 +140,16 @@ inline bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+// The Host line of a request to the server on this loopback port.
+inline QByteArray hostLine(quint16 port)
+{
+    return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+}
+
 // One request over a raw loopback socket (quicker than a curl process for tables of cases):
 // method, path and extra header lines; the reply as the server sent it.
 inline HttpReply rawGet(quint16 port, const QByteArray& path, const QByteArray& extraHeaders = QByteArray(),
                         const QByteArray& method = "GET")
 {
-    return parseRaw(rawRequest(port, {method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders
-                                      + "\r\n"}));
+    return parseRaw(rawRequest(port, {method + ' ' + path + " HTTP/1.1\r\n" + hostLine(port) + extraHeaders + "\r\n"}));
 }

@@ -1,0 +1,962 @@
+#include "webserver/zvwebconnection.h"
+
+#include "text/zvtexttools.h"
+#include "webserver/zvhttpserver.h"
+#include "webserver/zvhttpserverhandler.h"
+#include "webserver/zvwebcientthread.h"
+#include "webserver/zvwebpages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <netinet/in.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int StallTimeout = 30000;           // ms without any progress while sending
+constexpr int LingerTimeout = 2000;           // ms to read what a refused client still sends
+constexpr qint64 ChunkSize = 256 * 1024;      // bytes read from a file or member at a time
+constexpr qint64 SmallFile = 64 * 1024;       // leaves in one write with its head
+constexpr qint64 MaxPending = 512 * 1024;     // bytes queued in a TLS socket before waiting
+constexpr qint64 SendFileChunk = 4 * 1024 * 1024;
+
+const char htmlType[] = "text/html; charset=\"utf-8\"";
+
+QByteArray html(const QString& text)
+{
+    return encodeHtmlEntities(text).toUtf8();
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+QHostAddress addressOf(const sockaddr_storage& storage)
+{
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&storage));
+}
+
+quint16 portOf(const sockaddr_storage& storage)
+{
+    if (storage.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
+    if (storage.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
+    return 0;
+}
+
+// What a request handler writes to: a socket in the connected state whose bytes the connection
+// sends afterwards, so a handler never blocks the thread on a slow reader.
+class ZvHandlerSocket : public QTcpSocket
+{
+public:
+    ZvHandlerSocket(const QHostAddress& peer, quint16 peerPort, const QHostAddress& local, quint16 localPort)
+    {
+        setPeerAddress(peer);
+        setPeerPort(peerPort);
+        setLocalAddress(local);
+        setLocalPort(localPort);
+        setSocketState(QAbstractSocket::ConnectedState);
+        QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    }
+    ~ZvHandlerSocket() override
+    {
+        setSocketState(QAbstractSocket::UnconnectedState);
+        QIODevice::close();
+    }
+
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        written.append(data, size);
+        return size;
+    }
+};
+
+// Served folders, opened once per thread. The entry is checked against the path on every use,
+// so a folder that was replaced on disk is opened again.
+struct FolderHandle
+{
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+class FolderHandles
+{
+public:
+    ~FolderHandles()
+    {
+        for (const FolderHandle& handle : std::as_const(m_handles))
+            ::close(handle.fd);
+    }
+
+    int open(const QString& folder)
+    {
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat now;
+        if (::stat(name.constData(), &now) != 0 || !S_ISDIR(now.st_mode))
+            return -1;
+        auto it = m_handles.find(folder);
+        if (it != m_handles.end()) {
+            if (it->device == now.st_dev && it->inode == now.st_ino)
+                return it->fd;
+            ::close(it->fd);
+            m_handles.erase(it);
+        }
+        const int fd = ::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (m_handles.size() > 64) { // folders of a long session: start again
+            for (const FolderHandle& handle : std::as_const(m_handles))
+                ::close(handle.fd);
+            m_handles.clear();
+        }
+        m_handles.insert(folder, FolderHandle{fd, opened.st_dev, opened.st_ino});
+        return fd;
+    }
+
+private:
+    QHash<QString, FolderHandle> m_handles;
+};
+
+thread_local FolderHandles folderHandles;
+
+enum class OpenResult { Opened, Outside, Missing };
+
+// Opens relative (clean, without "..") below folder, following symbolic links only while they
+// stay below it: the kernel resolves the name, so a link changed on disk cannot lead out.
+OpenResult openBelow(const QString& folder, const QString& relative, int* fd)
+{
+    *fd = -1;
+    const QByteArray name = QFile::encodeName(relative.isEmpty() ? QStringLiteral(".") : relative);
+    const int base = folderHandles.open(folder);
+    if (base >= 0) {
+        open_how how{};
+        how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        const long result = ::syscall(SYS_openat2, base, name.constData(), &how, sizeof how);
+        if (result >= 0) {
+            *fd = int(result);
+            return OpenResult::Opened;
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EPERM && errno != ELOOP)
+            return OpenResult::Missing;
+    }
+    // No such call here, or a link that the kernel will not follow beneath (an absolute link
+    // back into the folder): the canonical paths decide, as they did before.
+    const QString canonicalBase = QFileInfo(folder).canonicalFilePath();
+    const QString path = folder + QLatin1Char('/') + relative;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonicalBase.isEmpty())
+        return OpenResult::Missing;
+    if (canonical.isEmpty())
+        return OpenResult::Missing;
+    if (!isInside(canonical, canonicalBase))
+        return OpenResult::Outside;
+    *fd = ::open(QFile::encodeName(canonical).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    return *fd >= 0 ? OpenResult::Opened : OpenResult::Missing;
+}
+
+QByteArray readStart(int fd, qint64 size)
+{
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    const ssize_t count = size > 0 ? ::pread(fd, bytes.data(), size_t(size), 0) : 0;
+    bytes.truncate(int(qMax<ssize_t>(0, count)));
+    return bytes;
+}
+
+} // namespace
+
+ZvWebConnection::ZvWebConnection(ZvWebLoop* loop, int descriptor, bool tls)
+    : m_loop(loop)
+    , m_server(loop->server())
+    , m_fd(descriptor)
+    , m_phase(tls ? Handshake : Head)
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) == 0) {
+        m_peer = addressOf(peer);
+        m_peerPort = portOf(peer);
+    }
+}
+
+ZvWebConnection::~ZvWebConnection()
+{
+    if (m_phase != Done)
+        abort();
+}
+
+void ZvWebConnection::start()
+{
+    const qint64 now = m_loop->now();
+    m_progressDeadline = now + m_server->progressTimeout();
+    m_headDeadline = now + m_server->headTimeout();
+    if (m_phase != Handshake) {
+        watchFor(true, false);
+        return;
+    }
+    auto* ssl = new QSslSocket(this);
+    // Reads stop here until the connection takes the bytes: a flood cannot grow the buffer.
+    ssl->setReadBufferSize(64 * 1024);
+    ssl->setLocalCertificate(m_server->certificate());
+    ssl->setPrivateKey(m_server->key());
+    ssl->setPeerVerifyMode(QSslSocket::VerifyNone);
+    ssl->ignoreSslErrors({QSslError(QSslError::SelfSignedCertificate, m_server->certificate())});
+    connect(ssl, &QSslSocket::sslErrors, this, [](const QList<QSslError>& errors) {
+        for (const QSslError& error : errors)
+            qCDebug(zvWebServerLog) << "SSL error:" << error.errorString();
+    });
+    if (!ssl->setSocketDescriptor(m_fd)) {
+        delete ssl;
+        abort();
+        return;
+    }
+    m_fd = -1; // the socket owns it now
+    m_ssl = ssl;
+    connect(ssl, &QSslSocket::encrypted, this, [this]() {
+        if (m_phase == Handshake)
+            m_phase = Head;
+        m_progressDeadline = m_loop->now() + m_server->progressTimeout();
+        readable(); // a request that came with the handshake
+    });
+    connect(ssl, &QSslSocket::readyRead, this, &ZvWebConnection::readable);
+    connect(ssl, &QSslSocket::bytesWritten, this, &ZvWebConnection::writable);
+    connect(ssl, &QSslSocket::disconnected, this, [this]() {
+        if (m_phase != Done)
+            abort();
+    });
+    ssl->startServerEncryption();
+}
+
+void ZvWebConnection::readable()
+{
+    if (m_phase == Done)
+        return;
+    if (m_ssl) {
+        if (m_phase == Sending || m_phase == Handshake)
+            return; // the socket keeps it; a request is read only once
+        // readyRead comes once per arrival: take all that is buffered.
+        while ((m_phase == Head || m_phase == Body) && m_ssl->bytesAvailable() > 0) {
+            const QByteArray data = m_ssl->read(64 * 1024);
+            if (data.isEmpty())
+                break;
+            received(data.constData(), data.size());
+        }
+        return;
+    }
+    if (m_phase == Sending) {
+        abort(); // only a hang-up or an error is watched for while sending
+        return;
+    }
+    char buffer[16384];
+    while (m_phase == Head || m_phase == Body || m_phase == Linger) {
+        const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (count > 0) {
+            if (m_phase != Linger)
+                received(buffer, count);
+            else if (m_loop->now() >= m_stallDeadline)
+                finish();
+            if (size_t(count) < sizeof buffer)
+                return;
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        abort(); // the client went away, or an error
+        return;
+    }
+}
+
+void ZvWebConnection::writable()
+{
+    if (m_phase == Sending && !m_waiting)
+        pump();
+}
+
+void ZvWebConnection::received(const char* data, qint64 size)
+{
+    m_progressDeadline = m_loop->now() + m_server->progressTimeout();
+    if (m_phase == Body) {
+        m_in.append(data, int(qMin<qint64>(size, m_request.contentLength() - m_in.size())));
+        if (m_in.size() >= m_request.contentLength())
+            dispatch();
+        return;
+    }
+    m_in.append(data, int(size));
+    int position = 0;
+    while (m_request.state() == ZvHttpRequest::Reading) {
+        const int end = m_in.indexOf('\n', position);
+        if (end < 0)
+            break;
+        m_request.addLine(m_in.mid(position, end + 1 - position));
+        position = end + 1;
+    }
+    m_in.remove(0, position);
+    // A line that never ends is judged by what has come of it.
+    if (m_request.state() == ZvHttpRequest::Reading && m_in.size() > ZvHttpRequest::MaxLineLength)
+        m_request.addLine(m_in);
+    if (m_request.state() == ZvHttpRequest::Rejected)
+        sendStatus(m_request.status());
+    else if (m_request.state() == ZvHttpRequest::Complete)
+        headComplete();
+}
+
+void ZvWebConnection::headComplete()
+{
+    if (!m_request.hasHost() || m_request.hostRepeated()) {
+        sendStatus(400);
+        return;
+    }
+    if (!m_server->isOwnHost(m_request.host())) {
+        // Another site's name pointed at this machine (DNS rebinding): nothing is read or run for it.
+        log(QStringLiteral(" - refused host ") + QString::fromLatin1(m_request.host().left(256)));
+        sendStatus(421);
+        return;
+    }
+    if (m_request.isPost()) {
+        m_phase = Body;
+        if (m_in.size() > m_request.contentLength())
+            m_in.truncate(int(m_request.contentLength()));
+        if (m_in.size() < m_request.contentLength())
+            return;
+    }
+    dispatch();
+}
+
+void ZvWebConnection::dispatch()
+{
+    m_loop->setIdle(this, false);
+    m_origin = m_request.origin();
+    qCDebug(zvWebServerLog) << m_request.method() << m_request.path() << m_request.contentLength();
+    if (m_request.isPost()) {
+        m_body = m_in;
+        m_in.clear();
+        handlePost();
+        return;
+    }
+    if (!offerToHandlers())
+        sendFile(m_request.path(), m_request.isGet(), m_request.range());
+}
+
+bool ZvWebConnection::offerToHandlers()
+{
+    const QList<ZvHttpServerHandler*> handlers = m_server->handlers();
+    if (handlers.isEmpty())
+        return false;
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    if (m_fd >= 0)
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&local), &length);
+    ZvHandlerSocket socket(m_peer, m_peerPort, m_ssl ? m_ssl->localAddress() : addressOf(local),
+                           m_ssl ? m_ssl->localPort() : portOf(local));
+    const bool post = m_request.isPost();
+    const QMap<QString, QString> values = post ? ZvHttpRequest::parseForm(m_body) : m_request.query();
+    for (ZvHttpServerHandler* handler : handlers) {
+        if (post ? handler->handlePost(&socket, m_request.path(), values)
+                 : handler->handleGet(&socket, m_request.path(), values)) {
+            sendBuffer(socket.written, true); // no speed limit applies to handlers
+            return true;
+        }
+    }
+    return false;
+}
+
+
+void ZvWebConnection::handlePost()
+{
+    if (offerToHandlers())
+        return;
+    log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not found"));
+    // Plain text: the path cannot become markup here.
+    sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
+               "X-Content-Type-Options: nosniff\r\n\r\nFile not found: " + m_request.path().toUtf8() + "\n",
+               true);
+}
+
+QByteArray ZvWebConnection::defaultHttpHeader(bool cacheable) const
+{
+    QByteArray head = "Server: Zevrin Software - local test server\r\n";
+    if (cacheable)
+        head += "Cache-Control: max-age=120, must-revalidate\r\n";
+    else
+        head += "Cache-Control: no-cache, must-revalidate\r\nExpires: Fri, 01 Jan 2010 00:00:00 GMT\r\n";
+    // Other web sites open in the browser must not read what this server publishes.
+    if (!m_origin.isEmpty() && m_server->isOwnOrigin(m_origin))
+        head += "Access-Control-Allow-Origin: " + m_origin + "\r\n";
+    // The browser takes the type as sent: a text file is never run as a page or a script.
+    head += "Vary: Origin\r\nX-Content-Type-Options: nosniff\r\nAccept-Ranges: bytes\r\nConnection: close\r\n";
+    return head;
+}
+
+bool ZvWebConnection::contentHeader(QByteArray* head, const QByteArray& contentType, bool cacheable, qint64 length,
+                                    const ZvHttpRange& range, qint64* start, qint64* end)
+{
+    const ZvHttpRange::Status status = range.resolve(length, start, end);
+    if (status == ZvHttpRange::Unsatisfiable) {
+        sendBuffer("HTTP/1.1 416 Range Not Satisfiable\r\n" + defaultHttpHeader(false) + "Content-Range: bytes */"
+                       + QByteArray::number(length) + "\r\nContent-Length: 0\r\n\r\n",
+                   true);
+        return false;
+    }
+    *head = status == ZvHttpRange::Partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 Ok\r\n";
+    *head += defaultHttpHeader(cacheable);
+    *head += "Content-Type: " + contentType + "\r\n";
+    if (status == ZvHttpRange::Partial)
+        *head += "Content-Range: bytes " + QByteArray::number(*start) + '-' + QByteArray::number(*end) + '/'
+            + QByteArray::number(length) + "\r\n";
+    *head += "Content-Length: " + QByteArray::number(qMax<qint64>(0, *end - *start + 1)) + "\r\n\r\n";
+    return true;
+}
+
+void ZvWebConnection::sendFile(const QString& path, bool isGet, const ZvHttpRange& range)
+{
+    const int second = path.indexOf(QLatin1Char('/'), 1);
+    if (!path.startsWith(QLatin1Char('/')) || second < 0) {
+        sendTopLevel(path, isGet);
+        return;
+    }
+    QString prefix = path.mid(1, second - 1);
+    const int tilde = prefix.indexOf(QLatin1Char('~'));
+    if (tilde >= 0)
+        prefix.truncate(tilde);
+    const QString rest = path.mid(second + 1);
+    const QString package = m_server->packages().value(prefix);
+    if (!package.isEmpty())
+        sendPackageMember(path, prefix, package, rest, isGet, range);
+    else
+        sendFolderFile(path, prefix, rest, isGet, range);
+}
+
+void ZvWebConnection::sendTopLevel(const QString& path, bool isGet)
+{
+    QString embedded;
+    if (path == QLatin1String("/favicon.ico"))
+        embedded = QStringLiteral(":/resources/favicon.ico");
+    else if (path == QLatin1String("/qrcode.min.js"))
+        embedded = QStringLiteral(":/resources/3rdparty/qrcode/qrcode.min.js");
+    if (!embedded.isEmpty()) {
+        QFile file(embedded);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray content = file.readAll();
+            QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: "
+                + m_server->fileType(embedded, content).mimeName + "\r\nContent-Length: " + QByteArray::number(content.size()) + "\r\n\r\n";
+            if (isGet)
+                response += content;
+            sendBuffer(response, false);
+            return;
+        }
+        // A script address must not answer with a page.
+        if (path == QLatin1String("/qrcode.min.js")) {
+            sendNotFound(path.mid(1));
+            return;
+        }
+    }
+    QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
+    if (isGet)
+        response += ZvWebPages::createIndexPage(QString(), QString(), m_server->prefixes(), !m_server->localOnly());
+    sendBuffer(response, false);
+}
+
+void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix, const QString& rest, bool isGet,
+                                     const ZvHttpRange& range)
+{
+    const QString base = m_server->prefixes().value(prefix);
+    const bool documentation = base == QLatin1String(":/doc");
+    if (base.isEmpty()) {
+        log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
+        sendRefusal(prefix, !prefix.isEmpty(), false);
+        return;
+    }
+    // The cleaned path is the one name that is checked, typed and opened.
+    QString filePath = QDir::cleanPath(QDir::isAbsolutePath(rest) ? rest : base + QLatin1Char('/') + rest);
+    if (!isInside(filePath, base)) {
+        log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
+        sendRefusal(prefix, false, documentation);
+        return;
+    }
+
+    if (base.startsWith(QLatin1Char(':'))) {
+        // Embedded files: no links, nothing to escape through.
+        QFileInfo info(filePath);
+        if (documentation && info.isDir()) {
+            if (!path.endsWith(QLatin1Char('/'))) {
+                redirect(path + QLatin1Char('/'));
+                return;
+            }
+            const QString index = filePath + QStringLiteral("/index.html");
+            if (QFileInfo::exists(index)) {
+                filePath = index;
+                info = QFileInfo(filePath);
+            }
+        }
+        if (info.isDir()) {
+            sendListing(path, filePath, isGet, documentation);
+            return;
+        }
+        auto file = std::make_unique<QFile>(filePath);
+        if (!file->open(QIODevice::ReadOnly)) {
+            log(QStringLiteral(" - GET ") + path + QStringLiteral(" not found"));
+            sendNotFound(rest);
+            return;
+        }
+        const QByteArray content = file->readAll();
+        const ZvHttpServer::FileType type = m_server->fileType(filePath, content.left(16384));
+        QByteArray head;
+        qint64 start = 0;
+        qint64 end = 0;
+        const bool page = filePath.endsWith(QLatin1String(".html"));
+        const QByteArray body = page ? ZvWebPages::injectWebSocketCode(prefix, content, m_server->wsPort()) : content;
+        if (!contentHeader(&head, type.contentType, type.cacheableFor(rest), body.size(), page ? ZvHttpRange() : range,
+                           &start, &end))
+            return;
+        sendBuffer(isGet ? head + body.mid(start, end - start + 1) : head, false);
+        return;
+    }
+
+    int fd = -1;
+    const QString relative = filePath.mid(base.size() + (base.endsWith(QLatin1Char('/')) ? 0 : 1));
+    const OpenResult opened = openBelow(base, relative, &fd);
+    if (opened == OpenResult::Outside) {
+        log(QStringLiteral(" - GET ") + rest + QStringLiteral(" not found"));
+        sendRefusal(prefix, false, false);
+        return;
+    }
+    struct stat status;
+    if (opened == OpenResult::Missing || ::fstat(fd, &status) != 0 || (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))) {
+        if (fd >= 0)
+            ::close(fd);
+        log(QStringLiteral(" - GET ") + path + QStringLiteral(" not found"));
+        sendNotFound(rest);
+        return;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        sendListing(path, filePath, isGet, false);
+        return;
+    }
+    const qint64 size = status.st_size;
+    // The first bytes decide only where the name does not.
+    ZvHttpServer::FileType type = m_server->fileType(filePath);
+    if (!type.decided)
+        type = m_server->fileType(filePath, readStart(fd, qMin<qint64>(size, 16384)));
+    const bool cacheable = type.cacheableFor(rest);
+    if (m_server->isLogging())
+        log(QStringLiteral(" - GET ") + path + QStringLiteral(" --> ") + filePath);
+    // A page gets the live-reload script before its "</head>", looked for in its first part; the
+    // rest is streamed after it. A range of the original bytes would not fit the page.
+    QByteArray injected;
+    qint64 offset = 0;
+    ZvHttpRange sentRange = range;
+    if (filePath.endsWith(QLatin1String(".html"))) {
+        const QByteArray first = readStart(fd, qMin<qint64>(size, ZvWebPages::MaxInjectionSearch));
+        injected = ZvWebPages::injectWebSocketCode(prefix, first, m_server->wsPort());
+        offset = first.size();
+        sentRange = ZvHttpRange();
+    }
+    QByteArray head;
+    qint64 start = 0;
+    qint64 end = 0;
+    if (!contentHeader(&head, type.contentType, cacheable, size - offset + injected.size(), sentRange, &start, &end)
+        || !isGet) {
+        ::close(fd);
+        if (!isGet && !head.isEmpty())
+            sendBuffer(head, false);
+        return;
+    }
+    if (!injected.isEmpty())
+        sendFileRange(head + injected, fd, offset, size - offset, false);
+    else
+        sendFileRange(head, fd, start, end - start + 1, false);
+}
+
+void ZvWebConnection::sendListing(const QString& path, const QString& folder, bool isGet, bool unthrottled)
+{
+    QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
+    if (isGet)
+        response += ZvWebPages::createIndexPage(path, folder, m_server->prefixes(), !m_server->localOnly());
+    sendBuffer(response, unthrottled);
+}
+
+void ZvWebConnection::sendPackageMember(const QString& path, const QString& prefix, const QString& package,
+                                        const QString& rest, bool isGet, const ZvHttpRange& range)
+{
+    if (rest.isEmpty()) {
+        QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
+        if (isGet)
+            response += ZvWebPages::getPackageIndex(package);
+        sendBuffer(response, false);
+        return;
+    }
+    auto zip = std::make_unique<QuaZip>(package);
+    QuaZipFileInfo64 info;
+    if (!zip->open(QuaZip::mdUnzip) || !zip->setCurrentFile(rest, QuaZip::csSensitive) || !zip->getCurrentFileInfo(&info)) {
+        log(QStringLiteral(" - GET ") + path + QStringLiteral(" not found"));
+        sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
+                   "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found in package "
+                       + html(QFileInfo(package).fileName()) + ": " + html(rest)
+                       + "<br>\n<a href='/'>index</a></pre></body></html>\n",
+                   false);
+        return;
+    }
+    log(QStringLiteral(" - GET (zip) ") + prefix + QStringLiteral(" --> ") + rest);
+    const ZvHttpServer::FileType type = m_server->fileType(rest);
+    const qint64 length = qint64(info.uncompressedSize);
+    QByteArray head;
+    qint64 start = 0;
+    qint64 end = 0;
+    if (!contentHeader(&head, type.mimeName, type.cacheableFor(rest), length, range, &start, &end))
+        return;
+    auto member = std::make_unique<QuaZipFile>(zip.get());
+    if (!isGet || !member->open(QIODevice::ReadOnly)) {
+        sendBuffer(head, false);
+        return;
+    }
+    // Compressed members cannot seek: read up to the range's start.
+    for (qint64 skipped = 0; skipped < start;) {
+        const QByteArray part = member->read(qMin(ChunkSize, start - skipped));
+        if (part.isEmpty())
+            break;
+        skipped += part.size();
+    }
+    m_zip = std::move(zip);
+    sendDevice(head, member.release(), end - start + 1, false);
+}
+
+void ZvWebConnection::sendRefusal(const QString& prefix, bool unknownPrefix, bool unthrottled)
+{
+    QByteArray response = "HTTP/1.0 403 Forbidden\r\nConnection: close\r\nContent-Type: text/html; "
+                          "charset=\"utf-8\"\r\nX-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>\n"
+                          "403 Forbidden\n";
+    if (unknownPrefix)
+        response += "unknown prefix '" + html(prefix) + "'\n</ br>\n";
+    response += "<a href='/'>go to index</a>\n</pre></body></html>\n";
+    sendBuffer(response, unthrottled);
+}
+
+void ZvWebConnection::sendNotFound(const QString& what)
+{
+    sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
+               "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found: " + html(what)
+                   + "<br>\n<a href='/'>index</a></pre></body></html>\n",
+               false);
+}
+
+void ZvWebConnection::sendStatus(int status, const QByteArray& extraHeaders)
+{
+    // Whatever the client still sends is read and dropped before closing, so that it sees the answer.
+    m_linger = true;
+    m_loop->setIdle(this, false);
+    const QByteArray line = QByteArray::number(status) + ' ' + ZvHttpRequest::reason(status);
+    QByteArray extra = extraHeaders;
+    if (status == 405)
+        extra += "Allow: GET, HEAD, POST\r\n";
+    sendBuffer("HTTP/1.1 " + line + "\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
+                   "X-Content-Type-Options: nosniff\r\n" + extra + "Content-Length: "
+                   + QByteArray::number(line.size() + 1) + "\r\n\r\n" + line + "\n",
+               true);
+}
+
+void ZvWebConnection::redirect(const QString& location)
+{
+    const QByteArray encoded = QUrl::toPercentEncoding(location, "/~!$&'()*+,;=:@");
+    const QByteArray text = html(QString::fromLatin1(encoded));
+    sendBuffer("HTTP/1.1 301 Moved Permanently\r\nLocation: " + encoded + "\r\nConnection: close\r\n"
+               "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n<html><body><pre>\n301 Moved Permanently\n<a href='"
+                   + text + "'>" + text + "</a>\n</pre></body></html>\n",
+               false);
+}
+
+void ZvWebConnection::sendBuffer(const QByteArray& response, bool unthrottled)
+{
+    m_out = response;
+    m_outPosition = 0;
+    m_bodyRemaining = 0;
+    beginSending(unthrottled);
+}
+
+void ZvWebConnection::sendFileRange(const QByteArray& head, int file, qint64 offset, qint64 count, bool unthrottled)
+{
+    m_out = head;
+    m_outPosition = 0;
+    if (count <= SmallFile) {
+        // A small file leaves with its head in one write.
+        const int headSize = m_out.size();
+        m_out.resize(headSize + int(count));
+        const ssize_t read = count > 0 ? ::pread(file, m_out.data() + headSize, size_t(count), offset) : 0;
+        m_out.truncate(headSize + int(qMax<ssize_t>(0, read))); // shorter than announced: the close tells
+        ::close(file);
+        m_bodyRemaining = 0;
+    } else {
+        m_file = file;
+        m_fileOffset = offset;
+        m_bodyRemaining = count;
+    }
+    beginSending(unthrottled);
+}
+
+void ZvWebConnection::sendDevice(const QByteArray& head, QIODevice* device, qint64 count, bool unthrottled)
+{
+    m_out = head;
+    m_outPosition = 0;
+    m_device.reset(device);
+    m_bodyRemaining = count;
+    beginSending(unthrottled);
+}
+
+void ZvWebConnection::beginSending(bool unthrottled)
+{
+    m_phase = Sending;
+    m_throttled = !unthrottled && m_server->speedLimit() > 0;
+    m_stallDeadline = m_loop->now() + StallTimeout;
+    // Most answers leave at once: the loop is told only when the connection has to wait.
+    if (m_throttled) {
+        watchFor(false, false);
+        m_waiting = true;
+        QTimer::singleShot(ZvHttpServer::latency(), this, [this]() {
+            m_waiting = false;
+            pump();
+        });
+        return;
+    }
+    pump();
+}
+
+bool ZvWebConnection::fillFromBody()
+{
+    const qint64 size = qMin(m_bodyRemaining, ChunkSize);
+    m_out.resize(int(size));
+    qint64 count = -1;
+    if (m_file >= 0) {
+        count = ::pread(m_file, m_out.data(), size_t(size), m_fileOffset);
+        if (count > 0)
+            m_fileOffset += count;
+    } else if (m_device) {
+        count = m_device->read(m_out.data(), size);
+    }
+    if (count <= 0) {
+        m_out.clear();
+        return false; // shorter than announced: the closed connection tells the client
+    }
+    m_out.truncate(int(count));
+    m_outPosition = 0;
+    m_bodyRemaining -= count;
+    return true;
+}
+
+qint64 ZvWebConnection::writeOut(const char* data, qint64 size)
+{
+    if (m_ssl) {
+        if (m_ssl->state() != QAbstractSocket::ConnectedState)
+            return -1;
+        if (m_ssl->bytesToWrite() > MaxPending)
+            return 0; // bytesWritten calls again
+        return m_ssl->write(data, qMin(size, MaxPending));
+    }
+    for (;;) {
+        const ssize_t count = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+        if (count >= 0)
+            return count;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
+}
+
+void ZvWebConnection::pump()
+{
+    while (m_phase == Sending) {
+        if (m_outPosition >= m_out.size()) {
+            m_out.clear();
+            m_outPosition = 0;
+            if (m_bodyRemaining <= 0) {
+                finish();
+                return;
+            }
+            if (m_file >= 0 && !m_ssl && !m_throttled) {
+                // Straight from the page cache to the socket.
+                off_t offset = m_fileOffset;
+                const ssize_t count = ::sendfile(m_fd, m_file, &offset, size_t(qMin(m_bodyRemaining, SendFileChunk)));
+                if (count > 0) {
+                    m_fileOffset = offset;
+                    m_bodyRemaining -= count;
+                    m_stallDeadline = m_loop->now() + StallTimeout;
+                    continue;
+                }
+                if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    watchFor(false, true);
+                    return;
+                }
+                if (count < 0 && errno == EINTR)
+                    continue;
+                abort(); // an error, or the file became shorter than announced
+                return;
+            }
+            if (!fillFromBody()) {
+                abort();
+                return;
+            }
+        }
+        qint64 size = m_out.size() - m_outPosition;
+        if (m_throttled)
+            size = qint64(m_server->requestOutputSize(quint64(size)));
+        qint64 written = 0;
+        if (size > 0) {
+            written = writeOut(m_out.constData() + m_outPosition, size);
+            if (written < 0) {
+                abort();
+                return;
+            }
+            if (written == 0 && !m_throttled) {
+                watchFor(false, true);
+                return;
+            }
+            m_outPosition += written;
+            m_stallDeadline = m_loop->now() + StallTimeout;
+        }
+        if (m_throttled && (m_outPosition < m_out.size() || m_bodyRemaining > 0)) {
+            // The limit is shared: wait a little, then ask for the next part.
+            watchFor(false, false);
+            m_waiting = true;
+            m_stallDeadline = m_loop->now() + StallTimeout;
+            QTimer::singleShot(5 + int(QRandomGenerator::global()->bounded(51)), this, [this]() {
+                m_waiting = false;
+                pump();
+            });
+            return;
+        }
+    }
+}
+
+bool ZvWebConnection::checkDeadlines(qint64 now)
+{
+    switch (m_phase) {
+    case Handshake:
+    case Head:
+    case Body:
+        if (now < m_progressDeadline && now < m_headDeadline)
+            return false;
+        if (m_ssl && m_phase == Handshake)
+            qCDebug(zvWebServerLog) << "SSL handshake not completed:" << m_ssl->errorString();
+        break;
+    case Sending:
+        if (m_waiting || now < m_stallDeadline)
+            return false;
+        break;
+    case Linger:
+        if (now < m_stallDeadline)
+            return false;
+        break;
+    case Done:
+        return false;
+    }
+    abort();
+    return true;
+}
+
+void ZvWebConnection::finish()
+{
+    if (m_phase == Done)
+        return;
+    if (!m_ssl && m_fd >= 0 && m_linger && m_phase == Sending) {
+        // Closing on unread input would reset the connection and could take the answer with it:
+        // end our side, then read what still comes for a short while.
+        m_phase = Linger;
+        ::shutdown(m_fd, SHUT_WR);
+        m_stallDeadline = m_loop->now() + LingerTimeout;
+        watchFor(true, false);
+        readable();
+        return;
+    }
+    if (m_ssl) {
+        // The socket outlives the connection until its last bytes are out.
+        QSslSocket* ssl = m_ssl;
+        m_ssl = nullptr;
+        ssl->disconnect(this);
+        ssl->setParent(nullptr);
+        connect(ssl, &QSslSocket::disconnected, ssl, &QObject::deleteLater);
+        QTimer::singleShot(StallTimeout, ssl, [ssl]() {
+            ssl->abort();
+            ssl->deleteLater();
+        });
+        ssl->disconnectFromHost();
+        if (ssl->state() == QAbstractSocket::UnconnectedState)
+            ssl->deleteLater();
+    }
+    closeAll();
+}
+
+void ZvWebConnection::abort()
+{
+    if (m_phase == Done)
+        return;
+    if (m_ssl) {
+        m_ssl->disconnect(this);
+        m_ssl->abort();
+        m_ssl->deleteLater();
+        m_ssl = nullptr;
+    }
+    closeAll();
+}
+
+void ZvWebConnection::watchFor(bool read, bool write)
+{
+    const int watch = (read ? 1 : 0) | (write ? 2 : 0);
+    if (m_ssl || m_fd < 0 || watch == m_watch)
+        return;
+    m_loop->watch(this, read, write, m_watch < 0);
+    m_watch = watch;
+}
+
+void ZvWebConnection::closeAll()
+{
+    m_phase = Done;
+    if (m_fd >= 0) {
+        ::close(m_fd); // leaves the loop's set with it
+        
+        m_fd = -1;
+    }
+    if (m_file >= 0) {
+        ::close(m_file);
+        m_file = -1;
+    }
+    m_device.reset();
+    m_zip.reset();
+    m_loop->finished(this);
+}
+
+void ZvWebConnection::log(const QString& text)
+{
+    if (m_server->isLogging())
+        emit m_server->logMsg(m_peer.toString() + text);
+}
