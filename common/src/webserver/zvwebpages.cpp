@@ -186,8 +186,9 @@ QByteArray ZvWebPages::getPackageIndex(const QString& packageFile)
         lines << "\t\t\tpano.readConfigUrl(\"pano.xml\");";
     } else if (hasRundivo) {
         lines << "\t\t\tobj=new rundivoPlayer(\"container\");";
+        // A skin that fails to build costs the skin only: the object is still shown.
         if (hasSkin)
-            lines << "\t\t\tskin=new rundivoSkin(obj);";
+            lines << "\t\t\ttry { skin=new rundivoSkin(obj); } catch (e) { if (window.console) console.error(\"Rundivo: the skin could not be built:\", e); }";
         lines << "\t\t\tobj.readConfigUrl(\"object.xml\");";
     } else {
         lines << "\t\t\talert(\"No player detected!\");";

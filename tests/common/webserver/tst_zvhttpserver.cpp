@@ -392,7 +392,7 @@ void TestZvHttpServer::packageStartPages()
     const HttpReply player = curlGet(m_port, "/P1/");
     QCOMPARE(player.status, 200);
     QVERIFY(player.body.contains("<script type=\"text/javascript\" src=\"rundivo_player.js\"></script>"));
-    QVERIFY(player.body.contains("obj=new rundivoPlayer(\"container\");\n\t\t\tskin=new rundivoSkin(obj);\n"
+    QVERIFY(player.body.contains("obj=new rundivoPlayer(\"container\");\n\t\t\ttry { skin=new rundivoSkin(obj); } catch (e) { if (window.console) console.error(\"Rundivo: the skin could not be built:\", e); }\n"
                                  "\t\t\tobj.readConfigUrl(\"object.xml\");"));
     QVERIFY(curlGet(m_port, "/P2/").body.contains("alert(\"No player detected!\");"));
     QCOMPARE(curlGet(m_port, "/P3/").body, QByteArray("index.html content "));
