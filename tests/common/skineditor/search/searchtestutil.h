@@ -56,13 +56,14 @@ inline SkinVariable *addVariable(const QSharedPointer<SkinModel2> &model, const 
     return variable;
 }
 
-// "Target: text" per result, in order; the results are deleted.
+// "Target: text [key]" per result, in order; the results are deleted.
 inline QStringList describe(QList<SearchResult *> results)
 {
     const QMetaEnum targets = QMetaEnum::fromType<SearchResult::ReplaceTarget>();
     QStringList lines;
     for (SearchResult *r : results)
-        lines << QStringLiteral("%1: %2").arg(QLatin1String(targets.valueToKey(r->target)), r->text);
+        lines << QStringLiteral("%1: %2").arg(QLatin1String(targets.valueToKey(r->target)), r->text) +
+                     (r->key.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(r->key));
     qDeleteAll(results);
     return lines;
 }
