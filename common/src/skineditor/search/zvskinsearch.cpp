@@ -19,6 +19,8 @@
 
 #include <QPair>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -90,12 +92,22 @@ ZvSkinSearch::ZvSkinSearch(QSharedPointer<SkinModel2> document)
 
 bool ZvSkinSearch::compareTerm(const QString &text, bool variableReference) const
 {
-    const QString simple = text.simplified();
-    if (variableReference)
-        return simple.contains(reference(term), Qt::CaseInsensitive);
-    if (exactMatch)
-        return simple.compare(term, Qt::CaseInsensitive) == 0;
-    return simple.contains(term, Qt::CaseInsensitive);
+    // Simplifying changes only white space: a term without any matches the raw text alike,
+    // which spares a copy of every field a run reads.
+    const bool plainTerm = std::none_of(term.cbegin(), term.cend(), [](QChar c) { return c.isSpace(); });
+    if (variableReference) {
+        const QString wanted = reference(term);
+        return plainTerm ? text.contains(wanted, Qt::CaseInsensitive)
+                         : text.simplified().contains(wanted, Qt::CaseInsensitive);
+    }
+    if (exactMatch) {
+        if (text.size() < term.size())
+            return false;
+        if (text.size() == term.size() && text.compare(term, Qt::CaseInsensitive) == 0)
+            return true;
+        return text.simplified().compare(term, Qt::CaseInsensitive) == 0;
+    }
+    return plainTerm ? text.contains(term, Qt::CaseInsensitive) : text.simplified().contains(term, Qt::CaseInsensitive);
 }
 
 QString ZvSkinSearch::highlightTerm(const QString &text) const

@@ -42,6 +42,12 @@ void TestZvSkinSearch::matching_data()
     QTest::newRow("contains ignoring case") << "compare"
                                             << "MyButton" << false << "Play mybutton now"
                                             << "true";
+    QTest::newRow("term with a space") << "compare"
+                                       << "my button" << false << "Play  my\tbutton now"
+                                       << "true";
+    QTest::newRow("reference across white space") << "reference"
+                                                  << "user name" << false << "Hi $(*user\n  name)"
+                                                  << "true";
     QTest::newRow("no hit") << "compare"
                             << "slider" << false << "Play mybutton now"
                             << "false";
