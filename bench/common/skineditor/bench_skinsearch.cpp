@@ -131,9 +131,10 @@ void BM_ReplaceElementIds(benchmark::State &state)
 {
     QSharedPointer<SkinModel2> model = bigSkin();
     const int count = int(state.range(0));
+    Paste paste;
     for (auto _ : state) {
         state.PauseTiming();
-        Paste paste = makePaste(model, count);
+        paste = makePaste(model, count); // the last paste is freed here, untimed
         state.ResumeTiming();
         ZvSkinSearch engine(model);
         engine.replaceElementIds(paste.ids, paste.topLevel);
@@ -146,9 +147,10 @@ void BM_ReplaceElementIdsPairwise(benchmark::State &state)
 {
     QSharedPointer<SkinModel2> model = bigSkin();
     const int count = int(state.range(0));
+    Paste paste;
     for (auto _ : state) {
         state.PauseTiming();
-        Paste paste = makePaste(model, count);
+        paste = makePaste(model, count); // the last paste is freed here, untimed
         state.ResumeTiming();
         ZvSkinSearch engine(model);
         engine.exactMatch = true;
@@ -170,7 +172,7 @@ void BM_ReplaceElementIdsPairwise(benchmark::State &state)
 
 BENCHMARK(BM_SearchEverywhere)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceElementIds)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReplaceElementIds)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReplaceElementIdsPairwise)
     ->Arg(125)
     ->Arg(250)
