@@ -160,10 +160,11 @@ bool ZvObjectProjectController::saveAsFile()
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".rdvx");
     const bool saved = m_project->save(fileName, {}) == 0;
-    if (saved)
-        m_undoStack->setClean();
+    if (!saved)
+        return false;
+    m_undoStack->setClean();
     addRecentFile(fileName);
-    return saved;
+    return true;
 }
 
 void ZvObjectProjectController::addRecentFile(QString fileName)
