@@ -185,6 +185,11 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("output folder cannot be made") << "blocked" << 1 << "blocked";
     QTest::newRow("a view that cannot be read") << "badview" << 1 << "Cannot read the image";
     QTest::newRow("a view gone from the disk") << "goneview" << 1 << "Cannot read the image";
+    QTest::newRow("a skin that is not there") << "noskin" << 1 << "Cannot load the skin '";
+    QTest::newRow("a template that throws") << "throws" << 1 << "index.html: Template Error: Template script:";
+    QTest::newRow("a declared file missing") << "nodecl" << 1 << "index.html: The template's source file 'gone.css'";
+    QTest::newRow("a page that cannot be written") << "nopage" << 1 << "Cannot write the page";
+    QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
 }
 
 // Each run names a good project first and the broken one second: the first is still generated.
@@ -215,6 +220,28 @@ void TestRundivoStartup::batchGenerates()
             damaged.write(QByteArray(3000, 'x'));
         }
         args << file;
+    } else if (broken == "noskin") {
+        args << writeProject("noskin", "<htmlcss><filename>out/p.xml</filename><skinfile>nowhere</skinfile>"
+                                       "<html><filename>out/index.html</filename></html></htmlcss>");
+    } else if (broken == "throws" || broken == "nodecl") {
+        // Templates of the user's templates folder, installed by a first run.
+        QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+        const QString normal = dataFile("/html5/normal.zvt");
+        QVERIFY(!normal.isEmpty());
+        QFile own(QFileInfo(normal).absolutePath() + "/" + broken + ".zvt");
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(broken == "throws" ? "<?zvs\nvar a = 1;\nthrow new Error('broken here'); ?>"
+                                     : "<?zvs document.addfile('gone.css', 'gone.css'); ?>");
+        own.close();
+        args << writeProject(broken, QString("<htmlcss><filename>out/p.xml</filename><html><filename>out/index.html"
+                                             "</filename><template>%1.zvt</template></html></htmlcss>").arg(broken));
+    } else if (broken == "nopage") {
+        const QString file = writeProject("nopage");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath() + "/out/index.html"));
+        args << file;
+    } else if (broken == "apart") {
+        args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
+                                      "<html><filename>page/index.html</filename></html></htmlcss>");
     } else if (broken == "blocked") {
         const QString file = writeProject("blocked");
         // A plain file where the output folder should be (permissions would not stop root).
@@ -228,6 +255,14 @@ void TestRundivoStartup::batchGenerates()
     QFETCH(QString, said);
     if (!said.isEmpty())
         QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    // Every line of standard error is one message: a template's message spans no lines.
+    for (const QString &line : r.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(!line.startsWith("Exception:") && !line.startsWith("Template script"), qPrintable(r.err));
+    if (broken == "apart") {
+        const QString folder = m_home->filePath("work/apart");
+        QVERIFY2(r.out.contains("generated: " + folder + "/page/index.html\n"), qPrintable(r.out + r.err));
+        QVERIFY(QFile::exists(folder + "/output/object.xml"));
+    }
 
     // The good project was generated all the same, and said so on standard output.
     const QString out = QFileInfo(good).absolutePath() + "/out";
