@@ -252,6 +252,8 @@ void ZvHtmlObject::addPlayer()
     info.buildDate = zvCompileDate().toString(QStringLiteral("yyyy"));
     info.hideAboutBox = item->hideAboutBox();
     const QString target = scriptFilename(QStringLiteral("rundivo_player.js"));
+    if (!prepareOutputFile(target))
+        return;
     const QString error = ZvPlayerScript::write(source, target, info);
     if (error.isEmpty())
         addToFilelist(target);

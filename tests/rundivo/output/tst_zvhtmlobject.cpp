@@ -250,6 +250,8 @@ void TstZvHtmlObject::writesStayInside_data()
     QTest::newRow("asset through dot-dot") << untiled + "<assets>%P/secret.txt</assets>" << "" << "%P/secret.txt";
     QTest::newRow("asset that links out") << untiled + "<assets>link.txt</assets>" << "assetlink" << "link.txt";
     QTest::newRow("asset folder holding a link out") << untiled + "<assets>docs</assets>" << "folderlink" << "link.txt";
+    QTest::newRow("player script over a link out") << untiled << "playerlink" << "rundivo_player.js";
+    QTest::newRow("configuration over a link out") << untiled << "configlink" << "object.xml";
     QTest::newRow("asset inside") << untiled + "<assets>notes.txt</assets>" << "" << "";
 }
 
@@ -282,6 +284,10 @@ void TstZvHtmlObject::writesStayInside()
         QVERIFY(QFile::link(away + "/secret.txt", f.path("link.txt")));
     if (setup == "folderlink")
         QVERIFY(QFile::link(away + "/secret.txt", f.path("docs/link.txt")));
+    if (setup == "playerlink")
+        QVERIFY(QFile::link(away + "/secret.txt", f.out("rundivo_player.js")));
+    if (setup == "configlink")
+        QVERIFY(QFile::link(away + "/secret.txt", f.out("object.xml")));
 
     const int result = f.write();
     // Nothing reached the folder outside.
