@@ -160,11 +160,10 @@ bool ZvObjectProjectController::saveAsFile()
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".rdvx");
     const bool saved = m_project->save(fileName, {}) == 0;
-    if (!saved)
-        return false;
-    m_undoStack->setClean();
+    if (saved)
+        m_undoStack->setClean();
     addRecentFile(fileName);
-    return true;
+    return saved;
 }
 
 void ZvObjectProjectController::addRecentFile(QString fileName)
