@@ -3,6 +3,9 @@
 
 #include "dialogs/dlgcreateobjectdroplet.h"
 
+#include "../../common/skin/skintestutil.h"
+#include "skin/elements/skinelementpdf.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -190,6 +193,7 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("a declared file missing") << "nodecl" << 1 << "index.html: The template's source file 'gone.css'";
     QTest::newRow("a page that cannot be written") << "nopage" << 1 << "Cannot write the page";
     QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
+    QTest::newRow("a skin medium missing") << "nomedium" << 0 << "warning: ";
 }
 
 // Each run names a good project first and the broken one second: the first is still generated.
@@ -239,6 +243,17 @@ void TestRundivoStartup::batchGenerates()
         const QString file = writeProject("nopage");
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath() + "/out/index.html"));
         args << file;
+    } else if (broken == "nomedium") {
+        // A skin beside the project whose PDF is not there: the output is made, with a warning.
+        const QString folder = m_home->filePath("work/nomedium");
+        QSharedPointer<Skin> skin = newSkin();
+        auto pdf = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
+        static_cast<SkinElementPdf *>(pdf.data())->pdfFile = QStringLiteral("docs/gone.pdf");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(skin->save(folder + "/own.zvsk", true), 0);
+        args << writeProject("nomedium", "<htmlcss><filename>out/p.xml</filename><skinfile>" + folder
+                                             + "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
+                                               "</htmlcss>");
     } else if (broken == "apart") {
         args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
                                       "<html><filename>page/index.html</filename></html></htmlcss>");
@@ -258,6 +273,13 @@ void TestRundivoStartup::batchGenerates()
     // Every line of standard error is one message: a template's message spans no lines.
     for (const QString &line : r.err.split('\n', Qt::SkipEmptyParts))
         QVERIFY2(!line.startsWith("Exception:") && !line.startsWith("Template script"), qPrintable(r.err));
+    if (broken == "nomedium") {
+        const QString folder = m_home->filePath("work/nomedium");
+        QVERIFY2(r.err.contains("warning: " + folder + "/nomedium.rdvx: " + folder + "/out/index.html: ")
+                     && r.err.contains("gone.pdf"),
+                 qPrintable(r.err));
+        QVERIFY2(r.out.contains("generated: " + folder + "/out/index.html\n"), qPrintable(r.out + r.err));
+    }
     if (broken == "apart") {
         const QString folder = m_home->filePath("work/apart");
         QVERIFY2(r.out.contains("generated: " + folder + "/page/index.html\n"), qPrintable(r.out + r.err));
