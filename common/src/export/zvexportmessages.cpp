@@ -18,6 +18,12 @@ void ZvExportMessages::setHandler(Handler h)
     handler() = std::move(h);
 }
 
+bool ZvExportMessages::hasHandler()
+{
+    QMutexLocker lock(&handlerMutex);
+    return bool(handler());
+}
+
 void ZvExportMessages::show(Kind kind, const QString& title, const QString& text)
 {
     Handler h;

@@ -15,4 +15,6 @@ public:
 
     static void setHandler(Handler handler); // an empty handler removes it
     static void show(Kind kind, const QString& title, const QString& text);
+    // Whether a handler shows the messages (false in batch runs).
+    static bool hasHandler();
 };

@@ -11,6 +11,7 @@
 #include "imagehelpers/zvimagehelpers.h"
 #include "media/zip/zipfile.h"
 #include "progress/zvprogress.h"
+#include "system/zvoutputfolders.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementhotspot.h"
 #include "skin/elements/skinelementsvg.h"
@@ -295,20 +296,20 @@ bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed)
 {
     bool allWritten = true;
     const QDir base(outputPath);
-    const QString root = QDir::cleanPath(base.absolutePath());
+    // Links inside the output folder count where they point.
+    const ZvOutputFolders folders(QStringList{base.absolutePath()});
     for (auto it = fileMap.constBegin(); it != fileMap.constEnd(); ++it) {
         const QString path = base.filePath(it.key());
         if (files)
             files->append(path);
         // Names come from skins and project settings: nothing may land outside the output.
         const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        if (outputPath.isEmpty() || QDir::isAbsolutePath(it.key()) || !clean.startsWith(root + QLatin1Char('/'))) {
+        if (outputPath.isEmpty() || QDir::isAbsolutePath(it.key()) || !folders.prepare(clean)) {
             allWritten = false;
             if (failed)
                 failed->append(path);
             continue;
         }
-        QDir().mkpath(QFileInfo(clean).absolutePath());
         QFile existing(clean);
         if (existing.size() == it.value().size() && existing.open(QIODevice::ReadOnly)) {
             if (existing.readAll() == it.value())

@@ -34,6 +34,14 @@ int answerDialog(QDialog *dialog)
     return QDialog::Rejected;
 }
 
+// A message as one line of the report: a template's message may span several.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" / "));
+    text.replace(QLatin1Char('\n'), QLatin1String(" / "));
+    return text;
+}
+
 // Generates every HTML5 output of one project file; says what was written on standard
 // output and what went wrong on standard error. False after any failure.
 bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &progress)
@@ -55,21 +63,27 @@ bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &pro
     if (project->isEmpty())
         return fail(QStringLiteral("the project has no images"));
 
-    const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(project, progress);
-    if (outcomes.isEmpty())
-        return fail(QStringLiteral("the project has no HTML5 output"));
+    // Each output is told as it ends, every collected error and warning on its own line.
     bool ok = true;
-    for (const ZvObjectExport::Outcome &outcome : outcomes) {
+    const auto report = [&](const ZvObjectExport::Outcome &outcome) {
+        for (const QString &warning : outcome.warnings)
+            std::fprintf(stderr, "warning: %s: %s: %s\n", qPrintable(entry), qPrintable(outcome.mainFile),
+                         qPrintable(oneLine(warning)));
         if (outcome.result == 0 && outcome.errors.isEmpty()) {
             std::fprintf(stdout, "generated: %s\n", qPrintable(outcome.mainFile));
-            continue;
+        } else {
+            ok = false;
+            for (const QString &error : outcome.errors)
+                fail(QStringLiteral("%1: %2").arg(outcome.mainFile, oneLine(error)));
+            if (outcome.errors.isEmpty())
+                fail(QStringLiteral("%1: not generated (code %2)").arg(outcome.mainFile).arg(outcome.result));
         }
-        ok = false;
-        for (const QString &error : outcome.errors)
-            fail(QStringLiteral("%1: %2").arg(outcome.mainFile, error));
-        if (outcome.errors.isEmpty())
-            fail(QStringLiteral("%1: not generated (code %2)").arg(outcome.mainFile).arg(outcome.result));
-    }
+        std::fflush(stdout);
+        std::fflush(stderr);
+    };
+    const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(project, progress, report);
+    if (outcomes.isEmpty())
+        return fail(QStringLiteral("the project has no HTML5 output"));
     std::fflush(stdout);
     return ok;
 }

@@ -20,6 +20,8 @@
 #include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogicexpression.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/skin.h"
@@ -78,7 +80,13 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const QString file = skinFilename();
-    if (!strong || file.isEmpty() || !QFileInfo(file).isFile()) {
+    if (!strong || file.isEmpty()) {
+        setMargins(0, 0, 0, 0);
+        return;
+    }
+    // An output without the skin it names would ship without its interface.
+    if (!QFileInfo(file).isFile()) {
+        addErrorMsg(trExport("Cannot load the skin '%1'").arg(file));
         setMargins(0, 0, 0, 0);
         return;
     }
@@ -94,19 +102,28 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     applySkinColors(loaded, item->skinColorsConfiguration());
     skin = loaded;
 
-    JavaScriptSkin generator(skin, strong->expandVariables(item->skinImagePath()), false);
+    const QString imagePath = strong->expandVariables(item->skinImagePath());
+    const QString script = scriptFilename(QStringLiteral("skin.js"));
+    const QString folder = QFileInfo(script).absolutePath();
+    if (!entryInsideOutput(QDir(folder).absoluteFilePath(imagePath + QStringLiteral("/image.png")),
+                           trExport("skin image path"), item->skinImagePath())) {
+        setMargins(0, 0, 0, 0);
+        return;
+    }
+    JavaScriptSkin generator(skin, imagePath, false);
     generator.project = strong;
     generator.createSkinElements();
     generator.skinConfiguration = item->skinConfiguration();
     generator.translations = translations->skinTranslationsJson;
-    const QString script = scriptFilename(QStringLiteral("skin.js"));
-    const QString folder = QFileInfo(script).absolutePath();
     QDir().mkpath(folder);
     generator.outputPath = folder;
     generator.svgToPng = item->skinSvgToPng();
 
     const QStringList lines = generator.getCode();
-    generator.generateImages(progress);
+    // The skin's pictures on a sub-progress: the export's bar keeps its maximum.
+    generator.generateImages(progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>());
+    if (progress)
+        progress->step();
     QList<QString> files;
     QList<QString> failed;
     generator.saveFiles(&files, &failed);
@@ -178,9 +195,17 @@ QStringList ZvHtmlObject::skinMediaFiles(const Skin& skin)
                 files << video->fileOrUrl << video->posterFile;
         } else if (const auto* pdf = dynamic_cast<const SkinElementPdf*>(element.data())) {
             files << pdf->pdfFile;
+            // The documents its logic blocks switch to go along as well.
+            for (const QSharedPointer<SkinElementLogicBlock>& block : element->logicBlocks) {
+                if (block && block->logicProperty == LogicPropertyPdfFile) {
+                    for (const QSharedPointer<SkinElementLogicExpression>& expression : block->expressions)
+                        files << expression->newValue;
+                }
+            }
         }
     }
     files.removeAll(QString());
+    files.removeDuplicates();
     return files;
 }
 
@@ -189,13 +214,25 @@ void ZvHtmlObject::copySkinMedia(const QString& skinFolder, const QString& scrip
     if (!skin)
         return;
     const QDir base(skinFolder);
+    const QStringList allowed{QFileInfo(skinFolder).canonicalFilePath()};
     for (const QString& file : skinMediaFiles(*skin)) {
         const QString name = QFileInfo(file).fileName();
         if (name.isEmpty() || file.contains(QLatin1String("://")))
             continue;
+        const QString source = QDir::cleanPath(base.absoluteFilePath(file));
+        // A missing medium costs that element only: the page is still worth having.
+        if (!QFileInfo(source).isFile()) {
+            addWarningMsg(trExport("The skin's media file '%1' is missing").arg(source));
+            continue;
+        }
+        // Only the skin's own files go online with it.
+        if (!sourceInside(source, allowed)) {
+            addWarningMsg(trExport("The skin's media file '%1' lies outside the skin's folder and was skipped").arg(source));
+            continue;
+        }
         QString target = scriptFolder + QStringLiteral("/media/") + name;
         const QString requested = target;
-        copyFileToOutput(QDir::cleanPath(base.absoluteFilePath(file)), target, true);
+        copyFileToOutput(source, target, true);
         // The script names "media/" and the file name: a copy under another name would not be found.
         if (target != requested)
             addErrorMsg(trExport("Two different skin files are named '%1'; only one of them can be used").arg(name));
@@ -222,6 +259,8 @@ void ZvHtmlObject::addPlayer()
     info.buildDate = zvCompileDate().toString(QStringLiteral("yyyy"));
     info.hideAboutBox = item->hideAboutBox();
     const QString target = scriptFilename(QStringLiteral("rundivo_player.js"));
+    if (!prepareOutputFile(target))
+        return;
     const QString error = ZvPlayerScript::write(source, target, info);
     if (error.isEmpty())
         addToFilelist(target);
@@ -247,6 +286,8 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const bool jpeg = item->imageFormat() == 1;
+    if (!entryInsideOutput(expandFilename(viewImageName(0, 0, 0)), trExport("image path"), item->imagePath()))
+        return;
     // The project encodes each view once; a repeated export reuses its cache.
     if (!strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
                                 PreviewType(0), progress)) {
@@ -267,16 +308,21 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                     break;
                 if (sub)
                     sub->step();
+                if (progress)
+                    progress->step();
                 const QSharedPointer<ZvObjectImage> image = strong->image(c, r, s, 0);
                 if (!image || image->isEmpty())
                     continue;
                 // A view gone from the disk is replaced by the last one when the output repeats it.
-                if (item->repeatLastImage() && !QFileInfo(image->expandFilename()).isFile())
+                if (!QFileInfo(image->expandFilename()).isFile()) {
+                    if (!item->repeatLastImage())
+                        addUnreadableView(image);
                     continue;
+                }
                 const QString path = expandFilename(viewImageName(s, r, c));
                 const QByteArray bytes = jpeg ? image->cachedJpeg() : image->cachedPng();
                 if (bytes.isEmpty()) {
-                    addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
+                    addUnreadableView(image);
                     continue;
                 }
                 // A file with the same bytes keeps its time, so copies and uploads can skip it.

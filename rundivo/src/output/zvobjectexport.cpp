@@ -1,6 +1,7 @@
 #include "output/zvobjectexport.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "output/zvhtmlobject.h"
 #include "progress/zvprogress.h"
@@ -31,6 +32,7 @@ int ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss* item, QShare
     if (!strong || !item)
         return -1;
     errors.clear();
+    warnings.clear();
     if (progress) {
         progress->setLabel(QCoreApplication::translate("ZvObjectExport", "HTML5 export"));
         progress->start();
@@ -43,6 +45,7 @@ int ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss* item, QShare
         ZvHtmlObject writer(strong, item, &values);
         result = writer.createOutput(progress);
         errors = writer.errors;
+        warnings = writer.warnings;
     }
     if (result != 0) {
         if (progress)
@@ -95,6 +98,15 @@ void ZvObjectExport::addTemplateValues(QMap<QString, QVariant>& values)
         values.insert(it.key(), it.value());
 }
 
+QStringList ZvObjectExport::outputFolders(const QString& pagePath)
+{
+    QStringList folders = ZvExport::outputFolders(pagePath);
+    const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
+    if (strong && outputItem)
+        folders << QFileInfo(strong->expandFilename(outputItem->filename(), true)).absolutePath();
+    return folders;
+}
+
 QString ZvObjectExport::mainFile() const
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
@@ -107,7 +119,8 @@ QString ZvObjectExport::mainFile() const
 }
 
 QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<ZvObjectProject> project,
-                                                                QSharedPointer<ZvProgress> progress)
+                                                                QSharedPointer<ZvProgress> progress,
+                                                                const std::function<void(const Outcome&)>& finished)
 {
     QList<Outcome> outcomes;
     if (!project || !project->config || !project->config->output)
@@ -119,6 +132,8 @@ QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<Zv
         if (progress && progress->canceled())
             break;
         outcomes.append(exportObjectOne(project, item, progress));
+        if (finished)
+            finished(outcomes.last());
     }
     return outcomes;
 }
@@ -141,5 +156,6 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
     outcome.result = exporter.exportFile(item, progress);
     outcome.mainFile = exporter.mainFile();
     outcome.errors = exporter.errors;
+    outcome.warnings = exporter.warnings;
     return outcome;
 }

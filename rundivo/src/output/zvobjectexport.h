@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWeakPointer>
 
+#include <functional>
+
 #include "export/templates/zvexport.h"
 
 class RdvConfigObjectOutputHtmlCss;
@@ -31,6 +33,8 @@ public:
     QString getHtmlFile() override;
     void appendToFileList(QString path) override;
     void addTemplateValues(QMap<QString, QVariant>& values) override;
+    // The page's folder and the configuration's: an old project keeps them apart.
+    QStringList outputFolders(const QString& pagePath) override;
 
     // The file a viewer opens: the page, or the configuration file when the page is off.
     QString mainFile() const;
@@ -41,6 +45,7 @@ public:
         int result = 0;
         QString mainFile;
         QStringList errors;
+        QStringList warnings;
     };
     // One output with the hotspots and masks written into the configuration first (unless the
     // caller did, as one that exports on a worker must); a package file, when given, takes the
@@ -49,12 +54,12 @@ public:
                                    QSharedPointer<ZvProgress> progress, const QString& packageFile = QString(),
                                    bool writeElements = true);
     // Every HTML5 output of the project in its order, one at a time, with the hotspots
-    // and masks written into the configuration first. Stops after a cancel.
+    // and masks written into the configuration first. Stops after a cancel. finished, when
+    // given, hears of each output as it ends.
     static QList<Outcome> exportObjectAll(QSharedPointer<ZvObjectProject> project,
-                                          QSharedPointer<ZvProgress> progress);
+                                          QSharedPointer<ZvProgress> progress,
+                                          const std::function<void(const Outcome&)>& finished = {});
 
     QWeakPointer<ZvObjectProject> objectProject;
     RdvConfigObjectOutputItem* outputItem = nullptr; // not owned
-    // What the writer collected in the last export.
-    QStringList errors;
 };

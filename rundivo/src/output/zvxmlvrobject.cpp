@@ -1,6 +1,10 @@
 #include "output/zvxmlvrobject.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTextStream>
 #include <QDir>
 #include <QDomComment>
 #include <QDomImplementation>
@@ -93,6 +97,12 @@ ZvXmlVrObject::ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigO
     , templateValues(values)
 {
     imageSize = projectImageSize();
+    // The configuration's folder and the page's: every file of the output lies below them.
+    if (project) {
+        outputFolders.add(QFileInfo(project->expandFilename(item->filename(), true)).absolutePath());
+        if (!item->html || item->html->enabled())
+            outputFolders.add(QFileInfo(project->expandFilename(htmlFilename(item), true)).absolutePath());
+    }
 }
 
 ZvXmlVrObject::~ZvXmlVrObject() = default;
@@ -131,6 +141,11 @@ void ZvXmlVrObject::addErrorMsg(QString message)
     errors.append(message);
 }
 
+void ZvXmlVrObject::addWarningMsg(QString message)
+{
+    warnings.append(message);
+}
+
 bool ZvXmlVrObject::checkCanceled(const QSharedPointer<ZvProgress>& progress)
 {
     if (progress && progress->canceled())
@@ -140,7 +155,8 @@ bool ZvXmlVrObject::checkCanceled(const QSharedPointer<ZvProgress>& progress)
 
 bool ZvXmlVrObject::writeOutputFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!prepareOutputFile(path))
+        return false;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
@@ -167,18 +183,6 @@ QSharedPointer<ZvImage> ZvXmlVrObject::processedImage(const QSharedPointer<ZvObj
                                                       QSharedPointer<ZvProgress> progress) const
 {
     return image->getProcessedImage(progress);
-}
-
-QDateTime ZvXmlVrObject::imageReferenceTime(const QSharedPointer<ZvObjectImage>& image) const
-{
-    QDateTime reference = QFileInfo(image->expandFilename()).lastModified();
-    const QSharedPointer<ZvObjectProject> strong = objectProject();
-    if (strong && strong->config && strong->config->imageProcessing) {
-        const QDateTime changed = strong->config->imageProcessing->lastModified();
-        if (changed.isValid() && changed > reference)
-            reference = changed;
-    }
-    return reference;
 }
 
 int ZvXmlVrObject::tileSize() const
@@ -288,10 +292,15 @@ int ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
     }
 
     checkCanceled(progress);
+    if (unreadableViews > 0) {
+        errors.prepend(unreadableViews == 1 ? trExport("1 view of the project cannot be read")
+                                            : trExport("%1 views of the project cannot be read").arg(unreadableViews));
+    }
     if (!errors.isEmpty() && progress) {
-        progress->reportError(QCoreApplication::translate("Export", "The output '%1' has %n error(s):", nullptr,
-                                                          int(errors.size()))
-                                  .arg(item->filename())
+        const QString head = errors.size() == 1
+            ? trExport("The output '%1' has 1 error:").arg(item->filename())
+            : trExport("The output '%1' has %2 errors:").arg(item->filename()).arg(errors.size());
+        progress->reportError(head
                               + QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
     }
     if (canceled)
@@ -552,10 +561,14 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
         if ((linkType == HotspotLinkImage || linkType == HotspotLinkVideo || linkType == HotspotLinkPdf)
             && url.contains(QLatin1Char('.')) && !url.contains(QLatin1String("://"))) {
             const QString source = strong->expandFilename(url, false);
-            QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
-            copyFileToOutput(source, target, true);
-            copyTranslatedMediaFilesToOutput(hotspot->url(), target, QStringLiteral("media/"));
-            url = target;
+            if (projectMediaInside(source)) {
+                QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
+                copyFileToOutput(source, target, true);
+                copyTranslatedMediaFilesToOutput(hotspot->url(), target, QStringLiteral("media/"));
+                url = target;
+            } else {
+                url.clear();
+            }
         }
         if (linkType == HotspotLinkVideo && item->skinFile().isEmpty()) {
             const QString skinId = hotspot->skinId();
@@ -599,7 +612,8 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
             } else {
                 element.setAttribute(QStringLiteral("vector"), QStringLiteral("0|0|0"));
             }
-            if (!hotspot->customImage().isEmpty()) {
+            if (!hotspot->customImage().isEmpty()
+                && projectMediaInside(strong->expandFilename(hotspot->customImage(), true))) {
                 const QString source = strong->expandFilename(hotspot->customImage(), true);
                 QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
                 copyFileToOutput(source, target, true);
@@ -650,6 +664,25 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
     return qthotspots;
 }
 
+void ZvXmlVrObject::addUnreadableView(const QSharedPointer<ZvObjectImage>& image)
+{
+    ++unreadableViews;
+    addErrorMsg(trExport("Cannot read the image '%1' (column %2, row %3, state %4)")
+                    .arg(image->expandFilename())
+                    .arg(image->getColumn() + 1)
+                    .arg(image->getRow() + 1)
+                    .arg(image->getState() + 1));
+}
+
+bool ZvXmlVrObject::projectMediaInside(const QString& source)
+{
+    // A missing file is the copy's own error.
+    if (!QFileInfo::exists(source) || sourceInside(source, projectFolders()))
+        return true;
+    addWarningMsg(trExport("The file '%1' lies outside the project folder and was skipped").arg(source));
+    return false;
+}
+
 void ZvXmlVrObject::addImages(QSharedPointer<ZvProgress> progress)
 {
     if (progress) {
@@ -667,11 +700,10 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     QSharedPointer<ZvProgress> imageProgress;
     QSharedPointer<ZvProgress> tileProgress;
+    // The export's bar keeps its maximum: it moves by one per grid cell over all views,
+    // while the sub-progresses show each view's reading and tiling.
     if (progress) {
-        progress->start();
         progress->setLabel(trExport("Tile Images"));
-        progress->setValue(0);
-        progress->setMaximum(strong->columns * strong->rows * strong->animations * strong->states);
         if (generateFiles) {
             imageProgress = progress->getSubProgress();
             if (imageProgress)
@@ -680,11 +712,22 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     }
     const QList<QSize> levels = getTileLevels();
     const QString pattern = expandFilename(item->levelTileFilename());
+    if (!entryInsideOutput(pattern, trExport("tile name pattern"), item->levelTileFilename()))
+        return;
+    const qint64 views = strong->images.size();
+    const qint64 cells = qint64(strong->columns) * strong->rows * strong->states;
+
+    // What made the tiles of each view, beside the configuration.
+    const QDir recordFolder = QFileInfo(strong->expandFilename(item->filename(), true)).absoluteDir();
+    const QString recordPath = recordFolder.filePath(QStringLiteral(".rundivo_tiles.json"));
+    QJsonObject record = generateFiles ? readTileRecord(recordPath) : QJsonObject();
+    bool recordChanged = false;
+    const QByteArray processing = processingSignature();
 
     for (int index = 0; index < strong->images.size(); ++index) {
         if (checkCanceled(progress))
             break;
-        if (progress)
+        if (progress && (index + 1) * cells / views > index * cells / views)
             progress->step();
         const QSharedPointer<ZvObjectImage> image = strong->images.at(index);
         if (!image || image->isEmpty())
@@ -693,7 +736,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         // otherwise it would leave a hole in the output.
         if (!QFileInfo(image->expandFilename()).isFile()) {
             if (!item->repeatLastImage())
-                addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
+                addUnreadableView(image);
             continue;
         }
 
@@ -714,19 +757,30 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         // Names of this image go to the output's list only once its tiles are there.
         ZvFileList names;
         tiler.fileList = &names;
+        tiler.outputFolders = &outputFolders;
         tiler.generateCubeFaceFileList(index, 0);
 
         bool present = true;
-        if (generateFiles && !tiler.probeCubeFaceImageFiles(imageReferenceTime(image), index, false)) {
+        // Tiles are named by grid index: they are current only when the record says the
+        // view now at this index, processed as now, made them.
+        const QString key = names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(names.list().first());
+        const QString made = tileSignature(image, tiler, processing);
+        if (generateFiles
+            && (made.isEmpty() || record.value(key).toString() != made
+                || !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false))) {
+            record.remove(key);
+            recordChanged = true;
             const QSharedPointer<ZvImage> processed = processedImage(image, imageProgress);
             if (!processed) {
-                addErrorMsg(trExport("Cannot read the image '%1'").arg(image->expandFilename()));
+                addUnreadableView(image);
                 present = false;
             } else if (!tiler.tileFlat(processed, imageProgress, tileProgress, true, index)) {
                 present = false;
                 if (checkCanceled(progress) || checkCanceled(imageProgress) || checkCanceled(tileProgress))
                     break;
                 addErrorMsg(trExport("Cannot write the tiles of the image '%1'").arg(image->expandFilename()));
+            } else if (!made.isEmpty()) {
+                record.insert(key, made);
             }
         }
         if (present) {
@@ -734,12 +788,58 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
                 fileList.append(names.list(group), group);
         }
     }
-    if (!canceled) {
-        if (progress)
-            progress->stop();
-        if (imageProgress)
-            imageProgress->stop();
+    if (recordChanged)
+        writeTileRecord(recordPath, record);
+    if (!canceled && imageProgress)
+        imageProgress->stop();
+}
+
+QByteArray ZvXmlVrObject::processingSignature() const
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    QString xml;
+    if (strong && strong->config && strong->config->imageProcessing) {
+        QTextStream stream(&xml);
+        strong->config->imageProcessing->node.save(stream, 0);
     }
+    return QCryptographicHash::hash(xml.toUtf8(), QCryptographicHash::Sha1);
+}
+
+QString ZvXmlVrObject::tileSignature(const QSharedPointer<ZvObjectImage>& image, const ImageTiling& tiler,
+                                     const QByteArray& processing) const
+{
+    const QFileInfo source(image->expandFilename());
+    const QString canonical = source.canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QString& text) { hash.addData((text + QLatin1Char('\n')).toUtf8()); };
+    add(canonical);
+    add(QString::number(source.size()));
+    add(QString::number(source.lastModified().toMSecsSinceEpoch()));
+    hash.addData(processing);
+    for (const QSize& level : tiler.levelSizes)
+        add(QStringLiteral("%1x%2").arg(level.width()).arg(level.height()));
+    add(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+            .arg(tiler.tileSize).arg(tiler.quality).arg(tiler.overlap).arg(tiler.preview)
+            .arg(tiler.previewResolution).arg(tiler.previewQuality).arg(tiler.levelNumEmbedded)
+            .arg(tiler.convertSrgb ? 1 : 0));
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QJsonObject ZvXmlVrObject::readTileRecord(const QString& path)
+{
+    // A record that cannot be read makes every view's tiles again.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024)
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void ZvXmlVrObject::writeTileRecord(const QString& path, const QJsonObject& record)
+{
+    // Not listed: the record stays on this machine.
+    writeOutputFile(path, QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
 void ZvXmlVrObject::addFilelist()

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDomElement>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QRect>
@@ -14,6 +15,7 @@
 #include "export/output/zvxmlcommon.h"
 
 class RdvConfigObjectOutputHtmlCss;
+class ImageTiling;
 class ZvImage;
 class ZvObjectImage;
 class ZvObjectProject;
@@ -36,6 +38,7 @@ public:
     QString expandFilename(QString name) override;
     QString expandHtmlFilename(QString name) override;
     void addErrorMsg(QString message) override;
+    void addWarningMsg(QString message) override;
 
     virtual void addFilelist();
     // Done only when no error was collected and nothing was cancelled; the errors go to
@@ -74,10 +77,11 @@ public:
     // The view as the output shows it, or null.
     QSharedPointer<ZvImage> processedImage(const QSharedPointer<ZvObjectImage>& image,
                                            QSharedPointer<ZvProgress> progress) const;
-    // The later of the source file's and the processing settings' last change.
-    QDateTime imageReferenceTime(const QSharedPointer<ZvObjectImage>& image) const;
 
     QStringList errors;
+    // What the output lacks without failing (a medium a skin names that is not there).
+    QStringList warnings;
+    int unreadableViews = 0;
     bool canceled = false;
     int startColumn = -1;
     int startRow = -1;
@@ -94,6 +98,18 @@ protected:
     QSharedPointer<ZvObjectProject> objectProject() const;
     // Records a cancel seen on the progress object.
     bool checkCanceled(const QSharedPointer<ZvProgress>& progress);
+    // An error naming the view's file and grid cell; counted for the summary line.
+    void addUnreadableView(const QSharedPointer<ZvObjectImage>& image);
+    // Whether a file the project names may go with the output: it lies in the project's
+    // folders; else a warning naming it.
+    bool projectMediaInside(const QString& source);
+    // What makes the tiles of a view: the source file (path, size, time), the processing and
+    // the tiling settings; empty for a source that is not there.
+    QString tileSignature(const QSharedPointer<ZvObjectImage>& image, const ImageTiling& tiler,
+                          const QByteArray& processing) const;
+    QByteArray processingSignature() const;
+    static QJsonObject readTileRecord(const QString& path);
+    void writeTileRecord(const QString& path, const QJsonObject& record);
     // Writes bytes through a temporary file; false (and an error) when that fails.
     bool writeOutputFile(const QString& path, const QByteArray& bytes);
 };

@@ -25,6 +25,8 @@
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvheldmodifiers.h"
 #include "widgets/zvmodalseam.h"
+
+#include <QMessageBox>
 #include "widgets/zvprogressdialog.h"
 
 #include <QComboBox>
@@ -816,8 +818,8 @@ bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfter
     if (!self)
         return false;
     if (!packageFile.isEmpty()) {
-        // A failed run keeps an older package, which is still worth showing.
-        if (QFileInfo::exists(packageFile))
+        // A failed run keeps an older package; showing it would pass it off as the new one.
+        if (succeeded && QFileInfo::exists(packageFile))
             showInFinder(this, packageFile);
     } else if (succeeded && openAfterCreate) {
         openOutput();
@@ -870,6 +872,14 @@ bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputIte
     }
     const bool reported = dialog.showCollectedErrors();
     dialog.close();
+    // What the output lacks without failing (a medium a skin names that is missing).
+    if (!outcome.warnings.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Create Output"),
+                        tr("The output was written with these warnings:"), QMessageBox::Ok,
+                        m_mainWindow ? m_mainWindow : this);
+        box.setInformativeText(outcome.warnings.join(QLatin1Char('\n')));
+        ZvModalSeam::exec(&box);
+    }
     return outcome.result == 0 && outcome.errors.isEmpty() && !reported && !shared->canceled.load();
 }
 

@@ -105,6 +105,7 @@ private slots:
     void sourcesOutsideRefused();
     void missingSourceKeepsTarget();
     void templateError();
+    void unreadableTemplate();
     void pageNotWritable();
     void uncreatablePackage();
     void projectGone();
@@ -224,6 +225,7 @@ void TstZvExport::package()
                          " document.addfile(document.expandOutputFilename('object.xml'), 'object.xml'); ?>";
     writeTestFile(html5("t_zvpkg.zvt"), t);
     QSharedPointer<ZvProgress> progress(new ZvProgress);
+    progress->setMaximum(20);
     writeTestFile(html5("t.zvt"), "not used");
     e.templateName = "t.zvt";
     QCOMPARE(e.exportHtmlFile("html5", {}, progress), 0);
@@ -241,7 +243,8 @@ void TstZvExport::package()
     QCOMPARE(flags.value("index.html") & 0x0008, 0);
     QVERIFY(QFileInfo(zip).permissions() & QFileDevice::ReadOther);
     QCOMPARE(progress->label(), QStringLiteral("Creating package"));
-    QCOMPARE(progress->value(), 4);
+    // The members count on a sub-progress: the export's bar keeps its maximum.
+    QCOMPARE(progress->maximum(), 20);
     // A package run records nothing and leaves the output folder alone.
     QVERIFY(e.recorded.isEmpty());
     QVERIFY(!QFile::exists(project("output/index.html")));
@@ -327,6 +330,9 @@ void TstZvExport::missingSourceKeepsTarget()
              int(ZvExport::NotWritten));
     QCOMPARE(readTestFile(project("output/kept.js")), QByteArray("earlier"));
     QCOMPARE(m_messages.size(), 1);
+    // Only what was written is listed; the failure is collected.
+    QCOMPARE(e.recorded, QStringList{project("output/index.html")});
+    QCOMPARE(e.errors.size(), 1);
 }
 
 void TstZvExport::templateError()
@@ -337,6 +343,18 @@ void TstZvExport::templateError()
     QVERIFY2(m_messages.first().startsWith("Template Error: Template script:\nException: Error: broken"),
              qPrintable(m_messages.first()));
     QVERIFY(!QFile::exists(project("output/index.html")));
+    QCOMPARE(e.errors, m_messages);
+}
+
+// A template that cannot be read fails the run, naming the file; no empty page is written.
+void TstZvExport::unreadableTemplate()
+{
+    TestExport e(m_project, "gone.zvt");
+    QCOMPARE(e.exportHtmlFile("html5", {{"_zv_object", "<vrobject/>"}}, {}), int(ZvExport::TemplateFailed));
+    QCOMPARE(m_messages, QStringList{"Template Error: Cannot read the page template '" + html5("normal.zvt") + "'"});
+    QCOMPARE(e.errors, m_messages);
+    QVERIFY(!QFile::exists(project("output/index.html")));
+    QVERIFY(e.recorded.isEmpty());
 }
 
 void TstZvExport::pageNotWritable()
@@ -344,7 +362,8 @@ void TstZvExport::pageNotWritable()
     QVERIFY(QDir().mkpath(project("output/index.html")));
     TestExport e(m_project, QString());
     QCOMPARE(exportWith(e, "Page"), int(ZvExport::PageNotWritable));
-    QCOMPARE(e.recorded, QStringList{project("output/index.html")});
+    // A page that was not written is not listed.
+    QVERIFY(e.recorded.isEmpty());
     QCOMPARE(m_messages.size(), 1);
 }
 

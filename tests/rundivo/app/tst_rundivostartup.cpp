@@ -3,6 +3,9 @@
 
 #include "dialogs/dlgcreateobjectdroplet.h"
 
+#include "../../common/skin/skintestutil.h"
+#include "skin/elements/skinelementpdf.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -185,6 +188,12 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("output folder cannot be made") << "blocked" << 1 << "blocked";
     QTest::newRow("a view that cannot be read") << "badview" << 1 << "Cannot read the image";
     QTest::newRow("a view gone from the disk") << "goneview" << 1 << "Cannot read the image";
+    QTest::newRow("a skin that is not there") << "noskin" << 1 << "Cannot load the skin '";
+    QTest::newRow("a template that throws") << "throws" << 1 << "index.html: Template Error: Template script:";
+    QTest::newRow("a declared file missing") << "nodecl" << 1 << "index.html: The template's source file 'gone.css'";
+    QTest::newRow("a page that cannot be written") << "nopage" << 1 << "Cannot write the page";
+    QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
+    QTest::newRow("a skin medium missing") << "nomedium" << 0 << "warning: ";
 }
 
 // Each run names a good project first and the broken one second: the first is still generated.
@@ -215,6 +224,39 @@ void TestRundivoStartup::batchGenerates()
             damaged.write(QByteArray(3000, 'x'));
         }
         args << file;
+    } else if (broken == "noskin") {
+        args << writeProject("noskin", "<htmlcss><filename>out/p.xml</filename><skinfile>nowhere</skinfile>"
+                                       "<html><filename>out/index.html</filename></html></htmlcss>");
+    } else if (broken == "throws" || broken == "nodecl") {
+        // Templates of the user's templates folder, installed by a first run.
+        QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+        const QString normal = dataFile("/html5/normal.zvt");
+        QVERIFY(!normal.isEmpty());
+        QFile own(QFileInfo(normal).absolutePath() + "/" + broken + ".zvt");
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(broken == "throws" ? "<?zvs\nvar a = 1;\nthrow new Error('broken here'); ?>"
+                                     : "<?zvs document.addfile('gone.css', 'gone.css'); ?>");
+        own.close();
+        args << writeProject(broken, QString("<htmlcss><filename>out/p.xml</filename><html><filename>out/index.html"
+                                             "</filename><template>%1.zvt</template></html></htmlcss>").arg(broken));
+    } else if (broken == "nopage") {
+        const QString file = writeProject("nopage");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath() + "/out/index.html"));
+        args << file;
+    } else if (broken == "nomedium") {
+        // A skin beside the project whose PDF is not there: the output is made, with a warning.
+        const QString folder = m_home->filePath("work/nomedium");
+        QSharedPointer<Skin> skin = newSkin();
+        auto pdf = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
+        static_cast<SkinElementPdf *>(pdf.data())->pdfFile = QStringLiteral("docs/gone.pdf");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(skin->save(folder + "/own.zvsk", true), 0);
+        args << writeProject("nomedium", "<htmlcss><filename>out/p.xml</filename><skinfile>" + folder
+                                             + "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
+                                               "</htmlcss>");
+    } else if (broken == "apart") {
+        args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
+                                      "<html><filename>page/index.html</filename></html></htmlcss>");
     } else if (broken == "blocked") {
         const QString file = writeProject("blocked");
         // A plain file where the output folder should be (permissions would not stop root).
@@ -228,6 +270,21 @@ void TestRundivoStartup::batchGenerates()
     QFETCH(QString, said);
     if (!said.isEmpty())
         QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    // Every line of standard error is one message: a template's message spans no lines.
+    for (const QString &line : r.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(!line.startsWith("Exception:") && !line.startsWith("Template script"), qPrintable(r.err));
+    if (broken == "nomedium") {
+        const QString folder = m_home->filePath("work/nomedium");
+        QVERIFY2(r.err.contains("warning: " + folder + "/nomedium.rdvx: " + folder + "/out/index.html: ")
+                     && r.err.contains("gone.pdf"),
+                 qPrintable(r.err));
+        QVERIFY2(r.out.contains("generated: " + folder + "/out/index.html\n"), qPrintable(r.out + r.err));
+    }
+    if (broken == "apart") {
+        const QString folder = m_home->filePath("work/apart");
+        QVERIFY2(r.out.contains("generated: " + folder + "/page/index.html\n"), qPrintable(r.out + r.err));
+        QVERIFY(QFile::exists(folder + "/output/object.xml"));
+    }
 
     // The good project was generated all the same, and said so on standard output.
     const QString out = QFileInfo(good).absolutePath() + "/out";

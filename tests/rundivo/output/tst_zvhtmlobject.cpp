@@ -10,8 +10,12 @@
 #include "export/templates/htmltemplate.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/model/zvobjectimage.h"
 #include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementcontainer.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogiccondition.h"
+#include "skin/logic/skinelementlogicexpression.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementtext.h"
@@ -31,6 +35,13 @@ private slots:
     void tilesReexport();
     void tilesListOnly();
     void tilesCancel();
+    void tilesFollowViews();
+    void writesStayInside_data();
+    void writesStayInside();
+    void skinMediaConfined_data();
+    void skinMediaConfined();
+    void pdfOfLogicValueCopied();
+    void missingViewsNamed();
     void viewImages_data();
     void viewImages();
     void viewImagesReexport();
@@ -48,6 +59,7 @@ private slots:
     void skinColours();
     void configurationNotWritable();
     void assets();
+    void missingSkinFails();
 
 private:
     QScopedPointer<TestSettingsScope> m_settings;
@@ -181,6 +193,144 @@ void TstZvHtmlObject::tilesCancel()
     QVERIFY(f.item->fileList.list("tiles_t2").isEmpty());
 }
 
+// Tiles are named by grid index: after views swap places, each index shows the view now there.
+void TstZvHtmlObject::tilesFollowViews()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
+    QCOMPARE(f.write(), 0);
+    const auto first = f.outputTimes();
+
+    std::swap(f.project->images[0]->fileName, f.project->images[1]->fileName);
+    QCOMPARE(f.write(), 0);
+    const auto swapped = f.outputTimes();
+    for (int c : {0, 1}) {
+        const QColor shown = QImage(f.out(QString("tiles/c%1_l0_0_0.jpg").arg(c))).pixelColor(5, 5);
+        QVERIFY2(nearColor(shown, viewColor(1 - c, 0, 0)), qPrintable(QString("column %1").arg(c)));
+    }
+    // The view that stayed keeps its tiles.
+    QCOMPARE(swapped.value("tiles/c2_l0_0_0.jpg"), first.value("tiles/c2_l0_0_0.jpg"));
+
+    // Nothing changed since: no tile is written again.
+    QTest::qWait(20);
+    QCOMPARE(f.write(), 0);
+    const auto again = f.outputTimes();
+    for (auto it = swapped.constBegin(); it != swapped.constEnd(); ++it) {
+        if (it.key().startsWith("tiles/"))
+            QVERIFY2(again.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // A record that cannot be read makes the tiles again.
+    writeTestFile(f.out(".rundivo_tiles.json"), "not json");
+    QCOMPARE(f.write(), 0);
+    QVERIFY(f.outputTimes().value("tiles/c2_l0_0_0.jpg") > swapped.value("tiles/c2_l0_0_0.jpg"));
+}
+
+void TstZvHtmlObject::writesStayInside_data()
+{
+    // %2: a folder outside the project; %P and %O: the way there from the project folder and
+    // from the output folder. "link" makes out/tiles a link to %2.
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("named");
+    const QString tiled = "<leveltilesize>128</leveltilesize>";
+    const QString untiled = "<leveltileenabled>0</leveltileenabled>";
+    QTest::newRow("tile pattern with dot-dot")
+        << tiled + "<leveltilefilename>%O/c%c_l%r_%y_%x.jpg</leveltilefilename>" << "" << "%O/c%c";
+    QTest::newRow("absolute tile pattern")
+        << tiled + "<leveltilefilename>%2/c%c_l%r_%y_%x.jpg</leveltilefilename>" << "" << "%2/c%c";
+    QTest::newRow("tiles through a link") << tiled << "link" << "tiles/c%c_l%r";
+    QTest::newRow("image path with dot-dot") << untiled + "<imagepath>%O</imagepath>" << "" << "'%O'";
+    QTest::newRow("absolute image path") << untiled + "<imagepath>%2</imagepath>" << "" << "'%2'";
+    QTest::newRow("skin image path with dot-dot")
+        << untiled + "<skinfile>plain</skinfile><skinimagepath>%O</skinimagepath>" << "" << "'%O'";
+    QTest::newRow("asset outside the project") << untiled + "<assets>%2/secret.txt</assets>" << "" << "%2/secret.txt";
+    QTest::newRow("asset through dot-dot") << untiled + "<assets>%P/secret.txt</assets>" << "" << "%P/secret.txt";
+    QTest::newRow("asset that links out") << untiled + "<assets>link.txt</assets>" << "assetlink" << "link.txt";
+    QTest::newRow("asset folder holding a link out") << untiled + "<assets>docs</assets>" << "folderlink" << "link.txt";
+    QTest::newRow("player script over a link out") << untiled << "playerlink" << "rundivo_player.js";
+    QTest::newRow("configuration over a link out") << untiled << "configlink" << "object.xml";
+    QTest::newRow("asset inside") << untiled + "<assets>notes.txt</assets>" << "" << "";
+}
+
+// Every file an export writes lies below its output folders, or the export fails naming the entry;
+// nothing outside the project leaves with it.
+void TstZvHtmlObject::writesStayInside()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, setup);
+    QFETCH(QString, named);
+    QTemporaryDir outside;
+    const QString away = outside.filePath("away");
+    QVERIFY(QDir().mkpath(away));
+    writeTestFile(away + "/secret.txt", "secret");
+    QCOMPARE(newSkin()->save(Skin::defaultSkinDirectory(false).absoluteFilePath("plain.zvsk"), true), 0);
+
+    OutputFixture f;
+    const auto fill = [&](QString text) {
+        return text.replace("%2", away)
+            .replace("%P", QDir(f.dir.path()).relativeFilePath(away))
+            .replace("%O", QDir(f.out("")).relativeFilePath(away));
+    };
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), fill(settings)));
+    writeTestFile(f.path("notes.txt"), "notes");
+    writeTestFile(f.path("docs/a.txt"), "a");
+    QVERIFY(QDir().mkpath(f.out("")));
+    if (setup == "link")
+        QVERIFY(QFile::link(away, f.out("tiles")));
+    if (setup == "assetlink")
+        QVERIFY(QFile::link(away + "/secret.txt", f.path("link.txt")));
+    if (setup == "folderlink")
+        QVERIFY(QFile::link(away + "/secret.txt", f.path("docs/link.txt")));
+    if (setup == "playerlink")
+        QVERIFY(QFile::link(away + "/secret.txt", f.out("rundivo_player.js")));
+    if (setup == "configlink")
+        QVERIFY(QFile::link(away + "/secret.txt", f.out("object.xml")));
+
+    const int result = f.write();
+    // Nothing reached the folder outside.
+    QCOMPARE(QDir(away).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"secret.txt"});
+    QCOMPARE(readFile(away + "/secret.txt"), QByteArray("secret"));
+    QVERIFY(!QFileInfo::exists(f.out("assets/secret.txt")) && !QFileInfo::exists(f.out("assets/link.txt"))
+            && !QFileInfo::exists(f.out("assets/docs/link.txt")));
+    if (named.isEmpty()) {
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+        QCOMPARE(result, 0);
+        QCOMPARE(readFile(f.out("assets/notes.txt")), QByteArray("notes"));
+        return;
+    }
+    QCOMPARE(result, 1);
+    QVERIFY2(f.errors.join('\n').contains(fill(named)), qPrintable(f.errors.join('\n')));
+}
+
+// Each view that cannot be read is named with its grid cell, after one line with the count; the
+// output's size comes from the first readable view.
+void TstZvHtmlObject::missingViewsNamed()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
+    QVERIFY(QFile::remove(f.path(f.sourceName(0, 0, 0))));
+    writeTestFile(f.path(f.sourceName(2, 0, 0)), QByteArray(3000, 'x'));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput(holder), 1);
+    QCOMPARE(writer.imageSize, grid.size);
+    QCOMPARE(writer.errors, (QStringList{"2 views of the project cannot be read",
+                                         "Cannot read the image '" + f.path(f.sourceName(0, 0, 0)) + "' (column 1, row 1, state 1)",
+                                         "Cannot read the image '" + f.path(f.sourceName(2, 0, 0)) + "' (column 3, row 1, state 1)"}));
+    // The readable view is in the output all the same.
+    QVERIFY(QFileInfo::exists(f.out("tiles/c1_l0_0_0.jpg")));
+    QCOMPARE(progress->reported.size(), 1);
+    QVERIFY2(progress->reported.first().startsWith("The output 'out/object.xml' has 3 errors:"),
+             qPrintable(progress->reported.first()));
+}
+
 void TstZvHtmlObject::viewImages_data()
 {
     QTest::addColumn<int>("format");
@@ -304,11 +454,6 @@ void TstZvHtmlObject::noSkin()
         QCOMPARE(values.value(key), QVariant(0));
     QVERIFY(!QFileInfo::exists(f.out("skin.js")));
     QVERIFY(f.item->fileList.list("skin").isEmpty());
-    // A named skin that is not there is no skin either.
-    f.item->setSkinFile("nowhere");
-    ZvHtmlObject named(f.project, f.item, nullptr);
-    QCOMPARE(named.createOutput({}), 0);
-    QVERIFY(named.skin.isNull());
 }
 
 void TstZvHtmlObject::skinLookup()
@@ -474,6 +619,97 @@ void TstZvHtmlObject::skinMedia()
     QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
 }
 
+void TstZvHtmlObject::skinMediaConfined_data()
+{
+    // The PDF element's file, relative to the skin's folder unless absolute.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<QString>("warned");
+    QTest::newRow("inside the skin's folder") << "docs/in.pdf" << true << "";
+    QTest::newRow("absolute path outside") << "%2/out.pdf" << false << "out.pdf";
+    QTest::newRow("dot-dot escape") << "%R/out.pdf" << false << "out.pdf";
+    QTest::newRow("link out") << "docs/link.pdf" << false << "link.pdf";
+    QTest::newRow("missing") << "docs/gone.pdf" << false << "gone.pdf";
+}
+
+// Only the skin's own files leave with it; anything else, or a missing one, is a warning, and the
+// page is still made.
+void TstZvHtmlObject::skinMediaConfined()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, copied);
+    QFETCH(QString, warned);
+    const QDir skins = Skin::defaultSkinDirectory(false);
+    QTemporaryDir outside;
+    const QString away = outside.filePath("away");
+    QVERIFY(QDir().mkpath(away));
+    writeTestFile(away + "/out.pdf", "outside");
+    writeTestFile(skins.absoluteFilePath("docs/in.pdf"), "inside");
+    QFile::remove(skins.absoluteFilePath("docs/link.pdf"));
+    QVERIFY(QFile::link(away + "/out.pdf", skins.absoluteFilePath("docs/link.pdf")));
+    QSharedPointer<Skin> source = newSkin();
+    auto doc = addNew<SkinElementPdf>(source, source->root, QStringLiteral("doc"));
+    static_cast<SkinElementPdf *>(doc.data())->pdfFile =
+        QString(file).replace("%2", away).replace("%R", skins.relativeFilePath(away));
+    QCOMPARE(source->save(skins.absoluteFilePath("confined.zvsk"), true), 0);
+    const QDir libraries = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
+    writeTestFile(libraries.absoluteFilePath("pdfjs/web/viewer.html"), "viewer");
+    const auto removeViewer = qScopeGuard([&] { QDir(libraries.absoluteFilePath("pdfjs")).removeRecursively(); });
+
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->setSkinFile("confined");
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 0);
+    QVERIFY2(writer.errors.isEmpty(), qPrintable(writer.errors.join('\n')));
+    QVERIFY(QFileInfo::exists(f.out("skin.js")));
+    const QString name = QFileInfo(file).fileName();
+    QCOMPARE(QFileInfo::exists(f.out("media/" + name)), copied);
+    QCOMPARE(f.item->fileList.list().contains(f.out("media/" + name)), copied);
+    if (copied) {
+        QVERIFY(writer.warnings.isEmpty());
+    } else {
+        QCOMPARE(writer.warnings.size(), 1);
+        QVERIFY2(writer.warnings.first().contains(warned), qPrintable(writer.warnings.first()));
+    }
+}
+
+// A PDF that a logic block switches to goes into "media/" like the element's own, and the script
+// names it there.
+void TstZvHtmlObject::pdfOfLogicValueCopied()
+{
+    const QDir skins = Skin::defaultSkinDirectory(false);
+    writeTestFile(skins.absoluteFilePath("docs/first.pdf"), "first");
+    writeTestFile(skins.absoluteFilePath("docs/second doc.pdf"), "second");
+    QSharedPointer<Skin> source = newSkin();
+    auto doc = addNew<SkinElementPdf>(source, source->root, QStringLiteral("doc"));
+    static_cast<SkinElementPdf *>(doc.data())->pdfFile = QStringLiteral("docs/first.pdf");
+    auto block = QSharedPointer<SkinElementLogicBlock>::create(doc, LogicPropertyPdfFile);
+    auto expression = QSharedPointer<SkinElementLogicExpression>::create(block.data(), LogicPropertyPdfFile);
+    auto condition = QSharedPointer<SkinElementLogicCondition>::create(expression);
+    condition->logicTrigger = LogicTriggerFullscreen;
+    expression->conditions.append(condition);
+    expression->newValue = QStringLiteral("docs/second doc.pdf");
+    block->expressions.append(expression);
+    doc->logicBlocks.append(block);
+    QCOMPARE(source->save(skins.absoluteFilePath("logicpdf.zvsk"), true), 0);
+    const QDir libraries = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
+    writeTestFile(libraries.absoluteFilePath("pdfjs/web/viewer.html"), "viewer");
+    const auto removeViewer = qScopeGuard([&] { QDir(libraries.absoluteFilePath("pdfjs")).removeRecursively(); });
+
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->setSkinFile("logicpdf");
+    QCOMPARE(f.write(), 0);
+    QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    QCOMPARE(readFile(f.out("media/second doc.pdf")), QByteArray("second"));
+    QVERIFY(f.item->fileList.list().contains(f.out("media/second doc.pdf")));
+    const QString script = QString::fromUtf8(readFile(f.out("skin.js")));
+    // The script's strings escape the slash.
+    QVERIFY(script.contains("zvInitPdf('media\\/second%20doc.pdf')"));
+    QVERIFY(!script.contains("zvInitPdf('docs"));
+}
+
 void TstZvHtmlObject::videoServiceScripts_data()
 {
     QTest::addColumn<int>("type");
@@ -557,6 +793,19 @@ void TstZvHtmlObject::assets()
     QCOMPARE(readFile(f.out("assets/docs/sub/b.txt")), QByteArray("b"));
     QCOMPARE(readFile(f.out("assets/notes.txt")), QByteArray("n"));
     QVERIFY(f.item->fileList.list().contains(f.out("assets/docs/a.pdf")));
+}
+
+// A skin that the output names but that is not there fails the output.
+void TstZvHtmlObject::missingSkinFails()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->setSkinFile("nowhere");
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 1);
+    QCOMPARE(writer.errors, QStringList{"Cannot load the skin '" + Skin::defaultSkinDirectory(false).absolutePath()
+                                        + "/nowhere.zvsk'"});
+    QVERIFY(writer.skin.isNull());
 }
 
 QTEST_MAIN(TstZvHtmlObject)

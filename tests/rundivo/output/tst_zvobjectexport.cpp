@@ -30,6 +30,10 @@ private slots:
     void kinds();
     void storedValuesWin();
     void exportAll();
+    void pageAndConfigurationApart();
+    void pageStepFailuresCollected_data();
+    void pageStepFailuresCollected();
+    void progressKeepsItsMaximum();
     void browserFixture();
     void skinBrowserFixture();
 
@@ -219,6 +223,79 @@ void TstZvObjectExport::exportAll()
     QCOMPARE(outcomes[1].result, 0);
     QCOMPARE(outcomes[1].mainFile, f.path("two/object.xml"));
     QVERIFY(QFileInfo::exists(f.path("two/object.xml")));
+}
+
+// An old project keeps its page and its configuration in different folders: both are written
+// and the output counts as made.
+void TstZvObjectExport::pageAndConfigurationApart()
+{
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->setFilename("output/object.xml");
+    f.item->html->setFilename("page/index.html");
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY2(e.errors.isEmpty() && m_messages.isEmpty(), qPrintable((e.errors + m_messages).join('\n')));
+    QVERIFY(QFileInfo::exists(f.path("page/index.html")));
+    QVERIFY(xmllintAccepts(f.path("output/object.xml")));
+    const QStringList list = f.item->fileList.list();
+    QVERIFY(list.contains(f.path("page/index.html")));
+    QVERIFY(list.contains(f.path("output/object.xml")));
+}
+
+void TstZvObjectExport::pageStepFailuresCollected_data()
+{
+    QTest::addColumn<QString>("templateText");
+    QTest::addColumn<QString>("blocked"); // a folder where this file should be
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("template that throws") << "<?zvs throw new Error('broken here'); ?>" << "" << 2
+                                          << "Template Error: Template script:";
+    QTest::newRow("declared file missing") << "<?zvs document.addfile('gone.css', 'gone.css'); ?>" << "" << 5
+                                           << "gone.css";
+    QTest::newRow("page not writable") << "Page" << "web/index.html" << 22 << "Cannot write the page";
+}
+
+// Failures of the page step are collected with the writer's, so that batch runs can print them.
+void TstZvObjectExport::pageStepFailuresCollected()
+{
+    QFETCH(QString, templateText);
+    QFETCH(QString, blocked);
+    QFETCH(int, result);
+    QFETCH(QString, said);
+    writeTestFile(m_templates->filePath("html5/mine.zvt"), templateText.toUtf8());
+    OutputFixture f;
+    QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    f.item->html->setHtmlTemplate("mine.zvt");
+    f.item->html->setFilename("web/index.html");
+    if (!blocked.isEmpty())
+        QVERIFY(QDir().mkpath(f.path(blocked)));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    const ZvObjectExport::Outcome outcome = ZvObjectExport::exportObjectOne(f.project, f.item, holder);
+    QCOMPARE(outcome.result, result);
+    QCOMPARE(outcome.errors.size(), 1);
+    QVERIFY2(outcome.errors.first().contains(said), qPrintable(outcome.errors.first()));
+    // The window sees it through the progress object, as every export failure.
+    QCOMPARE(progress->reported, outcome.errors);
+    QCOMPARE(f.item->fileList.list().contains(f.path("web/index.html")), result == 5);
+    QVERIFY(!f.item->fileList.list().contains(f.path("web/gone.css")));
+}
+
+// The skin and the tiles run on sub-progresses: the export's one bar keeps its maximum.
+void TstZvObjectExport::progressKeepsItsMaximum()
+{
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 4;
+    grid.size = QSize(300, 200);
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
+    auto *progress = new RecordingProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QCOMPARE(progress->maxima, QList<int>{4 + 10});
+    QVERIFY(progress->value() <= progress->maximum());
 }
 
 void TstZvObjectExport::browserFixture()

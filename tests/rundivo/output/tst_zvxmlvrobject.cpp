@@ -24,6 +24,8 @@ private slots:
     void pointHotspot();
     void polygonHotspot();
     void hotspotMedia();
+    void hotspotMediaConfined_data();
+    void hotspotMediaConfined();
     void videoServices_data();
     void videoServices();
     void translationsAndCustomProperties();
@@ -443,6 +445,59 @@ void TstZvXmlVrObject::hotspotMedia()
     QVERIFY(list.contains(f.out("media/detail.jpg")));
     QVERIFY(list.contains(f.out("media/manual.pdf")));
     QVERIFY(!list.contains(f.out("media/missing.pdf")));
+}
+
+void TstZvXmlVrObject::hotspotMediaConfined_data()
+{
+    // %2: a folder outside the project; %P: the way there from the project folder.
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("inside") << "docs/in.pdf" << true;
+    QTest::newRow("absolute path outside") << "%2/out.pdf" << false;
+    QTest::newRow("dot-dot escape") << "%P/out.pdf" << false;
+    QTest::newRow("link out") << "docs/link.pdf" << false;
+}
+
+// Hotspot media and custom markers leave with the output only from the project's folder;
+// anything else is skipped with a warning and the configuration names nothing unwritten.
+void TstZvXmlVrObject::hotspotMediaConfined()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, copied);
+    QTemporaryDir outside;
+    const QString away = outside.filePath("away");
+    writeTestFile(away + "/out.pdf", "outside");
+    OutputFixture f;
+    url.replace("%2", away).replace("%P", QDir(f.dir.path()).relativeFilePath(away));
+    QVERIFY(f.make(OutputFixture::Grid(),
+                   "<hotspots><hotspot><id>h</id><type>point</type><linktype>pdf</linktype><url>" + url
+                       + "</url><customimage>" + QString(url).replace(".pdf", ".png")
+                       + "</customimage></hotspot></hotspots>",
+                   "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    writeTestFile(f.path("docs/in.pdf"), "inside");
+    writeTestFile(f.path("docs/in.png"), "inside");
+    writeTestFile(away + "/out.png", "outside");
+    QVERIFY(QFile::link(away + "/out.pdf", f.path("docs/link.pdf")));
+    QVERIFY(QFile::link(away + "/out.png", f.path("docs/link.png")));
+    ZvHtmlObject writer(f.project, f.item, nullptr);
+    QCOMPARE(writer.createOutput({}), 0);
+    QVERIFY2(writer.errors.isEmpty(), qPrintable(writer.errors.join('\n')));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(readFile(f.out("object.xml"))));
+    const QDomElement h = doc.documentElement().firstChildElement("hotspots").firstChildElement("hotspot");
+    const QString name = QFileInfo(url).fileName();
+    if (copied) {
+        QVERIFY(writer.warnings.isEmpty());
+        QCOMPARE(h.attribute("url"), "media/" + name);
+        QCOMPARE(readFile(f.out("media/" + name)), QByteArray("inside"));
+        QCOMPARE(h.attribute("customimage"), "media/" + QString(name).replace(".pdf", ".png"));
+        return;
+    }
+    QCOMPARE(writer.warnings.size(), 2);
+    QVERIFY2(writer.warnings.first().contains(name), qPrintable(writer.warnings.join('\n')));
+    QVERIFY(h.attribute("url").isEmpty());
+    QVERIFY(!h.hasAttribute("customimage"));
+    QVERIFY(!QFileInfo::exists(f.out("media")));
 }
 
 void TstZvXmlVrObject::videoServices_data()

@@ -191,6 +191,7 @@ private slots:
     void generateOverwrite();
     void generateOpens();
     void generateFailureOpensNothing();
+    void generateFailureShown();
     void generateOutsideProject();
     void generateAll();
     void generateStaysResponsive();
@@ -669,6 +670,45 @@ void TestDockWidgetOutput::generateFailureOpensNothing()
     writeTestFile(QDir(projectFolder()).filePath("blocked"), "a file");
     QVERIFY(!m_dock->generateCurrentOutput(QString(), true));
     QVERIFY(m_desktop->opened.isEmpty());
+}
+
+// A template's error reaches the window; a failed package never passes the older one off as new.
+void TestDockWidgetOutput::generateFailureShown()
+{
+    const QDir templates(m_dir->filePath(QStringLiteral("templates/html5")));
+    QVERIFY(templates.mkpath(QStringLiteral(".")));
+    for (const char *name : {"normal.zvt", "zvpkg.zvt"})
+        QVERIFY(QFile::copy(QStringLiteral(ZV_SOURCE_ROOT "/resources/templates/html5/") + QLatin1String(name),
+                            templates.filePath(QLatin1String(name))));
+    for (const char *name : {"throws.zvt", "throws_zvpkg.zvt"})
+        writeTestFile(templates.filePath(QLatin1String(name)), "<?zvs throw new Error('broken here'); ?>");
+    zvSetGeneralSetting(QStringLiteral("html/dir4"), m_dir->filePath(QStringLiteral("templates")));
+    makeDock(writeProjectFile(projectFolder(), 2,
+                              QStringLiteral("<htmlcss><filename>out/object.xml</filename><html><filename>out/index.html"
+                                             "</filename><template>throws.zvt</template></html></htmlcss>")));
+    QString details;
+    const auto keepDetails = [&details](QDialog *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            details = box->detailedText();
+        return int(QMessageBox::Ok);
+    };
+    m_seam->answers << keepDetails;
+    QVERIFY(!m_dock->generateCurrentOutput(QString(), true));
+    QCOMPARE(m_seam->seen.size(), 1);
+    QVERIFY2(m_seam->seen.first().endsWith(QStringLiteral("|1 error occurred.")), qPrintable(m_seam->seen.first()));
+    QVERIFY2(details.contains(QStringLiteral("Template Error")) && details.contains(QStringLiteral("broken here")),
+             qPrintable(details));
+    QVERIFY(m_desktop->opened.isEmpty());
+
+    const QString package = m_dir->filePath(QStringLiteral("vase.zvpkg"));
+    writeTestFile(package, "older");
+    m_seam->seen.clear();
+    details.clear();
+    m_seam->answers << Seam::chooseFile(package) << keepDetails;
+    m_dock->generateZvpkg();
+    QVERIFY2(details.contains(QStringLiteral("broken here")), qPrintable(m_seam->seen.join('\n')));
+    QVERIFY(m_desktop->revealed.isEmpty());
+    QCOMPARE(readTestFile(package), QByteArray("older"));
 }
 
 void TestDockWidgetOutput::generateOutsideProject()

@@ -95,6 +95,7 @@ private slots:
     void configString();
     void failedLoadChangesNothing();
     void failedWriteKeepsOldFile();
+    void failedSaveAsLeavesProject();
     void itemsWithoutElementStay();
     void qtvrKeepsItsGridSize();
     void sequenceInputNamesByPattern();
@@ -410,6 +411,31 @@ void TestZvObjectProjectFile::failedWriteKeepsOldFile()
     // Without the limit the same save succeeds.
     QCOMPARE(project.save(file, {}), 0);
     QVERIFY(xmllintAccepts(file));
+}
+
+// A Save As that cannot write leaves the project pointing at its own file, paths untouched.
+void TestZvObjectProjectFile::failedSaveAsLeavesProject()
+{
+    const QString root = path("failedsaveas");
+    QVERIFY(writeTestFile(root + "/A/img/1.jpg", "x"));
+    QVERIFY(writeTestFile(root + "/A/proj.rdvx",
+                          projectXml("<input><columns>1</columns><images><image><orderid>0,0,0,0</orderid>"
+                                     "<filename>img/1.jpg</filename></image></images></input>", "version=\"4.0\"")));
+    ZvObjectProject project;
+    QCOMPARE(project.load(root + "/A/proj.rdvx", {}), 0);
+    const QString base = project.basePath(true);
+    QSignalSpy moved(&project, &ZvObjectProject::basePathChanged);
+    // A plain file where the new folder should be: not writable, even for root.
+    QVERIFY(writeTestFile(root + "/B", "a file"));
+    QCOMPARE(project.save(root + "/B/copy.rdvx", {}), -1);
+    QCOMPARE(project.projectFilename(), root + "/A/proj.rdvx");
+    QCOMPARE(project.basePath(true), base);
+    QCOMPARE(project.images[0]->fileName, QStringLiteral("img/1.jpg"));
+    QCOMPARE(project.images[0]->expandFilename(), QFileInfo(root + "/A/img/1.jpg").absoluteFilePath());
+    QCOMPARE(moved.count() % 2, 0);
+    // Saving again writes the file it came from.
+    QCOMPARE(project.save(QString(), {}), 0);
+    QVERIFY(readTestFile(root + "/A/proj.rdvx").contains("<filename>img/1.jpg</filename>"));
 }
 
 void TestZvObjectProjectFile::itemsWithoutElementStay()

@@ -360,6 +360,17 @@ private slots:
         QCOMPARE(modal.boxes.last().text, QString("3 errors occurred."));
     }
 
+    void oneCollectedErrorInTheSingular()
+    {
+        ModalRecorder modal;
+        ZvProgressDialog dialog;
+        dialog.setCollectErrors(true);
+        dialog.getProgress()->reportError("a.jpg: unreadable");
+        QVERIFY(dialog.showCollectedErrors());
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().text, QString("1 error occurred."));
+    }
+
     void connectToAsync()
     {
         auto dialog = new ZvProgressDialog;

@@ -100,18 +100,23 @@ QStringList ZvTextIncludes::allowedFolders(const ZvProject* project)
     QStringList folders;
     if (!project)
         return folders;
+    QString projectFolder;
+    const QString projectFile = project->projectFilename();
+    if (!projectFile.isEmpty() && !projectFile.startsWith(QLatin1Char(':')))
+        projectFolder = QFileInfo(QFileInfo(projectFile).absolutePath()).canonicalFilePath();
     const QString base = project->basePath(true);
     if (!base.isEmpty() && QDir::isAbsolutePath(base) && !base.startsWith(QLatin1Char(':'))) {
         const QString canonical = QFileInfo(base).canonicalFilePath();
-        if (!canonical.isEmpty())
+        // A base path stored in a shared project file cannot widen the project beyond its
+        // own folder; an unsaved project has only its base.
+        const bool below = projectFile.isEmpty()
+            || (!projectFolder.isEmpty()
+                && (canonical == projectFolder || canonical.startsWith(projectFolder + QLatin1Char('/'))));
+        if (!canonical.isEmpty() && below)
             folders << canonical;
     }
-    const QString projectFile = project->projectFilename();
-    if (!projectFile.isEmpty() && !projectFile.startsWith(QLatin1Char(':'))) {
-        const QString canonical = QFileInfo(QFileInfo(projectFile).absolutePath()).canonicalFilePath();
-        if (!canonical.isEmpty() && !folders.contains(canonical))
-            folders << canonical;
-    }
+    if (!projectFolder.isEmpty() && !folders.contains(projectFolder))
+        folders << projectFolder;
     return folders;
 }
 

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/core/zvcopydirectory.h"
 #include "app/core/zvproject.h"
 #include "app/core/zvtextincludes.h"
 #include "config/zvconfigcustomproperty.h"
@@ -87,6 +86,37 @@ void ZvXmlCommon::addToFilelist(QString path)
     fileList.append(path, QString());
 }
 
+bool ZvXmlCommon::prepareOutputFile(const QString& path)
+{
+    if (outputFolders.isEmpty()) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return true;
+    }
+    if (outputFolders.prepare(path))
+        return true;
+    addErrorMsg(trExport("The file '%1' lies outside the output folder and was refused").arg(path));
+    return false;
+}
+
+bool ZvXmlCommon::entryInsideOutput(const QString& path, const QString& what, const QString& entry)
+{
+    if (outputFolders.isEmpty() || outputFolders.contains(path))
+        return true;
+    addErrorMsg(trExport("The %1 '%2' leads outside the output folder and was refused").arg(what, entry));
+    return false;
+}
+
+bool ZvXmlCommon::sourceInside(const QString& source, const QStringList& folders)
+{
+    const QString canonical = QFileInfo(source).canonicalFilePath();
+    return !canonical.isEmpty() && insideFolders(canonical, folders);
+}
+
+QStringList ZvXmlCommon::projectFolders() const
+{
+    return ZvTextIncludes::allowedFolders(project.toStrongRef().data());
+}
+
 QString ZvXmlCommon::copyFileToOutput(QString source, QString& target, bool record)
 {
     QString outputPath;
@@ -101,7 +131,8 @@ ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString& source, QString& ta
         return CopyResult::Url;
     }
     outputPath = expandFilename(target);
-    QDir().mkpath(QFileInfo(outputPath).absolutePath());
+    if (!prepareOutputFile(outputPath))
+        return CopyResult::Refused;
 
     const QFileInfo sourceInfo(source);
     const QString sourceKey = comparablePath(source);
@@ -123,6 +154,8 @@ ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString& source, QString& ta
         outputKey = comparablePath(outputPath);
     }
     m_outputSources.insert(outputKey, sourceKey);
+    if (target != requested && !prepareOutputFile(outputPath))
+        return CopyResult::Refused;
 
     const QFileInfo outputInfo(outputPath);
     if (outputInfo.isFile() && outputInfo.size() == sourceInfo.size()
@@ -167,10 +200,18 @@ bool ZvXmlCommon::copyFolderToOutput(QString source, QString target, bool record
     const QDir sourceDir(source);
     if (!sourceDir.exists())
         return false;
+    if (!prepareOutputFile(target + QStringLiteral("/.")))
+        return false;
     if (!QFileInfo(target).isDir())
         QDir().mkdir(target);
 
+    const QStringList inside{QFileInfo(source).canonicalFilePath()};
     for (const QString& name : sourceDir.entryList(QDir::Files, QDir::Name)) {
+        // A link in the folder that points elsewhere takes nothing of the machine along.
+        if (!sourceInside(source + QLatin1Char('/') + name, inside)) {
+            addErrorMsg(trExport("The file '%1' lies outside the folder '%2' and was refused").arg(name, source));
+            continue;
+        }
         QString targetPath = target + QLatin1Char('/') + name;
         QString outputPath;
         const CopyResult result = copyFile(source + QLatin1Char('/') + name, targetPath, record, outputPath);
@@ -229,8 +270,14 @@ void ZvXmlCommon::addAssets(QList<QString> assets)
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
         return;
+    const QStringList allowed = projectFolders();
     for (const QString& entry : assets) {
         const QString expanded = QDir::cleanPath(strong->expandFilename(entry, true));
+        // Assets come from the project; a shared project file must not pick up the machine's files.
+        if (QFileInfo::exists(expanded) && !sourceInside(expanded, allowed)) {
+            addErrorMsg(trExport("The asset '%1' lies outside the project folder and was refused").arg(entry));
+            continue;
+        }
         QString outputName = expandFilename(QStringLiteral("assets/") + QFileInfo(expanded).fileName());
         if (QFileInfo(expanded).isDir()) {
             if (!copyFolderToOutput(expanded, outputName, true))
@@ -360,43 +407,29 @@ void ZvXmlCommon::addExternalFiles(const QList<QPair<SkinExternalFileType, QStri
     }
 }
 
-QDir ZvXmlCommon::getTargetDir(QString folder, QString name)
-{
-    QDir dir(folder);
-    if (!dir.exists())
-        QDir().mkpath(folder);
-    dir = QDir(folder);
-    if (!dir.cd(name)) {
-        dir.mkdir(name);
-        dir.cd(name);
-    }
-    return dir;
-}
-
 void ZvXmlCommon::copy3rdPartyResource(QFileInfo& skinScriptFile, QString library)
 {
-    const QString outputBase = skinScriptFile.absolutePath() + QStringLiteral("/3rdparty");
-    const QDir target = getTargetDir(outputBase, library);
+    const QString target = skinScriptFile.absolutePath() + QStringLiteral("/3rdparty/") + library;
     const QDir librariesFolder = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
     const QString sourcePath = librariesFolder.absoluteFilePath(library);
     if (!QFileInfo(sourcePath).isDir()) {
         addErrorMsg(trExport("The web library '%1' is missing from '%2'").arg(library, librariesFolder.absolutePath()));
         return;
     }
+    // File by file through the output's checks: a link in the output folder leads no copy out.
     const QDir source(sourcePath);
-    copyDirectory(source, target);
-
-    // The folder copy is silent: check that every file arrived.
     QDirIterator it(sourcePath, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QFileInfo file(it.next());
-        const QFileInfo copy(target.absoluteFilePath(source.relativeFilePath(file.absoluteFilePath())));
-        if (!copy.isFile() || copy.size() != file.size()) {
-            addErrorMsg(trExport("Cannot copy the web library '%1' to '%2'").arg(library, target.absolutePath()));
-            break;
+        const QString file = it.next();
+        QString name = target + QLatin1Char('/') + source.relativeFilePath(file);
+        QString outputPath;
+        const CopyResult result = copyFile(file, name, false, outputPath);
+        if (result != CopyResult::Copied && result != CopyResult::UpToDate && result != CopyResult::SameFile) {
+            addErrorMsg(trExport("Cannot copy the web library '%1' to '%2'").arg(library, target));
+            return;
         }
     }
-    add3rdPartyDir(target);
+    add3rdPartyDir(QDir(target));
 }
 
 void ZvXmlCommon::add3rdPartyDir(QDir folder)

@@ -12,6 +12,7 @@
 
 #include "config/zvvariablevocabulary.h"
 #include "filelist/zvfilelist.h"
+#include "system/zvoutputfolders.h"
 
 class ZvConfigCustomPropsValues;
 class ZvProgress;
@@ -46,6 +47,8 @@ public:
     virtual QString expandHtmlFilename(QString name);
     virtual void addToFilelist(QString path);
     virtual void addErrorMsg(QString message) = 0;
+    // Something the output lacks without failing; an error unless the writer keeps warnings.
+    virtual void addWarningMsg(QString message) { addErrorMsg(message); }
     // Returns the output path (the source itself for a URL). When another source already
     // took the name in this run, the copy gets a unique name, handed back in target.
     virtual QString copyFileToOutput(QString source, QString& target, bool record);
@@ -61,10 +64,22 @@ public:
     void addApiElements(QSharedPointer<ZvProgress> progress, QString skinScriptFile, const ZvSkinOutputNeeds& needs);
     void addExternalFiles(const QList<QPair<SkinExternalFileType, QString>>& files);
     void copy3rdPartyResource(QFileInfo& skinScriptFile, QString library);
-    QDir getTargetDir(QString folder, QString name);
     void add3rdPartyDir(QDir folder);
 
+    // Makes the folders of an output file; false (and an error naming it) when the file
+    // would lie outside the output's folders.
+    bool prepareOutputFile(const QString& path);
+    // Whether path, made from a setting, lies in the output's folders; else an error naming
+    // the setting's entry (what: the setting, as the user knows it).
+    bool entryInsideOutput(const QString& path, const QString& what, const QString& entry);
+    // Whether a source may leave with the output: its canonical path lies in one of folders.
+    static bool sourceInside(const QString& source, const QStringList& folders);
+    // The project's folders, as text includes and translated media use them.
+    QStringList projectFolders() const;
+
     QWeakPointer<ZvProject> project;
+    // Where this output may write; empty: anywhere.
+    ZvOutputFolders outputFolders;
     QDomDocument document;
     ZvTranslationsProcessor* translations = nullptr;
     ZvFileList fileList;
@@ -72,7 +87,7 @@ public:
     QStringList externalJsFiles;
 
 private:
-    enum class CopyResult { Url, SameFile, Missing, UpToDate, Copied, Failed };
+    enum class CopyResult { Url, SameFile, Missing, UpToDate, Copied, Failed, Refused };
     CopyResult copyFile(const QString& source, QString& target, bool record, QString& outputPath);
     // Canonical source of each output path written in this run.
     QHash<QString, QString> m_outputSources;

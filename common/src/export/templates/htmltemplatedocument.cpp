@@ -146,6 +146,7 @@ void HtmlTemplateDocument::zipoutput(const QString& name)
 
 void HtmlTemplateDocument::alert(const QString& message)
 {
+    alerts << message;
     ZvExportMessages::show(ZvExportMessages::Kind::Information, QStringLiteral("HTML"), message);
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWeakPointer>
 
@@ -52,4 +53,6 @@ public:
     QString documentName;
     QString htmlFile;
     QSharedPointer<ZvProgress> progress;
+    // What the script's alerts said, for runs where nobody sees a box.
+    QStringList alerts;
 };

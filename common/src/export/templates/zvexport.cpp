@@ -20,6 +20,7 @@
 #include "export/zvexportmessages.h"
 #include "progress/zvprogress.h"
 #include "system/zvexception.h"
+#include "system/zvoutputfolders.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr qint64 chunkSize = 65536;
 QString trExport(const char* text)
 {
     return QCoreApplication::translate("ZvExport", text);
-}
-
-void reportFailure(const QSharedPointer<ZvProgress>& progress, const QString& text)
-{
-    if (progress)
-        progress->reportError(text);
-    else
-        ZvExportMessages::show(ZvExportMessages::Kind::Warning, trExport("Export"), text);
 }
 
 // A declared target or member name: relative, with no ".." component.
@@ -119,6 +112,20 @@ ZvExport::ZvExport(QSharedPointer<ZvProject> project)
 {
 }
 
+void ZvExport::reportFailure(const QSharedPointer<ZvProgress>& progress, const QString& text, const QString& title)
+{
+    errors << (title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+    if (progress)
+        progress->reportError(errors.last());
+    else
+        ZvExportMessages::show(ZvExportMessages::Kind::Warning, title.isEmpty() ? trExport("Export") : title, text);
+}
+
+QStringList ZvExport::outputFolders(const QString& pagePath)
+{
+    return {QFileInfo(pagePath).absolutePath()};
+}
+
 QString ZvExport::chooseTemplateFile(const QString& type)
 {
     const QDir templateDir = HtmlTemplate::defaultDirectory(type);
@@ -151,7 +158,13 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
     const QString templateDir = HtmlTemplate::defaultDirectory(type).absolutePath();
 
     HtmlTemplate htmlTemplate;
-    htmlTemplate.load(chooseTemplateFile(type));
+    const QString templateFile = chooseTemplateFile(type);
+    // An unread template would run as an empty script and write an empty page.
+    if (htmlTemplate.load(templateFile) != 0) {
+        reportFailure(progress, trExport("Cannot read the page template '%1'").arg(templateFile),
+                      QStringLiteral("Template Error"));
+        return TemplateFailed;
+    }
     addTemplateValues(values);
     const QString pagePath = strong->expandFilename(getHtmlFile(), true);
 
@@ -159,9 +172,12 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
     try {
         document.reset(htmlTemplate.eval(values, strong, getInputConfig(), getOutputConfig(), pagePath));
     } catch (const ZvException& e) {
-        ZvExportMessages::show(ZvExportMessages::Kind::Warning, QStringLiteral("Template Error"), e.message());
+        reportFailure(progress, e.message(), QStringLiteral("Template Error"));
         return TemplateFailed;
     }
+    // Nobody saw the alerts as boxes: they go with the run's warnings.
+    if (!ZvExportMessages::hasHandler())
+        warnings << document->alerts;
     document->progress = progress;
 
     const QString pageDir = QFileInfo(pagePath).absolutePath();
@@ -185,24 +201,27 @@ int ZvExport::writeFolderOutput(const HtmlTemplateDocument& document, const QStr
                                 const QStringList& roots, const QString& templateDir,
                                 const QSharedPointer<ZvProgress>& progress)
 {
+    const ZvOutputFolders folders(outputFolders(pagePath));
     int result = Done;
-    if (!writeFileAtomically(pagePath, document.text.toUtf8())) {
+    if (!folders.prepare(pagePath) || !writeFileAtomically(pagePath, document.text.toUtf8())) {
         reportFailure(progress, trExport("Cannot write the page '%1'").arg(pagePath));
         result = PageNotWritable;
+    } else {
+        appendToFileList(pagePath);
     }
-    appendToFileList(pagePath);
 
     const QDir pageDir = QFileInfo(pagePath).absoluteDir();
     for (const HtmlTemplateFile& file : document.files) {
-        if (!safeRelativeName(file.dst)) {
+        // A name may step out of the page's folder only into another folder of the same
+        // output (the configuration beside a page kept elsewhere).
+        const QString target = QDir::cleanPath(pageDir.absoluteFilePath(file.dst));
+        if (file.dst.isEmpty() || QDir::isAbsolutePath(file.dst) || !folders.prepare(target)) {
             reportFailure(progress, trExport("The template's file name '%1' leaves the output folder and was refused")
                                         .arg(file.dst));
             if (result == Done)
                 result = NotWritten;
             continue;
         }
-        const QString target = QDir::cleanPath(pageDir.absoluteFilePath(file.dst));
-        QDir().mkpath(QFileInfo(target).absolutePath());
         bool ok = true;
         if (!file.src.isEmpty()) {
             const QString source = resolveSource(file.src, templateDir, roots);
@@ -219,8 +238,11 @@ int ZvExport::writeFolderOutput(const HtmlTemplateDocument& document, const QStr
             reportFailure(progress, trExport("Cannot write '%1'").arg(target));
             ok = false;
         }
-        if (!ok && result == Done)
-            result = NotWritten;
+        if (!ok) {
+            if (result == Done)
+                result = NotWritten;
+            continue;
+        }
         appendToFileList(target);
     }
     return result;
@@ -266,14 +288,18 @@ int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& 
             ok = false;
         }
     }
-    if (progress) {
+    // Members on a sub-progress: the export's bar keeps its maximum.
+    const QSharedPointer<ZvProgress> members = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
+    if (progress)
         progress->setLabel(trExport("Creating package"));
-        progress->setValue(0);
-        progress->setMaximum(int(document.files.size()));
+    if (members) {
+        members->setValue(0);
+        members->setMaximum(int(document.files.size()));
+        members->start();
     }
     for (const HtmlTemplateFile& file : document.files) {
-        if (progress)
-            progress->step();
+        if (members)
+            members->step();
         if (!safeRelativeName(file.dst)) {
             refuse(file.dst);
             continue;
@@ -293,6 +319,8 @@ int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& 
             ok = false;
         }
     }
+    if (members)
+        members->stop();
     zip.close();
     if (zip.getZipError() != ZIP_OK) {
         reportFailure(progress, trExport("Cannot write the package '%1'").arg(archivePath));

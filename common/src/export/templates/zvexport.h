@@ -35,9 +35,20 @@ public:
 
     // The template file a run uses for the given kind, packageFile and item template.
     QString chooseTemplateFile(const QString& type);
+    // The folders the page and its declared files may be written into; the page's folder
+    // unless an output names more.
+    virtual QStringList outputFolders(const QString& pagePath);
 
     QWeakPointer<ZvProject> project;
     QString packageFile;
+    // What went wrong in the last runs, and what the template or the writer warned of.
+    QStringList errors;
+    QStringList warnings;
+
+protected:
+    // Collects the failure and shows it through the progress (or a message box without one).
+    void reportFailure(const QSharedPointer<ZvProgress>& progress, const QString& text,
+                       const QString& title = QString());
 
 private:
     int writeFolderOutput(const HtmlTemplateDocument& document, const QString& pagePath,

@@ -5,6 +5,7 @@
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
 #include "progress/zvprogress.h"
+#include "system/zvoutputfolders.h"
 #include "system/zvtsan.h"
 #include "text/zvtexttools.h"
 #include "tiled/zvtiledimage.h"
@@ -128,7 +129,15 @@ void ImageTiling::TileJob::run(const QPoint &p)
     map.insert(QLatin1Char('x'), p.x());
     map.insert(QLatin1Char('y'), p.y());
     const QString name = expanded(pattern, map);
-    QDir().mkpath(QFileInfo(name).absolutePath());
+    if (tiler->outputFolders) {
+        if (!tiler->outputFolders->prepare(name)) {
+            QMutexLocker lock(&failedMutex);
+            failed << name;
+            return;
+        }
+    } else {
+        QDir().mkpath(QFileInfo(name).absolutePath());
+    }
     tile->m_options.insert("quality", quality);
     tile->m_options.insert("nometadata", 1);
     tile->m_textMap.insert(QStringLiteral("q"), QString::number(quality));

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 class ZvFileList;
+class ZvOutputFolders;
 class ZvImage;
 class ZvProgress;
 
@@ -30,6 +31,7 @@ public:
     // Settings, filled by the output writer.
     QString tilePattern;                 // letters c, s, r, l, x, y
     ZvFileList *fileList = nullptr;      // not owned; may be none
+    const ZvOutputFolders *outputFolders = nullptr; // not owned; when set, no tile is written outside
     QString fileGroupPattern;
     QList<QSize> levelSizes;             // index 0 is the largest level
     int levelNumEmbedded = 0;

@@ -48,6 +48,16 @@ QString radiusLine(const QString &node, const QStringList &values)
     return tabs2 + QStringLiteral("me.%1.style.borderRadius=\"%2\";").arg(node, escaped.join(QLatin1Char(' ')));
 }
 
+// A PDF file as the output has it: copied into "media/", addressed percent-encoded; an
+// address stays as it is.
+QString pdfAddress(const QString &file)
+{
+    if (file.contains(QLatin1String("://")))
+        return file;
+    const qsizetype slash = qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
+    return QStringLiteral("media/") + QString::fromUtf8(QUrl::toPercentEncoding(file.mid(slash + 1)));
+}
+
 QStringList numbers(const QList<int> &values)
 {
     QStringList texts;
@@ -210,7 +220,8 @@ QStringList LogicPropertyLines::applyStyle(const QString &value) const
         return {tabs2 + QStringLiteral("%1.zvSetImage(basePath + \"%2\");").arg(r, url.evaluation)};
     }
     case LogicPropertyPdfFile:
-        return {tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(value))};
+        // A file named by a value is copied with the element's own.
+        return {tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(value)))};
     case LogicPropertyTabIndex:
         return {tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(strToInt(value))};
     case LogicPropertyCssClasses: {
@@ -300,10 +311,7 @@ QStringList LogicPropertyLines::restoreStyle() const
         const auto *pdf = dynamic_cast<const SkinElementPdf *>(element.data());
         if (!pdf)
             return {};
-        // Media files are addressed percent-encoded.
-        const qsizetype slash = qMax(pdf->pdfFile.lastIndexOf(QLatin1Char('/')), pdf->pdfFile.lastIndexOf(QLatin1Char('\\')));
-        const QString name = QString::fromUtf8(QUrl::toPercentEncoding(pdf->pdfFile.mid(slash + 1)));
-        return {tabs2 + QStringLiteral("%1.zvInitPdf('media/%2');").arg(r, encodeJson(name))};
+        return {tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(pdf->pdfFile)))};
     }
     case LogicPropertyTabIndex:
         return {tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(element->tabIndex)};

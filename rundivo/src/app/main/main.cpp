@@ -1,6 +1,7 @@
 // The program's entry point: prepares the process, reads the command line and runs
 // batch generation or the first project window.
 
+#include "export/gui/zvexportmessageboxes.h"
 #include "rundivobatch.h"
 #include "rundivocommandline.h"
 #include "rundivolog.h"
@@ -61,8 +62,11 @@ int main(int argc, char *argv[])
     if (QFileInfo(plugins).isDir())
         QCoreApplication::addLibraryPath(plugins);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    if (!batch)
+    if (!batch) {
         application.createDefaultMenu();
+        // A template's errors and alerts as boxes; a batch run prints them with the output's.
+        zvInstallExportMessageBoxes();
+    }
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const RundivoCommandLine line = RundivoCommandLine::parse(arguments);

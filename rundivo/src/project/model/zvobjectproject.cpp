@@ -680,6 +680,13 @@ int ZvObjectProject::save(QString fileName, QSharedPointer<ZvProgress>)
 {
     writeObjectElements();
     const QString oldName = projectFilename();
+    // What a new name rewrites; put back when the write fails, so that the window keeps
+    // pointing at the file it came from.
+    const QString oldStoredBase = m_basePath;
+    const QString oldConfigBase = config ? config->basePath() : QString();
+    QStringList oldImageNames;
+    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(images))
+        oldImageNames << image->fileName;
     if (!fileName.isEmpty()) {
         const bool imageInput = inputType() == InputTypeImages;
         if (imageInput) {
@@ -707,8 +714,18 @@ int ZvObjectProject::save(QString fileName, QSharedPointer<ZvProgress>)
         }
     }
     const int result = saveConfigAs(projectFilename());
-    if (result == 0)
+    if (result == 0) {
         ZvProject::resetModified();
+    } else if (!fileName.isEmpty()) {
+        for (qsizetype i = 0; i < images.size() && i < oldImageNames.size(); ++i)
+            images.at(i)->fileName = oldImageNames.at(i);
+        m_basePath = oldStoredBase;
+        if (config)
+            config->setBasePath(oldConfigBase);
+        setProjectFilename(oldName);
+        if (projectFilename() != fileName)
+            emit basePathChanged();
+    }
     return result;
 }
 
@@ -998,15 +1015,21 @@ QSize ZvObjectProject::imageSize(bool useCrop)
     const ZvObjectGeometry geometry(*this);
     if (geometry.cropEnabled && useCrop)
         return geometry.cropConfigRect.size();
-    const QSharedPointer<ZvObjectImage> first = image(0, 0, 0, 0);
-    if (!first)
-        return QSize(-1, -1);
-    QSize size = first->recordedSize();
-    if (size.width() < 10) {
-        first->loadThumbnail({});
-        size = first->recordedSize();
+    // The first readable view gives the size: one missing picture does not make it unknown.
+    QList<QSharedPointer<ZvObjectImage>> candidates{image(0, 0, 0, 0)};
+    candidates += images;
+    for (const QSharedPointer<ZvObjectImage> &view : std::as_const(candidates)) {
+        if (!view || (view != candidates.first() && view->isEmpty()))
+            continue;
+        QSize size = view->recordedSize();
+        if (size.width() < 10) {
+            view->loadThumbnail({});
+            size = view->recordedSize();
+        }
+        if (size.width() > 10)
+            return size;
     }
-    return size.width() <= 10 ? QSize(-1, -1) : size;
+    return QSize(-1, -1);
 }
 
 QRect ZvObjectProject::getImageRect(QSharedPointer<ZvImage> image, int column, int row, int state) const

@@ -212,7 +212,10 @@ private slots:
                                                << QStringLiteral("ab").repeated(ZvTextIncludes::maxDepth / 2);
         QTest::newRow("markdown loses includes") << out << true << "<!-- /md -->x <!-- @notes.txt -->"
                                                  << "<div class=\"zvmarkdown\"><p>x <!-- raw HTML omitted --></p>\n</div>";
-        QTest::newRow("base one up") << "{r}/u/a" << true << "<!-- @secret.txt -->" << "SECRET";
+        // A stored base path cannot widen the project beyond the project file's folder.
+        QTest::newRow("base one up adds nothing") << "{r}/u/a" << true << "a<!-- @secret.txt -->b" << "ab";
+        QTest::newRow("base one up, project folder still allowed") << "{r}/u/a" << true
+                                                                   << "<!-- @proj/readme.txt -->" << "Readme";
     }
 
     void includes()

@@ -372,8 +372,11 @@ void TestElementLogicBlocks::propertyLines_data()
     QTest::newRow("external url") << int(External) << 0 << int(LogicPropertyExternalUrl) << "http://x/?a='b'&n=$(hid)" << -1
                                   << QStringList{"\t\tme._e.zvSetImage(\"http:\\/\\/x\\/?a=\\'b\\'&n=\"+player.hotspot.id+\"\");"}
                                   << none;
-    QTest::newRow("pdf file") << int(Pdf) << 0 << int(LogicPropertyPdfFile) << "media/a'b.pdf" << -1
-                              << QStringList{"\t\tme._e.zvInitPdf('media\\/a\\'b.pdf');"} << none;
+    // A file is copied into "media/" with the element's own and addressed there, percent-encoded.
+    QTest::newRow("pdf file") << int(Pdf) << 0 << int(LogicPropertyPdfFile) << "docs/a'b.pdf" << -1
+                              << QStringList{"\t\tme._e.zvInitPdf('media\\/a%27b.pdf');"} << none;
+    QTest::newRow("pdf address") << int(Pdf) << 0 << int(LogicPropertyPdfFile) << "https://x.invalid/a.pdf" << -1
+                                 << QStringList{"\t\tme._e.zvInitPdf('https:\\/\\/x.invalid\\/a.pdf');"} << none;
     QTest::newRow("pdf file on an image") << int(Image) << 0 << int(LogicPropertyPdfFile) << "a.pdf" << -1 << QStringList{}
                                           << QStringList{};
     QTest::newRow("cloner repeat on a container") << int(Container) << 0 << int(LogicPropertyClonerRepeat) << "3" << -1

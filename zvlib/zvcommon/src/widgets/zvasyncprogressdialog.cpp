@@ -65,7 +65,7 @@ bool ZvAsyncProgressDialog::showCollectedErrors()
 {
     if (m_errors.isEmpty())
         return false;
-    ZvProgressErrorBox::showSummary(this, tr("%1 errors occurred.").arg(m_errors.size()), m_errors);
+    ZvProgressErrorBox::showCollected(this, m_errors);
     return true;
 }
 

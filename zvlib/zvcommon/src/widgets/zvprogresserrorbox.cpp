@@ -2,6 +2,7 @@
 
 #include "widgets/zvmodalseam.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -37,4 +38,12 @@ void ZvProgressErrorBox::showSummary(QWidget *parent, const QString &text, const
         box.move(screen->geometry().center() - QPoint(hint.width() / 2, hint.height() / 2));
     }
     ZvModalSeam::exec(&box);
+}
+
+void ZvProgressErrorBox::showCollected(QWidget *parent, const QStringList &errors)
+{
+    const QString text = errors.size() == 1
+        ? QCoreApplication::translate("ZvProgressErrorBox", "1 error occurred.")
+        : QCoreApplication::translate("ZvProgressErrorBox", "%1 errors occurred.").arg(errors.size());
+    showSummary(parent, text, errors);
 }
