@@ -5,6 +5,7 @@
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "camera/zvcameracontrol.h"
+#include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/controlpanelstandindock.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/importimagesundocommand.h"
@@ -53,6 +54,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -813,6 +815,12 @@ void DlgObjectMainWindow::standardWindowState()
         tabifyDockWidget(m_hotspotListDock, m_captureDock);
     m_outputDock->raise();
     m_outputDock->resize(400, 400);
+    // The light table shows two rows of thumbnails at least: one row hides the grid's shape.
+    const QWidget *title = m_lightTableDock->titleBarWidget();
+    const int rows = 2 * m_lightTableDock->view()->pitch() + (title ? title->sizeHint().height() : 0)
+                     + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    if (m_lightTableDock->height() < rows)
+        resizeDocks({m_lightTableDock}, {rows}, Qt::Vertical);
 }
 
 void DlgObjectMainWindow::writeSettings()
