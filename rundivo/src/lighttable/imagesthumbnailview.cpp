@@ -284,6 +284,9 @@ ImagesThumbnailView::CellState ImagesThumbnailView::cellState(const ZvObjectProj
 
 bool ImagesThumbnailView::isMissing(const ZvObjectImage &image) const
 {
+    // A cell with a picture shows it; one without asks whether its file is there at all.
+    if (!image.thumbnailImage().isNull())
+        return false;
     const QString file = image.expandFilename();
     const auto known = m_missing.constFind(file);
     if (known != m_missing.constEnd())

@@ -102,7 +102,8 @@ private:
     void refreshCells();
     void repaintAll();
     const QPixmap &scaledThumbnail(const ZvObjectImage *image, const QImage &thumbnail, int projectThumbnailSize);
-    // The image names a file that is not there or cannot be read (checked once per file name).
+    // The image shows no picture and names a file that is not there or cannot be read (the
+    // file is checked once per name).
     bool isMissing(const ZvObjectImage &image) const;
 
     QWeakPointer<ZvObjectProject> m_project;
