@@ -56,6 +56,19 @@ QString startFolder(const QString& start)
     return start;
 }
 
+QString existingStart(const QString& start, bool keepFileName)
+{
+    if (start.isEmpty() || start.startsWith(QLatin1Char(':')))
+        return start;
+    const QFileInfo info(start);
+    if (info.exists() || (keepFileName && info.absoluteDir().exists()))
+        return start;
+    QDir folder = info.absoluteDir();
+    while (!folder.exists() && !folder.isRoot())
+        folder.setPath(QFileInfo(folder.absolutePath()).absolutePath());
+    return folder.exists() ? folder.absolutePath() : QDir::homePath();
+}
+
 QString chosenFolder(const QString& folder, const QString& base, bool absolutePaths)
 {
     // A file name inside the folder makes the folder equal to base come out as ".".
@@ -66,7 +79,7 @@ QString chosenFolder(const QString& folder, const QString& base, bool absolutePa
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
 {
-    QFileDialog dialog(parent, caption, start);
+    QFileDialog dialog(parent, caption, existingStart(start, false));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly);
     if (ZvModalSeam::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -76,7 +89,7 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& sta
 
 QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter, bool openExisting)
 {
-    QFileDialog dialog(parent, caption, start, filter);
+    QFileDialog dialog(parent, caption, existingStart(start, !openExisting), filter);
     dialog.setOptions(zvApp ? zvApp->getFileDlgOptions() : QFileDialog::Options());
     if (openExisting) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

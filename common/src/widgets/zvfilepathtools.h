@@ -35,6 +35,10 @@ QString relativeToBase(const QString& path, const QString& base, bool absolutePa
 QString resolve(const QString& value, const QString& base);
 // Where a chooser opens: empty means the documents folder, relative is taken from there.
 QString startFolder(const QString& start);
+// Where a file dialog opens for start: start itself when it exists, else (with keepFileName)
+// start when its folder exists, else the nearest folder above it that exists. A dialog given a
+// folder that does not exist would offer its name as the name to choose.
+QString existingStart(const QString& start, bool keepFileName);
 // The folder a folder chooser returned, as stored (relative to base unless absolutePaths).
 QString chosenFolder(const QString& folder, const QString& base, bool absolutePaths);
 

@@ -1,5 +1,7 @@
 #include "controller/zvobjectprojectcontroller.h"
+
 #include "system/zvgeneralsettings.h"
+#include "widgets/zvfilepathtools.h"
 
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/model/zvobjectimage.h"
@@ -146,12 +148,15 @@ bool ZvObjectProjectController::saveAsFile()
             folder += QLatin1Char('/');
         start = folder + name + QStringLiteral(".rdvx");
     }
-    QFileDialog dialog(m_mainWindow, tr("Save %1 project file").arg(QStringLiteral("Rundivo")),
-                       QFileInfo(start).absolutePath(), tr("%1 project file (*.rdvx)").arg(QStringLiteral("Rundivo")));
+    // A folder that does not exist (yet) would end up in the name field: the dialog opens in the
+    // nearest folder that does, with the bare file name.
+    const QString folder = ZvFilePath::existingStart(QFileInfo(start).absolutePath(), false);
+    QFileDialog dialog(m_mainWindow, tr("Save %1 project file").arg(QStringLiteral("Rundivo")), folder,
+                       tr("%1 project file (*.rdvx)").arg(QStringLiteral("Rundivo")));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("rdvx"));
-    dialog.selectFile(start);
+    dialog.selectFile(QFileInfo(start).dir().exists() ? start : QFileInfo(start).fileName());
     if (ZvModalSeam::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     QString fileName = dialog.selectedFiles().constFirst();

@@ -145,6 +145,7 @@ void DockWidgetLightTable::slotDeselect()
 
 void DockWidgetLightTable::projectChanged()
 {
+    m_view->forgetFileChecks();
     updateLightTable();
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/zvmodalseam.h"
 
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLinearGradient>
 #include <QMenu>
@@ -24,6 +25,7 @@ namespace {
 
 const QColor frameGrey(127, 127, 127);
 const QColor selectedGreen(QStringLiteral("#73b233"));
+const QColor missingRed(QStringLiteral("#e03c3c"));
 
 } // namespace
 
@@ -274,9 +276,31 @@ ImagesThumbnailView::CellState ImagesThumbnailView::cellState(const ZvObjectProj
     state.image = image.data();
     state.framed = image->selected || (selectedCount < 2 && project.isCurrentImage(image));
     state.empty = image->isEmpty();
+    state.missing = !state.empty && isMissing(*image);
     if (!state.empty)
         state.thumbnailKey = image->thumbnailImage().cacheKey();
     return state;
+}
+
+bool ImagesThumbnailView::isMissing(const ZvObjectImage &image) const
+{
+    // A cell with a picture shows it; one without asks whether its file is there at all.
+    if (!image.thumbnailImage().isNull())
+        return false;
+    const QString file = image.expandFilename();
+    const auto known = m_missing.constFind(file);
+    if (known != m_missing.constEnd())
+        return known.value();
+    const QFileInfo info(file);
+    const bool missing = !info.isFile() || !info.isReadable();
+    m_missing.insert(file, missing);
+    return missing;
+}
+
+void ImagesThumbnailView::forgetFileChecks()
+{
+    m_missing.clear();
+    m_paintedColumns = -1;
 }
 
 void ImagesThumbnailView::repaintAll()
@@ -388,6 +412,16 @@ void ImagesThumbnailView::paintEvent(QPaintEvent *event)
                 }
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(QRect(QPoint(x + m - 1, y + m - 1), QPoint(x + m + t, y + m + t)));
+                if (isMissing(*image)) {
+                    // Its picture cannot be found: crossed out in red, whatever thumbnail there was.
+                    painter.save();
+                    painter.setPen(QPen(missingRed, framed ? 3 : 2));
+                    const QRect square(QPoint(x + m, y + m), QPoint(x + m + t - 1, y + m + t - 1));
+                    painter.drawRect(square);
+                    painter.drawLine(square.topLeft(), square.bottomRight());
+                    painter.drawLine(square.topRight(), square.bottomLeft());
+                    painter.restore();
+                }
             }
             if (image && image == m_hoverImage && m_dragOver) {
                 const QColor glow(18, 107, 255, 60);
@@ -531,7 +565,9 @@ bool ImagesThumbnailView::event(QEvent *event)
     if (!image)
         return QWidget::event(event);
     QString text;
-    if (!image->isEmpty()) {
+    if (!image->isEmpty() && isMissing(*image)) {
+        text = tr("File: %1\nThe file cannot be found or read.").arg(image->fileName) + QLatin1Char('\n');
+    } else if (!image->isEmpty()) {
         const QSize size = image->recordedSize();
         text = tr("File: %1\nSize: %2 x %3").arg(image->fileName).arg(size.width()).arg(size.height())
                + QLatin1Char('\n');

@@ -54,6 +54,8 @@ public slots:
     void setViewState(int v);
     void setSelectionRect(QRect selRect, bool ctrlPressed);
     void deselect(QPoint pos);
+    // Files are looked at again on the next paint (after a project was opened or replaced).
+    void forgetFileChecks();
 
 private slots:
     void showContextMenu(QPoint pos);
@@ -76,10 +78,12 @@ private:
         const ZvObjectImage *image = nullptr;
         bool framed = false;
         bool empty = true;
+        bool missing = false;
         qint64 thumbnailKey = 0;
         bool operator==(const CellState &o) const
         {
-            return image == o.image && framed == o.framed && empty == o.empty && thumbnailKey == o.thumbnailKey;
+            return image == o.image && framed == o.framed && empty == o.empty && missing == o.missing
+                   && thumbnailKey == o.thumbnailKey;
         }
         bool operator!=(const CellState &o) const { return !(*this == o); }
     };
@@ -98,6 +102,9 @@ private:
     void refreshCells();
     void repaintAll();
     const QPixmap &scaledThumbnail(const ZvObjectImage *image, const QImage &thumbnail, int projectThumbnailSize);
+    // The image shows no picture and names a file that is not there or cannot be read (the
+    // file is checked once per name).
+    bool isMissing(const ZvObjectImage &image) const;
 
     QWeakPointer<ZvObjectProject> m_project;
     DockWidgetLightTable *m_dock = nullptr;
@@ -117,6 +124,7 @@ private:
     int m_paintedLines = -1;
     QVector<CellState> m_painted;
     QHash<const ZvObjectImage *, Scaled> m_scaled;
+    mutable QHash<QString, bool> m_missing;
     int m_scaledSize = -1;
     // While the cell size moves, thumbnails are drawn scaled by the painter; once it rests,
     // the scaled copies are made for the new size.

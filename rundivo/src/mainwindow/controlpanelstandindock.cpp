@@ -1,10 +1,11 @@
 #include "mainwindow/controlpanelstandindock.h"
 
-#include <QLabel>
+#include "mainwindow/standintext.h"
 
-ControlPanelStandInDock::ControlPanelStandInDock(const QString &title, const QString &objectName, QWidget *parent)
+ControlPanelStandInDock::ControlPanelStandInDock(const QString &title, const QString &objectName, const QString &coming,
+                                                 QWidget *parent)
     : ZvDockWidget(title, QString(), parent)
 {
     setObjectName(objectName);
-    setWidget(new QLabel(title, this));
+    setWidget(standInText(coming, this));
 }

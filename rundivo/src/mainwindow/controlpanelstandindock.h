@@ -9,7 +9,7 @@ class ControlPanelStandInDock : public ZvDockWidget
 {
     Q_OBJECT
 public:
-    ControlPanelStandInDock(const QString &title, const QString &objectName, QWidget *parent);
+    ControlPanelStandInDock(const QString &title, const QString &objectName, const QString &coming, QWidget *parent);
 };
 
 #endif // CONTROLPANELSTANDINDOCK_H

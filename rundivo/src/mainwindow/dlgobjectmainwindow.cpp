@@ -5,6 +5,7 @@
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "camera/zvcameracontrol.h"
+#include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/controlpanelstandindock.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/importimagesundocommand.h"
@@ -22,12 +23,14 @@
 #include "viewer/panel/zvobjectviewer.h"
 #include "webserver/window/zvwebserverdialog.h"
 #include "widgets/zvheldmodifiers.h"
+#include "widgets/zvfilepathtools.h"
 #include "widgets/zvmodalseam.h"
 #include "widgets/zvprogressdialog.h"
 #include "widgets/zvprogressstatusbar.h"
 #include "widgets/zvprogresswidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -51,6 +54,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -123,6 +127,18 @@ DlgObjectMainWindow::DlgObjectMainWindow(QWidget *parent)
     connect(action(QStringLiteral("actionShowRuler")), &QAction::triggered, m_viewer.data(),
             &ZvObjectViewer::toggleRulers);
     m_viewer->progress = m_statusProgress;
+    // What a click on the picture does stays in the status bar; it comes back after a menu's
+    // status tip passed over it.
+    connect(m_viewer.data(), &ZvObjectViewer::statusHintChanged, this, [this](const QString &hint) {
+        if (hint.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(hint);
+    });
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty() && m_viewer && !m_viewer->statusHint().isEmpty())
+            statusBar()->showMessage(m_viewer->statusHint());
+    });
 
     ZvObjectProject *p = project.data();
     ZvObjectViewer *v = m_viewer.data();
@@ -409,6 +425,18 @@ void DlgObjectMainWindow::closeWindow()
     close();
 }
 
+void DlgObjectMainWindow::quitApplication()
+{
+    // Each window asks about its own unsaved changes; a Cancel keeps that window and the program.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        auto *window = qobject_cast<DlgObjectMainWindow *>(w);
+        if (window && window->isVisible() && !window->close())
+            return;
+    }
+    QCoreApplication::quit();
+}
+
 // ---- Log -----------------------------------------------------------------------------------
 
 void DlgObjectMainWindow::addLogMsg(QString msg, bool error)
@@ -502,13 +530,15 @@ MainWindowStandInDock *DlgObjectMainWindow::openStandInDock(QPointer<MainWindowS
         dock->activateWindow();
         return nullptr;
     }
-    static const QMap<QString, QStringList> names = {
-        {QStringLiteral("capture"),
-         {tr("Capture"), QStringLiteral(":/images/Toolbar_Capture.png"), QStringLiteral("dockWidgetCapture")}},
-        {QStringLiteral("hotspotlist"),
-         {tr("Hotspot List"), QStringLiteral(":/images/Toolbar_Listview.png"), QStringLiteral("dockWidgetHotspotList")}}};
-    const QStringList n = names.value(settingsName);
-    dock = new MainWindowStandInDock(n.value(0), n.value(1), n.value(2), this);
+    // Only the capture dock is still a stand-in.
+    Q_ASSERT(settingsName == QLatin1String("capture"));
+    Q_UNUSED(settingsName);
+    dock = new MainWindowStandInDock(
+        tr("Capture"), QStringLiteral(":/images/Toolbar_Capture.png"), QStringLiteral("dockWidgetCapture"),
+        tr("Capture is coming in a later version: this panel will control your cameras and turntable and shoot every "
+           "column, row and state of the project.\n\nUntil then, add your photographs with \"Add Images\" or drop "
+           "them onto the light table."),
+        this);
     return dock;
 }
 
@@ -733,7 +763,8 @@ void DlgObjectMainWindow::toggleCameraControlPanel(ZvCameraControl *camera)
     m_cameraPanels.insert(camera, toggleControlPanel(m_cameraPanels.value(camera), [this, camera] {
         return new ControlPanelStandInDock(
             QStringLiteral("%1 - %2").arg(tr("Camera Control"), camera ? camera->objectName() : QString()),
-            QStringLiteral("dockWidgetCameraControl"), this);
+            QStringLiteral("dockWidgetCameraControl"),
+            tr("Camera control is coming in a later version: exposure, focus and live view of this camera."), this);
     }));
 }
 
@@ -745,7 +776,9 @@ void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
 void DlgObjectMainWindow::toggleTurntableControlPanel(ZvTurntableControl *table)
 {
     m_turntablePanels.insert(table, toggleControlPanel(m_turntablePanels.value(table), [this] {
-        return new ControlPanelStandInDock(tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"), this);
+        return new ControlPanelStandInDock(
+            tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"),
+            tr("Turntable control is coming in a later version: turning, speed and the steps of a capture."), this);
     }));
 }
 
@@ -782,6 +815,12 @@ void DlgObjectMainWindow::standardWindowState()
         tabifyDockWidget(m_hotspotListDock, m_captureDock);
     m_outputDock->raise();
     m_outputDock->resize(400, 400);
+    // The light table shows two rows of thumbnails at least: one row hides the grid's shape.
+    const QWidget *title = m_lightTableDock->titleBarWidget();
+    const int rows = 2 * m_lightTableDock->view()->pitch() + (title ? title->sizeHint().height() : 0)
+                     + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    if (m_lightTableDock->height() < rows)
+        resizeDocks({m_lightTableDock}, {rows}, Qt::Vertical);
 }
 
 void DlgObjectMainWindow::writeSettings()
@@ -862,7 +901,45 @@ int DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
         delete progress;
     }
     updateLabels();
+    if (!path.startsWith(QLatin1String(":/")))
+        reportMissingImages();
     return 0;
+}
+
+void DlgObjectMainWindow::reportMissingImages()
+{
+    const ZvObjectProjectSPtr project = objectProject();
+    if (!project || project->columns < 1 || project->rows < 1)
+        return;
+    // One notice for all of them; the light table marks their cells.
+    QStringList lines;
+    int missing = 0;
+    const int perState = project->columns * project->rows;
+    for (int i = 0; i < project->images.size(); ++i) {
+        const ZvObjectImageSPtr &image = project->images.at(i);
+        if (!image || image->isEmpty())
+            continue;
+        const QFileInfo file(image->expandFilename());
+        if (file.isFile() && file.isReadable())
+            continue;
+        if (++missing <= 12) {
+            lines << tr("%1 (column %2, row %3, state %4)")
+                         .arg(QDir::toNativeSeparators(file.filePath()))
+                         .arg(i % project->columns + 1)
+                         .arg((i / project->columns) % project->rows + 1)
+                         .arg((i / perState) % qMax(project->states, 1));
+        }
+    }
+    if (missing == 0)
+        return;
+    if (missing > lines.size())
+        lines << tr("... and %1 more.").arg(missing - lines.size());
+    const QString head = missing == 1 ? tr("One image of this project cannot be found or read; its cell is crossed "
+                                           "out in the light table:")
+                                      : tr("%1 images of this project cannot be found or read; their cells are "
+                                           "crossed out in the light table:")
+                                            .arg(missing);
+    showWarning(tr("Missing Images"), head + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
 
 void DlgObjectMainWindow::openSkinFile(const QString &path)
@@ -944,7 +1021,7 @@ void DlgObjectMainWindow::openFile()
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!checkModifiedSave())
         return;
-    QFileDialog dialog(this, tr("Open File"), start,
+    QFileDialog dialog(this, tr("Open File"), ZvFilePath::existingStart(start, false),
                        tr("%1 project file (*.rdvx)").arg(QStringLiteral("Rundivo")) + QStringLiteral(";;")
                            + tr("KalveroQT project file (*.kxq)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -1067,6 +1144,19 @@ void DlgObjectMainWindow::newFileFromTemplate()
         path = QFileInfo::exists(defaultProjectFilename()) ? defaultProjectFilename() : builtInProject;
     if (!loadStartProject(path))
         return;
+    // The template's pictures are named from its own folder: they keep pointing at the same
+    // files once the new project has a folder of its own.
+    QStringList notFound;
+    for (const ZvObjectImageSPtr &image : std::as_const(project->images)) {
+        if (!image || image->isEmpty() || image->fileName.contains(QLatin1String("$("))
+            || !QDir::isRelativePath(image->fileName))
+            continue;
+        const QString absolute = image->expandFilename();
+        if (QFileInfo(absolute).isFile())
+            image->fileName = absolute;
+        else
+            notFound << QDir::toNativeSeparators(image->fileName);
+    }
     project->setProjectFilename(QString());
     project->loadThumbnails({});
 
@@ -1076,7 +1166,7 @@ void DlgObjectMainWindow::newFileFromTemplate()
             folder = nextNumberedFolder(start);
             QDir().mkpath(folder);
         } else {
-            QFileDialog dialog(this, tr("Project Folder"), start);
+            QFileDialog dialog(this, tr("Project Folder"), ZvFilePath::existingStart(start, false));
             dialog.setOption(QFileDialog::DontUseNativeDialog);
             dialog.setFileMode(QFileDialog::Directory);
             dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -1086,8 +1176,22 @@ void DlgObjectMainWindow::newFileFromTemplate()
         project->config->setBasePath(folder);
         emit project->basePathChanged();
     }
+    // Inside the new project's folder the names become relative to it again.
+    for (const ZvObjectImageSPtr &image : std::as_const(project->images))
+        if (image && !image->isEmpty() && QDir::isAbsolutePath(image->fileName))
+            image->fileName = project->getRelativeFilename(image->fileName);
+    project->updateToConfig();
     project->expandUserdata();
     updateLabels();
+    if (!notFound.isEmpty()) {
+        const int more = int(notFound.size()) - 12;
+        if (more > 0) {
+            notFound = notFound.mid(0, 12);
+            notFound << tr("... and %1 more.").arg(more);
+        }
+        showWarning(tr("New Project From Template"),
+                    tr("These pictures of the template were not found next to it:\n%1").arg(notFound.join(QLatin1Char('\n'))));
+    }
 }
 
 QString DlgObjectMainWindow::nextNumberedFolder(QString folder)
@@ -1200,7 +1304,8 @@ void DlgObjectMainWindow::addImages()
     QString start = project ? project->lastImageFolder : QString();
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    QFileDialog dialog(this, tr("Add Images"), start, tr("Images (%1)").arg(ZvImage::imageFileFilterExtentions()));
+    QFileDialog dialog(this, tr("Add Images"), ZvFilePath::existingStart(start, false),
+                       tr("Images (%1)").arg(ZvImage::imageFileFilterExtentions()));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (ZvModalSeam::exec(&dialog) != QDialog::Accepted)

@@ -54,8 +54,6 @@ public:
     int openProjectFile(QString path, bool asTemplate);
     void openSkinFile(const QString &path);
     void openPackageFile(const QString &path);
-    void readSettings() {}
-    void addDebugMessage(QString) {}
     void writeSettings();
     void writeDockWidgetSettings(ZvDockWidget *dock, QString name);
     QStringList captureLog() const { return m_captureLog; }
@@ -153,11 +151,11 @@ public slots:
     void openOutput();
     void openOnlineHelp();
     void closeWindow();
+    // Closes every project window (each may ask to save) and ends the program unless one stays.
+    void quitApplication();
     void saveAsDefault();
     void deleteDefault();
-    void saveAsDroplet() {}
-    void test() {}
-    // The cloud client has not landed: these do nothing yet.
+    // The cloud client has not landed: their entries are disabled and these do nothing yet.
     void cloudBrowser() {}
     void cloudDashboard() {}
     void cloudLogin();
@@ -183,6 +181,8 @@ private:
     QAction *addWindowStateEntry(const QString &name, int position, QAction *before);
     QLabel *toolBarLabel(const QString &text, bool first);
     void showWarning(const QString &title, const QString &text);
+    // Names, in one notice, the pictures of the opened project that cannot be found or read.
+    void reportMissingImages();
     // Loads a default project or template; a damaged one is reported and the built-in
     // project loads instead. False when even that fails.
     bool loadStartProject(const QString &path);

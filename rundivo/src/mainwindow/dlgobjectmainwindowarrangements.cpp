@@ -135,6 +135,7 @@ void DlgObjectMainWindow::saveWindowState()
     const int position = m_windowStatesMenu->actions().indexOf(save) + 1;
     m_savedWindowStates << addWindowStateEntry(name, position, save);
     m_windowStatesSeparator = m_windowStatesMenu->insertSeparator(save);
+    action(QStringLiteral("actionWindowStateDelete"))->setEnabled(true);
 }
 
 void DlgObjectMainWindow::deleteWindowState()
@@ -170,6 +171,8 @@ void DlgObjectMainWindow::deleteWindowState()
     m_windowStatesMenu->removeAction(entry);
     m_savedWindowStates.removeOne(entry);
     entry->deleteLater();
+    // Nothing left to delete: the entry would do nothing.
+    action(QStringLiteral("actionWindowStateDelete"))->setEnabled(!m_savedWindowStates.isEmpty());
     int position = 1;
     for (QAction *a : m_windowStatesMenu->actions()) {
         if (a->isSeparator())

@@ -107,7 +107,6 @@ void DlgObjectMainWindow::createActions()
     QAction *droplet = makeAction(QStringLiteral("actionSaveDroplet"), tr("Save as Droplet..."), QString(),
                                   tr("Save as a Droplet."), "Main_SaveDroplet");
     droplet->setVisible(false);
-    connect(droplet, &QAction::triggered, this, &W::saveAsDroplet);
     QAction *settings =
         makeAction(QStringLiteral("actionSettings"), tr("Settings..."), QStringLiteral(":/images/settings.png"),
                    QString(), "Main_Settings");
@@ -155,6 +154,17 @@ void DlgObjectMainWindow::createActions()
             &QAction::triggered, this, &W::cloudLogin);
     connect(makeAction(QStringLiteral("actionCloudLogout"), tr("Log Out"), QString(), QString(), "Main_CloudLogout"),
             &QAction::triggered, this, &W::cloudLogout);
+    // Until the cloud client lands the entries wait, disabled, and say what they will do.
+    const QList<std::pair<const char *, QString>> cloudTips = {
+        {"actionCloudBrowser", tr("Browse your cloud projects (coming with the cloud client).")},
+        {"actionCloudDashboard", tr("Open your cloud dashboard in the browser (coming with the cloud client).")},
+        {"actionCloudLogin", tr("Log in to the cloud to publish outputs (coming with the cloud client).")},
+        {"actionCloudLogout", tr("Log out of the cloud (coming with the cloud client).")}};
+    for (const auto &[name, tip] : cloudTips) {
+        QAction *a = action(QLatin1String(name));
+        a->setToolTip(tip);
+        a->setEnabled(false);
+    }
 
     connect(makeAction(QStringLiteral("actionWindowStateStandard"), tr("Standard"), QString(), QString(),
                        "Main_WindowStateStandard"),
@@ -237,15 +247,19 @@ void DlgObjectMainWindow::createActions()
     QAction *closeAction = makeAction(QStringLiteral("actionCloseWindow"), tr("Close Window"), QString(),
                                       tr("Close the current project window."), "Main_CloseWindow");
     connect(closeAction, &QAction::triggered, this, &W::closeWindow);
+    QAction *quit = makeAction(QStringLiteral("actionQuit"), tr("Quit"), QString(), tr("Close all windows and quit."));
+    // Not the platform's standard key: some desktops define none.
+    quit->setShortcut(QKeySequence(tr("Ctrl+Q")));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &W::quitApplication);
     m_goDefaultViewAction = makeAction(QStringLiteral("actionGoDefaultView"), tr("Go to Default View"), QString(),
                                        QString(), "Main_GoDefaultView");
     connect(m_goDefaultViewAction, &QAction::triggered, this, &W::goToDefaultView);
     m_setDefaultViewAction = makeAction(QStringLiteral("actionSetDefaultView"), tr("Set Default View"), QString(),
                                         QString(), "Main_SetDefaultView");
     connect(m_setDefaultViewAction, &QAction::triggered, this, &W::setDefaultView);
-    // In no menu, but their keys work in the window. "Set Default View" stays in the viewer's
+    // In no menu, but its key works in the window. "Set Default View" stays in the viewer's
     // context menu only, so its default Ctrl+U does not collide with the rulers'.
-    addAction(closeAction);
     addAction(m_goDefaultViewAction);
 
     // Fields keep their editing keys before the navigation actions see them.
@@ -295,6 +309,9 @@ void DlgObjectMainWindow::createMenus()
     add(m_fileMenu, "actionSaveDroplet");
     m_fileMenu->addSeparator();
     add(m_fileMenu, "actionSettings");
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "actionCloseWindow");
+    add(m_fileMenu, "actionQuit");
 
     m_editMenu = menuBar()->addMenu(tr("&Edit"));
     m_editMenu->addAction(m_undoAction);
@@ -309,6 +326,7 @@ void DlgObjectMainWindow::createMenus()
 
     QMenu *cloud = menuBar()->addMenu(tr("&Cloud"));
     cloud->setObjectName(QStringLiteral("menuCloud"));
+    cloud->setToolTipsVisible(true);
     add(cloud, "actionCloudBrowser");
     add(cloud, "actionCloudDashboard");
     add(cloud, "actionCloudLogin");
@@ -330,6 +348,7 @@ void DlgObjectMainWindow::createMenus()
     m_windowStatesSeparator = m_windowStatesMenu->addSeparator();
     add(m_windowStatesMenu, "actionWindowStateSave");
     add(m_windowStatesMenu, "actionWindowStateDelete");
+    action(QStringLiteral("actionWindowStateDelete"))->setEnabled(!m_savedWindowStates.isEmpty());
     add(m_windowMenu, "actionHidePanels");
     m_windowMenu->addSeparator();
     for (const char *name : {"actionCapture", "actionProperties", "actionLightTable", "actionHotspotsList",

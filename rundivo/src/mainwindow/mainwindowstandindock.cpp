@@ -1,11 +1,11 @@
 #include "mainwindow/mainwindowstandindock.h"
 
-#include <QLabel>
+#include "mainwindow/standintext.h"
 
 MainWindowStandInDock::MainWindowStandInDock(const QString &title, const QString &icon, const QString &objectName,
-                                             QWidget *parent)
+                                             const QString &coming, QWidget *parent)
     : ZvDockWidget(title, icon, parent)
 {
     setObjectName(objectName);
-    setWidget(new QLabel(title, this));
+    setWidget(standInText(coming, this));
 }

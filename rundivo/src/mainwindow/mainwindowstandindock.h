@@ -17,7 +17,9 @@ class MainWindowStandInDock : public ZvDockWidget
 {
     Q_OBJECT
 public:
-    MainWindowStandInDock(const QString &title, const QString &icon, const QString &objectName, QWidget *parent);
+    // coming: what the dock will offer, shown in its place.
+    MainWindowStandInDock(const QString &title, const QString &icon, const QString &objectName, const QString &coming,
+                          QWidget *parent);
 
     int selectAllCount = 0;
     int deselectCount = 0;

@@ -2,12 +2,14 @@
 #define SKINEDITORSTANDIN_H
 
 #include <QDialog>
+#include <QLabel>
 #include <QStringList>
 
 class ZvObjectProject;
 
 // Holds the place of the project window's skin editor until the editor window lands: it
-// answers the calls the window makes and remembers the skins it was asked to load.
+// answers the calls the window makes, remembers the skins it was asked to load and says what
+// is coming.
 class SkinEditorStandIn : public QDialog
 {
     Q_OBJECT
@@ -19,6 +21,11 @@ public:
 
     QStringList loadedFiles;
     ZvObjectProject *project = nullptr;
+
+private:
+    void updateText();
+
+    QLabel *m_text = nullptr;
 };
 
 #endif // SKINEDITORSTANDIN_H

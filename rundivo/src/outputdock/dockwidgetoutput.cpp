@@ -354,9 +354,13 @@ void DockWidgetOutput::setCurrentOutput(RdvConfigObjectOutputItem *item, bool sh
 
 void DockWidgetOutput::outputSelected()
 {
-    if (!project())
+    const ZvObjectProjectSPtr p = project();
+    if (!p)
         return;
     m_currentOutput = outputList->count() ? selectedItem() : nullptr;
+    // The properties dock follows: another output's panel, or back to the project's tabs when
+    // none is selected.
+    p->setActiveOutput(m_currentOutput, false);
     updateOutput();
 }
 

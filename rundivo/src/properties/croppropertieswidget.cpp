@@ -60,6 +60,14 @@ CropPropertiesWidget::CropPropertiesWidget(QSharedPointer<ZvObjectProjectControl
     grid->addWidget(new QLabel(tr("Height:"), cropGroup), 1, 3, Qt::AlignRight);
     grid->addWidget(m_height, 1, 4);
     cropLayout->addLayout(grid);
+    m_emptyNote = new QLabel(tr("The crop is empty and would blank every view: set its width and height, or press "
+                                "Reset to crop the whole picture."),
+                             cropGroup);
+    m_emptyNote->setObjectName(QStringLiteral("emptyNote"));
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setStyleSheet(QStringLiteral("QLabel { color: #e05050; }"));
+    m_emptyNote->hide();
+    cropLayout->addWidget(m_emptyNote);
     cropLayout->addStretch();
     layout->addWidget(cropGroup);
 
@@ -134,6 +142,19 @@ void CropPropertiesWidget::addUndoPropertyEdited(bool reset)
     record->backgroundColor = m_color->color();
     record->backgroundTransparent = m_transparent->isChecked();
 
+    bool sizedOnEnable = false;
+    if (record->enable && !stored->enable() && (record->width < 1 || record->height < 1)) {
+        // A crop never sized yet starts as the whole picture: an empty one would blank every view.
+        const QSize size = pictureSize();
+        sizedOnEnable = size.isValid();
+        if (sizedOnEnable) {
+            record->x = 0;
+            record->y = 0;
+            record->width = size.width();
+            record->height = size.height();
+        }
+    }
+
     QString text;
     CropProperty code = CropNone;
     if (reset) {
@@ -173,6 +194,11 @@ void CropPropertiesWidget::addUndoPropertyEdited(bool reset)
             code = CropBackgroundTransparent;
         }
     }
+    if (sizedOnEnable) {
+        // One step: switching on, with the size it starts from.
+        text = tr("Enable Crop");
+        code = CropEnable;
+    }
     if (code == CropNone) {
         delete record;
         return;
@@ -190,13 +216,8 @@ void CropPropertiesWidget::slotResetCrop()
     const ZvObjectProjectSPtr current = project();
     if (!current)
         return;
-    // Before the viewer has shown an image, the first image's size recorded by its thumbnail.
-    QSize size(-1, -1);
-    if (const QSharedPointer<ZvImage> shown = current->currentImage)
-        size = QSize(shown->width(), shown->height());
-    else if (const ZvObjectImageSPtr first = current->image(0))
-        size = first->recordedSize();
-    if (size.width() <= 0 || size.height() <= 0)
+    const QSize size = pictureSize();
+    if (!size.isValid())
         return;
     m_updating = true;
     m_x->setValue(0);
@@ -205,6 +226,20 @@ void CropPropertiesWidget::slotResetCrop()
     m_height->setValue(size.height());
     m_updating = false;
     addUndoPropertyEdited(true);
+}
+
+QSize CropPropertiesWidget::pictureSize() const
+{
+    const ZvObjectProjectSPtr current = project();
+    if (!current)
+        return {};
+    // Before the viewer has shown an image, the first image's size recorded by its thumbnail.
+    QSize size;
+    if (const QSharedPointer<ZvImage> shown = current->currentImage)
+        size = QSize(shown->width(), shown->height());
+    else if (const ZvObjectImageSPtr first = current->image(0))
+        size = first->recordedSize();
+    return size.width() > 0 && size.height() > 0 ? size : QSize();
 }
 
 void CropPropertiesWidget::setSampledColor(QColor, QColor second)
@@ -260,4 +295,5 @@ void CropPropertiesWidget::updateControls()
                            static_cast<QWidget *>(m_color), static_cast<QWidget *>(m_transparent),
                            static_cast<QWidget *>(m_eyedropperButton)})
         field->setEnabled(on);
+    m_emptyNote->setVisible(on && (m_width->value() < 1 || m_height->value() < 1));
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
@@ -36,6 +37,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The size of the picture shown, else of the first image; invalid while unknown.
+    QSize pictureSize() const;
     bool m_updating = false;
     bool m_eyedropper = false;
     QCheckBox *m_enable = nullptr;
@@ -44,6 +47,7 @@ private:
     QSpinBox *m_y = nullptr;
     QSpinBox *m_width = nullptr;
     QSpinBox *m_height = nullptr;
+    QLabel *m_emptyNote = nullptr;
     QComboBox *m_orientation = nullptr;
     ZvColorButton *m_color = nullptr;
     QPushButton *m_eyedropperButton = nullptr;

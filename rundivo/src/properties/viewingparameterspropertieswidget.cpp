@@ -179,12 +179,11 @@ void ViewingParametersPropertiesWidget::addDefaultViewPanel()
     m_zoomMax = doubleBox(m_zoom, "zoomMax", 1, 99, 1);
     zoomGrid->addWidget(new QLabel(tr("Maximum:"), m_zoom), 2, 0);
     zoomGrid->addWidget(rowOf(m_zoom, {m_zoomMax}), 2, 1);
-    m_centerX = named(new QSpinBox(m_zoom), "centerX");
-    m_centerY = named(new QSpinBox(m_zoom), "centerY");
-    for (QSpinBox *box : {m_centerX, m_centerY}) {
-        box->setRange(-9999, 9999);
+    // Pixels from the picture's centre; stored values may have fractions, shown as stored.
+    m_centerX = doubleBox(m_zoom, "centerX", -9999, 9999, 2);
+    m_centerY = doubleBox(m_zoom, "centerY", -9999, 9999, 2);
+    for (QDoubleSpinBox *box : {m_centerX, m_centerY})
         box->setSingleStep(10);
-    }
     zoomGrid->addWidget(new QLabel(tr("Center:"), m_zoom), 3, 0);
     zoomGrid->addWidget(rowOf(m_zoom, {m_centerX, m_centerY}), 3, 1);
     m_autoMove = named(new QCheckBox(tr("Auto move mode"), m_zoom), "autoMove");
@@ -192,11 +191,11 @@ void ViewingParametersPropertiesWidget::addDefaultViewPanel()
     zoomGrid->addWidget(m_autoMove, 4, 1);
     grid->addWidget(m_zoom, 6, 0, 1, 4);
 
-    for (QSpinBox *box : {m_startColumn, m_startRow, m_startState, m_centerX, m_centerY}) {
+    for (QSpinBox *box : {m_startColumn, m_startRow, m_startState}) {
         box->setKeyboardTracking(false);
         connect(box, &QSpinBox::valueChanged, this, &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
     }
-    for (QDoubleSpinBox *box : {m_zoomDefault, m_zoomMax})
+    for (QDoubleSpinBox *box : {m_zoomDefault, m_zoomMax, m_centerX, m_centerY})
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
     connect(m_zoom, &QGroupBox::toggled, this, &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
@@ -293,8 +292,8 @@ void ViewingParametersPropertiesWidget::updateValues()
     else
         m_factor->setChecked(true);
     slotMaxZoomUnitChanged();
-    m_centerX->setValue(int(std::trunc(control->centerX())));
-    m_centerY->setValue(int(std::trunc(control->centerY())));
+    setDoubleSpinBoxNewValue(m_centerX, control->centerX());
+    setDoubleSpinBoxNewValue(m_centerY, control->centerY());
     m_autoMove->setChecked(control->autoMoveMode());
 
     // Widen first so that the stored values fit, then narrow to the cross limits.

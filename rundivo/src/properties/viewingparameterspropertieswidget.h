@@ -55,8 +55,8 @@ private:
     QRadioButton *m_factor = nullptr;
     QRadioButton *m_pixels = nullptr;
     QDoubleSpinBox *m_zoomMax = nullptr;
-    QSpinBox *m_centerX = nullptr;
-    QSpinBox *m_centerY = nullptr;
+    QDoubleSpinBox *m_centerX = nullptr;
+    QDoubleSpinBox *m_centerY = nullptr;
     QCheckBox *m_autoMove = nullptr;
     QDoubleSpinBox *m_panMin = nullptr;
     QDoubleSpinBox *m_panMax = nullptr;

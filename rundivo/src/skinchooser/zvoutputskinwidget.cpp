@@ -11,6 +11,7 @@
 #include "skin/skin.h"
 #include "skin/skinelement.h"
 #include "skinchooser/skincombobox.h"
+#include "skinchooser/skinrefusal.h"
 #include "skineditor/window/dialogskin2.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvcolorbutton.h"
@@ -115,6 +116,13 @@ ZvOutputSkinWidget::ZvOutputSkinWidget(QSharedPointer<ZvProject> project, QMap<Q
     connect(configureButton, &QPushButton::clicked, this, &ZvOutputSkinWidget::configureSkin);
     skinButtonLayout->addWidget(editSkinButton);
     skinButtonLayout->addWidget(configureButton);
+    refusalLabel = new QLabel;
+    refusalLabel->setObjectName(QStringLiteral("skinRefusal"));
+    refusalLabel->setTextFormat(Qt::PlainText);
+    refusalLabel->setWordWrap(true);
+    refusalLabel->setStyleSheet(QStringLiteral("QLabel { color: #e05050; }"));
+    refusalLabel->hide();
+    skinButtonLayout->addWidget(refusalLabel, 1);
     skinButtonLayout->addStretch();
 }
 
@@ -227,22 +235,39 @@ void ZvOutputSkinWidget::outputSkinsChanged()
     if (!html) {
         ++m_scanRequest;   // an answer still on its way no longer counts
         configureButton->setEnabled(false);
+        showRefusal(QString());
         return;
     }
     emit signalAutoGenerateOutput();
     QString path = html->skinFile();
+    // An output without a skin is plain, not refused.
+    const bool named = !path.trimmed().isEmpty();
     strong->completeSkinFilename(path, vrSkin);
-    // A large skin takes a while to read: the scan runs off the GUI thread.
+    // A large skin takes a while to read: the scan runs off the GUI thread. A skin that cannot
+    // be loaded says why at once, not only when the output is generated.
     const int request = ++m_scanRequest;
     ++pendingScans;
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, request] {
+    using Scan = QPair<bool, QString>;
+    auto* watcher = new QFutureWatcher<Scan>(this);
+    connect(watcher, &QFutureWatcher<Scan>::finished, this, [this, watcher, request] {
         --pendingScans;
-        if (request == m_scanRequest)
-            configureButton->setEnabled(watcher->result());
+        if (request == m_scanRequest) {
+            const Scan scan = watcher->result();
+            configureButton->setEnabled(scan.first);
+            showRefusal(scan.second);
+        }
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([path] { return skinHasConfiguration(path); }));
+    watcher->setFuture(QtConcurrent::run([path, named] {
+        const QString refusal = named ? skinRefusal(path) : QString();
+        return Scan(refusal.isEmpty() && skinHasConfiguration(path), refusal);
+    }));
+}
+
+void ZvOutputSkinWidget::showRefusal(const QString& reason)
+{
+    refusalLabel->setText(reason.isEmpty() ? QString() : tr("This skin cannot be used: %1").arg(reason));
+    refusalLabel->setVisible(!reason.isEmpty());
 }
 
 void ZvOutputSkinWidget::openSkinFile()

@@ -10,6 +10,7 @@
 
 class DialogSkin2;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 class RdvConfigObjectOutputItem;
@@ -46,6 +47,8 @@ public:
     QPushButton* editSkinButton = nullptr;
     QPushButton* openButton = nullptr;
     QPushButton* configureButton = nullptr;
+    // Why the chosen skin cannot be loaded; hidden while it can.
+    QLabel* refusalLabel = nullptr;
     QWeakPointer<ZvProject> project;
     QString projectFilename;
     const QPointer<RdvConfigObjectOutputItem>& outputItem;
@@ -84,6 +87,7 @@ private slots:
     void slotEmitSignalNewSkinEditor(bool newWindow);
 
 private:
+    void showRefusal(const QString& reason);
     QString completedText(const QSharedPointer<ZvProject>& strong) const;
     int m_scanRequest = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -152,6 +153,7 @@ public:
     bool gripRight = false;
     bool gripBottom = false;
     bool gripMove = false;
+    bool drawingCrop = false; // a press outside the crop draws a new one from here
     bool panning = false; // a press with Control handed the drag to the viewer
     bool draggingIndividualOffset = false;
     QPoint individualOffsetAtPress;
@@ -160,6 +162,7 @@ public:
 
     // Hotspot and polygon gestures.
     bool movingPointHotspot = false;
+    QElapsedTimer placedByClick; // a double-click whose first press placed the hotspot leaves it be
     bool resizingPointHotspot = false;
     QPoint hotspotPressPoint; // image pixels
     QPoint pointHotspotPosAtPress;
@@ -227,6 +230,8 @@ protected:
 
     void mouseDoubleClickEventHotspots(QMouseEvent *event);
     bool mousePressEventPointHotspots(QMouseEvent *event);
+    // Places the active point hotspot at ip in this view when it has no place here yet.
+    bool placeActivePointHotspot(const QPoint &ip);
     void mouseMoveEventPointHotspots(QMouseEvent *event);
     void mouseReleaseEventPointHotspot(QMouseEvent *event);
 

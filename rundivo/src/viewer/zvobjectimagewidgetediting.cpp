@@ -18,6 +18,7 @@
 #include "viewer/zvobjectimageviewer.h"
 #include "widgets/zvmodalseam.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -301,22 +302,12 @@ void ZvObjectImageWidget::mouseDoubleClickEventHotspots(QMouseEvent *event)
         return;
     }
     if (point) {
-        bool here = false;
-        for (const ZvObjectElementPointHotspot::PointHotspotItem *pos : std::as_const(point->positions))
-            here = here || appliesToView(*point, pos->column, pos->row, pos->state);
-        if (here) {
+        // Placed by this double-click's own first press: it stays the active hotspot.
+        const bool placedByPress =
+            placedByClick.isValid() && placedByClick.elapsed() <= QApplication::doubleClickInterval();
+        placedByClick.invalidate();
+        if (!placeActivePointHotspot(ip) && !placedByPress)
             p->setActiveObjectElement({});
-        } else {
-            auto copy = QSharedPointer<ZvObjectElementPointHotspot>::create(*point);
-            auto *item = new ZvObjectElementPointHotspot::PointHotspotItem;
-            item->column = column;
-            item->row = row;
-            item->state = state;
-            item->x = ip.x();
-            item->y = ip.y();
-            point->positions.append(item);
-            emit signalModifyObjectElement(tr("Place Point Hotspot"), copy, point, ElementPosition);
-        }
     } else if (drawingPoly) {
         stopDrawingPoly();
     } else {
@@ -573,6 +564,13 @@ void ZvObjectImageWidget::mousePressEvent(QMouseEvent *event)
     if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots)
         && (m == ViewerModePointHotspots || showPoint))
         hotspotHit = mousePressEventPointHotspots(event);
+    // With the point tool, a click where the active hotspot has no place yet puts it there.
+    if (m == ViewerModePointHotspots && !hotspotHit && event->button() == Qt::LeftButton
+        && placeActivePointHotspot(imagePoint(event))) {
+        placedByClick.start();
+        update();
+        return;
+    }
     if (m == ViewerModeCrop && cropOn) {
         cropPress(event);
     } else if (m == ViewerModeIndividualOffset && transformOn) {
@@ -779,13 +777,14 @@ int *ZvObjectImageWidget::dewobbleTarget(DewobbleType type, int which)
 bool ZvObjectImageWidget::anyCropGrip() const
 {
     return gripTopLeft || gripTopRight || gripBottomLeft || gripBottomRight || gripTop || gripLeft || gripRight
-           || gripBottom || gripMove;
+           || gripBottom || gripMove || drawingCrop;
 }
 
 void ZvObjectImageWidget::clearCropGrips()
 {
     gripTopLeft = gripTopRight = gripBottomLeft = gripBottomRight = false;
     gripTop = gripLeft = gripRight = gripBottom = gripMove = false;
+    drawingCrop = false;
 }
 
 int ZvObjectImageWidget::cropGripAt(const QPoint &p) const
@@ -812,6 +811,8 @@ void ZvObjectImageWidget::cropPress(QMouseEvent *event)
     const int grip = cropGripAt(pressPoint);
     if (grip != GripNone)
         *flags[grip] = true;
+    else
+        drawingCrop = true;
 }
 
 void ZvObjectImageWidget::cropDrag(QMouseEvent *event)
@@ -831,6 +832,20 @@ void ZvObjectImageWidget::cropDrag(QMouseEvent *event)
 
     if (gripMove) {
         cropRect = cropRectAtPress.translated(dx, dy);
+        update();
+        emit signalCropChanging(cropRect);
+        return;
+    }
+    if (drawingCrop) {
+        // From the pressed pixel to the one under the mouse, inside the image; too small a
+        // rectangle keeps the crop there was.
+        const QPoint now = zoomedPoint(event);
+        const QPoint from(int(float(pressPoint.x()) / zoom), int(float(pressPoint.y()) / zoom));
+        const QPoint to(int(float(now.x()) / zoom), int(float(now.y()) / zoom));
+        const QRect drawn = QRect(QPoint(qMin(from.x(), to.x()), qMin(from.y(), to.y())),
+                                  QPoint(qMax(from.x(), to.x()), qMax(from.y(), to.y())))
+                            & QRect(0, 0, imageWidth, imageHeight);
+        cropRect = drawn.width() > 20 && drawn.height() > 20 ? drawn : cropRectAtPress;
         update();
         emit signalCropChanging(cropRect);
         return;
@@ -940,6 +955,27 @@ void ZvObjectImageWidget::cropHover(QMouseEvent *event)
 }
 
 // ---------------------------------------------------------------- point hotspots
+
+bool ZvObjectImageWidget::placeActivePointHotspot(const QPoint &ip)
+{
+    QSharedPointer<ZvObjectProject> p = project.toStrongRef();
+    auto point = p ? p->activeElement.dynamicCast<ZvObjectElementPointHotspot>() : nullptr;
+    if (!point)
+        return false;
+    for (const ZvObjectElementPointHotspot::PointHotspotItem *pos : std::as_const(point->positions))
+        if (appliesToView(*point, pos->column, pos->row, pos->state))
+            return false;
+    auto copy = QSharedPointer<ZvObjectElementPointHotspot>::create(*point);
+    auto *item = new ZvObjectElementPointHotspot::PointHotspotItem;
+    item->column = column;
+    item->row = row;
+    item->state = state;
+    item->x = ip.x();
+    item->y = ip.y();
+    point->positions.append(item);
+    emit signalModifyObjectElement(tr("Place Point Hotspot"), copy, point, ElementPosition);
+    return true;
+}
 
 bool ZvObjectImageWidget::mousePressEventPointHotspots(QMouseEvent *event)
 {

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -26,6 +27,7 @@ struct ChooserAnswer
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
     QString filter;
     QString title;
+    QString nameField;
     DialogAnswerer answerer{[this](QDialog* dialog) {
         auto* chooser = qobject_cast<QFileDialog*>(dialog);
         if (!chooser)
@@ -35,6 +37,8 @@ struct ChooserAnswer
         fileMode = chooser->fileMode();
         filter = chooser->nameFilters().join(QStringLiteral(";;"));
         title = chooser->windowTitle();
+        if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameField = name->text();
         if (answer.isEmpty())
             return int(QDialog::Rejected);
         chooser->setDirectory(QFileInfo(answer).absolutePath());
@@ -188,6 +192,29 @@ private slots:
         label.absolutePaths = absolutePaths;
         label.openFileDialog();
         QCOMPARE(label.file(), stored);
+    }
+
+    // A folder that is not there yet: the chooser opens in the nearest one that is, and offers
+    // no folder name to choose.
+    void startsInAnExistingFolder_data()
+    {
+        QTest::addColumn<bool>("folderMode");
+        QTest::newRow("folder chooser") << true;
+        QTest::newRow("file chooser") << false;
+    }
+    void startsInAnExistingFolder()
+    {
+        QFETCH(bool, folderMode);
+        ChooserAnswer chooser;
+        ZvFileLabelEdit label;
+        label.folderMode = folderMode;
+        label.openExisting = false;
+        label.baseFolder = m_proj;
+        label.setFile(folderMode ? QStringLiteral("output/html5") : QStringLiteral("output/html5/index.html"));
+        label.openFileDialog();
+        QCOMPARE(chooser.directory, QDir(m_proj).absolutePath());
+        QVERIFY2(!chooser.nameField.contains(QLatin1String("output")) && !chooser.nameField.contains(QLatin1String("html5")),
+                 qPrintable(chooser.nameField));
     }
 
     void emptyValueAndTextOrder()

@@ -31,6 +31,7 @@ private slots:
     void batchTerminationCancels();
     void windowStart_data();
     void windowStart();
+    void signalDuringWelcome();
     void installsBuiltInResources();
     void keepsStoredShortcuts();
     void dropletGeneratesProjects();
@@ -378,6 +379,27 @@ void TestRundivoStartup::windowStart()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     QVERIFY2(!log().contains("Critical:"), qPrintable(log()));
+}
+
+// One SIGTERM while the welcome dialog waits ends the program cleanly.
+void TestRundivoStartup::signalDuringWelcome()
+{
+    QProcess p;
+    p.setProcessEnvironment(environment(true));
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, {"--debug"});
+    QVERIFY(p.waitForStarted());
+    auto log = [this] {
+        QFile file(m_home->filePath("work/rundivo.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("Debug: welcome dialog"), 60000);
+    QCOMPARE(p.state(), QProcess::Running);
+    p.terminate();
+    QVERIFY2(p.waitForFinished(30000), "the first SIGTERM was lost");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(log().contains("Debug: quit on signal"));
 }
 
 void TestRundivoStartup::installsBuiltInResources()

@@ -315,11 +315,11 @@ void TestDlgObjectMainWindow::storedPositionOnNoScreenIgnored()
 {
     QSettings settings;
     settings.setValue(QStringLiteral("mainwindow/posv4"), QPoint(-5000, -5000));
-    settings.setValue(QStringLiteral("mainwindow/sizev4"), QSize(900, 700));
+    settings.setValue(QStringLiteral("mainwindow/sizev4"), QSize(1000, 700));
     WindowPtr w = newWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(w->size(), QSize(900, 700));
+    QCOMPARE(w->size(), QSize(1000, 700));
     QVERIFY(w->pos() != QPoint(-5000, -5000));
 }
 

@@ -13,9 +13,15 @@
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "properties/dockwidgetproperties.h"
 #include "properties/hotspotpropertieswidget.h"
+#include "viewer/panel/zvobjectviewer.h"
+#include "viewer/zvobjectimageviewer.h"
+#include "viewer/zvobjectimagewidget.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -25,6 +31,7 @@ class TestHotspotWindow : public QObject
 private slots:
     void initTestCase() { m_scope = std::make_unique<TestSettingsScope>(); initObjectConfigMaps(); }
     void createEditSelectUndo();
+    void createThenOneClickPlaces();
 
 private:
     std::unique_ptr<TestSettingsScope> m_scope;
@@ -84,6 +91,66 @@ void TestHotspotWindow::createEditSelectUndo()
     QVERIFY(project->elements.isEmpty());
     QCOMPARE(list->hotspotsTable->rowCount, 0);
     QVERIFY(list->hotspotsTable->selectedRows.isEmpty());
+    QVERIFY(seam.seen.isEmpty());
+}
+
+// After "Create Point Hotspot" the status bar says what a click does, and one click on the
+// picture places the hotspot; a double-click out of habit places it too and keeps it active.
+void TestHotspotWindow::createThenOneClickPlaces()
+{
+    Seam seam;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shot.png"));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(file));
+    std::unique_ptr<DlgObjectMainWindow> w(new DlgObjectMainWindow);
+    w->resize(1400, 900);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->loadDroppedImages({file}, 0);
+    const ZvObjectProjectSPtr project = w->objectProject();
+    QTRY_VERIFY(w->viewer()->shownFrontImage());
+    QUndoStack *stack = w->controller()->undoStack();
+
+    auto *list = qobject_cast<DockWidgetHotspotList *>(w->dock(QStringLiteral("hotspotlist")));
+    QVERIFY(list);
+    w->openHotspotList();
+    QTest::mouseClick(list->pointButton, Qt::LeftButton);
+    auto point = project->activeElement.objectCast<ZvObjectElementPointHotspot>();
+    QVERIFY(point);
+    QCOMPARE(w->viewer()->tool(), ViewerToolPointHotspots);
+    QStatusBar *bar = w->statusBar();
+    QVERIFY2(bar->currentMessage().startsWith(QStringLiteral("Click on the picture to place")),
+             qPrintable(bar->currentMessage()));
+    // A status tip passing over it leaves it in place afterwards.
+    QStatusTipEvent tip(QStringLiteral("Create a new project"));
+    QApplication::sendEvent(w.get(), &tip);
+    QStatusTipEvent gone{QString()};
+    QApplication::sendEvent(w.get(), &gone);
+    QVERIFY(bar->currentMessage().startsWith(QStringLiteral("Click on the picture to place")));
+
+    ZvObjectImageWidget *image = w->viewer()->imageViewer()->getImageWidget();
+    // A point on the picture, once the window has laid out its docks.
+    QTRY_VERIFY(image->isVisible() && image->width() > 100 && image->height() > 100);
+    const QPoint centre(image->imageOffsetX + 30, image->imageOffsetY + 30);
+    QTest::mouseClick(image, Qt::LeftButton, {}, centre);
+    QCOMPARE(point->positions.size(), 1);
+    QCOMPARE(stack->text(stack->count() - 1), QStringLiteral("Place Point Hotspot"));
+    QVERIFY(QRect(0, 0, 400, 300).contains(QPoint(point->positions[0]->x, point->positions[0]->y)));
+    QVERIFY2(bar->currentMessage().startsWith(QStringLiteral("Drag the hotspot")), qPrintable(bar->currentMessage()));
+
+    // Placed again by a double-click out of habit: one place, and the hotspot stays active.
+    stack->undo();
+    QCOMPARE(point->positions.size(), 0);
+    // As a desktop delivers it: press, release, then the double-click in place of a second press.
+    QTest::mousePress(image, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(image, Qt::LeftButton, {}, centre);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(centre), QPointF(image->mapToGlobal(centre)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &twice);
+    QCOMPARE(point->positions.size(), 1);
+    QCOMPARE(project->activeElement, point.objectCast<ZvObjectElement>());
     QVERIFY(seam.seen.isEmpty());
 }
 

@@ -154,13 +154,11 @@ void TestMainWindowCommands::menuBar()
     WindowPtr w(new DlgObjectMainWindow);
     QCOMPARE(entries(w->menuBar()->actions()),
              QStringList({"[&File]", "[&Edit]", "[&Tools]", "[&Cloud]", "[&Window]", "|", "[&View]", "[&Help]"}));
-    // "Close Window" sits in no menu and not in the tool bar; its key works through the window.
+    // "Close Window" and "Quit" end the File menu, as on Linux desktops; not in the tool bar.
     QAction *close = w->action(QStringLiteral("actionCloseWindow"));
-    for (QAction *top : w->menuBar()->actions())
-        if (top->menu())
-            QVERIFY(!top->menu()->actions().contains(close));
+    QVERIFY(w->fileMenu()->actions().contains(close));
+    QVERIFY(w->fileMenu()->actions().contains(w->action(QStringLiteral("actionQuit"))));
     QVERIFY(!w->toolBar()->actions().contains(close));
-    QVERIFY(w->actions().contains(close));
     QVERIFY(w->actions().contains(w->action(QStringLiteral("actionGoDefaultView"))));
     QVERIFY(!w->actions().contains(w->action(QStringLiteral("actionSetDefaultView"))));
 }
@@ -173,7 +171,7 @@ void TestMainWindowCommands::menus_data()
                           << QStringList({"New Project", "[New Project From Template]", "Open Project...", "Save",
                                           "Save Project As...", "|", "[Recent Projects]", "|", "Save as Default",
                                           "Reset Default", "Save as Template...", "Save as Droplet...", "|",
-                                          "Settings..."});
+                                          "Settings...", "|", "Close Window", "Quit"});
     QTest::newRow("Edit") << "&Edit" << QStringList({"Undo", "Redo", "Select All", "Deselect"});
     QTest::newRow("Tools") << "&Tools" << QStringList({"Skin Editor", "Integrated Web Server"});
     QTest::newRow("Cloud") << "&Cloud" << QStringList({"Cloud Browser", "Cloud Dashboard", "Log In", "Log Out"});
@@ -260,6 +258,7 @@ void TestMainWindowCommands::actions_data()
     row("actionCheckUpdates", "Check for Updates", "", "", false, false);
     row("actionInput", "Add Images", "Shift+Alt+I", "Add Images.", false, true);
     row("actionCloseWindow", "Close Window", "Ctrl+W", "Close the current project window.", false, false);
+    row("actionQuit", "Quit", "Ctrl+Q", "Close all windows and quit.", false, false);
     row("actionGoDefaultView", "Go to Default View", "Ctrl+Shift+U", "", false, false);
     row("actionSetDefaultView", "Set Default View", "Ctrl+U", "", false, false);
 }
@@ -283,6 +282,7 @@ void TestMainWindowCommands::actions()
     QCOMPARE(!a->icon().pixmap(16, 16).isNull(), icon);
     const QAction::MenuRole role = name == QLatin1String("actionSettings") ? QAction::PreferencesRole
                                    : name == QLatin1String("actionAbout")  ? QAction::AboutRole
+                                   : name == QLatin1String("actionQuit")   ? QAction::QuitRole
                                                                            : QAction::NoRole;
     QCOMPARE(a->menuRole(), role);
     QCOMPARE(a->isVisible(), name != QLatin1String("actionSaveDroplet"));

@@ -6,6 +6,8 @@
 
 #include "camera/zvcameracontrol.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "lighttable/dockwidgetlighttable.h"
+#include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -336,6 +338,11 @@ void TestMainWindowDocks::standardArrangement()
     QVERIFY(!onTop(w->dock(QStringLiteral("overview"))));
     QVERIFY(onTop(output));
     QVERIFY(!onTop(w->dock(QStringLiteral("hotspotlist"))));
+    // Two rows of thumbnails fit the light table.
+    auto *lightTable = qobject_cast<DockWidgetLightTable *>(w->dock(QStringLiteral("lighttable")));
+    QVERIFY(lightTable);
+    QTRY_VERIFY2(lightTable->view()->parentWidget()->height() >= 2 * lightTable->view()->pitch(),
+                 qPrintable(QString::number(lightTable->view()->parentWidget()->height())));
 }
 
 void TestMainWindowDocks::closedByTitleBarStillCreated()

@@ -25,6 +25,9 @@ class TestApplication : public ZvApplication
 public:
     using ZvApplication::ZvApplication;
     QWidget *mainAppWindow() override { return nullptr; }
+    // Counted, never online.
+    void automaticUpdateCheck() override { ++automaticChecks; }
+    int automaticChecks = 0;
 };
 
 // With the project window's shortcut table, registered once the settings are in test mode

@@ -131,6 +131,8 @@ private slots:
     void keys_data();
     void keys();
     void levelSwitchBiasIsTheSinglePrecisionValue();
+    void languageOfLocale_data();
+    void languageOfLocale();
 };
 
 void TestRdvConfigKeys::keys_data()
@@ -151,7 +153,7 @@ void TestRdvConfigKeys::keys_data()
     row("object", "filename", "filename", "movies/vase.mov", s);
     row("object", "basePath", "basepath", "shots", s);
 
-    row("projectsettings", "language", "language", "fr-CA", QLocale::system().name().replace('_', '-'));
+    row("projectsettings", "language", "language", "fr-CA", RdvConfigObjectProjectSettings::languageOfLocale(QLocale::system()));
     row("projectsettings", "translateHotspotMedia", "translatehotspotmedia", false, true);
     row("projectsettings", "translationsPath", "translationspath", "lang", "translations");
     row("projectsettings", "translationsAvailable", "translationsavailable", oneEntry("de", "de.po"), QVariantMap());
@@ -448,6 +450,22 @@ void TestRdvConfigKeys::levelSwitchBiasIsTheSinglePrecisionValue()
     QCOMPARE(item->levelSwitchBias(), 0.4000000059604645);
     item->setLevelSwitchBias(item->levelSwitchBias());
     QCOMPARE(item->node.firstChildElement("levelswitchbias").text(), QStringLiteral("0.4"));
+}
+
+void TestRdvConfigKeys::languageOfLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("C locale: English") << QLocale::c() << "en";
+    QTest::newRow("language and territory") << QLocale(QLocale::German, QLocale::Switzerland) << "de-CH";
+    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << "en-US";
+}
+
+void TestRdvConfigKeys::languageOfLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    QCOMPARE(RdvConfigObjectProjectSettings::languageOfLocale(locale), language);
 }
 
 QTEST_GUILESS_MAIN(TestRdvConfigKeys)

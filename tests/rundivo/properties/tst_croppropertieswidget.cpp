@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -29,6 +30,8 @@ private slots:
     void eyedropper();
     void colourDialogWithoutAlpha();
     void enableSwitchesFields();
+    void enableStartsFromWholePicture_data();
+    void enableStartsFromWholePicture();
 
 private:
     template <typename T> T *field(const char *name) { return m_panel->findChild<T *>(QLatin1String(name)); }
@@ -160,6 +163,42 @@ void TestCropPropertiesWidget::enableSwitchesFields()
     QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(5, enable->height() / 2));
     QCOMPARE(m_fixture->steps().last(), QStringLiteral("Enable Crop"));
     QVERIFY(field<QSpinBox>("x")->isEnabled());
+}
+
+void TestCropPropertiesWidget::enableStartsFromWholePicture_data()
+{
+    QTest::addColumn<QSize>("stored"); // the crop's size before it is switched on
+    QTest::addColumn<QSize>("picture"); // the first image's known size
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("never sized: the whole picture") << QSize(0, 0) << QSize(640, 480) << QRect(0, 0, 640, 480);
+    QTest::newRow("no height: the whole picture") << QSize(300, 0) << QSize(640, 480) << QRect(0, 0, 640, 480);
+    QTest::newRow("sized before: kept") << QSize(300, 200) << QSize(640, 480) << QRect(10, 0, 300, 200);
+    QTest::newRow("picture unknown: as stored") << QSize(0, 0) << QSize(-1, -1) << QRect(10, 0, 0, 0);
+}
+
+// Switching the crop on never leaves a 0 x 0 crop that blanks every view.
+void TestCropPropertiesWidget::enableStartsFromWholePicture()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, picture);
+    QFETCH(QRect, expected);
+    this->stored()->setEnable(false);
+    this->stored()->setXpos(10);
+    this->stored()->setYpos(0);
+    this->stored()->setWidth(stored.width());
+    this->stored()->setHeight(stored.height());
+    m_fixture->project->image(0)->imageSize = picture;
+    m_panel->updateValues();
+    m_fixture->controller->clearUndoStack();
+    auto *enable = field<QCheckBox>("enable");
+    QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(5, enable->height() / 2));
+    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Enable Crop")});
+    QVERIFY(this->stored()->enable());
+    QCOMPARE(QRect(this->stored()->xpos(), this->stored()->ypos(), this->stored()->width(), this->stored()->height()),
+             expected);
+    QCOMPARE(field<QSpinBox>("width")->value(), expected.width());
+    // An empty crop that could not be sized says what to do about it.
+    QCOMPARE(field<QLabel>("emptyNote")->isVisible(), expected.width() < 1);
 }
 
 QTEST_MAIN(TestCropPropertiesWidget)

@@ -6,6 +6,7 @@
 #include "widgets/zvfilelabeledit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSpinBox>
 
 class TestOutputPanelWithDock : public QObject
@@ -14,6 +15,7 @@ class TestOutputPanelWithDock : public QObject
 private slots:
     void initTestCase();
     void followsTheDock();
+    void noSelectionBackToProject();
 
 private:
     QScopedPointer<ProjectTestScope> m_scope;
@@ -68,6 +70,23 @@ void TestOutputPanelWithDock::followsTheDock()
              QDir::toNativeSeparators(fixture.item()->filename()));
     QCOMPARE(panel->findChild<ZvFileLabelEdit *>(QStringLiteral("htmlOutputFile"))->text(),
              QDir::toNativeSeparators(fixture.item()->html->filename()));
+}
+
+// The output list without a selection: the properties dock shows the project's tabs again.
+void TestOutputPanelWithDock::noSelectionBackToProject()
+{
+    OutputFixture fixture;
+    fixture.followItems = false;
+    PropertiesFixture &props = fixture.properties;
+    DockWidgetOutput output(props.controller, nullptr, nullptr);
+    output.updateOutputCombobox();
+    output.setCurrentOutput(fixture.item(), true);
+    fixture.dock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.dock.data()));
+    QCOMPARE(fixture.dock->currentPanel(), PanelOutput);
+    output.outputList->setCurrentIndex(-1);
+    QCOMPARE(fixture.dock->currentPanel(), PanelProject);
+    QVERIFY(!props.project->activeOutput);
 }
 
 QTEST_MAIN(TestOutputPanelWithDock)

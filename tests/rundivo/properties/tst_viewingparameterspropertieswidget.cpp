@@ -35,6 +35,7 @@ private slots:
     void missingKeys();
     void rowsFollowGrid();
     void defaultViewInsideGrid();
+    void centreShownAsStored();
 
 private:
     void make(int columns = 8, int rows = 1, const QString &control = QString());
@@ -290,5 +291,21 @@ void TestViewingParametersPropertiesWidget::defaultViewInsideGrid()
     QCOMPARE(control()->startColumn(), 150);
 }
 
+// Fractions of the stored centre are shown, and showing them records nothing; a typed fraction
+// is stored as typed.
+void TestViewingParametersPropertiesWidget::centreShownAsStored()
+{
+    make(8, 1, QStringLiteral("<centerx>0.1</centerx><centery>-0.05</centery>"));
+    auto *x = field<QDoubleSpinBox>("centerX");
+    auto *y = field<QDoubleSpinBox>("centerY");
+    QVERIFY(x && y);
+    QCOMPARE(x->text(), QLocale().toString(0.1, 'f', 2));
+    QCOMPARE(y->text(), QLocale().toString(-0.05, 'f', 2));
+    QCOMPARE(m_fixture->stack()->count(), 0);
+    typeAndEnter(x, QLocale().toString(12.25, 'f', 2));
+    QCOMPARE(control()->centerX(), 12.25);
+    QCOMPARE(control()->centerY(), -0.05);
+    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Center X")});
+}
 QTEST_MAIN(TestViewingParametersPropertiesWidget)
 #include "tst_viewingparameterspropertieswidget.moc"

@@ -3,6 +3,7 @@
 // configure button's scan and the configuration dialog.
 #include "app/core/zvproject.h"
 #include "config/zvconfigmaps.h"
+#include "media/zip/zipfile.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementtext.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -171,6 +173,8 @@ private slots:
     void configureButton_data();
     void configureButton();
     void scanStaysOffTheGuiThread();
+    void refusalSaysWhy_data();
+    void refusalSaysWhy();
     void configureColours();
     void configureVariables_data();
     void configureVariables();
@@ -462,6 +466,62 @@ void TestZvOutputSkinWidget::configureButton()
     QVERIFY(messages.isEmpty());
     if (item == "other")
         m_item = nullptr;
+}
+
+void TestZvOutputSkinWidget::refusalSaysWhy_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("reason"); // part of the text shown; empty: nothing shown
+    QTest::newRow("loads") << "fine" << "";
+    QTest::newRow("no skin named") << "" << "";
+    QTest::newRow("missing file") << "gone" << "does not exist";
+    QTest::newRow("not a ZIP") << "text" << "no ZIP archive";
+    QTest::newRow("no skin.xml") << "noxml" << "no readable skin.xml";
+    QTest::newRow("damaged skin.xml") << "badxml" << "line 1, column";
+    QTest::newRow("nested too deep") << "deep" << "skin.xml cannot be read";
+}
+
+// The chooser names why a chosen skin cannot be loaded, as soon as it is chosen.
+void TestZvOutputSkinWidget::refusalSaysWhy()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, reason);
+    const QString path = m_skinDir + "/" + item + ".zvsk";
+    const auto archiveWith = [&path](const QString& name, const QByteArray& data) {
+        ZipFile archive;
+        archive.addFile(data, name);
+        return archive.save(path) == 0;
+    };
+    if (item == "fine")
+        QVERIFY(writeSkin(path, {}));
+    else if (item == "text")
+        QVERIFY(writeTestFile(path, "plain text, not an archive"));
+    else if (item == "noxml")
+        QVERIFY(archiveWith(QStringLiteral("readme.txt"), "hello"));
+    else if (item == "badxml")
+        QVERIFY(archiveWith(QStringLiteral("skin.xml"), "<skin><element></skin>"));
+    else if (item == "deep")
+        QVERIFY(archiveWith(QStringLiteral("skin.xml"), QByteArray("<a>").repeated(400) + QByteArray("</a>").repeated(400)));
+    static_cast<RdvConfigObjectOutputHtmlCss*>(m_item.data())->setSkinFile(item);
+    QWidget holder;
+    auto* layout = new QVBoxLayout(&holder);
+    layout->addWidget(m_chooser->skinFieldRow);
+    layout->addWidget(m_chooser->skinButtonRow);
+    holder.resize(600, 200);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    m_chooser->outputSkinsChanged();
+    waitForScan();
+    QLabel* label = m_chooser->refusalLabel;
+    QVERIFY(label);
+    QCOMPARE(label->isVisible(), !reason.isEmpty());
+    if (!reason.isEmpty()) {
+        QVERIFY2(label->text().contains(reason), qPrintable(label->text()));
+        QVERIFY(!m_chooser->configureButton->isEnabled());
+    }
+    // The rows go with the chooser, not with the holder.
+    m_chooser->skinFieldRow->setParent(nullptr);
+    m_chooser->skinButtonRow->setParent(nullptr);
 }
 
 void TestZvOutputSkinWidget::scanStaysOffTheGuiThread()

@@ -602,7 +602,12 @@ void TestZvObjectImageEditing::cropDrag_data()
                                                       << int(Qt::RightButton) << QRect(QPoint(120, 100), QPoint(299, 199));
     QTest::newRow("middle button drags like the left") << r200 << QPoint(200, 150) << QPolygon({ { 210, 160 } }) << 0
                                                        << int(Qt::MiddleButton) << QRect(110, 110, 200, 100);
-    QTest::newRow("outside: nothing held") << r200 << QPoint(50, 50) << QPolygon({ { 80, 80 } }) << 0 << left << QRect();
+    QTest::newRow("outside: draws a new crop") << r200 << QPoint(50, 50) << QPolygon({ { 120, 90 }, { 10, 80 } }) << 0
+                                               << left << QRect(QPoint(10, 50), QPoint(50, 80));
+    QTest::newRow("outside, drawn up to the border") << r200 << QPoint(350, 250) << QPolygon({ { 450, 20 } }) << 0
+                                                     << left << QRect(QPoint(350, 20), QPoint(399, 250));
+    QTest::newRow("outside, too small to draw: nothing") << r200 << QPoint(50, 50) << QPolygon({ { 65, 90 } }) << 0
+                                                         << left << QRect();
 }
 
 void TestZvObjectImageEditing::cropDrag()

@@ -12,6 +12,7 @@
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/undo/zvobjectcrop.h"
+#include "project/config/rdvconfigobjectcontrol.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
 #include "widgets/zvmodalseam.h"
@@ -145,6 +146,8 @@ private slots:
     void hintSwitches();
     void contextMenu();
     void projectChangedResets();
+    void opensAtStartView_data();
+    void opensAtStartView();
     void toolExclusion();
     void activeElementFollowsList();
     void switchTexts_data();
@@ -344,6 +347,31 @@ void TestZvObjectViewer::projectChangedResets()
     QTRY_VERIFY_WITH_TIMEOUT(p->findChild<QComboBox *>()->currentIndex() < 7, LoadTimeout);
 }
 
+void TestZvObjectViewer::opensAtStartView_data()
+{
+    QTest::addColumn<QList<int>>("start"); // column, row, state stored
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("inside the grid") << QList<int>{3, 1, 1} << QList<int>{3, 1, 1};
+    QTest::newRow("beyond the grid: kept inside") << QList<int>{9, 5, 4} << QList<int>{4, 2, 1};
+}
+
+// A project opens at its start view, where the player and the Overview begin.
+void TestZvObjectViewer::opensAtStartView()
+{
+    QFETCH(QList<int>, start);
+    QFETCH(QList<int>, shown);
+    ZvObjectViewer *p = makePanel(5, 3, 2);
+    RdvConfigObjectControl *control = controller->project()->config->control;
+    control->setStartColumn(start[0]);
+    control->setStartRow(start[1]);
+    control->setStartState(start[2]);
+    emit controller->project()->objectProjectChanged();
+    const ZvObjectProject *project = controller->project().data();
+    QCOMPARE((QList<int>{project->currentColumn, project->currentRow, project->currentState}), shown);
+    QCOMPARE(boxAfter(p, QStringLiteral("Column:"))->value(), shown[0]);
+    QCOMPARE(boxAfter(p, QStringLiteral("Row:"))->value(), shown[1]);
+}
+
 void TestZvObjectViewer::toolExclusion()
 {
     ZvObjectViewer *p = makePanel();
@@ -455,7 +483,10 @@ void TestZvObjectViewer::cropSwitchSizesTheCrop()
     QCOMPARE(spy.size(), 1);
     QCOMPARE(project->config->imageProcessing->crop->width(), whole.width());
     QCOMPARE(project->config->imageProcessing->crop->height(), whole.height());
-    QCOMPARE(project->config->imageProcessing->crop->xpos(), 7);
+    // The whole picture: a left edge kept from before would reach past the picture.
+    QCOMPARE(project->config->imageProcessing->crop->xpos(), 0);
+    QCOMPARE(project->config->imageProcessing->crop->ypos(), 0);
+    QVERIFY(whole.width() > 0 && whole.height() > 0);
     QVERIFY(project->config->imageProcessing->crop->enable());
 }
 
@@ -528,6 +559,18 @@ void TestZvObjectViewer::steppingWrapsAndNudges()
     QCOMPARE(controller->project()->currentColumn, 35);
     p->changeColumn(1);
     QCOMPARE(controller->project()->currentColumn, 0);
+    // Vertical wrap off (the default): the rows stop at the ends, as in the player.
+    p->changeRow(-1);
+    QCOMPARE(controller->project()->currentRow, 0);
+    p->changeRow(1);
+    p->changeRow(1);
+    p->changeRow(1);
+    QCOMPARE(controller->project()->currentRow, 2);
+    p->changeRow(-2);
+    p->changeRow(-1);
+    QCOMPARE(controller->project()->currentRow, 0);
+    controller->project()->config->control->setWrapVertical(true);
+    p->undoRedo();
     p->changeRow(-1);
     QCOMPARE(controller->project()->currentRow, 2);
 

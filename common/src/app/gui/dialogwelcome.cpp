@@ -12,8 +12,10 @@
 #include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +48,22 @@ DialogWelcome::DialogWelcome(QMainWindow* parent, bool)
                 << QStringLiteral("</head>\n") << QStringLiteral("<body>\n");
 
     m_network = new QNetworkAccessManager(this);
+    // The news go over the network only once the user has seen their setting (this dialog
+    // shows it; at the first start it is not set yet).
+    connect(this, &QDialog::finished, this, &DialogWelcome::storeOnlineChoices);
+    if (zvGeneralSetting(QStringLiteral("newsfeed"), false).toBool())
+        fetchNews();
+    else
+        QTimer::singleShot(0, this, [this] {
+            if (!m_reply)
+                showNewsOff();
+        });
+}
+
+void DialogWelcome::fetchNews()
+{
+    if (m_reply)
+        return;
     QNetworkRequest request(makerPage(QStringLiteral("/rss.xml")));
     const QString version = zvApp ? zvApp->zvAppVerRev() : QCoreApplication::applicationVersion();
     request.setRawHeader("User-Agent", version.toLatin1() + ' ' + QSysInfo::prettyProductName().toLatin1());
@@ -54,6 +72,30 @@ DialogWelcome::DialogWelcome(QMainWindow* parent, bool)
     connect(m_reply, &QNetworkReply::finished, this, &DialogWelcome::slotReadFinished);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &DialogWelcome::slotError);
     connect(m_reply, &QNetworkReply::sslErrors, this, &DialogWelcome::slotSslErrors);
+}
+
+void DialogWelcome::showNewsOff()
+{
+    if (!m_newsDocument)
+        return;
+    const bool firstStart = !zvGeneralSetting(QStringLiteral("newsfeed")).isValid();
+    const QString text = firstStart ? tr("News from Zevrin load from the internet: they show here from the next start "
+                                         "while \"Show news\" below stays ticked.")
+                                    : tr("The news are off. Tick \"Show news\" below to show them.");
+    QStringList lines = m_newsLines;
+    lines << QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p></body></html>");
+    m_newsDocument->setHtml(lines.join(QString()));
+}
+
+void DialogWelcome::storeOnlineChoices()
+{
+    if (m_newsFeed)
+        zvSetGeneralSetting(QStringLiteral("newsfeed"), m_newsFeed->isChecked());
+    if (m_updateCheck)
+        QSettings().setValue(QStringLiteral("versioncheck/enabled"), m_updateCheck->isChecked());
+    // Runs only now that the user has seen (and may have unticked) its setting.
+    if (zvApp)
+        zvApp->automaticUpdateCheck();
 }
 
 void DialogWelcome::slotReadyRead()
@@ -120,8 +162,15 @@ void DialogWelcome::parseXml()
 
 void DialogWelcome::slotError(QNetworkReply::NetworkError code)
 {
-    m_newsLines << QStringLiteral("<h4>Network error</h4>");
+    // Working offline is normal: say so in words, not as an error.
+    m_newsLines << QStringLiteral("<p>") + offlineText().toHtmlEscaped() + QStringLiteral("</p>");
     qDebug() << "News feed: network error" << code;
+}
+
+QString DialogWelcome::offlineText()
+{
+    return tr("No news right now: this computer seems to be offline, or the news site cannot be reached. "
+              "Everything else works without a connection.");
 }
 
 void DialogWelcome::slotSslErrors(const QList<QSslError>& errors)
@@ -148,6 +197,20 @@ QFrame* DialogWelcome::createFooterFrame()
     m_showOnStartup = new QCheckBox(tr("Show on startup"), m_footerFrame);
     m_showOnStartup->setChecked(true);
     layout->addWidget(m_showOnStartup);
+    // Both go online: the user decides, here, before either runs for the first time.
+    m_newsFeed = new QCheckBox(tr("Show news"), m_footerFrame);
+    m_newsFeed->setObjectName(QStringLiteral("newsFeed"));
+    m_newsFeed->setToolTip(tr("Load the news of the Zevrin blog from the internet."));
+    m_newsFeed->setChecked(zvGeneralSetting(QStringLiteral("newsfeed"), true).toBool());
+    connect(m_newsFeed, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            fetchNews();
+    });
+    layout->addWidget(m_newsFeed);
+    m_updateCheck = new QCheckBox(tr("Check for updates automatically"), m_footerFrame);
+    m_updateCheck->setObjectName(QStringLiteral("updateCheck"));
+    m_updateCheck->setChecked(QSettings().value(QStringLiteral("versioncheck/enabled"), true).toBool());
+    layout->addWidget(m_updateCheck);
     layout->addStretch();
     auto* close = new QPushButton(tr("Close"), m_footerFrame);
     connect(close, &QPushButton::clicked, this, &DialogWelcome::accept);
@@ -160,15 +223,11 @@ void DialogWelcome::accept()
     if (m_showOnStartup)
         zvSetGeneralSetting(QStringLiteral("welcomescreen"), m_showOnStartup->isChecked());
     QDialog::accept();
-    if (zvApp)
-        zvApp->automaticUpdateCheck();
 }
 
 void DialogWelcome::reject()
 {
     QDialog::reject();
-    if (zvApp)
-        zvApp->automaticUpdateCheck();
 }
 
 void DialogWelcome::newProject()

@@ -13,10 +13,10 @@ class QMainWindow;
 class QNetworkAccessManager;
 class QTextDocument;
 
-// Base of the start screen: fetches the maker's news feed and renders its first three
-// items, offers the "Show on startup" footer and the actions of the screen's buttons and
-// links, and starts the automatic update check when it closes. The derived screen builds
-// the layout and sets the news document.
+// Base of the start screen: fetches the maker's news feed (when the user wants it) and renders
+// its first three items, offers the footer ("Show on startup", the news and the automatic
+// update check) and the actions of the screen's buttons and links, and starts the automatic
+// update check when it closes. The derived screen builds the layout and sets the news document.
 class DialogWelcome : public QDialog
 {
     Q_OBJECT
@@ -24,6 +24,8 @@ public:
     DialogWelcome(QMainWindow* parent, bool flag = false);
 
     int itemCount() const { return m_itemCount; }
+    // What the news area says when the feed cannot be reached.
+    static QString offlineText();
 
 public slots:
     void accept() override;
@@ -43,6 +45,11 @@ public slots:
 protected:
     virtual void parseXml();
     virtual QFrame* createFooterFrame();
+    // Asks for the news feed (once); the panel fills as it arrives.
+    void fetchNews();
+
+    QCheckBox* m_newsFeed = nullptr;
+    QCheckBox* m_updateCheck = nullptr;
 
     QCheckBox* m_showOnStartup = nullptr;
     QNetworkAccessManager* m_network = nullptr;
@@ -58,6 +65,10 @@ protected:
     QFrame* m_footerFrame = nullptr;
 
 private:
+    // The news panel while the feed is off or not chosen yet.
+    void showNewsOff();
+    // Keeps the footer's online choices and then runs the update check if it is wanted.
+    void storeOnlineChoices();
     QString* currentValue();
     bool m_inValue = false; // inside a title, link or pubDate element
 };

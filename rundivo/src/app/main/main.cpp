@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 #include <QIcon>
 
@@ -88,5 +89,8 @@ int main(int argc, char *argv[])
     }
     RundivoStartup::openFirstWindow(&application, line);
     RundivoStartup::applyQuitRule(&application);
+    // A signal during a start-up dialog, before the loop ran, ends the run as soon as it starts.
+    if (quitOnSignal.requested())
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -21,6 +21,7 @@
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
 #include "webserver/window/zvwebserverdialog.h"
+#include "widgets/zvfilepathtools.h"
 #include "widgets/zvmodalseam.h"
 
 #include <QDebug>
@@ -186,7 +187,13 @@ void RundivoApplication::openWelcomeDialog()
 {
     if (m_welcomeShown)
         return;
+    // A project named on the command line or opened by the desktop is what the user came for:
+    // no welcome over it. A later empty window may still show it.
+    if (mainWindow && mainWindow->controller()
+        && (!mainWindow->objectProject()->projectFilename().isEmpty() || !mainWindow->controller()->isNew()))
+        return;
     m_welcomeShown = true;
+    qDebug() << "welcome dialog";
     QPointer<DialogObjectWelcome> dialog = new DialogObjectWelcome(mainWindow.data());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     ZvModalSeam::exec(dialog);
@@ -207,7 +214,8 @@ void RundivoApplication::openFile()
     QString start = zvGeneralSetting(QStringLiteral("lastpath")).toString();
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog chooser(nullptr, tr("Open File"), start, tr("%1 project file (*.rdvx)").arg(rundivoProductName()));
+    QFileDialog chooser(nullptr, tr("Open File"), ZvFilePath::existingStart(start, false),
+                        tr("%1 project file (*.rdvx)").arg(rundivoProductName()));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setOptions(getFileDlgOptions());

@@ -1,6 +1,8 @@
 #include "shell/rundivoquitonsignal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDebug>
 #include <QSocketNotifier>
 
@@ -29,10 +31,23 @@ RundivoQuitOnSignal::RundivoQuitOnSignal(QObject *parent)
         return;
     }
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [] {
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_pipe[1], &byte, 1);
         qDebug() << "quit on signal";
+        m_requested = true;
+        // A dialog's own loop would swallow the quit: the dialogs go first, innermost first.
+        for (int guard = 0; guard < 16; ++guard) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                break;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            if (QApplication::activeModalWidget() == modal)
+                break;
+        }
         QCoreApplication::quit();
     });
     struct sigaction action = {};

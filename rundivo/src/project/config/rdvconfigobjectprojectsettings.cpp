@@ -7,15 +7,18 @@ RdvConfigObjectProjectSettings::RdvConfigObjectProjectSettings(QDomNode node)
 {
 }
 
-namespace {
-// The system locale's name with "-" between language and territory.
-QString defaultLanguage()
+QString RdvConfigObjectProjectSettings::languageOfLocale(const QLocale &locale)
 {
-    return QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    // The C locale (no language set, as on servers and in containers) reads as English.
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("en");
+    return locale.name().replace(QLatin1Char('_'), QLatin1Char('-'));
 }
-} // namespace
 
-QString RdvConfigObjectProjectSettings::language() const { return readValueString("language", defaultLanguage()); }
+QString RdvConfigObjectProjectSettings::language() const
+{
+    return readValueString("language", languageOfLocale(QLocale::system()));
+}
 void RdvConfigObjectProjectSettings::setLanguage(const QString &value) { writeValueString("language", value); }
 
 bool RdvConfigObjectProjectSettings::translateHotspotMedia() const { return readValueInteger("translatehotspotmedia", 1) != 0; }

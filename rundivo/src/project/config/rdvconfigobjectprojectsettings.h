@@ -3,6 +3,8 @@
 
 #include "config/zvconfignode.h"
 
+class QLocale;
+
 // Element "projectsettings": language, translations and cloud identifiers of the project.
 class RdvConfigObjectProjectSettings : public ZvConfigNode
 {
@@ -18,6 +20,9 @@ class RdvConfigObjectProjectSettings : public ZvConfigNode
 public:
     explicit RdvConfigObjectProjectSettings(QDomNode node);
 
+    // A project's language when it names none: the locale's name with "-" between language and
+    // territory.
+    static QString languageOfLocale(const QLocale &locale);
     QString language() const;
     void setLanguage(const QString &value);
     bool translateHotspotMedia() const;

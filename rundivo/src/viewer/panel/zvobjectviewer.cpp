@@ -5,6 +5,7 @@
 #include "core/zvimage.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectinput.h"
@@ -50,6 +51,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 
@@ -434,7 +437,15 @@ void ZvObjectViewer::projectChanged()
     rulerVert->loadGuides();
     updateMaskPolys();
     undoRedo();
-    setCurrentView(0, 0, 0);
+    // The project opens at its start view, as the player and the Overview show it, kept inside
+    // the grid (the wrapping boxes would turn a value beyond the end over to 0).
+    const RdvConfigObjectControl *control = p->config ? p->config->control : nullptr;
+    const auto inside = [](int value, int count) { return std::clamp(value, 0, qMax(0, count - 1)); };
+    if (control)
+        setCurrentView(inside(control->startColumn(), p->columns), inside(control->startRow(), p->rows),
+                       inside(control->startState(), p->states));
+    else
+        setCurrentView(0, 0, 0);
     projectInputModified();
     viewer->setViewerMode3d(p->inputType() == InputType3dModel);
 }
@@ -460,6 +471,7 @@ void ZvObjectViewer::updateCurrentView()
     if (!p || viewerBusy)
         return;
     setCurrentView(p->currentColumn, p->currentRow, p->currentState);
+    updateStatusHint();
 }
 
 void ZvObjectViewer::updateViewer(bool reload)
@@ -494,13 +506,15 @@ void ZvObjectViewer::undoRedo()
             b.box->show();
         }
     }
+    rowBox->setWrapping(!p->config || p->config->control->wrapVertical());
     viewer->setCropRectangle();
     updateEnableSwitches();
+    updateStatusHint();
 }
 
 void ZvObjectViewer::activeObjectElementChanged(ZvObjectElementSPtr objectEl)
 {
-    if (!project.toStrongRef() || !objectEl)
+    if (!project.toStrongRef())
         return;
     if (objectEl.dynamicCast<ZvObjectElementPointHotspot>())
         setCurrentTool(ViewerToolPointHotspots);
@@ -508,6 +522,51 @@ void ZvObjectViewer::activeObjectElementChanged(ZvObjectElementSPtr objectEl)
         setCurrentTool(ViewerToolPolyHotspots);
     else if (objectEl.dynamicCast<ZvObjectElementMaskPoly>())
         setCurrentTool(ViewerToolMasks);
+    updateStatusHint();
+}
+
+void ZvObjectViewer::updateStatusHint()
+{
+    QSharedPointer<ZvObjectProject> p = project.toStrongRef();
+    QString hint;
+    if (p && p->config) {
+        const ZvObjectElementSPtr active = p->activeElement;
+        switch (currentTool) {
+        case ViewerToolPointHotspots:
+            if (const auto point = active.dynamicCast<ZvObjectElementPointHotspot>()) {
+                const QString name = point->title.isEmpty() ? point->id : point->title;
+                hint = point->findPointHotspotItem(p->currentColumn, p->currentRow, p->currentState) < 0
+                           ? tr("Click on the picture to place the hotspot \"%1\" in this view.").arg(name)
+                           : tr("Drag the hotspot \"%1\" to move it; Delete removes it from this view.").arg(name);
+            } else {
+                hint = tr("Create a point hotspot in the Hotspot List, or pick one there, then click on the picture "
+                          "to place it.");
+            }
+            break;
+        case ViewerToolPolyHotspots:
+            hint = active.dynamicCast<ZvObjectElementPolyHotspot>()
+                       ? tr("Double-click on the picture to start a polygon, click to add points, click the first "
+                            "point to close it.")
+                       : tr("Create a polygon hotspot in the Hotspot List, or pick one there, then double-click on "
+                            "the picture to draw it.");
+            break;
+        case ViewerToolCrop:
+            hint = p->config->imageProcessing->crop->enable()
+                       ? tr("Drag on the picture to draw the crop; drag its edges, corners or inside to change it.")
+                       : tr("Switch the crop on to crop the pictures.");
+            break;
+        case ViewerToolMasks:
+            hint = tr("Double-click on the picture to start a mask polygon, click to add points, click the first "
+                      "point to close it.");
+            break;
+        default:
+            break;
+        }
+    }
+    if (hint == m_statusHint)
+        return;
+    m_statusHint = hint;
+    emit statusHintChanged(hint);
 }
 
 void ZvObjectViewer::updateEnableSwitches()
@@ -592,6 +651,7 @@ void ZvObjectViewer::setCurrentTool(ObjectViewerTool tool)
             mainWindow->openProperties();
     }
     viewerBusy = false;
+    updateStatusHint();
 }
 
 void ZvObjectViewer::toolSelected(QAbstractButton *button, bool checked)
@@ -632,11 +692,16 @@ void ZvObjectViewer::enableTools()
         const bool on = cropSwitch->isOn();
         auto *crop = new ZvObjectCrop(p);
         crop->enable = on;
-        if (on && crop->width < 1) {
-            // A crop never sized yet starts as the whole image area.
-            const QRect rect = p->getCropRect({});
-            crop->width = rect.right() - rect.left() + 1;
-            crop->height = rect.bottom() - rect.top() + 1;
+        if (on && (crop->width < 1 || crop->height < 1)) {
+            // A crop never sized yet starts as the whole picture, less the borders the offsets
+            // uncover: an empty one would blank every view.
+            const QRect rect = calculateAutoCrop(p->getCropRect({}));
+            if (rect.width() > 0 && rect.height() > 0) {
+                crop->x = rect.left();
+                crop->y = rect.top();
+                crop->width = rect.width();
+                crop->height = rect.height();
+            }
         }
         emit signalModifyCropObject(on ? tr("Enable Crop") : tr("Disable Crop"), crop, CropEnable);
     } else if (s == levelsSwitch) {
@@ -712,6 +777,7 @@ void ZvObjectViewer::currentViewChanged()
         imageReloadPending = true;
     }
     viewerBusy = false;
+    updateStatusHint();
 }
 
 void ZvObjectViewer::setCurrentView(int column, int row, int state)
@@ -979,8 +1045,13 @@ void ZvObjectViewer::changeRow(int inc)
         viewer->moveRect(0, -inc);
         return;
     }
-    if (rowBox->isVisibleTo(this))
+    if (!rowBox->isVisibleTo(this))
+        return;
+    // Rows turn over the top only where the player's vertical wrap does.
+    if (!p->config || p->config->control->wrapVertical())
         setStepped(rowBox, inc, p->rows);
+    else
+        rowBox->setValue(std::clamp(rowBox->value() + inc, 0, p->rows - 1));
 }
 
 void ZvObjectViewer::changeState(int inc)
@@ -1009,6 +1080,7 @@ void ZvObjectViewer::emitSignalModifyObjectElement(QString text, ZvObjectElement
                                                    ZvObjectElementSPtr modifiedEl, ObjectElementProperty modifiedProp)
 {
     emit signalModifyObjectElement(text, objectEl, modifiedEl, modifiedProp);
+    updateStatusHint();
 }
 
 void ZvObjectViewer::emitSignalDeleteObjectElement(QString text, ZvObjectElementSPtr objectEl)
@@ -1307,6 +1379,7 @@ void ZvObjectViewer::updateCrop()
     p->checkImages();
     p->updateThumbnails();
     checkCropBounds();
+    updateStatusHint();
 }
 
 void ZvObjectViewer::updateTransformations()

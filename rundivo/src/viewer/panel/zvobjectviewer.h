@@ -103,6 +103,8 @@ public:
     RulerWidget *verticalRuler() const { return rulerVert; }
     AddGuideWidget *addGuideButton() const { return cornerButton; }
     ObjectViewerTool tool() const { return currentTool; }
+    // What a click or drag on the picture does with the current tool, for the status bar.
+    QString statusHint() const { return m_statusHint; }
     bool isCropWarningShown() const { return cropWarning; }
     bool isDewobbleWarningShown() const { return dewobbleWarning; }
     QSharedPointer<ZvImage> shownFrontImage() const { return frontImage; }
@@ -137,6 +139,7 @@ signals:
     void signalBeginUndoMacro(QString text);
     void signalEndUndoMacro();
     void addCaptureLogMsg(QString msg, bool error);
+    void statusHintChanged(const QString &hint);
 
 public slots:
     void projectChanged();
@@ -212,6 +215,7 @@ private slots:
     void reshoot();
 
 private:
+    void updateStatusHint();
     // One load on a worker: what it needs of the project is read here first.
     struct LoadJob;
     void setCurrentImage();
@@ -299,6 +303,7 @@ private:
     bool showPolyHotspots = true;
     bool dontShowContextMenu = false;
     ObjectViewerTool currentTool = ViewerToolNone;
+    QString m_statusHint;
 
     QSharedPointer<ZvImage> frontImage;
     CellKey frontImageKey;

@@ -3,6 +3,7 @@
 // footer and links.
 #include "app/gui/dialogwelcome.h"
 #include "app/gui/zvapplication.h"
+#include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
 #include "../apptesting.h"
 #include "../../../support/zvstandin.h"
@@ -123,6 +124,8 @@ void TestDialogWelcome::init()
 {
     m_dialog.reset();
     QSettings().clear();
+    // The news are wanted; the first start (nothing chosen yet) has its own test.
+    zvSetGeneralSetting(QStringLiteral("newsfeed"), true);
     m_desktop.opened.clear();
     app()->automaticChecks = 0;
     app()->onAutomaticCheck = nullptr;
@@ -200,7 +203,7 @@ void TestDialogWelcome::newsPanel()
     shown.removeAll(QString());
     QCOMPARE(shown, lines);
     QCOMPARE(dialog->itemCount(), items);
-    QVERIFY(!dialog->view->toPlainText().contains(QLatin1String("Network error")));
+    QVERIFY(!dialog->view->toPlainText().contains(QLatin1String("offline")));
     // The "more" link leads to the blog.
     QCOMPARE(anchors(dialog->view->document()).last(),
              qMakePair(QStringLiteral("<more>"), m_standIn->url(QStringLiteral("/blog")).toString()));
@@ -245,7 +248,7 @@ void TestDialogWelcome::unreachableFeed()
     NewsDialog* dialog = openDialog();
     QVERIFY(dialog->finished());
     const QString text = dialog->view->toPlainText();
-    QVERIFY2(text.contains(QLatin1String("Network error\n<more>")), qPrintable(text));
+    QVERIFY2(text.contains(DialogWelcome::offlineText() + QLatin1String("\n<more>")), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String("News 1")));
 }
 
@@ -305,6 +308,7 @@ void TestDialogWelcome::closingStoresTheChoiceAndStartsTheCheck()
     QVERIFY(hiddenWhenChecked);
 
     QSettings().clear();
+    zvSetGeneralSetting(QStringLiteral("newsfeed"), true);
     app()->automaticChecks = 0;
     dialog = openDialog();
     dialog->show();

@@ -78,6 +78,7 @@ private slots:
     void recentItemLoadsIntoTheWindow();
     void news();
     void newsServerDown();
+    void firstStartAsksBeforeGoingOnline();
     void links_data();
     void links();
     void looks();
@@ -105,6 +106,7 @@ void TestDialogObjectWelcome::initTestCase()
 void TestDialogObjectWelcome::init()
 {
     QSettings().clear();
+    zvSetGeneralSetting(QStringLiteral("newsfeed"), true);
     m_seam = std::make_unique<Seam>();
     m_standIn = std::make_unique<ZvStandIn>();
     m_standIn->answers.insert(QStringLiteral("/rss.xml"), {200, rss(4), "application/rss+xml"});
@@ -238,9 +240,40 @@ void TestDialogObjectWelcome::newsServerDown()
     QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, ZvStandIn::refusedUrl(QString())));
     DialogObjectWelcome *dialog = open();
     QTRY_VERIFY_WITH_TIMEOUT(dialog->newsBrowser()->toPlainText().contains(QLatin1String("<more>")), 20000);
-    QVERIFY(dialog->newsBrowser()->toPlainText().contains(QLatin1String("Network error")));
+    QVERIFY(dialog->newsBrowser()->toPlainText().contains(DialogWelcome::offlineText()));
     // The rest of the screen works without the news.
     QVERIFY(button(dialog, QStringLiteral("Open Project"))->isEnabled());
+}
+
+// Nothing chosen yet: the screen shows both online choices, and neither the news nor the update
+// check goes online before the screen is closed with them.
+void TestDialogObjectWelcome::firstStartAsksBeforeGoingOnline()
+{
+    QSettings().remove(QStringLiteral("general/newsfeed"));
+    auto *application = static_cast<TestApplication *>(zvApp);
+    application->automaticChecks = 0;
+    DialogObjectWelcome *dialog = open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *news = dialog->findChild<QCheckBox *>(QStringLiteral("newsFeed"));
+    auto *updates = dialog->findChild<QCheckBox *>(QStringLiteral("updateCheck"));
+    QVERIFY(news && updates);
+    QVERIFY(news->isVisible() && updates->isVisible());
+    QVERIFY(news->isChecked() && updates->isChecked());
+    QTRY_VERIFY(dialog->newsBrowser()->toPlainText().contains(QLatin1String("next start")));
+    QTest::qWait(300);
+    QVERIFY(m_standIn->heads.isEmpty());
+    QCOMPARE(application->automaticChecks, 0);
+
+    updates->setChecked(false);
+    dialog->reject();
+    QCOMPARE(zvGeneralSetting(QStringLiteral("newsfeed")), QVariant(true));
+    QCOMPARE(QSettings().value(QStringLiteral("versioncheck/enabled")), QVariant(false));
+    QCOMPARE(application->automaticChecks, 1);
+
+    // The next start brings the news.
+    DialogObjectWelcome *next = open();
+    QTRY_VERIFY_WITH_TIMEOUT(next->newsBrowser()->toPlainText().contains(QLatin1String("News 1")), 20000);
+    QCOMPARE(m_standIn->heads.size(), 1);
 }
 
 void TestDialogObjectWelcome::links_data()

@@ -56,6 +56,7 @@ private slots:
     void setupShortcuts();
     void noTrayWhileQuittingOnLastWindow();
     void welcomeNeverWhenOff();
+    void welcomeNotOverAnOpenedProject();
     // Last: the welcome dialog opens once per run.
     void welcomeOncePerRun();
 
@@ -438,6 +439,25 @@ void TestRundivoApplication::noTrayWhileQuittingOnLastWindow()
 void TestRundivoApplication::welcomeNeverWhenOff()
 {
     app->newObjectWindow();
+    QTest::qWait(800);
+    QVERIFY(m_seam->seen.isEmpty());
+    QVERIFY(!app->welcomeShown());
+}
+
+// Named on the command line, or handed over by the desktop before the welcome's time: the
+// project shows, no welcome over it.
+void TestRundivoApplication::welcomeNotOverAnOpenedProject()
+{
+    zvSetGeneralSetting(QStringLiteral("welcomescreen"), true);
+    app->newObjectWindow(m_project);
+    QTest::qWait(800);
+    QVERIFY(m_seam->seen.isEmpty());
+    closeAll();
+
+    DlgObjectMainWindow *window = app->newObjectWindow();
+    QCoreApplication::postEvent(app, new QFileOpenEvent(m_other));
+    QCoreApplication::sendPostedEvents(app, QEvent::FileOpen);
+    QCOMPARE(name(window), m_other);
     QTest::qWait(800);
     QVERIFY(m_seam->seen.isEmpty());
     QVERIFY(!app->welcomeShown());
