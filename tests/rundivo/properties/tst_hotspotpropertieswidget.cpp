@@ -144,9 +144,11 @@ void TestHotspotPropertiesWidget::priorityTable()
     // The fields change silently; then the panel is told once, as after the last of them.
     QList<QObject *> all = m_panel->findChildren<QObject *>();
     all << &f;
-    QList<QSharedPointer<QSignalBlocker>> blockers;
+    // Guarded: an edit may replace a child (the link type rebuilds its fields), and unblocking a
+    // deleted object crashed the test now and then.
+    QList<QPair<QPointer<QObject>, bool>> blocked;
     for (QObject *object : all)
-        blockers << QSharedPointer<QSignalBlocker>::create(object);
+        blocked.append({ object, object->blockSignals(true) });
     for (const QString &edit : edits) {
         if (edit == "width")
             f.widthSpin->setValue(f.widthSpin->value() + 10);
@@ -181,7 +183,9 @@ void TestHotspotPropertiesWidget::priorityTable()
         else if (edit == "usedefault")
             f.useDefaultColorCheck->setChecked(false);
     }
-    blockers.clear();
+    for (const auto &[object, wasBlocked] : std::as_const(blocked))
+        if (object)
+            object->blockSignals(wasBlocked);
     m_panel->slotPropertyEdited();
     if (code == 0) {
         QCOMPARE(m_fixture->stack()->count(), 0);
