@@ -189,6 +189,7 @@ void RundivoApplication::openWelcomeDialog()
     m_welcomeShown = true;
     QPointer<DialogObjectWelcome> dialog = new DialogObjectWelcome(mainWindow.data());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowMaker([this] { return newObjectWindow(); });
     ZvModalSeam::exec(dialog);
     // Answered without being run (tests), the dialog never closed itself.
     if (dialog && !dialog->isVisible())
