@@ -252,12 +252,17 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
         standardWindowState();
         return;
     }
-    resize(size);
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (QScreen *screen : screens) {
-        if (screen->availableGeometry().adjusted(-100, -100, 100, 100).contains(pos)) {
-            move(pos);
-            break;
+    // The geometry as Qt stores it keeps the frame apart from the client area; a frame position
+    // put back as a client position moved the window up by its title bar on every start. The
+    // position and size keys are read only when no geometry was stored yet.
+    if (!restoreGeometry(settings.value(QStringLiteral("mainwindow/geometry")).toByteArray())) {
+        resize(size);
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        for (QScreen *screen : screens) {
+            if (screen->availableGeometry().adjusted(-100, -100, 100, 100).contains(pos)) {
+                move(pos);
+                break;
+            }
         }
     }
     if (!restoreState(settings.value(QStringLiteral("mainwindow/windowState")).toByteArray(), 0))
@@ -789,6 +794,7 @@ void DlgObjectMainWindow::writeSettings()
     QSettings settings;
     settings.setValue(QStringLiteral("mainwindow/posv4"), pos());
     settings.setValue(QStringLiteral("mainwindow/sizev4"), size());
+    settings.setValue(QStringLiteral("mainwindow/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("mainwindow/windowState"), saveState(0));
     for (const QString &name : {QStringLiteral("capture"), QStringLiteral("lighttable"), QStringLiteral("properties"),
                                 QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),

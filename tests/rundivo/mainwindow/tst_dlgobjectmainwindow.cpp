@@ -384,6 +384,16 @@ void TestDlgObjectMainWindow::settingsRoundTrip()
     QCOMPARE(w->size(), size);
     QCOMPARE(w->pos(), pos);
     QVERIFY(w->dock(QStringLiteral("history"))->isVisible());
+
+    // The window comes back from its stored geometry (frame and client apart), not from the
+    // frame position put back as a client position: position keys that disagree are not read.
+    QVERIFY(settings.contains(QStringLiteral("mainwindow/geometry")));
+    const QRect geometry = w->geometry();
+    settings.setValue(QStringLiteral("mainwindow/posv4"), pos - QPoint(0, 20));
+    WindowPtr again = newWindow();
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QCOMPARE(again->geometry(), geometry);
 }
 
 void TestDlgObjectMainWindow::rowStateAndInputActions()
