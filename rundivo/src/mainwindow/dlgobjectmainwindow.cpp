@@ -103,6 +103,10 @@ DlgObjectMainWindow::DlgObjectMainWindow(QWidget *parent)
     connect(project.data(), &ZvObjectProject::objectProjectChanged, this, &DlgObjectMainWindow::projectChanged);
     connect(project.data(), &ZvObjectProject::dimensionsChanged, this, &DlgObjectMainWindow::dimensionsChanged);
     connect(project.data(), &ZvObjectProject::inputModified, this, &DlgObjectMainWindow::inputModified);
+    // Shown once the edit or the open that evaluated the pattern has finished.
+    connect(
+        project.data(), &ZvObjectProject::sequencePatternFailed, this,
+        [this](const QString &text) { showWarning(tr("Image Sequence"), text); }, Qt::QueuedConnection);
 
     createStatusBar();
     createActions();
@@ -853,20 +857,15 @@ int DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
     }
     if (asTemplate)
         project->setProjectFilename(QString());
-    ZvProgressDialog *progress = nullptr;
     if (!path.startsWith(QLatin1String(":/")) || asTemplate) {
-        progress = new ZvProgressDialog(this);
         m_controller->addRecentFile(path);
         if (dlgWebserver)
             dlgWebserver->setBasePath(project->basePath(true));
     }
+    // Thumbnails render on the pool and report themselves. The user-data texts stay as written
+    // (variables, includes, Markdown): only the output expands them, so a save keeps them.
     project->loadThumbnails({});
-    project->expandUserdata();
     emit project->basePathChanged();
-    if (progress) {
-        progress->close();
-        delete progress;
-    }
     updateLabels();
     return 0;
 }
@@ -1092,7 +1091,6 @@ void DlgObjectMainWindow::newFileFromTemplate()
         project->config->setBasePath(folder);
         emit project->basePathChanged();
     }
-    project->expandUserdata();
     updateLabels();
 }
 
