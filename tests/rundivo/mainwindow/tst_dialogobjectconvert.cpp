@@ -505,18 +505,20 @@ void TestDialogObjectConvert::neverReplacesSources_data()
     QTest::newRow("own names") << QString() << false;
     QTest::newRow("own names through a link") << QString() << true;
     // The first image would replace the picture the second one reads.
-    QTest::newRow("later source") << QStringLiteral("'image_' + (column + 1) + '.tif'") << false;
+    QTest::newRow("later source") << QStringLiteral("'image_' + (column + 1) + '.jpg'") << false;
 }
 
 void TestDialogObjectConvert::neverReplacesSources()
 {
     QFETCH(QString, pattern);
     QFETCH(bool, throughLink);
+    // JPEG pictures, and JPEG the format the dialog proposes: each could be read and replaced.
+    QSettings().setValue(QStringLiteral("convert/defaultfileformat"), QStringLiteral("jpg"));
     const QString in = m_dir->filePath(QStringLiteral("in"));
     auto project = pictureProject(in, 3, 1, 1);
     QList<QByteArray> before;
     for (int i = 0; i < 3; ++i) {
-        const QString name = in + QStringLiteral("/image_%1.tif").arg(i);
+        const QString name = in + QStringLiteral("/image_%1.jpg").arg(i);
         QVERIFY(QFile::rename(project->image(i)->fileName, name));
         project->image(i)->fileName = name;
         before << readTestFile(name);
@@ -535,7 +537,7 @@ void TestDialogObjectConvert::neverReplacesSources()
     QCOMPARE(dialog.writtenCount(), 0);
     QVERIFY(dialog.result() != int(QDialog::Accepted));
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(readTestFile(in + QStringLiteral("/image_%1.tif").arg(i)), before.at(i));
+        QCOMPARE(readTestFile(in + QStringLiteral("/image_%1.jpg").arg(i)), before.at(i));
     QCOMPARE(QDir(in).entryList(QDir::Files).size(), 3);
 }
 

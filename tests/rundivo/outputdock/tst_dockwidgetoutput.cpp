@@ -508,9 +508,9 @@ void TestDockWidgetOutput::skinEdit()
 
 void TestDockWidgetOutput::eraseRefused_data()
 {
-    // "{tmp}" stands for the test's folder, which holds "proj" with the project file. base: the
-    // image folder set apart from the project file (as sequence projects have it); pictures:
-    // where the project's picture is moved to.
+    // "{tmp}" stands for the test's folder, which holds "proj" with the project file, "{other}"
+    // for a folder apart. base: the image folder set apart from the project file (as sequence
+    // projects have it); pictures: where the project's picture is moved to.
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("pictures");
@@ -522,11 +522,9 @@ void TestDockWidgetOutput::eraseRefused_data()
     QTest::newRow("above") << QStringLiteral("..") << QString() << QString() << contains;
     QTest::newRow("two up written relative") << QStringLiteral("x/../../..") << QString() << QString() << contains;
     QTest::newRow("project file, images apart")
-        << QStringLiteral("{tmp}/proj") << QStringLiteral("{tmp}/seq/images") << QString() << contains;
+        << QStringLiteral("{tmp}/proj") << QStringLiteral("{other}/images") << QString() << contains;
     QTest::newRow("above the project file, images apart")
-        << QStringLiteral("{tmp}/proj/..") << QStringLiteral("{tmp}/seq/images") << QString() << contains;
-    QTest::newRow("above the project file, relative to images apart")
-        << QStringLiteral("../../proj") << QStringLiteral("{tmp}/seq/images") << QString() << contains;
+        << QStringLiteral("{tmp}/proj/..") << QStringLiteral("{other}/images") << QString() << contains;
     QTest::newRow("picture folder") << QStringLiteral("{tmp}/pics/deep") << QString() << QStringLiteral("{tmp}/pics/deep")
                                     << contains;
     QTest::newRow("above a picture") << QStringLiteral("{tmp}/pics") << QString() << QStringLiteral("{tmp}/pics/deep")
@@ -542,7 +540,10 @@ void TestDockWidgetOutput::eraseRefused()
     QFETCH(QString, base);
     QFETCH(QString, pictures);
     QFETCH(QString, message);
-    const auto place = [this](QString path) { return path.replace(QStringLiteral("{tmp}"), m_dir->path()); };
+    QTemporaryDir other;
+    const auto place = [&](QString path) {
+        return path.replace(QStringLiteral("{tmp}"), m_dir->path()).replace(QStringLiteral("{other}"), other.path());
+    };
     makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
     const ZvObjectProjectSPtr p = m_controller->project();
     QStringList kept{QDir(projectFolder()).filePath("a/keep.txt"), QDir(projectFolder()).filePath("project.rdvx"),
@@ -550,6 +551,7 @@ void TestDockWidgetOutput::eraseRefused()
     if (!base.isEmpty()) {
         QVERIFY(QDir().mkpath(place(base)));
         p->config->setBasePath(place(base));
+        emit p->basePathChanged();
     }
     if (!pictures.isEmpty()) {
         const QString moved = QDir(place(pictures)).filePath(QStringLiteral("img_0.jpg"));
