@@ -6,7 +6,7 @@ Parts:
         the sample's column 0 in the viewer; a second run with two projects, the second
         handed over by a second launch; start-up figures.
   keys  Right, Ctrl+U, Ctrl++ and Ctrl+W in the project window: the next column's code, the
-        rulers' tick strip, a larger view code, the window closed.
+        rulers' tick rows, a larger view number, the window closed.
 The sample's view code patch (lower left of every image) is red 20 + 6 * column, green
 40 + 70 * row, blue 200: screenshots are searched for it.
 """
@@ -95,41 +95,73 @@ def view_codes(shot, box=None):
     return counts
 
 
-def code_width(shot, code, box):
-    """The width in pixels of the widest row of the view code's patch inside box."""
+def code_left(shot, code, box):
+    """The leftmost column of the view code's patch inside box (the image's left edge), or None."""
     w, h, raw = shot
     x0, y0, bw, bh = box
     r, g = 20 + 6 * code[0], 40 + 70 * code[1]
-    widest = 0
+    left = None
     for y in range(max(0, y0), min(h, y0 + bh), 2):
         row = raw[(y * w) * 3:(y * w + w) * 3]
-        xs = [x for x in range(max(0, x0), min(w, x0 + bw))
-              if abs(row[x * 3 + 2] - 200) <= 5 and abs(row[x * 3] - r) <= 2 and abs(row[x * 3 + 1] - g) <= 5]
-        if xs:
-            widest = max(widest, xs[-1] - xs[0] + 1)
-    return widest
+        for x in range(max(0, x0), min(w, x0 + bw) if left is None else left):
+            if abs(row[x * 3 + 2] - 200) <= 5 and abs(row[x * 3] - r) <= 2 and abs(row[x * 3 + 1] - g) <= 5:
+                left = x
+                break
+    return left
+
+
+def number_height(shot, left, top, width=600, depth=400):
+    """The height of the black view number at the image's top left: the first band of rows below
+    top, right of left, that hold black pixels."""
+    w, h, raw = shot
+    first = last = None
+    for y in range(max(0, top), min(h, top + depth)):
+        row = raw[(y * w + left) * 3:(y * w + min(w, left + width)) * 3]
+        black = any(max(row[i], row[i + 1], row[i + 2]) < 40 for i in range(0, len(row), 3))
+        if black:
+            first = y if first is None else first
+            last = y
+        elif first is not None and y - last > 8:
+            break
+    return 0 if first is None else last - first + 1
+
+
+def has_scale(pixels, least=300):
+    """Whether a row of pixels holds a ruler's scale: a stretch of at least `least` pixels of one
+    background colour crossed by thin (one pixel) marks of one other colour, ten or more, most of
+    them evenly spaced three or more pixels apart."""
+    n = len(pixels)
+    i = 0
+    while i < n:
+        background, other, marks = pixels[i], None, []
+        j = i
+        while j < n:
+            p = pixels[j]
+            if p != background:
+                if other is None:
+                    other = p
+                if p != other or (marks and marks[-1] == j - 1):
+                    break
+                marks.append(j)
+            j += 1
+        if j - i >= least and len(marks) >= 10:
+            gaps = [b - a for a, b in zip(marks, marks[1:])]
+            gap = collections.Counter(gaps).most_common(1)[0][0]
+            if gap >= 3 and sum(1 for d in gaps if abs(d - gap) <= 1) >= 0.7 * len(gaps):
+                return True
+        i = max(j, i + 1)
+    return False
 
 
 def tick_rows(shot, box):
-    """Rows inside box that read like a ruler's scale: one background colour with thin marks at a
-    regular spacing of three pixels or more, at least ten of them."""
+    """The rows inside box that hold a ruler's scale."""
     w, h, raw = shot
     x0, y0, bw, bh = box
     x0, x1 = max(0, x0), min(w, x0 + bw)
     found = set()
     for y in range(max(0, y0), min(h, y0 + bh)):
         row = raw[(y * w + x0) * 3:(y * w + x1) * 3]
-        pixels = [row[i:i + 3] for i in range(0, len(row), 3)]
-        background, count = collections.Counter(pixels).most_common(1)[0]
-        if count < 0.6 * len(pixels):
-            continue
-        marks = [i for i, p in enumerate(pixels) if p != background]
-        gaps = [b - a for a, b in zip(marks, marks[1:])]
-        if len(gaps) < 10:
-            continue
-        gap = collections.Counter(gaps).most_common(1)[0][0]
-        regular = sum(1 for d in gaps if abs(d - gap) <= 1)
-        if gap >= 3 and regular >= 10 and regular >= 0.7 * len(gaps):
+        if has_scale([row[i:i + 3] for i in range(0, len(row), 3)]):
             found.add(y)
     return found
 
@@ -348,17 +380,19 @@ def part_keys(args):
                        lambda shot: tick_rows(shot, box) - no_rulers, 20, still=True)
     ticks = sorted(tick_rows(rulers, box) - no_rulers)
     assert ticks, "Ctrl+U showed no ruler scale"
-    # Ctrl++: the view's code patch is drawn larger (the patch sits at the image's left edge, in
-    # view after one step in).
-    width = code_width(rulers, (1, row), box)
-    assert width > 0, "no view code before zooming"
+    # Ctrl++: the view's number at the image's top left (which stays in view) is drawn larger.
+    left = code_left(rulers, (1, row), box)
+    assert left is not None, "no view code before zooming"
+    top = max(ticks) + 3
+    height = number_height(rulers, left, top)
+    assert height > 0, "no view number before zooming"
     xdo("key", "ctrl+plus")
     zoomed = wait_shot(os.path.join(args.work, "shots", "4-zoom.png"),
-                       lambda shot: code_width(shot, (1, row), box) > width * 1.04 + 2, 20, still=True)
-    zoomed_width = code_width(zoomed, (1, row), box)
-    assert zoomed_width > width * 1.04 + 2, "Ctrl++ left the view code %d px wide (was %d)" % (zoomed_width, width)
-    log("4: Right shows column 1, Ctrl+U shows ruler ticks at rows %s, Ctrl++ widens the code %d -> %d px"
-        % (ticks[:3], width, zoomed_width))
+                       lambda shot: number_height(shot, left, top) > height * 1.2, 20, still=True)
+    zoomed_height = number_height(zoomed, left, top)
+    assert zoomed_height > height * 1.2, "Ctrl++ left the view number %d px high (was %d)" % (zoomed_height, height)
+    log("4: Right shows column 1, Ctrl+U shows ruler ticks at rows %s, Ctrl++ enlarges the view number %d -> %d px"
+        % (ticks[:3], height, zoomed_height))
     xdo("key", "ctrl+w")
     assert proc.wait(30) == 0, "exit status %s" % proc.returncode
     assert not windows("Rundivo"), "a window stayed"

@@ -1294,11 +1294,12 @@ void TestDlgObjectMainWindow::importOpensNoPictureOnGuiThread()
     const ZvObjectProjectSPtr project = w->objectProject();
     const QStringList files = imageFiles(m_dir->path(), 108);
     guiThread = QThread::currentThreadId();
-    {
+    const auto resetCount = [] {
         QMutexLocker lock(&openedMutex);
         openedOnGuiThread.clear();
-    }
-    guiThreadOpens = 0;
+        guiThreadOpens = 0;
+    };
+    resetCount();
     watchingOpens = true;
     const auto stopWatching = qScopeGuard([] { watchingOpens = false; });
     // The count sees what the GUI thread opens.
@@ -1306,11 +1307,7 @@ void TestDlgObjectMainWindow::importOpensNoPictureOnGuiThread()
     QVERIFY(probe.open(QIODevice::ReadOnly));
     probe.close();
     QCOMPARE(guiThreadOpens.load(), 1);
-    guiThreadOpens = 0;
-    {
-        QMutexLocker lock(&openedMutex);
-        openedOnGuiThread.clear();
-    }
+    resetCount();
 
     w->loadDroppedImages(files, 0);
     QCOMPARE(project->columns, 108);
