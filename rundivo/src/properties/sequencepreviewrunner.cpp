@@ -16,7 +16,7 @@ SequencePreviewRunner::~SequencePreviewRunner() { m_watcher.disconnect(this); }
 void SequencePreviewRunner::request(const QString &pattern, int columns, int rows, int states)
 {
     const Request request{pattern, columns, rows, states};
-    if (m_watcher.isRunning())
+    if (m_running)
         m_next = request;
     else
         start(request);
@@ -24,6 +24,7 @@ void SequencePreviewRunner::request(const QString &pattern, int columns, int row
 
 void SequencePreviewRunner::start(const Request &request)
 {
+    m_running = true;
     m_watcher.setFuture(QtConcurrent::run([request] {
         Result result;
         result.pattern = request.pattern;
@@ -36,6 +37,7 @@ void SequencePreviewRunner::start(const Request &request)
 void SequencePreviewRunner::finished()
 {
     const Result result = m_watcher.result();
+    m_running = false;
     if (m_next) {
         const Request next = *m_next;
         m_next.reset();

@@ -18,7 +18,8 @@ public:
     ~SequencePreviewRunner() override;
 
     void request(const QString &pattern, int columns, int rows, int states);
-    bool isBusy() const { return m_watcher.isRunning() || m_next.has_value(); }
+    // Until the newest request's result was handed out (the future ends before its watcher tells).
+    bool isBusy() const { return m_running || m_next.has_value(); }
 
 signals:
     void ready(const QString &pattern, const QString &html, bool timedOut);
@@ -42,6 +43,7 @@ private:
 
     QFutureWatcher<Result> m_watcher;
     std::optional<Request> m_next;
+    bool m_running = false;
 };
 
 #endif // SEQUENCEPREVIEWRUNNER_H
