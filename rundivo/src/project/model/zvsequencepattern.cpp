@@ -8,8 +8,10 @@
 #include <QEventLoop>
 #include <QJSEngine>
 #include <QThread>
+#include <QTimer>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -287,16 +289,26 @@ ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatter
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return work();
+    // A thread of the standard library, told apart by a flag the loop looks at: nothing of Qt
+    // crosses threads, and the join orders the worker's writes before the caller's read.
     ZvSequencePatternGrid result;
-    QEventLoop loop;
-    std::unique_ptr<QThread> thread(QThread::create([&result, work = std::move(work)]() mutable {
+    std::atomic<bool> done{false};
+    std::thread worker([&result, &done, work = std::move(work)]() mutable {
         result = work();
         work = nullptr;
-    }));
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    thread->wait();
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start();
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
     return result;
 }
 
