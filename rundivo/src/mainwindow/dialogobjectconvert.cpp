@@ -339,6 +339,55 @@ bool DialogObjectConvert::nameJobs(const QString &pattern, const QString &folder
     return true;
 }
 
+bool DialogObjectConvert::checkTargets(const QList<Job> &jobs, const QString &projectFile,
+                                       const QStringList &protectedFiles, QStringList *existing, QString *error)
+{
+    // Canonical paths: a link or another spelling of a picture's path is the picture.
+    QHash<QString, QString> sources;
+    for (const QString &file : protectedFiles) {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (!canonical.isEmpty())
+            sources.insert(canonical, file);
+    }
+    QList<QPair<QString, QString>> targets;
+    for (const Job &job : jobs)
+        targets.append({job.target, job.name});
+    if (!projectFile.isEmpty())
+        targets.append({projectFile, QFileInfo(projectFile).fileName()});
+    for (const auto &target : std::as_const(targets)) {
+        const QFileInfo info(target.first);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        const QString canonical = info.canonicalFilePath();
+        if (sources.contains(canonical)) {
+            *error = tr("The file name '%1' would replace '%2', which the project reads. Choose another pattern "
+                        "or image folder.")
+                         .arg(target.second, QDir::toNativeSeparators(sources.value(canonical)));
+            return false;
+        }
+        existing->append(target.first);
+    }
+    return true;
+}
+
+bool DialogObjectConvert::confirmReplace(const QStringList &existing)
+{
+    if (existing.isEmpty())
+        return true;
+    QStringList names;
+    for (const QString &file : existing.mid(0, 3))
+        names << QFileInfo(file).fileName();
+    if (existing.size() > names.size())
+        names << QStringLiteral("...");
+    QMessageBox box(QMessageBox::Question, tr("Convert"),
+                    tr("%n file(s) exist already and will be replaced:\n%1\n\nReplace them?", nullptr,
+                       int(existing.size()))
+                        .arg(names.join(QLatin1Char('\n'))),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return ZvModalSeam::exec(&box) == QMessageBox::Yes;
+}
+
 void DialogObjectConvert::reject()
 {
     // Closing the dialog while it writes cancels the run; the dialog closes once it stopped.
@@ -368,6 +417,14 @@ void DialogObjectConvert::accept()
         projectFile = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
     }
 
+    // Every file the project reads, whatever its grid position: none of them may be replaced.
+    QStringList protectedFiles;
+    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(m_project->images))
+        if (image && !image->fileName.isEmpty())
+            protectedFiles << image->expandFilename();
+    if (!m_project->projectFilename().isEmpty())
+        protectedFiles << m_project->projectFilename();
+
     // Everything the workers need is copied here; the project may change meanwhile.
     const Grid grid{m_project->columns, m_project->rows, m_project->states, m_project->animations};
     const auto settings = std::make_shared<const ZvObjectProcessing>(*m_project);
@@ -388,6 +445,7 @@ void DialogObjectConvert::accept()
     struct Named
     {
         QList<Job> jobs;
+        QStringList existing;
         QString error;
     };
     Named named;
@@ -395,9 +453,10 @@ void DialogObjectConvert::accept()
     QEventLoop namesWait;
     runAndPost(
         &pool, &namesWait,
-        [pattern, folder, grid, jobs = filledPositions()]() mutable {
+        [pattern, folder, grid, projectFile, protectedFiles, jobs = filledPositions()]() mutable {
             Named result;
-            if (nameJobs(pattern, folder, grid, &jobs, &result.error))
+            if (nameJobs(pattern, folder, grid, &jobs, &result.error)
+                && checkTargets(jobs, projectFile, protectedFiles, &result.existing, &result.error))
                 result.jobs = std::move(jobs);
             return result;
         },
@@ -433,6 +492,17 @@ void DialogObjectConvert::accept()
         if (m_cancel)
             ZvDialog::reject();
         return;
+    }
+    if (!named.existing.isEmpty()) {
+        // The progress window would sit over the question.
+        progressDialog->hide();
+        if (!confirmReplace(named.existing)) {
+            closeProgress();
+            if (m_cancel)
+                ZvDialog::reject();
+            return;
+        }
+        progressDialog->show();
     }
     const QList<Job> &jobs = named.jobs;
     if (progress)

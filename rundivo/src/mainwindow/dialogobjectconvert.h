@@ -76,6 +76,12 @@ private:
     // set up and tear down.
     static bool nameJobs(const QString &pattern, const QString &folder, const Grid &grid, QList<Job> *jobs,
                          QString *error);
+    // False (with the reason) when a target is one of the files the project reads (its pictures
+    // and its project file); otherwise the targets that exist already. Runs off the GUI thread.
+    static bool checkTargets(const QList<Job> &jobs, const QString &projectFile, const QStringList &protectedFiles,
+                             QStringList *existing, QString *error);
+    // Asks once before files are replaced; true to go on.
+    bool confirmReplace(const QStringList &existing);
     bool writeProject(const QString &pattern, const QString &folder, const QString &fileName, QString *error);
     void showMessage(const QString &title, const QString &text);
 

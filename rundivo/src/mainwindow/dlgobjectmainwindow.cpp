@@ -107,6 +107,10 @@ DlgObjectMainWindow::DlgObjectMainWindow(QWidget *parent)
     connect(project.data(), &ZvObjectProject::objectProjectChanged, this, &DlgObjectMainWindow::projectChanged);
     connect(project.data(), &ZvObjectProject::dimensionsChanged, this, &DlgObjectMainWindow::dimensionsChanged);
     connect(project.data(), &ZvObjectProject::inputModified, this, &DlgObjectMainWindow::inputModified);
+    // Shown once the edit or the open that evaluated the pattern has finished.
+    connect(
+        project.data(), &ZvObjectProject::sequencePatternFailed, this,
+        [this](const QString &text) { showWarning(tr("Image Sequence"), text); }, Qt::QueuedConnection);
 
     createStatusBar();
     createActions();
@@ -268,12 +272,17 @@ void DlgObjectMainWindow::showEvent(QShowEvent *event)
         standardWindowState();
         return;
     }
-    resize(size);
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (QScreen *screen : screens) {
-        if (screen->availableGeometry().adjusted(-100, -100, 100, 100).contains(pos)) {
-            move(pos);
-            break;
+    // The geometry as Qt stores it keeps the frame apart from the client area; a frame position
+    // put back as a client position moved the window up by its title bar on every start. The
+    // position and size keys are read only when no geometry was stored yet.
+    if (!restoreGeometry(settings.value(QStringLiteral("mainwindow/geometry")).toByteArray())) {
+        resize(size);
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        for (QScreen *screen : screens) {
+            if (screen->availableGeometry().adjusted(-100, -100, 100, 100).contains(pos)) {
+                move(pos);
+                break;
+            }
         }
     }
     if (!restoreState(settings.value(QStringLiteral("mainwindow/windowState")).toByteArray(), 0))
@@ -828,6 +837,7 @@ void DlgObjectMainWindow::writeSettings()
     QSettings settings;
     settings.setValue(QStringLiteral("mainwindow/posv4"), pos());
     settings.setValue(QStringLiteral("mainwindow/sizev4"), size());
+    settings.setValue(QStringLiteral("mainwindow/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("mainwindow/windowState"), saveState(0));
     for (const QString &name : {QStringLiteral("capture"), QStringLiteral("lighttable"), QStringLiteral("properties"),
                                 QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),
@@ -886,20 +896,15 @@ int DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
     }
     if (asTemplate)
         project->setProjectFilename(QString());
-    ZvProgressDialog *progress = nullptr;
     if (!path.startsWith(QLatin1String(":/")) || asTemplate) {
-        progress = new ZvProgressDialog(this);
         m_controller->addRecentFile(path);
         if (dlgWebserver)
             dlgWebserver->setBasePath(project->basePath(true));
     }
+    // Thumbnails render on the pool and report themselves. The user-data texts stay as written
+    // (variables, includes, Markdown): only the output expands them, so a save keeps them.
     project->loadThumbnails({});
-    project->expandUserdata();
     emit project->basePathChanged();
-    if (progress) {
-        progress->close();
-        delete progress;
-    }
     updateLabels();
     if (!path.startsWith(QLatin1String(":/")))
         reportMissingImages();
@@ -1181,7 +1186,6 @@ void DlgObjectMainWindow::newFileFromTemplate()
         if (image && !image->isEmpty() && QDir::isAbsolutePath(image->fileName))
             image->fileName = project->getRelativeFilename(image->fileName);
     project->updateToConfig();
-    project->expandUserdata();
     updateLabels();
     if (!notFound.isEmpty()) {
         const int more = int(notFound.size()) - 12;

@@ -13,6 +13,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +53,38 @@ bool fieldKeepsKey(QWidget *widget, const QKeyEvent *key)
     if (qobject_cast<QLineEdit *>(widget))
         return key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
     return false;
+}
+
+// One filter for every project window (installed with the first): fields of a project window,
+// its floating docks included, keep their editing keys before the window's actions see them.
+class FieldKeysFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!fieldKeepsKey(widget, static_cast<QKeyEvent *>(event)))
+            return false;
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (qobject_cast<DlgObjectMainWindow *>(w)) {
+                event->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+void installFieldKeysFilter()
+{
+    static QPointer<FieldKeysFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new FieldKeysFilter(qApp);
+    qApp->installEventFilter(filter);
 }
 
 } // namespace
@@ -262,8 +295,7 @@ void DlgObjectMainWindow::createActions()
     // context menu only, so its default Ctrl+U does not collide with the rulers'.
     addAction(m_goDefaultViewAction);
 
-    // Fields keep their editing keys before the navigation actions see them.
-    qApp->installEventFilter(this);
+    installFieldKeysFilter();
 }
 
 const QMap<QString, QString> &DlgObjectMainWindow::dockActionNames()
@@ -431,23 +463,6 @@ void DlgObjectMainWindow::createToolbar()
     m_toolBar->addWidget(toolBarLabel(tr("Tools:"), false));
     add("actionSkinEditor");
     add("actionCloudBrowser");
-}
-
-bool DlgObjectMainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        if (fieldKeepsKey(widget, static_cast<QKeyEvent *>(event))) {
-            // Fields of this window only, floating docks included.
-            for (QWidget *w = widget; w; w = w->parentWidget()) {
-                if (w == this) {
-                    event->accept();
-                    return true;
-                }
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void DlgObjectMainWindow::openSettings()

@@ -34,7 +34,6 @@
 #include "project/config/rdvconfigobjectoutputleveltile.h"
 #include "project/config/rdvconfigobjectoutputmenulink.h"
 #include "project/config/rdvconfigobjectoutputplayerhotspottext.h"
-#include "project/config/rdvconfigobjectuserdata.h"
 #include "project/config/rdvpolystring.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
@@ -498,19 +497,12 @@ QDomElement ZvXmlVrObject::addAutorotateXml(QDomElement root)
 QDomElement ZvXmlVrObject::addUserdataXml(QDomElement root)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    RdvConfigObjectUserdata* userdata = strong->config->userdata;
     QDomElement element = document.createElement(QStringLiteral("userdata"));
-    const auto put = [&](const char* name, const QString& value) {
-        element.setAttribute(QLatin1String(name), strong->expandVariables(value));
-    };
-    put("title", userdata->title());
-    put("description", userdata->description());
-    put("author", userdata->author());
-    put("datetime", userdata->dateTime());
-    put("copyright", userdata->copyright());
-    put("source", userdata->source());
-    put("info", userdata->information());
-    put("comment", userdata->comment());
+    // The project keeps the texts as written; the output gets them expanded and rendered.
+    const QStringList texts = strong->expandedUserdata();
+    const char* names[] = {"title", "description", "author", "datetime", "copyright", "source", "info", "comment"};
+    for (int i = 0; i < texts.size(); ++i)
+        element.setAttribute(QLatin1String(names[i]), texts.at(i));
     addUserdataCustomPropsValuesXml(element);
     root.appendChild(element);
     return element;

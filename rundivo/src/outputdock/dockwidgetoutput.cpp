@@ -14,6 +14,7 @@
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/config/rdvconfigobjectoutputplayer.h"
+#include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "skin/skin.h"
 #include "skinchooser/skincombobox.h"
@@ -50,6 +51,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -660,12 +662,21 @@ void DockWidgetOutput::eraseOutputFolder()
         warn(tr("You cannot erase the output directory, since it is the root path of your system!"));
         return;
     }
-    // Neither the project folder nor any folder above it; nor the home folder, its parents or
-    // the standard places of the user's files.
+    // Neither the project folder nor any folder above it, nor one that holds the project file or
+    // a source picture (a sequence project's images may lie apart from its file); nor the home
+    // folder, its parents or the standard places of the user's files.
     const QString projectFolder = canonicalOrClean(p->basePath(true));
-    if (isInsideOrEqual(projectFolder, folder)) {
-        warn(tr("You cannot erase the output directory, since it contains the project files!"));
-        return;
+    QSet<QString> projectFolders{projectFolder};
+    if (!p->projectFilename().isEmpty())
+        projectFolders.insert(QFileInfo(p->projectFilename()).absolutePath());
+    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(p->images))
+        if (image && !image->fileName.isEmpty())
+            projectFolders.insert(QFileInfo(image->expandFilename()).absolutePath());
+    for (const QString &held : std::as_const(projectFolders)) {
+        if (isInsideOrEqual(canonicalOrClean(held), folder)) {
+            warn(tr("You cannot erase the output directory, since it contains the project files!"));
+            return;
+        }
     }
     QStringList protectedFolders{QDir::homePath()};
     for (QStandardPaths::StandardLocation location :

@@ -11,6 +11,7 @@
 #include "project/model/zvsequencepattern.h"
 #include "properties/propertiesmessagebox.h"
 #include "properties/sequencepreview.h"
+#include "properties/sequencepreviewrunner.h"
 #include "translations/zvprojecttranslationspanel.h"
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvfilelabeledit.h"
@@ -166,6 +167,15 @@ ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectC
     connect(m_folder, &ZvFileLabelEdit::fileDropped, this, &ProjectPropertiesWidget::slotPropertyEdited);
     connect(m_pattern, &QLineEdit::editingFinished, this, &ProjectPropertiesWidget::slotPropertyEdited);
     connect(m_preview, &QLabel::linkActivated, this, &ProjectPropertiesWidget::slotLinkActivated);
+    m_previewRunner = new SequencePreviewRunner(this);
+    connect(m_previewRunner, &SequencePreviewRunner::ready, this,
+            [this](const QString &pattern, const QString &html, bool timedOut) {
+                if (timedOut) {
+                    m_hungPattern = pattern;
+                    m_hungPreview = html;
+                }
+                m_preview->setText(html);
+            });
     connect(m_testPattern, &QPushButton::clicked, this, &ProjectPropertiesWidget::slotTestPattern);
     connect(m_loadImages, &QPushButton::clicked, this, &ProjectPropertiesWidget::slotLoadSequenceImages);
     auto *inputHeader = new ZvCollapseHeader(tr("Input"), input, this);
@@ -387,14 +397,12 @@ void ProjectPropertiesWidget::updateControls()
         m_preview->setText(m_hungPreview);
         return;
     }
-    bool timedOut = false;
-    const QString html = sequencePreviewHtml(pattern, m_columns->value(), m_rows->value(), m_states->value(), nullptr,
-                                             &timedOut);
-    if (timedOut) {
-        m_hungPattern = pattern;
-        m_hungPreview = html;
-    }
-    m_preview->setText(html);
+    m_previewRunner->request(pattern, m_columns->value(), m_rows->value(), m_states->value());
+}
+
+bool ProjectPropertiesWidget::isPreviewing() const
+{
+    return m_previewRunner->isBusy();
 }
 
 void ProjectPropertiesWidget::updateSizeHint()

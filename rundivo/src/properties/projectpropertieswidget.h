@@ -24,6 +24,8 @@ class ZvWarningIcon;
 
 // The project's grid dimensions with arrangement hints, the input type and the
 // image-sequence setup, and its translation settings.
+class SequencePreviewRunner;
+
 class ProjectPropertiesWidget : public PropsPanel
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
     void updateControls();
     void updateSizeHint();
     bool isTestingPattern() const { return m_patternTest.isRunning(); }
+    // A pattern preview is being worked out off the GUI thread.
+    bool isPreviewing() const;
 
     // The result of a pattern test: the first file not found, empty when all were found.
     struct PatternTestResult {
@@ -84,6 +88,7 @@ private:
     // A pattern that ran into the watchdog is not evaluated again while its text stays.
     QString m_hungPattern;
     QString m_hungPreview;
+    SequencePreviewRunner *m_previewRunner = nullptr;
 
     QFutureWatcher<PatternTestResult> m_patternTest;
     std::shared_ptr<std::atomic<bool>> m_testCancel;

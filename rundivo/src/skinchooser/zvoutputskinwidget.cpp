@@ -78,8 +78,11 @@ ZvOutputSkinWidget::ZvOutputSkinWidget(QSharedPointer<ZvProject> project, QMap<Q
     , secondMap(secondMap)
     , skinColorsConfiguration(skinColorsConfiguration)
 {
-    if (project)
+    if (project) {
         projectFilename = project->projectFilename();
+        // Save As: the project's editor stays the one "edit skin" raises.
+        connect(project.data(), &ZvProject::projectFilenameChanged, this, &ZvOutputSkinWidget::projectFilenameChanged);
+    }
 
     skinFieldRow = new QWidget;
     skinFieldLayout = new QHBoxLayout(skinFieldRow);
@@ -356,8 +359,15 @@ void ZvOutputSkinWidget::projectFilenameChanged()
     if (!strong)
         return;
     const QString newName = strong->projectFilename();
-    if (skinEditors.contains(projectFilename))
-        skinEditors.insert(newName, skinEditors.take(projectFilename));
+    if (newName == projectFilename)
+        return;
+    if (skinEditors.contains(projectFilename)) {
+        const QPointer<DialogSkin2> editor = skinEditors.take(projectFilename);
+        // The editor names its project too: its accept and its close look the record up by it.
+        if (editor)
+            editor->projectFileName = newName;
+        skinEditors.insert(newName, editor);
+    }
     projectFilename = newName;
 }
 

@@ -109,6 +109,9 @@ ZvObjectImageWidget::ZvObjectImageWidget(QSharedPointer<ZvObjectProject> project
     hintImage = hotspotGrey.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (project)
         cropRect = project->getCropRect({});
+    QSettings settings;
+    showPointHotspots = settings.value(QStringLiteral("viewer/showpoinths"), true).toBool();
+    showPolyHotspots = settings.value(QStringLiteral("viewer/showpolyhs"), true).toBool();
     setCurrentMaskPolys();
     setIndividualOffsets();
     setDewobbleTransform();
@@ -628,9 +631,8 @@ void ZvObjectImageWidget::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     QRect z = getZoomedAndPannedEnabledCropRect();
-    QSettings settings;
-    const bool showPoint = settings.value(QStringLiteral("viewer/showpoinths"), true).toBool();
-    const bool showPoly = settings.value(QStringLiteral("viewer/showpolyhs"), true).toBool();
+    const bool showPoint = showPointHotspots;
+    const bool showPoly = showPolyHotspots;
     if (!visibleImage)
         return;
     painter.translate(imageOffsetX, imageOffsetY);

@@ -122,6 +122,10 @@ public:
     QPolygon *drawingPolygon = nullptr;
     bool pointHsHintsColumn = false;
     bool pointHsHintsRow = false;
+    // Whether hotspots show outside the hotspot tools: read from the settings once, then set by
+    // the viewer panel's switches.
+    bool showPointHotspots = true;
+    bool showPolyHotspots = true;
     int anchorImage = 0;
     int majorOffX = 0;
     int majorOffY = 0;

@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QTimer>
 #include <QUuid>
 
@@ -34,11 +33,6 @@ namespace {
 // Grip points of the crop rectangle in the order they are tried: corners first.
 enum Grip { GripTopLeft, GripTopRight, GripBottomLeft, GripBottomRight, GripTop, GripLeft, GripRight, GripBottom,
             GripMove, GripNone };
-
-bool settingOn(const char *key)
-{
-    return QSettings().value(QLatin1String(key), true).toBool();
-}
 
 // The stored dewobble values of a row and state, 0 without a transform.
 struct DewobbleValues
@@ -541,8 +535,8 @@ void ZvObjectImageWidget::mousePressEvent(QMouseEvent *event)
     QSharedPointer<ZvObjectProject> p = project.toStrongRef();
     if (!p)
         return;
-    const bool showPoint = settingOn("viewer/showpoinths");
-    const bool showPoly = settingOn("viewer/showpolyhs");
+    const bool showPoint = showPointHotspots;
+    const bool showPoly = showPolyHotspots;
     bool cropOn = false;
     bool transformOn = false;
     bool masksOn = false;
@@ -1240,7 +1234,7 @@ bool ZvObjectImageWidget::polygonPress(QMouseEvent *event, const QSharedPointer<
     }
     bool hit = false;
     if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots)
-        && (m == ViewerModePolyHotspots || settingOn("viewer/showpolyhs")) && event->button() == Qt::LeftButton) {
+        && (m == ViewerModePolyHotspots || showPolyHotspots) && event->button() == Qt::LeftButton) {
         for (const QSharedPointer<ZvObjectElement> &element : std::as_const(p->elements)) {
             auto hotspot = element.dynamicCast<ZvObjectElementPolyHotspot>();
             int itemIndex = 0;

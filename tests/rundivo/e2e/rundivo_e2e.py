@@ -5,12 +5,13 @@ Parts:
   open  the empty window, the welcome dialog 500 ms later, Open Project with a typed path,
         the sample's column 0 in the viewer; a second run with two projects, the second
         handed over by a second launch; start-up figures.
-  keys  Right, Ctrl+U, Ctrl++ and Ctrl+W in the project window (skipped while the window
-        has no such keys).
+  keys  Right, Ctrl+U, Ctrl++ and Ctrl+W in the project window: the next column's code, the
+        rulers' tick rows, a larger view number, the window closed.
 The sample's view code patch (lower left of every image) is red 20 + 6 * column, green
 40 + 70 * row, blue 200: screenshots are searched for it.
 """
 import argparse
+import collections
 import os
 import re
 import shutil
@@ -18,9 +19,6 @@ import signal
 import subprocess
 import sys
 import time
-
-SKIP = 77
-
 
 def log(*args):
     print(*args, flush=True)
@@ -95,6 +93,77 @@ def view_codes(shot, box=None):
             if 0 <= column <= 35 and 0 <= grow <= 2 and abs(r - 20 - 6 * column) <= 2 and abs(g - 40 - 70 * grow) <= 5:
                 counts[(column, grow)] = counts.get((column, grow), 0) + 1
     return counts
+
+
+def code_left(shot, code, box):
+    """The leftmost column of the view code's patch inside box (the image's left edge), or None."""
+    w, h, raw = shot
+    x0, y0, bw, bh = box
+    r, g = 20 + 6 * code[0], 40 + 70 * code[1]
+    left = None
+    for y in range(max(0, y0), min(h, y0 + bh), 2):
+        row = raw[(y * w) * 3:(y * w + w) * 3]
+        for x in range(max(0, x0), min(w, x0 + bw) if left is None else left):
+            if abs(row[x * 3 + 2] - 200) <= 5 and abs(row[x * 3] - r) <= 2 and abs(row[x * 3 + 1] - g) <= 5:
+                left = x
+                break
+    return left
+
+
+def number_height(shot, left, top, width=600, depth=400):
+    """The height of the black view number at the image's top left: the first band of rows below
+    top, right of left, that hold black pixels."""
+    w, h, raw = shot
+    first = last = None
+    for y in range(max(0, top), min(h, top + depth)):
+        row = raw[(y * w + left) * 3:(y * w + min(w, left + width)) * 3]
+        black = any(max(row[i], row[i + 1], row[i + 2]) < 40 for i in range(0, len(row), 3))
+        if black:
+            first = y if first is None else first
+            last = y
+        elif first is not None and y - last > 8:
+            break
+    return 0 if first is None else last - first + 1
+
+
+def has_scale(pixels, least=300):
+    """Whether a row of pixels holds a ruler's scale: a stretch of at least `least` pixels of one
+    background colour crossed by thin (one pixel) marks of one other colour, ten or more, most of
+    them evenly spaced three or more pixels apart."""
+    n = len(pixels)
+    i = 0
+    while i < n:
+        background, other, marks = pixels[i], None, []
+        j = i
+        while j < n:
+            p = pixels[j]
+            if p != background:
+                if other is None:
+                    other = p
+                if p != other or (marks and marks[-1] == j - 1):
+                    break
+                marks.append(j)
+            j += 1
+        if j - i >= least and len(marks) >= 10:
+            gaps = [b - a for a, b in zip(marks, marks[1:])]
+            gap = collections.Counter(gaps).most_common(1)[0][0]
+            if gap >= 3 and sum(1 for d in gaps if abs(d - gap) <= 1) >= 0.7 * len(gaps):
+                return True
+        i = max(j, i + 1)
+    return False
+
+
+def tick_rows(shot, box):
+    """The rows inside box that hold a ruler's scale."""
+    w, h, raw = shot
+    x0, y0, bw, bh = box
+    x0, x1 = max(0, x0), min(w, x0 + bw)
+    found = set()
+    for y in range(max(0, y0), min(h, y0 + bh)):
+        row = raw[(y * w + x0) * 3:(y * w + x1) * 3]
+        if has_scale([row[i:i + 3] for i in range(0, len(row), 3)]):
+            found.add(y)
+    return found
 
 
 def main_code(shot, box=None, least=400):
@@ -296,36 +365,34 @@ def main_code_row(run, window):
     raise AssertionError("no view code in the viewer")
 
 
-def keys_landed(source):
-    text = ""
-    folder = os.path.join(source, "rundivo/src/mainwindow")
-    for name in os.listdir(folder):
-        if name.endswith(".cpp"):
-            with open(os.path.join(folder, name), errors="replace") as f:
-                text += f.read()
-    return all(key in text for key in ("Main_ShowRuler", "Main_ZoomIn", "Main_CloseWindow", "Main_NextColumn"))
-
-
 def part_keys(args):
-    if not keys_landed(args.source):
-        log("SKIP: the project window has no Right / Ctrl+U / Ctrl++ / Ctrl+W keys yet")
-        return SKIP
     part_open(args)
     run, main, proc = args.state["run"], args.state["main"], args.state["proc"]
     row = main_code_row(run, main)
     xdo("windowfocus", "--sync", main)
     xdo("key", "Right")
     before = wait_code(run, main, (1, row), "shots", "4-right")
+    box = geometry(main)
+    # Ctrl+U: the rulers' scales appear, rows of evenly spaced ticks that were not there before.
+    no_rulers = tick_rows(before, box)
     xdo("key", "ctrl+u")
-    rulers = wait_shot(os.path.join(args.work, "shots", "4-rulers.png"), lambda shot: shot[2] != before[2], 20, still=True)
-    assert rulers[2] != before[2], "Ctrl+U changed nothing on the screen"
-    mx, my, mw, mh = geometry(main)
-    area = lambda shot: view_codes(shot, (mx, my, mw, mh)).get((1, row), 0)
+    rulers = wait_shot(os.path.join(args.work, "shots", "4-rulers.png"),
+                       lambda shot: tick_rows(shot, box) - no_rulers, 20, still=True)
+    ticks = sorted(tick_rows(rulers, box) - no_rulers)
+    assert ticks, "Ctrl+U showed no ruler scale"
+    # Ctrl++: the view's number at the image's top left (which stays in view) is drawn larger.
+    left = code_left(rulers, (1, row), box)
+    assert left is not None, "no view code before zooming"
+    top = max(ticks) + 3
+    height = number_height(rulers, left, top)
+    assert height > 0, "no view number before zooming"
     xdo("key", "ctrl+plus")
-    zoomed = wait_shot(os.path.join(args.work, "shots", "4-zoom.png"), lambda shot: shot[2] != rulers[2], 20, still=True)
-    # Zooming about the centre may push the corner patch out of view: the picture must change.
-    assert zoomed[2] != rulers[2], "Ctrl++ changed nothing on the screen"
-    log("4: Right shows column 1, Ctrl+U and Ctrl++ change the view (patch pixels %d -> %d)" % (area(rulers), area(zoomed)))
+    zoomed = wait_shot(os.path.join(args.work, "shots", "4-zoom.png"),
+                       lambda shot: number_height(shot, left, top) > height * 1.2, 20, still=True)
+    zoomed_height = number_height(zoomed, left, top)
+    assert zoomed_height > height * 1.2, "Ctrl++ left the view number %d px high (was %d)" % (zoomed_height, height)
+    log("4: Right shows column 1, Ctrl+U shows ruler ticks at rows %s, Ctrl++ enlarges the view number %d -> %d px"
+        % (ticks[:3], height, zoomed_height))
     xdo("key", "ctrl+w")
     assert proc.wait(30) == 0, "exit status %s" % proc.returncode
     assert not windows("Rundivo"), "a window stayed"

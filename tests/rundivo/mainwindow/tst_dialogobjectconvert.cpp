@@ -93,6 +93,12 @@ QSharedPointer<ZvObjectProject> pictureProject(const QString &folder, int column
     return project;
 }
 
+QByteArray readTestFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void pressOk(DialogObjectConvert &dialog)
 {
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
@@ -133,6 +139,9 @@ private slots:
 
     void refusedNames_data();
     void refusedNames();
+    void neverReplacesSources_data();
+    void neverReplacesSources();
+    void asksBeforeReplacing();
     void windowAnswersWhileNaming();
     void failuresReported();
     void cancelStopsAndWritesNoProject();
@@ -318,6 +327,8 @@ void TestDialogObjectConvert::jpegQuality()
         format->setCurrentIndex(format->findData(QStringLiteral("jpg")));
         dialog.findChild<QSpinBox *>()->setValue(quality);
         Seam seam;
+        if (quality != 35)
+            seam.answers << Seam::button(QMessageBox::Yes);
         pressOk(dialog);
         QCOMPARE(dialog.writtenCount(), 2);
         QCOMPARE(run(identify, {QStringLiteral("-format"), QStringLiteral("%Q"), out + QStringLiteral("/image_1.jpg")}),
@@ -483,6 +494,82 @@ void TestDialogObjectConvert::refusedNames()
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("box"))));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/x0.tif")));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestDialogObjectConvert::neverReplacesSources_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("throughLink");
+    // Pictures named as the default pattern names its output, converted into their own folder
+    // (the dialog's default).
+    QTest::newRow("own names") << QString() << false;
+    QTest::newRow("own names through a link") << QString() << true;
+    // The first image would replace the picture the second one reads.
+    QTest::newRow("later source") << QStringLiteral("'image_' + (column + 1) + '.jpg'") << false;
+}
+
+void TestDialogObjectConvert::neverReplacesSources()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, throughLink);
+    // JPEG pictures, and JPEG the format the dialog proposes: each could be read and replaced.
+    QSettings().setValue(QStringLiteral("convert/defaultfileformat"), QStringLiteral("jpg"));
+    const QString in = m_dir->filePath(QStringLiteral("in"));
+    auto project = pictureProject(in, 3, 1, 1);
+    QList<QByteArray> before;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = in + QStringLiteral("/image_%1.jpg").arg(i);
+        QVERIFY(QFile::rename(project->image(i)->fileName, name));
+        project->image(i)->fileName = name;
+        before << readTestFile(name);
+    }
+    if (throughLink) {
+        QVERIFY(QFile::link(in, m_dir->filePath(QStringLiteral("link"))));
+        project->config->setBasePath(m_dir->filePath(QStringLiteral("link")));
+    }
+    DialogObjectConvert dialog(project.data(), nullptr);
+    if (!pattern.isEmpty())
+        dialog.findChild<QLineEdit *>()->setText(pattern);
+    Seam seam;
+    pressOk(dialog);
+    QCOMPARE(seam.seen.size(), 1);
+    QVERIFY2(seam.seen.at(0).contains(QStringLiteral("which the project reads")), qPrintable(seam.seen.at(0)));
+    QCOMPARE(dialog.writtenCount(), 0);
+    QVERIFY(dialog.result() != int(QDialog::Accepted));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(readTestFile(in + QStringLiteral("/image_%1.jpg").arg(i)), before.at(i));
+    QCOMPARE(QDir(in).entryList(QDir::Files).size(), 3);
+}
+
+void TestDialogObjectConvert::asksBeforeReplacing()
+{
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 5, 1, 1);
+    project->config->setBasePath(out);
+    for (int i : {1, 2, 3, 4})
+        QVERIFY(writeTestFile(out + QStringLiteral("/image_%1.tif").arg(i), "someone else's"));
+    {
+        DialogObjectConvert dialog(project.data(), nullptr);
+        Seam seam;
+        pressOk(dialog);
+        QCOMPARE(seam.seen.size(), 1);
+        QCOMPARE(seam.seen.at(0), QStringLiteral("Convert|4 file(s) exist already and will be replaced:\n"
+                                                 "image_1.tif\nimage_2.tif\nimage_3.tif\n...\n\nReplace them?"));
+        QCOMPARE(dialog.writtenCount(), 0);
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/image_0.tif")));
+        for (int i : {1, 2, 3, 4})
+            QCOMPARE(readTestFile(out + QStringLiteral("/image_%1.tif").arg(i)), QByteArray("someone else's"));
+        QVERIFY(dialog.result() != int(QDialog::Accepted));
+    }
+    DialogObjectConvert dialog(project.data(), nullptr);
+    Seam seam;
+    seam.answers << Seam::button(QMessageBox::Yes);
+    pressOk(dialog);
+    QCOMPARE(seam.seen.size(), 1);
+    QCOMPARE(dialog.writtenCount(), 5);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    ZvImage image;
+    QVERIFY(image.load(out + QStringLiteral("/image_4.tif"), {}));
 }
 
 void TestDialogObjectConvert::windowAnswersWhileNaming()

@@ -2,18 +2,22 @@
 // settings store; every question and chooser is answered through the modal seam.
 
 #include "windowtesting.h"
+#include "../../support/threadtimes.h"
 
 #include "app/rundivoversion.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "project/undo/zvobjectinput.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
+#include "output/zvxmlvrobject.h"
 #include "properties/dockwidgetproperties.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectinput.h"
+#include "project/config/rdvconfigobjectuserdata.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/config/rdvconfigobjecttransform.h"
 #include "project/config/rdvconfigobjecttransformindividual.h"
@@ -46,8 +50,99 @@
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <memory>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+
+namespace {
+
+// Opens of the pictures of a drop import made on the GUI thread, seen through the C library's
+// open functions, which this program puts in front of the library's own.
+std::atomic<bool> watchingOpens{false};
+std::atomic<int> guiThreadOpens{0};
+Qt::HANDLE guiThread = nullptr;
+QMutex openedMutex;
+QStringList openedOnGuiThread;
+
+void noteOpen(const char *path)
+{
+    if (!watchingOpens.load() || !path || QThread::currentThreadId() != guiThread || !strstr(path, "/img_"))
+        return;
+    ++guiThreadOpens;
+    QMutexLocker lock(&openedMutex);
+    openedOnGuiThread << QString::fromLocal8Bit(path);
+}
+
+template <typename Fn>
+Fn nextFunction(const char *name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+#define ZV_OPEN_WRAPPER(name)                                                                                          \
+    int name(const char *path, int flags, ...)                                                                         \
+    {                                                                                                                  \
+        noteOpen(path);                                                                                                \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        const mode_t mode = va_arg(args, mode_t);                                                                      \
+        va_end(args);                                                                                                  \
+        static const auto real = nextFunction<int (*)(const char *, int, ...)>(#name);                                 \
+        return real(path, flags, mode);                                                                                \
+    }
+ZV_OPEN_WRAPPER(open)
+ZV_OPEN_WRAPPER(open64)
+#undef ZV_OPEN_WRAPPER
+#define ZV_OPENAT_WRAPPER(name)                                                                                        \
+    int name(int dir, const char *path, int flags, ...)                                                                \
+    {                                                                                                                  \
+        noteOpen(path);                                                                                                \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        const mode_t mode = va_arg(args, mode_t);                                                                      \
+        va_end(args);                                                                                                  \
+        static const auto real = nextFunction<int (*)(int, const char *, int, ...)>(#name);                            \
+        return real(dir, path, flags, mode);                                                                           \
+    }
+ZV_OPENAT_WRAPPER(openat)
+ZV_OPENAT_WRAPPER(openat64)
+#undef ZV_OPENAT_WRAPPER
+int __open_2(const char *path, int flags)
+{
+    noteOpen(path);
+    static const auto real = nextFunction<int (*)(const char *, int)>("__open_2");
+    return real(path, flags);
+}
+int __open64_2(const char *path, int flags)
+{
+    noteOpen(path);
+    static const auto real = nextFunction<int (*)(const char *, int)>("__open64_2");
+    return real(path, flags);
+}
+FILE *fopen(const char *path, const char *mode)
+{
+    noteOpen(path);
+    static const auto real = nextFunction<FILE *(*)(const char *, const char *)>("fopen");
+    return real(path, mode);
+}
+FILE *fopen64(const char *path, const char *mode)
+{
+    noteOpen(path);
+    static const auto real = nextFunction<FILE *(*)(const char *, const char *)>("fopen64");
+    return real(path, mode);
+}
+}
 
 namespace {
 
@@ -168,6 +263,8 @@ private slots:
     void saveQuestionBeforeReplacing_data();
     void saveQuestionBeforeReplacing();
     void builtInProjectRecordsNothing();
+    void userdataSurvivesSave();
+    void endlessPatternKeepsWindowAnswering();
     void failedOpenKeepsProjectAndHistory();
     void missingRecentFileKeepsEntry();
     void damagedDefaultFallsBack();
@@ -183,6 +280,7 @@ private slots:
     void packageAndSkinFiles();
 
     void importResizesEmptyProject();
+    void importOpensNoPictureOnGuiThread();
     void importAtDropIndex();
     void importSingleFileText();
     void importCancelKeepsWhatWentIn();
@@ -384,6 +482,16 @@ void TestDlgObjectMainWindow::settingsRoundTrip()
     QCOMPARE(w->size(), size);
     QCOMPARE(w->pos(), pos);
     QVERIFY(w->dock(QStringLiteral("history"))->isVisible());
+
+    // The window comes back from its stored geometry (frame and client apart), not from the
+    // frame position put back as a client position: position keys that disagree are not read.
+    QVERIFY(settings.contains(QStringLiteral("mainwindow/geometry")));
+    const QRect geometry = w->geometry();
+    settings.setValue(QStringLiteral("mainwindow/posv4"), pos - QPoint(0, 20));
+    WindowPtr again = newWindow();
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QCOMPARE(again->geometry(), geometry);
 }
 
 void TestDlgObjectMainWindow::rowStateAndInputActions()
@@ -748,6 +856,127 @@ void TestDlgObjectMainWindow::builtInProjectRecordsNothing()
     QVERIFY(seam.seen.isEmpty());
 }
 
+void TestDlgObjectMainWindow::userdataSurvivesSave()
+{
+    // Short forms, variables, an include marker and Markdown, as the user typed them.
+    const QStringList written{QStringLiteral("Vase $n"),
+                              QStringLiteral("<!-- /md -->A **glazed** vase, $(nothing)left"),
+                              QStringLiteral("<!-- @credits.txt -->"),
+                              QStringLiteral("$t"),
+                              QStringLiteral("(c) $ua"),
+                              QStringLiteral("<!-- /md -->*Museum*"),
+                              QStringLiteral("$ut, by $ua"),
+                              QStringLiteral("plain")};
+    const QString file = m_dir->filePath(QStringLiteral("vase.rdvx"));
+    QVERIFY(writeTestFile(m_dir->filePath(QStringLiteral("credits.txt")), "Ann"));
+    {
+        ZvObjectProject project;
+        QCOMPARE(project.load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+        RdvConfigObjectUserdata *u = project.config->userdata;
+        u->setTitle(written.at(0));
+        u->setDescription(written.at(1));
+        u->setAuthor(written.at(2));
+        u->setDateTime(written.at(3));
+        u->setCopyright(written.at(4));
+        u->setSource(written.at(5));
+        u->setInformation(written.at(6));
+        u->setComment(written.at(7));
+        QCOMPARE(project.saveConfigAs(file), 0);
+    }
+    const auto fields = [](const ZvObjectProject &project) {
+        const RdvConfigObjectUserdata *u = project.config->userdata;
+        return QStringList{u->title(),     u->description(), u->author(),      u->dateTime(),
+                           u->copyright(), u->source(),      u->information(), u->comment()};
+    };
+    WindowPtr w = newWindow();
+    Seam seam;
+    // An open makes no progress window: the thumbnails report on their own.
+    int progressDialogs = 0;
+    QObject::connect(w->objectProject().data(), &ZvObjectProject::basePathChanged, w.get(),
+                     [&] { progressDialogs += w->findChildren<ZvProgressDialog *>().size(); });
+    QCOMPARE(w->openProjectFile(file, false), 0);
+    QCOMPARE(progressDialogs, 0);
+    QCOMPARE(fields(*w->objectProject()), written);
+    QVERIFY(w->saveFile());
+    ZvObjectProject reopened;
+    QCOMPARE(reopened.load(file, {}), 0);
+    QCOMPARE(fields(reopened), written);
+
+    // The output gets the expanded, rendered texts.
+    ZvXmlVrObject xml(w->objectProject(), nullptr, nullptr);
+    const QDomElement userdata = xml.addUserdataXml(xml.document.createElement(QStringLiteral("vrobject")));
+    QCOMPARE(userdata.attribute(QStringLiteral("title")), QStringLiteral("Vase vase"));
+    QCOMPARE(userdata.attribute(QStringLiteral("author")), QStringLiteral("Ann"));
+    QCOMPARE(userdata.attribute(QStringLiteral("copyright")), QStringLiteral("(c) Ann"));
+    QVERIFY2(userdata.attribute(QStringLiteral("description")).contains(QStringLiteral("<strong>glazed</strong> vase, left")),
+             qPrintable(userdata.attribute(QStringLiteral("description"))));
+    QVERIFY(userdata.attribute(QStringLiteral("source")).contains(QStringLiteral("<em>Museum</em>")));
+    QCOMPARE(userdata.attribute(QStringLiteral("info")), QStringLiteral("Vase vase, by Ann"));
+    QVERIFY(seam.seen.isEmpty());
+}
+
+void TestDlgObjectMainWindow::endlessPatternKeepsWindowAnswering()
+{
+    const QString file = m_dir->filePath(QStringLiteral("endless.rdvx"));
+    const QString pattern = QStringLiteral("(function(){ while (true) {} })()");
+    {
+        ZvObjectProject project;
+        QCOMPARE(project.load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+        project.init(36, 3, 1, 1);
+        project.config->input->setInputType(InputTypeSequence);
+        project.config->input->setSequencePattern(pattern);
+        QCOMPARE(project.saveConfigAs(file), 0);
+    }
+    WindowPtr w = newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Seam seam;
+    // Ticks while the open runs: the window's thread keeps turning and painting. Each gap counts
+    // only what this thread is answerable for (a busy machine may hold it up at any time).
+    bool opening = false;
+    int ticksWhileOpening = 0;
+    qint64 longestGap = 0;
+    QElapsedTimer wall;
+    ThreadTimes times;
+    QTimer ticker;
+    ticker.setInterval(10);
+    PaintCounter paints;
+    w->centralWidget()->installEventFilter(&paints);
+    QObject::connect(&ticker, &QTimer::timeout, w.get(), [&] {
+        const ThreadTimes now = ThreadTimes::now();
+        if (opening) {
+            if (ticksWhileOpening > 0)
+                longestGap = qMax(longestGap, answerableMs(wall.elapsed(), times, now));
+            ++ticksWhileOpening;
+            w->centralWidget()->update();
+        }
+        wall.restart();
+        times = now;
+    });
+    ticker.start();
+    wall.start();
+    times = ThreadTimes::now();
+    opening = true;
+    paints.count = 0;
+    QCOMPARE(w->openProjectFile(file, false), 0);
+    opening = false;
+    const int paintsWhileOpening = paints.count;
+    QVERIFY2(ticksWhileOpening >= 10, qPrintable(QString::number(ticksWhileOpening)));
+    QVERIFY2(longestGap < 100, qPrintable(QString::number(longestGap)));
+    QVERIFY(paintsWhileOpening > 0);
+    const ZvObjectProjectSPtr project = w->objectProject();
+    QCOMPARE(project->images.size(), 108);
+    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(project->images))
+        QVERIFY(image->fileName.isEmpty());
+    // One message, naming the pattern and the first cell that failed.
+    QTRY_COMPARE(seam.seen.size(), 1);
+    QVERIFY2(seam.seen.at(0).startsWith(QStringLiteral("Image Sequence|")), qPrintable(seam.seen.at(0)));
+    QVERIFY(seam.seen.at(0).contains(pattern));
+    QVERIFY(seam.seen.at(0).contains(QStringLiteral("column 0, row 0:")));
+    QTest::qWait(50);
+    QCOMPARE(seam.seen.size(), 1);
+}
+
 void TestDlgObjectMainWindow::failedOpenKeepsProjectAndHistory()
 {
     const QString good = m_dir->filePath(QStringLiteral("good.rdvx"));
@@ -1042,9 +1271,58 @@ void TestDlgObjectMainWindow::importResizesEmptyProject()
     stack->redo();
     QCOMPARE(project->columns, 36);
     QCOMPARE(project->image(35)->fileName, files.at(35));
-    // Another edit does not join the import.
-    w->controller()->slotAddUndoDummy(QStringLiteral("Later"));
+    // Another column resize, the kind of edit that merges with the resize inside the import,
+    // stays a step of its own: undoing it keeps the import.
+    auto *wider = new ZvObjectInput(project);
+    wider->columns = 40;
+    w->controller()->slotModifyObjectInput(QStringLiteral("Modify Columns"), wider, InputColumns);
     QCOMPARE(stack->count(), 2);
+    QCOMPARE(project->columns, 40);
+    stack->undo();
+    QCOMPARE(project->columns, 36);
+    QCOMPARE(project->image(35)->fileName, files.at(35));
+    stack->undo();
+    QCOMPARE(project->columns, 24);
+    QVERIFY(project->isEmpty());
+}
+
+void TestDlgObjectMainWindow::importOpensNoPictureOnGuiThread()
+{
+    WindowPtr w = newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const ZvObjectProjectSPtr project = w->objectProject();
+    const QStringList files = imageFiles(m_dir->path(), 108);
+    guiThread = QThread::currentThreadId();
+    const auto resetCount = [] {
+        QMutexLocker lock(&openedMutex);
+        openedOnGuiThread.clear();
+        guiThreadOpens = 0;
+    };
+    resetCount();
+    watchingOpens = true;
+    const auto stopWatching = qScopeGuard([] { watchingOpens = false; });
+    // The count sees what the GUI thread opens.
+    QFile probe(files.first());
+    QVERIFY(probe.open(QIODevice::ReadOnly));
+    probe.close();
+    QCOMPARE(guiThreadOpens.load(), 1);
+    resetCount();
+
+    w->loadDroppedImages(files, 0);
+    QCOMPARE(project->columns, 108);
+    // Thumbnails and the view come from the workers; the window only shows them.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(project->images.cbegin(), project->images.cend(),
+                                         [](const QSharedPointer<ZvObjectImage> &image) {
+                                             return !image->thumbnailImage().isNull();
+                                         }),
+                             60000);
+    QTest::qWait(200);
+    watchingOpens = false;
+    QMutexLocker lock(&openedMutex);
+    QVERIFY2(guiThreadOpens.load() == 0, qPrintable(QStringLiteral("%1 opens on the GUI thread, first: %2")
+                                                        .arg(guiThreadOpens.load())
+                                                        .arg(openedOnGuiThread.value(0))));
 }
 
 void TestDlgObjectMainWindow::importAtDropIndex()

@@ -65,6 +65,20 @@ struct WindowDeleter
 };
 using WindowPtr = std::unique_ptr<DlgObjectMainWindow, WindowDeleter>;
 
+// Counts the key events of other windows' widgets this window looks at as an event filter.
+class CountingWindow : public DlgObjectMainWindow
+{
+public:
+    int foreignKeys = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+            && !isAncestorOf(static_cast<QWidget *>(watched)))
+            ++foreignKeys;
+        return DlgObjectMainWindow::eventFilter(watched, event);
+    }
+};
+
 // "Text" for an entry, "|" for a separator, "[Text]" for a sub-menu; hidden entries too.
 QStringList entries(const QList<QAction *> &actions)
 {
@@ -116,6 +130,7 @@ private slots:
     void toolBar();
     void storedKeysReachActions();
     void fieldsKeepTheirKeys();
+    void oneFieldFilterForAllWindows();
     void windowKeys();
     void cropKeyMovesCropOnly();
     void lightThemeCheckedButtonsWhite();
@@ -385,6 +400,37 @@ void TestMainWindowCommands::fieldsKeepTheirKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(nextRow.count(), 1);
     QCOMPARE(w->objectProject()->currentRow, (row + 1) % 3);
+}
+
+void TestMainWindowCommands::oneFieldFilterForAllWindows()
+{
+    // Three windows: the keys of one window's fields are not looked at by the others, and the
+    // fields of each keep their keys.
+    std::unique_ptr<CountingWindow> second(new CountingWindow);
+    std::unique_ptr<CountingWindow> third(new CountingWindow);
+    WindowPtr w(new DlgObjectMainWindow);
+    auto *spin = new QSpinBox;
+    spin->setRange(0, 100);
+    spin->setValue(50);
+    w->statusBar()->addWidget(spin);
+    auto *edit = new QLineEdit(QStringLiteral("abc"));
+    third->statusBar()->addWidget(edit);
+    QSignalSpy prevColumn(third->action(QStringLiteral("actionPrevColumn")), &QAction::triggered);
+    showActive(w.get());
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->value(), 51);
+    QCOMPARE(second->foreignKeys, 0);
+    QCOMPARE(third->foreignKeys, 0);
+    showActive(third.get());
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setCursorPosition(3);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QCOMPARE(edit->cursorPosition(), 2);
+    QCOMPARE(prevColumn.count(), 0);
+    QCOMPARE(second->foreignKeys, 0);
 }
 
 void TestMainWindowCommands::windowKeys()

@@ -9,7 +9,9 @@
 #include "lighttable/dockwidgetlighttable.h"
 #include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "lighttable/dockwidgetlighttable.h"
 #include "mainwindow/mainwindowstandindock.h"
+#include "project/model/zvobjectimage.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
@@ -259,23 +261,29 @@ void TestMainWindowDocks::connections()
     QAction *deselect = w->action(QStringLiteral("actionDeselect"));
     QVERIFY(selectAll->isEnabled());
     QVERIFY(deselect->isEnabled());
-    if (auto *standIn = qobject_cast<MainWindowStandInDock *>(lightTable)) {
-        selectAll->trigger();
-        deselect->trigger();
-        QCOMPARE(standIn->selectAllCount, 1);
-        QCOMPARE(standIn->deselectCount, 1);
+    auto *realLightTable = qobject_cast<DockWidgetLightTable *>(lightTable);
+    QVERIFY(realLightTable);
+    {
         QTemporaryDir dir;
         QImage picture(8, 6, QImage::Format_RGB32);
         picture.fill(Qt::red);
         const QString file = dir.filePath(QStringLiteral("a.png"));
         QVERIFY(picture.save(file));
-        emit standIn->signalImagesDropped({file}, -1);
+        Seam seam;
+        emit realLightTable->signalImagesDropped({file}, -1);
         QCOMPARE(w->objectProject()->image(0)->fileName, file);
+        selectAll->trigger();
+        QVERIFY(w->objectProject()->image(0)->selected);
+        deselect->trigger();
+        QVERIFY(!w->objectProject()->image(0)->selected);
     }
 
-    // The capture dock's requests.
+    // The capture dock's requests (the dock is a stand-in until capture lands; its real one
+    // must take over these checks).
     ZvDockWidget *capture = w->dock(QStringLiteral("capture"));
-    if (auto *standIn = qobject_cast<MainWindowStandInDock *>(capture)) {
+    {
+        auto *standIn = qobject_cast<MainWindowStandInDock *>(capture);
+        QVERIFY(standIn);
         ZvCameraControl camera;
         ZvTurntableControl table;
         emit standIn->toggleCameraControlPanel(&camera);
@@ -486,11 +494,11 @@ void TestMainWindowDocks::bigDropRebuildsBounded()
 {
     WindowPtr w = shownWindow();
     QList<QObject *> views;
-    for (const char *name : {"lighttable", "overview"})
-        if (!qobject_cast<MainWindowStandInDock *>(w->dock(QLatin1String(name))))
-            views << w->dock(QLatin1String(name));
-    if (views.isEmpty())
-        QSKIP("needs the real light table or overview");
+    for (const char *name : {"lighttable", "overview"}) {
+        QVERIFY2(w->dock(QLatin1String(name)) && !qobject_cast<MainWindowStandInDock *>(w->dock(QLatin1String(name))),
+                 name);
+        views << w->dock(QLatin1String(name));
+    }
     QTemporaryDir dir;
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);

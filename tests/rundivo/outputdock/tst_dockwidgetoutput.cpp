@@ -511,32 +511,65 @@ void TestDockWidgetOutput::skinEdit()
 
 void TestDockWidgetOutput::eraseRefused_data()
 {
+    // "{tmp}" stands for the test's folder, which holds "proj" with the project file, "{other}"
+    // for a folder apart. base: the image folder set apart from the project file (as sequence
+    // projects have it); pictures: where the project's picture is moved to.
     QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("pictures");
     QTest::addColumn<QString>("message");
     const QString contains = QStringLiteral("Warning|You cannot erase the output directory, since it contains the project files!");
-    QTest::newRow("root") << QStringLiteral("/")
+    QTest::newRow("root") << QStringLiteral("/") << QString() << QString()
                           << QStringLiteral("Warning|You cannot erase the output directory, since it is the root path of your system!");
-    QTest::newRow("project folder") << QStringLiteral(".") << contains;
-    QTest::newRow("above") << QStringLiteral("..") << contains;
-    QTest::newRow("two up written relative") << QStringLiteral("x/../../..") << contains;
-    QTest::newRow("home") << QDir::homePath() << QStringLiteral("own files");
-    QTest::newRow("documents")
-        << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << QStringLiteral("own files");
+    QTest::newRow("project folder") << QStringLiteral(".") << QString() << QString() << contains;
+    QTest::newRow("above") << QStringLiteral("..") << QString() << QString() << contains;
+    QTest::newRow("two up written relative") << QStringLiteral("x/../../..") << QString() << QString() << contains;
+    QTest::newRow("project file, images apart")
+        << QStringLiteral("{tmp}/proj") << QStringLiteral("{other}/images") << QString() << contains;
+    QTest::newRow("above the project file, images apart")
+        << QStringLiteral("{tmp}/proj/..") << QStringLiteral("{other}/images") << QString() << contains;
+    QTest::newRow("picture folder") << QStringLiteral("{tmp}/pics/deep") << QString() << QStringLiteral("{tmp}/pics/deep")
+                                    << contains;
+    QTest::newRow("above a picture") << QStringLiteral("{tmp}/pics") << QString() << QStringLiteral("{tmp}/pics/deep")
+                                     << contains;
+    QTest::newRow("home") << QDir::homePath() << QString() << QString() << QStringLiteral("own files");
+    QTest::newRow("documents") << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << QString()
+                               << QString() << QStringLiteral("own files");
 }
 
 void TestDockWidgetOutput::eraseRefused()
 {
     QFETCH(QString, folder);
+    QFETCH(QString, base);
+    QFETCH(QString, pictures);
     QFETCH(QString, message);
+    QTemporaryDir other;
+    const auto place = [&](QString path) {
+        return path.replace(QStringLiteral("{tmp}"), m_dir->path()).replace(QStringLiteral("{other}"), other.path());
+    };
     makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
-    const QString keep = QDir(projectFolder()).filePath("a/keep.txt");
-    writeTestFile(keep, "x");
-    m_dock->folderEdit->setFile(folder);
+    const ZvObjectProjectSPtr p = m_controller->project();
+    QStringList kept{QDir(projectFolder()).filePath("a/keep.txt"), QDir(projectFolder()).filePath("project.rdvx"),
+                     p->image(0)->expandFilename()};
+    if (!base.isEmpty()) {
+        QVERIFY(QDir().mkpath(place(base)));
+        p->config->setBasePath(place(base));
+        emit p->basePathChanged();
+    }
+    if (!pictures.isEmpty()) {
+        const QString moved = QDir(place(pictures)).filePath(QStringLiteral("img_0.jpg"));
+        QVERIFY(QDir().mkpath(place(pictures)));
+        QVERIFY(QFile::rename(p->image(0)->expandFilename(), moved));
+        p->image(0)->fileName = moved;
+        kept.last() = moved;
+    }
+    writeTestFile(kept.at(0), "x");
+    m_dock->folderEdit->setFile(place(folder));
     m_dock->eraseOutputFolder();
     QCOMPARE(m_seam->seen.size(), 1);
     QVERIFY2(m_seam->seen.at(0).contains(message), qPrintable(m_seam->seen.at(0)));
-    QVERIFY(QFile::exists(keep));
-    QVERIFY(QFile::exists(QDir(projectFolder()).filePath("project.rdvx")));
+    for (const QString &file : std::as_const(kept))
+        QVERIFY2(QFile::exists(file), qPrintable(file));
 }
 
 void TestDockWidgetOutput::eraseContent()
@@ -1001,10 +1034,6 @@ void TestDockWidgetOutput::cloudStatus()
 
     p->setZvloudId(QStringLiteral("p42"), QStringLiteral("acc"));
     QCOMPARE(m_dock->cloudStatusLabel->toolTip(), QStringLiteral("This project has been uploaded."));
-    if (m_controller->metaObject()->indexOfSlot("slotSetZvloudId(QString,QString)") < 0) {
-        ZvModalSeam::setMenuHandler({});
-        QSKIP("The controller has no cloud-id slot yet");
-    }
     ZvModalSeam::setMenuHandler([](QMenu *menu) { return actionNamed(menu, "Disconnect from Zevrin Cloud"); });
     m_dock->showStatusContextMenu(QPoint(1, 1));
     ZvModalSeam::setMenuHandler({});

@@ -197,8 +197,11 @@ void TestZvObjectGeometry::imageSize()
     const auto project = newTestProject(2, 1, 1);
     QCOMPARE(project->imageSize(false), QSize(-1, -1)); // an empty cell
     addTestImage(*project, 0, dir.filePath(QStringLiteral("a.png")), testPicture(120, 80));
-    // Not recorded yet: the thumbnail is loaded on the spot.
+    // Not recorded yet: the known size is none, reading nothing; the thumbnail is loaded on the spot.
+    QCOMPARE(project->knownImageSize(false), QSize(-1, -1));
+    QVERIFY(project->images[0]->thumbnailImage().isNull());
     QCOMPARE(project->imageSize(false), QSize(120, 80));
+    QCOMPARE(project->knownImageSize(false), QSize(120, 80));
     QVERIFY(!project->images[0]->thumbnailImage().isNull());
     RdvConfigObjectCrop *crop = project->config->imageProcessing->crop;
     crop->setEnable(true);

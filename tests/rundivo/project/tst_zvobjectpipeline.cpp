@@ -332,18 +332,25 @@ void TestZvObjectPipeline::thumbnailTransparentOutside()
 
 void TestZvObjectPipeline::createEmptyImage_data()
 {
+    QTest::addColumn<bool>("withPicture");
     QTest::addColumn<bool>("recorded");
-    QTest::newRow("no size recorded: 512 x 512") << false;
-    QTest::newRow("the project's size") << true;
+    QTest::newRow("no picture: 512 x 512") << false << false;
+    // Made on the window's thread: a picture no thumbnail pass has looked at is not read.
+    QTest::newRow("size not recorded yet: 512 x 512") << true << false;
+    QTest::newRow("the project's size") << true << true;
 }
 
 void TestZvObjectPipeline::createEmptyImage()
 {
+    QFETCH(bool, withPicture);
     QFETCH(bool, recorded);
     const auto project = newTestProject(2, 1, 1);
-    if (recorded)
+    if (withPicture)
         addTestImage(*project, 0, m_dir.filePath(QStringLiteral("size.png")), testPicture(300, 200));
+    if (recorded)
+        project->images[0]->loadThumbnail({});
     const QSharedPointer<ZvImage> empty = project->images[1]->createEmptyImage({});
+    QCOMPARE(project->images[0]->thumbnailImage().isNull(), !recorded);
     const QSize size = recorded ? QSize(300, 200) : QSize(512, 512);
     QCOMPARE(QSize(empty->width(), empty->height()), size);
     // The placeholder repeats from the top-left corner.

@@ -3,6 +3,9 @@
 #include "propertiestesting.h"
 
 #include "project/config/rdvconfigobjectinput.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjectcrop.h"
 #include "properties/croppropertieswidget.h"
 #include "properties/dockwidgetproperties.h"
 #include "properties/levelspropertieswidget.h"
@@ -13,6 +16,7 @@
 #include "properties/viewingparameterspropertieswidget.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,6 +40,7 @@ private slots:
     void tabClick();
     void soloMode();
     void sampledColours();
+    void eyedropperOffOnHide_data();
     void eyedropperOffOnHide();
 
 private:
@@ -236,12 +241,78 @@ void TestDockWidgetProperties::soloMode()
     QVERIFY(qobject_cast<PropsPanel *>(later.panel(PanelProject))->soloMode());
 }
 
+namespace {
+
+QPushButton *eyedropper(QWidget *panel)
+{
+    return panel ? panel->findChild<QPushButton *>(QStringLiteral("eyedropper")) : nullptr;
+}
+
+} // namespace
+
 void TestDockWidgetProperties::sampledColours()
 {
+    const QColor original(200, 120, 60);
+    const QColor processed(10, 220, 30);
+    // No panel with an eyedropper made yet: a sample makes none and changes nothing.
+    m_dock->setSampledColor(original, processed);
+    for (PropertiesPanel id : {PanelCrop, PanelLevels, PanelMasks})
+        QVERIFY(!m_dock->panel(id));
+    QCOMPARE(m_fixture->stack()->count(), 0);
+
+    // The crop panel with its eyedropper on takes the processed colour as one step; the
+    // panels not made stay unmade.
+    m_dock->setActivePanel(PanelCrop);
+    QSignalSpy modes(m_dock.data(), &DockWidgetProperties::signalEyedropperMode);
+    eyedropper(m_dock->panel(PanelCrop))->click();
+    QCOMPARE(modes.size(), 1);
+    QCOMPARE(modes.at(0).at(0).toBool(), true);
+    m_dock->setSampledColor(original, processed);
+    QCOMPARE(m_fixture->project->config->imageProcessing->crop->bgColor(), processed);
+    QCOMPARE(m_fixture->stack()->count(), 1);
+    QVERIFY(!m_dock->panel(PanelLevels));
+    QVERIFY(!m_dock->panel(PanelMasks));
+
+    // The levels panel takes over: the crop panel's eyedropper went off with it and its colour
+    // stays; levels reads the unprocessed colour.
+    m_dock->setActivePanel(PanelLevels);
+    eyedropper(m_dock->panel(PanelLevels))->click();
+    const int before = m_fixture->stack()->count();
+    m_dock->setSampledColor(QColor(255, 200, 150), QColor(0, 0, 255));
+    QCOMPARE(m_fixture->project->config->imageProcessing->crop->bgColor(), processed);
+    QCOMPARE(m_fixture->stack()->count(), before + 1);
+    const QString step = m_fixture->steps().last();
+    QCOMPARE(step, QStringLiteral("Pick Neutral Color"));
+}
+
+void TestDockWidgetProperties::eyedropperOffOnHide_data()
+{
+    QTest::addColumn<PropertiesPanel>("panel");
+    QTest::newRow("crop") << PanelCrop;
+    QTest::newRow("levels") << PanelLevels;
+    QTest::newRow("masks") << PanelMasks;
 }
 
 void TestDockWidgetProperties::eyedropperOffOnHide()
 {
+    QFETCH(PropertiesPanel, panel);
+    m_dock->setActivePanel(panel);
+    QPushButton *button = eyedropper(m_dock->panel(panel));
+    QVERIFY(button);
+    QSignalSpy modes(m_dock.data(), &DockWidgetProperties::signalEyedropperMode);
+    button->setChecked(true);
+    QCOMPARE(modes.size(), 1);
+    QCOMPARE(modes.last().at(0).toBool(), true);
+    // Another panel hides this one: the viewer is told the eyedropper is off, and the button shows it.
+    m_dock->setActivePanel(PanelProject);
+    QVERIFY(!m_dock->panel(panel)->isVisible());
+    QCOMPARE(modes.size(), 2);
+    QCOMPARE(modes.last().at(0).toBool(), false);
+    QVERIFY(!button->isChecked());
+    // Hidden with the eyedropper off, nothing more is sent.
+    m_dock->setActivePanel(panel);
+    m_dock->setActivePanel(PanelProject);
+    QCOMPARE(modes.size(), 2);
 }
 
 QTEST_MAIN(TestDockWidgetProperties)

@@ -68,6 +68,8 @@ private slots:
 private:
     void make(int columns = 8, int rows = 1, int filled = 6);
     void sequence(const QString &pattern);
+    // The preview is worked out off the GUI thread.
+    void waitForPreview() { QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isPreviewing(), 20000); }
     void fill(int columns, int rows, int states, int filled);
     template <typename T> T *field(const char *name) { return m_panel->findChild<T *>(QLatin1String(name)); }
     RdvConfigObjectInput *input() const { return m_fixture->project->config->input; }
@@ -350,6 +352,7 @@ void TestProjectPropertiesWidget::previewRows()
     make();
     fill(columns, rows, states, 0);
     sequence(QStringLiteral("'s' + state + '_' + row + '_' + column + '.jpg'"));
+    waitForPreview();
     const QString html = field<QLabel>("patternPreview")->text();
     QStringList found;
     static const QRegularExpression cell(QStringLiteral("<tr><td>([^<]*)</td>\n<td><b>([^<]*)</b>"));
@@ -368,6 +371,7 @@ void TestProjectPropertiesWidget::previewEscapes()
 {
     make();
     sequence(QStringLiteral("'<a href=x>y</a>'"));
+    waitForPreview();
     const QString html = field<QLabel>("patternPreview")->text();
     QVERIFY(html.contains(QStringLiteral("&lt;a href=x&gt;y&lt;/a&gt;")));
     QVERIFY(!html.contains(QStringLiteral("<a href=x>")));
@@ -377,6 +381,7 @@ void TestProjectPropertiesWidget::previewLink()
 {
     make();
     sequence(QStringLiteral("'a.jpg'"));
+    waitForPreview();
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
@@ -396,25 +401,22 @@ void TestProjectPropertiesWidget::previewLink()
 void TestProjectPropertiesWidget::loopingPattern()
 {
     make();
+    waitForPreview();
+    const QString before = field<QLabel>("patternPreview")->text();
     QElapsedTimer clock;
     clock.start();
     sequence(QStringLiteral("while(1){}"));
+    // The pattern runs into the watchdog on a worker: the panel returned before it did.
+    QVERIFY(m_panel->isPreviewing());
+    QCOMPARE(field<QLabel>("patternPreview")->text(), before);
+    waitForPreview();
     QVERIFY(clock.elapsed() >= 900);
     const QString shown = field<QLabel>("patternPreview")->text();
-    QVERIFY(shown.contains(QStringLiteral("<td><b>"))); // the watchdog's error in place of a name
-    QVERIFY(clock.elapsed() < 3000);                   // the other cells were not run into it again
-    // A busy machine can hold the thread up: a figure over the bound is measured again (three
-    // tries), while a pattern run into the watchdog again takes a second every time.
-    qint64 refresh = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        clock.restart();
-        m_panel->updateValues();
-        m_panel->updateValues();
-        refresh = clock.elapsed();
-        if (refresh < 500)
-            break;
-    }
-    QVERIFY2(refresh < 500, qPrintable(QString::number(refresh)));
+    QVERIFY(shown.contains(QStringLiteral("<td><b>Error: the pattern ran longer"))); // in place of a name
+    // The same text is not run into the watchdog again.
+    m_panel->updateValues();
+    m_panel->updateValues();
+    QVERIFY(!m_panel->isPreviewing());
     QCOMPARE(field<QLabel>("patternPreview")->text(), shown);
 }
 

@@ -360,13 +360,19 @@ void TestZvOutputSkinWidget::editorRecords()
     emit editor->signalSkinChanged();
     QCOMPARE(autoGenerate.size(), 1);
 
-    // The project is saved under another name: the record follows it.
+    // The project is saved under another name: the record and the editor follow it, so a
+    // click raises the same editor and its generate request still sets this field.
     const QString oldName = m_project->projectFilename();
     m_project->setProjectFilename(m_projectDir + "/renamed.rdvx");
-    QMetaObject::invokeMethod(m_chooser.data(), "projectFilenameChanged");
     QVERIFY(m_chooser->skinEditors.contains(m_project->projectFilename()));
     QVERIFY(!m_chooser->skinEditors.contains(oldName));
-    editor->projectFileName = m_project->projectFilename();
+    QCOMPARE(editor->projectFileName, m_project->projectFilename());
+    m_chooser->editSkinButton->click();
+    QCOMPARE(openEditors().size(), 1);
+    order.clear();
+    editor->currentSkinFile = m_skinDir + "/c.zvsk";
+    emit editor->generateOutput();
+    QCOMPARE(order, QStringList({"edited:c.zvsk", "generate"}));
 
     // After finished a click opens a new editor.
     editor->done(QDialog::Rejected);

@@ -431,12 +431,22 @@ void TestZvObjectImagePaint::screenshots()
     // 3. Normal mode, the crop fitted: mask, both hotspot kinds, hints, the mirrored guide.
     viewer->setViewerMode(ViewerModeNormal);
     viewer->setZoom(0.3f);
+    // The hotspot switches reach the widget from the viewer panel; it reads no settings while
+    // it paints, so the stored values alone change nothing on the screen.
+    ZvObjectImageWidget *widget = viewer->getImageWidget();
+    viewer->slotShowGuides(true);
+    const QImage withHotspots = grabWidget(*viewer);
     QSettings().setValue(QStringLiteral("viewer/showpoinths"), false);
     QSettings().setValue(QStringLiteral("viewer/showpolyhs"), false);
+    QCOMPARE(grabWidget(*viewer), withHotspots);
+    widget->showPointHotspots = false;
+    widget->showPolyHotspots = false;
     viewer->slotShowGuides(false);
     const QImage bare = grabWidget(*viewer);
     QSettings().setValue(QStringLiteral("viewer/showpoinths"), true);
     QSettings().setValue(QStringLiteral("viewer/showpolyhs"), true);
+    widget->showPointHotspots = true;
+    widget->showPolyHotspots = true;
     viewer->slotShowGuides(true);
     shot = grabWidget(*viewer);
     shot.save(folder + QStringLiteral("/normal_fit.png"));

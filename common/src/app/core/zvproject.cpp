@@ -197,7 +197,10 @@ QString ZvProject::projectFilename() const
 
 void ZvProject::setProjectFilename(QString fileName)
 {
+    if (fileName == m_projectFilename)
+        return;
     m_projectFilename = fileName;
+    emit projectFilenameChanged();
 }
 
 QString ZvProject::zvloudId() const

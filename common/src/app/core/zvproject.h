@@ -61,6 +61,8 @@ signals:
     void outputSkinsChanged();
     void newSkinEditorWindow(bool newWindow);
     void zvloudIdChanged(QString id, QString account);
+    // Sent when the project file's name changes (Save As, open, a new project).
+    void projectFilenameChanged();
 
 protected:
     QString m_savedText;       // the document at the last resetModified(); empty: never taken

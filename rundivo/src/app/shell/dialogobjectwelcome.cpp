@@ -133,19 +133,28 @@ void DialogObjectWelcome::reject()
     QDialog::reject();
 }
 
+DlgObjectMainWindow *DialogObjectWelcome::targetWindow()
+{
+    // A window that closed is on its way out (deleted later): what went into it would be lost.
+    if (m_window && m_window->isVisible())
+        return m_window;
+    m_window = m_windowMaker ? m_windowMaker() : nullptr;
+    return m_window;
+}
+
 void DialogObjectWelcome::newProject()
 {
     hide();
-    if (m_window)
-        m_window->addImages();
+    if (DlgObjectMainWindow *window = targetWindow())
+        window->addImages();
     accept();
 }
 
 void DialogObjectWelcome::openProject()
 {
     hide();
-    if (m_window)
-        m_window->openFile();
+    if (DlgObjectMainWindow *window = targetWindow())
+        window->openFile();
     accept();
 }
 
@@ -155,8 +164,8 @@ void DialogObjectWelcome::openRecentProject(QListWidgetItem *item)
         return;
     const QString path = item->data(Qt::StatusTipRole).toString();
     setEnabled(false);
-    if (m_window)
-        m_window->openProjectFile(path, false);
+    if (DlgObjectMainWindow *window = targetWindow())
+        window->openProjectFile(path, false);
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include "app/gui/dialogwelcome.h"
 
 #include <QPointer>
+#include <functional>
 #include <QUrl>
 
 class DlgObjectMainWindow;
@@ -21,6 +22,8 @@ public:
     explicit DialogObjectWelcome(DlgObjectMainWindow *window);
 
     QListWidget *recentList() const { return m_recent; }
+    // Makes a project window for the buttons once the dialog's own window has closed.
+    void setWindowMaker(std::function<DlgObjectMainWindow *()> maker) { m_windowMaker = std::move(maker); }
     QTextBrowser *newsBrowser() const { return m_browser; }
 
 public slots:
@@ -36,8 +39,12 @@ private:
     // A large flat button alone in its row of the column.
     QPushButton *bigButton(QBoxLayout *column, const QString &text, const QString &icon);
     void fillRecentProjects();
+    // The window the buttons act on: the dialog's own while it is open, else a new one from
+    // the window maker; null when there is none (the dialog then only closes).
+    DlgObjectMainWindow *targetWindow();
 
     QPointer<DlgObjectMainWindow> m_window;
+    std::function<DlgObjectMainWindow *()> m_windowMaker;
     QListWidget *m_recent = nullptr;
     QTextBrowser *m_browser = nullptr;
 };

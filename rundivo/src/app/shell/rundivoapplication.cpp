@@ -196,6 +196,7 @@ void RundivoApplication::openWelcomeDialog()
     qDebug() << "welcome dialog";
     QPointer<DialogObjectWelcome> dialog = new DialogObjectWelcome(mainWindow.data());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowMaker([this] { return newObjectWindow(); });
     ZvModalSeam::exec(dialog);
     // Answered without being run (tests), the dialog never closed itself.
     if (dialog && !dialog->isVisible())

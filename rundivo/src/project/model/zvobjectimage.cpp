@@ -108,7 +108,8 @@ QSharedPointer<ZvImage> ZvObjectImage::getProcessedImage(QSharedPointer<ZvProgre
 
 QSharedPointer<ZvImage> ZvObjectImage::createEmptyImage(QSharedPointer<ZvProgress>)
 {
-    QSize size = project ? project->imageSize(true) : QSize(-1, -1);
+    // The placeholder is made on the window's thread: the size only if it is known already.
+    QSize size = project ? project->knownImageSize(true) : QSize(-1, -1);
     if (size.width() < 0 || size.height() < 0)
         size = QSize(512, 512);
     auto image = QSharedPointer<ZvImage>::create(size.width(), size.height(), ZvImageFormat8, ZvColor(1, 1, 1, 1));

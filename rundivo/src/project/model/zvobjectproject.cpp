@@ -793,29 +793,56 @@ void ZvObjectProject::resetModified()
 
 // ---- variables, paths and names
 
+namespace {
+
+// The user-data keys in the order of their short forms.
+constexpr const char *userdataKeys[] = {"title", "description", "author", "datetime",
+                                        "copyright", "source", "information", "comment"};
+constexpr const char *userdataShortForms[] = {"$ut", "$ud", "$ua", "$ue", "$uc", "$us", "$ui", "$uo"};
+
+} // namespace
+
 QString ZvObjectProject::expandVariables(QString text) const
 {
     text = ZvProject::expandVariables(text);
     if (!config)
         return text;
-    const RdvConfigObjectUserdata *userdata = config->userdata;
-    const QList<QPair<const char *, QString>> forms = {
-        {"$ut", userdata->title()},       {"$ud", userdata->description()}, {"$ua", userdata->author()},
-        {"$ue", userdata->dateTime()},    {"$uc", userdata->copyright()},   {"$us", userdata->source()},
-        {"$ui", userdata->information()}, {"$uo", userdata->comment()},
-    };
-    for (const auto &form : forms)
-        text.replace(QLatin1String(form.first), form.second);
+    return replaceUserdataForms(text, userdataTexts());
+}
+
+QStringList ZvObjectProject::userdataTexts() const
+{
+    QStringList texts;
+    for (const char *key : userdataKeys)
+        texts << config->userdata->readValueString(key, QString());
+    return texts;
+}
+
+QString ZvObjectProject::replaceUserdataForms(QString text, const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        text.replace(QLatin1String(userdataShortForms[i]), texts.at(i));
     return text;
+}
+
+QStringList ZvObjectProject::expandedUserdata() const
+{
+    if (!config)
+        return QStringList(std::size(userdataKeys), QString());
+    QStringList texts = userdataTexts();
+    // A text referring to an earlier one gets that one's expanded form.
+    for (QString &text : texts)
+        text = replaceUserdataForms(ZvProject::expandVariables(text), texts);
+    return texts;
 }
 
 void ZvObjectProject::expandUserdata()
 {
     if (!config)
         return;
-    RdvConfigObjectUserdata *userdata = config->userdata;
-    for (const char *key : {"title", "description", "author", "datetime", "copyright", "source", "information", "comment"})
-        userdata->writeValueString(key, expandVariables(userdata->readValueString(key, QString())));
+    const QStringList texts = expandedUserdata();
+    for (int i = 0; i < texts.size(); ++i)
+        config->userdata->writeValueString(userdataKeys[i], texts.at(i));
 }
 
 void ZvObjectProject::setBasePath(QString path)
@@ -914,18 +941,30 @@ void ZvObjectProject::setSequenceImageFilenames()
     if (!config)
         return;
     const QString pattern = config->input->sequencePattern();
-    ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, animations, config.get());
-    for (int a = 0; a < animations; ++a) {
-        for (int s = 0; s < states; ++s) {
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < columns; ++c) {
-                    bool ok = false;
-                    const QString name = evaluator.evaluate(c, r, s, a, &ok);
-                    // A failing pattern names nothing: its error text is no file name.
-                    image(c, r, s, a)->fileName = ok ? expandFilename(name, true) : QString();
-                }
-            }
-        }
+    // Made here (it reads the user data), used and dropped by the worker, whose thread then
+    // owns the script engine.
+    auto evaluator = std::make_shared<ZvSequencePatternEvaluator>(pattern, columns, rows, states, animations,
+                                                                  config.get());
+    const ZvSequencePatternGrid grid =
+        runSequencePatternOffThread([evaluator = std::move(evaluator), c = columns, r = rows, s = states,
+                                     a = animations]() mutable {
+            return evaluateSequencePatternGrid(std::exchange(evaluator, nullptr).get(), c, r, s, a);
+        });
+    const int cells = qMin(int(grid.names.size()), int(images.size()));
+    for (int i = 0; i < cells; ++i) {
+        // A failing pattern names nothing: its error text is no file name.
+        images[i]->fileName = grid.names.at(i).isNull() ? QString() : expandFilename(grid.names.at(i), true);
+    }
+    for (int i = cells; i < images.size(); ++i)
+        images[i]->fileName.clear();
+    if (grid.failedCell >= 0) {
+        const int c = grid.failedCell % qMax(1, columns);
+        const int r = grid.failedCell / qMax(1, columns) % qMax(1, rows);
+        const int s = grid.failedCell / qMax(1, columns * rows) % qMax(1, states);
+        const QString cell = states > 1 ? tr("column %1, row %2, state %3").arg(c).arg(r).arg(s)
+                                        : tr("column %1, row %2").arg(c).arg(r);
+        emit sequencePatternFailed(tr("The image sequence pattern\n%1\ngives no file name for %2:\n%3")
+                                       .arg(pattern, cell, grid.error));
     }
 }
 
@@ -1005,27 +1044,58 @@ QRect ZvObjectProject::getCropRect(QSharedPointer<ZvImage> image)
         return geometry.cropConfigRect;
     if (image)
         return QRect(0, 0, image->width(), image->height());
-    return QRect(QPoint(0, 0), imageSize(true));
+    // Asked by the viewer on the window's thread, which decodes no picture: the size the
+    // thumbnails recorded, else that of the picture on screen.
+    QSize size = knownImageSize(true);
+    if (size.width() < 0 && currentImage && currentImage->width() > 0)
+        size = QSize(currentImage->width(), currentImage->height());
+    return QRect(QPoint(0, 0), size);
 }
 
+namespace {
+
+// The views whose size stands for the project's: the first cell, then every other picture.
+QList<QSharedPointer<ZvObjectImage>> sizeCandidates(const ZvObjectProject &project)
+{
+    QList<QSharedPointer<ZvObjectImage>> candidates;
+    const QSharedPointer<ZvObjectImage> first = project.image(0, 0, 0, 0);
+    if (first)
+        candidates << first;
+    for (const QSharedPointer<ZvObjectImage> &view : std::as_const(project.images))
+        if (view && view != first && !view->isEmpty())
+            candidates << view;
+    return candidates;
+}
+
+} // namespace
+
 QSize ZvObjectProject::imageSize(bool useCrop)
+{
+    const QSize known = knownImageSize(useCrop);
+    if (known.width() >= 0 || !config || (useCrop && ZvObjectGeometry(*this).cropEnabled))
+        return known;
+    // The first readable view gives the size: one missing picture does not make it unknown.
+    // A recorded width of 10 is no size, but one not to be looked up again.
+    for (const QSharedPointer<ZvObjectImage> &view : sizeCandidates(*this)) {
+        if (view->recordedSize().width() >= 10)
+            continue;
+        view->loadThumbnail({});
+        const QSize size = view->recordedSize();
+        if (size.width() > 10)
+            return size;
+    }
+    return QSize(-1, -1);
+}
+
+QSize ZvObjectProject::knownImageSize(bool useCrop) const
 {
     if (!config)
         return QSize(-1, -1);
     const ZvObjectGeometry geometry(*this);
     if (geometry.cropEnabled && useCrop)
         return geometry.cropConfigRect.size();
-    // The first readable view gives the size: one missing picture does not make it unknown.
-    QList<QSharedPointer<ZvObjectImage>> candidates{image(0, 0, 0, 0)};
-    candidates += images;
-    for (const QSharedPointer<ZvObjectImage> &view : std::as_const(candidates)) {
-        if (!view || (view != candidates.first() && view->isEmpty()))
-            continue;
-        QSize size = view->recordedSize();
-        if (size.width() < 10) {
-            view->loadThumbnail({});
-            size = view->recordedSize();
-        }
+    for (const QSharedPointer<ZvObjectImage> &view : sizeCandidates(*this)) {
+        const QSize size = view->recordedSize();
         if (size.width() > 10)
             return size;
     }

@@ -112,6 +112,10 @@ public:
     // Variables, paths and names.
     QString expandVariables(QString text) const override;
     void expandUserdata();
+    // The eight user-data texts (title, description, author, date and time, copyright, source,
+    // information, comment) as the output shows them, expanded in that order as expandUserdata
+    // would store them; the project keeps the texts as written.
+    QStringList expandedUserdata() const;
     void setBasePath(QString path) override;
     QString basePath(bool absolute) const override;
     QString projectName(bool withPath) const override;
@@ -135,6 +139,9 @@ public:
     QRect getCropConfigRect() const;
     QRect getCropRect(QSharedPointer<ZvImage> image);
     QSize imageSize(bool useCrop);
+    // The same without reading a file: (-1, -1) while no thumbnail pass has recorded the first
+    // image's size. For the window's thread, which must not decode pictures.
+    QSize knownImageSize(bool useCrop) const;
     QRect getImageRect(QSharedPointer<ZvImage> image, int column, int row, int state) const;
     void getCombinedOffsets(int &x, int &y, int row, int column, int state) const;
     void getDewobbleOffset(int &x, int &y, int row, int column, int state) const;
@@ -229,8 +236,13 @@ signals:
     void outputSkinChanged();
     void translationsFolderCreated(QString path);
     void captureSequenceChanged();
+    // The image-sequence pattern gave no name for a cell; text names the pattern, the first
+    // failing cell and the reason. Sent once per evaluation of the grid.
+    void sequencePatternFailed(QString text);
 
 private:
+    QStringList userdataTexts() const;
+    static QString replaceUserdataForms(QString text, const QStringList &texts);
     int rawCacheRenders = 0;
     // The grid size the input section asks for, or -1 with an error text when it is too large.
     static qint64 gridCells(qint64 columns, qint64 rows, qint64 states, qint64 animations);

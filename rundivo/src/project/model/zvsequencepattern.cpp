@@ -3,9 +3,15 @@
 #include "project/config/rdvconfigobject.h"
 #include "project/model/zvjshelperfunctions.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJSEngine>
+#include <QThread>
+#include <QTimer>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -233,6 +239,77 @@ QString evalSequencePattern(const QString &pattern, int column, int row, int sta
 {
     ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, anims, config);
     return evaluator.evaluate(column, row, state, anim, ok);
+}
+
+qint64 sequencePatternGridLimitMs(qint64 cells)
+{
+    return 2 * ZvSequencePatternEvaluator::scriptTimeLimitMs + 20 * cells;
+}
+
+ZvSequencePatternGrid evaluateSequencePatternGrid(ZvSequencePatternEvaluator *evaluator, int columns, int rows,
+                                                  int states, int anims)
+{
+    ZvSequencePatternGrid grid;
+    const qint64 cells = qint64(qMax(0, columns)) * qMax(0, rows) * qMax(0, states) * qMax(0, anims);
+    const qint64 limit = sequencePatternGridLimitMs(cells);
+    grid.names.reserve(cells);
+    QElapsedTimer clock;
+    clock.start();
+    for (int a = 0; a < anims; ++a) {
+        for (int s = 0; s < states; ++s) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    const int cell = int(grid.names.size());
+                    if (clock.elapsed() > limit) {
+                        if (grid.failedCell < 0) {
+                            grid.failedCell = cell;
+                            grid.error = QCoreApplication::translate("ZvSequencePattern",
+                                                                     "The grid took longer than %1 s.")
+                                             .arg(limit / 1000.0, 0, 'f', 1);
+                        }
+                        grid.names.append(QString());
+                        continue;
+                    }
+                    bool ok = false;
+                    const QString name = evaluator->evaluate(c, r, s, a, &ok);
+                    if (!ok && grid.failedCell < 0) {
+                        grid.failedCell = cell;
+                        grid.error = name;
+                    }
+                    grid.names.append(ok ? (name.isNull() ? QStringLiteral("") : name) : QString());
+                }
+            }
+        }
+    }
+    return grid;
+}
+
+ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatternGrid()> work)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return work();
+    // A thread of the standard library, told apart by a flag the loop looks at: nothing of Qt
+    // crosses threads, and the join orders the worker's writes before the caller's read.
+    ZvSequencePatternGrid result;
+    std::atomic<bool> done{false};
+    std::thread worker([&result, &done, work = std::move(work)]() mutable {
+        result = work();
+        work = nullptr;
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start();
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return result;
 }
 
 void sortImageOrder(int *order, int count, int centre)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -62,6 +63,26 @@ private:
     bool m_watchIdle = false;
     std::thread m_watchdog;
 };
+
+// The names of a whole grid, one per cell in grid order (column first, then row, state and
+// animation frame); a null name where the pattern gave none. failedCell is the first such cell
+// (-1 when none failed), error its reason.
+struct ZvSequencePatternGrid
+{
+    QStringList names;
+    int failedCell = -1;
+    QString error;
+};
+
+// The time a whole grid may take: each cell has its own limit, but a pattern that runs into it
+// cell after cell must not hold up the project for a second per cell.
+qint64 sequencePatternGridLimitMs(qint64 cells);
+ZvSequencePatternGrid evaluateSequencePatternGrid(ZvSequencePatternEvaluator *evaluator, int columns, int rows,
+                                                  int states, int anims);
+// Runs work on a thread of its own. On the application's thread it waits in an event loop that
+// keeps the windows painting and the timers running (user input waits for the result); work
+// should drop the evaluator it holds, so that the thread that made its engine ends it.
+ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatternGrid()> work);
 
 QString evalSequencePattern(const QString &pattern, int column, int row, int state, int anim, int columns, int rows,
                             int states, int anims, const RdvConfigObject *config, bool *ok = nullptr);

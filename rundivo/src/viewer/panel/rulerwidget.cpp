@@ -62,7 +62,8 @@ void RulerWidget::setCropLimits()
     if (p->config->imageProcessing->crop->enable())
         extent = m_orientation == Qt::Horizontal ? cropRect.width() : cropRect.height();
     else {
-        const QSize size = p->imageSize(true);
+        // Known once the thumbnails recorded it; a ruler is set again with every view.
+        const QSize size = p->knownImageSize(true);
         extent = m_orientation == Qt::Horizontal ? size.width() : size.height();
     }
     lowerLimit = -(extent / 2);

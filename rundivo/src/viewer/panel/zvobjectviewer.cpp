@@ -32,6 +32,7 @@
 #include "viewer/panel/zvobjectviewerwindow.h"
 #include "viewer/zvguide.h"
 #include "viewer/zvobjectimageviewer.h"
+#include "viewer/zvobjectimagewidget.h"
 #include "widgets/zvmodalseam.h"
 #include "widgets/zvswitchwidget.h"
 
@@ -738,6 +739,10 @@ void ZvObjectViewer::hotspotsVisibility()
         showPolyHotspots = !showPolyHotspots;
         settings.setValue(QStringLiteral("viewer/showpolyhs"), showPolyHotspots);
         polyHsVisibleButton->setIcon(QIcon(visibilityIcon(darkTheme, showPolyHotspots)));
+    }
+    if (ZvObjectImageWidget *image = viewer->getImageWidget()) {
+        image->showPointHotspots = showPointHotspots;
+        image->showPolyHotspots = showPolyHotspots;
     }
     viewer->update();
 }

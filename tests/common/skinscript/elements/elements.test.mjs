@@ -301,24 +301,43 @@ test('a Lottie element plays its animation with its options', async (t) => {
   const { context, page: p, errors } = await open('lottie.html', page('elements'));
   try {
     await waitForValue(p, () => skin._lottie.zvLottie.isLoaded);
+    // Three plays of half a second: on a busy machine they may be over before the page is
+    // asked, so whether it was started is told by its play count, not by its paused flag.
     const info = await p.evaluate(() => {
       const a = skin._lottie.zvLottie;
       const svg = skin._lottie.querySelector('svg');
-      return [a.loop, a.playSpeed, a.isPaused, svg.getAttribute('preserveAspectRatio'),
+      return [a.loop, a.playSpeed, a.isPaused && a.playCount < a.loop, svg.getAttribute('preserveAspectRatio'),
         getComputedStyle(skin._lottie).backgroundColor];
     });
     assert.deepEqual(info, [2, 2, false, 'xMidYMid slice', 'rgba(0, 0, 255, 0.5)']);
-    // It plays: the square moves between frames (sampled until it has, since a busy machine
-    // draws few frames a second).
-    const frames = await p.evaluate(async () => {
-      const seen = new Set();
-      for (let i = 0; i < 250 && seen.size <= 2; i++) {
-        seen.add(Math.floor(skin._lottie.zvLottie.currentFrame));
-        await new Promise((r) => setTimeout(r, 20));
-      }
-      return seen.size;
-    });
-    assert.ok(frames > 2, String(frames));
+    // It plays: played again from its start, its own frame events report the frames the square
+    // moves through, however few of them a busy machine draws a second.
+    const played = await p.evaluate(() => new Promise((resolve) => {
+      const a = skin._lottie.zvLottie;
+      const svg = skin._lottie.querySelector('svg');
+      const frames = new Set();
+      const pictures = new Set();
+      let finished = false;
+      const done = (why) => {
+        if (finished) return;
+        finished = true;
+        a.removeEventListener('enterFrame', onFrame);
+        resolve({ why, frames: frames.size, pictures: pictures.size });
+      };
+      const onFrame = (event) => {
+        frames.add(Math.floor(event.currentTime));
+        pictures.add(svg.innerHTML);
+        if (frames.size > 2 && pictures.size > 2) done('frames');
+      };
+      a.addEventListener('enterFrame', onFrame);
+      a.addEventListener('complete', () => done('complete'));
+      setTimeout(() => done('timeout'), 30000);
+      // Slower and with its plays counted afresh: a dozen seconds for three frames.
+      a.setSpeed(0.25);
+      a.playCount = 0;
+      a.goToAndPlay(0, true);
+    }));
+    assert.equal(played.why, 'frames', JSON.stringify(played));
     errors.assertClean();
   } finally {
     await context.close();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -76,6 +77,8 @@ private slots:
     void newProject();
     void openProject();
     void recentItemLoadsIntoTheWindow();
+    void afterWindowClosed_data();
+    void afterWindowClosed();
     void news();
     void newsServerDown();
     void firstStartAsksBeforeGoingOnline();
@@ -223,6 +226,55 @@ void TestDialogObjectWelcome::recentItemLoadsIntoTheWindow()
     QVERIFY(!dialog->isEnabled());
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
+}
+
+void TestDialogObjectWelcome::afterWindowClosed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("maker");
+    for (const char *action : {"New Project", "Open Project", "recent"}) {
+        QTest::addRow("%s, new window", action) << QString::fromLatin1(action) << true;
+        QTest::addRow("%s, no window", action) << QString::fromLatin1(action) << false;
+    }
+}
+
+void TestDialogObjectWelcome::afterWindowClosed()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, maker);
+    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{m_project});
+    DialogObjectWelcome *dialog = open();
+    QPointer<DlgObjectMainWindow> made;
+    if (maker)
+        dialog->setWindowMaker([&made] {
+            made = new DlgObjectMainWindow;
+            made->show();
+            return made.data();
+        });
+    const auto cleanUp = qScopeGuard([&] { delete made; });
+    // The window closes under the dialog; it is deleted once the event loop turns.
+    QVERIFY(m_window->close());
+    m_seam->answers << (action == QLatin1String("New Project") ? Seam::Answer([](QDialog *) { return int(QDialog::Rejected); })
+                                                               : Seam::chooseFile(m_project));
+    if (action == QLatin1String("recent"))
+        dialog->openRecentProject(dialog->recentList()->item(0));
+    else
+        button(dialog, action)->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    if (!maker) {
+        // Nothing to act on: the dialog only closes, it asks nothing.
+        QCOMPARE(m_seam->seen, QStringList());
+        return;
+    }
+    QVERIFY(made);
+    if (action == QLatin1String("New Project"))
+        QCOMPARE(m_seam->seen, QStringList{"Add Images"});
+    else
+        QCOMPARE(made->objectProject()->projectFilename(), m_project);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_window);
+    QVERIFY(made->isVisible());
 }
 
 void TestDialogObjectWelcome::news()
