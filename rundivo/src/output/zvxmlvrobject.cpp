@@ -97,7 +97,7 @@ ZvXmlVrObject::ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigO
 {
     imageSize = projectImageSize();
     // The configuration's folder and the page's: every file of the output lies below them.
-    if (project) {
+    if (project && item) {
         outputFolders.add(QFileInfo(project->expandFilename(item->filename(), true)).absolutePath());
         if (!item->html || item->html->enabled())
             outputFolders.add(QFileInfo(project->expandFilename(htmlFilename(item), true)).absolutePath());

@@ -96,17 +96,22 @@ def view_codes(shot, box=None):
 
 
 def code_left(shot, code, box):
-    """The leftmost column of the view code's patch inside box (the image's left edge), or None."""
+    """The left edge of the view code's widest patch inside box (the viewer's image; the light
+    table's thumbnail of the same view carries a much narrower one), or None."""
     w, h, raw = shot
     x0, y0, bw, bh = box
     r, g = 20 + 6 * code[0], 40 + 70 * code[1]
-    left = None
+    best, left = 0, None
     for y in range(max(0, y0), min(h, y0 + bh), 2):
         row = raw[(y * w) * 3:(y * w + w) * 3]
-        for x in range(max(0, x0), min(w, x0 + bw) if left is None else left):
+        run = 0
+        for x in range(max(0, x0), min(w, x0 + bw)):
             if abs(row[x * 3 + 2] - 200) <= 5 and abs(row[x * 3] - r) <= 2 and abs(row[x * 3 + 1] - g) <= 5:
-                left = x
-                break
+                run += 1
+                if run > best:
+                    best, left = run, x - run + 1
+            else:
+                run = 0
     return left
 
 
@@ -166,7 +171,10 @@ def tick_rows(shot, box):
     return found
 
 
-def main_code(shot, box=None, least=400):
+# The viewer's patch at the fitting zoom of the standard arrangement (the light table keeps two
+# rows of thumbnails) covers about 390 samples; a thumbnail's patch about 25, other colours of the
+# window that pass for a code at most about 140.
+def main_code(shot, box=None, least=300):
     counts = view_codes(shot, box)
     best = max(counts.items(), key=lambda kv: kv[1], default=None)
     return best[0] if best and best[1] >= least else None

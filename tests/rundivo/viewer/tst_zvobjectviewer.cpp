@@ -477,7 +477,10 @@ void TestZvObjectViewer::cropSwitchSizesTheCrop()
     ZvObjectProject *project = controller->project().data();
     project->config->imageProcessing->crop->setWidth(0);
     project->config->imageProcessing->crop->setXpos(7);
+    // The user sees the picture before switching the tool on; the window's thread decodes none.
+    QTRY_VERIFY_WITH_TIMEOUT(p->shownFrontImage() && !p->loadInFlight(), LoadTimeout);
     const QRect whole = project->getCropRect({});
+    QCOMPARE(whole.size(), QSize(300, 200));
     QSignalSpy spy(p, &ZvObjectViewer::signalModifyCropObject);
     clickSwitch(switchOf(p, QStringLiteral("Crop Tool")));
     QCOMPARE(spy.size(), 1);
