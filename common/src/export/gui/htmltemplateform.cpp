@@ -214,7 +214,7 @@ HtmlTemplateForm* HtmlTemplate::createForm(QGridLayout* layout, QSharedPointer<Z
     QJSEngine engine;
     prepareEngine(engine, QStringLiteral("form"), form.get(), config, output);
     form->setLayout(layout);
-    runScript(engine, formSrc);
+    runScript(engine, formSrc, filename);
     form->finishLayout();
     return form.release();
 }

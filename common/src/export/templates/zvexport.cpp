@@ -17,6 +17,7 @@
 #include "app/core/zvtextincludes.h"
 #include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatedocument.h"
+#include "export/templates/zvtemplateconsent.h"
 #include "export/zvexportmessages.h"
 #include "progress/zvprogress.h"
 #include "system/zvexception.h"
@@ -150,8 +151,17 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
         return ProjectGone;
     const QString templateDir = HtmlTemplate::defaultDirectory(type).absolutePath();
 
+    const QString templateFile = chooseTemplateFile(type);
+    // Running a template that came with the project is running its sender's code.
+    if (!ZvTemplateConsent::mayRun(templateFile)) {
+        ZvExportMessages::show(ZvExportMessages::Kind::Warning, QStringLiteral("Template Error"),
+                               trExport("The template '%1' comes from outside the templates folder and was not run: "
+                                        "it may run only once you agreed to it (in batch runs, with "
+                                        "--allow-project-templates).").arg(QDir::toNativeSeparators(templateFile)));
+        return TemplateFailed;
+    }
     HtmlTemplate htmlTemplate;
-    htmlTemplate.load(chooseTemplateFile(type));
+    htmlTemplate.load(templateFile);
     addTemplateValues(values);
     const QString pagePath = strong->expandFilename(getHtmlFile(), true);
 

@@ -10,6 +10,7 @@
 #include "shell/rundivostartup.h"
 
 #include "config/zvconfigmaps.h"
+#include "export/gui/zvexportmessageboxes.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "viewer/three/zvthreemodelscheme.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     if (line.batch && !line.files.isEmpty())
         return RundivoBatch::run(line);
 
+    zvInstallTemplateConsentQuestion();
     RundivoQuitOnSignal quitOnSignal;
     RundivoSingleInstance instance;
     if (mayHandOver) {
