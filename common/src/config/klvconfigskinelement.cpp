@@ -15,6 +15,11 @@ KlvConfigSkinElement::KlvConfigSkinElement(QDomNode node)
     createCfgChilds();
 }
 
+KlvConfigSkinElement::KlvConfigSkinElement(QDomNode node, ShallowTag)
+    : ZvConfigNode(node)
+{
+}
+
 void KlvConfigSkinElement::indexChildren() const
 {
     m_firstByTag.clear();
@@ -46,8 +51,14 @@ KlvConfigSkinElement::~KlvConfigSkinElement()
 
 void KlvConfigSkinElement::deleteCfgChilds()
 {
-    qDeleteAll(childElements);
+    // Nested elements go one level at a time, so deep trees use no deep stack.
+    QList<KlvConfigSkinElement *> doomed = std::move(childElements);
     childElements.clear();
+    for (int i = 0; i < doomed.size(); ++i) {
+        doomed.append(doomed.at(i)->childElements);
+        doomed.at(i)->childElements.clear();
+    }
+    qDeleteAll(doomed);
     qDeleteAll(actions);
     actions.clear();
     qDeleteAll(modifiers);
@@ -62,10 +73,18 @@ void KlvConfigSkinElement::deleteCfgChilds()
 
 void KlvConfigSkinElement::createCfgChilds()
 {
+    // The whole subtree, with a work list in place of recursion: skins may nest deeply.
+    QList<KlvConfigSkinElement *> work{ this };
+    while (!work.isEmpty())
+        work.append(work.takeLast()->createOwnChilds());
+}
+
+QList<KlvConfigSkinElement *> KlvConfigSkinElement::createOwnChilds()
+{
     for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("element"))
-            childElements.append(new KlvConfigSkinElement(child));
+            childElements.append(new KlvConfigSkinElement(child, ShallowTag()));
         else if (tag == QLatin1String("action"))
             actions.append(new KlvConfigSkinElementAction(child));
         else if (tag == QLatin1String("modifier"))
@@ -77,6 +96,7 @@ void KlvConfigSkinElement::createCfgChilds()
         else if (tag == QLatin1String("localfile"))
             localFiles.append(new KlvConfigSkinLocalFile(child));
     }
+    return childElements;
 }
 
 template <typename T>

@@ -617,6 +617,11 @@ protected:
     QDomElement keyElement(const QByteArray &key) const override;
 
 private:
+    // A node whose nested elements are made by the constructor of the outermost one.
+    struct ShallowTag {};
+    KlvConfigSkinElement(QDomNode node, ShallowTag);
+    // Makes this node's own child nodes; returns its nested element nodes.
+    QList<KlvConfigSkinElement *> createOwnChilds();
     void indexChildren() const;
     mutable QHash<QByteArray, QDomElement> m_firstByTag;
     mutable QDomNode m_indexedLast;

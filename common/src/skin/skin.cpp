@@ -211,13 +211,17 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
     bool parsed = SkinXmlGuard::check(text, &error, &line, &column);
     if (parsed)
         parsed = bool(doc.setContent(text, &error, &line, &column));
+    m_loadError.clear();
     if (!parsed) {
+        m_loadError = QCoreApplication::translate("Skin", "%1 in skin.xml, line %2, column %3")
+                          .arg(error)
+                          .arg(line)
+                          .arg(column);
         if (showMessages) {
-            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"),
-                               QCoreApplication::translate("Skin", "Skin error: %1\nLine %2, Column %3")
-                                   .arg(error)
-                                   .arg(line)
-                                   .arg(column));
+            const QString message = m_loadingPath.isEmpty()
+                ? QCoreApplication::translate("Skin", "Skin error: %1\nLine %2, Column %3").arg(error).arg(line).arg(column)
+                : QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2").arg(m_loadingPath, m_loadError);
+            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"), message);
         }
         return -2;
     }
@@ -303,7 +307,24 @@ int Skin::load(const QString &path, bool messages)
     ZipFile archive;
     archive.load(path);
     showMessages = messages;
-    const int result = loadXml(archive.getFileData(QStringLiteral("skin.xml")), &archive);
+    const QString xmlName = QStringLiteral("skin.xml");
+    QString reason = archive.errorString();
+    QByteArray xml;
+    if (reason.isEmpty())
+        xml = archive.getFileData(xmlName, &reason);
+    if (archive.errorString().isEmpty() && archive.findFile(xmlName) < 0 && archive.skippedReason(xmlName).isEmpty())
+        reason = QCoreApplication::translate("Skin", "no skin.xml in the file");
+    if (!reason.isEmpty()) {
+        m_loadError = reason;
+        if (showMessages) {
+            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"),
+                               QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2").arg(path, reason));
+        }
+        return -2;
+    }
+    m_loadingPath = path;
+    const int result = loadXml(xml, &archive);
+    m_loadingPath.clear();
     // A file that failed to read keeps the old name, so Save cannot overwrite it.
     if (result == 0)
         fileName = path;

@@ -32,7 +32,8 @@ public:
     // Writes the ".zvsk" file (atomically); takeName makes path the fileName.
     // 0 written, 1 cannot be opened, 2 incomplete write.
     virtual int save(const QString &path, bool takeName);
-    // 0, or -2 when the file holds no readable "skin.xml"; then nothing changes.
+    // 0, or -2 when the file holds no readable "skin.xml"; then nothing changes
+    // and loadError() says why.
     virtual int load(const QString &path, bool showMessages);
     // Makes this skin a copy of other, through its file form.
     virtual void clone(Skin *other);
@@ -40,6 +41,9 @@ public:
     // "skin.xml" of the skin; media go into archive (may be null: Base64 inline).
     QByteArray xmlString(ZipFile *archive);
     int loadXml(const QByteArray &xml, ZipFile *archive);
+    // Why the last load or loadXml failed, for the user ("not a ZIP archive",
+    // "no skin.xml in the file", an XML error with its place...); empty after success.
+    QString loadError() const { return m_loadError; }
 
     int windowWidth() const { return m_windowWidth; }
     int windowHeight() const { return m_windowHeight; }
@@ -84,6 +88,8 @@ public:
     void checkElementsKeyText();
 
 private:
+    QString m_loadError;
+    QString m_loadingPath;   // the file load() reads, for its messages
     int m_windowWidth = 640;
     int m_windowHeight = 480;
 

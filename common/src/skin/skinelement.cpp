@@ -26,6 +26,7 @@
 #include "skin/skinnumbers.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -665,8 +666,47 @@ void SkinElement::load(KlvConfigSkinElement *record, ZipFile *archive)
         block->loadCfg(node);
         logicBlocks.append(block);
     }
-    for (KlvConfigSkinElement *child : qAsConst(record->childElements))
-        loadChild(child, archive);
+    loadChildren(record, archive);
+}
+
+namespace {
+
+// A nested element record still to read, with the element it goes into.
+struct PendingChild
+{
+    QSharedPointer<SkinElement> keep;   // holds the parent while it waits
+    SkinElement *parent;
+    KlvConfigSkinElement *record;
+};
+
+// Set while an outermost load reads a tree: nested loads hand their element
+// records to it instead of reading them, so deep skins use no deep stack.
+thread_local QList<PendingChild> *pendingChildren = nullptr;
+
+} // namespace
+
+void SkinElement::loadChildren(KlvConfigSkinElement *record, ZipFile *archive)
+{
+    const QSharedPointer<SkinElement> me = self.toStrongRef();
+    if (pendingChildren) {
+        for (KlvConfigSkinElement *child : qAsConst(record->childElements))
+            pendingChildren->append({ me, this, child });
+        return;
+    }
+    // Depth first, in document order, as a recursive read would go.
+    QList<PendingChild> todo;
+    for (int i = record->childElements.size() - 1; i >= 0; --i)
+        todo.append({ me, this, record->childElements.at(i) });
+    QList<PendingChild> found;
+    pendingChildren = &found;
+    const auto done = qScopeGuard([] { pendingChildren = nullptr; });
+    while (!todo.isEmpty()) {
+        const PendingChild next = todo.takeLast();
+        found.clear();
+        next.parent->loadChild(next.record, archive);
+        for (int i = found.size() - 1; i >= 0; --i)
+            todo.append(found.at(i));
+    }
 }
 
 void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)

@@ -110,6 +110,8 @@ public:
 
     // Element records: the factory makes, reads and appends the child of a record.
     QSharedPointer<SkinElement> loadChild(KlvConfigSkinElement *record, ZipFile *archive);
+    // Reads the nested element records of record into this element's subtree.
+    void loadChildren(KlvConfigSkinElement *record, ZipFile *archive);
     int addElement(QSharedPointer<SkinElement> child);
 
     // Geometry helpers: keep the canvas place; turn positions of old files into offsets.

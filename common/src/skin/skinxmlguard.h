@@ -6,7 +6,8 @@
 // nesting deeper than maxDepth, so no hostile file makes a deep tree.
 namespace SkinXmlGuard {
 
-constexpr int maxDepth = 256;
+// Room for a thousand levels of skin elements and the tags inside the deepest.
+constexpr int maxDepth = 1024;
 
 // False with a message and its place when the text nests too deeply.
 // Other XML errors are left to the parser, which reports them the same way.

@@ -246,7 +246,7 @@ void ZvEditTable::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPen lines(QColor(Qt::lightGray));
+    const QPen lines{QColor(Qt::lightGray)};
     painter.setPen(lines);
     const QRect exposed = event->rect();
     if (exposed.top() <= rowHeight)

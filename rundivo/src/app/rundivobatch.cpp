@@ -3,6 +3,7 @@
 #include "rundivobatchprogress.h"
 #include "rundivocommandline.h"
 
+#include "export/templates/zvtemplateconsent.h"
 #include "output/zvobjectexport.h"
 #include "progress/zvprogress.h"
 #include "project/model/zvobjectproject.h"
@@ -94,6 +95,8 @@ int run(const RundivoCommandLine &line)
 {
     RundivoBatchProgress::installSignalHandlers();
     ZvModalSeam::setHandler(answerDialog);
+    // Nobody can agree to a template that came with a project, but the switch.
+    ZvTemplateConsent::setTrustAll(line.allowProjectTemplates);
     auto progress = QSharedPointer<RundivoBatchProgress>::create();
 
     int projects = 0;

@@ -23,6 +23,8 @@ RundivoCommandLine RundivoCommandLine::parse(const QStringList &arguments)
                 const QString name = arg.mid(2).toLower();
                 if (name == QLatin1String("swf")) {
                     ++i; // its file is taken and ignored
+                } else if (name == QLatin1String("allow-project-templates")) {
+                    line.allowProjectTemplates = true;
                 } else if (name == QLatin1String("debug")) {
                     if (line.debugFrom < 0)
                         line.debugFrom = i;

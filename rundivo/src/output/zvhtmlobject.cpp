@@ -95,7 +95,7 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     loaded->setSkinWPtr(loaded);
     // Generating whatever a failed load left would ship a broken interface.
     if (loaded->load(file, false) != 0) {
-        addErrorMsg(trExport("Cannot load the skin '%1'").arg(file));
+        addErrorMsg(trExport("Cannot load the skin '%1': %2").arg(file, loaded->loadError()));
         setMargins(0, 0, 0, 0);
         return;
     }

@@ -1,5 +1,6 @@
 #include "export/gui/htmltemplateform.h"
 #include "export/templates/htmltemplate.h"
+#include "export/templates/zvtemplateconsent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,7 @@ private slots:
     void fileNameInputWithoutProject();
     void scriptErrorNamesFormLine();
     void endlessFormScriptStopped();
+    void outsideTemplateFormNeedsConsent();
     void links_data();
     void links();
     void builtInForms();
@@ -254,6 +256,34 @@ void TstHtmlTemplateForm::endlessFormScriptStopped()
     HtmlTemplate page;
     page.prepareSrc(QStringLiteral("<?zvf for (;;) {} ?>"));
     QVERIFY_THROWS_EXCEPTION(ZvException, delete page.createForm(nullptr, m_project, nullptr, nullptr));
+}
+
+// A template from outside the templates folder: its form script is its sender's code too.
+void TstHtmlTemplateForm::outsideTemplateFormNeedsConsent()
+{
+    const auto restore = qScopeGuard([] {
+        ZvTemplateConsent::setHandler({});
+        ZvTemplateConsent::forgetAll();
+    });
+    const QString path = m_dir->filePath("p/tpl/x.zvt");
+    QDir().mkpath(m_dir->filePath("p/tpl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?zvf form.addLine(); ?>");
+    file.close();
+    HtmlTemplate page;
+    QCOMPARE(page.load(path), 0);
+    QVERIFY_THROWS_EXCEPTION(ZvException, delete page.createForm(nullptr, m_project, nullptr, nullptr));
+    int asked = 0;
+    ZvTemplateConsent::setHandler([&asked](const QString &) {
+        ++asked;
+        return true;
+    });
+    for (int i = 0; i < 2; ++i) {
+        QScopedPointer<HtmlTemplateForm> form(page.createForm(nullptr, m_project, nullptr, nullptr));
+        QVERIFY(form);
+    }
+    QCOMPARE(asked, 1);
 }
 
 void TstHtmlTemplateForm::links_data()

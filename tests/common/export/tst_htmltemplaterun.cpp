@@ -21,6 +21,8 @@ private slots:
     void globals();
     void scriptErrorNamesLine();
     void endlessScriptInterrupted();
+    void boundsStopTheScript_data();
+    void boundsStopTheScript();
 
 private:
     HtmlTemplateDocument *run(const QString &text, const QMap<QString, QVariant> &values = {});
@@ -44,6 +46,7 @@ void TstHtmlTemplateRun::init()
 void TstHtmlTemplateRun::cleanup()
 {
     HtmlTemplate::setRunLimitForTesting(0);
+    HtmlTemplate::setMemoryLimitForTesting(0);
 }
 
 HtmlTemplateDocument *TstHtmlTemplateRun::run(const QString &text, const QMap<QString, QVariant> &values)
@@ -106,6 +109,48 @@ void TstHtmlTemplateRun::endlessScriptInterrupted()
     }
     QVERIFY(timer.elapsed() < 10000);
     // The next run has its own engine and runs normally.
+    QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("ok")));
+    QCOMPARE(d->text, QStringLiteral("ok\n"));
+}
+
+void TstHtmlTemplateRun::boundsStopTheScript_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("reason");
+    const QString mb = QStringLiteral("'x'.repeat(1 << 20)");
+    QTest::newRow("page text") << "for (;;) document.write(" + mb + ");" << "wrote more than 256 MB";
+    QTest::newRow("page text, errors caught")
+        << "for (;;) { try { document.writeln(" + mb + "); } catch (e) {} }" << "wrote more than 256 MB";
+    QTest::newRow("created files")
+        << "var m = " + mb + "; for (var i = 0;; ++i) document.createutf8file('f' + i + '.txt', m);"
+        << "wrote more than 256 MB";
+    // Refused by its length, before its text is made.
+    QTest::newRow("one file past the bound")
+        << "document.createfile('big.txt', 'y'.repeat(130 << 20));" << "wrote more than 256 MB";
+    QTest::newRow("engine memory")
+        << "var kept = []; for (var i = 0;; ++i) kept.push('z'.repeat(1 << 16) + i);" << "MB of memory";
+    QTest::newRow("doubled string")
+        << "var s = 'x'; for (var i = 0; i < 31; ++i) s += s; document.write(s);" << "and was stopped";
+}
+
+// Output and memory beyond their bounds stop the script with a message naming
+// the template; nothing escapes into the program, and the next run is normal.
+void TstHtmlTemplateRun::boundsStopTheScript()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, reason);
+    HtmlTemplate::setMemoryLimitForTesting(qint64(384) << 20);
+    HtmlTemplate t;
+    t.filename = m_dir->filePath("p/tpl/hostile.zvt");
+    t.prepareSrc("<?zvs " + script + " ?>");
+    try {
+        QScopedPointer<HtmlTemplateDocument> d(
+            t.eval({}, m_project, m_config.data(), m_output.data(), m_dir->filePath("p/output/index.html")));
+        QFAIL("not stopped");
+    } catch (const ZvException &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("The template '%1'").arg(t.filename)), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
     QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("ok")));
     QCOMPARE(d->text, QStringLiteral("ok\n"));
 }

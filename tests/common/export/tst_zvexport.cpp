@@ -1,4 +1,5 @@
 #include "export/templates/zvexport.h"
+#include "export/templates/zvtemplateconsent.h"
 #include "export/zvexportmessages.h"
 
 #include <QDir>
@@ -109,6 +110,7 @@ private slots:
     void pageNotWritable();
     void uncreatablePackage();
     void projectGone();
+    void projectTemplateRunsOnlyWithConsent();
 
 private:
     int exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName = "t.zvt");
@@ -143,6 +145,57 @@ void TstZvExport::init()
 void TstZvExport::cleanup()
 {
     ZvExportMessages::setHandler({});
+    ZvTemplateConsent::setHandler({});
+    ZvTemplateConsent::setTrustAll(false);
+    ZvTemplateConsent::forgetAll();
+}
+
+// A template that a project names in its own folder is the sender's program: it
+// runs only once the user agreed to it, asked once per template and content.
+void TstZvExport::projectTemplateRunsOnlyWithConsent()
+{
+    m_project->variables.insert("d", project(""));
+    writeTestFile(project("tpl/x.zvt"), "<?zvs document.write('ran'); ?>");
+    TestExport e(m_project, "$(d)tpl/x.zvt");
+    const QString page = project("output/index.html");
+    QStringList asked;
+    bool answer = false;
+
+    // No one to ask (batch): refused, with the reason.
+    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::TemplateFailed));
+    QVERIFY(!QFile::exists(page));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains("--allow-project-templates"), qPrintable(m_messages.first()));
+
+    ZvTemplateConsent::setHandler([&](const QString &path) {
+        asked << path;
+        return answer;
+    });
+    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::TemplateFailed));
+    QCOMPARE(asked, QStringList{QFileInfo(project("tpl/x.zvt")).canonicalFilePath()});
+    QVERIFY(!QFile::exists(page));
+
+    answer = true;
+    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::Done));
+    QCOMPARE(readTestFile(page), QByteArray("ran"));
+    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::Done));
+    QCOMPARE(asked.size(), 2);
+
+    // Changed since the user agreed: asked again.
+    writeTestFile(project("tpl/x.zvt"), "<?zvs document.write('changed'); ?>");
+    answer = false;
+    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::TemplateFailed));
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(readTestFile(page), QByteArray("ran"));
+
+    // The batch switch trusts it; the user's own templates never ask.
+    ZvTemplateConsent::setTrustAll(true);
+    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::Done));
+    QCOMPARE(readTestFile(page), QByteArray("changed"));
+    ZvTemplateConsent::setTrustAll(false);
+    TestExport own(m_project, QString());
+    QCOMPARE(exportWith(own, "own"), 0);
+    QCOMPARE(asked.size(), 3);
 }
 
 int TstZvExport::exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName)

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <zlib.h>
 #include <sys/resource.h>
 
 namespace {
@@ -30,6 +31,94 @@ QByteArray localMember(const QByteArray &name, const QByteArray &payload, quint1
     return baUInt32(0x04034B50) + baUInt16(20) + baUInt16(flags) + baUInt16(method) + baUInt16(0)
            + baUInt16(0) + baUInt32(crc) + baUInt32(quint32(payload.size())) + baUInt32(uncompressed)
            + baUInt16(quint16(name.size())) + baUInt16(0) + name + payload;
+}
+
+// A member whose header claims zip64 sizes, as the zip64 extension writes them.
+QByteArray zip64Member(const QByteArray &name, const QByteArray &payload, quint32 crc)
+{
+    QByteArray m = localMember(name, payload, 8, crc, 0);
+    qToLittleEndian<quint32>(0xFFFFFFFFu, m.data() + 18);
+    qToLittleEndian<quint32>(0xFFFFFFFFu, m.data() + 22);
+    return m;
+}
+
+// Hand-made members followed by a central directory and end record that list them.
+QByteArray withDirectory(const QList<QByteArray> &members)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const QByteArray &m : members) {
+        const quint16 nameLength = qFromLittleEndian<quint16>(m.constData() + 26);
+        directory += baUInt32(0x02014B50) + baUInt16(20) + m.mid(4, 26) + baUInt16(0) + baUInt16(0) + baUInt16(0)
+                     + baUInt32(0) + baUInt32(quint32(out.size())) + m.mid(30, nameLength);
+        out += m;
+    }
+    const quint16 count = quint16(members.size());
+    return out + directory + baUInt32(0x06054B50) + baUInt16(0) + baUInt16(0) + baUInt16(count) + baUInt16(count)
+           + baUInt32(quint32(directory.size())) + baUInt32(quint32(out.size())) + baUInt16(0);
+}
+
+// Raw deflate stream of `size` zero bytes, made without holding them.
+QByteArray zeroStream(qint64 size)
+{
+    z_stream z = {};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_RLE);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qint64 left = size; left >= 0;) {
+        const qint64 n = qMin<qint64>(left, zeros.size());
+        left -= n;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = uInt(n);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(chunk.data());
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, flush);
+            out += chunk.left(chunk.size() - z.avail_out);
+        } while (z.avail_in > 0 || z.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+quint32 zeroCrc(qint64 size)
+{
+    const QByteArray zeros(1 << 20, '\0');
+    uLong crc = crc32_z(0, nullptr, 0);
+    for (qint64 left = size; left > 0; left -= zeros.size())
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(zeros.constData()), z_size_t(qMin<qint64>(left, zeros.size())));
+    return quint32(crc);
+}
+
+// Resident set size in bytes: the current one, after resetting the peak, and the peak since.
+qint64 statusValue(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+qint64 resetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (!f.open(QIODevice::WriteOnly) || f.write("5") != 1)
+        return -1;
+    f.close();
+    return statusValue("VmRSS:");
+}
+
+qint64 peakRss()
+{
+    return statusValue("VmHWM:");
 }
 
 QByteArray storedMember(const QByteArray &name, const QByteArray &data)
@@ -111,6 +200,8 @@ private slots:
     void descriptorsWithoutCentralDirectory();
     void hostileInput_data();
     void hostileInput();
+    void bombsStayWithinTheBudget_data();
+    void bombsStayWithinTheBudget();
     void everyTruncationIsClean();
     void zip64IsRefusedCleanly();
     void namesAreData();
@@ -179,7 +270,7 @@ void TstZipFile::addFile()
     QCOMPARE(back.load(path), 0);
     QCOMPARE(names(back), expected);
     for (int i = 0; i < z.entryCount(); ++i)
-        QCOMPARE(back.entries().at(i).data, z.entries().at(i).data);
+        QCOMPARE(back.fileData(i), z.entries().at(i).data);
 }
 
 void TstZipFile::methodChoice_data()
@@ -249,8 +340,8 @@ void TstZipFile::roundTripKeepsNamesDataOrderAndStampsTime()
     QCOMPARE(back.load(path), 0);
     QCOMPARE(names(back), names(z));
     for (int i = 0; i < z.entryCount(); ++i) {
+        QCOMPARE(back.fileData(i), z.entries().at(i).data);
         const ZipFileEntry &e = back.entries().at(i);
-        QCOMPARE(e.data, z.entries().at(i).data);
         const QDateTime stamp(QDate(1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31),
                               QTime(e.dosTime >> 11, (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2));
         QVERIFY2(stamp >= before && stamp <= after, qPrintable(stamp.toString()));
@@ -353,49 +444,159 @@ void TstZipFile::descriptorsWithoutCentralDirectory()
 void TstZipFile::hostileInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("readable");
+    QTest::addColumn<QString>("reason");   // what reading the first member says
     const QByteArray good = storedMember("good", "fine");
     const QByteArray data(4000, 'w');
     const QByteArray packed = deflated(data);
     ZipFile z;
     const quint32 crc = z.getCrc(data);
+    const QStringList both{ "d", "good" };
+    const QStringList onlyGood{ "good" };
 
-    QTest::newRow("deflated") << localMember("d", packed, 8, crc, 4000) + good << QStringList{ "d", "good" };
+    QTest::newRow("deflated") << localMember("d", packed, 8, crc, 4000) + good << both << both << QString();
     QTest::newRow("declared size beyond limit")
-        << localMember("d", packed, 8, crc, 0xFFFFFFF0u) + good << QStringList{ "good" };
+        << localMember("d", packed, 8, crc, 0xFFFFFFF0u) + good << onlyGood << onlyGood << "impossible size";
     QTest::newRow("declared size beyond deflate ratio")
-        << localMember("d", packed, 8, crc, 50u << 20) + good << QStringList{ "good" };
-    QTest::newRow("declared size too small") << localMember("d", packed, 8, crc, 3999) + good << QStringList{ "good" };
-    QTest::newRow("declared size too large") << localMember("d", packed, 8, crc, 4001) + good << QStringList{ "good" };
-    QTest::newRow("inflate error") << localMember("d", randomBytes(200, 1), 8, crc, 4000) + good << QStringList{ "good" };
-    QTest::newRow("crc mismatch") << localMember("d", packed, 8, crc ^ 1, 4000) + good << QStringList{ "good" };
-    QTest::newRow("stored sizes differ") << localMember("s", "abc", 0, z.getCrc("abc"), 4) + good << QStringList{ "good" };
-    QTest::newRow("encrypted") << localMember("e", packed, 8, crc, 4000, 1) + good << QStringList{ "good" };
-    QTest::newRow("unknown method") << localMember("u", packed, 12, crc, 4000) + good << QStringList{ "good" };
-    QTest::newRow("zip64 sizes") << good + localMember("z", packed, 8, crc, 0xFFFFFFFFu) << QStringList{ "good" };
-    QTest::newRow("member cut off") << good + localMember("d", packed, 8, crc, 4000).chopped(10) << QStringList{ "good" };
+        << localMember("d", packed, 8, crc, 50u << 20) + good << onlyGood << onlyGood << "impossible size";
+    QTest::newRow("declared size too small")
+        << localMember("d", packed, 8, crc, 3999) + good << both << onlyGood << "inflate error";
+    QTest::newRow("declared size too large")
+        << localMember("d", packed, 8, crc, 4001) + good << both << onlyGood << "inflate error";
+    QTest::newRow("inflate error")
+        << localMember("d", randomBytes(200, 1), 8, crc, 4000) + good << both << onlyGood << "inflate error";
+    QTest::newRow("crc mismatch") << localMember("d", packed, 8, crc ^ 1, 4000) + good << both << onlyGood
+                                  << "CRC mismatch";
+    QTest::newRow("stored sizes differ")
+        << localMember("s", "abc", 0, z.getCrc("abc"), 4) + good << onlyGood << onlyGood << "sizes differ";
+    QTest::newRow("encrypted") << localMember("e", packed, 8, crc, 4000, 1) + good << onlyGood << onlyGood
+                               << "encrypted";
+    QTest::newRow("unknown method") << localMember("u", packed, 12, crc, 4000) + good << onlyGood << onlyGood
+                                    << "unknown compression method 12";
+    QTest::newRow("zip64 sizes") << good + localMember("z", packed, 8, crc, 0xFFFFFFFFu) << onlyGood << onlyGood
+                                 << QString();
+    // The directory says where the next member begins, so what follows a
+    // member of unusable length is still read.
+    QTest::newRow("zip64 member before skin.xml")
+        << withDirectory({ zip64Member("z", packed, crc), storedMember("skin.xml", "<skin/>") })
+        << QStringList{ "skin.xml" } << QStringList{ "skin.xml" } << "ZIP64";
+    QTest::newRow("member cut off") << good + localMember("d", packed, 8, crc, 4000).chopped(10) << onlyGood
+                                    << onlyGood << QString();
     QTest::newRow("descriptor, no directory, stored")
-        << good + localMember("s", "abc", 0, 0, 0, 8) + good << QStringList{ "good" };
+        << good + localMember("s", "abc", 0, 0, 0, 8) + good << onlyGood << onlyGood << QString();
     QTest::newRow("descriptor, stream without end")
-        << good + localMember("d", packed.left(20), 8, 0, 0, 8) << QStringList{ "good" };
+        << good + localMember("d", packed.left(20), 8, 0, 0, 8) << onlyGood << onlyGood << QString();
     QTest::newRow("descriptor missing after stream")
-        << good + localMember("d", packed, 8, 0, 0, 8) + "junk" << QStringList{ "good" };
+        << good + localMember("d", packed, 8, 0, 0, 8) + "junk" << onlyGood << onlyGood << QString();
     QTest::newRow("name beyond end") << good + QByteArray("PK\x03\x04").append(22, '\0') + baUInt16(500) + baUInt16(0)
-                                     << QStringList{ "good" };
-    QTest::newRow("three bytes") << QByteArray("PK\x03") << QStringList();
-    QTest::newRow("unknown record") << good + "PK\x07\x09 whatever" + good << QStringList{ "good" };
+                                     << onlyGood << onlyGood << QString();
+    QTest::newRow("three bytes") << QByteArray("PK\x03") << QStringList() << QStringList() << QString();
+    QTest::newRow("unknown record") << good + "PK\x07\x09 whatever" + good << onlyGood << onlyGood << QString();
 }
 
-// Damaged and hostile members are left out; readable neighbours are kept.
+// Damaged and hostile members are left out or read as nothing, with the
+// reason; readable neighbours are kept.
 void TstZipFile::hostileInput()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, readable);
+    QFETCH(QString, reason);
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     ZipFile z;
     QCOMPARE(z.loadData(bytes), 0);
-    QCOMPARE(names(z), loaded);
-    for (const ZipFileEntry &e : z.entries())
-        QCOMPARE(e.crc, z.getCrc(e.data));
+    QCOMPARE(names(z), listed);
+    QStringList read;
+    for (int i = 0; i < z.entryCount(); ++i) {
+        QString error;
+        const QByteArray data = z.fileData(i, &error);
+        QCOMPARE(error.isEmpty(), !data.isEmpty());
+        if (error.isEmpty()) {
+            read << z.entries().at(i).fileName;
+            QCOMPARE(z.getCrc(data), z.entries().at(i).crc);
+        }
+    }
+    QCOMPARE(read, readable);
+    if (!reason.isEmpty()) {
+        const QString first = QString::fromLatin1(bytes.mid(30, qFromLittleEndian<quint16>(bytes.constData() + 26)));
+        QString error;
+        QVERIFY(z.getFileData(first, &error).isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+}
+
+void TstZipFile::bombsStayWithinTheBudget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("readable");
+    const qint64 gib = qint64(1) << 30;
+    const QByteArray xml("<skin/>");
+    const QByteArray skinXml = storedMember("skin.xml", xml);
+    ZipFile z;
+    const quint32 xmlCrc = z.getCrc(xml);
+    const QByteArray huge = zeroStream(gib);            // about 1 MB
+    const quint32 hugeCrc = zeroCrc(gib);
+    const QByteArray tenMiB = zeroStream(10 << 20);
+    const quint32 tenCrc = zeroCrc(10 << 20);
+    const qint64 skins = ZipFile::defaultInflateBudget;
+
+    QTest::newRow("three 1 GiB members before skin.xml")
+        << localMember("a", huge, 8, hugeCrc, quint32(gib)) + localMember("b", huge, 8, hugeCrc, quint32(gib))
+               + localMember("c", huge, 8, hugeCrc, quint32(gib)) + skinXml
+        << skins << QStringList{ "a", "b", "c", "skin.xml" } << QStringList{ "skin.xml" };
+    QTest::newRow("members together beyond the budget")
+        << localMember("a", tenMiB, 8, tenCrc, 10 << 20) + localMember("b", tenMiB, 8, tenCrc, 10 << 20)
+               + localMember("c", tenMiB, 8, tenCrc, 10 << 20) + skinXml
+        << qint64(24 << 20) << QStringList{ "a", "b", "c", "skin.xml" } << QStringList{ "a", "b", "skin.xml" };
+    QTest::newRow("declared small, inflates to 1 GiB")
+        << localMember("a", huge, 8, xmlCrc, 7) + skinXml << skins << QStringList{ "a", "skin.xml" }
+        << QStringList{ "skin.xml" };
+    // Without a directory only the stream itself tells where a streamed
+    // member ends: it is followed, never kept, and only as far as the budget.
+    QTest::newRow("streamed 1 GiB member")
+        << skinXml + localMember("a", huge, 8, 0, 0, 8) + baUInt32(hugeCrc) + baUInt32(quint32(huge.size()))
+               + baUInt32(quint32(gib)) + skinXml
+        << skins << QStringList{ "skin.xml" } << QStringList{ "skin.xml" };
+    QTest::newRow("streamed member within the budget")
+        << localMember("a", tenMiB, 8, 0, 0, 8) + baUInt32(tenCrc) + baUInt32(quint32(tenMiB.size()))
+               + baUInt32(10 << 20) + skinXml
+        << qint64(24 << 20) << QStringList{ "a", "skin.xml" } << QStringList{ "a", "skin.xml" };
+}
+
+// Loading and reading every member of a hostile archive keep memory within
+// the archive's inflate budget, and what can be read still is.
+void TstZipFile::bombsStayWithinTheBudget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, budget);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, readable);
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+    const qint64 before = resetPeakRss();
+    QVERIFY(before > 0);
+    QStringList read;
+    {
+        ZipFile z;
+        z.setInflateBudget(budget);
+        QCOMPARE(z.loadData(bytes), 0);
+        QCOMPARE(names(z), listed);
+        for (int i = 0; i < z.entryCount(); ++i) {
+            if (!z.fileData(i).isEmpty())
+                read << z.entries().at(i).fileName;
+        }
+        QVERIFY(z.inflatedBytes() <= budget);
+    }
+    const qint64 grown = peakRss() - before;
+    QCOMPARE(read, readable);
+    // The archive's bytes are held twice at most (as given and as members).
+    QVERIFY2(grown <= budget + 2 * bytes.size() + (16 << 20),
+             qPrintable(QStringLiteral("peak RSS grew by %1 MB").arg(grown >> 20)));
 }
 
 void TstZipFile::everyTruncationIsClean()
@@ -415,7 +616,7 @@ void TstZipFile::everyTruncationIsClean()
         QVERIFY(part.entryCount() <= z.entryCount());
         for (int i = 0; i < part.entryCount(); ++i) {
             QCOMPARE(part.entries().at(i).fileName, z.entries().at(i).fileName);
-            QCOMPARE(part.entries().at(i).data, z.entries().at(i).data);
+            QCOMPARE(part.fileData(i), z.entries().at(i).data);
         }
     }
 }
@@ -430,6 +631,9 @@ void TstZipFile::zip64IsRefusedCleanly()
     ZipFile z;
     QCOMPARE(z.load(dir.filePath(QStringLiteral("z.zip"))), 0);
     QCOMPARE(z.entryCount(), 0);
+    QString error;
+    QVERIFY(z.getFileData(QStringLiteral("a.txt"), &error).isEmpty());
+    QVERIFY2(error.contains(QLatin1String("ZIP64")), qPrintable(error));
 }
 
 // Names are kept byte for byte and found only by their exact text.

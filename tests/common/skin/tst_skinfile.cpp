@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -70,6 +71,13 @@ QByteArray archiveWith(const QByteArray &xml, const QString &name = QStringLiter
     return fileBytes(path);
 }
 
+// "skin.xml" with containers nested `depth` levels deep.
+QByteArray nestedSkin(int depth)
+{
+    return "<skin><elements>" + QByteArray("<element><type>container</type><id>c</id>").repeated(depth)
+           + QByteArray("</element>").repeated(depth) + "</elements></skin>";
+}
+
 } // namespace
 
 class TestSkinFile : public QObject
@@ -87,6 +95,7 @@ private slots:
     void cloneCopies();
     void failures_data();
     void failures();
+    void deepSkinLoadsWithoutDeepStack();
     void saveFailureKeepsOldFile();
     void hostileXml_data();
     void hostileXml();
@@ -259,26 +268,40 @@ void TestSkinFile::failures_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("missing file") << QByteArray() << false;
-    QTest::newRow("not a zip") << QByteArray("just some text, no archive") << true;
-    QTest::newRow("empty file") << QByteArray() << true;
-    QTest::newRow("no skin.xml") << archiveWith("<skin/>", QStringLiteral("other.xml")) << true;
-    QTest::newRow("broken xml") << archiveWith("<skin><elements></skin>") << true;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << QByteArray() << false << "cannot be opened";
+    QTest::newRow("not a zip") << QByteArray("just some text, no archive") << true << "not a ZIP archive";
+    QTest::newRow("empty file") << QByteArray() << true << "not a ZIP archive";
+    QTest::newRow("no skin.xml") << archiveWith("<skin/>", QStringLiteral("other.xml")) << true << "no skin.xml";
+    QTest::newRow("broken xml") << archiveWith("<skin><elements></skin>") << true << "in skin.xml, line 1";
     QString noise;
     for (int i = 0; i < 4000; ++i)
         noise.append(QChar(u'a' + (i * 7919 + i / 7) % 26));
     const QByteArray whole = archiveWith(skinXml(QString(), 5, "<skinnotes>" + noise + "</skinnotes>"));
-    QTest::newRow("truncated archive") << whole.left(whole.size() / 2) << true;
+    QTest::newRow("truncated archive") << whole.left(whole.size() / 2) << true << "cut off";
     QByteArray garbage("PK\x03\x04");
     for (int i = 0; i < 4000; ++i)
         garbage.append(char((i * 7919) % 251));
-    QTest::newRow("garbage with zip signature") << garbage << true;
+    QTest::newRow("garbage with zip signature") << garbage << true << "no skin.xml";
+    // One header field of the only member changed: the reason names it.
+    const auto patched = [&whole](int offset, const QByteArray &value) {
+        QByteArray b = whole;
+        return b.replace(offset, value.size(), value);
+    };
+    QTest::newRow("encrypted") << patched(6, baUInt16(1)) << true << "encrypted";
+    QTest::newRow("unknown method") << patched(8, baUInt16(14)) << true << "unknown compression method 14";
+    QTest::newRow("crc mismatch") << patched(14, baUInt32(0x12345678)) << true << "CRC mismatch";
+    QTest::newRow("zip64") << patched(18, baUInt32(0xFFFFFFFFu) + baUInt32(0xFFFFFFFFu)) << true << "ZIP64";
+    QTest::newRow("nested too deep") << archiveWith(nestedSkin(1100)) << true << "nested deeper than 1024 levels";
 }
 
+// A skin that cannot be read changes nothing and says why, in its result and
+// in the one message the user sees.
 void TestSkinFile::failures()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, exists);
+    QFETCH(QString, reason);
     const QString path = m_dir.filePath(QStringLiteral("broken.zvsk"));
     QFile::remove(path);
     if (exists)
@@ -293,10 +316,33 @@ void TestSkinFile::failures()
         QCOMPARE(skin->count(), 2);
         QCOMPARE(skin->grid, 7);
         QCOMPARE(skin->fileName, QStringLiteral("previous.zvsk"));
+        QVERIFY2(skin->loadError().contains(reason), qPrintable(skin->loadError()));
         QCOMPARE(m_messages.size(), messages ? 1 : 0);
-        if (messages)
-            QVERIFY2(m_messages.first().startsWith(QStringLiteral("1|Loading Skin|Skin error: ")), qPrintable(m_messages.first()));
+        if (messages) {
+            QCOMPARE(m_messages.first(), QStringLiteral("1|Loading Skin|Cannot load the skin '%1': %2").arg(path, skin->loadError()));
+        }
     }
+}
+
+// A thousand levels of elements load, on a stack far smaller than a
+// recursive reader would need.
+void TestSkinFile::deepSkinLoadsWithoutDeepStack()
+{
+    const QString path = m_dir.filePath(QStringLiteral("deep.zvsk"));
+    writeBytes(path, archiveWith(nestedSkin(1000)));
+    QSharedPointer<Skin> skin = newSkin();
+    int result = -1;
+    QScopedPointer<QThread> reader(QThread::create([&] { result = skin->load(path, false); }));
+    reader->setStackSize(256 * 1024);
+    reader->start();
+    QVERIFY(reader->wait(60000));
+    QCOMPARE(result, 0);
+    QVERIFY2(skin->loadError().isEmpty(), qPrintable(skin->loadError()));
+    QCOMPARE(skin->count(), 1001);
+    int depth = 0;
+    for (SkinElement *e = skin->root.data(); !e->children.isEmpty(); e = e->children.first().data())
+        ++depth;
+    QCOMPARE(depth, 1000);
 }
 
 void TestSkinFile::saveFailureKeepsOldFile()
@@ -323,7 +369,7 @@ void TestSkinFile::hostileXml_data()
         laughs += QStringLiteral("<!ENTITY a%1 '&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;'>").arg(i).arg(i - 1).toUtf8();
     laughs += "]><skin><skinnotes>&a11;</skinnotes></skin>";
     QTest::newRow("entity expansion bomb") << laughs << -2;
-    QTest::newRow("nesting past the limit") << QByteArray("<skin>") + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</skin>" << -2;
+    QTest::newRow("nesting past the limit") << QByteArray("<skin>") + QByteArray("<a>").repeated(1100) + QByteArray("</a>").repeated(1100) + "</skin>" << -2;
     QByteArray nested = "<skin><elements>";
     for (int i = 0; i < 120; ++i)
         nested += "<element><type>container</type>";

@@ -579,7 +579,7 @@ void TestSkinMedia::everyKindRoundTrip()
     QCOMPARE(second.load(again), 0);
     QCOMPARE(entryNames(second), entryNames(first));
     for (const ZipFileEntry &entry : first.entries())
-        QCOMPARE(second.getFileData(entry.fileName), entry.data);
+        QCOMPARE(second.getFileData(entry.fileName), first.getFileData(entry.fileName));
     QCOMPARE(back->root->findElement("Button", false)->elementType(), ElementTypeButton);
     auto *backButton = dynamic_cast<SkinElementButton *>(back->root->findElement("Button", false).data());
     QCOMPARE(backButton->images.at(1)->extension(), QStringLiteral("webp"));

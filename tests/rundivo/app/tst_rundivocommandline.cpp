@@ -61,6 +61,8 @@ void TestRundivoCommandLine::parse_data()
     QTest::newRow("lone dash is a file") << QStringList{"-"} << QStringList{"-"} << false << QString() << -1;
     QTest::newRow("other options ignored") << QStringList{"-q", "--nooutput", "--whatever", "f.rdvx"}
                                            << QStringList{"f.rdvx"} << false << QString() << -1;
+    QTest::newRow("project templates allowed") << QStringList{"-x", "--allow-project-templates", "p.rdvx"}
+                                               << QStringList{"p.rdvx"} << true << QString() << -1;
     QTest::newRow("missing files kept") << QStringList{"-x", "gone.rdvx", "b.jpg"} << QStringList{"gone.rdvx", "b.jpg"}
                                         << true << QString() << -1;
 }
@@ -73,6 +75,7 @@ void TestRundivoCommandLine::parse()
     QTEST(line.batch, "batch");
     QTEST(line.templateFile, "templateFile");
     QTEST(line.debugFrom, "debugFrom");
+    QCOMPARE(line.allowProjectTemplates, args.contains("--allow-project-templates"));
 }
 
 void TestRundivoCommandLine::folderBeforeAndAfterBatch()

@@ -759,7 +759,8 @@ void TstZvHtmlObject::skinThatFailsToLoad()
     ZvHtmlObject writer(f.project, f.item, &values);
     QCOMPARE(writer.createOutput(holder), 1);
     QCOMPARE(writer.errors.size(), 1);
-    QVERIFY(writer.errors.first().startsWith("Cannot load the skin"));
+    QCOMPARE(writer.errors.first(), QStringLiteral("Cannot load the skin '%1': not a ZIP archive")
+                                        .arg(Skin::defaultSkinDirectory(false).absoluteFilePath("broken.zvsk")));
     QVERIFY(!QFileInfo::exists(f.out("skin.js")));
     QCOMPARE(values.value("_zv_margin_left"), QVariant(0));
     // One summary on the progress object, naming every error.

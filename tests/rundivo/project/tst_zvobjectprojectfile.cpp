@@ -17,6 +17,7 @@
 #include "project/model/zvobjectproject.h"
 
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -512,6 +513,18 @@ void TestZvObjectProjectFile::hostileFiles_data()
     laughs += "]><rundivoconfig><object><userdata><title>&a11;</title></userdata></object></rundivoconfig>";
     QTest::newRow("entity expansion") << laughs << -2 << "Error: ";
 
+    // Attributes: one element with a hundred thousand is refused before parsing, with its
+    // place; as many spread over elements load (both within seconds, never minutes).
+    QByteArray attributes;
+    for (int i = 0; i < 100000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"v>\"";
+    QTest::newRow("100,000 attributes on one element")
+        << "<rundivoconfig>\n<object>\n<!-- <x a=1 b=2> -->\n  <userdata" + attributes + "/></object></rundivoconfig>"
+        << -2 << "An element has more than 256 attributes.\nLine 4, Column 3";
+    QByteArray spread;
+    for (int i = 0; i < 100000; ++i)
+        spread += "<x a=\"" + QByteArray::number(i) + "\"/>";
+    QTest::newRow("100,000 attributes on elements") << projectXml(QString::fromLatin1("<userdata>" + spread + "</userdata>")) << 0 << "";
     QTest::newRow("truncated") << projectXml("<input><columns>3</columns></input>").left(60) << -2 << "Error: ";
     QTest::newRow("empty") << QByteArray() << -2 << "Error: ";
     QTest::newRow("not xml") << QByteArray("\x00\x01\x02garbage", 10) << -2 << "Error: ";
@@ -566,7 +579,11 @@ void TestZvObjectProjectFile::hostileFiles()
     QVERIFY(writeTestFile(file, data));
     ZvObjectProject project;
     auto progress = QSharedPointer<ZvProgress>::create();
+    QElapsedTimer timer;
+    timer.start();
     QCOMPARE(project.load(file, progress), result);
+    // Hostile files cost seconds at most (a quadratic reader took minutes).
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(progress->lastError().contains(message), qPrintable(progress->lastError()));
     if (result != 0) {
         QCOMPARE(project.images.size(), 1);

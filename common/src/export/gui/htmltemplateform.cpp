@@ -1,8 +1,10 @@
 #include "export/gui/htmltemplateform.h"
+#include "export/templates/zvtemplateconsent.h"
 
 #include <memory>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +19,7 @@
 #include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
 #include "export/templates/htmltemplate.h"
+#include "system/zvexception.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilepathtools.h"
 
@@ -209,12 +212,18 @@ void HtmlTemplateForm::openFileNameInput()
 HtmlTemplateForm* HtmlTemplate::createForm(QGridLayout* layout, QSharedPointer<ZvProject> project,
                                            ZvConfigNode* config, ZvConfigNode* output) const
 {
+    // The form script is the template's code too.
+    if (!filename.isEmpty() && !ZvTemplateConsent::mayRun(filename)) {
+        throw ZvException(QCoreApplication::translate("ZvExport", "The template '%1' comes from outside the templates "
+                                                                  "folder and was not run.")
+                              .arg(QDir::toNativeSeparators(filename)));
+    }
     auto form = std::make_unique<HtmlTemplateForm>();
     form->setProject(project);
     QJSEngine engine;
     prepareEngine(engine, QStringLiteral("form"), form.get(), config, output);
     form->setLayout(layout);
-    runScript(engine, formSrc);
+    runScript(engine, formSrc, filename);
     form->finishLayout();
     return form.release();
 }

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
 #include "system/zvexception.h"
@@ -26,18 +28,52 @@ namespace {
 
 std::atomic<int> runLimitMs{HtmlTemplate::maxRunMilliseconds};
 
-// Interrupts the engine from its own thread when a run takes too long.
+std::atomic<qint64> memoryLimitBytes{HtmlTemplate::maxMemoryGrowthBytes};
+
+// Resident memory of the process in bytes; -1 when it cannot be read.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    bool ok = false;
+    const qint64 pages = fields.value(1).toLongLong(&ok);
+    static const qint64 pageSize = sysconf(_SC_PAGESIZE);
+    return ok ? pages * pageSize : -1;
+}
+
+// Interrupts the engine from its own thread when a run takes too long or makes
+// the process grow by more than the memory limit (the engine has no limit of
+// its own; it is watched from outside, a few times a second).
 class RunWatchdog
 {
 public:
+    enum class Reason { None, Time, Memory };
+
     RunWatchdog(QJSEngine* engine, int milliseconds)
     {
-        m_thread = std::thread([this, engine, milliseconds] {
+        const qint64 start = residentBytes();
+        const qint64 limit = memoryLimitBytes;
+        m_thread = std::thread([this, engine, milliseconds, start, limit] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_done.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_finished; })) {
-                m_fired = true;
-                engine->setInterrupted(true);
+            while (!m_finished) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= deadline) {
+                    m_reason = Reason::Time;
+                    break;
+                }
+                m_done.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now,
+                                                                                   std::chrono::milliseconds(20)));
+                const qint64 resident = residentBytes();
+                if (!m_finished && start >= 0 && resident - start > limit) {
+                    m_reason = Reason::Memory;
+                    break;
+                }
             }
+            if (m_reason != Reason::None)
+                engine->setInterrupted(true);
         });
     }
     ~RunWatchdog()
@@ -49,17 +85,17 @@ public:
         m_done.notify_all();
         m_thread.join();
     }
-    bool fired()
+    Reason reason()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_fired;
+        return m_reason;
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;
-    bool m_fired = false;
+    Reason m_reason = Reason::None;
     std::thread m_thread;
 };
 
@@ -74,6 +110,11 @@ QString pageStatement(const QString& piece, bool lineBreak)
 void HtmlTemplate::setRunLimitForTesting(int milliseconds)
 {
     runLimitMs = milliseconds > 0 ? milliseconds : maxRunMilliseconds;
+}
+
+void HtmlTemplate::setMemoryLimitForTesting(qint64 bytes)
+{
+    memoryLimitBytes = bytes > 0 ? bytes : maxMemoryGrowthBytes;
 }
 
 int HtmlTemplate::load(const QString& fileName)
@@ -167,7 +208,7 @@ HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, 
     global.setProperty(QStringLiteral("outputvrskinfile"), false);
     global.setProperty(QStringLiteral("outputbase"), QFileInfo(outputFile).path());
 
-    runScript(engine, outputSrc);
+    runScript(engine, outputSrc, filename, &document->stopReason);
     return document.release();
 }
 
@@ -188,19 +229,34 @@ QJSValue HtmlTemplate::prepareEngine(QJSEngine& engine, const QString& name, QOb
     return global;
 }
 
-void HtmlTemplate::runScript(QJSEngine& engine, const QString& source)
+void HtmlTemplate::runScript(QJSEngine& engine, const QString& source, const QString& templateName,
+                             const QString* stopReason)
 {
     QJSValue result;
-    bool interrupted = false;
+    RunWatchdog::Reason watched = RunWatchdog::Reason::None;
+    bool outOfMemory = false;
     {
         RunWatchdog watchdog(&engine, runLimitMs);
-        result = engine.evaluate(source, QString(), 1);
-        interrupted = watchdog.fired();
+        try {
+            result = engine.evaluate(source, QString(), 1);
+        } catch (const std::bad_alloc&) {
+            // Never into the application: the script is what ran out.
+            outOfMemory = true;
+        }
+        watched = watchdog.reason();
     }
-    if (interrupted) {
-        throw ZvException(QStringLiteral("Template script:\nException: The template ran longer than %1 s and was stopped.")
-                              .arg(runLimitMs / 1000.0));
-    }
+    const auto stopped = [&templateName](const QString& why) {
+        const QString name = templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(templateName);
+        return ZvException(QStringLiteral("Template script:\nException: The template%1 %2 and was stopped.").arg(name, why));
+    };
+    if (stopReason && !stopReason->isEmpty())
+        throw stopped(*stopReason);
+    if (outOfMemory)
+        throw stopped(QStringLiteral("ran out of memory"));
+    if (watched == RunWatchdog::Reason::Memory)
+        throw stopped(QStringLiteral("used more than %1 MB of memory").arg(memoryLimitBytes >> 20));
+    if (watched == RunWatchdog::Reason::Time)
+        throw stopped(QStringLiteral("ran longer than %1 s").arg(runLimitMs / 1000.0));
     if (result.isError()) {
         const int line = result.property(QStringLiteral("lineNumber")).toInt();
         QString message = QStringLiteral("Template script:\nException: ") + result.toString();

@@ -22,6 +22,9 @@ class HtmlTemplate
 public:
     // Longest an output script may run before it is stopped as a template error.
     static constexpr int maxRunMilliseconds = 30000;
+    // Most the process may grow while an output or form script runs: the engine
+    // has no memory limit of its own, so it is watched and stopped beyond this.
+    static constexpr qint64 maxMemoryGrowthBytes = qint64(768) << 20;
 
     // 0, or 1 when the file cannot be read (the scripts then stay as they were).
     int load(const QString& fileName);
@@ -37,9 +40,11 @@ public:
     // program) in engine's globals; returns the global object.
     static QJSValue prepareEngine(QJSEngine& engine, const QString& name, QObject* scriptObject, ZvConfigNode* config,
                                   ZvConfigNode* output);
-    // Evaluates one of the two scripts under the run limit. Throws ZvException naming the
-    // failing line of that script.
-    static void runScript(QJSEngine& engine, const QString& source);
+    // Evaluates one of the two scripts under the run and memory limits. Throws ZvException
+    // naming the failing line of that script, or the template and the bound it exceeded
+    // (stopReason: set by the script object when the script went beyond its output).
+    static void runScript(QJSEngine& engine, const QString& source, const QString& templateName = QString(),
+                          const QString* stopReason = nullptr);
 
     // Templates folder of one output kind ("html5"), of the web libraries ("3rdparty")
     // or the root (""). Without the "general/html/dir4" setting the folders are created.
@@ -53,4 +58,5 @@ public:
 
     // Tests shorten the watchdog; 0 or less restores the default.
     static void setRunLimitForTesting(int milliseconds);
+    static void setMemoryLimitForTesting(qint64 bytes);
 };

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QJSEngine>
+#include <QJSManagedValue>
+
+#include <new>
 
 #include "app/core/zvproject.h"
 #include "export/zvexportmessages.h"
@@ -16,15 +20,66 @@ HtmlTemplateDocument::HtmlTemplateDocument(QSharedPointer<ZvProject> project, co
 {
 }
 
-void HtmlTemplateDocument::write(const QString& val)
+qint64 HtmlTemplateDocument::outputBytes() const
 {
-    text += val;
+    qint64 bytes = 2 * qint64(text.size());
+    for (const HtmlTemplateFile& file : files)
+        bytes += file.data.size();
+    return bytes;
 }
 
-void HtmlTemplateDocument::writeln(const QString& val)
+bool HtmlTemplateDocument::fits(qint64 moreBytes, qint64 pendingBytes)
 {
-    text += val;
-    text += QLatin1Char('\n');
+    if (moreBytes >= 0 && outputBytes() - pendingBytes + moreBytes <= maxOutputBytes)
+        return true;
+    stop(QStringLiteral("wrote more than %1 MB").arg(maxOutputBytes >> 20));
+    return false;
+}
+
+void HtmlTemplateDocument::stop(const QString& reason)
+{
+    if (stopReason.isEmpty())
+        stopReason = reason;
+    // Interrupting cannot be caught by the script: the run ends at once.
+    if (QJSEngine* engine = qjsEngine(this))
+        engine->setInterrupted(true);
+}
+
+bool HtmlTemplateDocument::take(const QJSValue& value, qint64 pendingBytes, QString* out)
+{
+    if (!stopReason.isEmpty())
+        return false;
+    // A string's length is read without making its text: a string built by
+    // doubling can claim a length no text can have (negative once it wraps).
+    QJSEngine* engine = qjsEngine(this);
+    if (value.isString() && engine) {
+        const double length = QJSManagedValue(value, engine).property(QStringLiteral("length")).toNumber();
+        if (!(length >= 0) || !fits(qint64(qMin(length, 1e15)) * 2, pendingBytes))
+            return false;
+    }
+    try {
+        *out = value.toString();
+    } catch (const std::bad_alloc&) {
+        stop(QStringLiteral("ran out of memory"));
+        return false;
+    }
+    return fits(2 * qint64(out->size()), pendingBytes);
+}
+
+void HtmlTemplateDocument::write(const QJSValue& val)
+{
+    QString piece;
+    if (take(val, 0, &piece))
+        text += piece;
+}
+
+void HtmlTemplateDocument::writeln(const QJSValue& val)
+{
+    QString piece;
+    if (take(val, 0, &piece)) {
+        text += piece;
+        text += QLatin1Char('\n');
+    }
 }
 
 QString HtmlTemplateDocument::encode(const QString& s, bool onlyUC) const
@@ -32,14 +87,18 @@ QString HtmlTemplateDocument::encode(const QString& s, bool onlyUC) const
     return encodeXmlEntities(s, onlyUC);
 }
 
-void HtmlTemplateDocument::writeEncoded(const QString& val, bool onlyUC)
+void HtmlTemplateDocument::writeEncoded(const QJSValue& val, bool onlyUC)
 {
-    write(encode(val, onlyUC));
+    QString piece;
+    if (take(val, 0, &piece))
+        write(encode(piece, onlyUC));
 }
 
-void HtmlTemplateDocument::writelnEncoded(const QString& val, bool onlyUC)
+void HtmlTemplateDocument::writelnEncoded(const QJSValue& val, bool onlyUC)
 {
-    writeln(encode(val, onlyUC));
+    QString piece;
+    if (take(val, 0, &piece))
+        writeln(encode(piece, onlyUC));
 }
 
 QString HtmlTemplateDocument::encodeUrl(const QString& s) const
@@ -88,20 +147,36 @@ void HtmlTemplateDocument::addfile(const QString& src, const QString& dst, bool 
     addToFiles(file);
 }
 
-void HtmlTemplateDocument::createfile(const QString& dst, const QString& content)
+void HtmlTemplateDocument::addCreated(const QString& dst, QByteArray data)
 {
+    // A file of the same name is replaced: its bytes no longer count.
+    qint64 replaced = 0;
+    for (const HtmlTemplateFile& existing : qAsConst(files)) {
+        if (existing.dst == dst) {
+            replaced = existing.data.size();
+            break;
+        }
+    }
+    if (!fits(data.size(), replaced))
+        return;
     HtmlTemplateFile file;
     file.dst = dst;
-    file.data = content.toLocal8Bit();
+    file.data = std::move(data);
     addToFiles(file);
 }
 
-void HtmlTemplateDocument::createutf8file(const QString& dst, const QString& content)
+void HtmlTemplateDocument::createfile(const QString& dst, const QJSValue& content)
 {
-    HtmlTemplateFile file;
-    file.dst = dst;
-    file.data = content.toUtf8();
-    addToFiles(file);
+    QString value;
+    if (take(content, 0, &value))
+        addCreated(dst, value.toLocal8Bit());
+}
+
+void HtmlTemplateDocument::createutf8file(const QString& dst, const QJSValue& content)
+{
+    QString value;
+    if (take(content, 0, &value))
+        addCreated(dst, value.toUtf8());
 }
 
 void HtmlTemplateDocument::removefile(const QString& fn)
@@ -132,6 +207,8 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString& dst, int w, int
         if (!writer.write(image))
             file.data.clear();
     }
+    if (!fits(file.data.size()))
+        return size;
     addToFiles(file);
     size[QStringLiteral("width")] = image.isNull() ? 0 : image.width();
     size[QStringLiteral("height")] = image.isNull() ? 0 : image.height();

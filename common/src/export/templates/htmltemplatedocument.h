@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
@@ -21,17 +22,19 @@ class HtmlTemplateDocument : public QObject
 public:
     HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString& htmlFile);
 
-    Q_INVOKABLE void write(const QString& val);
-    Q_INVOKABLE void writeln(const QString& val);
+    // Texts arrive as script values: their length is checked against the output
+    // budget before they are turned into text.
+    Q_INVOKABLE void write(const QJSValue& val);
+    Q_INVOKABLE void writeln(const QJSValue& val);
     Q_INVOKABLE QString encode(const QString& s, bool onlyUC = false) const;
-    Q_INVOKABLE void writeEncoded(const QString& val, bool onlyUC = false);
-    Q_INVOKABLE void writelnEncoded(const QString& val, bool onlyUC = false);
+    Q_INVOKABLE void writeEncoded(const QJSValue& val, bool onlyUC = false);
+    Q_INVOKABLE void writelnEncoded(const QJSValue& val, bool onlyUC = false);
     Q_INVOKABLE QString encodeUrl(const QString& s) const;
     Q_INVOKABLE QString encodeUrlUtf8(const QString& s) const;
     Q_INVOKABLE QString removeTags(const QString& s) const;
     Q_INVOKABLE void addfile(const QString& src, const QString& dst = QString(), bool process = false);
-    Q_INVOKABLE void createfile(const QString& dst, const QString& content);
-    Q_INVOKABLE void createutf8file(const QString& dst, const QString& content);
+    Q_INVOKABLE void createfile(const QString& dst, const QJSValue& content);
+    Q_INVOKABLE void createutf8file(const QString& dst, const QJSValue& content);
     Q_INVOKABLE void removefile(const QString& fn);
     // {width, height} of the image added; -1 by -1 without a project.
     Q_INVOKABLE QVariantMap addPreviewImage(const QString& dst, int w, int h, int q = 90);
@@ -46,6 +49,13 @@ public:
     // Adds the entry, replacing one with the same target in its place.
     void addToFiles(const HtmlTemplateFile& file);
 
+    // Bytes the page text (as held, two per character) and the created files may
+    // take together; a script that goes beyond is stopped.
+    static constexpr qint64 maxOutputBytes = qint64(256) << 20;
+    qint64 outputBytes() const;
+    // Why the script was stopped (an exceeded bound); empty while it was not.
+    QString stopReason;
+
     QWeakPointer<ZvProject> project;
     QList<HtmlTemplateFile> files;
     QString text;
@@ -55,4 +65,11 @@ public:
     QSharedPointer<ZvProgress> progress;
     // What the script's alerts said, for runs where nobody sees a box.
     QStringList alerts;
+
+private:
+    // The value's text, or false (and the script stopped) when it would not fit.
+    bool take(const QJSValue& value, qint64 pendingBytes, QString* text);
+    bool fits(qint64 moreBytes, qint64 pendingBytes = 0);
+    void stop(const QString& reason);
+    void addCreated(const QString& dst, QByteArray data);
 };

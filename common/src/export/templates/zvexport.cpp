@@ -17,6 +17,7 @@
 #include "app/core/zvtextincludes.h"
 #include "export/templates/htmltemplate.h"
 #include "export/templates/htmltemplatedocument.h"
+#include "export/templates/zvtemplateconsent.h"
 #include "export/zvexportmessages.h"
 #include "progress/zvprogress.h"
 #include "system/zvexception.h"
@@ -157,8 +158,17 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
         return ProjectGone;
     const QString templateDir = HtmlTemplate::defaultDirectory(type).absolutePath();
 
-    HtmlTemplate htmlTemplate;
     const QString templateFile = chooseTemplateFile(type);
+    // Running a template that came with the project is running its sender's code.
+    if (!ZvTemplateConsent::mayRun(templateFile)) {
+        reportFailure(progress,
+                      trExport("The template '%1' comes from outside the templates folder and was not run: "
+                               "it may run only once you agreed to it (in batch runs, with "
+                               "--allow-project-templates).").arg(QDir::toNativeSeparators(templateFile)),
+                      QStringLiteral("Template Error"));
+        return TemplateFailed;
+    }
+    HtmlTemplate htmlTemplate;
     // An unread template would run as an empty script and write an empty page.
     if (htmlTemplate.load(templateFile) != 0) {
         reportFailure(progress, trExport("Cannot read the page template '%1'").arg(templateFile),

@@ -1,11 +1,14 @@
 #include "media/zip/zipfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
+
+#include <algorithm>
 
 #include <zlib.h>
 
@@ -95,35 +98,44 @@ bool inflateExact(const char *src, qint64 srcLen, qint64 size, QByteArray &out)
     return ok;
 }
 
-// Inflates a raw deflate stream of unknown length up to its end; `used` gets
-// the number of input bytes it took. Output is capped at the member limit.
-bool inflateToEnd(const char *src, qint64 srcLen, QByteArray &out, qint64 &used)
+// Follows a raw deflate stream of unknown length to its end without keeping
+// its output: `used` gets the input bytes it took, `length` and `crc` what it
+// inflates to. Gives up past `limit` output bytes.
+bool measureDeflate(const char *src, qint64 srcLen, qint64 limit, qint64 &used, qint64 &length, quint32 &crc)
 {
     z_stream z = {};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return false;
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(src));
     z.avail_in = uInt(qMin<qint64>(srcLen, 0xFFFFFFFFu));
-    out.clear();
+    QByteArray scratch(64 * 1024, Qt::Uninitialized);
+    uLong sum = crc32_z(0, nullptr, 0);
+    length = 0;
     int rc = Z_OK;
-    while (rc == Z_OK) {
-        const qint64 have = out.size();
-        const qint64 room = qMin<qint64>(qMax<qint64>(have, 65536), ZipFile::maxMemberSize - have);
-        if (room <= 0)
-            break;
-        out.resize(have + room);
-        z.next_out = reinterpret_cast<Bytef *>(out.data() + have);
-        z.avail_out = uInt(room);
+    while (rc == Z_OK && length <= limit) {
+        z.next_out = reinterpret_cast<Bytef *>(scratch.data());
+        z.avail_out = uInt(scratch.size());
         rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(have + room - z.avail_out);
-        if (rc == Z_BUF_ERROR && z.avail_out == 0)
+        const qint64 got = scratch.size() - z.avail_out;
+        sum = crc32_z(sum, reinterpret_cast<const Bytef *>(scratch.constData()), z_size_t(got));
+        length += got;
+        if (rc == Z_BUF_ERROR && got > 0)
             rc = Z_OK;
     }
     used = qint64(z.total_in);
+    crc = quint32(sum);
     inflateEnd(&z);
-    if (rc != Z_STREAM_END)
-        out.clear();
-    return rc == Z_STREAM_END;
+    return rc == Z_STREAM_END && length <= limit;
+}
+
+QString zipText(const char *text)
+{
+    return QCoreApplication::translate("ZipFile", text);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes >> 20);
 }
 
 // Length of the data descriptor at `at` (12 or 16 bytes, 20 or 24 for zip64):
@@ -199,20 +211,45 @@ quint32 ZipFile::getCrc(const QByteArray &data) const
 int ZipFile::load(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = zipText("the file cannot be opened");
         return CannotOpen;
+    }
+    // Members cannot be worth more than the budget, so neither is the file.
+    if (file.size() > m_budget) {
+        m_error = zipText("larger than %1 MB").arg(megabytes(m_budget));
+        return CannotOpen;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        m_error = zipText("the file cannot be read");
         return CannotOpen;
+    }
     file.close();
     return loadData(bytes);
 }
 
 int ZipFile::loadData(const QByteArray &b)
 {
+    m_error.clear();
     const qint64 size = b.size();
-    QHash<qint64, CentralInfo> central;
-    bool centralRead = false;
+    if (size < 4 || (u32(b, 0) != localSignature && u32(b, 0) != endSignature)) {
+        m_error = zipText("not a ZIP archive");
+        qDebug() << "ZIP: not an archive";
+        return Ok;
+    }
+    const QHash<qint64, CentralInfo> central = readCentralDirectory(b);
+    // Where the directory says members begin: the way past a member whose own
+    // header gives no usable length.
+    QList<qint64> starts = central.keys();
+    std::sort(starts.begin(), starts.end());
+    const auto startAfter = [&starts](qint64 at) {
+        const auto it = std::upper_bound(starts.cbegin(), starts.cend(), at);
+        return it == starts.cend() ? qint64(-1) : *it;
+    };
+    // Inflating that only finds where a streamed member ends.
+    qint64 measureLeft = m_budget;
+
     qint64 pos = 0;
     while (pos < size) {
         if (pos + 4 > size) {
@@ -246,85 +283,119 @@ int ZipFile::loadData(const QByteArray &b)
         const QByteArray rawName = b.mid(pos + localHeaderSize, u16(b, pos + 26));
         e.fileName = QString::fromUtf8(rawName);
 
-        bool have = false;   // data already inflated (descriptor found after the stream)
+        QString skip;      // why the member is left out
         qint64 next = -1;
+        const auto known = central.constFind(pos);
         if (flags & flagDescriptor) {
-            if (!centralRead) {
-                central = readCentralDirectory(b);
-                centralRead = true;
-            }
-            const auto it = central.constFind(pos);
-            if (it != central.constEnd()) {
-                e.crc = it->crc;
-                e.compressedSize = it->compressedSize;
-                e.uncompressedSize = it->uncompressedSize;
+            if (known != central.constEnd()) {
+                e.crc = known->crc;
+                e.compressedSize = known->compressedSize;
+                e.uncompressedSize = known->uncompressedSize;
                 if (dataPos + e.compressedSize <= size)
                     next = dataPos + e.compressedSize + descriptorLength(b, dataPos + e.compressedSize);
             } else if (e.method == 8 && !(flags & flagEncrypted)) {
                 qint64 used = 0;
-                if (!inflateToEnd(b.constData() + dataPos, size - dataPos, e.data, used)) {
-                    qDebug().noquote() << rawName << "- ZIP: deflate stream without end";
+                qint64 length = 0;
+                quint32 crc = 0;
+                if (!measureDeflate(b.constData() + dataPos, size - dataPos, measureLeft, used, length, crc)) {
+                    qWarning().noquote() << rawName << "- ZIP: deflate stream without end";
                     break;
                 }
+                measureLeft -= length;
                 const qint64 d = dataPos + used;
-                const qint64 skip = (d + 4 <= size && u32(b, d) == descriptorSignature) ? 4 : 0;
-                if (d + skip + 12 > size || u32(b, d + skip + 4) != quint32(used)
-                    || u32(b, d + skip + 8) != quint32(e.data.size())) {
-                    qDebug().noquote() << rawName << "- ZIP: data descriptor missing";
+                const qint64 sigLen = (d + 4 <= size && u32(b, d) == descriptorSignature) ? 4 : 0;
+                if (d + sigLen + 12 > size || u32(b, d + sigLen + 4) != quint32(used)
+                    || u32(b, d + sigLen + 8) != quint32(length)) {
+                    qWarning().noquote() << rawName << "- ZIP: data descriptor missing";
                     break;
                 }
-                e.crc = u32(b, d + skip);
+                e.crc = u32(b, d + sigLen);
                 e.compressedSize = quint32(used);
-                e.uncompressedSize = quint32(e.data.size());
-                have = true;
+                e.uncompressedSize = quint32(length);
                 next = d + descriptorLength(b, d);
             } else {
-                qDebug().noquote() << rawName << "- ZIP: member of unknown length";
+                qWarning().noquote() << rawName << "- ZIP: member of unknown length";
                 break;
             }
         }
-        if (!have && (e.compressedSize == 0xFFFFFFFFu || e.uncompressedSize == 0xFFFFFFFFu)) {
-            qDebug().noquote() << rawName << "- ZIP: zip64 members are not supported";
-            break;
-        }
-        if (next < 0)
-            next = dataPos + e.compressedSize;
-        if (!have && dataPos + e.compressedSize > size) {
-            qDebug().noquote() << rawName << "- ZIP: member cut off";
-            break;
-        }
-
-        bool ok = have;
-        if (have) {
-            // inflated while looking for the descriptor
-        } else if (flags & flagEncrypted) {
-            qDebug().noquote() << rawName << "- ZIP: encrypted members are not supported";
-        } else if (e.method == 0) {
-            ok = e.compressedSize == e.uncompressedSize && e.compressedSize <= maxMemberSize;
-            if (ok)
-                e.data = b.mid(dataPos, e.compressedSize);
-        } else if (e.method == 8) {
-            // Checked before allocating: a hostile header may claim any size.
-            if (e.uncompressedSize > maxMemberSize
-                || e.uncompressedSize > qint64(e.compressedSize) * maxDeflateRatio + 64) {
-                qDebug().noquote() << rawName << "- ZIP: declared size impossible";
-            } else {
-                ok = inflateExact(b.constData() + dataPos, e.compressedSize, e.uncompressedSize, e.data);
-                if (!ok)
-                    qDebug().noquote() << rawName << "- ZIP: inflate error";
-            }
+        if (e.compressedSize == 0xFFFFFFFFu || e.uncompressedSize == 0xFFFFFFFFu) {
+            skip = zipText("ZIP64 members are not supported");
+            next = startAfter(pos);
         } else {
-            qDebug().noquote() << rawName << "- ZIP: unknown method" << e.method;
+            if (next < 0)
+                next = dataPos + e.compressedSize;
+            if (dataPos + e.compressedSize > size) {
+                qWarning().noquote() << rawName << "- ZIP: member cut off";
+                m_skipped.insert(e.fileName, zipText("the archive is cut off"));
+                break;
+            }
+            if (flags & flagEncrypted)
+                skip = zipText("encrypted members are not supported");
+            else if (e.method == 0 && e.compressedSize != e.uncompressedSize)
+                skip = zipText("damaged member (its sizes differ)");
+            else if (e.method == 8
+                     && (e.uncompressedSize > maxMemberSize
+                         || e.uncompressedSize > qint64(e.compressedSize) * maxDeflateRatio + 64))
+                // Checked before anything is allocated: a header may claim any size.
+                skip = zipText("damaged member (impossible size)");
+            else if (e.method != 0 && e.method != 8)
+                skip = zipText("unknown compression method %1").arg(e.method);
         }
-        if (ok) {
-            if (getCrc(e.data) == e.crc)
-                m_entries.append(e);
-            else
-                qDebug().noquote() << rawName + " - ZIP CRC Error!";
+        if (skip.isEmpty()) {
+            e.stored = b.mid(dataPos, e.compressedSize);
+            e.pending = true;
+            m_entries.append(e);
+        } else {
+            qWarning().noquote() << rawName << "- ZIP:" << skip;
+            if (!m_skipped.contains(e.fileName))
+                m_skipped.insert(e.fileName, skip);
         }
+        if (next <= pos)
+            break;
         pos = next;
     }
     return Ok;
+}
+
+QByteArray ZipFile::fileData(int index, QString *error) const
+{
+    if (error)
+        error->clear();
+    if (index < 0 || index >= m_entries.size()) {
+        if (error)
+            *error = zipText("no such member");
+        return QByteArray();
+    }
+    ZipFileEntry &e = m_entries[index];
+    if (!e.pending) {
+        if (error)
+            *error = e.fault;
+        return e.data;
+    }
+    e.pending = false;
+    const qint64 size = e.uncompressedSize;
+    if (size > m_budget - m_inflated) {
+        e.fault = zipText("the archive inflates to more than %1 MB").arg(megabytes(m_budget));
+    } else {
+        // Charged before inflating: a member that turns out damaged took the work too.
+        m_inflated += size;
+        if (e.method == 0)
+            e.data = e.stored;
+        else if (!inflateExact(e.stored.constData(), e.stored.size(), size, e.data))
+            e.fault = zipText("damaged member (inflate error)");
+        if (e.fault.isEmpty() && getCrc(e.data) != e.crc) {
+            qDebug().noquote() << e.fileName + " - ZIP CRC Error!";
+            e.fault = zipText("CRC mismatch");
+        }
+    }
+    e.stored.clear();
+    if (!e.fault.isEmpty()) {
+        e.data.clear();
+        qWarning().noquote() << e.fileName << "- ZIP:" << e.fault;
+    }
+    if (error)
+        *error = e.fault;
+    return e.data;
 }
 
 int ZipFile::addFile(const QByteArray &data, const QString &name)
@@ -359,12 +430,32 @@ int ZipFile::findFile(const QString &name) const
 
 QByteArray ZipFile::getFileData(const QString &name) const
 {
+    return fileData(findFile(name));
+}
+
+QByteArray ZipFile::getFileData(const QString &name, QString *error) const
+{
     const int i = findFile(name);
-    return i < 0 ? QByteArray() : m_entries.at(i).data;
+    if (i < 0 && m_skipped.contains(name)) {
+        *error = m_skipped.value(name);
+        return QByteArray();
+    }
+    return fileData(i, error);
 }
 
 int ZipFile::save(const QString &path)
 {
+    // Loaded members are read first; one that cannot be read is left out
+    // rather than written empty.
+    for (int i = 0; i < m_entries.size(); ++i)
+        fileData(i);
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const ZipFileEntry &e) {
+                                       if (!e.fault.isEmpty())
+                                           qWarning().noquote() << e.fileName << "- ZIP: left out:" << e.fault;
+                                       return !e.fault.isEmpty();
+                                   }),
+                    m_entries.end());
     if (m_entries.size() > 0xFFFF) {
         qDebug() << "ZIP: too many members for an archive:" << m_entries.size();
         return TooLarge;

@@ -2,13 +2,16 @@
 #define ZIPFILE_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
-// One member of a ZipFile, held uncompressed.
+// One member of a ZipFile. An added member holds its content; a member that
+// was loaded holds its stored bytes until it is first read, and its content
+// after that.
 struct ZipFileEntry
 {
-    QByteArray data;
+    QByteArray data;           // content; empty for a loaded member not read yet
     QString fileName;          // "/"-separated; a folder entry ends in "/" and has no data
     quint32 crc = 0;
     quint32 localHeaderOffset = 0;
@@ -17,12 +20,20 @@ struct ZipFileEntry
     quint16 method = 0;        // 0 stored, 8 deflated
     quint16 dosDate = 0;
     quint16 dosTime = 0;
+    QByteArray stored;         // the member's bytes as in the archive, until it is read
+    bool pending = false;      // loaded and not read yet
+    QString fault;             // why reading failed; the member then stays empty
 };
 
 // A small in-memory ZIP archive (stored and deflated members, no encryption,
 // no zip64). Member names are data: they are kept and compared exactly as
-// stored, and nothing here writes them to disk. Reports through results and
-// debug log lines only.
+// stored, and nothing here writes them to disk. Reports through results,
+// reason texts and debug log lines.
+//
+// Archives come from anyone, so what loading may cost is bounded: members are
+// inflated only when read, and all reads of one archive together inflate at
+// most inflateBudget() bytes. A member that cannot be read is skipped with a
+// warning; the rest of the archive still loads.
 class ZipFile
 {
 public:
@@ -33,8 +44,9 @@ public:
     ZipFile(const ZipFile &) = delete;
     ZipFile &operator=(const ZipFile &) = delete;
 
-    // Appends the members of the archive file; 1 when it cannot be read, else 0
-    // (also when damaged members were left out).
+    // Appends the members of the archive file; 1 when it cannot be read (or is
+    // larger than the inflate budget), else 0 (also when damaged members were
+    // left out). errorString() then says why.
     int load(const QString &path);
     // The same for archive bytes already in memory.
     int loadData(const QByteArray &bytes);
@@ -44,7 +56,23 @@ public:
 
     int addFile(const QByteArray &data, const QString &name);
     int findFile(const QString &name) const;
+    // The content of the first member of that name, inflated on the first read;
+    // empty when there is none or it cannot be read. error, when given, gets
+    // the reason (empty when the content was read).
     QByteArray getFileData(const QString &name) const;
+    QByteArray getFileData(const QString &name, QString *error) const;
+    QByteArray fileData(int index, QString *error = nullptr) const;
+    // Why loading left out a member of that name; empty when it did not.
+    QString skippedReason(const QString &name) const { return m_skipped.value(name); }
+
+    // Why the last load found no archive (cannot be opened, too large, not a
+    // ZIP archive); empty when it found one.
+    QString errorString() const { return m_error; }
+
+    // Bytes that all reads of this archive's members may inflate together.
+    qint64 inflateBudget() const { return m_budget; }
+    void setInflateBudget(qint64 bytes) { m_budget = bytes; }
+    qint64 inflatedBytes() const { return m_inflated; }
 
     int entryCount() const { return m_entries.size(); }
     const QList<ZipFileEntry> &entries() const { return m_entries; }
@@ -55,11 +83,18 @@ public:
     // CRC-32 as ZIP and gzip use it.
     quint32 getCrc(const QByteArray &data) const;
 
-    // Largest member that load() inflates or copies.
+    // Largest member that is ever inflated or copied.
     static constexpr qint64 maxMemberSize = qint64(1) << 30;
+    // The budget of a new archive, skins' own.
+    static constexpr qint64 defaultInflateBudget = qint64(256) << 20;
 
 private:
-    QList<ZipFileEntry> m_entries;
+    // Reading fills in a member's content and charges the budget.
+    mutable QList<ZipFileEntry> m_entries;
+    mutable qint64 m_inflated = 0;
+    qint64 m_budget = defaultInflateBudget;
+    QHash<QString, QString> m_skipped;   // members left out at load, with the reason
+    QString m_error;
     bool m_compress = true;
 };
 

@@ -11,6 +11,7 @@
 #include "shell/rundivostartup.h"
 
 #include "config/zvconfigmaps.h"
+#include "export/gui/zvexportmessageboxes.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "viewer/three/zvthreemodelscheme.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
     if (line.batch && !line.files.isEmpty())
         return RundivoBatch::run(line);
 
+    zvInstallTemplateConsentQuestion();
     RundivoQuitOnSignal quitOnSignal;
     RundivoSingleInstance instance;
     if (mayHandOver) {

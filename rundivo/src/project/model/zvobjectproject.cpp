@@ -87,10 +87,94 @@ QDomElement objectElement(QDomDocument &document)
     return object;
 }
 
+// Counts the attributes of every start tag, on the bytes, before any XML reader
+// sees them: the readers check an element's attributes against each other, in
+// time that grows with the square of their number. Comments, CDATA sections,
+// processing instructions and declarations are stepped over.
+bool checkAttributes(const QByteArray &data, QString *error, int *line, int *column)
+{
+    const char *p = data.constData();
+    const qsizetype size = data.size();
+    qint64 total = 0;
+    int lineNumber = 1;
+    qsizetype lineStart = 0;
+    const auto skipTo = [&](qsizetype from, const char *end) {
+        const qsizetype at = data.indexOf(end, from);
+        const qsizetype stop = at < 0 ? size : at + qsizetype(qstrlen(end));
+        for (qsizetype k = from; k < stop; ++k) {
+            if (p[k] == '\n') {
+                ++lineNumber;
+                lineStart = k + 1;
+            }
+        }
+        return stop;
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        if (p[i] == '\n') {
+            ++lineNumber;
+            lineStart = i + 1;
+        }
+        if (p[i] != '<') {
+            ++i;
+            continue;
+        }
+        const char next = i + 1 < size ? p[i + 1] : '\0';
+        if (data.mid(i, 4) == "<!--") {
+            i = skipTo(i + 4, "-->");
+        } else if (data.mid(i, 9) == "<![CDATA[") {
+            i = skipTo(i + 9, "]]>");
+        } else if (next == '?') {
+            i = skipTo(i + 2, "?>");
+        } else if (next == '!' || next == '/') {
+            i = skipTo(i + 2, ">");
+        } else {
+            const int tagLine = lineNumber;
+            const int tagColumn = int(i - lineStart) + 1;
+            int attributes = 0;
+            char quote = 0;
+            qsizetype k = i + 1;
+            for (; k < size; ++k) {
+                const char c = p[k];
+                if (c == '\n') {
+                    ++lineNumber;
+                    lineStart = k + 1;
+                }
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    ++attributes;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            total += attributes;
+            if (attributes > ZvObjectProject::maxAttributesPerElement || total > ZvObjectProject::maxAttributes) {
+                *error = attributes > ZvObjectProject::maxAttributesPerElement
+                    ? QCoreApplication::translate("ZvObjectProject", "An element has more than %1 attributes.")
+                          .arg(ZvObjectProject::maxAttributesPerElement)
+                    : QCoreApplication::translate("ZvObjectProject", "The file has more than %1 attributes.")
+                          .arg(ZvObjectProject::maxAttributes);
+                *line = tagLine;
+                *column = tagColumn;
+                return false;
+            }
+            i = k + 1;
+        }
+    }
+    return true;
+}
+
 // A streaming pass before the document is built: deeply nested XML is refused
-// (the DOM is recursive) and the reader's limits apply to entity expansion.
+// (the DOM is recursive), so are elements with more attributes than any
+// project has, and the reader's limits apply to entity expansion.
 bool checkXml(const QByteArray &data, QString *error, int *line, int *column)
 {
+    if (!checkAttributes(data, error, line, column))
+        return false;
     QXmlStreamReader reader(data);
     int depth = 0;
     while (!reader.atEnd()) {

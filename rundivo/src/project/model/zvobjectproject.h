@@ -41,6 +41,10 @@ public:
     static constexpr qint64 maxGridCells = 250000;
     // Larger project files are refused before they are read.
     static constexpr qint64 maxFileSize = 256 * 1024 * 1024;
+    // Far beyond what project files use (a few per element): more are refused
+    // before parsing, whose checks of an element's attributes grow with their square.
+    static constexpr int maxAttributesPerElement = 256;
+    static constexpr qint64 maxAttributes = 1000000;
 
     ZvObjectProject();
     ~ZvObjectProject() override;
