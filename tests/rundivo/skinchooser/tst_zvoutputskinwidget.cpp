@@ -485,6 +485,7 @@ void TestZvOutputSkinWidget::refusalSaysWhy_data()
     QTest::newRow("no skin.xml") << "noxml" << "no readable skin.xml";
     QTest::newRow("damaged skin.xml") << "badxml" << "line 1, column";
     QTest::newRow("nested too deep") << "deep" << "skin.xml cannot be read";
+    QTest::newRow("encrypted skin.xml") << "encrypted" << "encrypted";
 }
 
 // The chooser names why a chosen skin cannot be loaded, as soon as it is chosen.
@@ -507,7 +508,21 @@ void TestZvOutputSkinWidget::refusalSaysWhy()
     else if (item == "badxml")
         QVERIFY(archiveWith(QStringLiteral("skin.xml"), "<skin><element></skin>"));
     else if (item == "deep")
-        QVERIFY(archiveWith(QStringLiteral("skin.xml"), QByteArray("<a>").repeated(400) + QByteArray("</a>").repeated(400)));
+        QVERIFY(archiveWith(QStringLiteral("skin.xml"), QByteArray("<a>").repeated(1100) + QByteArray("</a>").repeated(1100)));
+    else if (item == "encrypted") {
+        // A sound archive whose skin.xml is marked encrypted, in its local and central headers.
+        QVERIFY(archiveWith(QStringLiteral("skin.xml"), "<skin/>"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        for (const QByteArray signature : {QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4)}) {
+            const int at = bytes.indexOf(signature);
+            QVERIFY(at >= 0);
+            bytes[at + (signature[2] == 3 ? 6 : 8)] = char(bytes[at + (signature[2] == 3 ? 6 : 8)] | 1);
+        }
+        QVERIFY(writeTestFile(path, bytes));
+    }
     static_cast<RdvConfigObjectOutputHtmlCss*>(m_item.data())->setSkinFile(item);
     QWidget holder;
     auto* layout = new QVBoxLayout(&holder);
