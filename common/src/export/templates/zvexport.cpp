@@ -159,19 +159,19 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
     const QString templateDir = HtmlTemplate::defaultDirectory(type).absolutePath();
 
     const QString templateFile = chooseTemplateFile(type);
+    HtmlTemplate htmlTemplate;
+    // An unread template would run as an empty script and write an empty page.
+    if (htmlTemplate.load(templateFile) != 0) {
+        reportFailure(progress, trExport("Cannot read the page template '%1'").arg(templateFile),
+                      QStringLiteral("Template Error"));
+        return TemplateFailed;
+    }
     // Running a template that came with the project is running its sender's code.
     if (!ZvTemplateConsent::mayRun(templateFile)) {
         reportFailure(progress,
                       trExport("The template '%1' comes from outside the templates folder and was not run: "
                                "it may run only once you agreed to it (in batch runs, with "
                                "--allow-project-templates).").arg(QDir::toNativeSeparators(templateFile)),
-                      QStringLiteral("Template Error"));
-        return TemplateFailed;
-    }
-    HtmlTemplate htmlTemplate;
-    // An unread template would run as an empty script and write an empty page.
-    if (htmlTemplate.load(templateFile) != 0) {
-        reportFailure(progress, trExport("Cannot read the page template '%1'").arg(templateFile),
                       QStringLiteral("Template Error"));
         return TemplateFailed;
     }
