@@ -4,6 +4,7 @@
 
 #include "tiled/zvbuildpyramidtask.h"
 #include "tiled/zvtiledimage.h"
+#include "tiled/zvtiledimagemanager.h"
 
 namespace {
 constexpr int TileSize = 512;
@@ -120,6 +121,9 @@ template <typename T, typename Sum> void ZvBuildPyramidThread::buildTile(int lev
         return;
     if (upToDate || allEmpty)
         return;
+    // Workers load children faster than the cleaning writes them out: wait
+    // for room for the four children and the destination before pinning any.
+    tiledImageManager->waitForRoom(5 * dest->depth());
 
     if (level == 1) {
         // Replicate the base level's right and bottom edges into the padding.

@@ -14,6 +14,7 @@
 #include "core/zvimagelog.h"
 #include "geometry/zvrect.h"
 #include "progress/zvprogress.h"
+#include "tiled/zvtiledimagemanager.h"
 
 namespace {
 struct ZvPixelRgba8
@@ -62,6 +63,10 @@ void ZvTiledImage::rotateTileJob(ZvTiledImage *dst, int e, int columns, int rota
     const int tx = e % columns, ty = e / columns;
     const int x0 = 512 * tx, y0 = 512 * ty;
     const int W = width(), H = height();
+    // Jobs make tiles faster than a cleaning pass writes them out: each waits
+    // for room for what it pins (the destination and the source tiles it
+    // reads) before pinning anything.
+    tiledImageManager->waitForRoom(2 * int(m_tileByteSize >> 20));
     dst->lock(x0, y0);
     if (rotation == 0) {
         lock(x0, y0);
