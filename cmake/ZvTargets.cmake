@@ -48,7 +48,7 @@ function(zv_add_tests)
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE ${libs} Qt6::Test zv_warnings)
+    target_link_libraries(${name} PRIVATE ${libs} zvtestsupport Qt6::Test zv_warnings)
     get_filename_component(srcdir ${src} DIRECTORY)
     target_compile_definitions(${name} PRIVATE
       ZV_TEST_SOURCE_DIR="${srcdir}"

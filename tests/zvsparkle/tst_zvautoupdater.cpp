@@ -3,9 +3,9 @@
 #include "updaterwebpage.h"
 #include "zvappcast.h"
 #include "zvautoupdater.h"
-#include "../support/zvstandin.h"
-#include "../zvcommon/widgets/modalrecorder.h"
-#include "../common/widgets/widgetstesting.h"
+#include "support/zvstandin.h"
+#include "support/modalrecorder.h"
+#include "support/widgetstesting.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../widgets/widgetstesting.h"
+#include "support/widgetstesting.h"
 #include "config/zvconfignode.h"
 #include "system/zvexception.h"
 #include "export/zvexportresources.h"

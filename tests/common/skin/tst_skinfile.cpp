@@ -1,5 +1,5 @@
 // The ".zvsk" file: frame, entries, real archive and XML tools, failures and hostile input.
-#include "skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementtext.h"

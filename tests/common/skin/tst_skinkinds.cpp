@@ -1,6 +1,6 @@
 // The element kinds with boxes: sizes, rectangles, texts, scroll areas, external
 // content, PDF viewers, seek bars, containers, cloners, templates, markers, timers, videos.
-#include "skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "config/klvconfigskin.h"
 #include "config/klvconfigskinelement.h"

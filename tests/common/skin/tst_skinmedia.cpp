@@ -1,5 +1,5 @@
 // Kinds with media: pictures, SVG, Lottie and code, and the round trip of a skin holding every kind.
-#include "skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "config/klvconfigskinelement.h"
 #include "media/zip/zipfile.h"

@@ -1,5 +1,5 @@
 // Element base, element kinds and the skin document.
-#include "skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementbutton.h"

@@ -1,7 +1,7 @@
 // The editor document: signals, selection, extent, ids and scopes, action targets, icons,
 // translation folder, clones, and the warnings of elements and variables.
-#include "skintestutil.h"
-#include "../../support/threadtimes.h"
+#include "support/skintestutil.h"
+#include "support/threadtimes.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementbutton.h"

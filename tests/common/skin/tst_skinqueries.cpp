@@ -1,5 +1,5 @@
 // Skin-wide queries, element logic and event queries, and the default values of new logic expressions.
-#include "skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementcloner.h"

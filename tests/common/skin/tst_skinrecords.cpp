@@ -1,5 +1,5 @@
 // Element, action, modifier, logic and resource records of "skin.xml".
-#include "skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "config/klvconfigskinelementlogic.h"
 #include "config/klvconfigskinelementlogiccondition.h"

@@ -1,5 +1,5 @@
 // Element geometry, the element tree, picking and searches.
-#include "skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcontainer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../skineditor/controller/skincontrollertestutil.h"
+#include "support/skincontrollertestutil.h"
 
 #include "config/zvvariablevocabulary.h"
 #include "skincolors/zvskincolor.h"

@@ -1,6 +1,6 @@
 #include "skincolorstestutil.h"
 
-#include "../skinscript/skinscripttestutil.h"
+#include "support/skinscripttestutil.h"
 
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementtext.h"

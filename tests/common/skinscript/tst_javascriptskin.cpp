@@ -1,5 +1,5 @@
 // The skin script generator: scopes, files, gzip data, variables and the layout of "skin.js".
-#include "skinscriptfixtures.h"
+#include "support/skinscriptfixtures.h"
 
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementcloner.h"

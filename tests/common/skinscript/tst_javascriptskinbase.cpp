@@ -1,6 +1,6 @@
 // Code scopes: the root scope's code, the element walk, the class scopes, and the small
 // generators of opacity, visibility and text updates.
-#include "skinscripttestutil.h"
+#include "support/skinscripttestutil.h"
 
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcontainer.h"

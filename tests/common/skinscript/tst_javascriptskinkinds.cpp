@@ -1,6 +1,6 @@
 // What the generator reads of the element kinds: cloner sources, sizes and tables, hotspot
 // distortion, unloading on hide, clone templates named by markers, code elements' CSS.
-#include "skinscriptfixtures.h"
+#include "support/skinscriptfixtures.h"
 
 #include "skinscript/javascriptskinbase.h"
 

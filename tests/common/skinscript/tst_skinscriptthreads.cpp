@@ -1,5 +1,5 @@
 // Two generators on two threads over two copies of one skin write the same script.
-#include "skinscriptfixtures.h"
+#include "support/skinscriptfixtures.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // Placeholder texts: each scope's keywords, quoting, numbering of markers and events.
-#include "skinscripttestutil.h"
+#include "support/skinscripttestutil.h"
 
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcontainer.h"

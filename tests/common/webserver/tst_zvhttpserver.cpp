@@ -1,7 +1,7 @@
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
 
-#include "webtesthelpers.h"
+#include "support/webtesthelpers.h"
 
 #include <QDir>
 #include <QLibraryInfo>

@@ -2,7 +2,7 @@
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
 
-#include "webtesthelpers.h"
+#include "support/webtesthelpers.h"
 
 #include <QMutex>
 #include <QTcpSocket>

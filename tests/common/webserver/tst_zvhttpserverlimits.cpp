@@ -1,6 +1,6 @@
 #include "webserver/zvhttpserver.h"
 
-#include "webtesthelpers.h"
+#include "support/webtesthelpers.h"
 
 #include <QDir>
 #include <QtTest>

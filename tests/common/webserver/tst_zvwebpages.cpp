@@ -1,7 +1,7 @@
 #include "text/zvtexttools.h"
 #include "webserver/zvwebpages.h"
 
-#include "webtesthelpers.h"
+#include "support/webtesthelpers.h"
 
 #include <QBuffer>
 #include <QDir>

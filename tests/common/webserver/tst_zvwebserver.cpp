@@ -2,7 +2,7 @@
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
 
-#include "webtesthelpers.h"
+#include "support/webtesthelpers.h"
 
 #include <QDir>
 #include <QSettings>

@@ -3,7 +3,7 @@
 #include "widgets/edittabledoublespinbox.h"
 #include "widgets/edittablelineedit.h"
 #include "widgets/edittablespinbox.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QAbstractItemView>

@@ -9,8 +9,8 @@
 #include "widgets/placeholdersmenu.h"
 #include "widgets/zvhtmledit.h"
 #include "widgets/zvmultilineinputdialog.h"
-#include "../skin/skintestutil.h"
-#include "widgetstesting.h"
+#include "support/skintestutil.h"
+#include "support/widgetstesting.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "widgets/assetsedittable.h"
 #include "widgets/zvcategoriescombobox.h"
 #include "widgets/zvhighlightcolormenu.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QDragEnterEvent>

@@ -1,6 +1,6 @@
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvpropspanel.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QToolTip>

@@ -3,7 +3,7 @@
 #include "widgets/zvdialog.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvheldmodifiers.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QButtonGroup>

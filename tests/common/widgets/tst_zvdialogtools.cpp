@@ -2,7 +2,7 @@
 #include "widgets/focustextedit.h"
 #include "widgets/zvdialogtools.h"
 #include "widgets/zvfocusdoublespinbox.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // The painted edit table: column arithmetic, mouse handling, tooltips and painting, driven
 // through a small subclass that records every request the table makes.
 #include "widgets/zvedittable.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QPainter>

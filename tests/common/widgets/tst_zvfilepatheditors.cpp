@@ -2,7 +2,7 @@
 #include "widgets/zvfilelabel.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvfilelineedit.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QColorDialog>

@@ -3,7 +3,7 @@
 #include "system/zvsystemtools.h"
 #include "text/zvtexttools.h"
 #include "widgets/zvprocessdialog.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // The share dialog: the code and QR code follow typing, the clipboard, saved pictures read
 // back with zbarimg, escaping of the address, and failed saves.
 #include "widgets/zvshareurldialog.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QClipboard>

@@ -7,7 +7,7 @@
 #include "widgets/zvpanspinbox.h"
 #include "widgets/zvswitchwidget.h"
 #include "widgets/zvwarningicon.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QLineEdit>

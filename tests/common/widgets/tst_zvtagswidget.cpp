@@ -6,7 +6,7 @@
 #include "widgets/zvflowlayout.h"
 #include "widgets/zvtagscombobox.h"
 #include "widgets/zvtagswidget.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "widgets/zvhtmledit.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
 #include "widgets/zvmultilineinputdialog.h"
-#include "../skin/skintestutil.h"
+#include "support/skintestutil.h"
 #include "skin/model/skinmodel2.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QAction>
 #include <QCheckBox>

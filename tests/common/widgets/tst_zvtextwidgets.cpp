@@ -1,7 +1,7 @@
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvtextedit.h"
 #include "widgets/zvtitlefromwebpage.h"
-#include "widgetstesting.h"
+#include "support/widgetstesting.h"
 
 #include <QtTest>
 #include <QTcpServer>

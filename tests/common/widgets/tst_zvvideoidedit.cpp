@@ -3,8 +3,8 @@
 #include "system/zvoutsideaddresses.h"
 #include "widgets/zvinfoicon.h"
 #include "widgets/zvvideoidedit.h"
-#include "widgetstesting.h"
-#include "../loopbackstandin.h"
+#include "support/widgetstesting.h"
+#include "support/loopbackstandin.h"
 
 #include <QtTest>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "objectshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
 #include "system/zvgeneralsettings.h"
-#include "../../common/app/apptesting.h"
+#include "support/apptesting.h"
 
 #include <QScopedPointer>
 #include <QtTest>

@@ -3,7 +3,7 @@
 
 #include "dialogs/dlgcreateobjectdroplet.h"
 
-#include "../../common/skin/skintestutil.h"
+#include "support/skintestutil.h"
 #include "skin/elements/skinelementpdf.h"
 
 #include <QDateTime>

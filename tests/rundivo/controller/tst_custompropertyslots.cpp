@@ -1,7 +1,7 @@
 // The controller's custom-property and cloud-id slots on its real undo stack: the
 // project file after undo equals the one before the slot, after redo the one after
 // it, and the change signals come once per redo and undo.
-#include "../project/undo/undotesting.h"
+#include "support/undotesting.h"
 
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigmaps.h"

@@ -1,6 +1,6 @@
 // The project controller: recent files, saving through the save chooser, image
 // import, the follow-up signals of its slots and the edits it refuses.
-#include "../project/projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/config/rdvconfigobject.h"

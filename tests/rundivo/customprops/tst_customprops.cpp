@@ -1,7 +1,7 @@
 // The custom-property editors as a user meets them: the name check, the add dialog, the
 // rows with their captions and value editors, and the add button's menu over output skins.
 // Dialogs, boxes and menus are answered through the modal seam.
-#include "../project/projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigmaps.h"

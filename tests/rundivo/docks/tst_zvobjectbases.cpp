@@ -1,5 +1,5 @@
 // The dock and panel bases: weak access to the window's controller and project.
-#include "../project/projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "docks/zvobjectdockwidget.h"

@@ -13,8 +13,8 @@
 #include "widgets/zvmarkdownhtmllineedit.h"
 #include "widgets/zvmodalseam.h"
 #include "widgets/zvvideoidedit.h"
-#include "../../common/app/apptesting.h"
-#include "../../common/loopbackstandin.h"
+#include "support/apptesting.h"
+#include "support/loopbackstandin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

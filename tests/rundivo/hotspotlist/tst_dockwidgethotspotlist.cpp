@@ -1,7 +1,7 @@
 // The Hotspot List dock: which elements it lists, the Create buttons and their ids, deleting
 // by menu and by row icon as undo steps, selection and active element in step, the hotspot
 // tool tip, the 3D-model mode, the icons of both colour sets and screenshots of the dock.
-#include "../properties/propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "hotspotlist/dockwidgethotspotlist.h"
 #include "hotspotlist/hotspotstable.h"

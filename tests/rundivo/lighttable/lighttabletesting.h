@@ -3,7 +3,7 @@
 // A window's controller on a project of a given grid, with file names and thumbnails in every
 // filled cell, for driving the light table as a user does.
 
-#include "../project/undo/undotesting.h"
+#include "support/undotesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "lighttable/dockwidgetlighttable.h"

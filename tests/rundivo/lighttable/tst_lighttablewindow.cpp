@@ -1,6 +1,6 @@
 // The light table in a real project window with its controller and viewer: drags between
 // rows, files dropped onto a cell, clicks shown in the viewer and thumbnails arriving.
-#include "../mainwindow/windowtesting.h"
+#include "support/windowtesting.h"
 
 #include "lighttabletesting.h"
 

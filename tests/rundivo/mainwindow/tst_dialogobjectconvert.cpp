@@ -3,7 +3,7 @@
 // and the project model) and the refusals, failures and cancelling of a run.
 
 #include "core/zvimagethreadpool.h"
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include "core/zvimage.h"
 #include "mainwindow/dialogobjectconvert.h"

@@ -1,8 +1,8 @@
 // The project window built directly under the test application, offscreen, with a private
 // settings store; every question and chooser is answered through the modal seam.
 
-#include "windowtesting.h"
-#include "../../support/threadtimes.h"
+#include "support/windowtesting.h"
+#include "support/threadtimes.h"
 
 #include "app/rundivoversion.h"
 #include "controller/zvobjectprojectcontroller.h"

@@ -1,7 +1,7 @@
 // The Hotspot List dock and the hotspot panel in a real project window: creating a hotspot in
 // the dock brings its panel forward, an edit in the panel shows in the list, the active element
 // chosen elsewhere selects the row, and undo takes every step back.
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "hotspot/zvcommonhspropswidget.h"

@@ -3,7 +3,7 @@
 // the view, an address handed to the desktop); a disabled one says why; stand-ins of parts not
 // built yet say what is coming.
 
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"

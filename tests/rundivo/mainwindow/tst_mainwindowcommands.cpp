@@ -1,7 +1,7 @@
 // The project window's command surface: menus, tool bar, keys and the small command handlers,
 // offscreen, with a private settings store and every dialog answered through the modal seam.
 
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include "app/objectshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"

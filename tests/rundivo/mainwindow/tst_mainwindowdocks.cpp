@@ -2,7 +2,7 @@
 // and every dialog answered through the modal seam. The dock checks hold whichever class stands in
 // a dock's place.
 
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include "camera/zvcameracontrol.h"
 #include "controller/zvobjectprojectcontroller.h"

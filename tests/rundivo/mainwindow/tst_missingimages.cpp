@@ -1,6 +1,6 @@
 // A project whose pictures moved away: opening it names the missing files and their cells in
 // one notice, and the light table crosses those cells out, in red, until the files are back.
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include "lighttable/dockwidgetlighttable.h"
 #include "lighttable/imagesthumbnailview.h"

@@ -4,9 +4,9 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include "../../common/app/apptesting.h"
-#include "../../common/skin/skintestutil.h"
-#include "outputfixture.h"
+#include "support/apptesting.h"
+#include "support/skintestutil.h"
+#include "support/outputfixture.h"
 #include "export/templates/htmltemplate.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"

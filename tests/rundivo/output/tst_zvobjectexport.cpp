@@ -3,12 +3,12 @@
 #include <QPdfWriter>
 #include <QtTest>
 
-#include "../../common/app/apptesting.h"
-#include "../../common/skin/skintestutil.h"
+#include "support/apptesting.h"
+#include "support/skintestutil.h"
 #include "app/core/zvcopydirectory.h"
 #include "export/zvexportmessages.h"
 #include "export/zvexportresources.h"
-#include "outputfixture.h"
+#include "support/outputfixture.h"
 #include "output/zvobjectexport.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"

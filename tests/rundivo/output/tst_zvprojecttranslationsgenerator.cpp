@@ -14,7 +14,7 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
 
-#include "../../common/export/gui/translationstesting.h"
+#include "support/translationstesting.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>

@@ -2,8 +2,8 @@
 #include <QDomDocument>
 #include <QtTest>
 
-#include "../../common/app/apptesting.h"
-#include "outputfixture.h"
+#include "support/apptesting.h"
+#include "support/outputfixture.h"
 #include "output/zvhtmlobject.h"
 
 class TstZvXmlVrObject : public QObject

@@ -3,9 +3,9 @@
 // generating, packaging, opening and the cloud status. Every box, chooser and menu is answered
 // through the modal seam; addresses and reveals are recorded.
 
-#include "../mainwindow/windowtesting.h"
-#include "../project/projecttesting.h"
-#include "../../support/threadtimes.h"
+#include "support/windowtesting.h"
+#include "support/projecttesting.h"
+#include "support/threadtimes.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimagethreadpool.h"

@@ -1,7 +1,7 @@
 // The Overview dock: project file, pixel count in the user's locale, default view lines,
 // refreshing on visibility and a bounded number of refreshes for a large import.
 
-#include "../project/projecttesting.h"
+#include "support/projecttesting.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "overview/dockwidgetoverview.h"
 #include "project/config/rdvconfigobject.h"

@@ -1,6 +1,6 @@
 // Hotspot and mask elements: copies and assignments, conversions to and from the
 // project file, ids and the hotspot tooltip.
-#include "projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "config/zvconfigcustompropsvalues.h"
 #include "config/zvconfigmaps.h"

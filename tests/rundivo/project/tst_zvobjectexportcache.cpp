@@ -1,7 +1,7 @@
 // The export-size encodings of the views: what a repeated export renders
 // again, cancelling, previews, the project's preview picture and the bytes
 // read back by a peer decoder.
-#include "pipelinetesting.h"
+#include "support/pipelinetesting.h"
 
 #include "core/zvimagethreadpool.h"
 #include "progress/zvprogress.h"

@@ -1,6 +1,6 @@
 // The crop rectangle, the offsets and the dewobble ellipse of a project, and
 // the image size the rest of the application works with.
-#include "pipelinetesting.h"
+#include "support/pipelinetesting.h"
 
 #include "project/processing/zvobjectgeometry.h"
 

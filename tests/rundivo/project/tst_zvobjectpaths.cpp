@@ -1,5 +1,5 @@
 // Project variables, base path, project name, template folder and cloud data.
-#include "projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"

@@ -1,7 +1,7 @@
 // The image pipeline on synthetic pictures: loading and orientation, the cut
 // with its background, levels, sharpening, masks, thumbnails and the
 // placeholder of a cell without a readable image.
-#include "pipelinetesting.h"
+#include "support/pipelinetesting.h"
 
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/processing/zvobjectprocessing.h"

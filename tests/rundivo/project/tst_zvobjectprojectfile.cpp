@@ -1,6 +1,6 @@
 // Loading, saving and migrating project files, the modified state, and files
 // that are broken, newer, older or hostile.
-#include "projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"

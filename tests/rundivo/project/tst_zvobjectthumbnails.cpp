@@ -1,6 +1,6 @@
 // Background rendering of thumbnails: the whole grid with progress, the
 // refresh passes of the window's tick, and edits made while workers render.
-#include "pipelinetesting.h"
+#include "support/pipelinetesting.h"
 
 #include "progress/zvprogress.h"
 #include "project/elements/zvobjectelementmaskpoly.h"

@@ -1,6 +1,6 @@
 // Image-sequence patterns: the padding functions, evaluation per cell with its
 // watchdog, the capture pattern, the image order and the existence test.
-#include "projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"

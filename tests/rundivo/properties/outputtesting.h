@@ -5,7 +5,7 @@
 // what that dock does after every output step: it makes the item that now stands in the
 // project's list the active output again.
 
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"

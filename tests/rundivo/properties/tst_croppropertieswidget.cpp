@@ -1,7 +1,7 @@
 // The crop panel: arrow steps merge into one step, the orientation code, the reset from the
 // shown image (or the first image's size), the eyedropper's displayed colour and the colour
 // dialog without alpha.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "core/zvimage.h"
 #include "project/config/rdvconfigobjectcrop.h"

@@ -1,6 +1,6 @@
 // The properties dock: which panel follows the viewer's tool, the active element and
 // output, the tabs, solo mode and the eyedropper relay.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobject.h"

@@ -1,7 +1,7 @@
 // The levels histogram: the gamma scale, hit tests and drags of the three handles, double-click
 // resets, the bar scale, no bars without an image, and counting on a worker where only the
 // newest image's count is shown.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "core/zvimage.h"
 #include "project/config/rdvconfigobjectlevels.h"

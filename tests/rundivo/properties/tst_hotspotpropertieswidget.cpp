@@ -1,7 +1,7 @@
 // The hotspot panel: which code each edit sends (the priority table), undo steps and merging,
 // link type switches, the reuse boxes, custom-property values, video titles from the loopback
 // stand-in of the video services, edits without an active hotspot and screenshots.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigmaps.h"
@@ -13,7 +13,7 @@
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
 #include "widgets/zvvideoidedit.h"
-#include "../../common/loopbackstandin.h"
+#include "support/loopbackstandin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The levels panel: black and white stay 10 apart, gamma compared in hundredths, slider moves
 // inside one timer tick are one step, the reset slider, reset keeps Enable, the eyedropper.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobjectlevels.h"
 #include "properties/histogramwidget.h"

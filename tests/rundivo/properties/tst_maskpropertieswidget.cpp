@@ -1,6 +1,6 @@
 // The mask panel: border and Enable codes, the reuse flags of the active polygon, copying it
 // to every column with its confirmation, the controls hidden for one row and state, the eyedropper.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobjectmasks.h"
 #include "properties/maskpropertieswidget.h"

@@ -1,7 +1,7 @@
 // The project panel: dimensions with Update and its warning, the loss question, the size hint
 // and its links, the input type, the escaped pattern preview and its link, the watchdog, the
 // pattern test on a worker, the sequence folder as the project resolves it, translations.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "export/gui/zvlanguagecombobox.h"
 #include "export/gui/zvlanguageselector.h"

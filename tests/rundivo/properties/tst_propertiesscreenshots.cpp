@@ -1,6 +1,6 @@
 // Pictures of each panel, enabled and disabled, in the dark and the light colour set, checked
 // by their pixels and the texts they show. With ZV_SCREENSHOT_DIR set they are also written there.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectlevels.h"

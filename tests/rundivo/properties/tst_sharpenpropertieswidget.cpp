@@ -1,6 +1,6 @@
 // The sharpen panel: every committed value is one named step with its code, typed values
 // merge, a slider drag applies on release, reset and the disabled fields.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobjectsharpen.h"
 #include "properties/sharpenpropertieswidget.h"

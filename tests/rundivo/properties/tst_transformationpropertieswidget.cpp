@@ -1,7 +1,7 @@
 // The transformation panel: which groups show, Enable, merged offset steps per image and per
 // row and state, 3D codes, the mode buttons driven by focus and clicks, and the anchor-image
 // range that follows the grid.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"

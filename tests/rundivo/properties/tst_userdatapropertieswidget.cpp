@@ -2,7 +2,7 @@
 // step, a refresh makes none, and the custom-property rows follow the user-data definitions.
 // Pictures in both colour sets are checked by pixels and texts (written to ZV_SCREENSHOT_DIR
 // when set).
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigcustompropsvalues.h"

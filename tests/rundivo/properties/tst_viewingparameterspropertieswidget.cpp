@@ -1,7 +1,7 @@
 // The viewing parameters panel: codes, undo texts and merging, Set, Reset and Go To, the two
 // units of the maximum zoom, cross limits, defaults of missing keys, rows shown by the grid,
 // and the default view kept inside the grid.
-#include "propertiestesting.h"
+#include "support/propertiestesting.h"
 
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"

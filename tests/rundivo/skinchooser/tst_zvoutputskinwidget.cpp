@@ -16,8 +16,8 @@
 #include "skinchooser/zvoutputskinwidget.h"
 #include "skineditor/window/dialogskin2.h"
 #include "widgets/zvcolorbutton.h"
-#include "../../common/widgets/widgetstesting.h"
-#include "../../support/threadtimes.h"
+#include "support/widgetstesting.h"
+#include "support/threadtimes.h"
 
 #include <QtTest>
 #include <limits>

@@ -15,7 +15,7 @@
 #include "widgets/edittablelineedit.h"
 #include "widgets/zvfilelabeledit.h"
 
-#include "../../common/export/gui/translationstesting.h"
+#include "support/translationstesting.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "viewertesting.h"
 
-#include "../project/projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/config/rdvconfigobjectguide.h"

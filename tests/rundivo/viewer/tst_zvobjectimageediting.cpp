@@ -4,7 +4,7 @@
 // the real controller and undo every step again.
 #include "viewertesting.h"
 
-#include "../project/projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/config/rdvconfigobjecttransform.h"

@@ -1,6 +1,6 @@
 // The 3D model view in Qt WebEngine: our page shows generated models read through the
 // model scheme, the channel's echo, the navigation policy, and the swap with the image widget.
-#include "../project/projecttesting.h"
+#include "support/projecttesting.h"
 #include "paneltesting.h"
 
 #include "project/config/rdvconfigobject3dvector.h"

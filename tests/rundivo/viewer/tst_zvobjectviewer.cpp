@@ -1,8 +1,8 @@
 #include "paneltesting.h"
 #include "viewertesting.h"
 
-#include "../project/projecttesting.h"
-#include "../../support/threadtimes.h"
+#include "support/projecttesting.h"
+#include "support/threadtimes.h"
 
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablesequence.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../project/pipelinetesting.h"
+#include "support/pipelinetesting.h"
 
 #include "project/config/rdvconfigobjecttransformdewobble.h"
 #include "project/config/rdvconfigobjecttransformindividual.h"

@@ -1,7 +1,7 @@
 // General settings written by one run and read by the next, through the settings file itself.
 
 #include "system/zvgeneralsettings.h"
-#include "../../common/app/apptesting.h"
+#include "support/apptesting.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "modalrecorder.h"
+#include "support/modalrecorder.h"
 
 #include "widgets/zvasyncprogressdialog.h"
 

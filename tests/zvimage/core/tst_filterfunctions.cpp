@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The in-memory image: model, gamma tables, pixel access, conversions and QImage exchange.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // the embedded Adobe RGB (1998) profile and the screen profile stand-in.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QBuffer>
 #include <QSettings>

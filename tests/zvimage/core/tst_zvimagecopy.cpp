@@ -1,7 +1,7 @@
 // Copies, sub-images, rotation, histogram and the whole-image queries.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <cmath>
 

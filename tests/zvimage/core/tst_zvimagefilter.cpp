@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <cstring>
 

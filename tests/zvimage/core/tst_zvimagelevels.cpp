@@ -1,7 +1,7 @@
 // Levels tables for 8 and 16 bits and the average of several images in linear light.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"

@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <atomic>
 #include <vector>

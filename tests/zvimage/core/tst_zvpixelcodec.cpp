@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // descriptions and a large image with its pyramid under a small tile cache.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "../fakeimagefile.h"
+#include "support/fakeimagefile.h"
 #include "core/zvimage.h"
 #include "formats/fake/zvimagereaderwriterfake.h"
 #include "formats/zvimagemeta.h"

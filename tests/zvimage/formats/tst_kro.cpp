@@ -2,7 +2,7 @@
 // truncated or failing files.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

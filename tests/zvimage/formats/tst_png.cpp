@@ -2,7 +2,7 @@
 // colour profile chunks, float and 16-bit data, and failures.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "../metadata/exifbuilder.h"
+#include "support/exifbuilder.h"
 #include "core/zvimage.h"
 #include "formats/png/zvimagereaderwriterpng.h"
 #include "formats/zvimagemeta.h"

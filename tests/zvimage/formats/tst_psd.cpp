@@ -2,7 +2,7 @@
 // variant, greyscale), the flat writer, and damaged or hostile files.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // names, padding and damaged sequences, and the thumbnail, profile and XMP round trip.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QColorSpace>
 

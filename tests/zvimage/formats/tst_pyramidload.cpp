@@ -3,7 +3,7 @@
 // the load returns; cancelled and damaged loads end without waiting forever.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QMutex>
 #include <QTemporaryDir>

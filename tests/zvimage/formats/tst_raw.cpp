@@ -2,7 +2,7 @@
 // alpha, byte swapping, and short or missing data.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -3,7 +3,7 @@
 // and hostile files.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QBuffer>
 #include <QProcess>

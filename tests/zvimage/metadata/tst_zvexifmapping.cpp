@@ -3,7 +3,7 @@
 #include "metadata/exif/zvtifftag.h"
 #include "metadata/zvimagemetadata.h"
 
-#include "exifbuilder.h"
+#include "support/exifbuilder.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 namespace {
 

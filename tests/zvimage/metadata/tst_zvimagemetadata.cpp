@@ -6,7 +6,7 @@
 #include <QtConcurrent>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 class TstZvImageMetadata : public QObject
 {

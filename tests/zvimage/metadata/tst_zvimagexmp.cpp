@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "metadata/exif/zvtiffifd.h"
 #include "metadata/exif/zvtifftag.h"
 
-#include "exifbuilder.h"
+#include "support/exifbuilder.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Pyramid build, background queue, thumbnails and quarter-turn rotation of tiled images.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QTransform>
 

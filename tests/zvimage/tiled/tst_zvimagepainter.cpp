@@ -1,7 +1,7 @@
 // Level choice, coarse-to-fine drawing and background loads of the image painter.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // file under a small limit, clean-up of stale swap files, concurrent use.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include <QFile>
 #include <QRandomGenerator>

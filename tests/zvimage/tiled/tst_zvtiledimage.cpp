@@ -1,7 +1,7 @@
 // Layout, tile states, pins and pixel access of the tiled image and its level view.
 #include <QtTest>
 
-#include "../testsettings.h"
+#include "support/testsettings.h"
 
 #include "geometry/zvrect.h"
 #include "tiled/zvimagetile.h"

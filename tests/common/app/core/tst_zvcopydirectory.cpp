@@ -1,6 +1,6 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/core/zvcopydirectory.h"
-#include "../apptesting.h"
+#include "support/apptesting.h"
 
 #include <QtTest>
 #include <QFile>

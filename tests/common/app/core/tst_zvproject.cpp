@@ -1,7 +1,7 @@
 #include "app/core/zvmarkdown.h"
 #include "app/core/zvproject.h"
 #include "app/core/zvtextincludes.h"
-#include "../apptesting.h"
+#include "support/apptesting.h"
 
 #include <QtTest>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "app/docks/zvdockwidget.h"
 #include "app/gui/zvapplication.h"
-#include "../apptesting.h"
+#include "support/apptesting.h"
 
 #include <QDockWidget>
 #include <QElapsedTimer>

@@ -5,9 +5,9 @@
 #include "app/gui/zvapplication.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
-#include "../apptesting.h"
-#include "../../../support/zvstandin.h"
-#include "../../widgets/widgetstesting.h"
+#include "support/apptesting.h"
+#include "support/zvstandin.h"
+#include "support/widgetstesting.h"
 #include "onlinetesting.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "app/gui/zvcustomstyle.h"
 #include "config/zvconfigmaps.h"
 #include "system/zvsystemtools.h"
-#include "../apptesting.h"
-#include "../cataloguetesting.h"
+#include "support/apptesting.h"
+#include "support/cataloguetesting.h"
 
 #include <QtTest>
 #include <QNetworkAccessManager>

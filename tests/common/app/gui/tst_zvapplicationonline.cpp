@@ -6,10 +6,10 @@
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
 #include "zvautoupdater.h"
-#include "../apptesting.h"
-#include "../../../support/zvstandin.h"
-#include "../../../zvcommon/widgets/modalrecorder.h"
-#include "../../widgets/widgetstesting.h"
+#include "support/apptesting.h"
+#include "support/zvstandin.h"
+#include "support/modalrecorder.h"
+#include "support/widgetstesting.h"
 #include "onlinetesting.h"
 
 #include <QJsonValue>

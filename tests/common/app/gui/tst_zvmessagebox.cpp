@@ -1,7 +1,7 @@
 #include "app/gui/zvcopymessagebox.h"
 #include "app/gui/zvmessagebox.h"
 #include "widgets/zvmodalseam.h"
-#include "../apptesting.h"
+#include "support/apptesting.h"
 
 #include <QtTest>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "app/shortcuts/shortcutssettingswidget.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
 #include "widgets/zvmodalseam.h"
-#include "../apptesting.h"
+#include "support/apptesting.h"
 
 #include <QFileDialog>
 #include <QKeySequenceEdit>

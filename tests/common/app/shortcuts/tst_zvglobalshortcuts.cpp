@@ -2,8 +2,8 @@
 
 #include "app/shortcuts/commonshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
-#include "../apptesting.h"
-#include "../cataloguetesting.h"
+#include "support/apptesting.h"
+#include "support/cataloguetesting.h"
 
 #include <QScopedPointer>
 #include <QTranslator>

@@ -2,7 +2,7 @@
 #include "export/gui/zvlanguagecombobox.h"
 #include "export/gui/zvlanguageselector.h"
 
-#include "translationstesting.h"
+#include "support/translationstesting.h"
 
 #include <QInputDialog>
 #include <QSignalSpy>

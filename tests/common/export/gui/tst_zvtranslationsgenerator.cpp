@@ -14,7 +14,7 @@
 #include "skin/resources/skinvariable.h"
 #include "config/zvconfigmaps.h"
 
-#include "translationstesting.h"
+#include "support/translationstesting.h"
 
 #include <QLayout>
 #include <QRegularExpression>

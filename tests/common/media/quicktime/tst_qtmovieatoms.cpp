@@ -1,7 +1,7 @@
 #include "media/quicktime/qtmediadataatom.h"
 #include "media/quicktime/qtmovieatoms.h"
 
-#include "qttestutil.h"
+#include "support/qttestutil.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "media/quicktime/qtmovieatoms.h"
 #include "media/quicktime/quicktimefile.h"
 
-#include "qttestutil.h"
+#include "support/qttestutil.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "media/quicktime/qtmovieatoms.h"
 #include "media/quicktime/quicktimefile.h"
 
-#include "qttestutil.h"
+#include "support/qttestutil.h"
 
 #include <QDir>
 #include <QJsonArray>

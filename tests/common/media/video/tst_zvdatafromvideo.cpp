@@ -1,7 +1,7 @@
 // The video-data lookups against a loopback stand-in for the two services.
 #include "media/video/zvdatafromvideo.h"
 #include "system/zvoutsideaddresses.h"
-#include "../../loopbackstandin.h"
+#include "support/loopbackstandin.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

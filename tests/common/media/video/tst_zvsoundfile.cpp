@@ -1,6 +1,6 @@
 // The MP3 frame scan: crafted headers, scans that end on odd data, and streams made by ffmpeg's
 // MP3 encoder whose frame count ffprobe gives.
-#include "../quicktime/qttestutil.h"
+#include "support/qttestutil.h"
 #include "media/video/zvsoundfile.h"
 
 #include <QTemporaryDir>

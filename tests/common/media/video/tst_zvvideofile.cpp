@@ -1,5 +1,5 @@
 // Frame sizes of movies made by ffmpeg, and the file-dialog filters with and without a catalogue.
-#include "../quicktime/qttestutil.h"
+#include "support/qttestutil.h"
 #include "media/video/zvsoundfile.h"
 #include "media/video/zvvideofile.h"
 

@@ -1,4 +1,4 @@
-#include "skincontrollertestutil.h"
+#include "support/skincontrollertestutil.h"
 
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementrectangle.h"

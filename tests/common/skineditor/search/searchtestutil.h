@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../controller/skincontrollertestutil.h"
+#include "support/skincontrollertestutil.h"
 
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogiccondition.h"

@@ -1,6 +1,6 @@
 // The small helpers of the action code: number readers, colours, transitions, paths, proxy
 // clauses, parent borders and the value-and-unit reader of margins.
-#include "../skinscripttestutil.h"
+#include "support/skinscripttestutil.h"
 
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementimage.h"

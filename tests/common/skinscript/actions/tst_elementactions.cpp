@@ -1,7 +1,7 @@
 // Filing of an element's actions under their events, keyboard shortcuts, mouse-state tracking,
 // hotspot-template extras, and the handlers, updaters, proxy listeners, forwarded code and
 // timer checks written from them.
-#include "actiontestutil.h"
+#include "support/actiontestutil.h"
 
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementhotspot.h"

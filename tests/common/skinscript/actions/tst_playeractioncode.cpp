@@ -1,5 +1,5 @@
 // Actions aimed at the player: the exact lines of every type, with the edge cases of their values.
-#include "actiontestutil.h"
+#include "support/actiontestutil.h"
 
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/resources/skinvariable.h"

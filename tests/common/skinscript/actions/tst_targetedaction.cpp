@@ -1,6 +1,6 @@
 // Actions aimed at elements: target references in every kind of code scope, element loops of
 // pattern targets, and the exact lines of the geometry, appearance, content and media types.
-#include "actiontestutil.h"
+#include "support/actiontestutil.h"
 
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcontainer.h"

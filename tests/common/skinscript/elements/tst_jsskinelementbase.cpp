@@ -1,6 +1,6 @@
 // The element generator base: factory, appenders, tree queries, creation, style, init code,
 // position texts and the activation code, as exact lines.
-#include "elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/logic/skinelementlogicblock.h"

@@ -1,6 +1,6 @@
 // The complex kinds' class tree and the cloner generator: state, data lines, filters, the update
 // function, paging, automatic sizing and events, as exact lines; hostile texts parse.
-#include "elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "skin/elements/skinelementswf.h"
 #include "skinscript/elements/jsskinelementcloner.h"

@@ -1,5 +1,5 @@
 // The PDF viewer, user code, external content and image button generators as exact lines.
-#include "elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "skin/elements/zvskinimage.h"
 #include "skin/resources/skinlocalfile.h"

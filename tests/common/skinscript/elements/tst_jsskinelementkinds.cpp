@@ -1,6 +1,6 @@
 // The generators of the simple element kinds: sized elements and containers, rectangles, texts,
 // images and SVG, Lottie animations, hotspot templates, node markers and timers, as exact lines.
-#include "elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "imagehelpers/zvimagehelpers.h"
 #include "skin/actions/skinelementaction.h"

@@ -1,6 +1,6 @@
 // The media player and seek bar generators as exact lines: creation and loading, online video
 // players, activity, CSS and the seek bar's playhead, colours, connection and events.
-#include "elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skinscript/elements/jsskinelementseekbar.h"

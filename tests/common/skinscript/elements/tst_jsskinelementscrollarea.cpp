@@ -1,6 +1,6 @@
 // The scroll area generator: content CSS, structure by scroll-bar mode, drag and inertia blocks,
 // and the update function's size lines, as exact lines.
-#include "elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "skinscript/elements/jsskinelementscrollarea.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Logic blocks, expressions and conditions made in one line, for the logic-block tests.
-#include "../actions/actiontestutil.h"
-#include "../skinscriptfixtures.h"
+#include "support/actiontestutil.h"
+#include "support/skinscriptfixtures.h"
 
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogiccondition.h"

@@ -3,7 +3,7 @@
 //   zvwriteskinscript <folder> random N   random0.js ... random<N-1>.js
 //   zvwriteskinscript <folder> broken     code.js, video.js: skins with an element that cannot be built
 //   zvwriteskinscript <folder> large N    large.js: N boxes with a text each (the player bench's big skin)
-#include "../skinscriptfixtures.h"
+#include "support/skinscriptfixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "webserver/zvwebserver.h"
 #include "widgets/zvmodalseam.h"
 
-#include "../webtesthelpers.h"
+#include "support/webtesthelpers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

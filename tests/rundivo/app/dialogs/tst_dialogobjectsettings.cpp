@@ -12,8 +12,8 @@
 #include "widgets/zvheldmodifiers.h"
 #include "widgets/zvmodalseam.h"
 #include "zvturntablecontrol.h"
-#include "../../../common/app/apptesting.h"
-#include "../../../common/app/cataloguetesting.h"
+#include "support/apptesting.h"
+#include "support/cataloguetesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "dialogs/dlgcreateobjectdroplet.h"
 #include "project/model/zvobjectproject.h"
 #include "widgets/zvmodalseam.h"
-#include "../../../common/app/apptesting.h"
+#include "support/apptesting.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -5,8 +5,8 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvapplication.h"
 #include "widgets/zvheldmodifiers.h"
-#include "../../../common/app/apptesting.h"
-#include "../../../common/app/cataloguetesting.h"
+#include "support/apptesting.h"
+#include "support/cataloguetesting.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../mainwindow/windowtesting.h"
+#include "support/windowtesting.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "shelltesting.h"
 
-#include "../../../support/zvstandin.h"
+#include "support/zvstandin.h"
 
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvobjectconfigmaps.h"

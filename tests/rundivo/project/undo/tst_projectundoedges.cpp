@@ -1,6 +1,6 @@
 // The project undo commands' own rules: crop turns, grid changes, guides, viewing
 // parameters, elements and outputs, the project-language key and a project that is gone.
-#include "undotesting.h"
+#include "support/undotesting.h"
 
 #include "export/gui/translationstable.h"
 #include "project/config/rdvconfigobjectcontrol.h"

@@ -1,5 +1,5 @@
 // Which consecutive edits of the project form one undo step, and what that step restores.
-#include "undotesting.h"
+#include "support/undotesting.h"
 
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/undo/dewobbleundocommand.h"

@@ -1,6 +1,6 @@
 // Every project undo command: undo gives back the project file from before the
 // push, redo the one after it, and the change signals come in their order.
-#include "undotesting.h"
+#include "support/undotesting.h"
 
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjecttransform.h"

@@ -3,7 +3,7 @@
 //                                         code scope, aimed at a plain, a self, a parent and a
 //                                         pattern target (and at elements of the kinds that matter)
 //   zvwriteactionscript <folder> browser  browser/skin.js and hostile/skin.js
-#include "../../skinscriptfixtures.h"
+#include "support/skinscriptfixtures.h"
 
 #include "skin/actions/skinelementaction.h"
 

@@ -1,7 +1,7 @@
 // Writes the cloner fixture skin for the browser checks:
 //   zvwriteclonerscript <folder>
 // The skin goes to <folder>/cloner/skin.js; the page's mock player supplies the tour.
-#include "../elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include <QCoreApplication>
 #include <QDir>

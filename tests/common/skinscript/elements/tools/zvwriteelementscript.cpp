@@ -2,7 +2,7 @@
 //   zvwriteelementscript <folder>
 // Each skin goes to <folder>/<name>/skin.js with its image files, plus shim.js, which defines the
 // update functions of scroll areas from their "sizechanged" lines when the script has none.
-#include "../elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "imagehelpers/zvimagehelpers.h"
 #include "skin/actions/skinelementaction.h"

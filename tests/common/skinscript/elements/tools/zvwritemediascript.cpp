@@ -3,7 +3,7 @@
 // <folder>/out/skin.js (output), <folder>/preview/skin.js (live preview) and <folder>/online/skin.js
 // (video services, their frames pointed at the loopback origin), with a 200 x 100 picture
 // "out/pic.png" and a three-page PDF "out/media/a&b #1 'c'.pdf". The clip comes from the test.
-#include "../elementtestutil.h"
+#include "support/elementtestutil.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/zvskinimage.h"

@@ -5,7 +5,7 @@
 //                                        every modifier, in each kind of code scope; random-<n>.js
 //   zvwritelogicscript <folder> browser  browser/skin.js, speed/skin.js, empty/skin.js and the
 //                                        cloner fixtures clonersized/skin.js and clonerzero/skin.js
-#include "../../skinscriptfixtures.h"
+#include "support/skinscriptfixtures.h"
 
 #include "skin/actions/skinelementmodifier.h"
 #include "skin/logic/skinelementlogicblock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // A generator over a small skin, and actions made in one line, for the action code tests.
-#include "../skinscripttestutil.h"
+#include "support/skinscripttestutil.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skinscript/javascriptskinbase.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../skin/skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "app/core/zvproject.h"
 #include "config/zvprojectvocabulary.h"

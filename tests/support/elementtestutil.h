@@ -1,7 +1,7 @@
 #pragma once
 
 // A generator run over a skin built in the test, to ask the element generators for their lines.
-#include "../skinscriptfixtures.h"
+#include "support/skinscriptfixtures.h"
 
 #include "skinscript/javascriptskinbase.h"
 #include "skinscript/jsskinelement.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Fixture skins of the script generator tests, built in code and passed through our skin file.
-#include "skinscripttestutil.h"
+#include "support/skinscripttestutil.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementbutton.h"

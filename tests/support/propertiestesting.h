@@ -3,7 +3,7 @@
 // A window's controller holding the project of the undo tests, for driving the panels
 // the way a user does and checking what reached the undo stack.
 
-#include "../project/undo/undotesting.h"
+#include "support/undotesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../common/app/apptesting.h"
+#include "support/apptesting.h"
 
 #include "app/gui/zvapplication.h"
 #include "app/objectshortcuts.h"

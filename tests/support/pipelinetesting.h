@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "core/zvimage.h"
 #include "project/config/rdvconfigobject.h"

@@ -3,7 +3,7 @@
 // A project with something in every section, the normalised project file text
 // the undo tests compare, and a log of the project's change signals in order.
 
-#include "../projecttesting.h"
+#include "support/projecttesting.h"
 
 #include "core/zvimage.h"
 #include "project/config/rdvconfigobject.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/zvmodalseam.h"
 #include "system/zvsystemtesting.h"
-#include "../app/apptesting.h"
+#include "support/apptesting.h"
 
 #include <QAction>
 #include <QApplication>

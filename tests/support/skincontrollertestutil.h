@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../skin/skintestutil.h"
+#include "support/skintestutil.h"
 
 #include "skin/model/skinmodel2.h"
 
