@@ -45,6 +45,7 @@ private slots:
     void viewImages_data();
     void viewImages();
     void viewImagesReexport();
+    void viewImagesAlpha();
     void playerScript_data();
     void playerScript();
     void playerSourceMissing();
@@ -391,6 +392,33 @@ void TstZvHtmlObject::viewImagesReexport()
     f.item->setQuality(40);
     QCOMPARE(f.write(), 0);
     QVERIFY(f.outputTimes().value("images/img_0_0_2.jpg") > after.value("images/img_0_0_2.jpg"));
+}
+
+void TstZvHtmlObject::viewImagesAlpha()
+{
+    // PNG views: an opaque picture without alpha (colour type 2), one with transparency keeps it (6).
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    grid.size = QSize(200, 150);
+    QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled>"));
+    QImage clear(grid.size, QImage::Format_ARGB32);
+    clear.fill(QColor(200, 40, 40, 255));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            clear.setPixelColor(x, y, QColor(0, 0, 0, 0));
+    QVERIFY(clear.save(f.path(f.sourceName(1, 0, 0))));
+    QCOMPARE(f.write(), 0);
+    const QByteArray opaque = readFile(f.out("images/img_0_0_0.png"));
+    const QByteArray transparent = readFile(f.out("images/img_0_0_1.png"));
+    QCOMPARE(opaque.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(int(opaque.at(25)), 2);
+    QCOMPARE(int(transparent.at(25)), 6);
+    const QImage back(f.out("images/img_0_0_1.png"));
+    QVERIFY(back.hasAlphaChannel());
+    QCOMPARE(back.pixelColor(2, 2).alpha(), 0);
+    QCOMPARE(back.pixelColor(back.width() - 3, back.height() - 3).alpha(), 255);
+    QVERIFY(nearColor(QImage(f.out("images/img_0_0_0.png")).pixelColor(5, 5), viewColor(0, 0, 0)));
 }
 
 void TstZvHtmlObject::playerScript_data()

@@ -1571,6 +1571,9 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             const QSharedPointer<ZvImage> processed =
                 settings->exportPicture(loaded, size, column, row, state, viewShare);
             qDebug().nospace() << "Processing Time: " << timer.elapsed() << " ms";
+            // A view without transparency needs no alpha channel: smaller files, faster decodes.
+            if (processed && !jpeg)
+                processed->m_options.insert("opaquenoalpha", true);
             result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
             if (viewShare)
                 viewShare->enter(viewSteps * 95 / 100, viewSteps * 95 / 100);
