@@ -1424,7 +1424,8 @@ private:
 } // namespace
 
 bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
-                                     PreviewType previewType, QSharedPointer<ZvProgress> progress)
+                                     PreviewType previewType, QSharedPointer<ZvProgress> progress,
+                                     const std::function<bool(const ZvObjectImage &)> &wanted)
 {
     const bool needMain = !(quality == cacheQuality && size == cacheSize);
     const bool needPreview = previewType != PreviewNone
@@ -1469,6 +1470,8 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     if (sub) {
         int views = 0;
         for (const QSharedPointer<ZvObjectImage> &image : images) {
+            if (wanted && !wanted(*image))
+                continue;
             std::lock_guard<std::mutex> lock(image->dataMutex);
             if (!complete(*image))
                 ++views;
@@ -1531,6 +1534,16 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         if (cancelled)
             continue;
         const QSharedPointer<ZvObjectImage> image = images[i];
+        if (wanted && !wanted(*image)) {
+            // Encodings for other parameters must not pass for these ones later.
+            if (needAll) {
+                std::lock_guard<std::mutex> lock(image->dataMutex);
+                image->jpegCache.clear();
+                image->pngCache.clear();
+                image->previewCache.clear();
+            }
+            continue;
+        }
         auto slot = std::make_unique<Slot>();
         {
             std::lock_guard<std::mutex> lock(image->dataMutex);
