@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
@@ -26,6 +27,8 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include <ctime>
 
 #include <sys/resource.h>
 
@@ -81,12 +84,26 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double timed(const std::function<void()> &job)
+struct Timing
+{
+    double wallMs = 0;
+    double cpuMs = 0; // of the whole process: every thread the job keeps busy
+};
+
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Timing timed(const std::function<void()> &job)
 {
     QElapsedTimer t;
+    const double cpu = processCpuMs();
     t.start();
     job();
-    return double(t.nsecsElapsed()) / 1e6;
+    return { double(t.nsecsElapsed()) / 1e6, processCpuMs() - cpu };
 }
 
 void row(const char *name, int threads, const std::function<void()> &ours, const std::function<void()> &peer)
@@ -97,13 +114,17 @@ void row(const char *name, int threads, const std::function<void()> &ours, const
     vips_concurrency_set(threads);
     ours();
     peer(); // warm both up (tables, pools, page cache)
-    std::vector<double> a, b;
+    std::vector<double> a, b, ca, cb;
     for (int i = 0; i < runs; ++i) {
-        a.push_back(timed(ours));
-        b.push_back(timed(peer));
+        const Timing x = timed(ours);
+        const Timing y = timed(peer);
+        a.push_back(x.wallMs);
+        ca.push_back(x.cpuMs);
+        b.push_back(y.wallMs);
+        cb.push_back(y.cpuMs);
     }
     const double ma = median(a), mb = median(b);
-    std::printf("%-58s %2d  %9.1f %9.1f  %5.2f\n", name, threads, ma, mb, ma / mb);
+    std::printf("%-58s %2d  %9.1f %9.1f  %5.2f  %9.1f %9.1f\n", name, threads, ma, mb, ma / mb, median(ca), median(cb));
     std::fflush(stdout);
 }
 
@@ -221,7 +242,8 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
 
-    std::printf("%-58s %2s  %9s %9s  %5s\n", "job (6000 x 4000)", "th", "ours ms", "peer ms", "ratio");
+    std::printf("%-58s %2s  %9s %9s  %5s  %9s %9s\n", "job (6000 x 4000)", "th", "ours ms", "peer ms", "ratio",
+                "ours cpu", "peer cpu");
     picture();
     photoJpeg();
 
@@ -315,12 +337,15 @@ int main(int argc, char **argv)
         }
     }
 
-    // Deflate 512-tile pyramid TIFF: build and save.
+    // Deflate 512-tile pyramid TIFF: build and save. The same work on both sides: four samples,
+    // 512 x 512 tiles, levels halved down to one tile, deflate at level 6 and no predictor (ours
+    // writes none; the peer's default is the horizontal one).
     for (int threads : { 1, 8 }) {
         const QString ours = dir.filePath(QStringLiteral("ours.tif"));
         const QByteArray theirs = dir.filePath(QStringLiteral("theirs.tif")).toLocal8Bit();
+        const char *name = "Deflate 512-tile pyramid TIFF build + save vs vips_tiffsave";
         row(
-            "Deflate 512-tile pyramid TIFF build + save vs vips_tiffsave", threads,
+            name, threads,
             [&] {
                 ZvTiledImage tiled;
                 tiled.init(W, H, ZvImageFormat8, ZvColor(0, 0, 0, -1));
@@ -333,9 +358,12 @@ int main(int argc, char **argv)
                 VipsImage *in = vipsPicture();
                 vipsCheck(vips_tiffsave(in, theirs.constData(), "tile", TRUE, "tile_width", 512, "tile_height", 512,
                                         "pyramid", TRUE, "compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE,
-                                        nullptr));
+                                        "predictor", VIPS_FOREIGN_TIFF_PREDICTOR_NONE, "level", 6, nullptr));
                 g_object_unref(in);
             });
+        if (!only || std::strstr(name, only))
+            std::printf("  files: ours %.2f MB, peer %.2f MB\n", double(QFileInfo(ours).size()) / 1e6,
+                        double(QFileInfo(QString::fromLocal8Bit(theirs)).size()) / 1e6);
     }
 
     // One output view: decode the 24 MP JPEG, Lanczos-3 to 1600 wide, JPEG q85.

@@ -1,8 +1,14 @@
-// Converting 36 camera JPEGs (6000 x 4000, quality 92) with crop and levels on, to TIFF and to
-// JPEG, through the convert dialog, beside libvips in this process cropping and saving the same
-// files with as many threads as the dialog has images in flight. Also the longest stall of the
-// GUI thread while the dialog runs, in wall-clock time and in the GUI thread's own CPU time (the
-// steadier figure on a loaded machine).
+// Writing an image sequence: 36 camera JPEGs (6000 x 4000, quality 92) cropped to 5000 x 3400
+// through the convert dialog, to TIFF and to JPEG, beside libvips in this process cropping and
+// saving the same files one after another with its threads set to the cores this process may
+// use (pin both with taskset). The same work on both sides: a crop and nothing else, TIFF
+// uncompressed with four samples (ours keeps an alpha channel, so the peer adds an opaque one),
+// JPEG at the dialog's quality without chroma subsampling. Runs alternate, so both sides see the
+// same machine load; the table holds the medians of wall-clock and process CPU time, their ratio,
+// and the GUI thread's longest stall while the dialog runs (wall clock and its own CPU time).
+//
+//   compare_convert [runs]   default 5 runs per side and format
+//
 // glib names a member "signals", which Qt defines as a keyword: libvips comes first.
 #include <vips/vips.h>
 
@@ -19,6 +25,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "system/zvsystemtools.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvmodalseam.h"
 
@@ -27,15 +34,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
+#include <QLoggingCategory>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -76,10 +85,7 @@ QSharedPointer<ZvObjectProject> project()
     p->crop->setYpos(cropRect.y());
     p->crop->setWidth(cropRect.width());
     p->crop->setHeight(cropRect.height());
-    p->levels->setEnable(true);
-    p->levels->setBlackPoint(10);
-    p->levels->setWhitePoint(240);
-    p->levels->setGamma(1.2f);
+    p->levels->setEnable(false);
     p->sharpen->setEnable(false);
     p->masks->setEnable(false);
     p->transform->setEnable(false);
@@ -90,80 +96,98 @@ QSharedPointer<ZvObjectProject> project()
     return made;
 }
 
-// format: 0 TIFF, 1 JPEG (the dialog's first two entries).
-void BM_ConvertDialog(benchmark::State &state)
+struct Sample
 {
-    const QSharedPointer<ZvObjectProject> source = project();
-    const QString out = fixtureFolder()->filePath(QStringLiteral("ours"));
-    double stall = 0;
-    double stallCpu = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(out).removeRecursively();
-        DialogObjectConvert dialog(source.data(), nullptr);
-        auto *format = dialog.findChild<QComboBox *>();
-        for (int i = 0; i < format->count(); ++i)
-            if (format->itemText(i).contains(state.range(0) == 0 ? QLatin1String("TIFF") : QLatin1String("JPEG"))) {
-                format->setCurrentIndex(i);
-                break;
-            }
-        dialog.findChild<ZvFileLineEdit *>()->setText(out);
-        StallProbe probe;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        probe.start();
-        dialog.accept();
-        state.PauseTiming();
-        probe.tick();
-        stall = std::max(stall, probe.longest / 1000.0);
-        stallCpu = std::max(stallCpu, probe.longestCpu / 1000.0);
-        const bool complete = dialog.writtenCount() == imageCount;
-        state.ResumeTiming();
-        if (!complete) {
-            state.SkipWithError("not every image was written");
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Sample measure(const std::function<void()> &job)
+{
+    QElapsedTimer clock;
+    const double cpu = processCpuMs();
+    clock.start();
+    job();
+    return { double(clock.nsecsElapsed()) / 1e6, processCpuMs() - cpu };
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool tiff(int format) { return format == 0; }
+
+// One run of the dialog; false when not every image was written.
+bool runOurs(ZvObjectProject *source, int format, const QString &out, int *quality, double *stall, double *stallCpu)
+{
+    QDir(out).removeRecursively();
+    DialogObjectConvert dialog(source, nullptr);
+    auto *formats = dialog.findChild<QComboBox *>();
+    for (int i = 0; i < formats->count(); ++i)
+        if (formats->itemText(i).contains(tiff(format) ? QLatin1String("TIFF") : QLatin1String("JPEG"))) {
+            formats->setCurrentIndex(i);
             break;
         }
-    }
-    state.counters["longest_stall_ms"] = stall;
-    state.counters["longest_stall_cpu_ms"] = stallCpu;
+    *quality = dialog.findChild<QSpinBox *>()->value();
+    dialog.findChild<ZvFileLineEdit *>()->setText(out);
+    StallProbe probe;
+    QCoreApplication::processEvents();
+    probe.start();
+    dialog.accept();
+    probe.tick();
+    *stall = std::max(*stall, probe.longest / 1000.0);
+    *stallCpu = std::max(*stallCpu, probe.longestCpu / 1000.0);
+    return dialog.writtenCount() == imageCount;
 }
-BENCHMARK(BM_ConvertDialog)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RemoveOutputs(benchmark::State &state)
+bool runVips(const QStringList &files, int format, const QString &out, int quality)
 {
-    for (auto _ : state)
-        QDir(fixtureFolder()->filePath(QStringLiteral("ours"))).removeRecursively();
-}
-BENCHMARK(BM_RemoveOutputs)->Iterations(1);
-
-void BM_VipsCropSave(benchmark::State &state)
-{
-    const QStringList files = sourceFiles();
-    const QString out = fixtureFolder()->filePath(QStringLiteral("vips"));
+    QDir(out).removeRecursively();
     QDir().mkpath(out);
-    vips_concurrency_set(DialogObjectConvert::parallelImages());
-    for (auto _ : state) {
-        for (int i = 0; i < files.size(); ++i) {
-            VipsImage *in = vips_image_new_from_file(files.at(i).toLocal8Bit().constData(), "access",
-                                                     VIPS_ACCESS_SEQUENTIAL, nullptr);
-            VipsImage *cropped = nullptr;
-            if (!in || vips_crop(in, &cropped, cropRect.x(), cropRect.y(), cropRect.width(), cropRect.height(), nullptr)) {
-                state.SkipWithError(vips_error_buffer());
-                return;
-            }
-            const QByteArray name = QDir(out).filePath(QStringLiteral("image_%1.%2").arg(i).arg(state.range(0) == 0 ? "tif" : "jpg")).toLocal8Bit();
-            const int failed = state.range(0) == 0 ? vips_tiffsave(cropped, name.constData(), nullptr)
-                                                   : vips_jpegsave(cropped, name.constData(), "Q", 90, nullptr);
-            g_object_unref(cropped);
-            g_object_unref(in);
-            if (failed) {
-                state.SkipWithError(vips_error_buffer());
-                return;
-            }
+    for (int i = 0; i < files.size(); ++i) {
+        VipsImage *in = vips_image_new_from_file(files.at(i).toLocal8Bit().constData(), "access",
+                                                 VIPS_ACCESS_SEQUENTIAL, nullptr);
+        VipsImage *cropped = nullptr;
+        VipsImage *withAlpha = nullptr;
+        if (!in || vips_crop(in, &cropped, cropRect.x(), cropRect.y(), cropRect.width(), cropRect.height(), nullptr)
+            || (tiff(format) && vips_bandjoin_const1(cropped, &withAlpha, 255.0, nullptr))) {
+            std::fprintf(stderr, "vips: %s\n", vips_error_buffer());
+            return false;
+        }
+        const QByteArray name =
+            QDir(out).filePath(QStringLiteral("image_%1.%2").arg(i).arg(tiff(format) ? "tif" : "jpg")).toLocal8Bit();
+        const int failed = tiff(format)
+            ? vips_tiffsave(withAlpha, name.constData(), "compression", VIPS_FOREIGN_TIFF_COMPRESSION_NONE, nullptr)
+            : vips_jpegsave(cropped, name.constData(), "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF,
+                            nullptr);
+        if (withAlpha)
+            g_object_unref(withAlpha);
+        g_object_unref(cropped);
+        g_object_unref(in);
+        if (failed) {
+            std::fprintf(stderr, "vips: %s\n", vips_error_buffer());
+            return false;
         }
     }
+    return true;
 }
-BENCHMARK(BM_VipsCropSave)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+        total += file.size();
+    return total;
+}
 
 } // namespace
 
@@ -175,12 +199,51 @@ int main(int argc, char **argv)
     zvApp = &app;
     initConfigMaps();
     initObjectConfigMaps();
+    QLoggingCategory::setFilterRules(QStringLiteral("rundivo.*.debug=false\n*.debug=false"));
     if (VIPS_INIT(argv[0]))
         return 1;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     ZvModalSeam::setHandler([](QDialog *) { return int(QDialog::Accepted); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int cores = getCpuCount();
+    vips_concurrency_set(cores);
+    const QSharedPointer<ZvObjectProject> source = project();
+    const QStringList files = sourceFiles();
+    const QString ours = fixtureFolder()->filePath(QStringLiteral("ours"));
+    const QString theirs = fixtureFolder()->filePath(QStringLiteral("vips"));
+
+    std::printf("%d images 6000 x 4000 -> crop 5000 x 3400; %d cores; %d images in flight; vips threads %d; "
+                "median of %d runs\n",
+                imageCount, cores, DialogObjectConvert::parallelImages(QSize(6000, 4000)), vips_concurrency_get(),
+                runs);
+    std::printf("%-6s %10s %10s %6s %11s %11s %9s %9s %12s\n", "format", "ours ms", "vips ms", "ratio",
+                "ours cpu ms", "vips cpu ms", "ours MB", "vips MB", "stall ms/cpu");
+    for (int format : { 0, 1 }) {
+        int quality = 90;
+        double stall = 0, stallCpu = 0;
+        std::vector<double> ourWall, ourCpu, peerWall, peerCpu;
+        // One untimed round each: page cache, tables, pools.
+        bool ok = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu)
+            && runVips(files, format, theirs, quality);
+        stall = stallCpu = 0;
+        for (int i = 0; i < runs && ok; ++i) {
+            bool written = false;
+            const Sample a = measure([&] { written = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu); });
+            const Sample b = measure([&] { ok = runVips(files, format, theirs, quality); });
+            ok = ok && written;
+            ourWall.push_back(a.wallMs);
+            ourCpu.push_back(a.cpuMs);
+            peerWall.push_back(b.wallMs);
+            peerCpu.push_back(b.cpuMs);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "%s: not every image was written\n", tiff(format) ? "TIFF" : "JPEG");
+            return 1;
+        }
+        std::printf("%-6s %10.0f %10.0f %6.2f %11.0f %11.0f %9.1f %9.1f %6.0f/%-5.0f\n", tiff(format) ? "TIFF" : "JPEG",
+                    median(ourWall), median(peerWall), median(ourWall) / median(peerWall), median(ourCpu),
+                    median(peerCpu), folderBytes(ours) / 1e6, folderBytes(theirs) / 1e6, stall, stallCpu);
+        std::fflush(stdout);
+    }
     vips_shutdown();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "project/model/zvobjectproject.h"
 #include "project/model/zvsequencepattern.h"
 #include "project/processing/zvobjectprocessing.h"
+#include "system/zvsystemtools.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvmodalseam.h"
@@ -42,12 +43,12 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -207,9 +208,28 @@ DialogObjectConvert::DialogObjectConvert(ZvObjectProject *project, QWidget *pare
 
 DialogObjectConvert::~DialogObjectConvert() = default;
 
-int DialogObjectConvert::parallelImages()
+int DialogObjectConvert::parallelImages(QSize imageSize)
 {
-    return qBound(1, QThread::idealThreadCount() / 2, 3);
+    // An image in flight holds its decoded picture and the processed one, at up to 16 bits per
+    // sample: one per core, as many as half the memory holds. Unknown sizes count as 50 MP.
+    const qint64 pixels = imageSize.isValid() && !imageSize.isEmpty() ? qint64(imageSize.width()) * imageSize.height()
+                                                                       : qint64(50) * 1000 * 1000;
+    const qint64 perImage = pixels * 8 * 2;
+    const qint64 fits = getTotalSystemMemory() / 2 / qMax<qint64>(perImage, 1);
+    return int(std::clamp<qint64>(qMin<qint64>(getCpuCount(), fits), 1, 256));
+}
+
+QSize DialogObjectConvert::largestImageSize() const
+{
+    QSize largest;
+    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(m_project->images)) {
+        const QSize size = image ? image->recordedSize() : QSize();
+        if (size.isEmpty())
+            continue;
+        if (!largest.isValid() || qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())
+            largest = size;
+    }
+    return largest;
 }
 
 QString DialogObjectConvert::buildPattern() const
@@ -438,7 +458,8 @@ void DialogObjectConvert::accept()
     // The workers have a pool of their own: Qt spreads large fills of a paint over the global
     // pool and waits for them, so images in flight there would hold up the progress window.
     QThreadPool pool;
-    pool.setMaxThreadCount(parallelImages());
+    const int parallel = parallelImages(largestImageSize());
+    pool.setMaxThreadCount(parallel);
 
     // The names are worked out on the pool while the progress window comes up; nothing is
     // written before every name is known to be usable.
@@ -527,7 +548,7 @@ void DialogObjectConvert::accept()
         startMore();
     };
     startMore = [&] {
-        while (!cancelled() && next < jobs.size() && inFlight < parallelImages()) {
+        while (!cancelled() && next < jobs.size() && inFlight < parallel) {
             const Job job = jobs.at(next++);
             ++inFlight;
             runAndPost(

@@ -4,6 +4,7 @@
 #include "widgets/zvdialog.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +27,9 @@ public:
     DialogObjectConvert(ZvObjectProject *project, QWidget *parent);
     ~DialogObjectConvert() override;
 
-    // Images processed and written at the same time: each holds a full decoded image.
-    static int parallelImages();
+    // Images processed and written at the same time for pictures of imageSize (an invalid size
+    // when not known yet): each holds a full decoded image.
+    static int parallelImages(QSize imageSize = QSize());
 
     // The outcome of the last accept, for the caller and tests.
     int writtenCount() const { return m_written; }
@@ -69,6 +71,8 @@ private:
     };
 
     QString buildPattern() const;
+    // The largest picture size the project has recorded; invalid when none is known.
+    QSize largestImageSize() const;
     // The filled positions and their source files, not yet named.
     QList<Job> filledPositions() const;
     // Names the jobs; false (with the reason) when a name cannot be used. Reads nothing but its

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QSet>
 #include <QQueue>
 #include <QSettings>
 
@@ -288,52 +290,100 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     const bool jpeg = item->imageFormat() == 1;
     if (!entryInsideOutput(expandFilename(viewImageName(0, 0, 0)), trExport("image path"), item->imagePath()))
         return;
-    // The project encodes each view once; a repeated export reuses its cache.
-    if (!strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
-                                PreviewType(0), progress)) {
+
+    // A view whose file is there and whose record names what made it now (source, processing,
+    // how it is written) is left as it is: an unchanged output renders nothing.
+    const QString recordPath = viewRecordPath();
+    const QDir recordFolder = QFileInfo(recordPath).absoluteDir();
+    QJsonObject record = readTileRecord(recordPath);
+    const QJsonObject recorded = record;
+    const QByteArray processing = processingSignature();
+    // "rgb": opaque PNG views are written without alpha; older files are made again.
+    const QString output = QStringLiteral("view %1 %2 %3x%4 %5 rgb\n")
+                               .arg(jpeg ? QStringLiteral("jpeg") : QStringLiteral("png"))
+                               .arg(jpeg ? item->quality() : 0)
+                               .arg(outputWidth)
+                               .arg(outputHeight)
+                               .arg(QSettings().value(QStringLiteral("image/filter")).toString());
+    struct View
+    {
+        QSharedPointer<ZvObjectImage> image;
+        QString path;
+        QString key;
+        QString made;
+        bool current = false;
+    };
+    QList<View> views;
+    QSet<const ZvObjectImage*> stale;
+    for (int s = 0; s < strong->states; ++s) {
+        for (int r = 0; r < strong->rows; ++r) {
+            for (int c = 0; c < strong->columns; ++c) {
+                View view;
+                view.image = strong->image(c, r, s, 0);
+                if (view.image && !view.image->isEmpty()) {
+                    view.path = expandFilename(viewImageName(s, r, c));
+                    view.key = recordFolder.relativeFilePath(view.path);
+                    view.made = viewSignature(view.image, processing, output);
+                    view.current = !view.made.isEmpty() && recorded.value(view.key).toString() == view.made
+                        && QFileInfo(view.path).size() > 0;
+                    if (!view.current)
+                        stale.insert(view.image.data());
+                }
+                views << view;
+            }
+        }
+    }
+
+    // The project encodes each view once; a repeated export in this process reuses its cache.
+    if (!stale.isEmpty()
+        && !strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
+                                   PreviewType(0), progress,
+                                   [&stale](const ZvObjectImage& image) { return stale.contains(&image); })) {
         if (!checkCanceled(progress))
             addErrorMsg(trExport("Cannot render the views of the output"));
         return;
     }
     QSharedPointer<ZvProgress> sub = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
     if (sub) {
-        sub->setMaximum(strong->states * strong->rows * strong->columns);
+        sub->setMaximum(views.size());
         sub->setLabel(QCoreApplication::translate("HTML5 Export", "Image Export"));
         sub->start();
     }
-    for (int s = 0; s < strong->states && !canceled; ++s) {
-        for (int r = 0; r < strong->rows && !canceled; ++r) {
-            for (int c = 0; c < strong->columns; ++c) {
-                if (checkCanceled(progress))
-                    break;
-                if (sub)
-                    sub->step();
-                if (progress)
-                    progress->step();
-                const QSharedPointer<ZvObjectImage> image = strong->image(c, r, s, 0);
-                if (!image || image->isEmpty())
-                    continue;
-                // A view gone from the disk is replaced by the last one when the output repeats it.
-                if (!QFileInfo(image->expandFilename()).isFile()) {
-                    if (!item->repeatLastImage())
-                        addUnreadableView(image);
-                    continue;
-                }
-                const QString path = expandFilename(viewImageName(s, r, c));
-                const QByteArray bytes = jpeg ? image->cachedJpeg() : image->cachedPng();
-                if (bytes.isEmpty()) {
-                    addUnreadableView(image);
-                    continue;
-                }
-                // A file with the same bytes keeps its time, so copies and uploads can skip it.
-                if (!sameContent(path, bytes) && !writeOutputFile(path, bytes))
-                    continue;
-                fileList.append(path, QStringLiteral("tiles_lobj"));
-            }
+    for (const View& view : std::as_const(views)) {
+        if (checkCanceled(progress))
+            break;
+        if (sub)
+            sub->step();
+        if (progress)
+            progress->step();
+        if (!view.image || view.image->isEmpty())
+            continue;
+        // A view gone from the disk is replaced by the last one when the output repeats it.
+        if (!QFileInfo(view.image->expandFilename()).isFile()) {
+            if (!item->repeatLastImage())
+                addUnreadableView(view.image);
+            record.remove(view.key);
+            continue;
         }
+        if (!view.current) {
+            record.remove(view.key);
+            const QByteArray bytes = jpeg ? view.image->cachedJpeg() : view.image->cachedPng();
+            if (bytes.isEmpty()) {
+                addUnreadableView(view.image);
+                continue;
+            }
+            // A file with the same bytes keeps its time, so copies and uploads can skip it.
+            if (!sameContent(view.path, bytes) && !writeOutputFile(view.path, bytes))
+                continue;
+            if (!view.made.isEmpty())
+                record.insert(view.key, view.made);
+        }
+        fileList.append(view.path, QStringLiteral("tiles_lobj"));
     }
     if (sub)
         sub->stop();
+    if (record != recorded)
+        writeTileRecord(recordPath, record);
 }
 
 void ZvHtmlObject::addAssets()

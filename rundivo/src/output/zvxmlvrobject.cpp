@@ -800,6 +800,19 @@ QByteArray ZvXmlVrObject::processingSignature() const
 QString ZvXmlVrObject::tileSignature(const QSharedPointer<ZvObjectImage>& image, const ImageTiling& tiler,
                                      const QByteArray& processing) const
 {
+    QString output;
+    for (const QSize& level : tiler.levelSizes)
+        output += QStringLiteral("%1x%2\n").arg(level.width()).arg(level.height());
+    output += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                  .arg(tiler.tileSize).arg(tiler.quality).arg(tiler.overlap).arg(tiler.preview)
+                  .arg(tiler.previewResolution).arg(tiler.previewQuality).arg(tiler.levelNumEmbedded)
+                  .arg(tiler.convertSrgb ? 1 : 0);
+    return viewSignature(image, processing, output);
+}
+
+QString ZvXmlVrObject::viewSignature(const QSharedPointer<ZvObjectImage>& image, const QByteArray& processing,
+                                     const QString& output)
+{
     const QFileInfo source(image->expandFilename());
     const QString canonical = source.canonicalFilePath();
     if (canonical.isEmpty())
@@ -810,13 +823,15 @@ QString ZvXmlVrObject::tileSignature(const QSharedPointer<ZvObjectImage>& image,
     add(QString::number(source.size()));
     add(QString::number(source.lastModified().toMSecsSinceEpoch()));
     hash.addData(processing);
-    for (const QSize& level : tiler.levelSizes)
-        add(QStringLiteral("%1x%2").arg(level.width()).arg(level.height()));
-    add(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-            .arg(tiler.tileSize).arg(tiler.quality).arg(tiler.overlap).arg(tiler.preview)
-            .arg(tiler.previewResolution).arg(tiler.previewQuality).arg(tiler.levelNumEmbedded)
-            .arg(tiler.convertSrgb ? 1 : 0));
+    hash.addData(output.toUtf8());
     return QString::fromLatin1(hash.result().toHex());
+}
+
+QString ZvXmlVrObject::viewRecordPath() const
+{
+    const QSharedPointer<ZvObjectProject> strong = objectProject();
+    return QFileInfo(strong->expandFilename(item->filename(), true)).absoluteDir().filePath(
+        QStringLiteral(".rundivo_tiles.json"));
 }
 
 QJsonObject ZvXmlVrObject::readTileRecord(const QString& path)

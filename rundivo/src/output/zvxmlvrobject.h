@@ -107,6 +107,11 @@ protected:
     // the tiling settings; empty for a source that is not there.
     QString tileSignature(const QSharedPointer<ZvObjectImage>& image, const ImageTiling& tiler,
                           const QByteArray& processing) const;
+    // The same for any view: output holds the settings of how the view is written.
+    static QString viewSignature(const QSharedPointer<ZvObjectImage>& image, const QByteArray& processing,
+                                 const QString& output);
+    // The record of what made each view, beside the configuration file (kept on this machine).
+    QString viewRecordPath() const;
     QByteArray processingSignature() const;
     static QJsonObject readTileRecord(const QString& path);
     void writeTileRecord(const QString& path, const QJsonObject& record);

@@ -23,6 +23,7 @@
 #include "project/config/rdvconfigobjecttransformindividual.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
+#include "system/zvsystemtools.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvprogressdialog.h"
 #include "widgets/zvprogresswidget.h"
@@ -146,6 +147,9 @@ private slots:
     void failuresReported();
     void cancelStopsAndWritesNoProject();
     void closingCancels();
+
+    void imagesInFlight_data();
+    void imagesInFlight();
 
 private:
     std::unique_ptr<TestSettingsScope> m_scope;
@@ -708,6 +712,30 @@ void TestDialogObjectConvert::closingCancels()
     QVERIFY(dialog.writtenCount() < 60);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestDialogObjectConvert::imagesInFlight_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("expected");
+    // Every machine that runs the tests holds two or eight camera pictures in half its memory.
+    QTest::newRow("2 cores, 24 MP") << 2 << QSize(6000, 4000) << 2;
+    QTest::newRow("8 cores, 1 MP") << 8 << QSize(1000, 1000) << 8;
+    QTest::newRow("1 core") << 1 << QSize(6000, 4000) << 1;
+    // Larger than memory: still one at a time, never none.
+    QTest::newRow("8 cores, 40 GP") << 8 << QSize(200000, 200000) << 1;
+}
+
+void TestDialogObjectConvert::imagesInFlight()
+{
+    QFETCH(int, cores);
+    QFETCH(QSize, size);
+    QFETCH(int, expected);
+    setCpuCountOverride(cores);
+    const int parallel = DialogObjectConvert::parallelImages(size);
+    setCpuCountOverride(0);
+    QCOMPARE(parallel, expected);
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "support/apptesting.h"
 #include "support/skintestutil.h"
 #include "support/outputfixture.h"
@@ -45,6 +47,8 @@ private slots:
     void viewImages_data();
     void viewImages();
     void viewImagesReexport();
+    void viewImagesRecord();
+    void viewImagesAlpha();
     void playerScript_data();
     void playerScript();
     void playerSourceMissing();
@@ -391,6 +395,100 @@ void TstZvHtmlObject::viewImagesReexport()
     f.item->setQuality(40);
     QCOMPARE(f.write(), 0);
     QVERIFY(f.outputTimes().value("images/img_0_0_2.jpg") > after.value("images/img_0_0_2.jpg"));
+}
+
+void TstZvHtmlObject::viewImagesRecord()
+{
+    // Each write first drops the encodings in memory: what a new process starts with.
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.size = QSize(200, 150);
+    QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled>"));
+    const auto identities = [&f] {
+        QMap<QString, QString> ids;
+        for (int c = 0; c < 3; ++c) {
+            const QString name = QString("images/img_0_0_%1.png").arg(c);
+            struct stat info {};
+            if (::stat(QFile::encodeName(f.out(name)).constData(), &info) == 0)
+                ids.insert(name, QString("%1 %2.%3").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec));
+        }
+        return ids;
+    };
+    const auto rendersOfWrite = [&f] {
+        f.project->clearRawCache();
+        const int before = f.project->rawCacheRenderCount();
+        const int result = f.write();
+        return result == 0 ? f.project->rawCacheRenderCount() - before : -1;
+    };
+    QCOMPARE(rendersOfWrite(), 3);
+    const auto first = identities();
+    QCOMPARE(first.size(), 3);
+
+    // Nothing changed: nothing rendered, no view file touched, the same list.
+    QCOMPARE(rendersOfWrite(), 0);
+    QCOMPARE(identities(), first);
+    QCOMPARE(f.item->fileList.list("tiles_lobj").size(), 3);
+
+    // One changed source: that view only.
+    QImage changed(grid.size, QImage::Format_RGB32);
+    changed.fill(Qt::red);
+    QVERIFY(changed.save(f.path(f.sourceName(1, 0, 0))));
+    QFile source(f.path(f.sourceName(1, 0, 0)));
+    QVERIFY(source.open(QIODevice::ReadWrite));
+    QVERIFY(source.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    source.close();
+    QCOMPARE(rendersOfWrite(), 1);
+    auto second = identities();
+    QVERIFY(second.value("images/img_0_0_1.png") != first.value("images/img_0_0_1.png"));
+    QVERIFY(nearColor(QImage(f.out("images/img_0_0_1.png")).pixelColor(5, 5), Qt::red));
+    second.remove("images/img_0_0_1.png");
+    auto unchanged = first;
+    unchanged.remove("images/img_0_0_1.png");
+    QCOMPARE(second, unchanged);
+
+    // A deleted view file: that one again.
+    QVERIFY(QFile::remove(f.out("images/img_0_0_2.png")));
+    QCOMPARE(rendersOfWrite(), 1);
+    QVERIFY(QFileInfo::exists(f.out("images/img_0_0_2.png")));
+
+    // A processing setting touches every view.
+    f.project->config->imageProcessing->setLastModified(QDateTime::currentDateTime().addDays(1));
+    QCOMPARE(rendersOfWrite(), 3);
+    QCOMPARE(rendersOfWrite(), 0);
+
+    // A record that cannot be read renders every view again.
+    writeTestFile(f.out(".rundivo_tiles.json"), "not json");
+    QCOMPARE(rendersOfWrite(), 3);
+    QCOMPARE(rendersOfWrite(), 0);
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TstZvHtmlObject::viewImagesAlpha()
+{
+    // PNG views: an opaque picture without alpha (colour type 2), one with transparency keeps it (6).
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 2;
+    grid.size = QSize(200, 150);
+    QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled>"));
+    QImage clear(grid.size, QImage::Format_ARGB32);
+    clear.fill(QColor(200, 40, 40, 255));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            clear.setPixelColor(x, y, QColor(0, 0, 0, 0));
+    QVERIFY(clear.save(f.path(f.sourceName(1, 0, 0))));
+    QCOMPARE(f.write(), 0);
+    const QByteArray opaque = readFile(f.out("images/img_0_0_0.png"));
+    const QByteArray transparent = readFile(f.out("images/img_0_0_1.png"));
+    QCOMPARE(opaque.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(int(opaque.at(25)), 2);
+    QCOMPARE(int(transparent.at(25)), 6);
+    const QImage back(f.out("images/img_0_0_1.png"));
+    QVERIFY(back.hasAlphaChannel());
+    QCOMPARE(back.pixelColor(2, 2).alpha(), 0);
+    QCOMPARE(back.pixelColor(back.width() - 3, back.height() - 3).alpha(), 255);
+    QVERIFY(nearColor(QImage(f.out("images/img_0_0_0.png")).pixelColor(5, 5), viewColor(0, 0, 0)));
 }
 
 void TstZvHtmlObject::playerScript_data()

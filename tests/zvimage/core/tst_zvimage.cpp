@@ -484,6 +484,16 @@ void TestZvImage::premultiply()
     image.RGBAtoRGBmul(src, 2, rgb);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(rgb), 6), QByteArray("\x64\x32\x19\x09\x08\x07", 6));
 
+    // Opaque runs around a translucent pixel: in place to RGB, and copied to RGBA.
+    uchar mixed[16] = { 1, 2, 3, 255, 4, 5, 6, 255, 200, 100, 50, 128, 7, 8, 9, 255 };
+    uchar copied[16] = {};
+    image.RGBAtoRGBAmul(mixed, 4, copied);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(copied), 16),
+             QByteArray("\x01\x02\x03\xff\x04\x05\x06\xff\x64\x32\x19\x80\x07\x08\x09\xff", 16));
+    image.RGBAtoRGBmul(mixed, 4);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(mixed), 12),
+             QByteArray("\x01\x02\x03\x04\x05\x06\x64\x32\x19\x07\x08\x09", 12));
+
     // A colour above its alpha saturates instead of wrapping.
     uchar over[4] = { 200, 10, 0, 100 };
     image.RGBAmulToRGBA(over, 1);

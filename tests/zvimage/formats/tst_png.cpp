@@ -133,6 +133,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void floatSavedAs16Bit();
+    void opaqueWithoutAlpha_data();
+    void opaqueWithoutAlpha();
     void trickledReads();
     void loadMetaLeavesPixels();
     void presizedMismatch();
@@ -344,6 +346,53 @@ void TestPng::floatSavedAs16Bit()
     QCOMPARE(back.format(), ZvImageFormat16);
     QCOMPARE(pixel16(back, 0, 0), (QList<uint>{ 65535, 47824, 0, 65535 }));
     QCOMPARE(pixel16(back, 1, 0).mid(0, 2), (QList<uint>{ 65535, 0 }));
+}
+
+void TestPng::opaqueWithoutAlpha_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<int>("transparentX"); // -1: every pixel opaque
+    QTest::addColumn<int>("transparentY");
+    QTest::addColumn<char>("colourType");
+    QTest::newRow("8-bit opaque") << int(ZvImageFormat8) << true << -1 << -1 << char(2);
+    QTest::newRow("16-bit opaque") << int(ZvImageFormat16) << true << -1 << -1 << char(2);
+    QTest::newRow("8-bit opaque across bands") << int(ZvImageFormat8) << true << -1 << -1 << char(2);
+    QTest::newRow("8-bit, last pixel of the second band") << int(ZvImageFormat8) << true << 1029 << 514 << char(6);
+    QTest::newRow("16-bit, one pixel") << int(ZvImageFormat16) << true << 2 << 1 << char(6);
+    QTest::newRow("opaque without the option") << int(ZvImageFormat8) << false << -1 << -1 << char(6);
+}
+
+void TestPng::opaqueWithoutAlpha()
+{
+    QFETCH(int, format);
+    QFETCH(bool, option);
+    QFETCH(int, transparentX);
+    QFETCH(int, transparentY);
+    QFETCH(char, colourType);
+    const bool large = QByteArray(QTest::currentDataTag()).contains("band");
+    auto image = gradient(large ? 1030 : 5, large ? 515 : 3, ZvImageFormat(format));
+    for (int y = 0; y < image->height(); ++y) {
+        for (int x = 0; x < image->width(); ++x) {
+            const bool clear = x == transparentX && y == transparentY;
+            if (format == ZvImageFormat8)
+                image->data(unsigned(x), unsigned(y), true)[3] = clear ? 254 : 255;
+            else
+                reinterpret_cast<quint16 *>(image->data(unsigned(x), unsigned(y), true))[3] = clear ? 65534 : 65535;
+        }
+    }
+    if (option)
+        image->m_options.insert("opaquenoalpha", true);
+    bool ok = false;
+    const QByteArray file = savePng(image.data(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(file.at(25), colourType);
+    runPngcheck(file);
+    // The pixels come back as they were, alpha included.
+    ZvImage back;
+    QVERIFY(loadPng(&back, file));
+    QCOMPARE(back.format(), ZvImageFormat(format));
+    QVERIFY(memcmp(back.data(0, 0, false), image->data(0, 0, false), size_t(image->rowBytes()) * image->height()) == 0);
 }
 
 void TestPng::trickledReads()

@@ -1424,7 +1424,8 @@ private:
 } // namespace
 
 bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
-                                     PreviewType previewType, QSharedPointer<ZvProgress> progress)
+                                     PreviewType previewType, QSharedPointer<ZvProgress> progress,
+                                     const std::function<bool(const ZvObjectImage &)> &wanted)
 {
     const bool needMain = !(quality == cacheQuality && size == cacheSize);
     const bool needPreview = previewType != PreviewNone
@@ -1469,6 +1470,8 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
     if (sub) {
         int views = 0;
         for (const QSharedPointer<ZvObjectImage> &image : images) {
+            if (wanted && !wanted(*image))
+                continue;
             std::lock_guard<std::mutex> lock(image->dataMutex);
             if (!complete(*image))
                 ++views;
@@ -1531,6 +1534,16 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         if (cancelled)
             continue;
         const QSharedPointer<ZvObjectImage> image = images[i];
+        if (wanted && !wanted(*image)) {
+            // Encodings for other parameters must not pass for these ones later.
+            if (needAll) {
+                std::lock_guard<std::mutex> lock(image->dataMutex);
+                image->jpegCache.clear();
+                image->pngCache.clear();
+                image->previewCache.clear();
+            }
+            continue;
+        }
         auto slot = std::make_unique<Slot>();
         {
             std::lock_guard<std::mutex> lock(image->dataMutex);
@@ -1571,6 +1584,9 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
             const QSharedPointer<ZvImage> processed =
                 settings->exportPicture(loaded, size, column, row, state, viewShare);
             qDebug().nospace() << "Processing Time: " << timer.elapsed() << " ms";
+            // A view without transparency needs no alpha channel: smaller files, faster decodes.
+            if (processed && !jpeg)
+                processed->m_options.insert("opaquenoalpha", true);
             result.main = jpeg ? getImageJpeg(processed, quality) : getImagePNG(processed);
             if (viewShare)
                 viewShare->enter(viewSteps * 95 / 100, viewSteps * 95 / 100);

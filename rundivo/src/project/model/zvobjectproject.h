@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 class RdvConfigObject;
@@ -170,9 +171,11 @@ public:
     // thumbnail requests and renderings.
     static qint64 stamp();
 
-    // Export-size encodings of every view; false when cancelled (the key then stays).
+    // Export-size encodings of every view (of those wanted says yes to, when given: the others are
+    // neither rendered nor kept); false when cancelled (the key then stays).
     bool updateRawCache(int quality, int previewQuality, bool jpeg, QSize size, QSize previewSize,
-                        PreviewType previewType, QSharedPointer<ZvProgress> progress);
+                        PreviewType previewType, QSharedPointer<ZvProgress> progress,
+                        const std::function<bool(const ZvObjectImage &)> &wanted = {});
     void clearRawCache();
     QImage getPreviewImage(int width, int height, QSharedPointer<ZvProgress> progress) override;
     // Views rendered by updateRawCache since the project was made.

@@ -104,20 +104,34 @@ template <typename T> void premultiplyInt(const uchar *srcBuf, int n, uchar *dst
     const T *s = reinterpret_cast<const T *>(srcBuf);
     T *d = reinterpret_cast<T *>(dstBuf);
     constexpr quint32 max = ChannelMax<T>::value;
-    for (int i = 0; i < n; ++i) {
-        const quint32 a = s[4 * i + 3];
-        T r = s[4 * i], g = s[4 * i + 1], b = s[4 * i + 2];
-        if (a != max) {
-            r = T(quint32(r) * a / max);
-            g = T(quint32(g) * a / max);
-            b = T(quint32(b) * a / max);
+    int i = 0;
+    while (i < n) {
+        // Runs of opaque pixels, the usual case, need no arithmetic: a copy, or nothing in place.
+        int end = i;
+        while (end < n && s[4 * end + 3] == max)
+            ++end;
+        if (outChannels == 4) {
+            if (d != s && end > i)
+                std::memcpy(d + 4 * i, s + 4 * i, size_t(end - i) * 4 * sizeof(T));
+        } else {
+            // In place the output never overtakes the input.
+            for (int k = i; k < end; ++k) {
+                d[3 * k] = s[4 * k];
+                d[3 * k + 1] = s[4 * k + 1];
+                d[3 * k + 2] = s[4 * k + 2];
+            }
         }
+        i = end;
+        if (i == n)
+            break;
+        const quint32 a = s[4 * i + 3];
         T *o = d + outChannels * i;
-        o[0] = r;
-        o[1] = g;
-        o[2] = b;
+        o[0] = T(quint32(s[4 * i]) * a / max);
+        o[1] = T(quint32(s[4 * i + 1]) * a / max);
+        o[2] = T(quint32(s[4 * i + 2]) * a / max);
         if (outChannels == 4)
             o[3] = T(a);
+        ++i;
     }
 }
 

@@ -332,6 +332,42 @@ void ZvImageReaderWriterPng::copyRows(const uchar *pixels, int channels, QShared
     });
 }
 
+bool ZvImageReaderWriterPng::isOpaque(ZvImage *image)
+{
+    const int w = image->width();
+    const int h = image->height();
+    const ZvImageFormat format = image->format();
+    bool opaque = true;
+    for (int y0 = 0; y0 < h && opaque; y0 += bandRows) {
+        const int y1 = qMin(h, y0 + bandRows);
+        image->lockRect(0, y0, w - 1, y1 - 1);
+        for (int y = y0; y < y1 && opaque; ++y) {
+            for (int x0 = 0; x0 < w && opaque; x0 += tileWidth) {
+                const uchar *src = image->data(unsigned(x0), unsigned(y), false);
+                const int m = qMin(tileWidth, w - x0);
+                // Rows the image cannot give are written as transparent black.
+                if (!src) {
+                    opaque = false;
+                } else if (format == ZvImageFormat8) {
+                    for (int i = 0; i < m && opaque; ++i)
+                        opaque = src[4 * i + 3] == 255;
+                } else if (format == ZvImageFormat16) {
+                    const quint16 *s = reinterpret_cast<const quint16 *>(src);
+                    for (int i = 0; i < m && opaque; ++i)
+                        opaque = s[4 * i + 3] == 65535;
+                } else {
+                    const float *s = reinterpret_cast<const float *>(src);
+                    for (int i = 0; i < m && opaque; ++i)
+                        opaque = std::floor(powf(s[4 * i + 3], 0.45454547f) * 65536.0f) >= 65535.0f;
+                }
+            }
+        }
+        image->unlockRect(0, y0, w - 1, y1 - 1);
+        image->cleanCache();
+    }
+    return opaque;
+}
+
 bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
 {
     const int w = image->width();
@@ -377,6 +413,9 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
         texts.push_back(t);
     }
 
+    // On request an opaque picture goes out as RGB: a quarter fewer samples to store and decode.
+    const bool rgb = image->m_options.value("opaquenoalpha", false).toBool() && isOpaque(image);
+
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorHandler, pngWarningHandler);
     if (!png)
         return false;
@@ -401,8 +440,8 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
 
     png_set_user_limits(png, maxSide, maxSide);
     png_set_write_fn(png, dev, iod_write_fn, iod_flush_fn);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (writeSrgb) {
         png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     } else if (!profileName.isEmpty()) {
@@ -416,6 +455,9 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     if (!texts.empty())
         png_set_text(png, info, texts.data(), int(texts.size()));
     png_write_info(png, info);
+    // The rows stay RGBA; libpng leaves out the fourth sample.
+    if (rgb)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
 
     bool canceled = false;
     int y = 0;

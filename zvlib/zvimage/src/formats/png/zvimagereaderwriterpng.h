@@ -5,7 +5,8 @@
 
 // PNG through libpng with I/O callbacks on a QIODevice. Reads every colour
 // type but grey with alpha into 8- or 16-bit RGBA, with text, XMP, EXIF and
-// ICC profile; writes 8- or 16-bit RGBA with an sRGB or iCCP chunk.
+// ICC profile; writes 8- or 16-bit RGBA with an sRGB or iCCP chunk, or RGB when the image's
+// option "opaquenoalpha" is set and every pixel is opaque.
 class ZvImageReaderWriterPng : public ZvImageReaderWriter
 {
 public:
@@ -24,6 +25,9 @@ public:
     using ZvImageReaderWriter::save;
 
     bool loadIntern(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly);
+
+    // True when every alpha sample of the image is full (as the writer would store it).
+    static bool isOpaque(ZvImage *image);
 
 private:
     void copyRows(const uchar *pixels, int channels, QSharedPointer<ZvProgress> progress);

@@ -148,7 +148,7 @@ bool ZvImageReaderWriterTiff::saveStrip(QIODevice *device, QSharedPointer<ZvProg
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 512);
     const int depth = int(image->format());
     const int pixelBytes = 4 * depth;
-    // Room for a whole RGBA row: the conversion to RGB works in place.
+    // Room for a whole RGBA row.
     std::vector<uchar> buffer(size_t(qMax<qint64>(qint64(rect.width()) * pixelBytes, TIFFScanlineSize64(tiff))));
     bool ok = rect.width() > 0 && rect.height() > 0;
     int pinnedBand = -1;
@@ -178,22 +178,22 @@ bool ZvImageReaderWriterTiff::saveStrip(QIODevice *device, QSharedPointer<ZvProg
                 image->lockRow(y);
             pinnedBand = y;
         }
+        // Straight from the image into the row, converted on the way.
+        const int outBytes = (writeAlpha ? 4 : 3) * depth;
         for (int x = rect.left(); x <= rect.right();) {
             const int end = qMin(rect.right() + 1, (x / 512 + 1) * 512);
-            const uchar *src = image->data(unsigned(x), unsigned(y), false);
-            uchar *dst = buffer.data() + qint64(x - rect.left()) * pixelBytes;
-            if (src)
-                std::memcpy(dst, src, size_t(end - x) * size_t(pixelBytes));
+            uchar *src = image->data(unsigned(x), unsigned(y), false);
+            uchar *dst = buffer.data() + qint64(x - rect.left()) * outBytes;
+            if (!src)
+                std::memset(dst, 0, size_t(end - x) * size_t(outBytes));
+            else if (writeAlpha)
+                image->RGBAtoRGBAmul(src, end - x, dst);
             else
-                std::memset(dst, 0, size_t(end - x) * size_t(pixelBytes));
+                image->RGBAtoRGBmul(src, end - x, dst);
             x = end;
         }
         if ((y & 511) == 511)
             releaseBand();
-        if (writeAlpha)
-            image->RGBAtoRGBAmul(buffer.data(), rect.width());
-        else
-            image->RGBAtoRGBmul(buffer.data(), rect.width());
         if (TIFFWriteScanline(tiff, buffer.data(), quint32(y - rect.top()), 0) != 1) {
             report(progress, lastError());
             ok = false;
