@@ -1,6 +1,7 @@
 #include "webserver/zvhttpserver.h"
 
 #include "export/zvexportresources.h"
+#include "system/zvtsan.h"
 #include "webserver/zvwebcientthread.h"
 
 #include <QThread>
@@ -288,7 +289,7 @@ void ZvHttpServer::connectionEnded()
     const bool last = !m_active.deref();
     // Only a paused or retired server needs to hear of it, on its own thread.
     if (m_paused.loadAcquire() || (last && m_retired.loadAcquire()))
-        QMetaObject::invokeMethod(this, &ZvHttpServer::connectionsChanged, Qt::QueuedConnection);
+        zvTsanQueuedCall(this, [this] { connectionsChanged(); });
 }
 
 void ZvHttpServer::connectionsChanged()

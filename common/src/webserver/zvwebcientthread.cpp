@@ -1,5 +1,6 @@
 #include "webserver/zvwebcientthread.h"
 
+#include "system/zvtsan.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebconnection.h"
 
@@ -63,7 +64,7 @@ void ZvWebLoop::post(qintptr descriptor)
     }
     // One wake-up takes all that came meanwhile.
     if (wake)
-        QMetaObject::invokeMethod(this, &ZvWebLoop::takePosted, Qt::QueuedConnection);
+        zvTsanQueuedCall(this, [this] { takePosted(); });
 }
 
 void ZvWebLoop::takePosted()
@@ -218,6 +219,7 @@ ZvWebCientThread::ZvWebCientThread(ZvHttpServer* server, int index)
 {
     setObjectName(QStringLiteral("ZvWebCientThread"));
     m_loop->moveToThread(this);
+    zvTsanRelease(this); // QThread::start's hand-over is inside Qt
     start();
 }
 
@@ -225,6 +227,7 @@ ZvWebCientThread::~ZvWebCientThread()
 {
     quit();
     wait();
+    zvTsanAcquire(this); // the wait's hand-over is inside Qt
 }
 
 void ZvWebCientThread::run()
@@ -235,6 +238,8 @@ void ZvWebCientThread::run()
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    zvTsanAcquire(this);
     exec();
     delete m_loop; // on this thread, where its connections live
+    zvTsanRelease(this);
 }

@@ -17,6 +17,7 @@
 #include "project/model/zvsequencepattern.h"
 #include "project/processing/zvobjectprocessing.h"
 #include "system/zvsystemtools.h"
+#include "system/zvtsan.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvmodalseam.h"
@@ -81,11 +82,10 @@ QString convertOne(const ZvObjectProcessing &settings, const QString &source, co
 template <typename Work, typename Done>
 void runAndPost(QThreadPool *pool, QObject *receiver, Work work, Done done)
 {
-    pool->start([receiver, work, done]() mutable {
+    pool->start(zvTsanPoolJob([receiver, work, done]() mutable {
         auto result = work();
-        QMetaObject::invokeMethod(
-            receiver, [done, result]() mutable { done(result); }, Qt::QueuedConnection);
-    });
+        zvTsanQueuedCall(receiver, [done, result]() mutable { done(result); });
+    }));
 }
 
 // A name that stays inside the folder once joined to it.

@@ -20,6 +20,7 @@
 #include "skinchooser/skincombobox.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
+#include "system/zvtsan.h"
 #include "webserver/window/zvwebserverdialog.h"
 #include "widgets/focuseventfilter.h"
 #include "widgets/zvclicklabel.h"
@@ -870,15 +871,16 @@ bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputIte
     m_generating = true;
     // The document changes only here, on its own thread; the worker reads it.
     p->writeObjectElements();
-    watcher.setFuture(QtConcurrent::run([p, item, progress, packageFile] {
+    watcher.setFuture(QtConcurrent::run(zvTsanPooled([p, item, progress, packageFile] {
         return ZvObjectExport::exportObjectOne(p, item, progress, packageFile, false);
-    }));
+    })));
     if (!watcher.isFinished())
         loop.exec();
     m_generating = false;
     cancelWatch.stop();
     // Progress calls still queued are delivered before the dialog goes.
     QCoreApplication::sendPostedEvents(this);
+    zvTsanPooledFinished();
     const ZvObjectExport::Outcome outcome = watcher.result();
     {
         QMutexLocker lock(&shared->mutex);

@@ -1,6 +1,6 @@
 #include "outputdock/exportworkerprogress.h"
 
-#include <QMetaObject>
+#include "system/zvtsan.h"
 
 ExportWorkerProgress::ExportWorkerProgress(QList<QSharedPointer<ZvProgress>> targets, QObject *context,
                                            std::shared_ptr<Shared> shared, int level)
@@ -21,13 +21,10 @@ void ExportWorkerProgress::post(Call call)
     if (!context || !target)
         return;
     const QWeakPointer<ZvProgress> weak = target;
-    QMetaObject::invokeMethod(
-        context,
-        [weak, call] {
-            if (const QSharedPointer<ZvProgress> t = weak.toStrongRef())
-                call(t.data());
-        },
-        Qt::QueuedConnection);
+    zvTsanQueuedCall(context, [weak, call] {
+        if (const QSharedPointer<ZvProgress> t = weak.toStrongRef())
+            call(t.data());
+    });
 }
 
 void ExportWorkerProgress::setMaximum(int maximum)

@@ -7,6 +7,7 @@
 #include "project/config/rdvconfigobjectlevels.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvtsan.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,12 +94,12 @@ void HistogramWidget::setImage()
 void HistogramWidget::startCount(QSharedPointer<ZvImage> image, quint64 generation)
 {
     m_counting = true;
-    m_watcher.setFuture(QtConcurrent::run([image, generation] {
+    m_watcher.setFuture(QtConcurrent::run(zvTsanPooled([image, generation] {
         Result result;
         result.generation = generation;
         result.counts = countImage(image);
         return result;
-    }));
+    })));
 }
 
 void HistogramWidget::countFinished()

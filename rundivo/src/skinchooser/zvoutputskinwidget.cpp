@@ -14,6 +14,7 @@
 #include "skinchooser/skinrefusal.h"
 #include "skineditor/window/dialogskin2.h"
 #include "system/zvsystemtools.h"
+#include "system/zvtsan.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvmodalseam.h"
@@ -261,10 +262,10 @@ void ZvOutputSkinWidget::outputSkinsChanged()
         }
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([path, named] {
+    watcher->setFuture(QtConcurrent::run(zvTsanPooled([path, named] {
         const QString refusal = named ? skinRefusal(path) : QString();
         return Scan(refusal.isEmpty() && skinHasConfiguration(path), refusal);
-    }));
+    })));
 }
 
 void ZvOutputSkinWidget::showRefusal(const QString& reason)

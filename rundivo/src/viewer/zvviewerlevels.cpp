@@ -206,7 +206,7 @@ void ZvViewerLevels::buildChain()
     const int wanted = generation->loadAcquire();
     m_running = true;
     QPointer<ZvViewerLevels> self(this);
-    backgroundPool()->start([self, source, generation, wanted]() {
+    backgroundPool()->start(zvTsanPoolJob([self, source, generation, wanted]() {
         // One thread, at idle priority: split over the image pool, the copies would compete
         // with the GUI thread again.
         const ZvImageInlineTasks inlineTasks;
@@ -226,19 +226,16 @@ void ZvViewerLevels::buildChain()
             half->copyImageProfileData(source);
             previous = half;
             const bool last = !(half->width() >= 512 || half->height() >= 512);
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, half, generation, wanted, last]() {
-                    if (!self || generation->loadAcquire() != wanted)
-                        return;
-                    self->m_levels.append(half);
-                    if (last)
-                        self->m_running = false;
-                    emit self->refined();
-                },
-                Qt::QueuedConnection);
+            zvTsanQueuedCall(qApp, [self, half, generation, wanted, last]() {
+                if (!self || generation->loadAcquire() != wanted)
+                    return;
+                self->m_levels.append(half);
+                if (last)
+                    self->m_running = false;
+                emit self->refined();
+            });
         }
-    });
+    }));
 }
 
 bool ZvViewerLevels::mustWaitFor(const QRect &rect) const
@@ -342,18 +339,14 @@ void ZvViewerLevels::prefetch(float zoom, const QRect &source)
             continue;
         m_prefetching.insert(index);
         const QSharedPointer<ZvImageTile> tile = tiled->getTileSPtr(index);
-        backgroundPool()->start(
-            [tiled, tile, self, serial, index]() {
-                tiled->loadTile(tile.data(), false, false);
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, serial, index]() {
-                        if (self && self->m_imageSerial == serial)
-                            self->m_prefetching.remove(index);
-                    },
-                    Qt::QueuedConnection);
-            },
-            ahead(t));
+        backgroundPool()->start(zvTsanPoolJob([tiled, tile, self, serial, index]() {
+                                    tiled->loadTile(tile.data(), false, false);
+                                    zvTsanQueuedCall(qApp, [self, serial, index]() {
+                                        if (self && self->m_imageSerial == serial)
+                                            self->m_prefetching.remove(index);
+                                    });
+                                }),
+                                ahead(t));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 const QChar Ellipsis(0x2026);
@@ -142,6 +143,32 @@ private slots:
         row->setLabel("short");
         QCOMPARE(label->text(), QString("short"));
         QVERIFY(label->toolTip().isEmpty());
+    }
+
+    // Work on another thread reports its value; the bar changes only on the widget's thread,
+    // at the next tick, even when the last redraw is long past.
+    void valueFromAnotherThread()
+    {
+        ZvProgressDialog dialog;
+        auto row = dialog.widget->row(0);
+        QProgressBar *bar = row->progressBar();
+        row->setValue(1);
+        tick(dialog.widget);
+        QCOMPARE(bar->value(), 1);
+        QThread::msleep(110); // past the refresh interval: a change here would redraw at once
+        bool drawnOffThread = false;
+        connect(
+            bar, &QProgressBar::valueChanged, bar,
+            [&drawnOffThread] { drawnOffThread |= QThread::currentThread() != qApp->thread(); },
+            Qt::DirectConnection);
+        std::thread worker([row] { row->setValue(42); });
+        worker.join();
+        QVERIFY(!drawnOffThread);
+        QCOMPARE(row->value(), 42);
+        QCOMPARE(bar->value(), 1);
+        tick(dialog.widget);
+        QCOMPARE(bar->value(), 42);
+        QVERIFY(!drawnOffThread);
     }
 
     void redrawOnlyFromTimerAndWhenChanged()

@@ -146,7 +146,7 @@ private slots:
         int doneBeforeWait = 0;
         int result = -2;
         QSemaphore done;
-        zvImageThreadPool->start([&] {
+        zvImageThreadPool->start(zvTsanPoolJob([&] {
             ZvImageInlineTasks scope;
             countInside = zvImageTaskCount();
             activeInside = ZvImageInlineTasks::active();
@@ -155,9 +155,11 @@ private slots:
             for (int y = 0; y < 30; ++y)
                 doneBeforeWait += hits[size_t(y)].load();
             result = WaitForRenderThreads(list, QSharedPointer<ZvProgress>());
+            zvTsanRelease(&done); // the semaphore's hand-over is inside Qt
             done.release();
-        });
+        }));
         QVERIFY(done.tryAcquire(1, 10000));
+        zvTsanAcquire(&done);
         QCOMPARE(countInside, 1);
         QVERIFY(activeInside);
         QCOMPARE(doneBeforeWait, 30);

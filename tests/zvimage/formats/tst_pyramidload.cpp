@@ -5,9 +5,11 @@
 
 #include "support/testsettings.h"
 
-#include <QMutex>
 #include <QTemporaryDir>
-#include <QWaitCondition>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <tiffio.h>
 
@@ -91,8 +93,9 @@ QImage halve(const QImage &src)
 // What the readers report, seen through the queue they feed.
 struct Record
 {
-    QMutex mutex;
-    QWaitCondition changed;
+    // The standard library's, whose waits the thread sanitizer sees (Qt's wait relocks inside Qt).
+    std::mutex mutex;
+    std::condition_variable changed;
     QList<int> rows;    // y of every addBaseTileRow, in call order
     QSet<int> finished; // upper tiles built
     bool upperBuiltWhileLoading = false;
@@ -109,13 +112,12 @@ public:
 
     bool addBaseTileRow(int y) override
     {
-        QMutexLocker locker(&m_record->mutex);
+        std::unique_lock<std::mutex> locker(m_record->mutex);
         m_record->rows.append(y);
         // Before the last band arrives, the tile over the first two bands must get built.
         if (y / 512 == (Height - 1) / 512) {
-            QDeadlineTimer deadline(10000);
-            while (!m_record->finished.contains(FirstLevel1) && !deadline.hasExpired())
-                m_record->changed.wait(&m_record->mutex, deadline);
+            m_record->changed.wait_for(locker, std::chrono::seconds(10),
+                                       [this] { return m_record->finished.contains(FirstLevel1); });
             m_record->upperBuiltWhileLoading = m_record->finished.contains(FirstLevel1);
         }
         locker.unlock();
@@ -125,9 +127,9 @@ public:
     bool finishedTile(int globalIndex) override
     {
         if (globalIndex >= BaseTiles) {
-            QMutexLocker locker(&m_record->mutex);
+            const std::lock_guard<std::mutex> locker(m_record->mutex);
             m_record->finished.insert(globalIndex);
-            m_record->changed.wakeAll();
+            m_record->changed.notify_all();
         }
         return ZvBuildPyramidTaskQueue::finishedTile(globalIndex);
     }

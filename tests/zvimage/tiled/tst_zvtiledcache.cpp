@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
@@ -403,13 +404,13 @@ void TstZvTiledCache::wholeImageOperationsStayNearLimit()
         QSKIP("VmHWM cannot be reset here");
     std::atomic<bool> stop{ false };
     std::atomic<int> peakTiles{ 0 };
-    QThread *sampler = QThread::create([&]() {
+    // A std::thread: its start and join are seen by the thread sanitizer, QThread's are not.
+    std::thread sampler([&]() {
         while (!stop.load()) {
             peakTiles.store(std::max(peakTiles.load(), tiledImageManager->memoryInUse()));
             QThread::usleep(200);
         }
     });
-    sampler->start();
     qint64 outputMib = 0;
     if (operation == QLatin1String("histogram")) {
         unsigned hist[4][256];
@@ -427,8 +428,7 @@ void TstZvTiledCache::wholeImageOperationsStayNearLimit()
         QCOMPARE(rotated->pixelRgb(0, 0), image.pixelRgb(w - 1, h - 1));
     }
     stop.store(true);
-    sampler->wait();
-    delete sampler;
+    sampler.join();
     const qint64 growthMib = (statusKb("VmHWM") - baseRssKb) >> 10;
     // Besides the limit: one band of tiles, a few tiles per worker thread that
     // builds or rotates between two cleaning passes, and slack for workers that

@@ -79,8 +79,9 @@ void ImageTiling::TileJob::run(const QPoint &p)
         TileJob *job;
         ~Count()
         {
-            zvTsanRelease(job);
+            // Released after the count: the caller reuses the job's memory once all are done.
             ++job->finished;
+            zvTsanRelease(job);
         }
     } count { this };
 

@@ -1300,23 +1300,21 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
     const auto cancelled = QSharedPointer<std::atomic<bool>>::create(progress && progress->canceled());
     ZvObjectProject *owner = this;
     QFuture<void> future =
-        QtConcurrent::map(threadPool, *jobs, [owner, settings, progress, cancelled, jobs](const Job &job) {
+        QtConcurrent::map(threadPool, *jobs, zvTsanPooled([owner, settings, progress, cancelled, jobs](const Job &job) {
         if (progress) {
-            QMetaObject::invokeMethod(
-                owner,
-                [progress, cancelled] {
-                    progress->step();
-                    if (progress->canceled())
-                        *cancelled = true;
-                },
-                Qt::QueuedConnection);
+            zvTsanQueuedCall(owner, [progress, cancelled] {
+                progress->step();
+                if (progress->canceled())
+                    *cancelled = true;
+            });
             if (*cancelled)
                 return;
         }
         if (const QSharedPointer<ZvObjectImage> image = job.image.toStrongRef())
             image->renderThumbnail(*settings, job.file, job.column, job.row, job.state, owner);
-    });
+    }));
     future.then(this, [this, progress] {
+        zvTsanPooledFinished();
         qDebug() << "Done";
         if (inputType() != InputTypeQtvr) {
             if (const QSharedPointer<ZvObjectImage> first = image(0))

@@ -26,6 +26,7 @@
 #include "project/undo/zvobjectmasks.h"
 #include "project/undo/zvobjectsharpen.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvtsan.h"
 #include "viewer/panel/addguidewidget.h"
 #include "viewer/panel/editguidedialog.h"
 #include "viewer/panel/rulerwidget.h"
@@ -855,9 +856,10 @@ void ZvObjectViewer::startLoad(const QSharedPointer<LoadJob> &job)
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, job]() {
         watcher->deleteLater();
         --runningLoads;
+        zvTsanPooledFinished();
         applyLoad(job);
     });
-    watcher->setFuture(QtConcurrent::run([job]() {
+    watcher->setFuture(QtConcurrent::run(zvTsanPooled([job]() {
         auto load = [&job](const QString &file, const CellKey &cell) -> QSharedPointer<ZvImage> {
             if (file.isEmpty())
                 return {};
@@ -867,7 +869,7 @@ void ZvObjectViewer::startLoad(const QSharedPointer<LoadJob> &job)
             job->backResult = load(job->backFile, job->back);
         if (job->loadFront)
             job->frontResult = load(job->frontFile, job->front);
-    }));
+    })));
 }
 
 QSharedPointer<ZvImage> ZvObjectViewer::placeholder(const QSharedPointer<ZvObjectProject> &p) const

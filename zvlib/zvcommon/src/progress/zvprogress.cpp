@@ -63,7 +63,7 @@ void ZvProgress::copyStatus(QSharedPointer<ZvProgress> other)
 
 double ZvProgress::completed() const
 {
-    const double passFraction = double(m_value) / double(std::max(maximum(), 1));
+    const double passFraction = double(value()) / double(std::max(maximum(), 1));
     return (passFraction + offset()) / factor();
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
+
 class QDialogButtonBox;
 class QVBoxLayout;
 
@@ -46,7 +48,7 @@ protected:
 
 private:
     QVBoxLayout *m_layout = nullptr;
-    bool m_canceled = false;
+    std::atomic<bool> m_canceled { false }; // read by work on other threads
     bool m_shown = false;
     bool m_collectErrors = false;
     QStringList m_errors;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 
 namespace {
 constexpr qint64 RefreshIntervalMs = 100;
@@ -44,10 +45,17 @@ void ZvProgressWidgetSub::setCanceled(bool canceled)
         m_widget->setCanceled(canceled);
 }
 
+int ZvProgressWidgetSub::value() const { return m_sharedValue.load(); }
+
 void ZvProgressWidgetSub::setValue(int value)
 {
-    m_value = value;
+    m_sharedValue.store(value);
     zvCoffeinShot();
+    if (QThread::currentThread() != thread()) {
+        m_dirty.store(true);
+        return;
+    }
+    m_value = value;
     markDirty();
     if (m_processEvents && m_lastEvents.isValid() && m_lastEvents.elapsed() > EventLoopIntervalMs) {
         m_lastEvents.start();
@@ -96,16 +104,18 @@ void ZvProgressWidgetSub::closeAllSubProgress()
 
 void ZvProgressWidgetSub::markDirty()
 {
-    m_dirty = true;
+    m_dirty.store(true);
+    if (QThread::currentThread() != thread())
+        return; // the widgets are drawn on their own thread only
     if (m_lastRefresh.isValid() && m_lastRefresh.elapsed() > RefreshIntervalMs)
         timerSubEvent();
 }
 
 void ZvProgressWidgetSub::timerSubEvent()
 {
-    if (!m_dirty)
+    if (!m_dirty.exchange(false))
         return;
-    m_dirty = false;
+    m_value = m_sharedValue.load();
     m_lastRefresh.start();
     if (m_bar)
         m_bar->setValue(offset() + value());

@@ -7,10 +7,14 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <atomic>
+
 class ZvProgressWidget;
 
 // One row of a ZvProgressWidget: a label and a bar showing this progress.
 // Redraws at most about every 100 ms; the widget's 50 ms timer catches up.
+// Work on another thread may set the value and read canceled(): the row then only stores
+// the value, and the widget's timer shows it on the widget's thread.
 class ZvProgressWidgetSub : public ZvProgress
 {
     Q_OBJECT
@@ -21,6 +25,7 @@ public:
     void setLabel(const QString &label) override;
     bool canceled() const override;
     void setCanceled(bool canceled) override;
+    int value() const override;
     void setValue(int value) override;
     void start() override;
     void stop() override;
@@ -38,7 +43,8 @@ public:
 private:
     void setRowShown(bool shown);
 
-    bool m_dirty = false;
+    std::atomic<int> m_sharedValue { 0 };
+    std::atomic<bool> m_dirty { false };
     QElapsedTimer m_lastRefresh;
     QElapsedTimer m_lastEvents; // monotonic, unlike a wall-clock time
     QPointer<QProgressBar> m_bar;

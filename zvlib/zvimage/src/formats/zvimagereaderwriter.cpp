@@ -276,7 +276,7 @@ bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> 
             task(i);
         ended.release();
     };
-    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, indices, run);
+    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, indices, zvTsanPooled(run));
     int done = 0;
     while (done < count) {
         if (ended.tryAcquire(1, 20)) {
@@ -293,6 +293,7 @@ bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> 
         }
     }
     future.waitForFinished();
+    zvTsanPooledFinished();
     if (progress && progress->canceled())
         cancel = true;
     return !cancel.load();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "system/zvtsan.h"
 #include "tiled/zvtiledimage.h"
 
 namespace {
@@ -119,14 +120,14 @@ void ZvImagePainter::paint(QPainter *painter, QSharedPointer<ZvImage> image, QRe
                     QSharedPointer<ZvTiledImage> keep = tiled;
                     QSharedPointer<ZvImageTile> keepTile = tiled->getTileSPtr(tile->index());
                     QSharedPointer<Loads> loads = m_loads;
-                    (void)QtConcurrent::run([keep, keepTile, loads]() {
+                    (void)QtConcurrent::run(zvTsanPooled([keep, keepTile, loads]() {
                         keep->loadTile(keepTile.data(), false, false);
                         loads->pending.deref();
                         // The lock keeps the painter from being destroyed during the signal.
                         std::lock_guard<std::recursive_mutex> locker(loads->mutex);
                         if (loads->painter)
                             emit loads->painter->update();
-                    });
+                    }));
                 }
             }
         }

@@ -126,13 +126,13 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
     // driven from this thread while the pool works.
     std::atomic<bool> cancel{ progress && progress->canceled() };
     std::atomic<int> done{ 0 };
-    QFuture<void> future = QtConcurrent::map(zvJobThreadPool, indices,
-                                             [this, dst, columns, rotation, &cancel, &done](int e) {
-                                                 if (cancel.load(std::memory_order_relaxed))
-                                                     return;
-                                                 rotateTileJob(dst, e, columns, rotation);
-                                                 done.fetch_add(1, std::memory_order_relaxed);
-                                             });
+    QFuture<void> future =
+        QtConcurrent::map(zvJobThreadPool, indices, zvTsanPooled([this, dst, columns, rotation, &cancel, &done](int e) {
+                              if (cancel.load(std::memory_order_relaxed))
+                                  return;
+                              rotateTileJob(dst, e, columns, rotation);
+                              done.fetch_add(1, std::memory_order_relaxed);
+                          }));
     while (!future.isFinished()) {
         if (progress) {
             progress->setValue(done.load(std::memory_order_relaxed));
@@ -142,6 +142,7 @@ QSharedPointer<ZvImage> ZvTiledImage::rotate(int rotation, QSharedPointer<ZvProg
         QThread::msleep(2);
     }
     future.waitForFinished();
+    zvTsanPooledFinished();
     if (progress && !cancel)
         progress->setValue(done.load());
     qCDebug(zvImageLog, "Rotate: %lld ms", static_cast<long long>(timer.elapsed()));
