@@ -241,6 +241,10 @@ void ZvObjectImageViewer::setScrollBars()
     viewportHeight = imageWidget->height();
     enableHScrollbar(totalWidth > imageWidget->width());
     enableVScrollbar(totalHeight > imageWidget->height());
+    // An axis without a bar shows all of the content: it stands in the middle of the view.
+    imageWidget->inset = QPoint(hScrollBar->isHidden() ? qMax(m, (imageWidget->width() - totalWidth) / 2 + m) : m,
+                                vScrollBar->isHidden() ? qMax(m, (viewportHeight - totalHeight) / 2 + m) : m);
+    laidOutFor = imageWidget->size();
     // A range that shrank below the position clamped the bar: follow the bar.
     if (!hScrollBar->isHidden() && hScrollBar->value() != int(float(scrollX) * zoom)) {
         scrollX = qRound(double(hScrollBar->value()) / double(zoom));
@@ -328,6 +332,12 @@ void ZvObjectImageViewer::moveRect(int dx, int dy)
 }
 
 int ZvObjectImageViewer::getMargin() const { return imageWidget ? imageWidget->margin : 0; }
+
+void ZvObjectImageViewer::viewportResized()
+{
+    if (imageWidget->size() != laidOutFor)
+        setScrollBars();
+}
 
 void ZvObjectImageViewer::setViewerMode(ViewerMode mode)
 {
@@ -485,16 +495,19 @@ ZvObjectImageViewer::Region ZvObjectImageViewer::computeRegion(bool wholeImage, 
     Region r;
     const float z = zoom;
     const int m = getMargin();
+    const QPoint inset = imageWidget->inset;
     const int w = imageWidget->width();
-    const int left = int(float(m) - float(scrollX) * z);
-    const int top = int(float(m) - float(scrollY) * z);
+    const int left = int(float(inset.x()) - float(scrollX) * z);
+    const int top = int(float(inset.y()) - float(scrollY) * z);
     r.originX = qMax(0, left);
     r.originY = qMax(0, top);
-    const int overshootRight = int(qMax(0.0f, float(w) + float(scrollX) * z + float(m) - float(totalWidth)));
+    // How far the view reaches past the content's far edge (the margin there, at the scroll's end).
+    const int overshootRight =
+        int(qMax(0.0f, float(w) + float(scrollX) * z - float(inset.x() + totalWidth - 2 * m)));
     const int overshootBottom =
-        int(qMax(0.0f, float(viewportHeight) + float(scrollY) * z + float(m) - float(totalHeight)));
-    r.srcX0 = left > 0 ? 0 : scrollX - qRound(float(m) / z);
-    r.srcY0 = top > 0 ? 0 : scrollY - qRound(float(m) / z);
+        int(qMax(0.0f, float(viewportHeight) + float(scrollY) * z - float(inset.y() + totalHeight - 2 * m)));
+    r.srcX0 = left > 0 ? 0 : scrollX - qRound(float(inset.x()) / z);
+    r.srcY0 = top > 0 ? 0 : scrollY - qRound(float(inset.y()) / z);
     const int fullW = wholeImage ? image->width() : contentW;
     const int fullH = wholeImage ? image->height() : contentH;
     if (!hScrollBar->isHidden()) {
@@ -875,7 +888,9 @@ void ZvObjectImageViewer::wheelEvent(QWheelEvent *event)
 void ZvObjectImageViewer::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    setScrollBars();
+    // The layout has resized the image widget before: it may have laid out already.
+    viewportResized();
+    emit signalResized();
 }
 
 bool ZvObjectImageViewer::load3dModel(QString fileName)

@@ -61,6 +61,8 @@ public:
     // A nudge of the crop or the offsets by the panel's column and row steps.
     void moveRect(int dx, int dy);
     int getMargin() const;
+    // The image widget's size changed (the viewer's own, or a scroll bar came or went).
+    void viewportResized();
     void generateVisibleImage(bool regenerate);
     // The 3D model view in place of the image widget, made on first use; the project tells it the model.
     bool load3dModel(QString fileName);
@@ -141,6 +143,8 @@ signals:
     void signalRulerZoom(float zoom);
     void signalDontShowContextMenu();
     void signalObjectClicked();
+    // The viewer itself changed its size: a fitted view fits again.
+    void signalResized();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -195,6 +199,8 @@ private:
     QGridLayout *layout = nullptr;
     QPoint lastMousePos;
     bool updatingScrollBars = false;
+    // The image widget's size that the scroll extent and the content's place were made for.
+    QSize laidOutFor;
     ZvViewerLevels *levels = nullptr;
     ZvViewerLevels *backLevels = nullptr;
     QTimer *refineTimer = nullptr;

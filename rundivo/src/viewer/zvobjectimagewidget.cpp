@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSettings>
 
 #include <cmath>
@@ -467,8 +468,9 @@ QRect ZvObjectImageWidget::getEnabledCropRect(bool clipToImage, int r, int c, in
 QRect ZvObjectImageWidget::getZoomedAndPannedEnabledCropRect() const
 {
     const QRect c = getEnabledCropRect(false);
-    const int x1 = int(float(margin - imageOffsetX) + float(c.left() - scrollX) * zoom);
-    const int y1 = int(float(margin - imageOffsetY) + float(c.top() - scrollY) * zoom);
+    const QPointF corner = toPainter(c.topLeft(), QPointF());
+    const int x1 = int(corner.x());
+    const int y1 = int(corner.y());
     const int x2 = x1 + int(std::floor(float(c.right() - c.left()) * zoom)) - 1;
     const int y2 = y1 + int(std::floor(float(c.bottom() - c.top()) * zoom)) - 1;
     return QRect(QPoint(x1, y1), QPoint(x2, y2));
@@ -483,21 +485,42 @@ QRect ZvObjectImageWidget::getZoomedCropRect() const
     return QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
 
+// Products with the zoom in float: the crop's edges land on the pixels its handles are tested at.
+QPointF ZvObjectImageWidget::toWidget(QPointF p, QPointF origin) const
+{
+    const QPointF d = p - origin - QPointF(scrollX, scrollY);
+    return QPointF(double(float(inset.x()) + float(d.x()) * zoom), double(float(inset.y()) + float(d.y()) * zoom));
+}
+
+QPointF ZvObjectImageWidget::toPainter(QPointF p, QPointF origin) const
+{
+    return toWidget(p, origin) - QPointF(imageOffsetX, imageOffsetY);
+}
+
+QPointF ZvObjectImageWidget::zoomedFromWidget(QPointF pos, QPointF origin) const
+{
+    const QPointF d = origin + QPointF(scrollX, scrollY);
+    return QPointF(double(float(pos.x() - inset.x()) + float(d.x()) * zoom),
+                   double(float(pos.y() - inset.y()) + float(d.y()) * zoom));
+}
+
 void ZvObjectImageWidget::getMouseCoordinatesOnImage(int &x, int &y, QPoint pos, bool toImage) const
 {
     const ViewerMode m = mode();
     float fx;
     float fy;
     if (m == ViewerModeCrop || m == ViewerModeDewobble || m == ViewerModeIndividualOffset) {
-        fx = float(pos.x() - margin) + float(scrollX) * zoom;
-        fy = float(pos.y() - margin) + float(scrollY) * zoom;
+        const QPointF zoomed = zoomedFromWidget(pos, QPointF());
+        fx = float(zoomed.x());
+        fy = float(zoomed.y());
         fx = qMin(qMax(fx, 0.0f), float(imageWidth) * zoom);
         fy = qMin(qMax(fy, 0.0f), float(imageHeight) * zoom);
     } else {
         const QRect unclipped = getEnabledCropRect(false);
         const QRect clipped = getEnabledCropRect(true);
-        fx = float(pos.x() - margin) + float(scrollX + unclipped.left()) * zoom;
-        fy = float(pos.y() - margin) + float(scrollY + unclipped.top()) * zoom;
+        const QPointF zoomed = zoomedFromWidget(pos, unclipped.topLeft());
+        fx = float(zoomed.x());
+        fy = float(zoomed.y());
         fx = qMax(fx, float(unclipped.left()) * zoom);
         fy = qMax(fy, float(unclipped.top()) * zoom);
         fx = qMin(fx, float(clipped.right() + 1) * zoom);
@@ -624,6 +647,14 @@ const QImage &ZvObjectImageWidget::screenImage(QSharedPointer<ZvImage> image, QS
     return converted;
 }
 
+void ZvObjectImageWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Scroll bars shown or hidden resize the view after the viewer laid it out.
+    if (viewer)
+        viewer->viewportResized();
+}
+
 void ZvObjectImageWidget::paintEvent(QPaintEvent *)
 {
     QSharedPointer<ZvObjectProject> p = project.toStrongRef();
@@ -738,8 +769,8 @@ void ZvObjectImageWidget::paintHotspots(bool showPoint, bool showPoly, QPainter 
         return;
     const QRect crop = getEnabledCropRect(false);
     const ViewerMode m = mode();
-    const auto mapX = [&](double px) { return double(margin - imageOffsetX) + (px - crop.left() - scrollX) * zoom; };
-    const auto mapY = [&](double py) { return double(margin - imageOffsetY) + (py - crop.top() - scrollY) * zoom; };
+    const auto mapX = [&](double px) { return toPainter(QPointF(px, 0), crop.topLeft()).x(); };
+    const auto mapY = [&](double py) { return toPainter(QPointF(0, py), crop.topLeft()).y(); };
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
 
     if (showPoint || m == ViewerModePointHotspots) {
@@ -894,12 +925,13 @@ void ZvObjectImageWidget::drawPolygon(QPolygon *polygon, bool active, bool drawi
     const int cy = crop.top();
     QPolygon mapped;
     mapped.reserve(polygon->size() + 1);
+    const QPointF origin(cx, cy);
     for (const QPoint &pt : std::as_const(*polygon))
-        mapped.append(QPoint(margin - imageOffsetX + qRound(float(pt.x() - cx - scrollX) * zoom),
-                             margin - imageOffsetY + qRound(float(pt.y() - cy - scrollY) * zoom)));
-    if (drawing && drawingPoly)
-        mapped.append(QPoint(margin - imageOffsetX + int(float(mousePoint.x() - cx - scrollX) * zoom),
-                             margin - imageOffsetY + int(float(mousePoint.y() - cy - scrollY) * zoom)));
+        mapped.append(toPainter(pt, origin).toPoint());
+    if (drawing && drawingPoly) {
+        const QPointF at = toPainter(mousePoint, origin);
+        mapped.append(QPoint(int(at.x()), int(at.y())));
+    }
     const QColor outline = active ? QColor(242, 47, 47, 255) : QColor(69, 112, 173, 255);
     const QColor fill = active ? QColor(242, 47, 47, 128) : QColor(69, 112, 173, 128);
     painter->setPen(QPen(outline, 1));
@@ -910,9 +942,8 @@ void ZvObjectImageWidget::drawPolygon(QPolygon *polygon, bool active, bool drawi
     painter->setBrush(Qt::NoBrush);
     if (active) {
         for (const QPoint &pt : std::as_const(*polygon)) {
-            const int hx = int(float(margin - imageOffsetX) + float(pt.x() - scrollX - cx) * zoom - 8.0f);
-            const int hy = int(float(margin - imageOffsetY) + float(pt.y() - scrollY - cy) * zoom - 8.0f);
-            painter->drawImage(QRect(hx, hy, 16, 16), resizeHandleImage);
+            const QPointF at = toPainter(pt, origin) - QPointF(8, 8);
+            painter->drawImage(QRect(int(at.x()), int(at.y()), 16, 16), resizeHandleImage);
         }
     }
 }
@@ -928,6 +959,8 @@ void ZvObjectImageWidget::drawRulerGuides(QPainter &painter, bool, QRect &z)
     const QRect crop = getEnabledCropRect(false);
     const bool cropMode = m == ViewerModeCrop;
     painter.setPen(QPen(QColor(115, 255, 247, 255), 1, Qt::SolidLine));
+    // The painter position of the content point at the scroll position; guides count from there.
+    const QPoint shift = toPainter(QPointF(scrollX, scrollY), QPointF()).toPoint();
     for (const ZvGuide *g : std::as_const(guides)) {
         const bool vertical = g->orientation == Qt::Vertical;
         const int scroll = vertical ? scrollX : scrollY;
@@ -937,7 +970,7 @@ void ZvObjectImageWidget::drawRulerGuides(QPainter &painter, bool, QRect &z)
         const int size = vertical ? crop.width() : crop.height();
         const int c1 = vertical ? cropRect.left() : cropRect.top();
         const int c2 = vertical ? cropRect.right() : cropRect.bottom();
-        const int offset = (vertical ? margin - imageOffsetX : margin - imageOffsetY);
+        const int offset = vertical ? shift.x() : shift.y();
         float b;
         int spanLow;
         int spanHigh;

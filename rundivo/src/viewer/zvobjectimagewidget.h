@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QPolygon>
 #include <QPair>
 #include <QRect>
@@ -23,6 +24,7 @@ class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
+class QResizeEvent;
 class ZvGuide;
 class ZvImage;
 class ZvObjectElementHotspot;
@@ -34,8 +36,9 @@ class ZvObjectProject;
 
 // The surface of the image viewer: paints the visible image that the viewer
 // made with the crop, offset and dewobble overlays, masks, hotspots and guides.
-// Coordinates: widget = margin + (image - origin - scroll) * zoom, where the
-// origin is (0, 0) in the whole-image modes and the crop corner otherwise.
+// Coordinates: widget = inset + (image - origin - scroll) * zoom, where the
+// origin is (0, 0) in the whole-image modes and the crop corner otherwise;
+// toWidget and zoomedFromWidget are the only places that say so.
 class ZvObjectImageWidget : public QWidget
 {
     Q_OBJECT
@@ -73,6 +76,14 @@ public:
     QRect getZoomedCropRect() const;
     void getMouseCoordinatesOnImage(int &x, int &y, QPoint widgetPos, bool toImage) const;
 
+    // Where image point p (full-image pixels) of content whose top-left corner is origin lies on
+    // the widget; toPainter, after the painter moved to the visible image's corner.
+    QPointF toWidget(QPointF p, QPointF origin) const;
+    QPointF toPainter(QPointF p, QPointF origin) const;
+    // The inverse: widget position pos in zoomed pixels from the corner of the image whose content
+    // begins at origin.
+    QPointF zoomedFromWidget(QPointF pos, QPointF origin) const;
+
     void addNewGuide(ZvGuide *guide);
     void moveGuide(const QString &id, double position);
     void clearGuides();
@@ -102,6 +113,9 @@ public:
     QSharedPointer<ZvImage> dewobbleBackImage;
     float helperAlpha = 0.3f;
     int margin = 20;
+    // Widget pixels before the content at scroll 0: the margin, or more on an axis where the
+    // content is smaller than the view and stands in its middle. Set by the viewer.
+    QPoint inset = QPoint(20, 20);
     int imageWidth = 0;
     int imageHeight = 0;
     float zoom = 1.0f;
@@ -223,6 +237,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

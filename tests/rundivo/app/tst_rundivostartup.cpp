@@ -133,11 +133,14 @@ void TestRundivoStartup::batchExitStatus_data()
     QTest::newRow("images with a template") << QStringList{"-x", "-t", "t.rdvx", "a.jpg"} << 2
                                             << "a.jpg is not a project file";
     QTest::newRow("missing project") << QStringList{"-x", "p.rdvx", "b.jpg"} << 1 << "p.rdvx: no such project file";
+    QTest::newRow("project with a grid of 0 columns") << QStringList{"-x", "zero/zero.rdvx"} << 1
+                                                      << "the file gives columns as \"0\"";
 }
 
 void TestRundivoStartup::batchExitStatus()
 {
     QFETCH(QStringList, args);
+    QVERIFY(!writeProject(QStringLiteral("zero"), QString(), false, 0).isEmpty());
     const Run r = run(args);
     QTEST(r.exitCode, "exitCode");
     QFETCH(QString, said);

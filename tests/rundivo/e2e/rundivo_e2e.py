@@ -388,16 +388,22 @@ def part_keys(args):
                        lambda shot: tick_rows(shot, box) - no_rulers, 20, still=True)
     ticks = sorted(tick_rows(rulers, box) - no_rulers)
     assert ticks, "Ctrl+U showed no ruler scale"
-    # Ctrl++: the view's number at the image's top left (which stays in view) is drawn larger.
+    # Ctrl++: the view's number at the image's top left (which stays in view) is drawn larger. The
+    # image's left edge moves as it grows out of the middle of the view: it is looked for again.
     left = code_left(rulers, (1, row), box)
     assert left is not None, "no view code before zooming"
     top = max(ticks) + 3
     height = number_height(rulers, left, top)
     assert height > 0, "no view number before zooming"
     xdo("key", "ctrl+plus")
+
+    def zoomed_number(shot):
+        now = code_left(shot, (1, row), box)
+        return 0 if now is None else number_height(shot, now, top)
+
     zoomed = wait_shot(os.path.join(args.work, "shots", "4-zoom.png"),
-                       lambda shot: number_height(shot, left, top) > height * 1.2, 20, still=True)
-    zoomed_height = number_height(zoomed, left, top)
+                       lambda shot: zoomed_number(shot) > height * 1.2, 20, still=True)
+    zoomed_height = zoomed_number(zoomed)
     assert zoomed_height > height * 1.2, "Ctrl++ left the view number %d px high (was %d)" % (zoomed_height, height)
     log("4: Right shows column 1, Ctrl+U shows ruler ticks at rows %s, Ctrl++ enlarges the view number %d -> %d px"
         % (ticks[:3], height, zoomed_height))

@@ -1000,6 +1000,19 @@ void TestDlgObjectMainWindow::failedOpenKeepsProjectAndHistory()
     QCOMPARE(seam.seen.size(), 1);
     QVERIFY(seam.seen.at(0).contains(QStringLiteral("File can't be opened!")));
     QCOMPARE(w->controller()->undoStack()->count(), 1);
+
+    // A grid of no rows says which entry to correct, instead of opening one row of pictures.
+    const QString noRows = m_dir->filePath(QStringLiteral("norows.rdvx"));
+    QVERIFY(writeTestFile(noRows, "<rundivoconfig><object><input>\n<columns>3</columns>\n<rows>0</rows>\n"
+                                  "</input></object></rundivoconfig>"));
+    seam.seen.clear();
+    QCOMPARE(w->openProjectFile(noRows, false), -3);
+    QCOMPARE(seam.seen.size(), 1);
+    QVERIFY2(seam.seen.at(0).contains(QStringLiteral("norows.rdvx' could not be opened"))
+                 && seam.seen.at(0).contains(QStringLiteral("rows as \"0\" (line 3). Correct the value")),
+             qPrintable(seam.seen.at(0)));
+    QCOMPARE(w->objectProject()->projectFilename(), good);
+    QCOMPARE(w->controller()->undoStack()->count(), 1);
 }
 
 void TestDlgObjectMainWindow::missingRecentFileKeepsEntry()

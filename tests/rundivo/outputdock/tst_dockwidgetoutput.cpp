@@ -136,7 +136,7 @@ QString writeProjectFile(const QString &folder, int columns, const QString &outp
                                        "<input><images>%1</images><columns>%2</columns><rows>1</rows><states>1</states>"
                                        "</input><output>%3</output></object></rundivoconfig>\n")
                             .arg(images)
-                            .arg(columns)
+                            .arg(qMax(columns, 1)) // no images: an empty grid of one column
                             .arg(outputs);
     const QString path = QDir(folder).filePath(QStringLiteral("project.rdvx"));
     QFile file(path);

@@ -533,8 +533,15 @@ void TestZvObjectProjectFile::hostileFiles_data()
                                  << -3 << "exceeds the limit";
     QTest::newRow("large grid") << projectXml("<input><columns>1000</columns><rows>1000</rows></input>") << -3
                                 << "1000 x 1000 x 1 x 1";
-    QTest::newRow("negative grid") << projectXml("<input><columns>-5</columns><rows>-2147483648</rows></input>") << 0
-                                   << "";
+    // Sizes below 1 are named with their lines: read as 1, they would leave out the pictures beyond.
+    QTest::newRow("negative grid") << projectXml("<input><columns>-5</columns><rows>-2147483648</rows></input>") << -3
+                                   << "but the file gives columns as \"-5\" (line 2), rows as \"-2147483648\" (line 2). "
+                                      "Correct the value in the project file.";
+    QTest::newRow("zero columns") << projectXml("<input>\n<columns>0</columns>\n<images><image><orderid>5,0,0,0"
+                                                "</orderid></image></images></input>")
+                                  << -3 << "columns as \"0\" (line 3)";
+    QTest::newRow("states not a number") << projectXml("<input><states>two</states></input>") << -3
+                                         << "states as \"two\"";
     QTest::newRow("first child not an element") << QByteArray("<r><!-- c --><object/></r>") << 0 << "";
     // Found by the fuzzer: text around the elements, and more columns than image entries.
     QTest::newRow("text before the object") << QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>

@@ -13,7 +13,9 @@
 
 namespace {
 const QRgb grey = qRgb(100, 100, 100);
-const int m = 20; // painter (0, 0) lies at widget (20, 20) while nothing is scrolled
+// Where the painter's (0, 0), the visible image's corner, lay on the widget at the last shot: the
+// margin in from the corner, or further where the picture stands in the middle of the view.
+QPoint corner(20, 20);
 
 // The colour the toolkit makes of base with colour laid over (at the opacity).
 QRgb over(QRgb base, const QColor &colour, double opacity = 1.0)
@@ -27,7 +29,15 @@ QRgb over(QRgb base, const QColor &colour, double opacity = 1.0)
     return one.convertToFormat(QImage::Format_RGB32).pixel(0, 0) | 0xff000000u;
 }
 
-QRgb at(const QImage &shot, int x, int y) { return shot.pixel(x + m, y + m) | 0xff000000u; }
+QRgb at(const QImage &shot, int x, int y) { return shot.pixel(corner + QPoint(x, y)) | 0xff000000u; }
+
+// The viewer's image widget as the screen shows it, noting where its painter begins.
+QImage shoot(ZvObjectImageViewer &viewer)
+{
+    QImage shot = grabWidget(viewer);
+    corner = QPoint(viewer.getImageWidget()->imageOffsetX, viewer.getImageWidget()->imageOffsetY);
+    return shot;
+}
 
 // Bounding box of the pixels that differ from grey around a point.
 QRect changedAround(const QImage &shot, QPoint centre, int reach)
@@ -105,7 +115,7 @@ void TestZvObjectImagePaint::cropOverlayAndHandles()
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
     viewer->setViewerMode(ViewerModeCrop);
-    const QImage shot = grabWidget(*viewer);
+    const QImage shot = shoot(*viewer);
     // The zoomed crop: (100, 50) to (100 + 199 - 1, 50 + 99 - 1).
     const int x1 = 100, y1 = 50, x2 = 298, y2 = 148;
     QCOMPARE(viewer->getImageWidget()->getZoomedAndPannedEnabledCropRect(), QRect(QPoint(x1, y1), QPoint(x2, y2)));
@@ -142,7 +152,7 @@ void TestZvObjectImagePaint::cropOverlayAndHandles()
     // With cropping off, no overlay.
     project->config->imageProcessing->crop->setEnable(false);
     viewer->setViewerMode(ViewerModeCrop);
-    const QImage plain = grabWidget(*viewer);
+    const QImage plain = shoot(*viewer);
     QCOMPARE(at(plain, 30, 20), grey);
     QCOMPARE(at(plain, x1 - 5, y1 - 3), grey);
 }
@@ -155,7 +165,7 @@ void TestZvObjectImagePaint::offsetBands()
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
     viewer->setViewerMode(ViewerModeIndividualOffset);
-    QImage shot = grabWidget(*viewer);
+    QImage shot = shoot(*viewer);
     // Z is the crop moved by the offset; M is Z moved once more by it.
     const QRgb outsideM = over(grey, QColor(128, 128, 128, 128));
     QCOMPARE(at(shot, 50, 100), outsideM);
@@ -169,7 +179,7 @@ void TestZvObjectImagePaint::offsetBands()
     viewer->slotIndTransChanged();
     viewer->setDewobbleMode(true, DewobbleMajor);
     viewer->setScrollBars();
-    shot = grabWidget(*viewer);
+    shot = shoot(*viewer);
     QCOMPARE(at(shot, 105, 100), over(outsideM, QColor(128, 128, 128, 128)));
     QCOMPARE(at(shot, 200, 110), grey);
 }
@@ -189,13 +199,13 @@ void TestZvObjectImagePaint::polygons()
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
     viewer->setViewerMode(ViewerModeMasks);
-    const QImage shot = grabWidget(*viewer);
+    const QImage shot = shoot(*viewer);
     QCOMPARE(at(shot, 100, 80), over(grey, QColor(69, 112, 173, 128)));
     QCOMPARE(at(shot, 100, 50), qRgb(69, 112, 173));
     QCOMPARE(at(shot, 250, 80), over(grey, QColor(242, 47, 47, 128)));
     QCOMPARE(at(shot, 250, 50), qRgb(242, 47, 47));
     // The active polygon's points carry handles.
-    QVERIFY(changedAround(shot, QPoint(200 + m, 110 + m), 9).width() >= 12);
+    QVERIFY(changedAround(shot, corner + QPoint(200, 110), 9).width() >= 12);
 }
 
 void TestZvObjectImagePaint::hotspotMarkersKeepTheirSize_data()
@@ -213,8 +223,8 @@ void TestZvObjectImagePaint::hotspotMarkersKeepTheirSize()
     project->elements << h;
     auto viewer = viewerFor(project, zoom);
     QVERIFY(viewer);
-    const QImage shot = grabWidget(*viewer);
-    const QPoint centre(m + int(100 * zoom), m + int(80 * zoom));
+    const QImage shot = shoot(*viewer);
+    const QPoint centre = corner + QPoint(int(100 * zoom), int(80 * zoom));
     const QRect box = changedAround(shot, centre, 30);
     QVERIFY2(QRect(centre - QPoint(18, 18), QSize(36, 36)).contains(box), qPrintable(QString::number(box.width())));
     QVERIFY(box.width() >= 30 && box.height() >= 30);
@@ -223,7 +233,7 @@ void TestZvObjectImagePaint::hotspotMarkersKeepTheirSize()
     QVERIFY(qBlue(ring) > qRed(ring));
     project->activeElement = h;
     viewer->getImageWidget()->update();
-    const QRgb active = grabWidget(*viewer).pixel(centre.x() - 10, centre.y());
+    const QRgb active = shoot(*viewer).pixel(centre.x() - 10, centre.y());
     QVERIFY(qRed(active) > qBlue(active));
 }
 
@@ -239,13 +249,13 @@ void TestZvObjectImagePaint::customHotspotImage()
     project->elements << h;
     auto viewer = viewerFor(project, 2.0f);
     QVERIFY(viewer);
-    QImage shot = grabWidget(*viewer);
-    const QPoint centre(m + 200, m + 160);
+    QImage shot = shoot(*viewer);
+    const QPoint centre = corner + QPoint(200, 160);
     QCOMPARE(changedAround(shot, centre, 40), QRect(centre - QPoint(25, 15), QSize(50, 30)));
     QCOMPARE(shot.pixel(centre.x(), centre.y()) | 0xff000000u, over(grey, QColor(250, 10, 10), 0.6));
     project->activeElement = h;
     viewer->getImageWidget()->update();
-    shot = grabWidget(*viewer);
+    shot = shoot(*viewer);
     QCOMPARE(shot.pixel(centre.x(), centre.y()) | 0xff000000u, qRgb(250, 10, 10));
 }
 
@@ -258,13 +268,14 @@ void TestZvObjectImagePaint::hints()
     project->activeElement = h;
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
-    QCOMPARE(changedAround(grabWidget(*viewer), QPoint(m + 60, m + 60), 15), QRect());
+    const QImage again = shoot(*viewer);
+    QCOMPARE(changedAround(again, QPoint(60, 60) + corner, 15), QRect());
     viewer->setPointHsHints(true, false);
-    const QImage shot = grabWidget(*viewer);
+    const QImage shot = shoot(*viewer);
     int strength[3];
     const int xs[3] = { 60, 160, 260 };
     for (int i = 0; i < 3; ++i) {
-        const QPoint c(m + xs[i], m + 60);
+        const QPoint c = corner + QPoint(xs[i], 60);
         const QRect box = changedAround(shot, c, 15);
         QVERIFY(QRect(c - QPoint(10, 10), QSize(20, 20)).contains(box));
         QVERIFY(box.width() >= 16);
@@ -273,7 +284,7 @@ void TestZvObjectImagePaint::hints()
     QVERIFY(strength[0] > 0 && strength[1] > 0 && strength[2] > 0);
     QVERIFY(qAbs(strength[0] * 15 - strength[2] * 45) <= strength[2] * 15); // 0.45 against 0.15
     QVERIFY(qAbs(strength[1] * 15 - strength[2] * 30) <= strength[2] * 15); // 0.30 against 0.15
-    QCOMPARE(changedAround(shot, QPoint(m + 60, m + 200), 15), QRect());
+    QCOMPARE(changedAround(shot, corner + QPoint(60, 200), 15), QRect());
 }
 
 void TestZvObjectImagePaint::guides()
@@ -292,12 +303,12 @@ void TestZvObjectImagePaint::guides()
     inner.position = 20;
     viewer->slotAddNewGuide(&edge);
     viewer->slotAddNewGuide(&inner);
-    QImage shot = grabWidget(*viewer);
+    QImage shot = shoot(*viewer);
     const QRgb cyan = qRgb(115, 255, 247);
     QVERIFY(at(shot, 100, 10) != cyan); // guides are off until shown
     viewer->slotShowGuides(true);
     viewer->getImageWidget()->update();
-    shot = grabWidget(*viewer);
+    shot = shoot(*viewer);
     QVERIFY(at(shot, 100, 10) != cyan);
     QCOMPARE(at(shot, 300, 10), cyan); // the mirror is drawn without the span test
     QCOMPARE(at(shot, 30, 100 + 20), cyan);
@@ -305,7 +316,7 @@ void TestZvObjectImagePaint::guides()
     // In the crop region of the normal mode the same guides follow the crop, measured
     // from half the zoomed crop's extent (199 x 99 wide here): 49 + 20 and 99 + 100.
     viewer->setViewerMode(ViewerModeNormal);
-    shot = grabWidget(*viewer);
+    shot = shoot(*viewer);
     QCOMPARE(at(shot, 30, 69), cyan);
     QCOMPARE(at(shot, 199, 10), cyan);
     QVERIFY(at(shot, 30, 70) != cyan);
@@ -318,7 +329,7 @@ void TestZvObjectImagePaint::dewobbleVeil()
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
     viewer->setDewobbleMode(true, DewobbleNone);
-    const QImage shot = grabWidget(*viewer);
+    const QImage shot = shoot(*viewer);
     const QRgb veiled = over(grey, QColor(Qt::gray), 0.5);
     QCOMPARE(at(shot, 0, 0), veiled);
     QCOMPARE(at(shot, 399, 299), veiled);
@@ -336,12 +347,13 @@ void TestZvObjectImagePaint::polygonToolWithoutPoints()
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
     viewer->setViewerMode(ViewerModePolyHotspots);
-    const QImage shot = grabWidget(*viewer);
-    QCOMPARE(changedAround(shot, QPoint(m + 60, m + 60), 20), QRect());
+    const QImage shot = shoot(*viewer);
+    QCOMPARE(changedAround(shot, corner + QPoint(60, 60), 20), QRect());
     QCOMPARE(at(shot, 240, 130), over(grey, QColor(69, 112, 173, 128)));
     // The point tool shows them again.
     viewer->setViewerMode(ViewerModePointHotspots);
-    QVERIFY(!changedAround(grabWidget(*viewer), QPoint(m + 60, m + 60), 20).isEmpty());
+    const QImage again = shoot(*viewer);
+    QVERIFY(!changedAround(again, QPoint(60, 60) + corner, 20).isEmpty());
 }
 
 void TestZvObjectImagePaint::reusedPolygonFollowsItsImage()
@@ -354,7 +366,7 @@ void TestZvObjectImagePaint::reusedPolygonFollowsItsImage()
     project->elements << poly;
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
-    const QImage shot = grabWidget(*viewer);
+    const QImage shot = shoot(*viewer);
     const QRgb fill = over(grey, QColor(69, 112, 173, 128));
     QCOMPARE(at(shot, 75, 125), fill);  // drawn 30 to the left, relative to its image's crop
     QCOMPARE(at(shot, 185, 125), grey);
@@ -406,7 +418,7 @@ void TestZvObjectImagePaint::screenshots()
 
     // 1. Crop mode, fitted: veil outside the crop, handles, the guide and its mirror.
     viewer->setViewerMode(ViewerModeCrop);
-    QImage shot = grabWidget(*viewer);
+    QImage shot = shoot(*viewer);
     shot.save(folder + QStringLiteral("/crop_fit.png"));
     QCOMPARE(viewer->getImageWidget()->getZoomedAndPannedEnabledCropRect(),
              QRect(QPoint(144, 96), QPoint(1294, 862)));
@@ -420,7 +432,7 @@ void TestZvObjectImagePaint::screenshots()
     viewer->setZoom(3.0f);
     viewer->horizontalBar()->setValue(550 * 3);
     viewer->verticalBar()->setValue(350 * 3);
-    shot = grabWidget(*viewer);
+    shot = shoot(*viewer);
     shot.save(folder + QStringLiteral("/crop_300.png"));
     QCOMPARE(viewer->getImageWidget()->imageOffsetX, 0);
     const QRgb left = shot.pixel(20 + 150 - 6, 20 + 150 - 3) | 0xff000000u;
@@ -435,20 +447,20 @@ void TestZvObjectImagePaint::screenshots()
     // it paints, so the stored values alone change nothing on the screen.
     ZvObjectImageWidget *widget = viewer->getImageWidget();
     viewer->slotShowGuides(true);
-    const QImage withHotspots = grabWidget(*viewer);
+    const QImage withHotspots = shoot(*viewer);
     QSettings().setValue(QStringLiteral("viewer/showpoinths"), false);
     QSettings().setValue(QStringLiteral("viewer/showpolyhs"), false);
-    QCOMPARE(grabWidget(*viewer), withHotspots);
+    QCOMPARE(shoot(*viewer), withHotspots);
     widget->showPointHotspots = false;
     widget->showPolyHotspots = false;
     viewer->slotShowGuides(false);
-    const QImage bare = grabWidget(*viewer);
+    const QImage bare = shoot(*viewer);
     QSettings().setValue(QStringLiteral("viewer/showpoinths"), true);
     QSettings().setValue(QStringLiteral("viewer/showpolyhs"), true);
     widget->showPointHotspots = true;
     widget->showPolyHotspots = true;
     viewer->slotShowGuides(true);
-    shot = grabWidget(*viewer);
+    shot = shoot(*viewer);
     shot.save(folder + QStringLiteral("/normal_fit.png"));
     QCOMPARE(at(shot, 180, 180), qRgb(255, 255, 255));                           // inside the mask
     QCOMPARE(at(shot, 720, 480), qRgb(255, 255, 255));                           // the marker's white centre
@@ -463,9 +475,11 @@ void TestZvObjectImagePaint::screenshots()
     viewer->setZoom(3.0f);
     viewer->horizontalBar()->setValue((3000 - 600 - 200) * 3);
     viewer->verticalBar()->setValue((2000 - 400 - 100) * 3);
-    shot = grabWidget(*viewer);
+    shot = shoot(*viewer);
     shot.save(folder + QStringLiteral("/normal_300.png"));
-    const QPoint centre(200 * 3, 100 * 3); // painter position of the hotspot
+    // The painter position of the hotspot: scrolled, the painter begins at the widget's corner, the
+    // margin before the scroll position.
+    const QPoint centre(20 + 200 * 3, 20 + 100 * 3);
     QCOMPARE(at(shot, centre.x(), centre.y()), qRgb(255, 255, 255));
     QVERIFY(at(shot, centre.x() + 16, centre.y()) != at(shot, centre.x() + 19, centre.y()));
     QVERIFY(near(at(shot, centre.x() + 19, centre.y()), at(shot, centre.x() + 20, centre.y())));
@@ -477,18 +491,18 @@ void TestZvObjectImagePaint::screenConversionOncePerImage()
     auto viewer = viewerFor(project);
     QVERIFY(viewer);
     ZvObjectImageWidget *w = viewer->getImageWidget();
-    grabWidget(*viewer);
+    shoot(*viewer);
     const int converted = w->screenConversions;
     for (int i = 0; i < 3; ++i)
-        grabWidget(*viewer); // repaints, as a crop drag makes them
+        shoot(*viewer); // repaints, as a crop drag makes them
     QCOMPARE(w->screenConversions, converted);
     viewer->generateVisibleImage(true); // nothing changed: the same picture
-    grabWidget(*viewer);
+    shoot(*viewer);
     QCOMPARE(w->screenConversions, converted);
     project->config->imageProcessing->levels->setEnable(true);
     project->config->imageProcessing->levels->setGamma(1.3f);
     viewer->updateImage(); // a new picture
-    grabWidget(*viewer);
+    shoot(*viewer);
     QCOMPARE(w->screenConversions, converted + 1);
     // The next new picture of that size, without a profile, goes into the same pixels, as a
     // whole conversion would make them.
@@ -496,7 +510,7 @@ void TestZvObjectImagePaint::screenConversionOncePerImage()
     const uchar *bits = w->screenPicture().constBits();
     project->config->imageProcessing->levels->setGamma(1.6f);
     viewer->updateImage();
-    grabWidget(*viewer);
+    shoot(*viewer);
     QCOMPARE(w->screenConversions, converted + 2);
     QCOMPARE(w->screenPicture().constBits(), bits);
     QCOMPARE(w->screenPicture(),
@@ -534,16 +548,16 @@ void TestZvObjectImagePaint::scrolledScreenPicture()
     QVERIFY(viewer);
     viewer->setImage(image);
     ZvObjectImageWidget *w = viewer->getImageWidget();
-    grabWidget(*viewer);
+    shoot(*viewer);
     int moves = 0;
     for (const QPoint &step : QList<QPoint>{ { 37, 0 }, { 120, 0 }, { 120, 61 }, { 15, 61 }, { 15, 0 } }) {
         const int before = w->screenMoves;
         viewer->horizontalBar()->setValue(step.x());
         viewer->verticalBar()->setValue(step.y());
-        const QImage shot = grabWidget(*viewer);
+        const QImage shot = shoot(*viewer);
         moves += w->screenMoves - before;
         viewer->setImage(image); // forgets the last picture: made and converted whole
-        QCOMPARE(grabWidget(*viewer), shot);
+        QCOMPARE(shoot(*viewer), shot);
     }
     QCOMPARE(moves, 5);
 }

@@ -192,12 +192,14 @@ void TestZvObjectImageViewer::smallImageNoBars()
     viewer->setImage(flatImage(100, 80, qRgb(200, 40, 40)));
     QVERIFY(viewer->horizontalBar()->isHidden());
     QVERIFY(viewer->verticalBar()->isHidden());
+    // In the middle of the view: 100 x 80 in 300 x 200 begins at (100, 60).
     const QImage shot = grabWidget(*viewer);
-    QCOMPARE(shot.pixel(20, 20), qRgb(200, 40, 40));
-    QCOMPARE(shot.pixel(119, 99), qRgb(200, 40, 40));
-    QVERIFY(shot.pixel(19, 20) != qRgb(200, 40, 40));
-    QVERIFY(shot.pixel(20, 19) != qRgb(200, 40, 40));
-    QVERIFY(shot.pixel(120, 99) != qRgb(200, 40, 40));
+    QCOMPARE(shot.pixel(100, 60), qRgb(200, 40, 40));
+    QCOMPARE(shot.pixel(199, 139), qRgb(200, 40, 40));
+    QVERIFY(shot.pixel(99, 60) != qRgb(200, 40, 40));
+    QVERIFY(shot.pixel(100, 59) != qRgb(200, 40, 40));
+    QVERIFY(shot.pixel(200, 139) != qRgb(200, 40, 40));
+    QVERIFY(shot.pixel(199, 140) != qRgb(200, 40, 40));
 }
 
 void TestZvObjectImageViewer::zoomKeepsScrollPosition()
@@ -524,9 +526,9 @@ void TestZvObjectImageViewer::rulerLimitEdges()
     QApplication::processEvents();
     QVERIFY(!viewer->horizontalBar()->isHidden());
     QVERIFY(viewer->verticalBar()->isHidden());
-    // Not scrolled: drawn 20 in, the bar's width less the margin shown.
+    // Not scrolled: drawn 20 in, the bar's width less the margin shown; upright, all of it in the middle.
     QCOMPARE(hor.last(), (QList<QVariant>{ -500, 80, 20 }));
-    QCOMPARE(vert.last(), (QList<QVariant>{ -400, 400, 20 }));
+    QCOMPARE(vert.last(), (QList<QVariant>{ -400, 400, (viewer->getImageWidget()->height() - 800) / 2 }));
     QCOMPARE(viewer->visibleImage->width(), 580);
     viewer->horizontalBar()->setValue(100);
     QCOMPARE(hor.last(), (QList<QVariant>{ -420, 180, 0 }));
@@ -777,7 +779,8 @@ void TestZvObjectImageViewer::highlights()
     QCOMPARE(visible.pixel(15, 5), qRgb(0, 0, 0));
     QCOMPARE(visible.pixel(25, 5), qRgb(255, 255, 255));
     const QImage shot = grabWidget(*viewer);
-    QCOMPARE(shot.pixel(25, 25), qRgb(213, 42, 127));
+    const ZvObjectImageWidget *w = viewer->getImageWidget();
+    QCOMPARE(shot.pixel(w->imageOffsetX + 5, w->imageOffsetY + 5), qRgb(213, 42, 127));
     // The overlay never reaches the image itself (the processed picture shares its pixels).
     QCOMPARE(image->toQImage(), picture);
     viewer->setDisplayMode(DisplayNormal);

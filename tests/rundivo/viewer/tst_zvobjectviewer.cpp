@@ -26,6 +26,7 @@
 #include <QLayout>
 #include <QSlider>
 #include <QMenu>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -163,6 +164,8 @@ private slots:
     void fitRule_data();
     void fitRule();
     void fitTooLarge();
+    void fitCentres_data();
+    void fitCentres();
     void relays();
     void autoCropAndWarning();
     void autoCropLargeGrid();
@@ -663,12 +666,109 @@ void TestZvObjectViewer::fitTooLarge()
     QTRY_VERIFY_WITH_TIMEOUT(p->shownFrontImage() && p->shownFrontImage()->width() == 12000, LoadTimeout);
     auto *zoom = p->findChild<QComboBox *>();
     QCOMPARE(zoom->currentIndex(), 0);
-    const float expected = ZvObjectViewer::fitZoom(p->imageViewer()->size(), QSize(12000, 100),
+    const float expected = ZvObjectViewer::fitZoom(p->imageViewer()->contentsRect().size(), QSize(12000, 100),
                                                    p->imageViewer()->getMargin());
     QCOMPARE(p->imageViewer()->zoom, expected);
     zoom->setCurrentIndex(7);
     zoom->setCurrentIndex(0);
     QCOMPARE(p->imageViewer()->zoom, expected);
+}
+
+// The bounding box of the pixels of a shot that pass keep.
+template <typename Keep>
+QRect pixelsWhere(const QImage &shot, Keep keep)
+{
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (keep(QColor(shot.pixel(x, y))))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+void TestZvObjectViewer::fitCentres_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("zoom"); // the zoom box after Zoom to Fit
+    QTest::newRow("wide") << QSize(2400, 500) << QString();
+    QTest::newRow("tall") << QSize(500, 2400) << QString();
+    QTest::newRow("smaller than the view: enlarged to the largest step") << QSize(120, 90) << QStringLiteral("400%");
+    QTest::newRow("too wide for every step: Fit") << QSize(24000, 300) << QStringLiteral("Fit");
+}
+
+// Zoom to Fit shows the whole picture in the middle of the view; a click lands on the picture
+// point shown under it, so a hotspot placed by a click sits on the marker the user clicked.
+// A resize keeps the picture in the middle, and refits where the box stays on "Fit".
+void TestZvObjectViewer::fitCentres()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, zoom);
+    grid(1);
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(qRgb(200, 40, 40));
+    const QPoint marker(picture.width() * 3 / 4, picture.height() / 4);
+    const int half = qMax(3, qMin(picture.width() / 100, picture.height() / 8));
+    QPainter(&image).fillRect(QRect(marker - QPoint(half, half), marker + QPoint(half, half)), QColor(40, 200, 40));
+    QVERIFY(!addTestImage(*controller->project(), 0, dir->filePath(QStringLiteral("pic.png")), image).isEmpty());
+    ZvObjectViewer *p = makePanel();
+    QTRY_VERIFY_WITH_TIMEOUT(p->shownFrontImage() && p->shownFrontImage()->width() == picture.width(), LoadTimeout);
+    auto *box = p->findChild<QComboBox *>();
+    ZvObjectImageViewer *viewer = p->imageViewer();
+    ZvObjectImageWidget *w = viewer->getImageWidget();
+    const auto isPicture = [](const QColor &c) {
+        return (c.red() > 150 || c.green() > 150) && c.blue() < 90 && qAbs(c.red() - c.green()) > 100;
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) {
+            p->zoom100();
+            p->zoomFit();
+        } else {
+            const QSize before = w->size();
+            panel->resize(panel->size() + QSize(300, 160));
+            QTRY_VERIFY(w->width() >= before.width() + 300 && w->height() >= before.height() + 160);
+        }
+        const QString step = QStringLiteral("%1, round %2").arg(QLatin1String(QTest::currentDataTag())).arg(round);
+        if (!zoom.isEmpty())
+            QCOMPARE(box->currentText(), zoom);
+        QVERIFY(viewer->horizontalBar()->isHidden() && viewer->verticalBar()->isHidden());
+        QTRY_VERIFY(!w->screenPicture().isNull());
+        const QImage shot = grabWidget(*viewer);
+        const QRect shown = pixelsWhere(shot, isPicture);
+        const double z = viewer->zoom;
+        // All of it, in the middle (a last column or row partly covered may not count as seen).
+        QVERIFY2(qAbs(shown.width() - picture.width() * z) <= 2 && qAbs(shown.height() - picture.height() * z) <= 2,
+                 qPrintable(step));
+        QVERIFY2(qAbs(shown.left() - (shot.width() - 1 - shown.right())) <= 2, qPrintable(step));
+        QVERIFY2(qAbs(shown.top() - (shot.height() - 1 - shown.bottom())) <= 2, qPrintable(step));
+        // Fitted: inside the margin, and the next step would not be.
+        const int m = viewer->getMargin();
+        QVERIFY2(shown.left() >= m - 1 && shown.top() >= m - 1, qPrintable(step));
+        const int index = box->currentIndex();
+        if (round == 0 && index > 0 && index < box->count() - 1) {
+            const double next = box->itemData(index + 1).toDouble() / z;
+            QVERIFY2(shown.width() * next > shot.width() - 2 * m || shown.height() * next > shot.height() - 2 * m,
+                     qPrintable(step));
+        }
+    }
+
+    // A click on the marker as seen places the active hotspot on the marker.
+    auto hotspot = QSharedPointer<ZvObjectElementPointHotspot>::create();
+    emit viewer->signalCreateObjectElement(QStringLiteral("New Hotspot"), hotspot);
+    QCOMPARE(controller->project()->activeElement, ZvObjectElementSPtr(hotspot));
+    p->setCurrentTool(ViewerToolPointHotspots);
+    const QRect seen = pixelsWhere(grabWidget(*viewer), [](const QColor &c) {
+        return c.green() > 150 && c.red() < 90 && c.blue() < 90;
+    });
+    QVERIFY(!seen.isEmpty());
+    QTest::mouseClick(w, Qt::LeftButton, {}, seen.center());
+    QCOMPARE(hotspot->positions.size(), 1);
+    const QPoint placed(hotspot->positions[0]->x, hotspot->positions[0]->y);
+    // Two and a half screen pixels: the marker's seen centre and the click's whole pixel.
+    const double tolerance = 2.5 / viewer->zoom + 1;
+    QVERIFY2(qAbs(placed.x() - marker.x()) <= tolerance && qAbs(placed.y() - marker.y()) <= tolerance,
+             qPrintable(QStringLiteral("placed at %1, %2; marker at %3, %4")
+                            .arg(placed.x()).arg(placed.y()).arg(marker.x()).arg(marker.y())));
 }
 
 void TestZvObjectViewer::relays()

@@ -66,6 +66,12 @@ inline std::unique_ptr<ZvObjectImageViewer> shownViewer(QSharedPointer<ZvObjectP
 // The viewer's image widget rendered as the screen shows it.
 inline QImage grabWidget(ZvObjectImageViewer &viewer)
 {
-    QApplication::processEvents();
+    // Laid out first: a scroll bar that comes or goes resizes the image widget, which may take
+    // the other bar with it.
+    QSize size;
+    do {
+        size = viewer.getImageWidget()->size();
+        QApplication::processEvents();
+    } while (viewer.getImageWidget()->size() != size);
     return viewer.getImageWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }

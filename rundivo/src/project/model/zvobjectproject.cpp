@@ -597,6 +597,14 @@ int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress,
     auto newConfig = std::make_unique<RdvConfigObject>(objectElement(document));
     const RdvConfigObjectInput *input = newConfig->input;
     if (input->inputType() != InputTypeQtvr) {
+        // A size below 1 would be read as 1, leaving out the pictures listed beyond it.
+        const QString wrong = gridSizesBelowOne(*input);
+        if (!wrong.isEmpty()) {
+            report(tr("The project's image grid needs at least one column, row, state and animation, but the "
+                      "file gives %1. Correct the value in the project file.")
+                       .arg(wrong));
+            return -3;
+        }
         const qint64 cells = gridCells(input->columns(), input->rows(), input->states(), input->animations());
         if (cells > maxGridCells) {
             report(tr("The project's image grid of %1 x %2 x %3 x %4 images exceeds the limit of %5 images.")
@@ -623,6 +631,21 @@ int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress,
     emit objectProjectChanged();
     ZvProject::resetModified();
     return 0;
+}
+
+QString ZvObjectProject::gridSizesBelowOne(const RdvConfigObjectInput &input)
+{
+    const std::pair<const char *, int> sizes[] = {
+        {"columns", input.columns()}, {"rows", input.rows()}, {"states", input.states()},
+        {"animations", input.animations()}};
+    QStringList wrong;
+    for (const auto &[key, value] : sizes) {
+        if (value >= 1)
+            continue;
+        const QDomElement element = input.node.firstChildElement(QLatin1String(key));
+        wrong << tr("%1 as \"%2\" (line %3)").arg(QLatin1String(key), element.text()).arg(element.lineNumber());
+    }
+    return wrong.join(QStringLiteral(", "));
 }
 
 void ZvObjectProject::warnNewerVersion() const

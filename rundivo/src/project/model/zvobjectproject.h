@@ -21,6 +21,7 @@
 #include <memory>
 
 class RdvConfigObject;
+class RdvConfigObjectInput;
 class ZvImage;
 class ZvObjectElementMaskPoly;
 class ZvObjectImage;
@@ -253,6 +254,9 @@ private:
     int rawCacheRenders = 0;
     // The grid size the input section asks for, or -1 with an error text when it is too large.
     static qint64 gridCells(qint64 columns, qint64 rows, qint64 states, qint64 animations);
+    // The grid sizes of a project file's input below 1, as the file gives them with their lines;
+    // empty when there is none.
+    static QString gridSizesBelowOne(const RdvConfigObjectInput &input);
     void migrateLegacyViewSettings(int fileMajor);
     void warnNewerVersion() const;
 };

@@ -220,6 +220,11 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     rightColumn->addWidget(imageArea, 1);
     connect(viewer, &ZvObjectImageViewer::signalZoomIn, this, &ZvObjectViewer::zoomIn);
     connect(viewer, &ZvObjectImageViewer::signalZoomOut, this, &ZvObjectViewer::zoomOut);
+    // "Fit" stays selected only where no step fits: a resize fits again.
+    connect(viewer, &ZvObjectImageViewer::signalResized, this, [this]() {
+        if (zoomBox->currentIndex() == 0)
+            zoomFit();
+    });
     connect(viewer, &ZvObjectImageViewer::signalCropChanged, this, &ZvObjectViewer::emitSignalModifyCrop);
     connect(viewer, &ZvObjectImageViewer::signalCreateObjectElement, this,
             &ZvObjectViewer::emitSignalCreateObjectElement);
@@ -974,7 +979,8 @@ void ZvObjectViewer::zoomFit()
     if (crop->enable())
         size = QSize(crop->width(), crop->height());
     const int margin = viewer->getMargin();
-    const QSize area = viewer->size();
+    // The view without scroll bars: a fitting zoom shows none.
+    const QSize area = viewer->contentsRect().size();
     const int index = fitIndex(area, size, margin);
     if (index == 0) {
         // Too large for every step: the largest zoom that fits, the box saying so.
