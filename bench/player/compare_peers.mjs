@@ -144,6 +144,20 @@ const browser = await launchBrowser([FOREIGN_HOSTS_UNRESOLVED]);
 const start = boxColor(0, 0);
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 28);
 
+// Waits for a performance mark of the page through its DevTools session: the test tool's own
+// waiting script is large and would be compiled and run on the page's main thread while it loads.
+async function untilMarked(cdp, name, timeout) {
+  const t0 = Date.now();
+  for (;;) {
+    const { result } = await cdp.send('Runtime.evaluate', {
+      expression: `performance.getEntriesByName(${JSON.stringify(name)}).length > 0`, returnByValue: true,
+    });
+    if (result.value) return;
+    if (Date.now() - t0 > timeout) throw new Error(`no "${name}" within ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
 // One load: screen frames watched for the start picture, marks and resource sizes read.
 async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}) {
   const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
@@ -169,11 +183,11 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   await pg.goto(urlOf(page, gzip), { waitUntil: 'commit' });
   const t0 = Date.now();
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
-  await pg.waitForFunction(() => performance.getEntriesByName('bench-ready').length > 0, null, { timeout });
+  await untilMarked(cdp, 'bench-ready', timeout);
   const origin = await pg.evaluate(() => performance.timeOrigin);
   const firstView = shown ? shown - origin : NaN;
   let loaded = true;
-  await pg.waitForFunction(() => performance.getEntriesByName('bench-loaded').length > 0, null, { timeout }).catch(() => { loaded = false; });
+  await untilMarked(cdp, 'bench-loaded', timeout).catch(() => { loaded = false; });
   const marks = await pg.evaluate(() => {
     const at = (n) => (performance.getEntriesByName(n)[0] || {}).startTime;
     const res = performance.getEntriesByType('resource');

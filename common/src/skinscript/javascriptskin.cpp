@@ -326,6 +326,60 @@ bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed)
     return allWritten;
 }
 
+bool JavaScriptSkin::isMediaMissing(const QString &file) const
+{
+    return !file.isEmpty() && missingMedia.contains(file);
+}
+
+QString JavaScriptSkin::mediaAddress(const QString &file)
+{
+    return QStringLiteral("media/") + percentEncode(QFileInfo(file).fileName());
+}
+
+// The table of media addresses the output lacks, and the note an element shows in their place:
+// a named box rather than a request that fails or an empty frame.
+QStringList JavaScriptSkin::missingMediaCode() const
+{
+    if (missingMedia.isEmpty())
+        return {};
+    QStringList entries;
+    for (const QString &file : missingMedia) {
+        // Elements address their own file by its name; logic values also split at "\\".
+        const qsizetype slash = qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
+        const QString name = file.mid(slash + 1);
+        const QString entry = QStringLiteral("'%1':'%2'").arg(encodeJson(mediaAddress(file)), encodeJson(name));
+        const QString split = QStringLiteral("'media/%1':'%2'").arg(encodeJson(percentEncode(name)), encodeJson(name));
+        if (!entries.contains(entry))
+            entries << entry;
+        if (!entries.contains(split))
+            entries << split;
+    }
+    return {QStringLiteral("this.zvMissingMedia={%1};").arg(entries.join(QLatin1Char(','))),
+            QStringLiteral("this.zvShowMissingMedia=function(el, address) {"),
+            QStringLiteral("\tvar note=el.zvMissingNote;"),
+            QStringLiteral("\tvar name=address ? me.zvMissingMedia[address] : undefined;"),
+            QStringLiteral("\tif (name === undefined) {"),
+            QStringLiteral("\t\tif (note) note.style.display='none';"),
+            QStringLiteral("\t\treturn false;"),
+            QStringLiteral("\t}"),
+            QStringLiteral("\tif (!note || note.parentNode !== el) {"),
+            QStringLiteral("\t\tnote=el.zvMissingNote=document.createElement('div');"),
+            QStringLiteral("\t\tnote.className='zvskin zvskin_missing';"),
+            QStringLiteral("\t\tnote.setAttribute('role','img');"),
+            QStringLiteral("\t\tnote.setAttribute('style','position:absolute;left:0;top:0;width:100%;height:100%;"
+                           "box-sizing:border-box;display:flex;align-items:center;justify-content:center;"
+                           "text-align:center;padding:4px;overflow:hidden;overflow-wrap:anywhere;"
+                           "background:#f0f0f0;color:#404040;border:1px dashed #808080;font:12px sans-serif;');"),
+            QStringLiteral("\t\tel.appendChild(note);"),
+            QStringLiteral("\t}"),
+            QStringLiteral("\tnote.textContent='Missing file: ' + name;"),
+            QStringLiteral("\tnote.setAttribute('aria-label', note.textContent);"),
+            QStringLiteral("\tnote.style.display='flex';"),
+            QStringLiteral("\treturn true;"),
+            QStringLiteral("}"),
+            QString()};
+}
+
 QString JavaScriptSkin::bannerFileName(const QString &skinFileName)
 {
     QString name = QFileInfo(skinFileName).fileName();
@@ -617,6 +671,7 @@ QStringList JavaScriptSkin::getCode()
          << QStringLiteral("\t\t\te.zvUpdateAria();") << QStringLiteral("\t\t}") << QStringLiteral("\t\tif (e.hasChildNodes()) {")
          << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {") << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);")
          << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
+    body << missingMediaCode();
     body << QStringLiteral("player.addListener('sizechanged', function () { me.updateSize(me.divSkin);});")
          << QStringLiteral("player.addListener('languagechanged', this.languageChanged);") << QString();
     if (!preloadList.isEmpty()) {

@@ -53,6 +53,12 @@ public:
     void registerVariableEvent(SkinVariable *variable);
     void setClonerTablesFromConfiguration();
 
+    // Media files (as skin elements name them) that the output does not carry. Elements that
+    // name one show a note in their place instead of requesting it.
+    bool isMediaMissing(const QString &file) const;
+    // The script's address of a media file named by the skin: "media/" and the encoded file name.
+    static QString mediaAddress(const QString &file);
+
     // The banner's "// Filename: " line, without line breaks.
     static QString bannerFileName(const QString &skinFileName);
     // The script value of a variable value by type: numbers and booleans validated, texts escaped.
@@ -126,6 +132,7 @@ public:
     QMap<QString, QVariant> clonerTables;
     QString translations;
     QString outputFolder;
+    QStringList missingMedia;
     bool preview = false;
     QMap<QString, QByteArray> fileMap;
     QMap<int, QString> variableEvents;
@@ -142,6 +149,7 @@ public:
 private:
     void appendKeyCases(QStringList &lines, const QMap<int, QStringList> &map, bool byText, int indent) const;
     QStringList scriptEnd(const Skin &skin) const;
+    QStringList missingMediaCode() const;
 
     // Element generators in breadth-first tree order, and by element for lookups.
     QList<JsSkinElement *> m_elementList;

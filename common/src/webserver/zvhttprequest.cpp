@@ -183,6 +183,27 @@ void ZvHttpRequest::parseHeaderLine(const QByteArray& line)
         else
             m_contentLength = length;
         m_hasLength = true;
+    } else if (isName(name, "accept-encoding")) {
+        // "gzip" named itself counts before "*"; "q=0" refuses.
+        int named = -1;
+        int any = -1;
+        for (const QByteArray& item : value.split(',')) {
+            const QList<QByteArray> parts = item.split(';');
+            const QByteArray coding = parts.first().trimmed().toLower();
+            if (coding != "gzip" && coding != "*")
+                continue;
+            bool accepted = true;
+            for (qsizetype i = 1; i < parts.size(); ++i) {
+                const QByteArray parameter = parts.at(i).trimmed().toLower();
+                if (parameter.startsWith("q=")) {
+                    bool ok = false;
+                    const double q = parameter.mid(2).toDouble(&ok);
+                    accepted = ok && q > 0.0;
+                }
+            }
+            (coding == "gzip" ? named : any) = accepted ? 1 : 0;
+        }
+        m_acceptsGzip = named >= 0 ? named == 1 : any == 1;
     } else if (isName(name, "origin")) {
         m_origin = value;
     } else if (isName(name, "host")) {

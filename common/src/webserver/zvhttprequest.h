@@ -45,6 +45,8 @@ public:
     const QByteArray& host() const { return m_host; }
     bool hasHost() const { return m_hasHost; }
     bool hostRepeated() const { return m_hostRepeated; }
+    // Accept-Encoding names "gzip" (or "*") without "q=0".
+    bool acceptsGzip() const { return m_acceptsGzip; }
 
     // "a=1+2&b=%41": "+" is a blank, escapes are UTF-8, a later name wins, a part
     // without "=" has the empty name.
@@ -69,4 +71,5 @@ private:
     QByteArray m_host;
     bool m_hasHost = false;
     bool m_hostRepeated = false;
+    bool m_acceptsGzip = false;
 };

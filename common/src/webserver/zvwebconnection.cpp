@@ -19,6 +19,8 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -37,6 +39,7 @@ constexpr qint64 ChunkSize = 256 * 1024;      // bytes read from a file or membe
 constexpr qint64 SmallFile = 64 * 1024;       // leaves in one write with its head
 constexpr qint64 MaxPending = 512 * 1024;     // bytes queued in a TLS socket before waiting
 constexpr qint64 SendFileChunk = 4 * 1024 * 1024;
+constexpr qint64 MaxCompressedSource = 8 * 1024 * 1024; // larger text is streamed as it is
 
 const char htmlType[] = "text/html; charset=\"utf-8\"";
 
@@ -183,6 +186,30 @@ OpenResult openBelow(const QString& folder, const QString& relative, int* fd)
         return OpenResult::Outside;
     *fd = ::open(QFile::encodeName(canonical).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     return *fd >= 0 ? OpenResult::Opened : OpenResult::Missing;
+}
+
+// Types worth compressing: text, scripts, styles, configurations, SVG.
+bool compressible(const QByteArray& mimeName)
+{
+    return mimeName.startsWith("text/") || mimeName.contains("javascript") || mimeName.contains("json")
+        || mimeName.contains("xml");
+}
+
+// A whole gzip member (RFC 1952) of data.
+QByteArray gzipped(const QByteArray& data)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(int(deflateBound(&z, uLong(data.size())) + 32), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.truncate(result == Z_STREAM_END ? int(z.total_out) : 0);
+    deflateEnd(&z);
+    return out;
 }
 
 QByteArray readStart(int fd, qint64 size)
@@ -573,6 +600,22 @@ void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix,
     const bool cacheable = type.cacheableFor(rest);
     if (m_server->isLogging())
         log(QStringLiteral(" - GET ") + path + QStringLiteral(" --> ") + filePath);
+    // Text goes compressed to a browser that takes it, as web hosts send it; a range names stored
+    // bytes, so it is answered from them.
+    if (!range.isSet() && m_request.acceptsGzip() && compressible(type.mimeName) && size <= MaxCompressedSource) {
+        QByteArray body = readStart(fd, size);
+        ::close(fd);
+        if (filePath.endsWith(QLatin1String(".html"))) {
+            const qsizetype first = qMin<qsizetype>(body.size(), ZvWebPages::MaxInjectionSearch);
+            body = ZvWebPages::injectWebSocketCode(prefix, body.left(first), m_server->wsPort()) + body.mid(first);
+        }
+        const QByteArray zipped = gzipped(body);
+        const QByteArray head = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(cacheable) + "Content-Type: " + type.contentType
+            + "\r\nContent-Encoding: gzip\r\nVary: Accept-Encoding\r\nContent-Length: " + QByteArray::number(zipped.size())
+            + "\r\n\r\n";
+        sendBuffer(isGet ? head + zipped : head, false);
+        return;
+    }
     // A page gets the live-reload script before its "</head>", looked for in its first part; the
     // rest is streamed after it. A range of the original bytes would not fit the page.
     QByteArray injected;

@@ -112,8 +112,11 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
         setMargins(0, 0, 0, 0);
         return;
     }
+    const QString skinFolder = QFileInfo(file).absolutePath();
+    const QStringList unavailable = unavailableSkinMedia(skinFolder);
     JavaScriptSkin generator(skin, imagePath, false);
     generator.project = strong;
+    generator.missingMedia = unavailable;
     generator.createSkinElements();
     generator.skinConfiguration = item->skinConfiguration();
     generator.translations = translations->skinTranslationsJson;
@@ -136,7 +139,7 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
             fileList.append(path, QStringLiteral("skin"));
     }
     writeOutputFile(script, lines.join(QLatin1Char('\n')).toUtf8());
-    copySkinMedia(QFileInfo(file).absolutePath(), folder);
+    copySkinMedia(skinFolder, folder, unavailable);
 
     addApiElements(progress, script, outputNeeds(*skin));
     setMargins(skin->marginLeft, skin->marginTop, skin->marginRight, skin->marginBottom);
@@ -211,27 +214,40 @@ QStringList ZvHtmlObject::skinMediaFiles(const Skin& skin)
     return files;
 }
 
-void ZvHtmlObject::copySkinMedia(const QString& skinFolder, const QString& scriptFolder)
+QStringList ZvHtmlObject::unavailableSkinMedia(const QString& skinFolder)
 {
+    QStringList unavailable;
     if (!skin)
-        return;
+        return unavailable;
     const QDir base(skinFolder);
     const QStringList allowed{QFileInfo(skinFolder).canonicalFilePath()};
     for (const QString& file : skinMediaFiles(*skin)) {
-        const QString name = QFileInfo(file).fileName();
-        if (name.isEmpty() || file.contains(QLatin1String("://")))
+        if (QFileInfo(file).fileName().isEmpty() || file.contains(QLatin1String("://")))
             continue;
         const QString source = QDir::cleanPath(base.absoluteFilePath(file));
         // A missing medium costs that element only: the page is still worth having.
         if (!QFileInfo(source).isFile()) {
             addWarningMsg(trExport("The skin's media file '%1' is missing").arg(source));
-            continue;
-        }
-        // Only the skin's own files go online with it.
-        if (!sourceInside(source, allowed)) {
+            unavailable << file;
+        } else if (!sourceInside(source, allowed)) {
+            // Only the skin's own files go online with it.
             addWarningMsg(trExport("The skin's media file '%1' lies outside the skin's folder and was skipped").arg(source));
-            continue;
+            unavailable << file;
         }
+    }
+    return unavailable;
+}
+
+void ZvHtmlObject::copySkinMedia(const QString& skinFolder, const QString& scriptFolder, const QStringList& unavailable)
+{
+    if (!skin)
+        return;
+    const QDir base(skinFolder);
+    for (const QString& file : skinMediaFiles(*skin)) {
+        const QString name = QFileInfo(file).fileName();
+        if (name.isEmpty() || file.contains(QLatin1String("://")) || unavailable.contains(file))
+            continue;
+        const QString source = QDir::cleanPath(base.absoluteFilePath(file));
         QString target = scriptFolder + QStringLiteral("/media/") + name;
         const QString requested = target;
         copyFileToOutput(source, target, true);

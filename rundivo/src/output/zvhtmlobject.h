@@ -44,7 +44,10 @@ public:
 
 private:
     void setMargins(int left, int top, int right, int bottom);
-    // Copies the skin's media files, relative ones taken against skinFolder, into "media/" of scriptFolder.
-    void copySkinMedia(const QString& skinFolder, const QString& scriptFolder);
+    // The skin's media files (relative ones taken against skinFolder) that cannot go with the
+    // output, missing or outside the skin's folder, each with a warning.
+    QStringList unavailableSkinMedia(const QString& skinFolder);
+    // Copies the skin's other media files into "media/" of scriptFolder.
+    void copySkinMedia(const QString& skinFolder, const QString& scriptFolder, const QStringList& unavailable);
     static bool sameContent(const QString& path, const QByteArray& bytes);
 };

@@ -24,6 +24,8 @@ private slots:
     void ranges_data();
     void ranges();
     void rangeBeyondFourGigabytes();
+    void compression_data();
+    void compression();
     void caching_data();
     void caching();
     void contentTypes();
@@ -199,6 +201,64 @@ void TestZvHttpServer::ranges()
     // curl agrees on what arrived.
     if (status == 206)
         QCOMPARE(curlGet(m_port, "/PREFIX/B.png", {"-H", header}).body, content.mid(from, length));
+}
+
+void TestZvHttpServer::compression_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("gzip");
+    QTest::newRow("script") << "player.js" << "Accept-Encoding: gzip, deflate, br" << 200 << true;
+    QTest::newRow("any coding") << "player.js" << "Accept-Encoding: *" << 200 << true;
+    QTest::newRow("gzip refused") << "player.js" << "Accept-Encoding: gzip;q=0, *" << 200 << false;
+    QTest::newRow("other codings only") << "player.js" << "Accept-Encoding: br, deflate" << 200 << false;
+    QTest::newRow("nothing accepted") << "player.js" << "X-None: 1" << 200 << false;
+    QTest::newRow("configuration") << "config.xml" << "Accept-Encoding: GZIP;q=0.5" << 200 << true;
+    QTest::newRow("page") << "page.html" << "Accept-Encoding: gzip" << 200 << true;
+    QTest::newRow("picture") << "B.png" << "Accept-Encoding: gzip" << 200 << false;
+    // A range names stored bytes: they are sent as they are.
+    QTest::newRow("range") << "player.js" << "Accept-Encoding: gzip\r\nRange: bytes=100-" << 206 << false;
+}
+
+// Text goes compressed to a client that accepts gzip; the bytes it decodes are the file's (a page
+// with its live-reload script), everything else is sent as it is stored.
+void TestZvHttpServer::compression()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, header);
+    QFETCH(int, status);
+    QFETCH(bool, gzip);
+    QByteArray script;
+    for (int i = 0; i < 2000; ++i)
+        script += "var value" + QByteArray::number(i) + " = 'the same words again';\n";
+    QVERIFY(writeFile(path("base/player.js"), script));
+    QVERIFY(writeFile(path("base/config.xml"), "<vrobject>" + QByteArray(5000, ' ') + "</vrobject>"));
+    m_server->setWsPort(4711);
+
+    for (const QByteArray method : {"GET", "HEAD"}) {
+        const HttpReply reply = rawGet(m_port, "/PREFIX/" + file.toUtf8(), header.toUtf8() + "\r\n", method);
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.header("content-encoding"), gzip ? QByteArray("gzip") : QByteArray());
+        if (method == "GET")
+            QCOMPARE(reply.header("content-length").toInt(), reply.body.size());
+    }
+    QStringList args{"--compressed"};
+    for (const QString &line : header.split("\r\n"))
+        args << "-H" << line;
+    const HttpReply decoded = curlGet(m_port, "/PREFIX/" + file, args);
+    QCOMPARE(decoded.status, status);
+    QFile stored(path("base/" + file));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray content = stored.readAll();
+    if (file == "page.html") {
+        QVERIFY(decoded.body.contains("4711"));
+        QVERIFY(decoded.body.endsWith("<body>hi</body></html>\n"));
+    } else {
+        QCOMPARE(decoded.body, status == 206 ? content.mid(100) : content);
+    }
+    if (gzip && content.size() > 4096)
+        QVERIFY(rawGet(m_port, "/PREFIX/" + file.toUtf8(), header.toUtf8() + "\r\n").body.size() < content.size() / 2);
 }
 
 void TestZvHttpServer::rangeBeyondFourGigabytes()

@@ -1,6 +1,7 @@
 // Exported outputs in headless chromium, through the built-in page, served over loopback: a
-// project of synthetic views exported with tiles (the start view shows, a drag turns), and an
-// output whose skin has an overridden colour, a clip and a PDF. Nothing fails on the way.
+// project of synthetic views exported with tiles (the start view shows, a drag turns), an
+// output whose skin has an overridden colour, a clip and a PDF, and one whose skin's clip, poster
+// and PDF are missing. Nothing fails on the way.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -23,7 +24,7 @@ before(async () => {
   fs.mkdirSync(path.join(tmp.dir, 'skins/clips'), { recursive: true });
   execFileSync('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=size=64x48:rate=10', '-t', '1',
     '-c:v', 'libvpx', '-b:v', '200k', path.join(tmp.dir, 'skins/clips/clip.webm')]);
-  execFileSync(path.join(buildDir, 'tests/rundivo/output/tst_zvobjectexport'), ['browserFixture', 'skinBrowserFixture'], {
+  execFileSync(path.join(buildDir, 'tests/rundivo/output/tst_zvobjectexport'), ['browserFixture', 'skinBrowserFixture', 'missingMediaBrowserFixture'], {
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', ZV_BROWSER_FIXTURE_DIR: tmp.dir },
     stdio: 'pipe',
   });
@@ -121,6 +122,55 @@ test('the skin of an output shows its overridden colour, plays its clip and open
   assert.ok(server.paths().includes('/skin/out/media/doc.pdf'), 'PDF served from media/');
   assert.ok(server.paths().some((p) => p.startsWith('/skin/out/3rdparty/pdfjs/web/viewer.html')), 'viewer served');
 
+  assert.deepEqual(failed, []);
+  errors.assertClean();
+  assertNoForeignRequests(context);
+  await context.close();
+});
+
+test('an element whose file the output lacks names it in its place and asks for nothing', async () => {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  const failed = [];
+  page.on('requestfailed', (r) => failed.push(r.url()));
+  page.on('response', (r) => {
+    if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`);
+  });
+  server.reset();
+  await page.goto(server.url('/missing/out/index.html'));
+  // The object is drawn: the start view's colour at the centre, right of the skin's elements.
+  await waitForValue(page, () => window.obj && obj.getColumnsCount && obj.getColumnsCount() === 4);
+  await waitForView(page, 0, 0);
+
+  // Each element shows a note in its own box, named for assistive technology.
+  const notes = await page.evaluate(() => ['clip', 'doc'].map((id) => {
+    const box = skin['_' + id].getBoundingClientRect();
+    const note = skin['_' + id].querySelector('.zvskin_missing');
+    const r = note && note.getBoundingClientRect();
+    return note && {
+      text: note.textContent, visible: getComputedStyle(note).display !== 'none',
+      inside: r.width > 0 && r.left >= box.left && r.right <= box.right && r.top >= box.top && r.bottom <= box.bottom,
+    };
+  }));
+  assert.deepEqual(notes, [
+    { text: 'Missing file: gone.webm', visible: true, inside: true },
+    { text: 'Missing file: gone.pdf', visible: true, inside: true },
+  ]);
+  const cdp = await context.newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const named = nodes.filter((n) => !n.ignored && n.role?.value === 'image' && /Missing/.test(n.name?.value))
+    .map((n) => `${n.role.value}: ${n.name?.value}`).sort();
+  assert.deepEqual(named, ['image: Missing file: gone.pdf', 'image: Missing file: gone.webm']);
+
+  // Showing the PDF again (as a hide with unload and a show do) keeps the note and asks for nothing.
+  await page.evaluate(() => { skin._doc.zvInitPdf(); skin._doc.zvInitPdf(skin._doc.zvPdfSource); });
+  assert.equal(await page.evaluate(() => getComputedStyle(skin._doc.querySelector('.zvskin_missing')).display), 'flex');
+  assert.equal(await page.evaluate(() => skin._clip.querySelector('video')), null);
+
+  const asked = server.paths().filter((p) => /gone|pdfjs/.test(p));
+  assert.deepEqual(asked, []);
   assert.deepEqual(failed, []);
   errors.assertClean();
   assertNoForeignRequests(context);

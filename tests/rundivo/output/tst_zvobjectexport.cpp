@@ -36,6 +36,7 @@ private slots:
     void progressKeepsItsMaximum();
     void browserFixture();
     void skinBrowserFixture();
+    void missingMediaBrowserFixture();
 
 private:
     QScopedPointer<TestSettingsScope> m_settings;
@@ -387,6 +388,50 @@ void TstZvObjectExport::skinBrowserFixture()
     ZvObjectExport e(f.project, f.item);
     QCOMPARE(e.exportFile(f.item, {}), 0);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+// A skin whose clip, poster and PDF are not beside it, exported into "missing/out": the output is
+// still written.
+void TstZvObjectExport::missingMediaBrowserFixture()
+{
+    const QString target = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
+    if (target.isEmpty())
+        QSKIP("writes the output of the browser check only when it asks");
+    const QDir skins(target + "/missingskin");
+    QVERIFY(skins.mkpath("."));
+    QSharedPointer<Skin> skin = newSkin();
+    auto clip = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("clip"));
+    clip->m_dx = 10;
+    clip->m_dy = 10;
+    auto *video = static_cast<SkinElementVideo *>(clip.data());
+    video->width = 160;
+    video->height = 120;
+    video->fileOrUrl = QStringLiteral("clips/gone.webm");
+    video->posterFile = QStringLiteral("clips/gone poster.jpg");
+    video->autoplay = false;
+    auto doc = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
+    doc->m_dx = 200;
+    doc->m_dy = 10;
+    auto *pdf = static_cast<SkinElementPdf *>(doc.data());
+    pdf->width = 180;
+    pdf->height = 240;
+    pdf->pdfFile = QStringLiteral("docs/gone.pdf");
+    QCOMPARE(skin->save(skins.filePath("missing.zvsk"), true), 0);
+    QVERIFY(QDir().mkpath(m_templates->filePath("3rdparty")));
+    copyDirectory(QDir(":/resources/3rdparty/pdfjs"), QDir(m_templates->filePath("3rdparty/pdfjs")));
+
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 4;
+    grid.size = QSize(400, 300);
+    QVERIFY(f.make(grid, "<userdata><title>Missing media</title></userdata>",
+                   "<windowwidth>400</windowwidth><preview>none</preview>"));
+    f.item->setFilename(target + "/missing/out/object.xml");
+    f.item->html->setFilename(target + "/missing/out/index.html");
+    f.item->setSkinFile(skins.filePath("missing.zvsk"));
+    ZvObjectExport e(f.project, f.item);
+    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY(QFileInfo::exists(target + "/missing/out/index.html"));
 }
 
 QTEST_MAIN(TstZvObjectExport)

@@ -1,5 +1,8 @@
 #include "skinscript/elements/jsskinelementpdf.h"
 
+#include "skinscript/javascriptskin.h"
+#include "skinscript/javascriptskinbase.h"
+
 #include "skin/elements/skinelementpdf.h"
 #include "text/zvtexttools.h"
 
@@ -52,7 +55,17 @@ QStringList JsSkinElementPdf::getInitCreateCode()
           << QStringLiteral("el.zvSubElement = els;");
     // An unload keeps the address, so that showing the element again after an unload on hide
     // loads the document again; only a document already shown is not reloaded.
-    lines << QStringLiteral("%1.zvInitPdf = function(file) {").arg(r) << QStringLiteral("\tif (file) {")
+    // A document the output lacks is named in the element's place, and never asked for.
+    const bool anyMissing = scope && scope->generator && !scope->generator->missingMedia.isEmpty();
+    lines << QStringLiteral("%1.zvInitPdf = function(file) {").arg(r);
+    if (anyMissing)
+        lines << QStringLiteral("\tif (skin.zvShowMissingMedia(%1, file)) {").arg(r)
+              << QStringLiteral("\t\t%1.setAttribute('src', '');").arg(frame)
+              << QStringLiteral("\t\t%1.style.display = 'none';").arg(frame)
+              << QStringLiteral("\t\t%1.zvPdfSource = file;").arg(r)
+              << QStringLiteral("\t\t%1.zvPdfNotLoaded = false;").arg(r) << QStringLiteral("\t\treturn;")
+              << QStringLiteral("\t}");
+    lines << QStringLiteral("\tif (file) {")
           << QStringLiteral("\t\tif (%1.zvPdfSource == file && %1.zvPdfNotLoaded == false) return;").arg(r)
           << QStringLiteral("\t\t%1.zvPdfNotLoaded = false;").arg(r) << QStringLiteral("\t\t%1.zvPdfSource = file;").arg(r)
           << QStringLiteral("\t\tlet pdfUrl = (%1.zvPdfSource.indexOf(':') != -1 || %1.zvPdfSource.startsWith('/') || "

@@ -77,7 +77,8 @@ QStringList JsSkinElementVideo::getInitCreateCode()
         break;
     default:
         mediaSource = mediaPath(e->fileOrUrl);
-        if (!e->posterFile.isEmpty())
+        // A poster the output lacks is left out: the clip shows its first frame instead.
+        if (!e->posterFile.isEmpty() && !(scope && scope->generator && scope->generator->isMediaMissing(e->posterFile)))
             poster = mediaPath(e->posterFile);
         break;
     }
@@ -106,6 +107,12 @@ QStringList JsSkinElementVideo::getInitCreateCode()
         lines << QStringLiteral("\tvar mediaObj = player.getMediaObject('%1');").arg(id) << QStringLiteral("\tif (mediaObj) {")
               << QStringLiteral("\t\tmediaObj.autoplay = false;") << QStringLiteral("\t}");
     lines << QStringLiteral("\t\treturn;") << QStringLiteral("\t}");
+    // A clip the output lacks is named in the element's place, and never asked for.
+    if (isHtml5(e) && scope && scope->generator && !scope->generator->missingMedia.isEmpty())
+        lines << QStringLiteral("\tif (skin.zvShowMissingMedia(me._%1, media)) {").arg(id)
+              << QStringLiteral("\t\tme._%1.zvVideoSource = media;").arg(id)
+              << QStringLiteral("\t\tme._%1.zvVideoNotLoaded = false;").arg(id) << QStringLiteral("\t\tnotifySeekbars();")
+              << QStringLiteral("\t\treturn;") << QStringLiteral("\t}");
     lines << QStringLiteral("\tme._%1.zvVideoNotLoaded = false;").arg(id);
 
     bool youtubeApi = false;
@@ -171,7 +178,7 @@ QStringList JsSkinElementVideo::html5NodeCode(const QString &poster)
     if (e->muted)
         lines << QStringLiteral("\tme._%1__vid.muted = true;").arg(id) << QStringLiteral("\tme._%1__vid.volume = 0.0;").arg(id);
     lines << QStringLiteral("\tme._%1__source=document.createElement('source');").arg(id);
-    if (!e->posterFile.isEmpty())
+    if (!poster.isEmpty())
         lines << QStringLiteral("\tme._%1__vid.setAttribute('poster', '").arg(id) + encodeJson(poster) + QStringLiteral("');");
     lines << QStringLiteral("\tme._%1__source.setAttribute('src', media);").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('playsinline', 'playsinline');").arg(id)
