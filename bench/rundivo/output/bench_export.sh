@@ -49,7 +49,7 @@ echo "$mode: $((cols * rows)) views of ${w}x${h}, $threads threads on each side"
 # "<name> wall <ms> cpu <ms>" lines: seconds, cores busy (processor / wall time).
 show() {
   awk -v who="$1" -v peak="$2" '{ printf "%-17s %7.2f s wall, %7.2f s processor, %4.2f cores busy%s\n",
-      who " " ($1 == "wall" ? "" : $1) ":", $(NF - 2) / 1000, $NF / 1000, $NF / ($(NF - 2) > 0 ? $(NF - 2) : 1),
+      who ($1 == "wall" ? "" : " " $1) ":", $(NF - 2) / 1000, $NF / 1000, $NF / ($(NF - 2) > 0 ? $(NF - 2) : 1),
       (NR == 1 && peak != "" ? ", peak " peak " KiB" : "") }'
 }
 show ours "$(tail -n 1 "$work/ours.time")" <"$work/ours.out"

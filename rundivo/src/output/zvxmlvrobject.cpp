@@ -791,37 +791,36 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
 
     // Several views render at once, each on one pool thread with its image operations and
     // tiles inline, so that decoding, scaling and tiling of different views fill the cores
-    // without a barrier between levels; their results are taken in grid order, so errors,
-    // the record and the file list come out as from one view after another. The pictures
-    // in flight stay within half the tile cache's limit. With one view at a time the view
-    // renders here, its operations spread over the pool.
+    // without a barrier between levels; a view starts as soon as any other ends. Their
+    // results are taken in grid order, so errors, the record and the file list come out as
+    // from one view after another. The pictures in flight stay within half the tile cache's
+    // limit. With one view at a time the view renders here, its operations spread over the pool.
     const int atOnce = qMax(1, zvImageTaskCount());
     const qint64 budget = qint64(tiledImageManager->memoryLimit()) << 20 >> 1;
-    qint64 inFlight = 0;
-    int rendering = 0;
+    std::atomic<qint64> inFlight{ 0 };
+    std::atomic<int> rendering{ 0 };
+    QSemaphore ended; // a release for each view's end
     std::atomic<bool> cancel{ false };
     std::deque<std::unique_ptr<TiledView>> running;
     bool stopped = false;
 
-    // Takes the oldest view's result: waits for it (keeping the window alive and passing a
-    // cancel on), then records, reports and lists it as one view after another did.
+    // Keeps the window alive and passes a cancel on while this thread waits.
+    auto poll = [&] {
+        if (progress) {
+            progress->setValue(progress->value());
+            if (progress->canceled())
+                cancel = true;
+        }
+    };
+    // Takes the oldest view's result: waits for it, then records, reports and lists it as
+    // one view after another did.
     auto finish = [&] {
         std::unique_ptr<TiledView> view = std::move(running.front());
         running.pop_front();
         if (view->render && atOnce > 1) {
-            --rendering;
-            while (!view->done.tryAcquire(1, 25)) {
-                if (progress) {
-                    progress->setValue(progress->value());
-                    if (progress->canceled())
-                        cancel = true;
-                }
-            }
+            while (!view->done.tryAcquire(1, 25))
+                poll();
             zvTsanAcquire(view.get());
-        }
-        if (view->reserved > 0) {
-            tiledImageManager->releaseMemory(view->reserved);
-            inFlight -= view->reserved;
         }
         if (stopped)
             return;
@@ -855,6 +854,12 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
             for (const QString& group : view->names.groups())
                 fileList.append(view->names.list(group), group);
         }
+    };
+
+    // Takes the ended views at the front as they come.
+    auto takeEnded = [&] {
+        while (!running.empty() && !stopped && (!running.front()->render || running.front()->done.available() > 0))
+            finish();
     };
 
     for (int index = 0; index < strong->images.size() && !stopped; ++index) {
@@ -921,10 +926,14 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         const bool known = meta.loadMeta(view->file) && meta.width() > 0 && meta.height() > 0;
         const QSize pixels = known ? QSize(meta.width(), meta.height()) : imageSize;
         view->reserved = qint64(qMax(1, pixels.width())) * qMax(1, pixels.height()) * qMax(4, meta.pixelBytes()) * 2;
-        while (!running.empty()
-               && (rendering >= atOnce || (rendering > 0 && inFlight + view->reserved > budget)
-                   || !running.front()->render))
-            finish();
+        // A view waits for a thread and for room in the budget.
+        takeEnded();
+        while (!stopped && !cancel
+               && (rendering >= atOnce || (rendering > 0 && inFlight + view->reserved > budget))) {
+            if (!ended.tryAcquire(1, 25))
+                poll();
+            takeEnded();
+        }
         if (stopped || cancel)
             break;
         record.remove(view->key);
@@ -934,9 +943,17 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         tiledImageManager->reserveMemory(view->reserved);
         TiledView* target = view.get();
         running.push_back(std::move(view));
-        zvJobThreadPool->start(zvTsanPoolJob([target, settings, &cancel] {
-            ZvImageInlineTasks inlineTasks;
-            renderTiledView(*target, *settings, QSharedPointer<ViewCancel>::create(cancel), {});
+        zvJobThreadPool->start(zvTsanPoolJob([target, settings, &cancel, &rendering, &inFlight, &ended] {
+            {
+                ZvImageInlineTasks inlineTasks;
+                renderTiledView(*target, *settings, QSharedPointer<ViewCancel>::create(cancel), {});
+            }
+            // Its pictures are gone: the next view may start. Done comes last, as the
+            // export may end once it is released.
+            tiledImageManager->releaseMemory(target->reserved);
+            inFlight -= target->reserved;
+            --rendering;
+            ended.release();
             zvTsanRelease(target);
             target->done.release();
         }));

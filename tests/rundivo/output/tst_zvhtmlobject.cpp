@@ -276,13 +276,15 @@ void TstZvHtmlObject::tilesSideBySide_data()
 {
     QTest::addColumn<int>("threads");
     QTest::addColumn<int>("limitMib");
-    QTest::addColumn<int>("mostInFlight");
-    // A view of 300 x 200 holds two pictures of 4 bytes a pixel, 1 MiB as the cache counts
-    // it; the pictures in flight stay within half the limit.
-    QTest::newRow("one thread") << 1 << 4000 << 0;
-    QTest::newRow("three threads") << 3 << 4000 << 3;
-    QTest::newRow("two views fit the cache") << 3 << 2 << 2;
-    QTest::newRow("one view fits the cache") << 3 << 1 << 1;
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    // A view of 1000 x 750 holds two pictures of 4 bytes a pixel, 6 MiB as the cache counts
+    // it; the pictures in flight stay within half the limit. The first two views take long
+    // enough to be in flight still when the third is about to start.
+    QTest::newRow("one thread") << 1 << 4000 << 0 << 0;
+    QTest::newRow("three threads") << 3 << 4000 << 2 * 6 << 3 * 6;
+    QTest::newRow("two views fit the cache") << 3 << 24 << 2 * 6 << 2 * 6;
+    QTest::newRow("one view fits the cache") << 3 << 12 << 6 << 6;
 }
 
 // Views tiled side by side give the same output, errors and record as one after another.
@@ -290,7 +292,8 @@ void TstZvHtmlObject::tilesSideBySide()
 {
     QFETCH(int, threads);
     QFETCH(int, limitMib);
-    QFETCH(int, mostInFlight);
+    QFETCH(int, least);
+    QFETCH(int, most);
     const int limit = tiledImageManager->memoryLimit();
     const auto restore = qScopeGuard([limit] {
         zvSetImageTaskCount(0);
@@ -298,19 +301,19 @@ void TstZvHtmlObject::tilesSideBySide()
     });
     OutputFixture f;
     OutputFixture::Grid grid;
-    grid.columns = 5;
+    grid.columns = 4;
     grid.rows = 2;
-    grid.size = QSize(300, 200);
+    grid.size = QSize(1000, 750);
     grid.jpeg = true;
-    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>256</leveltilesize>"));
     // A view that cannot be decoded, one gone from the disk after it (their errors keep the
-    // grid's order), one JPEG and TIFF views, whose strips the reader spreads over the pool
-    // the views run on.
-    writeTestFile(f.path(f.sourceName(1, 0, 0)), QByteArray(3000, 'x'));
-    QVERIFY(QFile::remove(f.path(f.sourceName(2, 0, 0))));
-    for (int i = 4; i < f.project->images.size(); ++i) {
+    // grid's order) and TIFF views, whose strips the reader spreads over the pool the views
+    // run on.
+    writeTestFile(f.path(f.sourceName(3, 0, 0)), QByteArray(3000, 'x'));
+    QVERIFY(QFile::remove(f.path(f.sourceName(0, 1, 0))));
+    for (int i = 5; i < f.project->images.size(); ++i) {
         const QString name = QString("src_%1.tif").arg(i);
-        ZvImage tiff(300, 200, ZvImageFormat8, ZvColor(0.1f * (i % 10), 0.5f, 0.7f, 1.0f));
+        ZvImage tiff(grid.size.width(), grid.size.height(), ZvImageFormat8, ZvColor(0.1f * i, 0.5f, 0.7f, 1.0f));
         QVERIFY(tiff.save(f.path(name), {}));
         f.project->images[i]->fileName = name;
     }
@@ -321,7 +324,7 @@ void TstZvHtmlObject::tilesSideBySide()
     const QStringList aloneErrors = f.errors;
     const QStringList aloneList = f.item->fileList.list();
     QVERIFY(alone.contains(".rundivo_tiles.json"));
-    QVERIFY(alone.contains("tiles/c6_l0_0_0.jpg"));
+    QVERIFY(alone.contains("tiles/c7_l0_0_0.jpg"));
     QVERIFY(QDir(f.out("")).removeRecursively());
 
     zvSetImageTaskCount(threads);
@@ -329,7 +332,7 @@ void TstZvHtmlObject::tilesSideBySide()
     auto *progress = new ReservationProgress;
     QSharedPointer<ZvProgress> holder(progress);
     QCOMPARE(f.write(nullptr, holder), 1);
-    QCOMPARE(progress->most, mostInFlight);
+    QVERIFY2(progress->most >= least && progress->most <= most, qPrintable(QString::number(progress->most)));
     QCOMPARE(tiledImageManager->reservedMemory(), progress->baseline);
     QCOMPARE(f.errors, aloneErrors);
     QCOMPARE(f.item->fileList.list(), aloneList);
