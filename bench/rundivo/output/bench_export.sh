@@ -1,19 +1,25 @@
 #!/bin/sh
-# The whole export of an object project against a libvips pipeline on the same views.
-# Usage: bench_export.sh <build dir> [columns 36] [rows 3] [width 6000] [height 4000]
+# The whole export of an object project against libvips doing the same work in one process.
+# Usage: bench_export.sh <build dir> [tiles|plain] [columns 36] [rows 3] [width 6000] [height 4000]
 # Makes one synthetic JPEG view (libvips), links it under every grid position, then times
-#   ours:    zvexportbench, 1600-pixel views cut into tile levels, full run and unchanged re-run;
-#   libvips: per view "vips thumbnail" to 1600 pixels and "vips dzsave" (510-pixel tiles, overlap 1, Q 90).
-# Peak memory is the maximum resident set size of each whole run (GNU time).
+#   ours:    zvexportbench, 1600-pixel views cut into tile levels or written as one JPEG each,
+#            full run and unchanged re-run;
+#   libvips: vips_views.sh, the same views, tile counts, quality and thread count.
+# Both get as many threads as this process may use (run it under taskset to pin cores). Prints
+# each side's wall and processor time (all threads), the cores each kept busy, and the ratio
+# ours / libvips of the wall times; peak memory is the maximum resident set size (GNU time).
 set -eu
 build=$(cd "$1" && pwd)
-cols=${2:-36}
-rows=${3:-3}
-w=${4:-6000}
-h=${5:-4000}
+mode=${2:-tiles}
+cols=${3:-36}
+rows=${4:-3}
+w=${5:-6000}
+h=${6:-4000}
+here=$(cd "$(dirname "$0")" && pwd)
+threads=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
-mkdir -p "$work/views" "$work/vips"
+mkdir -p "$work/views"
 
 vips sines "$work/s.v" "$w" "$h" --hfreq 3 --vfreq 2
 vips linear "$work/s.v" "$work/s8.v" 90 128 --uchar
@@ -32,14 +38,22 @@ while [ "$r" -lt "$rows" ]; do
   done
   r=$((r + 1))
 done
-echo "views: $((cols * rows)) of ${w}x${h}, $(nproc) cores"
+echo "$mode: $((cols * rows)) views of ${w}x${h}, $threads threads on each side"
 
-/usr/bin/time -o "$work/ours.time" -f "ours: %e s in all, peak %M KiB" \
-  "$build/bench/rundivo/output/zvexportbench" "$work/views" "$cols" "$rows" "$work/ours" \
+/usr/bin/time -o "$work/ours.time" -f "%M" \
+  "$build/bench/rundivo/output/zvexportbench" "$mode" "$work/views" "$cols" "$rows" "$work/ours" "$threads" \
   2>"$work/ours.log" >"$work/ours.out"
-sed 's/^/ours: /; s/$/ ms/' "$work/ours.out"
-cat "$work/ours.time"
+/usr/bin/time -o "$work/vips.time" -f "%M" \
+  "$here/vips_views.sh" "$build" "$mode" "$work/views" "$work/vips" "$threads" >"$work/vips.out"
 
-/usr/bin/time -o "$work/vips.time" -f "libvips: %e s in all, peak %M KiB" \
-  "$(dirname "$0")/vips_views.sh" "$work/views" "$work/vips"
-cat "$work/vips.time"
+# "<name> wall <ms> cpu <ms>" lines: seconds, cores busy (processor / wall time).
+show() {
+  awk -v who="$1" -v peak="$2" '{ printf "%-17s %7.2f s wall, %7.2f s processor, %4.2f cores busy%s\n",
+      who ($1 == "wall" ? "" : " " $1) ":", $(NF - 2) / 1000, $NF / 1000, $NF / ($(NF - 2) > 0 ? $(NF - 2) : 1),
+      (NR == 1 && peak != "" ? ", peak " peak " KiB" : "") }'
+}
+show ours "$(tail -n 1 "$work/ours.time")" <"$work/ours.out"
+show libvips "$(tail -n 1 "$work/vips.time")" <"$work/vips.out"
+ours=$(awk '$1 == "full" { print $3 }' "$work/ours.out")
+peer=$(awk '{ print $2 }' "$work/vips.out")
+awk -v a="$ours" -v b="$peer" 'BEGIN { printf "ratio ours / libvips (wall, full run): %.2f\n", a / b }'

@@ -1,12 +1,16 @@
 #!/bin/sh
-# The libvips side of the export benchmarks: every JPEG of a folder to a 1600-pixel view
-# ("vips thumbnail"), then cut into tile levels ("vips dzsave", 510-pixel tiles, overlap 1,
-# Q 90), one view after another. Usage: vips_views.sh <views folder> <output folder>
+# The libvips side of the export benchmark, in one process as ours is (vipsviews, built where
+# libvips is installed): every JPEG of a folder to a 1600-pixel view, cut into the export's tile
+# levels (tiles: 510-pixel tiles, overlap 1, Q 90, down to the level that fits one tile) or saved
+# as one JPEG (plain, Q 90), with as many libvips workers as ours has threads.
+# Usage: vips_views.sh <build dir> <tiles|plain> <views folder> <output folder> [threads] [-j K]
+# Prints "wall <ms> cpu <ms>".
 set -eu
-mkdir -p "$2"
-for f in "$1"/*.jpg; do
-  n=$(basename "$f" .jpg)
-  vips thumbnail "$f" "$2/$n.v" 1600
-  vips dzsave "$2/$n.v" "$2/$n" --tile-size 510 --overlap 1 --suffix ".jpg[Q=90]"
-  rm -f "$2/$n.v"
-done
+build=$1
+mode=$2
+views=$3
+out=$4
+threads=${5:-$(nproc)}
+[ $# -ge 5 ] && shift 5 || shift $#
+mkdir -p "$out"
+exec "$build/bench/rundivo/output/vipsviews" "$mode" "$views" "$out" 1600 "$threads" "$@"

@@ -11,12 +11,19 @@
 #include <QFileInfo>
 #include <QPolygon>
 #include <QSaveFile>
+#include <QSemaphore>
 
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
 
 #include "config/zvprojectvocabulary.h"
 #include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
 #include "export/translations/zvtranslationsprocessor.h"
+#include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
 #include "media/tiler/imagetiling.h"
 #include "progress/zvprogress.h"
@@ -37,6 +44,9 @@
 #include "project/config/rdvpolystring.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "project/processing/zvobjectprocessing.h"
+#include "system/zvtsan.h"
+#include "tiled/zvtiledimagemanager.h"
 
 namespace {
 
@@ -176,12 +186,6 @@ QRect ZvXmlVrObject::imageRect(int column, int row, int state) const
     QSharedPointer<ZvImage> source(new ZvImageMeta);
     source->init(imageSize.width(), imageSize.height(), ZvImageFormat8, ZvColor());
     return strong ? strong->getImageRect(source, column, row, state) : QRect(QPoint(0, 0), imageSize);
-}
-
-QSharedPointer<ZvImage> ZvXmlVrObject::processedImage(const QSharedPointer<ZvObjectImage>& image,
-                                                      QSharedPointer<ZvProgress> progress) const
-{
-    return image->getProcessedImage(progress);
 }
 
 int ZvXmlVrObject::tileSize() const
@@ -687,6 +691,73 @@ void ZvXmlVrObject::addImages(QSharedPointer<ZvProgress> progress)
         addNormalImages(progress);
 }
 
+namespace {
+
+// What a view tiled on a pool thread sees of the export's progress: only its cancel, through
+// one flag, as progress objects are not thread-safe.
+class ViewCancel : public ZvProgress
+{
+public:
+    explicit ViewCancel(const std::atomic<bool>& flag)
+        : m_flag(flag)
+    {
+    }
+    bool canceled() const override { return m_flag.load(); }
+    void setValue(int) override {}
+    void step() override {}
+    void start() override {}
+    void stop() override {}
+    void reportError(const QString&) override {}
+
+private:
+    const std::atomic<bool>& m_flag;
+};
+
+} // namespace
+
+// One grid view of a tiled output, from its look at the record to its tiles.
+struct ZvXmlVrObject::TiledView
+{
+    int index = 0;
+    QSharedPointer<ZvObjectImage> image;
+    QString file;
+    ImageTiling tiler;
+    ZvFileList names;   // of this view, listed once its tiles are there
+    QString key;        // its entry in the record
+    QString made;       // what makes its tiles now
+    bool missing = false; // its file is gone
+    bool render = false;
+    qint64 reserved = 0; // bytes held against the tile cache while it renders
+    // Written by the view's job before done is released.
+    bool unreadable = false;
+    bool written = false;
+    QDateTime fileTime;
+    QSemaphore done;
+};
+
+void ZvXmlVrObject::renderTiledView(TiledView& view, const ZvObjectProcessing& settings,
+                                    QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress)
+{
+    const int column = view.image->getColumn();
+    const int row = view.image->getRow();
+    const int state = view.image->getState();
+    ZvObjectProcessing::Loaded loaded = settings.loadImage(view.file, column, row, state, QSize(), levelProgress);
+    // A file that cannot be decoded is no view: it is reported instead of a blank one.
+    if (!loaded.image || loaded.image->width() <= 0 || loaded.image->height() <= 0) {
+        view.unreadable = true;
+        return;
+    }
+    view.fileTime = loaded.fileTime;
+    QSharedPointer<ZvImage> processed =
+        settings.processImage(loaded.image, QRect(), 1.0f, column, row, state, QPointF(0, 0));
+    loaded.image.reset();
+    if (!processed) {
+        view.unreadable = true;
+        return;
+    }
+    view.written = view.tiler.tileFlat(processed, levelProgress, tileProgress, true, view.index);
+}
+
 void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool generateFiles)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
@@ -715,8 +786,83 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     QJsonObject record = generateFiles ? readTileRecord(recordPath) : QJsonObject();
     bool recordChanged = false;
     const QByteArray processing = processingSignature();
+    // Copied here: the views render on the pool while the project stays with this thread.
+    const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*strong);
 
-    for (int index = 0; index < strong->images.size(); ++index) {
+    // Several views render at once, each on one pool thread with its image operations and
+    // tiles inline, so that decoding, scaling and tiling of different views fill the cores
+    // without a barrier between levels; a view starts as soon as any other ends. Their
+    // results are taken in grid order, so errors, the record and the file list come out as
+    // from one view after another. The pictures in flight stay within half the tile cache's
+    // limit. With one view at a time the view renders here, its operations spread over the pool.
+    const int atOnce = qMax(1, zvImageTaskCount());
+    const qint64 budget = qint64(tiledImageManager->memoryLimit()) << 20 >> 1;
+    std::atomic<qint64> inFlight{ 0 };
+    std::atomic<int> rendering{ 0 };
+    QSemaphore ended; // a release for each view's end
+    std::atomic<bool> cancel{ false };
+    std::deque<std::unique_ptr<TiledView>> running;
+    bool stopped = false;
+
+    // Keeps the window alive and passes a cancel on while this thread waits.
+    auto poll = [&] {
+        if (progress) {
+            progress->setValue(progress->value());
+            if (progress->canceled())
+                cancel = true;
+        }
+    };
+    // Takes the oldest view's result: waits for it, then records, reports and lists it as
+    // one view after another did.
+    auto finish = [&] {
+        std::unique_ptr<TiledView> view = std::move(running.front());
+        running.pop_front();
+        if (view->render && atOnce > 1) {
+            while (!view->done.tryAcquire(1, 25))
+                poll();
+            zvTsanAcquire(view.get());
+        }
+        if (stopped)
+            return;
+        bool listed = true;
+        if (view->missing) {
+            if (!item->repeatLastImage())
+                addUnreadableView(view->image);
+            listed = false;
+        } else if (view->render) {
+            if (view->fileTime.isValid()) {
+                std::lock_guard<std::mutex> lock(view->image->dataMutex);
+                view->image->fileTime = view->fileTime;
+            }
+            if (!view->written
+                && (cancel || checkCanceled(progress) || checkCanceled(imageProgress) || checkCanceled(tileProgress))) {
+                canceled = true;
+                stopped = true;
+                return;
+            }
+            if (view->unreadable) {
+                addUnreadableView(view->image);
+                listed = false;
+            } else if (!view->written) {
+                listed = false;
+                addErrorMsg(trExport("Cannot write the tiles of the image '%1'").arg(view->image->expandFilename()));
+            } else if (!view->made.isEmpty()) {
+                record.insert(view->key, view->made);
+            }
+        }
+        if (listed) {
+            for (const QString& group : view->names.groups())
+                fileList.append(view->names.list(group), group);
+        }
+    };
+
+    // Takes the ended views at the front as they come.
+    auto takeEnded = [&] {
+        while (!running.empty() && !stopped && (!running.front()->render || running.front()->done.available() > 0))
+            finish();
+    };
+
+    for (int index = 0; index < strong->images.size() && !stopped; ++index) {
         if (checkCanceled(progress))
             break;
         if (progress && (index + 1) * cells / views > index * cells / views)
@@ -724,15 +870,19 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         const QSharedPointer<ZvObjectImage> image = strong->images.at(index);
         if (!image || image->isEmpty())
             continue;
+        auto view = std::make_unique<TiledView>();
+        view->index = index;
+        view->image = image;
+        view->file = image->expandFilename();
         // A view gone from the disk is replaced by the last one when the output repeats it;
         // otherwise it would leave a hole in the output.
-        if (!QFileInfo(image->expandFilename()).isFile()) {
-            if (!item->repeatLastImage())
-                addUnreadableView(image);
+        if (!QFileInfo(view->file).isFile()) {
+            view->missing = true;
+            running.push_back(std::move(view));
             continue;
         }
 
-        ImageTiling tiler;
+        ImageTiling& tiler = view->tiler;
         tiler.tilePattern = pattern;
         tiler.fileGroupPattern = QStringLiteral("tiles_t%c");
         tiler.levelSizes = levels;
@@ -746,40 +896,73 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         tiler.previewResolution = item->previewResolution();
         tiler.previewQuality = item->previewQuality();
         tiler.flat = true;
-        // Names of this image go to the output's list only once its tiles are there.
-        ZvFileList names;
-        tiler.fileList = &names;
+        tiler.fileList = &view->names;
         tiler.outputFolders = &outputFolders;
         tiler.generateCubeFaceFileList(index, 0);
 
-        bool present = true;
         // Tiles are named by grid index: they are current only when the record says the
         // view now at this index, processed as now, made them.
-        const QString key = names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(names.list().first());
-        const QString made = tileSignature(image, tiler, processing);
-        if (generateFiles
-            && (made.isEmpty() || record.value(key).toString() != made
-                || !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false))) {
-            record.remove(key);
+        view->key = view->names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(view->names.list().first());
+        view->made = tileSignature(image, tiler, processing);
+        view->render = generateFiles
+            && (view->made.isEmpty() || record.value(view->key).toString() != view->made
+                || !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false));
+        if (!view->render) {
+            running.push_back(std::move(view));
+            continue;
+        }
+        if (atOnce == 1) {
+            record.remove(view->key);
             recordChanged = true;
-            const QSharedPointer<ZvImage> processed = processedImage(image, imageProgress);
-            if (!processed) {
-                addUnreadableView(image);
-                present = false;
-            } else if (!tiler.tileFlat(processed, imageProgress, tileProgress, true, index)) {
-                present = false;
-                if (checkCanceled(progress) || checkCanceled(imageProgress) || checkCanceled(tileProgress))
-                    break;
-                addErrorMsg(trExport("Cannot write the tiles of the image '%1'").arg(image->expandFilename()));
-            } else if (!made.isEmpty()) {
-                record.insert(key, made);
+            renderTiledView(*view, *settings, imageProgress, tileProgress);
+            running.push_back(std::move(view));
+            while (!running.empty())
+                finish();
+            continue;
+        }
+        // Its decoded and its processed picture (a file without a readable header as large as
+        // the project's views).
+        ZvImageMeta meta;
+        const bool known = meta.loadMeta(view->file) && meta.width() > 0 && meta.height() > 0;
+        const QSize pixels = known ? QSize(meta.width(), meta.height()) : imageSize;
+        view->reserved = qint64(qMax(1, pixels.width())) * qMax(1, pixels.height()) * qMax(4, meta.pixelBytes()) * 2;
+        // A view waits for a thread and for room in the budget.
+        takeEnded();
+        while (!stopped && !cancel
+               && (rendering >= atOnce || (rendering > 0 && inFlight + view->reserved > budget))) {
+            if (!ended.tryAcquire(1, 25))
+                poll();
+            takeEnded();
+        }
+        if (stopped || cancel)
+            break;
+        record.remove(view->key);
+        recordChanged = true;
+        ++rendering;
+        inFlight += view->reserved;
+        tiledImageManager->reserveMemory(view->reserved);
+        TiledView* target = view.get();
+        running.push_back(std::move(view));
+        zvJobThreadPool->start(zvTsanPoolJob([target, settings, &cancel, &rendering, &inFlight, &ended] {
+            {
+                ZvImageInlineTasks inlineTasks;
+                renderTiledView(*target, *settings, QSharedPointer<ViewCancel>::create(cancel), {});
             }
-        }
-        if (present) {
-            for (const QString& group : names.groups())
-                fileList.append(names.list(group), group);
-        }
+            // Its pictures are gone: the next view may start. Done comes last, as the
+            // export may end once it is released.
+            tiledImageManager->releaseMemory(target->reserved);
+            inFlight -= target->reserved;
+            --rendering;
+            ended.release();
+            zvTsanRelease(target);
+            target->done.release();
+        }));
     }
+    // Views in flight end (at their next tile after a cancel) before their data goes.
+    if (checkCanceled(progress))
+        cancel = true;
+    while (!running.empty())
+        finish();
     if (recordChanged)
         writeTileRecord(recordPath, record);
     if (!canceled && imageProgress)

@@ -18,6 +18,7 @@ class RdvConfigObjectOutputHtmlCss;
 class ImageTiling;
 class ZvImage;
 class ZvObjectImage;
+class ZvObjectProcessing;
 class ZvObjectProject;
 class ZvProgress;
 
@@ -74,9 +75,6 @@ public:
     QSize projectImageSize() const;
     // The rectangle of the output image inside the source of a grid position.
     QRect imageRect(int column, int row, int state) const;
-    // The view as the output shows it, or null.
-    QSharedPointer<ZvImage> processedImage(const QSharedPointer<ZvObjectImage>& image,
-                                           QSharedPointer<ZvProgress> progress) const;
 
     QStringList errors;
     // What the output lacks without failing (a medium a skin names that is not there).
@@ -114,6 +112,10 @@ protected:
     QString viewRecordPath() const;
     QByteArray processingSignature() const;
     static QJsonObject readTileRecord(const QString& path);
+    struct TiledView;
+    // Loads, processes and tiles one view (any thread; the progress objects belong to it).
+    static void renderTiledView(TiledView& view, const ZvObjectProcessing& settings,
+                                QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress);
     void writeTileRecord(const QString& path, const QJsonObject& record);
     // Writes bytes through a temporary file; false (and an error) when that fails.
     bool writeOutputFile(const QString& path, const QByteArray& bytes);

@@ -10,6 +10,8 @@
 #include "support/skintestutil.h"
 #include "support/outputfixture.h"
 #include "export/templates/htmltemplate.h"
+#include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/model/zvobjectimage.h"
@@ -26,6 +28,7 @@
 #include "skin/resources/skinexternalizedcolor.h"
 #include "skin/skin.h"
 #include "system/zvoutsideaddresses.h"
+#include "tiled/zvtiledimagemanager.h"
 
 class TstZvHtmlObject : public QObject
 {
@@ -38,6 +41,8 @@ private slots:
     void tilesListOnly();
     void tilesCancel();
     void tilesFollowViews();
+    void tilesSideBySide_data();
+    void tilesSideBySide();
     void writesStayInside_data();
     void writesStayInside();
     void skinMediaConfined_data();
@@ -187,14 +192,21 @@ void TstZvHtmlObject::tilesCancel()
     QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
-    // Step 1 is the image step; steps 2 and 3 start the first two views.
+    // Step 1 is the image step; steps 2 and 3 start the first two views, which stop at their
+    // next tile (they may run side by side); no later view starts.
     progress->cancelAfterSteps = 3;
     ZvHtmlObject writer(f.project, f.item, nullptr);
     QCOMPARE(writer.createOutput(holder), 2);
-    QVERIFY(QFileInfo::exists(f.out("tiles/c0_l0_0_0.jpg")));
-    QVERIFY(QFileInfo::exists(f.out("tiles/c1_l0_0_0.jpg")));
     QVERIFY(!QFileInfo::exists(f.out("tiles/c2_l0_0_0.jpg")));
+    QVERIFY(!QFileInfo::exists(f.out("tiles/c3_l0_0_0.jpg")));
     QVERIFY(f.item->fileList.list("tiles_t2").isEmpty());
+    // The next run completes every view, those cut short included.
+    QCOMPARE(f.write(), 0);
+    for (int c = 0; c < 4; ++c) {
+        QCOMPARE(f.item->fileList.list(QString("tiles_t%1").arg(c)).size(), 6 + 2 + 1);
+        for (const QString &name : f.item->fileList.list(QString("tiles_t%1").arg(c)))
+            QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+    }
 }
 
 // Tiles are named by grid index: after views swap places, each index shows the view now there.
@@ -231,6 +243,107 @@ void TstZvHtmlObject::tilesFollowViews()
     writeTestFile(f.out(".rundivo_tiles.json"), "not json");
     QCOMPARE(f.write(), 0);
     QVERIFY(f.outputTimes().value("tiles/c2_l0_0_0.jpg") > swapped.value("tiles/c2_l0_0_0.jpg"));
+}
+
+namespace {
+
+// Remembers at each step how much the tile cache holds for pictures outside its tiles: the
+// views in flight.
+class ReservationProgress : public ZvProgress
+{
+public:
+    int baseline = tiledImageManager->reservedMemory();
+    int most = 0;
+    void step() override
+    {
+        ZvProgress::step();
+        most = qMax(most, tiledImageManager->reservedMemory() - baseline);
+    }
+};
+
+// Every file below folder, by relative name.
+QMap<QString, QByteArray> folderBytes(const QString &folder)
+{
+    QMap<QString, QByteArray> bytes;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            bytes.insert(QDir(folder).relativeFilePath(file.fileName()), file.readAll());
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TstZvHtmlObject::tilesSideBySide_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("limitMib");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    // A view of 1000 x 750 holds two pictures of 4 bytes a pixel, 6 MiB as the cache counts
+    // it; the pictures in flight stay within half the limit. The first two views take long
+    // enough to be in flight still when the third is about to start.
+    QTest::newRow("one thread") << 1 << 4000 << 0 << 0;
+    QTest::newRow("three threads") << 3 << 4000 << 2 * 6 << 3 * 6;
+    QTest::newRow("two views fit the cache") << 3 << 24 << 2 * 6 << 2 * 6;
+    QTest::newRow("one view fits the cache") << 3 << 12 << 6 << 6;
+}
+
+// Views tiled side by side give the same output, errors and record as one after another.
+void TstZvHtmlObject::tilesSideBySide()
+{
+    QFETCH(int, threads);
+    QFETCH(int, limitMib);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    const int limit = tiledImageManager->memoryLimit();
+    const auto restore = qScopeGuard([limit] {
+        zvSetImageTaskCount(0);
+        tiledImageManager->setMemoryLimit(limit);
+    });
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 4;
+    grid.rows = 2;
+    grid.size = QSize(1000, 750);
+    grid.jpeg = true;
+    QVERIFY(f.make(grid, QString(), "<leveltilesize>256</leveltilesize>"));
+    // A view that cannot be decoded, one gone from the disk after it (their errors keep the
+    // grid's order) and TIFF views, whose strips the reader spreads over the pool the views
+    // run on.
+    writeTestFile(f.path(f.sourceName(3, 0, 0)), QByteArray(3000, 'x'));
+    QVERIFY(QFile::remove(f.path(f.sourceName(0, 1, 0))));
+    for (int i = 5; i < f.project->images.size(); ++i) {
+        const QString name = QString("src_%1.tif").arg(i);
+        ZvImage tiff(grid.size.width(), grid.size.height(), ZvImageFormat8, ZvColor(0.1f * i, 0.5f, 0.7f, 1.0f));
+        QVERIFY(tiff.save(f.path(name), {}));
+        f.project->images[i]->fileName = name;
+    }
+
+    zvSetImageTaskCount(1);
+    QCOMPARE(f.write(), 1);
+    const QMap<QString, QByteArray> alone = folderBytes(f.out(""));
+    const QStringList aloneErrors = f.errors;
+    const QStringList aloneList = f.item->fileList.list();
+    QVERIFY(alone.contains(".rundivo_tiles.json"));
+    QVERIFY(alone.contains("tiles/c7_l0_0_0.jpg"));
+    QVERIFY(QDir(f.out("")).removeRecursively());
+
+    zvSetImageTaskCount(threads);
+    tiledImageManager->setMemoryLimit(limitMib);
+    auto *progress = new ReservationProgress;
+    QSharedPointer<ZvProgress> holder(progress);
+    QCOMPARE(f.write(nullptr, holder), 1);
+    QVERIFY2(progress->most >= least && progress->most <= most, qPrintable(QString::number(progress->most)));
+    QCOMPARE(tiledImageManager->reservedMemory(), progress->baseline);
+    QCOMPARE(f.errors, aloneErrors);
+    QCOMPARE(f.item->fileList.list(), aloneList);
+    const QMap<QString, QByteArray> sideBySide = folderBytes(f.out(""));
+    QCOMPARE(sideBySide.keys(), alone.keys());
+    for (auto it = alone.constBegin(); it != alone.constEnd(); ++it)
+        QVERIFY2(sideBySide.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 void TstZvHtmlObject::writesStayInside_data()

@@ -424,6 +424,18 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
         }
     };
     poll();
+    if (ZvImageInlineTasks::active()) {
+        // A view already tiled side by side with others on the pool: its tiles are cut here,
+        // as its other image operations run, so no pool thread waits on the pool.
+        for (const QPoint &p : qAsConst(job.positions)) {
+            if (progress && progress->canceled())
+                job.cancel = true;
+            if (job.cancel)
+                break;
+            job.run(p);
+        }
+        return finishJob(job, progress);
+    }
     zvTsanRelease(&tsanHandOff);
     QFuture<void> future = QtConcurrent::map(zvJobThreadPool, job.positions, [&job](const QPoint &p) {
         zvTsanAcquire(&tsanHandOff);
@@ -444,7 +456,11 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
     future.waitForFinished();
     zvTsanAcquire(&job);
     poll();
+    return finishJob(job, progress);
+}
 
+bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &progress)
+{
     if (progress) {
         for (const QString &name : qAsConst(job.failed))
             progress->reportError(QCoreApplication::translate("Tiling", "Cannot save tile %1").arg(name));

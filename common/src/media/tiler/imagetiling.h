@@ -72,8 +72,9 @@ public:
     // when all tiles were written, false on a failed tile or a cancel.
     bool tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProgress> levelProgress,
                   QSharedPointer<ZvProgress> tileProgress, bool all, int imageIndex);
-    // Writes the tiles of one level on the global thread pool, processing
-    // events until they are done; true when every tile was saved.
+    // Writes the tiles of one level on the job pool, processing events until
+    // they are done (inside ZvImageInlineTasks: on the calling thread); true
+    // when every tile was saved.
     bool tileImage(QSharedPointer<ZvImage> image, const QString &pattern, int quality,
                    const QMap<QChar, QVariant> &letters, QSharedPointer<ZvProgress> progress, int level);
     // Builds the transform from the image's profile to the target (sRGB when empty).
@@ -83,6 +84,8 @@ public:
 private:
     struct TileJob;
     bool needsConversion(const ZvImage &image) const;
+    // Reports the failed tiles; true when every tile was saved.
+    bool finishJob(TileJob &job, const QSharedPointer<ZvProgress> &progress);
     QMap<QChar, QVariant> levelLetters(int face, int level) const;
     static QString expanded(const QString &pattern, const QMap<QChar, QVariant> &letters);
 

@@ -265,6 +265,19 @@ int readBaInt32(QByteArray data, int offset)
 bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> &task,
                                       QSharedPointer<ZvProgress> progress, std::atomic<bool> &cancel, int offset)
 {
+    if (ZvImageInlineTasks::active()) {
+        // Inside a job that already runs on the pool with others: waiting here on the same
+        // pool could leave every pool thread waiting.
+        for (int i = 0; i < count && !cancel.load(); ++i) {
+            task(i);
+            if (progress) {
+                progress->setValue(offset + i + 1);
+                if (progress->canceled())
+                    cancel = true;
+            }
+        }
+        return !cancel.load();
+    }
     QList<int> indices;
     indices.reserve(count);
     for (int i = 0; i < count; ++i)

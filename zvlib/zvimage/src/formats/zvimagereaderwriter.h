@@ -71,9 +71,10 @@ protected:
     // once the image is inactive; returns whether every band was filled.
     bool fillBands(int bandRows, QSharedPointer<ZvProgress> progress, bool markTiles,
                    const std::function<bool(int y, int rows)> &fill);
-    // Runs task(i) for 0 <= i < count on the global pool and waits, keeping events
-    // flowing and the progress at offset + tasks ended. A cancelled progress sets
-    // cancel, after which no further task starts. Returns false when cancelled.
+    // Runs task(i) for 0 <= i < count on the job pool (inside ZvImageInlineTasks: on the
+    // calling thread, in order) and waits, keeping events flowing and the progress at
+    // offset + tasks ended. A cancelled progress sets cancel, after which no further task
+    // starts. Returns false when cancelled.
     static bool runParallel(int count, const std::function<void(int)> &task, QSharedPointer<ZvProgress> progress,
                             std::atomic<bool> &cancel, int offset = 0);
 
