@@ -21,7 +21,7 @@
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
-#include "webserver/window/zvwebserverdialog.h"
+#include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/focuseventfilter.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvfilelabeledit.h"

@@ -25,7 +25,7 @@
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
-#include "webserver/window/zvwebserverdialog.h"
+#include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvheldmodifiers.h"
 #include "widgets/zvprogressdialog.h"
 #include "widgets/zvprogressstatusbar.h"

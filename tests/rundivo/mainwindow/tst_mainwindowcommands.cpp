@@ -18,7 +18,7 @@
 #include "viewer/zvobjectimageviewer.h"
 #include "viewer/zvobjectimagewidget.h"
 #include "webserver/zvhttpserver.h"
-#include "webserver/window/zvwebserverdialog.h"
+#include "webserverwindow/zvwebserverdialog.h"
 #include "webserver/zvwebserver.h"
 #include "widgets/zvheldmodifiers.h"
 

@@ -20,7 +20,7 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
-#include "webserver/window/zvwebserverdialog.h"
+#include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvmodalseam.h"
 

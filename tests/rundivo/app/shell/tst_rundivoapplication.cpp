@@ -15,7 +15,7 @@
 #include "shell/rundivodefaultmenu.h"
 #include "shell/rundivostartup.h"
 #include "system/zvgeneralsettings.h"
-#include "webserver/window/zvwebserverdialog.h"
+#include "webserverwindow/zvwebserverdialog.h"
 
 #include <QAction>
 #include <QElapsedTimer>

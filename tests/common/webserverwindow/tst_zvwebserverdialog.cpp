@@ -1,6 +1,6 @@
 // The web server window as the user sees it: addresses, log, speed limit, drops, a busy
 // port and closing while pages are being served.
-#include "webserver/window/zvwebserverdialog.h"
+#include "webserverwindow/zvwebserverdialog.h"
 #include "app/gui/zvapplication.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"

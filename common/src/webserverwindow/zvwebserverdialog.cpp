@@ -1,4 +1,4 @@
-#include "webserver/window/zvwebserverdialog.h"
+#include "webserverwindow/zvwebserverdialog.h"
 
 #include "app/gui/zvapplication.h"
 #include "webserver/zvhttpserver.h"
