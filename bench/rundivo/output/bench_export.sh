@@ -4,7 +4,8 @@
 # Makes one synthetic JPEG view (libvips), links it under every grid position, then times
 #   ours:    zvexportbench, 1600-pixel views cut into tile levels or written as one JPEG each,
 #            full run and unchanged re-run;
-#   libvips: vips_views.sh, the same views, tile counts, quality and thread count.
+#   libvips: vips_views.sh, the same views, tile counts, quality and thread count, as many views
+#            at once as ours renders (one per thread).
 # Both get as many threads as this process may use (run it under taskset to pin cores). Prints
 # each side's wall and processor time (all threads), the cores each kept busy, and the ratio
 # ours / libvips of the wall times; peak memory is the maximum resident set size (GNU time).
@@ -44,7 +45,7 @@ echo "$mode: $((cols * rows)) views of ${w}x${h}, $threads threads on each side"
   "$build/bench/rundivo/output/zvexportbench" "$mode" "$work/views" "$cols" "$rows" "$work/ours" "$threads" \
   2>"$work/ours.log" >"$work/ours.out"
 /usr/bin/time -o "$work/vips.time" -f "%M" \
-  "$here/vips_views.sh" "$build" "$mode" "$work/views" "$work/vips" "$threads" >"$work/vips.out"
+  "$here/vips_views.sh" "$build" "$mode" "$work/views" "$work/vips" "$threads" -j "$threads" >"$work/vips.out"
 
 # "<name> wall <ms> cpu <ms>" lines: seconds, cores busy (processor / wall time).
 show() {
