@@ -39,8 +39,11 @@ private slots:
     void missingMediaBrowserFixture();
 
 private:
+    QString fixtureDir() const;
+
     QScopedPointer<TestSettingsScope> m_settings;
     QScopedPointer<QTemporaryDir> m_templates;
+    QTemporaryDir m_fixtureScratch;
     QStringList m_messages;
 };
 
@@ -299,11 +302,17 @@ void TstZvObjectExport::progressKeepsItsMaximum()
     QVERIFY(progress->value() <= progress->maximum());
 }
 
+// The browser check's folder when it asks for the fixtures; otherwise a scratch folder, so that
+// a plain run still checks that every fixture exports cleanly.
+QString TstZvObjectExport::fixtureDir() const
+{
+    const QString asked = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
+    return asked.isEmpty() ? m_fixtureScratch.path() : asked;
+}
+
 void TstZvObjectExport::browserFixture()
 {
-    const QString target = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
-    if (target.isEmpty())
-        QSKIP("writes the output of the browser check only when it asks");
+    const QString target = fixtureDir();
     // 8 columns x 2 rows of 400 x 300 views, cut into 128-pixel tiles, started at column 2.
     OutputFixture f;
     OutputFixture::Grid grid;
@@ -325,10 +334,15 @@ void TstZvObjectExport::browserFixture()
 // the built-in page into "skin/out" of the browser check's folder; the clip comes from the check.
 void TstZvObjectExport::skinBrowserFixture()
 {
-    const QString target = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
-    if (target.isEmpty())
-        QSKIP("writes the output of the browser check only when it asks");
+    const QString target = fixtureDir();
     const QDir skins(target + "/skins");
+    if (qEnvironmentVariableIsEmpty("ZV_BROWSER_FIXTURE_DIR")) {
+        // The check brings a real clip; the export only copies it.
+        QVERIFY(skins.mkpath("clips"));
+        QFile clipFile(skins.filePath("clips/clip.webm"));
+        QVERIFY(clipFile.open(QIODevice::WriteOnly));
+        clipFile.write("clip");
+    }
     QVERIFY(skins.exists("clips/clip.webm"));
     QVERIFY(skins.mkpath("docs"));
     {
@@ -394,9 +408,7 @@ void TstZvObjectExport::skinBrowserFixture()
 // still written.
 void TstZvObjectExport::missingMediaBrowserFixture()
 {
-    const QString target = qEnvironmentVariable("ZV_BROWSER_FIXTURE_DIR");
-    if (target.isEmpty())
-        QSKIP("writes the output of the browser check only when it asks");
+    const QString target = fixtureDir();
     const QDir skins(target + "/missingskin");
     QVERIFY(skins.mkpath("."));
     QSharedPointer<Skin> skin = newSkin();
