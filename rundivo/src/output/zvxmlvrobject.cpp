@@ -781,8 +781,8 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     const qint64 cells = qint64(strong->columns) * strong->rows * strong->states;
 
     // What made the tiles of each view, beside the configuration.
-    const QDir recordFolder = QFileInfo(strong->expandFilename(item->filename(), true)).absoluteDir();
-    const QString recordPath = recordFolder.filePath(QStringLiteral(".rundivo_tiles.json"));
+    const QString recordPath = viewRecordPath();
+    const QDir recordFolder = QFileInfo(recordPath).absoluteDir();
     QJsonObject record = generateFiles ? readTileRecord(recordPath) : QJsonObject();
     bool recordChanged = false;
     const QByteArray processing = processingSignature();
