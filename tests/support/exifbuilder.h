@@ -1,5 +1,4 @@
-#ifndef EXIFBUILDER_H
-#define EXIFBUILDER_H
+#pragma once
 
 // Assembles small EXIF (TIFF-structured) blocks for the metadata tests.
 
@@ -153,5 +152,3 @@ private:
     QList<Ifd> ifds;
     QByteArray out;
 };
-
-#endif // EXIFBUILDER_H

@@ -1,5 +1,4 @@
-#ifndef FAKEIMAGEFILE_H
-#define FAKEIMAGEFILE_H
+#pragma once
 
 // Writes synthetic test image descriptions (".fakeimg") for tests that need
 // images of any size without image files: load the returned path with
@@ -37,5 +36,3 @@ inline QString writeDescription(const QString &dir, const QString &name, int wid
 }
 
 } // namespace fakeimage
-
-#endif // FAKEIMAGEFILE_H

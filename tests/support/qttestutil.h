@@ -1,7 +1,6 @@
 // Helpers shared by the QuickTime tests: crafted atoms, captured debug lines
 // and movies made by ffmpeg.
-#ifndef QTTESTUTIL_H
-#define QTTESTUTIL_H
+#pragma once
 
 #include <QByteArray>
 #include <QFile>
@@ -113,5 +112,3 @@ inline bool ffmpeg(const QStringList &args)
 }
 
 } // namespace qttest
-
-#endif // QTTESTUTIL_H

@@ -1,5 +1,4 @@
-#ifndef ZV_TESTSETTINGS_H
-#define ZV_TESTSETTINGS_H
+#pragma once
 
 // Included once by every image test: settings read or written while the test
 // runs live in a private folder under the product's names, never in the
@@ -19,5 +18,3 @@ inline void zvUsePrivateSettings()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
 }
 Q_COREAPP_STARTUP_FUNCTION(zvUsePrivateSettings)
-
-#endif // ZV_TESTSETTINGS_H

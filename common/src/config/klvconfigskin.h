@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKIN_H
-#define KLVCONFIGSKIN_H
+#pragma once
 
 #include "config/zvconfigmaps.h"
 #include "config/zvconfignode.h"
@@ -98,5 +97,3 @@ private:
 
     QList<ZvConfigNode *> m_removed;
 };
-
-#endif // KLVCONFIGSKIN_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINELEMENT_H
-#define KLVCONFIGSKINELEMENT_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvelementvocabulary.h"
@@ -630,5 +629,3 @@ private:
     T *addChild(QList<T *> &list, const char *tag);
     bool legacyPadding(int skinVersion) const;
 };
-
-#endif // KLVCONFIGSKINELEMENT_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINELEMENTACTION_H
-#define KLVCONFIGSKINELEMENTACTION_H
+#pragma once
 
 #include "config/zvactionvocabulary.h"
 #include "config/zvconfignode.h"
@@ -51,5 +50,3 @@ public:
 
     QList<KlvConfigSkinElementLogicExpression *> filterExpressions;
 };
-
-#endif // KLVCONFIGSKINELEMENTACTION_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINELEMENTLOGIC_H
-#define KLVCONFIGSKINELEMENTLOGIC_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvlogicvocabulary.h"
@@ -42,5 +41,3 @@ public:
 
     QList<KlvConfigSkinElementLogicExpression *> expressions;
 };
-
-#endif // KLVCONFIGSKINELEMENTLOGIC_H

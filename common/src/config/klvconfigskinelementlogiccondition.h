@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINELEMENTLOGICCONDITION_H
-#define KLVCONFIGSKINELEMENTLOGICCONDITION_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvlogicvocabulary.h"
@@ -29,5 +28,3 @@ public:
     SkinElementLogicOperator logicOperator() const;
     void setLogicOperator(SkinElementLogicOperator op);
 };
-
-#endif // KLVCONFIGSKINELEMENTLOGICCONDITION_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINELEMENTLOGICEXPRESSION_H
-#define KLVCONFIGSKINELEMENTLOGICEXPRESSION_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -25,5 +24,3 @@ public:
 
     QList<KlvConfigSkinElementLogicCondition *> conditions;
 };
-
-#endif // KLVCONFIGSKINELEMENTLOGICEXPRESSION_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINELEMENTMODIFIER_H
-#define KLVCONFIGSKINELEMENTMODIFIER_H
+#pragma once
 
 #include "config/zvactionvocabulary.h"
 #include "config/zvconfignode.h"
@@ -25,5 +24,3 @@ public:
     SkinElementModifierSource source() const;
     void setSource(SkinElementModifierSource source);
 };
-
-#endif // KLVCONFIGSKINELEMENTMODIFIER_H

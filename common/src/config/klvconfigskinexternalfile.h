@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINEXTERNALFILE_H
-#define KLVCONFIGSKINEXTERNALFILE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvvariablevocabulary.h"
@@ -18,5 +17,3 @@ public:
     SkinExternalFileType fileType() const;
     void setFileType(SkinExternalFileType type);
 };
-
-#endif // KLVCONFIGSKINEXTERNALFILE_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINEXTERNALIZEDCOLOR_H
-#define KLVCONFIGSKINEXTERNALIZEDCOLOR_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -31,5 +30,3 @@ public:
 private:
     QList<KlvConfigSkinExternalizedSubColor *> m_removed;
 };
-
-#endif // KLVCONFIGSKINEXTERNALIZEDCOLOR_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINEXTERNALIZEDSUBCOLOR_H
-#define KLVCONFIGSKINEXTERNALIZEDSUBCOLOR_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvvariablevocabulary.h"
@@ -24,5 +23,3 @@ public:
     SkinColorCategory colorCategory() const;
     void setColorCategory(SkinColorCategory category);
 };
-
-#endif // KLVCONFIGSKINEXTERNALIZEDSUBCOLOR_H

@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINLOCALFILE_H
-#define KLVCONFIGSKINLOCALFILE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -19,5 +18,3 @@ public:
     QString binFileName() const;
     void setBinFileName(const QString &binFileName);
 };
-
-#endif // KLVCONFIGSKINLOCALFILE_H

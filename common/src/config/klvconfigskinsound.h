@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINSOUND_H
-#define KLVCONFIGSKINSOUND_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -28,5 +27,3 @@ public:
     double level() const;
     void setLevel(double level);
 };
-
-#endif // KLVCONFIGSKINSOUND_H

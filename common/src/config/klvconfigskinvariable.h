@@ -1,5 +1,4 @@
-#ifndef KLVCONFIGSKINVARIABLE_H
-#define KLVCONFIGSKINVARIABLE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvvariablevocabulary.h"
@@ -45,5 +44,3 @@ public:
 private:
     QList<KlvConfigSkinElementLogic *> m_removed;
 };
-
-#endif // KLVCONFIGSKINVARIABLE_H

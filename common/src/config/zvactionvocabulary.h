@@ -1,5 +1,4 @@
-#ifndef ZVACTIONVOCABULARY_H
-#define ZVACTIONVOCABULARY_H
+#pragma once
 
 #include <QMap>
 #include <QMultiMap>
@@ -197,5 +196,3 @@ extern const QMap<SkinElementModifierSource, QString> &modifierSourceMap;
 // for any other type.
 bool legacyActionModifier(SkinElementActionType type, SkinElementModifierType *modifierType,
                           SkinElementModifierSource *modifierSource);
-
-#endif // ZVACTIONVOCABULARY_H

@@ -1,5 +1,4 @@
-#ifndef ZVCONFIGCUSTOMPROPERTY_H
-#define ZVCONFIGCUSTOMPROPERTY_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvvariablevocabulary.h"
@@ -25,5 +24,3 @@ public:
     QString defaultValue() const;
     void setDefaultValue(const QString &value);
 };
-
-#endif // ZVCONFIGCUSTOMPROPERTY_H

@@ -1,5 +1,4 @@
-#ifndef ZVCONFIGCUSTOMPROPSVALUES_H
-#define ZVCONFIGCUSTOMPROPSVALUES_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -24,5 +23,3 @@ public:
     // File order, then those added since. Owns its objects.
     QList<ZvConfigCustomPropValue *> customPropValues;
 };
-
-#endif // ZVCONFIGCUSTOMPROPSVALUES_H

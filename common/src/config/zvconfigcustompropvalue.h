@@ -1,5 +1,4 @@
-#ifndef ZVCONFIGCUSTOMPROPVALUE_H
-#define ZVCONFIGCUSTOMPROPVALUE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -18,5 +17,3 @@ public:
     QString propValue() const;
     void setPropValue(const QString &value);
 };
-
-#endif // ZVCONFIGCUSTOMPROPVALUE_H

@@ -1,5 +1,4 @@
-#ifndef ZVCONFIGMAPS_H
-#define ZVCONFIGMAPS_H
+#pragma once
 
 // The keyword maps of the skin vocabulary: every enumeration's file keyword,
 // display name and, for some, CSS or script text.
@@ -19,5 +18,3 @@
 
 // Fills all maps. Running it again yields the same maps.
 void initConfigMaps();
-
-#endif // ZVCONFIGMAPS_H

@@ -1,5 +1,4 @@
-#ifndef ZVCONFIGMAPSFILL_P_H
-#define ZVCONFIGMAPSFILL_P_H
+#pragma once
 
 #include <QCoreApplication>
 #include <QString>
@@ -15,5 +14,3 @@ inline QString zvTranslateName(const char *context, const char *sourceText)
 {
     return QCoreApplication::translate(context, sourceText);
 }
-
-#endif // ZVCONFIGMAPSFILL_P_H

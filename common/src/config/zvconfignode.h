@@ -1,5 +1,4 @@
-#ifndef ZVCONFIGNODE_H
-#define ZVCONFIGNODE_H
+#pragma once
 
 #include <QByteArray>
 #include <QColor>
@@ -80,5 +79,3 @@ private:
     template <typename Encode>
     void writeMap(const QByteArray &key, const QMap<QString, QVariant> &value, Encode encode);
 };
-
-#endif // ZVCONFIGNODE_H

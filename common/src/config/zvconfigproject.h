@@ -1,5 +1,4 @@
-#ifndef ZVCONFIGPROJECT_H
-#define ZVCONFIGPROJECT_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "config/zvvariablevocabulary.h"
@@ -27,5 +26,3 @@ public:
     // File order, then those added since. Owns its objects.
     QList<ZvConfigCustomProperty *> customProperties;
 };
-
-#endif // ZVCONFIGPROJECT_H

@@ -1,5 +1,4 @@
-#ifndef ZVELEMENTVOCABULARY_H
-#define ZVELEMENTVOCABULARY_H
+#pragma once
 
 #include <QMap>
 #include <QString>
@@ -233,5 +232,3 @@ extern const QMap<SkinElementWarning, QString> &elementWarningName;
 extern const QMap<SkinElementWarning, QString> &variableWarningName;
 extern const QMap<SkinElementCursor, QString> &elementCursorMap;
 extern const QMap<SkinElementCursor, QString> &elementCursorName;
-
-#endif // ZVELEMENTVOCABULARY_H

@@ -1,5 +1,4 @@
-#ifndef ZVKEYWORDLOOKUP_H
-#define ZVKEYWORDLOOKUP_H
+#pragma once
 
 #include <QMap>
 #include <QMultiMap>
@@ -38,5 +37,3 @@ inline E zvMapValue(const QMultiMap<E, QString> &map, const QString &text, E fal
 {
     return map.key(text, fallback);
 }
-
-#endif // ZVKEYWORDLOOKUP_H

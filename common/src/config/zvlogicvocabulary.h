@@ -1,5 +1,4 @@
-#ifndef ZVLOGICVOCABULARY_H
-#define ZVLOGICVOCABULARY_H
+#pragma once
 
 #include <QMap>
 #include <QString>
@@ -168,5 +167,3 @@ extern const QMap<SkinElementLogicOperator, QString> &logicOperatorName;
 // Name suffix of the script function of an event: the event name, except
 // "active" for event 22, which shares "changenode" with event 10.
 QString playerEventFunctionSuffix(PlayerEvent event);
-
-#endif // ZVLOGICVOCABULARY_H

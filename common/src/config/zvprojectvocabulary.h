@@ -1,5 +1,4 @@
-#ifndef ZVPROJECTVOCABULARY_H
-#define ZVPROJECTVOCABULARY_H
+#pragma once
 
 #include <QMap>
 #include <QString>
@@ -103,5 +102,3 @@ struct ZvProjectVocabulary
 // are filled a further call changes nothing, so no refill can race a reader.
 void zvInstallProjectVocabulary(const ZvProjectVocabulary &vocabulary);
 bool zvProjectVocabularyInstalled();
-
-#endif // ZVPROJECTVOCABULARY_H

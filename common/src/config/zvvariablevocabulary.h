@@ -1,5 +1,4 @@
-#ifndef ZVVARIABLEVOCABULARY_H
-#define ZVVARIABLEVOCABULARY_H
+#pragma once
 
 #include <QMap>
 #include <QString>
@@ -101,5 +100,3 @@ extern const QMap<SkinColorCategory, QString> &skinColorCategoryMap;
 extern const QMap<SkinElementTimingFunction, QString> &timingFunctionMap;
 extern const QMap<SkinElementTimingFunction, QString> &timingFunctionCss;
 extern const QMap<SkinElementTimingFunction, QString> &timingFunctionName;
-
-#endif // ZVVARIABLEVOCABULARY_H

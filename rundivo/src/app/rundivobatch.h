@@ -1,5 +1,4 @@
-#ifndef RUNDIVOBATCH_H
-#define RUNDIVOBATCH_H
+#pragma once
 
 struct RundivoCommandLine;
 
@@ -11,5 +10,3 @@ namespace RundivoBatch {
 int run(const RundivoCommandLine &line);
 
 } // namespace RundivoBatch
-
-#endif // RUNDIVOBATCH_H

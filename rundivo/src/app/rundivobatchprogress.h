@@ -1,5 +1,4 @@
-#ifndef RUNDIVOBATCHPROGRESS_H
-#define RUNDIVOBATCHPROGRESS_H
+#pragma once
 
 #include "progress/zvprogress.h"
 
@@ -22,5 +21,3 @@ public:
 private:
     QString m_lastLabel;
 };
-
-#endif // RUNDIVOBATCHPROGRESS_H

@@ -1,5 +1,4 @@
-#ifndef RUNDIVOCOMMANDLINE_H
-#define RUNDIVOCOMMANDLINE_H
+#pragma once
 
 #include <QString>
 #include <QStringList>
@@ -20,5 +19,3 @@ struct RundivoCommandLine
     // Whether a batch run has to pick the offscreen platform (no display to talk to).
     static bool needsOffscreenPlatform(const RundivoCommandLine &line);
 };
-
-#endif // RUNDIVOCOMMANDLINE_H

@@ -1,5 +1,4 @@
-#ifndef RUNDIVOLOG_H
-#define RUNDIVOLOG_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -8,5 +7,3 @@ void rundivoNullMessageOutput(QtMsgType type, const QMessageLogContext &context,
 // Appends "Debug: ", "Warning: ", "Critical: " or "Fatal: " lines to "./rundivo.log",
 // a file only its owner may read; info messages are not written.
 void rundivoLogFileOutput(QtMsgType type, const QMessageLogContext &context, const QString &message);
-
-#endif // RUNDIVOLOG_H

@@ -1,5 +1,4 @@
-#ifndef RUNDIVOVERSION_H
-#define RUNDIVOVERSION_H
+#pragma once
 
 #include <QString>
 
@@ -9,5 +8,3 @@ QString rundivoProductName();
 QString rundivoProductVersion();
 // "Rundivo 4.0beta": the product's name with its version.
 QString getAppNameVersion();
-
-#endif // RUNDIVOVERSION_H

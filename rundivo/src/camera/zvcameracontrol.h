@@ -1,5 +1,4 @@
-#ifndef ZVCAMERACONTROL_H
-#define ZVCAMERACONTROL_H
+#pragma once
 
 #include <QObject>
 
@@ -24,5 +23,3 @@ public:
 private:
     bool m_saveToRam = false;
 };
-
-#endif // ZVCAMERACONTROL_H

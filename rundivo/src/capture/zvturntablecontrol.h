@@ -1,5 +1,4 @@
-#ifndef ZVTURNTABLECONTROL_H
-#define ZVTURNTABLECONTROL_H
+#pragma once
 
 #include <QDir>
 
@@ -10,5 +9,3 @@ public:
     // product's application-data folder, created where missing.
     static QDir defaultScriptDirectory();
 };
-
-#endif // ZVTURNTABLECONTROL_H

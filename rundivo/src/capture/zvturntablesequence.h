@@ -1,5 +1,4 @@
-#ifndef ZVTURNTABLESEQUENCE_H
-#define ZVTURNTABLESEQUENCE_H
+#pragma once
 
 #include <QList>
 #include <QObject>
@@ -22,5 +21,3 @@ public:
 private:
     QList<QPointer<ZvCameraControl>> m_cameras;
 };
-
-#endif // ZVTURNTABLESEQUENCE_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTPROJECTCONTROLLER_H
-#define ZVOBJECTPROJECTCONTROLLER_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
@@ -106,5 +105,3 @@ private:
     QPointer<QUndoStack> m_undoStack;
     QWidget *m_mainWindow = nullptr; // parent of the save dialog
 };
-
-#endif // ZVOBJECTPROJECTCONTROLLER_H

@@ -1,5 +1,4 @@
-#ifndef SANITYCHECKVARIABLENAME_H
-#define SANITYCHECKVARIABLENAME_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -11,5 +10,3 @@ bool sanityCheckVariableName(ZvObjectProjectSPtr project, const QString &name, b
 
 // The same pattern without a warning, for names that reach the player from elsewhere.
 bool isValidVariableName(const QString &name);
-
-#endif // SANITYCHECKVARIABLENAME_H

@@ -1,5 +1,4 @@
-#ifndef ZVADDCUSTOMPROPBUTTON_H
-#define ZVADDCUSTOMPROPBUTTON_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "project/undo/zvundoproperties.h"
@@ -39,5 +38,3 @@ private:
     SkinVariablePropertyType m_kind;
     QMap<QString, SkinVariable> m_variables; // behind the entries of the skin-variable submenu
 };
-
-#endif // ZVADDCUSTOMPROPBUTTON_H

@@ -1,5 +1,4 @@
-#ifndef ZVCUSTOMPROPEDIT_H
-#define ZVCUSTOMPROPEDIT_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "project/undo/zvundoproperties.h"
@@ -57,5 +56,3 @@ private:
     QString m_lastValue;
     bool m_updating = false;
 };
-
-#endif // ZVCUSTOMPROPEDIT_H

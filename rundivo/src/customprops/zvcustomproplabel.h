@@ -1,5 +1,4 @@
-#ifndef ZVCUSTOMPROPLABEL_H
-#define ZVCUSTOMPROPLABEL_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -42,5 +41,3 @@ private:
     QLabel *m_label = nullptr;
     QString m_varName;
 };
-
-#endif // ZVCUSTOMPROPLABEL_H

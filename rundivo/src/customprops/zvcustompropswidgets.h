@@ -1,5 +1,4 @@
-#ifndef ZVCUSTOMPROPSWIDGETS_H
-#define ZVCUSTOMPROPSWIDGETS_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "project/undo/zvundoproperties.h"
@@ -73,5 +72,3 @@ private:
     QDoubleSpinBox *m_defaultNumber = nullptr;
     QComboBox *m_defaultBoolean = nullptr;
 };
-
-#endif // ZVCUSTOMPROPSWIDGETS_H

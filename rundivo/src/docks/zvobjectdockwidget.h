@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTDOCKWIDGET_H
-#define ZVOBJECTDOCKWIDGET_H
+#pragma once
 
 #include "app/docks/zvdockwidget.h"
 #include "project/undo/zvundoproperties.h"
@@ -28,5 +27,3 @@ protected:
     // The project the controller held when the dock was built.
     QWeakPointer<ZvObjectProject> m_project;
 };
-
-#endif // ZVOBJECTDOCKWIDGET_H

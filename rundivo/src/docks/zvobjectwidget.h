@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTWIDGET_H
-#define ZVOBJECTWIDGET_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -27,5 +26,3 @@ protected:
     // The project the controller held when the panel was built.
     QWeakPointer<ZvObjectProject> m_project;
 };
-
-#endif // ZVOBJECTWIDGET_H

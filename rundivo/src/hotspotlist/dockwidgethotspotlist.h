@@ -1,5 +1,4 @@
-#ifndef DOCKWIDGETHOTSPOTLIST_H
-#define DOCKWIDGETHOTSPOTLIST_H
+#pragma once
 
 #include "docks/zvobjectdockwidget.h"
 #include "project/elements/zvobjectelementhotspot.h"
@@ -30,5 +29,3 @@ public slots:
     void slotEmitCreateHotspot();
     void slotEmitDeleteHotspot(QString text, QSharedPointer<ZvObjectElementHotspot> hotspot);
 };
-
-#endif // DOCKWIDGETHOTSPOTLIST_H

@@ -1,5 +1,4 @@
-#ifndef HOTSPOTSTABLE_H
-#define HOTSPOTSTABLE_H
+#pragma once
 
 #include "project/elements/zvobjectelementhotspot.h"
 #include "project/undo/zvundoproperties.h"
@@ -62,5 +61,3 @@ private:
     bool m_tooltipShown = false;
     QList<QSharedPointer<ZvObjectElementHotspot>> m_hotspots;
 };
-
-#endif // HOTSPOTSTABLE_H

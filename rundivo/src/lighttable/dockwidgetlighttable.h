@@ -1,5 +1,4 @@
-#ifndef DOCKWIDGETLIGHTTABLE_H
-#define DOCKWIDGETLIGHTTABLE_H
+#pragma once
 
 #include "docks/zvobjectdockwidget.h"
 #include "project/model/zvobjectimage.h"
@@ -65,5 +64,3 @@ private:
     QWidget *m_modelPanel = nullptr;
     bool m_updatePending = false;
 };
-
-#endif // DOCKWIDGETLIGHTTABLE_H

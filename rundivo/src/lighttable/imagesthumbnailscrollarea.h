@@ -1,5 +1,4 @@
-#ifndef IMAGESTHUMBNAILSCROLLAREA_H
-#define IMAGESTHUMBNAILSCROLLAREA_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -45,5 +44,3 @@ private:
     QPoint m_pressPos;
     bool m_moved = false;
 };
-
-#endif // IMAGESTHUMBNAILSCROLLAREA_H

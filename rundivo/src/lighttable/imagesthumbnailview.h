@@ -1,5 +1,4 @@
-#ifndef IMAGESTHUMBNAILVIEW_H
-#define IMAGESTHUMBNAILVIEW_H
+#pragma once
 
 #include "project/model/zvobjectimage.h"
 #include "project/undo/zvundoproperties.h"
@@ -130,5 +129,3 @@ private:
     // the scaled copies are made for the new size.
     QTimer m_sizeSettled;
 };
-
-#endif // IMAGESTHUMBNAILVIEW_H

@@ -1,5 +1,4 @@
-#ifndef IMAGESTHUMBNAILVIEWPORT_H
-#define IMAGESTHUMBNAILVIEWPORT_H
+#pragma once
 
 #include <QRect>
 #include <QWidget>
@@ -17,5 +16,3 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
-
-#endif // IMAGESTHUMBNAILVIEWPORT_H

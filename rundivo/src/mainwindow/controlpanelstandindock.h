@@ -1,5 +1,4 @@
-#ifndef CONTROLPANELSTANDINDOCK_H
-#define CONTROLPANELSTANDINDOCK_H
+#pragma once
 
 #include "app/docks/zvdockwidget.h"
 
@@ -11,5 +10,3 @@ class ControlPanelStandInDock : public ZvDockWidget
 public:
     ControlPanelStandInDock(const QString &title, const QString &objectName, const QString &coming, QWidget *parent);
 };
-
-#endif // CONTROLPANELSTANDINDOCK_H

@@ -1,5 +1,4 @@
-#ifndef DIALOGOBJECTCONVERT_H
-#define DIALOGOBJECTCONVERT_H
+#pragma once
 
 #include "widgets/zvdialog.h"
 
@@ -111,5 +110,3 @@ private:
     int m_written = 0;
     QStringList m_failures;
 };
-
-#endif // DIALOGOBJECTCONVERT_H

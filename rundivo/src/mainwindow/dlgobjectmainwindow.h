@@ -1,5 +1,4 @@
-#ifndef DLGOBJECTMAINWINDOW_H
-#define DLGOBJECTMAINWINDOW_H
+#pragma once
 
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablecontrol.h"
@@ -226,5 +225,3 @@ private:
     QPointer<DockWidgetHotspotList> m_hotspotListDock;
     QPointer<SkinEditorStandIn> m_skinEditor;
 };
-
-#endif // DLGOBJECTMAINWINDOW_H

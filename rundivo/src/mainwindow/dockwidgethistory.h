@@ -1,5 +1,4 @@
-#ifndef DOCKWIDGETHISTORY_H
-#define DOCKWIDGETHISTORY_H
+#pragma once
 
 #include "app/docks/zvdockwidget.h"
 
@@ -21,5 +20,3 @@ public:
 private:
     QUndoView *m_view = nullptr;
 };
-
-#endif // DOCKWIDGETHISTORY_H

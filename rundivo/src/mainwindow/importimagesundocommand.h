@@ -1,5 +1,4 @@
-#ifndef IMPORTIMAGESUNDOCOMMAND_H
-#define IMPORTIMAGESUNDOCOMMAND_H
+#pragma once
 
 #include <QUndoCommand>
 
@@ -18,5 +17,3 @@ public:
 private:
     bool m_applied = true;
 };
-
-#endif // IMPORTIMAGESUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef MAINWINDOWSTANDINDOCK_H
-#define MAINWINDOWSTANDINDOCK_H
+#pragma once
 
 #include "app/docks/zvdockwidget.h"
 #include "camera/zvcameracontrol.h"
@@ -57,5 +56,3 @@ private:
         calls << call;
     }
 };
-
-#endif // MAINWINDOWSTANDINDOCK_H

@@ -1,5 +1,4 @@
-#ifndef SKINEDITORSTANDIN_H
-#define SKINEDITORSTANDIN_H
+#pragma once
 
 #include <QDialog>
 #include <QLabel>
@@ -27,5 +26,3 @@ private:
 
     QLabel *m_text = nullptr;
 };
-
-#endif // SKINEDITORSTANDIN_H

@@ -1,5 +1,4 @@
-#ifndef STANDINTEXT_H
-#define STANDINTEXT_H
+#pragma once
 
 #include <QLabel>
 #include <QString>
@@ -16,5 +15,3 @@ inline QLabel *standInText(const QString &coming, QWidget *parent)
     label->setMinimumWidth(240);
     return label;
 }
-
-#endif // STANDINTEXT_H

@@ -1,5 +1,4 @@
-#ifndef CROPPROPERTIESWIDGET_H
-#define CROPPROPERTIESWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 
@@ -53,5 +52,3 @@ private:
     QPushButton *m_eyedropperButton = nullptr;
     QCheckBox *m_transparent = nullptr;
 };
-
-#endif // CROPPROPERTIESWIDGET_H

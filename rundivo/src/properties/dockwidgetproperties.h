@@ -1,5 +1,4 @@
-#ifndef DOCKWIDGETPROPERTIES_H
-#define DOCKWIDGETPROPERTIES_H
+#pragma once
 
 #include "docks/zvobjectdockwidget.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
@@ -101,5 +100,3 @@ private:
     TransformationPropertiesWidget *m_transformationPanel = nullptr;
     CapturePropertiesWidget *m_capturePanel = nullptr;
 };
-
-#endif // DOCKWIDGETPROPERTIES_H

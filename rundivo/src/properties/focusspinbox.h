@@ -1,5 +1,4 @@
-#ifndef FOCUSSPINBOX_H
-#define FOCUSSPINBOX_H
+#pragma once
 
 #include <QSpinBox>
 
@@ -21,5 +20,3 @@ protected:
         QSpinBox::focusInEvent(event);
     }
 };
-
-#endif // FOCUSSPINBOX_H

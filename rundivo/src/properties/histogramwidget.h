@@ -1,5 +1,4 @@
-#ifndef HISTOGRAMWIDGET_H
-#define HISTOGRAMWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 
@@ -82,5 +81,3 @@ private:
     bool m_counting = false;
     QFutureWatcher<Result> m_watcher;
 };
-
-#endif // HISTOGRAMWIDGET_H

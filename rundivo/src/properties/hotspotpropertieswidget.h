@@ -1,5 +1,4 @@
-#ifndef HOTSPOTPROPERTIESWIDGET_H
-#define HOTSPOTPROPERTIESWIDGET_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "docks/zvobjectwidget.h"
@@ -54,5 +53,3 @@ private:
     // The code of the field that differs between the hotspot and its state before the edit.
     ObjectElementProperty changedProperty(const ZvObjectElementHotspot &before, const ZvObjectElement *full) const;
 };
-
-#endif // HOTSPOTPROPERTIESWIDGET_H

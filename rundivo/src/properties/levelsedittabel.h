@@ -1,5 +1,4 @@
-#ifndef LEVELSEDITTABEL_H
-#define LEVELSEDITTABEL_H
+#pragma once
 
 #include "project/model/zvobjectproject.h"
 #include "widgets/zvedittable.h"
@@ -50,5 +49,3 @@ private:
     RdvConfigObjectOutputItem *m_output = nullptr;
     EditTableSpinBox *m_editor = nullptr;
 };
-
-#endif // LEVELSEDITTABEL_H

@@ -1,5 +1,4 @@
-#ifndef LEVELSPROPERTIESWIDGET_H
-#define LEVELSPROPERTIESWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 
@@ -61,5 +60,3 @@ private:
     QSpinBox *m_tint = nullptr;
     QPushButton *m_eyedropperButton = nullptr;
 };
-
-#endif // LEVELSPROPERTIESWIDGET_H

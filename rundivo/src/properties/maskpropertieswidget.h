@@ -1,5 +1,4 @@
-#ifndef MASKPROPERTIESWIDGET_H
-#define MASKPROPERTIESWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 
@@ -63,5 +62,3 @@ private:
     QPushButton *m_copyRows = nullptr;
     QPushButton *m_copyStates = nullptr;
 };
-
-#endif // MASKPROPERTIESWIDGET_H

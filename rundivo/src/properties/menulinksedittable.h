@@ -1,5 +1,4 @@
-#ifndef MENULINKSEDITTABLE_H
-#define MENULINKSEDITTABLE_H
+#pragma once
 
 #include "widgets/zvedittable.h"
 
@@ -46,5 +45,3 @@ private:
     EditTableLineEdit *m_textEditor = nullptr;
     EditTableLineEdit *m_urlEditor = nullptr;
 };
-
-#endif // MENULINKSEDITTABLE_H

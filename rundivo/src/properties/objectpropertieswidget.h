@@ -1,5 +1,4 @@
-#ifndef OBJECTPROPERTIESWIDGET_H
-#define OBJECTPROPERTIESWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 #include "properties/propertiespanel.h"
@@ -33,5 +32,3 @@ private:
     QMap<PropertiesPanel, int> m_tabs;
     PropertiesPanel m_activePanel = PanelNone;
 };
-
-#endif // OBJECTPROPERTIESWIDGET_H

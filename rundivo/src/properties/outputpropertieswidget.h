@@ -1,5 +1,4 @@
-#ifndef OUTPUTPROPERTIESWIDGET_H
-#define OUTPUTPROPERTIESWIDGET_H
+#pragma once
 
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "properties/propspanel.h"
@@ -214,5 +213,3 @@ private:
     QGroupBox *assetsBox = nullptr;
     AssetsEditTable *assetsTable = nullptr;
 };
-
-#endif // OUTPUTPROPERTIESWIDGET_H

@@ -1,5 +1,4 @@
-#ifndef PROJECTPROPERTIESWIDGET_H
-#define PROJECTPROPERTIESWIDGET_H
+#pragma once
 
 #include "properties/propspanel.h"
 
@@ -98,5 +97,3 @@ private:
     QPointer<ZvProgressDialog> m_testDialog;
     QTimer *m_testTimer = nullptr;
 };
-
-#endif // PROJECTPROPERTIESWIDGET_H

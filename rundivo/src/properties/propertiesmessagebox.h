@@ -1,10 +1,7 @@
-#ifndef PROPERTIESMESSAGEBOX_H
-#define PROPERTIESMESSAGEBOX_H
+#pragma once
 
 #include <QMessageBox>
 
 // A message box of a property panel, shown through the modal seam; returns the button pressed.
 int propertiesMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                          QMessageBox::StandardButtons buttons);
-
-#endif // PROPERTIESMESSAGEBOX_H

@@ -1,5 +1,4 @@
-#ifndef PROPERTIESPANEL_H
-#define PROPERTIESPANEL_H
+#pragma once
 
 // The panels of the properties dock. The values are fixed: they also key the tab container.
 enum PropertiesPanel : int {
@@ -17,5 +16,3 @@ enum PropertiesPanel : int {
     PanelTransformation = 11,
     PanelCapture = 12
 };
-
-#endif // PROPERTIESPANEL_H

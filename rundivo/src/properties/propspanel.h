@@ -1,5 +1,4 @@
-#ifndef PROPSPANEL_H
-#define PROPSPANEL_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 #include "widgets/zvpropspanel.h"
@@ -22,5 +21,3 @@ protected:
     QWeakPointer<ZvObjectProjectController> m_controller;
     QWeakPointer<ZvObjectProject> m_project;
 };
-
-#endif // PROPSPANEL_H

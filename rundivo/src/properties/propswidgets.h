@@ -1,5 +1,4 @@
-#ifndef PROPSWIDGETS_H
-#define PROPSWIDGETS_H
+#pragma once
 
 class QDoubleSpinBox;
 class RdvConfigObjectOutputItem;
@@ -11,5 +10,3 @@ void setDoubleSpinBoxNewValue(QDoubleSpinBox *box, double value);
 // A new item of the same kind over a deep copy of item's element, for an edit that leaves
 // item untouched; the caller owns it. Null without an item or for a kind that has no copy.
 RdvConfigObjectOutputItem *copyOutputItem(const RdvConfigObjectOutputItem *item);
-
-#endif // PROPSWIDGETS_H

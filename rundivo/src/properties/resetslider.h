@@ -1,5 +1,4 @@
-#ifndef RESETSLIDER_H
-#define RESETSLIDER_H
+#pragma once
 
 #include <QSlider>
 
@@ -13,5 +12,3 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
-
-#endif // RESETSLIDER_H

@@ -1,5 +1,4 @@
-#ifndef SEQUENCEPREVIEW_H
-#define SEQUENCEPREVIEW_H
+#pragma once
 
 #include <QString>
 
@@ -13,5 +12,3 @@ QString sequencePreviewHtml(const QString &pattern, int columns, int rows, int s
                             bool *timedOut = nullptr);
 // The documentation page about image-sequence patterns: the only address the preview's link opens.
 QString sequencePatternDocumentation();
-
-#endif // SEQUENCEPREVIEW_H

@@ -1,5 +1,4 @@
-#ifndef SEQUENCEPREVIEWRUNNER_H
-#define SEQUENCEPREVIEWRUNNER_H
+#pragma once
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -45,5 +44,3 @@ private:
     std::optional<Request> m_next;
     bool m_running = false;
 };
-
-#endif // SEQUENCEPREVIEWRUNNER_H

@@ -1,5 +1,4 @@
-#ifndef SHARPENPROPERTIESWIDGET_H
-#define SHARPENPROPERTIESWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 
@@ -43,5 +42,3 @@ private:
     QDoubleSpinBox *m_radius = nullptr;
     QDoubleSpinBox *m_threshold = nullptr;
 };
-
-#endif // SHARPENPROPERTIESWIDGET_H

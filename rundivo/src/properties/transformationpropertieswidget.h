@@ -1,5 +1,4 @@
-#ifndef TRANSFORMATIONPROPERTIESWIDGET_H
-#define TRANSFORMATIONPROPERTIESWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 
@@ -79,5 +78,3 @@ private:
     QPushButton *m_minorMode = nullptr;
     QPushButton *m_rowOffsetMode = nullptr;
 };
-
-#endif // TRANSFORMATIONPROPERTIESWIDGET_H

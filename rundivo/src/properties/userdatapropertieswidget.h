@@ -1,5 +1,4 @@
-#ifndef USERDATAPROPERTIESWIDGET_H
-#define USERDATAPROPERTIESWIDGET_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "properties/propspanel.h"
@@ -65,5 +64,3 @@ private:
     ZvAddCustomPropButton *m_addButton = nullptr;
     ZvCustomPropsWidgets *m_customProps = nullptr;
 };
-
-#endif // USERDATAPROPERTIESWIDGET_H

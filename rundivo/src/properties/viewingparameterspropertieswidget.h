@@ -1,5 +1,4 @@
-#ifndef VIEWINGPARAMETERSPROPERTIESWIDGET_H
-#define VIEWINGPARAMETERSPROPERTIESWIDGET_H
+#pragma once
 
 #include "properties/propspanel.h"
 
@@ -69,5 +68,3 @@ private:
     QCheckBox *m_reverseVertical = nullptr;
     QCheckBox *m_swap = nullptr;
 };
-
-#endif // VIEWINGPARAMETERSPROPERTIESWIDGET_H

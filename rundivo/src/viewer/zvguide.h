@@ -1,5 +1,4 @@
-#ifndef ZVGUIDE_H
-#define ZVGUIDE_H
+#pragma once
 
 #include "project/config/rdvobjectconfigmaps.h"
 
@@ -36,5 +35,3 @@ public:
     bool locked = false;
     bool global = false; // kept in the settings store rather than in the project
 };
-
-#endif // ZVGUIDE_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEBIN_H
-#define ZVIMAGEBIN_H
+#pragma once
 
 #include "core/zvimage.h"
 
@@ -45,5 +44,3 @@ private:
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
-
-#endif // ZVIMAGEBIN_H

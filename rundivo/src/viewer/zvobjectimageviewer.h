@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTIMAGEVIEWER_H
-#define ZVOBJECTIMAGEVIEWER_H
+#pragma once
 
 #include "project/processing/zvobjectprocessing.h"
 #include "project/undo/zvundoproperties.h"
@@ -251,5 +250,3 @@ private:
     ZvObjectThreeWidget *threeWidget = nullptr;
     bool mode3d = false;
 };
-
-#endif // ZVOBJECTIMAGEVIEWER_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTIMAGEWIDGET_H
-#define ZVOBJECTIMAGEWIDGET_H
+#pragma once
 
 #include "project/elements/zvobjectelement.h"
 #include "project/undo/zvundoproperties.h"
@@ -316,5 +315,3 @@ private:
     QSharedPointer<ZvImage> screenBackSource;
     QImage screenBackConverted;
 };
-
-#endif // ZVOBJECTIMAGEWIDGET_H

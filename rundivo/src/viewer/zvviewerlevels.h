@@ -1,5 +1,4 @@
-#ifndef ZVVIEWERLEVELS_H
-#define ZVVIEWERLEVELS_H
+#pragma once
 
 #include "viewer/zvimagebin.h"
 
@@ -94,5 +93,3 @@ private:
     QRect m_lastPrefetch;    // the view read ahead of last (full-resolution pixels)
     ZvImageBin m_canvasBin;
 };
-
-#endif // ZVVIEWERLEVELS_H

@@ -1,5 +1,4 @@
-#ifndef ZVVIEWERMODES_H
-#define ZVVIEWERMODES_H
+#pragma once
 
 #include <QSharedPointer>
 
@@ -20,5 +19,3 @@ enum ViewerMode {
 enum DewobbleType { DewobbleNone = 0, DewobbleMajor = 1, DewobbleMinor = 2, DewobbleRowOffset = 3 };
 
 enum DisplayMode { DisplayNormal = 0, DisplayHighlights = 1 };
-
-#endif // ZVVIEWERMODES_H

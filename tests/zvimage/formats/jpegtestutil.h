@@ -1,5 +1,4 @@
-#ifndef JPEGTESTUTIL_H
-#define JPEGTESTUTIL_H
+#pragma once
 
 // Small helpers for the format tests: test pictures, JPEG marker surgery.
 
@@ -110,5 +109,3 @@ public:
 };
 
 } // namespace jpegtest
-
-#endif // JPEGTESTUTIL_H

@@ -1,5 +1,4 @@
-#ifndef PNGBUILDER_H
-#define PNGBUILDER_H
+#pragma once
 
 // Assembles small PNG files chunk by chunk for the reader tests.
 
@@ -64,5 +63,3 @@ inline QByteArray png(const QByteArray &header, const QByteArray &middle, const 
 }
 
 } // namespace PngBuilder
-
-#endif // PNGBUILDER_H

@@ -1,5 +1,4 @@
-#ifndef PSDBUILDER_H
-#define PSDBUILDER_H
+#pragma once
 
 // Assembles small Photoshop documents for the reader tests.
 
@@ -89,5 +88,3 @@ struct PsdBuilder
         return f;
     }
 };
-
-#endif // PSDBUILDER_H

@@ -1,5 +1,4 @@
-#ifndef TESTDEVICES_H
-#define TESTDEVICES_H
+#pragma once
 
 // Devices that misbehave the way real files and pipes do.
 
@@ -64,5 +63,3 @@ private:
     QByteArray data;
     qint64 offset = 0;
 };
-
-#endif // TESTDEVICES_H

@@ -1,5 +1,4 @@
-#ifndef TRANSLATIONSTABLE_H
-#define TRANSLATIONSTABLE_H
+#pragma once
 
 #include "widgets/zvedittable.h"
 
@@ -84,5 +83,3 @@ private:
     QMap<QString, QVariant> m_enabled;
     QString m_editedId; // the row of the open title editor, by id: a scan may move it
 };
-
-#endif // TRANSLATIONSTABLE_H

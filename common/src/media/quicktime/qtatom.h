@@ -1,5 +1,4 @@
-#ifndef QTATOM_H
-#define QTATOM_H
+#pragma once
 
 #include <QByteArray>
 #include <QList>
@@ -156,5 +155,3 @@ quint32 qtCurrentTime();
 
 // Text of a four-character code, cut at its first zero byte.
 QString qTypeText(quint32 type);
-
-#endif // QTATOM_H

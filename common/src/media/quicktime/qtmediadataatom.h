@@ -1,5 +1,4 @@
-#ifndef QTMEDIADATAATOM_H
-#define QTMEDIADATAATOM_H
+#pragma once
 
 #include "media/quicktime/qtatom.h"
 
@@ -36,5 +35,3 @@ private:
     int m_offset = 0;
     QList<QTMediaSample *> m_samples;
 };
-
-#endif // QTMEDIADATAATOM_H

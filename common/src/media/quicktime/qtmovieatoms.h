@@ -1,5 +1,4 @@
-#ifndef QTMOVIEATOMS_H
-#define QTMOVIEATOMS_H
+#pragma once
 
 #include "media/quicktime/qtatom.h"
 
@@ -170,5 +169,3 @@ public:
 
 // Number of table entries that both the count field and the bytes hold.
 qint64 qtEntriesPresent(const QTAtomData *atom, int countOffset, int tableOffset, int entrySize);
-
-#endif // QTMOVIEATOMS_H

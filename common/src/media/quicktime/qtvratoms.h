@@ -1,5 +1,4 @@
-#ifndef QTVRATOMS_H
-#define QTVRATOMS_H
+#pragma once
 
 #include "media/quicktime/qtatom.h"
 
@@ -133,5 +132,3 @@ public:
     QTTrackRefQTAtom();
     QString asString() const override;
 };
-
-#endif // QTVRATOMS_H

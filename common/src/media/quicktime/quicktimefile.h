@@ -1,5 +1,4 @@
-#ifndef QUICKTIMEFILE_H
-#define QUICKTIMEFILE_H
+#pragma once
 
 #include "media/quicktime/qtatom.h"
 
@@ -77,5 +76,3 @@ private:
     bool m_opened = false;     // the tree came from a file
     bool m_mediaTaken = false; // its samples are in the media data atom
 };
-
-#endif // QUICKTIMEFILE_H

@@ -1,5 +1,4 @@
-#ifndef IMAGETILING_H
-#define IMAGETILING_H
+#pragma once
 
 #include <QByteArray>
 #include <QChar>
@@ -94,5 +93,3 @@ private:
     void *m_outputProfile = nullptr;
     void *m_colorTransform = nullptr;
 };
-
-#endif // IMAGETILING_H

@@ -1,5 +1,4 @@
-#ifndef ZIPFILE_H
-#define ZIPFILE_H
+#pragma once
 
 #include <QByteArray>
 #include <QHash>
@@ -101,5 +100,3 @@ private:
 // Little-endian bytes of a value, as every number in an archive is stored.
 QByteArray baUInt16(quint16 value);
 QByteArray baUInt32(quint32 value);
-
-#endif // ZIPFILE_H

@@ -1,5 +1,4 @@
-#ifndef DIALOGOBJECTSETTINGS_H
-#define DIALOGOBJECTSETTINGS_H
+#pragma once
 
 #include <QDialog>
 #include <QList>
@@ -103,5 +102,3 @@ private:
 
     QList<SkinPreviewSize *> previewSizes;
 };
-
-#endif // DIALOGOBJECTSETTINGS_H

@@ -1,5 +1,4 @@
-#ifndef DLGCREATEOBJECTDROPLET_H
-#define DLGCREATEOBJECTDROPLET_H
+#pragma once
 
 #include <QDialog>
 #include <QString>
@@ -41,5 +40,3 @@ private:
     QCheckBox *noOutput = nullptr;
     QCheckBox *foreground = nullptr;
 };
-
-#endif // DLGCREATEOBJECTDROPLET_H

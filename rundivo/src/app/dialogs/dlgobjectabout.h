@@ -1,5 +1,4 @@
-#ifndef DLGOBJECTABOUT_H
-#define DLGOBJECTABOUT_H
+#pragma once
 
 #include <QDialog>
 #include <QString>
@@ -20,5 +19,3 @@ public:
 public slots:
     void aboutQt();
 };
-
-#endif // DLGOBJECTABOUT_H

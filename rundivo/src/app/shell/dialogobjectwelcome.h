@@ -1,5 +1,4 @@
-#ifndef DIALOGOBJECTWELCOME_H
-#define DIALOGOBJECTWELCOME_H
+#pragma once
 
 #include "app/gui/dialogwelcome.h"
 
@@ -48,5 +47,3 @@ private:
     QListWidget *m_recent = nullptr;
     QTextBrowser *m_browser = nullptr;
 };
-
-#endif // DIALOGOBJECTWELCOME_H

@@ -1,5 +1,4 @@
-#ifndef RUNDIVOAPPLICATION_H
-#define RUNDIVOAPPLICATION_H
+#pragma once
 
 #include "app/gui/zvapplication.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
@@ -68,5 +67,3 @@ private:
 };
 
 extern RundivoApplication *app;
-
-#endif // RUNDIVOAPPLICATION_H

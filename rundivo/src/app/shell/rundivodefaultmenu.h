@@ -1,5 +1,4 @@
-#ifndef RUNDIVODEFAULTMENU_H
-#define RUNDIVODEFAULTMENU_H
+#pragma once
 
 #include <QObject>
 
@@ -38,5 +37,3 @@ private:
     QMenu *m_trayMenu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
 };
-
-#endif // RUNDIVODEFAULTMENU_H

@@ -1,5 +1,4 @@
-#ifndef RUNDIVOQUITONSIGNAL_H
-#define RUNDIVOQUITONSIGNAL_H
+#pragma once
 
 #include <QObject>
 
@@ -22,5 +21,3 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     bool m_requested = false;
 };
-
-#endif // RUNDIVOQUITONSIGNAL_H

@@ -1,5 +1,4 @@
-#ifndef RUNDIVOSINGLEINSTANCE_H
-#define RUNDIVOSINGLEINSTANCE_H
+#pragma once
 
 #include <QObject>
 #include <QStringList>
@@ -40,5 +39,3 @@ private:
 
     QLocalServer *m_server = nullptr;
 };
-
-#endif // RUNDIVOSINGLEINSTANCE_H

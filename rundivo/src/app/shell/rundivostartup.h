@@ -1,5 +1,4 @@
-#ifndef RUNDIVOSTARTUP_H
-#define RUNDIVOSTARTUP_H
+#pragma once
 
 class DlgObjectMainWindow;
 class RundivoApplication;
@@ -16,5 +15,3 @@ public:
     // With "quitlastwindow" absent or true, closing the last window ends the run.
     static void applyQuitRule(RundivoApplication *application);
 };
-
-#endif // RUNDIVOSTARTUP_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGCHILD_P_H
-#define RDVCONFIGCHILD_P_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -56,5 +55,3 @@ bool rdvDetach(ZvConfigNode *owner, QList<T *> &list, T *child)
     list.removeOne(child);
     return true;
 }
-
-#endif // RDVCONFIGCHILD_P_H

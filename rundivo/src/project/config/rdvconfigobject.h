@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECT_H
-#define RDVCONFIGOBJECT_H
+#pragma once
 
 #include "config/zvconfigproject.h"
 #include "project/config/rdvconfigobjectuserdata.h"
@@ -41,5 +40,3 @@ public:
     RdvConfigObjectHotspots *hotspots = nullptr;
     RdvConfigObjectOutput *output = nullptr;
 };
-
-#endif // RDVCONFIGOBJECT_H

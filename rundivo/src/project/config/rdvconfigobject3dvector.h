@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECT3DVECTOR_H
-#define RDVCONFIGOBJECT3DVECTOR_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -21,5 +20,3 @@ public:
     double z() const;
     void setZ(double value);
 };
-
-#endif // RDVCONFIGOBJECT3DVECTOR_H

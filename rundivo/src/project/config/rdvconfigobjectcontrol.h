@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTCONTROL_H
-#define RDVCONFIGOBJECTCONTROL_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -77,5 +76,3 @@ public:
     double tiltMax() const;
     void setTiltMax(double value);
 };
-
-#endif // RDVCONFIGOBJECTCONTROL_H

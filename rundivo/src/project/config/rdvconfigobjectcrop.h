@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTCROP_H
-#define RDVCONFIGOBJECTCROP_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -35,5 +34,3 @@ public:
     int orientation() const;
     void setOrientation(int value);
 };
-
-#endif // RDVCONFIGOBJECTCROP_H

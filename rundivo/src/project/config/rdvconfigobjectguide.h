@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTGUIDE_H
-#define RDVCONFIGOBJECTGUIDE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -31,5 +30,3 @@ public:
     void setUnit(ObjectGuideUnit value);
     void setUnit(int value) { setUnit(ObjectGuideUnit(value)); }
 };
-
-#endif // RDVCONFIGOBJECTGUIDE_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTHOTSPOTITEM_H
-#define RDVCONFIGOBJECTHOTSPOTITEM_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -85,5 +84,3 @@ public:
     QList<RdvConfigObjectHotspotPointItem *> pointItems;
     QList<RdvConfigObjectHotspotPolyItem *> polyItems;
 };
-
-#endif // RDVCONFIGOBJECTHOTSPOTITEM_H

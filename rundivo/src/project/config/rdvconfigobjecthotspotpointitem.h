@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTHOTSPOTPOINTITEM_H
-#define RDVCONFIGOBJECTHOTSPOTPOINTITEM_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -26,5 +25,3 @@ public:
     int ypos() const;
     void setYpos(int value);
 };
-
-#endif // RDVCONFIGOBJECTHOTSPOTPOINTITEM_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTHOTSPOTPOLYITEM_H
-#define RDVCONFIGOBJECTHOTSPOTPOLYITEM_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -23,5 +22,3 @@ public:
     QStringList polygons() const;
     void setPolygons(const QStringList &value);
 };
-
-#endif // RDVCONFIGOBJECTHOTSPOTPOLYITEM_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTHOTSPOTS_H
-#define RDVCONFIGOBJECTHOTSPOTS_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -21,5 +20,3 @@ public:
 
     QList<RdvConfigObjectHotspotItem *> items;
 };
-
-#endif // RDVCONFIGOBJECTHOTSPOTS_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTIMAGEPROCESSING_H
-#define RDVCONFIGOBJECTIMAGEPROCESSING_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -43,5 +42,3 @@ public:
     RdvConfigObjectTransform *transform = nullptr;
     QList<RdvConfigObjectGuide *> guides;
 };
-
-#endif // RDVCONFIGOBJECTIMAGEPROCESSING_H

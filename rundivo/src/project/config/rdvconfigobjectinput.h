@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTINPUT_H
-#define RDVCONFIGOBJECTINPUT_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -38,5 +37,3 @@ public:
 
     RdvConfigObjectInputImages *images = nullptr;
 };
-
-#endif // RDVCONFIGOBJECTINPUT_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTINPUTIMAGE_H
-#define RDVCONFIGOBJECTINPUTIMAGE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -17,5 +16,3 @@ public:
     QString filename() const;
     void setFilename(const QString &value);
 };
-
-#endif // RDVCONFIGOBJECTINPUTIMAGE_H

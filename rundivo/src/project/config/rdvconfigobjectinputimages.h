@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTINPUTIMAGES_H
-#define RDVCONFIGOBJECTINPUTIMAGES_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -19,5 +18,3 @@ public:
 
     QList<RdvConfigObjectInputImage *> items;
 };
-
-#endif // RDVCONFIGOBJECTINPUTIMAGES_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTLEVELS_H
-#define RDVCONFIGOBJECTLEVELS_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -32,5 +31,3 @@ public:
     float neutralColorBlue() const;
     void setNeutralColorBlue(float value);
 };
-
-#endif // RDVCONFIGOBJECTLEVELS_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTMASKPOLY_H
-#define RDVCONFIGOBJECTMASKPOLY_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -35,5 +34,3 @@ public:
     QString polygon() const;
     void setPolygon(const QString &value);
 };
-
-#endif // RDVCONFIGOBJECTMASKPOLY_H

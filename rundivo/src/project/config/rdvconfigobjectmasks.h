@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTMASKS_H
-#define RDVCONFIGOBJECTMASKS_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -42,5 +41,3 @@ public:
 
     QList<RdvConfigObjectMaskPoly *> polygons;
 };
-
-#endif // RDVCONFIGOBJECTMASKS_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUT_H
-#define RDVCONFIGOBJECTOUTPUT_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -16,5 +15,3 @@ public:
 
     QList<RdvConfigObjectOutputItem *> items;
 };
-
-#endif // RDVCONFIGOBJECTOUTPUT_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTFLASH_H
-#define RDVCONFIGOBJECTOUTPUTFLASH_H
+#pragma once
 
 #include "project/config/rdvconfigobjectoutputplayer.h"
 
@@ -53,5 +52,3 @@ private:
     void createFlashChilds();
     void deleteFlashChilds();
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTFLASH_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTFLASHCURSOR_H
-#define RDVCONFIGOBJECTOUTPUTFLASHCURSOR_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -20,5 +19,3 @@ public:
     QString imageFile() const;
     void setImageFile(const QString &value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTFLASHCURSOR_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTFLASHLOADBAR_H
-#define RDVCONFIGOBJECTOUTPUTFLASHLOADBAR_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -29,5 +28,3 @@ public:
     QColor backColor() const;
     void setBackColor(const QColor &value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTFLASHLOADBAR_H

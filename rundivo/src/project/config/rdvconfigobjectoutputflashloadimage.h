@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTFLASHLOADIMAGE_H
-#define RDVCONFIGOBJECTOUTPUTFLASHLOADIMAGE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -20,5 +19,3 @@ public:
     QString filename() const;
     void setFilename(const QString &value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTFLASHLOADIMAGE_H

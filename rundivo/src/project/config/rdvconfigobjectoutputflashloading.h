@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTFLASHLOADING_H
-#define RDVCONFIGOBJECTOUTPUTFLASHLOADING_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -32,5 +31,3 @@ public:
     RdvConfigObjectOutputFlashLoadBar *bar = nullptr;
     RdvConfigObjectOutputFlashLoadImage *image = nullptr;
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTFLASHLOADING_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTFLASHLOADTEXT_H
-#define RDVCONFIGOBJECTOUTPUTFLASHLOADTEXT_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -20,5 +19,3 @@ public:
     QColor color() const;
     void setColor(const QColor &value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTFLASHLOADTEXT_H

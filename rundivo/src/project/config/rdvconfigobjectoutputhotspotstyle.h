@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTHOTSPOTSTYLE_H
-#define RDVCONFIGOBJECTOUTPUTHOTSPOTSTYLE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -22,5 +21,3 @@ public:
     void setViewMode(PolygonViewMode value);
     void setViewMode(int value) { setViewMode(PolygonViewMode(value)); }
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTHOTSPOTSTYLE_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTHTML_H
-#define RDVCONFIGOBJECTOUTPUTHTML_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -24,5 +23,3 @@ public:
     QVariantMap templateValues() const;
     void setTemplateValues(const QVariantMap &values);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTHTML_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTHTMLCSS_H
-#define RDVCONFIGOBJECTOUTPUTHTMLCSS_H
+#pragma once
 
 #include "project/config/rdvconfigobjectoutputplayer.h"
 
@@ -30,5 +29,3 @@ public:
     QStringList assets() const;
     void setAssets(const QStringList &value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTHTMLCSS_H

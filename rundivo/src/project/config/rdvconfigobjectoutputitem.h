@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTITEM_H
-#define RDVCONFIGOBJECTOUTPUTITEM_H
+#pragma once
 
 #include "config/zvconfignode.h"
 #include "filelist/zvfilelist.h"
@@ -85,5 +84,3 @@ private:
     void createItemChilds();
     void deleteItemChilds();
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTITEM_H

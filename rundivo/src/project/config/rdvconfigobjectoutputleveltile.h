@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTLEVELTILE_H
-#define RDVCONFIGOBJECTOUTPUTLEVELTILE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -23,5 +22,3 @@ public:
     bool embed() const;
     void setEmbed(bool value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTLEVELTILE_H

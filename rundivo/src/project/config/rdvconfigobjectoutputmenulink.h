@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTMENULINK_H
-#define RDVCONFIGOBJECTOUTPUTMENULINK_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -17,5 +16,3 @@ public:
     QString url() const;
     void setUrl(const QString &value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTMENULINK_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTPLAYER_H
-#define RDVCONFIGOBJECTOUTPUTPLAYER_H
+#pragma once
 
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/config/rdvobjectconfigmaps.h"
@@ -157,5 +156,3 @@ private:
     void createPlayerChilds();
     void deletePlayerChilds();
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTPLAYER_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTPLAYERHOTSPOTTEXT_H
-#define RDVCONFIGOBJECTOUTPUTPLAYERHOTSPOTTEXT_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -47,5 +46,3 @@ public:
     bool textWrap() const;
     void setTextWrap(bool value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTPLAYERHOTSPOTTEXT_H

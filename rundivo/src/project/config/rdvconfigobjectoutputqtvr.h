@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTOUTPUTQTVR_H
-#define RDVCONFIGOBJECTOUTPUTQTVR_H
+#pragma once
 
 #include "project/config/rdvconfigobjectoutputplayer.h"
 
@@ -14,5 +13,3 @@ public:
     int mouseDownState() const;
     void setMouseDownState(int value);
 };
-
-#endif // RDVCONFIGOBJECTOUTPUTQTVR_H

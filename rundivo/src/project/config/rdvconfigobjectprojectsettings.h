@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTPROJECTSETTINGS_H
-#define RDVCONFIGOBJECTPROJECTSETTINGS_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -40,5 +39,3 @@ public:
     QString cloudAccountId() const;
     void setCloudAccountId(const QString &value);
 };
-
-#endif // RDVCONFIGOBJECTPROJECTSETTINGS_H

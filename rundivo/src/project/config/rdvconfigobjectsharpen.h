@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTSHARPEN_H
-#define RDVCONFIGOBJECTSHARPEN_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -23,5 +22,3 @@ public:
     double radius() const;
     void setRadius(double value);
 };
-
-#endif // RDVCONFIGOBJECTSHARPEN_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTTRANSFORM_H
-#define RDVCONFIGOBJECTTRANSFORM_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -38,5 +37,3 @@ public:
     QList<RdvConfigObjectTransformDewobble *> dewobbleTransforms;
     RdvConfigObjectTransform3D *transform3d = nullptr;
 };
-
-#endif // RDVCONFIGOBJECTTRANSFORM_H

@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTTRANSFORM3D_H
-#define RDVCONFIGOBJECTTRANSFORM3D_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -23,5 +22,3 @@ public:
     RdvConfigObject3DVector *translation = nullptr;
     RdvConfigObject3DVector *rotation = nullptr;
 };
-
-#endif // RDVCONFIGOBJECTTRANSFORM3D_H

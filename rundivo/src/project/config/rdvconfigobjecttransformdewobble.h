@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTTRANSFORMDEWOBBLE_H
-#define RDVCONFIGOBJECTTRANSFORMDEWOBBLE_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -38,5 +37,3 @@ public:
     int rowOffY() const;
     void setRowOffY(int value);
 };
-
-#endif // RDVCONFIGOBJECTTRANSFORMDEWOBBLE_H

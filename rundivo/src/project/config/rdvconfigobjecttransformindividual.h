@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTTRANSFORMINDIVIDUAL_H
-#define RDVCONFIGOBJECTTRANSFORMINDIVIDUAL_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -26,5 +25,3 @@ public:
     int offY() const;
     void setOffY(int value);
 };
-
-#endif // RDVCONFIGOBJECTTRANSFORMINDIVIDUAL_H

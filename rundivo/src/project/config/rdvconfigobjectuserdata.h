@@ -1,5 +1,4 @@
-#ifndef RDVCONFIGOBJECTUSERDATA_H
-#define RDVCONFIGOBJECTUSERDATA_H
+#pragma once
 
 #include "config/zvconfignode.h"
 
@@ -39,5 +38,3 @@ public:
 
     ZvConfigCustomPropsValues *customProps = nullptr;
 };
-
-#endif // RDVCONFIGOBJECTUSERDATA_H

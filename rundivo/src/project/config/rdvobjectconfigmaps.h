@@ -1,5 +1,4 @@
-#ifndef RDVOBJECTCONFIGMAPS_H
-#define RDVOBJECTCONFIGMAPS_H
+#pragma once
 
 #include "config/zvkeywordlookup.h"
 #include "config/zvprojectvocabulary.h"
@@ -108,5 +107,3 @@ void initObjectConfigMaps();
 QString previewTypeWord(PreviewType type);
 // Exactly one of the four words gives its value; empty text grayscale; anything else none.
 PreviewType previewTypeFromWord(const QString &word);
-
-#endif // RDVOBJECTCONFIGMAPS_H

@@ -1,5 +1,4 @@
-#ifndef RDVPOLYSTRING_H
-#define RDVPOLYSTRING_H
+#pragma once
 
 #include <QPolygon>
 #include <QString>
@@ -9,5 +8,3 @@
 QString generatePolyString(const QPolygon &polygon);
 // Appends the points found in the text; text between points is ignored.
 void parsePolyString(const QString &text, QPolygon *polygon);
-
-#endif // RDVPOLYSTRING_H

@@ -1,5 +1,4 @@
-#ifndef ZVCUSTOMPROPVALUE_H
-#define ZVCUSTOMPROPVALUE_H
+#pragma once
 
 #include <QString>
 
@@ -9,5 +8,3 @@ struct ZvCustomPropValue
     QString variableName;
     QString propValue;
 };
-
-#endif // ZVCUSTOMPROPVALUE_H

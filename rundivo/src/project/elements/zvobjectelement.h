@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTELEMENT_H
-#define ZVOBJECTELEMENT_H
+#pragma once
 
 #include <QObject>
 #include <QSharedPointer>
@@ -33,5 +32,3 @@ public:
     virtual QWidget *getTooltipWidget(QSharedPointer<ZvObjectProject> project);
     virtual QSharedPointer<ZvObjectElement> cloneElement() const = 0;
 };
-
-#endif // ZVOBJECTELEMENT_H

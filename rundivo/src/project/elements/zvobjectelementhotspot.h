@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTELEMENTHOTSPOT_H
-#define ZVOBJECTELEMENTHOTSPOT_H
+#pragma once
 
 #include "config/zvprojectvocabulary.h"
 #include "project/elements/zvcustompropvalue.h"
@@ -48,5 +47,3 @@ protected:
     // The six texts, link fields and flags; not the custom properties.
     void assignLinkData(const ZvObjectElementHotspot &other);
 };
-
-#endif // ZVOBJECTELEMENTHOTSPOT_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTELEMENTMASKPOLY_H
-#define ZVOBJECTELEMENTMASKPOLY_H
+#pragma once
 
 #include "project/elements/zvobjectelement.h"
 
@@ -32,5 +31,3 @@ public:
     bool reuseRow = false;
     bool reuseState = false;
 };
-
-#endif // ZVOBJECTELEMENTMASKPOLY_H

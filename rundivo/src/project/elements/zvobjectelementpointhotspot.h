@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTELEMENTPOINTHOTSPOT_H
-#define ZVOBJECTELEMENTPOINTHOTSPOT_H
+#pragma once
 
 #include "project/elements/zvobjectelementhotspot.h"
 
@@ -47,5 +46,3 @@ public:
 private:
     void copyPointData(const ZvObjectElementPointHotspot &other);
 };
-
-#endif // ZVOBJECTELEMENTPOINTHOTSPOT_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTELEMENTPOLYHOTSPOT_H
-#define ZVOBJECTELEMENTPOLYHOTSPOT_H
+#pragma once
 
 #include "project/elements/zvobjectelementhotspot.h"
 
@@ -45,5 +44,3 @@ public:
 private:
     void copyPolyData(const ZvObjectElementPolyHotspot &other);
 };
-
-#endif // ZVOBJECTELEMENTPOLYHOTSPOT_H

@@ -1,5 +1,4 @@
-#ifndef ZVJSHELPERFUNCTIONS_H
-#define ZVJSHELPERFUNCTIONS_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -15,5 +14,3 @@ public:
     Q_INVOKABLE QString scriptLFill(QString s, int l = 0, QString p = QStringLiteral(" "));
     Q_INVOKABLE QString scriptRFill(QString s, int l = 0, QString p = QStringLiteral(" "));
 };
-
-#endif // ZVJSHELPERFUNCTIONS_H

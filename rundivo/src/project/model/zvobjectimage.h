@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTIMAGE_H
-#define ZVOBJECTIMAGE_H
+#pragma once
 
 #include <QByteArray>
 #include <QDateTime>
@@ -94,5 +93,3 @@ public:
 signals:
     void newThumbnail();
 };
-
-#endif // ZVOBJECTIMAGE_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTPROJECT_H
-#define ZVOBJECTPROJECT_H
+#pragma once
 
 #include "app/core/zvproject.h"
 #include "export/output/zvoutputprojectdata.h"
@@ -260,5 +259,3 @@ private:
     void migrateLegacyViewSettings(int fileMajor);
     void warnNewerVersion() const;
 };
-
-#endif // ZVOBJECTPROJECT_H

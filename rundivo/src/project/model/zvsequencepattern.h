@@ -1,5 +1,4 @@
-#ifndef ZVSEQUENCEPATTERN_H
-#define ZVSEQUENCEPATTERN_H
+#pragma once
 
 #include <QJSValue>
 #include <QString>
@@ -90,5 +89,3 @@ QString evalSequencePattern(const QString &pattern, int column, int row, int sta
 // The indices 0 to count - 1 ordered by their distance from centre, nearest first
 // (equal distances: the smaller index first).
 void sortImageOrder(int *order, int count, int centre);
-
-#endif // ZVSEQUENCEPATTERN_H

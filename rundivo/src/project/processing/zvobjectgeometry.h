@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTGEOMETRY_H
-#define ZVOBJECTGEOMETRY_H
+#pragma once
 
 #include <QHash>
 #include <QRect>
@@ -52,5 +51,3 @@ public:
 
     static quint64 key(int row, int column, int state);
 };
-
-#endif // ZVOBJECTGEOMETRY_H

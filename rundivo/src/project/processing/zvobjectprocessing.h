@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTPROCESSING_H
-#define ZVOBJECTPROCESSING_H
+#pragma once
 
 #include "project/processing/zvobjectgeometry.h"
 
@@ -114,5 +113,3 @@ public:
     bool maskBottom = false;
     QList<MaskPolygon> polygons;
 };
-
-#endif // ZVOBJECTPROCESSING_H

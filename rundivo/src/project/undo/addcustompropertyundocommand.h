@@ -1,5 +1,4 @@
-#ifndef ADDCUSTOMPROPERTYUNDOCOMMAND_H
-#define ADDCUSTOMPROPERTYUNDOCOMMAND_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "project/undo/zvundoproperties.h"
@@ -31,5 +30,3 @@ private:
     // The definition the last redo appended: undo takes out this one, not an older one of the same name.
     QPointer<ZvConfigCustomProperty> m_added;
 };
-
-#endif // ADDCUSTOMPROPERTYUNDOCOMMAND_H

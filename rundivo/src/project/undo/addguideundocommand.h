@@ -1,5 +1,4 @@
-#ifndef ADDGUIDEUNDOCOMMAND_H
-#define ADDGUIDEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -21,5 +20,3 @@ private:
     QWeakPointer<ZvObjectProject> m_project;
     ZvGuide *m_guide = nullptr;
 };
-
-#endif // ADDGUIDEUNDOCOMMAND_H

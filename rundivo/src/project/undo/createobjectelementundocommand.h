@@ -1,5 +1,4 @@
-#ifndef CREATEOBJECTELEMENTUNDOCOMMAND_H
-#define CREATEOBJECTELEMENTUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -19,5 +18,3 @@ private:
     QWeakPointer<ZvObjectProject> m_project;
     ZvObjectElementSPtr m_element;
 };
-
-#endif // CREATEOBJECTELEMENTUNDOCOMMAND_H

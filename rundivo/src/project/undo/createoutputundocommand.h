@@ -1,5 +1,4 @@
-#ifndef CREATEOUTPUTUNDOCOMMAND_H
-#define CREATEOUTPUTUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -26,5 +25,3 @@ private:
     QDomNode m_node;
     bool m_detached = true;
 };
-
-#endif // CREATEOUTPUTUNDOCOMMAND_H

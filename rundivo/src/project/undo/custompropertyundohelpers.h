@@ -1,5 +1,4 @@
-#ifndef CUSTOMPROPERTYUNDOHELPERS_H
-#define CUSTOMPROPERTYUNDOHELPERS_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "project/undo/zvundoproperties.h"
@@ -15,5 +14,3 @@ void emitChanged(ZvObjectProject &project, SkinVariablePropertyType propertyType
 // The user data's stored values, or null for a project without configuration.
 ZvConfigCustomPropsValues *userdataValues(const ZvObjectProject &project);
 } // namespace CustomPropertyUndo
-
-#endif // CUSTOMPROPERTYUNDOHELPERS_H

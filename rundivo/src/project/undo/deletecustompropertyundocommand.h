@@ -1,5 +1,4 @@
-#ifndef DELETECUSTOMPROPERTYUNDOCOMMAND_H
-#define DELETECUSTOMPROPERTYUNDOCOMMAND_H
+#pragma once
 
 #include "config/zvvariablevocabulary.h"
 #include "project/undo/zvundoproperties.h"
@@ -26,5 +25,3 @@ private:
     QString m_defaultValue;
     bool m_removed = false; // undo restores only what a redo took out
 };
-
-#endif // DELETECUSTOMPROPERTYUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef DELETEGUIDEUNDOCOMMAND_H
-#define DELETEGUIDEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -21,5 +20,3 @@ private:
     QWeakPointer<ZvObjectProject> m_project;
     ZvGuide *m_guide = nullptr; // null: no stored guide has the id, nothing changes
 };
-
-#endif // DELETEGUIDEUNDOCOMMAND_H

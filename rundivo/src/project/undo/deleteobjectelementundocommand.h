@@ -1,5 +1,4 @@
-#ifndef DELETEOBJECTELEMENTUNDOCOMMAND_H
-#define DELETEOBJECTELEMENTUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -20,5 +19,3 @@ private:
     ZvObjectElementSPtr m_element;
     int m_index = -1; // where it stood when last removed; -1: nothing was removed
 };
-
-#endif // DELETEOBJECTELEMENTUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef DELETEUSERDATACUSTOMPROPERTYVALUEUNDOCOMMAND_H
-#define DELETEUSERDATACUSTOMPROPERTYVALUEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -22,5 +21,3 @@ private:
     QString m_oldValue;
     bool m_removed = false;
 };
-
-#endif // DELETEUSERDATACUSTOMPROPERTYVALUEUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef DEWOBBLEUNDOCOMMAND_H
-#define DEWOBBLEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -41,5 +40,3 @@ private:
     int m_state;
     bool m_mergable;
 };
-
-#endif // DEWOBBLEUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef ELEMENTUNDOHELPERS_H
-#define ELEMENTUNDOHELPERS_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -11,5 +10,3 @@ bool isMask(const ZvObjectElement *element);
 // Copies every field of source into target when both are of the same kind.
 void assign(ZvObjectElement *target, const ZvObjectElement *source);
 } // namespace ElementUndo
-
-#endif // ELEMENTUNDOHELPERS_H

@@ -1,5 +1,4 @@
-#ifndef ENABLETRANSFORMUNDOCOMMAND_H
-#define ENABLETRANSFORMUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -21,5 +20,3 @@ private:
     QWeakPointer<ZvObjectProject> m_project;
     bool m_enabled;
 };
-
-#endif // ENABLETRANSFORMUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef GUIDEUNDOHELPERS_H
-#define GUIDEUNDOHELPERS_H
+#pragma once
 
 class RdvConfigObjectGuide;
 class RdvConfigObjectImageProcessing;
@@ -13,5 +12,3 @@ void appendGuide(RdvConfigObjectImageProcessing *processing, const ZvGuide &guid
 void writeGuide(RdvConfigObjectGuide *node, const ZvGuide &guide);
 void readGuide(const RdvConfigObjectGuide *node, ZvGuide &guide);
 } // namespace GuideUndo
-
-#endif // GUIDEUNDOHELPERS_H

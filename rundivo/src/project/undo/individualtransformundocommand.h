@@ -1,5 +1,4 @@
-#ifndef INDIVIDUALTRANSFORMUNDOCOMMAND_H
-#define INDIVIDUALTRANSFORMUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -32,5 +31,3 @@ private:
     int m_state;
     bool m_mergable;
 };
-
-#endif // INDIVIDUALTRANSFORMUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef INSERTINPUTIMAGEUNDOCOMMAND_H
-#define INSERTINPUTIMAGEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -24,5 +23,3 @@ private:
     bool m_columnOverflow;
     bool m_undone = false;
 };
-
-#endif // INSERTINPUTIMAGEUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef MODIFYCROPUNDOCOMMAND_H
-#define MODIFYCROPUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -38,5 +37,3 @@ private:
     ZvObjectCrop *m_old = nullptr;
     CropProperty m_property;
 };
-
-#endif // MODIFYCROPUNDOCOMMAND_H

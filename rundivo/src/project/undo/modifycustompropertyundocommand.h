@@ -1,5 +1,4 @@
-#ifndef MODIFYCUSTOMPROPERTYUNDOCOMMAND_H
-#define MODIFYCUSTOMPROPERTYUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -27,5 +26,3 @@ private:
     QString m_oldDescription;
     QString m_oldDefaultValue;
 };
-
-#endif // MODIFYCUSTOMPROPERTYUNDOCOMMAND_H

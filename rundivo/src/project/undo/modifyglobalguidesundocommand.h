@@ -1,5 +1,4 @@
-#ifndef MODIFYGLOBALGUIDESUNDOCOMMAND_H
-#define MODIFYGLOBALGUIDESUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -28,5 +27,3 @@ private:
     QString m_new;
     QString m_old;
 };
-
-#endif // MODIFYGLOBALGUIDESUNDOCOMMAND_H

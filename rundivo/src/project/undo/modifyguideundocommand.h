@@ -1,5 +1,4 @@
-#ifndef MODIFYGUIDEUNDOCOMMAND_H
-#define MODIFYGUIDEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -24,5 +23,3 @@ private:
     ZvGuide *m_new = nullptr;
     ZvGuide *m_old = nullptr; // null: no stored guide has the id, nothing changes
 };
-
-#endif // MODIFYGUIDEUNDOCOMMAND_H

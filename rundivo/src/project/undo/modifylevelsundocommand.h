@@ -1,5 +1,4 @@
-#ifndef MODIFYLEVELSUNDOCOMMAND_H
-#define MODIFYLEVELSUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -30,5 +29,3 @@ private:
     LevelsProperty m_property;
     float m_oldNeutral[3] = {1, 1, 1};
 };
-
-#endif // MODIFYLEVELSUNDOCOMMAND_H

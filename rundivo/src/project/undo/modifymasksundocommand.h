@@ -1,5 +1,4 @@
-#ifndef MODIFYMASKSUNDOCOMMAND_H
-#define MODIFYMASKSUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -27,5 +26,3 @@ private:
     ZvObjectMasks *m_old = nullptr;
     MasksProperty m_property;
 };
-
-#endif // MODIFYMASKSUNDOCOMMAND_H

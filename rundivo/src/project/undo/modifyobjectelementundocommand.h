@@ -1,5 +1,4 @@
-#ifndef MODIFYOBJECTELEMENTUNDOCOMMAND_H
-#define MODIFYOBJECTELEMENTUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -31,5 +30,3 @@ private:
     ObjectElementProperty m_property;
     bool m_undone = false;
 };
-
-#endif // MODIFYOBJECTELEMENTUNDOCOMMAND_H

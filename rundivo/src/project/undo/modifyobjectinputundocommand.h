@@ -1,5 +1,4 @@
-#ifndef MODIFYOBJECTINPUTUNDOCOMMAND_H
-#define MODIFYOBJECTINPUTUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -35,5 +34,3 @@ private:
     QStringList m_savedNames;
     QStringList m_mergedNames; // the grid after the last merged edit, which a redo gives back
 };
-
-#endif // MODIFYOBJECTINPUTUNDOCOMMAND_H

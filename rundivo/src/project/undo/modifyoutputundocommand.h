@@ -1,5 +1,4 @@
-#ifndef MODIFYOUTPUTUNDOCOMMAND_H
-#define MODIFYOUTPUTUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -37,5 +36,3 @@ private:
     bool m_ownsOld = false;
     bool m_ownsNew = true;
 };
-
-#endif // MODIFYOUTPUTUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef MODIFYPROJECTSETTINGSUNDOCOMMAND_H
-#define MODIFYPROJECTSETTINGSUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -22,5 +21,3 @@ private:
     ZvProjectSettings *m_new = nullptr;
     ZvProjectSettings *m_old = nullptr;
 };
-
-#endif // MODIFYPROJECTSETTINGSUNDOCOMMAND_H

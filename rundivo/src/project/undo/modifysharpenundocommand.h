@@ -1,5 +1,4 @@
-#ifndef MODIFYSHARPENUNDOCOMMAND_H
-#define MODIFYSHARPENUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -27,5 +26,3 @@ private:
     ZvObjectSharpen *m_old = nullptr;
     SharpenProperty m_property;
 };
-
-#endif // MODIFYSHARPENUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef MODIFYUSERDATACUSTOMPROPERTYVALUEUNDOCOMMAND_H
-#define MODIFYUSERDATACUSTOMPROPERTYVALUEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -26,5 +25,3 @@ private:
     QPointer<ZvConfigCustomPropValue> m_node; // found or made by the last redo
     bool m_created = false; // the last redo made the node
 };
-
-#endif // MODIFYUSERDATACUSTOMPROPERTYVALUEUNDOCOMMAND_H

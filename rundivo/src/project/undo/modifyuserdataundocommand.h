@@ -1,5 +1,4 @@
-#ifndef MODIFYUSERDATAUNDOCOMMAND_H
-#define MODIFYUSERDATAUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -24,5 +23,3 @@ private:
     ZvUserdata *m_new = nullptr;
     ZvUserdata *m_old = nullptr;
 };
-
-#endif // MODIFYUSERDATAUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef MODIFYVIEWINGPARAMETERSUNDOCOMMAND_H
-#define MODIFYVIEWINGPARAMETERSUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -29,5 +28,3 @@ private:
     ZvViewingParameters *m_old = nullptr;
     ViewingParametersProperty m_property;
 };
-
-#endif // MODIFYVIEWINGPARAMETERSUNDOCOMMAND_H

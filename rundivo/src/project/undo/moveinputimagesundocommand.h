@@ -1,5 +1,4 @@
-#ifndef MOVEINPUTIMAGESUNDOCOMMAND_H
-#define MOVEINPUTIMAGESUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -26,5 +25,3 @@ private:
     QHash<ZvObjectImage *, int> m_formerIndexes;
     ZvObjectImages m_gridBefore; // the grid as the last redo found it
 };
-
-#endif // MOVEINPUTIMAGESUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef REMOVEINPUTIMAGEUNDOCOMMAND_H
-#define REMOVEINPUTIMAGEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -21,5 +20,3 @@ private:
     int m_index;
     QString m_expandedName;
 };
-
-#endif // REMOVEINPUTIMAGEUNDOCOMMAND_H

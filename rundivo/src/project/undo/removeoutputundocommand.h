@@ -1,5 +1,4 @@
-#ifndef REMOVEOUTPUTUNDOCOMMAND_H
-#define REMOVEOUTPUTUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -27,5 +26,3 @@ private:
     int m_index = -1;
     bool m_detached = false;
 };
-
-#endif // REMOVEOUTPUTUNDOCOMMAND_H

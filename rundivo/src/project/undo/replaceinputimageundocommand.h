@@ -1,5 +1,4 @@
-#ifndef REPLACEINPUTIMAGEUNDOCOMMAND_H
-#define REPLACEINPUTIMAGEUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -23,5 +22,3 @@ private:
     QString m_newName;
     QString m_oldName;
 };
-
-#endif // REPLACEINPUTIMAGEUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef SWAPINPUTIMAGESUNDOCOMMAND_H
-#define SWAPINPUTIMAGESUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -21,5 +20,3 @@ private:
     ZvObjectImageSPtr m_first;
     ZvObjectImageSPtr m_second;
 };
-
-#endif // SWAPINPUTIMAGESUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef TRANSFORM3DUNDOCOMMAND_H
-#define TRANSFORM3DUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -37,5 +36,3 @@ private:
     Values m_old;
     Transform3DProperty m_property;
 };
-
-#endif // TRANSFORM3DUNDOCOMMAND_H

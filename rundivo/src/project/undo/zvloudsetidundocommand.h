@@ -1,5 +1,4 @@
-#ifndef ZVLOUDSETIDUNDOCOMMAND_H
-#define ZVLOUDSETIDUNDOCOMMAND_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -22,5 +21,3 @@ private:
     QString m_oldId;
     QString m_oldAccountId;
 };
-
-#endif // ZVLOUDSETIDUNDOCOMMAND_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTCROP_H
-#define ZVOBJECTCROP_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -20,5 +19,3 @@ public:
     QColor backgroundColor = Qt::white;
     bool backgroundTransparent = false;
 };
-
-#endif // ZVOBJECTCROP_H

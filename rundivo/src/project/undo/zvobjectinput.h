@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTINPUT_H
-#define ZVOBJECTINPUT_H
+#pragma once
 
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/undo/zvundoproperties.h"
@@ -22,5 +21,3 @@ public:
     QString sequencePattern = QStringLiteral("'image_'+ (row) + '_' + (column) + '.jpg'");
     QString modelFilename;
 };
-
-#endif // ZVOBJECTINPUT_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTLEVELS_H
-#define ZVOBJECTLEVELS_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -17,5 +16,3 @@ public:
     double temperature = 0;
     double tint = 0;
 };
-
-#endif // ZVOBJECTLEVELS_H

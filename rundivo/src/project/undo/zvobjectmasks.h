@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTMASKS_H
-#define ZVOBJECTMASKS_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -19,5 +18,3 @@ public:
     bool left = false;
     bool right = false;
 };
-
-#endif // ZVOBJECTMASKS_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTSHARPEN_H
-#define ZVOBJECTSHARPEN_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -14,5 +13,3 @@ public:
     double radius = 1.2;
     double threshold = 0.0;
 };
-
-#endif // ZVOBJECTSHARPEN_H

@@ -1,5 +1,4 @@
-#ifndef ZVPROJECTSETTINGS_H
-#define ZVPROJECTSETTINGS_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -22,5 +21,3 @@ public:
     QVariantMap translationsNames;
     QVariantMap translationsEnabled;
 };
-
-#endif // ZVPROJECTSETTINGS_H

@@ -1,5 +1,4 @@
-#ifndef ZVUNDOPROPERTIES_H
-#define ZVUNDOPROPERTIES_H
+#pragma once
 
 #include <QList>
 #include <QSharedPointer>
@@ -202,5 +201,3 @@ constexpr int zvProjectMergeId(ProjectUndoClass undoClass, int code = 0)
 {
     return int(undoClass) * 1000 + code;
 }
-
-#endif // ZVUNDOPROPERTIES_H

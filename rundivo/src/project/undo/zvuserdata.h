@@ -1,5 +1,4 @@
-#ifndef ZVUSERDATA_H
-#define ZVUSERDATA_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 
@@ -20,5 +19,3 @@ public:
     QString information;
     QString comment;
 };
-
-#endif // ZVUSERDATA_H

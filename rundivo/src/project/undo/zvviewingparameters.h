@@ -1,5 +1,4 @@
-#ifndef ZVVIEWINGPARAMETERS_H
-#define ZVVIEWINGPARAMETERS_H
+#pragma once
 
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/undo/zvundoproperties.h"
@@ -31,5 +30,3 @@ public:
     double tiltMin = 0;
     double tiltMax = 90;
 };
-
-#endif // ZVVIEWINGPARAMETERS_H

@@ -1,5 +1,4 @@
-#ifndef CAPTUREPROPERTIESWIDGET_H
-#define CAPTUREPROPERTIESWIDGET_H
+#pragma once
 
 #include "docks/zvobjectwidget.h"
 
@@ -14,5 +13,3 @@ public:
 public slots:
     void updateValues() {}
 };
-
-#endif // CAPTUREPROPERTIESWIDGET_H

@@ -1,5 +1,4 @@
-#ifndef ADDGUIDEWIDGET_H
-#define ADDGUIDEWIDGET_H
+#pragma once
 
 #include <QWidget>
 
@@ -16,5 +15,3 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
-
-#endif // ADDGUIDEWIDGET_H

@@ -1,5 +1,4 @@
-#ifndef EDITGUIDEDIALOG_H
-#define EDITGUIDEDIALOG_H
+#pragma once
 
 #include <QDialog>
 
@@ -45,5 +44,3 @@ public slots:
 private:
     ZvGuide *guide = nullptr;
 };
-
-#endif // EDITGUIDEDIALOG_H

@@ -1,5 +1,4 @@
-#ifndef RULERWIDGET_H
-#define RULERWIDGET_H
+#pragma once
 
 #include <QList>
 #include <QRect>
@@ -89,5 +88,3 @@ private:
     bool dragMirror = false;
     bool dragMoved = false;
 };
-
-#endif // RULERWIDGET_H

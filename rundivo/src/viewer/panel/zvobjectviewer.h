@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTVIEWER_H
-#define ZVOBJECTVIEWER_H
+#pragma once
 
 #include "project/undo/zvundoproperties.h"
 #include "viewer/zvviewermodes.h"
@@ -315,5 +314,3 @@ private:
     int runningLoads = 0;
     Counters counter;
 };
-
-#endif // ZVOBJECTVIEWER_H

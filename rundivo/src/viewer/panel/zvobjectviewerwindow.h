@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTVIEWERWINDOW_H
-#define ZVOBJECTVIEWERWINDOW_H
+#pragma once
 
 class QAction;
 
@@ -16,5 +15,3 @@ public:
     virtual QAction *goToDefaultViewAction() const = 0;
     virtual QAction *setDefaultViewAction() const = 0;
 };
-
-#endif // ZVOBJECTVIEWERWINDOW_H

@@ -1,5 +1,4 @@
-#ifndef ZVOBJECTTHREEWIDGET_H
-#define ZVOBJECTTHREEWIDGET_H
+#pragma once
 
 #include <QSharedPointer>
 #include <QUrl>
@@ -46,5 +45,3 @@ private:
     ZvThreeCallback *callback = nullptr;
     QUrl url;
 };
-
-#endif // ZVOBJECTTHREEWIDGET_H

@@ -1,5 +1,4 @@
-#ifndef ZVTHREECALLBACK_H
-#define ZVTHREECALLBACK_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -33,5 +32,3 @@ private:
     QString m_modelUrl;
     QVariantMap m_transform;
 };
-
-#endif // ZVTHREECALLBACK_H

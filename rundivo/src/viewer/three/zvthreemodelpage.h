@@ -1,5 +1,4 @@
-#ifndef ZVTHREEMODELPAGE_H
-#define ZVTHREEMODELPAGE_H
+#pragma once
 
 #include <QWebEnginePage>
 
@@ -14,5 +13,3 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) override;
 };
-
-#endif // ZVTHREEMODELPAGE_H

@@ -1,5 +1,4 @@
-#ifndef ZVTHREEMODELSCHEME_H
-#define ZVTHREEMODELSCHEME_H
+#pragma once
 
 #include <QString>
 #include <QUrl>
@@ -29,5 +28,3 @@ private:
     QString m_model;  // canonical
     QString m_folder; // canonical, with a trailing slash
 };
-
-#endif // ZVTHREEMODELSCHEME_H

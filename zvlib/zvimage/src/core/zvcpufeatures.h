@@ -1,5 +1,4 @@
-#ifndef ZVCPUFEATURES_H
-#define ZVCPUFEATURES_H
+#pragma once
 
 // What the processor offers, asked once: the vector paths of the image code
 // are compiled for their instruction sets and chosen at run time.
@@ -24,5 +23,3 @@ inline bool zvCpuHasAvx512()
 }
 
 #endif
-
-#endif // ZVCPUFEATURES_H

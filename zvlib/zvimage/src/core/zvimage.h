@@ -1,5 +1,4 @@
-#ifndef ZVIMAGE_H
-#define ZVIMAGE_H
+#pragma once
 
 #include <QAtomicInt>
 #include <QByteArray>
@@ -296,5 +295,3 @@ inline quint16 ZvImage::encode16(float v)
         return 0;
     return quint16(std::floor(double(e) + 0.5));
 }
-
-#endif // ZVIMAGE_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEGAMMA_H
-#define ZVIMAGEGAMMA_H
+#pragma once
 
 #include "core/zvimage.h"
 
@@ -11,5 +10,3 @@ public:
     // 256 entries for 8-bit, 65536 for 16-bit, null for float images.
     static const float *decodeTable(ZvImageFormat format);
 };
-
-#endif // ZVIMAGEGAMMA_H

@@ -6,8 +6,7 @@
 // each weight and row pointer serves two rows. Quads likewise hold four rows
 // (16 floats a pixel). Per pixel the operations and their order are those of
 // the scalar filterRow and sumRows, so are the results.
-#ifndef ZVSCALEKERNELS_H
-#define ZVSCALEKERNELS_H
+#pragma once
 
 #include <algorithm>
 
@@ -59,5 +58,3 @@ int unweightAvx512(float *o, int n, const float *usedX, float usedY, bool clamp)
 #endif
 
 } // namespace ZvScaleKernels
-
-#endif // ZVSCALEKERNELS_H

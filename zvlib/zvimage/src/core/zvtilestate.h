@@ -1,5 +1,4 @@
-#ifndef ZVTILESTATE_H
-#define ZVTILESTATE_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -14,5 +13,3 @@ enum ZvTileState : qint32 {
     TileChanged = 5,    // changed in memory
     TileLazy = 6        // not yet read from the lazy loader
 };
-
-#endif // ZVTILESTATE_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEFORMATREGISTRY_H
-#define ZVIMAGEFORMATREGISTRY_H
+#pragma once
 
 #include <QList>
 #include <QString>
@@ -28,5 +27,3 @@ public:
     static QString displayName(const QString &suffix);
     static QStringList openableSuffixes();
 };
-
-#endif // ZVIMAGEFORMATREGISTRY_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEMETA_H
-#define ZVIMAGEMETA_H
+#pragma once
 
 #include "core/zvimage.h"
 
@@ -15,5 +14,3 @@ public:
     bool init(int width, int height, ZvImageFormat format, ZvColor colour) override;
     uchar *data(unsigned x, unsigned y, bool forWrite) override;
 };
-
-#endif // ZVIMAGEMETA_H

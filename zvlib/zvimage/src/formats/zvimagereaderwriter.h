@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITER_H
-#define ZVIMAGEREADERWRITER_H
+#pragma once
 
 #include <QByteArray>
 #include <QSharedPointer>
@@ -91,5 +90,3 @@ QByteArray baInt64(long long v);
 int readBaInt32(QByteArray data, int offset);
 // One image-resource block with an empty name, padded to an even length.
 QByteArray generateImgResource(short id, QByteArray data);
-
-#endif // ZVIMAGEREADERWRITER_H

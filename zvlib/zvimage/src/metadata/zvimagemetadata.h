@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEMETADATA_H
-#define ZVIMAGEMETADATA_H
+#pragma once
 
 #include <QByteArray>
 #include <QDateTime>
@@ -70,5 +69,3 @@ public:
     QSharedPointer<ZvTiffIFD> gpsIfd;
     QSharedPointer<ZvImageXmp> xmp;
 };
-
-#endif // ZVIMAGEMETADATA_H

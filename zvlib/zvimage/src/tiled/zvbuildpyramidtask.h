@@ -1,5 +1,4 @@
-#ifndef ZVBUILDPYRAMIDTASK_H
-#define ZVBUILDPYRAMIDTASK_H
+#pragma once
 
 #include <QAtomicInt>
 #include <QList>
@@ -44,5 +43,3 @@ protected:
     ZvTiledImage *m_image;
     QList<ZvBuildPyramidThread *> m_threads;
 };
-
-#endif // ZVBUILDPYRAMIDTASK_H

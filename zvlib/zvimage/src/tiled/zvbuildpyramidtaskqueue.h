@@ -1,5 +1,4 @@
-#ifndef ZVBUILDPYRAMIDTASKQUEUE_H
-#define ZVBUILDPYRAMIDTASKQUEUE_H
+#pragma once
 
 #include <QList>
 #include <QMutex>
@@ -39,5 +38,3 @@ private:
     QMutex m_mutex;
     QSemaphore m_semaphore{ 0 };
 };
-
-#endif // ZVBUILDPYRAMIDTASKQUEUE_H

@@ -1,5 +1,4 @@
-#ifndef ZVBUILDPYRAMIDTHREAD_H
-#define ZVBUILDPYRAMIDTHREAD_H
+#pragma once
 
 #include <QThread>
 
@@ -23,5 +22,3 @@ private:
     ZvTiledImage *m_image;
     ZvBuildPyramidTask *m_task;
 };
-
-#endif // ZVBUILDPYRAMIDTHREAD_H

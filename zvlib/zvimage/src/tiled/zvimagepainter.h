@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEPAINTER_H
-#define ZVIMAGEPAINTER_H
+#pragma once
 
 #include <QAtomicInt>
 #include <QObject>
@@ -49,5 +48,3 @@ private:
     };
     QSharedPointer<Loads> m_loads;
 };
-
-#endif // ZVIMAGEPAINTER_H

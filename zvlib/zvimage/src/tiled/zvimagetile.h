@@ -1,5 +1,4 @@
-#ifndef ZVIMAGETILE_H
-#define ZVIMAGETILE_H
+#pragma once
 
 #include <QAtomicInt>
 #include <QMutex>
@@ -87,5 +86,3 @@ private:
 
 // Cleanup hook for QImages wrapping a tile block: releases the pin.
 void zvTilecleanupFunction(void *tile);
-
-#endif // ZVIMAGETILE_H

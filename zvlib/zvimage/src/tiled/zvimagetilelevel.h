@@ -1,5 +1,4 @@
-#ifndef ZVIMAGETILELEVEL_H
-#define ZVIMAGETILELEVEL_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -14,5 +13,3 @@ struct ZvImageTileLevel
 
     quint32 tileCount() const { return columns * rows; }
 };
-
-#endif // ZVIMAGETILELEVEL_H

@@ -1,5 +1,4 @@
-#ifndef ZVTILEDIMAGE_H
-#define ZVTILEDIMAGE_H
+#pragma once
 
 #include <QList>
 #include <QMutex>
@@ -156,5 +155,3 @@ protected:
 };
 
 typedef QSharedPointer<ZvTiledImage> ZvTiledImageSPtr;
-
-#endif // ZVTILEDIMAGE_H

@@ -1,5 +1,4 @@
-#ifndef ZVTILEDIMAGEMANAGER_H
-#define ZVTILEDIMAGEMANAGER_H
+#pragma once
 
 #include <QList>
 #include <QMutex>
@@ -101,5 +100,3 @@ private:
 };
 
 extern ZvTiledImageManager *tiledImageManager;
-
-#endif // ZVTILEDIMAGEMANAGER_H

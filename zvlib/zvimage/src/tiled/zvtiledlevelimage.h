@@ -1,5 +1,4 @@
-#ifndef ZVTILEDLEVELIMAGE_H
-#define ZVTILEDLEVELIMAGE_H
+#pragma once
 
 #include "tiled/zvtiledimage.h"
 
@@ -44,5 +43,3 @@ private:
     int m_levelNo;
     ZvImageTileLevel *m_level;
 };
-
-#endif // ZVTILEDLEVELIMAGE_H

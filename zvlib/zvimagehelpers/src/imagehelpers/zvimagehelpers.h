@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEHELPERS_H
-#define ZVIMAGEHELPERS_H
+#pragma once
 
 #include <QByteArray>
 #include <QImage>
@@ -69,5 +68,3 @@ void lighterImage(QImage &image, int factor);
 // or a window) or null for the application's ratio. Drawn at the logical size.
 QPixmap zvHiDPIPixmap(const QPaintDevice *widget, const QString &path, QSize size, bool keepAspect);
 QPixmap zvHiDPIPixmap(const QPaintDevice *widget, const QImage &image, QSize size, bool keepAspect);
-
-#endif // ZVIMAGEHELPERS_H

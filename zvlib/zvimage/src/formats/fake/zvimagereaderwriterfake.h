@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITERFAKE_H
-#define ZVIMAGEREADERWRITERFAKE_H
+#pragma once
 
 #include <QColor>
 
@@ -42,5 +41,3 @@ private:
     bool fail(QSharedPointer<ZvProgress> progress, const QString &message);
     bool paintInMemory(QSharedPointer<ZvProgress> progress);
 };
-
-#endif // ZVIMAGEREADERWRITERFAKE_H

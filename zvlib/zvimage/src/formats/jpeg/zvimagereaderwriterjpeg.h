@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITERJPEG_H
-#define ZVIMAGEREADERWRITERJPEG_H
+#pragma once
 
 #include "formats/zvimagereaderwriter.h"
 
@@ -39,5 +38,3 @@ public:
     qint32 quality;
     bool subsampling;
 };
-
-#endif // ZVIMAGEREADERWRITERJPEG_H

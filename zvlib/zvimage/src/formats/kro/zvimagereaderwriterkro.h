@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITERKRO_H
-#define ZVIMAGEREADERWRITERKRO_H
+#pragma once
 
 #include "formats/raw/zvimagereaderwriterraw.h"
 
@@ -29,5 +28,3 @@ protected:
     bool writeHeader(int bitsPerChannel) override;
     void rowToFile(uchar *row, int width, bool alpha) override;
 };
-
-#endif // ZVIMAGEREADERWRITERKRO_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITERPNG_H
-#define ZVIMAGEREADERWRITERPNG_H
+#pragma once
 
 #include "formats/zvimagereaderwriter.h"
 
@@ -32,5 +31,3 @@ public:
 private:
     void copyRows(const uchar *pixels, int channels, QSharedPointer<ZvProgress> progress);
 };
-
-#endif // ZVIMAGEREADERWRITERPNG_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITERPSB_H
-#define ZVIMAGEREADERWRITERPSB_H
+#pragma once
 
 #include <QList>
 #include <QMutex>
@@ -71,5 +70,3 @@ private:
 // PackBits (TIFF compression 32773). Returns the bytes written to out, or -1
 // when a run would pass outLength.
 int unpack(const unsigned char *packed, unsigned char *out, int packedLength, int outLength);
-
-#endif // ZVIMAGEREADERWRITERPSB_H

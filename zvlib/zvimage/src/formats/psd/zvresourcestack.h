@@ -1,5 +1,4 @@
-#ifndef ZVRESOURCESTACK_H
-#define ZVRESOURCESTACK_H
+#pragma once
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -41,5 +40,3 @@ private:
     QStack<T *> stack;
     QMutex mutex;
 };
-
-#endif // ZVRESOURCESTACK_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITERRAW_H
-#define ZVIMAGEREADERWRITERRAW_H
+#pragma once
 
 #include "formats/zvimagereaderwriter.h"
 
@@ -43,5 +42,3 @@ protected:
     qint32 channels = 4;        // channels in the file
     bool swapOnWrite = false;
 };
-
-#endif // ZVIMAGEREADERWRITERRAW_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEREADERWRITERTIFF_H
-#define ZVIMAGEREADERWRITERTIFF_H
+#pragma once
 
 #include <QByteArray>
 #include <QFile>
@@ -114,5 +113,3 @@ private:
     qint64 fileSize = 0;
     bool byteSwapped = false;
 };
-
-#endif // ZVIMAGEREADERWRITERTIFF_H

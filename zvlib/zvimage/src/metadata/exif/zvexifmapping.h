@@ -1,5 +1,4 @@
-#ifndef ZVEXIFMAPPING_H
-#define ZVEXIFMAPPING_H
+#pragma once
 
 #include <QByteArray>
 #include <QImage>
@@ -23,5 +22,3 @@ public:
     // JPEG of source scaled to exactly size, at most maxBytes long; empty when no quality fits.
     static QByteArray jpegThumb(const QImage &source, QSize size, int maxBytes);
 };
-
-#endif // ZVEXIFMAPPING_H

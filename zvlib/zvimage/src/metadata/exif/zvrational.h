@@ -1,5 +1,4 @@
-#ifndef ZVRATIONAL_H
-#define ZVRATIONAL_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -26,5 +25,3 @@ public:
 
 int gcd(int a, int b);
 inline int b2v(char c) { return int(static_cast<unsigned char>(c)); }
-
-#endif // ZVRATIONAL_H

@@ -1,5 +1,4 @@
-#ifndef ZVTIFFIFD_H
-#define ZVTIFFIFD_H
+#pragma once
 
 #include "metadata/exif/zvrational.h"
 
@@ -116,5 +115,3 @@ private:
     QSharedPointer<ZvTiffIFD> subIFD(qint64 pos);
     QSharedPointer<ZvTiffIFD> pointerIFD(int number);
 };
-
-#endif // ZVTIFFIFD_H

@@ -1,5 +1,4 @@
-#ifndef ZVTIFFTAG_H
-#define ZVTIFFTAG_H
+#pragma once
 
 #include "metadata/exif/zvrational.h"
 
@@ -60,5 +59,3 @@ private:
     bool isRational() const { return type == Rational || type == SRational; }
     bool isDmsTriple() const;
 };
-
-#endif // ZVTIFFTAG_H

@@ -1,5 +1,4 @@
-#ifndef ZVIMAGEXMP_H
-#define ZVIMAGEXMP_H
+#pragma once
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -34,5 +33,3 @@ public:
 
     static const char *const gpanoNamespace;
 };
-
-#endif // ZVIMAGEXMP_H
