@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    for (qint64 running : {qint64(0), qint64(7000)}) {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    for (qint64 running : { qint64(0), qint64(7000) }) {
         ZvAppcast::Release best;
         QString error;
         if (ZvAppcast::read(bytes, running, &best, &error) == ZvAppcast::Read && best.version != 0) {
-            if (best.version <= running || best.shortVersion.isEmpty() || !ZvAppcast::isAllowedAddress(best.downloadUrl))
+            if (best.version <= running || best.shortVersion.isEmpty() ||
+                !ZvAppcast::isAllowedAddress(best.downloadUrl))
                 __builtin_trap();
         }
     }

@@ -28,25 +28,22 @@ struct Vec3
     double x, y, z;
 };
 
-QColor viewCode(int column, int row)
-{
-    return QColor(20 + 6 * column, 40 + 70 * row, 200);
-}
+QColor viewCode(int column, int row) { return QColor(20 + 6 * column, 40 + 70 * row, 200); }
 
 // Seven-segment digits: segments a..g as bits 0..6.
-constexpr std::array<int, 10> digitSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+constexpr std::array<int, 10> digitSegments = { 0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F };
 
 void drawDigit(QPainter &p, int digit, QPointF origin, double h)
 {
     const double w = h * 0.55, t = h * 0.12;
     const QRectF segs[7] = {
-        {origin.x() + t, origin.y(), w - 2 * t, t},                     // a
-        {origin.x() + w - t, origin.y() + t, t, h / 2 - 1.5 * t},       // b
-        {origin.x() + w - t, origin.y() + h / 2 + t / 2, t, h / 2 - 1.5 * t}, // c
-        {origin.x() + t, origin.y() + h - t, w - 2 * t, t},             // d
-        {origin.x(), origin.y() + h / 2 + t / 2, t, h / 2 - 1.5 * t},   // e
-        {origin.x(), origin.y() + t, t, h / 2 - 1.5 * t},               // f
-        {origin.x() + t, origin.y() + h / 2 - t / 2, w - 2 * t, t},     // g
+        { origin.x() + t, origin.y(), w - 2 * t, t },                           // a
+        { origin.x() + w - t, origin.y() + t, t, h / 2 - 1.5 * t },             // b
+        { origin.x() + w - t, origin.y() + h / 2 + t / 2, t, h / 2 - 1.5 * t }, // c
+        { origin.x() + t, origin.y() + h - t, w - 2 * t, t },                   // d
+        { origin.x(), origin.y() + h / 2 + t / 2, t, h / 2 - 1.5 * t },         // e
+        { origin.x(), origin.y() + t, t, h / 2 - 1.5 * t },                     // f
+        { origin.x() + t, origin.y() + h / 2 - t / 2, w - 2 * t, t },           // g
     };
     for (int s = 0; s < 7; ++s)
         if (digitSegments[digit] & (1 << s))
@@ -90,7 +87,7 @@ QImage renderView(int column, int row, int columns, int rows, QSize size)
         const double x = v.x * std::cos(yaw) + v.z * std::sin(yaw);
         const double z = -v.x * std::sin(yaw) + v.z * std::cos(yaw);
         // The camera looks along +z from above: far points rise on screen, the top comes closer.
-        return Vec3{x, v.y * std::cos(pitch) + z * std::sin(pitch), -v.y * std::sin(pitch) + z * std::cos(pitch)};
+        return Vec3{ x, v.y * std::cos(pitch) + z * std::sin(pitch), -v.y * std::sin(pitch) + z * std::cos(pitch) };
     };
     // Screen point and depth (larger is farther).
     auto project = [&](Vec3 v) {
@@ -104,7 +101,7 @@ QImage renderView(int column, int row, int columns, int rows, QSize size)
         QPolygonF rim;
         for (int i = 0; i < segments; ++i) {
             const double a = 2 * M_PI * i / segments;
-            rim << project({1.45 * std::cos(a), -0.9, 1.45 * std::sin(a)}).first;
+            rim << project({ 1.45 * std::cos(a), -0.9, 1.45 * std::sin(a) }).first;
         }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(70, 72, 78));
@@ -113,8 +110,8 @@ QImage renderView(int column, int row, int columns, int rows, QSize size)
         for (int i = 0; i < 36; ++i) {
             const double a = 2 * M_PI * i / 36;
             const double r0 = i % 9 == 0 ? 1.05 : 1.25;
-            p.drawLine(project({r0 * std::cos(a), -0.9, r0 * std::sin(a)}).first,
-                       project({1.4 * std::cos(a), -0.9, 1.4 * std::sin(a)}).first);
+            p.drawLine(project({ r0 * std::cos(a), -0.9, r0 * std::sin(a) }).first,
+                       project({ 1.4 * std::cos(a), -0.9, 1.4 * std::sin(a) }).first);
         }
     }
 
@@ -129,13 +126,13 @@ QImage renderView(int column, int row, int columns, int rows, QSize size)
         int side;
     };
     std::vector<Face> faces;
-    const Vec3 light = {-0.5, 0.5, -0.707}; // unit vector towards the light
+    const Vec3 light = { -0.5, 0.5, -0.707 }; // unit vector towards the light
     for (int s = 0; s < sides; ++s) {
         const double a0 = 2 * M_PI * s / sides, a1 = 2 * M_PI * (s + 1) / sides;
-        const Vec3 corners[4] = {{radius * std::cos(a0), bottom, radius * std::sin(a0)},
-                                 {radius * std::cos(a1), bottom, radius * std::sin(a1)},
-                                 {radius * std::cos(a1), top, radius * std::sin(a1)},
-                                 {radius * std::cos(a0), top, radius * std::sin(a0)}};
+        const Vec3 corners[4] = { { radius * std::cos(a0), bottom, radius * std::sin(a0) },
+                                  { radius * std::cos(a1), bottom, radius * std::sin(a1) },
+                                  { radius * std::cos(a1), top, radius * std::sin(a1) },
+                                  { radius * std::cos(a0), top, radius * std::sin(a0) } };
         Face f;
         double depth = 0;
         for (const Vec3 &c : corners) {
@@ -144,7 +141,7 @@ QImage renderView(int column, int row, int columns, int rows, QSize size)
             depth += pr.second;
         }
         const double am = (a0 + a1) / 2;
-        const Vec3 n = toView({std::cos(am), 0, std::sin(am)});
+        const Vec3 n = toView({ std::cos(am), 0, std::sin(am) });
         if (n.z >= 0)
             continue; // faces away from the camera
         const double lit = std::max(0.0, n.x * light.x + n.y * light.y + n.z * light.z);
@@ -162,7 +159,7 @@ QImage renderView(int column, int row, int columns, int rows, QSize size)
         p.drawPolygon(f.poly);
         // The side's number painted on its face, in the face's own perspective.
         QTransform onFace;
-        const QPolygonF square({QPointF(0, 1), QPointF(1, 1), QPointF(1, 0), QPointF(0, 0)});
+        const QPolygonF square({ QPointF(0, 1), QPointF(1, 1), QPointF(1, 0), QPointF(0, 0) });
         if (QTransform::quadToQuad(square, f.poly, onFace)) {
             p.save();
             p.setTransform(onFace, true);
@@ -178,14 +175,15 @@ QImage renderView(int column, int row, int columns, int rows, QSize size)
         QPolygonF cap;
         for (int s = 0; s < sides; ++s) {
             const double a = 2 * M_PI * s / sides;
-            cap << project({radius * std::cos(a), top, radius * std::sin(a)}).first;
+            cap << project({ radius * std::cos(a), top, radius * std::sin(a) }).first;
         }
         p.setBrush(QColor(245, 245, 235));
         p.drawPolygon(cap);
         // A pointer on the cap shows the turn.
         p.setBrush(QColor(200, 30, 30));
         QPolygonF arrow;
-        arrow << project({0.6, top, 0}).first << project({-0.2, top, 0.18}).first << project({-0.2, top, -0.18}).first;
+        arrow << project({ 0.6, top, 0 }).first << project({ -0.2, top, 0.18 }).first
+              << project({ -0.2, top, -0.18 }).first;
         p.drawPolygon(arrow);
     }
 
@@ -218,7 +216,7 @@ int main(int argc, char *argv[])
     QCommandLineOption columnsOption("columns", "Views around the turntable (default 36).", "n", "36");
     QCommandLineOption rowsOption("rows", "Camera heights (default 3).", "n", "3");
     QCommandLineOption qualityOption("quality", "JPEG quality (default 90).", "q", "90");
-    parser.addOptions({sizeOption, columnsOption, rowsOption, qualityOption});
+    parser.addOptions({ sizeOption, columnsOption, rowsOption, qualityOption });
     parser.process(app);
 
     if (parser.positionalArguments().size() != 1)
@@ -227,9 +225,10 @@ int main(int argc, char *argv[])
     const int width = dims.value(0).toInt(), height = dims.value(1).toInt();
     const int columns = parser.value(columnsOption).toInt(), rows = parser.value(rowsOption).toInt();
     const int quality = parser.value(qualityOption).toInt();
-    if (dims.size() != 2 || width < 64 || height < 64 || width > 20000 || height > 20000 || columns < 1
-        || columns > 36 || rows < 1 || rows > 3 || quality < 1 || quality > 100) {
-        std::fprintf(stderr, "rundivo-samplegen: size must be 64x64 to 20000x20000, columns 1-36, rows 1-3, quality 1-100\n");
+    if (dims.size() != 2 || width < 64 || height < 64 || width > 20000 || height > 20000 || columns < 1 ||
+        columns > 36 || rows < 1 || rows > 3 || quality < 1 || quality > 100) {
+        std::fprintf(stderr,
+                     "rundivo-samplegen: size must be 64x64 to 20000x20000, columns 1-36, rows 1-3, quality 1-100\n");
         return 2;
     }
     const QString folder = parser.positionalArguments().first();
@@ -243,9 +242,8 @@ int main(int argc, char *argv[])
             image.fromQImage(renderView(column, row, columns, rows, QSize(width, height)), ZvImageFormat8);
             image.m_options.insert("quality", quality);
             image.m_options.insert("nometadata", true); // no time stamps: the same bytes every run
-            const QString path = QDir(folder).filePath(QString("sample_%1_%2.jpg")
-                                                           .arg(row)
-                                                           .arg(column, 2, 10, QLatin1Char('0')));
+            const QString path =
+                QDir(folder).filePath(QString("sample_%1_%2.jpg").arg(row).arg(column, 2, 10, QLatin1Char('0')));
             if (!image.save(path, {})) {
                 std::fprintf(stderr, "rundivo-samplegen: cannot write %s\n", qPrintable(path));
                 return 1;

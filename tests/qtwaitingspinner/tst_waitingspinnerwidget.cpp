@@ -6,7 +6,7 @@
 namespace {
 
 // The configuration of the cloud dialogs.
-void configureLikeTheCloudDialogs(WaitingSpinnerWidget& spinner)
+void configureLikeTheCloudDialogs(WaitingSpinnerWidget &spinner)
 {
     spinner.setRoundness(70.0);
     spinner.setMinimumTrailOpacity(15.0);
@@ -91,7 +91,7 @@ void TestWaitingSpinnerWidget::settersAndRotation()
     spinner.setRoundness(-5);
     QCOMPARE(spinner.roundness(), 0.0);
     spinner.setNumberOfLines(4);
-    for (int expected : {1, 2, 3, 0, 1}) {
+    for (int expected : { 1, 2, 3, 0, 1 }) {
         spinner.rotate();
         QCOMPARE(spinner.currentCounter(), expected);
     }
@@ -105,7 +105,7 @@ void TestWaitingSpinnerWidget::startAndStop()
 {
     QWidget parent;
     parent.resize(300, 200);
-    auto* spinner = new WaitingSpinnerWidget(&parent);
+    auto *spinner = new WaitingSpinnerWidget(&parent);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     spinner->start();
@@ -132,7 +132,7 @@ void TestWaitingSpinnerWidget::startAndStop()
     QVERIFY(parent.isEnabled());
 
     QWidget other;
-    auto* keepsParent = new WaitingSpinnerWidget(&other, false, false);
+    auto *keepsParent = new WaitingSpinnerWidget(&other, false, false);
     keepsParent->start();
     QVERIFY(other.isEnabled());
     QCOMPARE(keepsParent->pos(), QPoint(0, 0));
@@ -152,7 +152,7 @@ void TestWaitingSpinnerWidget::opaqueSpokeWhereTheCounterSays()
     QFETCH(int, counter);
     QWidget parent;
     parent.resize(100, 100);
-    auto* spinner = new WaitingSpinnerWidget(&parent);
+    auto *spinner = new WaitingSpinnerWidget(&parent);
     configureLikeTheCloudDialogs(*spinner);
     spinner->setColor(QColor(200, 0, 0));
     for (int i = 0; i < counter; ++i)
@@ -163,8 +163,7 @@ void TestWaitingSpinnerWidget::opaqueSpokeWhereTheCounterSays()
     QCOMPARE(ratio, qApp->devicePixelRatio());
     QCOMPARE(shot.size(), QSize(70, 70) * ratio);
     const QImage image = shot.toImage().convertToFormat(QImage::Format_ARGB32);
-    QVERIFY(image.save(QDir::temp().filePath(QStringLiteral("tst_waitingspinner_%1_x%2.png")
-                                                 .arg(counter).arg(ratio))));
+    QVERIFY(image.save(QDir::temp().filePath(QStringLiteral("tst_waitingspinner_%1_x%2.png").arg(counter).arg(ratio))));
     // The opacity at the middle of each spoke, read from how much of the light background the
     // red spoke hides: the opaque one is where the counter says, and the spokes past the
     // trail are faint.

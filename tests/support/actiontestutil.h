@@ -8,8 +8,9 @@
 
 #include <memory>
 
-inline QSharedPointer<SkinElementAction> makeAction(const QSharedPointer<SkinElement> &owner, SkinElementActionType type,
-                                                    const QString &value = QString(), const QString &value2 = QString(),
+inline QSharedPointer<SkinElementAction> makeAction(const QSharedPointer<SkinElement> &owner,
+                                                    SkinElementActionType type, const QString &value = QString(),
+                                                    const QString &value2 = QString(),
                                                     const QString &target = QString(),
                                                     SkinElementActionSource source = ActionSourceClick)
 {

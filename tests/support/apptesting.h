@@ -32,12 +32,12 @@ private:
 };
 
 // Writes a fixture file, creating its folders; time, when valid, becomes its modification time.
-inline bool writeTestFile(const QString& path, const QByteArray& data, const QDateTime& time = QDateTime())
+inline bool writeTestFile(const QString &path, const QByteArray &data, const QDateTime &time = QDateTime())
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
         return false;
-    file.flush();   // a later flush would touch the time again
+    file.flush(); // a later flush would touch the time again
     return !time.isValid() || file.setFileTime(time, QFileDevice::FileModificationTime);
 }

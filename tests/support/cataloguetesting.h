@@ -16,13 +16,17 @@ struct CatalogueEntry
 };
 
 // Makes folder/<name>.qm with lrelease from a translation source written here.
-inline void makeCatalogue(const QString& folder, const QString& name, const QString& language,
-                          const QList<CatalogueEntry>& entries)
+inline void makeCatalogue(const QString &folder, const QString &name, const QString &language,
+                          const QList<CatalogueEntry> &entries)
 {
     QDir().mkpath(folder);
-    QString ts = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"%1\">\n").arg(language);
-    for (const CatalogueEntry& entry : entries) {
-        ts += QStringLiteral("<context><name>%1</name><message><source>%2</source><translation>%3</translation></message></context>\n")
+    QString ts =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"%1\">\n")
+            .arg(language);
+    for (const CatalogueEntry &entry : entries) {
+        ts += QStringLiteral("<context><name>%1</name><message><source>%2</source><translation>%3</translation></"
+                             "message></context>\n")
                   .arg(entry.context.toHtmlEscaped(), entry.source.toHtmlEscaped(), entry.translation.toHtmlEscaped());
     }
     ts += QStringLiteral("</TS>\n");
@@ -32,8 +36,8 @@ inline void makeCatalogue(const QString& folder, const QString& name, const QStr
     file.write(ts.toUtf8());
     file.close();
     QProcess lrelease;
-    lrelease.start(QStringLiteral(ZV_LRELEASE), {QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"),
-                                                 folder + QLatin1Char('/') + name + QStringLiteral(".qm")});
+    lrelease.start(QStringLiteral(ZV_LRELEASE), { QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"),
+                                                  folder + QLatin1Char('/') + name + QStringLiteral(".qm") });
     QVERIFY(lrelease.waitForFinished(30000));
     QCOMPARE(lrelease.exitCode(), 0);
     QFile::remove(tsPath);

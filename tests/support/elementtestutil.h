@@ -8,7 +8,8 @@
 
 #include <memory>
 
-struct GeneratorRun {
+struct GeneratorRun
+{
     explicit GeneratorRun(const QSharedPointer<Skin> &skin, bool preview = false)
         : generator(new JavaScriptSkin(skin, QStringLiteral("images"), preview))
     {
@@ -21,16 +22,12 @@ struct GeneratorRun {
 // A 1 x 1 GIF written byte by byte (Qt writes no GIF).
 inline QByteArray tinyGif()
 {
-    static const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
-                                          ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'};
+    static const unsigned char bytes[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0,  0,
+                                           0,   ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1, 0, ';' };
     return QByteArray(reinterpret_cast<const char *>(bytes), sizeof(bytes));
 }
 
-template <typename T>
-T *as(const QSharedPointer<SkinElement> &element)
-{
-    return static_cast<T *>(element.data());
-}
+template <typename T> T *as(const QSharedPointer<SkinElement> &element) { return static_cast<T *>(element.data()); }
 
 // The lines of list from the first that equals first up to and including the first later one equal to last.
 inline QStringList slice(const QStringList &lines, const QString &first, const QString &last)

@@ -16,9 +16,14 @@
 class StandIn : public QTcpServer
 {
 public:
-    struct Answer {
+    struct Answer
+    {
         Answer(int status = 200, QByteArray body = {}, int delayMs = 0, QByteArray headers = {}, bool close = false)
-            : status(status), body(body), delayMs(delayMs), headers(headers), close(close)
+            : status(status)
+            , body(body)
+            , delayMs(delayMs)
+            , headers(headers)
+            , close(close)
         {
         }
         int status;
@@ -58,9 +63,10 @@ protected:
                 answer = answers[path].size() > 1 ? answers[path].takeFirst() : answers[path].first();
             QTimer::singleShot(answer.delayMs, socket, [socket, answer] {
                 if (!answer.close)
-                    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n"
-                                  + answer.headers + "Content-Length: " + QByteArray::number(answer.body.size())
-                                  + "\r\nConnection: close\r\n\r\n" + answer.body);
+                    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) +
+                                  " X\r\nContent-Type: application/json\r\n" + answer.headers +
+                                  "Content-Length: " + QByteArray::number(answer.body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + answer.body);
                 socket->disconnectFromHost();
             });
         });

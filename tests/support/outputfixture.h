@@ -95,16 +95,24 @@ public:
                     if (!image.save(dir.filePath(name), nullptr, 95))
                         return false;
                     images += QStringLiteral("<image><orderid>%1,%2,%3,0</orderid><filename>%4</filename></image>")
-                                  .arg(c).arg(r).arg(s).arg(name);
+                                  .arg(c)
+                                  .arg(r)
+                                  .arg(s)
+                                  .arg(name);
                 }
             }
         }
-        const QString xml = QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><basepath>%1</basepath>"
-            "<input><images>%2</images><columns>%3</columns><rows>%4</rows><states>%5</states></input>%6"
-            "<output><htmlcss><filename>out/object.xml</filename><html><filename>out/index.html</filename></html>"
-            "%7</htmlcss></output></object></rundivoconfig>\n")
-            .arg(dir.path(), images).arg(grid.columns).arg(grid.rows).arg(grid.states).arg(objectChildren, outputChildren);
+        const QString xml =
+            QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><basepath>%1</basepath>"
+                "<input><images>%2</images><columns>%3</columns><rows>%4</rows><states>%5</states></input>%6"
+                "<output><htmlcss><filename>out/object.xml</filename><html><filename>out/index.html</filename></html>"
+                "%7</htmlcss></output></object></rundivoconfig>\n")
+                .arg(dir.path(), images)
+                .arg(grid.columns)
+                .arg(grid.rows)
+                .arg(grid.states)
+                .arg(objectChildren, outputChildren);
         project.reset(new ZvObjectProject);
         if (!project->initFromConfigString(xml))
             return false;
@@ -158,7 +166,7 @@ inline QByteArray readFile(const QString &path)
 inline bool xmllintAccepts(const QString &path)
 {
     QProcess lint;
-    lint.start(QStandardPaths::findExecutable(QStringLiteral("xmllint")), {QStringLiteral("--noout"), path});
+    lint.start(QStandardPaths::findExecutable(QStringLiteral("xmllint")), { QStringLiteral("--noout"), path });
     return lint.waitForFinished(10000) && lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
 }
 
@@ -168,7 +176,7 @@ inline QByteArray canonicalXml(const QByteArray &xml)
 {
     QProcess lint;
     lint.start(QStandardPaths::findExecutable(QStringLiteral("xmllint")),
-               {QStringLiteral("--noblanks"), QStringLiteral("--c14n"), QStringLiteral("-")});
+               { QStringLiteral("--noblanks"), QStringLiteral("--c14n"), QStringLiteral("-") });
     lint.write(xml);
     lint.closeWriteChannel();
     lint.waitForFinished(10000);

@@ -45,7 +45,7 @@ inline QByteArray readTestFile(const QString &path)
 inline bool xmllintAccepts(const QString &path)
 {
     QProcess lint;
-    lint.start(QStandardPaths::findExecutable(QStringLiteral("xmllint")), {QStringLiteral("--noout"), path});
+    lint.start(QStandardPaths::findExecutable(QStringLiteral("xmllint")), { QStringLiteral("--noout"), path });
     return lint.waitForFinished(10000) && lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
 }
 

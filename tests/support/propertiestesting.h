@@ -16,7 +16,8 @@ class PropertiesFixture
 {
 public:
     explicit PropertiesFixture(int columns = 8, int rows = 1, int filled = 6)
-        : source(columns, rows, filled), controller(QSharedPointer<ZvObjectProjectController>::create())
+        : source(columns, rows, filled)
+        , controller(QSharedPointer<ZvObjectProjectController>::create())
     {
         project = controller->project();
         source.project->writeObjectElements();

@@ -42,8 +42,8 @@ inline QByteArray atom(const char *type, const QByteArray &payload = QByteArray(
 // A QT atom: 20-byte header with id and child count.
 inline QByteArray qtAtom(const char *type, quint32 id, quint16 children, const QByteArray &payload = QByteArray())
 {
-    return be32(quint32(20 + payload.size())) + QByteArray(type, 4) + be32(id) + be16(0) + be16(children)
-           + be32(0) + payload;
+    return be32(quint32(20 + payload.size())) + QByteArray(type, 4) + be32(id) + be16(0) + be16(children) + be32(0) +
+           payload;
 }
 
 inline QStringList &capturedLines()
@@ -59,9 +59,8 @@ public:
     LogCapture()
     {
         capturedLines().clear();
-        m_old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
-            capturedLines().append(msg);
-        });
+        m_old = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &msg) { capturedLines().append(msg); });
     }
     ~LogCapture() { qInstallMessageHandler(m_old); }
     QStringList lines() const { return capturedLines(); }
@@ -83,10 +82,7 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline bool haveTool(const QString &name)
-{
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
+inline bool haveTool(const QString &name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
 
 // Runs a program; its standard output, or a null array when it fails.
 inline QByteArray run(const QString &program, const QStringList &args, QString *errors = nullptr)
@@ -106,8 +102,8 @@ inline QByteArray run(const QString &program, const QStringList &args, QString *
 
 inline bool ffmpeg(const QStringList &args)
 {
-    return !run(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                                      QStringLiteral("-y")} + args)
+    return !run(QStringLiteral("ffmpeg"),
+                QStringList{ QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y") } + args)
                 .isNull();
 }
 

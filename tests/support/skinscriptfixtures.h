@@ -4,6 +4,7 @@
 #include "support/skinscripttestutil.h"
 
 #include "skin/actions/skinelementaction.h"
+#include "skin/actions/skinelementmodifier.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcode.h"
@@ -21,14 +22,13 @@
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementtimer.h"
 #include "skin/elements/skinelementvideo.h"
-#include "skin/actions/skinelementmodifier.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinvariable.h"
 
-#include <QDir>
 #include "text/zvtexttools.h"
+#include <QDir>
 
 #include <QRandomGenerator>
 
@@ -70,7 +70,8 @@ inline QSharedPointer<Skin> basicSkin()
     skin->fileName = QStringLiteral("basic.zvsk");
     skin->marginLeft = 10;
     skin->marginBottom = 20;
-    skin->embeddedStylesheet = QStringLiteral("@font-face { font-family: f; src: url('fonts/f.woff'); }\n.zvskin { color: red; }");
+    skin->embeddedStylesheet =
+        QStringLiteral("@font-face { font-family: f; src: url('fonts/f.woff'); }\n.zvskin { color: red; }");
     auto top = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("top"));
     top->m_dx = 5;
     addNew<SkinElementText>(skin, top, QStringLiteral("label"));
@@ -164,9 +165,10 @@ inline void randomizeElement(QRandomGenerator &random, const QSharedPointer<Skin
         c->clonerAutoSize = c->clonerTransition = random.bounded(2);
         c->clonerCenter = c->clonerInvert = c->clonerInvertOrder = random.bounded(2);
         c->clonerInheritTags = random.bounded(2);
-        c->clonerFilterTags = {hostileText(QStringLiteral("tag")), QStringLiteral("a b")};
+        c->clonerFilterTags = { hostileText(QStringLiteral("tag")), QStringLiteral("a b") };
         c->clonerFilterHsSkinId = hostileText(QStringLiteral("skin"));
-        c->clonerTableContent = {hostileText(QStringLiteral("t")) + QStringLiteral("|x|y|z"), QStringLiteral("plain")};
+        c->clonerTableContent = { hostileText(QStringLiteral("t")) + QStringLiteral("|x|y|z"),
+                                  QStringLiteral("plain") };
     }
     if (auto *m = dynamic_cast<SkinElementMarker *>(e.data()))
         m->nodeId = random.bounded(2) ? QStringLiteral("{n1}") : hostileText(QStringLiteral("node"));
@@ -194,14 +196,27 @@ inline void randomizeElement(QRandomGenerator &random, const QSharedPointer<Skin
 inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QList<QSharedPointer<SkinElement>> &all)
 {
     QRandomGenerator random(seed ^ 0x5eedu);
-    static const int triggers[] = {LogicTriggerPlayerWidth, LogicTriggerPlayerHeight, LogicTriggerFullscreen,
-                                   LogicTriggerMouseOver, LogicTriggerMouseDown, LogicTriggerMouseOverParent,
-                                   LogicTriggerMouseDownParent, LogicTriggerPan, LogicTriggerTilt, LogicTriggerActive,
-                                   LogicTriggerTags, LogicTriggerVariable, LogicTriggerHost, LogicTriggerNodeId,
-                                   LogicTriggerPlaceholder, LogicTriggerLanguage, LogicTriggerZoom, LogicTriggerNumPointHotspots};
-    const QStringList values{QStringLiteral("1"), QStringLiteral("10/20"), QStringLiteral("-/5"), QStringLiteral("0.5"),
-                             QStringLiteral("true"), QStringLiteral("1/2/3"), QStringLiteral("4|4|0|0"),
-                             hostileText(QStringLiteral("l"))};
+    static const int triggers[] = { LogicTriggerPlayerWidth,
+                                    LogicTriggerPlayerHeight,
+                                    LogicTriggerFullscreen,
+                                    LogicTriggerMouseOver,
+                                    LogicTriggerMouseDown,
+                                    LogicTriggerMouseOverParent,
+                                    LogicTriggerMouseDownParent,
+                                    LogicTriggerPan,
+                                    LogicTriggerTilt,
+                                    LogicTriggerActive,
+                                    LogicTriggerTags,
+                                    LogicTriggerVariable,
+                                    LogicTriggerHost,
+                                    LogicTriggerNodeId,
+                                    LogicTriggerPlaceholder,
+                                    LogicTriggerLanguage,
+                                    LogicTriggerZoom,
+                                    LogicTriggerNumPointHotspots };
+    const QStringList values{ QStringLiteral("1"),       QStringLiteral("10/20"),         QStringLiteral("-/5"),
+                              QStringLiteral("0.5"),     QStringLiteral("true"),          QStringLiteral("1/2/3"),
+                              QStringLiteral("4|4|0|0"), hostileText(QStringLiteral("l")) };
     const auto conditions = [&](SkinElementLogicExpression *expression) {
         for (int n = random.bounded(3); n >= 0; --n) {
             QSharedPointer<SkinElementLogicCondition> c(new SkinElementLogicCondition);
@@ -209,8 +224,9 @@ inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QL
             c->logicComparison = SkinElementLogicComparison(random.bounded(11));
             c->compareValue = values.at(random.bounded(int(values.size())));
             c->logicOperator = SkinElementLogicOperator(random.bounded(2));
-            c->variableName = skin->variables.isEmpty() ? QString()
-                                                        : skin->variables.at(random.bounded(int(skin->variables.size())))->name;
+            c->variableName = skin->variables.isEmpty()
+                                  ? QString()
+                                  : skin->variables.at(random.bounded(int(skin->variables.size())))->name;
             c->placeholderName = random.bounded(2) ? QStringLiteral("$(hdg)") : QStringLiteral("$(ut)");
             expression->conditions << c;
         }
@@ -230,8 +246,9 @@ inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QL
         if (e == skin->root || random.bounded(3) != 0)
             continue;
         // The properties the logic editor offers for the element's kind.
-        QList<int> properties{LogicPropertyPosition, LogicPropertyScaling, LogicPropertyAngle, LogicPropertyVisible,
-                              LogicPropertyAlpha, LogicPropertyTabIndex, LogicPropertyCssClasses};
+        QList<int> properties{ LogicPropertyPosition,  LogicPropertyScaling, LogicPropertyAngle,
+                               LogicPropertyVisible,   LogicPropertyAlpha,   LogicPropertyTabIndex,
+                               LogicPropertyCssClasses };
         if (dynamic_cast<SkinElementResizable *>(e.data()))
             properties << LogicPropertySize;
         if (dynamic_cast<SkinElementAbstractRectangle *>(e.data()))
@@ -244,7 +261,8 @@ inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QL
             properties << LogicPropertyText << LogicPropertyTextColor;
         for (int n = random.bounded(3); n >= 0; --n) {
             const int property = properties.at(random.bounded(int(properties.size())));
-            QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(e, SkinElementLogicProperty(property)));
+            QSharedPointer<SkinElementLogicBlock> block(
+                new SkinElementLogicBlock(e, SkinElementLogicProperty(property)));
             fill(block.data());
             e->logicBlocks << block;
         }
@@ -258,7 +276,8 @@ inline void randomLogic(quint32 seed, const QSharedPointer<Skin> &skin, const QL
         for (const QSharedPointer<SkinElementAction> &action : std::as_const(e->actions)) {
             if (random.bounded(2))
                 continue;
-            QSharedPointer<SkinElementLogicExpression> filter(new SkinElementLogicExpression(&action->filterExpressions, e));
+            QSharedPointer<SkinElementLogicExpression> filter(
+                new SkinElementLogicExpression(&action->filterExpressions, e));
             conditions(filter.data());
             action->filterExpressions << filter;
         }
@@ -278,7 +297,7 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
     QRandomGenerator random(seed);
     QSharedPointer<Skin> skin = newSkin();
     skin->fileName = QStringLiteral("random%1.zvsk").arg(seed);
-    QList<QSharedPointer<SkinElement>> all{skin->root};
+    QList<QSharedPointer<SkinElement>> all{ skin->root };
     for (int i = 0; i < elements; ++i) {
         const QSharedPointer<SkinElement> parent = all.at(random.bounded(int(all.size())));
         const QString id = random.bounded(4) == 0 ? hostileText(QString::number(i)) : QStringLiteral("e%1").arg(i);
@@ -318,11 +337,11 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
     }
     // Actions of any type under pointer sources, aimed at any element, at the owner, its parent,
     // a pattern or a sound id, with plain and hostile values.
-    static const int sources[] = {ActionSourceClick,     ActionSourceDoubleClick, ActionSourceEnter,
-                                  ActionSourceLeave,     ActionSourceMouseDown,   ActionSourceMouseUp,
-                                  ActionSourcePressed,   ActionSourceOver};
-    const QStringList values{QString(), QStringLiteral("10/20"), QStringLiteral("0.5"), QStringLiteral("1/2/3/4"),
-                             hostileText(QStringLiteral("v"))};
+    static const int sources[] = { ActionSourceClick,   ActionSourceDoubleClick, ActionSourceEnter,
+                                   ActionSourceLeave,   ActionSourceMouseDown,   ActionSourceMouseUp,
+                                   ActionSourcePressed, ActionSourceOver };
+    const QStringList values{ QString(), QStringLiteral("10/20"), QStringLiteral("0.5"), QStringLiteral("1/2/3/4"),
+                              hostileText(QStringLiteral("v")) };
     for (const QSharedPointer<SkinElement> &owner : all) {
         if (owner == skin->root)
             continue;
@@ -333,8 +352,8 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
             action->actionValue = values.at(random.bounded(int(values.size())));
             action->actionValue2 = values.at(random.bounded(int(values.size())));
             const QString id = all.at(random.bounded(int(all.size())))->id;
-            const QString targets[] = {id, QStringLiteral("$self"), QStringLiteral("$parent"), QStringLiteral("%") + id,
-                                       QStringLiteral("snd")};
+            const QString targets[] = { id, QStringLiteral("$self"), QStringLiteral("$parent"),
+                                        QStringLiteral("%") + id, QStringLiteral("snd") };
             action->actionTarget = targets[random.bounded(5)];
             action->actionTransitionTime = random.bounded(3) == 0 ? 200 : -1;
             owner->actions << action;
@@ -343,7 +362,8 @@ inline QSharedPointer<Skin> randomSkin(quint32 seed, int elements)
             owner->hotspotProxy = random.bounded(2) ? QStringLiteral("*") : hostileText(QStringLiteral("p"));
     }
     for (int i = 0; i < 3; ++i)
-        fixtureVariable(skin, random.bounded(2) ? hostileText(QStringLiteral("v%1").arg(i)) : QStringLiteral("v%1").arg(i),
+        fixtureVariable(skin,
+                        random.bounded(2) ? hostileText(QStringLiteral("v%1").arg(i)) : QStringLiteral("v%1").arg(i),
                         SkinVariableType(random.bounded(4)), hostileText(QStringLiteral("x")));
     if (random.bounded(2))
         skin->embeddedStylesheet = hostileText(QStringLiteral("url('fonts/a.woff')"));

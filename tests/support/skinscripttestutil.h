@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QProcess>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -30,19 +30,41 @@ inline void installPlaceholders()
     if (zvProjectVocabularyInstalled())
         return;
     ZvProjectVocabulary v;
-    const QList<QPair<Placeholder, const char *>> keywords = {
-        {PlaceholderBytesLoaded, "b"}, {PlaceholderBytesTotal, "t"}, {PlaceholderKiloBytesLoaded, "B"},
-        {PlaceholderKiloBytesTotal, "T"}, {PlaceholderPercentLoaded, "p"}, {PlaceholderPan, "ap"},
-        {PlaceholderTilt, "at"}, {PlaceholderFov, "af"}, {PlaceholderHotspotTitle, "hs"},
-        {PlaceholderHotspotDescription, "hd"}, {PlaceholderHotspotUrl, "hu"}, {PlaceholderHotspotTarget, "ht"},
-        {PlaceholderHotspotPan, "hap"}, {PlaceholderHotspotTilt, "hat"}, {PlaceholderHotspotCustomImage, "hc"},
-        {PlaceholderHotspotId, "hid"}, {PlaceholderHotspotSkinId, "hSid"}, {PlaceholderUserdataTitle, "ut"},
-        {PlaceholderUserdataDescription, "ud"}, {PlaceholderUserdataAuthor, "ua"}, {PlaceholderUserdataDateTime, "ue"},
-        {PlaceholderUserdataCopyright, "uc"}, {PlaceholderUserdataSource, "us"},
-        {PlaceholderUserdataInformation, "ui"}, {PlaceholderUserdataComment, "uo"}, {PlaceholderClonerTag, "ctag"},
-        {PlaceholderClonerTitle, "ctitle"}, {PlaceholderClonerDescription, "cdesc"}, {PlaceholderRow, "row"},
-        {PlaceholderColumn, "col"}, {PlaceholderState, "state"}, {PlaceholderRows, "rows"},
-        {PlaceholderColumns, "cols"}, {PlaceholderStates, "states"}, {PlaceholderZoom, "az"}};
+    const QList<QPair<Placeholder, const char *>> keywords = { { PlaceholderBytesLoaded, "b" },
+                                                               { PlaceholderBytesTotal, "t" },
+                                                               { PlaceholderKiloBytesLoaded, "B" },
+                                                               { PlaceholderKiloBytesTotal, "T" },
+                                                               { PlaceholderPercentLoaded, "p" },
+                                                               { PlaceholderPan, "ap" },
+                                                               { PlaceholderTilt, "at" },
+                                                               { PlaceholderFov, "af" },
+                                                               { PlaceholderHotspotTitle, "hs" },
+                                                               { PlaceholderHotspotDescription, "hd" },
+                                                               { PlaceholderHotspotUrl, "hu" },
+                                                               { PlaceholderHotspotTarget, "ht" },
+                                                               { PlaceholderHotspotPan, "hap" },
+                                                               { PlaceholderHotspotTilt, "hat" },
+                                                               { PlaceholderHotspotCustomImage, "hc" },
+                                                               { PlaceholderHotspotId, "hid" },
+                                                               { PlaceholderHotspotSkinId, "hSid" },
+                                                               { PlaceholderUserdataTitle, "ut" },
+                                                               { PlaceholderUserdataDescription, "ud" },
+                                                               { PlaceholderUserdataAuthor, "ua" },
+                                                               { PlaceholderUserdataDateTime, "ue" },
+                                                               { PlaceholderUserdataCopyright, "uc" },
+                                                               { PlaceholderUserdataSource, "us" },
+                                                               { PlaceholderUserdataInformation, "ui" },
+                                                               { PlaceholderUserdataComment, "uo" },
+                                                               { PlaceholderClonerTag, "ctag" },
+                                                               { PlaceholderClonerTitle, "ctitle" },
+                                                               { PlaceholderClonerDescription, "cdesc" },
+                                                               { PlaceholderRow, "row" },
+                                                               { PlaceholderColumn, "col" },
+                                                               { PlaceholderState, "state" },
+                                                               { PlaceholderRows, "rows" },
+                                                               { PlaceholderColumns, "cols" },
+                                                               { PlaceholderStates, "states" },
+                                                               { PlaceholderZoom, "az" } };
     for (const auto &k : keywords)
         v.placeholderMap.insert(k.first, QString::fromLatin1(k.second));
     zvInstallProjectVocabulary(v);
@@ -110,13 +132,13 @@ inline QString nodeCheck(const QString &script, bool fragment = false)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write %1").arg(path);
-    const QString text = fragment ? QStringLiteral("function fragment(player, me, skin, basePath) {\n") + script
-            + QStringLiteral("\n}\n")
+    const QString text = fragment ? QStringLiteral("function fragment(player, me, skin, basePath) {\n") + script +
+                                        QStringLiteral("\n}\n")
                                   : script;
     file.write(text.toUtf8());
     file.close();
     QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral("--check"), path});
+    node.start(QStringLiteral("node"), { QStringLiteral("--check"), path });
     if (!node.waitForFinished(60000))
         return QStringLiteral("node did not finish");
     if (node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
@@ -124,7 +146,4 @@ inline QString nodeCheck(const QString &script, bool fragment = false)
     return QString();
 }
 
-inline QString joined(const QStringList &lines)
-{
-    return lines.join(QLatin1Char('\n'));
-}
+inline QString joined(const QStringList &lines) { return lines.join(QLatin1Char('\n')); }

@@ -32,8 +32,9 @@ QSharedPointer<SkinElement> addNew(const QSharedPointer<Skin> &skin, const QShar
 }
 
 // Appends an action of the given source and type to element.
-inline QSharedPointer<SkinElementAction> addSkinAction(const QSharedPointer<SkinElement> &element, SkinElementActionSource source,
-                                                       SkinElementActionType type, const QString &target = QString())
+inline QSharedPointer<SkinElementAction> addSkinAction(const QSharedPointer<SkinElement> &element,
+                                                       SkinElementActionSource source, SkinElementActionType type,
+                                                       const QString &target = QString())
 {
     QSharedPointer<SkinElementAction> action(new SkinElementAction(element));
     action->actionSource = source;

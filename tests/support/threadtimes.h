@@ -16,7 +16,7 @@
 // Processor time of the calling thread, in milliseconds.
 inline qint64 threadCpuMilliseconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
@@ -35,8 +35,7 @@ struct ThreadTimes
             QFile stat(path);
             const QList<QByteArray> fields =
                 stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ') : QList<QByteArray>();
-            return fields.size() > 1 ? std::pair(fields[0].toLongLong(), fields[1].toLongLong())
-                                     : std::pair(0LL, 0LL);
+            return fields.size() > 1 ? std::pair(fields[0].toLongLong(), fields[1].toLongLong()) : std::pair(0LL, 0LL);
         };
         ThreadTimes t;
         std::tie(t.run, t.wait) = read(QStringLiteral("/proc/thread-self/schedstat"));

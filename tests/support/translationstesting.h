@@ -18,13 +18,13 @@
 class TranslationsTestApplication : public ZvApplication
 {
 public:
-    TranslationsTestApplication(int& argc, char** argv)
+    TranslationsTestApplication(int &argc, char **argv)
         : ZvApplication(argc, argv)
     {
         setOrganizationName(QStringLiteral("ZevrinSoftware"));
         setApplicationName(QStringLiteral("Rundivo"));
     }
-    QWidget* mainAppWindow() override { return nullptr; }
+    QWidget *mainAppWindow() override { return nullptr; }
     void openHelp(QString page, QString anchor) override { helpRequests << page + QLatin1Char('|') + anchor; }
     QStringList helpRequests; // "page|anchor"
 };
@@ -36,13 +36,13 @@ class ModalRecorder
 public:
     ModalRecorder()
     {
-        ZvModalSeam::setHandler([this](QDialog* dialog) -> int {
-            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        ZvModalSeam::setHandler([this](QDialog *dialog) -> int {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
                 boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
                 return QMessageBox::Ok;
             }
             QStringList labels;
-            for (QLabel* label : dialog->findChildren<QLabel*>())
+            for (QLabel *label : dialog->findChildren<QLabel *>())
                 labels << label->text();
             dialogs << labels;
             if (onDialog)
@@ -53,7 +53,7 @@ public:
     ~ModalRecorder() { ZvModalSeam::setHandler({}); }
     QStringList boxes;
     QList<QStringList> dialogs;
-    std::function<int(QDialog*)> onDialog;
+    std::function<int(QDialog *)> onDialog;
 };
 
 // Records what would reach the desktop: opened addresses and revealed files.
@@ -63,14 +63,14 @@ class DesktopRecorder : public QObject
 public:
     DesktopRecorder()
     {
-        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        for (const char *scheme : { "http", "https", "mailto", "file", "ftp", "javascript" })
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
         ZvSystemTesting::setShowInFinderRecorder(
-            [this](const QUrl& item, const QUrl&, bool) { revealed << item.toLocalFile(); });
+            [this](const QUrl &item, const QUrl &, bool) { revealed << item.toLocalFile(); });
     }
     ~DesktopRecorder() override
     {
-        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        for (const char *scheme : { "http", "https", "mailto", "file", "ftp", "javascript" })
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         ZvSystemTesting::setShowInFinderRecorder({});
     }
@@ -78,12 +78,12 @@ public:
     QStringList revealed;
 
 public slots:
-    void open(const QUrl& url) { opened << url; }
+    void open(const QUrl &url) { opened << url; }
 };
 
 // Runs a gettext tool; its exit code, with its messages in output.
-inline int runGettext(const QString& tool, const QStringList& arguments, QString* output = nullptr,
-                      const QString& folder = QString())
+inline int runGettext(const QString &tool, const QStringList &arguments, QString *output = nullptr,
+                      const QString &folder = QString())
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -97,7 +97,7 @@ inline int runGettext(const QString& tool, const QStringList& arguments, QString
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-inline QString readUtf8(const QString& path)
+inline QString readUtf8(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -106,11 +106,11 @@ inline QString readUtf8(const QString& path)
 }
 
 // The entries of a written template as "text @ label|label", in file order, header left out.
-inline QStringList potEntries(const QString& pot)
+inline QStringList potEntries(const QString &pot)
 {
     QStringList entries;
     QStringList labels;
-    for (const QString& line : pot.split(QLatin1Char('\n'))) {
+    for (const QString &line : pot.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("#. "))) {
             labels << line.mid(3);
         } else if (line.startsWith(QLatin1String("msgid \""))) {

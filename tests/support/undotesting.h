@@ -11,13 +11,13 @@
 #include "project/config/rdvconfigobjectlevels.h"
 #include "project/config/rdvconfigobjectoutput.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
+#include "project/config/rdvconfigobjecttransform.h"
 #include "project/elements/zvcustompropvalue.h"
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
-#include "project/config/rdvconfigobjecttransform.h"
 #include "project/undo/enabletransformundocommand.h"
 #include "project/undo/modifycropundocommand.h"
 #include "project/undo/modifyglobalguidesundocommand.h"
@@ -45,15 +45,9 @@
 
 #include <algorithm>
 
-inline QDateTime undoTestClock()
-{
-    return QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5));
-}
+inline QDateTime undoTestClock() { return QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)); }
 
-inline QDateTime undoTestBefore()
-{
-    return QDateTime(QDate(2001, 1, 1), QTime(0, 0));
-}
+inline QDateTime undoTestBefore() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0)); }
 
 // The project file as the user would save it, with the global guides, in a form
 // where only what an undo may legitimately change is normalised away.
@@ -66,8 +60,8 @@ inline QString undoProjectText(const ZvObjectProjectSPtr &project)
     for (int i = stamps.size() - 1; i >= 0; --i)
         stamps.at(i).parentNode().removeChild(stamps.at(i));
     // Entries that an undo brings back as the last child compare without order.
-    for (const QString &tag : {QStringLiteral("guide"), QStringLiteral("individualtransform"),
-                               QStringLiteral("dewobbletransform")}) {
+    for (const QString &tag :
+         { QStringLiteral("guide"), QStringLiteral("individualtransform"), QStringLiteral("dewobbletransform") }) {
         const QDomNodeList found = document.elementsByTagName(tag);
         if (found.isEmpty())
             continue;
@@ -87,10 +81,10 @@ inline QString undoProjectText(const ZvObjectProjectSPtr &project)
             parent.appendChild(parent.removeChild(entry));
     }
     QSettings settings;
-    return document.toString(1) + QStringLiteral("\nguideshor=")
-           + settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Horizontal)).toString()
-           + QStringLiteral("\nguidesvert=")
-           + settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Vertical)).toString();
+    return document.toString(1) + QStringLiteral("\nguideshor=") +
+           settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Horizontal)).toString() +
+           QStringLiteral("\nguidesvert=") +
+           settings.value(ModifyGlobalGuidesUndoCommand::settingsKey(Qt::Vertical)).toString();
 }
 
 class UndoFixture
@@ -101,36 +95,45 @@ public:
         : project(ZvObjectProjectSPtr::create())
     {
         RdvConfigObjectImageProcessing::clock = &undoTestClock;
-        const QString xml = QString::fromUtf8(projectXml(QStringLiteral(
-            "<projectsettings><language>de</language><translationspath>tr</translationspath></projectsettings>"
-            "<input><columns>%1</columns><rows>%2</rows><states>1</states><animations>1</animations>"
-            "<type>images</type><sequencepattern>'s_' + column + '.jpg'</sequencepattern><modelfilename></modelfilename></input>"
-            "<userdata><title>T</title><author>A</author></userdata>"
-            "<control><startcolumn>1</startcolumn><zoommaxunit>pixels</zoommaxunit><zoommaxpixels>3</zoommaxpixels>"
-            "<zoommax>4</zoommax></control>"
-            "<output>"
-            "<htmlcss><filename>out0</filename><quality>80</quality><html><filename>index0.html</filename></html></htmlcss>"
-            "<htmlcss><filename>out1</filename><quality>81</quality><html><filename>index1.html</filename></html></htmlcss>"
-            "<htmlcss><filename>out2</filename><quality>82</quality><html><filename>index2.html</filename></html></htmlcss>"
-            "</output>"
-            "<basepath>%3</basepath>"
-            "<imageprocessing>"
-            "<crop><enable>1</enable><xpos>100</xpos><ypos>200</ypos><width>1000</width><height>500</height></crop>"
-            "<sharpen><enable>1</enable><amount>50</amount></sharpen>"
-            "<masks><feather>3</feather><masktop>1</masktop></masks>"
-            "<transform><enable>0</enable>"
-            "<individualtransform><row>0</row><column>2</column><state>0</state><offx>4</offx><offy>5</offy></individualtransform>"
-            "<dewobbletransform><row>0</row><state>0</state><anchorimage>2</anchorimage><majoroffx>1</majoroffx>"
-            "<majoroffy>0</majoroffy><minoroffx>0</minoroffx><minoroffy>0</minoroffy><rowoffx>0</rowoffx><rowoffy>0</rowoffy>"
-            "</dewobbletransform>"
-            "<transform3d><scale>1.5</scale><translation><x>1</x></translation></transform3d>"
-            "</transform>"
-            "<guide><id>g1</id><horizontal>1</horizontal><position>10</position><unit>pixels</unit><mirrored>0</mirrored><locked>0</locked></guide>"
-            "<guide><id>g2</id><horizontal>0</horizontal><position>25</position><unit>percent</unit><mirrored>1</mirrored><locked>1</locked></guide>"
-            "</imageprocessing>")
-                                                        .arg(columns)
-                                                        .arg(rows)
-                                                        .arg(dir.path())));
+        const QString xml = QString::fromUtf8(projectXml(
+            QStringLiteral(
+                "<projectsettings><language>de</language><translationspath>tr</translationspath></projectsettings>"
+                "<input><columns>%1</columns><rows>%2</rows><states>1</states><animations>1</animations>"
+                "<type>images</type><sequencepattern>'s_' + column + "
+                "'.jpg'</sequencepattern><modelfilename></modelfilename></input>"
+                "<userdata><title>T</title><author>A</author></userdata>"
+                "<control><startcolumn>1</startcolumn><zoommaxunit>pixels</zoommaxunit><zoommaxpixels>3</zoommaxpixels>"
+                "<zoommax>4</zoommax></control>"
+                "<output>"
+                "<htmlcss><filename>out0</filename><quality>80</quality><html><filename>index0.html</filename></html></"
+                "htmlcss>"
+                "<htmlcss><filename>out1</filename><quality>81</quality><html><filename>index1.html</filename></html></"
+                "htmlcss>"
+                "<htmlcss><filename>out2</filename><quality>82</quality><html><filename>index2.html</filename></html></"
+                "htmlcss>"
+                "</output>"
+                "<basepath>%3</basepath>"
+                "<imageprocessing>"
+                "<crop><enable>1</enable><xpos>100</xpos><ypos>200</ypos><width>1000</width><height>500</height></crop>"
+                "<sharpen><enable>1</enable><amount>50</amount></sharpen>"
+                "<masks><feather>3</feather><masktop>1</masktop></masks>"
+                "<transform><enable>0</enable>"
+                "<individualtransform><row>0</row><column>2</column><state>0</state><offx>4</offx><offy>5</offy></"
+                "individualtransform>"
+                "<dewobbletransform><row>0</row><state>0</state><anchorimage>2</anchorimage><majoroffx>1</majoroffx>"
+                "<majoroffy>0</majoroffy><minoroffx>0</minoroffx><minoroffy>0</minoroffy><rowoffx>0</"
+                "rowoffx><rowoffy>0</rowoffy>"
+                "</dewobbletransform>"
+                "<transform3d><scale>1.5</scale><translation><x>1</x></translation></transform3d>"
+                "</transform>"
+                "<guide><id>g1</id><horizontal>1</horizontal><position>10</position><unit>pixels</unit><mirrored>0</"
+                "mirrored><locked>0</locked></guide>"
+                "<guide><id>g2</id><horizontal>0</horizontal><position>25</position><unit>percent</unit><mirrored>1</"
+                "mirrored><locked>1</locked></guide>"
+                "</imageprocessing>")
+                .arg(columns)
+                .arg(rows)
+                .arg(dir.path())));
         QVERIFY(project->initFromConfigString(xml));
         for (int i = 0; i < filled; ++i)
             project->images[i]->fileName = path(QStringLiteral("a%1.jpg").arg(i));
@@ -156,11 +159,11 @@ public:
         point->positions.append(position);
         auto poly = QSharedPointer<ZvObjectElementPolyHotspot>::create();
         poly->id = QStringLiteral("Poly1");
-        poly->addPolyHotspotItem(0, 0, 0, {QPolygon({QPoint(1, 1), QPoint(9, 1), QPoint(5, 8)})});
+        poly->addPolyHotspotItem(0, 0, 0, { QPolygon({ QPoint(1, 1), QPoint(9, 1), QPoint(5, 8) }) });
         auto mask = QSharedPointer<ZvObjectElementMaskPoly>::create();
         mask->id = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
-        mask->points = QPolygon({QPoint(0, 0), QPoint(50, 0), QPoint(50, 50)});
-        project->elements = {point, poly, mask};
+        mask->points = QPolygon({ QPoint(0, 0), QPoint(50, 0), QPoint(50, 50) });
+        project->elements = { point, poly, mask };
         complete();
         project->config->imageProcessing->setLastModified(undoTestBefore());
         QSettings settings;
@@ -183,7 +186,8 @@ public:
             new EnableTransformUndoCommand(project, project->config->imageProcessing->transform->enable()),
             new Transform3dUndoCommand(project, 1, 0, 0, 0, 0, 0, 1.5, Transform3DScale),
             new ModifyUserdataUndoCommand(project, new ZvUserdata(project)),
-            new ModifyViewingParametersUndoCommand(project, new ZvViewingParameters(project), VpCenterX)};
+            new ModifyViewingParametersUndoCommand(project, new ZvViewingParameters(project), VpCenterX)
+        };
         for (QUndoCommand *writer : writers) {
             writer->redo();
             delete writer;
@@ -211,10 +215,12 @@ public:
     {
         auto add = [this](const char *name) { return [this, name] { names << QString::fromLatin1(name); }; };
         QObject::connect(project, &ZvObjectProject::projectSettingsChanged, add("projectSettingsChanged"));
-        QObject::connect(project, &ZvObjectProject::inputModified,
-                         [this](bool reload) { names << (reload ? QStringLiteral("inputModified(true)") : QStringLiteral("inputModified(false)")); });
-        QObject::connect(project, &ZvObjectProject::updateImage,
-                         [this](bool reload) { names << (reload ? QStringLiteral("updateImage(true)") : QStringLiteral("updateImage(false)")); });
+        QObject::connect(project, &ZvObjectProject::inputModified, [this](bool reload) {
+            names << (reload ? QStringLiteral("inputModified(true)") : QStringLiteral("inputModified(false)"));
+        });
+        QObject::connect(project, &ZvObjectProject::updateImage, [this](bool reload) {
+            names << (reload ? QStringLiteral("updateImage(true)") : QStringLiteral("updateImage(false)"));
+        });
         QObject::connect(project, &ZvObjectProject::cropChanged, add("cropChanged"));
         QObject::connect(project, &ZvObjectProject::levelsChanged, add("levelsChanged"));
         QObject::connect(project, &ZvObjectProject::sharpenChanged, add("sharpenChanged"));
@@ -238,18 +244,18 @@ public:
 };
 
 // Compares two file texts and names the first line that differs.
-#define UNDO_COMPARE_TEXT(actual, expected)                                                                        \
-    do {                                                                                                           \
-        const QString a_ = (actual);                                                                               \
-        const QString e_ = (expected);                                                                             \
-        if (a_ != e_) {                                                                                            \
-            const QStringList al_ = a_.split(QLatin1Char('\n'));                                                    \
-            const QStringList el_ = e_.split(QLatin1Char('\n'));                                                    \
-            int i_ = 0;                                                                                            \
-            while (i_ < al_.size() && i_ < el_.size() && al_[i_] == el_[i_])                                       \
-                ++i_;                                                                                              \
-            QFAIL(qPrintable(QStringLiteral("line %1 differs: actual \"%2\", expected \"%3\"")                     \
-                                 .arg(i_ + 1)                                                                      \
-                                 .arg(al_.value(i_), el_.value(i_))));                                             \
-        }                                                                                                          \
+#define UNDO_COMPARE_TEXT(actual, expected)                                                                            \
+    do {                                                                                                               \
+        const QString a_ = (actual);                                                                                   \
+        const QString e_ = (expected);                                                                                 \
+        if (a_ != e_) {                                                                                                \
+            const QStringList al_ = a_.split(QLatin1Char('\n'));                                                       \
+            const QStringList el_ = e_.split(QLatin1Char('\n'));                                                       \
+            int i_ = 0;                                                                                                \
+            while (i_ < al_.size() && i_ < el_.size() && al_[i_] == el_[i_])                                           \
+                ++i_;                                                                                                  \
+            QFAIL(qPrintable(QStringLiteral("line %1 differs: actual \"%2\", expected \"%3\"")                         \
+                                 .arg(i_ + 1)                                                                          \
+                                 .arg(al_.value(i_), el_.value(i_))));                                                 \
+        }                                                                                                              \
     } while (false)

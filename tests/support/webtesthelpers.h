@@ -24,10 +24,10 @@ struct HttpReply
     QByteArray body;
     qint64 elapsedMs = 0;
 
-    QByteArray header(const char* name) const { return headers.value(QByteArray(name).toLower()); }
+    QByteArray header(const char *name) const { return headers.value(QByteArray(name).toLower()); }
 };
 
-inline bool runProcess(QProcess& process, const QString& program, const QStringList& args, int timeoutMs = 20000)
+inline bool runProcess(QProcess &process, const QString &program, const QStringList &args, int timeoutMs = 20000)
 {
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -43,7 +43,7 @@ inline bool runProcess(QProcess& process, const QString& program, const QStringL
     return process.exitStatus() == QProcess::NormalExit;
 }
 
-inline void parseHead(HttpReply& reply)
+inline void parseHead(HttpReply &reply)
 {
     const QList<QByteArray> lines = reply.head.split('\n');
     if (!lines.isEmpty()) {
@@ -59,7 +59,7 @@ inline void parseHead(HttpReply& reply)
 }
 
 // curl -s with the given arguments and URL; head and body kept apart.
-inline HttpReply curl(const QStringList& args, const QString& url, int timeoutMs = 20000)
+inline HttpReply curl(const QStringList &args, const QString &url, int timeoutMs = 20000)
 {
     QTemporaryDir dir;
     HttpReply reply;
@@ -67,10 +67,10 @@ inline HttpReply curl(const QStringList& args, const QString& url, int timeoutMs
     QElapsedTimer timer;
     timer.start();
     if (!runProcess(process, QStringLiteral("curl"),
-                    QStringList{QStringLiteral("-s"), QStringLiteral("--path-as-is"), QStringLiteral("-D"),
-                                dir.filePath(QStringLiteral("head")), QStringLiteral("-o"),
-                                dir.filePath(QStringLiteral("body"))}
-                        + args + QStringList{url},
+                    QStringList{ QStringLiteral("-s"), QStringLiteral("--path-as-is"), QStringLiteral("-D"),
+                                 dir.filePath(QStringLiteral("head")), QStringLiteral("-o"),
+                                 dir.filePath(QStringLiteral("body")) } +
+                        args + QStringList{ url },
                     timeoutMs))
         return reply;
     reply.elapsedMs = timer.elapsed();
@@ -85,15 +85,15 @@ inline HttpReply curl(const QStringList& args, const QString& url, int timeoutMs
     return reply;
 }
 
-inline HttpReply curlGet(quint16 port, const QString& path, const QStringList& args = {})
+inline HttpReply curlGet(quint16 port, const QString &path, const QStringList &args = {})
 {
     return curl(args, QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
 }
 
 // Sends bytes (in parts, with pauses between them) and returns everything the server sends
 // until it closes or the time runs out.
-inline QByteArray rawRequest(quint16 port, const QList<QByteArray>& parts, int pauseMs = 0, int timeoutMs = 10000,
-                             bool* closed = nullptr)
+inline QByteArray rawRequest(quint16 port, const QList<QByteArray> &parts, int pauseMs = 0, int timeoutMs = 10000,
+                             bool *closed = nullptr)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -124,7 +124,7 @@ inline QByteArray rawRequest(quint16 port, const QList<QByteArray>& parts, int p
     return received;
 }
 
-inline HttpReply parseRaw(const QByteArray& bytes)
+inline HttpReply parseRaw(const QByteArray &bytes)
 {
     HttpReply reply;
     const int end = bytes.indexOf("\r\n\r\n");
@@ -134,22 +134,20 @@ inline HttpReply parseRaw(const QByteArray& bytes)
     return reply;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& content)
+inline bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // The Host line of a request to the server on this loopback port.
-inline QByteArray hostLine(quint16 port)
-{
-    return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
-}
+inline QByteArray hostLine(quint16 port) { return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n"; }
 
 // One request over a raw loopback socket (quicker than a curl process for tables of cases):
 // method, path and extra header lines; the reply as the server sent it.
-inline HttpReply rawGet(quint16 port, const QByteArray& path, const QByteArray& extraHeaders = QByteArray(),
-                        const QByteArray& method = "GET")
+inline HttpReply rawGet(quint16 port, const QByteArray &path, const QByteArray &extraHeaders = QByteArray(),
+                        const QByteArray &method = "GET")
 {
-    return parseRaw(rawRequest(port, {method + ' ' + path + " HTTP/1.1\r\n" + hostLine(port) + extraHeaders + "\r\n"}));
+    return parseRaw(
+        rawRequest(port, { method + ' ' + path + " HTTP/1.1\r\n" + hostLine(port) + extraHeaders + "\r\n" }));
 }

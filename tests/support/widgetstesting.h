@@ -1,18 +1,18 @@
 #pragma once
 
-#include "widgets/zvmodalseam.h"
-#include "system/zvsystemtesting.h"
 #include "support/apptesting.h"
+#include "system/zvsystemtesting.h"
+#include "widgets/zvmodalseam.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFocusEvent>
-#include <QMouseEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QList>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -20,7 +20,7 @@
 #include <functional>
 
 // Mouse, focus and context-menu events as the window system would send them.
-inline void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint pos = QPoint(3, 3),
+inline void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, QPoint pos = QPoint(3, 3),
                       Qt::MouseButtons held = Qt::NoButton)
 {
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
@@ -29,13 +29,13 @@ inline void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button
     QApplication::sendEvent(widget, &event);
 }
 
-inline void sendFocus(QWidget* widget, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
+inline void sendFocus(QWidget *widget, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
 {
     QFocusEvent event(type, reason);
     QApplication::sendEvent(widget, &event);
 }
 
-inline void sendContextMenu(QWidget* widget)
+inline void sendContextMenu(QWidget *widget)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), widget->mapToGlobal(QPoint(3, 3)));
     QApplication::sendEvent(widget, &event);
@@ -45,9 +45,9 @@ inline void sendContextMenu(QWidget* widget)
 class DialogAnswerer
 {
 public:
-    explicit DialogAnswerer(std::function<int(QDialog*)> answer)
+    explicit DialogAnswerer(std::function<int(QDialog *)> answer)
     {
-        ZvModalSeam::setHandler([this, answer](QDialog* dialog) {
+        ZvModalSeam::setHandler([this, answer](QDialog *dialog) {
             dialogs << dialog->metaObject()->className();
             return answer(dialog);
         });
@@ -61,13 +61,13 @@ public:
 class MenuAnswerer
 {
 public:
-    explicit MenuAnswerer(const QString& choose = QString())
+    explicit MenuAnswerer(const QString &choose = QString())
     {
-        ZvModalSeam::setMenuHandler([this, choose](QMenu* menu) -> QAction* {
+        ZvModalSeam::setMenuHandler([this, choose](QMenu *menu) -> QAction * {
             ++shown;
             entries.clear();
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions()) {
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
                 entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
                 if (!choose.isEmpty() && action->text() == choose)
                     chosen = action;
@@ -87,13 +87,14 @@ class DesktopRecorder : public QObject
 public:
     DesktopRecorder()
     {
-        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        for (const char *scheme : { "http", "https", "mailto", "file", "ftp", "javascript" })
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-        ZvSystemTesting::setShowInFinderRecorder([this](const QUrl& item, const QUrl&, bool) { revealed << item.toLocalFile(); });
+        ZvSystemTesting::setShowInFinderRecorder(
+            [this](const QUrl &item, const QUrl &, bool) { revealed << item.toLocalFile(); });
     }
     ~DesktopRecorder() override
     {
-        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        for (const char *scheme : { "http", "https", "mailto", "file", "ftp", "javascript" })
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         ZvSystemTesting::setShowInFinderRecorder({});
     }
@@ -101,5 +102,5 @@ public:
     QStringList revealed;
 
 public slots:
-    void open(const QUrl& url) { opened << url; }
+    void open(const QUrl &url) { opened << url; }
 };

@@ -64,7 +64,7 @@ struct Seam
             if (!answers.isEmpty())
                 return answers.takeFirst()(dialog);
             if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-                for (QMessageBox::StandardButton b : {QMessageBox::Discard, QMessageBox::Ok, QMessageBox::No})
+                for (QMessageBox::StandardButton b : { QMessageBox::Discard, QMessageBox::Ok, QMessageBox::No })
                     if (box->standardButtons() & b)
                         return int(b);
             }

@@ -36,15 +36,16 @@ public:
     ZvStandIn() { listen(QHostAddress::LocalHost, 0); }
 
     // Serves TLS with a self-signed pair for 127.0.0.1 made in the folder; false when openssl fails.
-    bool useTls(const QString& folder)
+    bool useTls(const QString &folder)
     {
         const QString cert = QDir(folder).filePath(QStringLiteral("cert.pem"));
         const QString key = QDir(folder).filePath(QStringLiteral("key.pem"));
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+                      { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                        QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                        QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert });
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             return false;
         QFile certFile(cert);
@@ -57,7 +58,7 @@ public:
         return m_tls;
     }
 
-    QUrl url(const QString& path) const
+    QUrl url(const QString &path) const
     {
         return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
                         .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
@@ -67,7 +68,7 @@ public:
     QUrl base() const { return url(QString()); }
 
     // An address on which nothing listens, so a connection is refused.
-    static QUrl refusedUrl(const QString& path)
+    static QUrl refusedUrl(const QString &path)
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
@@ -79,9 +80,9 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        QTcpSocket* socket = nullptr;
+        QTcpSocket *socket = nullptr;
         if (m_tls) {
-            auto* ssl = new QSslSocket(this);
+            auto *ssl = new QSslSocket(this);
             ssl->setSocketDescriptor(descriptor);
             ssl->setLocalCertificate(m_certificate);
             ssl->setPrivateKey(m_key);
@@ -104,21 +105,22 @@ protected:
             const QByteArray target = head->split(' ').value(1);
             head->prepend("\n");
             const QString path = QString::fromLatin1(target).section(QLatin1Char('?'), 0, 0);
-            answer(socket, answers.value(path, Answer{404, "not found", "text/plain", 0, 0}));
+            answer(socket, answers.value(path, Answer{ 404, "not found", "text/plain", 0, 0 }));
         });
     }
 
 private:
-    static void answer(QTcpSocket* socket, const Answer& answer)
+    static void answer(QTcpSocket *socket, const Answer &answer)
     {
-        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " Stand-in\r\nContent-Type: " + answer.contentType
-                      + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n");
+        socket->write(
+            "HTTP/1.1 " + QByteArray::number(answer.status) + " Stand-in\r\nContent-Type: " + answer.contentType +
+            "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n");
         if (answer.chunkSize <= 0) {
             socket->write(answer.body);
             socket->disconnectFromHost();
             return;
         }
-        auto* timer = new QTimer(socket);
+        auto *timer = new QTimer(socket);
         timer->setInterval(answer.pauseMs);
         auto offset = std::make_shared<int>(0);
         const auto writeNext = [socket, timer, answer, offset] {

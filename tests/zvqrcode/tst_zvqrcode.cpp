@@ -73,7 +73,8 @@ void TestZvQrCode::decodedByARealReader()
     const QString file = dir.filePath(QStringLiteral("code.png"));
     QVERIFY(image.scaled(image.size() * 8).save(file));
     QProcess zbar;
-    zbar.start(QStringLiteral(ZV_ZBARIMG), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), file});
+    zbar.start(QStringLiteral(ZV_ZBARIMG),
+               { QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), file });
     QVERIFY(zbar.waitForFinished(30000));
     QCOMPARE(zbar.exitCode(), 0);
     QString decoded = QString::fromUtf8(zbar.readAllStandardOutput());
@@ -89,7 +90,7 @@ void TestZvQrCode::textFormOfTheSmallestSymbol()
     QVERIFY(unicode.endsWith(QLatin1Char('\n')));
     const QStringList rows = unicode.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 21);
-    for (const QString& row : rows) {
+    for (const QString &row : rows) {
         QCOMPARE(row.size(), 21);
         QCOMPARE(row.count(QChar(0x2b1b)) + row.count(QChar(0x2b1c)), 21);
     }

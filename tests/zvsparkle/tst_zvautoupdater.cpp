@@ -1,11 +1,11 @@
 // The update check against the loopback stand-in: which release is taken, what the dialog
 // shows and does, how failures and hostile feeds end.
+#include "support/modalrecorder.h"
+#include "support/widgetstesting.h"
+#include "support/zvstandin.h"
 #include "updaterwebpage.h"
 #include "zvappcast.h"
 #include "zvautoupdater.h"
-#include "support/zvstandin.h"
-#include "support/modalrecorder.h"
-#include "support/widgetstesting.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -20,9 +20,9 @@
 
 namespace {
 
-QStringList* capturedLog = nullptr;
+QStringList *capturedLog = nullptr;
 QtMessageHandler previousHandler = nullptr;
-void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (capturedLog)
         *capturedLog << text;
@@ -40,7 +40,7 @@ struct Item
     QByteArray description = "<p>Fixes</p>";
 };
 
-Item release(const QByteArray& version, const QByteArray& shortVersion, const QByteArray& os = QByteArray())
+Item release(const QByteArray &version, const QByteArray &shortVersion, const QByteArray &os = QByteArray())
 {
     Item item;
     item.version = version;
@@ -49,7 +49,7 @@ Item release(const QByteArray& version, const QByteArray& shortVersion, const QB
     return item;
 }
 
-QByteArray enclosure(const Item& item)
+QByteArray enclosure(const Item &item)
 {
     QByteArray attributes = " url=\"" + item.url + "\" sparkle:version=\"" + item.version + "\"";
     if (!item.shortVersion.isEmpty())
@@ -59,14 +59,14 @@ QByteArray enclosure(const Item& item)
     return "<enclosure" + attributes + " length=\"1\" type=\"application/octet-stream\"/>";
 }
 
-QByteArray feed(const QList<Item>& items)
+QByteArray feed(const QList<Item> &items)
 {
     QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                       "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
                       "<channel><title>Rundivo</title>";
-    for (const Item& item : items) {
-        body += "<item><title>Rundivo " + item.version + "</title><description><![CDATA[" + item.description
-            + "]]></description>";
+    for (const Item &item : items) {
+        body += "<item><title>Rundivo " + item.version + "</title><description><![CDATA[" + item.description +
+                "]]></description>";
         if (!item.notes.isEmpty())
             body += "<sparkle:releaseNotesLink>" + item.notes + "</sparkle:releaseNotesLink>";
         body += enclosure(item) + "</item>";
@@ -74,18 +74,18 @@ QByteArray feed(const QList<Item>& items)
     return body + "</channel></rss>";
 }
 
-QDialog* updateDialog()
+QDialog *updateDialog()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QLatin1String("ZvAutoUpdaterDialog") && widget->isVisible())
-            return qobject_cast<QDialog*>(widget);
+            return qobject_cast<QDialog *>(widget);
     }
     return nullptr;
 }
 
-QPushButton* button(QDialog* dialog, const QString& text)
+QPushButton *button(QDialog *dialog, const QString &text)
 {
-    for (QPushButton* candidate : dialog->findChildren<QPushButton*>()) {
+    for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
         if (candidate->text() == text)
             return candidate;
     }
@@ -118,9 +118,9 @@ private slots:
 
 private:
     // Runs one check of the feed served at "/appcast"; waits until its reply is handled.
-    QPointer<ZvAutoUpdater> check(bool interactive, const QUrl& feed = QUrl());
+    QPointer<ZvAutoUpdater> check(bool interactive, const QUrl &feed = QUrl());
     // Checks a feed of this one release; the view of its notes once they show text.
-    QWebEngineView* showNotes(const Item& item, QString* text);
+    QWebEngineView *showNotes(const Item &item, QString *text);
 
     QTemporaryDir m_settings;
     QScopedPointer<ZvStandIn> m_standIn;
@@ -149,7 +149,7 @@ void TestZvAutoUpdater::init()
 
 void TestZvAutoUpdater::cleanup()
 {
-    if (QDialog* dialog = updateDialog())
+    if (QDialog *dialog = updateDialog())
         dialog->close();
     QTest::qWait(0);
 }
@@ -160,7 +160,7 @@ void TestZvAutoUpdater::cleanupTestCase()
     capturedLog = nullptr;
 }
 
-QPointer<ZvAutoUpdater> TestZvAutoUpdater::check(bool interactive, const QUrl& feed)
+QPointer<ZvAutoUpdater> TestZvAutoUpdater::check(bool interactive, const QUrl &feed)
 {
     QPointer<ZvAutoUpdater> updater = new ZvAutoUpdater(
         (feed.isEmpty() ? m_standIn->url(QStringLiteral("/appcast")) : feed).toString(), QStringLiteral("7000"));
@@ -196,23 +196,27 @@ void TestZvAutoUpdater::newestAcceptableRelease_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<qint64>("version");
     QTest::addColumn<QString>("shortVersion");
-    QTest::newRow("7005 then 7010") << feed({release("7005", "4.1"), release("7010", "4.2")}) << qint64(7010) << "4.2";
-    QTest::newRow("7010 then 7005") << feed({release("7010", "4.2"), release("7005", "4.1")}) << qint64(7010) << "4.2";
-    QTest::newRow("another platform's build") << feed({release("7005", "4.1"), release("7010", "4.2", "macos")}) << qint64(7005) << "4.1";
-    QTest::newRow("equal version is no update") << feed({release("7000", "4.0")}) << qint64(0) << "";
-    QTest::newRow("no short version shows the number") << feed({release("7010", "")}) << qint64(7010) << "7010";
-    QTest::newRow("version that is not a number") << feed({release("70x", "4.2")}) << qint64(0) << "";
+    QTest::newRow("7005 then 7010") << feed({ release("7005", "4.1"), release("7010", "4.2") }) << qint64(7010)
+                                    << "4.2";
+    QTest::newRow("7010 then 7005") << feed({ release("7010", "4.2"), release("7005", "4.1") }) << qint64(7010)
+                                    << "4.2";
+    QTest::newRow("another platform's build")
+        << feed({ release("7005", "4.1"), release("7010", "4.2", "macos") }) << qint64(7005) << "4.1";
+    QTest::newRow("equal version is no update") << feed({ release("7000", "4.0") }) << qint64(0) << "";
+    QTest::newRow("no short version shows the number") << feed({ release("7010", "") }) << qint64(7010) << "7010";
+    QTest::newRow("version that is not a number") << feed({ release("70x", "4.2") }) << qint64(0) << "";
     Item http = release("7010", "4.2");
     http.url = "http://example.com/rundivo.tar.xz";
-    QTest::newRow("download not https") << feed({release("7005", "4.1"), http}) << qint64(7005) << "4.1";
+    QTest::newRow("download not https") << feed({ release("7005", "4.1"), http }) << qint64(7005) << "4.1";
     Item script = release("7010", "4.2");
     script.url = "javascript:alert(1)";
-    QTest::newRow("download of another scheme") << feed({script}) << qint64(0) << "";
+    QTest::newRow("download of another scheme") << feed({ script }) << qint64(0) << "";
     QTest::newRow("no channel") << QByteArray("<rss><item/></rss>") << qint64(0) << "";
-    QTest::newRow("other document element") << QByteArray("<feed><channel><item>"
-                                                           "<enclosure url=\"https://e.com/a\" sparkle:version=\"9000\"/>"
-                                                           "</item></channel></feed>")
-                                            << qint64(0) << "";
+    QTest::newRow("other document element")
+        << QByteArray("<feed><channel><item>"
+                      "<enclosure url=\"https://e.com/a\" sparkle:version=\"9000\"/>"
+                      "</item></channel></feed>")
+        << qint64(0) << "";
 }
 
 void TestZvAutoUpdater::newestAcceptableRelease()
@@ -234,19 +238,19 @@ void TestZvAutoUpdater::failuresAndOutcomes_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("dialog");
     QTest::addColumn<QString>("logged");
-    const QByteArray update = feed({release("7010", "4.2")});
-    const QByteArray none = feed({release("7000", "4.0")});
+    const QByteArray update = feed({ release("7010", "4.2") });
+    const QByteArray none = feed({ release("7000", "4.0") });
     QTest::newRow("update, automatic") << 200 << update << false << "" << true << "";
     QTest::newRow("update, interactive") << 200 << update << true << "" << true << "";
     QTest::newRow("no update, interactive") << 200 << none << true << "No updates available." << false << "";
     QTest::newRow("no update, automatic") << 200 << none << false << "" << false << "";
-    QTest::newRow("no items, interactive") << 200 << QByteArray("<rss><channel/></rss>") << true
-                                           << "No updates available." << false << "";
+    QTest::newRow("no items, interactive")
+        << 200 << QByteArray("<rss><channel/></rss>") << true << "No updates available." << false << "";
     QTest::newRow("not XML, interactive") << 200 << QByteArray("<rss><channel>") << true << "" << false << "Error:";
     QTest::newRow("server error, interactive") << 500 << update << true << "Connection Error" << false << "";
     QTest::newRow("server error, automatic") << 500 << update << false << "" << false << "";
-    QTest::newRow("over 4 MiB, interactive") << 200 << update + QByteArray(4 * 1024 * 1024, ' ') << true << ""
-                                             << false << "larger than";
+    QTest::newRow("over 4 MiB, interactive")
+        << 200 << update + QByteArray(4 * 1024 * 1024, ' ') << true << "" << false << "larger than";
 }
 
 void TestZvAutoUpdater::failuresAndOutcomes()
@@ -258,7 +262,7 @@ void TestZvAutoUpdater::failuresAndOutcomes()
     QFETCH(bool, dialog);
     QFETCH(QString, logged);
     ModalRecorder boxes;
-    m_standIn->answers.insert(QStringLiteral("/appcast"), {status, body, "application/rss+xml"});
+    m_standIn->answers.insert(QStringLiteral("/appcast"), { status, body, "application/rss+xml" });
     QPointer<ZvAutoUpdater> updater = check(interactive);
     QCOMPARE(boxes.boxes.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
@@ -276,32 +280,33 @@ void TestZvAutoUpdater::dialogShowsTheReleaseAndDownloadOpensItsPage()
     QWidget projectWindow;
     projectWindow.show();
     m_standIn->answers.insert(QStringLiteral("/appcast"),
-                              {200, feed({release("7005", "4.1"), release("7010", "4.2 &lt;b&gt;beta&lt;/b&gt;")}), "application/rss+xml"});
+                              { 200, feed({ release("7005", "4.1"), release("7010", "4.2 &lt;b&gt;beta&lt;/b&gt;") }),
+                                "application/rss+xml" });
     QPointer<ZvAutoUpdater> updater = check(false);
-    QDialog* dialog = updateDialog();
+    QDialog *dialog = updateDialog();
     QVERIFY(dialog);
     QVERIFY(!dialog->isModal());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Software Update"));
     QCOMPARE(dialog->size(), QSize(600, 400));
-    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("heading"))->text(),
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("heading"))->text(),
              QStringLiteral("<b>There is a new version of Rundivo available!</b>"));
-    auto* version = dialog->findChild<QLabel*>(QStringLiteral("version"));
+    auto *version = dialog->findChild<QLabel *>(QStringLiteral("version"));
     QCOMPARE(version->text(), QStringLiteral("Rundivo Version 4.2 <b>beta</b> is now available."));
     QCOMPARE(version->textFormat(), Qt::PlainText); // the feed's text brings no markup
-    QPushButton* later = button(dialog, QStringLiteral("Remind Me Later"));
+    QPushButton *later = button(dialog, QStringLiteral("Remind Me Later"));
     QVERIFY(later && later->isDefault());
-    for (const QString& text : {QStringLiteral("Download Update"), QStringLiteral("Skip This Version")}) {
+    for (const QString &text : { QStringLiteral("Download Update"), QStringLiteral("Skip This Version") }) {
         QVERIFY(button(dialog, text));
         QVERIFY(!button(dialog, text)->isDefault() && !button(dialog, text)->autoDefault());
     }
-    auto* view = dialog->findChild<QWebEngineView*>();
+    auto *view = dialog->findChild<QWebEngineView *>();
     QVERIFY(view);
     QTRY_VERIFY_WITH_TIMEOUT(view->title().isEmpty() || view->page()->contentsSize().height() > 0, 20000);
     QTest::qWait(500);
     QVERIFY(dialog->grab().save(QDir::temp().filePath(QStringLiteral("tst_zvautoupdater_dialog.png"))));
 
     button(dialog, QStringLiteral("Download Update"))->click();
-    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/download/rundivo.tar.xz"))});
+    QCOMPARE(m_desktop.opened, QList<QUrl>{ QUrl(QStringLiteral("https://example.com/download/rundivo.tar.xz")) });
     QTRY_VERIFY(!updateDialog());
     QVERIFY(projectWindow.isVisible()); // the application keeps its windows
     QTRY_VERIFY(!updater);              // the check is done and cleaned up
@@ -312,7 +317,8 @@ void TestZvAutoUpdater::dialogShowsTheReleaseAndDownloadOpensItsPage()
 void TestZvAutoUpdater::skipVersion()
 {
     ModalRecorder boxes;
-    m_standIn->answers.insert(QStringLiteral("/appcast"), {200, feed({release("7010", "4.2")}), "application/rss+xml"});
+    m_standIn->answers.insert(QStringLiteral("/appcast"),
+                              { 200, feed({ release("7010", "4.2") }), "application/rss+xml" });
     QPointer<ZvAutoUpdater> updater = check(false);
     QVERIFY(updateDialog());
     button(updateDialog(), QStringLiteral("Skip This Version"))->click();
@@ -331,7 +337,8 @@ void TestZvAutoUpdater::skipVersion()
     QCOMPARE(QSettings().value(QStringLiteral("versioncheck/skipversion")).toLongLong(), 7010);
 
     // A newer one than the skipped version shows again.
-    m_standIn->answers.insert(QStringLiteral("/appcast"), {200, feed({release("7011", "4.3")}), "application/rss+xml"});
+    m_standIn->answers.insert(QStringLiteral("/appcast"),
+                              { 200, feed({ release("7011", "4.3") }), "application/rss+xml" });
     updater = check(false);
     QVERIFY(updateDialog());
     QCOMPARE(boxes.boxes.size(), 0);
@@ -347,22 +354,24 @@ void TestZvAutoUpdater::notesFromTheLinkOrTheDescription_data()
     QTest::newRow("javascript") << QByteArray("javascript:document.title='x'") << false;
 }
 
-QWebEngineView* TestZvAutoUpdater::showNotes(const Item& item, QString* text)
+QWebEngineView *TestZvAutoUpdater::showNotes(const Item &item, QString *text)
 {
-    m_standIn->answers.insert(QStringLiteral("/appcast"), {200, feed({item}), "application/rss+xml"});
+    m_standIn->answers.insert(QStringLiteral("/appcast"), { 200, feed({ item }), "application/rss+xml" });
     QPointer<ZvAutoUpdater> updater = check(true);
-    QWebEngineView* view = updateDialog() ? updateDialog()->findChild<QWebEngineView*>() : nullptr;
+    QWebEngineView *view = updateDialog() ? updateDialog()->findChild<QWebEngineView *>() : nullptr;
     if (!view)
         return nullptr;
     // Loaded once the page has text. The text comes back later, maybe after this returns (the
     // answers of earlier asks still on their way): it goes into a string those answers keep
     // alive, never into the caller's, which may be gone by then.
     const auto got = QSharedPointer<QString>::create();
-    (void)QTest::qWaitFor([view, got] {
-        view->page()->toPlainText([got](const QString& plain) { *got = plain.trimmed(); });
-        QTest::qWait(50);
-        return !got->isEmpty();
-    }, 30000);
+    (void)QTest::qWaitFor(
+        [view, got] {
+            view->page()->toPlainText([got](const QString &plain) { *got = plain.trimmed(); });
+            QTest::qWait(50);
+            return !got->isEmpty();
+        },
+        30000);
     *text = *got;
     return view;
 }
@@ -373,14 +382,14 @@ void TestZvAutoUpdater::notesFromTheLinkOrTheDescription()
     QFETCH(bool, fromLink);
     if (notes == "LOCAL")
         notes = m_standIn->url(QStringLiteral("/notes.html")).toEncoded();
-    m_standIn->answers.insert(QStringLiteral("/notes.html"),
-                              {200, "<html><head><title>Notes page</title></head><body>From the page</body></html>",
-                               "text/html"});
+    m_standIn->answers.insert(
+        QStringLiteral("/notes.html"),
+        { 200, "<html><head><title>Notes page</title></head><body>From the page</body></html>", "text/html" });
     Item item = release("7010", "4.2");
     item.notes = notes;
     item.description = "<h1>From the feed</h1>";
     QString text;
-    QWebEngineView* view = showNotes(item, &text);
+    QWebEngineView *view = showNotes(item, &text);
     QVERIFY(view);
     QCOMPARE(text, fromLink ? QStringLiteral("From the page") : QStringLiteral("From the feed"));
     if (!fromLink)
@@ -392,11 +401,11 @@ void TestZvAutoUpdater::notesRunNoScript()
     const QByteArray page = "<html><head><title>before</title></head><body>Notes"
                             "<script>document.title = 'after';</script>"
                             "<img src=x onerror=\"document.title='after'\"></body></html>";
-    m_standIn->answers.insert(QStringLiteral("/notes.html"), {200, page, "text/html"});
+    m_standIn->answers.insert(QStringLiteral("/notes.html"), { 200, page, "text/html" });
     Item item = release("7010", "4.2");
     item.notes = m_standIn->url(QStringLiteral("/notes.html")).toEncoded();
     QString text;
-    QWebEngineView* view = showNotes(item, &text);
+    QWebEngineView *view = showNotes(item, &text);
     QVERIFY(view);
     QCOMPARE(text, QStringLiteral("Notes"));
     QTest::qWait(300);
@@ -433,10 +442,10 @@ void TestZvAutoUpdater::navigation()
         UpdaterWebPage page(&profile);
         QCOMPARE(page.acceptNavigationRequest(url, QWebEnginePage::NavigationType(type), true), accepted);
     }
-    QCOMPARE(m_desktop.opened, opened ? QList<QUrl>{url} : QList<QUrl>());
+    QCOMPARE(m_desktop.opened, opened ? QList<QUrl>{ url } : QList<QUrl>());
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

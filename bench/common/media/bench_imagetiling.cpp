@@ -13,9 +13,9 @@
 
 #include <sys/resource.h>
 
+#include "../../benchpicture.h"
 #include "core/zvimage.h"
 #include "media/tiler/imagetiling.h"
-#include "../../benchpicture.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ QSharedPointer<ZvImage> picture(bool wideGamut)
 // Halving until one tile holds the level, as the output chooses its levels.
 QList<QSize> levels()
 {
-    QList<QSize> out { QSize(W, H) };
+    QList<QSize> out{ QSize(W, H) };
     while (out.last().width() > tileSize || out.last().height() > tileSize) {
         const QSize s = out.last();
         out << QSize((s.width() + 1) / 2, (s.height() + 1) / 2);
@@ -87,7 +87,7 @@ void BM_TileFlat(benchmark::State &state)
         }
         state.ResumeTiming();
     }
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["tiles"] = tiles;
     state.counters["tiles/s"] = benchmark::Counter(double(tiles), benchmark::Counter::kIsIterationInvariantRate);

@@ -30,10 +30,10 @@ QByteArray movie(int n)
     QByteArray tkhd(84, '\0');
     qToBigEndian(quint32(1), tkhd.data() + 12);
     auto moovWith = [&](quint32 chunk) {
-        const QByteArray stbl = atom("stts", be32(0) + be32(1) + be32(quint32(n)) + be32(1))
-                                + atom("stsc", be32(0) + be32(1) + be32(1) + be32(quint32(n)) + be32(1))
-                                + atom("stsz", be32(0) + be32(0) + be32(quint32(n)) + sizes)
-                                + atom("stco", be32(0) + be32(1) + be32(chunk));
+        const QByteArray stbl = atom("stts", be32(0) + be32(1) + be32(quint32(n)) + be32(1)) +
+                                atom("stsc", be32(0) + be32(1) + be32(1) + be32(quint32(n)) + be32(1)) +
+                                atom("stsz", be32(0) + be32(0) + be32(quint32(n)) + sizes) +
+                                atom("stco", be32(0) + be32(1) + be32(chunk));
         return atom("moov", atom("trak", atom("tkhd", tkhd) + atom("mdia", atom("minf", atom("stbl", stbl)))));
     };
     const int moovSize = int(moovWith(0).size());

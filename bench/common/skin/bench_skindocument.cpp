@@ -71,7 +71,9 @@ QString makeSkinFile(const QString &folder)
         } else if (i % 25 == 2) {
             auto *svg = new SkinElementSvg(model);
             svg->normalSvg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
-                                            "<circle cx=\"32\" cy=\"32\" r=\"%1\"/></svg>").arg(10 + i % 20).toUtf8();
+                                            "<circle cx=\"32\" cy=\"32\" r=\"%1\"/></svg>")
+                                 .arg(10 + i % 20)
+                                 .toUtf8();
             add(model, svg, group, id);
         } else {
             add(model, new SkinElementText(model), group, id);
@@ -172,7 +174,7 @@ void BM_SaveSkin(benchmark::State &state)
 QSharedPointer<SkinModel2> crowded()
 {
     QSharedPointer<SkinModel2> model = newModel();
-    QList<QSharedPointer<SkinElement>> parents{model->root};
+    QList<QSharedPointer<SkinElement>> parents{ model->root };
     for (int i = 0; i < 2000; ++i) {
         const QSharedPointer<SkinElement> parent = parents.at((i * 7919) % parents.size());
         SkinElement *made = i % 50 == 0 ? static_cast<SkinElement *>(new SkinElementCloner(model))
@@ -200,7 +202,8 @@ void BM_ElementWarnings(benchmark::State &state)
 void BM_UniqueIdAfterPastes(benchmark::State &state)
 {
     QSharedPointer<SkinModel2> model = crowded();
-    QSharedPointer<SkinElement> target = add(model, new SkinElementContainer(model), model->root, QStringLiteral("paste"));
+    QSharedPointer<SkinElement> target =
+        add(model, new SkinElementContainer(model), model->root, QStringLiteral("paste"));
     for (int i = 0; i < 199; ++i)
         add(model, new SkinElementText(model), target, model->getUniqueId(QStringLiteral("Button"), QLatin1Char('_')));
     // The 200th paste of the same base name.

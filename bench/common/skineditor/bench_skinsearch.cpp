@@ -172,7 +172,14 @@ void BM_ReplaceElementIdsPairwise(benchmark::State &state)
 
 BENCHMARK(BM_SearchEverywhere)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceElementIds)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReplaceElementIds)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_ReplaceElementIdsPairwise)
     ->Arg(125)
     ->Arg(250)

@@ -35,8 +35,8 @@ QSharedPointer<Skin> clonerSkin(int cloners)
         c->clonerDirection = SkinElementDirection((i / 5) % 4);
         c->clonerAutoSize = c->clonerTransition = i % 2;
         c->clonerCenter = i % 3 == 0;
-        c->clonerFilterTags = {QStringLiteral("tag%1").arg(i), QStringLiteral("all")};
-        c->clonerTableContent = {QStringLiteral("a|Title A|Text"), QStringLiteral("b|Title \"B\"")};
+        c->clonerFilterTags = { QStringLiteral("tag%1").arg(i), QStringLiteral("all") };
+        c->clonerTableContent = { QStringLiteral("a|Title A|Text"), QStringLiteral("b|Title \"B\"") };
         const QSharedPointer<SkinElement> cloner = add(c, parent, QStringLiteral("c%1").arg(i));
         add(new SkinElementText(skin), cloner, QStringLiteral("t%1").arg(i));
         // Every tenth cloner nests the next ones, so inherited filters are written too.

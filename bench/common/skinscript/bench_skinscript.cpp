@@ -5,12 +5,12 @@
 #include "progress/zvprogress.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcode.h"
-#include "skin/elements/skinelementexternal.h"
-#include "skin/elements/skinelementseekbar.h"
-#include "skin/elements/skinelementvideo.h"
 #include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementexternal.h"
 #include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementseekbar.h"
 #include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementvideo.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
 #include "skinscript/javascriptskin.h"
@@ -45,7 +45,8 @@ QSharedPointer<Skin> build(int count)
         else if (made % 100 == 51)
             parent = add(new SkinElementCloner(skin), skin->root, QStringLiteral("c%1").arg(made));
         ++made;
-        QSharedPointer<SkinElement> box = add(new SkinElementContainer(skin), parent, QStringLiteral("b%1").arg(made++));
+        QSharedPointer<SkinElement> box =
+            add(new SkinElementContainer(skin), parent, QStringLiteral("b%1").arg(made++));
         for (int i = 0; i < 10 && made < count; ++i, ++made)
             add(new SkinElementText(skin), box, QStringLiteral("t%1").arg(made));
     }
@@ -62,7 +63,14 @@ void BM_getCode(benchmark::State &state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_getCode)->Arg(100)->Arg(1000)->Arg(2000)->Arg(3000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_getCode)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_generateImages(benchmark::State &state)
 {
@@ -148,8 +156,9 @@ QSharedPointer<Skin> buildComplex()
         default: {
             auto *code = new SkinElementCode(skin);
             code->code = QStringLiteral("/*! <style>.a{}</style> */\nel.innerHTML = el.zvproperties.title;");
-            code->codeProps = {{QStringLiteral("title"), QStringLiteral("t")}, {QStringLiteral("n"), 3}};
-            code->codePropsTypes = {{QStringLiteral("title"), QStringLiteral("text")}, {QStringLiteral("n"), QStringLiteral("spinbox")}};
+            code->codeProps = { { QStringLiteral("title"), QStringLiteral("t") }, { QStringLiteral("n"), 3 } };
+            code->codePropsTypes = { { QStringLiteral("title"), QStringLiteral("text") },
+                                     { QStringLiteral("n"), QStringLiteral("spinbox") } };
             add(code, skin->root, QStringLiteral("k") + n);
             break;
         }

@@ -18,7 +18,7 @@ const QByteArray browserHead =
     "Range: bytes=1000-\r\n"
     "\r\n";
 
-void BM_ParseRequestHead(benchmark::State& state)
+void BM_ParseRequestHead(benchmark::State &state)
 {
     for (auto _ : state) {
         ZvHttpRequest request;
@@ -30,10 +30,10 @@ void BM_ParseRequestHead(benchmark::State& state)
 }
 BENCHMARK(BM_ParseRequestHead);
 
-void BM_InjectLiveReload(benchmark::State& state)
+void BM_InjectLiveReload(benchmark::State &state)
 {
-    const QByteArray page = "<!DOCTYPE html><html><head><title>x</title></head><body>" + QByteArray(20000, 'x')
-        + "</body></html>";
+    const QByteArray page =
+        "<!DOCTYPE html><html><head><title>x</title></head><body>" + QByteArray(20000, 'x') + "</body></html>";
     for (auto _ : state)
         benchmark::DoNotOptimize(ZvWebPages::injectWebSocketCode("qJmYW8C5", page, 4711));
 }

@@ -25,7 +25,7 @@ void onSignal(int)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 3) {

@@ -20,14 +20,14 @@ namespace {
 
 QString cellText(int row, int column)
 {
-    static const char* const names[] = {"Hotspot %1", "https://example.test/page/%1", "Note on item %1"};
+    static const char *const names[] = { "Hotspot %1", "https://example.test/page/%1", "Note on item %1" };
     return QString::fromLatin1(names[column]).arg(row);
 }
 
 class BenchTable : public ZvEditTable
 {
 public:
-    BenchTable(QWidget* parent, int rows)
+    BenchTable(QWidget *parent, int rows)
         : ZvEditTable(parent)
     {
         itemName = QStringLiteral("Hotspot");
@@ -46,7 +46,7 @@ public:
     long paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent *event) override
     {
         ++paints;
         ZvEditTable::paintEvent(event);
@@ -62,14 +62,15 @@ public:
     long paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent *event) override
     {
         ++paints;
         QTableView::paintEvent(event);
     }
 };
 
-struct TableFixture {
+struct TableFixture
+{
     explicit TableFixture(int rows)
     {
         area.resize(400, 600);
@@ -85,17 +86,18 @@ struct TableFixture {
     // The strip of the table that the scroll area shows.
     QRect visible() const { return QRect(table->mapFrom(area.viewport(), QPoint(0, 0)), area.viewport()->size()); }
     QScrollArea area;
-    BenchTable* table = nullptr;
+    BenchTable *table = nullptr;
 };
 
-struct ViewFixture {
+struct ViewFixture
+{
     explicit ViewFixture(int rows)
         : model(rows, 3)
     {
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < 3; ++column)
                 model.setItem(row, column, new QStandardItem(cellText(row, column)));
-        model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Link"), QStringLiteral("Note")});
+        model.setHorizontalHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Link"), QStringLiteral("Note") });
         view.setModel(&model);
         view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view.verticalHeader()->setDefaultSectionSize(24);
@@ -116,7 +118,7 @@ struct ViewFixture {
     CountingView view;
 };
 
-void BM_EditTablePaintVisible(benchmark::State& state)
+void BM_EditTablePaintVisible(benchmark::State &state)
 {
     TableFixture fixture(int(state.range(0)));
     const QRect visible = fixture.visible();
@@ -126,7 +128,7 @@ void BM_EditTablePaintVisible(benchmark::State& state)
 }
 BENCHMARK(BM_EditTablePaintVisible)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_TableViewPaintVisible(benchmark::State& state)
+void BM_TableViewPaintVisible(benchmark::State &state)
 {
     ViewFixture fixture(int(state.range(0)));
     QImage target(fixture.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -136,8 +138,8 @@ void BM_TableViewPaintVisible(benchmark::State& state)
 BENCHMARK(BM_TableViewPaintVisible)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One move across a row border and the repaint it causes; paints per move are reported.
-template<class Fixture, class Target>
-void moveAcrossBorder(benchmark::State& state, Fixture& fixture, QWidget* target, Target paints, QPoint above)
+template <class Fixture, class Target>
+void moveAcrossBorder(benchmark::State &state, Fixture &fixture, QWidget *target, Target paints, QPoint above)
 {
     const QPoint below = above + QPoint(0, 24);
     QTest::mouseMove(target, above);
@@ -152,25 +154,27 @@ void moveAcrossBorder(benchmark::State& state, Fixture& fixture, QWidget* target
     state.counters["paints_per_move"] = double(paints() - before) / double(state.iterations());
 }
 
-void BM_EditTableHoverMove(benchmark::State& state)
+void BM_EditTableHoverMove(benchmark::State &state)
 {
     TableFixture fixture(int(state.range(0)));
     const QPoint inTable = fixture.visible().topLeft() + QPoint(150, 300 - 300 % 24 - 6);
     const QPoint inViewport = fixture.table->mapTo(fixture.area.viewport(), inTable);
-    moveAcrossBorder(state, fixture, fixture.area.viewport(), [&] { return fixture.table->paints; }, inViewport);
+    moveAcrossBorder(
+        state, fixture, fixture.area.viewport(), [&] { return fixture.table->paints; }, inViewport);
 }
 BENCHMARK(BM_EditTableHoverMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_TableViewHoverMove(benchmark::State& state)
+void BM_TableViewHoverMove(benchmark::State &state)
 {
     ViewFixture fixture(int(state.range(0)));
-    moveAcrossBorder(state, fixture, fixture.view.viewport(), [&] { return fixture.view.paints; }, QPoint(150, 300 - 6));
+    moveAcrossBorder(
+        state, fixture, fixture.view.viewport(), [&] { return fixture.view.paints; }, QPoint(150, 300 - 6));
 }
 BENCHMARK(BM_TableViewHoverMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

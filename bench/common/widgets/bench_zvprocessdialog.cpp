@@ -25,14 +25,14 @@ QByteArray consoleOutput(qint64 size)
     while (data.size() < size) {
         data += QByteArrayLiteral("processing image ") + QByteArray::number(line++) + " of many, writing tiles\n";
         for (int step = 0; step <= 100 && data.size() < size; step += 5)
-            data += "\rprogress " + QByteArray::number(step).rightJustified(3, ' ') + "% [" + QByteArray(step / 5, '#')
-                + QByteArray(20 - step / 5, ' ') + "]";
+            data += "\rprogress " + QByteArray::number(step).rightJustified(3, ' ') + "% [" +
+                    QByteArray(step / 5, '#') + QByteArray(20 - step / 5, ' ') + "]";
         data += '\n';
     }
     return data;
 }
 
-QList<QByteArray> chunks(const QByteArray& data)
+QList<QByteArray> chunks(const QByteArray &data)
 {
     QList<QByteArray> list;
     for (qint64 at = 0; at < data.size(); at += ChunkSize)
@@ -40,13 +40,13 @@ QList<QByteArray> chunks(const QByteArray& data)
     return list;
 }
 
-void report(benchmark::State& state, qint64 longest, qint64 bytes)
+void report(benchmark::State &state, qint64 longest, qint64 bytes)
 {
     state.counters["longest_chunk_ms"] = double(longest) / 1e6;
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
 
-void BM_ProcessDialogPane(benchmark::State& state)
+void BM_ProcessDialogPane(benchmark::State &state)
 {
     const QByteArray data = consoleOutput(state.range(0));
     const QList<QByteArray> parts = chunks(data);
@@ -54,7 +54,7 @@ void BM_ProcessDialogPane(benchmark::State& state)
     for (auto _ : state) {
         ZvProcessDialog dialog;
         QElapsedTimer timer;
-        for (const QByteArray& part : parts) {
+        for (const QByteArray &part : parts) {
             timer.start();
             dialog.showOutput(QProcess::StandardOutput, part);
             longest = qMax(longest, timer.nsecsElapsed());
@@ -66,7 +66,7 @@ void BM_ProcessDialogPane(benchmark::State& state)
 BENCHMARK(BM_ProcessDialogPane)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same output already resolved into lines, each appended as a paragraph.
-void BM_AppendPlainText(benchmark::State& state)
+void BM_AppendPlainText(benchmark::State &state)
 {
     const QByteArray data = consoleOutput(state.range(0));
     const QList<QByteArray> parts = chunks(data);
@@ -75,12 +75,12 @@ void BM_AppendPlainText(benchmark::State& state)
         QPlainTextEdit pane;
         QElapsedTimer timer;
         QString pending;
-        for (const QByteArray& part : parts) {
+        for (const QByteArray &part : parts) {
             timer.start();
             pending += QString::fromUtf8(part);
             const int lineFeed = pending.lastIndexOf(QLatin1Char('\n'));
             if (lineFeed >= 0) {
-                for (const QString& line : pending.left(lineFeed).split(QLatin1Char('\n')))
+                for (const QString &line : pending.left(lineFeed).split(QLatin1Char('\n')))
                     pane.appendPlainText(line.mid(line.lastIndexOf(QLatin1Char('\r')) + 1));
                 pending = pending.mid(lineFeed + 1);
             }
@@ -93,7 +93,7 @@ void BM_AppendPlainText(benchmark::State& state)
 BENCHMARK(BM_AppendPlainText)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The pane's whole text replaced by zvParseCR of it and each chunk.
-void BM_WholeTextRewrite(benchmark::State& state)
+void BM_WholeTextRewrite(benchmark::State &state)
 {
     const QByteArray data = consoleOutput(state.range(0));
     const QList<QByteArray> parts = chunks(data);
@@ -101,7 +101,7 @@ void BM_WholeTextRewrite(benchmark::State& state)
     for (auto _ : state) {
         QPlainTextEdit pane;
         QElapsedTimer timer;
-        for (const QByteArray& part : parts) {
+        for (const QByteArray &part : parts) {
             timer.start();
             pane.setPlainText(zvParseCR(pane.toPlainText(), QString::fromUtf8(part)));
             longest = qMax(longest, timer.nsecsElapsed());
@@ -114,7 +114,7 @@ BENCHMARK(BM_WholeTextRewrite)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

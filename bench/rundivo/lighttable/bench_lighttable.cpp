@@ -188,14 +188,17 @@ void BM_LightTableScroll(benchmark::State &state)
 {
     LightTable table;
     QWidget *view = table.dock->view();
-    const QList<QPoint> path = scrollPath(140, view->width() - viewportSize.width(), view->height() - viewportSize.height());
+    const QList<QPoint> path =
+        scrollPath(140, view->width() - viewportSize.width(), view->height() - viewportSize.height());
     QList<double> times;
     for (auto _ : state) {
         for (const QPoint &to : path)
-            times << timeStep([&] {
-                table.area->horizontalScrollBar()->setValue(to.x());
-                table.area->verticalScrollBar()->setValue(to.y());
-            }, view, table.paints);
+            times << timeStep(
+                [&] {
+                    table.area->horizontalScrollBar()->setValue(to.x());
+                    table.area->verticalScrollBar()->setValue(to.y());
+                },
+                view, table.paints);
     }
     report(state, times);
 }
@@ -247,7 +250,8 @@ void BM_FloorScroll(benchmark::State &state)
     for (const QImage &image : thumbnails())
         scaled << QPixmap::fromImage(image.scaled(120, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QPixmap target(viewportSize);
-    const QList<QPoint> path = scrollPath(140, gridColumns * 140 - viewportSize.width(), gridRows * 140 - viewportSize.height());
+    const QList<QPoint> path =
+        scrollPath(140, gridColumns * 140 - viewportSize.width(), gridRows * 140 - viewportSize.height());
     QList<double> times;
     for (auto _ : state) {
         for (const QPoint &offset : path) {
@@ -256,7 +260,8 @@ void BM_FloorScroll(benchmark::State &state)
             QPainter painter(&target);
             for (int l = offset.y() / 140; l < gridRows && l * 140 < offset.y() + viewportSize.height(); ++l)
                 for (int c = offset.x() / 140; c < gridColumns && c * 140 < offset.x() + viewportSize.width(); ++c)
-                    painter.drawPixmap(c * 140 + 10 - offset.x(), l * 140 + 25 - offset.y(), scaled[l * gridColumns + c]);
+                    painter.drawPixmap(c * 140 + 10 - offset.x(), l * 140 + 25 - offset.y(),
+                                       scaled[l * gridColumns + c]);
             painter.end();
             times << timer.nsecsElapsed() / 1e6;
         }

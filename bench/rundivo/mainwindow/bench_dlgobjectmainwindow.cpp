@@ -6,8 +6,8 @@
 #include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "widgets/zvmodalseam.h"
@@ -155,7 +155,8 @@ void BM_OpenHotspotProject(benchmark::State &state)
         delete window;
         state.ResumeTiming();
         if (loaded != 1000) {
-            state.SkipWithError(qPrintable(QStringLiteral("%1 hotspots loaded (open gave %2)").arg(loaded).arg(opened)));
+            state.SkipWithError(
+                qPrintable(QStringLiteral("%1 hotspots loaded (open gave %2)").arg(loaded).arg(opened)));
             break;
         }
     }

@@ -61,9 +61,9 @@ const QRect cropRect(500, 300, 5000, 3400);
 QTemporaryDir *fixtureFolder()
 {
     // In memory where the system has it: the disk is not what is compared.
-    static QTemporaryDir dir((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                               : QDir::currentPath())
-                             + QStringLiteral("/bench_convert_XXXXXX"));
+    static QTemporaryDir dir(
+        (QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::currentPath()) +
+        QStringLiteral("/bench_convert_XXXXXX"));
     return &dir;
 }
 
@@ -154,21 +154,21 @@ bool runVips(const QStringList &files, int format, const QString &out, int quali
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     for (int i = 0; i < files.size(); ++i) {
-        VipsImage *in = vips_image_new_from_file(files.at(i).toLocal8Bit().constData(), "access",
-                                                 VIPS_ACCESS_SEQUENTIAL, nullptr);
+        VipsImage *in =
+            vips_image_new_from_file(files.at(i).toLocal8Bit().constData(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
         VipsImage *cropped = nullptr;
         VipsImage *withAlpha = nullptr;
-        if (!in || vips_crop(in, &cropped, cropRect.x(), cropRect.y(), cropRect.width(), cropRect.height(), nullptr)
-            || (tiff(format) && vips_bandjoin_const1(cropped, &withAlpha, 255.0, nullptr))) {
+        if (!in || vips_crop(in, &cropped, cropRect.x(), cropRect.y(), cropRect.width(), cropRect.height(), nullptr) ||
+            (tiff(format) && vips_bandjoin_const1(cropped, &withAlpha, 255.0, nullptr))) {
             std::fprintf(stderr, "vips: %s\n", vips_error_buffer());
             return false;
         }
         const QByteArray name =
             QDir(out).filePath(QStringLiteral("image_%1.%2").arg(i).arg(tiff(format) ? "tif" : "jpg")).toLocal8Bit();
-        const int failed = tiff(format)
-            ? vips_tiffsave(withAlpha, name.constData(), "compression", VIPS_FOREIGN_TIFF_COMPRESSION_NONE, nullptr)
-            : vips_jpegsave(cropped, name.constData(), "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF,
-                            nullptr);
+        const int failed = tiff(format) ? vips_tiffsave(withAlpha, name.constData(), "compression",
+                                                        VIPS_FOREIGN_TIFF_COMPRESSION_NONE, nullptr)
+                                        : vips_jpegsave(cropped, name.constData(), "Q", quality, "subsample_mode",
+                                                        VIPS_FOREIGN_SUBSAMPLE_OFF, nullptr);
         if (withAlpha)
             g_object_unref(withAlpha);
         g_object_unref(cropped);
@@ -215,19 +215,20 @@ int main(int argc, char **argv)
                 "median of %d runs\n",
                 imageCount, cores, DialogObjectConvert::parallelImages(QSize(6000, 4000)), vips_concurrency_get(),
                 runs);
-    std::printf("%-6s %10s %10s %6s %11s %11s %9s %9s %12s\n", "format", "ours ms", "vips ms", "ratio",
-                "ours cpu ms", "vips cpu ms", "ours MB", "vips MB", "stall ms/cpu");
+    std::printf("%-6s %10s %10s %6s %11s %11s %9s %9s %12s\n", "format", "ours ms", "vips ms", "ratio", "ours cpu ms",
+                "vips cpu ms", "ours MB", "vips MB", "stall ms/cpu");
     for (int format : { 0, 1 }) {
         int quality = 90;
         double stall = 0, stallCpu = 0;
         std::vector<double> ourWall, ourCpu, peerWall, peerCpu;
         // One untimed round each: page cache, tables, pools.
-        bool ok = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu)
-            && runVips(files, format, theirs, quality);
+        bool ok = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu) &&
+                  runVips(files, format, theirs, quality);
         stall = stallCpu = 0;
         for (int i = 0; i < runs && ok; ++i) {
             bool written = false;
-            const Sample a = measure([&] { written = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu); });
+            const Sample a =
+                measure([&] { written = runOurs(source.data(), format, ours, &quality, &stall, &stallCpu); });
             const Sample b = measure([&] { ok = runVips(files, format, theirs, quality); });
             ok = ok && written;
             ourWall.push_back(a.wallMs);

@@ -27,10 +27,10 @@ namespace {
 
 double cpuMs()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 bool endsWith(const std::string &text, const char *suffix)
@@ -54,10 +54,9 @@ bool oneView(bool tiles, const std::string &file, const std::string &target, int
     } else if (vips_thumbnail(file.c_str(), &view, width, "height", 1 << 20, nullptr)) {
         return false;
     }
-    const int failed = tiles
-        ? vips_dzsave(view, target.c_str(), "tile_size", 510, "overlap", 1, "depth",
-                      VIPS_FOREIGN_DZ_DEPTH_ONETILE, "suffix", ".jpg[Q=90]", nullptr)
-        : vips_jpegsave(view, (target + ".jpg").c_str(), "Q", 90, nullptr);
+    const int failed = tiles ? vips_dzsave(view, target.c_str(), "tile_size", 510, "overlap", 1, "depth",
+                                           VIPS_FOREIGN_DZ_DEPTH_ONETILE, "suffix", ".jpg[Q=90]", nullptr)
+                             : vips_jpegsave(view, (target + ".jpg").c_str(), "Q", 90, nullptr);
     g_object_unref(view);
     return failed == 0;
 }
@@ -68,9 +67,10 @@ int main(int argc, char **argv)
 {
     if (VIPS_INIT(argv[0]))
         vips_error_exit(nullptr);
-    if (argc != 6 && !(argc == 8 && std::strcmp(argv[6], "-j") == 0)
-        || (std::strcmp(argv[1], "tiles") != 0 && std::strcmp(argv[1], "plain") != 0)) {
-        std::fprintf(stderr, "usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> [-j K]\n");
+    if (argc != 6 && !(argc == 8 && std::strcmp(argv[6], "-j") == 0) ||
+        (std::strcmp(argv[1], "tiles") != 0 && std::strcmp(argv[1], "plain") != 0)) {
+        std::fprintf(stderr,
+                     "usage: vipsviews <tiles|plain> <views folder> <output folder> <width> <threads> [-j K]\n");
         return 2;
     }
     const bool tiles = std::strcmp(argv[1], "tiles") == 0;
@@ -100,8 +100,8 @@ int main(int argc, char **argv)
 
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = cpuMs();
-    std::atomic<size_t> next { 0 };
-    std::atomic<int> failures { 0 };
+    std::atomic<size_t> next{ 0 };
+    std::atomic<int> failures{ 0 };
     auto worker = [&] {
         for (size_t i = next++; i < names.size(); i = next++) {
             const std::string stem = names[i].substr(0, names[i].size() - 4);

@@ -27,7 +27,8 @@ QString writeLargeProject(const QTemporaryDir &dir)
         point->url = QStringLiteral("https://example.org/%1").arg(h);
         point->addCustomProp(QStringLiteral("price"), QString::number(h));
         for (int c = 0; c < 10; ++c)
-            point->positions.append(new ZvObjectElementPointHotspot::PointHotspotItem{c, h % 10, 0, 100 + c, 200 + h % 50});
+            point->positions.append(
+                new ZvObjectElementPointHotspot::PointHotspotItem{ c, h % 10, 0, 100 + c, 200 + h % 50 });
         project.elements.append(point);
     }
     const QString file = dir.filePath(QStringLiteral("large.rdvx"));
@@ -62,7 +63,8 @@ void BM_SequenceFill36x18(benchmark::State &state)
     ZvObjectProject project;
     project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project.config->input->setInputType(InputTypeSequence);
-    project.config->input->setSequencePattern(QStringLiteral("'img_' + fill(column,3,'0') + '_' + fill(row,2,'0') + '.jpg'"));
+    project.config->input->setSequencePattern(
+        QStringLiteral("'img_' + fill(column,3,'0') + '_' + fill(row,2,'0') + '.jpg'"));
     project.init(36, 18, 1, 1);
     for (auto _ : state)
         project.setSequenceImageFilenames();

@@ -47,8 +47,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -127,7 +127,8 @@ QString photoJpeg()
 
 QSharedPointer<ZvImage> loadImage(const QString &path, bool tiled)
 {
-    QSharedPointer<ZvImage> image = tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
+    QSharedPointer<ZvImage> image =
+        tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
     image->m_options.insert("lazyload", true);
     image->load(path, {});
     return image;
@@ -215,7 +216,6 @@ struct Fixture
 };
 
 std::vector<Fixture> fixtures;
-
 
 float fitZoom(const ZvImage &image)
 {
@@ -494,7 +494,8 @@ void floorPainter(benchmark::State &state, Fixture f, float zoomOrFit)
 // Sharpening alone on a view-sized picture: the part of a frame no region choice can save.
 void sharpenView(benchmark::State &state)
 {
-    auto view = QSharedPointer<ZvImage>::create(viewSize.width(), viewSize.height(), ZvImageFormat8, ZvColor(0, 0, 0, 1));
+    auto view =
+        QSharedPointer<ZvImage>::create(viewSize.width(), viewSize.height(), ZvImageFormat8, ZvColor(0, 0, 0, 1));
     paintBenchPicture(view.data());
     Stats stats;
     for (auto _ : state) {
@@ -518,10 +519,9 @@ void registerAll()
     for (const Fixture &f : fixtures) {
         for (bool processing : { false, true }) {
             const std::string tag = f.name.toStdString() + (processing ? "/processing" : "/plain");
-            const std::vector<std::pair<std::string, float>> zooms = { { "fit", 0.0f },
-                                                                       { "0.25", 0.25f },
-                                                                       { "1", 1.0f },
-                                                                       { "3", 3.0f } };
+            const std::vector<std::pair<std::string, float>> zooms = {
+                { "fit", 0.0f }, { "0.25", 0.25f }, { "1", 1.0f }, { "3", 3.0f }
+            };
             for (const auto &z : zooms)
                 benchmark::RegisterBenchmark(("pan/" + tag + "/" + z.first).c_str(), pan, f, processing, z.second)
                     ->UseManualTime()
@@ -557,8 +557,8 @@ void registerAll()
             ->Unit(benchmark::kMillisecond);
         if (f.tiled)
             for (float z : { 0.0f, 0.25f })
-                benchmark::RegisterBenchmark(
-                    ("floor/" + f.name.toStdString() + (z > 0 ? "/0.25" : "/fit")).c_str(), floorPainter, f, z)
+                benchmark::RegisterBenchmark(("floor/" + f.name.toStdString() + (z > 0 ? "/0.25" : "/fit")).c_str(),
+                                             floorPainter, f, z)
                     ->UseManualTime()
                     ->Iterations(40)
                     ->Unit(benchmark::kMillisecond);

@@ -75,8 +75,7 @@ std::unique_ptr<ZvObjectViewer> shownPanel(QSharedPointer<ZvObjectProject> proje
 }
 
 // Runs the event loop until done() or the time is up.
-template<typename F>
-bool waitFor(F done, int ms = 60000)
+template <typename F> bool waitFor(F done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();

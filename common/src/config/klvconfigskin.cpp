@@ -102,8 +102,7 @@ void KlvConfigSkin::setSkinNotes(const QString &notes) { writeValueString("skinn
 int KlvConfigSkin::version() const { return readValueInteger("version", 0); }
 void KlvConfigSkin::setVersion(int version) { writeValueInteger("version", version); }
 
-template <typename T>
-T *KlvConfigSkin::addChild(QList<T *> &list, const char *tag)
+template <typename T> T *KlvConfigSkin::addChild(QList<T *> &list, const char *tag)
 {
     QDomElement element = node.ownerDocument().createElement(QString::fromLatin1(tag));
     T *child = new T(element);
@@ -112,8 +111,7 @@ T *KlvConfigSkin::addChild(QList<T *> &list, const char *tag)
     return child;
 }
 
-template <typename T>
-void KlvConfigSkin::removeChild(QList<T *> &list, T *child)
+template <typename T> void KlvConfigSkin::removeChild(QList<T *> &list, T *child)
 {
     if (!child)
         return;

@@ -90,10 +90,8 @@ public:
     KlvConfigSkinElement *rootElement = nullptr;
 
 private:
-    template <typename T>
-    T *addChild(QList<T *> &list, const char *tag);
-    template <typename T>
-    void removeChild(QList<T *> &list, T *child);
+    template <typename T> T *addChild(QList<T *> &list, const char *tag);
+    template <typename T> void removeChild(QList<T *> &list, T *child);
 
     QList<ZvConfigNode *> m_removed;
 };

@@ -44,10 +44,7 @@ QDomElement KlvConfigSkinElement::keyElement(const QByteArray &key) const
     return found;
 }
 
-KlvConfigSkinElement::~KlvConfigSkinElement()
-{
-    deleteCfgChilds();
-}
+KlvConfigSkinElement::~KlvConfigSkinElement() { deleteCfgChilds(); }
 
 void KlvConfigSkinElement::deleteCfgChilds()
 {
@@ -99,8 +96,7 @@ QList<KlvConfigSkinElement *> KlvConfigSkinElement::createOwnChilds()
     return childElements;
 }
 
-template <typename T>
-T *KlvConfigSkinElement::addChild(QList<T *> &list, const char *tag)
+template <typename T> T *KlvConfigSkinElement::addChild(QList<T *> &list, const char *tag)
 {
     QDomElement element = node.ownerDocument().createElement(QString::fromLatin1(tag));
     T *child = new T(element);
@@ -185,10 +181,19 @@ int KlvConfigSkinElement::imageBorderRadius() const { return readValueInteger("i
 void KlvConfigSkinElement::setImageBorderRadius(int value) { writeValueInteger("imageborderradius", value); }
 
 bool KlvConfigSkinElement::splitImageBorderRadius() const { return readValueInteger("splitimageborderradius", 0) != 0; }
-void KlvConfigSkinElement::setSplitImageBorderRadius(bool value) { writeValueInteger("splitimageborderradius", value ? 1 : 0); }
+void KlvConfigSkinElement::setSplitImageBorderRadius(bool value)
+{
+    writeValueInteger("splitimageborderradius", value ? 1 : 0);
+}
 
-QStringList KlvConfigSkinElement::imageBorderRadiusSplitValues() const { return readValueStringList("imageborderradiussplitvalues", QStringList()); }
-void KlvConfigSkinElement::setImageBorderRadiusSplitValues(const QStringList &value) { writeValueStringList("imageborderradiussplitvalues", value); }
+QStringList KlvConfigSkinElement::imageBorderRadiusSplitValues() const
+{
+    return readValueStringList("imageborderradiussplitvalues", QStringList());
+}
+void KlvConfigSkinElement::setImageBorderRadiusSplitValues(const QStringList &value)
+{
+    writeValueStringList("imageborderradiussplitvalues", value);
+}
 
 int KlvConfigSkinElement::anchor() const { return readValueInteger("anchor", 0); }
 void KlvConfigSkinElement::setAnchor(int value) { writeValueInteger("anchor", value); }
@@ -218,13 +223,19 @@ QString KlvConfigSkinElement::imageActive() const { return readValueString("imag
 void KlvConfigSkinElement::setImageActive(const QString &value) { writeValueString("imageactive", value); }
 
 QString KlvConfigSkinElement::imageNormalSourceFile() const { return readValueString("imagenormalsource", QString()); }
-void KlvConfigSkinElement::setImageNormalSourceFile(const QString &value) { writeValueString("imagenormalsource", value); }
+void KlvConfigSkinElement::setImageNormalSourceFile(const QString &value)
+{
+    writeValueString("imagenormalsource", value);
+}
 
 QString KlvConfigSkinElement::imageOverSourceFile() const { return readValueString("imageoversource", QString()); }
 void KlvConfigSkinElement::setImageOverSourceFile(const QString &value) { writeValueString("imageoversource", value); }
 
 QString KlvConfigSkinElement::imageActiveSourceFile() const { return readValueString("imageactivesource", QString()); }
-void KlvConfigSkinElement::setImageActiveSourceFile(const QString &value) { writeValueString("imageactivesource", value); }
+void KlvConfigSkinElement::setImageActiveSourceFile(const QString &value)
+{
+    writeValueString("imageactivesource", value);
+}
 
 int KlvConfigSkinElement::imageFormat() const { return readValueInteger("imageformat", 0); }
 void KlvConfigSkinElement::setImageFormat(int value) { writeValueInteger("imageformat", value); }
@@ -262,20 +273,38 @@ void KlvConfigSkinElement::setClonerRepeat(float value) { writeValueFloat("clone
 QString KlvConfigSkinElement::clonerFilterTags() const { return readValueString("clonerfiltertags", QString()); }
 void KlvConfigSkinElement::setClonerFilterTags(const QString &value) { writeValueString("clonerfiltertags", value); }
 
-QString KlvConfigSkinElement::clonerFilterHsSkinId() const { return readValueString("clonerfilterhsskinid", QString()); }
-void KlvConfigSkinElement::setClonerFilterHsSkinId(const QString &value) { writeValueString("clonerfilterhsskinid", value); }
+QString KlvConfigSkinElement::clonerFilterHsSkinId() const
+{
+    return readValueString("clonerfilterhsskinid", QString());
+}
+void KlvConfigSkinElement::setClonerFilterHsSkinId(const QString &value)
+{
+    writeValueString("clonerfilterhsskinid", value);
+}
 
 bool KlvConfigSkinElement::clonerScrollToView() const { return readValueInteger("clonerscrolltoview", 1) != 0; }
 void KlvConfigSkinElement::setClonerScrollToView(bool value) { writeValueInteger("clonerscrolltoview", value ? 1 : 0); }
 
-QStringList KlvConfigSkinElement::clonerTableContent() const { return readValueStringList("clonertitles", QStringList()); }
-void KlvConfigSkinElement::setClonerTableContent(const QStringList &value) { writeValueStringList("clonertitles", value); }
+QStringList KlvConfigSkinElement::clonerTableContent() const
+{
+    return readValueStringList("clonertitles", QStringList());
+}
+void KlvConfigSkinElement::setClonerTableContent(const QStringList &value)
+{
+    writeValueStringList("clonertitles", value);
+}
 
 bool KlvConfigSkinElement::clonerExpose() const { return readValueInteger("clonerexpose", 0) != 0; }
 void KlvConfigSkinElement::setClonerExpose(bool value) { writeValueInteger("clonerexpose", value ? 1 : 0); }
 
-QString KlvConfigSkinElement::clonerExposeDescription() const { return readValueString("clonerexposedescription", QString()); }
-void KlvConfigSkinElement::setClonerExposeDescription(const QString &value) { writeValueString("clonerexposedescription", value); }
+QString KlvConfigSkinElement::clonerExposeDescription() const
+{
+    return readValueString("clonerexposedescription", QString());
+}
+void KlvConfigSkinElement::setClonerExposeDescription(const QString &value)
+{
+    writeValueString("clonerexposedescription", value);
+}
 
 bool KlvConfigSkinElement::clonerInheritTags() const { return readValueInteger("clonerinherittags", 1) != 0; }
 void KlvConfigSkinElement::setClonerInheritTags(bool value) { writeValueInteger("clonerinherittags", value ? 1 : 0); }
@@ -298,8 +327,14 @@ void KlvConfigSkinElement::setBorderWidth(int value) { writeValueInteger("border
 bool KlvConfigSkinElement::splitBorderWidth() const { return readValueInteger("splitborderwidth", 0) != 0; }
 void KlvConfigSkinElement::setSplitBorderWidth(bool value) { writeValueInteger("splitborderwidth", value ? 1 : 0); }
 
-QStringList KlvConfigSkinElement::borderWidthSplitValues() const { return readValueStringList("borderwidthsplitvalues", QStringList()); }
-void KlvConfigSkinElement::setBorderWidthSplitValues(const QStringList &value) { writeValueStringList("borderwidthsplitvalues", value); }
+QStringList KlvConfigSkinElement::borderWidthSplitValues() const
+{
+    return readValueStringList("borderwidthsplitvalues", QStringList());
+}
+void KlvConfigSkinElement::setBorderWidthSplitValues(const QStringList &value)
+{
+    writeValueStringList("borderwidthsplitvalues", value);
+}
 
 int KlvConfigSkinElement::borderRadius() const { return readValueInteger("borderradius", 0); }
 void KlvConfigSkinElement::setBorderRadius(int value) { writeValueInteger("borderradius", value); }
@@ -307,17 +342,29 @@ void KlvConfigSkinElement::setBorderRadius(int value) { writeValueInteger("borde
 bool KlvConfigSkinElement::splitBorderRadius() const { return readValueInteger("splitborderradius", 0) != 0; }
 void KlvConfigSkinElement::setSplitBorderRadius(bool value) { writeValueInteger("splitborderradius", value ? 1 : 0); }
 
-QStringList KlvConfigSkinElement::borderRadiusSplitValues() const { return readValueStringList("borderradiussplitvalues", QStringList()); }
-void KlvConfigSkinElement::setBorderRadiusSplitValues(const QStringList &value) { writeValueStringList("borderradiussplitvalues", value); }
+QStringList KlvConfigSkinElement::borderRadiusSplitValues() const
+{
+    return readValueStringList("borderradiussplitvalues", QStringList());
+}
+void KlvConfigSkinElement::setBorderRadiusSplitValues(const QStringList &value)
+{
+    writeValueStringList("borderradiussplitvalues", value);
+}
 
-QColor KlvConfigSkinElement::borderColor() const { return readValueColor("bordercolor", QColor(0,0,0)); }
+QColor KlvConfigSkinElement::borderColor() const { return readValueColor("bordercolor", QColor(0, 0, 0)); }
 void KlvConfigSkinElement::setBorderColor(const QColor &value) { writeValueColor("bordercolor", value); }
 
 bool KlvConfigSkinElement::splitBorderColor() const { return readValueInteger("splitbordercolor", 0) != 0; }
 void KlvConfigSkinElement::setSplitBorderColor(bool value) { writeValueInteger("splitbordercolor", value ? 1 : 0); }
 
-QStringList KlvConfigSkinElement::borderColorSplitValues() const { return readValueStringList("bordercolorsplitvalues", QStringList()); }
-void KlvConfigSkinElement::setBorderColorSplitValues(const QStringList &value) { writeValueStringList("bordercolorsplitvalues", value); }
+QStringList KlvConfigSkinElement::borderColorSplitValues() const
+{
+    return readValueStringList("bordercolorsplitvalues", QStringList());
+}
+void KlvConfigSkinElement::setBorderColorSplitValues(const QStringList &value)
+{
+    writeValueStringList("bordercolorsplitvalues", value);
+}
 
 int KlvConfigSkinElement::innerWidthLegacy() const { return readValueInteger("innerwidth", 0); }
 void KlvConfigSkinElement::setInnerWidthLegacy(int value) { writeValueInteger("innerwidth", value); }
@@ -346,13 +393,28 @@ void KlvConfigSkinElement::setAlignment(int value) { writeValueInteger("alignmen
 bool KlvConfigSkinElement::useSafeArea() const { return readValueInteger("usesafearea", 0) != 0; }
 void KlvConfigSkinElement::setUseSafeArea(bool value) { writeValueInteger("usesafearea", value ? 1 : 0); }
 
-QColor KlvConfigSkinElement::scrollbarForeground() const { return readValueColor("scrollbarforeground", QColor(0xc0,0xc0,0xc0)); }
-void KlvConfigSkinElement::setScrollbarForeground(const QColor &value) { writeValueColor("scrollbarforeground", value); }
+QColor KlvConfigSkinElement::scrollbarForeground() const
+{
+    return readValueColor("scrollbarforeground", QColor(0xc0, 0xc0, 0xc0));
+}
+void KlvConfigSkinElement::setScrollbarForeground(const QColor &value)
+{
+    writeValueColor("scrollbarforeground", value);
+}
 
-QColor KlvConfigSkinElement::scrollbarBackground() const { return readValueColor("scrollbarbackground", QColor(0x80,0x80,0x80)); }
-void KlvConfigSkinElement::setScrollbarBackground(const QColor &value) { writeValueColor("scrollbarbackground", value); }
+QColor KlvConfigSkinElement::scrollbarBackground() const
+{
+    return readValueColor("scrollbarbackground", QColor(0x80, 0x80, 0x80));
+}
+void KlvConfigSkinElement::setScrollbarBackground(const QColor &value)
+{
+    writeValueColor("scrollbarbackground", value);
+}
 
-QColor KlvConfigSkinElement::scrollbarsCorner() const { return readValueColor("scrollbarscorner", QColor(0xff,0xff,0xff)); }
+QColor KlvConfigSkinElement::scrollbarsCorner() const
+{
+    return readValueColor("scrollbarscorner", QColor(0xff, 0xff, 0xff));
+}
 void KlvConfigSkinElement::setScrollbarsCorner(const QColor &value) { writeValueColor("scrollbarscorner", value); }
 
 int KlvConfigSkinElement::scrollbarsWidth() const { return readValueInteger("scrollbarswidth", 15); }
@@ -367,10 +429,13 @@ void KlvConfigSkinElement::setDistortDistance(float value) { writeValueFloat("di
 bool KlvConfigSkinElement::backgroundEnabled() const { return readValueInteger("backgroundenabled", 1) != 0; }
 void KlvConfigSkinElement::setBackgroundEnabled(bool value) { writeValueInteger("backgroundenabled", value ? 1 : 0); }
 
-QColor KlvConfigSkinElement::backgroundColor() const { return readValueColor("backgroundcolor", QColor(0xff,0xff,0xff)); }
+QColor KlvConfigSkinElement::backgroundColor() const
+{
+    return readValueColor("backgroundcolor", QColor(0xff, 0xff, 0xff));
+}
 void KlvConfigSkinElement::setBackgroundColor(const QColor &value) { writeValueColor("backgroundcolor", value); }
 
-QColor KlvConfigSkinElement::textColor() const { return readValueColor("textcolor", QColor(0,0,0)); }
+QColor KlvConfigSkinElement::textColor() const { return readValueColor("textcolor", QColor(0, 0, 0)); }
 void KlvConfigSkinElement::setTextColor(const QColor &value) { writeValueColor("textcolor", value); }
 
 bool KlvConfigSkinElement::defaultFont() const { return readValueInteger("defaultfont", 1) != 0; }
@@ -403,8 +468,14 @@ void KlvConfigSkinElement::setPadding(int value) { writeValueInteger("padding", 
 bool KlvConfigSkinElement::splitPadding() const { return readValueInteger("splitpadding", 0) != 0; }
 void KlvConfigSkinElement::setSplitPadding(bool value) { writeValueInteger("splitpadding", value ? 1 : 0); }
 
-QStringList KlvConfigSkinElement::paddingSplitValues() const { return readValueStringList("paddingsplitvalues", QStringList()); }
-void KlvConfigSkinElement::setPaddingSplitValues(const QStringList &value) { writeValueStringList("paddingsplitvalues", value); }
+QStringList KlvConfigSkinElement::paddingSplitValues() const
+{
+    return readValueStringList("paddingsplitvalues", QStringList());
+}
+void KlvConfigSkinElement::setPaddingSplitValues(const QStringList &value)
+{
+    writeValueStringList("paddingsplitvalues", value);
+}
 
 bool KlvConfigSkinElement::firstFrame() const { return readValueInteger("firstframe", 0) != 0; }
 void KlvConfigSkinElement::setFirstFrame(bool value) { writeValueInteger("firstframe", value ? 1 : 0); }
@@ -517,16 +588,28 @@ void KlvConfigSkinElement::setLoop(bool value) { writeValueInteger("loop", value
 bool KlvConfigSkinElement::muted() const { return readValueInteger("muted", 0) != 0; }
 void KlvConfigSkinElement::setMuted(bool value) { writeValueInteger("muted", value ? 1 : 0); }
 
-QColor KlvConfigSkinElement::downloadProgressColor() const { return readValueColor("downloadprogresscolor", QColor(0,0,0)); }
-void KlvConfigSkinElement::setDownloadProgressColor(const QColor &value) { writeValueColor("downloadprogresscolor", value); }
+QColor KlvConfigSkinElement::downloadProgressColor() const
+{
+    return readValueColor("downloadprogresscolor", QColor(0, 0, 0));
+}
+void KlvConfigSkinElement::setDownloadProgressColor(const QColor &value)
+{
+    writeValueColor("downloadprogresscolor", value);
+}
 
-QColor KlvConfigSkinElement::playbackProgressColor() const { return readValueColor("playbackprogresscolor", QColor(0x0f,0x0f,0x0f)); }
-void KlvConfigSkinElement::setPlaybackProgressColor(const QColor &value) { writeValueColor("playbackprogresscolor", value); }
+QColor KlvConfigSkinElement::playbackProgressColor() const
+{
+    return readValueColor("playbackprogresscolor", QColor(0x0f, 0x0f, 0x0f));
+}
+void KlvConfigSkinElement::setPlaybackProgressColor(const QColor &value)
+{
+    writeValueColor("playbackprogresscolor", value);
+}
 
 bool KlvConfigSkinElement::playheadEnabled() const { return readValueInteger("playheadenabled", 1) != 0; }
 void KlvConfigSkinElement::setPlayheadEnabled(bool value) { writeValueInteger("playheadenabled", value ? 1 : 0); }
 
-QColor KlvConfigSkinElement::playheadColor() const { return readValueColor("playheadcolor", QColor(0,0,0)); }
+QColor KlvConfigSkinElement::playheadColor() const { return readValueColor("playheadcolor", QColor(0, 0, 0)); }
 void KlvConfigSkinElement::setPlayheadColor(const QColor &value) { writeValueColor("playheadcolor", value); }
 
 int KlvConfigSkinElement::playheadSize() const { return readValueInteger("playheadsize", 0); }
@@ -577,7 +660,7 @@ void KlvConfigSkinElement::setLottieAutoPlay(bool value) { writeValueInteger("lo
 int KlvConfigSkinElement::lottieLoop() const { return readValueInteger("lottieloop", 1); }
 void KlvConfigSkinElement::setLottieLoop(int value) { writeValueInteger("lottieloop", value); }
 
-QColor KlvConfigSkinElement::lottieBackground() const { return readValueColor("lottiebackground", QColor(0,0,0,0)); }
+QColor KlvConfigSkinElement::lottieBackground() const { return readValueColor("lottiebackground", QColor(0, 0, 0, 0)); }
 void KlvConfigSkinElement::setLottieBackground(const QColor &value) { writeValueColor("lottiebackground", value); }
 
 bool KlvConfigSkinElement::lottieBackwards() const { return readValueInteger("lottiebackwards", 0) != 0; }
@@ -702,7 +785,8 @@ void KlvConfigSkinElement::setCursor(SkinElementCursor value)
 
 SkinElementTextWeight KlvConfigSkinElement::fontWeight() const
 {
-    return zvMapValue(elementTextWeightMap, readValueString("fontweight", QStringLiteral("inherit")), ElementTextWeightNormal);
+    return zvMapValue(elementTextWeightMap, readValueString("fontweight", QStringLiteral("inherit")),
+                      ElementTextWeightNormal);
 }
 void KlvConfigSkinElement::setFontWeight(SkinElementTextWeight value)
 {
@@ -711,7 +795,8 @@ void KlvConfigSkinElement::setFontWeight(SkinElementTextWeight value)
 
 SkinElementDirection KlvConfigSkinElement::clonerDirection() const
 {
-    return zvMapValue(elementDirectionMap, readValueString("clonerdirection", QStringLiteral("horizontal")), ElementDirectionHorizontal);
+    return zvMapValue(elementDirectionMap, readValueString("clonerdirection", QStringLiteral("horizontal")),
+                      ElementDirectionHorizontal);
 }
 void KlvConfigSkinElement::setClonerDirection(SkinElementDirection value)
 {
@@ -720,7 +805,8 @@ void KlvConfigSkinElement::setClonerDirection(SkinElementDirection value)
 
 SkinElementClonerSource KlvConfigSkinElement::clonerSource() const
 {
-    return zvMapValue(elementClonerSourceMap, readValueString("clonersource", QStringLiteral("nodes")), ElementClonerSourceNodes);
+    return zvMapValue(elementClonerSourceMap, readValueString("clonersource", QStringLiteral("nodes")),
+                      ElementClonerSourceNodes);
 }
 void KlvConfigSkinElement::setClonerSource(SkinElementClonerSource value)
 {
@@ -738,7 +824,8 @@ void KlvConfigSkinElement::setHorScrollbar(SkinElementScrollbar value)
 
 SkinElementScrollbar KlvConfigSkinElement::vertScrollbar() const
 {
-    return zvMapValue(elementScrollbarMap, readValueString("vertscrollbar", QStringLiteral("auto")), ElementScrollbarNo);
+    return zvMapValue(elementScrollbarMap, readValueString("vertscrollbar", QStringLiteral("auto")),
+                      ElementScrollbarNo);
 }
 void KlvConfigSkinElement::setVertScrollbar(SkinElementScrollbar value)
 {
@@ -747,7 +834,8 @@ void KlvConfigSkinElement::setVertScrollbar(SkinElementScrollbar value)
 
 SkinElementLottieHoverAction KlvConfigSkinElement::lottieHover() const
 {
-    return zvMapValue(elementLottieHoverActionMap, readValueString("lottiehoveraction", QStringLiteral("none")), ElementLottieHoverNone);
+    return zvMapValue(elementLottieHoverActionMap, readValueString("lottiehoveraction", QStringLiteral("none")),
+                      ElementLottieHoverNone);
 }
 void KlvConfigSkinElement::setLottieHover(SkinElementLottieHoverAction value)
 {
@@ -765,7 +853,8 @@ void KlvConfigSkinElement::setLottieScaling(SkinElementScaling value)
 
 SkinElementScaling KlvConfigSkinElement::externalScaling() const
 {
-    return zvMapValue(elementScalingMap, readValueString("externalscaling", QStringLiteral("none")), ElementScalingNone);
+    return zvMapValue(elementScalingMap, readValueString("externalscaling", QStringLiteral("none")),
+                      ElementScalingNone);
 }
 void KlvConfigSkinElement::setExternalScaling(SkinElementScaling value)
 {
@@ -774,7 +863,8 @@ void KlvConfigSkinElement::setExternalScaling(SkinElementScaling value)
 
 SkinElementTimerType KlvConfigSkinElement::timerType() const
 {
-    return zvMapValue(elementTimerTypeMap, readValueString("timertype", QStringLiteral("loaded")), ElementTimerTypeLoaded);
+    return zvMapValue(elementTimerTypeMap, readValueString("timertype", QStringLiteral("loaded")),
+                      ElementTimerTypeLoaded);
 }
 void KlvConfigSkinElement::setTimerType(SkinElementTimerType value)
 {
@@ -783,7 +873,8 @@ void KlvConfigSkinElement::setTimerType(SkinElementTimerType value)
 
 SkinElementTimerRepeat KlvConfigSkinElement::timerRepeat() const
 {
-    return zvMapValue(elementTimerRepeatMap, readValueString("timerrepeat", QStringLiteral("oneshot")), ElementTimerRepeatOneShot);
+    return zvMapValue(elementTimerRepeatMap, readValueString("timerrepeat", QStringLiteral("oneshot")),
+                      ElementTimerRepeatOneShot);
 }
 void KlvConfigSkinElement::setTimerRepeat(SkinElementTimerRepeat value)
 {
@@ -844,7 +935,7 @@ QList<int> KlvConfigSkinElement::paddingValues(int skinVersion) const
     if (legacyPadding(skinVersion)) {
         const int tb = paddingTB();
         const int lr = paddingLR();
-        return {tb, lr, tb, lr};
+        return { tb, lr, tb, lr };
     }
     return {};
 }
@@ -908,8 +999,7 @@ void KlvConfigSkinElement::setClonerFilterTagList(const QStringList &tags)
     setClonerFilterTags(tags.join(QLatin1Char('|')));
 }
 
-void KlvConfigSkinElement::splitClonerTableRow(const QString &row, QString *tag, QString *title,
-                                               QString *description)
+void KlvConfigSkinElement::splitClonerTableRow(const QString &row, QString *tag, QString *title, QString *description)
 {
     const qsizetype first = row.indexOf(QLatin1Char('|'));
     if (first < 0) {
@@ -934,12 +1024,6 @@ void KlvConfigSkinElement::setXRel(float value) { writeValueFloat("xrel", double
 float KlvConfigSkinElement::yRel() const { return float(readValueFloat("yrel", 0.0)); }
 void KlvConfigSkinElement::setYRel(float value) { writeValueFloat("yrel", double(value)); }
 
-bool KlvConfigSkinElement::useRelPos() const
-{
-    return readValueVariant("userelpos", QVariant(false)).toBool();
-}
+bool KlvConfigSkinElement::useRelPos() const { return readValueVariant("userelpos", QVariant(false)).toBool(); }
 
-void KlvConfigSkinElement::setUseRelPos(bool value)
-{
-    writeValueVariant("userelpos", QVariant(value));
-}
+void KlvConfigSkinElement::setUseRelPos(bool value) { writeValueVariant("userelpos", QVariant(value)); }

@@ -35,7 +35,8 @@ class KlvConfigSkinElement : public ZvConfigNode
     Q_PROPERTY(bool useHeightCSS READ useHeightCSS WRITE setUseHeightCSS)
     Q_PROPERTY(int imageBorderRadius READ imageBorderRadius WRITE setImageBorderRadius)
     Q_PROPERTY(bool splitImageBorderRadius READ splitImageBorderRadius WRITE setSplitImageBorderRadius)
-    Q_PROPERTY(QStringList imageBorderRadiusSplitValues READ imageBorderRadiusSplitValues WRITE setImageBorderRadiusSplitValues)
+    Q_PROPERTY(QStringList imageBorderRadiusSplitValues READ imageBorderRadiusSplitValues WRITE
+                   setImageBorderRadiusSplitValues)
     Q_PROPERTY(int anchor READ anchor WRITE setAnchor)
     Q_PROPERTY(bool visible READ visible WRITE setVisible)
     Q_PROPERTY(float alpha READ alpha WRITE setAlpha)
@@ -617,7 +618,8 @@ protected:
 
 private:
     // A node whose nested elements are made by the constructor of the outermost one.
-    struct ShallowTag {};
+    struct ShallowTag
+    {};
     KlvConfigSkinElement(QDomNode node, ShallowTag);
     // Makes this node's own child nodes; returns its nested element nodes.
     QList<KlvConfigSkinElement *> createOwnChilds();
@@ -625,7 +627,6 @@ private:
     mutable QHash<QByteArray, QDomElement> m_firstByTag;
     mutable QDomNode m_indexedLast;
     mutable bool m_indexed = false;
-    template <typename T>
-    T *addChild(QList<T *> &list, const char *tag);
+    template <typename T> T *addChild(QList<T *> &list, const char *tag);
     bool legacyPadding(int skinVersion) const;
 };

@@ -11,10 +11,7 @@ KlvConfigSkinElementAction::KlvConfigSkinElementAction(QDomNode node)
     createCfgChilds();
 }
 
-KlvConfigSkinElementAction::~KlvConfigSkinElementAction()
-{
-    deleteCfgChilds();
-}
+KlvConfigSkinElementAction::~KlvConfigSkinElementAction() { deleteCfgChilds(); }
 
 void KlvConfigSkinElementAction::deleteCfgChilds()
 {
@@ -39,19 +36,10 @@ void KlvConfigSkinElementAction::setActionValue2(const QString &value) { writeVa
 QString KlvConfigSkinElementAction::actionTarget() const { return readValueString("actiontarget", QString()); }
 void KlvConfigSkinElementAction::setActionTarget(const QString &target) { writeValueString("actiontarget", target); }
 
-int KlvConfigSkinElementAction::actionTransitionTime() const
-{
-    return readValueInteger("actiontransitiontime", -1);
-}
-void KlvConfigSkinElementAction::setActionTransitionTime(int time)
-{
-    writeValueInteger("actiontransitiontime", time);
-}
+int KlvConfigSkinElementAction::actionTransitionTime() const { return readValueInteger("actiontransitiontime", -1); }
+void KlvConfigSkinElementAction::setActionTransitionTime(int time) { writeValueInteger("actiontransitiontime", time); }
 
-int KlvConfigSkinElementAction::actionTransitionDelay() const
-{
-    return readValueInteger("actiontransitiondelay", 0);
-}
+int KlvConfigSkinElementAction::actionTransitionDelay() const { return readValueInteger("actiontransitiondelay", 0); }
 void KlvConfigSkinElementAction::setActionTransitionDelay(int delay)
 {
     writeValueInteger("actiontransitiondelay", delay);
@@ -91,8 +79,7 @@ SkinElementTimingFunction KlvConfigSkinElementAction::actionTransitionTimingFunc
 {
     // The default keyword comes from the map itself, as filled at start-up.
     const QString def = zvMapText(timingFunctionMap, TimingFunctionEaseOut);
-    return zvMapValue(timingFunctionMap, readValueString("actiontransitiontimingfunction", def),
-                      TimingFunctionEaseOut);
+    return zvMapValue(timingFunctionMap, readValueString("actiontransitiontimingfunction", def), TimingFunctionEaseOut);
 }
 void KlvConfigSkinElementAction::setActionTransitionTimingFunction(SkinElementTimingFunction function)
 {

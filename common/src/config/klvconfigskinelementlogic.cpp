@@ -11,10 +11,7 @@ KlvConfigSkinElementLogic::KlvConfigSkinElementLogic(QDomNode node)
     createCfgChilds();
 }
 
-KlvConfigSkinElementLogic::~KlvConfigSkinElementLogic()
-{
-    deleteCfgChilds();
-}
+KlvConfigSkinElementLogic::~KlvConfigSkinElementLogic() { deleteCfgChilds(); }
 
 void KlvConfigSkinElementLogic::deleteCfgChilds()
 {

@@ -7,19 +7,13 @@ KlvConfigSkinElementLogicCondition::KlvConfigSkinElementLogicCondition(QDomNode 
 {
 }
 
-QString KlvConfigSkinElementLogicCondition::compareValue() const
-{
-    return readValueString("comparevalue", QString());
-}
+QString KlvConfigSkinElementLogicCondition::compareValue() const { return readValueString("comparevalue", QString()); }
 void KlvConfigSkinElementLogicCondition::setCompareValue(const QString &value)
 {
     writeValueString("comparevalue", value);
 }
 
-QString KlvConfigSkinElementLogicCondition::variableName() const
-{
-    return readValueString("variablename", QString());
-}
+QString KlvConfigSkinElementLogicCondition::variableName() const { return readValueString("variablename", QString()); }
 void KlvConfigSkinElementLogicCondition::setVariableName(const QString &name)
 {
     writeValueString("variablename", name);
@@ -56,8 +50,7 @@ void KlvConfigSkinElementLogicCondition::setLogicComparison(SkinElementLogicComp
 
 SkinElementLogicOperator KlvConfigSkinElementLogicCondition::logicOperator() const
 {
-    return zvMapValue(logicOperatorMap, readValueString("logicoperator", QStringLiteral("and")),
-                      LogicOperatorAnd);
+    return zvMapValue(logicOperatorMap, readValueString("logicoperator", QStringLiteral("and")), LogicOperatorAnd);
 }
 void KlvConfigSkinElementLogicCondition::setLogicOperator(SkinElementLogicOperator op)
 {

@@ -10,10 +10,7 @@ KlvConfigSkinElementLogicExpression::KlvConfigSkinElementLogicExpression(QDomNod
     createCfgChilds();
 }
 
-KlvConfigSkinElementLogicExpression::~KlvConfigSkinElementLogicExpression()
-{
-    deleteCfgChilds();
-}
+KlvConfigSkinElementLogicExpression::~KlvConfigSkinElementLogicExpression() { deleteCfgChilds(); }
 
 void KlvConfigSkinElementLogicExpression::deleteCfgChilds()
 {

@@ -12,8 +12,7 @@ void KlvConfigSkinExternalFile::setUrl(const QString &url) { writeValueString("u
 
 SkinExternalFileType KlvConfigSkinExternalFile::fileType() const
 {
-    return zvMapValue(externalFileTypeMap, readValueString("filetype", QStringLiteral("css")),
-                      ExternalFileTypeCss);
+    return zvMapValue(externalFileTypeMap, readValueString("filetype", QStringLiteral("css")), ExternalFileTypeCss);
 }
 
 void KlvConfigSkinExternalFile::setFileType(SkinExternalFileType type)

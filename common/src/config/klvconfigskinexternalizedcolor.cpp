@@ -7,8 +7,7 @@
 KlvConfigSkinExternalizedColor::KlvConfigSkinExternalizedColor(QDomNode node)
     : ZvConfigNode(node)
 {
-    for (QDomElement child = this->node.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    for (QDomElement child = this->node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("subcolor"))
             subColors.append(new KlvConfigSkinExternalizedSubColor(child));
     }
@@ -24,10 +23,7 @@ QString KlvConfigSkinExternalizedColor::title() const { return readValueString("
 void KlvConfigSkinExternalizedColor::setTitle(const QString &title) { writeValueString("title", title); }
 
 bool KlvConfigSkinExternalizedColor::withAlpha() const { return readValueInteger("withalpha", 0) != 0; }
-void KlvConfigSkinExternalizedColor::setWithAlpha(bool withAlpha)
-{
-    writeValueInteger("withalpha", withAlpha ? 1 : 0);
-}
+void KlvConfigSkinExternalizedColor::setWithAlpha(bool withAlpha) { writeValueInteger("withalpha", withAlpha ? 1 : 0); }
 
 KlvConfigSkinExternalizedSubColor *KlvConfigSkinExternalizedColor::addNewSubColor()
 {

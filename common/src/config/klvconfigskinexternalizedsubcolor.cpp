@@ -7,10 +7,7 @@ KlvConfigSkinExternalizedSubColor::KlvConfigSkinExternalizedSubColor(QDomNode no
 {
 }
 
-QColor KlvConfigSkinExternalizedSubColor::color() const
-{
-    return readValueColor("color", QColor(255, 255, 255, 255));
-}
+QColor KlvConfigSkinExternalizedSubColor::color() const { return readValueColor("color", QColor(255, 255, 255, 255)); }
 
 void KlvConfigSkinExternalizedSubColor::setColor(const QColor &color) { writeValueColor("color", color); }
 

@@ -10,8 +10,7 @@ KlvConfigSkinVariable::KlvConfigSkinVariable(QDomNode node)
 {
     // With several blocks the last one counts.
     QDomElement last;
-    for (QDomElement child = this->node.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    for (QDomElement child = this->node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("logicblock"))
             last = child;
     }
@@ -32,10 +31,7 @@ QString KlvConfigSkinVariable::initValue() const { return readValueString("initv
 void KlvConfigSkinVariable::setInitValue(const QString &initValue) { writeValueString("initvalue", initValue); }
 
 QString KlvConfigSkinVariable::description() const { return readValueString("description", QString()); }
-void KlvConfigSkinVariable::setDescription(const QString &description)
-{
-    writeValueString("description", description);
-}
+void KlvConfigSkinVariable::setDescription(const QString &description) { writeValueString("description", description); }
 
 bool KlvConfigSkinVariable::expose() const { return readValueInteger("expose", 0) != 0; }
 void KlvConfigSkinVariable::setExpose(bool expose) { writeValueInteger("expose", expose ? 1 : 0); }

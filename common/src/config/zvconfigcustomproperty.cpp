@@ -7,20 +7,13 @@ ZvConfigCustomProperty::ZvConfigCustomProperty(QDomNode node)
 {
 }
 
-QString ZvConfigCustomProperty::variableName() const
-{
-    return readValueString("variablename", QString());
-}
+QString ZvConfigCustomProperty::variableName() const { return readValueString("variablename", QString()); }
 
-void ZvConfigCustomProperty::setVariableName(const QString &value)
-{
-    writeValueString("variablename", value);
-}
+void ZvConfigCustomProperty::setVariableName(const QString &value) { writeValueString("variablename", value); }
 
 SkinVariableType ZvConfigCustomProperty::type() const
 {
-    return zvMapValue(variableTypeMap, readValueString("type", QStringLiteral("number")),
-                      VariableTypeNumber);
+    return zvMapValue(variableTypeMap, readValueString("type", QStringLiteral("number")), VariableTypeNumber);
 }
 
 void ZvConfigCustomProperty::setType(SkinVariableType type)
@@ -28,15 +21,9 @@ void ZvConfigCustomProperty::setType(SkinVariableType type)
     writeValueString("type", zvMapText(variableTypeMap, type));
 }
 
-QString ZvConfigCustomProperty::description() const
-{
-    return readValueString("description", QString());
-}
+QString ZvConfigCustomProperty::description() const { return readValueString("description", QString()); }
 
-void ZvConfigCustomProperty::setDescription(const QString &value)
-{
-    writeValueString("description", value);
-}
+void ZvConfigCustomProperty::setDescription(const QString &value) { writeValueString("description", value); }
 
 SkinVariablePropertyType ZvConfigCustomProperty::propertyType() const
 {
@@ -49,12 +36,6 @@ void ZvConfigCustomProperty::setPropertyType(SkinVariablePropertyType type)
     writeValueString("propertytype", zvMapText(variablePropertyTypeMap, type));
 }
 
-QString ZvConfigCustomProperty::defaultValue() const
-{
-    return readValueString("defaultvalue", QString());
-}
+QString ZvConfigCustomProperty::defaultValue() const { return readValueString("defaultvalue", QString()); }
 
-void ZvConfigCustomProperty::setDefaultValue(const QString &value)
-{
-    writeValueString("defaultvalue", value);
-}
+void ZvConfigCustomProperty::setDefaultValue(const QString &value) { writeValueString("defaultvalue", value); }

@@ -5,22 +5,10 @@ ZvConfigCustomPropValue::ZvConfigCustomPropValue(QDomNode node)
 {
 }
 
-QString ZvConfigCustomPropValue::variableName() const
-{
-    return readValueString("variablename", QString());
-}
+QString ZvConfigCustomPropValue::variableName() const { return readValueString("variablename", QString()); }
 
-void ZvConfigCustomPropValue::setVariableName(const QString &value)
-{
-    writeValueString("variablename", value);
-}
+void ZvConfigCustomPropValue::setVariableName(const QString &value) { writeValueString("variablename", value); }
 
-QString ZvConfigCustomPropValue::propValue() const
-{
-    return readValueString("propvalue", QString());
-}
+QString ZvConfigCustomPropValue::propValue() const { return readValueString("propvalue", QString()); }
 
-void ZvConfigCustomPropValue::setPropValue(const QString &value)
-{
-    writeValueString("propvalue", value);
-}
+void ZvConfigCustomPropValue::setPropValue(const QString &value) { writeValueString("propvalue", value); }

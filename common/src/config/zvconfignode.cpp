@@ -12,10 +12,7 @@ namespace {
 // Binary map values use the data-stream format of Qt 6.0.
 constexpr QDataStream::Version mapBinStreamVersion = QDataStream::Qt_6_0;
 
-bool isTextNode(const QDomNode &n)
-{
-    return n.isText() || n.isCDATASection();
-}
+bool isTextNode(const QDomNode &n) { return n.isText() || n.isCDATASection(); }
 
 QString encodeBinValue(const QVariant &value)
 {
@@ -53,10 +50,8 @@ bool allowedBinType(quint32 typeId)
     case QMetaType::QPointF:
     case QMetaType::QRect:
     case QMetaType::QRectF:
-    case QMetaType::QColor:
-        return true;
-    default:
-        return false;
+    case QMetaType::QColor: return true;
+    default: return false;
     }
 }
 
@@ -90,16 +85,14 @@ QVariant decodeBinValue(const QString &text)
 } // namespace
 
 ZvConfigNode::ZvConfigNode(QDomNode node)
-    : QObject(nullptr), node(node)
+    : QObject(nullptr)
+    , node(node)
 {
     // Runs the base version only; subclasses call their own at the end of their constructor.
     createCfgChilds();
 }
 
-ZvConfigNode::~ZvConfigNode()
-{
-    ZvConfigNode::deleteCfgChilds();
-}
+ZvConfigNode::~ZvConfigNode() { ZvConfigNode::deleteCfgChilds(); }
 
 void ZvConfigNode::updateCfgChilds()
 {
@@ -107,13 +100,9 @@ void ZvConfigNode::updateCfgChilds()
     createCfgChilds();
 }
 
-void ZvConfigNode::deleteCfgChilds()
-{
-}
+void ZvConfigNode::deleteCfgChilds() {}
 
-void ZvConfigNode::createCfgChilds()
-{
-}
+void ZvConfigNode::createCfgChilds() {}
 
 QDomElement ZvConfigNode::keyElement(const QByteArray &key) const
 {
@@ -141,10 +130,7 @@ QDomNode ZvConfigNode::findAddNode(const QByteArray &key)
     return e;
 }
 
-ZvConfigNode *ZvConfigNode::clone() const
-{
-    return new ZvConfigNode(node.cloneNode(true));
-}
+ZvConfigNode *ZvConfigNode::clone() const { return new ZvConfigNode(node.cloneNode(true)); }
 
 QString ZvConfigNode::asString() const
 {
@@ -155,15 +141,9 @@ QString ZvConfigNode::asString() const
     return text;
 }
 
-QString ZvConfigNode::value(const QByteArray &id) const
-{
-    return readValueString(id, QString());
-}
+QString ZvConfigNode::value(const QByteArray &id) const { return readValueString(id, QString()); }
 
-QString ZvConfigNode::value(const QString &id) const
-{
-    return readValueString(id.toLatin1(), QString());
-}
+QString ZvConfigNode::value(const QString &id) const { return readValueString(id.toLatin1(), QString()); }
 
 // ---- reads
 
@@ -244,8 +224,7 @@ QByteArray ZvConfigNode::readValueByteArray(const QByteArray &key, const QByteAr
     return readValueString(key, QString::fromUtf8(def)).toLatin1();
 }
 
-template <typename Decode>
-QMap<QString, QVariant> ZvConfigNode::readMap(const QByteArray &key, Decode decode) const
+template <typename Decode> QMap<QString, QVariant> ZvConfigNode::readMap(const QByteArray &key, Decode decode) const
 {
     const QString tag = QString::fromUtf8(key);
     const QString valueTag = QStringLiteral("value");

@@ -74,8 +74,7 @@ protected:
 private:
     // Text of the key's element, or the empty string when there is none.
     QString keyText(const QByteArray &key) const;
-    template <typename Decode>
-    QMap<QString, QVariant> readMap(const QByteArray &key, Decode decode) const;
+    template <typename Decode> QMap<QString, QVariant> readMap(const QByteArray &key, Decode decode) const;
     template <typename Encode>
     void writeMap(const QByteArray &key, const QMap<QString, QVariant> &value, Encode encode);
 };

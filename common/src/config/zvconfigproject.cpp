@@ -23,8 +23,7 @@ ZvConfigProject::~ZvConfigProject()
     customProperties.clear();
 }
 
-ZvConfigCustomProperty *ZvConfigProject::addNewCustomProperty(const QString &variableName,
-                                                              SkinVariableType type,
+ZvConfigCustomProperty *ZvConfigProject::addNewCustomProperty(const QString &variableName, SkinVariableType type,
                                                               const QString &description,
                                                               SkinVariablePropertyType propertyType,
                                                               const QString &defaultValue)

@@ -14,8 +14,7 @@ public:
     ~ZvConfigProject() override;
 
     ZvConfigCustomProperty *addNewCustomProperty(const QString &variableName, SkinVariableType type,
-                                                 const QString &description,
-                                                 SkinVariablePropertyType propertyType,
+                                                 const QString &description, SkinVariablePropertyType propertyType,
                                                  const QString &defaultValue);
     ZvConfigCustomProperty *findCustomProperty(const QString &variableName) const;
     // Detaches the definition from the document and the list; the caller owns it then.

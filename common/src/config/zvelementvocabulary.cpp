@@ -44,65 +44,67 @@ QMap<SkinElementCursor, QString> s_elementCursorName;
 
 // Values 0 to 22 in order ("resizeable" is the stored spelling).
 const char *const elementTypes[] = {
-    "none",      "element", "resizeable", "image", "button", "nodeimage", "map",   "rectangle",
-    "text",      "container", "scrollarea", "timer", "hotspot", "svg",      "swf",   "external",
-    "mark",      "cloner",  "video",      "seekbar", "pdf",   "lottie",    "code",
+    "none", "element",   "resizeable", "image",   "button",  "nodeimage", "map",  "rectangle",
+    "text", "container", "scrollarea", "timer",   "hotspot", "svg",       "swf",  "external",
+    "mark", "cloner",    "video",      "seekbar", "pdf",     "lottie",    "code",
 };
-const char *const elementUnits[] = {"pixels", "percent", "rows", "columns", "rawcss", "auto"};
-const char *const elementScrollbars[] = {"no", "yes", "auto"};
-const char *const elementScalings[] = {"none", "min", "max", "horizontal", "vertical", "fill"};
-const char *const elementDirections[] = {"horizontal", "vertical", "singlerow", "singlecolumn"};
-const char *const elementTimerTypes[] = {"loaded", "init", "inactiveplayer", "manual"};
+const char *const elementUnits[] = { "pixels", "percent", "rows", "columns", "rawcss", "auto" };
+const char *const elementScrollbars[] = { "no", "yes", "auto" };
+const char *const elementScalings[] = { "none", "min", "max", "horizontal", "vertical", "fill" };
+const char *const elementDirections[] = { "horizontal", "vertical", "singlerow", "singlecolumn" };
+const char *const elementTimerTypes[] = { "loaded", "init", "inactiveplayer", "manual" };
 // Also the CSS font-weight values.
-const char *const elementTextWeights[] = {"normal", "bold", "bolder", "lighter", "100", "200", "300",
-                                          "400",    "500",  "600",    "700",     "800", "900", "inherit"};
-const char *const elementTimerRepeats[] = {"oneshot", "toggle"};
+const char *const elementTextWeights[] = { "normal", "bold", "bolder", "lighter", "100", "200", "300",
+                                           "400",    "500",  "600",    "700",     "800", "900", "inherit" };
+const char *const elementTimerRepeats[] = { "oneshot", "toggle" };
 
-struct Entry {
+struct Entry
+{
     const char *keyword;
     const char *name;
 };
 
-struct VideoType {
+struct VideoType
+{
     const char *keyword;
     const char *name;
     const char *skinId;
 };
 
 const VideoType videoTypes[] = {
-    {"file", QT_TRANSLATE_NOOP("Video Type", "File"), "ht_video_file"},
-    {"url", QT_TRANSLATE_NOOP("Video Type", "URL"), "ht_video_url"},
-    {"youtube", QT_TRANSLATE_NOOP("Video Type", "YouTube"), "ht_video_youtube"},
-    {"vimeo", QT_TRANSLATE_NOOP("Video Type", "Vimeo"), "ht_video_vimeo"},
+    { "file", QT_TRANSLATE_NOOP("Video Type", "File"), "ht_video_file" },
+    { "url", QT_TRANSLATE_NOOP("Video Type", "URL"), "ht_video_url" },
+    { "youtube", QT_TRANSLATE_NOOP("Video Type", "YouTube"), "ht_video_youtube" },
+    { "vimeo", QT_TRANSLATE_NOOP("Video Type", "Vimeo"), "ht_video_vimeo" },
 };
 
 const Entry clonerSources[] = {
-    {"nodes", QT_TRANSLATE_NOOP("Cloner Source", "Nodes")},
-    {"table", QT_TRANSLATE_NOOP("Cloner Source", "Table")},
-    {"translations", QT_TRANSLATE_NOOP("Cloner Source", "Translations")},
-    {"hotspots", QT_TRANSLATE_NOOP("Cloner Source", "Hotspots")},
-    {"floorplans", QT_TRANSLATE_NOOP("Cloner Source", "Floor Plans")},
+    { "nodes", QT_TRANSLATE_NOOP("Cloner Source", "Nodes") },
+    { "table", QT_TRANSLATE_NOOP("Cloner Source", "Table") },
+    { "translations", QT_TRANSLATE_NOOP("Cloner Source", "Translations") },
+    { "hotspots", QT_TRANSLATE_NOOP("Cloner Source", "Hotspots") },
+    { "floorplans", QT_TRANSLATE_NOOP("Cloner Source", "Floor Plans") },
 };
 
 const Entry mapPinOrders[] = {
-    {"tourbrowser", QT_TRANSLATE_NOOP("Map Pin Order", "Tour Browser")},
-    {"topbottom", QT_TRANSLATE_NOOP("Map Pin Order", "Top to Bottom")},
-    {"bottomtop", QT_TRANSLATE_NOOP("Map Pin Order", "Bottom to Top")},
-    {"leftright", QT_TRANSLATE_NOOP("Map Pin Order", "Left to Right")},
-    {"rightleft", QT_TRANSLATE_NOOP("Map Pin Order", "Right to Left")},
+    { "tourbrowser", QT_TRANSLATE_NOOP("Map Pin Order", "Tour Browser") },
+    { "topbottom", QT_TRANSLATE_NOOP("Map Pin Order", "Top to Bottom") },
+    { "bottomtop", QT_TRANSLATE_NOOP("Map Pin Order", "Bottom to Top") },
+    { "leftright", QT_TRANSLATE_NOOP("Map Pin Order", "Left to Right") },
+    { "rightleft", QT_TRANSLATE_NOOP("Map Pin Order", "Right to Left") },
 };
 
 const Entry nodeImageViews[] = {
-    {"default", QT_TRANSLATE_NOOP("Node Image View", "Default")},
-    {"target", QT_TRANSLATE_NOOP("Node Image View", "Target")},
-    {"specific", QT_TRANSLATE_NOOP("Node Image View", "Specific")},
+    { "default", QT_TRANSLATE_NOOP("Node Image View", "Default") },
+    { "target", QT_TRANSLATE_NOOP("Node Image View", "Target") },
+    { "specific", QT_TRANSLATE_NOOP("Node Image View", "Specific") },
 };
 
 const Entry lottieHoverActions[] = {
-    {"none", QT_TRANSLATE_NOOP("Lottie Hover Action", "None")},
-    {"playonce", QT_TRANSLATE_NOOP("Lottie Hover Action", "Play Once")},
-    {"playloop", QT_TRANSLATE_NOOP("Lottie Hover Action", "Play Loop")},
-    {"playonceandback", QT_TRANSLATE_NOOP("Lottie Hover Action", "Play Once and Backwards on Leave")},
+    { "none", QT_TRANSLATE_NOOP("Lottie Hover Action", "None") },
+    { "playonce", QT_TRANSLATE_NOOP("Lottie Hover Action", "Play Once") },
+    { "playloop", QT_TRANSLATE_NOOP("Lottie Hover Action", "Play Loop") },
+    { "playonceandback", QT_TRANSLATE_NOOP("Lottie Hover Action", "Play Once and Backwards on Leave") },
 };
 
 const char *const animationTimingFunctions[] = {
@@ -114,69 +116,70 @@ const char *const animationTimingFunctions[] = {
 
 // Map-service names are product names: never translated.
 const Entry mapGoogleDefaults[] = {
-    {"googleroadmap", "Google Roadmap"},
-    {"googlehybrid", "Google Hybrid"},
-    {"googlesatellite", "Google Satellite"},
-    {"googleterrain", "Google Terrain"},
+    { "googleroadmap", "Google Roadmap" },
+    { "googlehybrid", "Google Hybrid" },
+    { "googlesatellite", "Google Satellite" },
+    { "googleterrain", "Google Terrain" },
 };
 
 const Entry operatingSystems[] = {
-    {"unknown", QT_TRANSLATE_NOOP("Operating System", "Unknown")},
-    {"windows", QT_TRANSLATE_NOOP("Operating System", "Windows")},
-    {"macos", QT_TRANSLATE_NOOP("Operating System", "MacOS")},
-    {"linux", QT_TRANSLATE_NOOP("Operating System", "Linux")},
-    {"ios", QT_TRANSLATE_NOOP("Operating System", "iOS")},
-    {"android", QT_TRANSLATE_NOOP("Operating System", "Android")},
-    {"ipad", QT_TRANSLATE_NOOP("Operating System", "iPadOS")},
+    { "unknown", QT_TRANSLATE_NOOP("Operating System", "Unknown") },
+    { "windows", QT_TRANSLATE_NOOP("Operating System", "Windows") },
+    { "macos", QT_TRANSLATE_NOOP("Operating System", "MacOS") },
+    { "linux", QT_TRANSLATE_NOOP("Operating System", "Linux") },
+    { "ios", QT_TRANSLATE_NOOP("Operating System", "iOS") },
+    { "android", QT_TRANSLATE_NOOP("Operating System", "Android") },
+    { "ipad", QT_TRANSLATE_NOOP("Operating System", "iPadOS") },
 };
 
 const Entry browsers[] = {
-    {"unknown", QT_TRANSLATE_NOOP("Browser", "Unknown")},
-    {"chrome", QT_TRANSLATE_NOOP("Browser", "Chrome")},
-    {"firefox", QT_TRANSLATE_NOOP("Browser", "Firefox")},
-    {"safari", QT_TRANSLATE_NOOP("Browser", "Safari")},
-    {"edge", QT_TRANSLATE_NOOP("Browser", "Edge")},
-    {"ie", QT_TRANSLATE_NOOP("Browser", "Internet Explorer")},
-    {"oculus", QT_TRANSLATE_NOOP("Browser", "Oculus Browser")},
+    { "unknown", QT_TRANSLATE_NOOP("Browser", "Unknown") },
+    { "chrome", QT_TRANSLATE_NOOP("Browser", "Chrome") },
+    { "firefox", QT_TRANSLATE_NOOP("Browser", "Firefox") },
+    { "safari", QT_TRANSLATE_NOOP("Browser", "Safari") },
+    { "edge", QT_TRANSLATE_NOOP("Browser", "Edge") },
+    { "ie", QT_TRANSLATE_NOOP("Browser", "Internet Explorer") },
+    { "oculus", QT_TRANSLATE_NOOP("Browser", "Oculus Browser") },
 };
 
 const Entry browserThemes[] = {
-    {"light", QT_TRANSLATE_NOOP("Browser Theme", "Light")},
-    {"dark", QT_TRANSLATE_NOOP("Browser Theme", "Dark")},
+    { "light", QT_TRANSLATE_NOOP("Browser Theme", "Light") },
+    { "dark", QT_TRANSLATE_NOOP("Browser Theme", "Dark") },
 };
 
-struct Key {
+struct Key
+{
     int qtKey;
-    int browserCode;        // 0: none
-    const char *keyName;    // null: none
+    int browserCode;     // 0: none
+    const char *keyName; // null: none
 };
 
 const Key keys[] = {
-    {Qt::Key_Escape, 27, "Escape"},
-    {Qt::Key_Tab, 9, "Tab"},
-    {Qt::Key_Backspace, 8, "Backspace"},
-    {Qt::Key_Return, 13, "Enter"},
-    {Qt::Key_Insert, 45, "Insert"},
-    {Qt::Key_Delete, 46, "Delete"},
-    {Qt::Key_Home, 36, "Home"},
-    {Qt::Key_End, 35, "End"},
-    {Qt::Key_Left, 37, "ArrowLeft"},
-    {Qt::Key_Up, 38, "ArrowUp"},
-    {Qt::Key_Right, 39, "ArrowRight"},
-    {Qt::Key_Down, 40, "ArrowDown"},
-    {Qt::Key_PageUp, 33, "PageUp"},
-    {Qt::Key_PageDown, 34, "PageDown"},
-    {Qt::Key_Shift, 16, "Shift"},
-    {Qt::Key_Control, 17, "Control"},
-    {Qt::Key_Alt, 18, "Alt"},
-    {Qt::Key_CapsLock, 0, "CapsLock"},
+    { Qt::Key_Escape, 27, "Escape" },
+    { Qt::Key_Tab, 9, "Tab" },
+    { Qt::Key_Backspace, 8, "Backspace" },
+    { Qt::Key_Return, 13, "Enter" },
+    { Qt::Key_Insert, 45, "Insert" },
+    { Qt::Key_Delete, 46, "Delete" },
+    { Qt::Key_Home, 36, "Home" },
+    { Qt::Key_End, 35, "End" },
+    { Qt::Key_Left, 37, "ArrowLeft" },
+    { Qt::Key_Up, 38, "ArrowUp" },
+    { Qt::Key_Right, 39, "ArrowRight" },
+    { Qt::Key_Down, 40, "ArrowDown" },
+    { Qt::Key_PageUp, 33, "PageUp" },
+    { Qt::Key_PageDown, 34, "PageDown" },
+    { Qt::Key_Shift, 16, "Shift" },
+    { Qt::Key_Control, 17, "Control" },
+    { Qt::Key_Alt, 18, "Alt" },
+    { Qt::Key_CapsLock, 0, "CapsLock" },
     // F1 to F12 follow in a loop.
-    {Qt::Key_Asterisk, 106, nullptr},
-    {Qt::Key_Plus, 107, nullptr},
-    {Qt::Key_Comma, 188, nullptr},
-    {Qt::Key_Minus, 109, nullptr},
-    {Qt::Key_Period, 190, nullptr},
-    {Qt::Key_Slash, 111, nullptr},
+    { Qt::Key_Asterisk, 106, nullptr },
+    { Qt::Key_Plus, 107, nullptr },
+    { Qt::Key_Comma, 188, nullptr },
+    { Qt::Key_Minus, 109, nullptr },
+    { Qt::Key_Period, 190, nullptr },
+    { Qt::Key_Slash, 111, nullptr },
 };
 
 // Values 0 to 11 in order; 2 and 3 are different checks with one text.
@@ -185,7 +188,8 @@ const char *const elementWarnings[] = {
     QT_TRANSLATE_NOOP("Skin Element Warning", "This element contains actions with invalid target elements."),
     QT_TRANSLATE_NOOP("Skin Element Warning", "This element contains actions with invalid variables."),
     QT_TRANSLATE_NOOP("Skin Element Warning", "This element contains actions with invalid variables."),
-    QT_TRANSLATE_NOOP("Skin Element Warning", "This element contains actions with invalid variables in the action filter."),
+    QT_TRANSLATE_NOOP("Skin Element Warning",
+                      "This element contains actions with invalid variables in the action filter."),
     QT_TRANSLATE_NOOP("Skin Element Warning", "This element contains logic blocks with invalid variables."),
     QT_TRANSLATE_NOOP("Skin Element Warning", "The 'Clone as Normal' element is invalid."),
     QT_TRANSLATE_NOOP("Skin Element Warning", "The 'Clone as Active' element is invalid."),
@@ -196,15 +200,14 @@ const char *const elementWarnings[] = {
 };
 
 const Entry cursors[] = {
-    {"none", QT_TRANSLATE_NOOP("Skin Element Cursor", "None")},
-    {"default", QT_TRANSLATE_NOOP("Skin Element Cursor", "Default")},
-    {"pointer", QT_TRANSLATE_NOOP("Skin Element Cursor", "Hand")},
-    {"inherit", QT_TRANSLATE_NOOP("Skin Element Cursor", "Inherit")},
+    { "none", QT_TRANSLATE_NOOP("Skin Element Cursor", "None") },
+    { "default", QT_TRANSLATE_NOOP("Skin Element Cursor", "Default") },
+    { "pointer", QT_TRANSLATE_NOOP("Skin Element Cursor", "Hand") },
+    { "inherit", QT_TRANSLATE_NOOP("Skin Element Cursor", "Inherit") },
 };
 
 // Keyword-only vocabularies numbered 0 up in table order.
-template <typename E, std::size_t N>
-void fillKeywords(QMap<E, QString> &map, const char *const (&keywords)[N])
+template <typename E, std::size_t N> void fillKeywords(QMap<E, QString> &map, const char *const (&keywords)[N])
 {
     map.clear();
     for (std::size_t i = 0; i < N; ++i)
@@ -213,8 +216,7 @@ void fillKeywords(QMap<E, QString> &map, const char *const (&keywords)[N])
 
 // Keyword and translated display name, numbered 0 up in table order.
 template <typename E, std::size_t N>
-void fillNamed(QMap<E, QString> &keywordMap, QMap<E, QString> &nameMap, const char *context,
-               const Entry (&entries)[N])
+void fillNamed(QMap<E, QString> &keywordMap, QMap<E, QString> &nameMap, const char *context, const Entry (&entries)[N])
 {
     keywordMap.clear();
     nameMap.clear();
@@ -288,8 +290,7 @@ void zvFillElementVocabulary()
     fillNamed(s_elementClonerSourceMap, s_elementClonerSourceName, "Cloner Source", clonerSources);
     fillNamed(s_elementMapPinOrderMap, s_elementMapPinOrderName, "Map Pin Order", mapPinOrders);
     fillNamed(s_elementNodeImageViewMap, s_elementNodeImageViewName, "Node Image View", nodeImageViews);
-    fillNamed(s_elementLottieHoverActionMap, s_elementLottieHoverActionName, "Lottie Hover Action",
-              lottieHoverActions);
+    fillNamed(s_elementLottieHoverActionMap, s_elementLottieHoverActionName, "Lottie Hover Action", lottieHoverActions);
 
     s_animationTimingFunctionName.clear();
     value = 0;
@@ -337,10 +338,11 @@ void zvFillElementVocabulary()
     for (const char *text : elementWarnings)
         s_elementWarningName.insert(SkinElementWarning(value++), zvTranslateName("Skin Element Warning", text));
     s_variableWarningName.clear();
-    s_variableWarningName.insert(ElementWarningInvalidLogicVariable,
-                                 zvTranslateName("Skin Variable Warning",
-                                                 QT_TRANSLATE_NOOP("Skin Variable Warning",
-                                                                   "This variable has a logic block with invalid variables.")));
+    s_variableWarningName.insert(
+        ElementWarningInvalidLogicVariable,
+        zvTranslateName(
+            "Skin Variable Warning",
+            QT_TRANSLATE_NOOP("Skin Variable Warning", "This variable has a logic block with invalid variables.")));
 
     fillNamed(s_elementCursorMap, s_elementCursorName, "Skin Element Cursor", cursors);
 }

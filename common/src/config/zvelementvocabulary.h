@@ -41,11 +41,7 @@ enum SkinElementUnit : int {
     ElementUnitAuto = 5
 };
 
-enum SkinElementScrollbar : int {
-    ElementScrollbarNo = 0,
-    ElementScrollbarYes = 1,
-    ElementScrollbarAuto = 2
-};
+enum SkinElementScrollbar : int { ElementScrollbarNo = 0, ElementScrollbarYes = 1, ElementScrollbarAuto = 2 };
 
 enum SkinElementScaling : int {
     ElementScalingNone = 0,
@@ -87,10 +83,7 @@ enum SkinElementTextWeight : int {
     ElementTextWeightInherit = 13
 };
 
-enum SkinElementTimerRepeat : int {
-    ElementTimerRepeatOneShot = 0,
-    ElementTimerRepeatToggle = 1
-};
+enum SkinElementTimerRepeat : int { ElementTimerRepeatOneShot = 0, ElementTimerRepeatToggle = 1 };
 
 enum SkinElementVideoType : int {
     ElementVideoTypeFile = 0,
@@ -142,11 +135,7 @@ enum MapGoogleDefault : int {
     MapGoogleDefaultTerrain = 3
 };
 
-enum MapApi : int {
-    MapApiGoogle = 0,
-    MapApiLeaflet = 1,
-    MapApiAuto = 99
-};
+enum MapApi : int { MapApiGoogle = 0, MapApiLeaflet = 1, MapApiAuto = 99 };
 
 enum OperatingSystem : int {
     OperatingSystemUnknown = 0,
@@ -168,10 +157,7 @@ enum Browser : int {
     BrowserOculus = 6
 };
 
-enum BrowserTheme : int {
-    BrowserThemeLight = 0,
-    BrowserThemeDark = 1
-};
+enum BrowserTheme : int { BrowserThemeLight = 0, BrowserThemeDark = 1 };
 
 enum SkinElementWarning : int {
     ElementWarningIdNotUnique = 0,
@@ -226,8 +212,8 @@ extern const QMap<Browser, QString> &browserMap;
 extern const QMap<Browser, QString> &browserName;
 extern const QMap<BrowserTheme, QString> &browserThemeMap;
 extern const QMap<BrowserTheme, QString> &browserThemeName;
-extern const QMap<int, int> &mapKeyCode;      // Qt key code -> browser key code
-extern const QMap<int, QString> &mapKeyText;  // Qt key code -> browser key name
+extern const QMap<int, int> &mapKeyCode;     // Qt key code -> browser key code
+extern const QMap<int, QString> &mapKeyText; // Qt key code -> browser key name
 extern const QMap<SkinElementWarning, QString> &elementWarningName;
 extern const QMap<SkinElementWarning, QString> &variableWarningName;
 extern const QMap<SkinElementCursor, QString> &elementCursorMap;

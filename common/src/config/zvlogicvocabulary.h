@@ -104,10 +104,7 @@ enum SkinElementLogicComparison : int {
     LogicComparisonRegExp = 10
 };
 
-enum SkinElementLogicOperator : int {
-    LogicOperatorAnd = 0,
-    LogicOperatorOr = 1
-};
+enum SkinElementLogicOperator : int { LogicOperatorAnd = 0, LogicOperatorOr = 1 };
 
 // Numbers from 100 upward are not player events: the script generators use
 // them for changes of skin variables.

@@ -25,7 +25,4 @@ void zvInstallProjectVocabulary(const ZvProjectVocabulary &vocabulary)
     s_vocabulary = vocabulary;
 }
 
-bool zvProjectVocabularyInstalled()
-{
-    return !s_vocabulary.placeholderMap.isEmpty();
-}
+bool zvProjectVocabularyInstalled() { return !s_vocabulary.placeholderMap.isEmpty(); }

@@ -66,8 +66,8 @@ enum Placeholder : int {
     PlaceholderZoom = 68
 };
 
-extern const QMap<Placeholder, QString> &placeholderMap;    // value -> keyword
-extern const QMap<QString, QString> &placeholderNameMap;    // keyword -> description
+extern const QMap<Placeholder, QString> &placeholderMap; // value -> keyword
+extern const QMap<QString, QString> &placeholderNameMap; // keyword -> description
 extern const QMap<HotspotLinkType, QString> &hotspotLinkTypeMap;
 extern const QMap<HotspotLinkType, QString> &hotspotLinkTypeName;
 extern const QMap<HotspotLinkType, QString> &hotspotLinkTypeTemplateName;

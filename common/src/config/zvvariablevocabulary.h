@@ -34,10 +34,7 @@ enum SkinVariableOperation : int {
     VariableOperationNot = 10
 };
 
-enum SkinExternalFileType : int {
-    ExternalFileTypeJs = 0,
-    ExternalFileTypeCss = 1
-};
+enum SkinExternalFileType : int { ExternalFileTypeJs = 0, ExternalFileTypeCss = 1 };
 
 enum SkinColorCategory : int {
     ColorCategoryMaster = 0,
@@ -87,9 +84,9 @@ enum SkinElementTimingFunction : int {
 };
 
 // Filled by initConfigMaps() at start-up, read-only afterwards (see zvconfigmaps.h).
-extern const QMap<QString, QString> &tagColorMap;   // keyword -> colour text
-extern const QMap<QString, QString> &tagColorName;  // keyword -> display name
-extern const QMap<int, QString> &tagColorOrder;     // menu position -> keyword
+extern const QMap<QString, QString> &tagColorMap;  // keyword -> colour text
+extern const QMap<QString, QString> &tagColorName; // keyword -> display name
+extern const QMap<int, QString> &tagColorOrder;    // menu position -> keyword
 extern const QMap<SkinVariableType, QString> &variableTypeMap;
 extern const QMap<SkinVariableType, QString> &variableTypeName;
 extern const QMap<SkinVariablePropertyType, QString> &variablePropertyTypeMap;

@@ -5,7 +5,7 @@
 
 namespace {
 QMutex handlerMutex;
-ZvExportMessages::Handler& handler()
+ZvExportMessages::Handler &handler()
 {
     static ZvExportMessages::Handler h;
     return h;
@@ -24,7 +24,7 @@ bool ZvExportMessages::hasHandler()
     return bool(handler());
 }
 
-void ZvExportMessages::show(Kind kind, const QString& title, const QString& text)
+void ZvExportMessages::show(Kind kind, const QString &title, const QString &text)
 {
     Handler h;
     {

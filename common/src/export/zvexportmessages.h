@@ -11,10 +11,10 @@ class ZvExportMessages
 {
 public:
     enum class Kind { Information, Warning };
-    using Handler = std::function<void(Kind kind, const QString& title, const QString& text)>;
+    using Handler = std::function<void(Kind kind, const QString &title, const QString &text)>;
 
     static void setHandler(Handler handler); // an empty handler removes it
-    static void show(Kind kind, const QString& title, const QString& text);
+    static void show(Kind kind, const QString &title, const QString &text);
     // Whether a handler shows the messages (false in batch runs).
     static bool hasHandler();
 };

@@ -7,6 +7,7 @@
 #include "config/klvconfigskinlocalfile.h"
 #include "config/klvconfigskinsound.h"
 #include "config/klvconfigskinvariable.h"
+#include "media/zip/zipfile.h"
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementabstractrectangle.h"
 #include "skin/elements/skinelementcode.h"
@@ -22,7 +23,6 @@
 #include "skin/skinelement.h"
 #include "skin/skinmessages.h"
 #include "skin/skinxmlguard.h"
-#include "media/zip/zipfile.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -42,10 +42,7 @@ Skin::~Skin()
     deleteRecords();
 }
 
-QString Skin::defaultStylesheet()
-{
-    return KlvConfigSkin::defaultEmbeddedStylesheet();
-}
+QString Skin::defaultStylesheet() { return KlvConfigSkin::defaultEmbeddedStylesheet(); }
 
 void Skin::setWindowSize(int width, int height)
 {
@@ -80,17 +77,14 @@ void Skin::clear()
     embeddedStylesheet = defaultStylesheet();
 }
 
-int Skin::count() const
-{
-    return root ? root->count() : 0;
-}
+int Skin::count() const { return root ? root->count() : 0; }
 
 void Skin::assignUid()
 {
     if (!root)
         return;
     QSet<QString> used;
-    QList<SkinElement *> stack{root.data()};
+    QList<SkinElement *> stack{ root.data() };
     while (!stack.isEmpty()) {
         SkinElement *element = stack.takeLast();
         if (element != root.data()) {
@@ -213,15 +207,18 @@ int Skin::loadXml(const QByteArray &xml, ZipFile *archive)
         parsed = bool(doc.setContent(text, &error, &line, &column));
     m_loadError.clear();
     if (!parsed) {
-        m_loadError = QCoreApplication::translate("Skin", "%1 in skin.xml, line %2, column %3")
-                          .arg(error)
-                          .arg(line)
-                          .arg(column);
+        m_loadError =
+            QCoreApplication::translate("Skin", "%1 in skin.xml, line %2, column %3").arg(error).arg(line).arg(column);
         if (showMessages) {
             const QString message = m_loadingPath.isEmpty()
-                ? QCoreApplication::translate("Skin", "Skin error: %1\nLine %2, Column %3").arg(error).arg(line).arg(column)
-                : QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2").arg(m_loadingPath, m_loadError);
-            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"), message);
+                                        ? QCoreApplication::translate("Skin", "Skin error: %1\nLine %2, Column %3")
+                                              .arg(error)
+                                              .arg(line)
+                                              .arg(column)
+                                        : QCoreApplication::translate("Skin", "Cannot load the skin '%1': %2")
+                                              .arg(m_loadingPath, m_loadError);
+            SkinMessages::show(SkinMessages::Level::Critical, QCoreApplication::translate("Skin", "Loading Skin"),
+                               message);
         }
         return -2;
     }
@@ -386,7 +383,8 @@ void Skin::convertToV6Positioning(QSharedPointer<SkinElement> element, bool conv
                 // Adding 0.0 turns -0 into 0; nothing unreadable is written back.
                 x = std::isfinite(x) ? x + 0.0 : 0.0;
                 y = std::isfinite(y) ? y + 0.0 : 0.0;
-                expression->newValue = QStringLiteral("%1/%2").arg(QString::number(x, 'g', -1), QString::number(y, 'g', -1));
+                expression->newValue =
+                    QStringLiteral("%1/%2").arg(QString::number(x, 'g', -1), QString::number(y, 'g', -1));
             }
         } else if (block->logicProperty == LogicPropertySize && rectangle && element->borderWidth() > 0) {
             const int border = element->borderWidth();
@@ -405,7 +403,7 @@ QList<QSharedPointer<SkinElement>> Skin::findAllSkinElements(SkinElementType typ
     QList<QSharedPointer<SkinElement>> found;
     if (!root)
         return found;
-    QList<QSharedPointer<SkinElement>> stack{root};
+    QList<QSharedPointer<SkinElement>> stack{ root };
     while (!stack.isEmpty()) {
         const QSharedPointer<SkinElement> element = stack.takeLast();
         if (element->elementType() == type)
@@ -453,12 +451,13 @@ void Skin::checkExternalVideoApis(bool &youtube, bool &vimeo, QSharedPointer<Ski
         if (element == root.data())
             continue;
         const auto *video = dynamic_cast<const SkinElementVideo *>(element);
-        if (video && (video->videoType == ElementVideoTypeYoutube || video->videoType == ElementVideoTypeVimeo)
-            && (!only || only.data() == element)) {
+        if (video && (video->videoType == ElementVideoTypeYoutube || video->videoType == ElementVideoTypeVimeo) &&
+            (!only || only.data() == element)) {
             const bool isYoutube = video->videoType == ElementVideoTypeYoutube;
             for (const QSharedPointer<SkinElementAction> &action : qAsConst(element->actions)) {
                 const SkinElementActionSource source = action->actionSource;
-                if (source == ActionSourceActivate || source == ActionSourceDeactivate || source == ActionSourceMediaEnded)
+                if (source == ActionSourceActivate || source == ActionSourceDeactivate ||
+                    source == ActionSourceMediaEnded)
                     (isYoutube ? youtube : vimeo) = true;
             }
             (isYoutube ? youtubeIds : vimeoIds).append(element->id);
@@ -471,11 +470,8 @@ void Skin::checkExternalVideoApis(bool &youtube, bool &vimeo, QSharedPointer<Ski
             case ActionTypePlayPauseSound:
             case ActionTypeSeekSound:
             case ActionTypeMediaSpeed:
-            case ActionTypePlayStopSound:
-                mediaTargets.append(action->actionTarget);
-                break;
-            default:
-                break;
+            case ActionTypePlayStopSound: mediaTargets.append(action->actionTarget); break;
+            default: break;
             }
         }
     }
@@ -501,7 +497,7 @@ QSet<SkinElement *> Skin::findCloneParentElements() const
         const auto *marker = dynamic_cast<const SkinElementMarker *>(element);
         if (!marker)
             continue;
-        for (const QString &cloneId : {marker->normalCloneId, marker->activeCloneId}) {
+        for (const QString &cloneId : { marker->normalCloneId, marker->activeCloneId }) {
             if (const QSharedPointer<SkinElement> target = element->findTargetElement(cloneId, false))
                 found.insert(target.data());
         }

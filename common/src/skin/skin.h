@@ -89,7 +89,7 @@ public:
 
 private:
     QString m_loadError;
-    QString m_loadingPath;   // the file load() reads, for its messages
+    QString m_loadingPath; // the file load() reads, for its messages
     int m_windowWidth = 640;
     int m_windowHeight = 480;
 

@@ -36,8 +36,7 @@ using SkinNumbers::truncToInt;
 namespace {
 
 // Depth first, children front to back, each child before its subtree.
-template <typename Pred>
-QSharedPointer<SkinElement> findFirst(const SkinElement &element, const Pred &matches)
+template <typename Pred> QSharedPointer<SkinElement> findFirst(const SkinElement &element, const Pred &matches)
 {
     for (const QSharedPointer<SkinElement> &child : element.children) {
         if (matches(*child))
@@ -201,16 +200,14 @@ double legacyOffset(const Axis &a, float value)
         parentHalf = std::ceil(parentHalf);
     }
     switch (a.cell) {
-    case 1:
-        return value + own * 0.5;
+    case 1: return value + own * 0.5;
     case 0: {
         double d = value - half - parentHalf;
         if (percent && a.referenceSize != 0)
             d *= outer / a.referenceSize;
         return d;
     }
-    default:
-        return -(value + own + half + parentHalf);
+    default: return -(value + own + half + parentHalf);
     }
 }
 
@@ -238,20 +235,11 @@ SkinElement::~SkinElement()
     logicBlocks.clear();
 }
 
-bool SkinElement::notInHTML5() const
-{
-    return notInHtml5Flag;
-}
+bool SkinElement::notInHTML5() const { return notInHtml5Flag; }
 
-float SkinElement::ax() const
-{
-    return anchorPoint(axisOf(*this, true));
-}
+float SkinElement::ax() const { return anchorPoint(axisOf(*this, true)); }
 
-float SkinElement::ay() const
-{
-    return anchorPoint(axisOf(*this, false));
-}
+float SkinElement::ay() const { return anchorPoint(axisOf(*this, false)); }
 
 float SkinElement::x() const
 {
@@ -265,85 +253,43 @@ float SkinElement::y() const
     return outerEdge(a, dyInPx(), anchorPoint(a));
 }
 
-float SkinElement::xInUnits() const
-{
-    return inUnits(axisOf(*this, true), x());
-}
+float SkinElement::xInUnits() const { return inUnits(axisOf(*this, true), x()); }
 
-float SkinElement::yInUnits() const
-{
-    return inUnits(axisOf(*this, false), y());
-}
+float SkinElement::yInUnits() const { return inUnits(axisOf(*this, false), y()); }
 
-float SkinElement::rx() const
-{
-    return xValue;
-}
+float SkinElement::rx() const { return xValue; }
 
-float SkinElement::ry() const
-{
-    return yValue;
-}
+float SkinElement::ry() const { return yValue; }
 
-double SkinElement::dx() const
-{
-    return m_dx;
-}
+double SkinElement::dx() const { return m_dx; }
 
-double SkinElement::dy() const
-{
-    return m_dy;
-}
+double SkinElement::dy() const { return m_dy; }
 
-double SkinElement::dxInPx() const
-{
-    return offsetInPixels(axisOf(*this, true), m_dx);
-}
+double SkinElement::dxInPx() const { return offsetInPixels(axisOf(*this, true), m_dx); }
 
-double SkinElement::dyInPx() const
-{
-    return offsetInPixels(axisOf(*this, false), m_dy);
-}
+double SkinElement::dyInPx() const { return offsetInPixels(axisOf(*this, false), m_dy); }
 
-QString SkinElement::xPosCSS() const
-{
-    return m_xPosCSS;
-}
+QString SkinElement::xPosCSS() const { return m_xPosCSS; }
 
-QString SkinElement::yPosCSS() const
-{
-    return m_yPosCSS;
-}
+QString SkinElement::yPosCSS() const { return m_yPosCSS; }
 
-SkinElementUnit SkinElement::xUnit() const
-{
-    return m_xUnit;
-}
+SkinElementUnit SkinElement::xUnit() const { return m_xUnit; }
 
 QString SkinElement::xUnitStr() const
 {
     return m_xUnit == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%");
 }
 
-SkinElementUnit SkinElement::yUnit() const
-{
-    return m_yUnit;
-}
+SkinElementUnit SkinElement::yUnit() const { return m_yUnit; }
 
 QString SkinElement::yUnitStr() const
 {
     return m_yUnit == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%");
 }
 
-bool SkinElement::useXPosCSS() const
-{
-    return m_useXPosCSS;
-}
+bool SkinElement::useXPosCSS() const { return m_useXPosCSS; }
 
-bool SkinElement::useYPosCSS() const
-{
-    return m_useYPosCSS;
-}
+bool SkinElement::useYPosCSS() const { return m_useYPosCSS; }
 
 float SkinElement::w() const
 {
@@ -361,50 +307,23 @@ float SkinElement::h() const
     return float(s->windowHeight());
 }
 
-float SkinElement::wInPercent() const
-{
-    return 0;
-}
+float SkinElement::wInPercent() const { return 0; }
 
-float SkinElement::hInPercent() const
-{
-    return 0;
-}
+float SkinElement::hInPercent() const { return 0; }
 
-int SkinElement::borderWidth() const
-{
-    return 0;
-}
+int SkinElement::borderWidth() const { return 0; }
 
-int SkinElement::borderWidthLeft() const
-{
-    return 0;
-}
+int SkinElement::borderWidthLeft() const { return 0; }
 
-int SkinElement::borderWidthRight() const
-{
-    return 0;
-}
+int SkinElement::borderWidthRight() const { return 0; }
 
-int SkinElement::borderWidthTop() const
-{
-    return 0;
-}
+int SkinElement::borderWidthTop() const { return 0; }
 
-int SkinElement::borderWidthBottom() const
-{
-    return 0;
-}
+int SkinElement::borderWidthBottom() const { return 0; }
 
-int SkinElement::borderWidthHorCombined() const
-{
-    return 0;
-}
+int SkinElement::borderWidthHorCombined() const { return 0; }
 
-int SkinElement::borderWidthVertCombined() const
-{
-    return 0;
-}
+int SkinElement::borderWidthVertCombined() const { return 0; }
 
 void SkinElement::setX(float x)
 {
@@ -432,40 +351,19 @@ void SkinElement::setYInUnits(float y)
         setY(fromUnits(a, y));
 }
 
-void SkinElement::setDx(float dx)
-{
-    m_dx = dx;
-}
+void SkinElement::setDx(float dx) { m_dx = dx; }
 
-void SkinElement::setDy(float dy)
-{
-    m_dy = dy;
-}
+void SkinElement::setDy(float dy) { m_dy = dy; }
 
-void SkinElement::setXPosCSS(const QString &css)
-{
-    m_xPosCSS = css;
-}
+void SkinElement::setXPosCSS(const QString &css) { m_xPosCSS = css; }
 
-void SkinElement::setYPosCSS(const QString &css)
-{
-    m_yPosCSS = css;
-}
+void SkinElement::setYPosCSS(const QString &css) { m_yPosCSS = css; }
 
-void SkinElement::setUseXPosCSS(bool use)
-{
-    m_useXPosCSS = use;
-}
+void SkinElement::setUseXPosCSS(bool use) { m_useXPosCSS = use; }
 
-void SkinElement::setUseYPosCSS(bool use)
-{
-    m_useYPosCSS = use;
-}
+void SkinElement::setUseYPosCSS(bool use) { m_useYPosCSS = use; }
 
-void SkinElement::setXUnit(SkinElementUnit unit)
-{
-    m_xUnit = unit;
-}
+void SkinElement::setXUnit(SkinElementUnit unit) { m_xUnit = unit; }
 
 void SkinElement::changeXUnit(SkinElementUnit unit)
 {
@@ -474,10 +372,7 @@ void SkinElement::changeXUnit(SkinElementUnit unit)
     setDx(float(convertedOffset(d, unit, axisOf(*this, true).referenceSize)));
 }
 
-void SkinElement::setYUnit(SkinElementUnit unit)
-{
-    m_yUnit = unit;
-}
+void SkinElement::setYUnit(SkinElementUnit unit) { m_yUnit = unit; }
 
 void SkinElement::changeYUnit(SkinElementUnit unit)
 {
@@ -486,25 +381,13 @@ void SkinElement::changeYUnit(SkinElementUnit unit)
     setDy(float(convertedOffset(d, unit, axisOf(*this, false).referenceSize)));
 }
 
-void SkinElement::setXValue(float value)
-{
-    xValue = value;
-}
+void SkinElement::setXValue(float value) { xValue = value; }
 
-void SkinElement::setYValue(float value)
-{
-    yValue = value;
-}
+void SkinElement::setYValue(float value) { yValue = value; }
 
-void SkinElement::changeX(float delta)
-{
-    setX(x() + delta);
-}
+void SkinElement::changeX(float delta) { setX(x() + delta); }
 
-void SkinElement::changeY(float delta)
-{
-    setY(y() + delta);
-}
+void SkinElement::changeY(float delta) { setY(y() + delta); }
 
 bool SkinElement::hitTest(int x, int y, bool exact, QSharedPointer<SkinElement> stopAt)
 {
@@ -515,18 +398,14 @@ bool SkinElement::hitTest(int x, int y, bool exact, QSharedPointer<SkinElement> 
     if (p != stopAt) {
         // A scroll area shows only what lies inside its box.
         for (; p; p = p->parentElement()) {
-            if (p != stopAt && dynamic_cast<SkinElementScrollarea *>(p.data())
-                && !p->selectRect(false).contains(x, y))
+            if (p != stopAt && dynamic_cast<SkinElementScrollarea *>(p.data()) && !p->selectRect(false).contains(x, y))
                 return false;
         }
     }
     return selectRect(false).contains(x, y) && !guiLocked;
 }
 
-bool SkinElement::overlapTest(QRect r)
-{
-    return r.intersects(rect());
-}
+bool SkinElement::overlapTest(QRect r) { return r.intersects(rect()); }
 
 void SkinElement::save(KlvConfigSkinElement *record, ZipFile *archive, int *counter)
 {
@@ -674,7 +553,7 @@ namespace {
 // A nested element record still to read, with the element it goes into.
 struct PendingChild
 {
-    QSharedPointer<SkinElement> keep;   // holds the parent while it waits
+    QSharedPointer<SkinElement> keep; // holds the parent while it waits
     SkinElement *parent;
     KlvConfigSkinElement *record;
 };
@@ -737,8 +616,8 @@ void SkinElement::readActions(KlvConfigSkinElement *record, const Skin &owner)
         action->loadCfg(node);
         if (action->actionSource == ActionSourceNone) {
             action->actionSource = (action->actionType >= ActionTypePanLeft && action->actionType <= ActionTypeZoomOut)
-                ? ActionSourcePressed
-                : ActionSourceClick;
+                                       ? ActionSourcePressed
+                                       : ActionSourceClick;
         }
         if (owner.version == 0 && action->actionType == ActionTypeTogglePosition) {
             action->actionValue = node->actionValue() + QLatin1Char('/') + node->actionValue2();
@@ -754,10 +633,7 @@ QRect SkinElement::rect() const
                  truncToInt(h() + float(borderWidthVertCombined())));
 }
 
-QPointF SkinElement::pos() const
-{
-    return QPointF(x(), y());
-}
+QPointF SkinElement::pos() const { return QPointF(x(), y()); }
 
 QRect SkinElement::selectRect(bool forSelection)
 {
@@ -773,10 +649,7 @@ QRect SkinElement::outlineRect(bool withoutCloneTemplates)
     return r;
 }
 
-SkinElementType SkinElement::elementType() const
-{
-    return ElementTypeElement;
-}
+SkinElementType SkinElement::elementType() const { return ElementTypeElement; }
 
 QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record, ZipFile *archive)
 {
@@ -786,11 +659,10 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
     const SkinElementType type = record->effectiveElementType();
     if (type == ElementTypeSwf) {
         if (owner->showMessages) {
-            SkinMessages::show(SkinMessages::Level::Warning,
-                               QCoreApplication::translate("Skin", "Loading Skin"),
-                               QCoreApplication::translate("Skin",
-                                   "This skin contains SWF elements which are no longer supported.\n"
-                                   "SWF elements will be removed from the skin when you save it."));
+            SkinMessages::show(
+                SkinMessages::Level::Warning, QCoreApplication::translate("Skin", "Loading Skin"),
+                QCoreApplication::translate("Skin", "This skin contains SWF elements which are no longer supported.\n"
+                                                    "SWF elements will be removed from the skin when you save it."));
             owner->elementsDropped = true;
         }
         return QSharedPointer<SkinElement>();
@@ -825,15 +697,9 @@ void SkinElement::setAnchor(int newAnchor)
     setY(oldY);
 }
 
-void SkinElement::rxToDx(float value)
-{
-    m_dx = legacyOffset(axisOf(*this, true), value);
-}
+void SkinElement::rxToDx(float value) { m_dx = legacyOffset(axisOf(*this, true), value); }
 
-void SkinElement::ryToDy(float value)
-{
-    m_dy = legacyOffset(axisOf(*this, false), value);
-}
+void SkinElement::ryToDy(float value) { m_dy = legacyOffset(axisOf(*this, false), value); }
 
 void SkinElement::setParent(QSharedPointer<SkinElement> newParent, int index)
 {
@@ -963,7 +829,7 @@ bool SkinElement::testRegularChild(QSharedPointer<SkinElement> target) const
 {
     if (!skin.toStrongRef())
         return false;
-    QList<const SkinElement *> work{this};
+    QList<const SkinElement *> work{ this };
     while (!work.isEmpty()) {
         const SkinElement *current = work.takeLast();
         for (const QSharedPointer<SkinElement> &child : current->children) {
@@ -986,10 +852,8 @@ bool SkinElement::supportsSetValue() const
     case ElementTypeCloner:
     case ElementTypeVideo:
     case ElementTypeSeekbar:
-    case ElementTypePdf:
-        return true;
-    default:
-        return false;
+    case ElementTypePdf: return true;
+    default: return false;
     }
 }
 
@@ -1037,7 +901,8 @@ QSharedPointer<SkinElement> SkinElement::findTargetElement(const QString &target
     QSharedPointer<SkinElement> result;
     if (target == QLatin1String("$self") || target == QLatin1String("$(self)") || target == QLatin1String("_self"))
         result = owner->getSkinElementSPtr(const_cast<SkinElement *>(this));
-    else if (target == QLatin1String("$parent") || target == QLatin1String("$(parent)") || target == QLatin1String("_parent"))
+    else if (target == QLatin1String("$parent") || target == QLatin1String("$(parent)") ||
+             target == QLatin1String("_parent"))
         result = parentElement();
     if (result)
         return result;
@@ -1051,7 +916,8 @@ QSharedPointer<SkinElement> SkinElement::findTargetElement(const QString &target
     return result;
 }
 
-QSharedPointer<SkinElementLogicBlock> SkinElement::getSkinElementLogicBlockSPtr(const SkinElementLogicBlock *block) const
+QSharedPointer<SkinElementLogicBlock>
+SkinElement::getSkinElementLogicBlockSPtr(const SkinElementLogicBlock *block) const
 {
     for (const QSharedPointer<SkinElementLogicBlock> &candidate : logicBlocks) {
         if (candidate.data() == block)
@@ -1078,7 +944,8 @@ bool SkinElement::hasLogicBlockWithTrigger(SkinElementLogicTrigger trigger) cons
     return false;
 }
 
-QList<QSharedPointer<SkinElementLogicBlock>> SkinElement::getLogicBlocksWithTrigger(SkinElementLogicTrigger trigger) const
+QList<QSharedPointer<SkinElementLogicBlock>>
+SkinElement::getLogicBlocksWithTrigger(SkinElementLogicTrigger trigger) const
 {
     QList<QSharedPointer<SkinElementLogicBlock>> found;
     for (const QSharedPointer<SkinElementLogicBlock> &block : logicBlocks) {
@@ -1097,8 +964,8 @@ bool SkinElement::hasLogicBlockEventType(int event, const QMap<int, QString> &va
     return false;
 }
 
-QList<QSharedPointer<SkinElementLogicBlock>> SkinElement::getLogicBlocksWithEventType(int event,
-                                                                                   const QMap<int, QString> &variableEvents) const
+QList<QSharedPointer<SkinElementLogicBlock>>
+SkinElement::getLogicBlocksWithEventType(int event, const QMap<int, QString> &variableEvents) const
 {
     QList<QSharedPointer<SkinElementLogicBlock>> found;
     for (const QSharedPointer<SkinElementLogicBlock> &block : logicBlocks) {

@@ -144,20 +144,18 @@ public:
     QList<QSharedPointer<SkinElementLogicBlock>> getLogicBlocksWithTrigger(SkinElementLogicTrigger trigger) const;
     // Player events (and variable-event numbers from 100) that re-evaluate the blocks.
     bool hasLogicBlockEventType(int event, const QMap<int, QString> &variableEvents) const;
-    QList<QSharedPointer<SkinElementLogicBlock>> getLogicBlocksWithEventType(int event,
-                                                                           const QMap<int, QString> &variableEvents) const;
+    QList<QSharedPointer<SkinElementLogicBlock>>
+    getLogicBlocksWithEventType(int event, const QMap<int, QString> &variableEvents) const;
     bool hasChildWithLogicBlockEventType(int event, const QMap<int, QString> &variableEvents, bool includeSelf) const;
     bool hasActionOfType(SkinElementActionSource source) const;
 
     void gatherIDs(QList<QString> *ids) const;
     QSharedPointer<SkinElement> getTopClonerParent() const;
     // Nearest ancestor of kind T; null when the element is not in its skin's tree.
-    template <typename T>
-    QSharedPointer<SkinElement> findParentOfType() const;
+    template <typename T> QSharedPointer<SkinElement> findParentOfType() const;
     // First descendant of kind T, depth first, each child before its own children;
     // the element itself is not tested. Null when the skin is gone.
-    template <typename T>
-    QSharedPointer<SkinElement> findChildOfType() const;
+    template <typename T> QSharedPointer<SkinElement> findChildOfType() const;
     bool testRegularChild(QSharedPointer<SkinElement> target) const;
     bool supportsSetValue() const;
 
@@ -226,8 +224,7 @@ private:
     void readActions(KlvConfigSkinElement *record, const Skin &owner);
 };
 
-template <typename T>
-QSharedPointer<SkinElement> SkinElement::findParentOfType() const
+template <typename T> QSharedPointer<SkinElement> SkinElement::findParentOfType() const
 {
     for (QSharedPointer<SkinElement> p = parentElement(); p; p = p->parentElement()) {
         if (dynamic_cast<T *>(p.data()))
@@ -236,8 +233,7 @@ QSharedPointer<SkinElement> SkinElement::findParentOfType() const
     return QSharedPointer<SkinElement>();
 }
 
-template <typename T>
-QSharedPointer<SkinElement> SkinElement::findChildOfType() const
+template <typename T> QSharedPointer<SkinElement> SkinElement::findChildOfType() const
 {
     if (!skin.toStrongRef())
         return QSharedPointer<SkinElement>();

@@ -12,10 +12,7 @@ Hook &hook()
 }
 } // namespace
 
-void setHook(Hook newHook)
-{
-    hook() = std::move(newHook);
-}
+void setHook(Hook newHook) { hook() = std::move(newHook); }
 
 void show(Level level, const QString &title, const QString &text)
 {

@@ -19,13 +19,9 @@ bool check(const QString &text, QString *error, int *line, int *column)
                 return false;
             }
             break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        case QXmlStreamReader::Invalid:
-            return true; // the parser reports it
-        default:
-            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        case QXmlStreamReader::Invalid: return true; // the parser reports it
+        default: break;
         }
     }
     return true;

@@ -22,36 +22,18 @@ namespace {
 
 const QString allIds = QStringLiteral("*");
 
-QString colorKey(const QColor &color)
-{
-    return color.name(QColor::HexArgb);
-}
+QString colorKey(const QColor &color) { return color.name(QColor::HexArgb); }
 
-bool isText(const SkinElement *e)
-{
-    return dynamic_cast<const SkinElementText *>(e);
-}
-bool isScrollarea(const SkinElement *e)
-{
-    return dynamic_cast<const SkinElementScrollarea *>(e);
-}
-bool isExternal(const SkinElement *e)
-{
-    return dynamic_cast<const SkinElementExternal *>(e);
-}
-bool isSeekbar(const SkinElement *e)
-{
-    return dynamic_cast<const SkinElementSeekbar *>(e);
-}
+bool isText(const SkinElement *e) { return dynamic_cast<const SkinElementText *>(e); }
+bool isScrollarea(const SkinElement *e) { return dynamic_cast<const SkinElementScrollarea *>(e); }
+bool isExternal(const SkinElement *e) { return dynamic_cast<const SkinElementExternal *>(e); }
+bool isSeekbar(const SkinElement *e) { return dynamic_cast<const SkinElementSeekbar *>(e); }
 // Plain rectangles and PDF viewers: rectangles that no other colour table claims.
 bool isRectangleKind(const SkinElement *e)
 {
     return dynamic_cast<const SkinElementRectangle *>(e) && !isText(e) && !isExternal(e) && !isSeekbar(e);
 }
-bool isSvg(const SkinElement *e)
-{
-    return dynamic_cast<const SkinElementSvg *>(e);
-}
+bool isSvg(const SkinElement *e) { return dynamic_cast<const SkinElementSvg *>(e); }
 
 // The sub-colour of an exposed colour matches an entry by value and category.
 bool subMatches(const SkinSubColor *sub, const QColor &color, SkinColorCategory category)
@@ -154,22 +136,22 @@ void ZvSkinColors::skinColorsFromSkinElements()
             addEntry(ColorCategoryTextBackground, text->backgroundColor);
             addEntry(ColorCategoryTextBorder, text->borderColor);
             addEntry(ColorCategoryTextText, text->textColor);
-            collectLogicBlocks(element, {{LogicPropertyBackgroundColor, ColorCategoryTextBackgroundLb},
-                                         {LogicPropertyBorderColor, ColorCategoryTextBorderLb},
-                                         {LogicPropertyTextColor, ColorCategoryTextTextLb}});
+            collectLogicBlocks(element, { { LogicPropertyBackgroundColor, ColorCategoryTextBackgroundLb },
+                                          { LogicPropertyBorderColor, ColorCategoryTextBorderLb },
+                                          { LogicPropertyTextColor, ColorCategoryTextTextLb } });
         } else if (auto *area = dynamic_cast<SkinElementScrollarea *>(e)) {
             addEntry(ColorCategoryScrollAreaBackground, area->backgroundColor);
             addEntry(ColorCategoryScrollAreaBorder, area->borderColor);
             addEntry(ColorCategoryScrollAreaScrollbarsBackground, area->scrollbarBackground);
             addEntry(ColorCategoryScrollAreaScrollbarsForeground, area->scrollbarForeground);
             addEntry(ColorCategoryScrollAreaScrollbarsCorner, area->scrollbarsCorner);
-            collectLogicBlocks(element, {{LogicPropertyBackgroundColor, ColorCategoryScrollAreaBackgroundLb},
-                                         {LogicPropertyBorderColor, ColorCategoryScrollAreaBorderLb}});
+            collectLogicBlocks(element, { { LogicPropertyBackgroundColor, ColorCategoryScrollAreaBackgroundLb },
+                                          { LogicPropertyBorderColor, ColorCategoryScrollAreaBorderLb } });
         } else if (auto *external = dynamic_cast<SkinElementExternal *>(e)) {
             addEntry(ColorCategoryExternalImageBackground, external->backgroundColor);
             addEntry(ColorCategoryExternalImageBorder, external->borderColor);
-            collectLogicBlocks(element, {{LogicPropertyBackgroundColor, ColorCategoryExternalImageBackgroundLb},
-                                         {LogicPropertyBorderColor, ColorCategoryExternalImageBorderLb}});
+            collectLogicBlocks(element, { { LogicPropertyBackgroundColor, ColorCategoryExternalImageBackgroundLb },
+                                          { LogicPropertyBorderColor, ColorCategoryExternalImageBorderLb } });
         } else if (auto *seekbar = dynamic_cast<SkinElementSeekbar *>(e)) {
             addEntry(ColorCategorySeekbarBackground, seekbar->backgroundColor);
             addEntry(ColorCategorySeekbarBorder, seekbar->borderColor);
@@ -179,8 +161,8 @@ void ZvSkinColors::skinColorsFromSkinElements()
         } else if (auto *rectangle = dynamic_cast<SkinElementRectangle *>(e)) {
             addEntry(ColorCategoryRectangleBackground, rectangle->backgroundColor);
             addEntry(ColorCategoryRectangleBorder, rectangle->borderColor);
-            collectLogicBlocks(element, {{LogicPropertyBackgroundColor, ColorCategoryRectangleBackgroundLb},
-                                         {LogicPropertyBorderColor, ColorCategoryRectangleBorderLb}});
+            collectLogicBlocks(element, { { LogicPropertyBackgroundColor, ColorCategoryRectangleBackgroundLb },
+                                          { LogicPropertyBorderColor, ColorCategoryRectangleBorderLb } });
         } else if (auto *svg = dynamic_cast<SkinElementSvg *>(e)) {
             collectSvg(element, svg->normalSvg);
             if (!svg->overSvg.isEmpty())

@@ -70,8 +70,7 @@ public:
     // Writes every changed (or, for export, every exposed) colour into the skin as one undo
     // step "Colorize Elements".
     void applyColors();
-    void modifyLogicBlock(QSharedPointer<SkinElement> element, SkinElementLogicProperty property,
-                          ZvSkinColor *color);
+    void modifyLogicBlock(QSharedPointer<SkinElement> element, SkinElementLogicProperty property, ZvSkinColor *color);
 
     QMultiMap<QString, ZvSkinColor *> colors;
     QStringList externalizedTitles;

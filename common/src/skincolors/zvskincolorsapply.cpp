@@ -21,15 +21,12 @@ namespace {
 
 bool isRectangleKind(const SkinElement *e)
 {
-    return dynamic_cast<const SkinElementRectangle *>(e) && !dynamic_cast<const SkinElementText *>(e)
-        && !dynamic_cast<const SkinElementExternal *>(e) && !dynamic_cast<const SkinElementSeekbar *>(e);
+    return dynamic_cast<const SkinElementRectangle *>(e) && !dynamic_cast<const SkinElementText *>(e) &&
+           !dynamic_cast<const SkinElementExternal *>(e) && !dynamic_cast<const SkinElementSeekbar *>(e);
 }
 
 // A fraction in its shortest form that reads back to the same double.
-QString fraction(float value)
-{
-    return QString::number(double(value), 'g', QLocale::FloatingPointShortest);
-}
+QString fraction(float value) { return QString::number(double(value), 'g', QLocale::FloatingPointShortest); }
 
 // Compares with the entry's original colour and, when equal, writes the new one through a
 // blank element of kind T that carries just that property.
@@ -64,8 +61,8 @@ void ZvSkinColors::applyColors()
         for (const QSharedPointer<SkinElement> &element : qAsConst(elements)) {
             const bool lottie = dynamic_cast<SkinElementLottie *>(element.data());
             if (forExport) {
-                const bool covered = color->externalizedElementIds.contains(QStringLiteral("*"))
-                    || color->externalizedElementIds.contains(element->id);
+                const bool covered = color->externalizedElementIds.contains(QStringLiteral("*")) ||
+                                     color->externalizedElementIds.contains(element->id);
                 if (!covered && !lottie)
                     continue;
                 if (covered && !lottie)
@@ -102,8 +99,7 @@ void ZvSkinColors::writeCategory(const QSharedPointer<SkinElement> &element, ZvS
     case ColorCategoryRectangleBackground:
         if (rectangle)
             writeProperty<SkinElementRectangle>(c, owner, element, color,
-                                                &SkinElementAbstractRectangle::backgroundColor,
-                                                ElementBackgroundColor);
+                                                &SkinElementAbstractRectangle::backgroundColor, ElementBackgroundColor);
         break;
     case ColorCategoryRectangleBorder:
         if (rectangle)
@@ -146,14 +142,13 @@ void ZvSkinColors::writeCategory(const QSharedPointer<SkinElement> &element, ZvS
         break;
     case ColorCategoryScrollAreaBackground:
         if (area)
-            writeProperty<SkinElementScrollarea>(c, owner, element, color,
-                                                 &SkinElementAbstractRectangle::backgroundColor,
-                                                 ElementBackgroundColor);
+            writeProperty<SkinElementScrollarea>(
+                c, owner, element, color, &SkinElementAbstractRectangle::backgroundColor, ElementBackgroundColor);
         break;
     case ColorCategoryScrollAreaBorder:
         if (area)
-            writeProperty<SkinElementScrollarea>(c, owner, element, color,
-                                                 &SkinElementAbstractRectangle::borderColor, ElementBorderColor);
+            writeProperty<SkinElementScrollarea>(c, owner, element, color, &SkinElementAbstractRectangle::borderColor,
+                                                 ElementBorderColor);
         break;
     case ColorCategoryScrollAreaScrollbarsBackground:
         if (area)
@@ -180,8 +175,8 @@ void ZvSkinColors::writeCategory(const QSharedPointer<SkinElement> &element, ZvS
         break;
     case ColorCategoryExternalImageBackground:
         if (external)
-            writeProperty<SkinElementExternal>(c, owner, element, color,
-                                               &SkinElementAbstractRectangle::backgroundColor, ElementBackgroundColor);
+            writeProperty<SkinElementExternal>(c, owner, element, color, &SkinElementAbstractRectangle::backgroundColor,
+                                               ElementBackgroundColor);
         break;
     case ColorCategoryExternalImageBorder:
         if (external)
@@ -198,8 +193,8 @@ void ZvSkinColors::writeCategory(const QSharedPointer<SkinElement> &element, ZvS
         break;
     case ColorCategorySeekbarBackground:
         if (seekbar)
-            writeProperty<SkinElementSeekbar>(c, owner, element, color,
-                                              &SkinElementAbstractRectangle::backgroundColor, ElementBackgroundColor);
+            writeProperty<SkinElementSeekbar>(c, owner, element, color, &SkinElementAbstractRectangle::backgroundColor,
+                                              ElementBackgroundColor);
         break;
     case ColorCategorySeekbarBorder:
         if (seekbar)
@@ -261,9 +256,9 @@ void ZvSkinColors::writeSvgStates(const QSharedPointer<SkinElement> &element)
         SkinProperties::PropertiesElements code;
         bool always;
     };
-    const State states[] = {{&SkinElementSvg::normalSvg, SkinProperties::ElementSvgNormal, true},
-                            {&SkinElementSvg::overSvg, SkinProperties::ElementSvgOver, false},
-                            {&SkinElementSvg::activeSvg, SkinProperties::ElementSvgActive, false}};
+    const State states[] = { { &SkinElementSvg::normalSvg, SkinProperties::ElementSvgNormal, true },
+                             { &SkinElementSvg::overSvg, SkinProperties::ElementSvgOver, false },
+                             { &SkinElementSvg::activeSvg, SkinProperties::ElementSvgActive, false } };
     for (const State &state : states) {
         const QByteArray current = svg->*state.data;
         if (!state.always && current.isEmpty())
@@ -300,7 +295,8 @@ void ZvSkinColors::modifyLogicBlock(QSharedPointer<SkinElement> element, SkinEle
             if (!found.isValid() || found != color->originalColor)
                 continue;
             const QColor &c = color->newColor;
-            expression->newValue = QStringLiteral("%1/%2/%3/%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+            expression->newValue =
+                QStringLiteral("%1/%2/%3/%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
             control->slotModifyLogicBlockOfElement(element, copy);
         }
     }

@@ -15,29 +15,20 @@
 namespace {
 
 constexpr int propertyCount = 5;
-const char *const colorNames[propertyCount] = {"fill", "stroke", "stop-color", "flood-color", "lighting-color"};
-const char *const opacityNames[propertyCount] = {"fill-opacity", "stroke-opacity", "stop-opacity", "flood-opacity",
-                                                 "lighting-opacity"};
+const char *const colorNames[propertyCount] = { "fill", "stroke", "stop-color", "flood-color", "lighting-color" };
+const char *const opacityNames[propertyCount] = { "fill-opacity", "stroke-opacity", "stop-opacity", "flood-opacity",
+                                                  "lighting-opacity" };
 
-SkinColorCategory categoryOf(int property)
-{
-    return SkinColorCategory(int(ColorCategorySvgFill) + property);
-}
+SkinColorCategory categoryOf(int property) { return SkinColorCategory(int(ColorCategorySvgFill) + property); }
 
-int propertyOf(SkinColorCategory category)
-{
-    return int(category) - int(ColorCategorySvgFill);
-}
+int propertyOf(SkinColorCategory category) { return int(category) - int(ColorCategorySvgFill); }
 
-QString alphaText(const QColor &color)
-{
-    return QString::number(color.alphaF(), 'g', 6);
-}
+QString alphaText(const QColor &color) { return QString::number(color.alphaF(), 'g', 6); }
 
 // What one node (or one style sheet rule) says about one property.
 struct PropertyState
 {
-    QColor rgb;  // invalid until the node names a colour
+    QColor rgb; // invalid until the node names a colour
     float alpha = 1.0f;
     // The value names no colour (a paint server, currentColor ...): read as black, never written.
     bool notAColor = false;
@@ -50,10 +41,7 @@ struct PropertyState
         c.setAlphaF(alpha);
         return c;
     }
-    void setRgb(const QColor &named)
-    {
-        rgb = QColor(named.red(), named.green(), named.blue());
-    }
+    void setRgb(const QColor &named) { rgb = QColor(named.red(), named.green(), named.blue()); }
 };
 
 float clampedAlpha(double value)
@@ -163,8 +151,8 @@ bool ZvSkinColors::entryApplies(const ZvSkinColor *color, const QSharedPointer<S
 {
     if (!forExport)
         return color->newColor != color->originalColor;
-    return color->externalizedElementIds.contains(QStringLiteral("*"))
-        || (element && color->externalizedElementIds.contains(element->id));
+    return color->externalizedElementIds.contains(QStringLiteral("*")) ||
+           (element && color->externalizedElementIds.contains(element->id));
 }
 
 bool ZvSkinColors::traverseStyleSheet(QDomNode node, const QSharedPointer<SkinElement> &element, bool write)
@@ -190,8 +178,8 @@ bool ZvSkinColors::traverseStyleSheet(QDomNode node, const QSharedPointer<SkinEl
         const QString rule = text.mid(open, close - open + 1);
         QList<int> found;
         PropertyState state[3];
-        int colorStart[3] = {-1, -1, -1};
-        int colorLength[3] = {0, 0, 0};
+        int colorStart[3] = { -1, -1, -1 };
+        int colorLength[3] = { 0, 0, 0 };
         OpacityText opacity[3];
         for (int p = 0; p < 3; ++p) {
             const int colon = rule.indexOf(QLatin1String(colorNames[p]) + QLatin1Char(':'));
@@ -222,14 +210,14 @@ bool ZvSkinColors::traverseStyleSheet(QDomNode node, const QSharedPointer<SkinEl
             QMap<int, QList<Edit>> ruleEdits;
             for (const ZvSkinColor *color : qAsConst(colors)) {
                 const int p = propertyOf(color->category);
-                if (p < 0 || p >= 3 || !found.contains(p) || !entryApplies(color, element)
-                    || color->originalColor != state[p].color())
+                if (p < 0 || p >= 3 || !found.contains(p) || !entryApplies(color, element) ||
+                    color->originalColor != state[p].color())
                     continue;
                 QList<Edit> propertyEdits;
-                propertyEdits.append({colorStart[p], colorLength[p], color->newColor.name(QColor::HexRgb)});
+                propertyEdits.append({ colorStart[p], colorLength[p], color->newColor.name(QColor::HexRgb) });
                 const QString alpha = alphaText(color->newColor);
                 if (opacity[p].found) {
-                    propertyEdits.append({opacity[p].start, opacity[p].length, alpha});
+                    propertyEdits.append({ opacity[p].start, opacity[p].length, alpha });
                 } else if (color->newColor.alphaF() < 1.0f) {
                     const QString declaration = QStringLiteral("%1:%2;").arg(QLatin1String(opacityNames[p]), alpha);
                     const int colorEnd = colorStart[p] + colorLength[p];
@@ -237,9 +225,9 @@ bool ZvSkinColors::traverseStyleSheet(QDomNode node, const QSharedPointer<SkinEl
                     while (next < close && text.at(next).isSpace())
                         ++next;
                     if (text.at(next) == QLatin1Char(';'))
-                        propertyEdits.append({next + 1, 0, declaration});
+                        propertyEdits.append({ next + 1, 0, declaration });
                     else
-                        propertyEdits.append({colorEnd, 0, QLatin1Char(';') + declaration});
+                        propertyEdits.append({ colorEnd, 0, QLatin1Char(';') + declaration });
                 }
                 ruleEdits.insert(p, propertyEdits);
                 if (color->newColor != color->originalColor)
@@ -270,8 +258,8 @@ bool ZvSkinColors::traverseXmlNode(QDomDocument doc, QDomNode node, QSharedPoint
     QDomElement el = node.toElement();
     bool changed = false;
     const QString tag = el.tagName();
-    if (tag == QLatin1String("style") && el.hasAttribute(QStringLiteral("type"))
-        && el.attribute(QStringLiteral("type")) == QLatin1String("text/css")) {
+    if (tag == QLatin1String("style") && el.hasAttribute(QStringLiteral("type")) &&
+        el.attribute(QStringLiteral("type")) == QLatin1String("text/css")) {
         changed = traverseStyleSheet(node, element, write);
     } else {
         PropertyState state[propertyCount];
@@ -281,8 +269,9 @@ bool ZvSkinColors::traverseXmlNode(QDomDocument doc, QDomNode node, QSharedPoint
         bool hasStyle = false;
         bool fromStyle = false;
         const bool isSvg = tag == QLatin1String("svg");
-        const bool isShape = tag == QLatin1String("path") || tag == QLatin1String("rect")
-            || tag == QLatin1String("circle") || tag == QLatin1String("ellipse") || tag == QLatin1String("polygon");
+        const bool isShape = tag == QLatin1String("path") || tag == QLatin1String("rect") ||
+                             tag == QLatin1String("circle") || tag == QLatin1String("ellipse") ||
+                             tag == QLatin1String("polygon");
         bool rootColoured = svgRootColoured;
         const QDomNamedNodeMap attributes = el.attributes();
         for (int i = 0; i < attributes.count(); ++i) {
@@ -352,8 +341,8 @@ bool ZvSkinColors::traverseXmlNode(QDomDocument doc, QDomNode node, QSharedPoint
             } else {
                 for (const ZvSkinColor *color : qAsConst(colors)) {
                     const int p = propertyOf(color->category);
-                    if (p < 0 || p >= propertyCount || !found.contains(p) || state[p].notAColor
-                        || !entryApplies(color, element) || color->originalColor != state[p].color())
+                    if (p < 0 || p >= propertyCount || !found.contains(p) || state[p].notAColor ||
+                        !entryApplies(color, element) || color->originalColor != state[p].color())
                         continue;
                     const QString colorText = color->newColor.name(QColor::HexRgb);
                     const QString alpha = alphaText(color->newColor);

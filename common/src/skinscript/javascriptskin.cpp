@@ -11,7 +11,6 @@
 #include "imagehelpers/zvimagehelpers.h"
 #include "media/zip/zipfile.h"
 #include "progress/zvprogress.h"
-#include "system/zvoutputfolders.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementhotspot.h"
 #include "skin/elements/skinelementsvg.h"
@@ -21,6 +20,7 @@
 #include "skin/resources/skinvariable.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
+#include "system/zvoutputfolders.h"
 #include "text/zvtexttools.h"
 
 #include <QDateTime>
@@ -96,10 +96,7 @@ namespace {
 // Gzip SVG data never inflates beyond this.
 constexpr qint64 maxUngzipSize = qint64(64) << 20;
 
-QStringList indented(const QStringList &lines, int n)
-{
-    return srcIntend(lines, n);
-}
+QStringList indented(const QStringList &lines, int n) { return srcIntend(lines, n); }
 
 // The body of the script in pieces: the scopes' code (most of the script) is kept as it comes and
 // moved into the script once, indented in place, instead of being copied from list to list.
@@ -213,10 +210,7 @@ void JavaScriptSkin::createSkinElements()
     }
 }
 
-JsSkinElement *JavaScriptSkin::jsElement(const SkinElement *element) const
-{
-    return m_elements.value(element);
-}
+JsSkinElement *JavaScriptSkin::jsElement(const SkinElement *element) const { return m_elements.value(element); }
 
 QList<JavaScriptSkinBase *> JavaScriptSkin::getBaseList() const
 {
@@ -297,7 +291,7 @@ bool JavaScriptSkin::saveFiles(QList<QString> *files, QList<QString> *failed)
     bool allWritten = true;
     const QDir base(outputPath);
     // Links inside the output folder count where they point.
-    const ZvOutputFolders folders(QStringList{base.absolutePath()});
+    const ZvOutputFolders folders(QStringList{ base.absolutePath() });
     for (auto it = fileMap.constBegin(); it != fileMap.constEnd(); ++it) {
         const QString path = base.filePath(it.key());
         if (files)
@@ -354,30 +348,30 @@ QStringList JavaScriptSkin::missingMediaCode() const
         if (!entries.contains(split))
             entries << split;
     }
-    return {QStringLiteral("this.zvMissingMedia={%1};").arg(entries.join(QLatin1Char(','))),
-            QStringLiteral("this.zvShowMissingMedia=function(el, address) {"),
-            QStringLiteral("\tvar note=el.zvMissingNote;"),
-            QStringLiteral("\tvar name=address ? me.zvMissingMedia[address] : undefined;"),
-            QStringLiteral("\tif (name === undefined) {"),
-            QStringLiteral("\t\tif (note) note.style.display='none';"),
-            QStringLiteral("\t\treturn false;"),
-            QStringLiteral("\t}"),
-            QStringLiteral("\tif (!note || note.parentNode !== el) {"),
-            QStringLiteral("\t\tnote=el.zvMissingNote=document.createElement('div');"),
-            QStringLiteral("\t\tnote.className='zvskin zvskin_missing';"),
-            QStringLiteral("\t\tnote.setAttribute('role','img');"),
-            QStringLiteral("\t\tnote.setAttribute('style','position:absolute;left:0;top:0;width:100%;height:100%;"
-                           "box-sizing:border-box;display:flex;align-items:center;justify-content:center;"
-                           "text-align:center;padding:4px;overflow:hidden;overflow-wrap:anywhere;"
-                           "background:#f0f0f0;color:#404040;border:1px dashed #808080;font:12px sans-serif;');"),
-            QStringLiteral("\t\tel.appendChild(note);"),
-            QStringLiteral("\t}"),
-            QStringLiteral("\tnote.textContent='Missing file: ' + name;"),
-            QStringLiteral("\tnote.setAttribute('aria-label', note.textContent);"),
-            QStringLiteral("\tnote.style.display='flex';"),
-            QStringLiteral("\treturn true;"),
-            QStringLiteral("}"),
-            QString()};
+    return { QStringLiteral("this.zvMissingMedia={%1};").arg(entries.join(QLatin1Char(','))),
+             QStringLiteral("this.zvShowMissingMedia=function(el, address) {"),
+             QStringLiteral("\tvar note=el.zvMissingNote;"),
+             QStringLiteral("\tvar name=address ? me.zvMissingMedia[address] : undefined;"),
+             QStringLiteral("\tif (name === undefined) {"),
+             QStringLiteral("\t\tif (note) note.style.display='none';"),
+             QStringLiteral("\t\treturn false;"),
+             QStringLiteral("\t}"),
+             QStringLiteral("\tif (!note || note.parentNode !== el) {"),
+             QStringLiteral("\t\tnote=el.zvMissingNote=document.createElement('div');"),
+             QStringLiteral("\t\tnote.className='zvskin zvskin_missing';"),
+             QStringLiteral("\t\tnote.setAttribute('role','img');"),
+             QStringLiteral("\t\tnote.setAttribute('style','position:absolute;left:0;top:0;width:100%;height:100%;"
+                            "box-sizing:border-box;display:flex;align-items:center;justify-content:center;"
+                            "text-align:center;padding:4px;overflow:hidden;overflow-wrap:anywhere;"
+                            "background:#f0f0f0;color:#404040;border:1px dashed #808080;font:12px sans-serif;');"),
+             QStringLiteral("\t\tel.appendChild(note);"),
+             QStringLiteral("\t}"),
+             QStringLiteral("\tnote.textContent='Missing file: ' + name;"),
+             QStringLiteral("\tnote.setAttribute('aria-label', note.textContent);"),
+             QStringLiteral("\tnote.style.display='flex';"),
+             QStringLiteral("\treturn true;"),
+             QStringLiteral("}"),
+             QString() };
 }
 
 QString JavaScriptSkin::bannerFileName(const QString &skinFileName)
@@ -397,8 +391,7 @@ QString JavaScriptSkin::variableScriptValue(int type, const QString &value)
         if (value.isEmpty())
             return QStringLiteral("0");
         return isPlainNumber(trimmed) ? trimmed : QStringLiteral("0");
-    case VariableTypeText:
-        return QLatin1Char('"') + encodeJson(value) + QLatin1Char('"');
+    case VariableTypeText: return QLatin1Char('"') + encodeJson(value) + QLatin1Char('"');
     default:
         if (value.isEmpty())
             return QStringLiteral("false");
@@ -421,8 +414,8 @@ void JavaScriptSkin::initSkinVars()
         if (!variable)
             continue;
         const QString value = skinConfiguration.contains(variable->name)
-            ? skinConfiguration.value(variable->name).toString()
-            : variable->initValue;
+                                  ? skinConfiguration.value(variable->name).toString()
+                                  : variable->initValue;
         const QString scriptValue = variableScriptValue(variable->type, value);
         const QString state = (variable->expose || variable->logicBlock) ? QStringLiteral("1") : QStringLiteral("0");
         QString custom;
@@ -432,9 +425,9 @@ void JavaScriptSkin::initSkinVars()
                          .arg(int(variable->propertyType))
                          .arg(scriptValue);
         }
-        variableLines.append(QStringLiteral("player.addVariable('%1', %2, %3, { ignoreInState: %4 %5 });")
-                                 .arg(encodeJson(variable->name), QString::number(int(variable->type)), scriptValue,
-                                      state, custom));
+        variableLines.append(
+            QStringLiteral("player.addVariable('%1', %2, %3, { ignoreInState: %4 %5 });")
+                .arg(encodeJson(variable->name), QString::number(int(variable->type)), scriptValue, state, custom));
     }
 }
 
@@ -498,8 +491,8 @@ void JavaScriptSkin::setClonerTablesFromConfiguration()
             queue.enqueue(child);
         if (!SkinScriptModel::isCloner(element.data()))
             continue;
-        if (SkinScriptModel::clonerSource(element.data()) != ElementClonerSourceTable
-            || !SkinScriptModel::clonerExpose(element.data()))
+        if (SkinScriptModel::clonerSource(element.data()) != ElementClonerSourceTable ||
+            !SkinScriptModel::clonerExpose(element.data()))
             continue;
         QString name = SkinScriptModel::clonerExposeDescription(element.data());
         if (name.isEmpty())
@@ -557,8 +550,8 @@ QStringList JavaScriptSkin::getHotspotCode()
                 QStringLiteral("if (hotspotTemplates.hasOwnProperty('%1')) {").arg(id),
                 QStringLiteral("\tfor(var i = 0; i < %1.length; i++) {").arg(instances),
                 QStringLiteral("\t\t%1;").arg(JavaScriptSkinBase::memberAccess(instances + QStringLiteral("[i]"),
-                                                                               QStringLiteral("zvEvent_") + it.key())
-                                              + QStringLiteral("()")),
+                                                                               QStringLiteral("zvEvent_") + it.key()) +
+                                              QStringLiteral("()")),
                 QStringLiteral("\t}"),
                 QStringLiteral("}"),
             });
@@ -620,13 +613,15 @@ QStringList JavaScriptSkin::getCode()
     body << QStringLiteral("// auto detect base path") << QStringLiteral("if (base=='?') {")
          << QStringLiteral("\tvar scripts = document.getElementsByTagName('script');")
          << QStringLiteral("\tfor(var i=0;i<scripts.length;i++) {") << QStringLiteral("\t\tvar src=scripts[i].src;")
-         << QStringLiteral("\t\tif (src.indexOf('skin.js')>=0) {") << QStringLiteral("\t\t\tvar p=src.lastIndexOf('/');")
-         << QStringLiteral("\t\t\tif (p>=0) {") << QStringLiteral("\t\t\t\tbasePath=src.substr(0,p+1);")
-         << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("} else")
+         << QStringLiteral("\t\tif (src.indexOf('skin.js')>=0) {")
+         << QStringLiteral("\t\t\tvar p=src.lastIndexOf('/');") << QStringLiteral("\t\t\tif (p>=0) {")
+         << QStringLiteral("\t\t\t\tbasePath=src.substr(0,p+1);") << QStringLiteral("\t\t\t}")
+         << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("} else")
          << QStringLiteral("if (base) {") << QStringLiteral("\tbasePath=base;") << QStringLiteral("}");
     body << QStringLiteral("this.elementMouseDown={};") << QStringLiteral("this.elementMouseOver={};")
          << QStringLiteral("var i;")
-         << QStringLiteral("var hs,el,els,elo,ela,elHorScrollFg,elHorScrollBg,elVertScrollFg,elVertScrollBg,elCornerBg;");
+         << QStringLiteral(
+                "var hs,el,els,elo,ela,elHorScrollFg,elHorScrollBg,elVertScrollFg,elVertScrollBg,elCornerBg;");
     body << QStringLiteral("var prefixes='Webkit,Moz,O,ms,Ms'.split(',');")
          << QStringLiteral("for(var i=0;i<prefixes.length;i++) {")
          << QStringLiteral("\tif (typeof document.body.style[prefixes[i] + 'Transform'] !== 'undefined') {")
@@ -647,7 +642,8 @@ QStringList JavaScriptSkin::getCode()
          << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {")
          << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);") << QStringLiteral("\t\t\t}")
          << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
-    body << QString() << QStringLiteral("player.addListener('changenode', function() { me.zvUserdata=player.userdata; });")
+    body << QString()
+         << QStringLiteral("player.addListener('changenode', function() { me.zvUserdata=player.userdata; });")
          << QString();
     body << QStringLiteral("var parameterToTransform=function(p) {")
          << QStringLiteral("\treturn p.def + 'translate(' + p.rx + 'px,' + p.ry + 'px) rotate(' + p.a + 'deg) scale(' "
@@ -659,18 +655,22 @@ QStringList JavaScriptSkin::getCode()
          << QStringLiteral("\t\tvar e=stack.pop();") << QStringLiteral("\t\tif (regex) {")
          << QStringLiteral("\t\t\tif (pat.test(e.zvId)) r.push(e);") << QStringLiteral("\t\t} else {")
          << QStringLiteral("\t\t\tif (e.zvId==id) r.push(e);") << QStringLiteral("\t\t}")
-         << QStringLiteral("\t\tif (e.hasChildNodes()) {") << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {")
-         << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);") << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t}")
-         << QStringLiteral("\t}") << QStringLiteral("\treturn r;") << QStringLiteral("}") << QString();
+         << QStringLiteral("\t\tif (e.hasChildNodes()) {")
+         << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {")
+         << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);") << QStringLiteral("\t\t\t}")
+         << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("\treturn r;") << QStringLiteral("}")
+         << QString();
     body << QStringLiteral("this._=function(text, params) {") << QStringLiteral("\treturn player._(text, params);")
          << QStringLiteral("}") << QString();
     body << QStringLiteral("this.languageChanged=function() {") << QStringLiteral("\tvar stack=[];")
          << QStringLiteral("\tstack.push(me.divSkin);") << QStringLiteral("\twhile(stack.length>0) {")
          << QStringLiteral("\t\tvar e=stack.pop();") << QStringLiteral("\t\tif (e.zvUpdateText) {")
-         << QStringLiteral("\t\t\te.zvUpdateText();") << QStringLiteral("\t\t}") << QStringLiteral("\t\tif (e.zvUpdateAria) {")
-         << QStringLiteral("\t\t\te.zvUpdateAria();") << QStringLiteral("\t\t}") << QStringLiteral("\t\tif (e.hasChildNodes()) {")
-         << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {") << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);")
-         << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
+         << QStringLiteral("\t\t\te.zvUpdateText();") << QStringLiteral("\t\t}")
+         << QStringLiteral("\t\tif (e.zvUpdateAria) {") << QStringLiteral("\t\t\te.zvUpdateAria();")
+         << QStringLiteral("\t\t}") << QStringLiteral("\t\tif (e.hasChildNodes()) {")
+         << QStringLiteral("\t\t\tfor(var i=0;i<e.childNodes.length;i++) {")
+         << QStringLiteral("\t\t\t\tstack.push(e.childNodes[i]);") << QStringLiteral("\t\t\t}")
+         << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
     body << missingMediaCode();
     body << QStringLiteral("player.addListener('sizechanged', function () { me.updateSize(me.divSkin);});")
          << QStringLiteral("player.addListener('languagechanged', this.languageChanged);") << QString();
@@ -698,40 +698,46 @@ QStringList JavaScriptSkin::getCode()
     body << QStringLiteral("player.addListener('changenode', function() {")
          << QStringLiteral("\tme.zvUserdata=player.userdata;");
     if (hasMarkers) {
-        body << QStringLiteral("\tvar newMarker=[];") << QStringLiteral("\tvar id=player.getCurrentNode();")
-             << QStringLiteral("\tvar i,j;") << QStringLiteral("\tvar tags=me.zvUserdata.tags;")
-             << QStringLiteral("\tfor (i=0;i<nodeMarker.length;i++) {") << QStringLiteral("\t\tvar match=false;")
-             << QStringLiteral("\t\tif ((nodeMarker[i].zvMarkerNodeId.length > 0) && (nodeMarker[i].zvMarkerNodeId.charAt(0)=='{') "
-                               "&& (nodeMarker[i].zvMarkerNodeId.substr(1, nodeMarker[i].zvMarkerNodeId.length - 2)==id) && "
-                               "(id!='')) match=true;")
-             << QStringLiteral("\t\tfor(j=0;j<tags.length;j++) {")
-             << QStringLiteral("\t\t\tif (nodeMarker[i].zvMarkerNodeId==tags[j]) match=true;") << QStringLiteral("\t\t}")
-             << QStringLiteral("\t\tif (match) {") << QStringLiteral("\t\t\tnewMarker.push(nodeMarker[i]);")
-             << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("\tfor(i=0;i<activeNodeMarker.length;i++) {")
-             << QStringLiteral("\t\tif (newMarker.indexOf(activeNodeMarker[i])<0) {")
-             << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvMarkerNormal) {")
-             << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvMarkerNormal.style.visibility='inherit';")
-             << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvMarkerActive) {")
-             << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvMarkerActive.style.visibility='hidden';")
-             << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvDeactivate) {")
-             << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvDeactivate();") << QStringLiteral("\t\t\t}")
-             << QStringLiteral("\t\t\tactiveNodeMarker[i].zvIsMarkerActive=false;") << QStringLiteral("\t\t}")
-             << QStringLiteral("\t}") << QStringLiteral("\tfor(i=0;i<newMarker.length;i++) {")
-             << QStringLiteral("\t\tif (activeNodeMarker.indexOf(newMarker[i])<0) {")
-             << QStringLiteral("\t\t\tif (newMarker[i].zvMarkerNormal) {")
-             << QStringLiteral("\t\t\t\tnewMarker[i].zvMarkerNormal.style.visibility='hidden';") << QStringLiteral("\t\t\t}")
-             << QStringLiteral("\t\t\tif (newMarker[i].zvMarkerActive) {")
-             << QStringLiteral("\t\t\t\tnewMarker[i].zvMarkerActive.style.visibility='inherit';") << QStringLiteral("\t\t\t}")
-             << QStringLiteral("\t\t\tif (newMarker[i].zvActivate) {") << QStringLiteral("\t\t\t\tnewMarker[i].zvActivate();")
-             << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tnewMarker[i].zvIsMarkerActive=true;")
-             << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("\tactiveNodeMarker=newMarker;");
+        body
+            << QStringLiteral("\tvar newMarker=[];") << QStringLiteral("\tvar id=player.getCurrentNode();")
+            << QStringLiteral("\tvar i,j;") << QStringLiteral("\tvar tags=me.zvUserdata.tags;")
+            << QStringLiteral("\tfor (i=0;i<nodeMarker.length;i++) {") << QStringLiteral("\t\tvar match=false;")
+            << QStringLiteral(
+                   "\t\tif ((nodeMarker[i].zvMarkerNodeId.length > 0) && (nodeMarker[i].zvMarkerNodeId.charAt(0)=='{') "
+                   "&& (nodeMarker[i].zvMarkerNodeId.substr(1, nodeMarker[i].zvMarkerNodeId.length - 2)==id) && "
+                   "(id!='')) match=true;")
+            << QStringLiteral("\t\tfor(j=0;j<tags.length;j++) {")
+            << QStringLiteral("\t\t\tif (nodeMarker[i].zvMarkerNodeId==tags[j]) match=true;") << QStringLiteral("\t\t}")
+            << QStringLiteral("\t\tif (match) {") << QStringLiteral("\t\t\tnewMarker.push(nodeMarker[i]);")
+            << QStringLiteral("\t\t}") << QStringLiteral("\t}")
+            << QStringLiteral("\tfor(i=0;i<activeNodeMarker.length;i++) {")
+            << QStringLiteral("\t\tif (newMarker.indexOf(activeNodeMarker[i])<0) {")
+            << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvMarkerNormal) {")
+            << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvMarkerNormal.style.visibility='inherit';")
+            << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvMarkerActive) {")
+            << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvMarkerActive.style.visibility='hidden';")
+            << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (activeNodeMarker[i].zvDeactivate) {")
+            << QStringLiteral("\t\t\t\tactiveNodeMarker[i].zvDeactivate();") << QStringLiteral("\t\t\t}")
+            << QStringLiteral("\t\t\tactiveNodeMarker[i].zvIsMarkerActive=false;") << QStringLiteral("\t\t}")
+            << QStringLiteral("\t}") << QStringLiteral("\tfor(i=0;i<newMarker.length;i++) {")
+            << QStringLiteral("\t\tif (activeNodeMarker.indexOf(newMarker[i])<0) {")
+            << QStringLiteral("\t\t\tif (newMarker[i].zvMarkerNormal) {")
+            << QStringLiteral("\t\t\t\tnewMarker[i].zvMarkerNormal.style.visibility='hidden';")
+            << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (newMarker[i].zvMarkerActive) {")
+            << QStringLiteral("\t\t\t\tnewMarker[i].zvMarkerActive.style.visibility='inherit';")
+            << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif (newMarker[i].zvActivate) {")
+            << QStringLiteral("\t\t\t\tnewMarker[i].zvActivate();") << QStringLiteral("\t\t\t}")
+            << QStringLiteral("\t\t\tnewMarker[i].zvIsMarkerActive=true;") << QStringLiteral("\t\t}")
+            << QStringLiteral("\t}") << QStringLiteral("\tactiveNodeMarker=newMarker;");
     }
     body << QStringLiteral("});");
 
-    body << QStringLiteral("me.skinTimerEvent=function() {") << QStringLiteral("\tme.zvCurrentTime=new Date().getTime();");
+    body << QStringLiteral("me.skinTimerEvent=function() {")
+         << QStringLiteral("\tme.zvCurrentTime=new Date().getTime();");
     body << indented(rootScope->codeMap.value(onTimerEv), 1);
     if (!keyPressedMap.isEmpty()) {
-        body << QStringLiteral("\tif (!player.getLockedKeyboard()) {") << QStringLiteral("\t\tswitch(me.skinKeyPressedText) {");
+        body << QStringLiteral("\tif (!player.getLockedKeyboard()) {")
+             << QStringLiteral("\t\tswitch(me.skinKeyPressedText) {");
         appendKeyCases(body.lines(), keyPressedMap, true, 3);
         body << QStringLiteral("\t\t}");
         if (!locked->keyTextsComplete) {
@@ -742,8 +748,10 @@ QStringList JavaScriptSkin::getCode()
         body << QStringLiteral("\t}");
     }
     if (hasHotspots) {
-        body << QStringLiteral("\tfor (const id in hotspotTemplates) {") << QStringLiteral("\t\tconst tmpl=hotspotTemplates[id];")
-             << QStringLiteral("\t\ttmpl.forEach(function(hotspot) {") << QStringLiteral("\t\t\tif (hotspot.hotspotTimerEvent) {")
+        body << QStringLiteral("\tfor (const id in hotspotTemplates) {")
+             << QStringLiteral("\t\tconst tmpl=hotspotTemplates[id];")
+             << QStringLiteral("\t\ttmpl.forEach(function(hotspot) {")
+             << QStringLiteral("\t\t\tif (hotspot.hotspotTimerEvent) {")
              << QStringLiteral("\t\t\t\thotspot.hotspotTimerEvent();") << QStringLiteral("\t\t\t}")
              << QStringLiteral("\t\t});") << QStringLiteral("\t};");
     }
@@ -791,11 +799,14 @@ QStringList JavaScriptSkin::scriptEnd(const Skin &skinRef) const
     const bool keyTextFlag = skinRef.keyTextsComplete;
     if (!keyDownClickMap.isEmpty() || !keyDownMouseDownMap.isEmpty() || !keyPressedMap.isEmpty()) {
         lines << QStringLiteral("\tdocument.addEventListener('keydown', function(e) {")
-              << QStringLiteral("\t\tvar keyText = e.key;") << QStringLiteral("\t\tvar keyCode = e.which || e.keyCode;");
+              << QStringLiteral("\t\tvar keyText = e.key;")
+              << QStringLiteral("\t\tvar keyCode = e.which || e.keyCode;");
         if (!keyPressedMap.isEmpty())
-            lines << QStringLiteral("\t\tme.skinKeyPressedKey = e.keyCode;") << QStringLiteral("\t\tme.skinKeyPressedText = e.key;");
+            lines << QStringLiteral("\t\tme.skinKeyPressedKey = e.keyCode;")
+                  << QStringLiteral("\t\tme.skinKeyPressedText = e.key;");
         if (!keyDownClickMap.isEmpty() || !keyDownMouseDownMap.isEmpty()) {
-            lines << QStringLiteral("\t\tif (!player.getLockedKeyboard()) {") << QStringLiteral("\t\t\tswitch(keyText) {");
+            lines << QStringLiteral("\t\tif (!player.getLockedKeyboard()) {")
+                  << QStringLiteral("\t\t\tswitch(keyText) {");
             appendKeyCases(lines, keyDownClickMap, true, 4);
             appendKeyCases(lines, keyDownMouseDownMap, true, 4);
             lines << QStringLiteral("\t\t\t}");
@@ -811,11 +822,14 @@ QStringList JavaScriptSkin::scriptEnd(const Skin &skinRef) const
     }
     if (!keyUpMap.isEmpty() || !keyPressedMap.isEmpty()) {
         lines << QStringLiteral("\tdocument.addEventListener('keyup', function(e) {")
-              << QStringLiteral("\t\tvar keyText = e.key;") << QStringLiteral("\t\tvar keyCode = e.which || e.keyCode;");
+              << QStringLiteral("\t\tvar keyText = e.key;")
+              << QStringLiteral("\t\tvar keyCode = e.which || e.keyCode;");
         if (!keyPressedMap.isEmpty())
-            lines << QStringLiteral("\t\tme.skinKeyPressedKey = 0;") << QStringLiteral("\t\tme.skinKeyPressedText = '';");
+            lines << QStringLiteral("\t\tme.skinKeyPressedKey = 0;")
+                  << QStringLiteral("\t\tme.skinKeyPressedText = '';");
         if (!keyUpMap.isEmpty()) {
-            lines << QStringLiteral("\t\tif (!player.getLockedKeyboard()) {") << QStringLiteral("\t\t\tswitch(keyText) {");
+            lines << QStringLiteral("\t\tif (!player.getLockedKeyboard()) {")
+                  << QStringLiteral("\t\t\tswitch(keyText) {");
             appendKeyCases(lines, keyUpMap, true, 4);
             lines << QStringLiteral("\t\t\t}");
             if (!keyTextFlag) {
@@ -827,23 +841,26 @@ QStringList JavaScriptSkin::scriptEnd(const Skin &skinRef) const
         }
         lines << QStringLiteral("\t});");
     }
-    const struct {
+    const struct
+    {
         const char *handler;
-    } activations[] = {{"onclick"}, {"onmousedown"}, {"onmouseup"}};
+    } activations[] = { { "onclick" }, { "onmousedown" }, { "onmouseup" } };
     for (const auto &activation : activations) {
         const QString handler = QString::fromLatin1(activation.handler);
-        lines << (handler == QLatin1String("onmousedown") ? QStringLiteral("\tdocument.addEventListener('keydown', function(e) {")
-                                                          : QStringLiteral("\tdocument.addEventListener('keyup', function(e) {"))
+        lines << (handler == QLatin1String("onmousedown")
+                      ? QStringLiteral("\tdocument.addEventListener('keydown', function(e) {")
+                      : QStringLiteral("\tdocument.addEventListener('keyup', function(e) {"))
               << QStringLiteral("\t\tif (e.key === 'Enter' || e.key === ' ') {")
               << QStringLiteral("\t\t\tlet activeElement = document.activeElement;")
-              << QStringLiteral("\t\t\tif (activeElement.classList.contains('zvskin') && activeElement.%1) activeElement.%1();")
+              << QStringLiteral(
+                     "\t\t\tif (activeElement.classList.contains('zvskin') && activeElement.%1) activeElement.%1();")
                      .arg(handler)
               << QStringLiteral("\t\t}") << QStringLiteral("\t});");
     }
     lines << QStringLiteral("\tme.skinTimerEvent();");
     if (SkinScriptModel::hasElementOfKind(&skinRef, SkinScriptModel::isText))
-        lines << QStringLiteral("\tdocument.fonts.onloadingdone = () => {") << QStringLiteral("\t\tme.updateSize(me.divSkin);")
-              << QStringLiteral("\t}");
+        lines << QStringLiteral("\tdocument.fonts.onloadingdone = () => {")
+              << QStringLiteral("\t\tme.updateSize(me.divSkin);") << QStringLiteral("\t}");
     if (!translations.isEmpty())
         lines << QStringLiteral("\tplayer.addTranslations(%1)").arg(translations)
               << QStringLiteral("\tif (!player.languageSet) player.setLanguage(window.navigator.language);");

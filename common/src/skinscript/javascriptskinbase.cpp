@@ -40,10 +40,13 @@ QString numberText(double value)
 }
 
 // Distance keywords in metres, kilometres, feet, miles and yards, in the order they are replaced.
-const struct {
+const struct
+{
     const char *keyword;
     const char *factor;
-} distances[] = {{"hDm", ""}, {"hDk", " * 0.001"}, {"hDf", " * 3.28084"}, {"hDmi", " * 0.000621371"}, {"hDy", " * 1.09361"}};
+} distances[] = {
+    { "hDm", "" }, { "hDk", " * 0.001" }, { "hDf", " * 3.28084" }, { "hDmi", " * 0.000621371" }, { "hDy", " * 1.09361" }
+};
 
 // Appends each line n tabs further in, without an intermediate copy of the list. Each line is
 // copied by prepending, which leaves room in front for the tabs the enclosing code adds later.
@@ -128,10 +131,7 @@ QSharedPointer<ZvProject> JavaScriptSkinBase::getProject() const
     return generator ? generator->project.toStrongRef() : QSharedPointer<ZvProject>();
 }
 
-QString JavaScriptSkinBase::setElementVisibility(const QString &, bool)
-{
-    return QString();
-}
+QString JavaScriptSkinBase::setElementVisibility(const QString &, bool) { return QString(); }
 
 void JavaScriptSkinBase::addPlayerEvent(QList<PlayerEvent> *events, PlayerEvent event, const QString &newText,
                                         QString &text)
@@ -154,10 +154,7 @@ void JavaScriptSkinBase::addSvgImage(const QString &name, const QByteArray &data
         generator->addSvgImage(name, data, size, false);
 }
 
-QString JavaScriptSkinBase::outputPath() const
-{
-    return generator ? generator->outputPath : QString();
-}
+QString JavaScriptSkinBase::outputPath() const { return generator ? generator->outputPath : QString(); }
 
 void JavaScriptSkinBase::appendStringListMap(QMap<QString, QStringList> *map, const QString &key,
                                              const QStringList &lines)
@@ -281,13 +278,17 @@ QStringList JavaScriptSkinBase::getTargetedAction(QSharedPointer<SkinElementActi
 QStringList JavaScriptSkinBase::getUpdatePositionAfterTransitionCode(const QString &reference, double duration)
 {
     // "me" restored: the position code may run in a class scope after another scope's code.
-    return {QStringLiteral("var that = me;"), QStringLiteral("var el = %1;").arg(reference),
-            QStringLiteral("setTimeout(function() {me = that; el.zvUpdatePosition();}, %1);").arg(numberText(duration + 50))};
+    return {
+        QStringLiteral("var that = me;"), QStringLiteral("var el = %1;").arg(reference),
+        QStringLiteral("setTimeout(function() {me = that; el.zvUpdatePosition();}, %1);").arg(numberText(duration + 50))
+    };
 }
 
 QStringList JavaScriptSkinBase::getUpdateSizeAfterTransitionCode(const QString &reference, double duration)
 {
-    return {QStringLiteral("setTimeout(function() {skin.updateSize(%1);}, %2);").arg(reference, numberText(duration + 50))};
+    return {
+        QStringLiteral("setTimeout(function() {skin.updateSize(%1);}, %2);").arg(reference, numberText(duration + 50))
+    };
 }
 
 QStringList JavaScriptSkinBase::getGlobalAction(QSharedPointer<SkinElementAction> action)
@@ -315,10 +316,7 @@ void JavaScriptSkinBase::appendElementLogicBlockCodeToEvent(QSharedPointer<SkinE
         bindElementLogicBlock(this, element, *block, lines);
 }
 
-void JavaScriptSkinBase::addVariablesLogicBlockCode()
-{
-    addVariableLogicBlocks(this);
-}
+void JavaScriptSkinBase::addVariablesLogicBlockCode() { addVariableLogicBlocks(this); }
 
 void JavaScriptSkinBase::appendVariableLogicBlockCode(SkinVariable *variable)
 {
@@ -382,10 +380,7 @@ QStringList JavaScriptSkinBase::filterActionCode(QSharedPointer<SkinElementActio
     return action ? filterLogicActionCode(this, *action, lines) : lines;
 }
 
-void JavaScriptSkinBase::getModifier(QSharedPointer<SkinElement> element)
-{
-    writeElementModifiers(this, element);
-}
+void JavaScriptSkinBase::getModifier(QSharedPointer<SkinElement> element) { writeElementModifiers(this, element); }
 
 // ---- opacity, visibility and text updates ----
 
@@ -393,11 +388,10 @@ QString JavaScriptSkinBase::defaultOwner(const QSharedPointer<SkinElement> &elem
 {
     switch (scopeKind) {
     case HotspotClass:
-        return element && element->findParentOfType<SkinElementHotspot>() ? QStringLiteral("me") : QStringLiteral("skin");
-    case CloneClass:
-        return QStringLiteral("skin");
-    default:
-        return QStringLiteral("me");
+        return element && element->findParentOfType<SkinElementHotspot>() ? QStringLiteral("me")
+                                                                          : QStringLiteral("skin");
+    case CloneClass: return QStringLiteral("skin");
+    default: return QStringLiteral("me");
     }
 }
 
@@ -448,8 +442,8 @@ QStringList JavaScriptSkinBase::initElementsVisibilityProperties(QSharedPointer<
         hidden << QStringLiteral("if (%1.zvInitPdf) %1.zvInitPdf();").arg(reference);
     if (toggle) {
         QStringList lines;
-        lines << QStringLiteral("if (%1.zvVisible) {").arg(reference) << srcIntend(shown, 1) << QStringLiteral("} else {")
-              << srcIntend(hidden, 1) << QStringLiteral("}");
+        lines << QStringLiteral("if (%1.zvVisible) {").arg(reference) << srcIntend(shown, 1)
+              << QStringLiteral("} else {") << srcIntend(hidden, 1) << QStringLiteral("}");
         return lines;
     }
     return visible ? shown : hidden;
@@ -468,8 +462,8 @@ QStringList JavaScriptSkinBase::getUpdateTextFunction(const QString &reference, 
                 lines << QStringLiteral("\tparams.push(player._(String(") + argument + QStringLiteral(")));");
         }
     }
-    lines << QStringLiteral("\tvar hs = player._(") + (text ? text->format : QStringLiteral("\"\""))
-                 + QStringLiteral(", params);");
+    lines << QStringLiteral("\tvar hs = player._(") + (text ? text->format : QStringLiteral("\"\"")) +
+                 QStringLiteral(", params);");
     lines << QStringLiteral("\tif (hs!=this.zvText) {") << QStringLiteral("\t\tthis.zvText=hs;")
           << QStringLiteral("\t\tthis.zvTextDiv.innerHTML=hs;")
           << QStringLiteral("\t\tif (this.zvUpdatePosition) this.zvUpdatePosition();") << QStringLiteral("\t}")
@@ -504,15 +498,15 @@ void JavaScriptSkinBase::getCssCalcCenterString(QStringList &lines, int indent, 
     QString line;
     // Plain concatenation: "50%" must not be read as a marker.
     if (zero && border == 0)
-        line = reference + QStringLiteral(".style.") + side + QStringLiteral(" = 'calc(50% - (") + size
-            + QStringLiteral(" / 2))';");
+        line = reference + QStringLiteral(".style.") + side + QStringLiteral(" = 'calc(50% - (") + size +
+               QStringLiteral(" / 2))';");
     else if (zero)
-        line = reference + QStringLiteral(".style.") + side + QStringLiteral(" = 'calc(50% - (") + size
-            + QStringLiteral(" / 2) + (") + QString::number(border) + QStringLiteral("px / 2))';");
+        line = reference + QStringLiteral(".style.") + side + QStringLiteral(" = 'calc(50% - (") + size +
+               QStringLiteral(" / 2) + (") + QString::number(border) + QStringLiteral("px / 2))';");
     else
-        line = reference + QStringLiteral(".style.") + side + QStringLiteral(" = 'calc(50% - (") + size
-            + QStringLiteral(" / 2) + (") + QString::number(border) + QStringLiteral("px / 2) + ") + offset
-            + QStringLiteral(")';");
+        line = reference + QStringLiteral(".style.") + side + QStringLiteral(" = 'calc(50% - (") + size +
+               QStringLiteral(" / 2) + (") + QString::number(border) + QStringLiteral("px / 2) + ") + offset +
+               QStringLiteral(")';");
     lines << tabs + line;
 }
 
@@ -552,8 +546,8 @@ void JavaScriptSkinBase::fullEvaluationString(SkinText *text, bool script)
         processed = ZvProject::processTextFieldStatic(processed, nullptr);
     const QString literal = QLatin1Char('"') + encodeJson(processed) + QLatin1Char('"');
     text->sourceText = text->evaluation = text->format = literal;
-    const bool hotspotCloner = scopeElement && SkinScriptModel::isCloner(scopeElement.data())
-        && SkinScriptModel::clonerSource(scopeElement.data()) == ElementClonerSourceHotspots;
+    const bool hotspotCloner = scopeElement && SkinScriptModel::isCloner(scopeElement.data()) &&
+                               SkinScriptModel::clonerSource(scopeElement.data()) == ElementClonerSourceHotspots;
     if (scopeKind == HotspotClass || hotspotCloner)
         evaluationHotspotString(text);
     if (scopeKind == CloneClass)
@@ -569,34 +563,49 @@ void JavaScriptSkinBase::evaluationString(SkinText *text)
     if (!text || !text->sourceText.contains(QLatin1Char('$')))
         return;
     const auto key = [](Placeholder p) { return placeholderMap.value(p); };
-    text->replacePlaceholder(key(PlaceholderPan), QStringLiteral("player.getPanN().toFixed(1)"), PlayerEventPositionChanged);
-    text->replacePlaceholder(key(PlaceholderTilt), QStringLiteral("player.getTilt().toFixed(1)"), PlayerEventPositionChanged);
-    text->replacePlaceholder(key(PlaceholderFov), QStringLiteral("player.getFov().toFixed(2)"), PlayerEventPositionChanged);
-    text->replacePlaceholder(key(PlaceholderZoom), QStringLiteral("player.getZoom().toFixed(2)"), PlayerEventPositionChanged);
-    text->replacePlaceholder(key(PlaceholderColumns), QStringLiteral("player.getColumnsCount()"), PlayerEventConfigLoaded);
+    text->replacePlaceholder(key(PlaceholderPan), QStringLiteral("player.getPanN().toFixed(1)"),
+                             PlayerEventPositionChanged);
+    text->replacePlaceholder(key(PlaceholderTilt), QStringLiteral("player.getTilt().toFixed(1)"),
+                             PlayerEventPositionChanged);
+    text->replacePlaceholder(key(PlaceholderFov), QStringLiteral("player.getFov().toFixed(2)"),
+                             PlayerEventPositionChanged);
+    text->replacePlaceholder(key(PlaceholderZoom), QStringLiteral("player.getZoom().toFixed(2)"),
+                             PlayerEventPositionChanged);
+    text->replacePlaceholder(key(PlaceholderColumns), QStringLiteral("player.getColumnsCount()"),
+                             PlayerEventConfigLoaded);
     text->replacePlaceholder(key(PlaceholderRows), QStringLiteral("player.getRowsCount()"), PlayerEventConfigLoaded);
-    text->replacePlaceholder(key(PlaceholderStates), QStringLiteral("player.getStatesCount()"), PlayerEventConfigLoaded);
+    text->replacePlaceholder(key(PlaceholderStates), QStringLiteral("player.getStatesCount()"),
+                             PlayerEventConfigLoaded);
     text->replacePlaceholder(key(PlaceholderColumn), QStringLiteral("player.getX()"), PlayerEventPositionChanged);
     text->replacePlaceholder(key(PlaceholderRow), QStringLiteral("player.getY()"), PlayerEventPositionChanged);
     text->replacePlaceholder(key(PlaceholderState), QStringLiteral("player.getState()"), PlayerEventViewStateChanged);
-    text->replacePlaceholder(key(PlaceholderPercentLoaded), QStringLiteral("(player.getPercentLoaded()*100.0).toFixed(0)"),
+    text->replacePlaceholder(key(PlaceholderPercentLoaded),
+                             QStringLiteral("(player.getPercentLoaded()*100.0).toFixed(0)"),
                              PlayerEventDownloadProgress);
-    text->replacePlaceholder(key(PlaceholderBytesLoaded), QStringLiteral("(player.getPercentLoaded()*100000.0).toFixed(0)"),
+    text->replacePlaceholder(key(PlaceholderBytesLoaded),
+                             QStringLiteral("(player.getPercentLoaded()*100000.0).toFixed(0)"),
                              PlayerEventDownloadProgress);
-    text->replacePlaceholder(key(PlaceholderBytesTotal), QStringLiteral("(100000.0).toFixed(0)"), PlayerEventDownloadProgress);
-    text->replacePlaceholder(key(PlaceholderKiloBytesLoaded), QStringLiteral("(player.getPercentLoaded()*100.0).toFixed(1)"),
+    text->replacePlaceholder(key(PlaceholderBytesTotal), QStringLiteral("(100000.0).toFixed(0)"),
                              PlayerEventDownloadProgress);
-    text->replacePlaceholder(key(PlaceholderKiloBytesTotal), QStringLiteral("(100.0).toFixed(1)"), PlayerEventDownloadProgress);
+    text->replacePlaceholder(key(PlaceholderKiloBytesLoaded),
+                             QStringLiteral("(player.getPercentLoaded()*100.0).toFixed(1)"),
+                             PlayerEventDownloadProgress);
+    text->replacePlaceholder(key(PlaceholderKiloBytesTotal), QStringLiteral("(100.0).toFixed(1)"),
+                             PlayerEventDownloadProgress);
     text->replacePlaceholder(QStringLiteral("r"), QStringLiteral("player.getBasePath()"), true);
     text->replacePlaceholder(QStringLiteral("sr"), QStringLiteral("basePath"), true);
     text->replacePlaceholder(QStringLiteral("ver"), QStringLiteral("navigator.appVersion"), true);
     evaluationUserdataString(text);
-    text->replacePlaceholder(key(PlaceholderHotspotTitle), QStringLiteral("player.hotspot.title"), PlayerEventActiveHotspotChanged);
+    text->replacePlaceholder(key(PlaceholderHotspotTitle), QStringLiteral("player.hotspot.title"),
+                             PlayerEventActiveHotspotChanged);
     text->replacePlaceholder(key(PlaceholderHotspotDescription), QStringLiteral("player.hotspot.description"),
                              PlayerEventActiveHotspotChanged);
-    text->replacePlaceholder(key(PlaceholderHotspotUrl), QStringLiteral("player.hotspot.url"), PlayerEventActiveHotspotChanged);
-    text->replacePlaceholder(key(PlaceholderHotspotTarget), QStringLiteral("player.hotspot.target"), PlayerEventActiveHotspotChanged);
-    text->replacePlaceholder(key(PlaceholderHotspotId), QStringLiteral("player.hotspot.id"), PlayerEventActiveHotspotChanged);
+    text->replacePlaceholder(key(PlaceholderHotspotUrl), QStringLiteral("player.hotspot.url"),
+                             PlayerEventActiveHotspotChanged);
+    text->replacePlaceholder(key(PlaceholderHotspotTarget), QStringLiteral("player.hotspot.target"),
+                             PlayerEventActiveHotspotChanged);
+    text->replacePlaceholder(key(PlaceholderHotspotId), QStringLiteral("player.hotspot.id"),
+                             PlayerEventActiveHotspotChanged);
     evaluationVariablesString(text);
 }
 
@@ -607,7 +616,8 @@ void JavaScriptSkinBase::evaluationHotspotString(SkinText *text)
     const auto key = [](Placeholder p) { return placeholderMap.value(p); };
     const PlayerEvent loaded = PlayerEventConfigLoaded;
     text->replacePlaceholder(key(PlaceholderHotspotTitle), QStringLiteral("player._(me.hotspot.title)"), loaded);
-    text->replacePlaceholder(key(PlaceholderHotspotDescription), QStringLiteral("player._(me.hotspot.description)"), loaded);
+    text->replacePlaceholder(key(PlaceholderHotspotDescription), QStringLiteral("player._(me.hotspot.description)"),
+                             loaded);
     text->replacePlaceholder(key(PlaceholderHotspotUrl), QStringLiteral("player._(me.hotspot.url)"), loaded);
     text->replacePlaceholder(key(PlaceholderHotspotTarget), QStringLiteral("player._(me.hotspot.target)"), loaded);
     text->replacePlaceholder(QStringLiteral("hi"), QStringLiteral("me.hotspot.id"), loaded);
@@ -619,7 +629,8 @@ void JavaScriptSkinBase::evaluationHotspotString(SkinText *text)
     text->replacePlaceholder(key(PlaceholderHotspotSkinId), QStringLiteral("me.hotspot.skinid"), loaded);
     for (const auto &d : distances) {
         const QString keyword = QString::fromLatin1(d.keyword);
-        const QString value = QStringLiteral("(Number(me.hotspot.distance%1)).toFixed(%2)").arg(QString::fromLatin1(d.factor));
+        const QString value =
+            QStringLiteral("(Number(me.hotspot.distance%1)).toFixed(%2)").arg(QString::fromLatin1(d.factor));
         text->replacePlaceholderWithParam(keyword + QStringLiteral(":%"), value.arg(QStringLiteral("%")), loaded);
         text->replacePlaceholder(keyword, value.arg(QStringLiteral("1")), loaded);
     }
@@ -635,10 +646,11 @@ void JavaScriptSkinBase::evaluationClonerString(SkinText *text)
     for (const auto &d : distances) {
         const QString keyword = QString::fromLatin1(d.keyword);
         const QString factor = QString::fromLatin1(d.factor);
-        const QString value = factor.isEmpty()
-            ? QStringLiteral("player.getNodeDistance(player.getCurrentNode(), me.zvNodeId).toFixed(%1)")
-            : QStringLiteral("(player.getNodeDistance(player.getCurrentNode(), me.zvNodeId)") + factor
-                + QStringLiteral(").toFixed(%1)");
+        const QString value =
+            factor.isEmpty()
+                ? QStringLiteral("player.getNodeDistance(player.getCurrentNode(), me.zvNodeId).toFixed(%1)")
+                : QStringLiteral("(player.getNodeDistance(player.getCurrentNode(), me.zvNodeId)") + factor +
+                      QStringLiteral(").toFixed(%1)");
         text->replacePlaceholderWithParam(keyword + QStringLiteral(":%"), value.arg(QStringLiteral("%")));
         text->replacePlaceholder(keyword, value.arg(QStringLiteral("1")), true);
     }
@@ -646,7 +658,8 @@ void JavaScriptSkinBase::evaluationClonerString(SkinText *text)
     text->replacePlaceholder(QStringLiteral("cptag"), QStringLiteral("me.parentScope.zvTag"), true);
     text->replacePlaceholder(QStringLiteral("cpptag"), QStringLiteral("me.parentScope.parentScope.zvTag"), true);
     text->replacePlaceholder(key(PlaceholderClonerTitle), QStringLiteral("me.zvTitle"), PlayerEventClonerChanged);
-    text->replacePlaceholder(key(PlaceholderClonerDescription), QStringLiteral("me.zvDescription"), PlayerEventClonerChanged);
+    text->replacePlaceholder(key(PlaceholderClonerDescription), QStringLiteral("me.zvDescription"),
+                             PlayerEventClonerChanged);
     text->replacePlaceholder(QStringLiteral("cnode"), QStringLiteral("me.zvNodeId"), true);
     evaluationUserdataString(text);
 }
@@ -656,7 +669,8 @@ void JavaScriptSkinBase::evaluationClassString(SkinText *text)
     if (!text)
         return;
     text->replacePlaceholder(placeholderMap.value(PlaceholderHotspotUrl), QStringLiteral("{\"+me.zvNodeId+\"}"), false);
-    text->replacePlaceholder(placeholderMap.value(PlaceholderHotspotTitle), QStringLiteral("me.zvUserdata.title"), true);
+    text->replacePlaceholder(placeholderMap.value(PlaceholderHotspotTitle), QStringLiteral("me.zvUserdata.title"),
+                             true);
     evaluationUserdataString(text);
 }
 
@@ -666,26 +680,28 @@ void JavaScriptSkinBase::evaluationUserdataString(SkinText *text)
         return;
     const QString &source = text->sourceText;
     const PlayerEvent loaded = PlayerEventConfigLoaded;
-    static const char *const endings[] = {".title)", ".description)", ".author)", ".datetime)",
-                                          ".copyright)", ".source)", ".information)", ".comment)"};
+    static const char *const endings[] = { ".title)",     ".description)", ".author)",      ".datetime)",
+                                           ".copyright)", ".source)",      ".information)", ".comment)" };
     if (source.contains(QLatin1String("$u")) || source.contains(QLatin1String("$(u"))) {
-        const Placeholder codes[] = {PlaceholderUserdataTitle, PlaceholderUserdataDescription, PlaceholderUserdataAuthor,
-                                     PlaceholderUserdataDateTime, PlaceholderUserdataCopyright, PlaceholderUserdataSource,
-                                     PlaceholderUserdataInformation, PlaceholderUserdataComment};
+        const Placeholder codes[] = { PlaceholderUserdataTitle,       PlaceholderUserdataDescription,
+                                      PlaceholderUserdataAuthor,      PlaceholderUserdataDateTime,
+                                      PlaceholderUserdataCopyright,   PlaceholderUserdataSource,
+                                      PlaceholderUserdataInformation, PlaceholderUserdataComment };
         for (int i = 0; i < 8; ++i)
             text->replacePlaceholder(placeholderMap.value(codes[i]),
                                      QStringLiteral("player._(me.zvUserdata") + QLatin1String(endings[i]), loaded);
         text->replacePlaceholder(QStringLiteral("utag"), QStringLiteral("me.zvUserdata.tags"), loaded);
     }
-    text->replacePlaceholderWithParam(QStringLiteral("alt:%"), QStringLiteral("(me.zvUserdata.altitude).toFixed(%)"), loaded);
-    text->replacePlaceholderWithParam(QStringLiteral("altf:%"), QStringLiteral("(me.zvUserdata.altitude * 3.28084).toFixed(%)"),
+    text->replacePlaceholderWithParam(QStringLiteral("alt:%"), QStringLiteral("(me.zvUserdata.altitude).toFixed(%)"),
                                       loaded);
+    text->replacePlaceholderWithParam(QStringLiteral("altf:%"),
+                                      QStringLiteral("(me.zvUserdata.altitude * 3.28084).toFixed(%)"), loaded);
     if (source.contains(QLatin1String("$uf")) || source.contains(QLatin1String("$(uf"))) {
-        static const char *const keys[] = {"uft", "ufd", "ufa", "ufe", "ufc", "ufs", "ufi", "ufo"};
+        static const char *const keys[] = { "uft", "ufd", "ufa", "ufe", "ufc", "ufs", "ufi", "ufo" };
         for (int i = 0; i < 8; ++i)
-            text->replacePlaceholder(QString::fromLatin1(keys[i]),
-                                     QStringLiteral("player._(player.getNodeUserdata('_first')") + QLatin1String(endings[i]),
-                                     loaded);
+            text->replacePlaceholder(
+                QString::fromLatin1(keys[i]),
+                QStringLiteral("player._(player.getNodeUserdata('_first')") + QLatin1String(endings[i]), loaded);
     }
 }
 
@@ -719,11 +735,11 @@ void JavaScriptSkinBase::evaluationVariablesString(SkinText *text)
         QString value = QStringLiteral("player.getVariableValue('%1', %2)").arg(name, getHotspotIdStringForState());
         if (scopeKind != RootScope) {
             if (variable->propertyType == VariablePropertyTypeUserData)
-                value = QStringLiteral("player.getNodeUserdataPropValue(me.zvUserdata.nodeid, '") + name
-                    + QStringLiteral("')");
+                value = QStringLiteral("player.getNodeUserdataPropValue(me.zvUserdata.nodeid, '") + name +
+                        QStringLiteral("')");
             else if (variable->propertyType == VariablePropertyTypeHotspot)
-                value = QStringLiteral("player.getHotspotPropValue(player.getCurrentNode(), ")
-                    + getHotspotIdStringForState() + QStringLiteral(", '") + name + QStringLiteral("')");
+                value = QStringLiteral("player.getHotspotPropValue(player.getCurrentNode(), ") +
+                        getHotspotIdStringForState() + QStringLiteral(", '") + name + QStringLiteral("')");
         }
         if (generator)
             generator->registerVariableEvent(variable);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/zvlogicvocabulary.h"
 #include "config/zvelementvocabulary.h"
+#include "config/zvlogicvocabulary.h"
 
 #include <QColor>
 #include <QList>

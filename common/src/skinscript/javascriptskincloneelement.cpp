@@ -28,10 +28,11 @@ QStringList JavaScriptSkinCloneElement::getCode()
     body << QStringLiteral("\tme.__div=document.createElement('div');");
     body << QStringLiteral("\tme.__div.setAttribute('style','visibility: inherit; overflow: %1;');")
                 .arg(SkinScriptModel::clonerMask(element) ? QStringLiteral("hidden") : QStringLiteral("visible"));
-    const bool cssOnly = SkinScriptModel::useWidthCss(element) && SkinScriptModel::widthCss(element).isEmpty()
-        && SkinScriptModel::useHeightCss(element) && SkinScriptModel::heightCss(element).isEmpty();
+    const bool cssOnly = SkinScriptModel::useWidthCss(element) && SkinScriptModel::widthCss(element).isEmpty() &&
+                         SkinScriptModel::useHeightCss(element) && SkinScriptModel::heightCss(element).isEmpty();
     if (!cssOnly) {
-        body << QStringLiteral("\tme.__div.style.position='absolute';") << QStringLiteral("\tme.__div.style.left=parameter.left;")
+        body << QStringLiteral("\tme.__div.style.position='absolute';")
+             << QStringLiteral("\tme.__div.style.left=parameter.left;")
              << QStringLiteral("\tme.__div.style.top=parameter.top;")
              << QStringLiteral("\tme.__div.style.width='%1';").arg(encodeJson(SkinScriptModel::widthCss(element)))
              << QStringLiteral("\tme.__div.style.height='%1';").arg(encodeJson(SkinScriptModel::heightCss(element)))
@@ -67,8 +68,8 @@ QStringList JavaScriptSkinCloneElement::getCode()
         for (const QString &key : eventKeys()) {
             parentScope->codeMap[key].append(QStringList{
                 QStringLiteral("for(var i = 0; i < %1.length; i++) {").arg(instances),
-                QLatin1Char('\t') + memberAccess(instances + QStringLiteral("[i]"), QStringLiteral("zvEvent_") + key)
-                    + QStringLiteral("(event);"),
+                QLatin1Char('\t') + memberAccess(instances + QStringLiteral("[i]"), QStringLiteral("zvEvent_") + key) +
+                    QStringLiteral("(event);"),
                 QStringLiteral("}"),
             });
         }
@@ -91,22 +92,26 @@ QStringList JavaScriptSkinCloneElement::getCode()
     else if (source == ElementClonerSourceHotspots)
         firstArgument = QStringLiteral("hotspotId");
     QStringList lines;
-    lines << QStringLiteral("function SkinCloner_%1_Class(%2, parentScope, zvParent, parameter) {").arg(element->uid, firstArgument);
-    lines << QStringLiteral("\tvar me=this;") << QStringLiteral("\tvar hs='';") << QStringLiteral("\tme.parentScope=parentScope;")
-          << QStringLiteral("\tme.zvParent=zvParent;") << QStringLiteral("\tme.findElements=skin.findElements;")
-          << QStringLiteral("\tme.zvIndex=parameter.index;");
+    lines << QStringLiteral("function SkinCloner_%1_Class(%2, parentScope, zvParent, parameter) {")
+                 .arg(element->uid, firstArgument);
+    lines << QStringLiteral("\tvar me=this;") << QStringLiteral("\tvar hs='';")
+          << QStringLiteral("\tme.parentScope=parentScope;") << QStringLiteral("\tme.zvParent=zvParent;")
+          << QStringLiteral("\tme.findElements=skin.findElements;") << QStringLiteral("\tme.zvIndex=parameter.index;");
     switch (source) {
     case ElementClonerSourceHotspots:
-        lines << QStringLiteral("\tme.hotspot = player.getHotspot(hotspotId);") << QStringLiteral("\tme.zvTag = me.hotspot.id;")
-              << QStringLiteral("\tme.zvTitle = me.hotspot.title;") << QStringLiteral("\tme.zvDescription = me.hotspot.description;")
+        lines << QStringLiteral("\tme.hotspot = player.getHotspot(hotspotId);")
+              << QStringLiteral("\tme.zvTag = me.hotspot.id;") << QStringLiteral("\tme.zvTitle = me.hotspot.title;")
+              << QStringLiteral("\tme.zvDescription = me.hotspot.description;")
               << QStringLiteral("\tvar nodeId=String(me.hotspot.url);")
               << QStringLiteral("\tnodeId=(nodeId.charAt(0)=='{')?nodeId.substr(1, nodeId.length - 2):''; // }")
               << QStringLiteral("\tme.zvNodeId=nodeId;");
         break;
     case ElementClonerSourceTable:
         lines << QStringLiteral("\tme.zvTag = item['tag'];") << QStringLiteral("\tme.zvTitle = item['title'];")
-              << QStringLiteral("\tme.zvDescription = item['description'];") << QStringLiteral("\tme.zvNodeCount = item['nodecount'];")
-              << QStringLiteral("\tme.zvNodeId=item['firstnode'];") << QStringLiteral("\tlet nodeId=item['firstnode'];");
+              << QStringLiteral("\tme.zvDescription = item['description'];")
+              << QStringLiteral("\tme.zvNodeCount = item['nodecount'];")
+              << QStringLiteral("\tme.zvNodeId=item['firstnode'];")
+              << QStringLiteral("\tlet nodeId=item['firstnode'];");
         break;
     case ElementClonerSourceNodes:
         lines << QStringLiteral("\tme.zvNodeId=nodeId;") << QStringLiteral("\tme.zvTitle=parameter.title;");
@@ -115,8 +120,9 @@ QStringList JavaScriptSkinCloneElement::getCode()
         lines << QStringLiteral("\tme.zvTag = item['tag'];") << QStringLiteral("\tme.zvTitle = item['title'];");
         break;
     }
-    lines << QStringLiteral("\tme.zvUserdata=skin.player.userdata;") << QStringLiteral("\tme.zvUserdata.nodeid=me.zvNodeId;")
-          << QStringLiteral("\tme.elementMouseDown={};") << QStringLiteral("\tme.elementMouseOver={};");
+    lines << QStringLiteral("\tme.zvUserdata=skin.player.userdata;")
+          << QStringLiteral("\tme.zvUserdata.nodeid=me.zvNodeId;") << QStringLiteral("\tme.elementMouseDown={};")
+          << QStringLiteral("\tme.elementMouseOver={};");
     lines << srcIntend(std::move(body), 1);
     lines << QStringLiteral("};");
     return lines;

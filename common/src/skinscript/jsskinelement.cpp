@@ -1,12 +1,12 @@
 #include "skinscript/jsskinelement.h"
 #include "skinscript/actions/actioncodehelpers.h"
 
+#include "skinscript/elements/jsskinelementbutton.h"
 #include "skinscript/elements/jsskinelementcloner.h"
 #include "skinscript/elements/jsskinelementcode.h"
 #include "skinscript/elements/jsskinelementcontainer.h"
 #include "skinscript/elements/jsskinelementexternal.h"
 #include "skinscript/elements/jsskinelementhotspot.h"
-#include "skinscript/elements/jsskinelementbutton.h"
 #include "skinscript/elements/jsskinelementlottie.h"
 #include "skinscript/elements/jsskinelementmarker.h"
 #include "skinscript/elements/jsskinelementpdf.h"
@@ -139,30 +139,28 @@ QString JsSkinElement::imagePath() const
     return scope && scope->generator ? scope->generator->outputFolder : QString();
 }
 
-int JsSkinElement::inlineLimit() const
-{
-    return scope && scope->generator ? scope->generator->inlineSizeLimit : 10000;
-}
+int JsSkinElement::inlineLimit() const { return scope && scope->generator ? scope->generator->inlineSizeLimit : 10000; }
 
 QStringList JsSkinElement::getInitCreateCode()
 {
     if (!element)
         return {};
     const QString &id = element->uid;
-    QStringList lines{QStringLiteral("el=me._%1=document.createElement('div');").arg(id)};
+    QStringList lines{ QStringLiteral("el=me._%1=document.createElement('div');").arg(id) };
     if (element->findParentOfType<SkinElementScrollarea>()) {
         lines << QStringLiteral("el.isDragging = function() {")
               << QStringLiteral("\tlet scrollerParent = me._%1;").arg(id)
               << QStringLiteral("\twhile ((scrollerParent = scrollerParent.parentNode) != null) {")
-              << QStringLiteral("\t\tif (scrollerParent.hasOwnProperty('zvIsDragging') && scrollerParent.zvIsDragging == true) return true;")
+              << QStringLiteral("\t\tif (scrollerParent.hasOwnProperty('zvIsDragging') && scrollerParent.zvIsDragging "
+                                "== true) return true;")
               << QStringLiteral("\t}") << QStringLiteral("\treturn false;") << QStringLiteral("}");
     }
     if (!element->ariaLabel.isEmpty() || !element->ariaDescription.isEmpty() || !element->ariaDetails.isEmpty()) {
         lines << QStringLiteral("el.zvUpdateAria = function() {");
         const auto aria = [&](const char *name, const QString &text) {
             if (!text.isEmpty())
-                lines << QStringLiteral("\tme._") + id + QStringLiteral(".setAttribute('") + QLatin1String(name)
-                        + QStringLiteral("', player._('") + encodeJson(text) + QStringLiteral("'));");
+                lines << QStringLiteral("\tme._") + id + QStringLiteral(".setAttribute('") + QLatin1String(name) +
+                             QStringLiteral("', player._('") + encodeJson(text) + QStringLiteral("'));");
         };
         aria("aria-label", element->ariaLabel);
         aria("aria-description", element->ariaDescription);
@@ -209,11 +207,12 @@ QStringList JsSkinElement::getInitCssCode()
     if (!element)
         return {};
     const SkinElement &e = *element;
-    QStringList lines{QStringLiteral("hs ='';")};
+    QStringList lines{ QStringLiteral("hs ='';") };
     if (e.zIndex != -10000)
         lines << QStringLiteral("hs+='z-index: %1;';").arg(e.zIndex);
     lines << cssPropertyLines(getCssProperties());
-    lines << (e.permeable ? QStringLiteral("hs+='pointer-events:none;';") : QStringLiteral("hs+='pointer-events:auto;';"));
+    lines << (e.permeable ? QStringLiteral("hs+='pointer-events:none;';")
+                          : QStringLiteral("hs+='pointer-events:auto;';"));
     if (!e.cssStyles.isEmpty()) {
         QString styles = encodeJson(e.cssStyles.simplified());
         styles.replace(QLatin1Char('\''), QLatin1Char('"'));
@@ -230,8 +229,8 @@ QStringList JsSkinElement::getInitCssCode()
     if (!e.ariaRole.isEmpty())
         lines << QStringLiteral("el.setAttribute('role', '") + encodeJson(e.ariaRole) + QStringLiteral("');");
     if (e.keyCode != -1)
-        lines << QStringLiteral("el.setAttribute('aria-keyshortcuts', '")
-                + encodeJson(QKeySequence(e.keyCode).toString(QKeySequence::PortableText)) + QStringLiteral("');");
+        lines << QStringLiteral("el.setAttribute('aria-keyshortcuts', '") +
+                     encodeJson(QKeySequence(e.keyCode).toString(QKeySequence::PortableText)) + QStringLiteral("');");
     const int h = e.center % 3 == 1 ? 50 : (e.center % 3 == 2 ? 100 : 0);
     const int v = e.center >= 3 && e.center <= 5 ? 50 : (e.center >= 6 && e.center <= 8 ? 100 : 0);
     lines << QStringLiteral("el.style.transformOrigin='%1% %2%';").arg(h).arg(v);
@@ -257,14 +256,14 @@ QStringList JsSkinElement::getInitCode()
             def.chop(1);
         def += QLatin1Char(' ');
     }
-    lines << QStringLiteral("el.zvParameter={ rx:0,ry:0,a:") + scriptNumber(double(e.angle)) + QStringLiteral(",sx:")
-            + scriptNumber(double(e.scaleX)) + QStringLiteral(",sy:") + scriptNumber(double(e.scaleY))
-            + QStringLiteral(",def:'") + def + QStringLiteral("' };");
+    lines << QStringLiteral("el.zvParameter={ rx:0,ry:0,a:") + scriptNumber(double(e.angle)) + QStringLiteral(",sx:") +
+                 scriptNumber(double(e.scaleX)) + QStringLiteral(",sy:") + scriptNumber(double(e.scaleY)) +
+                 QStringLiteral(",def:'") + def + QStringLiteral("' };");
     lines << QStringLiteral("el.zvVisible=%1;").arg(e.visible ? QStringLiteral("true") : QStringLiteral("false"));
     QString classes = e.cssClasses;
     classes.replace(QLatin1Char(','), QLatin1Char(' '));
-    lines << QStringLiteral("el.className=\"zvskin zvskin_") + typeKeyword() + QLatin1Char(' ')
-            + encodeJson(classes.simplified()) + QStringLiteral("\";");
+    lines << QStringLiteral("el.className=\"zvskin zvskin_") + typeKeyword() + QLatin1Char(' ') +
+                 encodeJson(classes.simplified()) + QStringLiteral("\";");
     lines << QStringLiteral("el.zvType='%1';").arg(typeKeyword());
     lines << getInitCssCode();
     return lines;
@@ -277,8 +276,8 @@ QStringList JsSkinElement::encodeAsDataURL(const QString &name, const QByteArray
     for (qsizetype offset = 0; offset <= b64.size(); offset += 450) {
         const QString chunk = b64.mid(offset, 450);
         if (lines.isEmpty()) {
-            const QString literal = QStringLiteral("'data:") + mimeType + QStringLiteral(";base64,") + chunk
-                + QLatin1Char('\'');
+            const QString literal =
+                QStringLiteral("'data:") + mimeType + QStringLiteral(";base64,") + chunk + QLatin1Char('\'');
             lines << (name.isEmpty() ? literal : name + QLatin1Char('=') + literal);
         } else {
             lines.last() += QLatin1Char('+');
@@ -290,30 +289,15 @@ QStringList JsSkinElement::encodeAsDataURL(const QString &name, const QByteArray
     return lines;
 }
 
-QString JsSkinElement::innerCSS()
-{
-    return element ? encodeJson(element->cssStylesInner.simplified()) : QString();
-}
+QString JsSkinElement::innerCSS() { return element ? encodeJson(element->cssStylesInner.simplified()) : QString(); }
 
-QStringList JsSkinElement::getViewerInitCode()
-{
-    return {};
-}
+QStringList JsSkinElement::getViewerInitCode() { return {}; }
 
-QStringList JsSkinElement::getLateInitCode()
-{
-    return {};
-}
+QStringList JsSkinElement::getLateInitCode() { return {}; }
 
-QStringList JsSkinElement::getLoadedCode()
-{
-    return {};
-}
+QStringList JsSkinElement::getLoadedCode() { return {}; }
 
-bool JsSkinElement::generateImages(QSharedPointer<ZvProgress>)
-{
-    return true;
-}
+bool JsSkinElement::generateImages(QSharedPointer<ZvProgress>) { return true; }
 
 // ---- position and size ----
 
@@ -338,9 +322,9 @@ static QString positionText(const SkinElement &e, bool horizontal, const QString
     if (!centred)
         return scriptNumber(offset) + unit;
     const int border = horizontal ? e.borderWidthHorCombined() : e.borderWidthVertCombined();
-    return QStringLiteral("calc(50% - ((") + size + QStringLiteral(" + ") + QString::number(border)
-        + QStringLiteral("px) / 2) ") + (offset < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QLatin1Char(' ')
-        + scriptNumber(std::fabs(offset)) + unit + QLatin1Char(')');
+    return QStringLiteral("calc(50% - ((") + size + QStringLiteral(" + ") + QString::number(border) +
+           QStringLiteral("px) / 2) ") + (offset < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QLatin1Char(' ') +
+           scriptNumber(std::fabs(offset)) + unit + QLatin1Char(')');
 }
 
 QString JsSkinElement::xPosCSSFormatted()
@@ -369,15 +353,9 @@ static QString evaluated(JavaScriptSkinBase *scope, const QString &text)
     return skinText.evaluation;
 }
 
-QString JsSkinElement::xPosCSSFormattedEvaluated()
-{
-    return evaluated(scope, xPosCSSFormatted());
-}
+QString JsSkinElement::xPosCSSFormattedEvaluated() { return evaluated(scope, xPosCSSFormatted()); }
 
-QString JsSkinElement::yPosCSSFormattedEvaluated()
-{
-    return evaluated(scope, yPosCSSFormatted());
-}
+QString JsSkinElement::yPosCSSFormattedEvaluated() { return evaluated(scope, yPosCSSFormatted()); }
 
 QString JsSkinElement::getWidthCSSFormatted()
 {
@@ -389,10 +367,7 @@ QString JsSkinElement::getHeightCSSFormatted()
     return element ? scriptNumber(double(element->h())) + QStringLiteral("px") : QString();
 }
 
-QRect JsSkinElement::getRectangle()
-{
-    return element ? element->rect() : QRect();
-}
+QRect JsSkinElement::getRectangle() { return element ? element->rect() : QRect(); }
 
 int JsSkinElement::getParentBorder()
 {
@@ -404,15 +379,9 @@ int JsSkinElement::getParentBorder()
     return 0;
 }
 
-int JsSkinElement::getBorder()
-{
-    return 0;
-}
+int JsSkinElement::getBorder() { return 0; }
 
-int JsSkinElement::getPadding()
-{
-    return 0;
-}
+int JsSkinElement::getPadding() { return 0; }
 
 // ---- activation and node binding ----
 
@@ -421,7 +390,7 @@ QStringList JsSkinElement::getIsActiveCode()
     if (!element)
         return {};
     const QString &id = element->uid;
-    QStringList lines{QStringLiteral("me._%1.zvIsActive=function() {").arg(id)};
+    QStringList lines{ QStringLiteral("me._%1.zvIsActive=function() {").arg(id) };
     if (element->isCloneParent || dynamic_cast<SkinElementHotspot *>(element.data())) {
         lines << QStringLiteral("\treturn player.getCurrentNode()==this.zvElementNodeId();");
     } else {
@@ -439,7 +408,7 @@ QStringList JsSkinElement::getNodeIdCode()
 {
     if (!element)
         return {};
-    QStringList lines{QStringLiteral("el.zvElementNodeId=function() {")};
+    QStringList lines{ QStringLiteral("el.zvElementNodeId=function() {") };
     const QSharedPointer<SkinElement> parent = element->parent.toStrongRef();
     if (parent && parent->parent.toStrongRef())
         lines << QStringLiteral("\tif ((this.parentNode) && (this.parentNode.zvElementNodeId)) {")
@@ -452,29 +421,23 @@ QStringList JsSkinElement::getNodeIdCode()
     return lines;
 }
 
-void JsSkinElement::getEvents()
-{
-}
+void JsSkinElement::getEvents() {}
 
 void JsSkinElement::getActivationEvents()
 {
-    if (!element || (!element->hasActionOfType(ActionSourceActivate) && !element->hasActionOfType(ActionSourceDeactivate)))
+    if (!element ||
+        (!element->hasActionOfType(ActionSourceActivate) && !element->hasActionOfType(ActionSourceDeactivate)))
         return;
     const QString r = QStringLiteral("me._") + element->uid;
-    onLoaded({QStringLiteral("if (%1.zvLastIsActive!=%1.zvIsActive()) {").arg(r),
-              QStringLiteral("\t%1.zvLastIsActive=%1.zvIsActive();").arg(r),
-              QStringLiteral("\tif (%1.zvIsActive()) {").arg(r),
-              QStringLiteral("\t\tif (%1.zvActivate) %1.zvActivate();").arg(r),
-              QStringLiteral("\t} else {"),
-              QStringLiteral("\t\tif (%1.zvDeactivate) %1.zvDeactivate();").arg(r),
-              QStringLiteral("\t}"),
-              QStringLiteral("}")});
+    onLoaded({ QStringLiteral("if (%1.zvLastIsActive!=%1.zvIsActive()) {").arg(r),
+               QStringLiteral("\t%1.zvLastIsActive=%1.zvIsActive();").arg(r),
+               QStringLiteral("\tif (%1.zvIsActive()) {").arg(r),
+               QStringLiteral("\t\tif (%1.zvActivate) %1.zvActivate();").arg(r), QStringLiteral("\t} else {"),
+               QStringLiteral("\t\tif (%1.zvDeactivate) %1.zvDeactivate();").arg(r), QStringLiteral("\t}"),
+               QStringLiteral("}") });
 }
 
-void JsSkinElement::append(const QString &key, const QStringList &lines)
-{
-    eventCode[key].append(lines);
-}
+void JsSkinElement::append(const QString &key, const QStringList &lines) { eventCode[key].append(lines); }
 
 QStringList JsSkinElement::placeholderListeners(const QList<PlayerEvent> &events, const QString &line) const
 {
@@ -491,8 +454,8 @@ QStringList JsSkinElement::placeholderListeners(const QList<PlayerEvent> &events
         if (event < 100)
             name = playerEventMap.value(PlayerEvent(event));
         else
-            name = JavaScriptSkin::onVariableChangedEv
-                + (scope && scope->generator ? scope->generator->variableEvents.value(event) : QString());
+            name = JavaScriptSkin::onVariableChangedEv +
+                   (scope && scope->generator ? scope->generator->variableEvents.value(event) : QString());
         lines << QStringLiteral("player.addListener('") + encodeJson(name) + QStringLiteral("', function() {");
         lines << QStringLiteral("\t") + line;
         lines << QStringLiteral("});");
@@ -541,11 +504,11 @@ void JsSkinElement::onVariableChanged(const QString &name, QStringList lines)
     append(JavaScriptSkin::onVariableChangedEv + name, lines);
 }
 
-void JsSkinElement::onMouseEnter(const QString &line) { append(JavaScriptSkin::onMouseEnterEv, {line}); }
-void JsSkinElement::onMouseOut(const QString &line) { append(JavaScriptSkin::onMouseOutEv, {line}); }
-void JsSkinElement::onMouseUp(const QString &line) { append(JavaScriptSkin::onMouseUpEv, {line}); }
-void JsSkinElement::onMouseDown(const QString &line) { append(JavaScriptSkin::onMouseDownEv, {line}); }
-void JsSkinElement::onClick(const QString &line) { append(JavaScriptSkin::onClickEv, {line}); }
+void JsSkinElement::onMouseEnter(const QString &line) { append(JavaScriptSkin::onMouseEnterEv, { line }); }
+void JsSkinElement::onMouseOut(const QString &line) { append(JavaScriptSkin::onMouseOutEv, { line }); }
+void JsSkinElement::onMouseUp(const QString &line) { append(JavaScriptSkin::onMouseUpEv, { line }); }
+void JsSkinElement::onMouseDown(const QString &line) { append(JavaScriptSkin::onMouseDownEv, { line }); }
+void JsSkinElement::onClick(const QString &line) { append(JavaScriptSkin::onClickEv, { line }); }
 
 bool JsSkinElement::hasOnPressed() { return !eventCode[JavaScriptSkin::onPressedEv].isEmpty(); }
 bool JsSkinElement::hasOnEnter() { return !eventCode[JavaScriptSkin::onMouseEnterEv].isEmpty(); }

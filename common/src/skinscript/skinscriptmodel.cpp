@@ -17,10 +17,7 @@ namespace SkinScriptModel {
 
 namespace {
 
-const SkinElementCloner *cloner(const SkinElement *element)
-{
-    return dynamic_cast<const SkinElementCloner *>(element);
-}
+const SkinElementCloner *cloner(const SkinElement *element) { return dynamic_cast<const SkinElementCloner *>(element); }
 
 const SkinElementResizable *resizable(const SkinElement *element)
 {
@@ -34,30 +31,18 @@ const SkinElementHotspot *hotspot(const SkinElement *element)
 
 } // namespace
 
-bool isHotspotTemplate(const SkinElement *element)
-{
-    return hotspot(element) != nullptr;
-}
+bool isHotspotTemplate(const SkinElement *element) { return hotspot(element) != nullptr; }
 
-bool isCloner(const SkinElement *element)
-{
-    return cloner(element) != nullptr;
-}
+bool isCloner(const SkinElement *element) { return cloner(element) != nullptr; }
 
-bool isMarker(const SkinElement *element)
-{
-    return dynamic_cast<const SkinElementMarker *>(element) != nullptr;
-}
+bool isMarker(const SkinElement *element) { return dynamic_cast<const SkinElementMarker *>(element) != nullptr; }
 
 bool isScrollArea(const SkinElement *element)
 {
     return dynamic_cast<const SkinElementScrollarea *>(element) != nullptr;
 }
 
-bool isText(const SkinElement *element)
-{
-    return dynamic_cast<const SkinElementText *>(element) != nullptr;
-}
+bool isText(const SkinElement *element) { return dynamic_cast<const SkinElementText *>(element) != nullptr; }
 
 SkinElementClonerSource clonerSource(const SkinElement *element)
 {
@@ -148,15 +133,9 @@ void checkElementsKeyText(Skin *skin)
         skin->checkElementsKeyText();
 }
 
-QString cssFromCodeElements(const Skin *skin)
-{
-    return skin ? skin->cssFromCodeElements() : QString();
-}
+QString cssFromCodeElements(const Skin *skin) { return skin ? skin->cssFromCodeElements() : QString(); }
 
-SkinVariable *findVariable(const Skin *skin, const QString &name)
-{
-    return skin ? skin->findVariable(name) : nullptr;
-}
+SkinVariable *findVariable(const Skin *skin, const QString &name) { return skin ? skin->findVariable(name) : nullptr; }
 
 bool hasElementOfKind(const Skin *skin, bool (*test)(const SkinElement *))
 {

@@ -52,8 +52,8 @@ bool holdsPlaceholder(const QString &text, QStringView keyword, bool prefix = fa
         const QStringView rest = view.mid(pos + 1);
         if (rest.startsWith(keyword))
             return true;
-        if (rest.startsWith(QLatin1Char('(')) && rest.mid(1).startsWith(keyword)
-            && (prefix || rest.mid(1 + keyword.size()).startsWith(QLatin1Char(')'))))
+        if (rest.startsWith(QLatin1Char('(')) && rest.mid(1).startsWith(keyword) &&
+            (prefix || rest.mid(1 + keyword.size()).startsWith(QLatin1Char(')'))))
             return true;
     }
     return false;

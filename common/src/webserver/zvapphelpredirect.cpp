@@ -9,7 +9,7 @@ namespace {
 const char marker[] = "/doc_redir/";
 
 QMutex baseMutex;
-QString& baseOverride()
+QString &baseOverride()
 {
     static QString base;
     return base;
@@ -17,19 +17,20 @@ QString& baseOverride()
 
 } // namespace
 
-QString ZvAppHelpRedirect::documentationVersion(const QString& versionLabel)
+QString ZvAppHelpRedirect::documentationVersion(const QString &versionLabel)
 {
     if (versionLabel.contains(QLatin1String("beta")))
         return QStringLiteral("beta");
     return versionLabel.section(QLatin1Char('.'), 0, 0);
 }
 
-void ZvAppHelpRedirect::setDocumentationBase(const QString& base)
+void ZvAppHelpRedirect::setDocumentationBase(const QString &base)
 {
     // Plain http only for loopback hosts (tests); the documentation itself is https.
     const QUrl url(base);
     const bool loopback = url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost");
-    if (!base.isEmpty() && url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && loopback))
+    if (!base.isEmpty() && url.scheme() != QLatin1String("https") &&
+        !(url.scheme() == QLatin1String("http") && loopback))
         return;
     QMutexLocker lock(&baseMutex);
     baseOverride() = base;
@@ -41,10 +42,10 @@ QString ZvAppHelpRedirect::documentationBase()
     return baseOverride().isEmpty() ? QStringLiteral(ZV_DOC_BASE_URL) : baseOverride();
 }
 
-QString ZvAppHelpRedirect::targetFor(const QString& path)
+QString ZvAppHelpRedirect::targetFor(const QString &path)
 {
-    QString target = documentationBase() + QStringLiteral("/doc/rundivo/")
-        + documentationVersion(QStringLiteral(ZV_DOC_VERSION_LABEL)) + QLatin1Char('/');
+    QString target = documentationBase() + QStringLiteral("/doc/rundivo/") +
+                     documentationVersion(QStringLiteral(ZV_DOC_VERSION_LABEL)) + QLatin1Char('/');
     const QStringList parts = path.split(QLatin1Char('/'));
     for (int i = 2; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty())
@@ -56,15 +57,15 @@ QString ZvAppHelpRedirect::targetFor(const QString& path)
     return target;
 }
 
-bool ZvAppHelpRedirect::handleGet(QTcpSocket* socket, const QString& path, const QMap<QString, QString>&)
+bool ZvAppHelpRedirect::handleGet(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &)
 {
     if (!path.startsWith(QLatin1String(marker)))
         return false;
     const QByteArray target = targetFor(path).toUtf8();
-    QByteArray response = "HTTP/1.1 307 Temporary Redirect\r\nLocation: " + target
-        + "\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n\r\n"
-          "<html><body><pre>\n307 Temporary Redirect\n<a href='"
-        + target + "'>" + target + "</a>\n</pre></body></html>\n";
+    QByteArray response = "HTTP/1.1 307 Temporary Redirect\r\nLocation: " + target +
+                          "\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n\r\n"
+                          "<html><body><pre>\n307 Temporary Redirect\n<a href='" +
+                          target + "'>" + target + "</a>\n</pre></body></html>\n";
     if (socket && socket->isOpen()) {
         socket->write(response);
         socket->flush();

@@ -10,13 +10,13 @@ class ZvAppHelpRedirect : public ZvHttpServerHandler
     Q_OBJECT
 
 public:
-    bool handleGet(QTcpSocket* socket, const QString& path, const QMap<QString, QString>& query) override;
+    bool handleGet(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &query) override;
 
     // "<documentation base>/doc/rundivo/<version>/" followed by the path's non-empty parts.
-    static QString targetFor(const QString& path);
+    static QString targetFor(const QString &path);
     // "beta" for a beta build label, otherwise its major version.
-    static QString documentationVersion(const QString& versionLabel);
+    static QString documentationVersion(const QString &versionLabel);
     // The documentation base: https, or http on a loopback host (tests); "" restores the build's.
-    static void setDocumentationBase(const QString& base);
+    static void setDocumentationBase(const QString &base);
     static QString documentationBase();
 };

@@ -3,7 +3,7 @@
 namespace {
 
 // Decimal digits only; -1 for anything else (empty, signs, blanks, overflow).
-qint64 parsePosition(const QByteArray& text)
+qint64 parsePosition(const QByteArray &text)
 {
     if (text.isEmpty() || text.size() > 18)
         return -1;
@@ -18,7 +18,7 @@ qint64 parsePosition(const QByteArray& text)
 
 } // namespace
 
-ZvHttpRange ZvHttpRange::parse(const QByteArray& spec)
+ZvHttpRange ZvHttpRange::parse(const QByteArray &spec)
 {
     ZvHttpRange range;
     const QByteArray text = spec.trimmed();
@@ -46,7 +46,7 @@ ZvHttpRange ZvHttpRange::parse(const QByteArray& spec)
     return range;
 }
 
-ZvHttpRange::Status ZvHttpRange::resolve(qint64 length, qint64* start, qint64* end) const
+ZvHttpRange::Status ZvHttpRange::resolve(qint64 length, qint64 *start, qint64 *end) const
 {
     *start = 0;
     *end = length - 1;

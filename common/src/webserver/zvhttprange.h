@@ -11,11 +11,11 @@ public:
 
     // The value after "bytes=": "first-last", "first-" or "-suffix". A list of ranges or
     // text that is not a range gives no range (the whole content is sent).
-    static ZvHttpRange parse(const QByteArray& spec);
+    static ZvHttpRange parse(const QByteArray &spec);
 
     bool isSet() const { return m_first >= 0 || m_suffix >= 0; }
     // Whole: start 0, end length-1; Partial: the inclusive bytes to send; Unsatisfiable: nothing.
-    Status resolve(qint64 length, qint64* start, qint64* end) const;
+    Status resolve(qint64 length, qint64 *start, qint64 *end) const;
 
     qint64 first() const { return m_first; }
     qint64 last() const { return m_last; }

@@ -2,14 +2,14 @@
 
 #include <QList>
 
-#include <cstring>
 #include <QUrlQuery>
+#include <cstring>
 
 namespace {
 
 // Words of a line split at runs of blanks, carriage returns and line feeds; a leading
 // blank gives an empty first word.
-QList<QByteArray> words(const QByteArray& line)
+QList<QByteArray> words(const QByteArray &line)
 {
     QList<QByteArray> out;
     int start = 0;
@@ -30,10 +30,7 @@ QList<QByteArray> words(const QByteArray& line)
     return out;
 }
 
-bool isName(const QByteArray& name, const char* expected)
-{
-    return qstricmp(name.constData(), expected) == 0;
-}
+bool isName(const QByteArray &name, const char *expected) { return qstricmp(name.constData(), expected) == 0; }
 
 } // namespace
 
@@ -45,7 +42,7 @@ ZvHttpRequest::State ZvHttpRequest::reject(int status)
     return m_state;
 }
 
-const char* ZvHttpRequest::reason(int status)
+const char *ZvHttpRequest::reason(int status)
 {
     switch (status) {
     case 400: return "Bad Request";
@@ -63,7 +60,7 @@ const char* ZvHttpRequest::reason(int status)
     }
 }
 
-ZvHttpRequest::State ZvHttpRequest::addLine(const QByteArray& line)
+ZvHttpRequest::State ZvHttpRequest::addLine(const QByteArray &line)
 {
     if (m_state != Reading)
         return m_state;
@@ -89,7 +86,7 @@ ZvHttpRequest::State ZvHttpRequest::addLine(const QByteArray& line)
     return m_state;
 }
 
-ZvHttpRequest::State ZvHttpRequest::addLines(const QByteArray& text)
+ZvHttpRequest::State ZvHttpRequest::addLines(const QByteArray &text)
 {
     int start = 0;
     while (start < text.size() && m_state == Reading) {
@@ -101,13 +98,13 @@ ZvHttpRequest::State ZvHttpRequest::addLines(const QByteArray& text)
     return m_state;
 }
 
-void ZvHttpRequest::parseRequestLine(const QByteArray& line)
+void ZvHttpRequest::parseRequestLine(const QByteArray &line)
 {
     const QList<QByteArray> parts = words(line);
-    const QByteArray& method = parts.first();
+    const QByteArray &method = parts.first();
     if (method != "GET" && method != "HEAD" && method != "POST") {
-        static const char* const known[] = {"PUT", "DELETE", "OPTIONS", "PATCH", "TRACE", "CONNECT"};
-        for (const char* name : known) {
+        static const char *const known[] = { "PUT", "DELETE", "OPTIONS", "PATCH", "TRACE", "CONNECT" };
+        for (const char *name : known) {
             if (method == name) {
                 reject(405);
                 return;
@@ -152,7 +149,7 @@ void ZvHttpRequest::parseRequestLine(const QByteArray& line)
     }
 }
 
-void ZvHttpRequest::parseHeaderLine(const QByteArray& line)
+void ZvHttpRequest::parseHeaderLine(const QByteArray &line)
 {
     // Field names are case-insensitive; the value is what follows the colon, trimmed. A line
     // without a name, a blank before the colon or a folded line is malformed.
@@ -187,7 +184,7 @@ void ZvHttpRequest::parseHeaderLine(const QByteArray& line)
         // "gzip" named itself counts before "*"; "q=0" refuses.
         int named = -1;
         int any = -1;
-        for (const QByteArray& item : value.split(',')) {
+        for (const QByteArray &item : value.split(',')) {
             const QList<QByteArray> parts = item.split(';');
             const QByteArray coding = parts.first().trimmed().toLower();
             if (coding != "gzip" && coding != "*")
@@ -219,17 +216,17 @@ QMap<QString, QString> ZvHttpRequest::query() const
 {
     QMap<QString, QString> map;
     const QUrlQuery items(m_query);
-    for (const auto& item : items.queryItems(QUrl::FullyDecoded))
+    for (const auto &item : items.queryItems(QUrl::FullyDecoded))
         map.insert(item.first, item.second);
     return map;
 }
 
-QMap<QString, QString> ZvHttpRequest::parseForm(const QByteArray& body)
+QMap<QString, QString> ZvHttpRequest::parseForm(const QByteArray &body)
 {
     QMap<QString, QString> fields;
     QByteArray text = body;
     text.replace('+', "%20");
-    for (const QByteArray& part : text.split('&')) {
+    for (const QByteArray &part : text.split('&')) {
         if (part.isEmpty())
             continue;
         const int equals = part.indexOf('=');

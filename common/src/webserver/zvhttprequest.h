@@ -21,9 +21,9 @@ public:
     // One line with its line end. Rejected: too long, a head too large, a malformed request or
     // header line, a method other than GET, HEAD and POST (exact case), a path holding a control
     // character, or a body length that is no number or too large; status() tells the answer.
-    State addLine(const QByteArray& line);
+    State addLine(const QByteArray &line);
     // Feeds every line of text (the fuzzer and tests); the state after the last line.
-    State addLines(const QByteArray& text);
+    State addLines(const QByteArray &text);
 
     State state() const { return m_state; }
     // The status of a rejected head: 400 malformed, 405 a method this server does not allow,
@@ -31,18 +31,18 @@ public:
     // 501 a method it does not know.
     int status() const { return m_status; }
     // The reason phrase of a status this server sends.
-    static const char* reason(int status);
-    const QByteArray& method() const { return m_method; }
+    static const char *reason(int status);
+    const QByteArray &method() const { return m_method; }
     bool isGet() const { return m_method == "GET"; }
     bool isHead() const { return m_method == "HEAD"; }
     bool isPost() const { return m_method == "POST"; }
-    const QString& path() const { return m_path; }
+    const QString &path() const { return m_path; }
     QMap<QString, QString> query() const;
-    const ZvHttpRange& range() const { return m_range; }
+    const ZvHttpRange &range() const { return m_range; }
     qint64 contentLength() const { return m_contentLength; }
-    const QByteArray& origin() const { return m_origin; }
+    const QByteArray &origin() const { return m_origin; }
     // The Host line's value; hasHost is false without one, hostRepeated when it came twice.
-    const QByteArray& host() const { return m_host; }
+    const QByteArray &host() const { return m_host; }
     bool hasHost() const { return m_hasHost; }
     bool hostRepeated() const { return m_hostRepeated; }
     // Accept-Encoding names "gzip" (or "*") without "q=0".
@@ -50,12 +50,12 @@ public:
 
     // "a=1+2&b=%41": "+" is a blank, escapes are UTF-8, a later name wins, a part
     // without "=" has the empty name.
-    static QMap<QString, QString> parseForm(const QByteArray& body);
+    static QMap<QString, QString> parseForm(const QByteArray &body);
 
 private:
     State reject(int status = 400);
-    void parseRequestLine(const QByteArray& line);
-    void parseHeaderLine(const QByteArray& line);
+    void parseRequestLine(const QByteArray &line);
+    void parseHeaderLine(const QByteArray &line);
 
     State m_state = Reading;
     int m_status = 0;

@@ -25,7 +25,7 @@ constexpr int MaxThreads = 8;
 // Unused allowance never grows beyond this: after a pause the limit still holds for the next response.
 constexpr qint64 MaxOutputCreditMs = 100;
 
-QByteArray readWhole(const QString& path)
+QByteArray readWhole(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -35,7 +35,7 @@ QByteArray readWhole(const QString& path)
 
 } // namespace
 
-ZvHttpServer::ZvHttpServer(QObject* parent)
+ZvHttpServer::ZvHttpServer(QObject *parent)
     : QTcpServer(parent)
 {
     m_clock.start();
@@ -70,7 +70,7 @@ void ZvHttpServer::loadCertificate()
         m_key = QSslKey(key, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
 }
 
-void ZvHttpServer::addHandler(ZvHttpServerHandler* handler)
+void ZvHttpServer::addHandler(ZvHttpServerHandler *handler)
 {
     QWriteLocker lock(&m_tableLock);
     // A restart carries the handlers over; one registered again must not answer twice.
@@ -78,19 +78,19 @@ void ZvHttpServer::addHandler(ZvHttpServerHandler* handler)
         m_handlers.append(handler);
 }
 
-QList<ZvHttpServerHandler*> ZvHttpServer::handlers() const
+QList<ZvHttpServerHandler *> ZvHttpServer::handlers() const
 {
     QReadLocker lock(&m_tableLock);
     return m_handlers;
 }
 
-void ZvHttpServer::setPrefix(const QString& prefix, const QString& path)
+void ZvHttpServer::setPrefix(const QString &prefix, const QString &path)
 {
     QWriteLocker lock(&m_tableLock);
     m_prefixes.insert(prefix, path);
 }
 
-void ZvHttpServer::setPackage(const QString& prefix, const QString& path)
+void ZvHttpServer::setPackage(const QString &prefix, const QString &path)
 {
     QWriteLocker lock(&m_tableLock);
     m_prefixes.insert(prefix, path);
@@ -109,19 +109,19 @@ QMap<QString, QString> ZvHttpServer::packages() const
     return m_packages;
 }
 
-ZvHttpServer::FileType ZvHttpServer::typeFor(const QMimeType& type, bool decided)
+ZvHttpServer::FileType ZvHttpServer::typeFor(const QMimeType &type, bool decided)
 {
     FileType out;
     out.mimeName = type.name().toUtf8();
-    out.contentType = type.inherits(QStringLiteral("text/html")) ? QByteArray("text/html; charset=\"utf-8\"")
-                                                                  : out.mimeName;
+    out.contentType =
+        type.inherits(QStringLiteral("text/html")) ? QByteArray("text/html; charset=\"utf-8\"") : out.mimeName;
     out.decided = decided;
     out.media = out.mimeName.startsWith("image") || out.mimeName.startsWith("video");
     out.json = out.mimeName == "application/json";
     return out;
 }
 
-ZvHttpServer::FileType ZvHttpServer::fileType(const QString& name)
+ZvHttpServer::FileType ZvHttpServer::fileType(const QString &name)
 {
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     const int dot = name.indexOf(QLatin1Char('.'), slash + 2);
@@ -135,16 +135,16 @@ ZvHttpServer::FileType ZvHttpServer::fileType(const QString& name)
     }
     const QList<QMimeType> byName = m_mimeDatabase.mimeTypesForFileName(name.mid(slash + 1));
     const bool decided = byName.size() == 1 && !suffix.isEmpty();
-    FileType type = typeFor(byName.isEmpty() ? m_mimeDatabase.mimeTypeForName(QStringLiteral("application/octet-stream"))
-                                             : byName.first(),
-                            decided);
+    FileType type = typeFor(
+        byName.isEmpty() ? m_mimeDatabase.mimeTypeForName(QStringLiteral("application/octet-stream")) : byName.first(),
+        decided);
     // Remembered also when no pattern matches (the content decides then), not when several do.
     if (!suffix.isEmpty() && byName.size() <= 1)
         m_typeBySuffix.insert(suffix, type);
     return type;
 }
 
-ZvHttpServer::FileType ZvHttpServer::fileType(const QString& name, const QByteArray& firstBytes)
+ZvHttpServer::FileType ZvHttpServer::fileType(const QString &name, const QByteArray &firstBytes)
 {
     const FileType byName = fileType(name);
     if (byName.decided)
@@ -178,10 +178,7 @@ quint64 ZvHttpServer::requestOutputSize(quint64 wanted)
     return wanted;
 }
 
-int ZvHttpServer::latency()
-{
-    return 30 + int(QRandomGenerator::global()->bounded(31));
-}
+int ZvHttpServer::latency() { return 30 + int(QRandomGenerator::global()->bounded(31)); }
 
 void ZvHttpServer::setOwnPorts(int httpPort, int httpsPort)
 {
@@ -189,13 +186,13 @@ void ZvHttpServer::setOwnPorts(int httpPort, int httpsPort)
     m_httpsPort.storeRelaxed(httpsPort);
 }
 
-bool ZvHttpServer::isLoopbackName(const QString& host)
+bool ZvHttpServer::isLoopbackName(const QString &host)
 {
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("127.0.0.1")
-        || host == QLatin1String("::1") || host == QLatin1String("[::1]");
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("127.0.0.1") ||
+           host == QLatin1String("::1") || host == QLatin1String("[::1]");
 }
 
-bool ZvHttpServer::isOwnAddress(const QString& host) const
+bool ZvHttpServer::isOwnAddress(const QString &host) const
 {
     if (localOnly())
         return false;
@@ -214,7 +211,7 @@ bool ZvHttpServer::isOwnAddress(const QString& host) const
     return m_ownAddresses.contains(address);
 }
 
-bool ZvHttpServer::isOwnOrigin(const QByteArray& origin) const
+bool ZvHttpServer::isOwnOrigin(const QByteArray &origin) const
 {
     if (origin.isEmpty())
         return false;
@@ -231,7 +228,7 @@ bool ZvHttpServer::isOwnOrigin(const QByteArray& origin) const
     return isLoopbackName(url.host()) || isOwnAddress(url.host());
 }
 
-bool ZvHttpServer::isOwnHost(const QByteArray& host) const
+bool ZvHttpServer::isOwnHost(const QByteArray &host) const
 {
     // host [":" port], the host an IPv6 address in brackets or a name or IPv4 address.
     QByteArray name = host;

@@ -2,10 +2,10 @@
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QLoggingCategory>
-#include <QHash>
 #include <QMap>
 #include <QMetaMethod>
 #include <QMimeDatabase>
@@ -35,21 +35,21 @@ class ZvHttpServer : public QTcpServer
 public:
     static constexpr int DefaultMaxConnections = 2048;
     static constexpr int DefaultMaxIdlePerClient = 512;
-    static constexpr int DefaultHeadTimeout = 30000;     // ms for a whole request head (and body)
-    static constexpr int DefaultProgressTimeout = 5000;  // ms in which a head must advance
+    static constexpr int DefaultHeadTimeout = 30000;    // ms for a whole request head (and body)
+    static constexpr int DefaultProgressTimeout = 5000; // ms in which a head must advance
     static constexpr int ListenBacklog = 1024;
 
-    explicit ZvHttpServer(QObject* parent = nullptr);
+    explicit ZvHttpServer(QObject *parent = nullptr);
     // Closes running connections and ends the serving threads.
     ~ZvHttpServer() override;
 
     // Request handlers, asked in the order added; not owned.
-    void addHandler(ZvHttpServerHandler* handler);
-    QList<ZvHttpServerHandler*> handlers() const;
+    void addHandler(ZvHttpServerHandler *handler);
+    QList<ZvHttpServerHandler *> handlers() const;
 
     // URL prefix -> absolute folder, package file or ":/doc"; a package is in both tables.
-    void setPrefix(const QString& prefix, const QString& path);
-    void setPackage(const QString& prefix, const QString& path);
+    void setPrefix(const QString &prefix, const QString &path);
+    void setPackage(const QString &prefix, const QString &path);
     QMap<QString, QString> prefixes() const;
     QMap<QString, QString> packages() const;
 
@@ -64,16 +64,16 @@ public:
         bool media = false;     // images and videos
         bool json = false;
         // Images, videos and the JSON of image folders may be kept by the browser for a while.
-        bool cacheableFor(const QString& rest) const
+        bool cacheableFor(const QString &rest) const
         {
             return media || (json && rest.contains(QLatin1String("images")));
         }
     };
-    FileType fileType(const QString& name);
-    FileType fileType(const QString& name, const QByteArray& firstBytes);
+    FileType fileType(const QString &name);
+    FileType fileType(const QString &name, const QByteArray &firstBytes);
 
-    const QSslCertificate& certificate() const { return m_certificate; }
-    const QSslKey& key() const { return m_key; }
+    const QSslCertificate &certificate() const { return m_certificate; }
+    const QSslKey &key() const { return m_key; }
 
     // Bytes a connection may send now under the speed limit (shared by all connections).
     quint64 requestOutputSize(quint64 wanted);
@@ -90,11 +90,11 @@ public:
     // This server's own web origins: localhost, 127.0.0.1 and [::1] (and, when not local only,
     // the machine's addresses) with the HTTP or HTTPS port. Only they may read across origins.
     void setOwnPorts(int httpPort, int httpsPort);
-    bool isOwnOrigin(const QByteArray& origin) const;
+    bool isOwnOrigin(const QByteArray &origin) const;
     // A Host line that names this server: localhost, 127.0.0.1 or [::1] (and, when not local
     // only, the machine's addresses) with the port it listens on. Any other name reached us
     // through someone else's DNS (rebinding) and is refused.
-    bool isOwnHost(const QByteArray& host) const;
+    bool isOwnHost(const QByteArray &host) const;
 
     // Bounds. Above maxConnections running connections the server stops accepting (the rest wait
     // in the backlog). Connections still waiting for their head are idle: beyond three quarters
@@ -127,20 +127,20 @@ public slots:
     void setSpeedLimit(int kiloBytesPerSecond) { m_speedLimit.storeRelaxed(qMax(0, kiloBytesPerSecond)); }
 
 signals:
-    void logMsg(const QString& line);
+    void logMsg(const QString &line);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
     void loadCertificate();
-    static bool isLoopbackName(const QString& host);
-    bool isOwnAddress(const QString& host) const;
-    FileType typeFor(const QMimeType& type, bool decided);
+    static bool isLoopbackName(const QString &host);
+    bool isOwnAddress(const QString &host) const;
+    FileType typeFor(const QMimeType &type, bool decided);
     void connectionsChanged();
 
     mutable QReadWriteLock m_tableLock;
-    QList<ZvHttpServerHandler*> m_handlers;
+    QList<ZvHttpServerHandler *> m_handlers;
     QMap<QString, QString> m_prefixes;
     QMap<QString, QString> m_packages;
 
@@ -149,8 +149,8 @@ private:
     QHash<QString, FileType> m_typeBySuffix; // complete suffix -> type, when the name decides
 
     QMutex m_outputLock;
-    QElapsedTimer m_clock;       // monotonic: no jump at midnight or on clock changes
-    qint64 m_lastOutput = -1;    // ms on m_clock; -1 until the first request
+    QElapsedTimer m_clock;    // monotonic: no jump at midnight or on clock changes
+    qint64 m_lastOutput = -1; // ms on m_clock; -1 until the first request
 
     QAtomicInt m_speedLimit;
     QAtomicInt m_useSsl;
@@ -169,7 +169,7 @@ private:
     QSslCertificate m_certificate;
     QSslKey m_key;
 
-    QList<ZvWebCientThread*> m_threads; // made with the first connection
+    QList<ZvWebCientThread *> m_threads; // made with the first connection
     int m_threadCount = 1;
     int m_nextThread = 0;
     QAtomicInt m_active;

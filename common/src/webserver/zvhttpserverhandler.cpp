@@ -8,7 +8,7 @@
 namespace {
 
 QMutex providerMutex;
-std::function<QString()>& provider()
+std::function<QString()> &provider()
 {
     static std::function<QString()> function;
     return function;
@@ -16,30 +16,21 @@ std::function<QString()>& provider()
 
 // Attribute text: quotes, ampersand and angle brackets become entities; line breaks are kept,
 // so a forwarded value arrives exactly as it was received.
-QByteArray attribute(const QString& text)
-{
-    return encodeXmlEntities(text).toUtf8();
-}
+QByteArray attribute(const QString &text) { return encodeXmlEntities(text).toUtf8(); }
 
 } // namespace
 
-bool ZvHttpServerHandler::handlePost(QTcpSocket*, const QString&, const QMap<QString, QString>&)
-{
-    return false;
-}
+bool ZvHttpServerHandler::handlePost(QTcpSocket *, const QString &, const QMap<QString, QString> &) { return false; }
 
-bool ZvHttpServerHandler::handleGet(QTcpSocket*, const QString&, const QMap<QString, QString>&)
-{
-    return false;
-}
+bool ZvHttpServerHandler::handleGet(QTcpSocket *, const QString &, const QMap<QString, QString> &) { return false; }
 
-QByteArray ZvHttpServerHandler::postData(const QUrl& target, const QMap<QString, QString>& values)
+QByteArray ZvHttpServerHandler::postData(const QUrl &target, const QMap<QString, QString> &values)
 {
     QByteArray out;
     out += "HTTP/1.1 200 Ok\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n\r\n";
     out += "<html><body><pre>\n";
-    out += "<form action='" + attribute(QString::fromLatin1(target.toEncoded()))
-        + "' method='POST' id='redir' name='redir'>";
+    out += "<form action='" + attribute(QString::fromLatin1(target.toEncoded())) +
+           "' method='POST' id='redir' name='redir'>";
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         out += "<input type='hidden' name='" + attribute(it.key()) + "' value='" + attribute(it.value()) + "'>";
     out += "<input type='hidden' name='zv_app_version' value='" + attribute(versionText()) + "'>";
@@ -49,7 +40,7 @@ QByteArray ZvHttpServerHandler::postData(const QUrl& target, const QMap<QString,
     return out;
 }
 
-QByteArray ZvHttpServerHandler::defaultHeader(int status, const QByteArray& contentType)
+QByteArray ZvHttpServerHandler::defaultHeader(int status, const QByteArray &contentType)
 {
     QByteArray out;
     if (status == 200)

@@ -20,13 +20,13 @@ class ZvHttpServerHandler : public QObject
 public:
     ZvHttpServerHandler() = default;
 
-    virtual bool handlePost(QTcpSocket* socket, const QString& path, const QMap<QString, QString>& fields);
+    virtual bool handlePost(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &fields);
     // Called for GET and HEAD; path fully decoded, query items decoded (last value wins).
-    virtual bool handleGet(QTcpSocket* socket, const QString& path, const QMap<QString, QString>& query);
+    virtual bool handleGet(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &query);
     // A whole response whose page posts values (and the application version) to target at once.
-    virtual QByteArray postData(const QUrl& target, const QMap<QString, QString>& values);
+    virtual QByteArray postData(const QUrl &target, const QMap<QString, QString> &values);
     // Status line, "Connection: close", content type and the empty line; no length.
-    virtual QByteArray defaultHeader(int status, const QByteArray& contentType);
+    virtual QByteArray defaultHeader(int status, const QByteArray &contentType);
 
     // The application's version text ("name version/revision") sent along by postData.
     static void setVersionTextProvider(std::function<QString()> provider);

@@ -19,17 +19,14 @@ namespace {
 
 constexpr int SweepInterval = 100; // ms between looks at the connections' deadlines
 constexpr int MaxEvents = 256;
-constexpr int MinIdleAge = 1000;   // ms an idle connection is left alone before it may make room
+constexpr int MinIdleAge = 1000; // ms an idle connection is left alone before it may make room
 
 // This thread's share of a bound shared by all threads, at least one.
-int share(int bound, int threads, int index)
-{
-    return qMax(1, bound / threads + (index < bound % threads ? 1 : 0));
-}
+int share(int bound, int threads, int index) { return qMax(1, bound / threads + (index < bound % threads ? 1 : 0)); }
 
 } // namespace
 
-ZvWebLoop::ZvWebLoop(ZvHttpServer* server, int index)
+ZvWebLoop::ZvWebLoop(ZvHttpServer *server, int index)
     : m_server(server)
     , m_index(index)
 {
@@ -38,8 +35,8 @@ ZvWebLoop::ZvWebLoop(ZvHttpServer* server, int index)
 
 ZvWebLoop::~ZvWebLoop()
 {
-    const QSet<ZvWebConnection*> connections = m_connections;
-    for (ZvWebConnection* connection : connections)
+    const QSet<ZvWebConnection *> connections = m_connections;
+    for (ZvWebConnection *connection : connections)
         connection->abort();
     reap();
     {
@@ -99,7 +96,7 @@ void ZvWebLoop::adopt(int descriptor)
         m_server->connectionEnded();
         return;
     }
-    auto* connection = new ZvWebConnection(this, descriptor, tls);
+    auto *connection = new ZvWebConnection(this, descriptor, tls);
     enforceIdleBounds(connection);
     m_connections.insert(connection);
     setIdle(connection, true);
@@ -112,7 +109,7 @@ void ZvWebLoop::adopt(int descriptor)
         connection->readable();
 }
 
-void ZvWebLoop::enforceIdleBounds(const ZvWebConnection* arriving)
+void ZvWebLoop::enforceIdleBounds(const ZvWebConnection *arriving)
 {
     // Connections that have not sent a whole head for a while make room: a slow or silent client
     // cannot take every place. One that has just arrived has had no time to send anything yet.
@@ -123,8 +120,8 @@ void ZvWebLoop::enforceIdleBounds(const ZvWebConnection* arriving)
     const int extra = arriving ? 1 : 0;
     while (m_idleFirst && m_idleFirst->idleSince <= old && m_idleCount + extra > total)
         m_idleFirst->abort();
-    for (ZvWebConnection* connection = m_idleFirst; connection && connection->idleSince <= old;) {
-        ZvWebConnection* next = connection->idleNext;
+    for (ZvWebConnection *connection = m_idleFirst; connection && connection->idleSince <= old;) {
+        ZvWebConnection *next = connection->idleNext;
         const int more = arriving && arriving->peer() == connection->peer() ? 1 : 0;
         if (m_idleByPeer.value(connection->peer()) + more > perClient)
             connection->abort();
@@ -132,7 +129,7 @@ void ZvWebLoop::enforceIdleBounds(const ZvWebConnection* arriving)
     }
 }
 
-void ZvWebLoop::setIdle(ZvWebConnection* connection, bool idle)
+void ZvWebLoop::setIdle(ZvWebConnection *connection, bool idle)
 {
     if (connection->inIdleList == idle)
         return;
@@ -157,7 +154,7 @@ void ZvWebLoop::setIdle(ZvWebConnection* connection, bool idle)
         m_idleByPeer.erase(count);
 }
 
-void ZvWebLoop::watch(ZvWebConnection* connection, bool read, bool write, bool first)
+void ZvWebLoop::watch(ZvWebConnection *connection, bool read, bool write, bool first)
 {
     epoll_event event{};
     event.events = (read ? EPOLLIN : 0u) | (write ? EPOLLOUT : 0u);
@@ -165,7 +162,7 @@ void ZvWebLoop::watch(ZvWebConnection* connection, bool read, bool write, bool f
     ::epoll_ctl(m_epoll, first ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, connection->descriptor(), &event);
 }
 
-void ZvWebLoop::finished(ZvWebConnection* connection)
+void ZvWebLoop::finished(ZvWebConnection *connection)
 {
     setIdle(connection, false);
     m_connections.remove(connection);
@@ -178,7 +175,7 @@ void ZvWebLoop::finished(ZvWebConnection* connection)
 
 void ZvWebLoop::reap()
 {
-    const QList<ZvWebConnection*> dead = std::exchange(m_dead, {});
+    const QList<ZvWebConnection *> dead = std::exchange(m_dead, {});
     qDeleteAll(dead);
     if (m_connections.isEmpty() && m_sweep)
         m_sweep->stop();
@@ -191,7 +188,7 @@ void ZvWebLoop::dispatch()
     for (;;) {
         const int count = ::epoll_wait(m_epoll, events, MaxEvents, 0);
         for (int i = 0; i < count; ++i) {
-            auto* connection = static_cast<ZvWebConnection*>(events[i].data.ptr);
+            auto *connection = static_cast<ZvWebConnection *>(events[i].data.ptr);
             if (events[i].events & EPOLLOUT)
                 connection->writable();
             if (events[i].events & (EPOLLIN | EPOLLERR | EPOLLHUP))
@@ -207,14 +204,14 @@ void ZvWebLoop::dispatch()
 void ZvWebLoop::sweep()
 {
     const qint64 time = now();
-    const QSet<ZvWebConnection*> connections = m_connections;
-    for (ZvWebConnection* connection : connections)
+    const QSet<ZvWebConnection *> connections = m_connections;
+    for (ZvWebConnection *connection : connections)
         connection->checkDeadlines(time);
     enforceIdleBounds(nullptr);
     reap();
 }
 
-ZvWebCientThread::ZvWebCientThread(ZvHttpServer* server, int index)
+ZvWebCientThread::ZvWebCientThread(ZvHttpServer *server, int index)
     : m_loop(new ZvWebLoop(server, index))
 {
     setObjectName(QStringLiteral("ZvWebCientThread"));

@@ -5,9 +5,9 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
-#include <QSet>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
 
@@ -25,10 +25,10 @@ class ZvWebLoop : public QObject
     Q_OBJECT
 
 public:
-    ZvWebLoop(ZvHttpServer* server, int index);
+    ZvWebLoop(ZvHttpServer *server, int index);
     ~ZvWebLoop() override;
 
-    ZvHttpServer* server() const { return m_server; }
+    ZvHttpServer *server() const { return m_server; }
     // Milliseconds on this loop's clock.
     qint64 now() const { return m_clock.elapsed(); }
 
@@ -37,9 +37,9 @@ public:
 
     // Connections tell the loop what they wait for (first: the descriptor is new to the loop);
     // closing a descriptor takes it out.
-    void watch(ZvWebConnection* connection, bool read, bool write, bool first);
-    void setIdle(ZvWebConnection* connection, bool idle);
-    void finished(ZvWebConnection* connection);
+    void watch(ZvWebConnection *connection, bool read, bool write, bool first);
+    void setIdle(ZvWebConnection *connection, bool idle);
+    void finished(ZvWebConnection *connection);
 
 private:
     void takePosted();
@@ -48,25 +48,25 @@ private:
     void sweep();
     // Closes the oldest idle connections beyond this thread's share of the bounds, counting one
     // that is arriving.
-    void enforceIdleBounds(const ZvWebConnection* arriving);
+    void enforceIdleBounds(const ZvWebConnection *arriving);
     void reap();
 
-    ZvHttpServer* m_server;
+    ZvHttpServer *m_server;
     int m_index;
     QElapsedTimer m_clock;
     int m_epoll = -1;
-    QSocketNotifier* m_notifier = nullptr;
-    QTimer* m_sweep = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_sweep = nullptr;
 
     QMutex m_postLock;
     QList<int> m_posted;
 
-    QSet<ZvWebConnection*> m_connections;
-    QList<ZvWebConnection*> m_dead; // ended, deleted after the event that ended them
+    QSet<ZvWebConnection *> m_connections;
+    QList<ZvWebConnection *> m_dead; // ended, deleted after the event that ended them
     bool m_dispatching = false;
     // Connections still waiting for a whole head, oldest first, and how many each client has.
-    ZvWebConnection* m_idleFirst = nullptr;
-    ZvWebConnection* m_idleLast = nullptr;
+    ZvWebConnection *m_idleFirst = nullptr;
+    ZvWebConnection *m_idleLast = nullptr;
     int m_idleCount = 0;
     QHash<QHostAddress, int> m_idleByPeer;
 };
@@ -78,7 +78,7 @@ class ZvWebCientThread : public QThread
     Q_OBJECT
 
 public:
-    ZvWebCientThread(ZvHttpServer* server, int index);
+    ZvWebCientThread(ZvHttpServer *server, int index);
     // Ends the thread's loop; its open connections are closed.
     ~ZvWebCientThread() override;
 
@@ -88,5 +88,5 @@ protected:
     void run() override;
 
 private:
-    ZvWebLoop* m_loop;
+    ZvWebLoop *m_loop;
 };

@@ -33,37 +33,34 @@
 
 namespace {
 
-constexpr int StallTimeout = 30000;           // ms without any progress while sending
-constexpr int LingerTimeout = 2000;           // ms to read what a refused client still sends
-constexpr qint64 ChunkSize = 256 * 1024;      // bytes read from a file or member at a time
-constexpr qint64 SmallFile = 64 * 1024;       // leaves in one write with its head
-constexpr qint64 MaxPending = 512 * 1024;     // bytes queued in a TLS socket before waiting
+constexpr int StallTimeout = 30000;       // ms without any progress while sending
+constexpr int LingerTimeout = 2000;       // ms to read what a refused client still sends
+constexpr qint64 ChunkSize = 256 * 1024;  // bytes read from a file or member at a time
+constexpr qint64 SmallFile = 64 * 1024;   // leaves in one write with its head
+constexpr qint64 MaxPending = 512 * 1024; // bytes queued in a TLS socket before waiting
 constexpr qint64 SendFileChunk = 4 * 1024 * 1024;
 constexpr qint64 MaxCompressedSource = 8 * 1024 * 1024; // larger text is streamed as it is
 
 const char htmlType[] = "text/html; charset=\"utf-8\"";
 
-QByteArray html(const QString& text)
-{
-    return encodeHtmlEntities(text).toUtf8();
-}
+QByteArray html(const QString &text) { return encodeHtmlEntities(text).toUtf8(); }
 
-bool isInside(const QString& path, const QString& folder)
+bool isInside(const QString &path, const QString &folder)
 {
     return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-QHostAddress addressOf(const sockaddr_storage& storage)
+QHostAddress addressOf(const sockaddr_storage &storage)
 {
-    return QHostAddress(reinterpret_cast<const sockaddr*>(&storage));
+    return QHostAddress(reinterpret_cast<const sockaddr *>(&storage));
 }
 
-quint16 portOf(const sockaddr_storage& storage)
+quint16 portOf(const sockaddr_storage &storage)
 {
     if (storage.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
+        return ntohs(reinterpret_cast<const sockaddr_in *>(&storage)->sin_port);
     if (storage.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
+        return ntohs(reinterpret_cast<const sockaddr_in6 *>(&storage)->sin6_port);
     return 0;
 }
 
@@ -72,7 +69,7 @@ quint16 portOf(const sockaddr_storage& storage)
 class ZvHandlerSocket : public QTcpSocket
 {
 public:
-    ZvHandlerSocket(const QHostAddress& peer, quint16 peerPort, const QHostAddress& local, quint16 localPort)
+    ZvHandlerSocket(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort)
     {
         setPeerAddress(peer);
         setPeerPort(peerPort);
@@ -90,8 +87,8 @@ public:
     QByteArray written;
 
 protected:
-    qint64 readData(char*, qint64) override { return 0; }
-    qint64 writeData(const char* data, qint64 size) override
+    qint64 readData(char *, qint64) override { return 0; }
+    qint64 writeData(const char *data, qint64 size) override
     {
         written.append(data, size);
         return size;
@@ -112,11 +109,11 @@ class FolderHandles
 public:
     ~FolderHandles()
     {
-        for (const FolderHandle& handle : std::as_const(m_handles))
+        for (const FolderHandle &handle : std::as_const(m_handles))
             ::close(handle.fd);
     }
 
-    int open(const QString& folder)
+    int open(const QString &folder)
     {
         const QByteArray name = QFile::encodeName(folder);
         struct stat now;
@@ -138,11 +135,11 @@ public:
             return -1;
         }
         if (m_handles.size() > 64) { // folders of a long session: start again
-            for (const FolderHandle& handle : std::as_const(m_handles))
+            for (const FolderHandle &handle : std::as_const(m_handles))
                 ::close(handle.fd);
             m_handles.clear();
         }
-        m_handles.insert(folder, FolderHandle{fd, opened.st_dev, opened.st_ino});
+        m_handles.insert(folder, FolderHandle{ fd, opened.st_dev, opened.st_ino });
         return fd;
     }
 
@@ -156,7 +153,7 @@ enum class OpenResult { Opened, Outside, Missing };
 
 // Opens relative (clean, without "..") below folder, following symbolic links only while they
 // stay below it: the kernel resolves the name, so a link changed on disk cannot lead out.
-OpenResult openBelow(const QString& folder, const QString& relative, int* fd)
+OpenResult openBelow(const QString &folder, const QString &relative, int *fd)
 {
     *fd = -1;
     const QByteArray name = QFile::encodeName(relative.isEmpty() ? QStringLiteral(".") : relative);
@@ -189,22 +186,22 @@ OpenResult openBelow(const QString& folder, const QString& relative, int* fd)
 }
 
 // Types worth compressing: text, scripts, styles, configurations, SVG.
-bool compressible(const QByteArray& mimeName)
+bool compressible(const QByteArray &mimeName)
 {
-    return mimeName.startsWith("text/") || mimeName.contains("javascript") || mimeName.contains("json")
-        || mimeName.contains("xml");
+    return mimeName.startsWith("text/") || mimeName.contains("javascript") || mimeName.contains("json") ||
+           mimeName.contains("xml");
 }
 
 // A whole gzip member (RFC 1952) of data.
-QByteArray gzipped(const QByteArray& data)
+QByteArray gzipped(const QByteArray &data)
 {
     z_stream z{};
     if (deflateInit2(&z, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return QByteArray();
     QByteArray out(int(deflateBound(&z, uLong(data.size())) + 32), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
     z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
     z.avail_out = uInt(out.size());
     const int result = deflate(&z, Z_FINISH);
     out.truncate(result == Z_STREAM_END ? int(z.total_out) : 0);
@@ -222,7 +219,7 @@ QByteArray readStart(int fd, qint64 size)
 
 } // namespace
 
-ZvWebConnection::ZvWebConnection(ZvWebLoop* loop, int descriptor, bool tls)
+ZvWebConnection::ZvWebConnection(ZvWebLoop *loop, int descriptor, bool tls)
     : m_loop(loop)
     , m_server(loop->server())
     , m_fd(descriptor)
@@ -230,7 +227,7 @@ ZvWebConnection::ZvWebConnection(ZvWebLoop* loop, int descriptor, bool tls)
 {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
-    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) == 0) {
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr *>(&peer), &length) == 0) {
         m_peer = addressOf(peer);
         m_peerPort = portOf(peer);
     }
@@ -251,15 +248,15 @@ void ZvWebConnection::start()
         watchFor(true, false);
         return;
     }
-    auto* ssl = new QSslSocket(this);
+    auto *ssl = new QSslSocket(this);
     // Reads stop here until the connection takes the bytes: a flood cannot grow the buffer.
     ssl->setReadBufferSize(64 * 1024);
     ssl->setLocalCertificate(m_server->certificate());
     ssl->setPrivateKey(m_server->key());
     ssl->setPeerVerifyMode(QSslSocket::VerifyNone);
-    ssl->ignoreSslErrors({QSslError(QSslError::SelfSignedCertificate, m_server->certificate())});
-    connect(ssl, &QSslSocket::sslErrors, this, [](const QList<QSslError>& errors) {
-        for (const QSslError& error : errors)
+    ssl->ignoreSslErrors({ QSslError(QSslError::SelfSignedCertificate, m_server->certificate()) });
+    connect(ssl, &QSslSocket::sslErrors, this, [](const QList<QSslError> &errors) {
+        for (const QSslError &error : errors)
             qCDebug(zvWebServerLog) << "SSL error:" << error.errorString();
     });
     if (!ssl->setSocketDescriptor(m_fd)) {
@@ -331,7 +328,7 @@ void ZvWebConnection::writable()
         pump();
 }
 
-void ZvWebConnection::received(const char* data, qint64 size)
+void ZvWebConnection::received(const char *data, qint64 size)
 {
     m_progressDeadline = m_loop->now() + m_server->progressTimeout();
     if (m_phase == Body) {
@@ -398,18 +395,18 @@ void ZvWebConnection::dispatch()
 
 bool ZvWebConnection::offerToHandlers()
 {
-    const QList<ZvHttpServerHandler*> handlers = m_server->handlers();
+    const QList<ZvHttpServerHandler *> handlers = m_server->handlers();
     if (handlers.isEmpty())
         return false;
     sockaddr_storage local{};
     socklen_t length = sizeof local;
     if (m_fd >= 0)
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&local), &length);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length);
     ZvHandlerSocket socket(m_peer, m_peerPort, m_ssl ? m_ssl->localAddress() : addressOf(local),
                            m_ssl ? m_ssl->localPort() : portOf(local));
     const bool post = m_request.isPost();
     const QMap<QString, QString> values = post ? ZvHttpRequest::parseForm(m_body) : m_request.query();
-    for (ZvHttpServerHandler* handler : handlers) {
+    for (ZvHttpServerHandler *handler : handlers) {
         if (post ? handler->handlePost(&socket, m_request.path(), values)
                  : handler->handleGet(&socket, m_request.path(), values)) {
             sendBuffer(socket.written, true); // no speed limit applies to handlers
@@ -419,7 +416,6 @@ bool ZvWebConnection::offerToHandlers()
     return false;
 }
 
-
 void ZvWebConnection::handlePost()
 {
     if (offerToHandlers())
@@ -427,7 +423,8 @@ void ZvWebConnection::handlePost()
     log(QStringLiteral(" - POST ") + m_request.path() + QStringLiteral(" not found"));
     // Plain text: the path cannot become markup here.
     sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
-               "X-Content-Type-Options: nosniff\r\n\r\nFile not found: " + m_request.path().toUtf8() + "\n",
+               "X-Content-Type-Options: nosniff\r\n\r\nFile not found: " +
+                   m_request.path().toUtf8() + "\n",
                true);
 }
 
@@ -446,13 +443,13 @@ QByteArray ZvWebConnection::defaultHttpHeader(bool cacheable) const
     return head;
 }
 
-bool ZvWebConnection::contentHeader(QByteArray* head, const QByteArray& contentType, bool cacheable, qint64 length,
-                                    const ZvHttpRange& range, qint64* start, qint64* end)
+bool ZvWebConnection::contentHeader(QByteArray *head, const QByteArray &contentType, bool cacheable, qint64 length,
+                                    const ZvHttpRange &range, qint64 *start, qint64 *end)
 {
     const ZvHttpRange::Status status = range.resolve(length, start, end);
     if (status == ZvHttpRange::Unsatisfiable) {
-        sendBuffer("HTTP/1.1 416 Range Not Satisfiable\r\n" + defaultHttpHeader(false) + "Content-Range: bytes */"
-                       + QByteArray::number(length) + "\r\nContent-Length: 0\r\n\r\n",
+        sendBuffer("HTTP/1.1 416 Range Not Satisfiable\r\n" + defaultHttpHeader(false) + "Content-Range: bytes */" +
+                       QByteArray::number(length) + "\r\nContent-Length: 0\r\n\r\n",
                    true);
         return false;
     }
@@ -460,13 +457,13 @@ bool ZvWebConnection::contentHeader(QByteArray* head, const QByteArray& contentT
     *head += defaultHttpHeader(cacheable);
     *head += "Content-Type: " + contentType + "\r\n";
     if (status == ZvHttpRange::Partial)
-        *head += "Content-Range: bytes " + QByteArray::number(*start) + '-' + QByteArray::number(*end) + '/'
-            + QByteArray::number(length) + "\r\n";
+        *head += "Content-Range: bytes " + QByteArray::number(*start) + '-' + QByteArray::number(*end) + '/' +
+                 QByteArray::number(length) + "\r\n";
     *head += "Content-Length: " + QByteArray::number(qMax<qint64>(0, *end - *start + 1)) + "\r\n\r\n";
     return true;
 }
 
-void ZvWebConnection::sendFile(const QString& path, bool isGet, const ZvHttpRange& range)
+void ZvWebConnection::sendFile(const QString &path, bool isGet, const ZvHttpRange &range)
 {
     const int second = path.indexOf(QLatin1Char('/'), 1);
     if (!path.startsWith(QLatin1Char('/')) || second < 0) {
@@ -485,7 +482,7 @@ void ZvWebConnection::sendFile(const QString& path, bool isGet, const ZvHttpRang
         sendFolderFile(path, prefix, rest, isGet, range);
 }
 
-void ZvWebConnection::sendTopLevel(const QString& path, bool isGet)
+void ZvWebConnection::sendTopLevel(const QString &path, bool isGet)
 {
     QString embedded;
     if (path == QLatin1String("/favicon.ico"))
@@ -496,8 +493,9 @@ void ZvWebConnection::sendTopLevel(const QString& path, bool isGet)
         QFile file(embedded);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray content = file.readAll();
-            QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: "
-                + m_server->fileType(embedded, content).mimeName + "\r\nContent-Length: " + QByteArray::number(content.size()) + "\r\n\r\n";
+            QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) +
+                                  "Content-Type: " + m_server->fileType(embedded, content).mimeName +
+                                  "\r\nContent-Length: " + QByteArray::number(content.size()) + "\r\n\r\n";
             if (isGet)
                 response += content;
             sendBuffer(response, false);
@@ -515,8 +513,8 @@ void ZvWebConnection::sendTopLevel(const QString& path, bool isGet)
     sendBuffer(response, false);
 }
 
-void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix, const QString& rest, bool isGet,
-                                     const ZvHttpRange& range)
+void ZvWebConnection::sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,
+                                     const ZvHttpRange &range)
 {
     const QString base = m_server->prefixes().value(prefix);
     const bool documentation = base == QLatin1String(":/doc");
@@ -580,7 +578,8 @@ void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix,
         return;
     }
     struct stat status;
-    if (opened == OpenResult::Missing || ::fstat(fd, &status) != 0 || (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))) {
+    if (opened == OpenResult::Missing || ::fstat(fd, &status) != 0 ||
+        (!S_ISDIR(status.st_mode) && !S_ISREG(status.st_mode))) {
         if (fd >= 0)
             ::close(fd);
         log(QStringLiteral(" - GET ") + path + QStringLiteral(" not found"));
@@ -610,9 +609,10 @@ void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix,
             body = ZvWebPages::injectWebSocketCode(prefix, body.left(first), m_server->wsPort()) + body.mid(first);
         }
         const QByteArray zipped = gzipped(body);
-        const QByteArray head = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(cacheable) + "Content-Type: " + type.contentType
-            + "\r\nContent-Encoding: gzip\r\nVary: Accept-Encoding\r\nContent-Length: " + QByteArray::number(zipped.size())
-            + "\r\n\r\n";
+        const QByteArray head = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(cacheable) +
+                                "Content-Type: " + type.contentType +
+                                "\r\nContent-Encoding: gzip\r\nVary: Accept-Encoding\r\nContent-Length: " +
+                                QByteArray::number(zipped.size()) + "\r\n\r\n";
         sendBuffer(isGet ? head + zipped : head, false);
         return;
     }
@@ -630,8 +630,8 @@ void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix,
     QByteArray head;
     qint64 start = 0;
     qint64 end = 0;
-    if (!contentHeader(&head, type.contentType, cacheable, size - offset + injected.size(), sentRange, &start, &end)
-        || !isGet) {
+    if (!contentHeader(&head, type.contentType, cacheable, size - offset + injected.size(), sentRange, &start, &end) ||
+        !isGet) {
         ::close(fd);
         if (!isGet && !head.isEmpty())
             sendBuffer(head, false);
@@ -643,7 +643,7 @@ void ZvWebConnection::sendFolderFile(const QString& path, const QString& prefix,
         sendFileRange(head, fd, start, end - start + 1, false);
 }
 
-void ZvWebConnection::sendListing(const QString& path, const QString& folder, bool isGet, bool unthrottled)
+void ZvWebConnection::sendListing(const QString &path, const QString &folder, bool isGet, bool unthrottled)
 {
     QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
     if (isGet)
@@ -651,11 +651,12 @@ void ZvWebConnection::sendListing(const QString& path, const QString& folder, bo
     sendBuffer(response, unthrottled);
 }
 
-void ZvWebConnection::sendPackageMember(const QString& path, const QString& prefix, const QString& package,
-                                        const QString& rest, bool isGet, const ZvHttpRange& range)
+void ZvWebConnection::sendPackageMember(const QString &path, const QString &prefix, const QString &package,
+                                        const QString &rest, bool isGet, const ZvHttpRange &range)
 {
     if (rest.isEmpty()) {
-        QByteArray response = "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
+        QByteArray response =
+            "HTTP/1.1 200 Ok\r\n" + defaultHttpHeader(false) + "Content-Type: " + htmlType + "\r\n\r\n";
         if (isGet)
             response += ZvWebPages::getPackageIndex(package);
         sendBuffer(response, false);
@@ -663,12 +664,13 @@ void ZvWebConnection::sendPackageMember(const QString& path, const QString& pref
     }
     auto zip = std::make_unique<QuaZip>(package);
     QuaZipFileInfo64 info;
-    if (!zip->open(QuaZip::mdUnzip) || !zip->setCurrentFile(rest, QuaZip::csSensitive) || !zip->getCurrentFileInfo(&info)) {
+    if (!zip->open(QuaZip::mdUnzip) || !zip->setCurrentFile(rest, QuaZip::csSensitive) ||
+        !zip->getCurrentFileInfo(&info)) {
         log(QStringLiteral(" - GET ") + path + QStringLiteral(" not found"));
         sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
-                   "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found in package "
-                       + html(QFileInfo(package).fileName()) + ": " + html(rest)
-                       + "<br>\n<a href='/'>index</a></pre></body></html>\n",
+                   "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found in package " +
+                       html(QFileInfo(package).fileName()) + ": " + html(rest) +
+                       "<br>\n<a href='/'>index</a></pre></body></html>\n",
                    false);
         return;
     }
@@ -696,7 +698,7 @@ void ZvWebConnection::sendPackageMember(const QString& path, const QString& pref
     sendDevice(head, member.release(), end - start + 1, false);
 }
 
-void ZvWebConnection::sendRefusal(const QString& prefix, bool unknownPrefix, bool unthrottled)
+void ZvWebConnection::sendRefusal(const QString &prefix, bool unknownPrefix, bool unthrottled)
 {
     QByteArray response = "HTTP/1.0 403 Forbidden\r\nConnection: close\r\nContent-Type: text/html; "
                           "charset=\"utf-8\"\r\nX-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>\n"
@@ -707,15 +709,15 @@ void ZvWebConnection::sendRefusal(const QString& prefix, bool unknownPrefix, boo
     sendBuffer(response, unthrottled);
 }
 
-void ZvWebConnection::sendNotFound(const QString& what)
+void ZvWebConnection::sendNotFound(const QString &what)
 {
     sendBuffer("HTTP/1.0 404 Not Found\r\nConnection: close\r\nContent-Type: text/html; charset=\"utf-8\"\r\n"
-               "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found: " + html(what)
-                   + "<br>\n<a href='/'>index</a></pre></body></html>\n",
+               "X-Content-Type-Options: nosniff\r\n\r\n<html><body><pre>File not found: " +
+                   html(what) + "<br>\n<a href='/'>index</a></pre></body></html>\n",
                false);
 }
 
-void ZvWebConnection::sendStatus(int status, const QByteArray& extraHeaders)
+void ZvWebConnection::sendStatus(int status, const QByteArray &extraHeaders)
 {
     // Whatever the client still sends is read and dropped before closing, so that it sees the answer.
     m_linger = true;
@@ -724,23 +726,26 @@ void ZvWebConnection::sendStatus(int status, const QByteArray& extraHeaders)
     QByteArray extra = extraHeaders;
     if (status == 405)
         extra += "Allow: GET, HEAD, POST\r\n";
-    sendBuffer("HTTP/1.1 " + line + "\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
-                   "X-Content-Type-Options: nosniff\r\n" + extra + "Content-Length: "
-                   + QByteArray::number(line.size() + 1) + "\r\n\r\n" + line + "\n",
+    sendBuffer("HTTP/1.1 " + line +
+                   "\r\nConnection: close\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
+                   "X-Content-Type-Options: nosniff\r\n" +
+                   extra + "Content-Length: " + QByteArray::number(line.size() + 1) + "\r\n\r\n" + line + "\n",
                true);
 }
 
-void ZvWebConnection::redirect(const QString& location)
+void ZvWebConnection::redirect(const QString &location)
 {
     const QByteArray encoded = QUrl::toPercentEncoding(location, "/~!$&'()*+,;=:@");
     const QByteArray text = html(QString::fromLatin1(encoded));
-    sendBuffer("HTTP/1.1 301 Moved Permanently\r\nLocation: " + encoded + "\r\nConnection: close\r\n"
-               "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n<html><body><pre>\n301 Moved Permanently\n<a href='"
-                   + text + "'>" + text + "</a>\n</pre></body></html>\n",
-               false);
+    sendBuffer(
+        "HTTP/1.1 301 Moved Permanently\r\nLocation: " + encoded +
+            "\r\nConnection: close\r\n"
+            "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n<html><body><pre>\n301 Moved Permanently\n<a href='" +
+            text + "'>" + text + "</a>\n</pre></body></html>\n",
+        false);
 }
 
-void ZvWebConnection::sendBuffer(const QByteArray& response, bool unthrottled)
+void ZvWebConnection::sendBuffer(const QByteArray &response, bool unthrottled)
 {
     m_out = response;
     m_outPosition = 0;
@@ -748,7 +753,7 @@ void ZvWebConnection::sendBuffer(const QByteArray& response, bool unthrottled)
     beginSending(unthrottled);
 }
 
-void ZvWebConnection::sendFileRange(const QByteArray& head, int file, qint64 offset, qint64 count, bool unthrottled)
+void ZvWebConnection::sendFileRange(const QByteArray &head, int file, qint64 offset, qint64 count, bool unthrottled)
 {
     m_out = head;
     m_outPosition = 0;
@@ -768,7 +773,7 @@ void ZvWebConnection::sendFileRange(const QByteArray& head, int file, qint64 off
     beginSending(unthrottled);
 }
 
-void ZvWebConnection::sendDevice(const QByteArray& head, QIODevice* device, qint64 count, bool unthrottled)
+void ZvWebConnection::sendDevice(const QByteArray &head, QIODevice *device, qint64 count, bool unthrottled)
 {
     m_out = head;
     m_outPosition = 0;
@@ -817,7 +822,7 @@ bool ZvWebConnection::fillFromBody()
     return true;
 }
 
-qint64 ZvWebConnection::writeOut(const char* data, qint64 size)
+qint64 ZvWebConnection::writeOut(const char *data, qint64 size)
 {
     if (m_ssl) {
         if (m_ssl->state() != QAbstractSocket::ConnectedState)
@@ -920,8 +925,7 @@ bool ZvWebConnection::checkDeadlines(qint64 now)
         if (now < m_stallDeadline)
             return false;
         break;
-    case Done:
-        return false;
+    case Done: return false;
     }
     abort();
     return true;
@@ -943,7 +947,7 @@ void ZvWebConnection::finish()
     }
     if (m_ssl) {
         // The socket outlives the connection until its last bytes are out.
-        QSslSocket* ssl = m_ssl;
+        QSslSocket *ssl = m_ssl;
         m_ssl = nullptr;
         ssl->disconnect(this);
         ssl->setParent(nullptr);
@@ -986,7 +990,7 @@ void ZvWebConnection::closeAll()
     m_phase = Done;
     if (m_fd >= 0) {
         ::close(m_fd); // leaves the loop's set with it
-        
+
         m_fd = -1;
     }
     if (m_file >= 0) {
@@ -998,7 +1002,7 @@ void ZvWebConnection::closeAll()
     m_loop->finished(this);
 }
 
-void ZvWebConnection::log(const QString& text)
+void ZvWebConnection::log(const QString &text)
 {
     if (m_server->isLogging())
         emit m_server->logMsg(m_peer.toString() + text);

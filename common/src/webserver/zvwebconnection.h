@@ -26,11 +26,11 @@ class ZvWebConnection : public QObject
 
 public:
     // Plain: descriptor, already non-blocking. TLS: the connection makes its socket on it.
-    ZvWebConnection(ZvWebLoop* loop, int descriptor, bool tls);
+    ZvWebConnection(ZvWebLoop *loop, int descriptor, bool tls);
     ~ZvWebConnection() override;
 
     int descriptor() const { return m_fd; }
-    const QHostAddress& peer() const { return m_peer; }
+    const QHostAddress &peer() const { return m_peer; }
     bool isIdle() const { return m_phase == Handshake || m_phase == Head; }
 
     void start();
@@ -43,15 +43,15 @@ public:
     void abort();
 
     // The loop's list of idle connections.
-    ZvWebConnection* idlePrevious = nullptr;
-    ZvWebConnection* idleNext = nullptr;
+    ZvWebConnection *idlePrevious = nullptr;
+    ZvWebConnection *idleNext = nullptr;
     bool inIdleList = false;
     qint64 idleSince = 0;
 
 private:
     enum Phase { Handshake, Head, Body, Sending, Linger, Done };
 
-    void received(const char* data, qint64 size);
+    void received(const char *data, qint64 size);
     void headComplete();
     void dispatch();
     void finish();
@@ -61,39 +61,39 @@ private:
     // The request handlers' turn; true when one took the request.
     bool offerToHandlers();
     void handlePost();
-    void sendFile(const QString& path, bool isGet, const ZvHttpRange& range);
-    void sendTopLevel(const QString& path, bool isGet);
-    void sendFolderFile(const QString& path, const QString& prefix, const QString& rest, bool isGet,
-                        const ZvHttpRange& range);
-    void sendListing(const QString& path, const QString& folder, bool isGet, bool unthrottled);
-    void sendPackageMember(const QString& path, const QString& prefix, const QString& package, const QString& rest,
-                           bool isGet, const ZvHttpRange& range);
-    void sendRefusal(const QString& prefix, bool unknownPrefix, bool unthrottled);
-    void sendNotFound(const QString& what);
-    void sendStatus(int status, const QByteArray& extraHeaders = QByteArray());
-    void redirect(const QString& location);
+    void sendFile(const QString &path, bool isGet, const ZvHttpRange &range);
+    void sendTopLevel(const QString &path, bool isGet);
+    void sendFolderFile(const QString &path, const QString &prefix, const QString &rest, bool isGet,
+                        const ZvHttpRange &range);
+    void sendListing(const QString &path, const QString &folder, bool isGet, bool unthrottled);
+    void sendPackageMember(const QString &path, const QString &prefix, const QString &package, const QString &rest,
+                           bool isGet, const ZvHttpRange &range);
+    void sendRefusal(const QString &prefix, bool unknownPrefix, bool unthrottled);
+    void sendNotFound(const QString &what);
+    void sendStatus(int status, const QByteArray &extraHeaders = QByteArray());
+    void redirect(const QString &location);
 
     QByteArray defaultHttpHeader(bool cacheable) const;
     // Status line, common lines, type and the length lines of a body of length bytes.
     // Returns false (after answering 416) when the range lies outside the content.
-    bool contentHeader(QByteArray* head, const QByteArray& contentType, bool cacheable, qint64 length,
-                       const ZvHttpRange& range, qint64* start, qint64* end);
+    bool contentHeader(QByteArray *head, const QByteArray &contentType, bool cacheable, qint64 length,
+                       const ZvHttpRange &range, qint64 *start, qint64 *end);
     // A whole response held in memory.
-    void sendBuffer(const QByteArray& response, bool unthrottled);
+    void sendBuffer(const QByteArray &response, bool unthrottled);
     // head, then count bytes of an open file from offset (the connection takes the descriptor).
-    void sendFileRange(const QByteArray& head, int file, qint64 offset, qint64 count, bool unthrottled);
+    void sendFileRange(const QByteArray &head, int file, qint64 offset, qint64 count, bool unthrottled);
     // head, then count bytes of a device from its current position, read in bounded chunks.
-    void sendDevice(const QByteArray& head, QIODevice* device, qint64 count, bool unthrottled);
+    void sendDevice(const QByteArray &head, QIODevice *device, qint64 count, bool unthrottled);
     void beginSending(bool unthrottled);
     void pump();
     bool fillFromBody();
-    qint64 writeOut(const char* data, qint64 size);
-    void log(const QString& text);
+    qint64 writeOut(const char *data, qint64 size);
+    void log(const QString &text);
 
-    ZvWebLoop* m_loop;
-    ZvHttpServer* m_server;
+    ZvWebLoop *m_loop;
+    ZvHttpServer *m_server;
     int m_fd;
-    QSslSocket* m_ssl = nullptr;
+    QSslSocket *m_ssl = nullptr;
     QHostAddress m_peer;
     quint16 m_peerPort = 0;
     Phase m_phase = Head;
@@ -116,7 +116,7 @@ private:
     std::unique_ptr<QIODevice> m_device;
     bool m_throttled = false;
     bool m_waiting = false; // a throttle pause is running
-    int m_watch = -1; // what the loop watches for: 1 read, 2 write; -1 not yet in its set
-    bool m_linger = false; // refused: read what still comes before closing
+    int m_watch = -1;       // what the loop watches for: 1 read, 2 write; -1 not yet in its set
+    bool m_linger = false;  // refused: read what still comes before closing
     qint64 m_stallDeadline = 0;
 };

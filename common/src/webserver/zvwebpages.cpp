@@ -23,25 +23,19 @@ namespace {
 
 [[maybe_unused]] const int webServerResources = initWebServerResources();
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ZvWebCientThread", text);
-}
+QString tr(const char *text) { return QCoreApplication::translate("ZvWebCientThread", text); }
 
-QByteArray html(const QString& text)
-{
-    return encodeHtmlEntities(text).toUtf8();
-}
+QByteArray html(const QString &text) { return encodeHtmlEntities(text).toUtf8(); }
 
 // A link to an entry of a listed folder: the clean request path and the name,
 // percent-encoded so that names with "#", "?" or "%" still lead to the file.
-QByteArray entryLink(const QString& requestPath, const QString& name)
+QByteArray entryLink(const QString &requestPath, const QString &name)
 {
     const QString path = QDir::cleanPath(requestPath + QLatin1Char('/') + name);
     return html(QString::fromLatin1(QUrl::toPercentEncoding(path, "/~")));
 }
 
-QByteArray readResource(const QString& name)
+QByteArray readResource(const QString &name)
 {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
@@ -49,13 +43,13 @@ QByteArray readResource(const QString& name)
     return file.readAll();
 }
 
-void appendSection(QByteArray& page, const char* heading, const char* className, const QString& requestPath,
-                   const QFileInfoList& entries, const char* itemFormat)
+void appendSection(QByteArray &page, const char *heading, const char *className, const QString &requestPath,
+                   const QFileInfoList &entries, const char *itemFormat)
 {
     page += "<div class=\"toplist\">" + html(tr(heading)) + "</div>\n";
     page += QByteArray("<div class=\"") + className + "\">\n";
     page += "<ul>\n";
-    for (const QFileInfo& entry : entries) {
+    for (const QFileInfo &entry : entries) {
         // One pass over the format: a link's own "%2" escapes stay as they are.
         page += QString::fromLatin1(itemFormat)
                     .arg(QString::fromUtf8(entryLink(requestPath, entry.fileName())),
@@ -68,8 +62,8 @@ void appendSection(QByteArray& page, const char* heading, const char* className,
 
 } // namespace
 
-QByteArray ZvWebPages::createIndexPage(const QString& requestPath, const QString& folder,
-                                       const QMap<QString, QString>& prefixes, bool showQrCode)
+QByteArray ZvWebPages::createIndexPage(const QString &requestPath, const QString &folder,
+                                       const QMap<QString, QString> &prefixes, bool showQrCode)
 {
     QByteArray page;
     page += "<!DOCTYPE HTML>\n<html>\n<head>\n";
@@ -80,9 +74,9 @@ QByteArray ZvWebPages::createIndexPage(const QString& requestPath, const QString
         page += "<script src='/qrcode.min.js'></script>";
     page += "</head>\n<body>\n<div class=\"head\">\n<div class=\"headblock\">\n";
     page += "<div class=\"title\">Zevrin Software - " + html(tr("Integrated Web Server")) + "</div>\n";
-    page += "<div class=\"version\">" + html(QCoreApplication::applicationName()) + ' '
-        + html(tr("Version %1").arg(QCoreApplication::applicationVersion() + QLatin1Char(' ') + tr("64bit")))
-        + "</div>\n";
+    page += "<div class=\"version\">" + html(QCoreApplication::applicationName()) + ' ' +
+            html(tr("Version %1").arg(QCoreApplication::applicationVersion() + QLatin1Char(' ') + tr("64bit"))) +
+            "</div>\n";
     page += "</div>\n";
     if (showQrCode) {
         page += "<div id=\"qrcode\"></div><script>window.addEventListener('load', () => {"
@@ -100,8 +94,7 @@ QByteArray ZvWebPages::createIndexPage(const QString& requestPath, const QString
         const QStringList images = QStringLiteral("*.jpg;*.jpeg;*.png;*.svg").split(QLatin1Char(';'));
         // Name patterns match without regard to case; hidden entries are left out.
         appendSection(page, "Directories:", "directories", requestPath, folders, "<li><a href=\"%1\">%2</a></li>\n");
-        appendSection(page, "HTML Files:", "files", requestPath,
-                      dir.entryInfoList(pages, QDir::Files, sort),
+        appendSection(page, "HTML Files:", "files", requestPath, dir.entryInfoList(pages, QDir::Files, sort),
                       "<li><a href=\"%1\">%2</a> - <a href=\"%1\" target=\"_blank\">new tab</a></li>\n");
         appendSection(page, "Images:", "images", requestPath, dir.entryInfoList(images, QDir::Files, sort),
                       "<li><a href=\"%1\">%2</a></li>\n");
@@ -109,8 +102,8 @@ QByteArray ZvWebPages::createIndexPage(const QString& requestPath, const QString
         page += "<div class=\"toplist\">" + html(tr("List of prefixes for different base paths")) + "</div>\n";
         page += "<div class=\"directories\">\n<ul>\n";
         for (auto it = prefixes.constBegin(); it != prefixes.constEnd(); ++it)
-            page += "<li><a href=\"/" + html(it.key()) + "/\">" + html(it.value()) + "</a> - (" + html(it.key())
-                + ")</li>\n";
+            page += "<li><a href=\"/" + html(it.key()) + "/\">" + html(it.value()) + "</a> - (" + html(it.key()) +
+                    ")</li>\n";
         page += "</ul>\n</div>\n";
     } else {
         page += "No prefixes found.\n";
@@ -119,7 +112,7 @@ QByteArray ZvWebPages::createIndexPage(const QString& requestPath, const QString
     return page;
 }
 
-QByteArray ZvWebPages::getPackageIndex(const QString& packageFile)
+QByteArray ZvWebPages::getPackageIndex(const QString &packageFile)
 {
     QuaZip zip(packageFile);
     bool hasKalvero = false;
@@ -188,7 +181,8 @@ QByteArray ZvWebPages::getPackageIndex(const QString& packageFile)
         lines << "\t\t\tobj=new rundivoPlayer(\"container\");";
         // A skin that fails to build costs the skin only: the object is still shown.
         if (hasSkin)
-            lines << "\t\t\ttry { skin=new rundivoSkin(obj); } catch (e) { if (window.console) console.error(\"Rundivo: the skin could not be built:\", e); }";
+            lines << "\t\t\ttry { skin=new rundivoSkin(obj); } catch (e) { if (window.console) "
+                     "console.error(\"Rundivo: the skin could not be built:\", e); }";
         lines << "\t\t\tobj.readConfigUrl(\"object.xml\");";
     } else {
         lines << "\t\t\talert(\"No player detected!\");";
@@ -202,12 +196,12 @@ QByteArray ZvWebPages::getPackageIndex(const QString& packageFile)
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
-QByteArray ZvWebPages::injectWebSocketCode(const QString& prefix, QIODevice* file, int wsPort)
+QByteArray ZvWebPages::injectWebSocketCode(const QString &prefix, QIODevice *file, int wsPort)
 {
     return injectWebSocketCode(prefix, file->readAll(), wsPort);
 }
 
-QByteArray ZvWebPages::injectWebSocketCode(const QString& prefix, const QByteArray& content, int wsPort)
+QByteArray ZvWebPages::injectWebSocketCode(const QString &prefix, const QByteArray &content, int wsPort)
 {
     QFile resource(QStringLiteral(":/resources/websocket_inject.js"));
     if (!resource.open(QIODevice::ReadOnly))
@@ -216,7 +210,7 @@ QByteArray ZvWebPages::injectWebSocketCode(const QString& prefix, const QByteArr
     if (head < 0)
         return content;
     QString script = QStringLiteral("<script>\n");
-    for (const QString& line : QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("//")))
             continue;
         script += line + QLatin1Char('\n');

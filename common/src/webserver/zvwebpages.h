@@ -18,11 +18,11 @@ public:
 
     // The main index when requestPath is empty, otherwise the listing of folder.
     // prefixes maps each URL prefix to its base path; showQrCode adds the address's QR code.
-    static QByteArray createIndexPage(const QString& requestPath, const QString& folder,
-                                      const QMap<QString, QString>& prefixes, bool showQrCode);
+    static QByteArray createIndexPage(const QString &requestPath, const QString &folder,
+                                      const QMap<QString, QString> &prefixes, bool showQrCode);
     // The package's own "index.html", or a page that starts the player it carries.
-    static QByteArray getPackageIndex(const QString& packageFile);
+    static QByteArray getPackageIndex(const QString &packageFile);
     // The content with the live-reload script inserted before the first "</head>".
-    static QByteArray injectWebSocketCode(const QString& prefix, const QByteArray& content, int wsPort);
-    static QByteArray injectWebSocketCode(const QString& prefix, QIODevice* file, int wsPort);
+    static QByteArray injectWebSocketCode(const QString &prefix, const QByteArray &content, int wsPort);
+    static QByteArray injectWebSocketCode(const QString &prefix, QIODevice *file, int wsPort);
 };

@@ -21,7 +21,7 @@ const char anyAddress[] = "0.0.0.0";
 QList<QHostAddress> networkAddresses()
 {
     QList<QHostAddress> out;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
         if (address.protocol() == QAbstractSocket::IPv4Protocol && address != QHostAddress(QHostAddress::LocalHost))
             out << address;
     }
@@ -30,7 +30,7 @@ QList<QHostAddress> networkAddresses()
 
 } // namespace
 
-ZvWebServer::ZvWebServer(QObject* parent, bool start)
+ZvWebServer::ZvWebServer(QObject *parent, bool start)
     : QObject(parent)
 {
     if (start)
@@ -43,26 +43,17 @@ ZvWebServer::~ZvWebServer()
     // Servers wait for their running connections when deleted.
     delete m_http;
     delete m_https;
-    for (const QPointer<ZvHttpServer>& server : std::as_const(m_retired))
+    for (const QPointer<ZvHttpServer> &server : std::as_const(m_retired))
         delete server.data();
 }
 
-int ZvWebServer::port() const
-{
-    return m_http ? m_http->serverPort() : 0;
-}
+int ZvWebServer::port() const { return m_http ? m_http->serverPort() : 0; }
 
-int ZvWebServer::sslPort() const
-{
-    return m_https ? m_https->serverPort() : 0;
-}
+int ZvWebServer::sslPort() const { return m_https ? m_https->serverPort() : 0; }
 
-int ZvWebServer::wsPort() const
-{
-    return m_webSocketServer ? m_webSocketServer->serverPort() : 0;
-}
+int ZvWebServer::wsPort() const { return m_webSocketServer ? m_webSocketServer->serverPort() : 0; }
 
-QString ZvWebServer::localUrl(const QString& path) const
+QString ZvWebServer::localUrl(const QString &path) const
 {
     return QStringLiteral("http://%1:%2%3").arg(QStringLiteral("localhost")).arg(port()).arg(path);
 }
@@ -83,11 +74,11 @@ QString ZvWebServer::statusText() const
     if (m_http->serverAddress().toString() != QLatin1String(anyAddress)) {
         hosts << m_http->serverAddress().toString();
     } else {
-        for (const QHostAddress& address : networkAddresses())
+        for (const QHostAddress &address : networkAddresses())
             hosts << address.toString();
     }
     QString text;
-    for (const QString& host : hosts) {
+    for (const QString &host : hosts) {
         text += tr("Address: <a href=\"http://%1:%2/\">http://%1:%2/</a><br>\n").arg(host).arg(port());
         if (m_https)
             text += tr("Address (ssl): <a href=\"https://%1:%2/\">https://%1:%2/</a><br>\n").arg(host).arg(sslPort());
@@ -95,14 +86,14 @@ QString ZvWebServer::statusText() const
     return text;
 }
 
-QString ZvWebServer::createPrefix(const QString& path)
+QString ZvWebServer::createPrefix(const QString &path)
 {
     QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5)
                             .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QString::fromLatin1(digest.left(8));
 }
 
-QString ZvWebServer::setBasePath(const QString& path)
+QString ZvWebServer::setBasePath(const QString &path)
 {
     if (QDir::isRelativePath(path) || !m_http)
         return QString();
@@ -120,11 +111,11 @@ QString ZvWebServer::setBasePath(const QString& path)
     return prefix;
 }
 
-QString ZvWebServer::addPackage(const QString& path)
+QString ZvWebServer::addPackage(const QString &path)
 {
     const QString suffix = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1);
-    if (path.isEmpty() || QDir::isRelativePath(path) || !m_http || !path.contains(QLatin1Char('.'))
-        || (suffix != QLatin1String("zvpkg") && suffix != QLatin1String("zip")))
+    if (path.isEmpty() || QDir::isRelativePath(path) || !m_http || !path.contains(QLatin1Char('.')) ||
+        (suffix != QLatin1String("zvpkg") && suffix != QLatin1String("zip")))
         return QString();
     QString prefix = m_http->prefixes().key(path);
     if (!prefix.isEmpty()) {
@@ -138,10 +129,10 @@ QString ZvWebServer::addPackage(const QString& path)
     return prefix;
 }
 
-int ZvWebServer::addUrls(const QList<QUrl>& urls)
+int ZvWebServer::addUrls(const QList<QUrl> &urls)
 {
     const QList<QUrl> taken = urls.mid(0, MaxDroppedUrls);
-    for (const QUrl& url : taken) {
+    for (const QUrl &url : taken) {
         const QFileInfo info(resolveMacFileUrl(url).toLocalFile());
         if (info.suffix() == QLatin1String("zvpkg"))
             addPackage(info.absoluteFilePath());
@@ -155,7 +146,7 @@ int ZvWebServer::addUrls(const QList<QUrl>& urls)
 
 void ZvWebServer::retireServers()
 {
-    for (ZvHttpServer* server : {m_http, m_https}) {
+    for (ZvHttpServer *server : { m_http, m_https }) {
         if (!server)
             continue;
         // A replaced server lives on, unowned, until its last connection has ended.
@@ -168,7 +159,7 @@ void ZvWebServer::retireServers()
     m_retired.removeAll(nullptr);
 }
 
-bool ZvWebServer::listenWithFallback(ZvHttpServer* server, const QString& address, int port, bool ssl)
+bool ZvWebServer::listenWithFallback(ZvHttpServer *server, const QString &address, int port, bool ssl)
 {
     if (server->listen(QHostAddress(address), quint16(port))) {
         emit logMsg((ssl ? QStringLiteral("Ssl Listening on %1 port %2") : QStringLiteral("Listening on %1 port %2"))
@@ -189,7 +180,7 @@ bool ZvWebServer::listenWithFallback(ZvHttpServer* server, const QString& addres
 
 void ZvWebServer::restartWebserver()
 {
-    QList<ZvHttpServerHandler*> handlers;
+    QList<ZvHttpServerHandler *> handlers;
     if (m_http) {
         m_http->close();
         emit logMsg(QStringLiteral("Restarting Server"));
@@ -213,7 +204,7 @@ void ZvWebServer::restartWebserver()
     const QString address = QLatin1String(localOnly ? "127.0.0.1" : anyAddress);
 
     m_http = new ZvHttpServer(this);
-    for (ZvHttpServerHandler* handler : std::as_const(handlers))
+    for (ZvHttpServerHandler *handler : std::as_const(handlers))
         m_http->addHandler(handler);
     if (settings.value(QStringLiteral("webserver/enablessl"), false).toBool()) {
         m_https = new ZvHttpServer(this);
@@ -226,7 +217,7 @@ void ZvWebServer::restartWebserver()
         listenWithFallback(m_https, address, settings.value(QStringLiteral("webserver/portssl"), 0).toInt(), true);
         connect(m_https, &ZvHttpServer::logMsg, this, &ZvWebServer::logMsg);
     }
-    for (ZvHttpServer* server : {m_http, m_https}) {
+    for (ZvHttpServer *server : { m_http, m_https }) {
         if (!server)
             continue;
         server->setSpeedLimit(m_speedLimit);
@@ -238,14 +229,15 @@ void ZvWebServer::restartWebserver()
     if (QFileInfo(QStringLiteral(":/doc")).isDir())
         m_http->setPrefix(QStringLiteral("doc"), QStringLiteral(":/doc"));
 
-    m_webSocketServer = new QWebSocketServer(QStringLiteral("Zevrin Preview Server"), QWebSocketServer::NonSecureMode,
-                                             this);
+    m_webSocketServer =
+        new QWebSocketServer(QStringLiteral("Zevrin Preview Server"), QWebSocketServer::NonSecureMode, this);
     // Only pages of this server may join the side channel; other sites open in the browser may not.
-    connect(m_webSocketServer, &QWebSocketServer::originAuthenticationRequired, this,
-            [this](QWebSocketCorsAuthenticator* authenticator) {
-                authenticator->setAllowed(m_http->isOwnOrigin(authenticator->origin().toLatin1()));
-            },
-            Qt::DirectConnection);
+    connect(
+        m_webSocketServer, &QWebSocketServer::originAuthenticationRequired, this,
+        [this](QWebSocketCorsAuthenticator *authenticator) {
+            authenticator->setAllowed(m_http->isOwnOrigin(authenticator->origin().toLatin1()));
+        },
+        Qt::DirectConnection);
     m_webSocketServer->setHandshakeTimeout(std::chrono::milliseconds(WebSocketHandshakeTimeout));
     if (m_webSocketServer->listen(QHostAddress(address),
                                   quint16(settings.value(QStringLiteral("webserver/wsport"), 0).toInt()))) {
@@ -253,7 +245,7 @@ void ZvWebServer::restartWebserver()
         connect(m_webSocketServer, &QWebSocketServer::newConnection, this, &ZvWebServer::wsNewConnection);
         connect(m_webSocketServer, &QWebSocketServer::closed, this, &ZvWebServer::wsClosed);
     }
-    for (ZvHttpServer* server : {m_http, m_https}) {
+    for (ZvHttpServer *server : { m_http, m_https }) {
         if (server)
             server->setWsPort(wsPort());
     }
@@ -270,7 +262,7 @@ void ZvWebServer::changeSpeedLimit(int kiloBytesPerSecond)
 
 void ZvWebServer::wsNewConnection()
 {
-    while (QWebSocket* socket = m_webSocketServer->nextPendingConnection()) {
+    while (QWebSocket *socket = m_webSocketServer->nextPendingConnection()) {
         if (m_clients.size() >= MaxWebSocketClients) {
             socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("too many pages"));
             socket->deleteLater();
@@ -285,10 +277,10 @@ void ZvWebServer::wsNewConnection()
     }
 }
 
-void ZvWebServer::wsProcessTextMessage(const QString& message)
+void ZvWebServer::wsProcessTextMessage(const QString &message)
 {
     qDebug() << "Message received:" << message;
-    auto* socket = qobject_cast<QWebSocket*>(sender());
+    auto *socket = qobject_cast<QWebSocket *>(sender());
     if (!socket || !m_clients.contains(socket))
         return;
     const QJsonDocument json = QJsonDocument::fromJson(message.toUtf8());
@@ -299,7 +291,7 @@ void ZvWebServer::wsProcessTextMessage(const QString& message)
         m_clientFolders.insert(socket, object.value(QStringLiteral("folder")).toString());
 }
 
-void ZvWebServer::wsProcessBinaryMessage(const QByteArray& message)
+void ZvWebServer::wsProcessBinaryMessage(const QByteArray &message)
 {
     // Logged only: the channel carries JSON text, and echoing would let pages bounce data through us.
     qDebug() << "Binary Message received:" << message.size() << "bytes";
@@ -307,7 +299,7 @@ void ZvWebServer::wsProcessBinaryMessage(const QByteArray& message)
 
 void ZvWebServer::wsSocketDisconnected()
 {
-    auto* socket = qobject_cast<QWebSocket*>(sender());
+    auto *socket = qobject_cast<QWebSocket *>(sender());
     qDebug() << "socketDisconnected:" << socket;
     if (!socket)
         return;
@@ -316,14 +308,11 @@ void ZvWebServer::wsSocketDisconnected()
     socket->deleteLater();
 }
 
-void ZvWebServer::wsClosed()
-{
-    qDebug() << "WS closed";
-}
+void ZvWebServer::wsClosed() { qDebug() << "WS closed"; }
 
 void ZvWebServer::dropWebSocketClients()
 {
-    for (QWebSocket* socket : std::as_const(m_clients)) {
+    for (QWebSocket *socket : std::as_const(m_clients)) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
@@ -332,7 +321,7 @@ void ZvWebServer::dropWebSocketClients()
     m_clientFolders.clear();
 }
 
-int ZvWebServer::wsSendJsonMessage(const QString& prefix, const QJsonDocument& json)
+int ZvWebServer::wsSendJsonMessage(const QString &prefix, const QJsonDocument &json)
 {
     const QString text = QString::fromUtf8(json.toJson(QJsonDocument::Compact));
     int count = 0;
@@ -345,16 +334,16 @@ int ZvWebServer::wsSendJsonMessage(const QString& prefix, const QJsonDocument& j
     return count;
 }
 
-bool ZvWebServer::wsIsPrefixOpen(const QString& prefix) const
+bool ZvWebServer::wsIsPrefixOpen(const QString &prefix) const
 {
-    for (const QString& folder : m_clientFolders) {
+    for (const QString &folder : m_clientFolders) {
         if (folder == prefix)
             return true;
     }
     return false;
 }
 
-int ZvWebServer::wsSendAction(const QString& prefix, const QString& action, const QString& url)
+int ZvWebServer::wsSendAction(const QString &prefix, const QString &action, const QString &url)
 {
     QJsonObject object;
     object.insert(QStringLiteral("prefix"), prefix);

@@ -26,19 +26,19 @@
 
 QPointer<ZvWebServerDialog> dlgWebserver;
 
-ZvWebServerDialog* zvWebServerWindow()
+ZvWebServerDialog *zvWebServerWindow()
 {
     if (dlgWebserver)
         return dlgWebserver;
     if (!zvApp)
         return nullptr;
     zvApp->openWebServer();
-    if (ZvWebServer* server = zvApp->webServer())
+    if (ZvWebServer *server = zvApp->webServer())
         dlgWebserver = new ZvWebServerDialog(nullptr, server);
     return dlgWebserver;
 }
 
-ZvWebServerDialog::ZvWebServerDialog(QWidget* parent)
+ZvWebServerDialog::ZvWebServerDialog(QWidget *parent)
     : ZvDialog(parent)
 {
     build();
@@ -50,7 +50,7 @@ ZvWebServerDialog::ZvWebServerDialog(QWidget* parent)
     loadSettings(QStringLiteral("webserver"));
 }
 
-ZvWebServerDialog::ZvWebServerDialog(QWidget* parent, ZvWebServer* server)
+ZvWebServerDialog::ZvWebServerDialog(QWidget *parent, ZvWebServer *server)
     : ZvDialog(parent)
 {
     build();
@@ -90,27 +90,26 @@ void ZvWebServerDialog::build()
     m_speedLimit->setSpecialValueText(tr("None"));
     m_speedLimit->setValue(QSettings().value(QStringLiteral("webserver/speedlimit"), 0).toInt());
 
-    auto* limitFrame = new QFrame(this);
-    auto* limitRow = new QHBoxLayout(limitFrame);
+    auto *limitFrame = new QFrame(this);
+    auto *limitRow = new QHBoxLayout(limitFrame);
     limitRow->addWidget(new QLabel(tr("Speed Limit:"), limitFrame));
     limitRow->addWidget(m_speedLimit);
     limitRow->addWidget(new QLabel(tr("kByte/s"), limitFrame));
-    auto* restart = new QPushButton(tr("Restart Server"), limitFrame);
+    auto *restart = new QPushButton(tr("Restart Server"), limitFrame);
     limitRow->addWidget(restart);
     connect(restart, &QPushButton::clicked, this, &ZvWebServerDialog::restartWebserver);
 
-    auto* top = new QHBoxLayout;
+    auto *top = new QHBoxLayout;
     top->addWidget(m_status, 1);
     top->addWidget(limitFrame, 0, Qt::AlignTop | Qt::AlignRight);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_log, 1);
     layout->addWidget(buttons);
-
 }
 
 void ZvWebServerDialog::attach()
@@ -123,40 +122,19 @@ void ZvWebServerDialog::attach()
 
 ZvWebServerDialog::~ZvWebServerDialog() = default;
 
-int ZvWebServerDialog::port() const
-{
-    return m_server->port();
-}
+int ZvWebServerDialog::port() const { return m_server->port(); }
 
-QString ZvWebServerDialog::localUrl(const QString& path) const
-{
-    return m_server->localUrl(path);
-}
+QString ZvWebServerDialog::localUrl(const QString &path) const { return m_server->localUrl(path); }
 
-QString ZvWebServerDialog::ip() const
-{
-    return m_server->ip();
-}
+QString ZvWebServerDialog::ip() const { return m_server->ip(); }
 
-QString ZvWebServerDialog::setBasePath(const QString& path)
-{
-    return m_server->setBasePath(path);
-}
+QString ZvWebServerDialog::setBasePath(const QString &path) { return m_server->setBasePath(path); }
 
-QString ZvWebServerDialog::addPackage(const QString& path)
-{
-    return m_server->addPackage(path);
-}
+QString ZvWebServerDialog::addPackage(const QString &path) { return m_server->addPackage(path); }
 
-QString ZvWebServerDialog::createPrefix(const QString& path)
-{
-    return ZvWebServer::createPrefix(path);
-}
+QString ZvWebServerDialog::createPrefix(const QString &path) { return ZvWebServer::createPrefix(path); }
 
-ZvHttpServer* ZvWebServerDialog::httpServer() const
-{
-    return m_server->httpServer();
-}
+ZvHttpServer *ZvWebServerDialog::httpServer() const { return m_server->httpServer(); }
 
 void ZvWebServerDialog::addLogMsg(QString line)
 {
@@ -168,10 +146,7 @@ void ZvWebServerDialog::addLogMsg(QString line)
     cursor.insertText(line);
 }
 
-void ZvWebServerDialog::updateStatus()
-{
-    m_status->setText(m_server->statusText());
-}
+void ZvWebServerDialog::updateStatus() { m_status->setText(m_server->statusText()); }
 
 void ZvWebServerDialog::restartWebserver()
 {
@@ -179,51 +154,42 @@ void ZvWebServerDialog::restartWebserver()
     m_server->changeSpeedLimit(m_speedLimit->value());
 }
 
-void ZvWebServerDialog::changeSpeedLimit(int value)
-{
-    m_server->changeSpeedLimit(value);
-}
+void ZvWebServerDialog::changeSpeedLimit(int value) { m_server->changeSpeedLimit(value); }
 
 int ZvWebServerDialog::wsSendJsonMessage(QString prefix, QJsonDocument json)
 {
     return m_server->wsSendJsonMessage(prefix, json);
 }
 
-bool ZvWebServerDialog::wsIsPrefixOpen(QString prefix)
-{
-    return m_server->wsIsPrefixOpen(prefix);
-}
+bool ZvWebServerDialog::wsIsPrefixOpen(QString prefix) { return m_server->wsIsPrefixOpen(prefix); }
 
 int ZvWebServerDialog::wsSendAction(QString prefix, QString action, QString url)
 {
     return m_server->wsSendAction(prefix, action, url);
 }
 
-int ZvWebServerDialog::wsPort()
-{
-    return m_server->wsPort();
-}
+int ZvWebServerDialog::wsPort() { return m_server->wsPort(); }
 
-void ZvWebServerDialog::showServerError(const QString& text)
+void ZvWebServerDialog::showServerError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, tr("Integrated Web Server"), tr("Web Server Error: %1").arg(text),
                     QMessageBox::Ok, this);
     ZvModalSeam::exec(&box);
 }
 
-void ZvWebServerDialog::dragEnterEvent(QDragEnterEvent* event)
+void ZvWebServerDialog::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void ZvWebServerDialog::dragMoveEvent(QDragMoveEvent* event)
+void ZvWebServerDialog::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void ZvWebServerDialog::dropEvent(QDropEvent* event)
+void ZvWebServerDialog::dropEvent(QDropEvent *event)
 {
     if (!event->mimeData()->hasUrls())
         return;
@@ -231,14 +197,14 @@ void ZvWebServerDialog::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-void ZvWebServerDialog::showEvent(QShowEvent* event)
+void ZvWebServerDialog::showEvent(QShowEvent *event)
 {
     m_log->clear();
     addLogMsg(QStringLiteral("Web server log"));
     ZvDialog::showEvent(event);
 }
 
-void ZvWebServerDialog::closeEvent(QCloseEvent* event)
+void ZvWebServerDialog::closeEvent(QCloseEvent *event)
 {
     qDebug() << "close server window";
     ZvDialog::closeEvent(event);

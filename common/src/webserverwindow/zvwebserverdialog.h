@@ -17,22 +17,22 @@ class ZvWebServerDialog : public ZvDialog
 {
     Q_OBJECT
 public:
-    explicit ZvWebServerDialog(QWidget* parent = nullptr);
+    explicit ZvWebServerDialog(QWidget *parent = nullptr);
     // A window over listeners that already run (the application's): it shows and drives
     // them and leaves them running when it goes.
-    ZvWebServerDialog(QWidget* parent, ZvWebServer* server);
+    ZvWebServerDialog(QWidget *parent, ZvWebServer *server);
     ~ZvWebServerDialog() override;
 
     int port() const;
-    QString localUrl(const QString& path) const;
+    QString localUrl(const QString &path) const;
     QString ip() const;
-    QString setBasePath(const QString& path);
-    QString addPackage(const QString& path);
-    static QString createPrefix(const QString& path);
+    QString setBasePath(const QString &path);
+    QString addPackage(const QString &path);
+    static QString createPrefix(const QString &path);
 
-    ZvWebServer* server() const { return m_server; }
+    ZvWebServer *server() const { return m_server; }
     // Replaced on every restart; holders follow httpServerChanged of server().
-    ZvHttpServer* httpServer() const;
+    ZvHttpServer *httpServer() const;
 
 public slots:
     void addLogMsg(QString line);
@@ -45,21 +45,21 @@ public slots:
     int wsPort();
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void build();
     void attach();
-    void showServerError(const QString& text);
+    void showServerError(const QString &text);
 
-    ZvWebServer* m_server = nullptr;
-    QTextEdit* m_log = nullptr;
-    QSpinBox* m_speedLimit = nullptr;
-    QLabel* m_status = nullptr;
+    ZvWebServer *m_server = nullptr;
+    QTextEdit *m_log = nullptr;
+    QSpinBox *m_speedLimit = nullptr;
+    QLabel *m_status = nullptr;
 };
 
 // The application's one web-server window; null until something needs the server.
@@ -67,4 +67,4 @@ extern QPointer<ZvWebServerDialog> dlgWebserver;
 
 // The window every part of the application uses: made on demand over the application's
 // listeners (which carry the help redirect), hidden; null without an application object.
-ZvWebServerDialog* zvWebServerWindow();
+ZvWebServerDialog *zvWebServerWindow();

@@ -16,7 +16,7 @@
 #include <QSettings>
 #include <QUrl>
 
-AssetsEditTable::AssetsEditTable(QSharedPointer<ZvProject> project, QWidget* parent)
+AssetsEditTable::AssetsEditTable(QSharedPointer<ZvProject> project, QWidget *parent)
     : ZvEditTable(parent)
     , project(project)
 {
@@ -72,7 +72,7 @@ void AssetsEditTable::chooseFilesOrFolder()
             chosen << folder;
     }
     if (const QSharedPointer<ZvProject> strong = project.toStrongRef()) {
-        for (const QString& path : std::as_const(chosen))
+        for (const QString &path : std::as_const(chosen))
             assets << strong->getRelativeFilename(path);
     }
     rowsChanged();
@@ -88,18 +88,18 @@ void AssetsEditTable::deleteElement(int row)
 
 void AssetsEditTable::rearrangeElement(int, int) {}
 
-void AssetsEditTable::dragEnterEvent(QDragEnterEvent* event)
+void AssetsEditTable::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void AssetsEditTable::dropEvent(QDropEvent* event)
+void AssetsEditTable::dropEvent(QDropEvent *event)
 {
     if (!event->mimeData()->hasUrls())
         return;
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    for (const QUrl& dropped : event->mimeData()->urls()) {
+    for (const QUrl &dropped : event->mimeData()->urls()) {
         const QUrl url = resolveMacFileUrl(dropped);
         // Only local files: a web address would become an empty or working-folder path.
         if (!url.isLocalFile() || url.toLocalFile().isEmpty() || !strong)

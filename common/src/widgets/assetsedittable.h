@@ -14,7 +14,7 @@ class AssetsEditTable : public ZvEditTable
 {
     Q_OBJECT
 public:
-    AssetsEditTable(QSharedPointer<ZvProject> project, QWidget* parent = nullptr);
+    AssetsEditTable(QSharedPointer<ZvProject> project, QWidget *parent = nullptr);
 
     void setAssets(QStringList assets);
     QStringList getAssets() const { return assets; }
@@ -26,15 +26,15 @@ public:
 
     QWeakPointer<ZvProject> project;
     QStringList assets;
-    QAction* addFilesAction = nullptr;
-    QAction* addFolderAction = nullptr;
+    QAction *addFilesAction = nullptr;
+    QAction *addFolderAction = nullptr;
 
 signals:
     void signalAssetsChanged();
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void chooseFilesOrFolder();

@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 
-EditTableComboBox::EditTableComboBox(QWidget* parent)
+EditTableComboBox::EditTableComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     // A typed text is reported, never added as an entry: adding one would leave the edit item.
@@ -29,12 +29,9 @@ void EditTableComboBox::slotCurrentIndexChanged(int index)
     }
 }
 
-void EditTableComboBox::slotEmitTextEditingFinished()
-{
-    emit textEditingFinished();
-}
+void EditTableComboBox::slotEmitTextEditingFinished() { emit textEditingFinished(); }
 
-void EditTableComboBox::focusOutEvent(QFocusEvent* event)
+void EditTableComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
     // Focus moving into the box's own list or line edit is no end of editing.

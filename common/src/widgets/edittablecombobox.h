@@ -8,7 +8,7 @@ class EditTableComboBox : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit EditTableComboBox(QWidget* parent = nullptr);
+    explicit EditTableComboBox(QWidget *parent = nullptr);
 
     void setEditItem(QString text);
 
@@ -23,5 +23,5 @@ public slots:
     void slotEmitTextEditingFinished();
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

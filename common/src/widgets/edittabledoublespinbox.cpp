@@ -1,17 +1,14 @@
 #include "widgets/edittabledoublespinbox.h"
 
-EditTableDoubleSpinBox::EditTableDoubleSpinBox(QWidget* parent)
+EditTableDoubleSpinBox::EditTableDoubleSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
 }
 
-void EditTableDoubleSpinBox::focusOutEvent(QFocusEvent*)
+void EditTableDoubleSpinBox::focusOutEvent(QFocusEvent *)
 {
     emit editingFinished();
     hide();
 }
 
-void EditTableDoubleSpinBox::showEvent(QShowEvent*)
-{
-    emit signalShowing();
-}
+void EditTableDoubleSpinBox::showEvent(QShowEvent *) { emit signalShowing(); }

@@ -8,13 +8,13 @@ class EditTableDoubleSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
-    explicit EditTableDoubleSpinBox(QWidget* parent = nullptr);
+    explicit EditTableDoubleSpinBox(QWidget *parent = nullptr);
 
 signals:
     void editingFinished();
     void signalShowing();
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 };

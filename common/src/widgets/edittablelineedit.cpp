@@ -9,19 +9,19 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
-EditTableLineEdit::EditTableLineEdit(QWidget* parent)
+EditTableLineEdit::EditTableLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
 }
 
-void EditTableLineEdit::focusInEvent(QFocusEvent* event)
+void EditTableLineEdit::focusInEvent(QFocusEvent *event)
 {
     m_rightClickPressed = false;
     m_returnPressed = false;
     QLineEdit::focusInEvent(event); // the text cursor
 }
 
-void EditTableLineEdit::focusOutEvent(QFocusEvent* event)
+void EditTableLineEdit::focusOutEvent(QFocusEvent *event)
 {
     {
         // The base stops the cursor; its own editingFinished would commit a second time.
@@ -34,14 +34,14 @@ void EditTableLineEdit::focusOutEvent(QFocusEvent* event)
     hide();
 }
 
-void EditTableLineEdit::mousePressEvent(QMouseEvent* event)
+void EditTableLineEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         m_rightClickPressed = true;
     QLineEdit::mousePressEvent(event);
 }
 
-void EditTableLineEdit::keyPressEvent(QKeyEvent* event)
+void EditTableLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return) {
         m_returnPressed = true;
@@ -56,7 +56,7 @@ void EditTableLineEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void EditTableLineEdit::contextMenuEvent(QContextMenuEvent* event)
+void EditTableLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QPointer<QMenu> menu = createStandardContextMenu();
     ZvModalSeam::execMenu(menu, event->globalPos());

@@ -8,14 +8,14 @@ class EditTableLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit EditTableLineEdit(QWidget* parent = nullptr);
+    explicit EditTableLineEdit(QWidget *parent = nullptr);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool m_rightClickPressed = false;

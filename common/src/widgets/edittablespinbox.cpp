@@ -1,11 +1,11 @@
 #include "widgets/edittablespinbox.h"
 
-EditTableSpinBox::EditTableSpinBox(QWidget* parent)
+EditTableSpinBox::EditTableSpinBox(QWidget *parent)
     : QSpinBox(parent)
 {
 }
 
-void EditTableSpinBox::focusOutEvent(QFocusEvent*)
+void EditTableSpinBox::focusOutEvent(QFocusEvent *)
 {
     emit editingFinished();
     hide();

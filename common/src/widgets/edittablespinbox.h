@@ -7,11 +7,11 @@ class EditTableSpinBox : public QSpinBox
 {
     Q_OBJECT
 public:
-    explicit EditTableSpinBox(QWidget* parent = nullptr);
+    explicit EditTableSpinBox(QWidget *parent = nullptr);
 
 signals:
     void editingFinished();
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

@@ -2,12 +2,12 @@
 
 #include <QEvent>
 
-FocusEventFilter::FocusEventFilter(QObject* parent)
+FocusEventFilter::FocusEventFilter(QObject *parent)
     : QObject(parent)
 {
 }
 
-bool FocusEventFilter::eventFilter(QObject* watched, QEvent* event)
+bool FocusEventFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         emit signalFocusIn();

@@ -7,11 +7,11 @@ class FocusEventFilter : public QObject
 {
     Q_OBJECT
 public:
-    explicit FocusEventFilter(QObject* parent = nullptr);
+    explicit FocusEventFilter(QObject *parent = nullptr);
 
 signals:
     void signalFocusIn();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -8,16 +8,16 @@ class FocusTextEdit : public QTextEdit
 {
     Q_OBJECT
 public:
-    explicit FocusTextEdit(QWidget* parent = nullptr);
+    explicit FocusTextEdit(QWidget *parent = nullptr);
 
 signals:
     void editingFinished();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool m_contextMenuPending = false;

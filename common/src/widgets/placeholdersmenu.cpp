@@ -7,8 +7,9 @@
 
 #include <QAction>
 
-PlaceholdersMenu::PlaceholdersMenu(QSharedPointer<SkinModel2> model, QWidget* parent)
-    : QMenu(parent), m_model(model)
+PlaceholdersMenu::PlaceholdersMenu(QSharedPointer<SkinModel2> model, QWidget *parent)
+    : QMenu(parent)
+    , m_model(model)
 {
     loadingMenu = addMenu(tr("Loading"));
     positionMenu = addMenu(tr("Position"));
@@ -26,11 +27,11 @@ PlaceholdersMenu::PlaceholdersMenu(QSharedPointer<SkinModel2> model, QWidget* pa
     initVariablesPlaceholders();
 }
 
-void PlaceholdersMenu::addPlaceholderActions(const QStringList& keys, QMenu* menu)
+void PlaceholdersMenu::addPlaceholderActions(const QStringList &keys, QMenu *menu)
 {
-    for (const QString& key : keys) {
+    for (const QString &key : keys) {
         // Entries belong to this menu, so a refilled submenu never leaves one dangling.
-        auto* action = new QAction(QStringLiteral("%1: $(%2)").arg(placeholderNameMap.value(key), key), this);
+        auto *action = new QAction(QStringLiteral("%1: $(%2)").arg(placeholderNameMap.value(key), key), this);
         action->setData(QStringLiteral("$(%1)").arg(key));
         menu->addAction(action);
         connect(action, &QAction::triggered, this, &PlaceholdersMenu::slotEmitInsertPlaceholder);
@@ -42,12 +43,12 @@ void PlaceholdersMenu::initVariablesPlaceholders()
     const QSharedPointer<SkinModel2> model = m_model.toStrongRef();
     if (!model)
         return;
-    const QList<QAction*> old = variablesMenu->actions();
+    const QList<QAction *> old = variablesMenu->actions();
     variablesMenu->clear();
     qDeleteAll(old);
-    for (const SkinVariable* variable : std::as_const(model->variables)) {
-        auto* action = new QAction(getVariableIcon(variable->propertyType),
-                                   tr("Variable - %1: $(*%1)").arg(variable->name), this);
+    for (const SkinVariable *variable : std::as_const(model->variables)) {
+        auto *action =
+            new QAction(getVariableIcon(variable->propertyType), tr("Variable - %1: $(*%1)").arg(variable->name), this);
         action->setIconVisibleInMenu(true);
         action->setData(QStringLiteral("$(*%1)").arg(variable->name));
         variablesMenu->addAction(action);
@@ -57,7 +58,7 @@ void PlaceholdersMenu::initVariablesPlaceholders()
 
 void PlaceholdersMenu::enableClonerPlaceholders(QSharedPointer<SkinModel2> model)
 {
-    const QList<QAction*> old = clonerMenu->actions();
+    const QList<QAction *> old = clonerMenu->actions();
     clonerMenu->clear();
     qDeleteAll(old);
     if (!model || !model->activeElement) {
@@ -65,24 +66,17 @@ void PlaceholdersMenu::enableClonerPlaceholders(QSharedPointer<SkinModel2> model
         return;
     }
     const QSharedPointer<SkinElement> found = model->activeElement->findParentOfType<SkinElementCloner>();
-    const auto* cloner = dynamic_cast<const SkinElementCloner*>(found.data());
+    const auto *cloner = dynamic_cast<const SkinElementCloner *>(found.data());
     if (!cloner) {
         clonerMenu->setEnabled(false);
         return;
     }
     switch (cloner->clonerSource) {
-    case ElementClonerSourceNodes:
-        clonerMenu->setEnabled(false);
-        return;
-    case ElementClonerSourceTranslations:
-        addPlaceholderActions(translationsClonerPlaceholderList, clonerMenu);
-        break;
-    case ElementClonerSourceHotspots:
-        addPlaceholderActions(hotspotsClonerPlaceholderList, clonerMenu);
-        break;
+    case ElementClonerSourceNodes: clonerMenu->setEnabled(false); return;
+    case ElementClonerSourceTranslations: addPlaceholderActions(translationsClonerPlaceholderList, clonerMenu); break;
+    case ElementClonerSourceHotspots: addPlaceholderActions(hotspotsClonerPlaceholderList, clonerMenu); break;
     case ElementClonerSourceTable:
-    case ElementClonerSourceFloorplans:
-        break;
+    case ElementClonerSourceFloorplans: break;
     }
     clonerMenu->setEnabled(true);
 }
@@ -90,19 +84,15 @@ void PlaceholdersMenu::enableClonerPlaceholders(QSharedPointer<SkinModel2> model
 QIcon PlaceholdersMenu::getVariableIcon(SkinVariablePropertyType type)
 {
     switch (type) {
-    case VariablePropertyTypeUserData:
-        return QIcon(QStringLiteral(":/images/Toolbar_UserData.png"));
-    case VariablePropertyTypeHotspot:
-        return QIcon(QStringLiteral(":/images/Tool_PointHS.png"));
-    case VariablePropertyTypeAnimation:
-        return QIcon(QStringLiteral(":/images/Toolbar_Animation.png"));
-    default:
-        return QIcon();
+    case VariablePropertyTypeUserData: return QIcon(QStringLiteral(":/images/Toolbar_UserData.png"));
+    case VariablePropertyTypeHotspot: return QIcon(QStringLiteral(":/images/Tool_PointHS.png"));
+    case VariablePropertyTypeAnimation: return QIcon(QStringLiteral(":/images/Toolbar_Animation.png"));
+    default: return QIcon();
     }
 }
 
 void PlaceholdersMenu::slotEmitInsertPlaceholder()
 {
-    if (auto* action = qobject_cast<QAction*>(sender()))
+    if (auto *action = qobject_cast<QAction *>(sender()))
         emit insertPlaceholder(action->data().toString());
 }

@@ -16,21 +16,21 @@ class PlaceholdersMenu : public QMenu
 {
     Q_OBJECT
 public:
-    PlaceholdersMenu(QSharedPointer<SkinModel2> model, QWidget* parent = nullptr);
+    PlaceholdersMenu(QSharedPointer<SkinModel2> model, QWidget *parent = nullptr);
 
     // Refills the Cloner submenu for the cloner around the document's active element.
     void enableClonerPlaceholders(QSharedPointer<SkinModel2> model);
     // One entry per key, "description: $(key)", inserting "$(key)".
-    void addPlaceholderActions(const QStringList& keys, QMenu* menu);
+    void addPlaceholderActions(const QStringList &keys, QMenu *menu);
     static QIcon getVariableIcon(SkinVariablePropertyType type);
 
-    QMenu* loadingMenu = nullptr;
-    QMenu* positionMenu = nullptr;
-    QMenu* hotspotsMenu = nullptr;
-    QMenu* userDataMenu = nullptr;
-    QMenu* clonerMenu = nullptr;
-    QMenu* objectMenu = nullptr;
-    QMenu* variablesMenu = nullptr;
+    QMenu *loadingMenu = nullptr;
+    QMenu *positionMenu = nullptr;
+    QMenu *hotspotsMenu = nullptr;
+    QMenu *userDataMenu = nullptr;
+    QMenu *clonerMenu = nullptr;
+    QMenu *objectMenu = nullptr;
+    QMenu *variablesMenu = nullptr;
 
 signals:
     void insertPlaceholder(QString text);

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ZvAnchorWidget::ZvAnchorWidget(QWidget* parent)
+ZvAnchorWidget::ZvAnchorWidget(QWidget *parent)
     : QWidget(parent)
 {
     setFixedSize(23, 23);
@@ -64,7 +64,7 @@ void ZvAnchorWidget::setCenterRowEnabled(bool enabled)
     update();
 }
 
-void ZvAnchorWidget::selectAt(const QPointF& position)
+void ZvAnchorWidget::selectAt(const QPointF &position)
 {
     const QPoint p = position.toPoint();
     // A drag that leaves the grid selects nothing rather than wrapping into another row.
@@ -85,27 +85,21 @@ void ZvAnchorWidget::selectAt(const QPointF& position)
     update();
 }
 
-void ZvAnchorWidget::mousePressEvent(QMouseEvent* event)
-{
-    selectAt(event->position());
-}
+void ZvAnchorWidget::mousePressEvent(QMouseEvent *event) { selectAt(event->position()); }
 
-void ZvAnchorWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
+void ZvAnchorWidget::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
-void ZvAnchorWidget::mouseMoveEvent(QMouseEvent* event)
+void ZvAnchorWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
         selectAt(event->position());
 }
 
-void ZvAnchorWidget::paintEvent(QPaintEvent*)
+void ZvAnchorWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const int shown = currentId();
-    const QPalette& pal = palette();
+    const QPalette &pal = palette();
     for (int c = 0; c < (m_horizontal ? 3 : 1); ++c) {
         if (m_horizontal && !m_centerColumn && c == 1)
             continue;
@@ -119,7 +113,8 @@ void ZvAnchorWidget::paintEvent(QPaintEvent*)
                 colour = pal.color(QPalette::WindowText);
             else
                 colour = pal.color(QPalette::Dark);
-            const QRect square(m_horizontal ? 8 * c : 0, m_vertical ? 8 * r : 0, m_horizontal ? 7 : 23, m_vertical ? 7 : 23);
+            const QRect square(m_horizontal ? 8 * c : 0, m_vertical ? 8 * r : 0, m_horizontal ? 7 : 23,
+                               m_vertical ? 7 : 23);
             painter.fillRect(square, QBrush(colour));
         }
     }

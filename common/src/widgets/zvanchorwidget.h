@@ -8,7 +8,7 @@ class ZvAnchorWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZvAnchorWidget(QWidget* parent = nullptr);
+    explicit ZvAnchorWidget(QWidget *parent = nullptr);
 
     // The id reduced to the shown axes.
     int currentId() const;
@@ -22,14 +22,14 @@ signals:
     void idChanged(int v);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void selectId(int id);
-    void selectAt(const QPointF& position);
+    void selectAt(const QPointF &position);
 
     int m_currentId = -1;
     bool m_horizontal = true;

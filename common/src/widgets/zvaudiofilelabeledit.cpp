@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-ZvAudioFileLabelEdit::ZvAudioFileLabelEdit(const QString& text, QWidget* parent, Qt::WindowFlags flags)
+ZvAudioFileLabelEdit::ZvAudioFileLabelEdit(const QString &text, QWidget *parent, Qt::WindowFlags flags)
     : ZvFileLabelEdit(text, parent, flags, false)
 {
     m_audioOutput = new QAudioOutput(this);
@@ -33,7 +33,7 @@ void ZvAudioFileLabelEdit::setFile(QString path)
     audioFileChanged();
 }
 
-void ZvAudioFileLabelEdit::setText(const QString& text)
+void ZvAudioFileLabelEdit::setText(const QString &text)
 {
     ZvFileLabelEdit::setText(text);
     audioFileChanged();
@@ -64,5 +64,5 @@ void ZvAudioFileLabelEdit::playStopAudio()
 void ZvAudioFileLabelEdit::audioStateChanged(QMediaPlayer::PlaybackState state)
 {
     playButton->setIcon(QIcon(state == QMediaPlayer::PlayingState ? QStringLiteral(":/images/media_stop.png")
-                                                                   : QStringLiteral(":/images/media_play.png")));
+                                                                  : QStringLiteral(":/images/media_play.png")));
 }

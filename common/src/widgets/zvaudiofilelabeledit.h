@@ -12,14 +12,15 @@ class ZvAudioFileLabelEdit : public ZvFileLabelEdit
 {
     Q_OBJECT
 public:
-    ZvAudioFileLabelEdit(const QString& text = QString(), QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ZvAudioFileLabelEdit(const QString &text = QString(), QWidget *parent = nullptr,
+                         Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZvAudioFileLabelEdit() override;
 
-    QPushButton* playButton = nullptr;
-    QMediaPlayer* mediaPlayer() { return &m_player; }
+    QPushButton *playButton = nullptr;
+    QMediaPlayer *mediaPlayer() { return &m_player; }
 
     void setFile(QString path) override;
-    void setText(const QString& text) override;
+    void setText(const QString &text) override;
 
 public slots:
     void playStopAudio();
@@ -29,5 +30,5 @@ public slots:
 
 private:
     QMediaPlayer m_player;
-    QAudioOutput* m_audioOutput = nullptr;
+    QAudioOutput *m_audioOutput = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "widgets/zvflowlayout.h"
 
-ZvAutoTagsWidget::ZvAutoTagsWidget(QWidget* parent)
+ZvAutoTagsWidget::ZvAutoTagsWidget(QWidget *parent)
     : QWidget(parent)
 {
     flowLayout = new ZvFlowLayout(this, 3, 5, 5);
@@ -16,13 +16,13 @@ void ZvAutoTagsWidget::setTags(QStringList newTags)
         update();
         return;
     }
-    for (ZvTagLabel* label : std::as_const(labels)) {
+    for (ZvTagLabel *label : std::as_const(labels)) {
         flowLayout->removeWidget(label);
         delete label;
     }
     labels.clear();
     tags.clear();
-    for (const QString& tag : std::as_const(newTags))
+    for (const QString &tag : std::as_const(newTags))
         tagAdded(tag);
 }
 
@@ -30,7 +30,7 @@ void ZvAutoTagsWidget::tagAdded(QString tag)
 {
     if (tag.isEmpty() || tags.contains(tag))
         return;
-    auto* label = new ZvTagLabel(tag, ZvTagLabel::AutoTag, true, false, false, true, this);
+    auto *label = new ZvTagLabel(tag, ZvTagLabel::AutoTag, true, false, false, true, this);
     connect(label, &ZvTagLabel::tagColorAssigned, this, &ZvAutoTagsWidget::emitTagColorAssigned);
     connect(label, &ZvTagLabel::tagSymbolAssigned, this, &ZvAutoTagsWidget::emitTagSymbolAssigned);
     connect(label, &ZvTagLabel::tagRemoved, this, &ZvAutoTagsWidget::emitTagMuted);
@@ -55,6 +55,6 @@ void ZvAutoTagsWidget::emitTagSymbolAssigned(QString tag, QString symbol, QStrin
 void ZvAutoTagsWidget::emitAutoTagExported(QString tag, QString exportTitle)
 {
     emit autoTagExported(tag, exportTitle);
-    for (ZvTagLabel* label : std::as_const(labels))
+    for (ZvTagLabel *label : std::as_const(labels))
         label->calculateTagSize();
 }

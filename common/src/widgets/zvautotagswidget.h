@@ -13,13 +13,13 @@ class ZvAutoTagsWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZvAutoTagsWidget(QWidget* parent = nullptr);
+    explicit ZvAutoTagsWidget(QWidget *parent = nullptr);
 
     void setTags(QStringList tags);
 
-    ZvFlowLayout* flowLayout = nullptr;
+    ZvFlowLayout *flowLayout = nullptr;
     QStringList tags;
-    QList<ZvTagLabel*> labels;
+    QList<ZvTagLabel *> labels;
 
 signals:
     void tagMuted(QString tag, bool muted);

@@ -3,12 +3,12 @@
 #include <QMenu>
 #include <QScreen>
 
-ZvCategoriesComboBox::ZvCategoriesComboBox(QWidget* parent)
+ZvCategoriesComboBox::ZvCategoriesComboBox(QWidget *parent)
     : QComboBox(parent)
 {
 }
 
-void ZvCategoriesComboBox::addItem(const QString& text, const QVariant& userData, const QString& category)
+void ZvCategoriesComboBox::addItem(const QString &text, const QVariant &userData, const QString &category)
 {
     if (!popupMenu) {
         popupMenu = new QMenu(this);
@@ -16,7 +16,7 @@ void ZvCategoriesComboBox::addItem(const QString& text, const QVariant& userData
         changeMenuBgColor(popupMenu);
     }
     QComboBox::addItem(text, userData);
-    QMenu* menu = popupMenu;
+    QMenu *menu = popupMenu;
     if (!category.isEmpty()) {
         menu = categoryMenus.value(category);
         if (!menu) {
@@ -26,12 +26,12 @@ void ZvCategoriesComboBox::addItem(const QString& text, const QVariant& userData
             categoryMenus.insert(category, menu);
         }
     }
-    QAction* action = menu->addAction(text);
+    QAction *action = menu->addAction(text);
     action->setData(userData);
     connect(action, &QAction::triggered, this, &ZvCategoriesComboBox::itemSelected);
 }
 
-void ZvCategoriesComboBox::changeMenuBgColor(QMenu* menu)
+void ZvCategoriesComboBox::changeMenuBgColor(QMenu *menu)
 {
     QPalette palette = menu->palette();
     palette.setBrush(QPalette::All, QPalette::Base, palette.window().color());
@@ -40,7 +40,7 @@ void ZvCategoriesComboBox::changeMenuBgColor(QMenu* menu)
 
 void ZvCategoriesComboBox::itemSelected()
 {
-    if (auto* action = qobject_cast<QAction*>(sender())) {
+    if (auto *action = qobject_cast<QAction *>(sender())) {
         const int index = findText(action->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0) {
             setCurrentIndex(index);
@@ -57,7 +57,7 @@ void ZvCategoriesComboBox::showPopup()
     if (!popupMenu)
         return;
     QPoint pos = mapToGlobal(QPoint(0, 0));
-    const QScreen* current = screen();
+    const QScreen *current = screen();
     if (current && pos.x() < current->size().width()) {
         const QSize screenSize = current->size();
         const QRect menuRect = popupMenu->geometry();

@@ -10,14 +10,14 @@ class ZvCategoriesComboBox : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit ZvCategoriesComboBox(QWidget* parent = nullptr);
+    explicit ZvCategoriesComboBox(QWidget *parent = nullptr);
 
-    void addItem(const QString& text, const QVariant& userData, const QString& category);
+    void addItem(const QString &text, const QVariant &userData, const QString &category);
     void showPopup() override;
-    static void changeMenuBgColor(QMenu* menu);
+    static void changeMenuBgColor(QMenu *menu);
 
-    QMap<QString, QMenu*> categoryMenus;
-    QMenu* popupMenu = nullptr;
+    QMap<QString, QMenu *> categoryMenus;
+    QMenu *popupMenu = nullptr;
 
 private slots:
     void itemSelected();

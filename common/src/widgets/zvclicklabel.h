@@ -7,13 +7,13 @@ class ZvClickLabel : public QLabel
 {
     Q_OBJECT
 public:
-    explicit ZvClickLabel(QWidget* parent = nullptr);
+    explicit ZvClickLabel(QWidget *parent = nullptr);
 
 signals:
     void mouseDoubleClick();
     void mousePress();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };

@@ -10,14 +10,15 @@
 #include <QToolTip>
 #include <QTransform>
 
-ZvCollapseHeader::ZvCollapseHeader(const QString& title, QWidget* content, QWidget* parent)
+ZvCollapseHeader::ZvCollapseHeader(const QString &title, QWidget *content, QWidget *parent)
     : QFrame(parent)
     , m_content(content)
     , m_title(title)
     , m_rightToLeft(QGuiApplication::layoutDirection() == Qt::RightToLeft)
 {
     const bool darkTheme = zvGeneralSetting(QStringLiteral("darktheme"), true).toBool();
-    m_soloIcon = QImage(darkTheme ? QStringLiteral(":/images/solomode_bright.png") : QStringLiteral(":/images/solomode.png"));
+    m_soloIcon =
+        QImage(darkTheme ? QStringLiteral(":/images/solomode_bright.png") : QStringLiteral(":/images/solomode.png"));
     m_closedArrow = zvHiDPIPixmap(this, QStringLiteral(":/images/triangle.png"), QSize(12, 12), false).toImage();
     QTransform quarter;
     quarter.rotate(90);
@@ -65,7 +66,7 @@ void ZvCollapseHeader::setVisible(bool visible)
         m_content->setVisible(visible && m_isOpen);
 }
 
-bool ZvCollapseHeader::inSoloZone(const QPointF& position) const
+bool ZvCollapseHeader::inSoloZone(const QPointF &position) const
 {
     const QPoint p = position.toPoint();
     const int w = width();
@@ -77,7 +78,7 @@ bool ZvCollapseHeader::inSoloZone(const QPointF& position) const
     return p.x() > w - 20 && p.x() < w - 8;
 }
 
-void ZvCollapseHeader::mousePressEvent(QMouseEvent* event)
+void ZvCollapseHeader::mousePressEvent(QMouseEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
         emit toggleAllOpen(!m_isOpen);
@@ -100,12 +101,9 @@ void ZvCollapseHeader::mousePressEvent(QMouseEvent* event)
     emit toggled(m_isOpen);
 }
 
-void ZvCollapseHeader::mouseReleaseEvent(QMouseEvent*)
-{
-    setHeaderStyle();
-}
+void ZvCollapseHeader::mouseReleaseEvent(QMouseEvent *) { setHeaderStyle(); }
 
-void ZvCollapseHeader::mouseMoveEvent(QMouseEvent* event)
+void ZvCollapseHeader::mouseMoveEvent(QMouseEvent *event)
 {
     if (inSoloZone(event->position()))
         QToolTip::showText(event->globalPosition().toPoint(), tr("Toggle Solo Mode"));
@@ -113,20 +111,20 @@ void ZvCollapseHeader::mouseMoveEvent(QMouseEvent* event)
         QToolTip::showText(event->globalPosition().toPoint(), QString());
 }
 
-void ZvCollapseHeader::enterEvent(QEnterEvent*)
+void ZvCollapseHeader::enterEvent(QEnterEvent *)
 {
     m_hovered = true;
     update();
 }
 
-void ZvCollapseHeader::leaveEvent(QEvent*)
+void ZvCollapseHeader::leaveEvent(QEvent *)
 {
     setHeaderStyle();
     m_hovered = false;
     update();
 }
 
-void ZvCollapseHeader::paintEvent(QPaintEvent* event)
+void ZvCollapseHeader::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);

@@ -10,12 +10,12 @@ class ZvCollapseHeader : public QFrame
 {
     Q_OBJECT
 public:
-    ZvCollapseHeader(const QString& title, QWidget* content, QWidget* parent = nullptr);
+    ZvCollapseHeader(const QString &title, QWidget *content, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     bool isOpen() const { return m_isOpen; }
     bool soloMode() const { return m_soloMode; }
-    QWidget* content() const { return m_content; }
+    QWidget *content() const { return m_content; }
 
     // Closing always hides the content; opening shows it only with show set.
     void setIsOpen(bool open, bool show);
@@ -31,17 +31,17 @@ public slots:
     void setSoloMode(bool solo);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool inSoloZone(const QPointF& position) const;
+    bool inSoloZone(const QPointF &position) const;
 
-    QWidget* m_content = nullptr;
+    QWidget *m_content = nullptr;
     QString m_title;
     QImage m_openArrow;
     QImage m_closedArrow;

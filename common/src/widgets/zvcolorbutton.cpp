@@ -13,7 +13,7 @@ ZvColorButton::ZvColorButton()
     connect(this, &QToolButton::clicked, this, &ZvColorButton::changeColorDialog);
 }
 
-QImage ZvColorButton::swatch(const QColor& colour, bool undetermined)
+QImage ZvColorButton::swatch(const QColor &colour, bool undetermined)
 {
     QImage image(19, 19, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -36,7 +36,7 @@ QImage ZvColorButton::swatch(const QColor& colour, bool undetermined)
     painter.fillRect(QRect(2, 2, 15, 15), opaque);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawPolygon(QPolygon({QPoint(17, 2), QPoint(17, 17), QPoint(2, 17)}));
+    painter.drawPolygon(QPolygon({ QPoint(17, 2), QPoint(17, 17), QPoint(2, 17) }));
     return image;
 }
 
@@ -55,16 +55,13 @@ void ZvColorButton::setTransparent(bool transparent)
     setColor(colour, false);
 }
 
-void ZvColorButton::emitSignalClicked()
-{
-    emit signalClicked();
-}
+void ZvColorButton::emitSignalClicked() { emit signalClicked(); }
 
 void ZvColorButton::changeColorDialog()
 {
     if (!m_editable)
         return;
-    auto* dialog = new QColorDialog(this);
+    auto *dialog = new QColorDialog(this);
     dialog->setOption(QColorDialog::DontUseNativeDialog, true);
     dialog->setOption(QColorDialog::ShowAlphaChannel, m_useAlpha);
     dialog->setCurrentColor(m_color);

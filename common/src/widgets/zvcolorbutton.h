@@ -24,7 +24,7 @@ public:
     void setTransparent(bool transparent);
 
     // The 19 x 19 swatch the icon shows.
-    static QImage swatch(const QColor& colour, bool undetermined);
+    static QImage swatch(const QColor &colour, bool undetermined);
 
 signals:
     void signalColorChanged(QColor colour);

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QSettings>
 
-ZvDefaultValueCombobox::ZvDefaultValueCombobox(const QString& name, QWidget* parent)
+ZvDefaultValueCombobox::ZvDefaultValueCombobox(const QString &name, QWidget *parent)
     : QComboBox(parent)
     , m_settingsKey(QStringLiteral("defaultcomboboxes/") + name)
 {
@@ -14,12 +14,12 @@ ZvDefaultValueCombobox::ZvDefaultValueCombobox(const QString& name, QWidget* par
     connect(this, &QWidget::customContextMenuRequested, this, &ZvDefaultValueCombobox::showContextMenu);
 }
 
-void ZvDefaultValueCombobox::showContextMenu(const QPoint& point)
+void ZvDefaultValueCombobox::showContextMenu(const QPoint &point)
 {
     if (currentIndex() < 0)
         return;
     QMenu menu;
-    QAction* setDefault = menu.addAction(tr("Set as Default"));
+    QAction *setDefault = menu.addAction(tr("Set as Default"));
     QPointer<ZvDefaultValueCombobox> self(this);
     if (ZvModalSeam::execMenu(&menu, mapToGlobal(point)) == setDefault && self)
         setDefaultValue();
@@ -31,10 +31,7 @@ void ZvDefaultValueCombobox::setDefaultValue()
         QSettings().setValue(m_settingsKey, currentData(Qt::UserRole));
 }
 
-QVariant ZvDefaultValueCombobox::defaultValue() const
-{
-    return QSettings().value(m_settingsKey);
-}
+QVariant ZvDefaultValueCombobox::defaultValue() const { return QSettings().value(m_settingsKey); }
 
 void ZvDefaultValueCombobox::useDefaultValue()
 {

@@ -9,7 +9,7 @@ class ZvDefaultValueCombobox : public QComboBox
 {
     Q_OBJECT
 public:
-    ZvDefaultValueCombobox(const QString& name, QWidget* parent = nullptr);
+    ZvDefaultValueCombobox(const QString &name, QWidget *parent = nullptr);
 
     QVariant defaultValue() const;
     void useDefaultValue();
@@ -17,7 +17,7 @@ public:
     QString settingsKey() const { return m_settingsKey; }
 
 public slots:
-    void showContextMenu(const QPoint& point);
+    void showContextMenu(const QPoint &point);
 
 private:
     QString m_settingsKey;

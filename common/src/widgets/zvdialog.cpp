@@ -31,15 +31,15 @@
 namespace {
 
 // Properties to widget: every row whose widget kind matches is applied, in this order.
-void applyToWidget(QObject* widget, const QVariant& value)
+void applyToWidget(QObject *widget, const QVariant &value)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(widget))
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
         box->setChecked(value.toBool());
-    if (auto* spin = qobject_cast<QSpinBox*>(widget))
+    if (auto *spin = qobject_cast<QSpinBox *>(widget))
         spin->setValue(value.toInt());
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget))
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(widget))
         spin->setValue(value.toDouble());
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         if (combo->isEditable()) {
             const QString text = value.toString();
             combo->setEditText(text);
@@ -52,38 +52,38 @@ void applyToWidget(QObject* widget, const QVariant& value)
                 combo->setCurrentIndex(index);
         }
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         const QString text = value.toString();
-        if (qobject_cast<ZvFileLineEdit*>(edit) && !text.contains(QLatin1String("://")))
+        if (qobject_cast<ZvFileLineEdit *>(edit) && !text.contains(QLatin1String("://")))
             edit->setText(QDir::toNativeSeparators(text));
         else
             edit->setText(text);
     }
-    if (auto* date = qobject_cast<QDateEdit*>(widget))
+    if (auto *date = qobject_cast<QDateEdit *>(widget))
         date->setDate(value.toDate());
-    if (auto* button = qobject_cast<ZvColorButton*>(widget))
+    if (auto *button = qobject_cast<ZvColorButton *>(widget))
         button->setColor(value.value<QColor>(), false);
-    if (auto* anchor = qobject_cast<ZvAnchorWidget*>(widget))
+    if (auto *anchor = qobject_cast<ZvAnchorWidget *>(widget))
         anchor->setCurrentId(value.toInt());
-    if (auto* tags = qobject_cast<ZvTagsWidget*>(widget))
+    if (auto *tags = qobject_cast<ZvTagsWidget *>(widget))
         tags->setTags(value.toString().split(QLatin1Char('|')));
-    if (auto* group = qobject_cast<QButtonGroup*>(widget)) {
-        if (QAbstractButton* button = group->button(value.toInt()))
+    if (auto *group = qobject_cast<QButtonGroup *>(widget)) {
+        if (QAbstractButton *button = group->button(value.toInt()))
             button->setChecked(true);
     }
 }
 
 // Widget to property: each matching row replaces the value.
-QVariant readFromWidget(QObject* widget)
+QVariant readFromWidget(QObject *widget)
 {
     QVariant value;
-    if (auto* box = qobject_cast<QCheckBox*>(widget))
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
         value = box->isChecked();
-    if (auto* spin = qobject_cast<QSpinBox*>(widget))
+    if (auto *spin = qobject_cast<QSpinBox *>(widget))
         value = spin->value();
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget))
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(widget))
         value = spin->value();
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         if (combo->isEditable())
             value = combo->currentText();
         else if (combo->currentIndex() < 0)
@@ -91,21 +91,21 @@ QVariant readFromWidget(QObject* widget)
         else
             value = combo->currentData(Qt::UserRole);
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (qobject_cast<ZvFileLineEdit*>(edit))
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        if (qobject_cast<ZvFileLineEdit *>(edit))
             value = QDir::fromNativeSeparators(edit->text());
         else
             value = edit->text();
     }
-    if (auto* date = qobject_cast<QDateEdit*>(widget))
+    if (auto *date = qobject_cast<QDateEdit *>(widget))
         value = date->date();
-    if (auto* button = qobject_cast<ZvColorButton*>(widget))
+    if (auto *button = qobject_cast<ZvColorButton *>(widget))
         value = button->color();
-    if (auto* anchor = qobject_cast<ZvAnchorWidget*>(widget))
+    if (auto *anchor = qobject_cast<ZvAnchorWidget *>(widget))
         value = anchor->currentId();
-    if (auto* tags = qobject_cast<ZvTagsWidget*>(widget))
+    if (auto *tags = qobject_cast<ZvTagsWidget *>(widget))
         value = tags->getTags();
-    if (auto* group = qobject_cast<QButtonGroup*>(widget)) {
+    if (auto *group = qobject_cast<QButtonGroup *>(widget)) {
         if (group->checkedId() >= 0)
             value = group->checkedId();
     }
@@ -113,33 +113,21 @@ QVariant readFromWidget(QObject* widget)
 }
 
 // A record is visited only while everything it was registered with is alive.
-bool recordAlive(const ZvDialogUpdate* record)
-{
-    return record->object && (!record->hasWidget || record->widget);
-}
+bool recordAlive(const ZvDialogUpdate *record) { return record->object && (!record->hasWidget || record->widget); }
 
 } // namespace
 
-ZvDialog::ZvDialog(QWidget* parent)
+ZvDialog::ZvDialog(QWidget *parent)
     : QDialog(parent)
 {
     connect(this, &QDialog::finished, this, &ZvDialog::saveSettings);
 }
 
-ZvDialog::~ZvDialog()
-{
-    qDeleteAll(m_bindings);
-}
+ZvDialog::~ZvDialog() { qDeleteAll(m_bindings); }
 
-void ZvDialog::linkActivated(QString link)
-{
-    ZvFilePath::openDesktopLink(link);
-}
+void ZvDialog::linkActivated(QString link) { ZvFilePath::openDesktopLink(link); }
 
-void ZvDialog::loadSettings(QString dialogNameSettings)
-{
-    m_settingsKey = dialogNameSettings;
-}
+void ZvDialog::loadSettings(QString dialogNameSettings) { m_settingsKey = dialogNameSettings; }
 
 void ZvDialog::saveSettings()
 {
@@ -148,18 +136,15 @@ void ZvDialog::saveSettings()
     QSettings().setValue(m_settingsKey + QStringLiteral("/geometry"), saveGeometry());
 }
 
-void ZvDialog::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-}
+void ZvDialog::resizeEvent(QResizeEvent *event) { QDialog::resizeEvent(event); }
 
-void ZvDialog::closeEvent(QCloseEvent* event)
+void ZvDialog::closeEvent(QCloseEvent *event)
 {
     saveSettings();
     QDialog::closeEvent(event);
 }
 
-void ZvDialog::showEvent(QShowEvent* event)
+void ZvDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_geometryRestored)
@@ -195,9 +180,9 @@ void ZvDialog::restoreGeometryFromSettings()
     move(x, y);
 }
 
-ZvDialogUpdate* ZvDialog::registerUpdateWidget(QObject* widget, QObject* object, QByteArray property)
+ZvDialogUpdate *ZvDialog::registerUpdateWidget(QObject *widget, QObject *object, QByteArray property)
 {
-    auto* record = new ZvDialogUpdate;
+    auto *record = new ZvDialogUpdate;
     record->widget = widget;
     record->hasWidget = widget != nullptr;
     record->object = object;
@@ -206,9 +191,9 @@ ZvDialogUpdate* ZvDialog::registerUpdateWidget(QObject* widget, QObject* object,
     return record;
 }
 
-void ZvDialog::replaceRegisteredObject(QObject* oldObject, QObject* newObject)
+void ZvDialog::replaceRegisteredObject(QObject *oldObject, QObject *newObject)
 {
-    for (ZvDialogUpdate* record : std::as_const(m_bindings)) {
+    for (ZvDialogUpdate *record : std::as_const(m_bindings)) {
         if (record->object == oldObject)
             record->object = newObject;
     }
@@ -219,12 +204,12 @@ void ZvDialog::updateDataToUI()
     if (m_updating)
         return;
     m_updating = true;
-    const QList<ZvDialogUpdate*> records = m_bindings;
-    for (const ZvDialogUpdate* record : records) {
+    const QList<ZvDialogUpdate *> records = m_bindings;
+    for (const ZvDialogUpdate *record : records) {
         if (!recordAlive(record))
             continue;
-        QObject* object = record->object;
-        const QMetaObject* meta = object->metaObject();
+        QObject *object = record->object;
+        const QMetaObject *meta = object->metaObject();
         const int index = meta->indexOfProperty(record->property.constData());
         QVariant value;
         if (index < 0)
@@ -243,12 +228,12 @@ void ZvDialog::updateUIToData()
     if (m_updating)
         return;
     m_updating = true;
-    const QList<ZvDialogUpdate*> records = m_bindings;
-    for (const ZvDialogUpdate* record : records) {
+    const QList<ZvDialogUpdate *> records = m_bindings;
+    for (const ZvDialogUpdate *record : records) {
         if (!recordAlive(record))
             continue;
         const QVariant value = record->widget ? readFromWidget(record->widget) : QVariant();
-        QObject* object = record->object;
+        QObject *object = record->object;
         const int index = object->metaObject()->indexOfProperty(record->property.constData());
         if (index >= 0)
             object->metaObject()->property(index).write(object, value);
@@ -256,7 +241,7 @@ void ZvDialog::updateUIToData()
     m_updating = false;
 }
 
-int ZvDialog::beginRow(QGridLayout* grid, const QString& caption)
+int ZvDialog::beginRow(QGridLayout *grid, const QString &caption)
 {
     const int row = grid->rowCount();
     if (caption.isEmpty()) {
@@ -268,54 +253,58 @@ int ZvDialog::beginRow(QGridLayout* grid, const QString& caption)
     return row;
 }
 
-QHBoxLayout* ZvDialog::newRowLayout()
+QHBoxLayout *ZvDialog::newRowLayout()
 {
     m_lastRowLayout = new QHBoxLayout;
     return m_lastRowLayout;
 }
 
-void ZvDialog::addWidget(QGridLayout* grid, const QString& caption, QWidget* widget, QObject* object, const QByteArray& property)
+void ZvDialog::addWidget(QGridLayout *grid, const QString &caption, QWidget *widget, QObject *object,
+                         const QByteArray &property)
 {
     const int row = beginRow(grid, caption);
     grid->addWidget(widget, row, 1);
     registerUpdateWidget(widget, object, property);
 }
 
-void ZvDialog::addWidgetHLayout(QGridLayout* grid, const QString& caption, QWidget* widget, QObject* object, const QByteArray& property)
+void ZvDialog::addWidgetHLayout(QGridLayout *grid, const QString &caption, QWidget *widget, QObject *object,
+                                const QByteArray &property)
 {
     const int row = beginRow(grid, caption);
-    QHBoxLayout* layout = newRowLayout();
+    QHBoxLayout *layout = newRowLayout();
     layout->addWidget(widget);
     layout->addStretch();
     grid->addLayout(layout, row, 1);
     registerUpdateWidget(widget, object, property);
 }
 
-QCheckBox* ZvDialog::addCheckBox(QGridLayout* grid, const QString& caption, const QString& text, QObject* object, const QByteArray& property)
+QCheckBox *ZvDialog::addCheckBox(QGridLayout *grid, const QString &caption, const QString &text, QObject *object,
+                                 const QByteArray &property)
 {
-    auto* box = new QCheckBox(text);
+    auto *box = new QCheckBox(text);
     addWidget(grid, caption, box, object, property);
     return box;
 }
 
-QCheckBox* ZvDialog::addCheckBoxNoLabel(QGridLayout* grid, const QString& text, QObject* object, const QByteArray& property)
+QCheckBox *ZvDialog::addCheckBoxNoLabel(QGridLayout *grid, const QString &text, QObject *object,
+                                        const QByteArray &property)
 {
     const int row = grid->rowCount();
-    auto* box = new QCheckBox(text);
+    auto *box = new QCheckBox(text);
     grid->addWidget(box, row, 0, 1, 2);
     registerUpdateWidget(box, object, property);
     return box;
 }
 
-QLabel* ZvDialog::addLabel(QGridLayout* grid, const QString& text)
+QLabel *ZvDialog::addLabel(QGridLayout *grid, const QString &text)
 {
     const int row = grid->rowCount();
-    auto* label = new QLabel(text);
+    auto *label = new QLabel(text);
     grid->addWidget(label, row, 0, 1, 2);
     return label;
 }
 
-void ZvDialog::addLocalLabel(const QString& caption, QGridLayout* grid, int row)
+void ZvDialog::addLocalLabel(const QString &caption, QGridLayout *grid, int row)
 {
     if (caption.isEmpty()) {
         m_lastCaptionLabel = nullptr;
@@ -325,20 +314,20 @@ void ZvDialog::addLocalLabel(const QString& caption, QGridLayout* grid, int row)
     grid->addWidget(m_lastCaptionLabel, row, 0);
 }
 
-QSpinBox* ZvDialog::addSliderSpin(QGridLayout* grid, const QString& caption, int minimum, int maximum, QObject* object,
-                                  const QByteArray& property, const QString& lowText, const QString& highText)
+QSpinBox *ZvDialog::addSliderSpin(QGridLayout *grid, const QString &caption, int minimum, int maximum, QObject *object,
+                                  const QByteArray &property, const QString &lowText, const QString &highText)
 {
     const int row = beginRow(grid, caption);
-    auto* spin = new QSpinBox;
+    auto *spin = new QSpinBox;
     spin->setMinimum(minimum);
     spin->setMaximum(maximum);
-    auto* slider = new QSlider(Qt::Horizontal);
+    auto *slider = new QSlider(Qt::Horizontal);
     slider->setPageStep(maximum / 10);
     slider->setMinimum(spin->minimum());
     slider->setMaximum(spin->maximum());
     connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
     connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QSlider::setValue);
-    QHBoxLayout* layout = newRowLayout();
+    QHBoxLayout *layout = newRowLayout();
     layout->addWidget(spin);
     layout->addWidget(new QLabel(lowText.isEmpty() ? tr("Low") : lowText));
     layout->addWidget(slider);
@@ -349,10 +338,10 @@ QSpinBox* ZvDialog::addSliderSpin(QGridLayout* grid, const QString& caption, int
     return spin;
 }
 
-void ZvDialog::addSpinRow(QGridLayout* grid, int row, QAbstractSpinBox* spin, const QString& unit, QObject* object,
-                          const QByteArray& property)
+void ZvDialog::addSpinRow(QGridLayout *grid, int row, QAbstractSpinBox *spin, const QString &unit, QObject *object,
+                          const QByteArray &property)
 {
-    QHBoxLayout* layout = newRowLayout();
+    QHBoxLayout *layout = newRowLayout();
     layout->addWidget(spin);
     if (!unit.isEmpty()) {
         m_lastUnitLabel = new QLabel(unit);
@@ -363,22 +352,22 @@ void ZvDialog::addSpinRow(QGridLayout* grid, int row, QAbstractSpinBox* spin, co
     registerUpdateWidget(spin, object, property);
 }
 
-QSpinBox* ZvDialog::addSpin(QGridLayout* grid, const QString& caption, int minimum, int maximum, QObject* object,
-                            const QByteArray& property, const QString& unit)
+QSpinBox *ZvDialog::addSpin(QGridLayout *grid, const QString &caption, int minimum, int maximum, QObject *object,
+                            const QByteArray &property, const QString &unit)
 {
     const int row = beginRow(grid, caption);
-    auto* spin = new QSpinBox;
+    auto *spin = new QSpinBox;
     spin->setMinimum(minimum);
     spin->setMaximum(maximum);
     addSpinRow(grid, row, spin, unit, object, property);
     return spin;
 }
 
-QDoubleSpinBox* ZvDialog::addDoubleSpin(QGridLayout* grid, const QString& caption, double minimum, double maximum, QObject* object,
-                                        const QByteArray& property, int decimals, const QString& unit)
+QDoubleSpinBox *ZvDialog::addDoubleSpin(QGridLayout *grid, const QString &caption, double minimum, double maximum,
+                                        QObject *object, const QByteArray &property, int decimals, const QString &unit)
 {
     const int row = beginRow(grid, caption);
-    auto* spin = new QDoubleSpinBox;
+    auto *spin = new QDoubleSpinBox;
     spin->setMinimum(minimum);
     spin->setMaximum(maximum);
     spin->setDecimals(decimals);
@@ -386,29 +375,30 @@ QDoubleSpinBox* ZvDialog::addDoubleSpin(QGridLayout* grid, const QString& captio
     return spin;
 }
 
-QLineEdit* ZvDialog::addLineEdit(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
+QLineEdit *ZvDialog::addLineEdit(QGridLayout *grid, const QString &caption, QObject *object, const QByteArray &property)
 {
     const int row = beginRow(grid, caption);
-    auto* edit = new QLineEdit;
+    auto *edit = new QLineEdit;
     grid->addWidget(edit, row, 1, m_valueRowSpan, m_valueColumnSpan);
     registerUpdateWidget(edit, object, property);
     return edit;
 }
 
-ZvTagsWidget* ZvDialog::addTagsWidget(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
+ZvTagsWidget *ZvDialog::addTagsWidget(QGridLayout *grid, const QString &caption, QObject *object,
+                                      const QByteArray &property)
 {
     const int row = beginRow(grid, caption);
-    auto* tags = new ZvTagsWidget(true, false, true, false);
+    auto *tags = new ZvTagsWidget(true, false, true, false);
     grid->addWidget(tags, row, 1, m_valueRowSpan, m_valueColumnSpan);
     registerUpdateWidget(tags, object, property);
     return tags;
 }
 
-ZvFileLineEdit* ZvDialog::addFileRow(QGridLayout* grid, const QString& caption, ZvFileLineEdit* edit, QObject* object,
-                                     const QByteArray& property)
+ZvFileLineEdit *ZvDialog::addFileRow(QGridLayout *grid, const QString &caption, ZvFileLineEdit *edit, QObject *object,
+                                     const QByteArray &property)
 {
     const int row = beginRow(grid, caption);
-    QHBoxLayout* layout = newRowLayout();
+    QHBoxLayout *layout = newRowLayout();
     layout->addWidget(edit, 1);
     layout->addWidget(edit->browseButton);
     grid->addLayout(layout, row, 1, m_valueRowSpan, m_valueColumnSpan);
@@ -416,11 +406,11 @@ ZvFileLineEdit* ZvDialog::addFileRow(QGridLayout* grid, const QString& caption, 
     return edit;
 }
 
-ZvFileLineEdit* ZvDialog::addLineEditFile(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property,
-                                          const QString& dialogCaption, const QString& filter, const QString& baseFolder,
-                                          bool openExisting)
+ZvFileLineEdit *ZvDialog::addLineEditFile(QGridLayout *grid, const QString &caption, QObject *object,
+                                          const QByteArray &property, const QString &dialogCaption,
+                                          const QString &filter, const QString &baseFolder, bool openExisting)
 {
-    auto* edit = new ZvFileLineEdit;
+    auto *edit = new ZvFileLineEdit;
     edit->dialogCaption = dialogCaption;
     edit->filter = filter;
     edit->baseFolder = baseFolder;
@@ -428,35 +418,37 @@ ZvFileLineEdit* ZvDialog::addLineEditFile(QGridLayout* grid, const QString& capt
     return addFileRow(grid, caption, edit, object, property);
 }
 
-ZvFileLineEdit* ZvDialog::addLineEditPath(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property,
-                                          const QString& dialogCaption, const QString& baseFolder)
+ZvFileLineEdit *ZvDialog::addLineEditPath(QGridLayout *grid, const QString &caption, QObject *object,
+                                          const QByteArray &property, const QString &dialogCaption,
+                                          const QString &baseFolder)
 {
-    auto* edit = new ZvFileLineEdit;
+    auto *edit = new ZvFileLineEdit;
     edit->folderMode = true;
     edit->dialogCaption = dialogCaption;
     edit->baseFolder = baseFolder;
     return addFileRow(grid, caption, edit, object, property);
 }
 
-QDateEdit* ZvDialog::addDateEdit(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
+QDateEdit *ZvDialog::addDateEdit(QGridLayout *grid, const QString &caption, QObject *object, const QByteArray &property)
 {
-    auto* date = new QDateEdit;
+    auto *date = new QDateEdit;
     date->setCalendarPopup(true);
     date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     addWidget(grid, caption, date, object, property);
     return date;
 }
 
-QComboBox* ZvDialog::addComboBox(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
+QComboBox *ZvDialog::addComboBox(QGridLayout *grid, const QString &caption, QObject *object, const QByteArray &property)
 {
-    auto* combo = new QComboBox;
+    auto *combo = new QComboBox;
     addWidgetHLayout(grid, caption, combo, object, property);
     return combo;
 }
 
-ZvColorButton* ZvDialog::addColorButton(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property)
+ZvColorButton *ZvDialog::addColorButton(QGridLayout *grid, const QString &caption, QObject *object,
+                                        const QByteArray &property)
 {
-    auto* button = new ZvColorButton;
+    auto *button = new ZvColorButton;
     addWidgetHLayout(grid, caption, button, object, property);
     return button;
 }

@@ -27,7 +27,7 @@ struct ZvDialogUpdate
     QPointer<QObject> widget;
     QPointer<QObject> object;
     QByteArray property;
-    bool hasWidget = false;     // registered with a widget (a null widget still writes)
+    bool hasWidget = false; // registered with a widget (a null widget still writes)
 };
 
 // Base of the application's dialogs: remembers where the user put the window (under a
@@ -36,40 +36,48 @@ class ZvDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ZvDialog(QWidget* parent);
+    explicit ZvDialog(QWidget *parent);
     ~ZvDialog() override;
 
-    ZvDialogUpdate* registerUpdateWidget(QObject* widget, QObject* object, QByteArray property);
-    void replaceRegisteredObject(QObject* oldObject, QObject* newObject);
-    const QList<ZvDialogUpdate*>& bindings() const { return m_bindings; }
+    ZvDialogUpdate *registerUpdateWidget(QObject *widget, QObject *object, QByteArray property);
+    void replaceRegisteredObject(QObject *oldObject, QObject *newObject);
+    const QList<ZvDialogUpdate *> &bindings() const { return m_bindings; }
 
     // Form builder: each call adds one row below the grid's rows and binds its editor.
-    void addWidget(QGridLayout* grid, const QString& caption, QWidget* widget, QObject* object, const QByteArray& property);
-    void addWidgetHLayout(QGridLayout* grid, const QString& caption, QWidget* widget, QObject* object, const QByteArray& property);
-    QCheckBox* addCheckBox(QGridLayout* grid, const QString& caption, const QString& text, QObject* object, const QByteArray& property);
-    QCheckBox* addCheckBoxNoLabel(QGridLayout* grid, const QString& text, QObject* object, const QByteArray& property);
-    QLabel* addLabel(QGridLayout* grid, const QString& text);
-    void addLocalLabel(const QString& caption, QGridLayout* grid, int row);
-    QSpinBox* addSliderSpin(QGridLayout* grid, const QString& caption, int minimum, int maximum, QObject* object,
-                            const QByteArray& property, const QString& lowText = QString(), const QString& highText = QString());
-    QSpinBox* addSpin(QGridLayout* grid, const QString& caption, int minimum, int maximum, QObject* object,
-                      const QByteArray& property, const QString& unit = QString());
-    QDoubleSpinBox* addDoubleSpin(QGridLayout* grid, const QString& caption, double minimum, double maximum, QObject* object,
-                                  const QByteArray& property, int decimals, const QString& unit = QString());
-    QLineEdit* addLineEdit(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
-    ZvFileLineEdit* addLineEditFile(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property,
-                                    const QString& dialogCaption, const QString& filter, const QString& baseFolder, bool openExisting);
-    ZvFileLineEdit* addLineEditPath(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property,
-                                    const QString& dialogCaption, const QString& baseFolder);
-    QDateEdit* addDateEdit(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
-    QComboBox* addComboBox(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
-    ZvColorButton* addColorButton(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
-    ZvTagsWidget* addTagsWidget(QGridLayout* grid, const QString& caption, QObject* object, const QByteArray& property);
+    void addWidget(QGridLayout *grid, const QString &caption, QWidget *widget, QObject *object,
+                   const QByteArray &property);
+    void addWidgetHLayout(QGridLayout *grid, const QString &caption, QWidget *widget, QObject *object,
+                          const QByteArray &property);
+    QCheckBox *addCheckBox(QGridLayout *grid, const QString &caption, const QString &text, QObject *object,
+                           const QByteArray &property);
+    QCheckBox *addCheckBoxNoLabel(QGridLayout *grid, const QString &text, QObject *object, const QByteArray &property);
+    QLabel *addLabel(QGridLayout *grid, const QString &text);
+    void addLocalLabel(const QString &caption, QGridLayout *grid, int row);
+    QSpinBox *addSliderSpin(QGridLayout *grid, const QString &caption, int minimum, int maximum, QObject *object,
+                            const QByteArray &property, const QString &lowText = QString(),
+                            const QString &highText = QString());
+    QSpinBox *addSpin(QGridLayout *grid, const QString &caption, int minimum, int maximum, QObject *object,
+                      const QByteArray &property, const QString &unit = QString());
+    QDoubleSpinBox *addDoubleSpin(QGridLayout *grid, const QString &caption, double minimum, double maximum,
+                                  QObject *object, const QByteArray &property, int decimals,
+                                  const QString &unit = QString());
+    QLineEdit *addLineEdit(QGridLayout *grid, const QString &caption, QObject *object, const QByteArray &property);
+    ZvFileLineEdit *addLineEditFile(QGridLayout *grid, const QString &caption, QObject *object,
+                                    const QByteArray &property, const QString &dialogCaption, const QString &filter,
+                                    const QString &baseFolder, bool openExisting);
+    ZvFileLineEdit *addLineEditPath(QGridLayout *grid, const QString &caption, QObject *object,
+                                    const QByteArray &property, const QString &dialogCaption,
+                                    const QString &baseFolder);
+    QDateEdit *addDateEdit(QGridLayout *grid, const QString &caption, QObject *object, const QByteArray &property);
+    QComboBox *addComboBox(QGridLayout *grid, const QString &caption, QObject *object, const QByteArray &property);
+    ZvColorButton *addColorButton(QGridLayout *grid, const QString &caption, QObject *object,
+                                  const QByteArray &property);
+    ZvTagsWidget *addTagsWidget(QGridLayout *grid, const QString &caption, QObject *object, const QByteArray &property);
 
     // What the last row operation built, for the caller to adjust.
-    QLabel* lastCaptionLabel() const { return m_lastCaptionLabel; }
-    QLabel* lastUnitLabel() const { return m_lastUnitLabel; }
-    QHBoxLayout* lastRowLayout() const { return m_lastRowLayout; }
+    QLabel *lastCaptionLabel() const { return m_lastCaptionLabel; }
+    QLabel *lastUnitLabel() const { return m_lastUnitLabel; }
+    QHBoxLayout *lastRowLayout() const { return m_lastRowLayout; }
     // Spans of the value cells that use them (line edits and file rows).
     void setValueSpan(int rowSpan, int columnSpan)
     {
@@ -88,26 +96,26 @@ public slots:
     virtual void updateUIToData();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     int m_valueRowSpan = 1;
     int m_valueColumnSpan = 1;
     bool m_updating = false;
     bool m_geometryRestored = false;
     QString m_settingsKey;
-    QLabel* m_lastCaptionLabel = nullptr;
-    QLabel* m_lastUnitLabel = nullptr;
-    QHBoxLayout* m_lastRowLayout = nullptr;
-    QList<ZvDialogUpdate*> m_bindings;
+    QLabel *m_lastCaptionLabel = nullptr;
+    QLabel *m_lastUnitLabel = nullptr;
+    QHBoxLayout *m_lastRowLayout = nullptr;
+    QList<ZvDialogUpdate *> m_bindings;
 
 private:
-    int beginRow(QGridLayout* grid, const QString& caption);
-    QHBoxLayout* newRowLayout();
-    void addSpinRow(QGridLayout* grid, int row, QAbstractSpinBox* spin, const QString& unit, QObject* object,
-                    const QByteArray& property);
-    ZvFileLineEdit* addFileRow(QGridLayout* grid, const QString& caption, ZvFileLineEdit* edit, QObject* object,
-                               const QByteArray& property);
+    int beginRow(QGridLayout *grid, const QString &caption);
+    QHBoxLayout *newRowLayout();
+    void addSpinRow(QGridLayout *grid, int row, QAbstractSpinBox *spin, const QString &unit, QObject *object,
+                    const QByteArray &property);
+    ZvFileLineEdit *addFileRow(QGridLayout *grid, const QString &caption, ZvFileLineEdit *edit, QObject *object,
+                               const QByteArray &property);
     void restoreGeometryFromSettings();
 };

@@ -8,13 +8,12 @@
 #include <QRegularExpression>
 #include <QScreen>
 
-const char* const zv_file_dialog_filter_reg_exp =
-    "^(.*)\\(([a-zA-Z0-9_.*? +;#\\-\\[\\]@\\{\\}/!<>\\$%&=^~:\\|]*)\\)$";
+const char *const zv_file_dialog_filter_reg_exp = "^(.*)\\(([a-zA-Z0-9_.*? +;#\\-\\[\\]@\\{\\}/!<>\\$%&=^~:\\|]*)\\)$";
 
-QWidget* getIndentedLabel(const QString& text)
+QWidget *getIndentedLabel(const QString &text)
 {
-    auto* widget = new QWidget;
-    auto* layout = new QHBoxLayout(widget);
+    auto *widget = new QWidget;
+    auto *layout = new QHBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addSpacing(20);
     layout->addWidget(new QLabel(text));
@@ -23,10 +22,11 @@ QWidget* getIndentedLabel(const QString& text)
 
 QString getPlaceholderTooltip(Placeholder placeholder)
 {
-    return QCoreApplication::translate("Placeholder Tooltip", "Placeholder: $(%1)").arg(placeholderMap.value(placeholder));
+    return QCoreApplication::translate("Placeholder Tooltip", "Placeholder: $(%1)")
+        .arg(placeholderMap.value(placeholder));
 }
 
-void styleTooltipWidget(QFrame* frame)
+void styleTooltipWidget(QFrame *frame)
 {
     QPalette palette = frame->palette();
     QColor base = palette.color(QPalette::Inactive, QPalette::ToolTipBase);
@@ -38,13 +38,13 @@ void styleTooltipWidget(QFrame* frame)
     frame->setFrameStyle(QFrame::Panel);
 }
 
-void sanitizeText(QString& text)
+void sanitizeText(QString &text)
 {
     static const QRegularExpression unwanted(QStringLiteral("[^\\w\\-=]"));
     text.remove(unwanted);
 }
 
-void keepWidgetOnScreen(QScreen* screen, int& x, int& y, int width, int height, int margin)
+void keepWidgetOnScreen(QScreen *screen, int &x, int &y, int width, int height, int margin)
 {
     if (!screen)
         return;
@@ -55,7 +55,7 @@ void keepWidgetOnScreen(QScreen* screen, int& x, int& y, int width, int height, 
     y = std::min(y, size.height() - height - margin - 100);
 }
 
-QStringList zv_clean_filter_list(const QString& filter)
+QStringList zv_clean_filter_list(const QString &filter)
 {
     static const QRegularExpression entry(QString::fromLatin1(zv_file_dialog_filter_reg_exp));
     const QRegularExpressionMatch match = entry.match(filter);

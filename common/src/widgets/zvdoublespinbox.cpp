@@ -20,12 +20,12 @@ qint64 integerPart(double x)
 }
 } // namespace
 
-ZvDoubleSpinBox::ZvDoubleSpinBox(QWidget* parent)
+ZvDoubleSpinBox::ZvDoubleSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
 }
 
-bool ZvDoubleSpinBox::event(QEvent* event)
+bool ZvDoubleSpinBox::event(QEvent *event)
 {
     if (zvEnableOnClick(this, event))
         emit signalEnable();

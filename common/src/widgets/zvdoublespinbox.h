@@ -9,7 +9,7 @@ class ZvDoubleSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
-    explicit ZvDoubleSpinBox(QWidget* parent = nullptr);
+    explicit ZvDoubleSpinBox(QWidget *parent = nullptr);
 
     void setValue(double value);
     void setDecimals(int decimals);
@@ -18,5 +18,5 @@ signals:
     void signalEnable();
 
 protected:
-    bool event(QEvent* event) override;
+    bool event(QEvent *event) override;
 };

@@ -25,7 +25,8 @@ namespace {
 enum ImageSlot { HandleSlot, HandleGhostSlot, DeleteSlot, DeleteGhostSlot, DeleteActiveSlot, AddSlot, AddActiveSlot };
 
 // Loaded once for every table of the process.
-struct TableImages {
+struct TableImages
+{
     QImage handle, handleGhost, deleteRow, deleteGhost, deleteActive, addRow, addActive;
     TableImages()
     {
@@ -41,24 +42,18 @@ struct TableImages {
     }
 };
 
-const TableImages& tableImages()
+const TableImages &tableImages()
 {
     static const TableImages images;
     return images;
 }
 
-int iconWidth(const QPixmap* icon)
-{
-    return icon ? int(icon->width() / icon->devicePixelRatio()) : 0;
-}
+int iconWidth(const QPixmap *icon) { return icon ? int(icon->width() / icon->devicePixelRatio()) : 0; }
 
-Qt::Alignment horizontal(Qt::Alignment alignment)
-{
-    return alignment & Qt::AlignHorizontal_Mask;
-}
+Qt::Alignment horizontal(Qt::Alignment alignment) { return alignment & Qt::AlignHorizontal_Mask; }
 
 // Cell texts come from projects and skins: a tooltip shows them as text, never as markup.
-QString plainTooltip(const QString& text)
+QString plainTooltip(const QString &text)
 {
     if (!Qt::mightBeRichText(text))
         return text;
@@ -67,14 +62,14 @@ QString plainTooltip(const QString& text)
 
 } // namespace
 
-ZvEditTable::ZvEditTable(QWidget* parent)
+ZvEditTable::ZvEditTable(QWidget *parent)
     : QWidget(parent)
     , scrollArea(parent)
     , itemName(tr("Row"))
 {
     scrollTimer.setInterval(100);
     connect(&scrollTimer, &QTimer::timeout, this, &ZvEditTable::scrollParent);
-    const TableImages& images = tableImages();
+    const TableImages &images = tableImages();
     rowHandleImage = images.handle;
     rowHandleGhostImage = images.handleGhost;
     deleteRowImage = images.deleteRow;
@@ -90,21 +85,18 @@ ZvEditTable::ZvEditTable(QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, this, &ZvEditTable::showContextMenu);
 }
 
-ZvEditTable::~ZvEditTable()
-{
-    qDeleteAll(columns);
-}
+ZvEditTable::~ZvEditTable() { qDeleteAll(columns); }
 
-void ZvEditTable::addColumn(const QString& title, int width)
+void ZvEditTable::addColumn(const QString &title, int width)
 {
-    columns.append(new ColumnData{width, 0, title});
+    columns.append(new ColumnData{ width, 0, title });
     tableWidth += width;
     calculateColumnRatios();
 }
 
-void ZvEditTable::insertColumn(const QString& title, int width, int index)
+void ZvEditTable::insertColumn(const QString &title, int width, int index)
 {
-    columns.insert(std::clamp(index, 0, int(columns.size())), new ColumnData{width, 0, title});
+    columns.insert(std::clamp(index, 0, int(columns.size())), new ColumnData{ width, 0, title });
     calculateColumnRatios();
 }
 
@@ -119,12 +111,12 @@ void ZvEditTable::removeColumn(int index)
 void ZvEditTable::calculateColumnRatios()
 {
     qint64 sum = 0;
-    for (const ColumnData* column : qAsConst(columns))
+    for (const ColumnData *column : qAsConst(columns))
         sum += column->width;
     if (sum <= 0)
         return;
     const int available = availableWidth();
-    for (ColumnData* column : qAsConst(columns)) {
+    for (ColumnData *column : qAsConst(columns)) {
         column->ratio = float(double(column->width) / double(sum));
         // In whole numbers: a drag that recomputes on every move must not lose a pixel each time.
         column->width = int(qint64(column->width) * available / sum);
@@ -144,7 +136,7 @@ int ZvEditTable::getIconXPosForRowColumn(int row, int column)
         return 0;
     Qt::Alignment alignment;
     QString toolTip;
-    const QPixmap* icon = getIconForRowColumn(row, column, alignment, toolTip);
+    const QPixmap *icon = getIconForRowColumn(row, column, alignment, toolTip);
     const QString text = getValueForRowColumn(row, column);
     const int iw = iconWidth(icon);
     const int w = columns[column]->width;
@@ -156,7 +148,7 @@ int ZvEditTable::getIconXPosForRowColumn(int row, int column)
     return std::max(0, w - iw - cellPadding);
 }
 
-void ZvEditTable::paintHeader(QPainter* painter)
+void ZvEditTable::paintHeader(QPainter *painter)
 {
     painter->drawLine(leftMargin, 0, tableWidth - rightMargin, 0);
     painter->drawLine(leftMargin - 1, 0, leftMargin - 1, rowHeight);
@@ -165,7 +157,7 @@ void ZvEditTable::paintHeader(QPainter* painter)
     QFont bold;
     bold.setWeight(QFont::Bold);
     int x = leftMargin;
-    for (const ColumnData* column : qAsConst(columns)) {
+    for (const ColumnData *column : qAsConst(columns)) {
         painter->setPen(palette().color(QPalette::ButtonText));
         painter->setFont(bold);
         QString title = column->title;
@@ -179,7 +171,7 @@ void ZvEditTable::paintHeader(QPainter* painter)
     painter->drawLine(leftMargin, rowHeight, tableWidth - rightMargin, rowHeight);
 }
 
-int ZvEditTable::paintRowContent(QPainter& painter, int row, int& x, int& y, float opacity, QColor textColor)
+int ZvEditTable::paintRowContent(QPainter &painter, int row, int &x, int &y, float opacity, QColor textColor)
 {
     for (int c = 0; c < columns.size(); ++c) {
         const int w = columns[c]->width;
@@ -196,7 +188,7 @@ int ZvEditTable::paintRowContent(QPainter& painter, int row, int& x, int& y, flo
             } else {
                 Qt::Alignment alignment;
                 QString toolTip;
-                const QPixmap* icon = getIconForRowColumn(row, c, alignment, toolTip);
+                const QPixmap *icon = getIconForRowColumn(row, c, alignment, toolTip);
                 QString text = getValueForRowColumn(row, c);
                 const int s = icon ? std::min(19, iconWidth(icon)) : 0;
                 if (!text.isEmpty()) {
@@ -210,8 +202,8 @@ int ZvEditTable::paintRowContent(QPainter& painter, int row, int& x, int& y, flo
                     painter.drawText(QRect(textX, y, textWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
                 }
                 if (icon)
-                    painter.drawPixmap(QRect(x + getIconXPosForRowColumn(row, c), y + std::max(0, (rowHeight - s) / 2), s, s),
-                                       *icon);
+                    painter.drawPixmap(
+                        QRect(x + getIconXPosForRowColumn(row, c), y + std::max(0, (rowHeight - s) / 2), s, s), *icon);
             }
             painter.restore();
         }
@@ -228,25 +220,22 @@ int ZvEditTable::lastPaintedRow() const
     return rowCount - 1;
 }
 
-QRect ZvEditTable::rowRect(int row) const
-{
-    return QRect(0, (row + 1) * rowHeight - 1, width(), rowHeight + 3);
-}
+QRect ZvEditTable::rowRect(int row) const { return QRect(0, (row + 1) * rowHeight - 1, width(), rowHeight + 3); }
 
-const QPixmap& ZvEditTable::scaled(const QImage& image, QSize size, int slot)
+const QPixmap &ZvEditTable::scaled(const QImage &image, QSize size, int slot)
 {
-    QPixmap& cached = m_scaled[slot];
+    QPixmap &cached = m_scaled[slot];
     const qreal ratio = devicePixelRatioF();
     if (cached.isNull() || cached.devicePixelRatio() != ratio || cached.size() != size * ratio)
         cached = zvHiDPIPixmap(this, image, size, false);
     return cached;
 }
 
-void ZvEditTable::paintEvent(QPaintEvent* event)
+void ZvEditTable::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPen lines{QColor(Qt::lightGray)};
+    const QPen lines{ QColor(Qt::lightGray) };
     painter.setPen(lines);
     const QRect exposed = event->rect();
     if (exposed.top() <= rowHeight)
@@ -288,22 +277,26 @@ void ZvEditTable::paintEvent(QPaintEvent* event)
     if (rowDragging && rowCount > 0) {
         const int target = std::clamp(hoverRow, 0, rowCount - 1);
         painter.setPen(QColor(Qt::black));
-        painter.drawLine(leftMargin, (target + 1) * rowHeight + 1, tableWidth - rightMargin, (target + 1) * rowHeight + 1);
-        painter.drawLine(leftMargin, (target + 2) * rowHeight - 1, tableWidth - rightMargin, (target + 2) * rowHeight - 1);
+        painter.drawLine(leftMargin, (target + 1) * rowHeight + 1, tableWidth - rightMargin,
+                         (target + 1) * rowHeight + 1);
+        painter.drawLine(leftMargin, (target + 2) * rowHeight - 1, tableWidth - rightMargin,
+                         (target + 2) * rowHeight - 1);
         int ghost = (dragRow + 1) * rowHeight + (dragY - pressY);
         ghost = std::max(std::min(ghost, rowCount * rowHeight), rowHeight);
         painter.setPen(lines);
-        painter.drawPixmap(QRect(0, ghost + 1, leftMargin, rowHeight), scaled(rowHandleGhostImage, handleSize, HandleGhostSlot));
+        painter.drawPixmap(QRect(0, ghost + 1, leftMargin, rowHeight),
+                           scaled(rowHandleGhostImage, handleSize, HandleGhostSlot));
         painter.drawLine(leftMargin, ghost, tableWidth - rightMargin, ghost);
         painter.drawLine(leftMargin, ghost + rowHeight, tableWidth - rightMargin, ghost + rowHeight);
         int x = leftMargin;
         int y = ghost + 1;
         x = paintRowContent(painter, dragRow, x, y, 1.0f, QColor(Qt::black));
-        painter.drawPixmap(QRect(x, ghost + 1, rightMargin, rowHeight), scaled(deleteRowGhostImage, iconSize, DeleteGhostSlot));
+        painter.drawPixmap(QRect(x, ghost + 1, rightMargin, rowHeight),
+                           scaled(deleteRowGhostImage, iconSize, DeleteGhostSlot));
     }
 }
 
-void ZvEditTable::resizeEvent(QResizeEvent*)
+void ZvEditTable::resizeEvent(QResizeEvent *)
 {
     tableWidth = width();
     if (columns.isEmpty())
@@ -335,7 +328,7 @@ void ZvEditTable::setHover(int row, bool icon)
     update(rowRect(hoverRow));
 }
 
-int ZvEditTable::columnAt(int x, int* left) const
+int ZvEditTable::columnAt(int x, int *left) const
 {
     int start = leftMargin;
     for (int c = 0; c < columns.size(); ++c) {
@@ -362,7 +355,7 @@ int ZvEditTable::innerBorderNear(int x) const
     return found;
 }
 
-void ZvEditTable::mousePressEvent(QMouseEvent* event)
+void ZvEditTable::mousePressEvent(QMouseEvent *event)
 {
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
@@ -373,7 +366,7 @@ void ZvEditTable::mousePressEvent(QMouseEvent* event)
 
     if (event->buttons() & Qt::RightButton) {
         if (r >= 1 && r <= rowCount && !selectedRows.contains(r - 1)) {
-            selectedRows = {r - 1};
+            selectedRows = { r - 1 };
             update(); // the menu that follows is about this row: show it selected
         }
         return;
@@ -426,22 +419,22 @@ void ZvEditTable::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void ZvEditTable::mouseDoubleClickEvent(QMouseEvent* event)
+void ZvEditTable::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const int x = qRound(event->position().x());
     const int y = qRound(event->position().y());
     if (!showAddRow && y > (rowCount + 1) * rowHeight)
         return;
     hoverRow = y / rowHeight - 1;
-    if (hasFocus() && hoverRow >= 0 && hoverRow <= rowCount && x > leftMargin && x < tableWidth - rightMargin
-        && selectedRows.size() <= 1) {
+    if (hasFocus() && hoverRow >= 0 && hoverRow <= rowCount && x > leftMargin && x < tableWidth - rightMargin &&
+        selectedRows.size() <= 1) {
         editRow = hoverRow;
         openEditor(hoverRow);
         editRow = -1;
     }
 }
 
-void ZvEditTable::mouseMoveEvent(QMouseEvent* event)
+void ZvEditTable::mouseMoveEvent(QMouseEvent *event)
 {
     const int x = qRound(event->position().x());
     const int y = qRound(event->position().y());
@@ -455,7 +448,7 @@ void ZvEditTable::mouseMoveEvent(QMouseEvent* event)
         hoverRow = row;
         dragY = y;
         update();
-        auto* area = qobject_cast<QAbstractScrollArea*>(scrollArea);
+        auto *area = qobject_cast<QAbstractScrollArea *>(scrollArea);
         if (!area)
             return;
         const QPoint inArea = area->mapFromGlobal(mapToGlobal(QPoint(x, y)));
@@ -489,8 +482,8 @@ void ZvEditTable::mouseMoveEvent(QMouseEvent* event)
     QString tip;
     if (x > 0 && x < leftMargin && dataRow) {
         setShape(Qt::SizeVerCursor);
-    } else if (x > tableWidth - rightMargin && x < tableWidth && y > rowHeight && y < (rowCount + 2) * rowHeight
-               && (!dataRow || showDeleteIcons)) {
+    } else if (x > tableWidth - rightMargin && x < tableWidth && y > rowHeight && y < (rowCount + 2) * rowHeight &&
+               (!dataRow || showDeleteIcons)) {
         icon = true;
         setShape(Qt::PointingHandCursor);
         tip = dataRow ? tr("Delete ") + itemName : tr("Add ") + itemName;
@@ -502,7 +495,7 @@ void ZvEditTable::mouseMoveEvent(QMouseEvent* event)
     setHover(row, icon);
 }
 
-void ZvEditTable::mouseReleaseEvent(QMouseEvent* event)
+void ZvEditTable::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         return;
@@ -546,7 +539,7 @@ void ZvEditTable::mouseReleaseEvent(QMouseEvent* event)
             if (selectedRows.size() == 1)
                 selectionAnchor = selectedRows.first();
         } else {
-            selectedRows = {hoverRow};
+            selectedRows = { hoverRow };
             selectionAnchor = hoverRow;
         }
     } else {
@@ -556,13 +549,13 @@ void ZvEditTable::mouseReleaseEvent(QMouseEvent* event)
     update();
 }
 
-void ZvEditTable::leaveEvent(QEvent* event)
+void ZvEditTable::leaveEvent(QEvent *event)
 {
     setHover(-1, false);
     QWidget::leaveEvent(event);
 }
 
-void ZvEditTable::focusOutEvent(QFocusEvent* event)
+void ZvEditTable::focusOutEvent(QFocusEvent *event)
 {
     if (!menuOpen && !keepSelection && !selectedRows.isEmpty()) {
         selectedRows.clear();
@@ -571,11 +564,11 @@ void ZvEditTable::focusOutEvent(QFocusEvent* event)
     QWidget::focusOutEvent(event);
 }
 
-bool ZvEditTable::event(QEvent* event)
+bool ZvEditTable::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
-    auto* help = static_cast<QHelpEvent*>(event);
+    auto *help = static_cast<QHelpEvent *>(event);
     const int x = help->pos().x();
     if (x > tableWidth - rightMargin || hoverRow < 0 || hoverRow >= rowCount || columns.isEmpty())
         return QWidget::event(event);
@@ -591,14 +584,15 @@ bool ZvEditTable::event(QEvent* event)
     const QString text = getValueForRowColumn(hoverRow, column);
     Qt::Alignment alignment;
     QString iconTip;
-    const QPixmap* icon = getIconForRowColumn(hoverRow, column, alignment, iconTip);
+    const QPixmap *icon = getIconForRowColumn(hoverRow, column, alignment, iconTip);
     const int iw = iconWidth(icon);
     QString cut = text;
     {
         QImage scratch(1, 1, QImage::Format_ARGB32);
         QPainter measure(&scratch);
         measure.setFont(font());
-        shortenStringToFitWidth(cut, columns[column]->width - 2 * cellPadding - (icon ? iw + cellPadding : 0), &measure);
+        shortenStringToFitWidth(cut, columns[column]->width - 2 * cellPadding - (icon ? iw + cellPadding : 0),
+                                &measure);
     }
     QString shown;
     if (cut != text)
@@ -615,28 +609,28 @@ bool ZvEditTable::event(QEvent* event)
 
 void ZvEditTable::scrollParent()
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(scrollArea);
+    auto *area = qobject_cast<QAbstractScrollArea *>(scrollArea);
     if (!area)
         return;
     const int step = scrollDistance <= 50 ? 10 : 20;
-    QScrollBar* bar = area->verticalScrollBar();
+    QScrollBar *bar = area->verticalScrollBar();
     if (scrollUp)
         bar->setValue(bar->value() - step);
     if (scrollDown)
         bar->setValue(bar->value() + step);
 }
 
-void ZvEditTable::showContextMenu(const QPoint& pos)
+void ZvEditTable::showContextMenu(const QPoint &pos)
 {
     const int r = pos.y() / rowHeight;
     // The header has no row above which to insert.
     if (!insertMenu || r < 1 || r > rowCount)
         return;
     QMenu menu(this);
-    QAction* insert = menu.addAction(tr("Insert %1 Above").arg(itemName));
+    QAction *insert = menu.addAction(tr("Insert %1 Above").arg(itemName));
     menuOpen = true;
     QPointer<ZvEditTable> self(this);
-    QAction* chosen = ZvModalSeam::execMenu(&menu, mapToGlobal(pos));
+    QAction *chosen = ZvModalSeam::execMenu(&menu, mapToGlobal(pos));
     if (!self)
         return;
     menuOpen = false;
@@ -645,25 +639,13 @@ void ZvEditTable::showContextMenu(const QPoint& pos)
         insertElement(r - 1);
 }
 
-bool ZvEditTable::getIsRowHighlighted(int)
-{
-    return false;
-}
+bool ZvEditTable::getIsRowHighlighted(int) { return false; }
 
-QPixmap* ZvEditTable::getIconForRowColumn(int, int, Qt::Alignment&, QString&)
-{
-    return nullptr;
-}
+QPixmap *ZvEditTable::getIconForRowColumn(int, int, Qt::Alignment &, QString &) { return nullptr; }
 
-int ZvEditTable::getCheckboxValueForRowColumn(int, int)
-{
-    return -1;
-}
+int ZvEditTable::getCheckboxValueForRowColumn(int, int) { return -1; }
 
-bool ZvEditTable::getCheckboxEnabledForRowColumn(int, int)
-{
-    return true;
-}
+bool ZvEditTable::getCheckboxEnabledForRowColumn(int, int) { return true; }
 
 void ZvEditTable::insertElement(int) {}
 

@@ -10,7 +10,8 @@
 class QPainter;
 
 // One column of a ZvEditTable.
-struct ColumnData {
+struct ColumnData
+{
     int width = 0;
     float ratio = 0; // share of the available width at the last recomputation
     QString title;
@@ -24,22 +25,22 @@ class ZvEditTable : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZvEditTable(QWidget* parent = nullptr);
+    explicit ZvEditTable(QWidget *parent = nullptr);
     ~ZvEditTable() override;
 
-    void addColumn(const QString& title, int width);
+    void addColumn(const QString &title, int width);
     // Unlike addColumn, leaves tableWidth as it is.
-    void insertColumn(const QString& title, int width, int index);
+    void insertColumn(const QString &title, int width, int index);
     void removeColumn(int index);
     void calculateColumnRatios();
     void updateTableHeight();
     // Left edge of the cell's icon, relative to the cell.
     int getIconXPosForRowColumn(int row, int column);
-    void paintHeader(QPainter* painter);
+    void paintHeader(QPainter *painter);
     // Paints the cells of one row from x on; returns the x after the last column.
-    int paintRowContent(QPainter& painter, int row, int& x, int& y, float opacity, QColor textColor);
+    int paintRowContent(QPainter &painter, int row, int &x, int &y, float opacity, QColor textColor);
 
-    QWidget* scrollArea = nullptr;
+    QWidget *scrollArea = nullptr;
     QTimer scrollTimer;
     bool scrollUp = false;
     bool scrollDown = false;
@@ -52,7 +53,7 @@ public:
     bool showRowHandles = true;
     bool showEmptyRow = false;
     bool keepSelection = false;
-    QList<ColumnData*> columns;
+    QList<ColumnData *> columns;
     QList<int> selectedRows; // in the order they were selected
     int selectionAnchor = -1;
     int rowCount = 0;
@@ -88,13 +89,13 @@ signals:
 
 public slots:
     void scrollParent();
-    virtual void showContextMenu(const QPoint& pos);
+    virtual void showContextMenu(const QPoint &pos);
 
 public:
     virtual QString getValueForRowColumn(int row, int column) = 0;
     virtual bool getIsRowHighlighted(int row);
     // The pixmap stays the subclass's; alignment and toolTip come in as 0 and empty.
-    virtual QPixmap* getIconForRowColumn(int row, int column, Qt::Alignment& alignment, QString& toolTip);
+    virtual QPixmap *getIconForRowColumn(int row, int column, Qt::Alignment &alignment, QString &toolTip);
     // -1: no check box; 1 checked; anything else unchecked.
     virtual int getCheckboxValueForRowColumn(int row, int column);
     virtual bool getCheckboxEnabledForRowColumn(int row, int column);
@@ -108,17 +109,17 @@ public:
     virtual void iconClicked(int row, int column);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
     // The column whose inside (not its borders) holds x, -1 for none; left gets its left edge.
-    int columnAt(int x, int* left = nullptr) const;
+    int columnAt(int x, int *left = nullptr) const;
 
 private:
     int availableWidth() const { return tableWidth - leftMargin - rightMargin; }
@@ -128,7 +129,7 @@ private:
     void setHover(int row, bool icon);
     void setShape(Qt::CursorShape shape);
     int innerBorderNear(int x) const;
-    const QPixmap& scaled(const QImage& image, QSize size, int slot);
+    const QPixmap &scaled(const QImage &image, QSize size, int slot);
 
     QPixmap m_scaled[7]; // the images at their cell size and the screen's density
 };

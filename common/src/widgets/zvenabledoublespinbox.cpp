@@ -2,12 +2,12 @@
 
 #include "widgets/zvenableonclick.h"
 
-ZvEnableDoubleSpinBox::ZvEnableDoubleSpinBox(QWidget* parent)
+ZvEnableDoubleSpinBox::ZvEnableDoubleSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
 }
 
-bool ZvEnableDoubleSpinBox::event(QEvent* event)
+bool ZvEnableDoubleSpinBox::event(QEvent *event)
 {
     if (zvEnableOnClick(this, event))
         emit signalEnable();

@@ -7,11 +7,11 @@ class ZvEnableDoubleSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
-    explicit ZvEnableDoubleSpinBox(QWidget* parent = nullptr);
+    explicit ZvEnableDoubleSpinBox(QWidget *parent = nullptr);
 
 signals:
     void signalEnable();
 
 protected:
-    bool event(QEvent* event) override;
+    bool event(QEvent *event) override;
 };

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-bool zvEnableOnClick(QWidget* widget, QEvent* event)
+bool zvEnableOnClick(QWidget *widget, QEvent *event)
 {
     if (event->type() != QEvent::MouseButtonRelease || widget->isEnabled())
         return false;

@@ -5,4 +5,4 @@ class QWidget;
 
 // A release of a mouse button on a disabled field enables it and gives it the focus;
 // true when that happened, so the field reports it.
-bool zvEnableOnClick(QWidget* widget, QEvent* event);
+bool zvEnableOnClick(QWidget *widget, QEvent *event);

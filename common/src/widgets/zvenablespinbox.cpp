@@ -2,12 +2,12 @@
 
 #include "widgets/zvenableonclick.h"
 
-ZvEnableSpinBox::ZvEnableSpinBox(QWidget* parent)
+ZvEnableSpinBox::ZvEnableSpinBox(QWidget *parent)
     : QSpinBox(parent)
 {
 }
 
-bool ZvEnableSpinBox::event(QEvent* event)
+bool ZvEnableSpinBox::event(QEvent *event)
 {
     if (zvEnableOnClick(this, event))
         emit signalEnable();

@@ -7,11 +7,11 @@ class ZvEnableSpinBox : public QSpinBox
 {
     Q_OBJECT
 public:
-    explicit ZvEnableSpinBox(QWidget* parent = nullptr);
+    explicit ZvEnableSpinBox(QWidget *parent = nullptr);
 
 signals:
     void signalEnable();
 
 protected:
-    bool event(QEvent* event) override;
+    bool event(QEvent *event) override;
 };

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 
-ZvFileLabel::ZvFileLabel(const QString& text, QWidget* parent, Qt::WindowFlags flags, bool clickable)
+ZvFileLabel::ZvFileLabel(const QString &text, QWidget *parent, Qt::WindowFlags flags, bool clickable)
     : QLabel(text, parent, flags)
     , m_clickable(clickable)
 {
@@ -32,14 +32,14 @@ void ZvFileLabel::openInFinder()
         showInFinder(this, m_file);
 }
 
-void ZvFileLabel::mouseReleaseEvent(QMouseEvent* event)
+void ZvFileLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (m_clickable && event->button() == Qt::LeftButton && text() != QLatin1String("-"))
         emit linkActivated(text());
 }
 
-void ZvFileLabel::paintEvent(QPaintEvent*)
+void ZvFileLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_clickable)
@@ -48,12 +48,12 @@ void ZvFileLabel::paintEvent(QPaintEvent*)
     painter.drawText(QRect(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-void ZvFileLabel::contextMenuEvent(QContextMenuEvent* event)
+void ZvFileLabel::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_file.isEmpty())
         return;
     QMenu menu;
-    QAction* reveal = menu.addAction(ZvFilePath::openInFinderText());
+    QAction *reveal = menu.addAction(ZvFilePath::openInFinderText());
     QPointer<ZvFileLabel> self(this);
     if (ZvModalSeam::execMenu(&menu, event->globalPos()) == reveal && self)
         openInFinder();

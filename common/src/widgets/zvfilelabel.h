@@ -8,7 +8,7 @@ class ZvFileLabel : public QLabel
 {
     Q_OBJECT
 public:
-    ZvFileLabel(const QString& text = QString(), QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
+    ZvFileLabel(const QString &text = QString(), QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                 bool clickable = false);
 
     // Stores the path (with "/" separators) and shows it as the tooltip; the text stays.
@@ -20,9 +20,9 @@ public slots:
     void openInFinder();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     bool m_clickable = false;
     QString m_file;

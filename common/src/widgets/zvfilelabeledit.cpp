@@ -18,13 +18,10 @@
 #include <QUrl>
 
 namespace {
-QString slashes(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
+QString slashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 } // namespace
 
-ZvFileLabelEdit::ZvFileLabelEdit(const QString& text, QWidget* parent, Qt::WindowFlags flags, bool clickable)
+ZvFileLabelEdit::ZvFileLabelEdit(const QString &text, QWidget *parent, Qt::WindowFlags flags, bool clickable)
     : ZvFileLabel(text, parent, flags, clickable)
 {
     browseButton = new QPushButton(tr("Open..."));
@@ -36,8 +33,7 @@ ZvFileLabelEdit::ZvFileLabelEdit(const QString& text, QWidget* parent, Qt::Windo
         connect(this, &QLabel::linkActivated, this, &ZvFileLabelEdit::openInFinder);
 }
 
-
-void ZvFileLabelEdit::setText(const QString& text)
+void ZvFileLabelEdit::setText(const QString &text)
 {
     QLabel::setText(text.isEmpty() ? QStringLiteral("-") : text);
     if (!m_file.isEmpty())
@@ -74,10 +70,7 @@ QString ZvFileLabelEdit::currentFile() const
     return ZvFilePath::resolve(value, baseFolder);
 }
 
-void ZvFileLabelEdit::clear()
-{
-    setFile(QString());
-}
+void ZvFileLabelEdit::clear() { setFile(QString()); }
 
 void ZvFileLabelEdit::clearFile()
 {
@@ -106,7 +99,8 @@ void ZvFileLabelEdit::editFile()
     QString name = prompt.textValue();
     if (name.isEmpty() && !clearable) {
         QMessageBox warning(QMessageBox::Warning, tr("Warning"),
-                            folderMode ? tr("The directory name cannot be empty!") : tr("The filename cannot be empty!"),
+                            folderMode ? tr("The directory name cannot be empty!")
+                                       : tr("The filename cannot be empty!"),
                             QMessageBox::Ok, this);
         ZvModalSeam::exec(&warning);
         return;
@@ -138,7 +132,8 @@ void ZvFileLabelEdit::openFileDialog()
         start = currentFile();
     start = ZvFilePath::startFolder(start);
     if (folderMode) {
-        const QString folder = slashes(QDir::fromNativeSeparators(ZvFilePath::chooseFolder(this, dialogCaption, start)));
+        const QString folder =
+            slashes(QDir::fromNativeSeparators(ZvFilePath::chooseFolder(this, dialogCaption, start)));
         if (folder.isEmpty())
             return;
         setFile(ZvFilePath::chosenFolder(folder, baseFolder, absolutePaths));
@@ -154,25 +149,25 @@ void ZvFileLabelEdit::openFileDialog()
     emit editingFinished();
 }
 
-void ZvFileLabelEdit::mouseDoubleClickEvent(QMouseEvent* event)
+void ZvFileLabelEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         editFile();
 }
 
-void ZvFileLabelEdit::contextMenuEvent(QContextMenuEvent* event)
+void ZvFileLabelEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!clearable && !editable) {
         ZvFileLabel::contextMenuEvent(event);
         return;
     }
     QMenu menu;
-    QAction* clearEntry = clearable ? menu.addAction(tr("Clear")) : nullptr;
-    QAction* editEntry = editable ? menu.addAction(tr("Edit")) : nullptr;
+    QAction *clearEntry = clearable ? menu.addAction(tr("Clear")) : nullptr;
+    QAction *editEntry = editable ? menu.addAction(tr("Edit")) : nullptr;
     menu.addSeparator();
-    QAction* reveal = menu.addAction(ZvFilePath::openInFinderText());
+    QAction *reveal = menu.addAction(ZvFilePath::openInFinderText());
     QPointer<ZvFileLabelEdit> self(this);
-    QAction* chosen = ZvModalSeam::execMenu(&menu, event->globalPos());
+    QAction *chosen = ZvModalSeam::execMenu(&menu, event->globalPos());
     if (!chosen || !self)
         return;
     if (chosen == clearEntry)
@@ -183,17 +178,11 @@ void ZvFileLabelEdit::contextMenuEvent(QContextMenuEvent* event)
         openInFinder();
 }
 
-void ZvFileLabelEdit::dragEnterEvent(QDragEnterEvent* event)
-{
-    ZvFilePath::acceptMatchingDrag(event, filter);
-}
+void ZvFileLabelEdit::dragEnterEvent(QDragEnterEvent *event) { ZvFilePath::acceptMatchingDrag(event, filter); }
 
-void ZvFileLabelEdit::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->acceptProposedAction();
-}
+void ZvFileLabelEdit::dragMoveEvent(QDragMoveEvent *event) { event->acceptProposedAction(); }
 
-void ZvFileLabelEdit::dropEvent(QDropEvent* event)
+void ZvFileLabelEdit::dropEvent(QDropEvent *event)
 {
     const QUrl url = ZvFilePath::acceptDrop(event);
     if (!url.isValid())

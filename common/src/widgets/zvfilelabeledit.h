@@ -10,15 +10,15 @@ class ZvFileLabelEdit : public ZvFileLabel, public ZvFilePathOptions
 {
     Q_OBJECT
 public:
-    ZvFileLabelEdit(const QString& text = QString(), QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
-                    bool clickable = false);
+    ZvFileLabelEdit(const QString &text = QString(), QWidget *parent = nullptr,
+                    Qt::WindowFlags flags = Qt::WindowFlags(), bool clickable = false);
 
     // Beside the shared settings: "Clear" offered (and an empty name accepted), "Edit" offered.
     bool clearable = true;
     bool editable = true;
 
     virtual void setFile(QString path);
-    virtual void setText(const QString& text);
+    virtual void setText(const QString &text);
     // The value; the shown "-" reads as empty.
     QString text() const;
     // The value resolved against baseFolder; baseFolder itself when the value is empty.
@@ -36,9 +36,9 @@ public slots:
     void openFileDialog();
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 };

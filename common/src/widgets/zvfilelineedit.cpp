@@ -24,7 +24,6 @@ ZvFileLineEdit::ZvFileLineEdit()
     connect(this, &QLineEdit::textChanged, this, &ZvFileLineEdit::updateToolTip);
 }
 
-
 void ZvFileLineEdit::setRawFilename(QString path)
 {
     setText(QDir::toNativeSeparators(ZvFilePath::relativeToBase(path, baseFolder, absolutePaths)));
@@ -52,10 +51,7 @@ void ZvFileLineEdit::openFileDialog()
     emit editingFinished();
 }
 
-void ZvFileLineEdit::updateToolTip()
-{
-    setToolTip(text());
-}
+void ZvFileLineEdit::updateToolTip() { setToolTip(text()); }
 
 void ZvFileLineEdit::openInFinder()
 {
@@ -64,32 +60,26 @@ void ZvFileLineEdit::openInFinder()
         showInFinder(this, path);
 }
 
-void ZvFileLineEdit::contextMenuEvent(QContextMenuEvent* event)
+void ZvFileLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     if (text().isEmpty()) {
-        QMenu* menu = createStandardContextMenu();
+        QMenu *menu = createStandardContextMenu();
         ZvModalSeam::execMenu(menu, event->globalPos());
         delete menu;
         return;
     }
     QMenu menu;
-    QAction* reveal = menu.addAction(ZvFilePath::openInFinderText());
+    QAction *reveal = menu.addAction(ZvFilePath::openInFinderText());
     QPointer<ZvFileLineEdit> self(this);
     if (ZvModalSeam::execMenu(&menu, event->globalPos()) == reveal && self)
         openInFinder();
 }
 
-void ZvFileLineEdit::dragEnterEvent(QDragEnterEvent* event)
-{
-    ZvFilePath::acceptMatchingDrag(event, filter);
-}
+void ZvFileLineEdit::dragEnterEvent(QDragEnterEvent *event) { ZvFilePath::acceptMatchingDrag(event, filter); }
 
-void ZvFileLineEdit::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->acceptProposedAction();
-}
+void ZvFileLineEdit::dragMoveEvent(QDragMoveEvent *event) { event->acceptProposedAction(); }
 
-void ZvFileLineEdit::dropEvent(QDropEvent* event)
+void ZvFileLineEdit::dropEvent(QDropEvent *event)
 {
     const QUrl url = ZvFilePath::acceptDrop(event);
     if (!url.isValid())

@@ -26,19 +26,19 @@ ZvFilePathOptions::~ZvFilePathOptions()
 
 namespace ZvFilePath {
 
-QString relativeToBase(const QString& path, const QString& base, bool absolutePaths, bool folderDot)
+QString relativeToBase(const QString &path, const QString &base, bool absolutePaths, bool folderDot)
 {
     const QDir dir(base);
     QString candidate = absolutePaths ? dir.absoluteFilePath(path) : dir.relativeFilePath(path);
     if (candidate.isEmpty() && folderDot)
         candidate = QStringLiteral(".");
-    if (base.isEmpty() || base.startsWith(QLatin1Char(':')) || dir.isRelative()
-        || candidate.startsWith(QLatin1String("../..")))
+    if (base.isEmpty() || base.startsWith(QLatin1Char(':')) || dir.isRelative() ||
+        candidate.startsWith(QLatin1String("../..")))
         return path;
     return candidate;
 }
 
-QString resolve(const QString& value, const QString& base)
+QString resolve(const QString &value, const QString &base)
 {
     QString resolved = QDir::fromNativeSeparators(value);
     if (!resolved.isEmpty() && QDir::isRelativePath(resolved) && !base.isEmpty())
@@ -46,7 +46,7 @@ QString resolve(const QString& value, const QString& base)
     return resolved;
 }
 
-QString startFolder(const QString& start)
+QString startFolder(const QString &start)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (start.isEmpty())
@@ -56,7 +56,7 @@ QString startFolder(const QString& start)
     return start;
 }
 
-QString existingStart(const QString& start, bool keepFileName)
+QString existingStart(const QString &start, bool keepFileName)
 {
     if (start.isEmpty() || start.startsWith(QLatin1Char(':')))
         return start;
@@ -69,15 +69,16 @@ QString existingStart(const QString& start, bool keepFileName)
     return folder.exists() ? folder.absolutePath() : QDir::homePath();
 }
 
-QString chosenFolder(const QString& folder, const QString& base, bool absolutePaths)
+QString chosenFolder(const QString &folder, const QString &base, bool absolutePaths)
 {
     // A file name inside the folder makes the folder equal to base come out as ".".
-    const QString dummy = QStringLiteral("%1dummy.xml").arg(folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")));
+    const QString dummy = QStringLiteral("%1dummy.xml")
+                              .arg(folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")));
     const QFileInfo info(relativeToBase(dummy, base, absolutePaths));
     return absolutePaths ? info.absolutePath() : info.path();
 }
 
-QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &start)
 {
     QFileDialog dialog(parent, caption, existingStart(start, false));
     dialog.setFileMode(QFileDialog::Directory);
@@ -87,7 +88,8 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& sta
     return dialog.selectedFiles().constFirst();
 }
 
-QString chooseFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter, bool openExisting)
+QString chooseFile(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                   bool openExisting)
 {
     QFileDialog dialog(parent, caption, existingStart(start, !openExisting), filter);
     dialog.setOptions(zvApp ? zvApp->getFileDlgOptions() : QFileDialog::Options());
@@ -103,31 +105,31 @@ QString chooseFile(QWidget* parent, const QString& caption, const QString& start
     return dialog.selectedFiles().constFirst();
 }
 
-QStringList filterPatterns(const QString& filter)
+QStringList filterPatterns(const QString &filter)
 {
     QStringList patterns;
     if (filter.isEmpty())
         return patterns;
-    for (const QString& part : filter.split(QStringLiteral(";;"), Qt::KeepEmptyParts))
+    for (const QString &part : filter.split(QStringLiteral(";;"), Qt::KeepEmptyParts))
         patterns += zv_clean_filter_list(part);
     patterns.removeDuplicates();
     return patterns;
 }
 
-QUrl firstUrl(const QMimeData* mime)
+QUrl firstUrl(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
         return QUrl();
     return resolveMacFileUrl(mime->urls().constFirst());
 }
 
-void acceptMatchingDrag(QDragEnterEvent* event, const QString& filter)
+void acceptMatchingDrag(QDragEnterEvent *event, const QString &filter)
 {
     const QUrl url = firstUrl(event->mimeData());
     if (!url.isValid())
         return;
     const QString name = QFileInfo(url.toLocalFile()).fileName();
-    for (const QString& pattern : filterPatterns(filter)) {
+    for (const QString &pattern : filterPatterns(filter)) {
         if (QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive).match(name).hasMatch()) {
             event->setDropAction(Qt::CopyAction);
             event->accept();
@@ -137,7 +139,7 @@ void acceptMatchingDrag(QDragEnterEvent* event, const QString& filter)
     event->ignore();
 }
 
-QUrl acceptDrop(QDropEvent* event)
+QUrl acceptDrop(QDropEvent *event)
 {
     const QUrl url = firstUrl(event->mimeData());
     if (url.isValid()) {
@@ -147,18 +149,15 @@ QUrl acceptDrop(QDropEvent* event)
     return url;
 }
 
-QString openInFinderText()
-{
-    return QCoreApplication::translate("System", "Open in Finder");
-}
+QString openInFinderText() { return QCoreApplication::translate("System", "Open in Finder"); }
 
 namespace {
 
-void openWithSchemes(const QString& address, std::initializer_list<QLatin1String> schemes)
+void openWithSchemes(const QString &address, std::initializer_list<QLatin1String> schemes)
 {
     const QUrl url(address, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    for (const QLatin1String& allowed : schemes) {
+    for (const QLatin1String &allowed : schemes) {
         if (scheme == allowed) {
             QDesktopServices::openUrl(url);
             return;
@@ -168,14 +167,14 @@ void openWithSchemes(const QString& address, std::initializer_list<QLatin1String
 
 } // namespace
 
-void openWebAddress(const QString& address)
+void openWebAddress(const QString &address)
 {
-    openWithSchemes(address, {QLatin1String("http"), QLatin1String("https")});
+    openWithSchemes(address, { QLatin1String("http"), QLatin1String("https") });
 }
 
-void openDesktopLink(const QString& link)
+void openDesktopLink(const QString &link)
 {
-    openWithSchemes(link, {QLatin1String("http"), QLatin1String("https"), QLatin1String("mailto")});
+    openWithSchemes(link, { QLatin1String("http"), QLatin1String("https"), QLatin1String("mailto") });
 }
 
 } // namespace ZvFilePath

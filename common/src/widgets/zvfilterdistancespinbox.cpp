@@ -2,7 +2,7 @@
 
 #include "widgets/zvtaglabel.h"
 
-ZvFilterDistanceSpinBox::ZvFilterDistanceSpinBox(QWidget* parent)
+ZvFilterDistanceSpinBox::ZvFilterDistanceSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
     setRange(0, 999999);
@@ -13,7 +13,7 @@ ZvFilterDistanceSpinBox::ZvFilterDistanceSpinBox(QWidget* parent)
 
 void ZvFilterDistanceSpinBox::changeUnits() { setSuffix(ZvTagLabel::distanceUnit()); }
 
-void ZvFilterDistanceSpinBox::focusOutEvent(QFocusEvent*)
+void ZvFilterDistanceSpinBox::focusOutEvent(QFocusEvent *)
 {
     if (value() > minimum())
         emit distanceSelected(value());

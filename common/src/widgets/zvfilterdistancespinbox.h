@@ -7,7 +7,7 @@ class ZvFilterDistanceSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
-    explicit ZvFilterDistanceSpinBox(QWidget* parent = nullptr);
+    explicit ZvFilterDistanceSpinBox(QWidget *parent = nullptr);
 
     void changeUnits();
 
@@ -15,5 +15,5 @@ signals:
     void distanceSelected(double distance);
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

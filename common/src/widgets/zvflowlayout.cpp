@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-ZvFlowLayout::ZvFlowLayout(QWidget* parent, int margin, int hSpacing, int vSpacing)
+ZvFlowLayout::ZvFlowLayout(QWidget *parent, int margin, int hSpacing, int vSpacing)
     : QLayout(parent)
     , m_hSpace(hSpacing)
     , m_vSpace(vSpacing)
@@ -19,20 +19,20 @@ ZvFlowLayout::ZvFlowLayout(int margin, int hSpacing, int vSpacing)
 
 ZvFlowLayout::~ZvFlowLayout()
 {
-    while (QLayoutItem* item = takeAt(0))
+    while (QLayoutItem *item = takeAt(0))
         delete item;
 }
 
-void ZvFlowLayout::addItem(QLayoutItem* item) { m_items.append(item); }
+void ZvFlowLayout::addItem(QLayoutItem *item) { m_items.append(item); }
 
 int ZvFlowLayout::count() const { return int(m_items.size()); }
 
-QLayoutItem* ZvFlowLayout::itemAt(int index) const
+QLayoutItem *ZvFlowLayout::itemAt(int index) const
 {
     return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
 }
 
-QLayoutItem* ZvFlowLayout::takeAt(int index)
+QLayoutItem *ZvFlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
@@ -61,7 +61,7 @@ bool ZvFlowLayout::hasHeightForWidth() const { return true; }
 
 int ZvFlowLayout::heightForWidth(int width) const { return doLayout(QRect(0, 0, width, 0), true).height(); }
 
-void ZvFlowLayout::setGeometry(const QRect& rect)
+void ZvFlowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     m_size = doLayout(rect, false);
@@ -72,7 +72,7 @@ QSize ZvFlowLayout::minimumSize() const { return m_size.expandedTo(QSize(0, 0));
 
 QSize ZvFlowLayout::sizeHint() const { return m_size; }
 
-QSize ZvFlowLayout::doLayout(const QRect& rect, bool testOnly) const
+QSize ZvFlowLayout::doLayout(const QRect &rect, bool testOnly) const
 {
     int left = 0, top = 0, right = 0, bottom = 0;
     getContentsMargins(&left, &top, &right, &bottom);
@@ -81,8 +81,8 @@ QSize ZvFlowLayout::doLayout(const QRect& rect, bool testOnly) const
     int y = area.y();
     int lineHeight = 0;
     int widest = 0;
-    for (QLayoutItem* item : m_items) {
-        const QWidget* widget = item->widget();
+    for (QLayoutItem *item : m_items) {
+        const QWidget *widget = item->widget();
         int spaceX = horizontalSpacing();
         if (spaceX == -1 && widget)
             spaceX = widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
@@ -108,12 +108,12 @@ QSize ZvFlowLayout::doLayout(const QRect& rect, bool testOnly) const
 
 int ZvFlowLayout::smartSpacing(QStyle::PixelMetric metric) const
 {
-    QObject* parentObject = parent();
+    QObject *parentObject = parent();
     if (!parentObject)
         return -1;
     if (parentObject->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(parentObject);
+        auto *widget = static_cast<QWidget *>(parentObject);
         return widget->style()->pixelMetric(metric, nullptr, widget);
     }
-    return static_cast<QLayout*>(parentObject)->spacing();
+    return static_cast<QLayout *>(parentObject)->spacing();
 }

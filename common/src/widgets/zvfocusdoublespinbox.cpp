@@ -1,11 +1,11 @@
 #include "widgets/zvfocusdoublespinbox.h"
 
-ZvFocusDoubleSpinBox::ZvFocusDoubleSpinBox(QWidget* parent)
+ZvFocusDoubleSpinBox::ZvFocusDoubleSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
 }
 
-void ZvFocusDoubleSpinBox::focusOutEvent(QFocusEvent* event)
+void ZvFocusDoubleSpinBox::focusOutEvent(QFocusEvent *event)
 {
     emit editingFinished();
     QAbstractSpinBox::focusOutEvent(event);

@@ -7,11 +7,11 @@ class ZvFocusDoubleSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
 public:
-    explicit ZvFocusDoubleSpinBox(QWidget* parent = nullptr);
+    explicit ZvFocusDoubleSpinBox(QWidget *parent = nullptr);
 
 signals:
     void editingFinished();
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

@@ -17,7 +17,4 @@ Qt::KeyboardModifiers zvHeldModifiers()
     return QGuiApplication::keyboardModifiers();
 }
 
-void zvSetHeldModifiersForTesting(std::optional<Qt::KeyboardModifiers> modifiers)
-{
-    fixedModifiers() = modifiers;
-}
+void zvSetHeldModifiersForTesting(std::optional<Qt::KeyboardModifiers> modifiers) { fixedModifiers() = modifiers; }

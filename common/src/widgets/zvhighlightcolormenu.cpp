@@ -7,15 +7,15 @@
 #include <QPixmap>
 #include <QSettings>
 
-ZvHighlightColorMenu::ZvHighlightColorMenu(QWidget* parent)
+ZvHighlightColorMenu::ZvHighlightColorMenu(QWidget *parent)
     : QMenu(parent)
 {
     darkTheme = QSettings().value(QStringLiteral("general/darktheme"), true).toBool();
     setTitle(tr("Assign Color"));
     for (int i = 0; i < tagColorOrder.size(); ++i) {
         const QString key = tagColorOrder.value(i);
-        auto* action = new QAction(QCoreApplication::translate("TagColor", tagColorName.value(key).toUtf8().constData()),
-                                   this);
+        auto *action =
+            new QAction(QCoreApplication::translate("TagColor", tagColorName.value(key).toUtf8().constData()), this);
         action->setData(key);
         action->setIcon(getColorIcon(tagColorMap.value(key), darkTheme));
         action->setIconVisibleInMenu(true);
@@ -26,7 +26,7 @@ ZvHighlightColorMenu::ZvHighlightColorMenu(QWidget* parent)
     }
 }
 
-QIcon ZvHighlightColorMenu::getColorIcon(const QString& colourText, bool darkTheme)
+QIcon ZvHighlightColorMenu::getColorIcon(const QString &colourText, bool darkTheme)
 {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
@@ -45,6 +45,6 @@ QIcon ZvHighlightColorMenu::getColorIcon(const QString& colourText, bool darkThe
 
 void ZvHighlightColorMenu::emitColorSelected()
 {
-    if (auto* action = qobject_cast<QAction*>(sender()))
+    if (auto *action = qobject_cast<QAction *>(sender()))
         emit colorSelected(action->data().toString());
 }

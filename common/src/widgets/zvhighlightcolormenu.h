@@ -8,12 +8,12 @@ class ZvHighlightColorMenu : public QMenu
 {
     Q_OBJECT
 public:
-    explicit ZvHighlightColorMenu(QWidget* parent = nullptr);
+    explicit ZvHighlightColorMenu(QWidget *parent = nullptr);
 
     // A 56 x 56 disc of the colour; a fully transparent colour is a dotted outline.
-    static QIcon getColorIcon(const QString& colourText, bool darkTheme);
+    static QIcon getColorIcon(const QString &colourText, bool darkTheme);
 
-    bool darkTheme = true;   // read once
+    bool darkTheme = true; // read once
 
 signals:
     void colorSelected(QString key);

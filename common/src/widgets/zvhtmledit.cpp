@@ -17,15 +17,16 @@ namespace {
 enum StyleIndex { StyleStandard = 0, StyleDisc = 5, StyleDecimal = 6 };
 }
 
-ZvHtmlEdit::ZvHtmlEdit(QWidget* parent, bool readOnly) : QWidget(parent)
+ZvHtmlEdit::ZvHtmlEdit(QWidget *parent, bool readOnly)
+    : QWidget(parent)
 {
     layout = new QVBoxLayout(this);
     toolBar = new QToolBar(this);
     styleCombo = new QComboBox(toolBar);
     toolBar->addWidget(styleCombo);
     toolBar->addWidget(new QLabel(QStringLiteral(" "), toolBar));
-    styleCombo->addItems({tr("Standard"), tr("Heading 1"), tr("Heading 2"), tr("Heading 3"), tr("Heading 4"),
-                          tr("Unordered List"), tr("Ordered List")});
+    styleCombo->addItems({ tr("Standard"), tr("Heading 1"), tr("Heading 2"), tr("Heading 3"), tr("Heading 4"),
+                           tr("Unordered List"), tr("Ordered List") });
     connect(styleCombo, &QComboBox::activated, this, &ZvHtmlEdit::textStyle);
 
     boldAction = toolBar->addAction(QIcon(QStringLiteral(":/images/formatting_bold.png")), tr("Bold"));
@@ -97,7 +98,7 @@ void ZvHtmlEdit::textItalic()
     mergeFormatOnWordOrSelection(format);
 }
 
-void ZvHtmlEdit::mergeFormatOnWordOrSelection(const QTextCharFormat& format)
+void ZvHtmlEdit::mergeFormatOnWordOrSelection(const QTextCharFormat &format)
 {
     QTextCursor cursor = textEdit->textCursor();
     if (!cursor.hasSelection())
@@ -152,13 +153,13 @@ void ZvHtmlEdit::hyperlink()
     linkAction->setChecked(format.isAnchor());
 }
 
-void ZvHtmlEdit::fontChanged(const QFont& font)
+void ZvHtmlEdit::fontChanged(const QFont &font)
 {
     boldAction->setChecked(font.weight() > 500);
     italicAction->setChecked(font.style() != QFont::StyleNormal);
 }
 
-void ZvHtmlEdit::currentCharFormatChanged(const QTextCharFormat& format)
+void ZvHtmlEdit::currentCharFormatChanged(const QTextCharFormat &format)
 {
     boldAction->setChecked(format.fontWeight() > 500);
     italicAction->setChecked(format.fontItalic());
@@ -168,17 +169,11 @@ void ZvHtmlEdit::currentCharFormatChanged(const QTextCharFormat& format)
 void ZvHtmlEdit::cursorPositionChanged()
 {
     const QTextCursor cursor = textEdit->textCursor();
-    if (const QTextList* list = cursor.currentList()) {
+    if (const QTextList *list = cursor.currentList()) {
         switch (list->format().style()) {
-        case QTextListFormat::ListDisc:
-            styleCombo->setCurrentIndex(StyleDisc);
-            break;
-        case QTextListFormat::ListDecimal:
-            styleCombo->setCurrentIndex(StyleDecimal);
-            break;
-        default:
-            styleCombo->setCurrentIndex(-1);
-            break;
+        case QTextListFormat::ListDisc: styleCombo->setCurrentIndex(StyleDisc); break;
+        case QTextListFormat::ListDecimal: styleCombo->setCurrentIndex(StyleDecimal); break;
+        default: styleCombo->setCurrentIndex(-1); break;
         }
     } else {
         // Levels 5 and 6 (from Markdown) have no entry: showing a list entry would mislead.

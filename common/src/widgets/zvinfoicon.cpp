@@ -4,7 +4,7 @@
 
 #include <QToolTip>
 
-ZvInfoIcon::ZvInfoIcon(const QString& text, const QString& helpPage, const QString& helpAnchor, QWidget* parent)
+ZvInfoIcon::ZvInfoIcon(const QString &text, const QString &helpPage, const QString &helpAnchor, QWidget *parent)
     : QLabel(parent)
     , helpPage(helpPage)
     , helpAnchor(helpAnchor)
@@ -22,7 +22,7 @@ ZvInfoIcon::ZvInfoIcon(const QString& text, const QString& helpPage, const QStri
     setPixmap(zvHiDPIPixmap(this, QStringLiteral(":/images/about.png"), QSize(18, 18), false));
 }
 
-void ZvInfoIcon::mouseReleaseEvent(QMouseEvent*)
+void ZvInfoIcon::mouseReleaseEvent(QMouseEvent *)
 {
     QToolTip::showText(mapToGlobal(QPoint(0, 0)), toolTip());
     emit clicked();

@@ -7,8 +7,8 @@ class ZvInfoIcon : public QLabel
 {
     Q_OBJECT
 public:
-    ZvInfoIcon(const QString& text, const QString& helpPage = QString(), const QString& helpAnchor = QString(),
-               QWidget* parent = nullptr);
+    ZvInfoIcon(const QString &text, const QString &helpPage = QString(), const QString &helpAnchor = QString(),
+               QWidget *parent = nullptr);
 
     QString helpPage;
     QString helpAnchor;
@@ -17,5 +17,5 @@ signals:
     void clicked();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 };

@@ -16,9 +16,11 @@ constexpr int collapsedHeight = 55;
 constexpr int expandedHeight = 140;
 } // namespace
 
-ZvMarkdownHtmlLineEdit::ZvMarkdownHtmlLineEdit(QString title, bool showCopyButton, QString copyToolTip,
-                                               bool multiLine, QWidget* parent)
-    : QWidget(parent), title(title), multiLine(multiLine)
+ZvMarkdownHtmlLineEdit::ZvMarkdownHtmlLineEdit(QString title, bool showCopyButton, QString copyToolTip, bool multiLine,
+                                               QWidget *parent)
+    : QWidget(parent)
+    , title(title)
+    , multiLine(multiLine)
 {
     layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +66,7 @@ ZvMarkdownHtmlLineEdit::ZvMarkdownHtmlLineEdit(QString title, bool showCopyButto
         expandButton->setDefault(false);
         expandButton->setAutoDefault(false);
         connect(expandButton, &QPushButton::clicked, this, &ZvMarkdownHtmlLineEdit::slotExpandTextEdit);
-        auto* buttons = new QVBoxLayout;
+        auto *buttons = new QVBoxLayout;
         buttons->addWidget(editButton);
         buttons->addWidget(expandButton);
         buttons->addStretch();
@@ -86,7 +88,7 @@ void ZvMarkdownHtmlLineEdit::setText(QString value)
 {
     updating = true;
     currentText = value;
-    QWidget* inner = multiLine ? static_cast<QWidget*>(plainTextEdit) : static_cast<QWidget*>(lineEdit);
+    QWidget *inner = multiLine ? static_cast<QWidget *>(plainTextEdit) : static_cast<QWidget *>(lineEdit);
     if (ZvMultiLineInputDialog::isMarked(value)) {
         renderedText = ZvMultiLineInputDialog::withoutMarker(value);
         const QString html = markdownToHtml(renderedText);
@@ -117,10 +119,7 @@ void ZvMarkdownHtmlLineEdit::showCopyButton(bool show)
         copyButton->setVisible(show);
 }
 
-void ZvMarkdownHtmlLineEdit::slotEmitCopyProperty()
-{
-    emit copyProperty();
-}
+void ZvMarkdownHtmlLineEdit::slotEmitCopyProperty() { emit copyProperty(); }
 
 void ZvMarkdownHtmlLineEdit::slotEmitEditingFinished()
 {

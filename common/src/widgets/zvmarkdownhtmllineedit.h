@@ -20,7 +20,7 @@ class ZvMarkdownHtmlLineEdit : public QWidget
     Q_OBJECT
 public:
     ZvMarkdownHtmlLineEdit(QString title, bool showCopyButton, QString copyToolTip, bool multiLine,
-                           QWidget* parent = nullptr);
+                           QWidget *parent = nullptr);
 
     // The stored value, marker included.
     QString text() const { return currentText; }
@@ -29,14 +29,14 @@ public:
     void addPlaceholdersMenuButton(QSharedPointer<SkinModel2> model);
     void showCopyButton(bool show);
 
-    QHBoxLayout* layout = nullptr;
-    QLineEdit* lineEdit = nullptr;
-    QPlainTextEdit* plainTextEdit = nullptr;
-    QScrollArea* scrollArea = nullptr;
-    ZvClickLabel* renderedLabel = nullptr;
-    QPushButton* editButton = nullptr;
-    QPushButton* expandButton = nullptr;
-    QPushButton* copyButton = nullptr;
+    QHBoxLayout *layout = nullptr;
+    QLineEdit *lineEdit = nullptr;
+    QPlainTextEdit *plainTextEdit = nullptr;
+    QScrollArea *scrollArea = nullptr;
+    ZvClickLabel *renderedLabel = nullptr;
+    QPushButton *editButton = nullptr;
+    QPushButton *expandButton = nullptr;
+    QPushButton *copyButton = nullptr;
     QString currentText;
     QString renderedText;
     QString title;

@@ -23,34 +23,34 @@ const QLatin1String markerStart("<!-- /");
 const QLatin1String markerEnd("-->");
 } // namespace
 
-bool ZvMultiLineInputDialog::isMarked(const QString& value)
+bool ZvMultiLineInputDialog::isMarked(const QString &value)
 {
     return value.startsWith(markerStart) && value.contains(markerEnd);
 }
 
-QString ZvMultiLineInputDialog::withoutMarker(const QString& value)
+QString ZvMultiLineInputDialog::withoutMarker(const QString &value)
 {
     if (!isMarked(value))
         return value;
     return value.mid(value.indexOf(markerEnd) + markerEnd.size());
 }
 
-ZvMultiLineInputDialog::ZvMultiLineInputDialog(QWidget* parent, QString title, QString label, QString text,
+ZvMultiLineInputDialog::ZvMultiLineInputDialog(QWidget *parent, QString title, QString label, QString text,
                                                bool readOnly, bool plainOnly)
     : ZvDialog(parent)
 {
     setWindowTitle(title);
     loadSettings(QStringLiteral("textfieldeditor"));
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(label, this));
     plainTextEdit = new QPlainTextEdit(this);
     if (plainOnly) {
         layout->addWidget(plainTextEdit);
     } else {
         tabs = new QTabWidget(this);
-        auto* plainPage = new QWidget(tabs);
-        auto* plainLayout = new QVBoxLayout(plainPage);
+        auto *plainPage = new QWidget(tabs);
+        auto *plainLayout = new QVBoxLayout(plainPage);
         markdownCheck = new QCheckBox(tr("Markdown"), plainPage);
         plainLayout->addWidget(markdownCheck);
         plainLayout->addWidget(plainTextEdit);
@@ -63,8 +63,8 @@ ZvMultiLineInputDialog::ZvMultiLineInputDialog(QWidget* parent, QString title, Q
     plainTextEdit->setReadOnly(readOnly);
     setText(text);
 
-    auto* buttons = new QDialogButtonBox(readOnly ? QDialogButtonBox::Ok : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                                         this);
+    auto *buttons =
+        new QDialogButtonBox(readOnly ? QDialogButtonBox::Ok : QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     buttonRow = new QHBoxLayout;
@@ -79,7 +79,7 @@ void ZvMultiLineInputDialog::setText(QString value)
     if (tabs && isMarked(value) && value.startsWith(QLatin1String("<!-- /mv"))) {
         tabs->setCurrentIndex(1);
         markdownCheck->setChecked(true);
-        QTextDocument* document = htmlEdit->textEdit->document();
+        QTextDocument *document = htmlEdit->textEdit->document();
         document->clear();
         document->setMarkdown(withoutMarker(value));
     } else if (tabs && isMarked(value) && value.startsWith(QLatin1String("<!-- /md"))) {
@@ -94,7 +94,7 @@ void ZvMultiLineInputDialog::setText(QString value)
 void ZvMultiLineInputDialog::tabChanged(int index)
 {
     if (index == 1) {
-        QTextDocument* document = htmlEdit->textEdit->document();
+        QTextDocument *document = htmlEdit->textEdit->document();
         document->clear();
         document->setMarkdown(plainTextEdit->toPlainText());
     } else {
@@ -107,7 +107,7 @@ QString ZvMultiLineInputDialog::visualMarkdown() const
     return htmlEdit->textEdit->document()->toMarkdown(QTextDocument::MarkdownDialectGitHub);
 }
 
-QString ZvMultiLineInputDialog::getText(bool& accepted)
+QString ZvMultiLineInputDialog::getText(bool &accepted)
 {
     accepted = ZvModalSeam::exec(this) == QDialog::Accepted;
     if (tabs && tabs->currentIndex() == 1)

@@ -22,28 +22,28 @@ class ZvMultiLineInputDialog : public ZvDialog
 {
     Q_OBJECT
 public:
-    ZvMultiLineInputDialog(QWidget* parent, QString title, QString label, QString text, bool readOnly, bool plainOnly);
+    ZvMultiLineInputDialog(QWidget *parent, QString title, QString label, QString text, bool readOnly, bool plainOnly);
     ~ZvMultiLineInputDialog() override;
 
     void setText(QString value);
     void addPlaceholdersMenuButton(QSharedPointer<SkinModel2> model);
     // Runs the dialog; the edited value comes back also after Cancel, with accepted false.
-    QString getText(bool& accepted);
+    QString getText(bool &accepted);
 
     static const QString markdownMarker;
     static const QString visualMarker;
     // A stored value starts with "<!-- /" and holds "-->"; anything else is plain text.
-    static bool isMarked(const QString& value);
+    static bool isMarked(const QString &value);
     // The value after its marker, or the value itself when it carries none.
-    static QString withoutMarker(const QString& value);
+    static QString withoutMarker(const QString &value);
 
-    QHBoxLayout* buttonRow = nullptr;
-    QTabWidget* tabs = nullptr;
-    QCheckBox* markdownCheck = nullptr;
-    QPlainTextEdit* plainTextEdit = nullptr;
-    ZvHtmlEdit* htmlEdit = nullptr;
-    QToolButton* placeholdersButton = nullptr;
-    PlaceholdersMenu* placeholdersMenu() const { return m_placeholdersMenu.get(); }
+    QHBoxLayout *buttonRow = nullptr;
+    QTabWidget *tabs = nullptr;
+    QCheckBox *markdownCheck = nullptr;
+    QPlainTextEdit *plainTextEdit = nullptr;
+    ZvHtmlEdit *htmlEdit = nullptr;
+    QToolButton *placeholdersButton = nullptr;
+    PlaceholdersMenu *placeholdersMenu() const { return m_placeholdersMenu.get(); }
 
 public slots:
     void insertPlaceholder(QString text);

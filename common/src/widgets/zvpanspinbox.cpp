@@ -13,7 +13,7 @@ double wrapAngle(double x)
 }
 } // namespace
 
-ZvPanSpinBox::ZvPanSpinBox(QWidget* parent)
+ZvPanSpinBox::ZvPanSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
     setRange(-179.99, 180);
@@ -39,7 +39,7 @@ void ZvPanSpinBox::setValue(double value)
     QDoubleSpinBox::setValue(qBound(minimum(), value, maximum()));
 }
 
-double ZvPanSpinBox::numberOf(const QString& text) const
+double ZvPanSpinBox::numberOf(const QString &text) const
 {
     QString number = text;
     number.chop(suffix().length());
@@ -47,7 +47,7 @@ double ZvPanSpinBox::numberOf(const QString& text) const
     return number.toDouble();
 }
 
-QValidator::State ZvPanSpinBox::validate(QString& input, int&) const
+QValidator::State ZvPanSpinBox::validate(QString &input, int &) const
 {
     if (!m_doValueFixup)
         return QValidator::Acceptable;
@@ -58,7 +58,7 @@ QValidator::State ZvPanSpinBox::validate(QString& input, int&) const
     if (input.length() == 2 && (input.startsWith(QLatin1Char('+')) || input.startsWith(QLatin1Char('-'))))
         return QValidator::Intermediate;
     const QString sfx = suffix();
-    for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
+    for (const QChar separator : { QLatin1Char(','), QLatin1Char('.') }) {
         input.replace(QString(2, separator), QString(separator));
         if (!input.contains(separator))
             continue;
@@ -73,7 +73,7 @@ QValidator::State ZvPanSpinBox::validate(QString& input, int&) const
     return (number <= -180 || number > 180) ? QValidator::Intermediate : QValidator::Acceptable;
 }
 
-void ZvPanSpinBox::fixup(QString& input) const
+void ZvPanSpinBox::fixup(QString &input) const
 {
     if (!m_doValueFixup)
         return;

@@ -13,7 +13,7 @@
 ZvProcessDialog::ZvProcessDialog()
     : ZvDialog(nullptr)
 {
-    auto* layout = new QVBoxLayout;
+    auto *layout = new QVBoxLayout;
     process = new QProcess(this);
 
     outputPane = new QPlainTextEdit;
@@ -30,12 +30,14 @@ ZvProcessDialog::ZvProcessDialog()
     m_output.edit = outputPane;
     m_error.edit = errorPane;
 
-    connect(process, &QProcess::readyReadStandardOutput, this,
-            [this] { readStream(QProcess::StandardOutput); }, Qt::DirectConnection);
-    connect(process, &QProcess::readyReadStandardError, this,
-            [this] { readStream(QProcess::StandardError); }, Qt::DirectConnection);
+    connect(
+        process, &QProcess::readyReadStandardOutput, this, [this] { readStream(QProcess::StandardOutput); },
+        Qt::DirectConnection);
+    connect(
+        process, &QProcess::readyReadStandardError, this, [this] { readStream(QProcess::StandardError); },
+        Qt::DirectConnection);
 
-    auto* abort = new QPushButton(QStringLiteral("abort"));
+    auto *abort = new QPushButton(QStringLiteral("abort"));
     connect(abort, &QPushButton::clicked, process, &QProcess::terminate, Qt::DirectConnection);
     layout->addWidget(abort);
     setLayout(layout);
@@ -49,14 +51,14 @@ void ZvProcessDialog::readStream(QProcess::ProcessChannel channel)
                                                             : process->readAllStandardError());
 }
 
-void ZvProcessDialog::showOutput(QProcess::ProcessChannel channel, const QByteArray& bytes)
+void ZvProcessDialog::showOutput(QProcess::ProcessChannel channel, const QByteArray &bytes)
 {
-    Pane& pane = channel == QProcess::StandardOutput ? m_output : m_error;
+    Pane &pane = channel == QProcess::StandardOutput ? m_output : m_error;
     // The decoder keeps a character split between two reads until its second half arrives.
     appendOutput(pane, pane.decoder.decode(bytes));
 }
 
-void ZvProcessDialog::appendOutput(Pane& pane, const QString& text)
+void ZvProcessDialog::appendOutput(Pane &pane, const QString &text)
 {
     if (text.isEmpty())
         return;
@@ -101,7 +103,7 @@ int ZvProcessDialog::waitForFinished()
 QDir ZvProcessDialog::scriptDirectory()
 {
     QDir dir = getAppDataDirectory();
-    for (const char* part : {"ZevrinSoftware", "Rundivo4", "scripts"}) {
+    for (const char *part : { "ZevrinSoftware", "Rundivo4", "scripts" }) {
         if (!dir.cd(QString::fromLatin1(part)))
             return QDir(QString());
     }

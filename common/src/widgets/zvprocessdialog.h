@@ -18,12 +18,12 @@ class ZvProcessDialog : public ZvDialog
 public:
     ZvProcessDialog();
 
-    QPlainTextEdit* outputPane = nullptr;
-    QPlainTextEdit* errorPane = nullptr;
+    QPlainTextEdit *outputPane = nullptr;
+    QPlainTextEdit *errorPane = nullptr;
     QPointer<QProcess> process;
 
     // Shows bytes read from one of the process's streams (what each read does).
-    void showOutput(QProcess::ProcessChannel channel, const QByteArray& bytes);
+    void showOutput(QProcess::ProcessChannel channel, const QByteArray &bytes);
 
 public slots:
     // Runs the event loop until the process has stopped; its exit code (0 if never started).
@@ -34,13 +34,14 @@ public slots:
 
 private:
     // What a pane keeps of its text: its last line, the only part new output can change.
-    struct Pane {
-        QPlainTextEdit* edit = nullptr;
-        QStringDecoder decoder{QStringDecoder::Utf8};
+    struct Pane
+    {
+        QPlainTextEdit *edit = nullptr;
+        QStringDecoder decoder{ QStringDecoder::Utf8 };
         QString lastLine;
     };
     void readStream(QProcess::ProcessChannel channel);
-    static void appendOutput(Pane& pane, const QString& text);
+    static void appendOutput(Pane &pane, const QString &text);
 
     Pane m_output;
     Pane m_error;

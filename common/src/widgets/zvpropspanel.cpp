@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-ZvPropsPanel::ZvPropsPanel(QWidget* parent)
+ZvPropsPanel::ZvPropsPanel(QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
 {
@@ -16,16 +16,17 @@ ZvPropsPanel::~ZvPropsPanel()
 {
     // The headers are our children and still alive here, before QWidget deletes them.
     QSettings settings;
-    for (ZvCollapseHeader* header : std::as_const(m_headers))
+    for (ZvCollapseHeader *header : std::as_const(m_headers))
         settings.setValue(openStateKey(header->title()), header->isOpen());
 }
 
-QString ZvPropsPanel::openStateKey(const QString& title)
+QString ZvPropsPanel::openStateKey(const QString &title)
 {
-    return QStringLiteral("mainwindow/savedPropsPanelOpen/") + QString(title).replace(QLatin1Char(' '), QLatin1Char('_'));
+    return QStringLiteral("mainwindow/savedPropsPanelOpen/") +
+           QString(title).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-void ZvPropsPanel::addPropertiesHeader(ZvCollapseHeader* header, bool defaultOpen)
+void ZvPropsPanel::addPropertiesHeader(ZvCollapseHeader *header, bool defaultOpen)
 {
     const bool open = QSettings().value(openStateKey(header->title()), defaultOpen).toBool();
     header->setIsOpen(open, true);
@@ -38,7 +39,7 @@ void ZvPropsPanel::addPropertiesHeader(ZvCollapseHeader* header, bool defaultOpe
 
 void ZvPropsPanel::setSoloMode(bool solo)
 {
-    for (ZvCollapseHeader* header : std::as_const(m_headers))
+    for (ZvCollapseHeader *header : std::as_const(m_headers))
         header->setSoloMode(solo);
     m_soloMode = solo;
 }
@@ -47,8 +48,8 @@ void ZvPropsPanel::slotPropertiesHeaderToggled(bool value)
 {
     if (!value || !m_soloMode)
         return;
-    QObject* source = sender();
-    for (ZvCollapseHeader* header : std::as_const(m_headers))
+    QObject *source = sender();
+    for (ZvCollapseHeader *header : std::as_const(m_headers))
         header->setIsOpen(header == source, true);
 }
 
@@ -58,11 +59,11 @@ void ZvPropsPanel::slotPropertiesHeaderSoloMode(bool solo)
     emit signalToggleSoloMode(solo);
 }
 
-void ZvPropsPanel::openPropertiesHeader(ZvCollapseHeader* h)
+void ZvPropsPanel::openPropertiesHeader(ZvCollapseHeader *h)
 {
     h->setIsOpen(true, true);
     if (!m_soloMode)
         return;
-    for (ZvCollapseHeader* header : std::as_const(m_headers))
+    for (ZvCollapseHeader *header : std::as_const(m_headers))
         header->setIsOpen(header == h, true);
 }

@@ -12,17 +12,17 @@ class ZvPropsPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZvPropsPanel(QWidget* parent = nullptr);
+    explicit ZvPropsPanel(QWidget *parent = nullptr);
     ~ZvPropsPanel() override;
 
-    void addPropertiesHeader(ZvCollapseHeader* header, bool defaultOpen);
+    void addPropertiesHeader(ZvCollapseHeader *header, bool defaultOpen);
     virtual void setSoloMode(bool solo);
     bool soloMode() const { return m_soloMode; }
-    QVBoxLayout* panelLayout() const { return m_layout; }
-    const QList<ZvCollapseHeader*>& headers() const { return m_headers; }
+    QVBoxLayout *panelLayout() const { return m_layout; }
+    const QList<ZvCollapseHeader *> &headers() const { return m_headers; }
 
     // The settings key of a group's open state.
-    static QString openStateKey(const QString& title);
+    static QString openStateKey(const QString &title);
 
 signals:
     void signalToggleSoloMode(bool solo);
@@ -30,10 +30,10 @@ signals:
 public slots:
     void slotPropertiesHeaderToggled(bool value);
     void slotPropertiesHeaderSoloMode(bool solo);
-    void openPropertiesHeader(ZvCollapseHeader* h);
+    void openPropertiesHeader(ZvCollapseHeader *h);
 
 protected:
-    QVBoxLayout* m_layout = nullptr;
-    QList<ZvCollapseHeader*> m_headers;
+    QVBoxLayout *m_layout = nullptr;
+    QList<ZvCollapseHeader *> m_headers;
     bool m_soloMode = false;
 };

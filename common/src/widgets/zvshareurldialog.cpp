@@ -23,18 +23,18 @@ namespace {
 const int QrShownSize = 250;
 const int QrExportScale = 16;
 
-QString attributeEscaped(const QString& text)
+QString attributeEscaped(const QString &text)
 {
-    QString escaped = text.toHtmlEscaped();   // & < > "
+    QString escaped = text.toHtmlEscaped(); // & < > "
     escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"));
     return escaped;
 }
 } // namespace
 
-ZvShareUrlDialog::ZvShareUrlDialog(QWidget* parent, QString url, bool readOnly)
+ZvShareUrlDialog::ZvShareUrlDialog(QWidget *parent, QString url, bool readOnly)
     : QDialog(parent)
 {
-    auto* grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(this);
     urlEdit = new QLineEdit;
     embedEdit = new QPlainTextEdit;
     embedEdit->setReadOnly(true);
@@ -76,18 +76,18 @@ ZvShareUrlDialog::ZvShareUrlDialog(QWidget* parent, QString url, bool readOnly)
     setWindowTitle(tr("Share"));
 }
 
-QPushButton* ZvShareUrlDialog::newButton(const QString& icon, const QString& toolTip)
+QPushButton *ZvShareUrlDialog::newButton(const QString &icon, const QString &toolTip)
 {
-    auto* button = new QPushButton(QIcon(icon), QString());
+    auto *button = new QPushButton(QIcon(icon), QString());
     button->setIconSize(QSize(20, 20));
     button->setToolTip(toolTip);
     button->setAutoDefault(false);
     return button;
 }
 
-void ZvShareUrlDialog::showUrl(QWidget* parent, QString url, bool readOnly)
+void ZvShareUrlDialog::showUrl(QWidget *parent, QString url, bool readOnly)
 {
-    auto* dialog = new ZvShareUrlDialog(parent, url, readOnly);
+    auto *dialog = new ZvShareUrlDialog(parent, url, readOnly);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     ZvModalSeam::exec(dialog);
@@ -111,13 +111,13 @@ QImage ZvShareUrlDialog::exportImage() const
                           Qt::FastTransformation);
 }
 
-void ZvShareUrlDialog::urlEdited(const QString& url)
+void ZvShareUrlDialog::urlEdited(const QString &url)
 {
     embedEdit->setPlainText(iframeCode());
     updateQrCode(url);
 }
 
-void ZvShareUrlDialog::updateQrCode(const QString& url)
+void ZvShareUrlDialog::updateQrCode(const QString &url)
 {
     qrImage = url.isEmpty() ? QImage() : ZvQrCode().getTextImage(url);
     const bool hasQr = !qrImage.isNull();
@@ -175,7 +175,7 @@ void ZvShareUrlDialog::saveQrCode()
     close();
 }
 
-bool ZvShareUrlDialog::writeImage(const QImage& image, const QString& path)
+bool ZvShareUrlDialog::writeImage(const QImage &image, const QString &path)
 {
     // Encoded in memory first: some image writers ignore a failed write of their device.
     QByteArray data;

@@ -15,29 +15,29 @@ class ZvShareUrlDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ZvShareUrlDialog(QWidget* parent = nullptr, QString url = QString(), bool readOnly = false);
+    explicit ZvShareUrlDialog(QWidget *parent = nullptr, QString url = QString(), bool readOnly = false);
 
     // Runs a self-deleting dialog modally.
-    static void showUrl(QWidget* parent, QString url, bool readOnly);
+    static void showUrl(QWidget *parent, QString url, bool readOnly);
 
     QString url() const;
     // The embedding code; the address is escaped for the attribute it goes into.
     QString iframeCode() const;
 
-    QLineEdit* urlEdit = nullptr;
-    QPlainTextEdit* embedEdit = nullptr;
-    QLabel* qrLabel = nullptr;
-    QImage qrImage;   // one pixel per module, border of two light modules
-    QPushButton* copyUrlButton = nullptr;
-    QPushButton* copyCodeButton = nullptr;
-    QPushButton* copyQrButton = nullptr;
-    QPushButton* saveQrButton = nullptr;
+    QLineEdit *urlEdit = nullptr;
+    QPlainTextEdit *embedEdit = nullptr;
+    QLabel *qrLabel = nullptr;
+    QImage qrImage; // one pixel per module, border of two light modules
+    QPushButton *copyUrlButton = nullptr;
+    QPushButton *copyCodeButton = nullptr;
+    QPushButton *copyQrButton = nullptr;
+    QPushButton *saveQrButton = nullptr;
 
     // The QR code as copied and saved: 16 pixels per module.
     QImage exportImage() const;
 
 public slots:
-    void urlEdited(const QString& url);
+    void urlEdited(const QString &url);
     void copyUrl();
     void copyIframeCode();
     void copyQrCode();
@@ -45,8 +45,8 @@ public slots:
 
 private:
     // The QR image, its label and the buttons that need it; without an image the label says why.
-    void updateQrCode(const QString& url);
-    QPushButton* newButton(const QString& icon, const QString& toolTip);
+    void updateQrCode(const QString &url);
+    QPushButton *newButton(const QString &icon, const QString &toolTip);
     // Writes the picture through a temporary file; false when nothing complete was written.
-    static bool writeImage(const QImage& image, const QString& path);
+    static bool writeImage(const QImage &image, const QString &path);
 };

@@ -2,7 +2,7 @@
 
 #include "imagehelpers/zvimagehelpers.h"
 
-ZvSwitchWidget::ZvSwitchWidget(QWidget* parent)
+ZvSwitchWidget::ZvSwitchWidget(QWidget *parent)
     : QLabel(parent)
 {
     m_onPixmap = zvHiDPIPixmap(this, QStringLiteral(":/images/switch_on.png"), QSize(32, 32), false);
@@ -16,7 +16,7 @@ void ZvSwitchWidget::setOn(bool on)
     setPixmap(m_isOn ? m_onPixmap : m_offPixmap);
 }
 
-void ZvSwitchWidget::mouseReleaseEvent(QMouseEvent*)
+void ZvSwitchWidget::mouseReleaseEvent(QMouseEvent *)
 {
     setOn(!m_isOn);
     emit toggled(m_isOn);

@@ -8,7 +8,7 @@ class ZvSwitchWidget : public QLabel
 {
     Q_OBJECT
 public:
-    explicit ZvSwitchWidget(QWidget* parent = nullptr);
+    explicit ZvSwitchWidget(QWidget *parent = nullptr);
 
     bool isOn() const { return m_isOn; }
     // Changes the picture without a signal.
@@ -18,7 +18,7 @@ signals:
     void toggled(bool on);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_isOn = false;

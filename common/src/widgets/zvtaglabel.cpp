@@ -33,7 +33,7 @@ const QSize IconSize(12, 12);
 // The symbols the symbol dialog offers.
 QStringList tagSymbols()
 {
-    QList<char32_t> codes = {0x2605, 0x2691, 0x2764, 0x2714, 0x2717, 0x25A0, 0x25B2, 0x25C6, 0x2B1F, 0x2731};
+    QList<char32_t> codes = { 0x2605, 0x2691, 0x2764, 0x2714, 0x2717, 0x25A0, 0x25B2, 0x25C6, 0x2B1F, 0x2731 };
     for (char32_t code = 0x2776; code <= 0x277F; ++code)
         codes << code;
     for (char32_t code = 0x24EB; code <= 0x24F4; ++code)
@@ -55,7 +55,7 @@ QFont symbolFont(int pixels)
 } // namespace
 
 ZvTagLabel::ZvTagLabel(QString tag, TagType type, bool hasContextMenu, bool draggable, bool extraFlag, bool readOnly,
-                       QWidget* parent)
+                       QWidget *parent)
     : QLabel(parent)
     , tagType(type)
     , draggable(draggable)
@@ -83,8 +83,8 @@ QString ZvTagLabel::distanceUnit()
 {
     const int byLocale = QLocale::system().measurementSystem() == QLocale::MetricSystem ? 0 : 1;
     return QSettings().value(QStringLiteral("general/%1").arg(QStringLiteral("units")), byLocale).toInt() != 0
-        ? QStringLiteral("mi")
-        : QStringLiteral("km");
+               ? QStringLiteral("mi")
+               : QStringLiteral("km");
 }
 
 QString ZvTagLabel::identity() const { return tagType == AutoTag ? name : text(); }
@@ -98,7 +98,7 @@ QString ZvTagLabel::caption() const
     return QString();
 }
 
-int ZvTagLabel::logicalWidth(const QImage& image) const
+int ZvTagLabel::logicalWidth(const QImage &image) const
 {
     return qRound(image.width() / (image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0));
 }
@@ -112,7 +112,7 @@ void ZvTagLabel::setReadOnly(bool value)
 
 void ZvTagLabel::calculateTagSize()
 {
-    QComboBox measure;   // tags line up with the input box
+    QComboBox measure; // tags line up with the input box
     tagHeight = measure.sizeHint().height();
     const QFontMetrics metrics = fontMetrics();
     textHeight = metrics.height();
@@ -143,7 +143,7 @@ void ZvTagLabel::calculateTagSize()
     setFixedHeight(tagHeight);
 }
 
-void ZvTagLabel::paintEvent(QPaintEvent*)
+void ZvTagLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -155,7 +155,7 @@ void ZvTagLabel::paintEvent(QPaintEvent*)
     painter.setPen(palette.color(QPalette::Text));
     const int baseline = textHeight + 1;
     const int a = logicalWidth(arrowImage);
-    auto centred = [this](const QImage& image) {
+    auto centred = [this](const QImage &image) {
         return (height() - qRound(image.height() / qMax(1.0, image.devicePixelRatio()))) / 2;
     };
     switch (tagType) {
@@ -170,40 +170,38 @@ void ZvTagLabel::paintEvent(QPaintEvent*)
         painter.drawLine(p + captionWidth + 3, 0, p + captionWidth + 3, height());
         painter.drawText(captionWidth + p + 7, baseline, QStringLiteral("<") + text() + unit);
         break;
-    default:
-        painter.drawText(p, baseline, text());
-        break;
+    default: painter.drawText(p, baseline, text()); break;
     }
     if (!readOnly)
         painter.drawImage(removeX, centred(removeImage), removeImage);
 }
 
-bool ZvTagLabel::overRemoveIcon(const QPoint& pos) const
+bool ZvTagLabel::overRemoveIcon(const QPoint &pos) const
 {
     return pos.x() > removeX && pos.x() < removeX + logicalWidth(removeImage);
 }
 
-void ZvTagLabel::mousePressEvent(QMouseEvent* event)
+void ZvTagLabel::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton)
         dragStart = event->position().toPoint();
     QLabel::mousePressEvent(event);
 }
 
-void ZvTagLabel::mouseMoveEvent(QMouseEvent* event)
+void ZvTagLabel::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    const bool pointing = overRemoveIcon(pos)
-        || (tagType == TextTag && pos.x() < captionWidth + 3 + logicalWidth(arrowImage));
+    const bool pointing =
+        overRemoveIcon(pos) || (tagType == TextTag && pos.x() < captionWidth + 3 + logicalWidth(arrowImage));
     setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (draggable && (event->buttons() & Qt::LeftButton)
-        && (pos - dragStart).manhattanLength() >= QApplication::startDragDistance()) {
-        auto* mime = new QMimeData;
+    if (draggable && (event->buttons() & Qt::LeftButton) &&
+        (pos - dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        auto *mime = new QMimeData;
         mime->setData(QStringLiteral("kalvero/tag"), text().toLatin1());
         QPixmap picture(size());
         picture.fill(Qt::transparent);
         render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-        auto* drag = new QDrag(this);
+        auto *drag = new QDrag(this);
         drag->setMimeData(mime);
         drag->setPixmap(picture);
         QPointer<ZvTagLabel> self(this);
@@ -216,7 +214,7 @@ void ZvTagLabel::mouseMoveEvent(QMouseEvent* event)
     QLabel::mouseMoveEvent(event);
 }
 
-void ZvTagLabel::mouseReleaseEvent(QMouseEvent* event)
+void ZvTagLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton && !readOnly && overRemoveIcon(event->position().toPoint())) {
         // The receiver may delete this label.
@@ -226,15 +224,15 @@ void ZvTagLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-void ZvTagLabel::showContextMenu(const QPoint& pos)
+void ZvTagLabel::showContextMenu(const QPoint &pos)
 {
     if (tagType != PlainTag)
         return;
     QMenu menu(this);
-    QAction* rename = menu.addAction(tr("Rename"));
-    QAction* remove = menu.addAction(tr("Remove from Project"));
+    QAction *rename = menu.addAction(tr("Rename"));
+    QAction *remove = menu.addAction(tr("Remove from Project"));
     QPointer<ZvTagLabel> self(this);
-    QAction* chosen = ZvModalSeam::execMenu(&menu, mapToGlobal(pos));
+    QAction *chosen = ZvModalSeam::execMenu(&menu, mapToGlobal(pos));
     if (!self || !chosen)
         return;
     if (chosen == rename) {
@@ -257,7 +255,7 @@ void ZvTagLabel::tagColorSelected(QString color) { emit tagColorAssigned(identit
 
 void ZvTagLabel::tagUnmuteSelected()
 {
-    if (auto* action = qobject_cast<QAction*>(sender()))
+    if (auto *action = qobject_cast<QAction *>(sender()))
         emit tagUnmuted(action->data().toString());
 }
 
@@ -265,27 +263,27 @@ void ZvTagLabel::showSymbolsDialog()
 {
     QDialog dialog(this);
     dialog.setWindowTitle(tr("Tag Symbol"));
-    auto* layout = new QVBoxLayout(&dialog);
+    auto *layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* row = new QHBoxLayout;
+    auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Symbol:")));
-    auto* edit = new QLineEdit;
+    auto *edit = new QLineEdit;
     edit->setMaxLength(2);
     edit->setFont(symbolFont(17));
     edit->setToolTip(tr("Enter a symbol or pick one from the table below."));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.$")), edit));
     row->addWidget(edit);
-    auto* colorButton = new ZvColorButton;
+    auto *colorButton = new ZvColorButton;
     colorButton->setColor(Qt::white, false);
     colorButton->setUseAlpha(false);
     row->addWidget(colorButton);
     layout->addLayout(row);
     layout->addSpacing(10);
 
-    auto* grid = new QVBoxLayout;
+    auto *grid = new QVBoxLayout;
     grid->setSpacing(0);
-    QHBoxLayout* line = nullptr;
+    QHBoxLayout *line = nullptr;
     const QStringList symbols = tagSymbols();
     for (int i = 0; i < symbols.size(); ++i) {
         if (i % 10 == 0) {
@@ -295,7 +293,7 @@ void ZvTagLabel::showSymbolsDialog()
             line->setSpacing(0);
             grid->addLayout(line);
         }
-        auto* button = new QPushButton(symbols.at(i));
+        auto *button = new QPushButton(symbols.at(i));
         button->setFlat(true);
         button->setFixedSize(28, 28);
         button->setFont(symbolFont(20));
@@ -306,7 +304,7 @@ void ZvTagLabel::showSymbolsDialog()
     line->addStretch();
     layout->addLayout(grid);
     layout->addSpacing(10);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -323,7 +321,7 @@ void ZvTagLabel::showSymbolsDialog()
 
 void ZvTagLabel::symbolClicked()
 {
-    auto* button = qobject_cast<QPushButton*>(sender());
+    auto *button = qobject_cast<QPushButton *>(sender());
     if (button && symbolEdit)
         symbolEdit->setText(button->text());
 }

@@ -16,7 +16,7 @@ public:
     Q_ENUM(TagType)
 
     ZvTagLabel(QString tag, TagType type, bool hasContextMenu, bool draggable, bool extraFlag, bool readOnly,
-               QWidget* parent);
+               QWidget *parent);
 
     void calculateTagSize();
     // What the signals name the label by: its name for an automatic tag, its text otherwise.
@@ -34,7 +34,7 @@ public:
     QString name;
     QImage removeImage;
     QImage arrowImage;
-    QLineEdit* symbolEdit = nullptr;
+    QLineEdit *symbolEdit = nullptr;
     QString unit;
     QPoint dragStart;
     bool draggable = false;
@@ -58,17 +58,17 @@ public slots:
     void tagUnmuteSelected();
     void showSymbolsDialog();
     void symbolClicked();
-    void showContextMenu(const QPoint& pos);
+    void showContextMenu(const QPoint &pos);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString caption() const;
     int pad() const { return tagHeight / 4; }
-    int logicalWidth(const QImage& image) const;
-    bool overRemoveIcon(const QPoint& pos) const;
+    int logicalWidth(const QImage &image) const;
+    bool overRemoveIcon(const QPoint &pos) const;
 };

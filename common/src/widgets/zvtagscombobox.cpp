@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-ZvTagsCombobox::ZvTagsCombobox(QWidget* parent)
+ZvTagsCombobox::ZvTagsCombobox(QWidget *parent)
     : QComboBox(parent)
 {
 }
@@ -21,7 +21,7 @@ QString ZvTagsCombobox::newOrAvailableTag() const
     return typed;
 }
 
-void ZvTagsCombobox::keyPressEvent(QKeyEvent* event)
+void ZvTagsCombobox::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Space:
@@ -48,13 +48,12 @@ void ZvTagsCombobox::keyPressEvent(QKeyEvent* event)
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QComboBox::keyPressEvent(event);
 }
 
-void ZvTagsCombobox::focusOutEvent(QFocusEvent* event)
+void ZvTagsCombobox::focusOutEvent(QFocusEvent *event)
 {
     // The box's own list taking the focus is no end of typing.
     if (event->reason() != Qt::PopupFocusReason && !currentText().isEmpty()) {

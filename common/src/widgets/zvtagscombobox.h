@@ -7,7 +7,7 @@ class ZvTagsCombobox : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit ZvTagsCombobox(QWidget* parent = nullptr);
+    explicit ZvTagsCombobox(QWidget *parent = nullptr);
 
     // The display text of the first entry equal to the typed text ignoring case, else the typed text.
     QString newOrAvailableTag() const;
@@ -18,6 +18,6 @@ signals:
     void tagAdded(QString tag);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

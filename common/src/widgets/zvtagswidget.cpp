@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 
 ZvTagsWidget::ZvTagsWidget(bool allowNewTags, bool labelContextMenu, bool draggableLabels, bool extraFlag,
-                           QWidget* parent)
+                           QWidget *parent)
     : QWidget(parent)
     , allowNewTags(allowNewTags)
     , labelContextMenu(labelContextMenu)
@@ -42,13 +42,13 @@ void ZvTagsWidget::setTags(QStringList newTags)
         update();
         return;
     }
-    for (ZvTagLabel* label : std::as_const(labels)) {
+    for (ZvTagLabel *label : std::as_const(labels)) {
         flowLayout->removeWidget(label);
         delete label;
     }
     labels.clear();
     tags.clear();
-    for (const QString& tag : std::as_const(newTags))
+    for (const QString &tag : std::as_const(newTags))
         tagAdded(tag);
     comboBox->clearEditText();
 }
@@ -57,7 +57,7 @@ void ZvTagsWidget::setAvailableTags(QStringList available)
 {
     available.sort(Qt::CaseInsensitive);
     comboBox->clear();
-    for (const QString& tag : std::as_const(available)) {
+    for (const QString &tag : std::as_const(available)) {
         if (comboBox->findText(tag, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             comboBox->addItem(tag);
     }
@@ -71,7 +71,7 @@ bool ZvTagsWidget::isEmpty() const { return comboBox->count() == 0; }
 void ZvTagsWidget::setReadOnly(bool value)
 {
     readOnly = value;
-    for (ZvTagLabel* label : std::as_const(labels))
+    for (ZvTagLabel *label : std::as_const(labels))
         label->setReadOnly(value);
     comboBox->setVisible(!value);
     update();
@@ -89,7 +89,8 @@ void ZvTagsWidget::tagAdded(QString tag)
     if (!stored)
         comboBox->addItem(tag, tag);
 
-    auto* label = new ZvTagLabel(tag, ZvTagLabel::PlainTag, labelContextMenu, draggableLabels, extraFlag, readOnly, this);
+    auto *label =
+        new ZvTagLabel(tag, ZvTagLabel::PlainTag, labelContextMenu, draggableLabels, extraFlag, readOnly, this);
     label->calculateTagSize();
     label->update();
     connect(label, &ZvTagLabel::tagRemoved, this, &ZvTagsWidget::tagRemoved);
@@ -112,9 +113,9 @@ void ZvTagsWidget::tagAdded(QString tag)
 void ZvTagsWidget::tagRemoved(QString tag)
 {
     for (int i = 0; i < labels.size(); ++i) {
-        ZvTagLabel* label = labels.at(i);
-        const bool match = (label->tagType == ZvTagLabel::PlainTag && label->text() == tag)
-            || (label->tagType == ZvTagLabel::AutoTag && label->name == tag);
+        ZvTagLabel *label = labels.at(i);
+        const bool match = (label->tagType == ZvTagLabel::PlainTag && label->text() == tag) ||
+                           (label->tagType == ZvTagLabel::AutoTag && label->name == tag);
         if (!match)
             continue;
         flowLayout->removeWidget(label);
@@ -155,7 +156,7 @@ void ZvTagsWidget::emitTagRenamed(QString oldName, QString newName)
         ZvModalSeam::exec(&warning);
         return;
     }
-    if (auto* label = qobject_cast<ZvTagLabel*>(sender())) {
+    if (auto *label = qobject_cast<ZvTagLabel *>(sender())) {
         label->setText(newName);
         label->calculateTagSize();
     }

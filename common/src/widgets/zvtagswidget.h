@@ -16,7 +16,7 @@ class ZvTagsWidget : public QWidget
     Q_OBJECT
 public:
     ZvTagsWidget(bool allowNewTags, bool labelContextMenu, bool draggableLabels, bool extraFlag,
-                 QWidget* parent = nullptr);
+                 QWidget *parent = nullptr);
 
     void setTags(QStringList tags);
     void setAvailableTags(QStringList tags);
@@ -26,12 +26,12 @@ public:
     bool isEmpty() const;
     void setReadOnly(bool readOnly);
 
-    ZvFlowLayout* flowLayout = nullptr;
-    ZvTagsCombobox* comboBox = nullptr;
-    QHBoxLayout* comboLayout = nullptr;
-    QWidget* comboContainer = nullptr;
+    ZvFlowLayout *flowLayout = nullptr;
+    ZvTagsCombobox *comboBox = nullptr;
+    QHBoxLayout *comboLayout = nullptr;
+    QWidget *comboContainer = nullptr;
     QStringList tags;
-    QList<ZvTagLabel*> labels;
+    QList<ZvTagLabel *> labels;
     bool allowNewTags = false;
     bool labelContextMenu = false;
     bool draggableLabels = false;

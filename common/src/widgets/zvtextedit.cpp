@@ -1,17 +1,17 @@
 #include "widgets/zvtextedit.h"
 
-ZvTextEdit::ZvTextEdit(QWidget* parent)
+ZvTextEdit::ZvTextEdit(QWidget *parent)
     : QTextEdit(parent)
 {
 }
 
-void ZvTextEdit::focusInEvent(QFocusEvent* event)
+void ZvTextEdit::focusInEvent(QFocusEvent *event)
 {
     m_textAtFocusIn = toPlainText();
     QTextEdit::focusInEvent(event);
 }
 
-void ZvTextEdit::focusOutEvent(QFocusEvent* event)
+void ZvTextEdit::focusOutEvent(QFocusEvent *event)
 {
     if (toPlainText() != m_textAtFocusIn)
         emit editingFinished();

@@ -8,14 +8,14 @@ class ZvTextEdit : public QTextEdit
 {
     Q_OBJECT
 public:
-    explicit ZvTextEdit(QWidget* parent = nullptr);
+    explicit ZvTextEdit(QWidget *parent = nullptr);
 
 signals:
     void editingFinished();
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QString m_textAtFocusIn;

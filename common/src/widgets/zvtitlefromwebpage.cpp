@@ -21,16 +21,16 @@ ZvTitleFromWebpage::~ZvTitleFromWebpage()
 void ZvTitleFromWebpage::getTitleFromWebpage(QUrl url)
 {
     m_pageUrl = url;
-    QNetworkReply* reply = m_networkManager->get(QNetworkRequest(url));
+    QNetworkReply *reply = m_networkManager->get(QNetworkRequest(url));
     m_bodies.insert(reply, QByteArray());
     connect(reply, &QIODevice::readyRead, this, [this, reply] { readSome(reply); });
 }
 
-void ZvTitleFromWebpage::readSome(QNetworkReply* reply)
+void ZvTitleFromWebpage::readSome(QNetworkReply *reply)
 {
     if (m_done.contains(reply))
         return;
-    QByteArray& body = m_bodies[reply];
+    QByteArray &body = m_bodies[reply];
     body += reply->read(maxPageBytes - body.size());
     if (body.size() < maxPageBytes)
         return;
@@ -40,7 +40,7 @@ void ZvTitleFromWebpage::readSome(QNetworkReply* reply)
     reply->abort();
 }
 
-void ZvTitleFromWebpage::requestFinished(QNetworkReply* reply)
+void ZvTitleFromWebpage::requestFinished(QNetworkReply *reply)
 {
     if (!m_done.contains(reply)) {
         readSome(reply);
@@ -52,7 +52,7 @@ void ZvTitleFromWebpage::requestFinished(QNetworkReply* reply)
     reply->deleteLater();
 }
 
-void ZvTitleFromWebpage::deliver(QNetworkReply* reply)
+void ZvTitleFromWebpage::deliver(QNetworkReply *reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status >= 400)

@@ -26,14 +26,14 @@ signals:
     void returnTitle(QString title, QUrl url);
 
 public slots:
-    void requestFinished(QNetworkReply* reply);
+    void requestFinished(QNetworkReply *reply);
 
 private:
-    void readSome(QNetworkReply* reply);
-    void deliver(QNetworkReply* reply);
+    void readSome(QNetworkReply *reply);
+    void deliver(QNetworkReply *reply);
 
-    QNetworkAccessManager* m_networkManager = nullptr;
+    QNetworkAccessManager *m_networkManager = nullptr;
     QUrl m_pageUrl;
-    QHash<QNetworkReply*, QByteArray> m_bodies;
-    QSet<QNetworkReply*> m_done;
+    QHash<QNetworkReply *, QByteArray> m_bodies;
+    QSet<QNetworkReply *> m_done;
 };

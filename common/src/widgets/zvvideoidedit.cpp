@@ -16,22 +16,19 @@
 
 namespace {
 
-bool isYoutubeHost(const QString& host)
+bool isYoutubeHost(const QString &host)
 {
     return host == QLatin1String("youtube.com") || host == QLatin1String("www.youtube.com");
 }
 
-bool isYoutubeShortHost(const QString& host)
-{
-    return host == QLatin1String("youtu.be");
-}
+bool isYoutubeShortHost(const QString &host) { return host == QLatin1String("youtu.be"); }
 
-bool isVimeoHost(const QString& host)
+bool isVimeoHost(const QString &host)
 {
     return host == QLatin1String("vimeo.com") || host == QLatin1String("www.vimeo.com");
 }
 
-bool isDigitsOnly(const QString& text)
+bool isDigitsOnly(const QString &text)
 {
     if (text.isEmpty())
         return false;
@@ -44,7 +41,7 @@ bool isDigitsOnly(const QString& text)
 
 } // namespace
 
-IdLabel::IdLabel(const QString& text, QWidget* parent)
+IdLabel::IdLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -54,12 +51,12 @@ IdLabel::IdLabel(const QString& text, QWidget* parent)
 void IdLabel::showContextMenu(QPoint point)
 {
     QMenu menu(this);
-    QAction* clear = menu.addAction(tr("Clear"));
+    QAction *clear = menu.addAction(tr("Clear"));
     if (ZvModalSeam::execMenu(&menu, mapToGlobal(point)) == clear)
         emit clearId();
 }
 
-ZvVideoIdEdit::ZvVideoIdEdit(QWidget* parent)
+ZvVideoIdEdit::ZvVideoIdEdit(QWidget *parent)
     : QWidget(parent)
 {
     layout = new QHBoxLayout(this);
@@ -230,7 +227,7 @@ QString ZvVideoIdEdit::parseVimeoId(QUrl url)
     return id;
 }
 
-QString ZvVideoIdEdit::extractVimeoId(QString path, bool& found)
+QString ZvVideoIdEdit::extractVimeoId(QString path, bool &found)
 {
     found = false;
     int slash;
@@ -246,7 +243,7 @@ QString ZvVideoIdEdit::extractVimeoId(QString path, bool& found)
     return path;
 }
 
-void ZvVideoIdEdit::startRedirectLookup(const QUrl& url)
+void ZvVideoIdEdit::startRedirectLookup(const QUrl &url)
 {
     // Only the service's own web host is asked, whatever host the pasted address named.
     QUrl target = ZvOutsideAddresses::base(ZvOutsideAddresses::VimeoRedirect);
@@ -266,13 +263,13 @@ void ZvVideoIdEdit::startRedirectLookup(const QUrl& url)
 void ZvVideoIdEdit::dropLookup()
 {
     if (m_lookup) {
-        QNetworkReply* reply = m_lookup;
+        QNetworkReply *reply = m_lookup;
         m_lookup = nullptr;
         reply->abort();
     }
 }
 
-void ZvVideoIdEdit::networkRequestFinished(QNetworkReply* reply)
+void ZvVideoIdEdit::networkRequestFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
     if (reply != m_lookup)

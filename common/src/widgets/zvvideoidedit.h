@@ -19,7 +19,7 @@ class IdLabel : public QLabel
 {
     Q_OBJECT
 public:
-    IdLabel(const QString& text, QWidget* parent = nullptr);
+    IdLabel(const QString &text, QWidget *parent = nullptr);
 
 signals:
     void clearId();
@@ -34,7 +34,7 @@ class ZvVideoIdEdit : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZvVideoIdEdit(QWidget* parent = nullptr);
+    explicit ZvVideoIdEdit(QWidget *parent = nullptr);
     ~ZvVideoIdEdit() override;
 
     void setVideoType(SkinElementVideoType type);
@@ -44,13 +44,13 @@ public:
     QString getVideoUrl() const { return videoUrl; }
 
     SkinElementVideoType videoType = SkinElementVideoType(-1);
-    QHBoxLayout* layout = nullptr;
-    IdLabel* idLabel = nullptr;
-    QLineEdit* urlEdit = nullptr;
-    ZvInfoIcon* infoIcon = nullptr;
+    QHBoxLayout *layout = nullptr;
+    IdLabel *idLabel = nullptr;
+    QLineEdit *urlEdit = nullptr;
+    ZvInfoIcon *infoIcon = nullptr;
     QString videoId;
     QString videoUrl;
-    QNetworkAccessManager* networkManager = nullptr;
+    QNetworkAccessManager *networkManager = nullptr;
 
     // How long a redirect lookup may take before it is given up.
     static constexpr int lookupTimeoutMs = 15000;
@@ -62,15 +62,15 @@ public slots:
     void urlEditingFinished();
     void idClicked();
     void idCleared();
-    void networkRequestFinished(QNetworkReply* reply);
+    void networkRequestFinished(QNetworkReply *reply);
 
 private:
     void setIdLabel();
     bool idFromUrl();
     QString parseYoutubeId(QUrl url);
     QString parseVimeoId(QUrl url);
-    QString extractVimeoId(QString path, bool& found);
-    void startRedirectLookup(const QUrl& url);
+    QString extractVimeoId(QString path, bool &found);
+    void startRedirectLookup(const QUrl &url);
     // A late answer must not set an id that no longer belongs to what the user sees.
     void dropLookup();
 

@@ -2,14 +2,14 @@
 
 #include "imagehelpers/zvimagehelpers.h"
 
-ZvWarningIcon::ZvWarningIcon(const QString& title, const QString& text, QWidget* parent)
+ZvWarningIcon::ZvWarningIcon(const QString &title, const QString &text, QWidget *parent)
     : QLabel(parent)
 {
     setWarningText(title, text);
     setPixmap(zvHiDPIPixmap(this, QStringLiteral(":/images/warning.png"), QSize(18, 18), false));
 }
 
-void ZvWarningIcon::setWarningText(const QString& title, const QString& text)
+void ZvWarningIcon::setWarningText(const QString &title, const QString &text)
 {
     if (!text.isEmpty()) {
         setToolTip(QStringLiteral("%1\n%2").arg(title, text));
@@ -22,7 +22,7 @@ void ZvWarningIcon::setWarningText(const QString& title, const QString& text)
     }
 }
 
-void ZvWarningIcon::mouseReleaseEvent(QMouseEvent*)
+void ZvWarningIcon::mouseReleaseEvent(QMouseEvent *)
 {
     if (m_fixable)
         emit fixMe();

@@ -8,9 +8,9 @@ class ZvWarningIcon : public QLabel
 {
     Q_OBJECT
 public:
-    ZvWarningIcon(const QString& title, const QString& text = QString(), QWidget* parent = nullptr);
+    ZvWarningIcon(const QString &title, const QString &text = QString(), QWidget *parent = nullptr);
 
-    void setWarningText(const QString& title, const QString& text);
+    void setWarningText(const QString &title, const QString &text);
     bool isFixable() const { return m_fixable; }
 
 signals:
@@ -18,7 +18,7 @@ signals:
     void clicked();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_fixable = false;

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zip.loadData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     for (int i = 0; i < zip.entryCount(); ++i) {
         const QByteArray member = zip.fileData(i);
-        if ((!member.isEmpty() && zip.getCrc(member) != zip.entries().at(i).crc)
-            || zip.inflatedBytes() > zip.inflateBudget())
+        if ((!member.isEmpty() && zip.getCrc(member) != zip.entries().at(i).crc) ||
+            zip.inflatedBytes() > zip.inflateBudget())
             abort();
     }
     return 0;

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!code.endsWith(script))
         std::abort();
     SkinElementCode::cssStylesText(code);
-    for (const QString &text : {SkinElementCode::propertiesJsonText(code), SkinElementCode::variablesJsonText(code)}) {
+    for (const QString &text :
+         { SkinElementCode::propertiesJsonText(code), SkinElementCode::variablesJsonText(code) }) {
         if (!text.isEmpty() && (!text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1String("]}"))))
             std::abort();
     }

@@ -11,7 +11,7 @@ inline void zvEnsureSkinFuzzApp()
 {
     static int argc = 1;
     static char name[] = "fuzzer";
-    static char *argv[] = {name, nullptr};
+    static char *argv[] = { name, nullptr };
     static QCoreApplication *app = [] {
         qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
         auto *made = new QCoreApplication(argc, argv);

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     ZvHttpRequest request;
     request.addLines(bytes);
     (void)request.query();
-    for (qint64 length : {qint64(0), qint64(1), qint64(1000), qint64(3) << 30}) {
+    for (qint64 length : { qint64(0), qint64(1), qint64(1000), qint64(3) << 30 }) {
         qint64 start = 0;
         qint64 end = 0;
         const ZvHttpRange::Status status = request.range().resolve(length, &start, &end);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static int argc = 1;
     static char name[] = "fuzzer";
-    static char *argv[] = {name, nullptr};
+    static char *argv[] = { name, nullptr };
     static QCoreApplication *app = [] {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         auto *application = new QCoreApplication(argc, argv);
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     ZvObjectProject project;
     if (project.load(path, {}) == 0) {
-        if (project.images.size() != qsizetype(project.columns) * project.rows * project.states * project.animations
-            && project.inputType() != InputTypeQtvr)
+        if (project.images.size() != qsizetype(project.columns) * project.rows * project.states * project.animations &&
+            project.inputType() != InputTypeQtvr)
             abort();
         project.saveConfigToString();
         project.isModified();

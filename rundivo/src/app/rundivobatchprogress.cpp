@@ -9,17 +9,11 @@ namespace {
 
 volatile std::sig_atomic_t g_signalled = 0;
 
-extern "C" void onTerminationSignal(int)
-{
-    g_signalled = 1;
-}
+extern "C" void onTerminationSignal(int) { g_signalled = 1; }
 
 } // namespace
 
-RundivoBatchProgress::RundivoBatchProgress()
-{
-    setProcessEvents(false);
-}
+RundivoBatchProgress::RundivoBatchProgress() { setProcessEvents(false); }
 
 void RundivoBatchProgress::setLabel(const QString &label)
 {
@@ -31,10 +25,7 @@ void RundivoBatchProgress::setLabel(const QString &label)
     qDebug().noquote() << "Progress:" << label;
 }
 
-bool RundivoBatchProgress::canceled() const
-{
-    return g_signalled != 0 || ZvProgress::canceled();
-}
+bool RundivoBatchProgress::canceled() const { return g_signalled != 0 || ZvProgress::canceled(); }
 
 void RundivoBatchProgress::installSignalHandlers()
 {

@@ -7,7 +7,7 @@ namespace {
 
 const QStringList &openableSuffixes()
 {
-    static const QStringList patterns = {"*.jpg", "*.jpeg", "*.png", "*.tif", "*.tiff", "*.mov", "*.rdvx"};
+    static const QStringList patterns = { "*.jpg", "*.jpeg", "*.png", "*.tif", "*.tiff", "*.mov", "*.rdvx" };
     return patterns;
 }
 
@@ -41,8 +41,7 @@ RundivoCommandLine RundivoCommandLine::parse(const QStringList &arguments)
         const QFileInfo info(arg);
         if (!line.batch && info.isDir()) {
             // The file system's own order, as a drop of the folder would give.
-            const QFileInfoList entries = QDir(arg).entryInfoList(openableSuffixes(), QDir::Files,
-                                                                  QDir::Unsorted);
+            const QFileInfoList entries = QDir(arg).entryInfoList(openableSuffixes(), QDir::Files, QDir::Unsorted);
             for (const QFileInfo &entry : entries)
                 line.files << entry.absoluteFilePath();
         } else {
@@ -54,6 +53,6 @@ RundivoCommandLine RundivoCommandLine::parse(const QStringList &arguments)
 
 bool RundivoCommandLine::needsOffscreenPlatform(const RundivoCommandLine &line)
 {
-    return line.batch && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    return line.batch && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }

@@ -8,11 +8,11 @@
 // by the same function, so both readings agree.
 struct RundivoCommandLine
 {
-    QStringList files;      // files and folders to open or generate, in order
-    bool batch = false;     // -x
-    QString templateFile;   // -t <file>; a later -t replaces it
-    bool allowProjectTemplates = false;   // --allow-project-templates: batch runs may run them
-    int debugFrom = -1;     // index of the first --debug argument, -1 without one
+    QStringList files;                  // files and folders to open or generate, in order
+    bool batch = false;                 // -x
+    QString templateFile;               // -t <file>; a later -t replaces it
+    bool allowProjectTemplates = false; // --allow-project-templates: batch runs may run them
+    int debugFrom = -1;                 // index of the first --debug argument, -1 without one
 
     // Arguments without the program name.
     static RundivoCommandLine parse(const QStringList &arguments);

@@ -1,16 +1,7 @@
 #include "rundivoversion.h"
 
-QString rundivoProductName()
-{
-    return QStringLiteral("Rundivo");
-}
+QString rundivoProductName() { return QStringLiteral("Rundivo"); }
 
-QString rundivoProductVersion()
-{
-    return QStringLiteral("4.0beta");
-}
+QString rundivoProductVersion() { return QStringLiteral("4.0beta"); }
 
-QString getAppNameVersion()
-{
-    return QStringLiteral("%1 %2").arg(rundivoProductName(), rundivoProductVersion());
-}
+QString getAppNameVersion() { return QStringLiteral("%1 %2").arg(rundivoProductName(), rundivoProductVersion()); }

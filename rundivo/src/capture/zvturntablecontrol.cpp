@@ -3,7 +3,6 @@
 
 #include "system/zvsystemtools.h"
 
-
 QDir ZvTurntableControl::defaultScriptDirectory()
 {
     const QString path = zvGeneralSetting(QStringLiteral("turntable/dir")).toString();

@@ -2,7 +2,8 @@
 
 #include "camera/zvcameracontrol.h"
 
-ZvTurntableSequence::ZvTurntableSequence(const QList<ZvCameraControl *> &cameras, QObject *parent) : QObject(parent)
+ZvTurntableSequence::ZvTurntableSequence(const QList<ZvCameraControl *> &cameras, QObject *parent)
+    : QObject(parent)
 {
     for (ZvCameraControl *camera : cameras)
         m_cameras.append(camera);

@@ -3,29 +3,27 @@
 #include "system/zvgeneralsettings.h"
 #include "widgets/zvfilepathtools.h"
 
-#include "project/config/rdvconfigobjectoutputitem.h"
-#include "project/model/zvobjectimage.h"
-#include "project/model/zvobjectproject.h"
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigcustompropsvalues.h"
 #include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectoutputitem.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
 #include "project/undo/addcustompropertyundocommand.h"
 #include "project/undo/addguideundocommand.h"
-#include "project/undo/custompropertyundohelpers.h"
-#include "project/undo/deletecustompropertyundocommand.h"
-#include "project/undo/deleteuserdatacustompropertyvalueundocommand.h"
-#include "project/undo/modifycustompropertyundocommand.h"
-#include "project/undo/modifyuserdatacustompropertyvalueundocommand.h"
-#include "project/undo/zvloudsetidundocommand.h"
 #include "project/undo/createobjectelementundocommand.h"
 #include "project/undo/createoutputundocommand.h"
+#include "project/undo/custompropertyundohelpers.h"
+#include "project/undo/deletecustompropertyundocommand.h"
 #include "project/undo/deleteguideundocommand.h"
 #include "project/undo/deleteobjectelementundocommand.h"
+#include "project/undo/deleteuserdatacustompropertyvalueundocommand.h"
 #include "project/undo/dewobbleundocommand.h"
 #include "project/undo/enabletransformundocommand.h"
 #include "project/undo/individualtransformundocommand.h"
 #include "project/undo/insertinputimageundocommand.h"
 #include "project/undo/modifycropundocommand.h"
+#include "project/undo/modifycustompropertyundocommand.h"
 #include "project/undo/modifyglobalguidesundocommand.h"
 #include "project/undo/modifyguideundocommand.h"
 #include "project/undo/modifylevelsundocommand.h"
@@ -35,6 +33,7 @@
 #include "project/undo/modifyoutputundocommand.h"
 #include "project/undo/modifyprojectsettingsundocommand.h"
 #include "project/undo/modifysharpenundocommand.h"
+#include "project/undo/modifyuserdatacustompropertyvalueundocommand.h"
 #include "project/undo/modifyuserdataundocommand.h"
 #include "project/undo/modifyviewingparametersundocommand.h"
 #include "project/undo/moveinputimagesundocommand.h"
@@ -43,6 +42,7 @@
 #include "project/undo/replaceinputimageundocommand.h"
 #include "project/undo/swapinputimagesundocommand.h"
 #include "project/undo/transform3dundocommand.h"
+#include "project/undo/zvloudsetidundocommand.h"
 #include "project/undo/zvobjectcrop.h"
 #include "project/undo/zvobjectinput.h"
 #include "project/undo/zvobjectlevels.h"
@@ -85,35 +85,17 @@ ZvObjectProjectController::ZvObjectProjectController(QObject *parent)
 
 ZvObjectProjectController::~ZvObjectProjectController() = default;
 
-bool ZvObjectProjectController::isClean() const
-{
-    return m_undoStack->isClean();
-}
+bool ZvObjectProjectController::isClean() const { return m_undoStack->isClean(); }
 
-bool ZvObjectProjectController::isNew() const
-{
-    return m_undoStack->count() == 0 && m_project->isEmpty();
-}
+bool ZvObjectProjectController::isNew() const { return m_undoStack->count() == 0 && m_project->isEmpty(); }
 
-void ZvObjectProjectController::cleanUndoStack()
-{
-    m_undoStack->setClean();
-}
+void ZvObjectProjectController::cleanUndoStack() { m_undoStack->setClean(); }
 
-void ZvObjectProjectController::clearUndoStack()
-{
-    m_undoStack->clear();
-}
+void ZvObjectProjectController::clearUndoStack() { m_undoStack->clear(); }
 
-void ZvObjectProjectController::slotBeginUndoMacro(QString text)
-{
-    m_undoStack->beginMacro(text);
-}
+void ZvObjectProjectController::slotBeginUndoMacro(QString text) { m_undoStack->beginMacro(text); }
 
-void ZvObjectProjectController::slotEndUndoMacro()
-{
-    m_undoStack->endMacro();
-}
+void ZvObjectProjectController::slotEndUndoMacro() { m_undoStack->endMacro(); }
 
 void ZvObjectProjectController::push(QUndoCommand *command, const QString &text)
 {
@@ -210,8 +192,8 @@ void ZvObjectProjectController::slotModifyObjectInput(QString text, ZvObjectInpu
 {
     if (refuseNull(!editedInput, "slotModifyObjectInput"))
         return;
-    const qint64 cells = qint64(qMax(editedInput->columns, 1)) * qMax(editedInput->rows, 1)
-                         * qMax(editedInput->states, 1) * qMax(editedInput->animations, 1);
+    const qint64 cells = qint64(qMax(editedInput->columns, 1)) * qMax(editedInput->rows, 1) *
+                         qMax(editedInput->states, 1) * qMax(editedInput->animations, 1);
     if (cells > ZvObjectProject::maxGridCells) {
         qDebug("slotModifyObjectInput: a grid of %lld images is beyond the limit, nothing done", cells);
         delete editedInput;
@@ -255,8 +237,7 @@ void ZvObjectProjectController::slotMoveInputImages(QString text, ZvObjectImages
     push(new MoveInputImagesUndoCommand(m_project, images, index), text);
 }
 
-void ZvObjectProjectController::slotCreateObjectElement(QString text, ZvObjectElementSPtr objectEl,
-                                                        bool openProperties)
+void ZvObjectProjectController::slotCreateObjectElement(QString text, ZvObjectElementSPtr objectEl, bool openProperties)
 {
     if (refuseNull(!objectEl, "slotCreateObjectElement"))
         return;
@@ -327,8 +308,7 @@ void ZvObjectProjectController::slotModifySharpen(QString text, ZvObjectSharpen 
     push(new ModifySharpenUndoCommand(m_project, modifiedSharpen, modifiedProp), text);
 }
 
-void ZvObjectProjectController::slotModifyMasks(QString text, ZvObjectMasks *modifiedMasks,
-                                                MasksProperty modifiedProp)
+void ZvObjectProjectController::slotModifyMasks(QString text, ZvObjectMasks *modifiedMasks, MasksProperty modifiedProp)
 {
     if (refuseNull(!modifiedMasks, "slotModifyMasks"))
         return;
@@ -346,9 +326,9 @@ void ZvObjectProjectController::slotModifyIndividualTransform(QString text, int 
     push(new IndividualTransformUndoCommand(m_project, offsetX, offsetY, column, row, state, mergable), text);
 }
 
-void ZvObjectProjectController::slotModifyDewobbleTransform(QString text, int anchorImage, int majorOffX,
-                                                            int majorOffY, int minorOffX, int minorOffY, int rowOffX,
-                                                            int rowOffY, int row, int state, bool mergable)
+void ZvObjectProjectController::slotModifyDewobbleTransform(QString text, int anchorImage, int majorOffX, int majorOffY,
+                                                            int minorOffX, int minorOffY, int rowOffX, int rowOffY,
+                                                            int row, int state, bool mergable)
 {
     push(new DewobbleUndoCommand(m_project, anchorImage, majorOffX, majorOffY, minorOffX, minorOffY, rowOffX, rowOffY,
                                  row, state, mergable),
@@ -385,8 +365,7 @@ void ZvObjectProjectController::slotDeleteGuide(QString text, ZvGuide *guide)
     push(new DeleteGuideUndoCommand(m_project, guide), text);
 }
 
-void ZvObjectProjectController::slotModifyGlobalGuides(QString text, Qt::Orientation orientation,
-                                                       QString guidesString)
+void ZvObjectProjectController::slotModifyGlobalGuides(QString text, Qt::Orientation orientation, QString guidesString)
 {
     push(new ModifyGlobalGuidesUndoCommand(m_project, orientation, guidesString), text);
 }
@@ -416,21 +395,17 @@ void ZvObjectProjectController::slotModifyOutput(RdvConfigObjectOutputItem *outp
     push(new ModifyOutputUndoCommand(m_project, outputConfig, modifiedOutputConfig, editedProperty), text);
 }
 
-void ZvObjectProjectController::slotAddUndoDummy(QString text)
-{
-    push(new QUndoCommand, text);
-}
+void ZvObjectProjectController::slotAddUndoDummy(QString text) { push(new QUndoCommand, text); }
 
 void ZvObjectProjectController::slotCustomPropertiesAddProp(QString name, SkinVariableType type, QString description,
-                                                            SkinVariablePropertyType propertyType,
-                                                            QString defaultValue)
+                                                            SkinVariablePropertyType propertyType, QString defaultValue)
 {
     push(new AddCustomPropertyUndoCommand(m_project, name, type, description, propertyType, defaultValue),
          tr("Add Custom Property"));
 }
 
-void ZvObjectProjectController::slotCustomPropertiesModifyProp(QString name, QString description,
-                                                               QString defaultValue, bool descriptionEdited)
+void ZvObjectProjectController::slotCustomPropertiesModifyProp(QString name, QString description, QString defaultValue,
+                                                               bool descriptionEdited)
 {
     push(new ModifyCustomPropertyUndoCommand(m_project, name, description, defaultValue),
          descriptionEdited ? tr("Modify Custom Property Description") : tr("Modify Custom Property Default Value"));

@@ -33,7 +33,8 @@ bool sanityCheckVariableName(ZvObjectProjectSPtr project, const QString &name, b
     if (!isValidVariableName(name))
         return warn(QT_TRANSLATE_NOOP("Check Variable Name", "Variable names may only contain letters, digits and _."));
     if (checkUnique && project && project->config && project->config->findCustomProperty(name))
-        return warn(QT_TRANSLATE_NOOP("Check Variable Name",
-                                      "The variable name is already used in this project.\nVariable names must be unique."));
+        return warn(
+            QT_TRANSLATE_NOOP("Check Variable Name",
+                              "The variable name is already used in this project.\nVariable names must be unique."));
     return true;
 }

@@ -77,15 +77,9 @@ ZvAddCustomPropButton::ZvAddCustomPropButton(ZvObjectProjectSPtr project, SkinVa
     connect(m_menu, &QMenu::aboutToShow, this, &ZvAddCustomPropButton::populateMenu);
 }
 
-int ZvAddCustomPropButton::skinLoadCount()
-{
-    return s_skinLoads;
-}
+int ZvAddCustomPropButton::skinLoadCount() { return s_skinLoads; }
 
-void ZvAddCustomPropButton::clearSkinCache()
-{
-    skinCache().clear();
-}
+void ZvAddCustomPropButton::clearSkinCache() { skinCache().clear(); }
 
 void ZvAddCustomPropButton::populateMenu()
 {
@@ -102,8 +96,9 @@ void ZvAddCustomPropButton::populateMenu()
         for (const ZvConfigCustomProperty *property : std::as_const(project->config->customProperties))
             taken.insert(property->variableName());
     }
-    const QList<RdvConfigObjectOutputItem *> outputs =
-        project->config && project->config->output ? project->config->output->items : QList<RdvConfigObjectOutputItem *>();
+    const QList<RdvConfigObjectOutputItem *> outputs = project->config && project->config->output
+                                                           ? project->config->output->items
+                                                           : QList<RdvConfigObjectOutputItem *>();
     for (RdvConfigObjectOutputItem *item : outputs) {
         const auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item);
         if (!html || html->skinFile().isEmpty())
@@ -112,9 +107,9 @@ void ZvAddCustomPropButton::populateMenu()
         project->completeSkinFilename(fileName, false);
         for (const SkinVariable &variable : skinVariables(project, fileName).variables) {
             // Names reach the player's configuration and script: only names of the safe form.
-            if (variable.propertyType == VariablePropertyTypeNone || variable.propertyType != m_kind
-                || taken.contains(variable.name) || m_variables.contains(variable.name)
-                || !isValidVariableName(variable.name))
+            if (variable.propertyType == VariablePropertyTypeNone || variable.propertyType != m_kind ||
+                taken.contains(variable.name) || m_variables.contains(variable.name) ||
+                !isValidVariableName(variable.name))
                 continue;
             QAction *action = skinMenu->addAction(variable.name);
             action->setData(variable.name);
@@ -133,11 +128,7 @@ void ZvAddCustomPropButton::skinVariableSelected()
     const auto found = m_variables.constFind(action->data().toString());
     if (found == m_variables.constEnd())
         return;
-    emit propertyFromSkinVariable(found->name, found->type, found->description, found->propertyType,
-                                  found->initValue);
+    emit propertyFromSkinVariable(found->name, found->type, found->description, found->propertyType, found->initValue);
 }
 
-void ZvAddCustomPropButton::emitClicked()
-{
-    emit clicked(false);
-}
+void ZvAddCustomPropButton::emitClicked() { emit clicked(false); }

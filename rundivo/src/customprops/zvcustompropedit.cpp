@@ -57,8 +57,7 @@ ZvCustomPropEdit::ZvCustomPropEdit(ZvObjectProjectSPtr project, QString varName,
         addCopyButtonToLayout(row, copyButton);
         row->addStretch();
         break;
-    default:
-        break; // hotspot references have no editor here
+    default: break; // hotspot references have no editor here
     }
     resetValue();
 }
@@ -84,7 +83,8 @@ void ZvCustomPropEdit::setValue(QString value)
         const double number = value.toDouble(&ok);
         m_numberEdit->setValue(ok ? number : 0.0);
     } else if (m_booleanEdit) {
-        m_booleanEdit->setCurrentIndex(m_booleanEdit->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m_booleanEdit->setCurrentIndex(
+            m_booleanEdit->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     m_updating = false;
 }
@@ -132,7 +132,4 @@ void ZvCustomPropEdit::slotValueEdited()
         emit valueEdited(m_varName, value);
 }
 
-void ZvCustomPropEdit::slotCopyToTour()
-{
-    emit copyToTour(m_varName, m_lastValue);
-}
+void ZvCustomPropEdit::slotCopyToTour() { emit copyToTour(m_varName, m_lastValue); }

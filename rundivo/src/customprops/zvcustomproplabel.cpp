@@ -28,8 +28,8 @@ ZvCustomPropLabel::ZvCustomPropLabel(ZvObjectProjectSPtr project, QString varNam
     : m_project(project)
     , m_varName(varName)
 {
-    setToolTip(Qt::convertFromPlainText(
-        tr("Custom Property Variable Name: %1\nRight-click for options").arg(varName), Qt::WhiteSpaceNoWrap));
+    setToolTip(Qt::convertFromPlainText(tr("Custom Property Variable Name: %1\nRight-click for options").arg(varName),
+                                        Qt::WhiteSpaceNoWrap));
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_label = new QLabel(this);
@@ -58,8 +58,8 @@ void ZvCustomPropLabel::showContextMenu(const QPoint &pos)
     if (!m_project.toStrongRef())
         return;
     QMenu menu(this);
-    QAction *remove = menu.addAction(QIcon(QStringLiteral(":/images/actions/edit_remove.png")),
-                                     tr("Delete Custom Property"));
+    QAction *remove =
+        menu.addAction(QIcon(QStringLiteral(":/images/actions/edit_remove.png")), tr("Delete Custom Property"));
     QAction *description = menu.addAction(QIcon(QStringLiteral(":/images/actions/edit.png")), tr("Edit Description"));
     QAction *defaultValue =
         menu.addAction(QIcon(QStringLiteral(":/images/actions/edit.png")), tr("Edit Default Value"));
@@ -99,7 +99,7 @@ void ZvCustomPropLabel::editDefaultValue()
     QInputDialog dialog(this);
     dialog.setWindowTitle(tr("Edit Default Value"));
     dialog.setLabelText(tr("Default Value:"));
-    const QStringList booleans{tr("false"), tr("true")};
+    const QStringList booleans{ tr("false"), tr("true") };
     switch (type) {
     case VariableTypeText:
         dialog.setInputMode(QInputDialog::TextInput);
@@ -118,8 +118,7 @@ void ZvCustomPropLabel::editDefaultValue()
         dialog.setComboBoxEditable(false);
         dialog.setTextValue(booleans.first());
         break;
-    default:
-        return; // a hotspot reference has no default to type in
+    default: return; // a hotspot reference has no default to type in
     }
     if (ZvModalSeam::exec(&dialog) != QDialog::Accepted)
         return;

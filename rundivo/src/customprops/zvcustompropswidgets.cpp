@@ -61,8 +61,8 @@ void ZvCustomPropsWidgets::updateCustomProps()
     int matching = 0;
     for (const ZvConfigCustomProperty *property : std::as_const(definitions)) {
         for (const ZvCustomPropEdit *edit : std::as_const(m_edits)) {
-            if (edit->variableName() == property->variableName() && edit->description() == property->description()
-                && edit->type() == property->type())
+            if (edit->variableName() == property->variableName() && edit->description() == property->description() &&
+                edit->type() == property->type())
                 ++matching;
         }
     }
@@ -147,7 +147,7 @@ void ZvCustomPropsWidgets::addNewCustomProp()
     name->setObjectName(QStringLiteral("variableName"));
     m_typeChooser = new QComboBox(group);
     m_typeChooser->setObjectName(QStringLiteral("type"));
-    for (SkinVariableType type : {VariableTypeText, VariableTypeNumber, VariableTypeBoolean})
+    for (SkinVariableType type : { VariableTypeText, VariableTypeNumber, VariableTypeBoolean })
         m_typeChooser->addItem(variableTypeName.value(type), int(type));
     m_defaultText = new QLineEdit(group);
     m_defaultText->setObjectName(QStringLiteral("defaultText"));
@@ -238,7 +238,4 @@ void ZvCustomPropsWidgets::propDefaultValueEdited(QString varName, QString descr
     emit signalPropertyDefaultValueEdited(varName, description, newDefaultValue);
 }
 
-void ZvCustomPropsWidgets::propDeleted(QString varName)
-{
-    emit signalPropertyDeleted(varName);
-}
+void ZvCustomPropsWidgets::propDeleted(QString varName) { emit signalPropertyDeleted(varName); }

@@ -4,7 +4,9 @@
 
 ZvObjectDockWidget::ZvObjectDockWidget(QSharedPointer<ZvObjectProjectController> controller, QString title,
                                        QString iconPath, QWidget *parent)
-    : ZvDockWidget(title, iconPath, parent), m_controller(controller), m_project(controller->project())
+    : ZvDockWidget(title, iconPath, parent)
+    , m_controller(controller)
+    , m_project(controller->project())
 {
 }
 
@@ -14,10 +16,7 @@ ZvObjectDockWidget::~ZvObjectDockWidget()
     m_controller.clear();
 }
 
-QSharedPointer<ZvObjectProjectController> ZvObjectDockWidget::controller() const
-{
-    return m_controller.toStrongRef();
-}
+QSharedPointer<ZvObjectProjectController> ZvObjectDockWidget::controller() const { return m_controller.toStrongRef(); }
 
 ZvObjectProjectSPtr ZvObjectDockWidget::project() const
 {

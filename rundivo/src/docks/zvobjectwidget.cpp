@@ -3,7 +3,9 @@
 #include "controller/zvobjectprojectcontroller.h"
 
 ZvObjectWidget::ZvObjectWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_project(controller->project())
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_project(controller->project())
 {
 }
 
@@ -13,10 +15,7 @@ ZvObjectWidget::~ZvObjectWidget()
     m_controller.clear();
 }
 
-QSharedPointer<ZvObjectProjectController> ZvObjectWidget::controller() const
-{
-    return m_controller.toStrongRef();
-}
+QSharedPointer<ZvObjectProjectController> ZvObjectWidget::controller() const { return m_controller.toStrongRef(); }
 
 ZvObjectProjectSPtr ZvObjectWidget::project() const
 {

@@ -32,9 +32,9 @@ namespace {
 const QString imageFilter = QStringLiteral("Image Files (*.jpg *.jpeg *.png)");
 const QString pdfFilter = QStringLiteral("PDF Files (*.pdf)");
 
-QHBoxLayout* addRow(QGridLayout* grid, int& row, QWidget* label)
+QHBoxLayout *addRow(QGridLayout *grid, int &row, QWidget *label)
 {
-    auto* box = new QHBoxLayout;
+    auto *box = new QHBoxLayout;
     if (label)
         grid->addWidget(label, row, 0);
     grid->addLayout(box, row, 1);
@@ -42,7 +42,7 @@ QHBoxLayout* addRow(QGridLayout* grid, int& row, QWidget* label)
     return box;
 }
 
-void prepareChooseButton(ZvFileLabelEdit* edit)
+void prepareChooseButton(ZvFileLabelEdit *edit)
 {
     edit->browseButton->setIcon(QIcon(QStringLiteral(":/images/fileopen.png")));
     edit->browseButton->setText(QString());
@@ -51,30 +51,28 @@ void prepareChooseButton(ZvFileLabelEdit* edit)
 QString videoSkinId(int subType)
 {
     switch (subType) {
-    case HotspotLinkSubVideoFile:
-        return videoTypeSkinId.value(ElementVideoTypeFile);
-    case HotspotLinkSubVideoUrl:
-        return videoTypeSkinId.value(ElementVideoTypeUrl);
-    case HotspotLinkSubVideoVimeo:
-        return videoTypeSkinId.value(ElementVideoTypeVimeo);
-    case HotspotLinkSubVideoYoutube:
-        return videoTypeSkinId.value(ElementVideoTypeYoutube);
-    default:
-        return QStringLiteral("ht_video");
+    case HotspotLinkSubVideoFile: return videoTypeSkinId.value(ElementVideoTypeFile);
+    case HotspotLinkSubVideoUrl: return videoTypeSkinId.value(ElementVideoTypeUrl);
+    case HotspotLinkSubVideoVimeo: return videoTypeSkinId.value(ElementVideoTypeVimeo);
+    case HotspotLinkSubVideoYoutube: return videoTypeSkinId.value(ElementVideoTypeYoutube);
+    default: return QStringLiteral("ht_video");
     }
 }
 
 } // namespace
 
-ZvCommonHsPropsWidget::ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> project, QGridLayout* layout, int& row,
-                                             QWidget* parent)
-    : QObject(nullptr), project(project), gridLayout(layout), parentWidget(parent)
+ZvCommonHsPropsWidget::ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> project, QGridLayout *layout, int &row,
+                                             QWidget *parent)
+    : QObject(nullptr)
+    , project(project)
+    , gridLayout(layout)
+    , parentWidget(parent)
 {
     // Id.
     idEdit = new QLineEdit(parent);
     idEdit->setMaximumWidth(200);
     idEdit->setToolTip(getPlaceholderTooltip(PlaceholderHotspotId));
-    QHBoxLayout* box = addRow(layout, row, new QLabel(tr("ID:"), parent));
+    QHBoxLayout *box = addRow(layout, row, new QLabel(tr("ID:"), parent));
     box->addWidget(idEdit);
     box->addStretch();
     connect(idEdit, &QLineEdit::editingFinished, this, &ZvCommonHsPropsWidget::slotPropertyEdited);
@@ -83,7 +81,7 @@ ZvCommonHsPropsWidget::ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> pro
     typeCombo = new QComboBox(parent);
     typeCombo->setEditable(false);
     typeCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (HotspotLinkType type : {HotspotLinkUrl, HotspotLinkImage, HotspotLinkVideo, HotspotLinkInfo, HotspotLinkPdf})
+    for (HotspotLinkType type : { HotspotLinkUrl, HotspotLinkImage, HotspotLinkVideo, HotspotLinkInfo, HotspotLinkPdf })
         typeCombo->addItem(hotspotLinkTypeName.value(type), int(type));
     sourceLabel = new QLabel(QStringLiteral("Source:"), parent);
     sourceCombo = new QComboBox(parent);
@@ -127,7 +125,7 @@ ZvCommonHsPropsWidget::ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> pro
     connect(titleEdit, &ZvMarkdownHtmlLineEdit::editingFinished, this, &ZvCommonHsPropsWidget::slotPropertyEdited);
 
     descriptionEdit = new ZvMarkdownHtmlLineEdit(tr("Description"), false, QString(), true, parent);
-    auto* descriptionLabel = new QLabel(tr("Description:"), parent);
+    auto *descriptionLabel = new QLabel(tr("Description:"), parent);
     box = new QHBoxLayout;
     layout->addWidget(descriptionLabel, row, 0, Qt::AlignTop);
     layout->addLayout(box, row, 1);
@@ -155,8 +153,8 @@ ZvCommonHsPropsWidget::ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> pro
     videoUrlEdit = new QLineEdit(parent);
     videoUrlEdit->hide();
     const QString urlTip = getPlaceholderTooltip(PlaceholderHotspotUrl);
-    for (QWidget* field : {static_cast<QWidget*>(urlCombo), static_cast<QWidget*>(fileEdit),
-                           static_cast<QWidget*>(videoIdEdit), static_cast<QWidget*>(videoUrlEdit)})
+    for (QWidget *field : { static_cast<QWidget *>(urlCombo), static_cast<QWidget *>(fileEdit),
+                            static_cast<QWidget *>(videoIdEdit), static_cast<QWidget *>(videoUrlEdit) })
         field->setToolTip(urlTip);
     box = addRow(layout, row, urlLabel);
     box->addWidget(urlCombo, 2);
@@ -179,8 +177,8 @@ ZvCommonHsPropsWidget::ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> pro
     targetCombo->setInsertPolicy(QComboBox::NoInsert);
     targetCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     targetCombo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    targetCombo->addItems({QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"),
-                           QStringLiteral("_top")});
+    targetCombo->addItems(
+        { QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"), QStringLiteral("_top") });
     targetCombo->setToolTip(getPlaceholderTooltip(PlaceholderHotspotTarget));
     box = addRow(layout, row, targetLabel);
     box->addWidget(targetCombo);
@@ -210,29 +208,30 @@ ZvCommonHsPropsWidget::ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> pro
     box->addStretch();
     connect(useDefaultColorCheck, &QCheckBox::stateChanged, this, &ZvCommonHsPropsWidget::defaultColorToggled);
     connect(useDefaultColorCheck, &QCheckBox::stateChanged, this, &ZvCommonHsPropsWidget::slotPropertyEdited);
-    connect(backgroundColorButton, &ZvColorButton::signalColorChanged, this, &ZvCommonHsPropsWidget::slotPropertyEdited);
+    connect(backgroundColorButton, &ZvColorButton::signalColorChanged, this,
+            &ZvCommonHsPropsWidget::slotPropertyEdited);
     connect(borderColorButton, &ZvColorButton::signalColorChanged, this, &ZvCommonHsPropsWidget::slotPropertyEdited);
 }
 
 ZvCommonHsPropsWidget::~ZvCommonHsPropsWidget() = default;
 
-void ZvCommonHsPropsWidget::addCustomImageEdits(int& row)
+void ZvCommonHsPropsWidget::addCustomImageEdits(int &row)
 {
     if (!project.toStrongRef() || customImageEdit)
         return;
-    QWidget* parent = parentWidget;
+    QWidget *parent = parentWidget;
     customImageLabel = new QLabel(tr("Custom Image:"), parent);
     customImageEdit = new ZvFileLabelEdit(QString(), parent);
     customImageEdit->openExisting = true;
     customImageEdit->dialogCaption = tr("Image File");
     QStringList patterns;
-    for (const QString& suffix : ZvSkinImage::supportedInputFormats())
+    for (const QString &suffix : ZvSkinImage::supportedInputFormats())
         patterns << QStringLiteral("*.") + suffix;
     patterns << QStringLiteral("*.svg");
     customImageEdit->filter = tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
     customImageEdit->setToolTip(getPlaceholderTooltip(PlaceholderHotspotCustomImage));
     prepareChooseButton(customImageEdit);
-    QHBoxLayout* box = addRow(gridLayout, row, customImageLabel);
+    QHBoxLayout *box = addRow(gridLayout, row, customImageLabel);
     box->addWidget(customImageEdit);
     box->addWidget(customImageEdit->browseButton);
     box->addStretch();
@@ -270,8 +269,8 @@ void ZvCommonHsPropsWidget::updateValues()
     if (!strong || !activeHotspot)
         return;
     updating = true;
-    auto* point = dynamic_cast<ZvObjectElementPointHotspot*>(activeHotspot.data());
-    auto* poly = dynamic_cast<ZvObjectElementPolyHotspot*>(activeHotspot.data());
+    auto *point = dynamic_cast<ZvObjectElementPointHotspot *>(activeHotspot.data());
+    auto *poly = dynamic_cast<ZvObjectElementPolyHotspot *>(activeHotspot.data());
 
     idEdit->setText(activeHotspot->id);
     titleEdit->setText(activeHotspot->title);
@@ -283,18 +282,18 @@ void ZvCommonHsPropsWidget::updateValues()
     typeCombo->clear();
     typeCombo->addItem(hotspotLinkTypeName.value(HotspotLinkUrl), int(HotspotLinkUrl));
     if (point) {
-        for (HotspotLinkType type : {HotspotLinkImage, HotspotLinkVideo, HotspotLinkInfo, HotspotLinkPdf})
+        for (HotspotLinkType type : { HotspotLinkImage, HotspotLinkVideo, HotspotLinkInfo, HotspotLinkPdf })
             typeCombo->addItem(hotspotLinkTypeName.value(type), int(type));
     }
 
-    const QList<QWidget*> sizeWidgets{widthLabel, heightLabel, widthSpin, heightSpin, resetSizeButton};
+    const QList<QWidget *> sizeWidgets{ widthLabel, heightLabel, widthSpin, heightSpin, resetSizeButton };
     if (point && customImageEdit) {
         customImageEdit->setText(point->customImageFile);
         customImageEdit->baseFolder = strong->basePath(true);
         widthSpin->setValue(point->width);
         heightSpin->setValue(point->height);
         const bool sized = !customImageEdit->text().isEmpty();
-        for (QWidget* widget : sizeWidgets)
+        for (QWidget *widget : sizeWidgets)
             widget->setVisible(sized);
     }
 
@@ -312,16 +311,16 @@ void ZvCommonHsPropsWidget::updateValues()
         borderColorButton->setColor(poly->borderColor, false);
         defaultColorToggled();
         if (customImageEdit) {
-            for (QWidget* widget : sizeWidgets)
+            for (QWidget *widget : sizeWidgets)
                 widget->hide();
         }
     }
 
     skinIdLabel->setVisible(point);
     skinIdCombo->setVisible(point);
-    for (QWidget* widget : {static_cast<QWidget*>(colorLabel), static_cast<QWidget*>(useDefaultColorCheck),
-                            static_cast<QWidget*>(backgroundLabel), static_cast<QWidget*>(backgroundColorButton),
-                            static_cast<QWidget*>(borderLabel), static_cast<QWidget*>(borderColorButton)})
+    for (QWidget *widget : { static_cast<QWidget *>(colorLabel), static_cast<QWidget *>(useDefaultColorCheck),
+                             static_cast<QWidget *>(backgroundLabel), static_cast<QWidget *>(backgroundColorButton),
+                             static_cast<QWidget *>(borderLabel), static_cast<QWidget *>(borderColorButton) })
         widget->setVisible(poly);
     if (customImageEdit) {
         customImageLabel->setVisible(point);
@@ -406,8 +405,7 @@ void ZvCommonHsPropsWidget::toggleLinkTypeEditFields(HotspotLinkType linkType)
         videoUrlEdit->setText(url);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     sourceLabel->setVisible(linkType == HotspotLinkVideo);
     sourceCombo->setVisible(linkType == HotspotLinkVideo);
@@ -449,8 +447,7 @@ void ZvCommonHsPropsWidget::videoSourceChanged(bool clearValues)
         videoIdEdit->setVideoType(vimeo ? ElementVideoTypeVimeo : ElementVideoTypeYoutube);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (!m_typeChanging)
         slotPropertyEdited();
@@ -460,13 +457,13 @@ void ZvCommonHsPropsWidget::slotPropertyEdited()
 {
     if (updating || !activeHotspot)
         return;
-    QObject* from = sender();
+    QObject *from = sender();
     // An editable combo box hands Return to its line edit a second time: one edit, one report.
-    const bool comboLine = from && (from == skinIdCombo->lineEdit() || from == urlCombo->lineEdit()
-                                    || from == targetCombo->lineEdit());
+    const bool comboLine =
+        from && (from == skinIdCombo->lineEdit() || from == urlCombo->lineEdit() || from == targetCombo->lineEdit());
     if (comboLine && from == m_lastSender)
         return;
-    const ZvObjectElementHotspot& hotspot = *activeHotspot;
+    const ZvObjectElementHotspot &hotspot = *activeHotspot;
     bool unchanged = false;
     if (!from)
         unchanged = false;

@@ -35,11 +35,11 @@ class ZvCommonHsPropsWidget : public QObject
     Q_OBJECT
 public:
     // Puts its rows into the panel's grid from row on; row ends at the next free row.
-    ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> project, QGridLayout* layout, int& row, QWidget* parent);
+    ZvCommonHsPropsWidget(QSharedPointer<ZvObjectProject> project, QGridLayout *layout, int &row, QWidget *parent);
     ~ZvCommonHsPropsWidget() override;
 
     // The custom image and image size rows; before the first updateValues.
-    void addCustomImageEdits(int& row);
+    void addCustomImageEdits(int &row);
     void setActiveHotspotElement(QSharedPointer<ZvObjectElementHotspot> hotspot);
     void updateValues();
     void toggleLinkTypeEditFields(HotspotLinkType linkType);
@@ -47,38 +47,38 @@ public:
     // The pixel size of the custom image, or (-1, -1).
     QSize getCustomImageSize();
 
-    QLineEdit* idEdit = nullptr;
-    QLabel* skinIdLabel = nullptr;
-    QComboBox* skinIdCombo = nullptr;
-    ZvMarkdownHtmlLineEdit* titleEdit = nullptr;
-    ZvMarkdownHtmlLineEdit* descriptionEdit = nullptr;
-    QComboBox* typeCombo = nullptr;
-    QLabel* sourceLabel = nullptr;
-    QComboBox* sourceCombo = nullptr;
-    QLabel* urlLabel = nullptr;
-    QComboBox* urlCombo = nullptr;
-    ZvFileLabelEdit* fileEdit = nullptr;
-    ZvVideoIdEdit* videoIdEdit = nullptr;
-    QLineEdit* videoUrlEdit = nullptr;
-    QLabel* targetLabel = nullptr;
-    QComboBox* targetCombo = nullptr;
-    QLabel* colorLabel = nullptr;
-    QCheckBox* useDefaultColorCheck = nullptr;
-    QLabel* backgroundLabel = nullptr;
-    ZvColorButton* backgroundColorButton = nullptr;
-    QLabel* borderLabel = nullptr;
-    ZvColorButton* borderColorButton = nullptr;
-    QLabel* customImageLabel = nullptr;
-    ZvFileLabelEdit* customImageEdit = nullptr;
-    QLabel* widthLabel = nullptr;
-    QLabel* heightLabel = nullptr;
-    QSpinBox* widthSpin = nullptr;
-    QSpinBox* heightSpin = nullptr;
-    QToolButton* resetSizeButton = nullptr;
+    QLineEdit *idEdit = nullptr;
+    QLabel *skinIdLabel = nullptr;
+    QComboBox *skinIdCombo = nullptr;
+    ZvMarkdownHtmlLineEdit *titleEdit = nullptr;
+    ZvMarkdownHtmlLineEdit *descriptionEdit = nullptr;
+    QComboBox *typeCombo = nullptr;
+    QLabel *sourceLabel = nullptr;
+    QComboBox *sourceCombo = nullptr;
+    QLabel *urlLabel = nullptr;
+    QComboBox *urlCombo = nullptr;
+    ZvFileLabelEdit *fileEdit = nullptr;
+    ZvVideoIdEdit *videoIdEdit = nullptr;
+    QLineEdit *videoUrlEdit = nullptr;
+    QLabel *targetLabel = nullptr;
+    QComboBox *targetCombo = nullptr;
+    QLabel *colorLabel = nullptr;
+    QCheckBox *useDefaultColorCheck = nullptr;
+    QLabel *backgroundLabel = nullptr;
+    ZvColorButton *backgroundColorButton = nullptr;
+    QLabel *borderLabel = nullptr;
+    ZvColorButton *borderColorButton = nullptr;
+    QLabel *customImageLabel = nullptr;
+    ZvFileLabelEdit *customImageEdit = nullptr;
+    QLabel *widthLabel = nullptr;
+    QLabel *heightLabel = nullptr;
+    QSpinBox *widthSpin = nullptr;
+    QSpinBox *heightSpin = nullptr;
+    QToolButton *resetSizeButton = nullptr;
     QWeakPointer<ZvObjectProject> project;
     QSharedPointer<ZvObjectElementHotspot> activeHotspot;
-    QGridLayout* gridLayout = nullptr;
-    QWidget* parentWidget = nullptr;
+    QGridLayout *gridLayout = nullptr;
+    QWidget *parentWidget = nullptr;
     std::unique_ptr<ZvDataFromVideo> dataFromVideo;
     bool updating = false;
 

@@ -62,15 +62,9 @@ DockWidgetHotspotList::DockWidgetHotspotList(QSharedPointer<ZvObjectProjectContr
     hotspotsTable->updateHotspotsTable();
 }
 
-void DockWidgetHotspotList::updateHotspotsTable()
-{
-    hotspotsTable->updateHotspotsTable();
-}
+void DockWidgetHotspotList::updateHotspotsTable() { hotspotsTable->updateHotspotsTable(); }
 
-void DockWidgetHotspotList::activeHotspotChanged()
-{
-    hotspotsTable->activeHotspotChanged();
-}
+void DockWidgetHotspotList::activeHotspotChanged() { hotspotsTable->activeHotspotChanged(); }
 
 void DockWidgetHotspotList::projectInputModified()
 {

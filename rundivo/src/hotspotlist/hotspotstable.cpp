@@ -40,10 +40,9 @@ HotspotsTable::HotspotsTable(QSharedPointer<ZvObjectProjectController> controlle
     addColumn(tr("Title"), 150);
 
     const QSize iconSize(19, 19);
-    m_pointIcon = zvHiDPIPixmap(this,
-                                dark ? QStringLiteral(":/images/list_point_hs_white.png")
-                                     : QStringLiteral(":/images/list_point_hs.png"),
-                                iconSize, false);
+    m_pointIcon = zvHiDPIPixmap(
+        this, dark ? QStringLiteral(":/images/list_point_hs_white.png") : QStringLiteral(":/images/list_point_hs.png"),
+        iconSize, false);
     m_polygonIcon = zvHiDPIPixmap(this,
                                   dark ? QStringLiteral(":/images/list_polygon_hs_white.png")
                                        : QStringLiteral(":/images/list_polygon_hs.png"),
@@ -53,10 +52,7 @@ HotspotsTable::HotspotsTable(QSharedPointer<ZvObjectProjectController> controlle
     updateTableHeight();
 }
 
-HotspotsTable::~HotspotsTable()
-{
-    delete m_tooltip.data();
-}
+HotspotsTable::~HotspotsTable() { delete m_tooltip.data(); }
 
 ZvObjectProjectSPtr HotspotsTable::liveProject() const
 {
@@ -70,14 +66,10 @@ QString HotspotsTable::getValueForRowColumn(int row, int column)
         return QString();
     const ZvObjectElementHotspot *hotspot = m_hotspots[row].data();
     switch (column) {
-    case 0:
-        return qobject_cast<const ZvObjectElementPolyHotspot *>(hotspot) ? tr("Poly Hotspot") : tr("Point Hotspot");
-    case 1:
-        return hotspot->id;
-    case 2:
-        return hotspot->title;
-    default:
-        return QString();
+    case 0: return qobject_cast<const ZvObjectElementPolyHotspot *>(hotspot) ? tr("Poly Hotspot") : tr("Point Hotspot");
+    case 1: return hotspot->id;
+    case 2: return hotspot->title;
+    default: return QString();
     }
 }
 
@@ -98,7 +90,7 @@ void HotspotsTable::deleteElement(int row)
         return;
     const QSharedPointer<ZvObjectElementHotspot> hotspot = m_hotspots[row];
     const QString text = qobject_cast<ZvObjectElementPolyHotspot *>(hotspot.data()) ? tr("Delete Polygon Hotspot")
-                                                                                     : tr("Delete Point Hotspot");
+                                                                                    : tr("Delete Point Hotspot");
     emit signalDeleteHotspot(text, hotspot);
 }
 
@@ -115,9 +107,9 @@ void HotspotsTable::updateHotspotsTable()
     }
     rowCount = int(m_hotspots.size());
     // Rows that are gone (an undone creation leaves no active-element change) stay unselected.
-    selectedRows.erase(std::remove_if(selectedRows.begin(), selectedRows.end(),
-                                      [this](int row) { return row >= rowCount; }),
-                       selectedRows.end());
+    selectedRows.erase(
+        std::remove_if(selectedRows.begin(), selectedRows.end(), [this](int row) { return row >= rowCount; }),
+        selectedRows.end());
     updateTableHeight();
 }
 
@@ -130,7 +122,7 @@ void HotspotsTable::activeHotspotChanged()
     if (auto *active = qobject_cast<ZvObjectElementHotspot *>(project->activeElement.data())) {
         for (int i = 0; i < m_hotspots.size(); ++i) {
             if (m_hotspots[i].data() == active) {
-                selectedRows = {i};
+                selectedRows = { i };
                 selectionAnchor = i;
                 break;
             }
@@ -191,7 +183,7 @@ void HotspotsTable::showContextMenu(const QPoint &pos)
         // element and the anchor still have to follow it.
         const bool aloneAlready = selectedRows.size() == 1 && selectedRows.first() == row;
         if (!selectedRows.contains(row) || (aloneAlready && project->activeElement != m_hotspots.value(row))) {
-            selectedRows = {row};
+            selectedRows = { row };
             selectionAnchor = row;
             update();
             setActiveHotspot();
@@ -244,10 +236,7 @@ void HotspotsTable::mouseMoveEvent(QMouseEvent *event)
     ZvEditTable::mouseMoveEvent(event);
 }
 
-void HotspotsTable::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-}
+void HotspotsTable::focusOutEvent(QFocusEvent *event) { QWidget::focusOutEvent(event); }
 
 void HotspotsTable::hideTooltip()
 {

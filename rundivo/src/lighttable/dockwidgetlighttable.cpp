@@ -80,10 +80,8 @@ DockWidgetLightTable::DockWidgetLightTable(QSharedPointer<ZvObjectProjectControl
     m_view->setThumbnailSize(m_cellSizeSlider->value());
     connect(m_view, &ImagesThumbnailView::signalSwapImages, this, &DockWidgetLightTable::emitSignalSwapImages);
     connect(m_view, &ImagesThumbnailView::signalMoveImages, this, &DockWidgetLightTable::emitSignalMoveImages);
-    connect(m_view, &ImagesThumbnailView::signalSetCurrentView, this,
-            &DockWidgetLightTable::emitSignalSetCurrentView);
-    connect(m_view, &ImagesThumbnailView::signalBeginUndoMacro, this,
-            &DockWidgetLightTable::emitSignalBeginUndoMacro);
+    connect(m_view, &ImagesThumbnailView::signalSetCurrentView, this, &DockWidgetLightTable::emitSignalSetCurrentView);
+    connect(m_view, &ImagesThumbnailView::signalBeginUndoMacro, this, &DockWidgetLightTable::emitSignalBeginUndoMacro);
     connect(m_view, &ImagesThumbnailView::signalEndUndoMacro, this, &DockWidgetLightTable::emitSignalEndUndoMacro);
     // Connected after the value was set: building the dock sends no size change.
     connect(m_cellSizeSlider, &QSlider::valueChanged, m_view, &ImagesThumbnailView::setThumbnailSize);
@@ -94,8 +92,7 @@ DockWidgetLightTable::DockWidgetLightTable(QSharedPointer<ZvObjectProjectControl
     connect(m_scrollArea, &ImagesThumbnailScrollArea::signalSelectionRectChanged, m_view,
             &ImagesThumbnailView::setSelectionRect);
     connect(m_scrollArea, &ImagesThumbnailScrollArea::signalDeselect, m_view, &ImagesThumbnailView::deselect);
-    connect(m_scrollArea, &ImagesThumbnailScrollArea::signalImagesDropped, this,
-            &DockWidgetLightTable::imagesDropped);
+    connect(m_scrollArea, &ImagesThumbnailScrollArea::signalImagesDropped, this, &DockWidgetLightTable::imagesDropped);
     contentLayout->addWidget(m_scrollArea, 10);
 
     m_modelPanel = new QWidget(content);

@@ -149,9 +149,9 @@ void ImagesThumbnailView::setSelectionRect(QRect selRect, bool ctrlPressed)
     const int lines = lineCount(*project);
     for (int l = 0; l < lines; ++l) {
         for (int c = 0; c < project->columns; ++c) {
-            const QRect square(QPoint(c * pitch() + m_margin - 1, l * pitch() + m_margin - 1),
-                               QPoint(c * pitch() + m_margin + m_thumbnailSize - 1,
-                                      l * pitch() + m_margin + m_thumbnailSize - 1));
+            const QRect square(
+                QPoint(c * pitch() + m_margin - 1, l * pitch() + m_margin - 1),
+                QPoint(c * pitch() + m_margin + m_thumbnailSize - 1, l * pitch() + m_margin + m_thumbnailSize - 1));
             if (!square.intersects(selRect))
                 continue;
             if (const ZvObjectImageSPtr image = cellImage(*project, c, l))
@@ -178,8 +178,7 @@ void ImagesThumbnailView::showContextMenu(QPoint pos)
     QMenu menu(this);
     if (project->inputType() == InputTypeImages) {
         connect(menu.addAction(tr("Invert order")), &QAction::triggered, this, &ImagesThumbnailView::invertOrder);
-        connect(menu.addAction(tr("Sort by filename")), &QAction::triggered, this,
-                &ImagesThumbnailView::sortFilenames);
+        connect(menu.addAction(tr("Sort by filename")), &QAction::triggered, this, &ImagesThumbnailView::sortFilenames);
     }
     connect(menu.addAction(tr("Open in Finder")), &QAction::triggered, this, &ImagesThumbnailView::openInFinder);
     m_pressImage = imageForPos(pos.x(), pos.y(), false);
@@ -267,7 +266,7 @@ void ImagesThumbnailView::thumbnailArrived()
 // ---- painting ------------------------------------------------------------------------------
 
 ImagesThumbnailView::CellState ImagesThumbnailView::cellState(const ZvObjectProject &project, int column, int line,
-                                                               int selectedCount) const
+                                                              int selectedCount) const
 {
     CellState state;
     const ZvObjectImageSPtr image = cellImage(project, column, line);
@@ -317,8 +316,8 @@ void ImagesThumbnailView::refreshCells()
     const int columns = project->columns;
     const int lines = lineCount(*project);
     const int selectedCount = int(project->selectedImages().size());
-    const bool layoutChanged = columns != m_paintedColumns || lines != m_paintedLines
-                               || m_painted.size() != columns * lines;
+    const bool layoutChanged =
+        columns != m_paintedColumns || lines != m_paintedLines || m_painted.size() != columns * lines;
     if (layoutChanged) {
         m_paintedColumns = columns;
         m_paintedLines = lines;
@@ -491,7 +490,7 @@ void ImagesThumbnailView::mouseMoveEvent(QMouseEvent *event)
     }
     // Only the cells whose drop marker appears or goes are repainted.
     if (before != m_hoverImage || wasOver != m_dragOver || wasFront != m_frontHalf) {
-        for (const ZvObjectImageSPtr &image : {before, m_hoverImage}) {
+        for (const ZvObjectImageSPtr &image : { before, m_hoverImage }) {
             if (image)
                 update(cellRectOfIndex(project->imageIndexOf(image)));
         }
@@ -569,17 +568,15 @@ bool ImagesThumbnailView::event(QEvent *event)
         text = tr("File: %1\nThe file cannot be found or read.").arg(image->fileName) + QLatin1Char('\n');
     } else if (!image->isEmpty()) {
         const QSize size = image->recordedSize();
-        text = tr("File: %1\nSize: %2 x %3").arg(image->fileName).arg(size.width()).arg(size.height())
-               + QLatin1Char('\n');
+        text =
+            tr("File: %1\nSize: %2 x %3").arg(image->fileName).arg(size.width()).arg(size.height()) + QLatin1Char('\n');
     }
     const int i = project->imageIndexOf(image);
     if (i >= 0) {
         const int c = project->columns;
         const int r = project->rows;
-        text += tr("Column %1, Row %2, State %3")
-                    .arg(i % c + 1)
-                    .arg((i / c) % r + 1)
-                    .arg((i / (c * r)) % project->states);
+        text +=
+            tr("Column %1, Row %2, State %3").arg(i % c + 1).arg((i / c) % r + 1).arg((i / (c * r)) % project->states);
     }
     if (!image->isEmpty())
         text += QLatin1Char('\n') + tr("Double-click to show in viewer!");

@@ -81,8 +81,8 @@ private:
         qint64 thumbnailKey = 0;
         bool operator==(const CellState &o) const
         {
-            return image == o.image && framed == o.framed && empty == o.empty && missing == o.missing
-                   && thumbnailKey == o.thumbnailKey;
+            return image == o.image && framed == o.framed && empty == o.empty && missing == o.missing &&
+                   thumbnailKey == o.thumbnailKey;
         }
         bool operator!=(const CellState &o) const { return !(*this == o); }
     };

@@ -1,7 +1,6 @@
 #include "mainwindow/dialogobjectconvert.h"
 
 #include "core/zvimage.h"
-#include "properties/sequencepreview.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"
@@ -16,6 +15,7 @@
 #include "project/model/zvobjectproject.h"
 #include "project/model/zvsequencepattern.h"
 #include "project/processing/zvobjectprocessing.h"
+#include "properties/sequencepreview.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 #include "widgets/zvfilelineedit.h"
@@ -79,8 +79,7 @@ QString convertOne(const ZvObjectProcessing &settings, const QString &source, co
 // Runs work on the pool and hands its result to done on the receiver's thread in a posted
 // event. A future's watcher would have the GUI thread take the future's lock, which the worker
 // holds while it reports, and wait whenever that worker is off the CPU.
-template <typename Work, typename Done>
-void runAndPost(QThreadPool *pool, QObject *receiver, Work work, Done done)
+template <typename Work, typename Done> void runAndPost(QThreadPool *pool, QObject *receiver, Work work, Done done)
 {
     pool->start(zvTsanPoolJob([receiver, work, done]() mutable {
         auto result = work();
@@ -174,8 +173,9 @@ DialogObjectConvert::DialogObjectConvert(ZvObjectProject *project, QWidget *pare
     projectGrid->addLayout(createRow, 0, 1);
     connect(m_createProject, &QCheckBox::stateChanged, this, &DialogObjectConvert::createProjectChanged);
     m_projectNameLabel = new QLabel(tr("Project Name:"), projectGroup);
-    m_projectName = new QLineEdit(
-        (m_project ? m_project->projectName(false) : QString()) + QStringLiteral(" - ") + tr("converted"), projectGroup);
+    m_projectName =
+        new QLineEdit((m_project ? m_project->projectName(false) : QString()) + QStringLiteral(" - ") + tr("converted"),
+                      projectGroup);
     projectGrid->addWidget(m_projectNameLabel, 1, 0);
     projectGrid->addWidget(m_projectName, 1, 1);
     m_openLabel = new QLabel(tr("Open new project after export:"), projectGroup);
@@ -197,7 +197,8 @@ DialogObjectConvert::DialogObjectConvert(ZvObjectProject *project, QWidget *pare
     // Connected before the entries go in: the pattern and the quality fields follow the first
     // entry and then the stored default.
     connect(m_format, qOverload<int>(&QComboBox::currentIndexChanged), this, &DialogObjectConvert::outputFormatChanged);
-    const QString defaultFormat = settings.value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("tif")).toString();
+    const QString defaultFormat =
+        settings.value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("tif")).toString();
     for (const QString &suffix : ZvImage::imageFileExtentions())
         m_format->addItem(QStringLiteral("%1 (.%2)").arg(ZvImage::imageFileFormatName(suffix), suffix), suffix);
     const int index = m_format->findData(defaultFormat);
@@ -213,7 +214,7 @@ int DialogObjectConvert::parallelImages(QSize imageSize)
     // An image in flight holds its decoded picture and the processed one, at up to 16 bits per
     // sample: one per core, as many as half the memory holds. Unknown sizes count as 50 MP.
     const qint64 pixels = imageSize.isValid() && !imageSize.isEmpty() ? qint64(imageSize.width()) * imageSize.height()
-                                                                       : qint64(50) * 1000 * 1000;
+                                                                      : qint64(50) * 1000 * 1000;
     const qint64 perImage = pixels * 8 * 2;
     const qint64 fits = getTotalSystemMemory() / 2 / qMax<qint64>(perImage, 1);
     return int(std::clamp<qint64>(qMin<qint64>(getCpuCount(), fits), 1, 256));
@@ -239,9 +240,9 @@ QString DialogObjectConvert::buildPattern() const
         pattern += QStringLiteral("+ (row) ");
     if (m_project && m_project->states > 1)
         pattern += QStringLiteral(" + (state) ");
-    pattern += QStringLiteral("+ '.")
-               + QSettings().value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("tif")).toString()
-               + QStringLiteral("'");
+    pattern += QStringLiteral("+ '.") +
+               QSettings().value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("tif")).toString() +
+               QStringLiteral("'");
     return pattern;
 }
 
@@ -259,8 +260,8 @@ void DialogObjectConvert::outputFormatChanged(int index)
     }
     const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
     m_qualitySlider->setEnabled(jpeg);
-    for (QWidget *w : {static_cast<QWidget *>(m_quality), static_cast<QWidget *>(m_qualityLabel),
-                       static_cast<QWidget *>(m_lowLabel), static_cast<QWidget *>(m_highLabel)})
+    for (QWidget *w : { static_cast<QWidget *>(m_quality), static_cast<QWidget *>(m_qualityLabel),
+                        static_cast<QWidget *>(m_lowLabel), static_cast<QWidget *>(m_highLabel) })
         w->setEnabled(m_qualitySlider->isEnabled());
     updateSequenceLabel();
 }
@@ -282,8 +283,8 @@ void DialogObjectConvert::linkActivated(const QString &)
 void DialogObjectConvert::createProjectChanged(int state)
 {
     const bool on = state == Qt::Checked;
-    for (QWidget *w : {static_cast<QWidget *>(m_projectNameLabel), static_cast<QWidget *>(m_projectName),
-                       static_cast<QWidget *>(m_openLabel), static_cast<QWidget *>(m_open)})
+    for (QWidget *w : { static_cast<QWidget *>(m_projectNameLabel), static_cast<QWidget *>(m_projectName),
+                        static_cast<QWidget *>(m_openLabel), static_cast<QWidget *>(m_open) })
         w->setEnabled(on);
 }
 
@@ -318,7 +319,7 @@ QList<DialogObjectConvert::Job> DialogObjectConvert::filledPositions() const
                 for (int c = 0; c < p.columns; ++c) {
                     const QSharedPointer<ZvObjectImage> image = p.image(c, r, s, a);
                     if (image && !image->fileName.isEmpty())
-                        jobs.append({image->expandFilename(), QString(), QString(), c, r, s, a});
+                        jobs.append({ image->expandFilename(), QString(), QString(), c, r, s, a });
                 }
             }
         }
@@ -371,9 +372,9 @@ bool DialogObjectConvert::checkTargets(const QList<Job> &jobs, const QString &pr
     }
     QList<QPair<QString, QString>> targets;
     for (const Job &job : jobs)
-        targets.append({job.target, job.name});
+        targets.append({ job.target, job.name });
     if (!projectFile.isEmpty())
-        targets.append({projectFile, QFileInfo(projectFile).fileName()});
+        targets.append({ projectFile, QFileInfo(projectFile).fileName() });
     for (const auto &target : std::as_const(targets)) {
         const QFileInfo info(target.first);
         if (!info.exists() && !info.isSymLink())
@@ -399,11 +400,11 @@ bool DialogObjectConvert::confirmReplace(const QStringList &existing)
         names << QFileInfo(file).fileName();
     if (existing.size() > names.size())
         names << QStringLiteral("...");
-    QMessageBox box(QMessageBox::Question, tr("Convert"),
-                    tr("%n file(s) exist already and will be replaced:\n%1\n\nReplace them?", nullptr,
-                       int(existing.size()))
-                        .arg(names.join(QLatin1Char('\n'))),
-                    QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(
+        QMessageBox::Question, tr("Convert"),
+        tr("%n file(s) exist already and will be replaced:\n%1\n\nReplace them?", nullptr, int(existing.size()))
+            .arg(names.join(QLatin1Char('\n'))),
+        QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     return ZvModalSeam::exec(&box) == QMessageBox::Yes;
 }
@@ -446,7 +447,7 @@ void DialogObjectConvert::accept()
         protectedFiles << m_project->projectFilename();
 
     // Everything the workers need is copied here; the project may change meanwhile.
-    const Grid grid{m_project->columns, m_project->rows, m_project->states, m_project->animations};
+    const Grid grid{ m_project->columns, m_project->rows, m_project->states, m_project->animations };
     const auto settings = std::make_shared<const ZvObjectProcessing>(*m_project);
     const int quality = m_quality->value();
     m_running = true;
@@ -476,8 +477,8 @@ void DialogObjectConvert::accept()
         &pool, &namesWait,
         [pattern, folder, grid, projectFile, protectedFiles, jobs = filledPositions()]() mutable {
             Named result;
-            if (nameJobs(pattern, folder, grid, &jobs, &result.error)
-                && checkTargets(jobs, projectFile, protectedFiles, &result.existing, &result.error))
+            if (nameJobs(pattern, folder, grid, &jobs, &result.error) &&
+                checkTargets(jobs, projectFile, protectedFiles, &result.existing, &result.error))
                 result.jobs = std::move(jobs);
             return result;
         },

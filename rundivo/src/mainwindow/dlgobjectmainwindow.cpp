@@ -2,9 +2,9 @@
 
 #include "app/gui/zvapplication.h"
 #include "app/rundivoversion.h"
+#include "camera/zvcameracontrol.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
-#include "camera/zvcameracontrol.h"
 #include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/controlpanelstandindock.h"
 #include "mainwindow/dockwidgethistory.h"
@@ -22,8 +22,8 @@
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "webserverwindow/zvwebserverdialog.h"
-#include "widgets/zvheldmodifiers.h"
 #include "widgets/zvfilepathtools.h"
+#include "widgets/zvheldmodifiers.h"
 #include "widgets/zvmodalseam.h"
 #include "widgets/zvprogressdialog.h"
 #include "widgets/zvprogressstatusbar.h"
@@ -42,10 +42,9 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMenu>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -55,6 +54,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -67,24 +67,16 @@ namespace {
 const QString builtInProject = QStringLiteral(":/resources/new_project.rdvx");
 
 // A menu entry's text for a file name: "&" would otherwise mark a mnemonic.
-QString menuText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
+QString menuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QString dockAreaName(Qt::DockWidgetArea area)
 {
     switch (area) {
-    case Qt::LeftDockWidgetArea:
-        return QStringLiteral("left");
-    case Qt::RightDockWidgetArea:
-        return QStringLiteral("right");
-    case Qt::TopDockWidgetArea:
-        return QStringLiteral("top");
-    case Qt::BottomDockWidgetArea:
-        return QStringLiteral("bottom");
-    default:
-        return {};
+    case Qt::LeftDockWidgetArea: return QStringLiteral("left");
+    case Qt::RightDockWidgetArea: return QStringLiteral("right");
+    case Qt::TopDockWidgetArea: return QStringLiteral("top");
+    case Qt::BottomDockWidgetArea: return QStringLiteral("bottom");
+    default: return {};
     }
 }
 
@@ -297,7 +289,7 @@ void DlgObjectMainWindow::resizeEvent(QResizeEvent *event)
     const int w = width();
     const int side = w >= 1600 ? 50 : 40;
     m_toolBar->setIconSize(QSize(side, side));
-    const QStringList captions = {tr("Input:"), tr("Edit:"), tr("View:"), tr("Tools:")};
+    const QStringList captions = { tr("Input:"), tr("Edit:"), tr("View:"), tr("Tools:") };
     for (int i = 0; i < m_toolBarLabels.size(); ++i)
         m_toolBarLabels.at(i)->setText(w < m_minimumLabelWidth ? QString() : captions.value(i));
 }
@@ -429,10 +421,7 @@ void DlgObjectMainWindow::toggleViewerSettings(bool checked)
         m_viewer->toggleViewerSettings(checked);
 }
 
-void DlgObjectMainWindow::closeWindow()
-{
-    close();
-}
+void DlgObjectMainWindow::closeWindow() { close(); }
 
 void DlgObjectMainWindow::quitApplication()
 {
@@ -501,11 +490,13 @@ ZvDockWidget *DlgObjectMainWindow::dock(const QString &settingsName) const
 
 void DlgObjectMainWindow::placeDock(ZvDockWidget *dock, const QString &settingsName, bool withGeometry)
 {
-    static const QMap<QString, QString> defaultArea = {
-        {QStringLiteral("capture"), QStringLiteral("right")},   {QStringLiteral("properties"), QStringLiteral("left")},
-        {QStringLiteral("lighttable"), QStringLiteral("bottom")}, {QStringLiteral("history"), QStringLiteral("left")},
-        {QStringLiteral("overview"), QStringLiteral("left")},   {QStringLiteral("output"), QStringLiteral("right")},
-        {QStringLiteral("hotspotlist"), QStringLiteral("right")}};
+    static const QMap<QString, QString> defaultArea = { { QStringLiteral("capture"), QStringLiteral("right") },
+                                                        { QStringLiteral("properties"), QStringLiteral("left") },
+                                                        { QStringLiteral("lighttable"), QStringLiteral("bottom") },
+                                                        { QStringLiteral("history"), QStringLiteral("left") },
+                                                        { QStringLiteral("overview"), QStringLiteral("left") },
+                                                        { QStringLiteral("output"), QStringLiteral("right") },
+                                                        { QStringLiteral("hotspotlist"), QStringLiteral("right") } };
     QSettings settings;
     const QString group = QStringLiteral("dockwidgets/%1/").arg(settingsName);
     const bool floating = settings.value(group + QStringLiteral("isfloating"), false).toBool();
@@ -705,9 +696,9 @@ void DlgObjectMainWindow::openHotspotList()
 QMap<QString, QVariant> DlgObjectMainWindow::getOpenDockWidgets() const
 {
     QMap<QString, QVariant> open;
-    for (const QString &name : {QStringLiteral("capture"), QStringLiteral("properties"), QStringLiteral("lighttable"),
-                                QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),
-                                QStringLiteral("hotspotlist")})
+    for (const QString &name : { QStringLiteral("capture"), QStringLiteral("properties"), QStringLiteral("lighttable"),
+                                 QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),
+                                 QStringLiteral("hotspotlist") })
         open.insert(name, dock(name) != nullptr);
     return open;
 }
@@ -769,12 +760,13 @@ void DlgObjectMainWindow::removeControlPanel(ZvDockWidget *panel)
 
 void DlgObjectMainWindow::toggleCameraControlPanel(ZvCameraControl *camera)
 {
-    m_cameraPanels.insert(camera, toggleControlPanel(m_cameraPanels.value(camera), [this, camera] {
-        return new ControlPanelStandInDock(
-            QStringLiteral("%1 - %2").arg(tr("Camera Control"), camera ? camera->objectName() : QString()),
-            QStringLiteral("dockWidgetCameraControl"),
-            tr("Camera control is coming in a later version: exposure, focus and live view of this camera."), this);
-    }));
+    m_cameraPanels.insert(
+        camera, toggleControlPanel(m_cameraPanels.value(camera), [this, camera] {
+            return new ControlPanelStandInDock(
+                QStringLiteral("%1 - %2").arg(tr("Camera Control"), camera ? camera->objectName() : QString()),
+                QStringLiteral("dockWidgetCameraControl"),
+                tr("Camera control is coming in a later version: exposure, focus and live view of this camera."), this);
+        }));
 }
 
 void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
@@ -784,11 +776,12 @@ void DlgObjectMainWindow::removeCameraControlPanel(ZvCameraControl *camera)
 
 void DlgObjectMainWindow::toggleTurntableControlPanel(ZvTurntableControl *table)
 {
-    m_turntablePanels.insert(table, toggleControlPanel(m_turntablePanels.value(table), [this] {
-        return new ControlPanelStandInDock(
-            tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"),
-            tr("Turntable control is coming in a later version: turning, speed and the steps of a capture."), this);
-    }));
+    m_turntablePanels.insert(
+        table, toggleControlPanel(m_turntablePanels.value(table), [this] {
+            return new ControlPanelStandInDock(
+                tr("Turntable Control"), QStringLiteral("dockWidgetTurntableControl"),
+                tr("Turntable control is coming in a later version: turning, speed and the steps of a capture."), this);
+        }));
 }
 
 void DlgObjectMainWindow::removeTurntableControlPanel(ZvTurntableControl *table)
@@ -826,10 +819,10 @@ void DlgObjectMainWindow::standardWindowState()
     m_outputDock->resize(400, 400);
     // The light table shows two rows of thumbnails at least: one row hides the grid's shape.
     const QWidget *title = m_lightTableDock->titleBarWidget();
-    const int rows = 2 * m_lightTableDock->view()->pitch() + (title ? title->sizeHint().height() : 0)
-                     + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const int rows = 2 * m_lightTableDock->view()->pitch() + (title ? title->sizeHint().height() : 0) +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     if (m_lightTableDock->height() < rows)
-        resizeDocks({m_lightTableDock}, {rows}, Qt::Vertical);
+        resizeDocks({ m_lightTableDock }, { rows }, Qt::Vertical);
 }
 
 void DlgObjectMainWindow::writeSettings()
@@ -839,9 +832,9 @@ void DlgObjectMainWindow::writeSettings()
     settings.setValue(QStringLiteral("mainwindow/sizev4"), size());
     settings.setValue(QStringLiteral("mainwindow/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("mainwindow/windowState"), saveState(0));
-    for (const QString &name : {QStringLiteral("capture"), QStringLiteral("lighttable"), QStringLiteral("properties"),
-                                QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),
-                                QStringLiteral("hotspotlist")})
+    for (const QString &name : { QStringLiteral("capture"), QStringLiteral("lighttable"), QStringLiteral("properties"),
+                                 QStringLiteral("history"), QStringLiteral("overview"), QStringLiteral("output"),
+                                 QStringLiteral("hotspotlist") })
         if (ZvDockWidget *d = dock(name))
             writeDockWidgetSettings(d, name);
     settings.setValue(QStringLiteral("dockwidgets/viewersettings/isvisible"), m_viewerSettingsAction->isChecked());
@@ -891,7 +884,8 @@ int DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
     if (result != 0) {
         updateLabels();
         const QString error = errors->lastError().isEmpty() ? tr("File can't be opened!") : errors->lastError();
-        showWarning(tr("Error"), tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
+        showWarning(tr("Error"),
+                    tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
         return result;
     }
     if (asTemplate)
@@ -996,10 +990,7 @@ void DlgObjectMainWindow::openWebServer()
     server->show();
 }
 
-void DlgObjectMainWindow::openSkinEditor()
-{
-    openSkinFile(QString());
-}
+void DlgObjectMainWindow::openSkinEditor() { openSkinFile(QString()); }
 
 bool DlgObjectMainWindow::checkModifiedSave()
 {
@@ -1027,8 +1018,8 @@ void DlgObjectMainWindow::openFile()
     if (!checkModifiedSave())
         return;
     QFileDialog dialog(this, tr("Open File"), ZvFilePath::existingStart(start, false),
-                       tr("%1 project file (*.rdvx)").arg(QStringLiteral("Rundivo")) + QStringLiteral(";;")
-                           + tr("KalveroQT project file (*.kxq)"));
+                       tr("%1 project file (*.rdvx)").arg(QStringLiteral("Rundivo")) + QStringLiteral(";;") +
+                           tr("KalveroQT project file (*.kxq)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -1079,8 +1070,7 @@ void DlgObjectMainWindow::updateTemplateFiles()
     standard->setData(QStringLiteral("#"));
     connect(standard, &QAction::triggered, this, &DlgObjectMainWindow::newFileFromTemplate);
     const QDir dir = ZvObjectProject::defaultTemplateDirectory();
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.rdvx")}, QDir::Files, QDir::Name);
+    const QFileInfoList files = dir.entryInfoList({ QStringLiteral("*.rdvx") }, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         QAction *entry = m_templateMenu->addAction(menuText(file.baseName()));
         entry->setData(file.absoluteFilePath());
@@ -1103,8 +1093,8 @@ void DlgObjectMainWindow::saveAsTemplate()
         name = input.textValue();
         // The name becomes a file in the template folder: it must stay a plain name there.
         const QString trimmed = name.trimmed();
-        if (trimmed.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-            || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) {
+        if (trimmed.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+            name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('.'))) {
             showWarning(tr("Template Name"),
                         tr("Please enter a name without \"/\", \"\\\" or \"..\" that does not begin with \".\"."));
             continue;
@@ -1153,8 +1143,8 @@ void DlgObjectMainWindow::newFileFromTemplate()
     // files once the new project has a folder of its own.
     QStringList notFound;
     for (const ZvObjectImageSPtr &image : std::as_const(project->images)) {
-        if (!image || image->isEmpty() || image->fileName.contains(QLatin1String("$("))
-            || !QDir::isRelativePath(image->fileName))
+        if (!image || image->isEmpty() || image->fileName.contains(QLatin1String("$(")) ||
+            !QDir::isRelativePath(image->fileName))
             continue;
         const QString absolute = image->expandFilename();
         if (QFileInfo(absolute).isFile())
@@ -1193,8 +1183,9 @@ void DlgObjectMainWindow::newFileFromTemplate()
             notFound = notFound.mid(0, 12);
             notFound << tr("... and %1 more.").arg(more);
         }
-        showWarning(tr("New Project From Template"),
-                    tr("These pictures of the template were not found next to it:\n%1").arg(notFound.join(QLatin1Char('\n'))));
+        showWarning(
+            tr("New Project From Template"),
+            tr("These pictures of the template were not found next to it:\n%1").arg(notFound.join(QLatin1Char('\n'))));
     }
 }
 
@@ -1236,10 +1227,7 @@ int DlgObjectMainWindow::saveAsFile()
     return 1;
 }
 
-void DlgObjectMainWindow::saveAsDefault()
-{
-    objectProject()->saveConfigAs(defaultProjectFilename());
-}
+void DlgObjectMainWindow::saveAsDefault() { objectProject()->saveConfigAs(defaultProjectFilename()); }
 
 void DlgObjectMainWindow::deleteDefault()
 {
@@ -1345,8 +1333,8 @@ void DlgObjectMainWindow::loadDroppedImages(QList<QString> imageFiles, int dropI
         progressDialog.widget->currentLevel++;
         const QSharedPointer<ZvProgress> subProgress = progressDialog.getProgress();
 
-        auto *import = new ImportImagesUndoCommand(files.size() < 2 ? tr("Insert Input Image")
-                                                                    : tr("Insert Input Images"));
+        auto *import =
+            new ImportImagesUndoCommand(files.size() < 2 ? tr("Insert Input Image") : tr("Insert Input Images"));
         openLightTable();
 
         int first = dropIndex < 0 ? 0 : dropIndex;
@@ -1395,6 +1383,6 @@ void DlgObjectMainWindow::loadDroppedImages(QList<QString> imageFiles, int dropI
     }
 
     if (!skipped.isEmpty())
-        showWarning(tr("Add Images"), tr("These items are no image files and were not added:\n%1")
-                                          .arg(skipped.join(QLatin1Char('\n'))));
+        showWarning(tr("Add Images"),
+                    tr("These items are no image files and were not added:\n%1").arg(skipped.join(QLatin1Char('\n'))));
 }

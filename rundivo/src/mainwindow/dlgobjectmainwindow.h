@@ -3,15 +3,15 @@
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablecontrol.h"
 #include "hotspotlist/dockwidgethotspotlist.h"
-#include "mainwindow/dockwidgethistory.h"
 #include "lighttable/dockwidgetlighttable.h"
+#include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
 #include "outputdock/dockwidgetoutput.h"
 #include "overview/dockwidgetoverview.h"
 #include "project/model/zvobjectproject.h"
-#include "properties/dockwidgetproperties.h"
 #include "project/undo/zvundoproperties.h"
+#include "properties/dockwidgetproperties.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
 
@@ -21,9 +21,9 @@
 #include <QPointer>
 #include <QVariant>
 
-#include <functional>
 #include <QSharedPointer>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QDialog;

@@ -72,9 +72,10 @@ void DlgObjectMainWindow::savedWindowStateSelected()
     }
     const QString name = (!from || from == hidePanels) ? temporaryArrangement : from->text();
 
-    for (const QString &dockName : {QStringLiteral("capture"), QStringLiteral("properties"), QStringLiteral("lighttable"),
-                                    QStringLiteral("overview"), QStringLiteral("hotspotlist"), QStringLiteral("history"),
-                                    QStringLiteral("output")})
+    for (const QString &dockName :
+         { QStringLiteral("capture"), QStringLiteral("properties"), QStringLiteral("lighttable"),
+           QStringLiteral("overview"), QStringLiteral("hotspotlist"), QStringLiteral("history"),
+           QStringLiteral("output") })
         if (ZvDockWidget *d = dock(dockName))
             d->hide();
 
@@ -202,9 +203,10 @@ void DlgObjectMainWindow::togglePanels()
     QAction *hidePanels = action(QStringLiteral("actionHidePanels"));
     if (!m_panelsHidden) {
         saveWindowState();
-        for (const QString &dockName : {QStringLiteral("capture"), QStringLiteral("history"), QStringLiteral("hotspotlist"),
-                                        QStringLiteral("output"), QStringLiteral("overview"), QStringLiteral("properties"),
-                                        QStringLiteral("lighttable")})
+        for (const QString &dockName :
+             { QStringLiteral("capture"), QStringLiteral("history"), QStringLiteral("hotspotlist"),
+               QStringLiteral("output"), QStringLiteral("overview"), QStringLiteral("properties"),
+               QStringLiteral("lighttable") })
             if (ZvDockWidget *d = dock(dockName))
                 d->hide();
         hidePanels->setText(tr("Show Panels"));

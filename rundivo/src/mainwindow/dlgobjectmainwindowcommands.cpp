@@ -13,13 +13,13 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QPointer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QToolBar>
 #include <QUndoStack>
@@ -44,10 +44,8 @@ bool fieldKeepsKey(QWidget *widget, const QKeyEvent *key)
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
         case Qt::Key_Left:
-        case Qt::Key_Right:
-            return true;
-        default:
-            return false;
+        case Qt::Key_Right: return true;
+        default: return false;
         }
     }
     if (qobject_cast<QLineEdit *>(widget))
@@ -140,9 +138,8 @@ void DlgObjectMainWindow::createActions()
     QAction *droplet = makeAction(QStringLiteral("actionSaveDroplet"), tr("Save as Droplet..."), QString(),
                                   tr("Save as a Droplet."), "Main_SaveDroplet");
     droplet->setVisible(false);
-    QAction *settings =
-        makeAction(QStringLiteral("actionSettings"), tr("Settings..."), QStringLiteral(":/images/settings.png"),
-                   QString(), "Main_Settings");
+    QAction *settings = makeAction(QStringLiteral("actionSettings"), tr("Settings..."),
+                                   QStringLiteral(":/images/settings.png"), QString(), "Main_Settings");
     settings->setMenuRole(QAction::PreferencesRole);
     connect(settings, &QAction::triggered, this, &W::openSettings);
 
@@ -164,8 +161,8 @@ void DlgObjectMainWindow::createActions()
                                     tr("Select all images in the light table."));
     selectAll->setShortcuts(QKeySequence::SelectAll);
     selectAll->setEnabled(false);
-    makeAction(QStringLiteral("actionDeselect"), tr("Deselect"), QString(), tr("Deselect all images in the light table."),
-               "Main_Deselect")
+    makeAction(QStringLiteral("actionDeselect"), tr("Deselect"), QString(),
+               tr("Deselect all images in the light table."), "Main_Deselect")
         ->setEnabled(false);
 
     connect(makeAction(QStringLiteral("actionSkinEditor"), tr("Skin Editor"),
@@ -176,12 +173,12 @@ void DlgObjectMainWindow::createActions()
                        QStringLiteral(":/images/Toolbar_WebServer.png"), tr("Show integrated web server window."),
                        "Main_WebServer"),
             &QAction::triggered, this, &W::openWebServer);
-    connect(makeAction(QStringLiteral("actionCloudBrowser"), tr("Cloud Browser"), QStringLiteral(":/images/zevrincloud.png"),
-                       tr("Open the cloud browser."), "Main_CloudBrowser"),
+    connect(makeAction(QStringLiteral("actionCloudBrowser"), tr("Cloud Browser"),
+                       QStringLiteral(":/images/zevrincloud.png"), tr("Open the cloud browser."), "Main_CloudBrowser"),
             &QAction::triggered, this, &W::cloudBrowser);
     connect(makeAction(QStringLiteral("actionCloudDashboard"), tr("Cloud Dashboard"),
-                       QStringLiteral(":/images/actions/openinbrowser.png"), tr("Open the cloud dashboard in the browser."),
-                       "Main_CloudDashboard"),
+                       QStringLiteral(":/images/actions/openinbrowser.png"),
+                       tr("Open the cloud dashboard in the browser."), "Main_CloudDashboard"),
             &QAction::triggered, this, &W::cloudDashboard);
     connect(makeAction(QStringLiteral("actionCloudLogin"), tr("Log In"), QString(), QString(), "Main_CloudLogin"),
             &QAction::triggered, this, &W::cloudLogin);
@@ -189,10 +186,11 @@ void DlgObjectMainWindow::createActions()
             &QAction::triggered, this, &W::cloudLogout);
     // Until the cloud client lands the entries wait, disabled, and say what they will do.
     const QList<std::pair<const char *, QString>> cloudTips = {
-        {"actionCloudBrowser", tr("Browse your cloud projects (coming with the cloud client).")},
-        {"actionCloudDashboard", tr("Open your cloud dashboard in the browser (coming with the cloud client).")},
-        {"actionCloudLogin", tr("Log in to the cloud to publish outputs (coming with the cloud client).")},
-        {"actionCloudLogout", tr("Log out of the cloud (coming with the cloud client).")}};
+        { "actionCloudBrowser", tr("Browse your cloud projects (coming with the cloud client).") },
+        { "actionCloudDashboard", tr("Open your cloud dashboard in the browser (coming with the cloud client).") },
+        { "actionCloudLogin", tr("Log in to the cloud to publish outputs (coming with the cloud client).") },
+        { "actionCloudLogout", tr("Log out of the cloud (coming with the cloud client).") }
+    };
     for (const auto &[name, tip] : cloudTips) {
         QAction *a = action(QLatin1String(name));
         a->setToolTip(tip);
@@ -202,8 +200,9 @@ void DlgObjectMainWindow::createActions()
     connect(makeAction(QStringLiteral("actionWindowStateStandard"), tr("Standard"), QString(), QString(),
                        "Main_WindowStateStandard"),
             &QAction::triggered, this, &W::savedWindowStateSelected);
-    connect(makeAction(QStringLiteral("actionWindowStateSave"), tr("Save"), QString(), QString(), "Main_WindowStateSave"),
-            &QAction::triggered, this, &W::saveWindowState);
+    connect(
+        makeAction(QStringLiteral("actionWindowStateSave"), tr("Save"), QString(), QString(), "Main_WindowStateSave"),
+        &QAction::triggered, this, &W::saveWindowState);
     connect(makeAction(QStringLiteral("actionWindowStateDelete"), tr("Delete"), QString(), QString(),
                        "Main_WindowStateDelete"),
             &QAction::triggered, this, &W::deleteWindowState);
@@ -218,18 +217,20 @@ void DlgObjectMainWindow::createActions()
         const char *id;
         QString tip;
     };
-    const QList<DockAction> docks = {
-        {"actionCapture", tr("Capture"), ":/images/Toolbar_Capture.png", "Main_Capture", tr("Show/hide the capture panel.")},
-        {"actionProperties", tr("Properties"), ":/images/Toolbar_Properties.png", "Main_Properties",
-         tr("Show/hide the properties panel.")},
-        {"actionLightTable", tr("Light Table"), ":/images/Toolbar_LightTable.png", "Main_LightTable",
-         tr("Show/hide the light table panel.")},
-        {"actionHotspotsList", tr("Hotspots List"), ":/images/Toolbar_Listview.png", "Main_HotspotsList",
-         tr("Show/hide the list view panel.")},
-        {"actionOverview", tr("Overview"), ":/images/Toolbar_Overview.png", "Main_Overview",
-         tr("Show/hide the overview panel.")},
-        {"actionHistory", tr("History"), ":/images/Toolbar_History.png", "Main_History", tr("Show/hide the history panel.")},
-        {"actionOutput", tr("Output"), ":/images/Toolbar_Output.png", "Main_Output", tr("Show/hide the output panel.")}};
+    const QList<DockAction> docks = { { "actionCapture", tr("Capture"), ":/images/Toolbar_Capture.png", "Main_Capture",
+                                        tr("Show/hide the capture panel.") },
+                                      { "actionProperties", tr("Properties"), ":/images/Toolbar_Properties.png",
+                                        "Main_Properties", tr("Show/hide the properties panel.") },
+                                      { "actionLightTable", tr("Light Table"), ":/images/Toolbar_LightTable.png",
+                                        "Main_LightTable", tr("Show/hide the light table panel.") },
+                                      { "actionHotspotsList", tr("Hotspots List"), ":/images/Toolbar_Listview.png",
+                                        "Main_HotspotsList", tr("Show/hide the list view panel.") },
+                                      { "actionOverview", tr("Overview"), ":/images/Toolbar_Overview.png",
+                                        "Main_Overview", tr("Show/hide the overview panel.") },
+                                      { "actionHistory", tr("History"), ":/images/Toolbar_History.png", "Main_History",
+                                        tr("Show/hide the history panel.") },
+                                      { "actionOutput", tr("Output"), ":/images/Toolbar_Output.png", "Main_Output",
+                                        tr("Show/hide the output panel.") } };
     for (const DockAction &d : docks) {
         QAction *a = makeAction(QLatin1String(d.name), d.text, QLatin1String(d.icon), d.tip, d.id);
         a->setCheckable(true);
@@ -251,20 +252,21 @@ void DlgObjectMainWindow::createActions()
     makeAction(QStringLiteral("actionZoomFit"), tr("Zoom to Fit"), QString(), QString(), "Main_ZoomFit");
     makeAction(QStringLiteral("actionZoom100"), tr("Zoom 100%"), QString(), QString(), "Main_Zoom100");
     const QList<std::tuple<QString, QString, const char *>> navigation = {
-        {QStringLiteral("actionPrevColumn"), tr("Previous Column"), "Main_PrevColumn"},
-        {QStringLiteral("actionNextColumn"), tr("Next Column"), "Main_NextColumn"},
-        {QStringLiteral("actionPrevRow"), tr("Previous Row"), "Main_PrevRow"},
-        {QStringLiteral("actionNextRow"), tr("Next Row"), "Main_NextRow"},
-        {QStringLiteral("actionPrevState"), tr("Previous State"), "Main_PrevState"},
-        {QStringLiteral("actionNextState"), tr("Next State"), "Main_NextState"}};
+        { QStringLiteral("actionPrevColumn"), tr("Previous Column"), "Main_PrevColumn" },
+        { QStringLiteral("actionNextColumn"), tr("Next Column"), "Main_NextColumn" },
+        { QStringLiteral("actionPrevRow"), tr("Previous Row"), "Main_PrevRow" },
+        { QStringLiteral("actionNextRow"), tr("Next Row"), "Main_NextRow" },
+        { QStringLiteral("actionPrevState"), tr("Previous State"), "Main_PrevState" },
+        { QStringLiteral("actionNextState"), tr("Next State"), "Main_NextState" }
+    };
     for (const auto &entry : navigation)
         connect(makeAction(std::get<0>(entry), std::get<1>(entry), QString(), QString(), std::get<2>(entry)),
                 &QAction::triggered, this, &W::changeView);
     makeAction(QStringLiteral("actionShowRuler"), tr("Show/Hide Rulers"), QStringLiteral(":/images/rulers.png"),
                QString(), "Main_ShowRuler");
 
-    QAction *about = makeAction(QStringLiteral("actionAbout"), tr("About Rundivo"), QStringLiteral(":/images/about.png"),
-                                QString());
+    QAction *about =
+        makeAction(QStringLiteral("actionAbout"), tr("About Rundivo"), QStringLiteral(":/images/about.png"), QString());
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &W::openAbout);
     connect(makeAction(QStringLiteral("actionHelp"), tr("Online Help"), QStringLiteral(":/images/help.png"), QString(),
@@ -300,14 +302,14 @@ void DlgObjectMainWindow::createActions()
 
 const QMap<QString, QString> &DlgObjectMainWindow::dockActionNames()
 {
-    static const QMap<QString, QString> names = {
-        {QStringLiteral("actionCapture"), QStringLiteral("capture")},
-        {QStringLiteral("actionProperties"), QStringLiteral("properties")},
-        {QStringLiteral("actionLightTable"), QStringLiteral("lighttable")},
-        {QStringLiteral("actionHistory"), QStringLiteral("history")},
-        {QStringLiteral("actionOverview"), QStringLiteral("overview")},
-        {QStringLiteral("actionOutput"), QStringLiteral("output")},
-        {QStringLiteral("actionHotspotsList"), QStringLiteral("hotspotlist")}};
+    static const QMap<QString, QString> names = { { QStringLiteral("actionCapture"), QStringLiteral("capture") },
+                                                  { QStringLiteral("actionProperties"), QStringLiteral("properties") },
+                                                  { QStringLiteral("actionLightTable"), QStringLiteral("lighttable") },
+                                                  { QStringLiteral("actionHistory"), QStringLiteral("history") },
+                                                  { QStringLiteral("actionOverview"), QStringLiteral("overview") },
+                                                  { QStringLiteral("actionOutput"), QStringLiteral("output") },
+                                                  { QStringLiteral("actionHotspotsList"),
+                                                    QStringLiteral("hotspotlist") } };
     return names;
 }
 
@@ -383,8 +385,8 @@ void DlgObjectMainWindow::createMenus()
     action(QStringLiteral("actionWindowStateDelete"))->setEnabled(!m_savedWindowStates.isEmpty());
     add(m_windowMenu, "actionHidePanels");
     m_windowMenu->addSeparator();
-    for (const char *name : {"actionCapture", "actionProperties", "actionLightTable", "actionHotspotsList",
-                             "actionOverview", "actionHistory", "actionOutput"})
+    for (const char *name : { "actionCapture", "actionProperties", "actionLightTable", "actionHotspotsList",
+                              "actionOverview", "actionHistory", "actionOutput" })
         add(m_windowMenu, name);
     m_windowMenu->addAction(m_viewerSettingsAction);
     m_windowMenu->addSeparator();

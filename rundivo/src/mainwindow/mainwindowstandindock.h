@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Holds the place of a dock of the project window whose own class has not landed yet (capture,
 // light table, overview, output, hotspot list): the title, icon and object name,
 // and the signals and slots the window connects. Every slot call is recorded by name.

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QSet>
 #include <QQueue>
+#include <QSet>
 #include <QSettings>
 
 #include "app/core/zvbuildinfo.h"
@@ -34,22 +34,19 @@
 
 namespace {
 
-QString trExport(const char* text)
-{
-    return QCoreApplication::translate("Export", text);
-}
+QString trExport(const char *text) { return QCoreApplication::translate("Export", text); }
 
 } // namespace
 
-ZvHtmlObject::ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
-                           QMap<QString, QVariant>* values)
+ZvHtmlObject::ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
+                           QMap<QString, QVariant> *values)
     : ZvXmlVrObject(project, item, values)
 {
 }
 
 ZvHtmlObject::~ZvHtmlObject() = default;
 
-QString ZvHtmlObject::scriptFilename(const QString& name)
+QString ZvHtmlObject::scriptFilename(const QString &name)
 {
     const bool page = !item->html || item->html->enabled();
     return page ? expandHtmlFilename(name) : expandFilename(name);
@@ -132,7 +129,7 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     QList<QString> files;
     QList<QString> failed;
     generator.saveFiles(&files, &failed);
-    for (const QString& path : std::as_const(files)) {
+    for (const QString &path : std::as_const(files)) {
         if (failed.contains(path))
             addErrorMsg(trExport("Cannot write to file '%1'").arg(path));
         else
@@ -145,7 +142,7 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     setMargins(skin->marginLeft, skin->marginTop, skin->marginRight, skin->marginBottom);
 }
 
-void ZvHtmlObject::applySkinColors(QSharedPointer<SkinModel2> model, const QMap<QString, QVariant>& colors)
+void ZvHtmlObject::applySkinColors(QSharedPointer<SkinModel2> model, const QMap<QString, QVariant> &colors)
 {
     if (!model || model->externalizedColors.isEmpty() || colors.isEmpty())
         return;
@@ -156,7 +153,7 @@ void ZvHtmlObject::applySkinColors(QSharedPointer<SkinModel2> model, const QMap<
     skinColors.applyColors();
 }
 
-ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)
+ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin &skin)
 {
     ZvSkinOutputNeeds needs;
     // Online videos that the skin drives need their service's player script on the page.
@@ -167,25 +164,25 @@ ZvSkinOutputNeeds ZvHtmlObject::outputNeeds(const Skin& skin)
         queue.enqueue(skin.root);
     while (!queue.isEmpty()) {
         const QSharedPointer<SkinElement> element = queue.dequeue();
-        for (const QSharedPointer<SkinElement>& child : element->children)
+        for (const QSharedPointer<SkinElement> &child : element->children)
             queue.enqueue(child);
-        if (dynamic_cast<SkinElementLottie*>(element.data()))
+        if (dynamic_cast<SkinElementLottie *>(element.data()))
             needs.lottie = true;
-        else if (dynamic_cast<SkinElementPdf*>(element.data()))
+        else if (dynamic_cast<SkinElementPdf *>(element.data()))
             needs.pdf = true;
-        else if (const auto* code = dynamic_cast<const SkinElementCode*>(element.data())) {
+        else if (const auto *code = dynamic_cast<const SkinElementCode *>(element.data())) {
             // The scripts and style sheets a code element relies on, in the page before the skin's own.
-            for (const QSharedPointer<SkinExternalFile>& file : code->externalFiles)
+            for (const QSharedPointer<SkinExternalFile> &file : code->externalFiles)
                 if (file)
-                    needs.externalFiles.append({file->fileType, file->url});
+                    needs.externalFiles.append({ file->fileType, file->url });
         }
     }
-    for (const SkinExternalFile* file : skin.externalFiles)
-        needs.externalFiles.append({file->fileType, file->url});
+    for (const SkinExternalFile *file : skin.externalFiles)
+        needs.externalFiles.append({ file->fileType, file->url });
     return needs;
 }
 
-QStringList ZvHtmlObject::skinMediaFiles(const Skin& skin)
+QStringList ZvHtmlObject::skinMediaFiles(const Skin &skin)
 {
     QStringList files;
     QQueue<QSharedPointer<SkinElement>> queue;
@@ -193,17 +190,17 @@ QStringList ZvHtmlObject::skinMediaFiles(const Skin& skin)
         queue.enqueue(skin.root);
     while (!queue.isEmpty()) {
         const QSharedPointer<SkinElement> element = queue.dequeue();
-        for (const QSharedPointer<SkinElement>& child : element->children)
+        for (const QSharedPointer<SkinElement> &child : element->children)
             queue.enqueue(child);
-        if (const auto* video = dynamic_cast<const SkinElementVideo*>(element.data())) {
+        if (const auto *video = dynamic_cast<const SkinElementVideo *>(element.data())) {
             if (video->videoType == ElementVideoTypeFile)
                 files << video->fileOrUrl << video->posterFile;
-        } else if (const auto* pdf = dynamic_cast<const SkinElementPdf*>(element.data())) {
+        } else if (const auto *pdf = dynamic_cast<const SkinElementPdf *>(element.data())) {
             files << pdf->pdfFile;
             // The documents its logic blocks switch to go along as well.
-            for (const QSharedPointer<SkinElementLogicBlock>& block : element->logicBlocks) {
+            for (const QSharedPointer<SkinElementLogicBlock> &block : element->logicBlocks) {
                 if (block && block->logicProperty == LogicPropertyPdfFile) {
-                    for (const QSharedPointer<SkinElementLogicExpression>& expression : block->expressions)
+                    for (const QSharedPointer<SkinElementLogicExpression> &expression : block->expressions)
                         files << expression->newValue;
                 }
             }
@@ -214,14 +211,14 @@ QStringList ZvHtmlObject::skinMediaFiles(const Skin& skin)
     return files;
 }
 
-QStringList ZvHtmlObject::unavailableSkinMedia(const QString& skinFolder)
+QStringList ZvHtmlObject::unavailableSkinMedia(const QString &skinFolder)
 {
     QStringList unavailable;
     if (!skin)
         return unavailable;
     const QDir base(skinFolder);
-    const QStringList allowed{QFileInfo(skinFolder).canonicalFilePath()};
-    for (const QString& file : skinMediaFiles(*skin)) {
+    const QStringList allowed{ QFileInfo(skinFolder).canonicalFilePath() };
+    for (const QString &file : skinMediaFiles(*skin)) {
         if (QFileInfo(file).fileName().isEmpty() || file.contains(QLatin1String("://")))
             continue;
         const QString source = QDir::cleanPath(base.absoluteFilePath(file));
@@ -231,19 +228,20 @@ QStringList ZvHtmlObject::unavailableSkinMedia(const QString& skinFolder)
             unavailable << file;
         } else if (!sourceInside(source, allowed)) {
             // Only the skin's own files go online with it.
-            addWarningMsg(trExport("The skin's media file '%1' lies outside the skin's folder and was skipped").arg(source));
+            addWarningMsg(
+                trExport("The skin's media file '%1' lies outside the skin's folder and was skipped").arg(source));
             unavailable << file;
         }
     }
     return unavailable;
 }
 
-void ZvHtmlObject::copySkinMedia(const QString& skinFolder, const QString& scriptFolder, const QStringList& unavailable)
+void ZvHtmlObject::copySkinMedia(const QString &skinFolder, const QString &scriptFolder, const QStringList &unavailable)
 {
     if (!skin)
         return;
     const QDir base(skinFolder);
-    for (const QString& file : skinMediaFiles(*skin)) {
+    for (const QString &file : skinMediaFiles(*skin)) {
         const QString name = QFileInfo(file).fileName();
         if (name.isEmpty() || file.contains(QLatin1String("://")) || unavailable.contains(file))
             continue;
@@ -271,7 +269,8 @@ void ZvHtmlObject::addPlayer()
     const QString source =
         QSettings().value(QStringLiteral("html5/player"), ZvPlayerScript::defaultSource()).toString();
     ZvPlayerScript::Info info;
-    info.appNameVersion = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+    info.appNameVersion =
+        QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
     info.version = QCoreApplication::applicationVersion();
     info.revision = zvBuildRevisionNumber();
     info.buildDate = zvCompileDate().toString(QStringLiteral("yyyy"));
@@ -289,12 +288,13 @@ void ZvHtmlObject::addPlayer()
 QString ZvHtmlObject::viewImageName(int state, int row, int column) const
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    QString folder = QDir::fromNativeSeparators(strong ? strong->expandVariables(item->imagePath()) : item->imagePath());
-    return QStringLiteral("%4/img_%1_%2_%3").arg(state).arg(row).arg(column).arg(folder)
-        + (item->imageFormat() == 1 ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    QString folder =
+        QDir::fromNativeSeparators(strong ? strong->expandVariables(item->imagePath()) : item->imagePath());
+    return QStringLiteral("%4/img_%1_%2_%3").arg(state).arg(row).arg(column).arg(folder) +
+           (item->imageFormat() == 1 ? QStringLiteral(".jpg") : QStringLiteral(".png"));
 }
 
-bool ZvHtmlObject::sameContent(const QString& path, const QByteArray& bytes)
+bool ZvHtmlObject::sameContent(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
@@ -330,7 +330,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         bool current = false;
     };
     QList<View> views;
-    QSet<const ZvObjectImage*> stale;
+    QSet<const ZvObjectImage *> stale;
     for (int s = 0; s < strong->states; ++s) {
         for (int r = 0; r < strong->rows; ++r) {
             for (int c = 0; c < strong->columns; ++c) {
@@ -340,8 +340,8 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                     view.path = expandFilename(viewImageName(s, r, c));
                     view.key = recordFolder.relativeFilePath(view.path);
                     view.made = viewSignature(view.image, processing, output);
-                    view.current = !view.made.isEmpty() && recorded.value(view.key).toString() == view.made
-                        && QFileInfo(view.path).size() > 0;
+                    view.current = !view.made.isEmpty() && recorded.value(view.key).toString() == view.made &&
+                                   QFileInfo(view.path).size() > 0;
                     if (!view.current)
                         stale.insert(view.image.data());
                 }
@@ -351,10 +351,10 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
     }
 
     // The project encodes each view once; a repeated export in this process reuses its cache.
-    if (!stale.isEmpty()
-        && !strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
-                                   PreviewType(0), progress,
-                                   [&stale](const ZvObjectImage& image) { return stale.contains(&image); })) {
+    if (!stale.isEmpty() &&
+        !strong->updateRawCache(item->quality(), 0, jpeg, QSize(outputWidth, outputHeight), QSize(-1, -1),
+                                PreviewType(0), progress,
+                                [&stale](const ZvObjectImage &image) { return stale.contains(&image); })) {
         if (!checkCanceled(progress))
             addErrorMsg(trExport("Cannot render the views of the output"));
         return;
@@ -365,7 +365,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         sub->setLabel(QCoreApplication::translate("HTML5 Export", "Image Export"));
         sub->start();
     }
-    for (const View& view : std::as_const(views)) {
+    for (const View &view : std::as_const(views)) {
         if (checkCanceled(progress))
             break;
         if (sub)
@@ -402,7 +402,4 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
         writeTileRecord(recordPath, record);
 }
 
-void ZvHtmlObject::addAssets()
-{
-    ZvXmlCommon::addAssets(item->assets());
-}
+void ZvHtmlObject::addAssets() { ZvXmlCommon::addAssets(item->assets()); }

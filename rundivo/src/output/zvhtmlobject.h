@@ -12,8 +12,8 @@ class SkinModel2;
 class ZvHtmlObject : public ZvXmlVrObject
 {
 public:
-    ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
-                 QMap<QString, QVariant>* values);
+    ZvHtmlObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
+                 QMap<QString, QVariant> *values);
     ~ZvHtmlObject() override;
 
     void addConfiguration(QDomElement root) override;
@@ -25,19 +25,19 @@ public:
     // The skin file the output names, absolute and with its suffix; empty when it names none.
     QString skinFilename() const;
     // A file beside the page, or beside the configuration file when the page is off.
-    QString scriptFilename(const QString& name);
+    QString scriptFilename(const QString &name);
     // "images/img_<state>_<row>_<column>.png" (".jpg" for JPEG), relative to the configuration file.
     QString viewImageName(int state, int row, int column) const;
 
     // Lays an output's colour settings (exposed-colour title to ARGB value) over the exposed
     // colours of model, the output's own copy of its skin.
-    static void applySkinColors(QSharedPointer<SkinModel2> model, const QMap<QString, QVariant>& colors);
+    static void applySkinColors(QSharedPointer<SkinModel2> model, const QMap<QString, QVariant> &colors);
 
     // What the skin asks of the page: web libraries, external scripts and style sheets.
-    static ZvSkinOutputNeeds outputNeeds(const Skin& skin);
+    static ZvSkinOutputNeeds outputNeeds(const Skin &skin);
     // The local files the skin script names under "media/": medium and poster of "file" media
     // elements and the documents of PDF viewers, in the generator's breadth-first order.
-    static QStringList skinMediaFiles(const Skin& skin);
+    static QStringList skinMediaFiles(const Skin &skin);
 
     // The loaded skin; empty without one.
     QSharedPointer<Skin> skin;
@@ -46,8 +46,8 @@ private:
     void setMargins(int left, int top, int right, int bottom);
     // The skin's media files (relative ones taken against skinFolder) that cannot go with the
     // output, missing or outside the skin's folder, each with a warning.
-    QStringList unavailableSkinMedia(const QString& skinFolder);
+    QStringList unavailableSkinMedia(const QString &skinFolder);
     // Copies the skin's other media files into "media/" of scriptFolder.
-    void copySkinMedia(const QString& skinFolder, const QString& scriptFolder, const QStringList& unavailable);
-    static bool sameContent(const QString& path, const QByteArray& bytes);
+    void copySkinMedia(const QString &skinFolder, const QString &scriptFolder, const QStringList &unavailable);
+    static bool sameContent(const QString &path, const QByteArray &bytes);
 };

@@ -11,22 +11,22 @@
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectproject.h"
 
-ZvObjectExport::ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem* item)
+ZvObjectExport::ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item)
     : ZvExport(project)
     , objectProject(project)
     , outputItem(item)
 {
 }
 
-int ZvObjectExport::exportFile(RdvConfigObjectOutputItem* item, QSharedPointer<ZvProgress> progress)
+int ZvObjectExport::exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress)
 {
-    auto* html = qobject_cast<RdvConfigObjectOutputHtmlCss*>(item);
+    auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item);
     if (!html)
         return -1;
     return exportHtmlCssFile(html, progress);
 }
 
-int ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss* item, QSharedPointer<ZvProgress> progress)
+int ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<ZvProgress> progress)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
     if (!strong || !item)
@@ -62,16 +62,13 @@ int ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss* item, QShare
     return result;
 }
 
-ZvConfigNode* ZvObjectExport::getInputConfig()
+ZvConfigNode *ZvObjectExport::getInputConfig()
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
     return strong ? strong->config.get() : nullptr;
 }
 
-ZvConfigNode* ZvObjectExport::getOutputConfig()
-{
-    return outputItem;
-}
+ZvConfigNode *ZvObjectExport::getOutputConfig() { return outputItem; }
 
 QString ZvObjectExport::getHtmlTemplateFile()
 {
@@ -89,7 +86,7 @@ void ZvObjectExport::appendToFileList(QString path)
         outputItem->fileList.append(path, QString());
 }
 
-void ZvObjectExport::addTemplateValues(QMap<QString, QVariant>& values)
+void ZvObjectExport::addTemplateValues(QMap<QString, QVariant> &values)
 {
     if (!outputItem || !outputItem->html)
         return;
@@ -98,7 +95,7 @@ void ZvObjectExport::addTemplateValues(QMap<QString, QVariant>& values)
         values.insert(it.key(), it.value());
 }
 
-QStringList ZvObjectExport::outputFolders(const QString& pagePath)
+QStringList ZvObjectExport::outputFolders(const QString &pagePath)
 {
     QStringList folders = ZvExport::outputFolders(pagePath);
     const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
@@ -119,15 +116,15 @@ QString ZvObjectExport::mainFile() const
 }
 
 QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<ZvObjectProject> project,
-                                                                QSharedPointer<ZvProgress> progress,
-                                                                const std::function<void(const Outcome&)>& finished)
+                                                               QSharedPointer<ZvProgress> progress,
+                                                               const std::function<void(const Outcome &)> &finished)
 {
     QList<Outcome> outcomes;
     if (!project || !project->config || !project->config->output)
         return outcomes;
-    const QList<RdvConfigObjectOutputItem*> items = project->config->output->items;
-    for (RdvConfigObjectOutputItem* item : items) {
-        if (!qobject_cast<RdvConfigObjectOutputHtmlCss*>(item))
+    const QList<RdvConfigObjectOutputItem *> items = project->config->output->items;
+    for (RdvConfigObjectOutputItem *item : items) {
+        if (!qobject_cast<RdvConfigObjectOutputHtmlCss *>(item))
             continue;
         if (progress && progress->canceled())
             break;
@@ -139,8 +136,8 @@ QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<Zv
 }
 
 ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectProject> project,
-                                                        RdvConfigObjectOutputItem* item,
-                                                        QSharedPointer<ZvProgress> progress, const QString& packageFile,
+                                                        RdvConfigObjectOutputItem *item,
+                                                        QSharedPointer<ZvProgress> progress, const QString &packageFile,
                                                         bool writeElements)
 {
     Outcome outcome;

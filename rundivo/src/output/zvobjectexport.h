@@ -20,28 +20,28 @@ class ZvObjectExport : public ZvExport
 {
     Q_OBJECT
 public:
-    ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem* item);
+    ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item);
 
     // -1 for a null item or one that is not an HTML5 output; 0 on success; any other
     // value is a failure (writer errors, a cancel, or the page export's code).
-    int exportFile(RdvConfigObjectOutputItem* item, QSharedPointer<ZvProgress> progress);
-    int exportHtmlCssFile(RdvConfigObjectOutputHtmlCss* item, QSharedPointer<ZvProgress> progress);
+    int exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress);
+    int exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<ZvProgress> progress);
 
-    ZvConfigNode* getInputConfig() override;
-    ZvConfigNode* getOutputConfig() override;
+    ZvConfigNode *getInputConfig() override;
+    ZvConfigNode *getOutputConfig() override;
     QString getHtmlTemplateFile() override;
     QString getHtmlFile() override;
     void appendToFileList(QString path) override;
-    void addTemplateValues(QMap<QString, QVariant>& values) override;
+    void addTemplateValues(QMap<QString, QVariant> &values) override;
     // The page's folder and the configuration's: an old project keeps them apart.
-    QStringList outputFolders(const QString& pagePath) override;
+    QStringList outputFolders(const QString &pagePath) override;
 
     // The file a viewer opens: the page, or the configuration file when the page is off.
     QString mainFile() const;
 
     struct Outcome
     {
-        RdvConfigObjectOutputItem* item = nullptr;
+        RdvConfigObjectOutputItem *item = nullptr;
         int result = 0;
         QString mainFile;
         QStringList errors;
@@ -50,16 +50,15 @@ public:
     // One output with the hotspots and masks written into the configuration first (unless the
     // caller did, as one that exports on a worker must); a package file, when given, takes the
     // page and its files instead of the output folder.
-    static Outcome exportObjectOne(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem* item,
-                                   QSharedPointer<ZvProgress> progress, const QString& packageFile = QString(),
+    static Outcome exportObjectOne(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item,
+                                   QSharedPointer<ZvProgress> progress, const QString &packageFile = QString(),
                                    bool writeElements = true);
     // Every HTML5 output of the project in its order, one at a time, with the hotspots
     // and masks written into the configuration first. Stops after a cancel. finished, when
     // given, hears of each output as it ends.
-    static QList<Outcome> exportObjectAll(QSharedPointer<ZvObjectProject> project,
-                                          QSharedPointer<ZvProgress> progress,
-                                          const std::function<void(const Outcome&)>& finished = {});
+    static QList<Outcome> exportObjectAll(QSharedPointer<ZvObjectProject> project, QSharedPointer<ZvProgress> progress,
+                                          const std::function<void(const Outcome &)> &finished = {});
 
     QWeakPointer<ZvObjectProject> objectProject;
-    RdvConfigObjectOutputItem* outputItem = nullptr; // not owned
+    RdvConfigObjectOutputItem *outputItem = nullptr; // not owned
 };

@@ -14,19 +14,16 @@ static void initPlayerResource()
 
 namespace {
 
-QString framed(const QString& text)
+QString framed(const QString &text)
 {
     return QStringLiteral("// ") + text.leftJustified(64, QLatin1Char(' ')) + QStringLiteral(" //");
 }
 
 } // namespace
 
-QString ZvPlayerScript::defaultSource()
-{
-    return QStringLiteral(":/resources/rundivo_player_gc.js");
-}
+QString ZvPlayerScript::defaultSource() { return QStringLiteral(":/resources/rundivo_player_gc.js"); }
 
-QStringList ZvPlayerScript::banner(const Info& info)
+QStringList ZvPlayerScript::banner(const Info &info)
 {
     const QString rule(70, QLatin1Char('/'));
     const QString year = info.buildDate.right(4);
@@ -40,7 +37,7 @@ QStringList ZvPlayerScript::banner(const Info& info)
     };
 }
 
-QStringList ZvPlayerScript::scriptLines(const QString& sourceText, const Info& info)
+QStringList ZvPlayerScript::scriptLines(const QString &sourceText, const Info &info)
 {
     const QString versionText = info.version + QLatin1Char('/') + info.revision;
     QStringList out;
@@ -55,7 +52,7 @@ QStringList ZvPlayerScript::scriptLines(const QString& sourceText, const Info& i
     return out;
 }
 
-QString ZvPlayerScript::write(const QString& source, const QString& target, const Info& info)
+QString ZvPlayerScript::write(const QString &source, const QString &target, const Info &info)
 {
     initPlayerResource();
     QFile in(source);
@@ -64,8 +61,7 @@ QString ZvPlayerScript::write(const QString& source, const QString& target, cons
     const QString text = QString::fromUtf8(in.readAll());
 
     // The banner's last empty line leaves one blank line before the script.
-    const QString body = banner(info).join(QLatin1Char('\n'))
-        + scriptLines(text, info).join(QLatin1Char('\n'));
+    const QString body = banner(info).join(QLatin1Char('\n')) + scriptLines(text, info).join(QLatin1Char('\n'));
 
     QDir().mkpath(QFileInfo(target).absolutePath());
     // A half-written player would break the output: replace the file only when all of it is written.

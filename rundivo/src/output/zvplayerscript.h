@@ -10,21 +10,21 @@ class ZvPlayerScript
 public:
     struct Info
     {
-        QString appNameVersion;  // e.g. "Rundivo 4.0"
-        QString version;         // the application version
-        QString revision;        // the build revision
-        QString buildDate;       // its last four characters are the year of the notice
+        QString appNameVersion; // e.g. "Rundivo 4.0"
+        QString version;        // the application version
+        QString revision;       // the build revision
+        QString buildDate;      // its last four characters are the year of the notice
         bool hideAboutBox = false;
     };
 
     // ":/resources/rundivo_player_gc.js", the built-in player.
     static QString defaultSource();
 
-    static QStringList banner(const Info& info);
+    static QStringList banner(const Info &info);
     // The source's lines as they are written (markers replaced, "//" lines dropped).
-    static QStringList scriptLines(const QString& sourceText, const Info& info);
+    static QStringList scriptLines(const QString &sourceText, const Info &info);
 
     // Writes the script to target (its folder is created). Returns an empty string on success,
     // else the message for the writer's error list, naming the file that failed.
-    static QString write(const QString& source, const QString& target, const Info& info);
+    static QString write(const QString &source, const QString &target, const Info &info);
 };

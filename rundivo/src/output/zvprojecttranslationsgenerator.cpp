@@ -34,7 +34,7 @@ QString ZvProjectTranslationsGenerator::getHsUrlText(HotspotLinkType type, Hotsp
     }
 }
 
-void ZvProjectTranslationsGenerator::generateSkinConfigTranslations(RdvConfigObjectOutputHtmlCss* item,
+void ZvProjectTranslationsGenerator::generateSkinConfigTranslations(RdvConfigObjectOutputHtmlCss *item,
                                                                     QSharedPointer<SkinModel2> skin)
 {
     if (!item || !skin || !project)
@@ -45,7 +45,7 @@ void ZvProjectTranslationsGenerator::generateSkinConfigTranslations(RdvConfigObj
         return;
     const QMap<QString, QVariant> values = item->readValueMap("skinconfiguration");
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const SkinVariable* variable = skin->findVariable(it.key());
+        const SkinVariable *variable = skin->findVariable(it.key());
         if (variable && variable->type == VariableTypeText)
             writePotEntry(tr("Skin Variable: %1 / Skin Configuration Value").arg(it.key()), it.value().toString());
     }
@@ -56,8 +56,8 @@ void ZvProjectTranslationsGenerator::generateProjectTranslations(QSharedPointer<
     if (!objectProject || !objectProject->config)
         return;
     project = objectProject;
-    RdvConfigObject* config = objectProject->config.get();
-    RdvConfigObjectProjectSettings* settings = config->projectSettings;
+    RdvConfigObject *config = objectProject->config.get();
+    RdvConfigObjectProjectSettings *settings = config->projectSettings;
     translateHotspotMedia = !settings || settings->translateHotspotMedia();
     entryTexts.clear();
     entryContexts.clear();
@@ -66,8 +66,8 @@ void ZvProjectTranslationsGenerator::generateProjectTranslations(QSharedPointer<
         showMessage(true, tr("You have to save the project first."));
         return;
     }
-    const QString folder = objectProject->expandFilename(
-        settings ? settings->translationsPath() : QStringLiteral("translations"), true);
+    const QString folder =
+        objectProject->expandFilename(settings ? settings->translationsPath() : QStringLiteral("translations"), true);
     if (folder.isEmpty()) {
         showMessage(true, tr("You have to specify a folder to store the project translation files first."));
         return;
@@ -76,11 +76,11 @@ void ZvProjectTranslationsGenerator::generateProjectTranslations(QSharedPointer<
         QDir().mkpath(folder);
         emit objectProject->translationsFolderCreated(folder);
     }
-    const QString path = QFileInfo(QDir(folder).filePath(QFileInfo(objectProject->projectFilename()).baseName()
-                                                         + QStringLiteral(".pot")))
+    const QString path = QFileInfo(QDir(folder).filePath(QFileInfo(objectProject->projectFilename()).baseName() +
+                                                         QStringLiteral(".pot")))
                              .absoluteFilePath();
 
-    if (const RdvConfigObjectUserdata* userdata = config->userdata) {
+    if (const RdvConfigObjectUserdata *userdata = config->userdata) {
         writePotEntry(tr("User Data Title"), userdata->title());
         writePotEntry(tr("User Data Description"), userdata->description());
         writePotEntry(tr("User Data Author"), userdata->author());
@@ -92,14 +92,14 @@ void ZvProjectTranslationsGenerator::generateProjectTranslations(QSharedPointer<
     }
 
     QMap<QString, QSharedPointer<ZvObjectElementHotspot>> hotspots;
-    for (const auto& element : objectProject->elements) {
+    for (const auto &element : objectProject->elements) {
         if (element.dynamicCast<ZvObjectElementPointHotspot>() || element.dynamicCast<ZvObjectElementPolyHotspot>()) {
             const auto hotspot = element.staticCast<ZvObjectElementHotspot>();
             hotspots.insert(hotspot->id, hotspot);
         }
     }
     for (auto it = hotspots.cbegin(); it != hotspots.cend(); ++it) {
-        const ZvObjectElementHotspot& hotspot = *it.value();
+        const ZvObjectElementHotspot &hotspot = *it.value();
         const bool point = it.value().dynamicCast<ZvObjectElementPointHotspot>() != nullptr;
         const QString pattern = point ? tr("Point Hotspot: %1 / %2") : tr("Poly Hotspot: %1 / %2");
         writePotEntry(pattern.arg(hotspot.id).arg(tr("Title")), hotspot.title);
@@ -112,8 +112,8 @@ void ZvProjectTranslationsGenerator::generateProjectTranslations(QSharedPointer<
     }
 
     if (config->output) {
-        for (RdvConfigObjectOutputItem* outputItem : config->output->items) {
-            auto* item = qobject_cast<RdvConfigObjectOutputHtmlCss*>(outputItem);
+        for (RdvConfigObjectOutputItem *outputItem : config->output->items) {
+            auto *item = qobject_cast<RdvConfigObjectOutputHtmlCss *>(outputItem);
             if (!item)
                 continue;
             {
@@ -121,7 +121,7 @@ void ZvProjectTranslationsGenerator::generateProjectTranslations(QSharedPointer<
                 skin->setSkinWPtr(skin);
                 generateSkinConfigTranslations(item, skin);
             }
-            for (const RdvConfigObjectOutputMenuLink* link : item->menuLinks) {
+            for (const RdvConfigObjectOutputMenuLink *link : item->menuLinks) {
                 if (link)
                     writePotEntry(tr("Context Menu Link"), link->text());
             }
@@ -133,7 +133,7 @@ void ZvProjectTranslationsGenerator::generateProjectTranslations(QSharedPointer<
         }
     }
 
-    finishRun(path, settings ? settings->language() : QString(),
-              tr("Error writing to project translations template file."),
-              tr("The project does not contain any translatable texts, therefore no translation template was created."));
+    finishRun(
+        path, settings ? settings->language() : QString(), tr("Error writing to project translations template file."),
+        tr("The project does not contain any translatable texts, therefore no translation template was created."));
 }

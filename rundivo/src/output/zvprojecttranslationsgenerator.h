@@ -20,7 +20,7 @@ public:
     // Writes "<project base name>.pot" into the project's translations folder.
     void generateProjectTranslations(QSharedPointer<ZvObjectProject> objectProject);
     // The values the output sets for text variables of its skin, loaded into skin.
-    void generateSkinConfigTranslations(RdvConfigObjectOutputHtmlCss* item, QSharedPointer<SkinModel2> skin);
+    void generateSkinConfigTranslations(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<SkinModel2> skin);
     // The context word of a hotspot's link target; empty for links without one.
     static QString getHsUrlText(HotspotLinkType type, HotspotLinkSubType subType);
 };

@@ -2,16 +2,16 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
-#include <QJsonDocument>
-#include <QTextStream>
 #include <QDir>
 #include <QDomComment>
 #include <QDomImplementation>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QPolygon>
 #include <QSaveFile>
 #include <QSemaphore>
+#include <QTextStream>
 
 #include <atomic>
 #include <cmath>
@@ -50,29 +50,17 @@
 
 namespace {
 
-QString trExport(const char* text)
-{
-    return QCoreApplication::translate("Export", text);
-}
+QString trExport(const char *text) { return QCoreApplication::translate("Export", text); }
 
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
+QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // "0xrrggbb": alpha goes into its own attribute.
-QString colorText(const QColor& color)
-{
-    return QStringLiteral("0x") + color.name(QColor::HexRgb).mid(1);
-}
+QString colorText(const QColor &color) { return QStringLiteral("0x") + color.name(QColor::HexRgb).mid(1); }
 
-QString general6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+QString general6(double value) { return QString::number(value, 'g', 6); }
 
 // The page's name: the HTML settings' file name, default "output/index.html".
-QString htmlFilename(RdvConfigObjectOutputHtmlCss* item)
+QString htmlFilename(RdvConfigObjectOutputHtmlCss *item)
 {
     return item->html ? item->html->filename() : QStringLiteral("output/index.html");
 }
@@ -82,16 +70,11 @@ QString defaultSkinId(HotspotLinkType type, HotspotLinkSubType subType)
 {
     if (type == HotspotLinkVideo) {
         switch (subType) {
-        case HotspotLinkSubVideoFile:
-            return QStringLiteral("ht_video_file");
-        case HotspotLinkSubVideoUrl:
-            return QStringLiteral("ht_video_url");
-        case HotspotLinkSubVideoVimeo:
-            return QStringLiteral("ht_video_vimeo");
-        case HotspotLinkSubVideoYoutube:
-            return QStringLiteral("ht_video_youtube");
-        default:
-            break;
+        case HotspotLinkSubVideoFile: return QStringLiteral("ht_video_file");
+        case HotspotLinkSubVideoUrl: return QStringLiteral("ht_video_url");
+        case HotspotLinkSubVideoVimeo: return QStringLiteral("ht_video_vimeo");
+        case HotspotLinkSubVideoYoutube: return QStringLiteral("ht_video_youtube");
+        default: break;
         }
     }
     return hotspotLinkTypeTemplateName.value(type);
@@ -99,8 +82,8 @@ QString defaultSkinId(HotspotLinkType type, HotspotLinkSubType subType)
 
 } // namespace
 
-ZvXmlVrObject::ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
-                             QMap<QString, QVariant>* values)
+ZvXmlVrObject::ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
+                             QMap<QString, QVariant> *values)
     : ZvXmlCommon(project)
     , item(item)
     , templateValues(values)
@@ -145,24 +128,18 @@ QString ZvXmlVrObject::expandHtmlFilename(QString name)
     return QDir::cleanPath(QFileInfo(page).absoluteDir().absoluteFilePath(name));
 }
 
-void ZvXmlVrObject::addErrorMsg(QString message)
-{
-    errors.append(message);
-}
+void ZvXmlVrObject::addErrorMsg(QString message) { errors.append(message); }
 
-void ZvXmlVrObject::addWarningMsg(QString message)
-{
-    warnings.append(message);
-}
+void ZvXmlVrObject::addWarningMsg(QString message) { warnings.append(message); }
 
-bool ZvXmlVrObject::checkCanceled(const QSharedPointer<ZvProgress>& progress)
+bool ZvXmlVrObject::checkCanceled(const QSharedPointer<ZvProgress> &progress)
 {
     if (progress && progress->canceled())
         canceled = true;
     return canceled;
 }
 
-bool ZvXmlVrObject::writeOutputFile(const QString& path, const QByteArray& bytes)
+bool ZvXmlVrObject::writeOutputFile(const QString &path, const QByteArray &bytes)
 {
     if (!prepareOutputFile(path))
         return false;
@@ -188,10 +165,7 @@ QRect ZvXmlVrObject::imageRect(int column, int row, int state) const
     return strong ? strong->getImageRect(source, column, row, state) : QRect(QPoint(0, 0), imageSize);
 }
 
-int ZvXmlVrObject::tileSize() const
-{
-    return ImageTiling::effectiveTileSize(item->levelTileSize());
-}
+int ZvXmlVrObject::tileSize() const { return ImageTiling::effectiveTileSize(item->levelTileSize()); }
 
 bool ZvXmlVrObject::computeSizes()
 {
@@ -199,7 +173,8 @@ bool ZvXmlVrObject::computeSizes()
     const qint64 W = imageSize.width();
     const qint64 H = imageSize.height();
     if (!strong || W <= 0 || H <= 0) {
-        addErrorMsg(trExport("The size of the project's images is unknown: the output needs at least one readable image"));
+        addErrorMsg(
+            trExport("The size of the project's images is unknown: the output needs at least one readable image"));
         return false;
     }
     windowWidth = item->windowWidth();
@@ -214,7 +189,7 @@ bool ZvXmlVrObject::computeSizes()
         outputHeight = int(outputWidth * H / W);
         return true;
     }
-    RdvConfigObjectControl* control = strong->config ? strong->config->control : nullptr;
+    RdvConfigObjectControl *control = strong->config ? strong->config->control : nullptr;
     if (!control || control->allowZoom()) {
         const double zoom = control ? control->zoomMax() : 2.0;
         outputWidth = int(std::floor(outputWidth * zoom));
@@ -235,7 +210,7 @@ QList<QSize> ZvXmlVrObject::getTileLevels()
     if (W <= 0 || H <= 0)
         return levels;
     const int T = tileSize();
-    for (RdvConfigObjectOutputLevelTile* level : std::as_const(item->levelTiles)) {
+    for (RdvConfigObjectOutputLevelTile *level : std::as_const(item->levelTiles)) {
         const qint64 w = level->width();
         // Width 0 marks an empty level.
         if (w > 0)
@@ -275,10 +250,10 @@ int ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
         addConfiguration(root);
         addImages(progress);
 
-        const QString comment = QStringLiteral(" %1, object movie configuration,")
-                                    .arg(QCoreApplication::applicationName() + QLatin1Char(' ')
-                                         + QCoreApplication::applicationVersion())
-            + QStringLiteral("created %1  ").arg(QDateTime::currentDateTime().toString(Qt::ISODate));
+        const QString comment =
+            QStringLiteral(" %1, object movie configuration,")
+                .arg(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()) +
+            QStringLiteral("created %1  ").arg(QDateTime::currentDateTime().toString(Qt::ISODate));
         root.insertBefore(document.createComment(comment), root.firstChild());
 
         addPlayer();
@@ -301,10 +276,9 @@ int ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
     }
     if (!errors.isEmpty() && progress) {
         const QString head = errors.size() == 1
-            ? trExport("The output '%1' has 1 error:").arg(item->filename())
-            : trExport("The output '%1' has %2 errors:").arg(item->filename()).arg(errors.size());
-        progress->reportError(head
-                              + QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
+                                 ? trExport("The output '%1' has 1 error:").arg(item->filename())
+                                 : trExport("The output '%1' has %2 errors:").arg(item->filename()).arg(errors.size());
+        progress->reportError(head + QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
     }
     if (canceled)
         return Canceled;
@@ -397,7 +371,7 @@ QDomElement ZvXmlVrObject::addInputXml(QDomElement root)
 QDomElement ZvXmlVrObject::addControlXml(QDomElement root)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    RdvConfigObjectControl* control = strong->config->control;
+    RdvConfigObjectControl *control = strong->config->control;
     QDomElement element = document.createElement(QStringLiteral("control"));
     element.setAttribute(QStringLiteral("wrapx"), flag(control->wrapHorizontal()));
     element.setAttribute(QStringLiteral("wrapy"), flag(control->wrapVertical()));
@@ -423,7 +397,7 @@ QDomElement ZvXmlVrObject::addControlXml(QDomElement root)
     element.setAttribute(QStringLiteral("dblclickfullscreen"), flag(item->dblclickFullscreen()));
     element.setAttribute(QStringLiteral("contextfullscreen"), flag(item->fullscreenContext()));
     element.setAttribute(QStringLiteral("hideabout"), flag(item->hideAboutBox()));
-    for (RdvConfigObjectOutputMenuLink* link : std::as_const(item->menuLinks)) {
+    for (RdvConfigObjectOutputMenuLink *link : std::as_const(item->menuLinks)) {
         QDomElement menu = document.createElement(QStringLiteral("menulink"));
         menu.setAttribute(QStringLiteral("text"), link->text());
         menu.setAttribute(QStringLiteral("url"), link->url());
@@ -436,7 +410,7 @@ QDomElement ZvXmlVrObject::addControlXml(QDomElement root)
 QDomElement ZvXmlVrObject::addViewXml(QDomElement root)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    RdvConfigObjectControl* control = strong->config->control;
+    RdvConfigObjectControl *control = strong->config->control;
     QDomElement view = document.createElement(QStringLiteral("view"));
 
     const auto inside = [](int value, int count) { return value >= count || value < 0 ? 0 : value; };
@@ -504,7 +478,7 @@ QDomElement ZvXmlVrObject::addUserdataXml(QDomElement root)
     QDomElement element = document.createElement(QStringLiteral("userdata"));
     // The project keeps the texts as written; the output gets them expanded and rendered.
     const QStringList texts = strong->expandedUserdata();
-    const char* names[] = {"title", "description", "author", "datetime", "copyright", "source", "info", "comment"};
+    const char *names[] = { "title", "description", "author", "datetime", "copyright", "source", "info", "comment" };
     for (int i = 0; i < texts.size(); ++i)
         element.setAttribute(QLatin1String(names[i]), texts.at(i));
     addUserdataCustomPropsValuesXml(element);
@@ -515,8 +489,8 @@ QDomElement ZvXmlVrObject::addUserdataXml(QDomElement root)
 QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    RdvConfigObjectOutputPlayerHotspotText* text = item->hotspotText;
-    RdvConfigObjectOutputHotspotStyle* style = item->hotspotStyle;
+    RdvConfigObjectOutputPlayerHotspotText *text = item->hotspotText;
+    RdvConfigObjectOutputHotspotStyle *style = item->hotspotStyle;
 
     QDomElement qthotspots = document.createElement(QStringLiteral("qthotspots"));
     QDomElement label = document.createElement(QStringLiteral("label"));
@@ -546,16 +520,16 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
     polystyle.setAttribute(QStringLiteral("borderalpha"), float(style->borderColor().alphaF()));
     hotspots.appendChild(polystyle);
 
-    const QList<RdvConfigObjectHotspotItem*> items =
-        strong->config->hotspots ? strong->config->hotspots->items : QList<RdvConfigObjectHotspotItem*>();
-    for (RdvConfigObjectHotspotItem* hotspot : items) {
-        const int reuse = (hotspot->reuseColumn() ? 1 : 0) | (hotspot->reuseRow() ? 2 : 0)
-            | (hotspot->reuseState() ? 4 : 0);
+    const QList<RdvConfigObjectHotspotItem *> items =
+        strong->config->hotspots ? strong->config->hotspots->items : QList<RdvConfigObjectHotspotItem *>();
+    for (RdvConfigObjectHotspotItem *hotspot : items) {
+        const int reuse =
+            (hotspot->reuseColumn() ? 1 : 0) | (hotspot->reuseRow() ? 2 : 0) | (hotspot->reuseState() ? 4 : 0);
         const HotspotLinkType linkType = hotspot->linkType();
         QString url = hotspot->url();
 
-        if ((linkType == HotspotLinkImage || linkType == HotspotLinkVideo || linkType == HotspotLinkPdf)
-            && url.contains(QLatin1Char('.')) && !url.contains(QLatin1String("://"))) {
+        if ((linkType == HotspotLinkImage || linkType == HotspotLinkVideo || linkType == HotspotLinkPdf) &&
+            url.contains(QLatin1Char('.')) && !url.contains(QLatin1String("://"))) {
             const QString source = strong->expandFilename(url, false);
             if (projectMediaInside(source)) {
                 QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
@@ -569,12 +543,14 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
         if (linkType == HotspotLinkVideo && item->skinFile().isEmpty()) {
             const QString skinId = hotspot->skinId();
             if (skinId.contains(QLatin1String("youtube")))
-                url = QStringLiteral("https://www.youtube.com/embed/") + hotspot->url() + QStringLiteral("?autoplay=true");
+                url = QStringLiteral("https://www.youtube.com/embed/") + hotspot->url() +
+                      QStringLiteral("?autoplay=true");
             if (skinId.contains(QLatin1String("vimeo")))
-                url = QStringLiteral("https://player.vimeo.com/video/") + hotspot->url() + QStringLiteral("?autoplay=true");
+                url = QStringLiteral("https://player.vimeo.com/video/") + hotspot->url() +
+                      QStringLiteral("?autoplay=true");
         }
 
-        const auto position = [&](QDomElement& element, int column, int row, int state) {
+        const auto position = [&](QDomElement &element, int column, int row, int state) {
             element.setAttribute(QStringLiteral("column"), hotspot->reuseColumn() ? 0 : column);
             element.setAttribute(QStringLiteral("row"), hotspot->reuseRow() ? 0 : row);
             element.setAttribute(QStringLiteral("state"), hotspot->reuseState() ? 0 : state);
@@ -592,7 +568,7 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
             element.setAttribute(QStringLiteral("description"), hotspot->description());
             element.setAttribute(QStringLiteral("url"), url);
             element.setAttribute(QStringLiteral("target"), hotspot->target());
-            for (RdvConfigObjectHotspotPointItem* point : std::as_const(hotspot->pointItems)) {
+            for (RdvConfigObjectHotspotPointItem *point : std::as_const(hotspot->pointItems)) {
                 QDomElement location = document.createElement(QStringLiteral("location"));
                 position(location, point->column(), point->row(), point->state());
                 const QRect rect = imageRect(point->column(), point->row(), point->state());
@@ -601,15 +577,15 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
                 element.appendChild(location);
             }
             if (hotspot->vector) {
-                element.setAttribute(QStringLiteral("vector"), QStringLiteral("%1|%2|%3")
-                                                                   .arg(general6(hotspot->vector->x()),
-                                                                        general6(hotspot->vector->y()),
-                                                                        general6(hotspot->vector->z())));
+                element.setAttribute(QStringLiteral("vector"),
+                                     QStringLiteral("%1|%2|%3")
+                                         .arg(general6(hotspot->vector->x()), general6(hotspot->vector->y()),
+                                              general6(hotspot->vector->z())));
             } else {
                 element.setAttribute(QStringLiteral("vector"), QStringLiteral("0|0|0"));
             }
-            if (!hotspot->customImage().isEmpty()
-                && projectMediaInside(strong->expandFilename(hotspot->customImage(), true))) {
+            if (!hotspot->customImage().isEmpty() &&
+                projectMediaInside(strong->expandFilename(hotspot->customImage(), true))) {
                 const QString source = strong->expandFilename(hotspot->customImage(), true);
                 QString target = QStringLiteral("media/") + QFileInfo(source).fileName();
                 copyFileToOutput(source, target, true);
@@ -627,16 +603,16 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
             element.setAttribute(QStringLiteral("url"), url);
             element.setAttribute(QStringLiteral("target"), hotspot->target());
             element.setAttribute(QStringLiteral("reuse"), reuse);
-            for (RdvConfigObjectHotspotPolyItem* poly : std::as_const(hotspot->polyItems)) {
+            for (RdvConfigObjectHotspotPolyItem *poly : std::as_const(hotspot->polyItems)) {
                 QDomElement polygon = document.createElement(QStringLiteral("polygon"));
                 position(polygon, poly->column(), poly->row(), poly->state());
                 const QRect rect = imageRect(poly->column(), poly->row(), poly->state());
                 QStringList outlines;
-                for (const QString& textForm : poly->polygons()) {
+                for (const QString &textForm : poly->polygons()) {
                     QPolygon points;
                     parsePolyString(textForm, &points);
                     QStringList vertices;
-                    for (const QPoint& p : std::as_const(points)) {
+                    for (const QPoint &p : std::as_const(points)) {
                         const float x = float(p.x() - rect.left()) / float(rect.width());
                         const float y = float(p.y() - rect.top()) / float(rect.height());
                         vertices << QStringLiteral("%1,%2").arg(general6(x), general6(y));
@@ -649,7 +625,8 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
             if (!hotspot->useDefaultColor()) {
                 element.setAttribute(QStringLiteral("backgroundcolor"), colorText(hotspot->backgroundColor()));
                 element.setAttribute(QStringLiteral("bordercolor"), colorText(hotspot->borderColor()));
-                element.setAttribute(QStringLiteral("backgroundalpha"), general6(float(hotspot->backgroundColor().alphaF())));
+                element.setAttribute(QStringLiteral("backgroundalpha"),
+                                     general6(float(hotspot->backgroundColor().alphaF())));
                 element.setAttribute(QStringLiteral("borderalpha"), general6(float(hotspot->borderColor().alphaF())));
             }
             addHotspotCustomPropsValuesXml(hotspot->customProps, element);
@@ -660,7 +637,7 @@ QDomElement ZvXmlVrObject::addHotspotsXml(QDomElement root)
     return qthotspots;
 }
 
-void ZvXmlVrObject::addUnreadableView(const QSharedPointer<ZvObjectImage>& image)
+void ZvXmlVrObject::addUnreadableView(const QSharedPointer<ZvObjectImage> &image)
 {
     ++unreadableViews;
     addErrorMsg(trExport("Cannot read the image '%1' (column %2, row %3, state %4)")
@@ -670,7 +647,7 @@ void ZvXmlVrObject::addUnreadableView(const QSharedPointer<ZvObjectImage>& image
                     .arg(image->getState() + 1));
 }
 
-bool ZvXmlVrObject::projectMediaInside(const QString& source)
+bool ZvXmlVrObject::projectMediaInside(const QString &source)
 {
     // A missing file is the copy's own error.
     if (!QFileInfo::exists(source) || sourceInside(source, projectFolders()))
@@ -698,7 +675,7 @@ namespace {
 class ViewCancel : public ZvProgress
 {
 public:
-    explicit ViewCancel(const std::atomic<bool>& flag)
+    explicit ViewCancel(const std::atomic<bool> &flag)
         : m_flag(flag)
     {
     }
@@ -707,10 +684,10 @@ public:
     void step() override {}
     void start() override {}
     void stop() override {}
-    void reportError(const QString&) override {}
+    void reportError(const QString &) override {}
 
 private:
-    const std::atomic<bool>& m_flag;
+    const std::atomic<bool> &m_flag;
 };
 
 } // namespace
@@ -722,9 +699,9 @@ struct ZvXmlVrObject::TiledView
     QSharedPointer<ZvObjectImage> image;
     QString file;
     ImageTiling tiler;
-    ZvFileList names;   // of this view, listed once its tiles are there
-    QString key;        // its entry in the record
-    QString made;       // what makes its tiles now
+    ZvFileList names;     // of this view, listed once its tiles are there
+    QString key;          // its entry in the record
+    QString made;         // what makes its tiles now
     bool missing = false; // its file is gone
     bool render = false;
     qint64 reserved = 0; // bytes held against the tile cache while it renders
@@ -735,7 +712,7 @@ struct ZvXmlVrObject::TiledView
     QSemaphore done;
 };
 
-void ZvXmlVrObject::renderTiledView(TiledView& view, const ZvObjectProcessing& settings,
+void ZvXmlVrObject::renderTiledView(TiledView &view, const ZvObjectProcessing &settings,
                                     QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress)
 {
     const int column = view.image->getColumn();
@@ -834,8 +811,8 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
                 std::lock_guard<std::mutex> lock(view->image->dataMutex);
                 view->image->fileTime = view->fileTime;
             }
-            if (!view->written
-                && (cancel || checkCanceled(progress) || checkCanceled(imageProgress) || checkCanceled(tileProgress))) {
+            if (!view->written &&
+                (cancel || checkCanceled(progress) || checkCanceled(imageProgress) || checkCanceled(tileProgress))) {
                 canceled = true;
                 stopped = true;
                 return;
@@ -851,7 +828,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
             }
         }
         if (listed) {
-            for (const QString& group : view->names.groups())
+            for (const QString &group : view->names.groups())
                 fileList.append(view->names.list(group), group);
         }
     };
@@ -882,7 +859,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
             continue;
         }
 
-        ImageTiling& tiler = view->tiler;
+        ImageTiling &tiler = view->tiler;
         tiler.tilePattern = pattern;
         tiler.fileGroupPattern = QStringLiteral("tiles_t%c");
         tiler.levelSizes = levels;
@@ -902,11 +879,12 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
 
         // Tiles are named by grid index: they are current only when the record says the
         // view now at this index, processed as now, made them.
-        view->key = view->names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(view->names.list().first());
+        view->key =
+            view->names.list().isEmpty() ? QString() : recordFolder.relativeFilePath(view->names.list().first());
         view->made = tileSignature(image, tiler, processing);
-        view->render = generateFiles
-            && (view->made.isEmpty() || record.value(view->key).toString() != view->made
-                || !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false));
+        view->render =
+            generateFiles && (view->made.isEmpty() || record.value(view->key).toString() != view->made ||
+                              !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false));
         if (!view->render) {
             running.push_back(std::move(view));
             continue;
@@ -928,8 +906,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         view->reserved = qint64(qMax(1, pixels.width())) * qMax(1, pixels.height()) * qMax(4, meta.pixelBytes()) * 2;
         // A view waits for a thread and for room in the budget.
         takeEnded();
-        while (!stopped && !cancel
-               && (rendering >= atOnce || (rendering > 0 && inFlight + view->reserved > budget))) {
+        while (!stopped && !cancel && (rendering >= atOnce || (rendering > 0 && inFlight + view->reserved > budget))) {
             if (!ended.tryAcquire(1, 25))
                 poll();
             takeEnded();
@@ -941,7 +918,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         ++rendering;
         inFlight += view->reserved;
         tiledImageManager->reserveMemory(view->reserved);
-        TiledView* target = view.get();
+        TiledView *target = view.get();
         running.push_back(std::move(view));
         zvJobThreadPool->start(zvTsanPoolJob([target, settings, &cancel, &rendering, &inFlight, &ended] {
             {
@@ -980,28 +957,33 @@ QByteArray ZvXmlVrObject::processingSignature() const
     return QCryptographicHash::hash(xml.toUtf8(), QCryptographicHash::Sha1);
 }
 
-QString ZvXmlVrObject::tileSignature(const QSharedPointer<ZvObjectImage>& image, const ImageTiling& tiler,
-                                     const QByteArray& processing) const
+QString ZvXmlVrObject::tileSignature(const QSharedPointer<ZvObjectImage> &image, const ImageTiling &tiler,
+                                     const QByteArray &processing) const
 {
     QString output;
-    for (const QSize& level : tiler.levelSizes)
+    for (const QSize &level : tiler.levelSizes)
         output += QStringLiteral("%1x%2\n").arg(level.width()).arg(level.height());
     output += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
-                  .arg(tiler.tileSize).arg(tiler.quality).arg(tiler.overlap).arg(tiler.preview)
-                  .arg(tiler.previewResolution).arg(tiler.previewQuality).arg(tiler.levelNumEmbedded)
+                  .arg(tiler.tileSize)
+                  .arg(tiler.quality)
+                  .arg(tiler.overlap)
+                  .arg(tiler.preview)
+                  .arg(tiler.previewResolution)
+                  .arg(tiler.previewQuality)
+                  .arg(tiler.levelNumEmbedded)
                   .arg(tiler.convertSrgb ? 1 : 0);
     return viewSignature(image, processing, output);
 }
 
-QString ZvXmlVrObject::viewSignature(const QSharedPointer<ZvObjectImage>& image, const QByteArray& processing,
-                                     const QString& output)
+QString ZvXmlVrObject::viewSignature(const QSharedPointer<ZvObjectImage> &image, const QByteArray &processing,
+                                     const QString &output)
 {
     const QFileInfo source(image->expandFilename());
     const QString canonical = source.canonicalFilePath();
     if (canonical.isEmpty())
         return QString();
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const auto add = [&hash](const QString& text) { hash.addData((text + QLatin1Char('\n')).toUtf8()); };
+    const auto add = [&hash](const QString &text) { hash.addData((text + QLatin1Char('\n')).toUtf8()); };
     add(canonical);
     add(QString::number(source.size()));
     add(QString::number(source.lastModified().toMSecsSinceEpoch()));
@@ -1013,11 +995,12 @@ QString ZvXmlVrObject::viewSignature(const QSharedPointer<ZvObjectImage>& image,
 QString ZvXmlVrObject::viewRecordPath() const
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    return QFileInfo(strong->expandFilename(item->filename(), true)).absoluteDir().filePath(
-        QStringLiteral(".rundivo_tiles.json"));
+    return QFileInfo(strong->expandFilename(item->filename(), true))
+        .absoluteDir()
+        .filePath(QStringLiteral(".rundivo_tiles.json"));
 }
 
-QJsonObject ZvXmlVrObject::readTileRecord(const QString& path)
+QJsonObject ZvXmlVrObject::readTileRecord(const QString &path)
 {
     // A record that cannot be read makes every view's tiles again.
     QFile file(path);
@@ -1026,7 +1009,7 @@ QJsonObject ZvXmlVrObject::readTileRecord(const QString& path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-void ZvXmlVrObject::writeTileRecord(const QString& path, const QJsonObject& record)
+void ZvXmlVrObject::writeTileRecord(const QString &path, const QJsonObject &record)
 {
     // Not listed: the record stays on this machine.
     writeOutputFile(path, QJsonDocument(record).toJson(QJsonDocument::Compact));
@@ -1037,7 +1020,7 @@ void ZvXmlVrObject::addFilelist()
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const QDir folder = QFileInfo(strong->expandFilename(item->filename(), true)).absoluteDir();
     QStringList relative;
-    for (const QString& name : fileList.list())
+    for (const QString &name : fileList.list())
         relative << folder.relativeFilePath(name);
     item->fileList.replace(fileList);
     if (templateValues)
@@ -1047,8 +1030,5 @@ void ZvXmlVrObject::addFilelist()
 void ZvXmlVrObject::addSkin(QSharedPointer<ZvProgress>) {}
 void ZvXmlVrObject::addPlayer() {}
 void ZvXmlVrObject::addNormalImages(QSharedPointer<ZvProgress>) {}
-bool ZvXmlVrObject::externalImages()
-{
-    return true;
-}
+bool ZvXmlVrObject::externalImages() { return true; }
 void ZvXmlVrObject::addAssets() {}

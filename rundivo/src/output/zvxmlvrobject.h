@@ -32,8 +32,8 @@ public:
     // Results of createOutput.
     enum Result { Done = 0, Failed = 1, Canceled = 2 };
 
-    ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss* item,
-                  QMap<QString, QVariant>* values);
+    ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
+                  QMap<QString, QVariant> *values);
     ~ZvXmlVrObject() override;
 
     QString expandFilename(QString name) override;
@@ -89,34 +89,34 @@ public:
     int windowWidth = -1;
     int windowHeight = -1;
     QSize imageSize;
-    RdvConfigObjectOutputHtmlCss* item = nullptr;   // not owned
-    QMap<QString, QVariant>* templateValues = nullptr; // not owned; may be null
+    RdvConfigObjectOutputHtmlCss *item = nullptr;      // not owned
+    QMap<QString, QVariant> *templateValues = nullptr; // not owned; may be null
 
 protected:
     QSharedPointer<ZvObjectProject> objectProject() const;
     // Records a cancel seen on the progress object.
-    bool checkCanceled(const QSharedPointer<ZvProgress>& progress);
+    bool checkCanceled(const QSharedPointer<ZvProgress> &progress);
     // An error naming the view's file and grid cell; counted for the summary line.
-    void addUnreadableView(const QSharedPointer<ZvObjectImage>& image);
+    void addUnreadableView(const QSharedPointer<ZvObjectImage> &image);
     // Whether a file the project names may go with the output: it lies in the project's
     // folders; else a warning naming it.
-    bool projectMediaInside(const QString& source);
+    bool projectMediaInside(const QString &source);
     // What makes the tiles of a view: the source file (path, size, time), the processing and
     // the tiling settings; empty for a source that is not there.
-    QString tileSignature(const QSharedPointer<ZvObjectImage>& image, const ImageTiling& tiler,
-                          const QByteArray& processing) const;
+    QString tileSignature(const QSharedPointer<ZvObjectImage> &image, const ImageTiling &tiler,
+                          const QByteArray &processing) const;
     // The same for any view: output holds the settings of how the view is written.
-    static QString viewSignature(const QSharedPointer<ZvObjectImage>& image, const QByteArray& processing,
-                                 const QString& output);
+    static QString viewSignature(const QSharedPointer<ZvObjectImage> &image, const QByteArray &processing,
+                                 const QString &output);
     // The record of what made each view, beside the configuration file (kept on this machine).
     QString viewRecordPath() const;
     QByteArray processingSignature() const;
-    static QJsonObject readTileRecord(const QString& path);
+    static QJsonObject readTileRecord(const QString &path);
     struct TiledView;
     // Loads, processes and tiles one view (any thread; the progress objects belong to it).
-    static void renderTiledView(TiledView& view, const ZvObjectProcessing& settings,
+    static void renderTiledView(TiledView &view, const ZvObjectProcessing &settings,
                                 QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress);
-    void writeTileRecord(const QString& path, const QJsonObject& record);
+    void writeTileRecord(const QString &path, const QJsonObject &record);
     // Writes bytes through a temporary file; false (and an error) when that fails.
-    bool writeOutputFile(const QString& path, const QByteArray& bytes);
+    bool writeOutputFile(const QString &path, const QByteArray &bytes);
 };

@@ -28,26 +28,24 @@
 #include "widgets/zvheldmodifiers.h"
 #include "widgets/zvmodalseam.h"
 
-#include <QMessageBox>
 #include "widgets/zvprogressdialog.h"
+#include <QMessageBox>
 
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
 #include <QEventLoop>
-#include <QFutureWatcher>
-#include <QMutexLocker>
-#include <QTimer>
-#include <QtConcurrent>
 #include <QFileSystemWatcher>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -55,8 +53,10 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -177,9 +177,8 @@ DockWidgetOutput::DockWidgetOutput(QSharedPointer<ZvObjectProjectController> con
     deleteTemplateMenu = deleteMenu->addMenu(tr("Delete Template"));
     // Menus open through the modal seam (which triggers the chosen entry), so tests answer them.
     auto popup = [this](QPushButton *button, QMenu *menu) {
-        connect(button, &QPushButton::clicked, this, [button, menu] {
-            ZvModalSeam::execMenu(menu, button->mapToGlobal(QPoint(0, button->height())));
-        });
+        connect(button, &QPushButton::clicked, this,
+                [button, menu] { ZvModalSeam::execMenu(menu, button->mapToGlobal(QPoint(0, button->height()))); });
     };
     popup(addButton, addMenu);
     popup(deleteButton, deleteMenu);
@@ -264,7 +263,8 @@ DockWidgetOutput::DockWidgetOutput(QSharedPointer<ZvObjectProjectController> con
     // Many window managers take Alt+click for moving windows: the context menu offers the same.
     generateButton->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *generateMenu = new QMenu(this);
-    generateAllAction = generateMenu->addAction(tr("Generate All Outputs"), this, &DockWidgetOutput::generateAllOutputs);
+    generateAllAction =
+        generateMenu->addAction(tr("Generate All Outputs"), this, &DockWidgetOutput::generateAllOutputs);
     connect(generateButton, &QWidget::customContextMenuRequested, this, [this, generateMenu](const QPoint &pos) {
         ZvModalSeam::execMenu(generateMenu, generateButton->mapToGlobal(pos));
     });
@@ -285,9 +285,18 @@ DockWidgetOutput::DockWidgetOutput(QSharedPointer<ZvObjectProjectController> con
     setFocusPolicy(Qt::StrongFocus);
     focusFilter = new FocusEventFilter(this);
     connect(focusFilter, &FocusEventFilter::signalFocusIn, this, &DockWidgetOutput::slotFocusIn);
-    QList<QObject *> watched{this,          scroll,         outputList, skinWidget->skinFieldRow, skinWidget->skinButtonRow,
-                             skinWidget->skinComboBox,      skinWidget->editSkinButton, skinWidget->openButton,
-                             skinWidget->configureButton,   generateButton, openButton, packageButton};
+    QList<QObject *> watched{ this,
+                              scroll,
+                              outputList,
+                              skinWidget->skinFieldRow,
+                              skinWidget->skinButtonRow,
+                              skinWidget->skinComboBox,
+                              skinWidget->editSkinButton,
+                              skinWidget->openButton,
+                              skinWidget->configureButton,
+                              generateButton,
+                              openButton,
+                              packageButton };
     if (skinWidget->skinComboBox->lineEdit())
         watched << skinWidget->skinComboBox->lineEdit();
     for (QObject *object : std::as_const(watched))
@@ -409,10 +418,21 @@ void DockWidgetOutput::updateOutput()
     if (!p)
         return;
     auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(m_currentOutput.data());
-    const QList<QWidget *> outputWidgets{deleteButton, templateButton, separatorLine, folderLabel, folderEdit,
-                                         folderEdit->browseButton, eraseButton, skinLabel, skinWidget->skinFieldRow,
-                                         skinWidget->skinButtonRow, outputLabel, generateButton, openButton,
-                                         packageButton, uploadButton};
+    const QList<QWidget *> outputWidgets{ deleteButton,
+                                          templateButton,
+                                          separatorLine,
+                                          folderLabel,
+                                          folderEdit,
+                                          folderEdit->browseButton,
+                                          eraseButton,
+                                          skinLabel,
+                                          skinWidget->skinFieldRow,
+                                          skinWidget->skinButtonRow,
+                                          outputLabel,
+                                          generateButton,
+                                          openButton,
+                                          packageButton,
+                                          uploadButton };
     for (QWidget *w : outputWidgets)
         w->setVisible(html != nullptr);
     firstOutputHint->setVisible(html == nullptr);
@@ -496,7 +516,8 @@ void DockWidgetOutput::nameNewOutput(RdvConfigObjectOutputItem *item)
     if (!p || !p->config || !p->config->output)
         return;
     const QList<RdvConfigObjectOutputItem *> &items = p->config->output->items;
-    const QString configured = slashes(zvGeneralSetting(QStringLiteral("outputfolder"), QStringLiteral("output")).toString());
+    const QString configured =
+        slashes(zvGeneralSetting(QStringLiteral("outputfolder"), QStringLiteral("output")).toString());
     const QString stem = zvGeneralSetting(QStringLiteral("outputfile"), QStringLiteral("object")).toString();
 
     QString folder = configured;
@@ -511,8 +532,8 @@ void DockWidgetOutput::nameNewOutput(RdvConfigObjectOutputItem *item)
             for (RdvConfigObjectOutputItem *other : items) {
                 if (other == item)
                     continue;
-                const QString otherFolder = p->getRelativeFilename(
-                    QFileInfo(p->expandFilename(other->filename(), true)).absolutePath());
+                const QString otherFolder =
+                    p->getRelativeFilename(QFileInfo(p->expandFilename(other->filename(), true)).absolutePath());
                 if (otherFolder == folder) {
                     expanded = p->expandFilename(configured + QLatin1Char('-') + QString::number(n++), true);
                     clash = true;
@@ -635,8 +656,8 @@ void DockWidgetOutput::outputFolderChanged()
             return;
         }
     }
-    const QString currentFolder =
-        QDir::cleanPath(QFileInfo(p->getAbsoluteFilename(p->getRelativeFilename(html->filename()), true)).absolutePath());
+    const QString currentFolder = QDir::cleanPath(
+        QFileInfo(p->getAbsoluteFilename(p->getRelativeFilename(html->filename()), true)).absolutePath());
     if (currentFolder == newFolder)
         return;
 
@@ -667,7 +688,7 @@ void DockWidgetOutput::eraseOutputFolder()
     // a source picture (a sequence project's images may lie apart from its file); nor the home
     // folder, its parents or the standard places of the user's files.
     const QString projectFolder = canonicalOrClean(p->basePath(true));
-    QSet<QString> projectFolders{projectFolder};
+    QSet<QString> projectFolders{ projectFolder };
     if (!p->projectFilename().isEmpty())
         projectFolders.insert(QFileInfo(p->projectFilename()).absolutePath());
     for (const QSharedPointer<ZvObjectImage> &image : std::as_const(p->images))
@@ -679,10 +700,10 @@ void DockWidgetOutput::eraseOutputFolder()
             return;
         }
     }
-    QStringList protectedFolders{QDir::homePath()};
+    QStringList protectedFolders{ QDir::homePath() };
     for (QStandardPaths::StandardLocation location :
-         {QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation, QStandardPaths::PicturesLocation,
-          QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation, QStandardPaths::MoviesLocation})
+         { QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation, QStandardPaths::PicturesLocation,
+           QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation, QStandardPaths::MoviesLocation })
         protectedFolders << QStandardPaths::standardLocations(location);
     for (const QString &place : std::as_const(protectedFolders)) {
         const QString canonical = canonicalOrClean(place);
@@ -706,9 +727,8 @@ void DockWidgetOutput::eraseOutputFolder()
 
     const QDir dir(folder);
     if (dir.exists()) {
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                              QDir::Name | QDir::DirsFirst);
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
         for (const QFileInfo &entry : entries) {
             if (!removeEntry(entry)) {
                 warn(tr("There has been a problem erasing the output folder!"));
@@ -800,9 +820,10 @@ bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfter
     if (m_generating || !p || !m_currentOutput || m_currentOutput->filename().isEmpty() || p->isEmpty())
         return false;
     if (readSetting("output/forceprojectfile", true) && p->projectFilename().isEmpty()) {
-        ZvMessageBox::showMessage(tr("The project must be saved before exporting the first file.\nThe project directory "
-                                     "is used as the base for all exported files."),
-                                  QStringLiteral("projectsaved"));
+        ZvMessageBox::showMessage(
+            tr("The project must be saved before exporting the first file.\nThe project directory "
+               "is used as the base for all exported files."),
+            QStringLiteral("projectsaved"));
         int saved = 1;
         if (!m_mainWindow ||
             !QMetaObject::invokeMethod(m_mainWindow, "saveAsFile", Qt::DirectConnection, Q_RETURN_ARG(int, saved)) ||
@@ -814,7 +835,7 @@ bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfter
     }
     RdvConfigObjectOutputItem *item = m_currentOutput;
     const QString outputFile = p->expandFilename(item->filename(), true);
-    QStringList written{outputFile};
+    QStringList written{ outputFile };
     if (!packageFile.isEmpty())
         written = QStringList();
     else if (item->html && item->html->enabled())
@@ -891,9 +912,8 @@ bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputIte
     dialog.close();
     // What the output lacks without failing (a medium a skin names that is missing).
     if (!outcome.warnings.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, tr("Create Output"),
-                        tr("The output was written with these warnings:"), QMessageBox::Ok,
-                        m_mainWindow ? m_mainWindow : this);
+        QMessageBox box(QMessageBox::Warning, tr("Create Output"), tr("The output was written with these warnings:"),
+                        QMessageBox::Ok, m_mainWindow ? m_mainWindow : this);
         box.setInformativeText(outcome.warnings.join(QLatin1Char('\n')));
         ZvModalSeam::exec(&box);
     }
@@ -909,8 +929,8 @@ void DockWidgetOutput::generateZvpkg()
                          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                          : QFileInfo(p->projectFilename()).absolutePath();
     const QString proposed = QDir(folder).filePath(p->projectName(false) + QStringLiteral(".zvpkg"));
-    const QString chosen = ZvFilePath::chooseFile(this, tr("Save Zevrin Package File"), proposed,
-                                                  tr("Zevrin Package (*.zvpkg)"), false);
+    const QString chosen =
+        ZvFilePath::chooseFile(this, tr("Save Zevrin Package File"), proposed, tr("Zevrin Package (*.zvpkg)"), false);
     if (!chosen.isEmpty())
         generateCurrentOutput(chosen, true);
 }
@@ -1000,10 +1020,10 @@ void DockWidgetOutput::setZvloudOnlineStatus()
         return;
     }
     const bool uploaded = !p->zvloudId().isEmpty();
-    cloudStatusLabel->setPixmap(zvHiDPIPixmap(cloudStatusLabel,
-                                              uploaded ? QStringLiteral(":/images/connect_on.png")
-                                                       : QStringLiteral(":/images/connect_off.png"),
-                                              QSize(34, 34), true));
+    cloudStatusLabel->setPixmap(
+        zvHiDPIPixmap(cloudStatusLabel,
+                      uploaded ? QStringLiteral(":/images/connect_on.png") : QStringLiteral(":/images/connect_off.png"),
+                      QSize(34, 34), true));
     cloudStatusLabel->setToolTip(uploaded ? tr("This project has been uploaded.")
                                           : tr("This project has not been uploaded yet!"));
     cloudStatusLabel->setProperty("uploaded", uploaded);
@@ -1043,7 +1063,7 @@ void DockWidgetOutput::fillTemplatesMenus()
     QDir folder = zvApp ? zvApp->defaultOutputTemplateDirectory() : QDir();
     if (!zvApp)
         return;
-    folder.setNameFilters({QStringLiteral("*.zvt")});
+    folder.setNameFilters({ QStringLiteral("*.zvt") });
     folder.setSorting(QDir::Name | QDir::IgnoreCase);
     const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries)
@@ -1114,9 +1134,9 @@ void DockWidgetOutput::overwriteTemplate()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action || !replaceTemplateTable.contains(action) || !zvApp)
         return;
-    writeTemplate(zvApp->defaultOutputTemplateDirectory().filePath(replaceTemplateTable.value(action) +
-                                                                   QStringLiteral(".zvt")),
-                  true);
+    writeTemplate(
+        zvApp->defaultOutputTemplateDirectory().filePath(replaceTemplateTable.value(action) + QStringLiteral(".zvt")),
+        true);
 }
 
 void DockWidgetOutput::deleteTemplate()

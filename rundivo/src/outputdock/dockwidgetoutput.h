@@ -1,12 +1,12 @@
 #pragma once
 
 #include "docks/zvobjectdockwidget.h"
-#include "skinchooser/zvoutputskinwidget.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
+#include "skinchooser/zvoutputskinwidget.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QVariant>
 

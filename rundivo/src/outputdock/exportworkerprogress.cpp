@@ -13,8 +13,7 @@ ExportWorkerProgress::ExportWorkerProgress(QList<QSharedPointer<ZvProgress>> tar
     m_processEvents = false;
 }
 
-template <typename Call>
-void ExportWorkerProgress::post(Call call)
+template <typename Call> void ExportWorkerProgress::post(Call call)
 {
     QObject *context = m_context.data();
     const QSharedPointer<ZvProgress> target = m_targets.value(m_level);

@@ -18,7 +18,7 @@ class ExportWorkerProgress : public ZvProgress
 public:
     struct Shared
     {
-        std::atomic_bool canceled{false};
+        std::atomic_bool canceled{ false };
         QMutex mutex;
         QStringList errors;
     };
@@ -41,8 +41,7 @@ public:
     void closeAllSubProgress() override;
 
 private:
-    template <typename Call>
-    void post(Call call);
+    template <typename Call> void post(Call call);
 
     QList<QSharedPointer<ZvProgress>> m_targets;
     QPointer<QObject> m_context;

@@ -24,8 +24,8 @@ public:
     virtual RdvConfigObjectOutputItem *item() const = 0;
     virtual QWidget *dialog() const = 0;
 
-    using Factory = std::function<OutputPublishFlow *(QSharedPointer<ZvObjectProjectController> controller,
-                                                      QWidget *parent)>;
+    using Factory =
+        std::function<OutputPublishFlow *(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)>;
     // Installed by the cloud client (and by tests); an empty factory removes it.
     static void setFactory(Factory factory);
     static bool hasFactory();

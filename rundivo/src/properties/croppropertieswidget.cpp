@@ -75,7 +75,7 @@ CropPropertiesWidget::CropPropertiesWidget(QSharedPointer<ZvObjectProjectControl
     auto *orientationRow = new QHBoxLayout(orientationGroup);
     m_orientation = new QComboBox(orientationGroup);
     m_orientation->setObjectName(QStringLiteral("orientation"));
-    for (int degrees : {0, 90, 180, 270})
+    for (int degrees : { 0, 90, 180, 270 })
         m_orientation->addItem(QString::number(degrees), degrees);
     orientationRow->addWidget(new QLabel(tr("Rotate Images:"), orientationGroup));
     orientationRow->addWidget(m_orientation);
@@ -113,7 +113,7 @@ CropPropertiesWidget::CropPropertiesWidget(QSharedPointer<ZvObjectProjectControl
 
     connect(m_enable, &QCheckBox::stateChanged, this, &CropPropertiesWidget::slotPropertyEdited);
     connect(m_reset, &QPushButton::pressed, this, &CropPropertiesWidget::slotResetCrop);
-    for (QSpinBox *box : {m_x, m_y, m_width, m_height})
+    for (QSpinBox *box : { m_x, m_y, m_width, m_height })
         connect(box, &QSpinBox::valueChanged, this, &CropPropertiesWidget::slotPropertyEdited);
     connect(m_orientation, &QComboBox::currentIndexChanged, this, &CropPropertiesWidget::slotPropertyEdited);
     connect(m_color, &ZvColorButton::signalColorChanged, this, &CropPropertiesWidget::slotPropertyEdited);
@@ -206,10 +206,7 @@ void CropPropertiesWidget::addUndoPropertyEdited(bool reset)
     owner->slotModifyCropObject(text, record, code);
 }
 
-void CropPropertiesWidget::slotPropertyEdited()
-{
-    addUndoPropertyEdited(false);
-}
+void CropPropertiesWidget::slotPropertyEdited() { addUndoPropertyEdited(false); }
 
 void CropPropertiesWidget::slotResetCrop()
 {
@@ -289,11 +286,10 @@ void CropPropertiesWidget::updateValues()
 void CropPropertiesWidget::updateControls()
 {
     const bool on = m_enable->isChecked();
-    for (QWidget *field : {static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_x),
-                           static_cast<QWidget *>(m_y), static_cast<QWidget *>(m_width),
-                           static_cast<QWidget *>(m_height), static_cast<QWidget *>(m_orientation),
-                           static_cast<QWidget *>(m_color), static_cast<QWidget *>(m_transparent),
-                           static_cast<QWidget *>(m_eyedropperButton)})
+    for (QWidget *field : { static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_x), static_cast<QWidget *>(m_y),
+                            static_cast<QWidget *>(m_width), static_cast<QWidget *>(m_height),
+                            static_cast<QWidget *>(m_orientation), static_cast<QWidget *>(m_color),
+                            static_cast<QWidget *>(m_transparent), static_cast<QWidget *>(m_eyedropperButton) })
         field->setEnabled(on);
     m_emptyNote->setVisible(on && (m_width->value() < 1 || m_height->value() < 1));
 }

@@ -69,39 +69,24 @@ DockWidgetProperties::DockWidgetProperties(QSharedPointer<ZvObjectProjectControl
     setActivePanel(PanelProject, true);
 }
 
-DockWidgetProperties::~DockWidgetProperties()
-{
-    QSettings().setValue(soloModeKey(), m_soloMode);
-}
+DockWidgetProperties::~DockWidgetProperties() { QSettings().setValue(soloModeKey(), m_soloMode); }
 
 QString DockWidgetProperties::panelTitle(PropertiesPanel id)
 {
     switch (id) {
-    case PanelProject:
-        return tr("Project");
-    case PanelHotspot:
-        return tr("Point Hotspot");
-    case PanelUserData:
-        return tr("User Data");
-    case PanelViewingParameters:
-        return tr("Viewing Parameters");
-    case PanelOutput:
-        return tr("Web Output");
-    case PanelCrop:
-        return tr("Crop");
-    case PanelLevels:
-        return tr("Levels");
-    case PanelSharpen:
-        return tr("Sharpen");
-    case PanelMasks:
-        return tr("Masks");
-    case PanelTransformation:
-        return tr("Transformation");
-    case PanelCapture:
-        return tr("Capture");
+    case PanelProject: return tr("Project");
+    case PanelHotspot: return tr("Point Hotspot");
+    case PanelUserData: return tr("User Data");
+    case PanelViewingParameters: return tr("Viewing Parameters");
+    case PanelOutput: return tr("Web Output");
+    case PanelCrop: return tr("Crop");
+    case PanelLevels: return tr("Levels");
+    case PanelSharpen: return tr("Sharpen");
+    case PanelMasks: return tr("Masks");
+    case PanelTransformation: return tr("Transformation");
+    case PanelCapture: return tr("Capture");
     case PanelNone:
-    case PanelGeneral:
-        break;
+    case PanelGeneral: break;
     }
     return QString();
 }
@@ -109,39 +94,26 @@ QString DockWidgetProperties::panelTitle(PropertiesPanel id)
 QWidget *DockWidgetProperties::panel(PropertiesPanel id) const
 {
     switch (id) {
-    case PanelProject:
-        return m_projectPanel;
-    case PanelHotspot:
-        return m_hotspotPanel;
-    case PanelUserData:
-        return m_userdataPanel;
-    case PanelViewingParameters:
-        return m_viewingParametersPanel;
-    case PanelOutput:
-        return m_outputPanel;
-    case PanelCrop:
-        return m_cropPanel;
-    case PanelLevels:
-        return m_levelsPanel;
-    case PanelSharpen:
-        return m_sharpenPanel;
-    case PanelMasks:
-        return m_masksPanel;
-    case PanelTransformation:
-        return m_transformationPanel;
-    case PanelCapture:
-        return m_capturePanel;
+    case PanelProject: return m_projectPanel;
+    case PanelHotspot: return m_hotspotPanel;
+    case PanelUserData: return m_userdataPanel;
+    case PanelViewingParameters: return m_viewingParametersPanel;
+    case PanelOutput: return m_outputPanel;
+    case PanelCrop: return m_cropPanel;
+    case PanelLevels: return m_levelsPanel;
+    case PanelSharpen: return m_sharpenPanel;
+    case PanelMasks: return m_masksPanel;
+    case PanelTransformation: return m_transformationPanel;
+    case PanelCapture: return m_capturePanel;
     case PanelNone:
-    case PanelGeneral:
-        break;
+    case PanelGeneral: break;
     }
     return nullptr;
 }
 
 bool DockWidgetProperties::isViewerModePanel(PropertiesPanel id)
 {
-    return id == PanelHotspot || id == PanelCrop || id == PanelSharpen || id == PanelMasks
-           || id == PanelTransformation;
+    return id == PanelHotspot || id == PanelCrop || id == PanelSharpen || id == PanelMasks || id == PanelTransformation;
 }
 
 void DockWidgetProperties::createPropertiesPanel(PropertiesPanel id)
@@ -156,12 +128,8 @@ void DockWidgetProperties::createPropertiesPanel(PropertiesPanel id)
         m_projectPanel->setSoloMode(m_soloMode);
         connect(m_projectPanel, &PropsPanel::signalToggleSoloMode, this, &DockWidgetProperties::slotToggleSoloMode);
         break;
-    case PanelHotspot:
-        m_hotspotPanel = new HotspotPropertiesWidget(owner, parent);
-        break;
-    case PanelUserData:
-        m_userdataPanel = new UserdataPropertiesWidget(owner, parent);
-        break;
+    case PanelHotspot: m_hotspotPanel = new HotspotPropertiesWidget(owner, parent); break;
+    case PanelUserData: m_userdataPanel = new UserdataPropertiesWidget(owner, parent); break;
     case PanelViewingParameters:
         m_viewingParametersPanel = new ViewingParametersPropertiesWidget(owner, parent);
         m_viewingParametersPanel->setSoloMode(m_soloMode);
@@ -183,9 +151,7 @@ void DockWidgetProperties::createPropertiesPanel(PropertiesPanel id)
         connect(m_levelsPanel, &LevelsPropertiesWidget::signalEyedropperMode, this,
                 &DockWidgetProperties::slotEmitEyedropperMode);
         break;
-    case PanelSharpen:
-        m_sharpenPanel = new SharpenPropertiesWidget(owner, parent);
-        break;
+    case PanelSharpen: m_sharpenPanel = new SharpenPropertiesWidget(owner, parent); break;
     case PanelMasks:
         m_masksPanel = new MaskPropertiesWidget(owner, parent);
         connect(m_masksPanel, &MaskPropertiesWidget::signalEyedropperMode, this,
@@ -202,12 +168,9 @@ void DockWidgetProperties::createPropertiesPanel(PropertiesPanel id)
         connect(m_transformationPanel, &TransformationPropertiesWidget::toggleRowOffsetMode, this,
                 &DockWidgetProperties::slotEmitToggleRowOffsetMode);
         break;
-    case PanelCapture:
-        m_capturePanel = new CapturePropertiesWidget(owner, parent);
-        break;
+    case PanelCapture: m_capturePanel = new CapturePropertiesWidget(owner, parent); break;
     case PanelNone:
-    case PanelGeneral:
-        return;
+    case PanelGeneral: return;
     }
     if (QWidget *made = panel(id))
         made->hide();
@@ -237,44 +200,19 @@ void DockWidgetProperties::setActivePanel(PropertiesPanel panelId, bool updateVa
     if (panelId != PanelNone && panelId != PanelGeneral && !panel(panelId))
         createPropertiesPanel(panelId);
     switch (panelId) {
-    case PanelGeneral:
-        show = m_objectProperties;
-        break;
-    case PanelProject:
-        refreshAndTab(m_projectPanel);
-        break;
-    case PanelUserData:
-        refreshAndTab(m_userdataPanel);
-        break;
-    case PanelViewingParameters:
-        refreshAndTab(m_viewingParametersPanel);
-        break;
-    case PanelHotspot:
-        refreshAlone(m_hotspotPanel);
-        break;
-    case PanelCrop:
-        refreshAlone(m_cropPanel);
-        break;
-    case PanelLevels:
-        refreshAlone(m_levelsPanel);
-        break;
-    case PanelSharpen:
-        refreshAlone(m_sharpenPanel);
-        break;
-    case PanelMasks:
-        refreshAlone(m_masksPanel);
-        break;
-    case PanelTransformation:
-        refreshAlone(m_transformationPanel);
-        break;
-    case PanelOutput:
-        show = m_outputPanel;
-        break;
-    case PanelCapture:
-        show = m_capturePanel;
-        break;
-    case PanelNone:
-        break;
+    case PanelGeneral: show = m_objectProperties; break;
+    case PanelProject: refreshAndTab(m_projectPanel); break;
+    case PanelUserData: refreshAndTab(m_userdataPanel); break;
+    case PanelViewingParameters: refreshAndTab(m_viewingParametersPanel); break;
+    case PanelHotspot: refreshAlone(m_hotspotPanel); break;
+    case PanelCrop: refreshAlone(m_cropPanel); break;
+    case PanelLevels: refreshAlone(m_levelsPanel); break;
+    case PanelSharpen: refreshAlone(m_sharpenPanel); break;
+    case PanelMasks: refreshAlone(m_masksPanel); break;
+    case PanelTransformation: refreshAlone(m_transformationPanel); break;
+    case PanelOutput: show = m_outputPanel; break;
+    case PanelCapture: show = m_capturePanel; break;
+    case PanelNone: break;
     }
     if (show) {
         m_contentLayout->addWidget(show);
@@ -338,18 +276,15 @@ void DockWidgetProperties::basePathChanged()
         m_outputPanel->basePathChanged();
 }
 
-void DockWidgetProperties::objectClicked()
-{
-    setActivePanel(PanelGeneral, true);
-}
+void DockWidgetProperties::objectClicked() { setActivePanel(PanelGeneral, true); }
 
 void DockWidgetProperties::activeObjectElementChanged(ZvObjectElementSPtr activeElement)
 {
     auto *hotspot = qobject_cast<ZvObjectElementHotspot *>(activeElement.data());
     auto *mask = qobject_cast<ZvObjectElementMaskPoly *>(activeElement.data());
     if (!activeElement) {
-        if (m_currentPanel == PanelHotspot || m_currentPanel == PanelCrop || m_currentPanel == PanelSharpen
-            || m_currentPanel == PanelTransformation)
+        if (m_currentPanel == PanelHotspot || m_currentPanel == PanelCrop || m_currentPanel == PanelSharpen ||
+            m_currentPanel == PanelTransformation)
             setActivePanel(PanelProject, true);
         if (m_hotspotPanel)
             m_hotspotPanel->setActiveHotspotElement({});
@@ -402,21 +337,11 @@ void DockWidgetProperties::currentViewerToolChanged(ObjectViewerTool currentView
         if (isViewerModePanel(m_currentPanel))
             setActivePanel(PanelProject, true);
         break;
-    case ViewerToolCrop:
-        setActivePanel(PanelCrop, true);
-        break;
-    case ViewerToolLevels:
-        setActivePanel(PanelLevels, true);
-        break;
-    case ViewerToolSharpen:
-        setActivePanel(PanelSharpen, true);
-        break;
-    case ViewerToolMasks:
-        setActivePanel(PanelMasks, true);
-        break;
-    case ViewerToolTransformation:
-        setActivePanel(PanelTransformation, true);
-        break;
+    case ViewerToolCrop: setActivePanel(PanelCrop, true); break;
+    case ViewerToolLevels: setActivePanel(PanelLevels, true); break;
+    case ViewerToolSharpen: setActivePanel(PanelSharpen, true); break;
+    case ViewerToolMasks: setActivePanel(PanelMasks, true); break;
+    case ViewerToolTransformation: setActivePanel(PanelTransformation, true); break;
     case ViewerToolPointHotspots:
     case ViewerToolPolyHotspots:
         if (qobject_cast<ZvObjectElementHotspot *>(current->activeElement.data()))
@@ -457,25 +382,13 @@ void DockWidgetProperties::slotEmitToggleIndividualTransformMode(bool on)
     emit signalToggleIndividualTransformMode(on);
 }
 
-void DockWidgetProperties::slotEmitToggleDewobbleMajorMode(bool on)
-{
-    emit signalToggleDewobbleMajorMode(on);
-}
+void DockWidgetProperties::slotEmitToggleDewobbleMajorMode(bool on) { emit signalToggleDewobbleMajorMode(on); }
 
-void DockWidgetProperties::slotEmitToggleDewobbleMinorMode(bool on)
-{
-    emit signalToggleDewobbleMinorMode(on);
-}
+void DockWidgetProperties::slotEmitToggleDewobbleMinorMode(bool on) { emit signalToggleDewobbleMinorMode(on); }
 
-void DockWidgetProperties::slotEmitToggleRowOffsetMode(bool on)
-{
-    emit signalToggleRowOffsetMode(on);
-}
+void DockWidgetProperties::slotEmitToggleRowOffsetMode(bool on) { emit signalToggleRowOffsetMode(on); }
 
-void DockWidgetProperties::slotEmitEyedropperMode(bool on)
-{
-    emit signalEyedropperMode(on);
-}
+void DockWidgetProperties::slotEmitEyedropperMode(bool on) { emit signalEyedropperMode(on); }
 
 void DockWidgetProperties::slotToggleSoloMode(bool solo)
 {
@@ -501,8 +414,8 @@ void DockWidgetProperties::setPropertiesTitle()
         const ZvObjectElementSPtr active = current ? current->activeElement : ZvObjectElementSPtr();
         if (!qobject_cast<ZvObjectElementHotspot *>(active.data()))
             return;
-        title = qobject_cast<ZvObjectElementPointHotspot *>(active.data()) ? tr("Point Hotspot")
-                                                                           : tr("Polygon Hotspot");
+        title =
+            qobject_cast<ZvObjectElementPointHotspot *>(active.data()) ? tr("Point Hotspot") : tr("Polygon Hotspot");
     }
     m_titleLabel->setText(QStringLiteral(" - %1").arg(title));
 }

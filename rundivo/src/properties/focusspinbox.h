@@ -8,7 +8,10 @@ class FocusSpinBox : public QSpinBox
 {
     Q_OBJECT
 public:
-    explicit FocusSpinBox(QWidget *parent = nullptr) : QSpinBox(parent) {}
+    explicit FocusSpinBox(QWidget *parent = nullptr)
+        : QSpinBox(parent)
+    {
+    }
 
 signals:
     void focusIn();

@@ -21,18 +21,15 @@ namespace {
 constexpr int axisOffset = 5;
 constexpr int handleSize = 16;
 
-int nearest(double value)
-{
-    return int(std::lround(value));
-}
+int nearest(double value) { return int(std::lround(value)); }
 
 } // namespace
 
 HistogramWidget::HistogramWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : ZvObjectWidget(controller, parent)
 {
-    const QString paths[3] = {QStringLiteral(":/images/blackpoint.png"), QStringLiteral(":/images/gamma.png"),
-                              QStringLiteral(":/images/whitepoint.png")};
+    const QString paths[3] = { QStringLiteral(":/images/blackpoint.png"), QStringLiteral(":/images/gamma.png"),
+                               QStringLiteral(":/images/whitepoint.png") };
     for (int i = 0; i < 3; ++i) {
         m_handles[i] = zvHiDPIPixmap(this, paths[i], QSize(handleSize, handleSize), true).toImage();
         m_handlesDisabled[i] = m_handles[i].convertToFormat(QImage::Format_ARGB32);
@@ -140,10 +137,7 @@ bool HistogramWidget::storedLevels(int &black, double &gamma, int &white) const
     return true;
 }
 
-double HistogramWidget::levelX(int level) const
-{
-    return m_width * level / 256.0 + 10;
-}
+double HistogramWidget::levelX(int level) const { return m_width * level / 256.0 + 10; }
 
 HistogramWidget::Handle HistogramWidget::hitHandle(const QPoint &pos, int &level) const
 {
@@ -186,9 +180,11 @@ void HistogramWidget::paintEvent(QPaintEvent *)
 
     const bool dark = zvGeneralSetting(QStringLiteral("darktheme"), true).toBool();
     const bool enabled = isEnabled();
-    const QColor frameA = enabled ? QColor(Qt::darkGray) : (dark ? QColor(Qt::darkGray).darker(150) : QColor(Qt::lightGray));
+    const QColor frameA =
+        enabled ? QColor(Qt::darkGray) : (dark ? QColor(Qt::darkGray).darker(150) : QColor(Qt::lightGray));
     const QColor frameB = dark ? QColor(0x55, 0x55, 0x55) : QColor(Qt::white);
-    const QColor bars = !enabled ? QColor(Qt::gray) : (dark ? QColor(Qt::lightGray).lighter(120) : QColor(0x55, 0x55, 0x55));
+    const QColor bars =
+        !enabled ? QColor(Qt::gray) : (dark ? QColor(Qt::lightGray).lighter(120) : QColor(0x55, 0x55, 0x55));
     const int w = m_width;
     const int h = histogramHeight;
 
@@ -275,16 +271,12 @@ void HistogramWidget::mouseMoveEvent(QMouseEvent *event)
             emit signalLevelsChanged(black, asked, white);
         break;
     }
-    case NoHandle:
-        break;
+    case NoHandle: break;
     }
     update();
 }
 
-void HistogramWidget::mouseReleaseEvent(QMouseEvent *)
-{
-    m_dragging = NoHandle;
-}
+void HistogramWidget::mouseReleaseEvent(QMouseEvent *) { m_dragging = NoHandle; }
 
 void HistogramWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
@@ -307,8 +299,7 @@ void HistogramWidget::mouseDoubleClickEvent(QMouseEvent *event)
         if (black != 0)
             emit signalLevelsChanged(0, gamma, white);
         break;
-    case NoHandle:
-        break;
+    case NoHandle: break;
     }
 }
 

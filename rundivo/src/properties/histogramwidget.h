@@ -51,7 +51,8 @@ protected:
 
 private:
     enum Handle { NoHandle, BlackHandle, GammaHandle, WhiteHandle };
-    struct Result {
+    struct Result
+    {
         quint64 generation = 0;
         Counts counts{};
     };

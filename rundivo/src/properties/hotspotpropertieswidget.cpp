@@ -22,8 +22,7 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 
-HotspotPropertiesWidget::HotspotPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller,
-                                                 QWidget *parent)
+HotspotPropertiesWidget::HotspotPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : ZvObjectWidget(controller, parent)
 {
     gridLayout = new QGridLayout(this);
@@ -39,7 +38,7 @@ HotspotPropertiesWidget::HotspotPropertiesWidget(QSharedPointer<ZvObjectProjectC
     reuseColumnBox = new QCheckBox(tr("in all columns"), this);
     reuseRowBox = new QCheckBox(tr("in all rows"), this);
     reuseStateBox = new QCheckBox(tr("in all states"), this);
-    for (QCheckBox *box : {reuseColumnBox, reuseRowBox, reuseStateBox}) {
+    for (QCheckBox *box : { reuseColumnBox, reuseRowBox, reuseStateBox }) {
         gridLayout->addWidget(box, row++, 1);
         connect(box, &QCheckBox::stateChanged, this, &HotspotPropertiesWidget::slotPropertyEdited);
     }
@@ -175,13 +174,9 @@ void HotspotPropertiesWidget::slotPropertyEdited()
     const auto source = HotspotLinkSubType(fields.sourceCombo->currentData().toInt());
     switch (hotspot.linkType) {
     case HotspotLinkUrl:
-    case HotspotLinkInfo:
-        hotspot.url = fields.urlCombo->currentText();
-        break;
+    case HotspotLinkInfo: hotspot.url = fields.urlCombo->currentText(); break;
     case HotspotLinkImage:
-    case HotspotLinkPdf:
-        hotspot.url = fields.fileEdit->text();
-        break;
+    case HotspotLinkPdf: hotspot.url = fields.fileEdit->text(); break;
     case HotspotLinkVideo:
         if (source == HotspotLinkSubVideoVimeo || source == HotspotLinkSubVideoYoutube)
             hotspot.url = fields.videoIdEdit->getVideoId();
@@ -190,8 +185,7 @@ void HotspotPropertiesWidget::slotPropertyEdited()
         else if (source == HotspotLinkSubVideoUrl)
             hotspot.url = fields.videoUrlEdit->text();
         break;
-    default:
-        break;
+    default: break;
     }
     hotspot.linkSubType = source;
     hotspot.target = fields.targetCombo->currentText();
@@ -214,8 +208,8 @@ void HotspotPropertiesWidget::slotPropertyEdited()
 
     const ObjectElementProperty code = changedProperty(before, full.data());
     if (code == ElementLinkType) {
-        const bool urlInfo = (before.linkType == HotspotLinkUrl && hotspot.linkType == HotspotLinkInfo)
-                             || (before.linkType == HotspotLinkInfo && hotspot.linkType == HotspotLinkUrl);
+        const bool urlInfo = (before.linkType == HotspotLinkUrl && hotspot.linkType == HotspotLinkInfo) ||
+                             (before.linkType == HotspotLinkInfo && hotspot.linkType == HotspotLinkUrl);
         if (!urlInfo)
             hotspot.url.clear();
     }
@@ -226,18 +220,17 @@ void HotspotPropertiesWidget::slotPropertyEdited()
     if (const QSharedPointer<ZvObjectProjectController> owner = controller())
         owner->slotModifyObjectElement(tr("Modify Hotspot"), full, edited, code);
 
-    const bool videoId = edited->linkSubType == HotspotLinkSubVideoVimeo
-                         || edited->linkSubType == HotspotLinkSubVideoYoutube;
-    if (code == ElementUrl && qobject_cast<ZvObjectElementPointHotspot *>(edited.data())
-        && edited->linkType == HotspotLinkVideo && videoId && edited->title.isEmpty())
+    const bool videoId =
+        edited->linkSubType == HotspotLinkSubVideoVimeo || edited->linkSubType == HotspotLinkSubVideoYoutube;
+    if (code == ElementUrl && qobject_cast<ZvObjectElementPointHotspot *>(edited.data()) &&
+        edited->linkType == HotspotLinkVideo && videoId && edited->title.isEmpty())
         linkEditor->requestDataFromVideo(edited->url, edited->linkSubType == HotspotLinkSubVideoYoutube);
 }
 
 void HotspotPropertiesWidget::receiveTitleFromVideo(QString id, QString title)
 {
     const auto *point = qobject_cast<ZvObjectElementPointHotspot *>(activeHotspot.data());
-    if (!point || point->linkType != HotspotLinkVideo || point->url != id || !point->title.isEmpty()
-        || title.isEmpty())
+    if (!point || point->linkType != HotspotLinkVideo || point->url != id || !point->title.isEmpty() || title.isEmpty())
         return;
     const QSharedPointer<ZvObjectProjectController> owner = controller();
     if (!owner || !project())
@@ -270,10 +263,7 @@ void HotspotPropertiesWidget::slotCustomPropertyValueEdited(QString name, QStrin
     owner->slotModifyObjectElement(tr("Modify Hotspot"), before, edited, ElementCustomProperty);
 }
 
-void HotspotPropertiesWidget::slotAddCustomProperty()
-{
-    editorSet->addNewCustomProp();
-}
+void HotspotPropertiesWidget::slotAddCustomProperty() { editorSet->addNewCustomProp(); }
 
 void HotspotPropertiesWidget::slotCustomPropertyCreated(QString name, SkinVariableType type, QString description,
                                                         SkinVariablePropertyType propertyType, QString defaultValue)

@@ -9,7 +9,8 @@
 #include <QMouseEvent>
 
 LevelsEditTabel::LevelsEditTabel(QSharedPointer<ZvObjectProject> project, QWidget *parent)
-    : ZvEditTable(parent), m_projectRef(project)
+    : ZvEditTable(parent)
+    , m_projectRef(project)
 {
     itemName = tr("Level");
     addColumn(tr("Width"), 150);

@@ -34,10 +34,7 @@ void storedTempTint(const RdvConfigObjectLevels *levels, float &temperature, flo
         .toTempTint(temperature, tint);
 }
 
-int hundredths(double value)
-{
-    return int(std::lround(value * 100));
-}
+int hundredths(double value) { return int(std::lround(value * 100)); }
 
 QLineEdit *levelField(QWidget *parent, const QString &name, QValidator *validator)
 {
@@ -51,9 +48,9 @@ QLineEdit *levelField(QWidget *parent, const QString &name, QValidator *validato
 
 } // namespace
 
-LevelsPropertiesWidget::LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller,
-                                               QWidget *parent)
-    : ZvObjectWidget(controller, parent), m_timer(this)
+LevelsPropertiesWidget::LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
+    : ZvObjectWidget(controller, parent)
+    , m_timer(this)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *layout = new QVBoxLayout(this);
@@ -151,7 +148,7 @@ LevelsPropertiesWidget::LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectCon
     connect(m_histogram, &HistogramWidget::signalLevelsChanged, this, &LevelsPropertiesWidget::slotHistogramChanged);
     if (const ZvObjectProjectSPtr current = project())
         connect(current.data(), &ZvObjectProject::currentImageChanged, m_histogram, &HistogramWidget::setImage);
-    for (QLineEdit *field : {m_black, m_gamma, m_white})
+    for (QLineEdit *field : { m_black, m_gamma, m_white })
         connect(field, &QLineEdit::editingFinished, this, [this] { slotPropertyEdited(false); });
     connect(m_temperatureSlider, &QSlider::valueChanged, m_temperature, &QSpinBox::setValue);
     connect(m_tintSlider, &QSlider::valueChanged, m_tint, &QSpinBox::setValue);
@@ -204,12 +201,11 @@ void LevelsPropertiesWidget::updateValues()
 void LevelsPropertiesWidget::updateControls()
 {
     const bool on = m_enable->isChecked();
-    for (QWidget *field :
-         {static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_histogram), static_cast<QWidget *>(m_black),
-          static_cast<QWidget *>(m_gamma), static_cast<QWidget *>(m_white),
-          static_cast<QWidget *>(m_temperatureSlider), static_cast<QWidget *>(m_tintSlider),
-          static_cast<QWidget *>(m_temperature), static_cast<QWidget *>(m_tint),
-          static_cast<QWidget *>(m_eyedropperButton)})
+    for (QWidget *field : { static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_histogram),
+                            static_cast<QWidget *>(m_black), static_cast<QWidget *>(m_gamma),
+                            static_cast<QWidget *>(m_white), static_cast<QWidget *>(m_temperatureSlider),
+                            static_cast<QWidget *>(m_tintSlider), static_cast<QWidget *>(m_temperature),
+                            static_cast<QWidget *>(m_tint), static_cast<QWidget *>(m_eyedropperButton) })
         field->setEnabled(on);
     m_histogram->update();
 }
@@ -339,10 +335,7 @@ void LevelsPropertiesWidget::slotEyedropperToggled(bool on)
     emit signalEyedropperMode(on);
 }
 
-void LevelsPropertiesWidget::slotTempTintChanged()
-{
-    m_pending = true;
-}
+void LevelsPropertiesWidget::slotTempTintChanged() { m_pending = true; }
 
 void LevelsPropertiesWidget::slotTimer()
 {

@@ -121,11 +121,11 @@ MaskPropertiesWidget::MaskPropertiesWidget(QSharedPointer<ZvObjectProjectControl
     connect(m_feather, &QSpinBox::valueChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
     connect(m_color, &ZvColorButton::signalColorChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
     connect(m_eyedropperButton, &QPushButton::toggled, this, &MaskPropertiesWidget::slotEyedropperToggled);
-    for (QCheckBox *border : {m_top, m_bottom, m_left, m_right})
+    for (QCheckBox *border : { m_top, m_bottom, m_left, m_right })
         connect(border, &QCheckBox::stateChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
-    for (QCheckBox *box : {m_reuseColumns, m_reuseRows, m_reuseStates})
+    for (QCheckBox *box : { m_reuseColumns, m_reuseRows, m_reuseStates })
         connect(box, &QCheckBox::clicked, this, &MaskPropertiesWidget::slotReuseMask);
-    for (QPushButton *copy : {m_copyColumns, m_copyRows, m_copyStates})
+    for (QPushButton *copy : { m_copyColumns, m_copyRows, m_copyStates })
         connect(copy, &QPushButton::pressed, this, &MaskPropertiesWidget::slotCopyMask);
 
     updateControls();
@@ -283,12 +283,12 @@ void MaskPropertiesWidget::copyMask(Dimension dimension)
     static const char *const questions[] = {
         QT_TR_NOOP("This will create a copy of the mask in every column.\nAre you sure?"),
         QT_TR_NOOP("This will create a copy of the mask in every row.\nAre you sure?"),
-        QT_TR_NOOP("This will create a copy of the mask in every state.\nAre you sure?")};
-    static const char *const macros[] = {QT_TR_NOOP("Copy mask to columns"), QT_TR_NOOP("Copy mask to rows"),
-                                         QT_TR_NOOP("Copy mask to states")};
+        QT_TR_NOOP("This will create a copy of the mask in every state.\nAre you sure?")
+    };
+    static const char *const macros[] = { QT_TR_NOOP("Copy mask to columns"), QT_TR_NOOP("Copy mask to rows"),
+                                          QT_TR_NOOP("Copy mask to states") };
     if (propertiesMessageBox(this, QMessageBox::Warning, tr("Copy Mask"), tr(questions[dimension]),
-                             QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
 
     // The copies take the place of the reuse flag, so the polygon shows once per cell.

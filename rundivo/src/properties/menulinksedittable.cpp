@@ -19,7 +19,7 @@ MenuLinksEditTable::MenuLinksEditTable(QWidget *parent)
     m_textEditor->setObjectName(QStringLiteral("menuLinkTextEditor"));
     m_urlEditor = new EditTableLineEdit(this);
     m_urlEditor->setObjectName(QStringLiteral("menuLinkUrlEditor"));
-    for (EditTableLineEdit *editor : {m_textEditor, m_urlEditor}) {
+    for (EditTableLineEdit *editor : { m_textEditor, m_urlEditor }) {
         editor->hide();
         connect(editor, &QLineEdit::editingFinished, this, &MenuLinksEditTable::linkEdited);
     }
@@ -150,10 +150,7 @@ void MenuLinksEditTable::mousePressEvent(QMouseEvent *event)
         editCell(row, column);
 }
 
-void MenuLinksEditTable::mouseMoveEvent(QMouseEvent *event)
-{
-    ZvEditTable::mouseMoveEvent(event);
-}
+void MenuLinksEditTable::mouseMoveEvent(QMouseEvent *event) { ZvEditTable::mouseMoveEvent(event); }
 
 void MenuLinksEditTable::resizeEvent(QResizeEvent *event)
 {

@@ -5,8 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-ObjectPropertiesWidget::ObjectPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller,
-                                               QWidget *parent)
+ObjectPropertiesWidget::ObjectPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : ZvObjectWidget(controller, parent)
 {
     auto *layout = new QVBoxLayout(this);

@@ -66,7 +66,6 @@ constexpr int OutputSpeedWheel = 44;
 constexpr int OutputKeyboardLocked = 45;
 constexpr int OutputHideAboutBox = 46;
 
-
 // A row of widgets (null: a spacing of the given width) followed by a stretch.
 QWidget *rowOf(QWidget *parent, std::initializer_list<std::pair<QWidget *, int>> items, bool stretch = true)
 {
@@ -84,8 +83,8 @@ QWidget *rowOf(QWidget *parent, std::initializer_list<std::pair<QWidget *, int>>
     return holder;
 }
 
-std::pair<QWidget *, int> w(QWidget *widget) { return {widget, 0}; }
-std::pair<QWidget *, int> gap(int width) { return {nullptr, width}; }
+std::pair<QWidget *, int> w(QWidget *widget) { return { widget, 0 }; }
+std::pair<QWidget *, int> gap(int width) { return { nullptr, width }; }
 
 template <typename T> T *named(T *widget, const char *name)
 {
@@ -153,10 +152,7 @@ QString suffixOf(const QString &name)
     return dot > slash + 1 ? name.mid(dot + 1) : QString();
 }
 
-void selectData(QComboBox *box, const QVariant &data)
-{
-    box->setCurrentIndex(box->findData(data));
-}
+void selectData(QComboBox *box, const QVariant &data) { box->setCurrentIndex(box->findData(data)); }
 
 // A combo box without a selection does not show the stored value: it counts as unchanged.
 bool dataDiffers(const QComboBox *box, int stored)
@@ -166,8 +162,7 @@ bool dataDiffers(const QComboBox *box, int stored)
 
 } // namespace
 
-OutputPropertiesWidget::OutputPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller,
-                                               QWidget *parent)
+OutputPropertiesWidget::OutputPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : PropsPanel(controller, parent)
 {
     setupPanels();
@@ -224,7 +219,7 @@ ZvFileLabelEdit *OutputPropertiesWidget::addFileChooser(QWidget *parent, const Q
     choose->setIcon(QIcon(QStringLiteral(":/images/fileopen.png")));
     chooser->browseButton = choose;
     connect(choose, &QPushButton::clicked, chooser, &ZvFileLabelEdit::openFileDialog);
-    *row = rowOf(parent, {w(chooser), w(choose)});
+    *row = rowOf(parent, { w(chooser), w(choose) });
     return chooser;
 }
 
@@ -235,7 +230,7 @@ void OutputPropertiesWidget::addAutoPlayPanel()
     QGridLayout *grid = m_autoPlay.grid;
 
     autoPlayMode = named(new QComboBox(c), "autoPlayMode");
-    for (QtvrAutoPlayType type : {AutoPlayOff, AutoPlayRotate, AutoPlayPingPong, AutoPlayRotateOnce})
+    for (QtvrAutoPlayType type : { AutoPlayOff, AutoPlayRotate, AutoPlayPingPong, AutoPlayRotateOnce })
         autoPlayMode->addItem(qtvrAutoPlayTypeName.value(type), int(type));
     autoPlaySpeed = named(new QDoubleSpinBox(c), "autoPlaySpeed");
     autoPlaySpeed->setRange(-100, 100);
@@ -250,11 +245,11 @@ void OutputPropertiesWidget::addAutoPlayPanel()
     autoPlayDelay->setKeyboardTracking(false);
 
     grid->addWidget(new QLabel(tr("Mode:"), c), 0, 0);
-    grid->addWidget(rowOf(c, {w(autoPlayMode)}), 0, 1);
+    grid->addWidget(rowOf(c, { w(autoPlayMode) }), 0, 1);
     grid->addWidget(new QLabel(tr("Speed:"), c), 1, 0);
-    grid->addWidget(rowOf(c, {w(autoPlaySpeed)}), 1, 1);
+    grid->addWidget(rowOf(c, { w(autoPlaySpeed) }), 1, 1);
     grid->addWidget(autoPlayDelayLabel, 2, 0);
-    grid->addWidget(rowOf(c, {w(autoPlayDelay)}), 2, 1);
+    grid->addWidget(rowOf(c, { w(autoPlayDelay) }), 2, 1);
 
     connect(autoPlayMode, &QComboBox::currentIndexChanged, this, &OutputPropertiesWidget::outputEdited);
     connect(autoPlaySpeed, &QDoubleSpinBox::valueChanged, this, &OutputPropertiesWidget::outputEdited);
@@ -276,23 +271,23 @@ void OutputPropertiesWidget::addHotspotsPanel()
     hotspotTextHeight = spinBox(t, "hotspotTextHeight", 0, 9999, 10);
     hotspotTextAutoSize = named(new QCheckBox(tr("Auto"), t), "hotspotTextAutoSize");
     textGrid->addWidget(hotspotTextSizeLabel, 0, 0);
-    textGrid->addWidget(rowOf(t, {w(hotspotTextWidth), w(hotspotTextSizeSeparator), w(hotspotTextHeight), gap(10),
-                                  w(hotspotTextAutoSize)}),
+    textGrid->addWidget(rowOf(t, { w(hotspotTextWidth), w(hotspotTextSizeSeparator), w(hotspotTextHeight), gap(10),
+                                   w(hotspotTextAutoSize) }),
                         0, 1);
     hotspotTextLabel = new QLabel(tr("Text:"), t);
     hotspotTextColorLabel = new QLabel(tr("Color:"), t);
     hotspotTextColor = colorButton(t, "hotspotTextColor", false);
     hotspotTextWordWrap = named(new QCheckBox(tr("Word wrap"), t), "hotspotTextWordWrap");
     textGrid->addWidget(hotspotTextLabel, 1, 0);
-    textGrid->addWidget(rowOf(t, {w(hotspotTextColorLabel), w(hotspotTextColor), w(hotspotTextWordWrap)}), 1, 1);
+    textGrid->addWidget(rowOf(t, { w(hotspotTextColorLabel), w(hotspotTextColor), w(hotspotTextWordWrap) }), 1, 1);
     hotspotBackgroundLabel = new QLabel(tr("Background:"), t);
     hotspotBackgroundVisibleLabel = new QLabel(tr("Visible:"), t);
     hotspotBackgroundVisible = named(new QCheckBox(QString(), t), "hotspotBackgroundVisible");
     hotspotBackgroundColorLabel = new QLabel(tr("Color:"), t);
     hotspotBackgroundColor = colorButton(t, "hotspotBackgroundColor", false);
     textGrid->addWidget(hotspotBackgroundLabel, 2, 0);
-    textGrid->addWidget(rowOf(t, {w(hotspotBackgroundVisibleLabel), w(hotspotBackgroundVisible),
-                                  w(hotspotBackgroundColorLabel), w(hotspotBackgroundColor)}),
+    textGrid->addWidget(rowOf(t, { w(hotspotBackgroundVisibleLabel), w(hotspotBackgroundVisible),
+                                   w(hotspotBackgroundColorLabel), w(hotspotBackgroundColor) }),
                         2, 1);
     hotspotBorderLabel = new QLabel(tr("Border:"), t);
     hotspotBorderVisibleLabel = new QLabel(tr("Visible:"), t);
@@ -302,8 +297,8 @@ void OutputPropertiesWidget::addHotspotsPanel()
     hotspotBorderRadiusLabel = new QLabel(tr("Radius:"), t);
     hotspotBorderRadius = spinBox(t, "hotspotBorderRadius", 0, 99, 1);
     textGrid->addWidget(hotspotBorderLabel, 3, 0);
-    textGrid->addWidget(rowOf(t, {w(hotspotBorderVisibleLabel), w(hotspotBorderVisible), w(hotspotBorderColorLabel),
-                                  w(hotspotBorderColor), w(hotspotBorderRadiusLabel), w(hotspotBorderRadius)}),
+    textGrid->addWidget(rowOf(t, { w(hotspotBorderVisibleLabel), w(hotspotBorderVisible), w(hotspotBorderColorLabel),
+                                   w(hotspotBorderColor), w(hotspotBorderRadiusLabel), w(hotspotBorderRadius) }),
                         3, 1);
     m_hotspots.grid->addWidget(hotspotTextBox, 0, 0, 1, 2);
 
@@ -313,12 +308,12 @@ void OutputPropertiesWidget::addHotspotsPanel()
     polygonViewMode = named(new QComboBox(p), "polygonViewMode");
     polygonViewMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (PolygonViewMode mode :
-         {PolygonModeHidden, PolygonModeVisible, PolygonModeShowOne, PolygonModeShowAll, PolygonModeDisabled})
+         { PolygonModeHidden, PolygonModeVisible, PolygonModeShowOne, PolygonModeShowAll, PolygonModeDisabled })
         polygonViewMode->addItem(polygonModeName.value(mode), int(mode));
     polygonBackgroundColor = colorButton(p, "polygonBackgroundColor", true);
     polygonBorderColor = colorButton(p, "polygonBorderColor", true);
     polyGrid->addWidget(new QLabel(tr("View Mode:"), p), 0, 0);
-    polyGrid->addWidget(rowOf(p, {w(polygonViewMode)}), 0, 1);
+    polyGrid->addWidget(rowOf(p, { w(polygonViewMode) }), 0, 1);
     polyGrid->addWidget(new QLabel(tr("Background Color:"), p), 1, 0);
     polyGrid->addWidget(polygonBackgroundColor, 1, 1);
     polyGrid->addWidget(new QLabel(tr("Border Color:"), p), 2, 0);
@@ -326,14 +321,14 @@ void OutputPropertiesWidget::addHotspotsPanel()
     m_hotspots.grid->addWidget(polygonHotspotsBox, 1, 0, 1, 2);
 
     connect(hotspotTextBox, &QGroupBox::toggled, this, &OutputPropertiesWidget::outputEdited);
-    for (QSpinBox *box : {hotspotTextWidth, hotspotTextHeight, hotspotBorderRadius})
+    for (QSpinBox *box : { hotspotTextWidth, hotspotTextHeight, hotspotBorderRadius })
         connect(box, &QSpinBox::valueChanged, this, &OutputPropertiesWidget::outputEdited);
     connect(hotspotTextAutoSize, &QCheckBox::stateChanged, this,
             &OutputPropertiesWidget::hotspotTextboxAutosizeChanged);
-    for (QCheckBox *box : {hotspotTextAutoSize, hotspotTextWordWrap, hotspotBackgroundVisible, hotspotBorderVisible})
+    for (QCheckBox *box : { hotspotTextAutoSize, hotspotTextWordWrap, hotspotBackgroundVisible, hotspotBorderVisible })
         connect(box, &QCheckBox::stateChanged, this, &OutputPropertiesWidget::outputEdited);
     for (ZvColorButton *button :
-         {hotspotTextColor, hotspotBackgroundColor, hotspotBorderColor, polygonBackgroundColor, polygonBorderColor})
+         { hotspotTextColor, hotspotBackgroundColor, hotspotBorderColor, polygonBackgroundColor, polygonBorderColor })
         connect(button, &ZvColorButton::signalColorChanged, this, &OutputPropertiesWidget::outputEdited);
     connect(polygonViewMode, &QComboBox::currentIndexChanged, this, &OutputPropertiesWidget::outputEdited);
 }
@@ -349,7 +344,7 @@ void OutputPropertiesWidget::addHtmlPanel()
     htmlWindowSizeSeparator = new QLabel(QStringLiteral("x"), c);
     htmlWindowHeight = spinBox(c, "htmlWindowHeight", 0, 9999, 10, QStringLiteral("px"));
     grid->addWidget(htmlWindowSizeLabel, 0, 0);
-    grid->addWidget(rowOf(c, {w(htmlWindowWidth), w(htmlWindowSizeSeparator), w(htmlWindowHeight)}), 0, 1);
+    grid->addWidget(rowOf(c, { w(htmlWindowWidth), w(htmlWindowSizeSeparator), w(htmlWindowHeight) }), 0, 1);
     htmlKeepAspectRatio = named(new QCheckBox(tr("Keep aspect ratio"), c), "htmlKeepAspectRatio");
     grid->addWidget(htmlKeepAspectRatio, 1, 1);
     grid->addItem(new QSpacerItem(10, 10), 2, 0);
@@ -366,13 +361,13 @@ void OutputPropertiesWidget::addHtmlPanel()
     htmlEditTemplateButton->setToolTip(tr("Edit Template"));
     htmlEditTemplateButton->setEnabled(false);
     fileGrid->addWidget(htmlTemplateLabel, 0, 0);
-    fileGrid->addWidget(rowOf(f, {w(htmlTemplate), w(htmlEditTemplateButton)}), 0, 1);
+    fileGrid->addWidget(rowOf(f, { w(htmlTemplate), w(htmlEditTemplateButton) }), 0, 1);
     htmlFormatLabel = new QLabel(tr("Format:"), f);
     htmlOutputFormat = named(new QComboBox(f), "htmlOutputFormat");
     htmlOutputFormat->addItem(tr("HTML (.htm)"), QStringLiteral("htm"));
     htmlOutputFormat->addItem(tr("HTML (.html)"), QStringLiteral("html"));
     fileGrid->addWidget(htmlFormatLabel, 1, 0);
-    fileGrid->addWidget(rowOf(f, {w(htmlOutputFormat)}), 1, 1);
+    fileGrid->addWidget(rowOf(f, { w(htmlOutputFormat) }), 1, 1);
     htmlOutputFileLabel = new QLabel(tr("Output File:"), f);
     QWidget *fileRow = nullptr;
     htmlOutputFile = addFileChooser(f, QStringLiteral("htmlOutputFile"), tr("Output File"), false, &fileRow);
@@ -380,7 +375,7 @@ void OutputPropertiesWidget::addHtmlPanel()
     fileGrid->addWidget(fileRow, 2, 1);
     grid->addWidget(htmlFileBox, 3, 0, 1, 2);
 
-    for (QSpinBox *box : {htmlWindowWidth, htmlWindowHeight}) {
+    for (QSpinBox *box : { htmlWindowWidth, htmlWindowHeight }) {
         connect(box, &QSpinBox::valueChanged, this, &OutputPropertiesWidget::outputEdited);
         connect(box, &QSpinBox::valueChanged, this, &OutputPropertiesWidget::htmlWindowSizeChanged);
     }
@@ -426,15 +421,15 @@ void OutputPropertiesWidget::addControlPanel()
     controlSensitivitySlider = named(new QSlider(Qt::Horizontal, k), "controlSensitivitySlider");
     controlSensitivitySlider->setRange(1, 20);
     controlGrid->addWidget(new QLabel(tr("Sensitivity:"), k), 0, 0);
-    controlGrid->addWidget(rowOf(k, {w(controlSensitivity), w(new QLabel(tr("low"), k)), w(controlSensitivitySlider),
-                                     w(new QLabel(tr("high"), k))}),
+    controlGrid->addWidget(rowOf(k, { w(controlSensitivity), w(new QLabel(tr("low"), k)), w(controlSensitivitySlider),
+                                      w(new QLabel(tr("high"), k)) }),
                            0, 1);
     controlInertia = named(new QCheckBox(tr("Enable"), k), "controlInertia");
     controlGrid->addWidget(new QLabel(tr("Inertia:"), k), 1, 0);
     controlGrid->addWidget(controlInertia, 1, 1);
     controlMouseDisabled = named(new QCheckBox(tr("Disable"), k), "controlMouseDisabled");
     controlGrid->addWidget(new QLabel(tr("Mouse:"), k), 2, 0);
-    controlGrid->addWidget(rowOf(k, {w(controlMouseDisabled)}), 2, 1);
+    controlGrid->addWidget(rowOf(k, { w(controlMouseDisabled) }), 2, 1);
     controlDoubleClickFullscreen = named(new QCheckBox(tr("Toggle Fullscreen"), k), "controlDoubleClickFullscreen");
     controlGrid->addWidget(new QLabel(tr("Double-Click:"), k), 3, 0);
     controlGrid->addWidget(controlDoubleClickFullscreen, 3, 1);
@@ -446,8 +441,8 @@ void OutputPropertiesWidget::addControlPanel()
     controlWheelSpeed->setSingleStep(1);
     controlWheelSpeed->setKeyboardTracking(false);
     controlGrid->addWidget(new QLabel(tr("Mouse Wheel:"), k), 4, 0);
-    controlGrid->addWidget(rowOf(k, {w(controlWheelDisabled), w(controlWheelInvert), w(new QLabel(tr("Speed:"), k)),
-                                     w(controlWheelSpeed)}),
+    controlGrid->addWidget(rowOf(k, { w(controlWheelDisabled), w(controlWheelInvert), w(new QLabel(tr("Speed:"), k)),
+                                      w(controlWheelSpeed) }),
                            4, 1);
     controlKeyboardDisabled = named(new QCheckBox(tr("Disable"), k), "controlKeyboardDisabled");
     controlGrid->addWidget(new QLabel(tr("Keyboard:"), k), 5, 0);
@@ -459,9 +454,9 @@ void OutputPropertiesWidget::addControlPanel()
     connect(controlSensitivitySlider, &QSlider::valueChanged, controlSensitivity, &QSpinBox::setValue);
     connect(controlSensitivity, &QSpinBox::valueChanged, controlSensitivitySlider, &QSlider::setValue);
     connect(controlSensitivity, &QSpinBox::valueChanged, this, &OutputPropertiesWidget::outputEdited);
-    for (QCheckBox *box : {menuFullscreenItem, menuHideCreatedWith, controlInertia, controlMouseDisabled,
-                           controlDoubleClickFullscreen, controlWheelDisabled, controlWheelInvert,
-                           controlKeyboardDisabled})
+    for (QCheckBox *box :
+         { menuFullscreenItem, menuHideCreatedWith, controlInertia, controlMouseDisabled, controlDoubleClickFullscreen,
+           controlWheelDisabled, controlWheelInvert, controlKeyboardDisabled })
         connect(box, &QCheckBox::stateChanged, this, &OutputPropertiesWidget::outputEdited);
     connect(controlWheelSpeed, &QDoubleSpinBox::valueChanged, this, &OutputPropertiesWidget::outputEdited);
 }
@@ -476,7 +471,7 @@ void OutputPropertiesWidget::addImagePanel()
     imageWidth = spinBox(c, "imageWidth", 1, 100000, 10, QStringLiteral("px"));
     imageWidthAuto = named(new QCheckBox(tr("auto"), c), "imageWidthAuto");
     grid->addWidget(new QLabel(tr("Image Width:"), c), 0, 0);
-    grid->addWidget(rowOf(c, {w(imageWidth), gap(8), w(imageWidthAuto)}), 0, 1);
+    grid->addWidget(rowOf(c, { w(imageWidth), gap(8), w(imageWidthAuto) }), 0, 1);
 
     imageBackgroundLabel = new QLabel(tr("Background:"), c);
     imageBackgroundVisibleLabel = new QLabel(tr("Visible:"), c);
@@ -484,17 +479,17 @@ void OutputPropertiesWidget::addImagePanel()
     imageBackgroundColorLabel = new QLabel(tr("Color:"), c);
     imageBackgroundColor = colorButton(c, "imageBackgroundColor", false);
     grid->addWidget(imageBackgroundLabel, 1, 0);
-    grid->addWidget(rowOf(c, {w(imageBackgroundVisibleLabel), w(imageBackgroundVisible), w(imageBackgroundColorLabel),
-                              w(imageBackgroundColor)}),
+    grid->addWidget(rowOf(c, { w(imageBackgroundVisibleLabel), w(imageBackgroundVisible), w(imageBackgroundColorLabel),
+                               w(imageBackgroundColor) }),
                     1, 1);
 
     imageScalingLabel = new QLabel(tr("Image Scaling:"), c);
     imageScaling = named(new QComboBox(c), "imageScaling");
     for (HtmlScalingType type :
-         {HtmlScalingMin, HtmlScalingMax, HtmlScalingHorizontal, HtmlScalingVertical, HtmlScalingNo})
+         { HtmlScalingMin, HtmlScalingMax, HtmlScalingHorizontal, HtmlScalingVertical, HtmlScalingNo })
         imageScaling->addItem(htmlScalingTypeName.value(type), int(type));
     grid->addWidget(imageScalingLabel, 2, 0);
-    grid->addWidget(rowOf(c, {w(imageScaling)}), 2, 1);
+    grid->addWidget(rowOf(c, { w(imageScaling) }), 2, 1);
 
     imageFormatLabel = new QLabel(tr("Format:"), c);
     imageFormatJpeg = named(new QRadioButton(tr("JPEG"), c), "imageFormatJpeg");
@@ -503,14 +498,14 @@ void OutputPropertiesWidget::addImagePanel()
     formatGroup->addButton(imageFormatJpeg);
     formatGroup->addButton(imageFormatPng);
     grid->addWidget(imageFormatLabel, 3, 0);
-    grid->addWidget(rowOf(c, {w(imageFormatJpeg), w(imageFormatPng)}), 3, 1);
+    grid->addWidget(rowOf(c, { w(imageFormatJpeg), w(imageFormatPng) }), 3, 1);
 
     imageQuality = spinBox(c, "imageQuality", 1, 100, 1);
     imageQualitySlider = named(new QSlider(Qt::Horizontal, c), "imageQualitySlider");
     imageQualitySlider->setRange(1, 100);
     grid->addWidget(new QLabel(tr("Quality:"), c), 4, 0);
-    grid->addWidget(rowOf(c, {w(imageQuality), gap(8), w(new QLabel(tr("Low"), c)), w(imageQualitySlider),
-                              w(new QLabel(tr("High"), c))}),
+    grid->addWidget(rowOf(c, { w(imageQuality), gap(8), w(new QLabel(tr("Low"), c)), w(imageQualitySlider),
+                               w(new QLabel(tr("High"), c)) }),
                     4, 1);
 
     imagePreloadLabel = new QLabel(tr("Preload:"), c);
@@ -522,18 +517,18 @@ void OutputPropertiesWidget::addImagePanel()
     imageSingleRes = named(new QRadioButton(tr("Single Res"), c), "imageSingleRes");
     imageMultiRes->setChecked(true);
     grid->setRowMinimumHeight(6, 25);
-    grid->addWidget(rowOf(c, {w(imageMultiRes), w(imageSingleRes)}), 6, 1, Qt::AlignBottom);
+    grid->addWidget(rowOf(c, { w(imageMultiRes), w(imageSingleRes) }), 6, 1, Qt::AlignBottom);
 
     imageOutputPathLabel = new QLabel(tr("Image Output Path:"), c);
-    imageOutputPath = addFileChooser(c, QStringLiteral("imageOutputPath"), tr("Image Output Path"), true,
-                                     &imageOutputPathRow);
+    imageOutputPath =
+        addFileChooser(c, QStringLiteral("imageOutputPath"), tr("Image Output Path"), true, &imageOutputPathRow);
     grid->addWidget(imageOutputPathLabel, 7, 0);
     grid->addWidget(imageOutputPathRow, 7, 1);
 
     levelTileSizeLabel = new QLabel(tr("Level Tile Size:"), c);
     levelTileSize = spinBox(c, "levelTileSize", 32, 9999, 1, QStringLiteral("px"));
     grid->addWidget(levelTileSizeLabel, 8, 0);
-    grid->addWidget(rowOf(c, {w(levelTileSize)}), 8, 1);
+    grid->addWidget(rowOf(c, { w(levelTileSize) }), 8, 1);
 
     levelTileFilenameLabel = new QLabel(tr("Filename:"), c);
     levelTileFilename = named(new QComboBox(c), "levelTileFilename");
@@ -543,7 +538,7 @@ void OutputPropertiesWidget::addImagePanel()
     levelTileFilename->addItem(tr("tiles/cf_%C/l%L/%00Y_%00X.jpg"));
     levelTileFilename->addItem(tr("tiles/cf_%c/l_%l/c_%x/tile_%y.jpg"));
     grid->addWidget(levelTileFilenameLabel, 9, 0);
-    grid->addWidget(rowOf(c, {w(levelTileFilename)}), 9, 1);
+    grid->addWidget(rowOf(c, { w(levelTileFilename) }), 9, 1);
 
     levelsLabel = new QLabel(tr("Levels:"), c);
     levelsAuto = named(new QRadioButton(tr("Auto"), c), "levelsAuto");
@@ -553,7 +548,7 @@ void OutputPropertiesWidget::addImagePanel()
     levelsGroup->addButton(levelsManual);
     levelsAuto->setChecked(true);
     grid->addWidget(levelsLabel, 10, 0);
-    grid->addWidget(rowOf(c, {w(levelsAuto), w(levelsManual)}), 10, 1);
+    grid->addWidget(rowOf(c, { w(levelsAuto), w(levelsManual) }), 10, 1);
 
     levelsTable = named(new LevelsEditTabel(project, nullptr), "levelsTable");
     levelsTable->multiSelection = false;
@@ -601,8 +596,8 @@ void OutputPropertiesWidget::addAdvancedPanel()
     skinGrid->addWidget(skinConvertSvgToPng, 1, 1);
     skinImageOutputPathLabel = new QLabel(tr("Image Output Path:"), skinBox);
     QWidget *skinPathRow = nullptr;
-    skinImageOutputPath = addFileChooser(skinBox, QStringLiteral("skinImageOutputPath"), tr("Image Output Path"), true,
-                                         &skinPathRow);
+    skinImageOutputPath =
+        addFileChooser(skinBox, QStringLiteral("skinImageOutputPath"), tr("Image Output Path"), true, &skinPathRow);
     skinGrid->addWidget(skinImageOutputPathLabel, 2, 0);
     skinGrid->addWidget(skinPathRow, 2, 1);
     grid->addWidget(skinBox, 0, 0);
@@ -645,20 +640,17 @@ void OutputPropertiesWidget::multiResToggled()
     const bool multi = imageMultiRes->isChecked();
     imageOutputPathLabel->setVisible(!multi);
     imageOutputPathRow->setVisible(!multi);
-    for (QWidget *widget : {static_cast<QWidget *>(levelTileSizeLabel), static_cast<QWidget *>(levelTileSize),
-                            static_cast<QWidget *>(levelTileFilenameLabel), static_cast<QWidget *>(levelTileFilename),
-                            static_cast<QWidget *>(levelsLabel), static_cast<QWidget *>(levelsAuto),
-                            static_cast<QWidget *>(levelsManual)})
+    for (QWidget *widget : { static_cast<QWidget *>(levelTileSizeLabel), static_cast<QWidget *>(levelTileSize),
+                             static_cast<QWidget *>(levelTileFilenameLabel), static_cast<QWidget *>(levelTileFilename),
+                             static_cast<QWidget *>(levelsLabel), static_cast<QWidget *>(levelsAuto),
+                             static_cast<QWidget *>(levelsManual) })
         widget->setVisible(multi);
     if (multiresolutionBox)
         multiresolutionBox->setVisible(multi);
     levelsTable->setVisible(multi && levelsManual->isChecked());
 }
 
-void OutputPropertiesWidget::slotImageWidthAutoChanged()
-{
-    imageWidth->setEnabled(!imageWidthAuto->isChecked());
-}
+void OutputPropertiesWidget::slotImageWidthAutoChanged() { imageWidth->setEnabled(!imageWidthAuto->isChecked()); }
 
 void OutputPropertiesWidget::hotspotTextboxAutosizeChanged()
 {
@@ -747,7 +739,7 @@ void OutputPropertiesWidget::basePathChanged()
     const bool wasUpdating = m_updating;
     m_updating = true;
     const QString base = project->basePath(true);
-    for (ZvFileLabelEdit *chooser : {htmlOutputFile, outputFile, skinImageOutputPath, imageOutputPath})
+    for (ZvFileLabelEdit *chooser : { htmlOutputFile, outputFile, skinImageOutputPath, imageOutputPath })
         chooser->baseFolder = base;
     m_updating = wasUpdating;
 }
@@ -755,7 +747,7 @@ void OutputPropertiesWidget::basePathChanged()
 void OutputPropertiesWidget::showFile(ZvFileLabelEdit *chooser, const QString &stored)
 {
     chooser->setFile(stored);
-    m_shownFiles.insert(chooser, {stored, chooser->text()});
+    m_shownFiles.insert(chooser, { stored, chooser->text() });
 }
 
 bool OutputPropertiesWidget::fileDiffers(const ZvFileLabelEdit *chooser, const QString &stored) const
@@ -769,15 +761,9 @@ bool OutputPropertiesWidget::fileDiffers(const ZvFileLabelEdit *chooser, const Q
     return shown == m_shownFiles.constEnd() || shown->first != stored || shown->second != text;
 }
 
-QString OutputPropertiesWidget::pageFileName() const
-{
-    return slashed(htmlOutputFile->text());
-}
+QString OutputPropertiesWidget::pageFileName() const { return slashed(htmlOutputFile->text()); }
 
-void OutputPropertiesWidget::setPageFileName(const QString &name)
-{
-    htmlOutputFile->setFile(name);
-}
+void OutputPropertiesWidget::setPageFileName(const QString &name) { htmlOutputFile->setFile(name); }
 
 // Filling the fields
 
@@ -793,7 +779,7 @@ void OutputPropertiesWidget::updateOutput()
     const QString selectedTemplate = item->html ? item->html->htmlTemplate() : QString();
     htmlTemplate->clear();
     const QDir templates = HtmlTemplate::defaultDirectory(QStringLiteral("html5"));
-    for (const QString &name : templates.entryList({QStringLiteral("*.zvt")}, QDir::Files, QDir::Name))
+    for (const QString &name : templates.entryList({ QStringLiteral("*.zvt") }, QDir::Files, QDir::Name))
         htmlTemplate->addItem(name);
 
     autoPlayMode->setCurrentIndex(autoPlayMode->findData(int(item->autoPlay())));
@@ -1093,9 +1079,9 @@ void OutputPropertiesWidget::htmlUpdateTemplate()
         m_formDefaults.clear();
     }
     htmlEditTemplateButton->setEnabled(false);
-    htmlEditTemplateButton->setToolTip(tr("Edit Template") + QStringLiteral("\n")
-                                       + tr("This template has no settings to edit: its file is missing or its "
-                                            "settings could not be read."));
+    htmlEditTemplateButton->setToolTip(tr("Edit Template") + QStringLiteral("\n") +
+                                       tr("This template has no settings to edit: its file is missing or its "
+                                          "settings could not be read."));
     const QFileInfo info(path);
     if (htmlTemplate->currentText().isEmpty() || !info.isFile()) {
         m_updating = false;
@@ -1104,8 +1090,8 @@ void OutputPropertiesWidget::htmlUpdateTemplate()
 
     try {
         // The template is read again only when its file changed.
-        if (!m_template || m_templatePath != path || m_templateModified != info.lastModified()
-            || m_templateSize != info.size()) {
+        if (!m_template || m_templatePath != path || m_templateModified != info.lastModified() ||
+            m_templateSize != info.size()) {
             auto loaded = std::make_unique<HtmlTemplate>();
             if (loaded->load(path) != 0)
                 throw ZvException(tr("The template file '%1' cannot be read.").arg(QDir::toNativeSeparators(path)));
@@ -1136,9 +1122,9 @@ void OutputPropertiesWidget::htmlUpdateTemplate()
 
         const QString page = pageFileName();
         const QString ext = suffixOf(page);
-        if (!ext.isEmpty() && !formats.isEmpty()
-            && std::none_of(formats.begin(), formats.end(),
-                            [&ext](const HtmlTemplateExtention &format) { return format.ext == ext; }))
+        if (!ext.isEmpty() && !formats.isEmpty() &&
+            std::none_of(formats.begin(), formats.end(),
+                         [&ext](const HtmlTemplateExtention &format) { return format.ext == ext; }))
             setPageFileName(withSuffix(page, formats.first().ext));
         htmlEditTemplateButton->setEnabled(true);
         htmlEditTemplateButton->setToolTip(tr("Edit Template"));
@@ -1222,7 +1208,7 @@ void OutputPropertiesWidget::htmlOutputFileChanged()
     m_updating = true;
     const QString page = pageFileName();
     if (!page.isEmpty())
-        htmlOutputFormat->setCurrentIndex(htmlOutputFormat->findData(
-            suffixOf(page).toLower(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        htmlOutputFormat->setCurrentIndex(htmlOutputFormat->findData(suffixOf(page).toLower(), Qt::UserRole,
+                                                                     Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_updating = false;
 }

@@ -65,7 +65,8 @@ public slots:
 
 private:
     // One group: its grid in a content widget under a collapsible header.
-    struct Group {
+    struct Group
+    {
         ZvCollapseHeader *header = nullptr;
         QWidget *content = nullptr;
         QGridLayout *grid = nullptr;

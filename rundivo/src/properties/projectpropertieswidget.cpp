@@ -58,8 +58,7 @@ QWidget *withStretch(QWidget *parent, QWidget *field)
 
 } // namespace
 
-ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller,
-                                                 QWidget *parent)
+ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : PropsPanel(controller, parent)
 {
     const ZvObjectProjectSPtr current = m_project.toStrongRef();
@@ -89,14 +88,14 @@ ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectC
     m_update = new QPushButton(tr("Update"), updateRow);
     m_update->setObjectName(QStringLiteral("update"));
     m_updateWarning = new ZvWarningIcon(
-        tr("Click 'Update' to confirm the new project dimensions, or click this icon to reset the values."),
-        QString(), updateRow);
+        tr("Click 'Update' to confirm the new project dimensions, or click this icon to reset the values."), QString(),
+        updateRow);
     m_updateWarning->setObjectName(QStringLiteral("updateWarning"));
     updateLayout->addWidget(m_update);
     updateLayout->addWidget(m_updateWarning);
     updateLayout->addStretch();
     dimensionGrid->addWidget(updateRow, 6, 1);
-    for (QSpinBox *box : {m_columns, m_rows, m_states})
+    for (QSpinBox *box : { m_columns, m_rows, m_states })
         connect(box, &QSpinBox::valueChanged, this, &ProjectPropertiesWidget::slotEnableUpdate);
     connect(m_sizeHint, &QLabel::linkActivated, this, &ProjectPropertiesWidget::slotSizeHintClicked);
     connect(m_update, &QPushButton::clicked, this, &ProjectPropertiesWidget::slotPropertyEdited);
@@ -161,7 +160,7 @@ ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectC
     buttonsLayout->addWidget(m_loadImages);
     buttonsLayout->addStretch();
     inputGrid->addWidget(buttons, 7, 1);
-    m_sequenceWidgets = {heading, folderLabel, folderRow, patternLabel, m_pattern, m_preview, buttons};
+    m_sequenceWidgets = { heading, folderLabel, folderRow, patternLabel, m_pattern, m_preview, buttons };
     connect(m_type, &QComboBox::currentIndexChanged, this, &ProjectPropertiesWidget::slotPropertyEdited);
     connect(m_folder, &ZvFileLabelEdit::editingFinished, this, &ProjectPropertiesWidget::slotPropertyEdited);
     connect(m_folder, &ZvFileLabelEdit::fileDropped, this, &ProjectPropertiesWidget::slotPropertyEdited);
@@ -204,8 +203,7 @@ ProjectPropertiesWidget::ProjectPropertiesWidget(QSharedPointer<ZvObjectProjectC
 
     if (current) {
         connect(current.data(), &ZvObjectProject::inputModified, this, &ProjectPropertiesWidget::updateValues);
-        connect(current.data(), &ZvObjectProject::projectSettingsChanged, this,
-                &ProjectPropertiesWidget::updateValues);
+        connect(current.data(), &ZvObjectProject::projectSettingsChanged, this, &ProjectPropertiesWidget::updateValues);
         basePathChanged();
     }
 }
@@ -281,8 +279,8 @@ void ProjectPropertiesWidget::slotEnableUpdate()
     QObject *from = sender();
     bool differs = false;
     if (current && (from == m_columns || from == m_rows || from == m_states))
-        differs = m_columns->value() != current->columns || m_rows->value() != current->rows
-                  || m_states->value() != current->states;
+        differs = m_columns->value() != current->columns || m_rows->value() != current->rows ||
+                  m_states->value() != current->states;
     m_update->setEnabled(differs);
     m_updateWarning->setVisible(differs);
 }
@@ -370,12 +368,11 @@ void ProjectPropertiesWidget::slotPropertyEdited()
                 break;
             }
         }
-        if (lastFilled >= newSize
-            && propertiesMessageBox(this, QMessageBox::Question, tr("Warning"),
-                                    tr("By changing the dimensions of your project you will lose images in your "
-                                       "light table.\nDo you still want to proceed?"),
-                                    QMessageBox::Yes | QMessageBox::No)
-                   != QMessageBox::Yes) {
+        if (lastFilled >= newSize &&
+            propertiesMessageBox(this, QMessageBox::Question, tr("Warning"),
+                                 tr("By changing the dimensions of your project you will lose images in your "
+                                    "light table.\nDo you still want to proceed?"),
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             updateValues();
             return;
         }
@@ -400,10 +397,7 @@ void ProjectPropertiesWidget::updateControls()
     m_previewRunner->request(pattern, m_columns->value(), m_rows->value(), m_states->value());
 }
 
-bool ProjectPropertiesWidget::isPreviewing() const
-{
-    return m_previewRunner->isBusy();
-}
+bool ProjectPropertiesWidget::isPreviewing() const { return m_previewRunner->isBusy(); }
 
 void ProjectPropertiesWidget::updateSizeHint()
 {
@@ -429,8 +423,8 @@ void ProjectPropertiesWidget::updateSizeHint()
         }
     }
     if (links.size() >= 2)
-        text += QStringLiteral("<br>") + tr("Possible arrangements:") + QStringLiteral("<br>")
-                + links.join(QStringLiteral(", "));
+        text += QStringLiteral("<br>") + tr("Possible arrangements:") + QStringLiteral("<br>") +
+                links.join(QStringLiteral(", "));
     m_sizeHint->setText(text);
 }
 
@@ -457,11 +451,9 @@ void ProjectPropertiesWidget::slotLinkActivated(const QString &link)
         QDesktopServices::openUrl(url);
 }
 
-ProjectPropertiesWidget::PatternTestResult ProjectPropertiesWidget::testPattern(const QString &pattern,
-                                                                                const QString &folder, int columns,
-                                                                                int rows, int states,
-                                                                                std::atomic<bool> *cancel,
-                                                                                std::atomic<int> *done)
+ProjectPropertiesWidget::PatternTestResult
+ProjectPropertiesWidget::testPattern(const QString &pattern, const QString &folder, int columns, int rows, int states,
+                                     std::atomic<bool> *cancel, std::atomic<int> *done)
 {
     PatternTestResult result;
     ZvSequencePatternEvaluator evaluator(pattern, columns, rows, states, 1, nullptr);
@@ -518,9 +510,8 @@ void ProjectPropertiesWidget::slotTestPattern()
     const auto done = m_testDone;
     connect(&m_patternTest, &QFutureWatcher<PatternTestResult>::finished, this,
             &ProjectPropertiesWidget::patternTestFinished, Qt::UniqueConnection);
-    m_patternTest.setFuture(QtConcurrent::run([=] {
-        return testPattern(pattern, folder, columns, rows, states, cancel.get(), done.get());
-    }));
+    m_patternTest.setFuture(QtConcurrent::run(
+        [=] { return testPattern(pattern, folder, columns, rows, states, cancel.get(), done.get()); }));
 }
 
 void ProjectPropertiesWidget::pollPatternTest()

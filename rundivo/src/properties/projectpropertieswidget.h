@@ -39,7 +39,8 @@ public:
     bool isPreviewing() const;
 
     // The result of a pattern test: the first file not found, empty when all were found.
-    struct PatternTestResult {
+    struct PatternTestResult
+    {
         bool canceled = false;
         QString missing;
     };

@@ -31,7 +31,8 @@ QString sequencePreviewHtml(const QString &pattern, int columns, int rows, int s
                 hangError = name;
             }
         }
-        return QStringLiteral("<tr><td>%1</td>\n<td><b>%2</b></td>\n</tr>").arg(label.toHtmlEscaped(), name.toHtmlEscaped());
+        return QStringLiteral("<tr><td>%1</td>\n<td><b>%2</b></td>\n</tr>")
+            .arg(label.toHtmlEscaped(), name.toHtmlEscaped());
     };
     QString html = QStringLiteral("<table>");
     html += row(tr("Column %1, Row %2:").arg(0).arg(0), 0, 0, 0);
@@ -42,9 +43,9 @@ QString sequencePreviewHtml(const QString &pattern, int columns, int rows, int s
     if (states > 1)
         html += row(tr("Column %1, Row %2, State %3:").arg(columns - 1).arg(rows - 1).arg(states - 1), columns - 1,
                     rows - 1, states - 1);
-    html += QStringLiteral("</table><br/>") + tr("For a detailed description visit the ")
-            + QStringLiteral("<a href=\"%1\">").arg(sequencePatternDocumentation().toHtmlEscaped())
-            + tr("documentation") + QStringLiteral("</a>.");
+    html += QStringLiteral("</table><br/>") + tr("For a detailed description visit the ") +
+            QStringLiteral("<a href=\"%1\">").arg(sequencePatternDocumentation().toHtmlEscaped()) +
+            tr("documentation") + QStringLiteral("</a>.");
     if (timedOut)
         *timedOut = hung;
     return html;

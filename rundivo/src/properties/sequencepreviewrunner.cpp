@@ -15,7 +15,7 @@ SequencePreviewRunner::~SequencePreviewRunner() { m_watcher.disconnect(this); }
 
 void SequencePreviewRunner::request(const QString &pattern, int columns, int rows, int states)
 {
-    const Request request{pattern, columns, rows, states};
+    const Request request{ pattern, columns, rows, states };
     if (m_running)
         m_next = request;
     else

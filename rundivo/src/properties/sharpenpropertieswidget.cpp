@@ -24,15 +24,11 @@ constexpr double defaultRadius = 1.2;
 constexpr double defaultThreshold = 0.0;
 
 // Equal up to the precision of the stored text; a value and 0 only when both are 0.
-bool sameValue(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
+bool sameValue(double a, double b) { return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b)); }
 
 } // namespace
 
-SharpenPropertiesWidget::SharpenPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller,
-                                                 QWidget *parent)
+SharpenPropertiesWidget::SharpenPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : ZvObjectWidget(controller, parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -72,8 +68,7 @@ SharpenPropertiesWidget::SharpenPropertiesWidget(QSharedPointer<ZvObjectProjectC
     };
     addRow(0, tr("Amount:"), QStringLiteral("amount"), 2000, 200, tr("%"), m_amountSlider, m_amount);
     addRow(1, tr("Radius:"), QStringLiteral("radius"), 50, 5, tr("pixels"), m_radiusSlider, m_radius);
-    addRow(2, tr("Threshold:"), QStringLiteral("threshold"), 2550, 255, tr("levels"), m_thresholdSlider,
-           m_threshold);
+    addRow(2, tr("Threshold:"), QStringLiteral("threshold"), 2550, 255, tr("levels"), m_thresholdSlider, m_threshold);
     grid->setColumnStretch(4, 10);
     layout->addLayout(grid);
     layout->addStretch();
@@ -114,15 +109,9 @@ void SharpenPropertiesWidget::sliderToBox(QSlider *, QDoubleSpinBox *box, int va
     slotPropertyEdited(false);
 }
 
-void SharpenPropertiesWidget::slotAmountChangeSlider(double value)
-{
-    boxToSlider(m_amount, m_amountSlider, value);
-}
+void SharpenPropertiesWidget::slotAmountChangeSlider(double value) { boxToSlider(m_amount, m_amountSlider, value); }
 
-void SharpenPropertiesWidget::slotAmountChangeSpinBox(int value)
-{
-    sliderToBox(m_amountSlider, m_amount, value);
-}
+void SharpenPropertiesWidget::slotAmountChangeSpinBox(int value) { sliderToBox(m_amountSlider, m_amount, value); }
 
 void SharpenPropertiesWidget::slotThresholdChangeSlider(double value)
 {
@@ -134,15 +123,9 @@ void SharpenPropertiesWidget::slotThresholdChangeSpinBox(int value)
     sliderToBox(m_thresholdSlider, m_threshold, value);
 }
 
-void SharpenPropertiesWidget::slotRadiusChangeSlider(double value)
-{
-    boxToSlider(m_radius, m_radiusSlider, value);
-}
+void SharpenPropertiesWidget::slotRadiusChangeSlider(double value) { boxToSlider(m_radius, m_radiusSlider, value); }
 
-void SharpenPropertiesWidget::slotRadiusChangeSpinBox(int value)
-{
-    sliderToBox(m_radiusSlider, m_radius, value);
-}
+void SharpenPropertiesWidget::slotRadiusChangeSpinBox(int value) { sliderToBox(m_radiusSlider, m_radius, value); }
 
 void SharpenPropertiesWidget::slotPropertyEdited(bool reset)
 {
@@ -215,8 +198,8 @@ void SharpenPropertiesWidget::updateValues()
 void SharpenPropertiesWidget::updateControls()
 {
     const bool on = m_enable->isChecked();
-    for (QWidget *field : {static_cast<QWidget *>(m_amountSlider), static_cast<QWidget *>(m_radiusSlider),
-                           static_cast<QWidget *>(m_thresholdSlider), static_cast<QWidget *>(m_amount),
-                           static_cast<QWidget *>(m_radius), static_cast<QWidget *>(m_threshold)})
+    for (QWidget *field : { static_cast<QWidget *>(m_amountSlider), static_cast<QWidget *>(m_radiusSlider),
+                            static_cast<QWidget *>(m_thresholdSlider), static_cast<QWidget *>(m_amount),
+                            static_cast<QWidget *>(m_radius), static_cast<QWidget *>(m_threshold) })
         field->setEnabled(on);
 }

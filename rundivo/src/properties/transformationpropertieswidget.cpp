@@ -32,10 +32,7 @@ RdvConfigObjectTransform *transformOf(const ZvObjectProjectSPtr &project)
                                                                           : nullptr;
 }
 
-bool fuzzyEqual(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
+bool fuzzyEqual(double a, double b) { return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b)); }
 
 // A stored value outside the field's range shows clamped and counts as unchanged: the
 // stored value goes out again instead of the clamped one.
@@ -51,8 +48,9 @@ double takeDouble(const QDoubleSpinBox *box, double stored)
     return fuzzyEqual(box->value(), shown) ? stored : box->value();
 }
 
-struct Stored3d {
-    std::array<double, 7> values{0, 0, 0, 0, 0, 0, 1};
+struct Stored3d
+{
+    std::array<double, 7> values{ 0, 0, 0, 0, 0, 0, 1 };
 };
 
 Stored3d stored3d(const RdvConfigObjectTransform *transform)
@@ -62,7 +60,7 @@ Stored3d stored3d(const RdvConfigObjectTransform *transform)
     if (!model)
         return stored;
     if (model->translation)
-        stored.values = {model->translation->x(), model->translation->y(), model->translation->z(), 0, 0, 0, 1};
+        stored.values = { model->translation->x(), model->translation->y(), model->translation->z(), 0, 0, 0, 1 };
     if (model->rotation) {
         stored.values[3] = model->rotation->x();
         stored.values[4] = model->rotation->y();
@@ -145,13 +143,13 @@ TransformationPropertiesWidget::TransformationPropertiesWidget(QSharedPointer<Zv
     m_rowOffsetBox->setLayout(xyRow(m_rowOffsetBox, m_rowX, m_rowY, m_rowOffsetMode));
     m_layout->addWidget(m_rowOffsetBox);
 
-    for (FocusSpinBox *box : {m_individualX, m_individualY})
+    for (FocusSpinBox *box : { m_individualX, m_individualY })
         connect(box, &FocusSpinBox::focusIn, this, &TransformationPropertiesWidget::slotToggleIndTransform);
-    for (FocusSpinBox *box : {m_anchorImage, m_majorX, m_majorY})
+    for (FocusSpinBox *box : { m_anchorImage, m_majorX, m_majorY })
         connect(box, &FocusSpinBox::focusIn, this, &TransformationPropertiesWidget::slotToggleDewobbleMajor);
-    for (FocusSpinBox *box : {m_minorX, m_minorY})
+    for (FocusSpinBox *box : { m_minorX, m_minorY })
         connect(box, &FocusSpinBox::focusIn, this, &TransformationPropertiesWidget::slotToggleDewobbleMinor);
-    for (FocusSpinBox *box : {m_rowX, m_rowY})
+    for (FocusSpinBox *box : { m_rowX, m_rowY })
         connect(box, &FocusSpinBox::focusIn, this, &TransformationPropertiesWidget::slotToggleRowOffset);
     connect(m_individualMode, &QPushButton::toggled, this, &TransformationPropertiesWidget::slotIndTransformMode);
     connect(m_majorMode, &QPushButton::toggled, this, &TransformationPropertiesWidget::slotDewobbleMajorMode);
@@ -225,8 +223,8 @@ void TransformationPropertiesWidget::add3dGroupBox(QGroupBox *&box, const QStrin
     box = new QGroupBox(title, this);
     box->setObjectName(QLatin1String(name) + QStringLiteral("Box"));
     auto *row = new QHBoxLayout(box);
-    QDoubleSpinBox **fields[] = {&x, &y, &z};
-    const QString axes[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    QDoubleSpinBox **fields[] = { &x, &y, &z };
+    const QString axes[] = { QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z") };
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             row->addSpacing(10);
@@ -257,8 +255,8 @@ void TransformationPropertiesWidget::updateValues()
     if (current->inputType() == InputType3dModel) {
         if (transform->transform3d) {
             const Stored3d stored = stored3d(transform);
-            QDoubleSpinBox *fields[] = {m_translationX, m_translationY, m_translationZ, m_rotationX,
-                                        m_rotationY,    m_rotationZ,    m_scale};
+            QDoubleSpinBox *fields[] = { m_translationX, m_translationY, m_translationZ, m_rotationX,
+                                         m_rotationY,    m_rotationZ,    m_scale };
             for (int i = 0; i < 7; ++i)
                 fields[i]->setValue(stored.values[size_t(i)]);
         }
@@ -288,14 +286,14 @@ void TransformationPropertiesWidget::updateControls()
         return;
     const bool enabled = m_enable->isChecked();
     const bool model = current->inputType() == InputType3dModel;
-    for (QWidget *widget : {m_individualBox, m_dewobbleBox}) {
+    for (QWidget *widget : { m_individualBox, m_dewobbleBox }) {
         widget->setVisible(!model);
         widget->setEnabled(enabled);
     }
     m_rowOffsetBox->setVisible(!model && enabled && current->rows >= 2);
     m_rowOffsetBox->setEnabled(enabled);
-    for (QWidget *widget : {static_cast<QWidget *>(m_translationBox), static_cast<QWidget *>(m_rotationBox),
-                            static_cast<QWidget *>(m_scaleLabel), static_cast<QWidget *>(m_scale)}) {
+    for (QWidget *widget : { static_cast<QWidget *>(m_translationBox), static_cast<QWidget *>(m_rotationBox),
+                             static_cast<QWidget *>(m_scaleLabel), static_cast<QWidget *>(m_scale) }) {
         widget->setVisible(model);
         widget->setEnabled(enabled);
     }
@@ -310,16 +308,16 @@ void TransformationPropertiesWidget::slotPropertyEdited()
         return;
 
     if (m_enable->isChecked() != transform->enable()) {
-        owner->slotEnableTransformations(
-            m_enable->isChecked() ? tr("Enable Transformations") : tr("Disable Transformations"),
-            m_enable->isChecked());
+        owner->slotEnableTransformations(m_enable->isChecked() ? tr("Enable Transformations")
+                                                               : tr("Disable Transformations"),
+                                         m_enable->isChecked());
         return;
     }
 
     if (current->inputType() == InputType3dModel) {
         const Stored3d stored = stored3d(transform);
-        QDoubleSpinBox *fields[] = {m_translationX, m_translationY, m_translationZ, m_rotationX,
-                                    m_rotationY,    m_rotationZ,    m_scale};
+        QDoubleSpinBox *fields[] = { m_translationX, m_translationY, m_translationZ, m_rotationX,
+                                     m_rotationY,    m_rotationZ,    m_scale };
         double values[7];
         Transform3DProperty code = Transform3DNone;
         for (int i = 0; i < 7; ++i) {
@@ -332,8 +330,8 @@ void TransformationPropertiesWidget::slotPropertyEdited()
         const QString text = code <= Transform3DTranslationZ ? tr("Modify 3D Translation")
                              : code <= Transform3DRotationZ  ? tr("Modify 3D Rotation")
                                                              : tr("Modify 3D Scale");
-        owner->slotModify3dTransform(text, values[0], values[1], values[2], values[3], values[4], values[5],
-                                     values[6], code);
+        owner->slotModify3dTransform(text, values[0], values[1], values[2], values[3], values[4], values[5], values[6],
+                                     code);
         return;
     }
 
@@ -352,11 +350,11 @@ void TransformationPropertiesWidget::slotPropertyEdited()
     }
 
     const RdvConfigObjectTransformDewobble *dewobble = transform->getDewobbleTransformByRowState(row, state);
-    const int stored[7] = {dewobble ? dewobble->anchorImage() : 0, dewobble ? dewobble->majorOffX() : 0,
-                           dewobble ? dewobble->majorOffY() : 0,   dewobble ? dewobble->minorOffX() : 0,
-                           dewobble ? dewobble->minorOffY() : 0,   dewobble ? dewobble->rowOffX() : 0,
-                           dewobble ? dewobble->rowOffY() : 0};
-    const FocusSpinBox *fields[7] = {m_anchorImage, m_majorX, m_majorY, m_minorX, m_minorY, m_rowX, m_rowY};
+    const int stored[7] = { dewobble ? dewobble->anchorImage() : 0, dewobble ? dewobble->majorOffX() : 0,
+                            dewobble ? dewobble->majorOffY() : 0,   dewobble ? dewobble->minorOffX() : 0,
+                            dewobble ? dewobble->minorOffY() : 0,   dewobble ? dewobble->rowOffX() : 0,
+                            dewobble ? dewobble->rowOffY() : 0 };
+    const FocusSpinBox *fields[7] = { m_anchorImage, m_majorX, m_majorY, m_minorX, m_minorY, m_rowX, m_rowY };
     int values[7];
     bool differs = false;
     for (int i = 0; i < 7; ++i) {
@@ -364,8 +362,8 @@ void TransformationPropertiesWidget::slotPropertyEdited()
         differs = differs || values[i] != stored[i];
     }
     if (differs)
-        owner->slotModifyDewobbleTransform(tr("Modify Dewobble"), values[0], values[1], values[2], values[3],
-                                           values[4], values[5], values[6], row, state, true);
+        owner->slotModifyDewobbleTransform(tr("Modify Dewobble"), values[0], values[1], values[2], values[3], values[4],
+                                           values[5], values[6], row, state, true);
 }
 
 void TransformationPropertiesWidget::slotToggleIndTransform() { m_individualMode->setChecked(true); }
@@ -379,7 +377,7 @@ void TransformationPropertiesWidget::modeToggled(QPushButton *button,
     if (m_updating)
         return;
     m_updating = true;
-    for (QPushButton *other : {m_individualMode, m_majorMode, m_minorMode, m_rowOffsetMode}) {
+    for (QPushButton *other : { m_individualMode, m_majorMode, m_minorMode, m_rowOffsetMode }) {
         if (other != button)
             other->setChecked(false);
     }
@@ -410,7 +408,7 @@ void TransformationPropertiesWidget::slotRowOffsetMode()
 void TransformationPropertiesWidget::turnOffTransformModes()
 {
     m_updating = true;
-    for (QPushButton *button : {m_individualMode, m_majorMode, m_minorMode, m_rowOffsetMode})
+    for (QPushButton *button : { m_individualMode, m_majorMode, m_minorMode, m_rowOffsetMode })
         button->setChecked(false);
     m_updating = false;
 }

@@ -71,10 +71,7 @@ UserdataPropertiesWidget::UserdataPropertiesWidget(QSharedPointer<ZvObjectProjec
         connect(project.data(), &ZvObjectProject::userdataUpdated, this, &UserdataPropertiesWidget::updateValues);
 }
 
-UserdataPropertiesWidget::~UserdataPropertiesWidget()
-{
-    delete m_customProps;
-}
+UserdataPropertiesWidget::~UserdataPropertiesWidget() { delete m_customProps; }
 
 ZvMarkdownHtmlLineEdit *UserdataPropertiesWidget::addMarkdownRow(int row, const QString &label, const QString &name)
 {
@@ -117,7 +114,7 @@ void UserdataPropertiesWidget::updateValues()
     } else {
         setEnabled(false);
         const QString none = QStringLiteral("-");
-        for (ZvMarkdownHtmlLineEdit *edit : {m_title, m_description, m_copyright, m_source, m_information, m_comment})
+        for (ZvMarkdownHtmlLineEdit *edit : { m_title, m_description, m_copyright, m_source, m_information, m_comment })
             edit->setText(none);
         m_author->setText(none);
         m_dateTime->setText(none);
@@ -136,14 +133,15 @@ void UserdataPropertiesWidget::slotUserdataEdited()
     // An editor that finished without a change makes no step.
     const QObject *from = sender();
     const QList<std::pair<const QObject *, bool>> unchanged{
-        {m_title, m_title->text() == stored.title},
-        {m_description, m_description->text() == stored.description},
-        {m_author, m_author->text() == stored.author},
-        {m_dateTime, m_dateTime->text() == stored.datetime},
-        {m_copyright, m_copyright->text() == stored.copyright},
-        {m_source, m_source->text() == stored.source},
-        {m_information, m_information->text() == stored.information},
-        {m_comment, m_comment->text() == stored.comment}};
+        { m_title, m_title->text() == stored.title },
+        { m_description, m_description->text() == stored.description },
+        { m_author, m_author->text() == stored.author },
+        { m_dateTime, m_dateTime->text() == stored.datetime },
+        { m_copyright, m_copyright->text() == stored.copyright },
+        { m_source, m_source->text() == stored.source },
+        { m_information, m_information->text() == stored.information },
+        { m_comment, m_comment->text() == stored.comment }
+    };
     for (const auto &[editor, same] : unchanged) {
         if (editor == from && same)
             return;
@@ -160,14 +158,15 @@ void UserdataPropertiesWidget::slotUserdataEdited()
     // When several fields differ, the last one names the step.
     QString text;
     const QList<std::pair<bool, QString>> fields{
-        {record->title != stored.title, tr("Modify Title")},
-        {record->description != stored.description, tr("Modify Description")},
-        {record->author != stored.author, tr("Modify Author")},
-        {record->datetime != stored.datetime, tr("Modify Date and Time")},
-        {record->copyright != stored.copyright, tr("Modify Copyright")},
-        {record->source != stored.source, tr("Modify Source")},
-        {record->information != stored.information, tr("Modify Information")},
-        {record->comment != stored.comment, tr("Modify Comment")}};
+        { record->title != stored.title, tr("Modify Title") },
+        { record->description != stored.description, tr("Modify Description") },
+        { record->author != stored.author, tr("Modify Author") },
+        { record->datetime != stored.datetime, tr("Modify Date and Time") },
+        { record->copyright != stored.copyright, tr("Modify Copyright") },
+        { record->source != stored.source, tr("Modify Source") },
+        { record->information != stored.information, tr("Modify Information") },
+        { record->comment != stored.comment, tr("Modify Comment") }
+    };
     for (const auto &[differs, name] : fields) {
         if (differs)
             text = name;
@@ -180,14 +179,10 @@ void UserdataPropertiesWidget::slotUserdataEdited()
     controller->slotModifyUserdata(record, text);
 }
 
-void UserdataPropertiesWidget::slotAddCustomProperty()
-{
-    m_customProps->addNewCustomProp();
-}
+void UserdataPropertiesWidget::slotAddCustomProperty() { m_customProps->addNewCustomProp(); }
 
-void UserdataPropertiesWidget::slotCustomPropertyCreated(QString varName, SkinVariableType varType,
-                                                         QString description, SkinVariablePropertyType propType,
-                                                         QString defaultValue)
+void UserdataPropertiesWidget::slotCustomPropertyCreated(QString varName, SkinVariableType varType, QString description,
+                                                         SkinVariablePropertyType propType, QString defaultValue)
 {
     if (const QSharedPointer<ZvObjectProjectController> controller = m_controller.toStrongRef())
         controller->slotCustomPropertiesAddProp(varName, varType, description, propType, defaultValue);

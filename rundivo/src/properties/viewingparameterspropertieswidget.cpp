@@ -56,10 +56,7 @@ QDoubleSpinBox *doubleBox(QWidget *parent, const char *name, double minimum, dou
     return box;
 }
 
-bool fuzzyEqual(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
+bool fuzzyEqual(double a, double b) { return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b)); }
 
 // What the box shows for a stored value: clamped to its range and rounded to its decimals.
 bool showsStored(const QDoubleSpinBox *box, double stored)
@@ -169,33 +166,33 @@ void ViewingParametersPropertiesWidget::addDefaultViewPanel()
     auto *zoomGrid = new QGridLayout(m_zoom);
     m_zoomDefault = doubleBox(m_zoom, "zoomDefault", 1, 99, 2);
     zoomGrid->addWidget(new QLabel(tr("Default:"), m_zoom), 0, 0);
-    zoomGrid->addWidget(rowOf(m_zoom, {m_zoomDefault}), 0, 1);
+    zoomGrid->addWidget(rowOf(m_zoom, { m_zoomDefault }), 0, 1);
     m_factor = named(new QRadioButton(tr("Factor"), m_zoom), "factor");
     m_pixels = named(new QRadioButton(tr("Pixels"), m_zoom), "pixels");
     m_unitGroup->addButton(m_factor);
     m_unitGroup->addButton(m_pixels);
     zoomGrid->addWidget(new QLabel(tr("Max Zoom in:"), m_zoom), 1, 0);
-    zoomGrid->addWidget(rowOf(m_zoom, {m_factor, m_pixels}), 1, 1, 1, 2);
+    zoomGrid->addWidget(rowOf(m_zoom, { m_factor, m_pixels }), 1, 1, 1, 2);
     m_zoomMax = doubleBox(m_zoom, "zoomMax", 1, 99, 1);
     zoomGrid->addWidget(new QLabel(tr("Maximum:"), m_zoom), 2, 0);
-    zoomGrid->addWidget(rowOf(m_zoom, {m_zoomMax}), 2, 1);
+    zoomGrid->addWidget(rowOf(m_zoom, { m_zoomMax }), 2, 1);
     // Pixels from the picture's centre; stored values may have fractions, shown as stored.
     m_centerX = doubleBox(m_zoom, "centerX", -9999, 9999, 2);
     m_centerY = doubleBox(m_zoom, "centerY", -9999, 9999, 2);
-    for (QDoubleSpinBox *box : {m_centerX, m_centerY})
+    for (QDoubleSpinBox *box : { m_centerX, m_centerY })
         box->setSingleStep(10);
     zoomGrid->addWidget(new QLabel(tr("Center:"), m_zoom), 3, 0);
-    zoomGrid->addWidget(rowOf(m_zoom, {m_centerX, m_centerY}), 3, 1);
+    zoomGrid->addWidget(rowOf(m_zoom, { m_centerX, m_centerY }), 3, 1);
     m_autoMove = named(new QCheckBox(tr("Auto move mode"), m_zoom), "autoMove");
     zoomGrid->addWidget(new QLabel(tr("Move:"), m_zoom), 4, 0);
     zoomGrid->addWidget(m_autoMove, 4, 1);
     grid->addWidget(m_zoom, 6, 0, 1, 4);
 
-    for (QSpinBox *box : {m_startColumn, m_startRow, m_startState}) {
+    for (QSpinBox *box : { m_startColumn, m_startRow, m_startState }) {
         box->setKeyboardTracking(false);
         connect(box, &QSpinBox::valueChanged, this, &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
     }
-    for (QDoubleSpinBox *box : {m_zoomDefault, m_zoomMax, m_centerX, m_centerY})
+    for (QDoubleSpinBox *box : { m_zoomDefault, m_zoomMax, m_centerX, m_centerY })
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
     connect(m_zoom, &QGroupBox::toggled, this, &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
@@ -218,10 +215,10 @@ void ViewingParametersPropertiesWidget::addViewingLimitsPanel()
     m_tiltMin = doubleBox(c, "tiltMin", -90, 90, 2, degree);
     m_tiltMax = doubleBox(c, "tiltMax", -90, 90, 2, degree);
     grid->addWidget(new QLabel(tr("Pan Range:"), c), 0, 0);
-    grid->addWidget(rowOf(c, {m_panMin, new QLabel(QStringLiteral(" - "), c), m_panMax}), 0, 1);
+    grid->addWidget(rowOf(c, { m_panMin, new QLabel(QStringLiteral(" - "), c), m_panMax }), 0, 1);
     grid->addWidget(new QLabel(tr("Tilt Range:"), c), 1, 0);
-    grid->addWidget(rowOf(c, {m_tiltMin, new QLabel(QStringLiteral(" - "), c), m_tiltMax}), 1, 1);
-    for (QDoubleSpinBox *box : {m_panMin, m_panMax, m_tiltMin, m_tiltMax})
+    grid->addWidget(rowOf(c, { m_tiltMin, new QLabel(QStringLiteral(" - "), c), m_tiltMax }), 1, 1);
+    for (QDoubleSpinBox *box : { m_panMin, m_panMax, m_tiltMin, m_tiltMax })
         connect(box, &QDoubleSpinBox::valueChanged, this,
                 &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
 }
@@ -234,10 +231,10 @@ void ViewingParametersPropertiesWidget::addControlPanel()
     grid->setColumnStretch(5, 2);
     m_controlType = named(new QComboBox(c), "controlType");
     m_controlType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (ObjectControlType type : {ControlTypeGrabber, ControlTypeAbsolute, ControlTypeJoystick})
+    for (ObjectControlType type : { ControlTypeGrabber, ControlTypeAbsolute, ControlTypeJoystick })
         m_controlType->addItem(objectControlTypeName.value(type), int(type));
     grid->addWidget(new QLabel(tr("Type:"), c), 0, 0);
-    grid->addWidget(rowOf(c, {m_controlType}), 0, 1, 1, 2);
+    grid->addWidget(rowOf(c, { m_controlType }), 0, 1, 1, 2);
     m_wrapHorizontal = named(new QCheckBox(tr("wrap"), c), "wrapHorizontal");
     m_reverseHorizontal = named(new QCheckBox(tr("reverse"), c), "reverseHorizontal");
     m_wrapVertical = named(new QCheckBox(tr("wrap"), c), "wrapVertical");
@@ -253,7 +250,7 @@ void ViewingParametersPropertiesWidget::addControlPanel()
     grid->addWidget(m_swap, 5, 1, 1, 2);
     connect(m_controlType, &QComboBox::currentIndexChanged, this,
             &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
-    for (QCheckBox *box : {m_wrapHorizontal, m_reverseHorizontal, m_wrapVertical, m_reverseVertical, m_swap})
+    for (QCheckBox *box : { m_wrapHorizontal, m_reverseHorizontal, m_wrapVertical, m_reverseVertical, m_swap })
         connect(box, &QCheckBox::stateChanged, this, &ViewingParametersPropertiesWidget::slotViewingParametersEdited);
 }
 
@@ -276,13 +273,13 @@ void ViewingParametersPropertiesWidget::updateValues()
     m_startColumn->setValue(control->startColumn());
     const bool rows = project->rows > 1;
     m_startRow->setValue(control->startRow());
-    for (QWidget *widget : {static_cast<QWidget *>(m_rowLabel), static_cast<QWidget *>(m_startRow),
-                            static_cast<QWidget *>(m_currentRow)})
+    for (QWidget *widget : { static_cast<QWidget *>(m_rowLabel), static_cast<QWidget *>(m_startRow),
+                             static_cast<QWidget *>(m_currentRow) })
         widget->setVisible(rows);
     const bool states = project->states > 1;
     m_startState->setValue(control->startState());
-    for (QWidget *widget : {static_cast<QWidget *>(m_stateLabel), static_cast<QWidget *>(m_startState),
-                            static_cast<QWidget *>(m_currentState)})
+    for (QWidget *widget : { static_cast<QWidget *>(m_stateLabel), static_cast<QWidget *>(m_startState),
+                             static_cast<QWidget *>(m_currentState) })
         widget->setVisible(states);
 
     m_zoom->setChecked(control->allowZoom());

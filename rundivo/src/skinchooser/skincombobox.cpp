@@ -13,7 +13,7 @@
 #include <QUrl>
 
 namespace {
-QString firstLocalFile(const QMimeData* mime)
+QString firstLocalFile(const QMimeData *mime)
 {
     if (!mime->hasUrls() || mime->urls().isEmpty())
         return QString();
@@ -21,7 +21,7 @@ QString firstLocalFile(const QMimeData* mime)
 }
 } // namespace
 
-SkinComboBox::SkinComboBox(QSharedPointer<ZvProject> project, bool vrSkin, QWidget* parent)
+SkinComboBox::SkinComboBox(QSharedPointer<ZvProject> project, bool vrSkin, QWidget *parent)
     : QComboBox(parent)
     , project(project)
     , vrSkin(vrSkin)
@@ -29,7 +29,7 @@ SkinComboBox::SkinComboBox(QSharedPointer<ZvProject> project, bool vrSkin, QWidg
     setAcceptDrops(true);
 }
 
-void SkinComboBox::dragEnterEvent(QDragEnterEvent* event)
+void SkinComboBox::dragEnterEvent(QDragEnterEvent *event)
 {
     const QString file = firstLocalFile(event->mimeData());
     if (!file.isEmpty() && QFileInfo(file).suffix() == QLatin1String("zvsk")) {
@@ -40,7 +40,7 @@ void SkinComboBox::dragEnterEvent(QDragEnterEvent* event)
     event->ignore();
 }
 
-void SkinComboBox::dropEvent(QDropEvent* event)
+void SkinComboBox::dropEvent(QDropEvent *event)
 {
     const QString file = firstLocalFile(event->mimeData());
     if (!project.toStrongRef() || file.isEmpty() || QFileInfo(file).suffix() != QLatin1String("zvsk"))

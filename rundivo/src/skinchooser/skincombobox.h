@@ -11,12 +11,12 @@ class SkinComboBox : public QComboBox
 {
     Q_OBJECT
 public:
-    SkinComboBox(QSharedPointer<ZvProject> project, bool vrSkin, QWidget* parent = nullptr);
+    SkinComboBox(QSharedPointer<ZvProject> project, bool vrSkin, QWidget *parent = nullptr);
 
     QWeakPointer<ZvProject> project;
     bool vrSkin = false;
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 };

@@ -9,10 +9,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ZvOutputSkinWidget", text);
-}
+QString tr(const char *text) { return QCoreApplication::translate("ZvOutputSkinWidget", text); }
 
 } // namespace
 

@@ -43,23 +43,20 @@
 
 namespace {
 
-QLabel* plainLabel(const QString& text)
+QLabel *plainLabel(const QString &text)
 {
     // Titles, names and descriptions come from the skin: shown as text, never as markup.
-    auto* label = new QLabel(text);
+    auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-bool relativelyEqual(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= qMin(std::abs(a), std::abs(b));
-}
+bool relativelyEqual(double a, double b) { return std::abs(a - b) * 1e12 <= qMin(std::abs(a), std::abs(b)); }
 
-QWidget* rightAligned(QWidget* widget)
+QWidget *rightAligned(QWidget *widget)
 {
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
     layout->addWidget(widget);
@@ -68,10 +65,10 @@ QWidget* rightAligned(QWidget* widget)
 
 } // namespace
 
-ZvOutputSkinWidget::ZvOutputSkinWidget(QSharedPointer<ZvProject> project, QMap<QString, QVariant>* skinConfiguration,
-                                       QMap<QString, QVariant>* secondMap,
-                                       QMap<QString, QVariant>* skinColorsConfiguration,
-                                       const QPointer<RdvConfigObjectOutputItem>& outputItem, bool vrSkin)
+ZvOutputSkinWidget::ZvOutputSkinWidget(QSharedPointer<ZvProject> project, QMap<QString, QVariant> *skinConfiguration,
+                                       QMap<QString, QVariant> *secondMap,
+                                       QMap<QString, QVariant> *skinColorsConfiguration,
+                                       const QPointer<RdvConfigObjectOutputItem> &outputItem, bool vrSkin)
     : project(project)
     , outputItem(outputItem)
     , vrSkin(vrSkin)
@@ -92,7 +89,7 @@ ZvOutputSkinWidget::ZvOutputSkinWidget(QSharedPointer<ZvProject> project, QMap<Q
     skinComboBox->setEditable(true);
     skinComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     skinComboBox->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
-    auto* reveal = new QAction(ZvFilePath::openInFinderText(), skinComboBox);
+    auto *reveal = new QAction(ZvFilePath::openInFinderText(), skinComboBox);
     connect(reveal, &QAction::triggered, this, &ZvOutputSkinWidget::showSkinInFinder);
     skinComboBox->addAction(reveal);
     skinComboBox->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -153,7 +150,7 @@ void ZvOutputSkinWidget::setEnabled(bool enabled)
     skinButtonRow->setEnabled(enabled);
 }
 
-QString ZvOutputSkinWidget::completedText(const QSharedPointer<ZvProject>& strong) const
+QString ZvOutputSkinWidget::completedText(const QSharedPointer<ZvProject> &strong) const
 {
     QString path = QDir::fromNativeSeparators(skinComboBox->currentText());
     strong->completeSkinFilename(path, vrSkin);
@@ -185,13 +182,13 @@ void ZvOutputSkinWidget::updateSkinsList()
     const QString remembered = skinComboBox->currentText();
     skinComboBox->clear();
     skinComboBox->addItem(QString());
-    const QStringList filter{QStringLiteral("*.zvsk")};
+    const QStringList filter{ QStringLiteral("*.zvsk") };
     const QString base = strong->basePath(true);
     if (!base.isEmpty()) {
-        for (const QString& name : QDir(base).entryList(filter, QDir::Files, QDir::Name))
+        for (const QString &name : QDir(base).entryList(filter, QDir::Files, QDir::Name))
             skinComboBox->addItem(QDir::toNativeSeparators(QStringLiteral("$d/") + name));
     }
-    for (const QString& name : Skin::defaultSkinDirectory(vrSkin).entryList(filter, QDir::Files, QDir::Name))
+    for (const QString &name : Skin::defaultSkinDirectory(vrSkin).entryList(filter, QDir::Files, QDir::Name))
         skinComboBox->addItem(name);
     const int index = skinComboBox->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
@@ -200,7 +197,7 @@ void ZvOutputSkinWidget::updateSkinsList()
         skinComboBox->setEditText(remembered);
 }
 
-bool ZvOutputSkinWidget::skinHasConfiguration(const QString& path)
+bool ZvOutputSkinWidget::skinHasConfiguration(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
@@ -209,22 +206,22 @@ bool ZvOutputSkinWidget::skinHasConfiguration(const QString& path)
     skin->clear();
     if (skin->load(path, false) != 0)
         return false;
-    for (const SkinVariable* variable : std::as_const(skin->variables)) {
+    for (const SkinVariable *variable : std::as_const(skin->variables)) {
         if (variable->expose)
             return true;
     }
     QQueue<QSharedPointer<SkinElement>> queue;
     if (skin->root) {
-        for (const QSharedPointer<SkinElement>& child : std::as_const(skin->root->children))
+        for (const QSharedPointer<SkinElement> &child : std::as_const(skin->root->children))
             queue.enqueue(child);
     }
     while (!queue.isEmpty()) {
         const QSharedPointer<SkinElement> element = queue.dequeue();
-        if (const auto* cloner = dynamic_cast<const SkinElementCloner*>(element.data())) {
+        if (const auto *cloner = dynamic_cast<const SkinElementCloner *>(element.data())) {
             if (cloner->clonerSource == ElementClonerSourceTable && cloner->clonerExpose)
                 return true;
         }
-        for (const QSharedPointer<SkinElement>& child : std::as_const(element->children))
+        for (const QSharedPointer<SkinElement> &child : std::as_const(element->children))
             queue.enqueue(child);
     }
     return !skin->externalizedColors.isEmpty();
@@ -235,9 +232,9 @@ void ZvOutputSkinWidget::outputSkinsChanged()
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
         return;
-    auto* html = qobject_cast<RdvConfigObjectOutputHtmlCss*>(outputItem.data());
+    auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(outputItem.data());
     if (!html) {
-        ++m_scanRequest;   // an answer still on its way no longer counts
+        ++m_scanRequest; // an answer still on its way no longer counts
         configureButton->setEnabled(false);
         showRefusal(QString());
         return;
@@ -252,7 +249,7 @@ void ZvOutputSkinWidget::outputSkinsChanged()
     const int request = ++m_scanRequest;
     ++pendingScans;
     using Scan = QPair<bool, QString>;
-    auto* watcher = new QFutureWatcher<Scan>(this);
+    auto *watcher = new QFutureWatcher<Scan>(this);
     connect(watcher, &QFutureWatcher<Scan>::finished, this, [this, watcher, request] {
         --pendingScans;
         if (request == m_scanRequest) {
@@ -268,7 +265,7 @@ void ZvOutputSkinWidget::outputSkinsChanged()
     })));
 }
 
-void ZvOutputSkinWidget::showRefusal(const QString& reason)
+void ZvOutputSkinWidget::showRefusal(const QString &reason)
 {
     refusalLabel->setText(reason.isEmpty() ? QString() : tr("This skin cannot be used: %1").arg(reason));
     refusalLabel->setVisible(!reason.isEmpty());
@@ -310,7 +307,7 @@ void ZvOutputSkinWidget::openSkinEditor()
         return;
     const QString key = strong->projectFilename();
     if (skinEditors.contains(key)) {
-        if (DialogSkin2* editor = skinEditors.value(key)) {
+        if (DialogSkin2 *editor = skinEditors.value(key)) {
             editor->activateWindow();
             editor->raise();
             return;
@@ -318,7 +315,7 @@ void ZvOutputSkinWidget::openSkinEditor()
         // Gone without saying so: forget it and open a new one.
         skinEditors.remove(key);
     }
-    auto* editor = new DialogSkin2(nullptr, strong, !vrSkin, vrSkin);
+    auto *editor = new DialogSkin2(nullptr, strong, !vrSkin, vrSkin);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     connect(editor, &DialogSkin2::signalNewWindow, this, &ZvOutputSkinWidget::slotEmitSignalNewSkinEditor);
     connect(editor, &DialogSkin2::generateOutput, this, &ZvOutputSkinWidget::skinEditorAccepted);
@@ -337,7 +334,7 @@ void ZvOutputSkinWidget::openSkinEditor()
 
 void ZvOutputSkinWidget::skinEditorAccepted()
 {
-    auto* editor = qobject_cast<DialogSkin2*>(sender());
+    auto *editor = qobject_cast<DialogSkin2 *>(sender());
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!editor || !strong || editor->projectFileName != strong->projectFilename())
         return;
@@ -350,7 +347,7 @@ void ZvOutputSkinWidget::skinEditorAccepted()
 
 void ZvOutputSkinWidget::skinEditorClosed()
 {
-    if (auto* editor = qobject_cast<DialogSkin2*>(sender()))
+    if (auto *editor = qobject_cast<DialogSkin2 *>(sender()))
         skinEditors.remove(editor->projectFileName);
 }
 
@@ -390,28 +387,28 @@ void ZvOutputSkinWidget::configureSkin()
     dialog.setModal(true);
     dialog.setWindowTitle(tr("Edit Skin Configuration"));
     dialog.setMinimumWidth(300);
-    auto* dialogLayout = new QVBoxLayout(&dialog);
-    auto* scrollArea = new QScrollArea;
+    auto *dialogLayout = new QVBoxLayout(&dialog);
+    auto *scrollArea = new QScrollArea;
     scrollArea->setWidgetResizable(true);
-    auto* inner = new QWidget;
-    auto* innerLayout = new QVBoxLayout(inner);
+    auto *inner = new QWidget;
+    auto *innerLayout = new QVBoxLayout(inner);
     defaultColorButtons.clear();
     modifiedColorButtons.clear();
 
     bool hasColors = false;
     if (!skin->externalizedColors.isEmpty()) {
         hasColors = true;
-        auto* group = new QGroupBox(tr("Skin Colors"));
-        auto* grid = new QGridLayout(group);
+        auto *group = new QGroupBox(tr("Skin Colors"));
+        auto *grid = new QGridLayout(group);
         grid->addWidget(new QLabel(tr("Default")), 0, 1, Qt::AlignRight);
         grid->addWidget(new QLabel(tr("Modified")), 0, 2, Qt::AlignRight);
         int row = 1;
-        for (const SkinExternalizedColor* colour : std::as_const(skin->externalizedColors)) {
+        for (const SkinExternalizedColor *colour : std::as_const(skin->externalizedColors)) {
             if (colour->subColors.isEmpty())
                 continue;
             const QColor initial = colour->subColors.constFirst()->first;
             grid->addWidget(plainLabel(QStringLiteral("%1:").arg(colour->title)), row, 0);
-            auto* defaultButton = new ZvColorButton;
+            auto *defaultButton = new ZvColorButton;
             defaultButton->setObjectName(QStringLiteral("default:") + colour->title);
             defaultButton->setColor(initial, false);
             defaultButton->setEditable(false);
@@ -419,7 +416,7 @@ void ZvOutputSkinWidget::configureSkin()
             defaultColorButtons.insert(colour->title, defaultButton);
             connect(defaultButton, &ZvColorButton::signalClicked, this, &ZvOutputSkinWidget::skinColorReset);
             grid->addWidget(rightAligned(defaultButton), row, 1);
-            auto* modifiedButton = new ZvColorButton;
+            auto *modifiedButton = new ZvColorButton;
             modifiedButton->setObjectName(QStringLiteral("modified:") + colour->title);
             modifiedButton->setColor(skinColorsConfiguration->contains(colour->title)
                                          ? QColor::fromRgba(skinColorsConfiguration->value(colour->title).toUInt())
@@ -433,37 +430,38 @@ void ZvOutputSkinWidget::configureSkin()
         innerLayout->addWidget(group);
     }
 
-    QMap<QString, QWidget*> editors;
+    QMap<QString, QWidget *> editors;
     bool hasVariables = false;
-    for (const SkinVariable* variable : std::as_const(skin->variables))
+    for (const SkinVariable *variable : std::as_const(skin->variables))
         hasVariables = hasVariables || variable->expose;
     if (hasVariables) {
-        auto* group = new QGroupBox(tr("Skin Parameters"));
-        auto* grid = new QGridLayout(group);
+        auto *group = new QGroupBox(tr("Skin Parameters"));
+        auto *grid = new QGridLayout(group);
         int row = 0;
-        for (const SkinVariable* variable : std::as_const(skin->variables)) {
+        for (const SkinVariable *variable : std::as_const(skin->variables)) {
             if (!variable->expose || variable->type == VariableTypeHotspot)
                 continue;
-            grid->addWidget(plainLabel(variable->description.isEmpty() ? QStringLiteral("<%1>:").arg(variable->name)
-                                                                       : QStringLiteral("%1:").arg(variable->description)),
+            grid->addWidget(plainLabel(variable->description.isEmpty()
+                                           ? QStringLiteral("<%1>:").arg(variable->name)
+                                           : QStringLiteral("%1:").arg(variable->description)),
                             row, 0);
             const QVariant current = skinConfiguration->contains(variable->name)
-                ? skinConfiguration->value(variable->name)
-                : QVariant(variable->initValue);
-            QWidget* editor = nullptr;
+                                         ? skinConfiguration->value(variable->name)
+                                         : QVariant(variable->initValue);
+            QWidget *editor = nullptr;
             if (variable->type == VariableTypeText) {
-                auto* edit = new QLineEdit(current.toString());
+                auto *edit = new QLineEdit(current.toString());
                 grid->addWidget(edit, row, 1);
                 editor = edit;
             } else if (variable->type == VariableTypeNumber) {
-                auto* spin = new QDoubleSpinBox;
+                auto *spin = new QDoubleSpinBox;
                 spin->setRange(-99999999.99, 99999999.99);
                 spin->setDecimals(2);
                 spin->setValue(current.toDouble());
                 grid->addWidget(spin, row, 1, Qt::AlignRight);
                 editor = spin;
             } else {
-                auto* box = new QCheckBox;
+                auto *box = new QCheckBox;
                 box->setChecked(current.toString() == QLatin1String("true"));
                 grid->addWidget(box, row, 1, Qt::AlignRight);
                 editor = box;
@@ -479,17 +477,17 @@ void ZvOutputSkinWidget::configureSkin()
     innerLayout->addStretch();
     scrollArea->setWidget(inner);
     dialogLayout->addWidget(scrollArea);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialogLayout->addWidget(buttons);
 
     const QSize hint = inner->sizeHint();
-    const int width = qMax(400, hint.width() + 2 * innerLayout->contentsMargins().left()
-                                    + 2 * dialogLayout->contentsMargins().left());
-    const int height = qMin(770, hint.height() + 2 * innerLayout->contentsMargins().top()
-                                     + 2 * dialogLayout->contentsMargins().top())
-        + 30;
+    const int width = qMax(400, hint.width() + 2 * innerLayout->contentsMargins().left() +
+                                    2 * dialogLayout->contentsMargins().left());
+    const int height = qMin(770, hint.height() + 2 * innerLayout->contentsMargins().top() +
+                                     2 * dialogLayout->contentsMargins().top()) +
+                       30;
     dialog.resize(width, height);
 
     QPointer<ZvOutputSkinWidget> self(this);
@@ -504,22 +502,22 @@ void ZvOutputSkinWidget::configureSkin()
 
     skinConfiguration->clear();
     if (hasVariables) {
-        for (const SkinVariable* variable : std::as_const(skin->variables)) {
-            QWidget* editor = editors.value(variable->name);
+        for (const SkinVariable *variable : std::as_const(skin->variables)) {
+            QWidget *editor = editors.value(variable->name);
             if (!editor)
                 continue;
-            if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
                 const double value = spin->value();
                 // The shortest text that reads back as the value ("g", 6 lost digits of large values).
                 if (!relativelyEqual(value, variable->initValue.toDouble()))
                     skinConfiguration->insert(variable->name,
                                               QString::number(value, 'g', QLocale::FloatingPointShortest));
-            } else if (auto* box = qobject_cast<QCheckBox*>(editor)) {
+            } else if (auto *box = qobject_cast<QCheckBox *>(editor)) {
                 if (box->isChecked() && variable->initValue == QLatin1String("false"))
                     skinConfiguration->insert(variable->name, QStringLiteral("true"));
                 else if (!box->isChecked() && variable->initValue == QLatin1String("true"))
                     skinConfiguration->insert(variable->name, QStringLiteral("false"));
-            } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
                 if (edit->text() != variable->initValue)
                     skinConfiguration->insert(variable->name, edit->text());
             }
@@ -527,10 +525,10 @@ void ZvOutputSkinWidget::configureSkin()
     }
     skinColorsConfiguration->clear();
     if (hasColors) {
-        for (const SkinExternalizedColor* colour : std::as_const(skin->externalizedColors)) {
+        for (const SkinExternalizedColor *colour : std::as_const(skin->externalizedColors)) {
             if (colour->subColors.isEmpty())
                 continue;
-            if (ZvColorButton* button = modifiedColorButtons.value(colour->title))
+            if (ZvColorButton *button = modifiedColorButtons.value(colour->title))
                 skinColorsConfiguration->insert(colour->title, QVariant(uint(button->color().rgba())));
         }
     }
@@ -542,13 +540,13 @@ void ZvOutputSkinWidget::configureSkin()
 
 void ZvOutputSkinWidget::skinColorReset()
 {
-    auto* button = qobject_cast<ZvColorButton*>(sender());
+    auto *button = qobject_cast<ZvColorButton *>(sender());
     if (!button)
         return;
     for (auto it = defaultColorButtons.cbegin(); it != defaultColorButtons.cend(); ++it) {
         if (it.value() != button)
             continue;
-        if (ZvColorButton* modified = modifiedColorButtons.value(it.key()))
+        if (ZvColorButton *modified = modifiedColorButtons.value(it.key()))
             modified->setColor(button->color(), false);
         return;
     }

@@ -25,9 +25,9 @@ class ZvOutputSkinWidget : public QObject
 {
     Q_OBJECT
 public:
-    ZvOutputSkinWidget(QSharedPointer<ZvProject> project, QMap<QString, QVariant>* skinConfiguration,
-                       QMap<QString, QVariant>* secondMap, QMap<QString, QVariant>* skinColorsConfiguration,
-                       const QPointer<RdvConfigObjectOutputItem>& outputItem, bool vrSkin);
+    ZvOutputSkinWidget(QSharedPointer<ZvProject> project, QMap<QString, QVariant> *skinConfiguration,
+                       QMap<QString, QVariant> *secondMap, QMap<QString, QVariant> *skinColorsConfiguration,
+                       const QPointer<RdvConfigObjectOutputItem> &outputItem, bool vrSkin);
     ~ZvOutputSkinWidget() override;
 
     QString skinFile() const;
@@ -36,30 +36,30 @@ public:
 
     // Whether the skin file has anything to configure: an exposed variable, a table cloner
     // that exposes its rows, or an exposed colour. False for a missing or unreadable file.
-    static bool skinHasConfiguration(const QString& path);
+    static bool skinHasConfiguration(const QString &path);
     // A chosen skin path as stored: bare below the skin folder, "$d/..." below the base path.
     QString shortSkinName(QString path, bool keepBasePath) const;
 
     QMap<QString, QPointer<DialogSkin2>> skinEditors;
-    QWidget* skinFieldRow = nullptr;
-    QWidget* skinButtonRow = nullptr;
-    SkinComboBox* skinComboBox = nullptr;
-    QPushButton* editSkinButton = nullptr;
-    QPushButton* openButton = nullptr;
-    QPushButton* configureButton = nullptr;
+    QWidget *skinFieldRow = nullptr;
+    QWidget *skinButtonRow = nullptr;
+    SkinComboBox *skinComboBox = nullptr;
+    QPushButton *editSkinButton = nullptr;
+    QPushButton *openButton = nullptr;
+    QPushButton *configureButton = nullptr;
     // Why the chosen skin cannot be loaded; hidden while it can.
-    QLabel* refusalLabel = nullptr;
+    QLabel *refusalLabel = nullptr;
     QWeakPointer<ZvProject> project;
     QString projectFilename;
-    const QPointer<RdvConfigObjectOutputItem>& outputItem;
+    const QPointer<RdvConfigObjectOutputItem> &outputItem;
     bool vrSkin = false;
-    QHBoxLayout* skinFieldLayout = nullptr;
-    QHBoxLayout* skinButtonLayout = nullptr;
-    QMap<QString, QVariant>* skinConfiguration = nullptr;
-    QMap<QString, QVariant>* secondMap = nullptr;
-    QMap<QString, QVariant>* skinColorsConfiguration = nullptr;
-    QMap<QString, ZvColorButton*> defaultColorButtons;
-    QMap<QString, ZvColorButton*> modifiedColorButtons;
+    QHBoxLayout *skinFieldLayout = nullptr;
+    QHBoxLayout *skinButtonLayout = nullptr;
+    QMap<QString, QVariant> *skinConfiguration = nullptr;
+    QMap<QString, QVariant> *secondMap = nullptr;
+    QMap<QString, QVariant> *skinColorsConfiguration = nullptr;
+    QMap<QString, ZvColorButton *> defaultColorButtons;
+    QMap<QString, ZvColorButton *> modifiedColorButtons;
     // Scans of the configure button still running; only the latest sets the button.
     int pendingScans = 0;
 
@@ -87,7 +87,7 @@ private slots:
     void slotEmitSignalNewSkinEditor(bool newWindow);
 
 private:
-    void showRefusal(const QString& reason);
-    QString completedText(const QSharedPointer<ZvProject>& strong) const;
+    void showRefusal(const QString &reason);
+    QString completedText(const QSharedPointer<ZvProject> &strong) const;
     int m_scanRequest = 0;
 };

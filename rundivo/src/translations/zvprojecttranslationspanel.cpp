@@ -19,7 +19,7 @@
 namespace {
 
 // A picture of the application's, or the style's stand-in while it has none.
-QIcon iconOr(const QString& path, QStyle::StandardPixmap fallback, const QWidget* widget)
+QIcon iconOr(const QString &path, QStyle::StandardPixmap fallback, const QWidget *widget)
 {
     QIcon icon(path);
     if (icon.availableSizes().isEmpty())
@@ -27,10 +27,10 @@ QIcon iconOr(const QString& path, QStyle::StandardPixmap fallback, const QWidget
     return icon;
 }
 
-QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
-    auto* layout = new QHBoxLayout;
-    for (QWidget* widget : widgets)
+    auto *layout = new QHBoxLayout;
+    for (QWidget *widget : widgets)
         layout->addWidget(widget);
     layout->addStretch();
     return layout;
@@ -48,17 +48,17 @@ ZvProjectTranslationsPanel::ZvProjectTranslationsPanel(QSharedPointer<ZvObjectPr
 void ZvProjectTranslationsPanel::setupPanel()
 {
     const QSharedPointer<ZvObjectProjectController> controller = m_controller.toStrongRef();
-    auto* grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
 
     m_languageSelector = new ZvLanguageSelector(this, false);
     grid->addWidget(new QLabel(tr("Project Language:"), this), 0, 0);
-    grid->addLayout(row({m_languageSelector}), 0, 1);
+    grid->addLayout(row({ m_languageSelector }), 0, 1);
 
     m_hotspotsCheckBox = new QCheckBox(tr("Hotspots"), this);
-    auto* info = new ZvInfoIcon(tr("This includes all media and URLs used in hotspots."), QString(), QString(), this);
+    auto *info = new ZvInfoIcon(tr("This includes all media and URLs used in hotspots."), QString(), QString(), this);
     grid->addWidget(new QLabel(tr("Include Files:"), this), 1, 0);
-    grid->addLayout(row({m_hotspotsCheckBox, info}), 1, 1);
+    grid->addLayout(row({ m_hotspotsCheckBox, info }), 1, 1);
 
     m_translationsFolderEdit = new ZvFileLabelEdit(QString(), this);
     m_translationsFolderEdit->folderMode = true;
@@ -71,13 +71,14 @@ void ZvProjectTranslationsPanel::setupPanel()
         iconOr(QStringLiteral(":/images/fileopen.png"), QStyle::SP_DirOpenIcon, this));
     m_translationsFolderEdit->setFile(QString());
     grid->addWidget(new QLabel(tr("Translations Folder:"), this), 2, 0);
-    grid->addLayout(row({m_translationsFolderEdit, m_translationsFolderEdit->browseButton}), 2, 1);
+    grid->addLayout(row({ m_translationsFolderEdit, m_translationsFolderEdit->browseButton }), 2, 1);
 
     m_generateButton = new QPushButton(this);
-    m_generateButton->setIcon(iconOr(QStringLiteral(":/images/translate.png"), QStyle::SP_FileDialogContentsView, this));
+    m_generateButton->setIcon(
+        iconOr(QStringLiteral(":/images/translate.png"), QStyle::SP_FileDialogContentsView, this));
     m_generateButton->setIconSize(QSize(24, 24));
     grid->addWidget(new QLabel(tr("Generate Translations Template:"), this), 3, 0);
-    grid->addLayout(row({m_generateButton}), 3, 1);
+    grid->addLayout(row({ m_generateButton }), 3, 1);
 
     grid->addWidget(new QLabel(tr("Translations:"), this), 4, 0);
     m_translationsTable = new ZvProjectTranslationsTable(controller, this);
@@ -104,30 +105,21 @@ void ZvProjectTranslationsPanel::setTranslationsFolder(QString folder)
     m_translationsTable->setTranslationsFolder(controller->project()->getAbsoluteFilename(folder, true));
 }
 
-ZvProjectSettings* ZvProjectTranslationsPanel::modifiedSettings() const
+ZvProjectSettings *ZvProjectTranslationsPanel::modifiedSettings() const
 {
     const QSharedPointer<ZvObjectProjectController> controller = m_controller.toStrongRef();
-    auto* settings = new ZvProjectSettings(controller ? controller->project() : ZvObjectProjectSPtr());
+    auto *settings = new ZvProjectSettings(controller ? controller->project() : ZvObjectProjectSPtr());
     settings->language = m_languageSelector->curLanguage();
     settings->translateHotspotMedia = m_hotspotsCheckBox->isChecked();
     settings->translationsPath = m_translationsFolderEdit->text();
     return settings;
 }
 
-void ZvProjectTranslationsPanel::slotEmitLanguageSelected()
-{
-    emit languageSelected();
-}
+void ZvProjectTranslationsPanel::slotEmitLanguageSelected() { emit languageSelected(); }
 
-void ZvProjectTranslationsPanel::slotEmitTranslationsSettingsChanged()
-{
-    emit translationsSettingsChanged();
-}
+void ZvProjectTranslationsPanel::slotEmitTranslationsSettingsChanged() { emit translationsSettingsChanged(); }
 
-void ZvProjectTranslationsPanel::slotEmitTranslationsFolderChanged()
-{
-    emit translationsFolderChanged();
-}
+void ZvProjectTranslationsPanel::slotEmitTranslationsFolderChanged() { emit translationsFolderChanged(); }
 
 void ZvProjectTranslationsPanel::slotGenerateTranslations()
 {

@@ -15,7 +15,8 @@ ZvProjectTranslationsTable::ZvProjectTranslationsTable(QSharedPointer<ZvObjectPr
     if (!project)
         return;
     connect(project.data(), &ZvObjectProject::projectSettingsChanged, this, &TranslationsTable::projectSettingsChanged);
-    connect(project.data(), &ZvObjectProject::translationsFolderCreated, this, &TranslationsTable::setTranslationsFolder);
+    connect(project.data(), &ZvObjectProject::translationsFolderCreated, this,
+            &TranslationsTable::setTranslationsFolder);
     connect(project.data(), &ZvObjectProject::objectProjectChanged, this, &TranslationsTable::currentProjectChanged);
 }
 

@@ -50,8 +50,8 @@ bool composeRows(ZvImage &out, const ZvImage &from, QPoint fromAt, const QRect &
     if (add)
         add += stripFrom.y() * qsizetype(strip->rowBytes()) + stripFrom.x() * pixel;
     const qsizetype stride = qsizetype(out.rowBytes());
-    if (!overlap.isEmpty() && stride == qsizetype(from.rowBytes())
-        && ZvObjectImageWidget::spanMoveFits(QSize(out.width(), out.height()), overlap, add ? stripAt : QRect())) {
+    if (!overlap.isEmpty() && stride == qsizetype(from.rowBytes()) &&
+        ZvObjectImageWidget::spanMoveFits(QSize(out.width(), out.height()), overlap, add ? stripAt : QRect())) {
         const qsizetype begin = overlap.top() * stride + overlap.left() * pixel;
         const qsizetype end = overlap.bottom() * stride + (overlap.right() + 1) * pixel;
         ZvObjectImageWidget::moveSpan(dst + begin, src + fromAt.y() * stride + fromAt.x() * pixel, end - begin);
@@ -172,22 +172,21 @@ void ZvObjectImageViewer::scheduleRefine()
 
 bool ZvObjectImageViewer::transformEnabled(const ZvObjectProject &p) const
 {
-    return p.config && p.config->imageProcessing && p.config->imageProcessing->transform
-           && p.config->imageProcessing->transform->enable();
+    return p.config && p.config->imageProcessing && p.config->imageProcessing->transform &&
+           p.config->imageProcessing->transform->enable();
 }
 
 bool ZvObjectImageViewer::wholeImageLayout(bool transformOn) const
 {
-    return viewerMode == ViewerModeCrop
-           || (transformOn && (viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset));
+    return viewerMode == ViewerModeCrop ||
+           (transformOn && (viewerMode == ViewerModeDewobble || viewerMode == ViewerModeIndividualOffset));
 }
 
 bool ZvObjectImageViewer::wholeImageRegion(bool transformOn) const
 {
-    return viewerMode == ViewerModeCrop
-           || (transformOn
-               && (viewerMode == ViewerModeIndividualOffset
-                   || (viewerMode == ViewerModeDewobble && dewobbleType != DewobbleNone)));
+    return viewerMode == ViewerModeCrop ||
+           (transformOn && (viewerMode == ViewerModeIndividualOffset ||
+                            (viewerMode == ViewerModeDewobble && dewobbleType != DewobbleNone)));
 }
 
 void ZvObjectImageViewer::setImage(QSharedPointer<ZvImage> newImage)
@@ -502,8 +501,7 @@ ZvObjectImageViewer::Region ZvObjectImageViewer::computeRegion(bool wholeImage, 
     r.originX = qMax(0, left);
     r.originY = qMax(0, top);
     // How far the view reaches past the content's far edge (the margin there, at the scroll's end).
-    const int overshootRight =
-        int(qMax(0.0f, float(w) + float(scrollX) * z - float(inset.x() + totalWidth - 2 * m)));
+    const int overshootRight = int(qMax(0.0f, float(w) + float(scrollX) * z - float(inset.x() + totalWidth - 2 * m)));
     const int overshootBottom =
         int(qMax(0.0f, float(viewportHeight) + float(scrollY) * z - float(inset.y() + totalHeight - 2 * m)));
     r.srcX0 = left > 0 ? 0 : scrollX - qRound(float(inset.x()) / z);
@@ -528,9 +526,9 @@ ZvObjectImageViewer::Region ZvObjectImageViewer::computeRegion(bool wholeImage, 
 }
 
 QSharedPointer<ZvImage> ZvObjectImageViewer::buildPicture(ZvObjectProject &p, ZvViewerLevels *reduced,
-                                                         QSharedPointer<ZvImage> source, int srcX, int srcY,
-                                                         int srcW, int srcH, int visW, int visH, int column,
-                                                         int row, int state, bool copyMeta)
+                                                          QSharedPointer<ZvImage> source, int srcX, int srcY, int srcW,
+                                                          int srcH, int visW, int visH, int column, int row, int state,
+                                                          bool copyMeta)
 {
     if (visW <= 0 || visH <= 0 || srcW <= 0 || srcH <= 0)
         return {};
@@ -662,8 +660,12 @@ QSharedPointer<ZvImage> ZvObjectImageViewer::exactPicture(const ZvObjectProcessi
             out->copyMetaData(kept.picture);
             coarse = (refine ? QRect() : kept.coarse & view) | (complete ? QRect() : strip);
             complete = coarse.isEmpty();
-            moved = { out, kept.picture, view.topLeft() - kept.rect.topLeft(),
-                      part ? strip.translated(-view.topLeft()) : QRect(), part, partAt };
+            moved = { out,
+                      kept.picture,
+                      view.topLeft() - kept.rect.topLeft(),
+                      part ? strip.translated(-view.topLeft()) : QRect(),
+                      part,
+                      partAt };
             ++counters.keptPictures;
         }
     }
@@ -746,8 +748,8 @@ void ZvObjectImageViewer::generateVisibleImage(bool regenerate)
         p->getDewobbleOffset(dx, dy, row, column, state);
         imageWidget->getDewobbleOffset(ex, ey);
         imageWidget->getDewobbleIndOffset(jx, jy);
-        if (viewerMode == ViewerModeIndividualOffset
-            || (viewerMode == ViewerModeDewobble && dewobbleType == DewobbleRowOffset)) {
+        if (viewerMode == ViewerModeIndividualOffset ||
+            (viewerMode == ViewerModeDewobble && dewobbleType == DewobbleRowOffset)) {
             int rx = ex;
             int ry = ey;
             if (viewerMode == ViewerModeIndividualOffset)
@@ -846,9 +848,9 @@ void ZvObjectImageViewer::generateVisibleBackImage()
         srcY = r.srcY0 + cy - (iy + dy + ry);
     }
     visibleBackImage.reset();
-    visibleBackImage = highlights(buildPicture(*p, backLevels, dewobbleBackImage, srcX, srcY, r.srcW, r.srcH, r.visW,
-                                               r.visH, imageWidget->dewobbleBackColumn, imageWidget->dewobbleBackRow,
-                                               state, false));
+    visibleBackImage =
+        highlights(buildPicture(*p, backLevels, dewobbleBackImage, srcX, srcY, r.srcW, r.srcH, r.visW, r.visH,
+                                imageWidget->dewobbleBackColumn, imageWidget->dewobbleBackRow, state, false));
     imageWidget->setVisibleDewobbleBackImage(visibleBackImage);
 }
 

@@ -188,8 +188,7 @@ private:
     // With at, the part as processed (reach around want) and where want lies in it; without,
     // cut to want.
     QSharedPointer<ZvImage> exactPart(const ZvObjectProcessing &settings, const QRect &want, const QRect &content,
-                                      int reach, int column, int row, int state, bool *complete,
-                                      QPoint *at = nullptr);
+                                      int reach, int column, int row, int state, bool *complete, QPoint *at = nullptr);
 
     QWeakPointer<ZvObjectProject> project;
     ZvObjectImageWidget *imageWidget = nullptr;

@@ -18,9 +18,9 @@
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QSettings>
 
@@ -94,7 +94,7 @@ void rgbaToScreenRow(const uchar *rgba, QRgb *argb, int width)
 const uchar *plainPixels(const ZvImage &image)
 {
     return image.m_iccProfile.isEmpty() && image.format() == ZvImageFormat8 ? ZvObjectImageWidget::plainRows(image)
-                                                                             : nullptr;
+                                                                            : nullptr;
 }
 } // namespace
 
@@ -121,8 +121,8 @@ ZvObjectImageWidget::ZvObjectImageWidget(QSharedPointer<ZvObjectProject> project
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::ClickFocus);
     // The desktop's own resize shapes stand in for drawn cursors.
-    const Qt::CursorShape shapes[5] = { Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
-                                        Qt::SizeHorCursor, Qt::SizeVerCursor };
+    const Qt::CursorShape shapes[5] = { Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
+                                        Qt::SizeVerCursor };
     for (int i = 0; i < 5; ++i)
         cursors[i] = new QCursor(shapes[i]);
     eyedropperCursor = QCursor(QPixmap(QStringLiteral(":/images/eyedropper_cursor.png")), 7, 25);
@@ -151,22 +151,18 @@ void ZvObjectImageWidget::setColumnRowState(int c, int r, int s)
     update();
 }
 
-void ZvObjectImageWidget::setVisibleImage(QSharedPointer<ZvImage> image)
-{
-    visibleImage = image;
-}
+void ZvObjectImageWidget::setVisibleImage(QSharedPointer<ZvImage> image) { visibleImage = image; }
 
 void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> from,
                                                QPoint shift, QRect fresh, QSharedPointer<ZvImage> freshPixels,
                                                QPoint freshAt)
 {
     const QImage &old = screenImageConverted;
-    const bool movable = image && from && screenImageSource == from
-                         && old.format() == QImage::Format_ARGB32_Premultiplied
-                         && (fresh.isEmpty()
-                             || (freshPixels && freshAt.x() >= 0 && freshAt.y() >= 0
-                                 && freshPixels->width() >= freshAt.x() + fresh.width()
-                                 && freshPixels->height() >= freshAt.y() + fresh.height()));
+    const bool movable = image && from && screenImageSource == from &&
+                         old.format() == QImage::Format_ARGB32_Premultiplied &&
+                         (fresh.isEmpty() || (freshPixels && freshAt.x() >= 0 && freshAt.y() >= 0 &&
+                                              freshPixels->width() >= freshAt.x() + fresh.width() &&
+                                              freshPixels->height() >= freshAt.y() + fresh.height()));
     if (movable) {
         // The same size is moved in place, rows in the order that reads each before it is
         // overwritten; another size is put together in a new picture.
@@ -192,10 +188,10 @@ void ZvObjectImageWidget::setVisibleImageMoved(QSharedPointer<ZvImage> image, QS
         // Pixels without a profile are the screen's already: their bytes are only reordered, in
         // place, without a picture of the new part in between.
         const uchar *plain8 = fresh.isEmpty() ? nullptr : plainPixels(*freshPixels);
-        const QImage part = fresh.isEmpty() || plain8
-                                ? QImage()
-                                : freshPixels->toQImageCms(screenProfile).convertToFormat(
-                                      QImage::Format_ARGB32_Premultiplied);
+        const QImage part =
+            fresh.isEmpty() || plain8
+                ? QImage()
+                : freshPixels->toQImageCms(screenProfile).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const auto freshRow = [&](int y) {
             if (y < fresh.top() || y > fresh.bottom())
                 return;
@@ -383,13 +379,13 @@ void ZvObjectImageWidget::setDewobbleTransform()
         frontColumn = wrapColumn(anchorImage, columns);
         dewobbleBackColumn = frontColumn;
         break;
-    case DewobbleNone:
-        break;
+    case DewobbleNone: break;
     }
     individualOffset(frontRow, frontColumn, state, dewobbleIndOffX, dewobbleIndOffY);
     individualOffset(dewobbleBackRow, dewobbleBackColumn, state, dewobbleBackIndOffX, dewobbleBackIndOffY);
     if (type == DewobbleRowOffset && ip && ip->transform) {
-        if (RdvConfigObjectTransformDewobble *t = ip->transform->getDewobbleTransformByRowState(dewobbleBackRow, state)) {
+        if (RdvConfigObjectTransformDewobble *t =
+                ip->transform->getDewobbleTransformByRowState(dewobbleBackRow, state)) {
             dewobbleBackIndOffX += t->rowOffX();
             dewobbleBackIndOffY += t->rowOffY();
         }
@@ -615,8 +611,8 @@ const QImage &ZvObjectImageWidget::screenImage(QSharedPointer<ZvImage> image, QS
         // Bytes without a profile are only reordered; a picture of the same size goes into the
         // screen copy's pixels, since fresh memory of a view's size costs more than the work.
         const QSize size(image->width(), image->height());
-        if (converted.size() != size || converted.format() != QImage::Format_ARGB32_Premultiplied
-            || !converted.isDetached())
+        if (converted.size() != size || converted.format() != QImage::Format_ARGB32_Premultiplied ||
+            !converted.isDetached())
             converted = QImage(size, QImage::Format_ARGB32_Premultiplied);
         const qsizetype rowBytes = qsizetype(image->rowBytes());
         for (int y = 0; y < size.height(); ++y)
@@ -674,8 +670,8 @@ void ZvObjectImageWidget::paintEvent(QPaintEvent *)
 
     const ViewerMode m = mode();
     const DewobbleType type = dewobbleType();
-    if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots)
-        && (showPoint || showPoly || m == ViewerModePointHotspots || m == ViewerModePolyHotspots))
+    if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots) &&
+        (showPoint || showPoly || m == ViewerModePointHotspots || m == ViewerModePolyHotspots))
         paintHotspots(showPoint, showPoly, &painter);
 
     if ((m == ViewerModeDewobble || m == ViewerModeIndividualOffset) && dewobbleBackImage) {
@@ -708,8 +704,8 @@ void ZvObjectImageWidget::paintEvent(QPaintEvent *)
         outlineInclusive(&painter, x2 - 4, my - 5, x2 + 5, my + 4);
         outlineInclusive(&painter, mx - 5, y2 - 4, mx + 4, y2 + 5);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    } else if (transform
-               && (m == ViewerModeIndividualOffset || (m == ViewerModeDewobble && type == DewobbleRowOffset))) {
+    } else if (transform &&
+               (m == ViewerModeIndividualOffset || (m == ViewerModeDewobble && type == DewobbleRowOffset))) {
         int dwx = 0, dwy = 0, rox = 0, roy = 0;
         p->getDewobbleOffset(dwx, dwy, row, column, state);
         if (m == ViewerModeIndividualOffset) {
@@ -725,13 +721,13 @@ void ZvObjectImageWidget::paintEvent(QPaintEvent *)
         drawGuides(moved, &painter);
         drawOffsetOverlay(z, int(float(indOffX) * zoom), int(float(indOffY) * zoom), &painter, false);
     } else if (transform && m == ViewerModeDewobble && (type == DewobbleMajor || type == DewobbleMinor)) {
-        const QRect front(QPoint(int(float(x1) + float(dewobbleIndOffX) * zoom),
-                                 int(float(y1) + float(dewobbleIndOffY) * zoom)),
-                          z.size());
+        const QRect front(
+            QPoint(int(float(x1) + float(dewobbleIndOffX) * zoom), int(float(y1) + float(dewobbleIndOffY) * zoom)),
+            z.size());
         const int ax = type == DewobbleMajor ? majorOffX : minorOffX;
         const int ay = type == DewobbleMajor ? majorOffY : minorOffY;
-        const QRect axis(QPoint(int(float(front.left()) + float(ax) * zoom), int(float(front.top()) + float(ay) * zoom)),
-                         z.size());
+        const QRect axis(
+            QPoint(int(float(front.left()) + float(ax) * zoom), int(float(front.top()) + float(ay) * zoom)), z.size());
         drawRectOverlay(axis, &painter);
         drawGuides(axis, &painter);
         painter.save();
@@ -798,10 +794,10 @@ void ZvObjectImageWidget::paintHotspots(bool showPoint, bool showPoly, QPainter 
                             below -= rows;
                         if (above < 0)
                             above += rows;
-                        const bool byColumn = pointHsHintsColumn && pos->row == row && pos->state == state
-                                              && (pos->column == next || pos->column == prev);
-                        const bool byRow = pointHsHintsRow && pos->column == column && pos->state == state
-                                           && (pos->row == below || pos->row == above);
+                        const bool byColumn = pointHsHintsColumn && pos->row == row && pos->state == state &&
+                                              (pos->column == next || pos->column == prev);
+                        const bool byRow = pointHsHintsRow && pos->column == column && pos->state == state &&
+                                           (pos->row == below || pos->row == above);
                         if (byColumn || byRow)
                             painter->drawImage(QRect(int(mapX(pos->x) - 10), int(mapY(pos->y) - 10), 20, 20),
                                                hintImage);

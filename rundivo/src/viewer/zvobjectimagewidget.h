@@ -9,10 +9,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QPointF>
 #include <QPolygon>
-#include <QPair>
 #include <QRect>
 #include <QSharedPointer>
 #include <QSize>
@@ -171,7 +171,7 @@ public:
     bool gripBottom = false;
     bool gripMove = false;
     bool drawingCrop = false; // a press outside the crop draws a new one from here
-    bool panning = false; // a press with Control handed the drag to the viewer
+    bool panning = false;     // a press with Control handed the drag to the viewer
     bool draggingIndividualOffset = false;
     QPoint individualOffsetAtPress;
     bool draggingDewobble = false;
@@ -291,8 +291,8 @@ private:
     // The visible image (or back image) for the screen, converted once per image and profile.
     // Premultiplied, it is drawn with a plain copy: straight alpha goes through the painter's
     // general path, split over the global pool's threads and waited for on every paint.
-    const QImage &screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom,
-                              QImage &converted, bool premultiplied = false);
+    const QImage &screenImage(QSharedPointer<ZvImage> image, QSharedPointer<ZvImage> &convertedFrom, QImage &converted,
+                              bool premultiplied = false);
     void refreshScreenProfile();
     bool individualOffset(int row, int column, int state, int &x, int &y) const;
 

@@ -31,8 +31,18 @@
 
 namespace {
 // Grip points of the crop rectangle in the order they are tried: corners first.
-enum Grip { GripTopLeft, GripTopRight, GripBottomLeft, GripBottomRight, GripTop, GripLeft, GripRight, GripBottom,
-            GripMove, GripNone };
+enum Grip {
+    GripTopLeft,
+    GripTopRight,
+    GripBottomLeft,
+    GripBottomRight,
+    GripTop,
+    GripLeft,
+    GripRight,
+    GripBottom,
+    GripMove,
+    GripNone
+};
 
 // The stored dewobble values of a row and state, 0 without a transform.
 struct DewobbleValues
@@ -231,8 +241,8 @@ bool ZvObjectImageWidget::tooltipEvent(QEvent *e)
     for (const QSharedPointer<ZvObjectElement> &element : std::as_const(p->elements)) {
         int a = 0;
         int b = 0;
-        const bool hit = pointHsClickTest(element.dynamicCast<ZvObjectElementPointHotspot>(), x, y, a)
-                         || polyHsClickTest(element.dynamicCast<ZvObjectElementPolyHotspot>(), x, y, a, b);
+        const bool hit = pointHsClickTest(element.dynamicCast<ZvObjectElementPointHotspot>(), x, y, a) ||
+                         polyHsClickTest(element.dynamicCast<ZvObjectElementPolyHotspot>(), x, y, a, b);
         if (!hit)
             continue;
         QWidget *widget = element->getTooltipWidget(p);
@@ -359,10 +369,9 @@ void ZvObjectImageWidget::stopDrawingPoly()
     } else if (drawingHotspot) {
         // A drawing whose hotspot is no longer the active one is dropped.
         auto hotspot = p->activeElement.dynamicCast<ZvObjectElementPolyHotspot>();
-        if (hotspot && hotspot == drawingHotspot && activePolygon && activePolygon == drawingPolygon
-            && activePolygon->size() >= 3)
-            emit signalModifyObjectElement(tr("Create Hotspot Polygon"), polyHotspotCopy, hotspot,
-                                           ElementPolygonAdded);
+        if (hotspot && hotspot == drawingHotspot && activePolygon && activePolygon == drawingPolygon &&
+            activePolygon->size() >= 3)
+            emit signalModifyObjectElement(tr("Create Hotspot Polygon"), polyHotspotCopy, hotspot, ElementPolygonAdded);
         else
             dropHotspotDrawing();
         drawingHotspot.reset();
@@ -415,8 +424,7 @@ bool ZvObjectImageWidget::nudge(int dx, int dy, bool fromKey)
         emit signalCropChanged(cropRect.left() + dx, cropRect.top() + dy, cropRect.right() - cropRect.left() + 1,
                                cropRect.bottom() - cropRect.top() + 1, CropKeyboard);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -429,18 +437,16 @@ bool ZvObjectImageWidget::handlesKey(QKeyEvent *event) const
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     switch (event->key()) {
-    case Qt::Key_Escape:
-        return drawingPoly;
+    case Qt::Key_Escape: return drawingPoly;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const ViewerMode m = mode();
-        return m == ViewerModeCrop || m == ViewerModeIndividualOffset
-               || (m == ViewerModeDewobble && dewobbleType() != DewobbleNone);
+        return m == ViewerModeCrop || m == ViewerModeIndividualOffset ||
+               (m == ViewerModeDewobble && dewobbleType() != DewobbleNone);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -495,21 +501,11 @@ void ZvObjectImageWidget::keyPressEvent(QKeyEvent *event)
         update();
         return;
     }
-    case Qt::Key_Left:
-        dx = -step;
-        break;
-    case Qt::Key_Right:
-        dx = step;
-        break;
-    case Qt::Key_Up:
-        dy = -step;
-        break;
-    case Qt::Key_Down:
-        dy = step;
-        break;
-    default:
-        event->ignore();
-        return;
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dy = -step; break;
+    case Qt::Key_Down: dy = step; break;
+    default: event->ignore(); return;
     }
     if (!nudge(dx, dy, true))
         event->ignore();
@@ -555,12 +551,12 @@ void ZvObjectImageWidget::mousePressEvent(QMouseEvent *event)
     }
     const ViewerMode m = mode();
     bool hotspotHit = false;
-    if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots)
-        && (m == ViewerModePointHotspots || showPoint))
+    if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots) &&
+        (m == ViewerModePointHotspots || showPoint))
         hotspotHit = mousePressEventPointHotspots(event);
     // With the point tool, a click where the active hotspot has no place yet puts it there.
-    if (m == ViewerModePointHotspots && !hotspotHit && event->button() == Qt::LeftButton
-        && placeActivePointHotspot(imagePoint(event))) {
+    if (m == ViewerModePointHotspots && !hotspotHit && event->button() == Qt::LeftButton &&
+        placeActivePointHotspot(imagePoint(event))) {
         placedByClick.start();
         update();
         return;
@@ -612,8 +608,7 @@ void ZvObjectImageWidget::mouseMoveEvent(QMouseEvent *event)
     if (eyedropperMode) {
         const int vx = int(std::lround(event->position().x())) - imageOffsetX;
         const int vy = int(std::lround(event->position().y())) - imageOffsetY;
-        const bool over = visibleImage && vx > 0 && vy > 0 && vx < visibleImage->width()
-                          && vy < visibleImage->height();
+        const bool over = visibleImage && vx > 0 && vy > 0 && vx < visibleImage->width() && vy < visibleImage->height();
         if (over)
             setCursor(eyedropperCursor);
         else
@@ -664,8 +659,8 @@ void ZvObjectImageWidget::mouseMoveEvent(QMouseEvent *event)
         } else if (type == DewobbleNone) {
             const int vx = int(std::lround(event->position().x())) - imageOffsetX;
             const int vy = int(std::lround(event->position().y())) - imageOffsetY;
-            const bool over = visibleImage && vx >= 0 && vy >= 0 && vx < visibleImage->width()
-                              && vy < visibleImage->height();
+            const bool over =
+                visibleImage && vx >= 0 && vy >= 0 && vx < visibleImage->width() && vy < visibleImage->height();
             setCursor(over ? Qt::ForbiddenCursor : Qt::ArrowCursor);
         } else {
             int ox = 0;
@@ -743,25 +738,18 @@ void ZvObjectImageWidget::mouseReleaseEvent(QMouseEvent *event)
                                                  false);
         break;
     case ViewerModeMasks:
-    case ViewerModePolyHotspots:
-        polygonRelease(p);
-        break;
-    default:
-        break;
+    case ViewerModePolyHotspots: polygonRelease(p); break;
+    default: break;
     }
 }
 
 int *ZvObjectImageWidget::dewobbleTarget(DewobbleType type, int which)
 {
     switch (type) {
-    case DewobbleMajor:
-        return which == 0 ? &majorOffX : &majorOffY;
-    case DewobbleMinor:
-        return which == 0 ? &minorOffX : &minorOffY;
-    case DewobbleRowOffset:
-        return which == 0 ? &rowOffX : &rowOffY;
-    case DewobbleNone:
-        break;
+    case DewobbleMajor: return which == 0 ? &majorOffX : &majorOffY;
+    case DewobbleMinor: return which == 0 ? &minorOffX : &minorOffY;
+    case DewobbleRowOffset: return which == 0 ? &rowOffX : &rowOffY;
+    case DewobbleNone: break;
     }
     return nullptr;
 }
@@ -770,8 +758,8 @@ int *ZvObjectImageWidget::dewobbleTarget(DewobbleType type, int which)
 
 bool ZvObjectImageWidget::anyCropGrip() const
 {
-    return gripTopLeft || gripTopRight || gripBottomLeft || gripBottomRight || gripTop || gripLeft || gripRight
-           || gripBottom || gripMove || drawingCrop;
+    return gripTopLeft || gripTopRight || gripBottomLeft || gripBottomRight || gripTop || gripLeft || gripRight ||
+           gripBottom || gripMove || drawingCrop;
 }
 
 void ZvObjectImageWidget::clearCropGrips()
@@ -787,7 +775,7 @@ int ZvObjectImageWidget::cropGripAt(const QPoint &p) const
     const int y = int(float(cropRect.top()) * zoom);
     const int w = int(std::floor(float(cropRect.right() - cropRect.left()) * zoom));
     const int h = int(std::floor(float(cropRect.bottom() - cropRect.top()) * zoom));
-    const QPoint grips[8] = { { x, y },         { x + w, y },         { x, y + h },     { x + w, y + h },
+    const QPoint grips[8] = { { x, y },         { x + w, y },     { x, y + h },         { x + w, y + h },
                               { x + w / 2, y }, { x, y + h / 2 }, { x + w, y + h / 2 }, { x + w / 2, y + h } };
     for (int i = 0; i < 8; ++i)
         if (std::abs(p.x() - grips[i].x()) < 6 && std::abs(p.y() - grips[i].y()) < 6)
@@ -837,8 +825,8 @@ void ZvObjectImageWidget::cropDrag(QMouseEvent *event)
         const QPoint from(int(float(pressPoint.x()) / zoom), int(float(pressPoint.y()) / zoom));
         const QPoint to(int(float(now.x()) / zoom), int(float(now.y()) / zoom));
         const QRect drawn = QRect(QPoint(qMin(from.x(), to.x()), qMin(from.y(), to.y())),
-                                  QPoint(qMax(from.x(), to.x()), qMax(from.y(), to.y())))
-                            & QRect(0, 0, imageWidth, imageHeight);
+                                  QPoint(qMax(from.x(), to.x()), qMax(from.y(), to.y()))) &
+                            QRect(0, 0, imageWidth, imageHeight);
         cropRect = drawn.width() > 20 && drawn.height() > 20 ? drawn : cropRectAtPress;
         update();
         emit signalCropChanging(cropRect);
@@ -924,27 +912,15 @@ void ZvObjectImageWidget::cropHover(QMouseEvent *event)
     }
     switch (cropGripAt(p)) {
     case GripTopLeft:
-    case GripBottomRight:
-        setCursor(*cursors[2]);
-        break;
+    case GripBottomRight: setCursor(*cursors[2]); break;
     case GripTopRight:
-    case GripBottomLeft:
-        setCursor(*cursors[1]);
-        break;
+    case GripBottomLeft: setCursor(*cursors[1]); break;
     case GripTop:
-    case GripBottom:
-        setCursor(*cursors[4]);
-        break;
+    case GripBottom: setCursor(*cursors[4]); break;
     case GripLeft:
-    case GripRight:
-        setCursor(*cursors[3]);
-        break;
-    case GripMove:
-        setCursor(*cursors[0]);
-        break;
-    default:
-        setCursor(Qt::ArrowCursor);
-        break;
+    case GripRight: setCursor(*cursors[3]); break;
+    case GripMove: setCursor(*cursors[0]); break;
+    default: setCursor(Qt::ArrowCursor); break;
     }
 }
 
@@ -1233,8 +1209,8 @@ bool ZvObjectImageWidget::polygonPress(QMouseEvent *event, const QSharedPointer<
         activePolygon = chosen ? &chosen->points : nullptr;
     }
     bool hit = false;
-    if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots)
-        && (m == ViewerModePolyHotspots || showPolyHotspots) && event->button() == Qt::LeftButton) {
+    if ((m == ViewerModeNormal || m == ViewerModePointHotspots || m == ViewerModePolyHotspots) &&
+        (m == ViewerModePolyHotspots || showPolyHotspots) && event->button() == Qt::LeftButton) {
         for (const QSharedPointer<ZvObjectElement> &element : std::as_const(p->elements)) {
             auto hotspot = element.dynamicCast<ZvObjectElementPolyHotspot>();
             int itemIndex = 0;
@@ -1259,8 +1235,8 @@ void ZvObjectImageWidget::polygonMove(QMouseEvent *event)
         update();
         return;
     }
-    if ((event->buttons() & Qt::LeftButton) && draggingPolygonPoint && activePolygon
-        && draggedPointIndex < activePolygon->size()) {
+    if ((event->buttons() & Qt::LeftButton) && draggingPolygonPoint && activePolygon &&
+        draggedPointIndex < activePolygon->size()) {
         (*activePolygon)[draggedPointIndex] = ip;
         update();
     }

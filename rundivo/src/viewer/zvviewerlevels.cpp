@@ -90,10 +90,9 @@ bool copyLevelOneToOne(ZvTiledImage &tiled, const QRect &source, const QRect &ta
             tiled.loadTile(tile, true, false); // held while copied
             const uchar *data = tile->data();
             const bool copied =
-                data &&
-                copyOpaqueRows(data + (qsizetype(part.top() - at.top()) * 512 + (part.left() - at.left())) * 4,
-                               512 * 4, bits + part.top() * stride + qsizetype(part.left()) * 4, stride, part.width(),
-                               part.height());
+                data && copyOpaqueRows(data + (qsizetype(part.top() - at.top()) * 512 + (part.left() - at.left())) * 4,
+                                       512 * 4, bits + part.top() * stride + qsizetype(part.left()) * 4, stride,
+                                       part.width(), part.height());
             tile->decRef();
             if (!copied)
                 return false;
@@ -149,8 +148,8 @@ ZvViewerLevels::~ZvViewerLevels()
 QSharedPointer<ZvImage> ZvViewerLevels::canvas(QSize size, QImage *view)
 {
     std::unique_ptr<ZvImage> picture = m_canvasBin.take();
-    if (picture && picture->initForOverwrite(size.width(), size.height(), ZvImageFormat8) && picture->m_imageData
-        && picture->m_imageData->pixels) {
+    if (picture && picture->initForOverwrite(size.width(), size.height(), ZvImageFormat8) && picture->m_imageData &&
+        picture->m_imageData->pixels) {
         std::memset(picture->m_imageData->pixels, 0, picture->rowBytes() * size_t(size.height()));
         picture->m_iccProfile.clear();
     } else {
@@ -275,7 +274,8 @@ QSharedPointer<ZvImage> ZvViewerLevels::plainPart(const QRect &rect) const
                 return {};
             }
             for (int y = part.top(); y <= part.bottom(); ++y)
-                std::memcpy(out->m_imageData->pixels + size_t(y - rect.top()) * outRow + size_t(part.left() - rect.left()) * pixel,
+                std::memcpy(out->m_imageData->pixels + size_t(y - rect.top()) * outRow +
+                                size_t(part.left() - rect.left()) * pixel,
                             src + (size_t(y - ty * 512) * 512 + size_t(part.left() - tx * 512)) * pixel,
                             size_t(part.width()) * pixel);
             tile->decRef();

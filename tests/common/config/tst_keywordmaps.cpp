@@ -14,8 +14,7 @@
 // Every map under its name, flattened to "key=value" lines in iteration order,
 // so that whole maps can be compared and counted.
 namespace {
-template <typename M>
-QStringList flatten(const M &map)
+template <typename M> QStringList flatten(const M &map)
 {
     QStringList lines;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
@@ -33,32 +32,82 @@ QStringList flatten(const M &map)
     return lines;
 }
 
-#define MAP(m) {QStringLiteral(#m), flatten(m)}
+#define MAP(m)                                                                                                         \
+    {                                                                                                                  \
+        QStringLiteral(#m), flatten(m)                                                                                 \
+    }
 
 QList<QPair<QString, QStringList>> allMaps()
 {
-    return {MAP(tagColorMap), MAP(tagColorName), MAP(tagColorOrder), MAP(variableTypeMap), MAP(variableTypeName),
-            MAP(variablePropertyTypeMap), MAP(variableOperationName), MAP(externalFileTypeMap),
-            MAP(externalFileTypeName), MAP(skinColorCategoryMap), MAP(timingFunctionMap), MAP(timingFunctionCss),
-            MAP(timingFunctionName), MAP(actionTypeMap), MAP(actionTypeName), MAP(actionSourceMap),
-            MAP(actionSourceName), MAP(modifierTypeMap), MAP(modifierSourceMap), MAP(logicPropertyMap),
-            MAP(logicPropertyName), MAP(logicTriggerMap), MAP(logicTriggerName), MAP(playerEventMap),
-            MAP(logicComparisonMap), MAP(logicComparisonName), MAP(logicComparisonString), MAP(logicOperatorMap),
-            MAP(logicOperatorName), MAP(elementTypeMap), MAP(elementUnitMap), MAP(elementScrollbarMap),
-            MAP(elementScalingMap), MAP(elementDirectionMap), MAP(elementTimerTypeMap), MAP(elementTextWeightMap),
-            MAP(elementTimerRepeatMap), MAP(elementVideoTypeMap), MAP(elementVideoTypeName), MAP(videoTypeSkinId),
-            MAP(elementClonerSourceMap), MAP(elementClonerSourceName), MAP(elementMapPinOrderMap),
-            MAP(elementMapPinOrderName), MAP(elementNodeImageViewMap), MAP(elementNodeImageViewName),
-            MAP(elementLottieHoverActionMap), MAP(elementLottieHoverActionName), MAP(animationTimingFunctionName),
-            MAP(mapGoogleDefaultMap), MAP(mapGoogleDefaultName), MAP(mapApiMap), MAP(mapApiName),
-            MAP(operatingSystemMap), MAP(operatingSystemName), MAP(browserMap), MAP(browserName),
-            MAP(browserThemeMap), MAP(browserThemeName), MAP(mapKeyCode), MAP(mapKeyText),
-            MAP(elementWarningName), MAP(variableWarningName), MAP(elementCursorMap), MAP(elementCursorName)};
+    return { MAP(tagColorMap),
+             MAP(tagColorName),
+             MAP(tagColorOrder),
+             MAP(variableTypeMap),
+             MAP(variableTypeName),
+             MAP(variablePropertyTypeMap),
+             MAP(variableOperationName),
+             MAP(externalFileTypeMap),
+             MAP(externalFileTypeName),
+             MAP(skinColorCategoryMap),
+             MAP(timingFunctionMap),
+             MAP(timingFunctionCss),
+             MAP(timingFunctionName),
+             MAP(actionTypeMap),
+             MAP(actionTypeName),
+             MAP(actionSourceMap),
+             MAP(actionSourceName),
+             MAP(modifierTypeMap),
+             MAP(modifierSourceMap),
+             MAP(logicPropertyMap),
+             MAP(logicPropertyName),
+             MAP(logicTriggerMap),
+             MAP(logicTriggerName),
+             MAP(playerEventMap),
+             MAP(logicComparisonMap),
+             MAP(logicComparisonName),
+             MAP(logicComparisonString),
+             MAP(logicOperatorMap),
+             MAP(logicOperatorName),
+             MAP(elementTypeMap),
+             MAP(elementUnitMap),
+             MAP(elementScrollbarMap),
+             MAP(elementScalingMap),
+             MAP(elementDirectionMap),
+             MAP(elementTimerTypeMap),
+             MAP(elementTextWeightMap),
+             MAP(elementTimerRepeatMap),
+             MAP(elementVideoTypeMap),
+             MAP(elementVideoTypeName),
+             MAP(videoTypeSkinId),
+             MAP(elementClonerSourceMap),
+             MAP(elementClonerSourceName),
+             MAP(elementMapPinOrderMap),
+             MAP(elementMapPinOrderName),
+             MAP(elementNodeImageViewMap),
+             MAP(elementNodeImageViewName),
+             MAP(elementLottieHoverActionMap),
+             MAP(elementLottieHoverActionName),
+             MAP(animationTimingFunctionName),
+             MAP(mapGoogleDefaultMap),
+             MAP(mapGoogleDefaultName),
+             MAP(mapApiMap),
+             MAP(mapApiName),
+             MAP(operatingSystemMap),
+             MAP(operatingSystemName),
+             MAP(browserMap),
+             MAP(browserName),
+             MAP(browserThemeMap),
+             MAP(browserThemeName),
+             MAP(mapKeyCode),
+             MAP(mapKeyText),
+             MAP(elementWarningName),
+             MAP(variableWarningName),
+             MAP(elementCursorMap),
+             MAP(elementCursorName) };
 }
 
 // Every keyword map checked for round trips: value -> keyword -> value.
-template <typename E>
-int roundTripFailures(const QMap<E, QString> &map)
+template <typename E> int roundTripFailures(const QMap<E, QString> &map)
 {
     int failures = 0;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
@@ -72,8 +121,7 @@ int roundTripFailures(const QMap<E, QString> &map)
 class MarkingTranslator : public QTranslator
 {
 public:
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
     {
         calls++;
         if (disambiguation || n != -1)
@@ -136,26 +184,71 @@ void TstKeywordMaps::mapSizes_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("expected");
-    const QMap<QString, int> expected = {
-        {"tagColorMap", 9}, {"tagColorName", 9}, {"tagColorOrder", 9}, {"variableTypeMap", 4},
-        {"variableTypeName", 4}, {"variablePropertyTypeMap", 4}, {"variableOperationName", 11},
-        {"externalFileTypeMap", 2}, {"externalFileTypeName", 2}, {"skinColorCategoryMap", 35},
-        {"timingFunctionMap", 6}, {"timingFunctionCss", 6}, {"timingFunctionName", 6}, {"actionTypeMap", 115},
-        {"actionTypeName", 94}, {"actionSourceMap", 29}, {"actionSourceName", 29}, {"modifierTypeMap", 6},
-        {"modifierSourceMap", 12}, {"logicPropertyMap", 18}, {"logicPropertyName", 18}, {"logicTriggerMap", 60},
-        {"logicTriggerName", 60}, {"playerEventMap", 37}, {"logicComparisonMap", 11}, {"logicComparisonName", 11},
-        {"logicComparisonString", 11}, {"logicOperatorMap", 2}, {"logicOperatorName", 2}, {"elementTypeMap", 23},
-        {"elementUnitMap", 6}, {"elementScrollbarMap", 3}, {"elementScalingMap", 6}, {"elementDirectionMap", 4},
-        {"elementTimerTypeMap", 4}, {"elementTextWeightMap", 14}, {"elementTimerRepeatMap", 2},
-        {"elementVideoTypeMap", 4}, {"elementVideoTypeName", 4}, {"videoTypeSkinId", 4},
-        {"elementClonerSourceMap", 5}, {"elementClonerSourceName", 5}, {"elementMapPinOrderMap", 5},
-        {"elementMapPinOrderName", 5}, {"elementNodeImageViewMap", 3}, {"elementNodeImageViewName", 3},
-        {"elementLottieHoverActionMap", 4}, {"elementLottieHoverActionName", 4},
-        {"animationTimingFunctionName", 4}, {"mapGoogleDefaultMap", 4}, {"mapGoogleDefaultName", 4},
-        {"mapApiMap", 3}, {"mapApiName", 3}, {"operatingSystemMap", 7}, {"operatingSystemName", 7},
-        {"browserMap", 7}, {"browserName", 7}, {"browserThemeMap", 2}, {"browserThemeName", 2},
-        {"mapKeyCode", 35}, {"mapKeyText", 30}, {"elementWarningName", 12}, {"variableWarningName", 1},
-        {"elementCursorMap", 4}, {"elementCursorName", 4}};
+    const QMap<QString, int> expected = { { "tagColorMap", 9 },
+                                          { "tagColorName", 9 },
+                                          { "tagColorOrder", 9 },
+                                          { "variableTypeMap", 4 },
+                                          { "variableTypeName", 4 },
+                                          { "variablePropertyTypeMap", 4 },
+                                          { "variableOperationName", 11 },
+                                          { "externalFileTypeMap", 2 },
+                                          { "externalFileTypeName", 2 },
+                                          { "skinColorCategoryMap", 35 },
+                                          { "timingFunctionMap", 6 },
+                                          { "timingFunctionCss", 6 },
+                                          { "timingFunctionName", 6 },
+                                          { "actionTypeMap", 115 },
+                                          { "actionTypeName", 94 },
+                                          { "actionSourceMap", 29 },
+                                          { "actionSourceName", 29 },
+                                          { "modifierTypeMap", 6 },
+                                          { "modifierSourceMap", 12 },
+                                          { "logicPropertyMap", 18 },
+                                          { "logicPropertyName", 18 },
+                                          { "logicTriggerMap", 60 },
+                                          { "logicTriggerName", 60 },
+                                          { "playerEventMap", 37 },
+                                          { "logicComparisonMap", 11 },
+                                          { "logicComparisonName", 11 },
+                                          { "logicComparisonString", 11 },
+                                          { "logicOperatorMap", 2 },
+                                          { "logicOperatorName", 2 },
+                                          { "elementTypeMap", 23 },
+                                          { "elementUnitMap", 6 },
+                                          { "elementScrollbarMap", 3 },
+                                          { "elementScalingMap", 6 },
+                                          { "elementDirectionMap", 4 },
+                                          { "elementTimerTypeMap", 4 },
+                                          { "elementTextWeightMap", 14 },
+                                          { "elementTimerRepeatMap", 2 },
+                                          { "elementVideoTypeMap", 4 },
+                                          { "elementVideoTypeName", 4 },
+                                          { "videoTypeSkinId", 4 },
+                                          { "elementClonerSourceMap", 5 },
+                                          { "elementClonerSourceName", 5 },
+                                          { "elementMapPinOrderMap", 5 },
+                                          { "elementMapPinOrderName", 5 },
+                                          { "elementNodeImageViewMap", 3 },
+                                          { "elementNodeImageViewName", 3 },
+                                          { "elementLottieHoverActionMap", 4 },
+                                          { "elementLottieHoverActionName", 4 },
+                                          { "animationTimingFunctionName", 4 },
+                                          { "mapGoogleDefaultMap", 4 },
+                                          { "mapGoogleDefaultName", 4 },
+                                          { "mapApiMap", 3 },
+                                          { "mapApiName", 3 },
+                                          { "operatingSystemMap", 7 },
+                                          { "operatingSystemName", 7 },
+                                          { "browserMap", 7 },
+                                          { "browserName", 7 },
+                                          { "browserThemeMap", 2 },
+                                          { "browserThemeName", 2 },
+                                          { "mapKeyCode", 35 },
+                                          { "mapKeyText", 30 },
+                                          { "elementWarningName", 12 },
+                                          { "variableWarningName", 1 },
+                                          { "elementCursorMap", 4 },
+                                          { "elementCursorName", 4 } };
     const auto maps = allMaps();
     QCOMPARE(maps.size(), 65);
     QCOMPARE(expected.size(), 65);
@@ -470,14 +563,15 @@ void TstKeywordMaps::keywordsRoundTrip()
 
 void TstKeywordMaps::toggleActionSpellings()
 {
-    const struct {
+    const struct
+    {
         SkinElementActionType type;
         const char *stored;
         const char *alternative;
-    } toggles[] = {{ActionTypeToggleFullscreen, "tooglefullscreen", "togglefullscreen"},
-                   {ActionTypeTogglePosition, "toogleposition", "toggleposition"},
-                   {ActionTypeToggleAutorotate, "toogleautorotate", "toggleautorotate"},
-                   {ActionTypeToggleVisible, "tooglevisible", "togglevisible"}};
+    } toggles[] = { { ActionTypeToggleFullscreen, "tooglefullscreen", "togglefullscreen" },
+                    { ActionTypeTogglePosition, "toogleposition", "toggleposition" },
+                    { ActionTypeToggleAutorotate, "toogleautorotate", "toggleautorotate" },
+                    { ActionTypeToggleVisible, "tooglevisible", "togglevisible" } };
     int multi = 0;
     for (SkinElementActionType t : actionTypeMap.uniqueKeys())
         multi += actionTypeMap.count(t) > 1;
@@ -485,7 +579,7 @@ void TstKeywordMaps::toggleActionSpellings()
     for (const auto &t : toggles) {
         // Written form first, then the one only read.
         QCOMPARE(actionTypeMap.values(t.type),
-                 QStringList({QString::fromLatin1(t.stored), QString::fromLatin1(t.alternative)}));
+                 QStringList({ QString::fromLatin1(t.stored), QString::fromLatin1(t.alternative) }));
         QCOMPARE(zvMapValue(actionTypeMap, QString::fromLatin1(t.alternative), ActionTypeNone), t.type);
     }
 }
@@ -496,7 +590,7 @@ void TstKeywordMaps::lookupsNeverInsert()
 
     // Values and texts without entries, looked up every way a reader might.
     QCOMPARE(elementTypeMap.value(SkinElementType(99)), QString());
-    QCOMPARE(elementTypeMap[SkinElementType(98)], QString());  // const operator[]: no insertion
+    QCOMPARE(elementTypeMap[SkinElementType(98)], QString()); // const operator[]: no insertion
     QCOMPARE(zvMapText(actionTypeMap, SkinElementActionType(500)), QString());
     QCOMPARE(actionTypeMap.values(SkinElementActionType(501)), QStringList());
     QCOMPARE(zvMapValue(actionTypeMap, "nosuchaction", ActionTypeNone), ActionTypeNone);
@@ -577,8 +671,8 @@ void TstKeywordMaps::highlightColourMenu()
         names << tagColorName.value(keyword);
         colours << QColor(tagColorMap.value(keyword));
     }
-    QCOMPARE(names, QStringList({"No Color", "Orange", "Light Blue", "Light Green", "Yellow", "Pink", "Khaki",
-                                 "Dark Blue", "Violet"}));
+    QCOMPARE(names, QStringList({ "No Color", "Orange", "Light Blue", "Light Green", "Yellow", "Pink", "Khaki",
+                                  "Dark Blue", "Violet" }));
     for (const QColor &c : colours)
         QVERIFY(c.isValid());
     QCOMPARE(colours.at(0).alpha(), 0);
@@ -597,39 +691,62 @@ void TstKeywordMaps::displayNamesTranslated_data()
     auto row = [](const char *context, Lookup lookup, const char *english) {
         QTest::newRow(context) << QString::fromLatin1(context) << lookup << QString::fromUtf8(english);
     };
-    row("TagColor", [] { return tagColorName.value("lightgreen"); }, "Light Green");
-    row("Variable Type", [] { return variableTypeName.value(VariableTypeBoolean); }, "True/False");
-    row("Variable Operation", [] { return variableOperationName.value(VariableOperationMin); }, "Min(\u2227)");
-    row("External File Type", [] { return externalFileTypeName.value(ExternalFileTypeJs); }, "JavaScript");
-    row("Timing Function", [] { return timingFunctionName.value(TimingFunctionStep); }, "Step");
-    row("Action Type", [] { return actionTypeName.value(ActionTypeToggleVisible); }, "Toggle Element Visibility");
-    row("Action Source", [] { return actionSourceName.value(ActionSourceMouseUp); }, "Mouse Up");
-    row("Logic Property", [] { return logicPropertyName.value(LogicPropertyPdfFile); }, "PDF File");
-    row("Logic Trigger", [] { return logicTriggerName.value(LogicTriggerClonerTag); }, "Cloner Tag/ID");
-    row("Logic Comparison", [] { return logicComparisonName.value(LogicComparisonEqual); }, "=");
-    row("Logic Operator", [] { return logicOperatorName.value(LogicOperatorOr); }, "Or");
-    row("Video Type", [] { return elementVideoTypeName.value(ElementVideoTypeVimeo); }, "Vimeo");
-    row("Cloner Source", [] { return elementClonerSourceName.value(ElementClonerSourceNodes); }, "Nodes");
-    row("Map Pin Order", [] { return elementMapPinOrderName.value(ElementMapPinOrderTourBrowser); }, "Tour Browser");
-    row("Node Image View", [] { return elementNodeImageViewName.value(ElementNodeImageViewTarget); }, "Target");
-    row("Lottie Hover Action", [] { return elementLottieHoverActionName.value(ElementLottieHoverPlayLoop); },
+    row(
+        "TagColor", [] { return tagColorName.value("lightgreen"); }, "Light Green");
+    row(
+        "Variable Type", [] { return variableTypeName.value(VariableTypeBoolean); }, "True/False");
+    row(
+        "Variable Operation", [] { return variableOperationName.value(VariableOperationMin); }, "Min(\u2227)");
+    row(
+        "External File Type", [] { return externalFileTypeName.value(ExternalFileTypeJs); }, "JavaScript");
+    row(
+        "Timing Function", [] { return timingFunctionName.value(TimingFunctionStep); }, "Step");
+    row(
+        "Action Type", [] { return actionTypeName.value(ActionTypeToggleVisible); }, "Toggle Element Visibility");
+    row(
+        "Action Source", [] { return actionSourceName.value(ActionSourceMouseUp); }, "Mouse Up");
+    row(
+        "Logic Property", [] { return logicPropertyName.value(LogicPropertyPdfFile); }, "PDF File");
+    row(
+        "Logic Trigger", [] { return logicTriggerName.value(LogicTriggerClonerTag); }, "Cloner Tag/ID");
+    row(
+        "Logic Comparison", [] { return logicComparisonName.value(LogicComparisonEqual); }, "=");
+    row(
+        "Logic Operator", [] { return logicOperatorName.value(LogicOperatorOr); }, "Or");
+    row(
+        "Video Type", [] { return elementVideoTypeName.value(ElementVideoTypeVimeo); }, "Vimeo");
+    row(
+        "Cloner Source", [] { return elementClonerSourceName.value(ElementClonerSourceNodes); }, "Nodes");
+    row(
+        "Map Pin Order", [] { return elementMapPinOrderName.value(ElementMapPinOrderTourBrowser); }, "Tour Browser");
+    row(
+        "Node Image View", [] { return elementNodeImageViewName.value(ElementNodeImageViewTarget); }, "Target");
+    row(
+        "Lottie Hover Action", [] { return elementLottieHoverActionName.value(ElementLottieHoverPlayLoop); },
         "Play Loop");
-    row("Animation Timing Function", [] { return animationTimingFunctionName.value(AnimationTimingEaseInOut); },
+    row(
+        "Animation Timing Function", [] { return animationTimingFunctionName.value(AnimationTimingEaseInOut); },
         "Ease In Out");
-    row("Operating System", [] { return operatingSystemName.value(OperatingSystemAndroid); }, "Android");
-    row("Browser Theme", [] { return browserThemeName.value(BrowserThemeDark); }, "Dark");
-    row("Skin Element Warning", [] { return elementWarningName.value(ElementWarningMissingVideoFile); },
+    row(
+        "Operating System", [] { return operatingSystemName.value(OperatingSystemAndroid); }, "Android");
+    row(
+        "Browser Theme", [] { return browserThemeName.value(BrowserThemeDark); }, "Dark");
+    row(
+        "Skin Element Warning", [] { return elementWarningName.value(ElementWarningMissingVideoFile); },
         "The video file does not exist.");
-    row("Skin Variable Warning", [] { return variableWarningName.value(ElementWarningInvalidLogicVariable); },
+    row(
+        "Skin Variable Warning", [] { return variableWarningName.value(ElementWarningInvalidLogicVariable); },
         "This variable has a logic block with invalid variables.");
-    row("Skin Element Cursor", [] { return elementCursorName.value(ElementCursorDefault); }, "Default");
+    row(
+        "Skin Element Cursor", [] { return elementCursorName.value(ElementCursorDefault); }, "Default");
     // The catalogue leaves this context out: English stays.
     QTest::newRow("Browser (missing)") << QString() << Lookup([] { return browserName.value(BrowserSafari); })
                                        << QStringLiteral("Safari");
     // Never translated.
     QTest::newRow("not equal") << QString() << Lookup([] { return logicComparisonName.value(LogicComparisonNotEqual); })
                                << QString(QChar(0x2260));
-    QTest::newRow("map type") << QString() << Lookup([] { return mapGoogleDefaultName.value(MapGoogleDefaultSatellite); })
+    QTest::newRow("map type") << QString()
+                              << Lookup([] { return mapGoogleDefaultName.value(MapGoogleDefaultSatellite); })
                               << QStringLiteral("Google Satellite");
     QTest::newRow("map library") << QString() << Lookup([] { return mapApiName.value(MapApiLeaflet); })
                                  << QStringLiteral("Leaflet");
@@ -643,7 +760,7 @@ void TstKeywordMaps::displayNamesTranslated()
     QFETCH(Lookup, lookup);
     QFETCH(QString, english);
 
-    QCOMPARE(lookup(), english);  // no catalogue installed
+    QCOMPARE(lookup(), english); // no catalogue installed
 
     MarkingTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
@@ -653,7 +770,7 @@ void TstKeywordMaps::displayNamesTranslated()
     initConfigMaps();
 
     QCOMPARE(translated, context.isEmpty() ? english : QLatin1Char('[') + context + QLatin1Char(']') + english);
-    QCOMPARE(lookup(), english);  // back to English after a run without the catalogue
+    QCOMPARE(lookup(), english); // back to English after a run without the catalogue
 }
 
 void TstKeywordMaps::translationRequests()
@@ -666,18 +783,35 @@ void TstKeywordMaps::translationRequests()
     QCoreApplication::removeTranslator(&translator);
     initConfigMaps();
 
-    const QSet<QString> expected = {"TagColor", "Variable Type", "Variable Operation", "External File Type",
-                                    "Timing Function", "Action Type", "Action Source", "Logic Property",
-                                    "Logic Trigger", "Logic Comparison", "Logic Operator", "Video Type",
-                                    "Cloner Source", "Map Pin Order", "Node Image View", "Lottie Hover Action",
-                                    "Animation Timing Function", "Operating System", "Browser", "Browser Theme",
-                                    "Skin Element Warning", "Skin Variable Warning", "Skin Element Cursor"};
+    const QSet<QString> expected = { "TagColor",
+                                     "Variable Type",
+                                     "Variable Operation",
+                                     "External File Type",
+                                     "Timing Function",
+                                     "Action Type",
+                                     "Action Source",
+                                     "Logic Property",
+                                     "Logic Trigger",
+                                     "Logic Comparison",
+                                     "Logic Operator",
+                                     "Video Type",
+                                     "Cloner Source",
+                                     "Map Pin Order",
+                                     "Node Image View",
+                                     "Lottie Hover Action",
+                                     "Animation Timing Function",
+                                     "Operating System",
+                                     "Browser",
+                                     "Browser Theme",
+                                     "Skin Element Warning",
+                                     "Skin Variable Warning",
+                                     "Skin Element Cursor" };
     QCOMPARE(translator.contexts, expected);
     QCOMPARE(translator.oddCalls, 0);
     // Every translated display name, each asked once: all name maps minus the
     // untranslated map-service names and the not-equal sign.
-    QCOMPARE(translator.calls, 9 + 4 + 11 + 2 + 6 + 94 + 29 + 18 + 60 + 10 + 2 + 4 + 5 + 5 + 3 + 4 + 4 + 7 + 7 + 2
-                                   + 12 + 1 + 4);
+    QCOMPARE(translator.calls,
+             9 + 4 + 11 + 2 + 6 + 94 + 29 + 18 + 60 + 10 + 2 + 4 + 5 + 5 + 3 + 4 + 4 + 7 + 7 + 2 + 12 + 1 + 4);
 }
 
 void TstKeywordMaps::initTwiceGivesSameMaps()
@@ -705,7 +839,7 @@ void TstKeywordMaps::concurrentReads()
     const QStringList triggerNames = logicTriggerName.values();
     const auto before = allMaps();
 
-    std::atomic<int> wrong{0};
+    std::atomic<int> wrong{ 0 };
     std::vector<std::thread> threads;
     for (int n = 0; n < 8; ++n) {
         threads.emplace_back([&, n] {

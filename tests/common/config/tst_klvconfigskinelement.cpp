@@ -18,10 +18,11 @@
 
 namespace {
 
-struct PropCase {
+struct PropCase
+{
     const char *name;
     const char *key;
-    const char *elementId;  // element of the fixture that holds the key, if any
+    const char *elementId; // element of the fixture that holds the key, if any
     QVariant def;
     QVariant sample;
 };
@@ -31,167 +32,197 @@ struct PropCase {
 const QList<PropCase> &propCases()
 {
     static const QList<PropCase> cases = {
-        {"id", "id", "text1", QVariant(QString()), QVariant(QStringLiteral("text1"))},
-        {"x", "x", "text1", QVariant(0.0f), QVariant(2.5f)},
-        {"y", "y", "text1", QVariant(0.0f), QVariant(2.5f)},
-        {"xPosCSS", "xposcss", "text1", QVariant(QString()), QVariant(QStringLiteral("s-xposcss"))},
-        {"yPosCSS", "yposcss", "text1", QVariant(QString()), QVariant(QStringLiteral("s-yposcss"))},
-        {"useXPosCSS", "usexposcss", "text1", QVariant(false), QVariant(true)},
-        {"useYPosCSS", "useyposcss", "text1", QVariant(false), QVariant(true)},
-        {"width", "width", "text1", QVariant(0.0f), QVariant(2.5f)},
-        {"height", "height", "text1", QVariant(0.0f), QVariant(2.5f)},
-        {"widthCSS", "widthcss", "image1", QVariant(QString()), QVariant(QStringLiteral("s-widthcss"))},
-        {"heightCSS", "heightcss", "image1", QVariant(QString()), QVariant(QStringLiteral("s-heightcss"))},
-        {"useWidthCSS", "usewidthcss", "image1", QVariant(false), QVariant(true)},
-        {"useHeightCSS", "useheightcss", "image1", QVariant(false), QVariant(true)},
-        {"imageBorderRadius", "imageborderradius", "image1", QVariant(0), QVariant(42)},
-        {"splitImageBorderRadius", "splitimageborderradius", "image1", QVariant(false), QVariant(true)},
-        {"imageBorderRadiusSplitValues", "imageborderradiussplitvalues", "image1", QVariant(QStringList()), QVariant(QStringList{"1", "2", "3", "4"})},
-        {"anchor", "anchor", "text1", QVariant(0), QVariant(42)},
-        {"visible", "visible", "text1", QVariant(true), QVariant(false)},
-        {"alpha", "alpha", "text1", QVariant(1.0f), QVariant(0.25f)},
-        {"angle", "angle", "text1", QVariant(0.0f), QVariant(2.5f)},
-        {"scaleX", "scalex", "text1", QVariant(1.0f), QVariant(2.5f)},
-        {"scaleY", "scaley", "text1", QVariant(1.0f), QVariant(2.5f)},
-        {"center", "center", "text1", QVariant(4), QVariant(42)},
-        {"imageNormal", "image", "image1", QVariant(QString()), QVariant(QStringLiteral("s-image"))},
-        {"imageOver", "imageover", "button1", QVariant(QString()), QVariant(QStringLiteral("s-imageover"))},
-        {"imageActive", "imageactive", "button1", QVariant(QString()), QVariant(QStringLiteral("s-imageactive"))},
-        {"imageNormalSourceFile", "imagenormalsource", "image1", QVariant(QString()), QVariant(QStringLiteral("s-imagenormalsource"))},
-        {"imageOverSourceFile", "imageoversource", "button1", QVariant(QString()), QVariant(QStringLiteral("s-imageoversource"))},
-        {"imageActiveSourceFile", "imageactivesource", "button1", QVariant(QString()), QVariant(QStringLiteral("s-imageactivesource"))},
-        {"imageFormat", "imageformat", "image1", QVariant(0), QVariant(42)},
-        {"quality", "quality", "image1", QVariant(90), QVariant(42)},
-        {"altText", "alttext", "image1", QVariant(QString()), QVariant(QStringLiteral("s-alttext"))},
-        {"lazyLoading", "lazyloading", "image1", QVariant(false), QVariant(true)},
-        {"clonerInvert", "clonerinvert", "cloner1", QVariant(false), QVariant(true)},
-        {"clonerCenter", "clonercenter", "cloner1", QVariant(false), QVariant(true)},
-        {"clonerInvertOrder", "clonerinvertorder", "cloner1", QVariant(false), QVariant(true)},
-        {"clonerAutoSize", "clonerautosize", "cloner1", QVariant(false), QVariant(true)},
-        {"clonerTransition", "clonertransition", "cloner1", QVariant(false), QVariant(true)},
-        {"clonerTransitionTime", "clonertransitiontime", "cloner1", QVariant(1.0), QVariant(0.75)},
-        {"clonerRepeat", "clonerrepeat", "cloner1", QVariant(0.0f), QVariant(2.5f)},
-        {"clonerFilterTags", "clonerfiltertags", "cloner1", QVariant(QString()), QVariant(QStringLiteral("s-clonerfiltertags"))},
-        {"clonerFilterHsSkinId", "clonerfilterhsskinid", "cloner1", QVariant(QString()), QVariant(QStringLiteral("s-clonerfilterhsskinid"))},
-        {"clonerScrollToView", "clonerscrolltoview", "cloner1", QVariant(true), QVariant(false)},
-        {"clonerTableContent", "clonertitles", "cloner1", QVariant(QStringList()), QVariant(QStringList{"x|Title", "y|T|D"})},
-        {"clonerExpose", "clonerexpose", "cloner1", QVariant(false), QVariant(true)},
-        {"clonerExposeDescription", "clonerexposedescription", "cloner1", QVariant(QString()), QVariant(QStringLiteral("s-clonerexposedescription"))},
-        {"clonerInheritTags", "clonerinherittags", "cloner1", QVariant(true), QVariant(false)},
-        {"clonerSkipEmpty", "clonerskipempty", "cloner1", QVariant(true), QVariant(false)},
-        {"text", "text", "text1", QVariant(QString()), QVariant(QStringLiteral("s-text"))},
-        {"textAlign", "textalign", "text1", QVariant(1), QVariant(42)},
-        {"textAlignVert", "textalignvert", "text1", QVariant(0), QVariant(42)},
-        {"borderWidth", "borderwidth", "rectangle1", QVariant(1), QVariant(42)},
-        {"splitBorderWidth", "splitborderwidth", "rectangle1", QVariant(false), QVariant(true)},
-        {"borderWidthSplitValues", "borderwidthsplitvalues", "rectangle1", QVariant(QStringList()), QVariant(QStringList{"1", "2", "3", "4"})},
-        {"borderRadius", "borderradius", "rectangle1", QVariant(0), QVariant(42)},
-        {"splitBorderRadius", "splitborderradius", "rectangle1", QVariant(false), QVariant(true)},
-        {"borderRadiusSplitValues", "borderradiussplitvalues", "rectangle1", QVariant(QStringList()), QVariant(QStringList{"1", "2", "3", "4"})},
-        {"borderColor", "bordercolor", "rectangle1", QVariant(QColor(0,0,0)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"splitBorderColor", "splitbordercolor", "rectangle1", QVariant(false), QVariant(true)},
-        {"borderColorSplitValues", "bordercolorsplitvalues", "rectangle1", QVariant(QStringList()), QVariant(QStringList{"#ff102030", "#ff405060", "#ff708090", "#ffa0b0c0"})},
-        {"innerWidthLegacy", "innerwidth", nullptr, QVariant(0), QVariant()},
-        {"innerHeightLegacy", "innerheight", nullptr, QVariant(0), QVariant()},
-        {"innerSizeAuto", "innersizeauto", nullptr, QVariant(true), QVariant()},
-        {"innerWidth", "innerwidthv7", "scrollarea1", QVariant(0.0f), QVariant(2.5f)},
-        {"innerHeight", "innerheightv7", "scrollarea1", QVariant(0.0f), QVariant(2.5f)},
-        {"innerWidthCss", "innerwidthcss", "scrollarea1", QVariant(QString()), QVariant(QStringLiteral("s-innerwidthcss"))},
-        {"innerHeightCss", "innerheightcss", "scrollarea1", QVariant(QString()), QVariant(QStringLiteral("s-innerheightcss"))},
-        {"alignment", "alignment", "scrollarea1", QVariant(0), QVariant(42)},
-        {"useSafeArea", "usesafearea", "container1", QVariant(false), QVariant(true)},
-        {"scrollbarForeground", "scrollbarforeground", "scrollarea1", QVariant(QColor(0xc0,0xc0,0xc0)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"scrollbarBackground", "scrollbarbackground", "scrollarea1", QVariant(QColor(0x80,0x80,0x80)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"scrollbarsCorner", "scrollbarscorner", "scrollarea1", QVariant(QColor(0xff,0xff,0xff)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"scrollbarsWidth", "scrollbarswidth", "scrollarea1", QVariant(15), QVariant(42)},
-        {"distort", "distort", "hotspot1", QVariant(false), QVariant(true)},
-        {"distortDistance", "distortdistance", "hotspot1", QVariant(500.0f), QVariant(2.5f)},
-        {"backgroundEnabled", "backgroundenabled", "rectangle1", QVariant(true), QVariant(false)},
-        {"backgroundColor", "backgroundcolor", "rectangle1", QVariant(QColor(0xff,0xff,0xff)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"textColor", "textcolor", "text1", QVariant(QColor(0,0,0)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"defaultFont", "defaultfont", "text1", QVariant(true), QVariant(false)},
-        {"fontSize", "fontsize", "text1", QVariant(14), QVariant(42)},
-        {"autoSize", "autosize", "text1", QVariant(false), QVariant(true)},
-        {"wordWrap", "wordwrap", "text1", QVariant(false), QVariant(true)},
-        {"scrollBar", "scrollbar", "text1", QVariant(false), QVariant(true)},
-        {"elide", "elide", "text1", QVariant(false), QVariant(true)},
-        {"paddingTB", "paddingtb", nullptr, QVariant(0), QVariant()},
-        {"paddingLR", "paddinglr", nullptr, QVariant(1), QVariant()},
-        {"padding", "padding", "text1", QVariant(0), QVariant(42)},
-        {"splitPadding", "splitpadding", "text1", QVariant(false), QVariant(true)},
-        {"paddingSplitValues", "paddingsplitvalues", "text1", QVariant(QStringList()), QVariant(QStringList{"1", "2", "3", "4"})},
-        {"firstFrame", "firstframe", "image1", QVariant(false), QVariant(true)},
-        {"zIndex", "zindex", "text1", QVariant(-10000), QVariant(42)},
-        {"permeable", "permeable", "text1", QVariant(false), QVariant(true)},
-        {"hotspotProxy", "hotspotproxy", "text1", QVariant(QString()), QVariant(QStringLiteral("s-hotspotproxy"))},
-        {"handCursor", "handcursor", "text1", QVariant(false), QVariant(true)},
-        {"unloadOnHide", "unloadonhide", "external1", QVariant(true), QVariant(false)},
-        {"mask", "mask", "image1", QVariant(false), QVariant(true)},
-        {"url", "url", "external1", QVariant(QString()), QVariant(QStringLiteral("s-url"))},
-        {"externalEnlarge", "externalenlarge", "external1", QVariant(false), QVariant(true)},
-        {"externalClip", "externalclip", "external1", QVariant(false), QVariant(true)},
-        {"externalScrollbars", "externalscrollbars", "external1", QVariant(false), QVariant(true)},
-        {"externalAlignment", "externalalignment", "external1", QVariant(0), QVariant(42)},
-        {"normalCloneId", "normalcloneid", "mark1", QVariant(QString()), QVariant(QStringLiteral("s-normalcloneid"))},
-        {"activeCloneId", "activecloneid", "mark1", QVariant(QString()), QVariant(QStringLiteral("s-activecloneid"))},
-        {"mapMarkerCloneId", "mapmarkercloneid", "mark1", QVariant(QString()), QVariant(QStringLiteral("s-mapmarkercloneid"))},
-        {"nodeId", "nodeid", "mark1", QVariant(QString()), QVariant(QStringLiteral("s-nodeid"))},
-        {"notInHTML5", "notinhtml5", "text1", QVariant(false), QVariant(true)},
-        {"cssClasses", "cssclasses", "text1", QVariant(QString()), QVariant(QStringLiteral("s-cssclasses"))},
-        {"cssStyles", "cssstyles", "text1", QVariant(QString()), QVariant(QStringLiteral("s-cssstyles"))},
-        {"cssStylesInner", "cssstylesinner", "text1", QVariant(QString()), QVariant(QStringLiteral("s-cssstylesinner"))},
-        {"keyCode", "keycode", "text1", QVariant(-1), QVariant(42)},
-        {"keyText", "keytext", "text1", QVariant(QString()), QVariant(QStringLiteral("K"))},
-        {"noTranslation", "notranslation", "text1", QVariant(false), QVariant(true)},
-        {"tabIndex", "tabindex", "text1", QVariant(-1), QVariant(42)},
-        {"ariaLabel", "arialabel", "text1", QVariant(QString()), QVariant(QStringLiteral("s-arialabel"))},
-        {"ariaDescription", "ariadescription", "text1", QVariant(QString()), QVariant(QStringLiteral("s-ariadescription"))},
-        {"ariaDetails", "ariadetails", "text1", QVariant(QString()), QVariant(QStringLiteral("s-ariadetails"))},
-        {"ariaRole", "ariarole", "text1", QVariant(QString()), QVariant(QStringLiteral("s-ariarole"))},
-        {"ariaHidden", "ariahidden", "text1", QVariant(false), QVariant(true)},
-        {"notes", "notes", "text1", QVariant(QString()), QVariant(QStringLiteral("s-notes"))},
-        {"timeout", "timeout", "timer1", QVariant(5000), QVariant(42)},
-        {"fileOrUrl", "fileorurl", "video1", QVariant(QString()), QVariant(QStringLiteral("s-fileorurl"))},
-        {"videoId", "videoid", "video1", QVariant(QString()), QVariant(QStringLiteral("s-videoid"))},
-        {"posterFile", "posterfile", "video1", QVariant(QString()), QVariant(QStringLiteral("s-posterfile"))},
-        {"autoplay", "autoplay", "video1", QVariant(true), QVariant(false)},
-        {"videoControls", "videoControls", "video1", QVariant(false), QVariant(true)},
-        {"loop", "loop", "video1", QVariant(false), QVariant(true)},
-        {"muted", "muted", "video1", QVariant(false), QVariant(true)},
-        {"downloadProgressColor", "downloadprogresscolor", "seekbar1", QVariant(QColor(0,0,0)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"playbackProgressColor", "playbackprogresscolor", "seekbar1", QVariant(QColor(0x0f,0x0f,0x0f)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"playheadEnabled", "playheadenabled", "seekbar1", QVariant(true), QVariant(false)},
-        {"playheadColor", "playheadcolor", "seekbar1", QVariant(QColor(0,0,0)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"playheadSize", "playheadsize", "seekbar1", QVariant(0), QVariant(42)},
-        {"mediaElement", "mediaelement", "seekbar1", QVariant(QString()), QVariant(QStringLiteral("s-mediaelement"))},
-        {"pdfFile", "pdffile", "pdf1", QVariant(QString()), QVariant(QStringLiteral("s-pdffile"))},
-        {"pdfToolbar", "pdftoolbar", "pdf1", QVariant(true), QVariant(false)},
-        {"pdfSidebar", "pdfsidebar", "pdf1", QVariant(true), QVariant(false)},
-        {"pdfTextSearch", "pdftextsearch", "pdf1", QVariant(true), QVariant(false)},
-        {"pdfAllowFullscreen", "pdfallowfullscreen", "pdf1", QVariant(true), QVariant(false)},
-        {"pdfAllowPrinting", "pdfallowprinting", "pdf1", QVariant(true), QVariant(false)},
-        {"pdfAllowDownload", "pdfallowdownload", "pdf1", QVariant(false), QVariant(true)},
-        {"pdfTools", "pdftools", "pdf1", QVariant(true), QVariant(false)},
-        {"pdfEnableLinks", "pdfenablelinks", "pdf1", QVariant(true), QVariant(false)},
-        {"pdfStartPage", "pdfstartpage", "pdf1", QVariant(1), QVariant(42)},
-        {"lottieFile", "lottiefile", "lottie1", QVariant(QString()), QVariant(QStringLiteral("s-lottiefile"))},
-        {"lottieSourceFile", "lottiesourcefile", "lottie1", QVariant(QString()), QVariant(QStringLiteral("s-lottiesourcefile"))},
-        {"lottieAutoPlay", "lottieautoplay", "lottie1", QVariant(true), QVariant(false)},
-        {"lottieLoop", "lottieloop", "lottie1", QVariant(1), QVariant(42)},
-        {"lottieBackground", "lottiebackground", "lottie1", QVariant(QColor(0,0,0,0)), QVariant(QColor(0x12, 0x34, 0x56, 128))},
-        {"lottieBackwards", "lottiebackwards", "lottie1", QVariant(false), QVariant(true)},
-        {"lottieSpeed", "lottiespeed", "lottie1", QVariant(1.0), QVariant(0.75)},
-        {"lottieAlignment", "lottiealignment", "lottie1", QVariant(0), QVariant(42)},
-        {"code", "code", "code1", QVariant(QString()), QVariant(QStringLiteral("s-code"))},
-        {"codeFile", "codefile", "code1", QVariant(QString()), QVariant(QStringLiteral("s-codefile"))},
-        {"codeFromFile", "codefromfile", "code1", QVariant(false), QVariant(true)},
-        {"codeProps", "codeprops", "code1", QVariant(QVariantMap()), QVariant(QVariantMap{{"a", "1"}, {"b", "2"}})},
-        {"codePropsTypes", "codepropstypes", "code1", QVariant(QVariantMap()), QVariant(QVariantMap{{"a", "1"}, {"b", "2"}})},
-        {"codePropsDefaults", "codepropsdefaults", "code1", QVariant(QVariantMap()), QVariant(QVariantMap{{"a", "1"}, {"b", "2"}})},
-        {"guiHide", "guihide", "text1", QVariant(false), QVariant(true)},
-        {"guiTreeClose", "guitreeclose", "text1", QVariant(false), QVariant(true)},
-        {"guiLock", "guilock", "text1", QVariant(false), QVariant(true)},
-        {"highlightColor", "highlightcolor", "text1", QVariant(QColor()), QVariant(QColor(0x12, 0x34, 0x56, 128))},
+        { "id", "id", "text1", QVariant(QString()), QVariant(QStringLiteral("text1")) },
+        { "x", "x", "text1", QVariant(0.0f), QVariant(2.5f) },
+        { "y", "y", "text1", QVariant(0.0f), QVariant(2.5f) },
+        { "xPosCSS", "xposcss", "text1", QVariant(QString()), QVariant(QStringLiteral("s-xposcss")) },
+        { "yPosCSS", "yposcss", "text1", QVariant(QString()), QVariant(QStringLiteral("s-yposcss")) },
+        { "useXPosCSS", "usexposcss", "text1", QVariant(false), QVariant(true) },
+        { "useYPosCSS", "useyposcss", "text1", QVariant(false), QVariant(true) },
+        { "width", "width", "text1", QVariant(0.0f), QVariant(2.5f) },
+        { "height", "height", "text1", QVariant(0.0f), QVariant(2.5f) },
+        { "widthCSS", "widthcss", "image1", QVariant(QString()), QVariant(QStringLiteral("s-widthcss")) },
+        { "heightCSS", "heightcss", "image1", QVariant(QString()), QVariant(QStringLiteral("s-heightcss")) },
+        { "useWidthCSS", "usewidthcss", "image1", QVariant(false), QVariant(true) },
+        { "useHeightCSS", "useheightcss", "image1", QVariant(false), QVariant(true) },
+        { "imageBorderRadius", "imageborderradius", "image1", QVariant(0), QVariant(42) },
+        { "splitImageBorderRadius", "splitimageborderradius", "image1", QVariant(false), QVariant(true) },
+        { "imageBorderRadiusSplitValues", "imageborderradiussplitvalues", "image1", QVariant(QStringList()),
+          QVariant(QStringList{ "1", "2", "3", "4" }) },
+        { "anchor", "anchor", "text1", QVariant(0), QVariant(42) },
+        { "visible", "visible", "text1", QVariant(true), QVariant(false) },
+        { "alpha", "alpha", "text1", QVariant(1.0f), QVariant(0.25f) },
+        { "angle", "angle", "text1", QVariant(0.0f), QVariant(2.5f) },
+        { "scaleX", "scalex", "text1", QVariant(1.0f), QVariant(2.5f) },
+        { "scaleY", "scaley", "text1", QVariant(1.0f), QVariant(2.5f) },
+        { "center", "center", "text1", QVariant(4), QVariant(42) },
+        { "imageNormal", "image", "image1", QVariant(QString()), QVariant(QStringLiteral("s-image")) },
+        { "imageOver", "imageover", "button1", QVariant(QString()), QVariant(QStringLiteral("s-imageover")) },
+        { "imageActive", "imageactive", "button1", QVariant(QString()), QVariant(QStringLiteral("s-imageactive")) },
+        { "imageNormalSourceFile", "imagenormalsource", "image1", QVariant(QString()),
+          QVariant(QStringLiteral("s-imagenormalsource")) },
+        { "imageOverSourceFile", "imageoversource", "button1", QVariant(QString()),
+          QVariant(QStringLiteral("s-imageoversource")) },
+        { "imageActiveSourceFile", "imageactivesource", "button1", QVariant(QString()),
+          QVariant(QStringLiteral("s-imageactivesource")) },
+        { "imageFormat", "imageformat", "image1", QVariant(0), QVariant(42) },
+        { "quality", "quality", "image1", QVariant(90), QVariant(42) },
+        { "altText", "alttext", "image1", QVariant(QString()), QVariant(QStringLiteral("s-alttext")) },
+        { "lazyLoading", "lazyloading", "image1", QVariant(false), QVariant(true) },
+        { "clonerInvert", "clonerinvert", "cloner1", QVariant(false), QVariant(true) },
+        { "clonerCenter", "clonercenter", "cloner1", QVariant(false), QVariant(true) },
+        { "clonerInvertOrder", "clonerinvertorder", "cloner1", QVariant(false), QVariant(true) },
+        { "clonerAutoSize", "clonerautosize", "cloner1", QVariant(false), QVariant(true) },
+        { "clonerTransition", "clonertransition", "cloner1", QVariant(false), QVariant(true) },
+        { "clonerTransitionTime", "clonertransitiontime", "cloner1", QVariant(1.0), QVariant(0.75) },
+        { "clonerRepeat", "clonerrepeat", "cloner1", QVariant(0.0f), QVariant(2.5f) },
+        { "clonerFilterTags", "clonerfiltertags", "cloner1", QVariant(QString()),
+          QVariant(QStringLiteral("s-clonerfiltertags")) },
+        { "clonerFilterHsSkinId", "clonerfilterhsskinid", "cloner1", QVariant(QString()),
+          QVariant(QStringLiteral("s-clonerfilterhsskinid")) },
+        { "clonerScrollToView", "clonerscrolltoview", "cloner1", QVariant(true), QVariant(false) },
+        { "clonerTableContent", "clonertitles", "cloner1", QVariant(QStringList()),
+          QVariant(QStringList{ "x|Title", "y|T|D" }) },
+        { "clonerExpose", "clonerexpose", "cloner1", QVariant(false), QVariant(true) },
+        { "clonerExposeDescription", "clonerexposedescription", "cloner1", QVariant(QString()),
+          QVariant(QStringLiteral("s-clonerexposedescription")) },
+        { "clonerInheritTags", "clonerinherittags", "cloner1", QVariant(true), QVariant(false) },
+        { "clonerSkipEmpty", "clonerskipempty", "cloner1", QVariant(true), QVariant(false) },
+        { "text", "text", "text1", QVariant(QString()), QVariant(QStringLiteral("s-text")) },
+        { "textAlign", "textalign", "text1", QVariant(1), QVariant(42) },
+        { "textAlignVert", "textalignvert", "text1", QVariant(0), QVariant(42) },
+        { "borderWidth", "borderwidth", "rectangle1", QVariant(1), QVariant(42) },
+        { "splitBorderWidth", "splitborderwidth", "rectangle1", QVariant(false), QVariant(true) },
+        { "borderWidthSplitValues", "borderwidthsplitvalues", "rectangle1", QVariant(QStringList()),
+          QVariant(QStringList{ "1", "2", "3", "4" }) },
+        { "borderRadius", "borderradius", "rectangle1", QVariant(0), QVariant(42) },
+        { "splitBorderRadius", "splitborderradius", "rectangle1", QVariant(false), QVariant(true) },
+        { "borderRadiusSplitValues", "borderradiussplitvalues", "rectangle1", QVariant(QStringList()),
+          QVariant(QStringList{ "1", "2", "3", "4" }) },
+        { "borderColor", "bordercolor", "rectangle1", QVariant(QColor(0, 0, 0)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "splitBorderColor", "splitbordercolor", "rectangle1", QVariant(false), QVariant(true) },
+        { "borderColorSplitValues", "bordercolorsplitvalues", "rectangle1", QVariant(QStringList()),
+          QVariant(QStringList{ "#ff102030", "#ff405060", "#ff708090", "#ffa0b0c0" }) },
+        { "innerWidthLegacy", "innerwidth", nullptr, QVariant(0), QVariant() },
+        { "innerHeightLegacy", "innerheight", nullptr, QVariant(0), QVariant() },
+        { "innerSizeAuto", "innersizeauto", nullptr, QVariant(true), QVariant() },
+        { "innerWidth", "innerwidthv7", "scrollarea1", QVariant(0.0f), QVariant(2.5f) },
+        { "innerHeight", "innerheightv7", "scrollarea1", QVariant(0.0f), QVariant(2.5f) },
+        { "innerWidthCss", "innerwidthcss", "scrollarea1", QVariant(QString()),
+          QVariant(QStringLiteral("s-innerwidthcss")) },
+        { "innerHeightCss", "innerheightcss", "scrollarea1", QVariant(QString()),
+          QVariant(QStringLiteral("s-innerheightcss")) },
+        { "alignment", "alignment", "scrollarea1", QVariant(0), QVariant(42) },
+        { "useSafeArea", "usesafearea", "container1", QVariant(false), QVariant(true) },
+        { "scrollbarForeground", "scrollbarforeground", "scrollarea1", QVariant(QColor(0xc0, 0xc0, 0xc0)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "scrollbarBackground", "scrollbarbackground", "scrollarea1", QVariant(QColor(0x80, 0x80, 0x80)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "scrollbarsCorner", "scrollbarscorner", "scrollarea1", QVariant(QColor(0xff, 0xff, 0xff)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "scrollbarsWidth", "scrollbarswidth", "scrollarea1", QVariant(15), QVariant(42) },
+        { "distort", "distort", "hotspot1", QVariant(false), QVariant(true) },
+        { "distortDistance", "distortdistance", "hotspot1", QVariant(500.0f), QVariant(2.5f) },
+        { "backgroundEnabled", "backgroundenabled", "rectangle1", QVariant(true), QVariant(false) },
+        { "backgroundColor", "backgroundcolor", "rectangle1", QVariant(QColor(0xff, 0xff, 0xff)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "textColor", "textcolor", "text1", QVariant(QColor(0, 0, 0)), QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "defaultFont", "defaultfont", "text1", QVariant(true), QVariant(false) },
+        { "fontSize", "fontsize", "text1", QVariant(14), QVariant(42) },
+        { "autoSize", "autosize", "text1", QVariant(false), QVariant(true) },
+        { "wordWrap", "wordwrap", "text1", QVariant(false), QVariant(true) },
+        { "scrollBar", "scrollbar", "text1", QVariant(false), QVariant(true) },
+        { "elide", "elide", "text1", QVariant(false), QVariant(true) },
+        { "paddingTB", "paddingtb", nullptr, QVariant(0), QVariant() },
+        { "paddingLR", "paddinglr", nullptr, QVariant(1), QVariant() },
+        { "padding", "padding", "text1", QVariant(0), QVariant(42) },
+        { "splitPadding", "splitpadding", "text1", QVariant(false), QVariant(true) },
+        { "paddingSplitValues", "paddingsplitvalues", "text1", QVariant(QStringList()),
+          QVariant(QStringList{ "1", "2", "3", "4" }) },
+        { "firstFrame", "firstframe", "image1", QVariant(false), QVariant(true) },
+        { "zIndex", "zindex", "text1", QVariant(-10000), QVariant(42) },
+        { "permeable", "permeable", "text1", QVariant(false), QVariant(true) },
+        { "hotspotProxy", "hotspotproxy", "text1", QVariant(QString()), QVariant(QStringLiteral("s-hotspotproxy")) },
+        { "handCursor", "handcursor", "text1", QVariant(false), QVariant(true) },
+        { "unloadOnHide", "unloadonhide", "external1", QVariant(true), QVariant(false) },
+        { "mask", "mask", "image1", QVariant(false), QVariant(true) },
+        { "url", "url", "external1", QVariant(QString()), QVariant(QStringLiteral("s-url")) },
+        { "externalEnlarge", "externalenlarge", "external1", QVariant(false), QVariant(true) },
+        { "externalClip", "externalclip", "external1", QVariant(false), QVariant(true) },
+        { "externalScrollbars", "externalscrollbars", "external1", QVariant(false), QVariant(true) },
+        { "externalAlignment", "externalalignment", "external1", QVariant(0), QVariant(42) },
+        { "normalCloneId", "normalcloneid", "mark1", QVariant(QString()), QVariant(QStringLiteral("s-normalcloneid")) },
+        { "activeCloneId", "activecloneid", "mark1", QVariant(QString()), QVariant(QStringLiteral("s-activecloneid")) },
+        { "mapMarkerCloneId", "mapmarkercloneid", "mark1", QVariant(QString()),
+          QVariant(QStringLiteral("s-mapmarkercloneid")) },
+        { "nodeId", "nodeid", "mark1", QVariant(QString()), QVariant(QStringLiteral("s-nodeid")) },
+        { "notInHTML5", "notinhtml5", "text1", QVariant(false), QVariant(true) },
+        { "cssClasses", "cssclasses", "text1", QVariant(QString()), QVariant(QStringLiteral("s-cssclasses")) },
+        { "cssStyles", "cssstyles", "text1", QVariant(QString()), QVariant(QStringLiteral("s-cssstyles")) },
+        { "cssStylesInner", "cssstylesinner", "text1", QVariant(QString()),
+          QVariant(QStringLiteral("s-cssstylesinner")) },
+        { "keyCode", "keycode", "text1", QVariant(-1), QVariant(42) },
+        { "keyText", "keytext", "text1", QVariant(QString()), QVariant(QStringLiteral("K")) },
+        { "noTranslation", "notranslation", "text1", QVariant(false), QVariant(true) },
+        { "tabIndex", "tabindex", "text1", QVariant(-1), QVariant(42) },
+        { "ariaLabel", "arialabel", "text1", QVariant(QString()), QVariant(QStringLiteral("s-arialabel")) },
+        { "ariaDescription", "ariadescription", "text1", QVariant(QString()),
+          QVariant(QStringLiteral("s-ariadescription")) },
+        { "ariaDetails", "ariadetails", "text1", QVariant(QString()), QVariant(QStringLiteral("s-ariadetails")) },
+        { "ariaRole", "ariarole", "text1", QVariant(QString()), QVariant(QStringLiteral("s-ariarole")) },
+        { "ariaHidden", "ariahidden", "text1", QVariant(false), QVariant(true) },
+        { "notes", "notes", "text1", QVariant(QString()), QVariant(QStringLiteral("s-notes")) },
+        { "timeout", "timeout", "timer1", QVariant(5000), QVariant(42) },
+        { "fileOrUrl", "fileorurl", "video1", QVariant(QString()), QVariant(QStringLiteral("s-fileorurl")) },
+        { "videoId", "videoid", "video1", QVariant(QString()), QVariant(QStringLiteral("s-videoid")) },
+        { "posterFile", "posterfile", "video1", QVariant(QString()), QVariant(QStringLiteral("s-posterfile")) },
+        { "autoplay", "autoplay", "video1", QVariant(true), QVariant(false) },
+        { "videoControls", "videoControls", "video1", QVariant(false), QVariant(true) },
+        { "loop", "loop", "video1", QVariant(false), QVariant(true) },
+        { "muted", "muted", "video1", QVariant(false), QVariant(true) },
+        { "downloadProgressColor", "downloadprogresscolor", "seekbar1", QVariant(QColor(0, 0, 0)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "playbackProgressColor", "playbackprogresscolor", "seekbar1", QVariant(QColor(0x0f, 0x0f, 0x0f)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "playheadEnabled", "playheadenabled", "seekbar1", QVariant(true), QVariant(false) },
+        { "playheadColor", "playheadcolor", "seekbar1", QVariant(QColor(0, 0, 0)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "playheadSize", "playheadsize", "seekbar1", QVariant(0), QVariant(42) },
+        { "mediaElement", "mediaelement", "seekbar1", QVariant(QString()), QVariant(QStringLiteral("s-mediaelement")) },
+        { "pdfFile", "pdffile", "pdf1", QVariant(QString()), QVariant(QStringLiteral("s-pdffile")) },
+        { "pdfToolbar", "pdftoolbar", "pdf1", QVariant(true), QVariant(false) },
+        { "pdfSidebar", "pdfsidebar", "pdf1", QVariant(true), QVariant(false) },
+        { "pdfTextSearch", "pdftextsearch", "pdf1", QVariant(true), QVariant(false) },
+        { "pdfAllowFullscreen", "pdfallowfullscreen", "pdf1", QVariant(true), QVariant(false) },
+        { "pdfAllowPrinting", "pdfallowprinting", "pdf1", QVariant(true), QVariant(false) },
+        { "pdfAllowDownload", "pdfallowdownload", "pdf1", QVariant(false), QVariant(true) },
+        { "pdfTools", "pdftools", "pdf1", QVariant(true), QVariant(false) },
+        { "pdfEnableLinks", "pdfenablelinks", "pdf1", QVariant(true), QVariant(false) },
+        { "pdfStartPage", "pdfstartpage", "pdf1", QVariant(1), QVariant(42) },
+        { "lottieFile", "lottiefile", "lottie1", QVariant(QString()), QVariant(QStringLiteral("s-lottiefile")) },
+        { "lottieSourceFile", "lottiesourcefile", "lottie1", QVariant(QString()),
+          QVariant(QStringLiteral("s-lottiesourcefile")) },
+        { "lottieAutoPlay", "lottieautoplay", "lottie1", QVariant(true), QVariant(false) },
+        { "lottieLoop", "lottieloop", "lottie1", QVariant(1), QVariant(42) },
+        { "lottieBackground", "lottiebackground", "lottie1", QVariant(QColor(0, 0, 0, 0)),
+          QVariant(QColor(0x12, 0x34, 0x56, 128)) },
+        { "lottieBackwards", "lottiebackwards", "lottie1", QVariant(false), QVariant(true) },
+        { "lottieSpeed", "lottiespeed", "lottie1", QVariant(1.0), QVariant(0.75) },
+        { "lottieAlignment", "lottiealignment", "lottie1", QVariant(0), QVariant(42) },
+        { "code", "code", "code1", QVariant(QString()), QVariant(QStringLiteral("s-code")) },
+        { "codeFile", "codefile", "code1", QVariant(QString()), QVariant(QStringLiteral("s-codefile")) },
+        { "codeFromFile", "codefromfile", "code1", QVariant(false), QVariant(true) },
+        { "codeProps", "codeprops", "code1", QVariant(QVariantMap()),
+          QVariant(QVariantMap{ { "a", "1" }, { "b", "2" } }) },
+        { "codePropsTypes", "codepropstypes", "code1", QVariant(QVariantMap()),
+          QVariant(QVariantMap{ { "a", "1" }, { "b", "2" } }) },
+        { "codePropsDefaults", "codepropsdefaults", "code1", QVariant(QVariantMap()),
+          QVariant(QVariantMap{ { "a", "1" }, { "b", "2" } }) },
+        { "guiHide", "guihide", "text1", QVariant(false), QVariant(true) },
+        { "guiTreeClose", "guitreeclose", "text1", QVariant(false), QVariant(true) },
+        { "guiLock", "guilock", "text1", QVariant(false), QVariant(true) },
+        { "highlightColor", "highlightcolor", "text1", QVariant(QColor()), QVariant(QColor(0x12, 0x34, 0x56, 128)) },
     };
     return cases;
 }
@@ -199,7 +230,8 @@ const QList<PropCase> &propCases()
 using Getter = std::function<int(const KlvConfigSkinElement &)>;
 using Setter = std::function<void(KlvConfigSkinElement &, int)>;
 
-struct EnumCase {
+struct EnumCase
+{
     const char *key;
     int missing;         // value when the key is missing
     int fallback;        // value of a text that is no keyword
@@ -210,41 +242,49 @@ struct EnumCase {
     Setter set;
 };
 
-#define ENUM_ACCESS(getter, setter, Type) \
-    [](const KlvConfigSkinElement &e) { return int(e.getter()); }, \
-    [](KlvConfigSkinElement &e, int v) { e.setter(Type(v)); }
+#define ENUM_ACCESS(getter, setter, Type)                                                                              \
+    [](const KlvConfigSkinElement &e) { return int(e.getter()); },                                                     \
+        [](KlvConfigSkinElement &e, int v) { e.setter(Type(v)); }
 
 const QList<EnumCase> &enumCases()
 {
     static const QList<EnumCase> cases = {
-        {"type", 0, 0, "text", 8, "text1", ENUM_ACCESS(elementType, setElementType, SkinElementType)},
-        {"xunit", 0, 0, "percent", 1, "text1", ENUM_ACCESS(xUnit, setXUnit, SkinElementUnit)},
-        {"yunit", 0, 0, "rows", 2, "text1", ENUM_ACCESS(yUnit, setYUnit, SkinElementUnit)},
-        {"wunit", 0, 0, "columns", 3, "image1", ENUM_ACCESS(wUnit, setWUnit, SkinElementUnit)},
-        {"hunit", 0, 0, "rawcss", 4, "image1", ENUM_ACCESS(hUnit, setHUnit, SkinElementUnit)},
-        {"clonerrepeatunit", 2, 2, "columns", 3, "cloner1", ENUM_ACCESS(clonerRepeatUnit, setClonerRepeatUnit, SkinElementUnit)},
-        {"innerwidthunit", 5, 5, "percent", 1, "scrollarea1", ENUM_ACCESS(innerWidthUnit, setInnerWidthUnit, SkinElementUnit)},
-        {"innerheightunit", 5, 0, "pixels", 0, "scrollarea1", ENUM_ACCESS(innerHeightUnit, setInnerHeightUnit, SkinElementUnit)},
-        {"cursor", 0, 0, "pointer", 2, "text1", ENUM_ACCESS(cursor, setCursor, SkinElementCursor)},
-        {"fontweight", 13, 0, "bold", 1, "text1", ENUM_ACCESS(fontWeight, setFontWeight, SkinElementTextWeight)},
-        {"clonerdirection", 0, 0, "singlecolumn", 3, "cloner1", ENUM_ACCESS(clonerDirection, setClonerDirection, SkinElementDirection)},
-        {"clonersource", 0, 0, "floorplans", 4, "cloner1", ENUM_ACCESS(clonerSource, setClonerSource, SkinElementClonerSource)},
-        {"horscrollbar", 2, 0, "yes", 1, "scrollarea1", ENUM_ACCESS(horScrollbar, setHorScrollbar, SkinElementScrollbar)},
-        {"vertscrollbar", 2, 0, "no", 0, "scrollarea1", ENUM_ACCESS(vertScrollbar, setVertScrollbar, SkinElementScrollbar)},
-        {"lottiehoveraction", 0, 0, "playonceandback", 3, "lottie1", ENUM_ACCESS(lottieHover, setLottieHover, SkinElementLottieHoverAction)},
-        {"lottiescaling", 1, 0, "fill", 5, "lottie1", ENUM_ACCESS(lottieScaling, setLottieScaling, SkinElementScaling)},
-        {"externalscaling", 0, 0, "vertical", 4, "external1", ENUM_ACCESS(externalScaling, setExternalScaling, SkinElementScaling)},
-        {"timertype", 0, 0, "manual", 3, "timer1", ENUM_ACCESS(timerType, setTimerType, SkinElementTimerType)},
-        {"timerrepeat", 0, 0, "toggle", 1, "timer1", ENUM_ACCESS(timerRepeat, setTimerRepeat, SkinElementTimerRepeat)},
-        {"videotype", 0, 0, "vimeo", 3, "video1", ENUM_ACCESS(videoType, setVideoType, SkinElementVideoType)},
+        { "type", 0, 0, "text", 8, "text1", ENUM_ACCESS(elementType, setElementType, SkinElementType) },
+        { "xunit", 0, 0, "percent", 1, "text1", ENUM_ACCESS(xUnit, setXUnit, SkinElementUnit) },
+        { "yunit", 0, 0, "rows", 2, "text1", ENUM_ACCESS(yUnit, setYUnit, SkinElementUnit) },
+        { "wunit", 0, 0, "columns", 3, "image1", ENUM_ACCESS(wUnit, setWUnit, SkinElementUnit) },
+        { "hunit", 0, 0, "rawcss", 4, "image1", ENUM_ACCESS(hUnit, setHUnit, SkinElementUnit) },
+        { "clonerrepeatunit", 2, 2, "columns", 3, "cloner1",
+          ENUM_ACCESS(clonerRepeatUnit, setClonerRepeatUnit, SkinElementUnit) },
+        { "innerwidthunit", 5, 5, "percent", 1, "scrollarea1",
+          ENUM_ACCESS(innerWidthUnit, setInnerWidthUnit, SkinElementUnit) },
+        { "innerheightunit", 5, 0, "pixels", 0, "scrollarea1",
+          ENUM_ACCESS(innerHeightUnit, setInnerHeightUnit, SkinElementUnit) },
+        { "cursor", 0, 0, "pointer", 2, "text1", ENUM_ACCESS(cursor, setCursor, SkinElementCursor) },
+        { "fontweight", 13, 0, "bold", 1, "text1", ENUM_ACCESS(fontWeight, setFontWeight, SkinElementTextWeight) },
+        { "clonerdirection", 0, 0, "singlecolumn", 3, "cloner1",
+          ENUM_ACCESS(clonerDirection, setClonerDirection, SkinElementDirection) },
+        { "clonersource", 0, 0, "floorplans", 4, "cloner1",
+          ENUM_ACCESS(clonerSource, setClonerSource, SkinElementClonerSource) },
+        { "horscrollbar", 2, 0, "yes", 1, "scrollarea1",
+          ENUM_ACCESS(horScrollbar, setHorScrollbar, SkinElementScrollbar) },
+        { "vertscrollbar", 2, 0, "no", 0, "scrollarea1",
+          ENUM_ACCESS(vertScrollbar, setVertScrollbar, SkinElementScrollbar) },
+        { "lottiehoveraction", 0, 0, "playonceandback", 3, "lottie1",
+          ENUM_ACCESS(lottieHover, setLottieHover, SkinElementLottieHoverAction) },
+        { "lottiescaling", 1, 0, "fill", 5, "lottie1",
+          ENUM_ACCESS(lottieScaling, setLottieScaling, SkinElementScaling) },
+        { "externalscaling", 0, 0, "vertical", 4, "external1",
+          ENUM_ACCESS(externalScaling, setExternalScaling, SkinElementScaling) },
+        { "timertype", 0, 0, "manual", 3, "timer1", ENUM_ACCESS(timerType, setTimerType, SkinElementTimerType) },
+        { "timerrepeat", 0, 0, "toggle", 1, "timer1",
+          ENUM_ACCESS(timerRepeat, setTimerRepeat, SkinElementTimerRepeat) },
+        { "videotype", 0, 0, "vimeo", 3, "video1", ENUM_ACCESS(videoType, setVideoType, SkinElementVideoType) },
     };
     return cases;
 }
 
-QString fixturePath(const QString &name)
-{
-    return QStringLiteral(ZV_TEST_SOURCE_DIR "/data/") + name;
-}
+QString fixturePath(const QString &name) { return QStringLiteral(ZV_TEST_SOURCE_DIR "/data/") + name; }
 
 bool loadDocument(QDomDocument &doc, const QString &path)
 {
@@ -274,13 +314,11 @@ QStringList childTags(const QDomNode &node)
     return tags;
 }
 
-QString keyText(const QDomNode &node, const QString &key)
-{
-    return node.firstChildElement(key).text();
-}
+QString keyText(const QDomNode &node, const QString &key) { return node.firstChildElement(key).text(); }
 
 // One fresh "element" in its own document.
-struct Scratch {
+struct Scratch
+{
     QDomDocument doc;
     std::unique_ptr<KlvConfigSkinElement> element;
     Scratch()
@@ -335,10 +373,7 @@ private:
     std::unique_ptr<KlvConfigSkin> m_skin;
 };
 
-void TestKlvConfigSkinElement::initTestCase()
-{
-    initConfigMaps();
-}
+void TestKlvConfigSkinElement::initTestCase() { initConfigMaps(); }
 
 void TestKlvConfigSkinElement::init()
 {
@@ -348,7 +383,7 @@ void TestKlvConfigSkinElement::init()
 
 void TestKlvConfigSkinElement::cleanup()
 {
-    m_skin.reset();  // nodes go before their document
+    m_skin.reset(); // nodes go before their document
     m_doc = QDomDocument();
 }
 
@@ -412,10 +447,11 @@ void TestKlvConfigSkinElement::booleansStoredAsIntegers()
     QFETCH(QString, stored);
     QFETCH(bool, expected);
     Scratch s;
-    s.setKey(QStringLiteral("visible"), stored);  // default true
+    s.setKey(QStringLiteral("visible"), stored); // default true
     QCOMPARE(s.element->visible(), expected);
     s.element->setVisible(s.element->visible());
-    QCOMPARE(keyText(s.doc.documentElement(), QStringLiteral("visible")), expected ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(keyText(s.doc.documentElement(), QStringLiteral("visible")),
+             expected ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TestKlvConfigSkinElement::keywordValues_data()
@@ -439,8 +475,8 @@ void TestKlvConfigSkinElement::keywordValues()
     QCOMPARE(c.get(*element), c.value);
 
     // Whole text, letter case included; else the key's fallback.
-    for (const QString &text : {QStringLiteral("bogus"), QString(), QString::fromLatin1(c.keyword).toUpper(),
-                                QString::fromLatin1(c.keyword) + QLatin1Char(' ')}) {
+    for (const QString &text : { QStringLiteral("bogus"), QString(), QString::fromLatin1(c.keyword).toUpper(),
+                                 QString::fromLatin1(c.keyword) + QLatin1Char(' ') }) {
         Scratch s;
         s.setKey(key, text);
         QCOMPARE(c.get(*s.element), c.fallback);
@@ -470,11 +506,15 @@ void TestKlvConfigSkinElement::writeOrderOfAnElement()
     QDomElement skinElement = doc.createElement(QStringLiteral("skin"));
     doc.appendChild(skinElement);
     const QStringList common = {
-        "type", "id", "highlightcolor", "x", "y", "xposcss", "yposcss", "usexposcss", "useyposcss", "xunit",
-        "yunit", "alpha", "Alpha", "angle", "scalex", "scaley", "visible", "center", "width", "height", "anchor",
-        "zindex", "permeable", "hotspotproxy", "handcursor", "cursor", "notinhtml5", "cssclasses", "cssstyles",
-        "cssstylesinner", "keycode", "keytext", "notranslation", "tabindex", "arialabel", "ariadescription",
-        "ariadetails", "ariarole", "ariahidden", "notes", "guihide", "guitreeclose", "guilock"};
+        "type",        "id",         "highlightcolor", "x",          "y",         "xposcss",
+        "yposcss",     "usexposcss", "useyposcss",     "xunit",      "yunit",     "alpha",
+        "Alpha",       "angle",      "scalex",         "scaley",     "visible",   "center",
+        "width",       "height",     "anchor",         "zindex",     "permeable", "hotspotproxy",
+        "handcursor",  "cursor",     "notinhtml5",     "cssclasses", "cssstyles", "cssstylesinner",
+        "keycode",     "keytext",    "notranslation",  "tabindex",   "arialabel", "ariadescription",
+        "ariadetails", "ariarole",   "ariahidden",     "notes",      "guihide",   "guitreeclose",
+        "guilock"
+    };
     {
         KlvConfigSkin skin(skinElement);
         KlvConfigSkinElement *e = skin.rootElement->addChildElement();
@@ -532,13 +572,20 @@ void TestKlvConfigSkinElement::writeOrderOfAnElement()
         e->setWUnit(ElementUnitPixels);
         e->setBorderColor(Qt::black);
         e->setBorderRadius(3);
-        e->setText(QString());  // empty: no element
+        e->setText(QString()); // empty: no element
         e->setFontWeight(ElementTextWeightBold);
         e->setElementType(ElementTypeText);
 
         QStringList expected = common;
-        expected << "action" << "modifier" << "logicblock" << "element"
-                 << "usewidthcss" << "wunit" << "bordercolor" << "borderradius" << "fontweight";
+        expected << "action"
+                 << "modifier"
+                 << "logicblock"
+                 << "element"
+                 << "usewidthcss"
+                 << "wunit"
+                 << "bordercolor"
+                 << "borderradius"
+                 << "fontweight";
         QCOMPARE(childTags(e->node), expected);
         QCOMPARE(keyText(e->node, QStringLiteral("keytext")), QStringLiteral("Space"));
         QCOMPARE(keyText(e->node, QStringLiteral("highlightcolor")), QStringLiteral("none"));
@@ -556,7 +603,7 @@ void TestKlvConfigSkinElement::writeOrderOfAnElement()
     file.write(doc.toByteArray(2));
     file.close();
     QProcess lint;
-    lint.start(QStringLiteral("/usr/bin/xmllint"), {QStringLiteral("--noout"), path});
+    lint.start(QStringLiteral("/usr/bin/xmllint"), { QStringLiteral("--noout"), path });
     QVERIFY(lint.waitForFinished(10000));
     QCOMPARE(lint.exitStatus(), QProcess::NormalExit);
     QCOMPARE(lint.exitCode(), 0);
@@ -568,8 +615,10 @@ void TestKlvConfigSkinElement::alphaAndItsCopy_data()
     QTest::addColumn<QString>("copy");
     QTest::addColumn<float>("expected");
     QTest::newRow("copy only") << QString() << "0.5" << 0.5f;
-    QTest::newRow("alpha 1, copy 0.5") << "1" << "0.5" << 0.5f;
-    QTest::newRow("alpha 0.3 wins") << "0.3" << "0.5" << 0.3f;
+    QTest::newRow("alpha 1, copy 0.5") << "1"
+                                       << "0.5" << 0.5f;
+    QTest::newRow("alpha 0.3 wins") << "0.3"
+                                    << "0.5" << 0.3f;
     QTest::newRow("neither") << QString() << QString() << 1.0f;
     QTest::newRow("alpha only") << "0" << QString() << 0.0f;
 }
@@ -608,12 +657,18 @@ void TestKlvConfigSkinElement::typeFromImages_data()
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("imageOver");
     QTest::addColumn<int>("expected");
-    QTest::newRow("button") << QString() << "a.png" << "b.png" << int(ElementTypeButton);
+    QTest::newRow("button") << QString() << "a.png"
+                            << "b.png" << int(ElementTypeButton);
     QTest::newRow("image") << QString() << "a.png" << QString() << int(ElementTypeImage);
     QTest::newRow("nothing") << QString() << QString() << "b.png" << int(ElementTypeNone);
-    QTest::newRow("none keyword") << "none" << "a.png" << QString() << int(ElementTypeImage);
-    QTest::newRow("unknown keyword") << "Text" << "a.png" << "b.png" << int(ElementTypeButton);
-    QTest::newRow("stored type wins") << "text" << "a.png" << "b.png" << int(ElementTypeText);
+    QTest::newRow("none keyword") << "none"
+                                  << "a.png" << QString() << int(ElementTypeImage);
+    QTest::newRow("unknown keyword") << "Text"
+                                     << "a.png"
+                                     << "b.png" << int(ElementTypeButton);
+    QTest::newRow("stored type wins") << "text"
+                                      << "a.png"
+                                      << "b.png" << int(ElementTypeText);
     QTest::newRow("misspelt kind kept") << "resizeable" << QString() << QString() << int(ElementTypeResizeable);
 }
 
@@ -639,9 +694,11 @@ void TestKlvConfigSkinElement::cursorRule_data()
     QTest::addColumn<QString>("cursor");
     QTest::addColumn<bool>("handCursor");
     QTest::addColumn<int>("expected");
-    QTest::newRow("stored") << "image" << "inherit" << true << int(ElementCursorInherit);
+    QTest::newRow("stored") << "image"
+                            << "inherit" << true << int(ElementCursorInherit);
     QTest::newRow("hand") << "text" << QString() << true << int(ElementCursorPointer);
-    QTest::newRow("text") << "text" << "none" << false << int(ElementCursorDefault);
+    QTest::newRow("text") << "text"
+                          << "none" << false << int(ElementCursorDefault);
     QTest::newRow("rectangle") << "rectangle" << QString() << false << int(ElementCursorDefault);
     QTest::newRow("kind default") << "image" << QString() << false << int(ElementCursorInherit);
 }
@@ -669,28 +726,28 @@ void TestKlvConfigSkinElement::olderSkinPaddingsAndInnerSize()
 
     KlvConfigSkinElement *legacy = findElement(skin.rootElement, QStringLiteral("legacytext"));
     QVERIFY(legacy);
-    QCOMPARE(legacy->paddingValues(version), QList<int>({5, 1, 5, 1}));
+    QCOMPARE(legacy->paddingValues(version), QList<int>({ 5, 1, 5, 1 }));
     QVERIFY(legacy->splitPaddingFor(version));
 
     // Missing "paddingtb" and "paddinglr": 0 and 1, which still switches split on.
     KlvConfigSkinElement *bare = findElement(skin.rootElement, QStringLiteral("baretext"));
     QVERIFY(bare);
-    QCOMPARE(bare->paddingValues(version), QList<int>({0, 1, 0, 1}));
+    QCOMPARE(bare->paddingValues(version), QList<int>({ 0, 1, 0, 1 }));
     QVERIFY(bare->splitPaddingFor(version));
 
     KlvConfigSkinElement *zero = findElement(skin.rootElement, QStringLiteral("zerotext"));
     QVERIFY(zero);
-    QCOMPARE(zero->paddingValues(version), QList<int>({0, 0, 0, 0}));
+    QCOMPARE(zero->paddingValues(version), QList<int>({ 0, 0, 0, 0 }));
     QVERIFY(!zero->splitPaddingFor(version));
 
     // A four-entry list wins over the old keys; three entries do not count.
     KlvConfigSkinElement *split = findElement(skin.rootElement, QStringLiteral("splittext"));
     QVERIFY(split);
-    QCOMPARE(split->paddingValues(version), QList<int>({1, 2, 3, 4}));
+    QCOMPARE(split->paddingValues(version), QList<int>({ 1, 2, 3, 4 }));
     QVERIFY(!split->splitPaddingFor(version));
     KlvConfigSkinElement *three = findElement(skin.rootElement, QStringLiteral("threetext"));
     QVERIFY(three);
-    QCOMPARE(three->paddingValues(version), QList<int>({7, 1, 7, 1}));
+    QCOMPARE(three->paddingValues(version), QList<int>({ 7, 1, 7, 1 }));
 
     KlvConfigSkinElement *area = findElement(skin.rootElement, QStringLiteral("legacyarea"));
     QVERIFY(area);
@@ -734,8 +791,8 @@ void TestKlvConfigSkinElement::oldExternalFlagChildren()
     QVERIFY(external->externalClip());
 
     external->takeLegacyExternalFlags();
-    QVERIFY(external->externalEnlarge());   // "true" holding 1 beats "externalenlarge" 0
-    QVERIFY(!external->externalClip());     // "false" holding 2 is not exactly 1
+    QVERIFY(external->externalEnlarge()); // "true" holding 1 beats "externalenlarge" 0
+    QVERIFY(!external->externalClip());   // "false" holding 2 is not exactly 1
     const QStringList tags = childTags(external->node);
     QVERIFY(!tags.contains(QStringLiteral("true")));
     QVERIFY(!tags.contains(QStringLiteral("false")));
@@ -761,7 +818,7 @@ void TestKlvConfigSkinElement::clipboardKeys()
         QVERIFY(nested->useRelPos());
         KlvConfigSkinElement *top = skin.rootElement->childElements.at(1);
         QVERIFY(!top->useRelPos());
-        QCOMPARE(top->xRel(), 0.0f);  // missing: 0
+        QCOMPARE(top->xRel(), 0.0f); // missing: 0
 
         // Written by a copy: the variant form, "true" and "false".
         KlvConfigSkinElement *copy = skin.rootElement->addChildElement();
@@ -770,7 +827,7 @@ void TestKlvConfigSkinElement::clipboardKeys()
         copy->setXRel(2.5f);
         copy->setYRel(3);
         copy->setUseRelPos(true);
-        QCOMPARE(childTags(copy->node), QStringList({"x", "y", "xrel", "yrel", "userelpos"}));
+        QCOMPARE(childTags(copy->node), QStringList({ "x", "y", "xrel", "yrel", "userelpos" }));
         QCOMPARE(keyText(copy->node, QStringLiteral("userelpos")), QStringLiteral("true"));
         QCOMPARE(keyText(copy->node, QStringLiteral("xrel")), QStringLiteral("2.5"));
         copy->setUseRelPos(false);
@@ -783,16 +840,19 @@ void TestKlvConfigSkinElement::clonerTagsAndRows()
 {
     Scratch s;
     s.setKey(QStringLiteral("clonerfiltertags"), QStringLiteral("a||b|"));
-    QCOMPARE(s.element->clonerFilterTagList(), QStringList({"a", "b"}));
-    s.element->setClonerFilterTagList({QStringLiteral("x"), QStringLiteral("y")});
+    QCOMPARE(s.element->clonerFilterTagList(), QStringList({ "a", "b" }));
+    s.element->setClonerFilterTagList({ QStringLiteral("x"), QStringLiteral("y") });
     QCOMPARE(s.element->clonerFilterTags(), QStringLiteral("x|y"));
 
-    struct Row { QString text, tag, title, description; };
+    struct Row
+    {
+        QString text, tag, title, description;
+    };
     const QList<Row> rows = {
-        {"x|Title", "x", "Title", ""},
-        {"x", "x", "x", ""},
-        {"x|T|D|E", "x", "T", "D|E"},
-        {"|T", "", "T", ""},
+        { "x|Title", "x", "Title", "" },
+        { "x", "x", "x", "" },
+        { "x|T|D|E", "x", "T", "D|E" },
+        { "|T", "", "T", "" },
     };
     for (const Row &row : rows) {
         QString tag, title, description;
@@ -846,7 +906,7 @@ void TestKlvConfigSkinElement::tagIndexFollowsChanges()
     QCOMPARE(record.readValueString("y", "-"), QStringLiteral("6"));
     record.writeValueString("b", "7");
     QCOMPARE(record.readValueString("b", "-"), QStringLiteral("7"));
-    record.writeValueStringList("a", {"8", "9"});
+    record.writeValueStringList("a", { "8", "9" });
     QCOMPARE(record.readValueString("a", "-"), QStringLiteral("8"));
     record.writeValueStringList("a", {});
     QCOMPARE(record.readValueString("a", "-"), QStringLiteral("-"));

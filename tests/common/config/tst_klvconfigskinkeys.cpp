@@ -22,7 +22,8 @@
 namespace {
 
 // A node of the named class over a fresh element of its own document.
-struct Scratch {
+struct Scratch
+{
     QDomDocument doc;
     std::unique_ptr<ZvConfigNode> node;
 
@@ -67,52 +68,54 @@ struct Scratch {
 using Getter = std::function<int(ZvConfigNode *)>;
 using Setter = std::function<void(ZvConfigNode *, int)>;
 
-struct EnumCase {
+struct EnumCase
+{
     const char *cls;
     const char *key;
     int missing;
     int fallback;
-    const char *keyword;  // written for value
+    const char *keyword; // written for value
     int value;
     Getter get;
     Setter set;
 };
 
-#define ACCESS(Cls, getter, setter, Type) \
-    [](ZvConfigNode *n) { return int(static_cast<Cls *>(n)->getter()); }, \
-    [](ZvConfigNode *n, int v) { static_cast<Cls *>(n)->setter(Type(v)); }
+#define ACCESS(Cls, getter, setter, Type)                                                                              \
+    [](ZvConfigNode *n) { return int(static_cast<Cls *>(n)->getter()); },                                              \
+        [](ZvConfigNode *n, int v) { static_cast<Cls *>(n)->setter(Type(v)); }
 
 const QList<EnumCase> &enumCases()
 {
     static const QList<EnumCase> cases = {
-        {"variable", "type", 1, 1, "boolean", 2, ACCESS(KlvConfigSkinVariable, type, setType, SkinVariableType)},
-        {"variable", "propertytype", 3, 0, "animation", 2,
-         ACCESS(KlvConfigSkinVariable, propertyType, setPropertyType, SkinVariablePropertyType)},
-        {"externalfile", "filetype", 1, 1, "js", 0,
-         ACCESS(KlvConfigSkinExternalFile, fileType, setFileType, SkinExternalFileType)},
-        {"subcolor", "colorcategory", 0, 0, "scrollareaborderlb", 17,
-         ACCESS(KlvConfigSkinExternalizedSubColor, colorCategory, setColorCategory, SkinColorCategory)},
-        {"action", "type", 0, 0, "tooglevisible", 43,
-         ACCESS(KlvConfigSkinElementAction, actionType, setActionType, SkinElementActionType)},
-        {"action", "source", 0, 0, "maouseup", 7,
-         ACCESS(KlvConfigSkinElementAction, actionSource, setActionSource, SkinElementActionSource)},
-        {"action", "actiontransitiontimingfunction", 3, 3, "step", 5,
-         ACCESS(KlvConfigSkinElementAction, actionTransitionTimingFunction, setActionTransitionTimingFunction,
-                SkinElementTimingFunction)},
-        {"modifier", "type", 0, 0, "scaley", 4, ACCESS(KlvConfigSkinElementModifier, type, setType, SkinElementModifierType)},
-        {"modifier", "source", 0, 0, "roll", 12,
-         ACCESS(KlvConfigSkinElementModifier, source, setSource, SkinElementModifierSource)},
-        {"logicblock", "logicproperty", 0, 0, "alpha", 5,
-         ACCESS(KlvConfigSkinElementLogic, logicProperty, setLogicProperty, SkinElementLogicProperty)},
-        {"logicblock", "transitiontimingfunction", 0, 0, "easein", 2,
-         ACCESS(KlvConfigSkinElementLogic, transitionTimingFunction, setTransitionTimingFunction,
-                SkinElementTimingFunction)},
-        {"condition", "logictrigger", 0, 0, "visited", 13,
-         ACCESS(KlvConfigSkinElementLogicCondition, logicTrigger, setLogicTrigger, SkinElementLogicTrigger)},
-        {"condition", "logiccomparison", 0, 0, "greater", 2,
-         ACCESS(KlvConfigSkinElementLogicCondition, logicComparison, setLogicComparison, SkinElementLogicComparison)},
-        {"condition", "logicoperator", 0, 0, "or", 1,
-         ACCESS(KlvConfigSkinElementLogicCondition, logicOperator, setLogicOperator, SkinElementLogicOperator)},
+        { "variable", "type", 1, 1, "boolean", 2, ACCESS(KlvConfigSkinVariable, type, setType, SkinVariableType) },
+        { "variable", "propertytype", 3, 0, "animation", 2,
+          ACCESS(KlvConfigSkinVariable, propertyType, setPropertyType, SkinVariablePropertyType) },
+        { "externalfile", "filetype", 1, 1, "js", 0,
+          ACCESS(KlvConfigSkinExternalFile, fileType, setFileType, SkinExternalFileType) },
+        { "subcolor", "colorcategory", 0, 0, "scrollareaborderlb", 17,
+          ACCESS(KlvConfigSkinExternalizedSubColor, colorCategory, setColorCategory, SkinColorCategory) },
+        { "action", "type", 0, 0, "tooglevisible", 43,
+          ACCESS(KlvConfigSkinElementAction, actionType, setActionType, SkinElementActionType) },
+        { "action", "source", 0, 0, "maouseup", 7,
+          ACCESS(KlvConfigSkinElementAction, actionSource, setActionSource, SkinElementActionSource) },
+        { "action", "actiontransitiontimingfunction", 3, 3, "step", 5,
+          ACCESS(KlvConfigSkinElementAction, actionTransitionTimingFunction, setActionTransitionTimingFunction,
+                 SkinElementTimingFunction) },
+        { "modifier", "type", 0, 0, "scaley", 4,
+          ACCESS(KlvConfigSkinElementModifier, type, setType, SkinElementModifierType) },
+        { "modifier", "source", 0, 0, "roll", 12,
+          ACCESS(KlvConfigSkinElementModifier, source, setSource, SkinElementModifierSource) },
+        { "logicblock", "logicproperty", 0, 0, "alpha", 5,
+          ACCESS(KlvConfigSkinElementLogic, logicProperty, setLogicProperty, SkinElementLogicProperty) },
+        { "logicblock", "transitiontimingfunction", 0, 0, "easein", 2,
+          ACCESS(KlvConfigSkinElementLogic, transitionTimingFunction, setTransitionTimingFunction,
+                 SkinElementTimingFunction) },
+        { "condition", "logictrigger", 0, 0, "visited", 13,
+          ACCESS(KlvConfigSkinElementLogicCondition, logicTrigger, setLogicTrigger, SkinElementLogicTrigger) },
+        { "condition", "logiccomparison", 0, 0, "greater", 2,
+          ACCESS(KlvConfigSkinElementLogicCondition, logicComparison, setLogicComparison, SkinElementLogicComparison) },
+        { "condition", "logicoperator", 0, 0, "or", 1,
+          ACCESS(KlvConfigSkinElementLogicCondition, logicOperator, setLogicOperator, SkinElementLogicOperator) },
     };
     return cases;
 }
@@ -140,10 +143,7 @@ private slots:
     void floatsNarrowedAndUnparsable();
 };
 
-void TestKlvConfigSkinKeys::initTestCase()
-{
-    initConfigMaps();
-}
+void TestKlvConfigSkinKeys::initTestCase() { initConfigMaps(); }
 
 void TestKlvConfigSkinKeys::plainKeys_data()
 {
@@ -153,13 +153,13 @@ void TestKlvConfigSkinKeys::plainKeys_data()
     QTest::addColumn<QVariant>("def");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("written");  // text the value is written as
+    QTest::addColumn<QString>("written"); // text the value is written as
 
     auto row = [](const char *cls, const char *property, const char *key, const QVariant &def, const char *stored,
                   const QVariant &value, const char *written) {
-        QTest::addRow("%s.%s", cls, property) << QString::fromLatin1(cls) << QString::fromLatin1(property)
-                                              << QString::fromLatin1(key) << def << QString::fromLatin1(stored)
-                                              << value << QString::fromLatin1(written);
+        QTest::addRow("%s.%s", cls, property)
+            << QString::fromLatin1(cls) << QString::fromLatin1(property) << QString::fromLatin1(key) << def
+            << QString::fromLatin1(stored) << value << QString::fromLatin1(written);
     };
     row("skin", "width", "width", 640, "1024", 1024, "1024");
     row("skin", "height", "height", 480, "768", 768, "768");
@@ -235,18 +235,20 @@ void TestKlvConfigSkinKeys::propertyOrder_data()
     QTest::addColumn<QString>("cls");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("skin") << "skin"
-                          << QStringList{"width", "height", "marginLeft", "marginRight", "marginTop", "marginBottom",
-                                         "grid", "language", "embeddedStylesheet", "skinNotes", "version"};
-    QTest::newRow("sound") << "sound" << QStringList{"id", "filename", "loop", "frame", "level"};
-    QTest::newRow("variable") << "variable" << QStringList{"name", "initValue", "description", "expose"};
+                          << QStringList{ "width",        "height", "marginLeft", "marginRight",        "marginTop",
+                                          "marginBottom", "grid",   "language",   "embeddedStylesheet", "skinNotes",
+                                          "version" };
+    QTest::newRow("sound") << "sound" << QStringList{ "id", "filename", "loop", "frame", "level" };
+    QTest::newRow("variable") << "variable" << QStringList{ "name", "initValue", "description", "expose" };
     QTest::newRow("action") << "action"
-                            << QStringList{"actionValue", "actionValue2", "actionTarget", "actionTransitionTime",
-                                           "actionTransitionDelay", "actionVariableName"};
-    QTest::newRow("modifier") << "modifier" << QStringList{"offset", "factor"};
+                            << QStringList{ "actionValue",          "actionValue2",          "actionTarget",
+                                            "actionTransitionTime", "actionTransitionDelay", "actionVariableName" };
+    QTest::newRow("modifier") << "modifier" << QStringList{ "offset", "factor" };
     QTest::newRow("logicblock") << "logicblock"
-                                << QStringList{"transitionEnabled", "transitionTime", "transitionDelay", "additiveMode"};
-    QTest::newRow("condition") << "condition" << QStringList{"compareValue", "variableName", "placeholderName"};
-    QTest::newRow("subcolor") << "subcolor" << QStringList{"color", "skinElements"};
+                                << QStringList{ "transitionEnabled", "transitionTime", "transitionDelay",
+                                                "additiveMode" };
+    QTest::newRow("condition") << "condition" << QStringList{ "compareValue", "variableName", "placeholderName" };
+    QTest::newRow("subcolor") << "subcolor" << QStringList{ "color", "skinElements" };
 }
 
 void TestKlvConfigSkinKeys::propertyOrder()
@@ -282,7 +284,7 @@ void TestKlvConfigSkinKeys::keywordKeys()
     present.setKey(key, QString::fromLatin1(c.keyword));
     QCOMPARE(c.get(present.node.get()), c.value);
 
-    for (const QString &text : {QStringLiteral("bogus"), QString(), QString::fromLatin1(c.keyword).toUpper()}) {
+    for (const QString &text : { QStringLiteral("bogus"), QString(), QString::fromLatin1(c.keyword).toUpper() }) {
         Scratch other(cls);
         other.setKey(key, text);
         QCOMPARE(c.get(other.node.get()), c.fallback);
@@ -319,10 +321,10 @@ void TestKlvConfigSkinKeys::keywordSpellingsOfOldFiles()
     QCOMPARE(s.keyElement(QStringLiteral("source")).text(), rewritten);
 
     // Both spellings of the toggle actions read; the stored one is written.
-    const QList<QPair<QString, int>> toggles = {{"togglefullscreen", 13}, {"tooglefullscreen", 13},
-                                                {"toggleposition", 18},   {"toogleposition", 18},
-                                                {"toggleautorotate", 27}, {"toogleautorotate", 27},
-                                                {"togglevisible", 43},    {"tooglevisible", 43}};
+    const QList<QPair<QString, int>> toggles = { { "togglefullscreen", 13 }, { "tooglefullscreen", 13 },
+                                                 { "toggleposition", 18 },   { "toogleposition", 18 },
+                                                 { "toggleautorotate", 27 }, { "toogleautorotate", 27 },
+                                                 { "togglevisible", 43 },    { "tooglevisible", 43 } };
     for (const auto &t : toggles) {
         Scratch a(QStringLiteral("action"));
         a.setKey(QStringLiteral("type"), t.first);
@@ -367,17 +369,10 @@ void TestKlvConfigSkinKeys::builtInStylesheet()
     const QString css = KlvConfigSkin::defaultEmbeddedStylesheet();
     QCOMPARE(css.size(), 241);
     const QStringList lines = css.split(QLatin1Char('\n'));
-    QCOMPARE(lines, QStringList({".zvskin {",
-                                 "  font-family: Verdana, Arial, Helvetica, sans-serif;",
-                                 "  font-size: 14px;",
-                                 "  line-height: normal;",
-                                 "}",
-                                 ".zvmarkdown p,.zvmarkdown h1,.zvmarkdown  h2,.zvmarkdown h3,.zvmarkdown h4 {",
-                                 "  margin-top: 0px",
-                                 "}",
-                                 ".zvmarkdown {",
-                                 "  white-space:normal",
-                                 "}"}));
+    QCOMPARE(lines, QStringList({ ".zvskin {", "  font-family: Verdana, Arial, Helvetica, sans-serif;",
+                                  "  font-size: 14px;", "  line-height: normal;", "}",
+                                  ".zvmarkdown p,.zvmarkdown h1,.zvmarkdown  h2,.zvmarkdown h3,.zvmarkdown h4 {",
+                                  "  margin-top: 0px", "}", ".zvmarkdown {", "  white-space:normal", "}" }));
 
     Scratch s(QStringLiteral("skin"));
     auto *skin = static_cast<KlvConfigSkin *>(s.node.get());
@@ -408,9 +403,9 @@ void TestKlvConfigSkinKeys::skinElementIdsList()
     Scratch s(QStringLiteral("subcolor"));
     auto *sub = static_cast<KlvConfigSkinExternalizedSubColor *>(s.node.get());
     QCOMPARE(sub->skinElements(), QStringList());
-    sub->setSkinElements({QStringLiteral("a"), QStringLiteral("b")});
+    sub->setSkinElements({ QStringLiteral("a"), QStringLiteral("b") });
     QCOMPARE(s.doc.documentElement().elementsByTagName(QStringLiteral("skinelements")).size(), 2);
-    QCOMPARE(sub->skinElements(), QStringList({"a", "b"}));
+    QCOMPARE(sub->skinElements(), QStringList({ "a", "b" }));
     sub->setSkinElements({});
     QVERIFY(s.keyElement(QStringLiteral("skinelements")).isNull());
     QCOMPARE(sub->skinElements(), QStringList());

@@ -25,10 +25,7 @@
 
 namespace {
 
-QString fixturePath(const QString &name)
-{
-    return QStringLiteral(ZV_TEST_SOURCE_DIR "/data/") + name;
-}
+QString fixturePath(const QString &name) { return QStringLiteral(ZV_TEST_SOURCE_DIR "/data/") + name; }
 
 bool loadDocument(QDomDocument &doc, const QString &path)
 {
@@ -69,8 +66,8 @@ void compareProperties(const ZvConfigNode *a, const ZvConfigNode *b)
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
         if (p.read(a) != p.read(b))
-            QFAIL(qPrintable(QStringLiteral("%1.%2 differs").arg(QLatin1String(mo->className()),
-                                                                QLatin1String(p.name()))));
+            QFAIL(qPrintable(
+                QStringLiteral("%1.%2 differs").arg(QLatin1String(mo->className()), QLatin1String(p.name()))));
     }
 }
 
@@ -282,21 +279,18 @@ private slots:
     void wholeSkinWriteAndRead();
 };
 
-void TestKlvConfigSkinTree::initTestCase()
-{
-    initConfigMaps();
-}
+void TestKlvConfigSkinTree::initTestCase() { initConfigMaps(); }
 
 void TestKlvConfigSkinTree::emptyRootGetsElementsContainer()
 {
     QDomDocument doc;
     doc.appendChild(doc.createElement(QStringLiteral("skin")));
     KlvConfigSkin skin(doc.documentElement());
-    QCOMPARE(childTags(doc.documentElement()), QStringList({"elements"}));
+    QCOMPARE(childTags(doc.documentElement()), QStringList({ "elements" }));
     QVERIFY(skin.rootElement);
     QVERIFY(skin.rootElement->node == doc.documentElement().firstChild());
-    QVERIFY(skin.sounds.isEmpty() && skin.variables.isEmpty() && skin.externalFiles.isEmpty()
-            && skin.localFiles.isEmpty() && skin.externalizedColors.isEmpty());
+    QVERIFY(skin.sounds.isEmpty() && skin.variables.isEmpty() && skin.externalFiles.isEmpty() &&
+            skin.localFiles.isEmpty() && skin.externalizedColors.isEmpty());
     QVERIFY(skin.rootElement->childElements.isEmpty() && skin.rootElement->actions.isEmpty());
 }
 
@@ -364,23 +358,22 @@ void TestKlvConfigSkinTree::fixtureBuildsEveryList()
 
 void TestKlvConfigSkinTree::onlyFirstElementsContainerCounts()
 {
-    QDomDocument doc = parse(QStringLiteral(
-        "<skin><elements><element><id>a</id></element></elements>"
-        "<elements><element><id>b</id></element><element/></elements></skin>"));
+    QDomDocument doc = parse(QStringLiteral("<skin><elements><element><id>a</id></element></elements>"
+                                            "<elements><element><id>b</id></element><element/></elements></skin>"));
     KlvConfigSkin skin(doc.documentElement());
     QCOMPARE(skin.rootElement->childElements.size(), 1);
     QCOMPARE(skin.rootElement->childElements[0]->id(), QStringLiteral("a"));
-    QCOMPARE(childTags(doc.documentElement()), QStringList({"elements", "elements"}));
+    QCOMPARE(childTags(doc.documentElement()), QStringList({ "elements", "elements" }));
 }
 
 void TestKlvConfigSkinTree::tagsAreCaseSensitive()
 {
-    QDomDocument doc = parse(QStringLiteral(
-        "<skin><Elements/><Sound/><VARIABLE/><localFile/><externalizedColor/>"
-        "<elements><Element/><Action/><element><Modifier/><logicBlock/></element></elements></skin>"));
+    QDomDocument doc = parse(
+        QStringLiteral("<skin><Elements/><Sound/><VARIABLE/><localFile/><externalizedColor/>"
+                       "<elements><Element/><Action/><element><Modifier/><logicBlock/></element></elements></skin>"));
     KlvConfigSkin skin(doc.documentElement());
-    QVERIFY(skin.sounds.isEmpty() && skin.variables.isEmpty() && skin.localFiles.isEmpty()
-            && skin.externalizedColors.isEmpty());
+    QVERIFY(skin.sounds.isEmpty() && skin.variables.isEmpty() && skin.localFiles.isEmpty() &&
+            skin.externalizedColors.isEmpty());
     QCOMPARE(skin.rootElement->node.toElement().tagName(), QStringLiteral("elements"));
     QCOMPARE(skin.rootElement->childElements.size(), 1);
     QVERIFY(skin.rootElement->actions.isEmpty());
@@ -390,9 +383,8 @@ void TestKlvConfigSkinTree::tagsAreCaseSensitive()
 
 void TestKlvConfigSkinTree::variableHoldsLastLogicBlock()
 {
-    QDomDocument doc = parse(QStringLiteral(
-        "<variable><logicblock><transitiontime>1</transitiontime></logicblock>"
-        "<logicblock><transitiontime>2</transitiontime></logicblock></variable>"));
+    QDomDocument doc = parse(QStringLiteral("<variable><logicblock><transitiontime>1</transitiontime></logicblock>"
+                                            "<logicblock><transitiontime>2</transitiontime></logicblock></variable>"));
     KlvConfigSkinVariable variable(doc.documentElement());
     QVERIFY(variable.logicBlock);
     QCOMPARE(variable.logicBlock->transitionTime(), 2);
@@ -404,25 +396,25 @@ void TestKlvConfigSkinTree::variableLogicBlockAddAndRemove()
     KlvConfigSkin skin(doc.documentElement());
     KlvConfigSkinVariable *variable = skin.variables.at(0);
     QVERIFY(!variable->logicBlock);
-    variable->removeLogicBlock();  // nothing held: nothing happens
-    QCOMPARE(childTags(variable->node), QStringList({"name"}));
+    variable->removeLogicBlock(); // nothing held: nothing happens
+    QCOMPARE(childTags(variable->node), QStringList({ "name" }));
 
     KlvConfigSkinElementLogic *block = variable->addLogicBlock();
     QCOMPARE(variable->logicBlock, block);
     block->setTransitionTime(250);
     block->addChildLogicExpression()->addChildLogicCondition()->setCompareValue(QStringLiteral("1"));
-    QCOMPARE(childTags(variable->node), QStringList({"name", "logicblock"}));
+    QCOMPARE(childTags(variable->node), QStringList({ "name", "logicblock" }));
 
     variable->removeLogicBlock();
     QVERIFY(!variable->logicBlock);
-    QCOMPARE(childTags(variable->node), QStringList({"name"}));
+    QCOMPARE(childTags(variable->node), QStringList({ "name" }));
     // The removed node stays alive and readable until the variable goes.
     QCOMPARE(block->transitionTime(), 250);
     QCOMPARE(block->expressions.at(0)->conditions.at(0)->compareValue(), QStringLiteral("1"));
 
     // A second block can be added after removal.
     variable->addLogicBlock()->setTransitionTime(10);
-    QCOMPARE(childTags(variable->node), QStringList({"name", "logicblock"}));
+    QCOMPARE(childTags(variable->node), QStringList({ "name", "logicblock" }));
     QCOMPARE(variable->logicBlock->transitionTime(), 10);
 }
 
@@ -437,8 +429,8 @@ void TestKlvConfigSkinTree::removeFromAnotherRoot()
     a.removeSound(nullptr);
     QCOMPARE(a.sounds.size(), 1);
     QCOMPARE(b.sounds.size(), 1);
-    QCOMPARE(childTags(a.node), QStringList({"sound", "elements"}));
-    QCOMPARE(childTags(b.node), QStringList({"sound", "elements"}));
+    QCOMPARE(childTags(a.node), QStringList({ "sound", "elements" }));
+    QCOMPARE(childTags(b.node), QStringList({ "sound", "elements" }));
     QCOMPARE(b.sounds.at(0)->id(), QStringLiteral("b"));
 }
 
@@ -462,10 +454,10 @@ void TestKlvConfigSkinTree::removeAllKeepsNodesReadable()
     skin.removeAllExternalFiles();
     skin.removeAllLocalFiles();
     skin.removeAllExternalizedColors();
-    QVERIFY(skin.sounds.isEmpty() && skin.externalFiles.isEmpty() && skin.localFiles.isEmpty()
-            && skin.externalizedColors.isEmpty());
+    QVERIFY(skin.sounds.isEmpty() && skin.externalFiles.isEmpty() && skin.localFiles.isEmpty() &&
+            skin.externalizedColors.isEmpty());
     const QStringList tags = childTags(doc.documentElement());
-    for (const char *tag : {"sound", "variable", "externalfile", "localfile", "externalizedcolor"})
+    for (const char *tag : { "sound", "variable", "externalfile", "localfile", "externalizedcolor" })
         QVERIFY(!tags.contains(QLatin1String(tag)));
     QVERIFY(tags.contains(QStringLiteral("elements")));
 }
@@ -481,14 +473,14 @@ void TestKlvConfigSkinTree::subColorsAddAndRemove()
     KlvConfigSkinExternalizedSubColor *b = color->addNewSubColor();
     a->setColor(Qt::red);
     b->setColor(Qt::blue);
-    QCOMPARE(childTags(color->node), QStringList({"title", "subcolor", "subcolor"}));
+    QCOMPARE(childTags(color->node), QStringList({ "title", "subcolor", "subcolor" }));
     color->removeSubColor(a);
-    QCOMPARE(color->subColors, QList<KlvConfigSkinExternalizedSubColor *>({b}));
-    QCOMPARE(childTags(color->node), QStringList({"title", "subcolor"}));
+    QCOMPARE(color->subColors, QList<KlvConfigSkinExternalizedSubColor *>({ b }));
+    QCOMPARE(childTags(color->node), QStringList({ "title", "subcolor" }));
     QCOMPARE(a->color(), QColor(Qt::red));
     color->removeAllSubColors();
     QVERIFY(color->subColors.isEmpty());
-    QCOMPARE(childTags(color->node), QStringList({"title"}));
+    QCOMPARE(childTags(color->node), QStringList({ "title" }));
 }
 
 void TestKlvConfigSkinTree::elementRebuildKeepsDocument()
@@ -535,11 +527,11 @@ void TestKlvConfigSkinTree::addedChildStandsAfterValues()
     QDomDocument doc = parse(QStringLiteral("<element><id>a</id><x>1</x></element>"));
     KlvConfigSkinElement element(doc.documentElement());
     KlvConfigSkinElementAction *action = element.addChildAction();
-    QCOMPARE(element.actions, QList<KlvConfigSkinElementAction *>({action}));
+    QCOMPARE(element.actions, QList<KlvConfigSkinElementAction *>({ action }));
     QCOMPARE(int(action->actionType()), int(ActionTypeNone));
-    element.setY(2);  // new key: after the action
-    element.setX(5);  // existing key: in place
-    QCOMPARE(childTags(element.node), QStringList({"id", "x", "action", "y"}));
+    element.setY(2); // new key: after the action
+    element.setX(5); // existing key: in place
+    QCOMPARE(childTags(element.node), QStringList({ "id", "x", "action", "y" }));
     QCOMPARE(element.x(), 5.0f);
 
     KlvConfigSkinElement *child = element.addChildElement();
@@ -548,8 +540,8 @@ void TestKlvConfigSkinTree::addedChildStandsAfterValues()
     child->addExternalFile();
     child->addLocalFile();
     element.addChildModifier();
-    QCOMPARE(childTags(element.node), QStringList({"id", "x", "action", "y", "element", "modifier"}));
-    QCOMPARE(childTags(child->node), QStringList({"modifier", "logicblock", "externalfile", "localfile"}));
+    QCOMPARE(childTags(element.node), QStringList({ "id", "x", "action", "y", "element", "modifier" }));
+    QCOMPARE(childTags(child->node), QStringList({ "modifier", "logicblock", "externalfile", "localfile" }));
 }
 
 void TestKlvConfigSkinTree::deletingNodeLeavesElement()
@@ -558,7 +550,7 @@ void TestKlvConfigSkinTree::deletingNodeLeavesElement()
     QVERIFY(loadDocument(doc, fixturePath(QStringLiteral("skin.xml"))));
     const QString before = doc.toString();
     auto *skin = new KlvConfigSkin(doc.documentElement());
-    QCOMPARE(doc.toString(), before);  // "elements" already there: nothing added
+    QCOMPARE(doc.toString(), before); // "elements" already there: nothing added
     delete skin;
     QCOMPARE(doc.toString(), before);
 
@@ -572,16 +564,16 @@ void TestKlvConfigSkinTree::clipboardFragments()
 {
     // Copied logic blocks, action filters and conditions: any tag is accepted;
     // only the children's tags decide.
-    QDomDocument blocks = parse(QStringLiteral(
-        "<logicblock><logicproperty>size</logicproperty><expression><newvalue>1</newvalue>"
-        "<condition><logictrigger>visited</logictrigger></condition></expression></logicblock>"));
+    QDomDocument blocks =
+        parse(QStringLiteral("<logicblock><logicproperty>size</logicproperty><expression><newvalue>1</newvalue>"
+                             "<condition><logictrigger>visited</logictrigger></condition></expression></logicblock>"));
     KlvConfigSkinElementLogic logic(blocks.documentElement());
     QCOMPARE(int(logic.logicProperty()), int(LogicPropertySize));
     QCOMPARE(logic.expressions.at(0)->conditions.size(), 1);
 
-    QDomDocument conditions = parse(QStringLiteral(
-        "<conditions><condition><comparevalue>a</comparevalue></condition>"
-        "<condition><comparevalue>b</comparevalue></condition></conditions>"));
+    QDomDocument conditions =
+        parse(QStringLiteral("<conditions><condition><comparevalue>a</comparevalue></condition>"
+                             "<condition><comparevalue>b</comparevalue></condition></conditions>"));
     KlvConfigSkinElementLogicExpression expression(conditions.documentElement());
     QCOMPARE(expression.conditions.size(), 2);
     QCOMPARE(expression.conditions.at(1)->compareValue(), QStringLiteral("b"));
@@ -606,8 +598,8 @@ void TestKlvConfigSkinTree::wholeSkinWriteAndRead()
             const QStringList tags = childTags(to.node);
             QCOMPARE(tags.first(), QStringLiteral("elements"));
             QCOMPARE(tags.mid(tags.size() - 9),
-                     QStringList({"version", "sound", "sound", "variable", "variable", "externalfile", "localfile",
-                                  "localfile", "externalizedcolor"}));
+                     QStringList({ "version", "sound", "sound", "variable", "variable", "externalfile", "localfile",
+                                   "localfile", "externalizedcolor" }));
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -615,7 +607,7 @@ void TestKlvConfigSkinTree::wholeSkinWriteAndRead()
     }
 
     QProcess lint;
-    lint.start(QStringLiteral("/usr/bin/xmllint"), {QStringLiteral("--noout"), path});
+    lint.start(QStringLiteral("/usr/bin/xmllint"), { QStringLiteral("--noout"), path });
     QVERIFY(lint.waitForFinished(10000));
     QCOMPARE(lint.exitStatus(), QProcess::NormalExit);
     QCOMPARE(lint.exitCode(), 0);

@@ -27,18 +27,17 @@ QStringList propertyNames(const QMetaObject *mo)
     return names;
 }
 
-const char *projectXml =
-    "<project>"
-    "<title>t</title>"
-    "<customproperty><variablename>price</variablename><type>number</type>"
-    "<description>Price</description><propertytype>hotspot</propertytype>"
-    "<defaultvalue>0</defaultvalue></customproperty>"
-    "<userdata/>"
-    "<customproperty><variablename>label</variablename><type>Text</type>"
-    "<propertytype>bogus</propertytype></customproperty>"
-    "<customproperty><variablename>plain</variablename></customproperty>"
-    "<CustomProperty><variablename>ignored</variablename></CustomProperty>"
-    "</project>";
+const char *projectXml = "<project>"
+                         "<title>t</title>"
+                         "<customproperty><variablename>price</variablename><type>number</type>"
+                         "<description>Price</description><propertytype>hotspot</propertytype>"
+                         "<defaultvalue>0</defaultvalue></customproperty>"
+                         "<userdata/>"
+                         "<customproperty><variablename>label</variablename><type>Text</type>"
+                         "<propertytype>bogus</propertytype></customproperty>"
+                         "<customproperty><variablename>plain</variablename></customproperty>"
+                         "<CustomProperty><variablename>ignored</variablename></CustomProperty>"
+                         "</project>";
 
 } // namespace
 
@@ -58,10 +57,7 @@ private slots:
     void numericPlaceholder();
 };
 
-void TstZvConfigCustomProperties::initTestCase()
-{
-    initConfigMaps();
-}
+void TstZvConfigCustomProperties::initTestCase() { initConfigMaps(); }
 
 void TstZvConfigCustomProperties::readsDefinitionsInFileOrder()
 {
@@ -98,18 +94,18 @@ void TstZvConfigCustomProperties::addNewCustomProperty()
     QVERIFY(bool(doc.setContent(QStringLiteral("<project><title>t</title></project>"))));
     ZvConfigProject project(doc.documentElement());
 
-    ZvConfigCustomProperty *full = project.addNewCustomProperty(
-        "size", VariableTypeBoolean, "Size", VariablePropertyTypeAnimation, "1");
-    ZvConfigCustomProperty *bare = project.addNewCustomProperty(
-        "bare", VariableTypeText, QString(), VariablePropertyTypeNone, QString());
-    QCOMPARE(project.customProperties, (QList<ZvConfigCustomProperty *>{full, bare}));
+    ZvConfigCustomProperty *full =
+        project.addNewCustomProperty("size", VariableTypeBoolean, "Size", VariablePropertyTypeAnimation, "1");
+    ZvConfigCustomProperty *bare =
+        project.addNewCustomProperty("bare", VariableTypeText, QString(), VariablePropertyTypeNone, QString());
+    QCOMPARE(project.customProperties, (QList<ZvConfigCustomProperty *>{ full, bare }));
     QCOMPARE(full->parent(), &project);
 
     const QDomElement root = doc.documentElement();
-    QCOMPARE(childTags(root), (QStringList{"title", "customproperty", "customproperty"}));
+    QCOMPARE(childTags(root), (QStringList{ "title", "customproperty", "customproperty" }));
     QCOMPARE(childTags(full->node),
-             (QStringList{"variablename", "type", "description", "propertytype", "defaultvalue"}));
-    QCOMPARE(childTags(bare->node), (QStringList{"variablename", "type", "propertytype"}));
+             (QStringList{ "variablename", "type", "description", "propertytype", "defaultvalue" }));
+    QCOMPARE(childTags(bare->node), (QStringList{ "variablename", "type", "propertytype" }));
     QCOMPARE(full->readValueString("type", QString()), QStringLiteral("boolean"));
     QCOMPARE(full->readValueString("propertytype", QString()), QStringLiteral("animation"));
     QCOMPARE(bare->propertyType(), VariablePropertyTypeNone);
@@ -124,9 +120,8 @@ void TstZvConfigCustomProperties::addNewCustomProperty()
 void TstZvConfigCustomProperties::setTypeWithoutKeyword()
 {
     QDomDocument doc;
-    QVERIFY(bool(doc.setContent(QStringLiteral(
-        "<project><customproperty><type>text</type></customproperty>"
-        "<customproperty/></project>"))));
+    QVERIFY(bool(doc.setContent(QStringLiteral("<project><customproperty><type>text</type></customproperty>"
+                                               "<customproperty/></project>"))));
     ZvConfigProject project(doc.documentElement());
     ZvConfigCustomProperty *withType = project.customProperties.at(0);
     ZvConfigCustomProperty *empty = project.customProperties.at(1);
@@ -151,7 +146,7 @@ void TstZvConfigCustomProperties::findAndRemoveProperties()
         ZvConfigProject project(doc.documentElement());
         added = project.addNewCustomProperty("price", VariableTypeText, "second", VariablePropertyTypeNone, "");
         price = project.findCustomProperty("price");
-        QCOMPARE(price, project.customProperties.at(0));  // the first of equal names
+        QCOMPARE(price, project.customProperties.at(0)); // the first of equal names
         QVERIFY(!project.findCustomProperty("Price"));
 
         // Null and foreign objects change nothing.
@@ -164,7 +159,7 @@ void TstZvConfigCustomProperties::findAndRemoveProperties()
         QCOMPARE(project.findCustomProperty("price"), added.data());
         QCOMPARE(project.customProperties.size(), 3);
         QVERIFY(price->node.parentNode().isNull());
-        QCOMPARE(price->description(), QStringLiteral("Price"));  // reads its detached element
+        QCOMPARE(price->description(), QStringLiteral("Price")); // reads its detached element
 
         project.removeCustomProperty(added);
         QVERIFY(!project.findCustomProperty("price"));
@@ -187,18 +182,18 @@ void TstZvConfigCustomProperties::removeAllProperties()
     project.removeAllCustomProperties();
     QVERIFY(project.customProperties.isEmpty());
     QVERIFY(!added);
-    QCOMPARE(childTags(doc.documentElement()), (QStringList{"title", "userdata", "CustomProperty"}));
+    QCOMPARE(childTags(doc.documentElement()), (QStringList{ "title", "userdata", "CustomProperty" }));
 }
 
 void TstZvConfigCustomProperties::values()
 {
     QDomDocument doc;
-    QVERIFY(bool(doc.setContent(QStringLiteral(
-        "<hotspot><customprops>"
-        "<custompropvalue><variablename>a</variablename><propvalue>1</propvalue></custompropvalue>"
-        "<note/>"
-        "<custompropvalue><variablename>b</variablename></custompropvalue>"
-        "</customprops></hotspot>"))));
+    QVERIFY(bool(doc.setContent(
+        QStringLiteral("<hotspot><customprops>"
+                       "<custompropvalue><variablename>a</variablename><propvalue>1</propvalue></custompropvalue>"
+                       "<note/>"
+                       "<custompropvalue><variablename>b</variablename></custompropvalue>"
+                       "</customprops></hotspot>"))));
     const QDomElement props = doc.documentElement().firstChildElement("customprops");
     {
         ZvConfigCustomPropsValues values(props);
@@ -214,23 +209,23 @@ void TstZvConfigCustomProperties::values()
         fresh->setVariableName("c");
         fresh->setPropValue("3");
         QCOMPARE(values.findCustomPropValue("c"), fresh);
-        QCOMPARE(childTags(props), (QStringList{"custompropvalue", "note", "custompropvalue", "custompropvalue"}));
-        QCOMPARE(childTags(fresh->node), (QStringList{"variablename", "propvalue"}));
+        QCOMPARE(childTags(props), (QStringList{ "custompropvalue", "note", "custompropvalue", "custompropvalue" }));
+        QCOMPARE(childTags(fresh->node), (QStringList{ "variablename", "propvalue" }));
 
         ZvConfigCustomPropValue *a = values.findCustomPropValue("a");
         values.removeCustomPropValue(a);
-        values.removeCustomPropValue(a);  // no longer held: nothing happens
+        values.removeCustomPropValue(a); // no longer held: nothing happens
         QVERIFY(!values.findCustomPropValue("a"));
         QCOMPARE(values.customPropValues.size(), 2);
         QCOMPARE(a->propValue(), QStringLiteral("1"));
         delete a;
     }
-    QCOMPARE(childTags(props), (QStringList{"note", "custompropvalue", "custompropvalue"}));
+    QCOMPARE(childTags(props), (QStringList{ "note", "custompropvalue", "custompropvalue" }));
 
     ZvConfigCustomPropsValues again(props);
     QCOMPARE(again.customPropValues.size(), 2);
     again.removeAllCustomPropsValues();
-    QCOMPARE(childTags(props), QStringList{"note"});
+    QCOMPARE(childTags(props), QStringList{ "note" });
 }
 
 void TstZvConfigCustomProperties::metaObjects()
@@ -239,9 +234,8 @@ void TstZvConfigCustomProperties::metaObjects()
     QCOMPARE(ZvConfigCustomPropsValues::staticMetaObject.className(), "ZvConfigCustomPropsValues");
     QCOMPARE(propertyNames(&ZvConfigProject::staticMetaObject), QStringList());
     QCOMPARE(propertyNames(&ZvConfigCustomProperty::staticMetaObject),
-             (QStringList{"variableName", "description", "defaultValue"}));
-    QCOMPARE(propertyNames(&ZvConfigCustomPropValue::staticMetaObject),
-             (QStringList{"variableName", "propValue"}));
+             (QStringList{ "variableName", "description", "defaultValue" }));
+    QCOMPARE(propertyNames(&ZvConfigCustomPropValue::staticMetaObject), (QStringList{ "variableName", "propValue" }));
 
     // Page templates reach values by property name.
     QDomDocument doc;

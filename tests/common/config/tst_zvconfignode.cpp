@@ -41,7 +41,11 @@ QStringList childList(const QDomNode &root)
 class CountingChild : public ZvConfigNode
 {
 public:
-    explicit CountingChild(QDomNode n) : ZvConfigNode(n) { ++alive; }
+    explicit CountingChild(QDomNode n)
+        : ZvConfigNode(n)
+    {
+        ++alive;
+    }
     ~CountingChild() override { --alive; }
     static int alive;
 };
@@ -50,7 +54,8 @@ int CountingChild::alive = 0;
 class Holder : public ZvConfigNode
 {
 public:
-    explicit Holder(QDomNode n) : ZvConfigNode(n)
+    explicit Holder(QDomNode n)
+        : ZvConfigNode(n)
     {
         createCfgChilds();
     }
@@ -109,11 +114,10 @@ void TstZvConfigNode::keyLookup_data()
     QTest::newRow("plain") << "<r><a>1</a></r>" << QByteArray("a") << "1";
     QTest::newRow("case differs") << "<r><A>1</A></r>" << QByteArray("a") << "default";
     QTest::newRow("two levels down") << "<r><x><a>1</a></x></r>" << QByteArray("a") << "default";
-    QTest::newRow("first direct child wins") << "<r><x><a>0</a></x><a>1</a><a>2</a></r>"
-                                             << QByteArray("a") << "1";
+    QTest::newRow("first direct child wins") << "<r><x><a>0</a></x><a>1</a><a>2</a></r>" << QByteArray("a") << "1";
     QTest::newRow("comments and text skipped") << "<r>t<!--a--><a>v</a></r>" << QByteArray("a") << "v";
-    QTest::newRow("text and CDATA concatenated") << "<r><a>x<![CDATA[<y>]]><b>z</b></a></r>"
-                                                 << QByteArray("a") << "x<y>z";
+    QTest::newRow("text and CDATA concatenated")
+        << "<r><a>x<![CDATA[<y>]]><b>z</b></a></r>" << QByteArray("a") << "x<y>z";
     QTest::newRow("empty element") << "<r><a/></r>" << QByteArray("a") << "";
 }
 
@@ -177,8 +181,7 @@ void TstZvConfigNode::scalarReads_data()
                            << QVariant(QByteArray("keyword"));
     QTest::newRow("bytes empty element") << "bytearray" << a.arg("") << QVariant(QByteArray("d"))
                                          << QVariant(QByteArray());
-    QTest::newRow("bytes missing") << "bytearray" << missing << QVariant(QByteArray("d"))
-                                   << QVariant(QByteArray("d"));
+    QTest::newRow("bytes missing") << "bytearray" << missing << QVariant(QByteArray("d")) << QVariant(QByteArray("d"));
 }
 
 void TstZvConfigNode::scalarReads()
@@ -219,7 +222,7 @@ void TstZvConfigNode::scalarReads()
 void TstZvConfigNode::scalarWrites_data()
 {
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("text");  // expected text of the element; null: no element
+    QTest::addColumn<QString>("text"); // expected text of the element; null: no element
 
     QTest::newRow("string") << QVariant(QStringLiteral("a b")) << "a b";
     QTest::newRow("int negative") << QVariant(-5) << "-5";
@@ -236,7 +239,7 @@ void TstZvConfigNode::scalarWrites_data()
         << QVariant(QDateTime(QDate(2024, 2, 29), QTime(10, 11, 12, 345))) << "2024-02-29T10:11:12";
     QTest::newRow("datetime invalid") << QVariant(QDateTime()) << QString();
     QTest::newRow("bytes") << QVariant(QByteArray("keyword")) << "keyword";
-    QTest::newRow("variant bool") << QVariant::fromValue(QVariantList{true}) << "true";
+    QTest::newRow("variant bool") << QVariant::fromValue(QVariantList{ true }) << "true";
 }
 
 void TstZvConfigNode::scalarWrites()
@@ -258,10 +261,10 @@ void TstZvConfigNode::scalarWrites()
     default: QFAIL("unknown type");
     }
     if (text.isNull()) {
-        QCOMPARE(childList(f.doc.documentElement()), QStringList{"first="});
+        QCOMPARE(childList(f.doc.documentElement()), QStringList{ "first=" });
     } else {
         // New keys go after every existing child.
-        QCOMPARE(childList(f.doc.documentElement()), (QStringList{"first=", "k=" + text}));
+        QCOMPARE(childList(f.doc.documentElement()), (QStringList{ "first=", "k=" + text }));
     }
 }
 
@@ -296,42 +299,41 @@ void TstZvConfigNode::scalarWriteKeepsCommentsAndChildren()
     n.writeValueInteger("b", 3);
     // The element keeps its place; comments and child elements survive.
     QCOMPARE(f.xml().remove(QLatin1Char('\n')), QStringLiteral("<r><a><!--note--><sub>s</sub>new</a>"
-                                     "<b>3<!--only a comment--></b><c>1</c></r>"));
+                                                               "<b>3<!--only a comment--></b><c>1</c></r>"));
     QCOMPARE(n.readValueInteger("b", 0), 3);
 }
 
 void TstZvConfigNode::duplicateElements()
 {
-    const QString xml = QStringLiteral(
-        "<r><k>one</k><m><value id=\"x\">1</value><value id=\"y\">1</value></m>"
-        "<other/><k>two</k><m><value id=\"y\">2</value></m></r>");
+    const QString xml = QStringLiteral("<r><k>one</k><m><value id=\"x\">1</value><value id=\"y\">1</value></m>"
+                                       "<other/><k>two</k><m><value id=\"y\">2</value></m></r>");
     {
         Fixture f(xml);
         ZvConfigNode &n = *f.node;
         QCOMPARE(n.readValueString("k", QString()), QStringLiteral("one"));
-        QCOMPARE(n.readValueStringList("k", {}), (QStringList{"one", "two"}));
-        const QVariantMap merged{{"x", "1"}, {"y", "2"}};
+        QCOMPARE(n.readValueStringList("k", {}), (QStringList{ "one", "two" }));
+        const QVariantMap merged{ { "x", "1" }, { "y", "2" } };
         QCOMPARE(n.readValueMap("m"), merged);
 
         n.writeValueString("k", QStringLiteral("uno"));
-        QCOMPARE(n.readValueStringList("k", {}), (QStringList{"uno", "two"}));
+        QCOMPARE(n.readValueStringList("k", {}), (QStringList{ "uno", "two" }));
     }
     {
         Fixture f(xml);
         ZvConfigNode &n = *f.node;
-        n.writeValueStringList("k", {"a", "", "b"});
-        QCOMPARE(n.readValueStringList("k", {}), (QStringList{"a", "", "b"}));
+        n.writeValueStringList("k", { "a", "", "b" });
+        QCOMPARE(n.readValueStringList("k", {}), (QStringList{ "a", "", "b" }));
         n.writeValueStringList("k", {});
-        QCOMPARE(n.readValueStringList("k", {"def"}), QStringList{"def"});
+        QCOMPARE(n.readValueStringList("k", { "def" }), QStringList{ "def" });
         QVERIFY(f.doc.documentElement().firstChildElement("k").isNull());
     }
     {
         // Every earlier map element goes, so nothing stale merges into the next read.
         Fixture f(xml);
         ZvConfigNode &n = *f.node;
-        n.writeValueMap("m", {{"z", 3}});
-        QCOMPARE(n.readValueMap("m"), (QVariantMap{{"z", "3"}}));
-        QCOMPARE(childList(f.doc.documentElement()), (QStringList{"k=one", "other=", "k=two", "m=3"}));
+        n.writeValueMap("m", { { "z", 3 } });
+        QCOMPARE(n.readValueMap("m"), (QVariantMap{ { "z", "3" } }));
+        QCOMPARE(childList(f.doc.documentElement()), (QStringList{ "k=one", "other=", "k=two", "m=3" }));
     }
 }
 
@@ -341,16 +343,16 @@ void TstZvConfigNode::maps()
                              "<Value id=\"a\">wrong tag</Value><value id=\"b\">ok</value></m></r>"));
     ZvConfigNode &n = *f.node;
     const QVariantMap read = n.readValueMap("m");
-    QCOMPARE(read, (QVariantMap{{"b", "ok"}}));
+    QCOMPARE(read, (QVariantMap{ { "b", "ok" } }));
     QCOMPARE(read.value("b").metaType(), QMetaType::fromType<QString>());
     QVERIFY(n.readValueMap("missing").isEmpty());
 
-    n.writeValueMap("m", {{"b", 2.5}, {"B", true}, {"a", QString()}});
+    n.writeValueMap("m", { { "b", 2.5 }, { "B", true }, { "a", QString() } });
     const QDomElement m = f.doc.documentElement().firstChildElement("m");
     QStringList written;
     for (QDomElement v = m.firstChildElement(); !v.isNull(); v = v.nextSiblingElement())
         written << v.tagName() + ":" + v.attribute("id") + "=" + v.text();
-    QCOMPARE(written, (QStringList{"value:B=true", "value:a=", "value:b=2.5"}));
+    QCOMPARE(written, (QStringList{ "value:B=true", "value:a=", "value:b=2.5" }));
 
     n.writeValueMap("m", {});
     QCOMPARE(f.xml(), QStringLiteral("<r><m/></r>"));
@@ -362,16 +364,16 @@ void TstZvConfigNode::mapBinRoundTrip()
     Fixture f(QStringLiteral("<r/>"));
     ZvConfigNode &n = *f.node;
     const QVariantMap in{
-        {"bool", true},
-        {"int", -7},
-        {"double", 0.125},
-        {"string", QStringLiteral("h\u00e9llo")},
-        {"bytes", QByteArray("\x00\xff", 2)},
-        {"list", QStringList{"a", "b"}},
-        {"date", QDate(2020, 1, 2)},
-        {"color", QColor(1, 2, 3, 4)},
-        {"size", QSize(3, 4)},
-        {"invalid", QVariant()},
+        { "bool", true },
+        { "int", -7 },
+        { "double", 0.125 },
+        { "string", QStringLiteral("h\u00e9llo") },
+        { "bytes", QByteArray("\x00\xff", 2) },
+        { "list", QStringList{ "a", "b" } },
+        { "date", QDate(2020, 1, 2) },
+        { "color", QColor(1, 2, 3, 4) },
+        { "size", QSize(3, 4) },
+        { "invalid", QVariant() },
     };
     n.writeValueMapBin("bin", in);
     const QVariantMap out = n.readValueMapBin("bin");
@@ -381,7 +383,7 @@ void TstZvConfigNode::mapBinRoundTrip()
         QCOMPARE(out.value(it.key()), it.value());
     }
     // Format pin: the integer 42 in the Qt 6.0 data-stream form.
-    n.writeValueMapBin("pin", {{"n", 42}});
+    n.writeValueMapBin("pin", { { "n", 42 } });
     QCOMPARE(n.readValueString("pin", QString()), QStringLiteral("AAAAAgAAAAAq"));
 }
 
@@ -397,7 +399,7 @@ void TstZvConfigNode::mapBinFromFile()
     QCOMPARE(map.value("count"), QVariant(42));
     QCOMPARE(map.value("name"), QVariant(QStringLiteral("hi")));
     // Damaged, oversized or foreign entries are kept as invalid values.
-    for (const char *id : {"hugelist", "hugestrings", "hugestring", "usertype", "truncated", "garbage", "empty"}) {
+    for (const char *id : { "hugelist", "hugestrings", "hugestring", "usertype", "truncated", "garbage", "empty" }) {
         QVERIFY2(map.contains(id), id);
         QVERIFY2(!map.value(id).isValid(), id);
     }
@@ -407,7 +409,7 @@ void TstZvConfigNode::findAddNode()
 {
     Fixture f(QStringLiteral("<r><a>1</a></r>"));
     const QDomNode added = f.node->findAddNode("b");
-    QCOMPARE(childList(f.doc.documentElement()), (QStringList{"a=1", "b="}));
+    QCOMPARE(childList(f.doc.documentElement()), (QStringList{ "a=1", "b=" }));
     QCOMPARE(f.node->findAddNode("b"), added);
     QCOMPARE(f.node->findAddNode("a"), f.doc.documentElement().firstChild());
     QCOMPARE(childList(f.doc.documentElement()).size(), 2);
@@ -484,14 +486,14 @@ void TstZvConfigNode::invokableValue()
 
 void TstZvConfigNode::nullNode()
 {
-    ZvConfigNode n{QDomNode()};
+    ZvConfigNode n{ QDomNode() };
     QCOMPARE(n.readValueString("a", "d"), QStringLiteral("d"));
     QCOMPARE(n.readValueInteger("a", 4), 4);
-    QCOMPARE(n.readValueStringList("a", {"d"}), QStringList{"d"});
+    QCOMPARE(n.readValueStringList("a", { "d" }), QStringList{ "d" });
     QVERIFY(n.readValueMap("a").isEmpty());
     n.writeValueString("a", "x");
-    n.writeValueStringList("a", {"x"});
-    n.writeValueMap("a", {{"x", 1}});
+    n.writeValueStringList("a", { "x" });
+    n.writeValueMap("a", { { "x", 1 } });
     QVERIFY(n.findAddNode("a").isNull());
     QCOMPARE(n.readValueString("a", "d"), QStringLiteral("d"));
 }

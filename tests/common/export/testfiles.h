@@ -21,7 +21,4 @@ inline QByteArray readTestFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-inline void writeTestText(const QString &path, const QString &text)
-{
-    writeTestFile(path, text.toUtf8());
-}
+inline void writeTestText(const QString &path, const QString &text) { writeTestFile(path, text.toUtf8()); }

@@ -17,7 +17,7 @@
 class TestProject : public ZvProject, public ZvOutputProjectData
 {
 public:
-    explicit TestProject(const QString& folder)
+    explicit TestProject(const QString &folder)
     {
         setProjectFilename(QDir(folder).absoluteFilePath(QStringLiteral("project.rdvx")));
         m_config.setContent(QStringLiteral("<root><userdata><customprops/></userdata></root>"));
@@ -26,8 +26,8 @@ public:
             m_config.documentElement().firstChildElement(QStringLiteral("userdata")).firstChildElement()));
     }
 
-    void getZvloudProjectData(QJsonObject&) const override {}
-    QString getVariableValue(const QString& name) const override
+    void getZvloudProjectData(QJsonObject &) const override {}
+    QString getVariableValue(const QString &name) const override
     {
         return variables.contains(name) ? variables.value(name) : ZvProject::getVariableValue(name);
     }
@@ -42,18 +42,18 @@ public:
 
     QString outputLanguage() const override { return language; }
     QString outputTranslationsPath() const override { return translationsPath; }
-    QMap<QString, QVariant> outputTranslationsMap(const QByteArray& key) const override
+    QMap<QString, QVariant> outputTranslationsMap(const QByteArray &key) const override
     {
         return translationMaps.value(key);
     }
-    QList<ZvConfigCustomProperty*> outputCustomProperties() const override { return root->customProperties; }
-    ZvConfigCustomPropsValues* outputUserdataCustomProps() const override { return userdata.data(); }
+    QList<ZvConfigCustomProperty *> outputCustomProperties() const override { return root->customProperties; }
+    ZvConfigCustomPropsValues *outputUserdataCustomProps() const override { return userdata.data(); }
 
     QString language = QStringLiteral("en");
     QString translationsPath = QStringLiteral("translations");
     QMap<QByteArray, QMap<QString, QVariant>> translationMaps;
     QMap<QString, QString> variables;
-    QSize previewSize{800, 600};
+    QSize previewSize{ 800, 600 };
     QDomDocument m_config;
     QScopedPointer<ZvConfigProject> root;
     QScopedPointer<ZvConfigCustomPropsValues> userdata;

@@ -9,7 +9,7 @@
 class TestWriter : public ZvXmlCommon
 {
 public:
-    TestWriter(QSharedPointer<ZvProject> project, const QString& outputFolder)
+    TestWriter(QSharedPointer<ZvProject> project, const QString &outputFolder)
         : ZvXmlCommon(project)
         , outputFolder(outputFolder)
     {

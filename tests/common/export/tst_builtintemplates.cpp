@@ -22,8 +22,6 @@
 
 namespace {
 
-
-
 } // namespace
 
 // The project root as templates see it: the user data with its title.
@@ -40,7 +38,10 @@ class TestConfig : public ZvConfigNode
     Q_OBJECT
     Q_PROPERTY(QObject *userdata READ userdata)
 public:
-    explicit TestConfig(QDomNode node) : ZvConfigNode(node) {}
+    explicit TestConfig(QDomNode node)
+        : ZvConfigNode(node)
+    {
+    }
     QObject *userdata() { return &data; }
     TestUserdata data;
 };
@@ -52,7 +53,10 @@ class TestOutput : public ZvConfigNode
     Q_PROPERTY(int windowWidth READ windowWidth)
     Q_PROPERTY(int windowHeight READ windowHeight)
 public:
-    explicit TestOutput(QDomNode node) : ZvConfigNode(node) {}
+    explicit TestOutput(QDomNode node)
+        : ZvConfigNode(node)
+    {
+    }
     int windowWidth() const { return readValueInteger("windowwidth", 640); }
     int windowHeight() const { return readValueInteger("windowheight", 480); }
 };
@@ -65,7 +69,8 @@ public:
     {
         doc.setContent(QStringLiteral("<r><object/><htmlcss><filename>output/object.xml</filename>"
                                       "<windowwidth>800</windowwidth><windowheight>600</windowheight>"
-                                      "<skinfile>%1</skinfile></htmlcss></r>").arg(skinFile));
+                                      "<skinfile>%1</skinfile></htmlcss></r>")
+                           .arg(skinFile));
         input.reset(new TestConfig(doc.documentElement().firstChildElement("object")));
         output.reset(new TestOutput(doc.documentElement().firstChildElement("htmlcss")));
     }
@@ -121,16 +126,15 @@ void TstBuiltinTemplates::init()
     m_dir.reset(new QTemporaryDir);
     const QString html5 = m_dir->filePath("templates/html5");
     QVERIFY(QDir().mkpath(html5));
-    for (const QString &name : {QStringLiteral("normal.zvt"), QStringLiteral("zvpkg.zvt")})
+    for (const QString &name : { QStringLiteral("normal.zvt"), QStringLiteral("zvpkg.zvt") })
         QVERIFY(QFile::copy(":/resources/Rundivo/HtmlTemplates/html5/" + name, html5 + "/" + name));
     QSettings().setValue("general/html/dir4", m_dir->filePath("templates"));
     QVERIFY(QDir().mkpath(project("")));
     m_project.reset(new TestProject(project("")));
     m_project->variables.insert("place", "Graz");
     m_messages.clear();
-    ZvExportMessages::setHandler([this](ZvExportMessages::Kind, const QString &t, const QString &m) {
-        m_messages << t + ": " + m;
-    });
+    ZvExportMessages::setHandler(
+        [this](ZvExportMessages::Kind, const QString &t, const QString &m) { m_messages << t + ": " + m; });
     // What the output run leaves behind.
     writeTestFile(project("output/object.xml"), "<vrobject/>");
     writeTestFile(project("output/skin.js"), "// skin");
@@ -138,19 +142,19 @@ void TstBuiltinTemplates::init()
     writeTestFile(project("output/images/img_0_0_0.png"), "png");
 }
 
-void TstBuiltinTemplates::cleanup()
-{
-    ZvExportMessages::setHandler({});
-}
+void TstBuiltinTemplates::cleanup() { ZvExportMessages::setHandler({}); }
 
 QMap<QString, QVariant> TstBuiltinTemplates::runValues() const
 {
     return {
-        {"_zv_object", "<vrobject><userdata title=\"</script><script>alert(1)</script>\"/></vrobject>"},
-        {"_zv_filelist", QStringList{"object.xml", "images/img_0_0_0.png", "rundivo_player.js"}},
-        {"_zv_external_js", QStringList{"https://cdn.example.invalid/a.js?x=1&y=\"2\""}},
-        {"_zv_external_css", QStringList{"code/s.css"}},
-        {"_zv_margin_left", 10}, {"_zv_margin_top", 20}, {"_zv_margin_right", 30}, {"_zv_margin_bottom", 40},
+        { "_zv_object", "<vrobject><userdata title=\"</script><script>alert(1)</script>\"/></vrobject>" },
+        { "_zv_filelist", QStringList{ "object.xml", "images/img_0_0_0.png", "rundivo_player.js" } },
+        { "_zv_external_js", QStringList{ "https://cdn.example.invalid/a.js?x=1&y=\"2\"" } },
+        { "_zv_external_css", QStringList{ "code/s.css" } },
+        { "_zv_margin_left", 10 },
+        { "_zv_margin_top", 20 },
+        { "_zv_margin_right", 30 },
+        { "_zv_margin_bottom", 40 },
     };
 }
 
@@ -187,9 +191,9 @@ void TstBuiltinTemplates::page()
     QVERIFY(page.indexOf("new rundivoSkin(obj)") < page.indexOf(load));
 
     // Files: the skin script and the configuration stay as they are and are recorded.
-    QCOMPARE(e.recorded, (QStringList{project("output/index.html"), project("output/preview.jpg"),
-                                      project("output/skin.js"), project("output/object.xml"),
-                                      project("output/zvinfo.json")}));
+    QCOMPARE(e.recorded,
+             (QStringList{ project("output/index.html"), project("output/preview.jpg"), project("output/skin.js"),
+                           project("output/object.xml"), project("output/zvinfo.json") }));
     QCOMPARE(readTestFile(project("output/skin.js")), QByteArray("// skin"));
     QImageReader preview(project("output/preview.jpg"));
     QCOMPARE(preview.format(), QByteArray("jpeg"));
@@ -205,15 +209,17 @@ void TstBuiltinTemplates::page()
     QCOMPARE(o.value("player").toObject().value("js").toString(), QStringLiteral("rundivo_player.js"));
     QCOMPARE(o.value("skin").toObject().value("js").toString(), QStringLiteral("skin.js"));
     QCOMPARE(o.value("preview").toObject().value("width").toInt(), 800);
-    QCOMPARE(o.value("external").toObject().value("css").toArray(), QJsonArray{"code/s.css"});
+    QCOMPARE(o.value("external").toObject().value("css").toArray(), QJsonArray{ "code/s.css" });
     QVERIFY(QDateTime::fromString(o.value("creationdate").toString(), Qt::ISODateWithMs).isValid());
 }
 
 void TstBuiltinTemplates::pageOptions()
 {
     BuiltinExport e(m_project, QString());
-    e.stored = {{"fullscreen", "false"}, {"cachebust", "false"}, {"fitcover", "true"},
-                {"bgcolor", "red;} body{display:none"}};
+    e.stored = { { "fullscreen", "false" },
+                 { "cachebust", "false" },
+                 { "fitcover", "true" },
+                 { "bgcolor", "red;} body{display:none" } };
     QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("user-scalable=no, viewport-fit=cover\">"));
@@ -231,7 +237,7 @@ void TstBuiltinTemplates::pageOptions()
 void TstBuiltinTemplates::embeddedConfiguration()
 {
     BuiltinExport e(m_project, QString());
-    e.stored = {{"jsxml", "true"}};
+    e.stored = { { "jsxml", "true" } };
     QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
@@ -251,16 +257,16 @@ void TstBuiltinTemplates::package()
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     const QString zip = project("object.zvpkg");
     QProcess unzip;
-    unzip.start("unzip", {"-Z1", zip});
+    unzip.start("unzip", { "-Z1", zip });
     QVERIFY(unzip.waitForFinished());
     QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-             (QStringList{"index.html", "skin.js", "images/img_0_0_0.png", "rundivo_player.js", "object.xml",
-                          "preview.jpg", "zvinfo.json"}));
-    unzip.start("unzip", {"-p", zip, "object.xml"});
+             (QStringList{ "index.html", "skin.js", "images/img_0_0_0.png", "rundivo_player.js", "object.xml",
+                           "preview.jpg", "zvinfo.json" }));
+    unzip.start("unzip", { "-p", zip, "object.xml" });
     QVERIFY(unzip.waitForFinished());
     // Named "object.xml" itself, the configuration file's own entry replaced the embedded text in place.
     QCOMPARE(unzip.readAllStandardOutput(), QByteArray("<vrobject/>"));
-    unzip.start("unzip", {"-p", zip, "index.html"});
+    unzip.start("unzip", { "-p", zip, "index.html" });
     QVERIFY(unzip.waitForFinished());
     const QString page = QString::fromUtf8(unzip.readAllStandardOutput());
     QVERIFY(page.contains("<script src=\"rundivo_player.js\"></script>"));
@@ -281,9 +287,9 @@ void TstBuiltinTemplates::browserFixture()
         QMap<QString, QVariant> stored;
     };
     const QList<Variant> variants = {
-        {"page", "myskin.zvsk", {}},
-        {"embedded", QString(), {{"jsxml", "true"}, {"fullscreen", "false"}, {"bgcolor", "#336699"}}},
-        {"player", QString(), {}},
+        { "page", "myskin.zvsk", {} },
+        { "embedded", QString(), { { "jsxml", "true" }, { "fullscreen", "false" }, { "bgcolor", "#336699" } } },
+        { "player", QString(), {} },
     };
     for (const Variant &v : variants) {
         const QString folder = target + "/" + v.name;
@@ -297,7 +303,7 @@ void TstBuiltinTemplates::browserFixture()
         e.input->data.title = QStringLiteral("Vase & \"Bowl\" </title><script>window.injected = 1;</script>");
         e.stored = v.stored;
         QMap<QString, QVariant> values = runValues();
-        values.insert("_zv_external_js", QStringList{"code/extra.js"});
+        values.insert("_zv_external_js", QStringList{ "code/extra.js" });
         QCOMPARE(e.exportHtmlFile("html5", values, {}), 0);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     }

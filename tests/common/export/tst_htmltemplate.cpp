@@ -37,10 +37,7 @@ void TstHtmlTemplate::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
 }
 
-void TstHtmlTemplate::init()
-{
-    QSettings().clear();
-}
+void TstHtmlTemplate::init() { QSettings().clear(); }
 
 void TstHtmlTemplate::convert_data()
 {
@@ -49,26 +46,28 @@ void TstHtmlTemplate::convert_data()
     QTest::addColumn<QString>("form");
 
     QTest::newRow("empty") << QString() << QString() << QString();
-    QTest::newRow("text lines")
-        << "<html>\n\n</html>" << "document.writeln(\"<html>\");\ndocument.writeln(\"</html>\");" << QString();
+    QTest::newRow("text lines") << "<html>\n\n</html>"
+                                << "document.writeln(\"<html>\");\ndocument.writeln(\"</html>\");" << QString();
     QTest::newRow("text, block, text on one line")
         << "a<?zvs  x = 1;  ?>b"
         << "document.write(\"a\");\n  x = 1;  \ndocument.writeln(\"b\");" << QString();
-    QTest::newRow("block alone adds no line break") << "<?zvs x(); ?>" << " x(); " << QString();
-    QTest::newRow("multi-line block")
-        << "<?zvs\nif (a) {\n?>\nT\n<?zvs } ?>"
-        << "if (a) {\ndocument.writeln(\"T\");\n } " << QString();
-    QTest::newRow("form block")
-        << "<?zvf form.addLine(); ?>\nP" << "document.writeln(\"P\");" << " form.addLine(); ";
-    QTest::newRow("unclosed block takes the rest")
-        << "A\n<?zvs one();\ntwo();" << "document.writeln(\"A\");\n one();\ntwo();" << QString();
-    QTest::newRow("kind x dropped") << "<?zvx secret ?>P" << "document.writeln(\"P\");" << QString();
-    QTest::newRow("marker at end of line")
-        << "A<?zv\nB ?>C" << "document.write(\"A\");\ndocument.writeln(\"C\");" << QString();
-    QTest::newRow("escaping")
-        << "a\\b \"q\" it's" << "document.writeln(\"a\\\\b \\\"q\\\" it\\'s\");" << QString();
-    QTest::newRow("close marker inside script string")
-        << "<?zvs s = '?>'; ?>" << " s = '\ndocument.writeln(\"\\'; ?>\");" << QString();
+    QTest::newRow("block alone adds no line break") << "<?zvs x(); ?>"
+                                                    << " x(); " << QString();
+    QTest::newRow("multi-line block") << "<?zvs\nif (a) {\n?>\nT\n<?zvs } ?>"
+                                      << "if (a) {\ndocument.writeln(\"T\");\n } " << QString();
+    QTest::newRow("form block") << "<?zvf form.addLine(); ?>\nP"
+                                << "document.writeln(\"P\");"
+                                << " form.addLine(); ";
+    QTest::newRow("unclosed block takes the rest") << "A\n<?zvs one();\ntwo();"
+                                                   << "document.writeln(\"A\");\n one();\ntwo();" << QString();
+    QTest::newRow("kind x dropped") << "<?zvx secret ?>P"
+                                    << "document.writeln(\"P\");" << QString();
+    QTest::newRow("marker at end of line") << "A<?zv\nB ?>C"
+                                           << "document.write(\"A\");\ndocument.writeln(\"C\");" << QString();
+    QTest::newRow("escaping") << "a\\b \"q\" it's"
+                              << "document.writeln(\"a\\\\b \\\"q\\\" it\\'s\");" << QString();
+    QTest::newRow("close marker inside script string") << "<?zvs s = '?>'; ?>"
+                                                       << " s = '\ndocument.writeln(\"\\'; ?>\");" << QString();
 }
 
 void TstHtmlTemplate::convert()
@@ -85,7 +84,7 @@ void TstHtmlTemplate::convert()
 void TstHtmlTemplate::lineBreaksNormalised()
 {
     const QString lf = QStringLiteral("A\n<?zvs x();\ny(); ?>\nB\n\nC");
-    for (const QString &br : {QStringLiteral("\r\n"), QStringLiteral("\n\r"), QStringLiteral("\r")}) {
+    for (const QString &br : { QStringLiteral("\r\n"), QStringLiteral("\n\r"), QStringLiteral("\r") }) {
         QString other = lf;
         other.replace(QLatin1Char('\n'), br);
         HtmlTemplate a;
@@ -121,8 +120,8 @@ void TstHtmlTemplate::loadMissingKeepsScripts()
 
 void TstHtmlTemplate::defaultDirectoryCreatesFolders()
 {
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/ZevrinSoftware/Rundivo4/HtmlTemplates");
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/ZevrinSoftware/Rundivo4/HtmlTemplates");
     QVERIFY(root.startsWith(m_home.path()));
     QDir(root).removeRecursively();
 

@@ -86,13 +86,21 @@ void TstHtmlTemplateDocument::encodeUrl_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("utf8");
-    QTest::newRow("blank") << "a b" << "a%20b" << "a%20b";
-    QTest::newRow("233") << QString(QChar(233)) << "%e9" << "%C3%A9";
-    QTest::newRow("slash kept") << "x/y.jpg" << "x/y.jpg" << "x/y.jpg";
+    QTest::newRow("blank") << "a b"
+                           << "a%20b"
+                           << "a%20b";
+    QTest::newRow("233") << QString(QChar(233)) << "%e9"
+                         << "%C3%A9";
+    QTest::newRow("slash kept") << "x/y.jpg"
+                                << "x/y.jpg"
+                                << "x/y.jpg";
     QTest::newRow("above 255") << QString(QChar(0x263A)) << QString(QChar(0x263A)) << "%E2%98%BA";
-    QTest::newRow("reserved") << "#$%&'+,:;<=>?@[]^`{|}~" << "%23%24%25%26%27%2b%2c%3a%3b%3c%3d%3e%3f%40%5b%5d%5e%60%7b%7c%7d%7e"
+    QTest::newRow("reserved") << "#$%&'+,:;<=>?@[]^`{|}~"
+                              << "%23%24%25%26%27%2b%2c%3a%3b%3c%3d%3e%3f%40%5b%5d%5e%60%7b%7c%7d%7e"
                               << "%23%24%25%26%27%2B%2C%3A%3B%3C%3D%3E%3F%40%5B%5D%5E%60%7B%7C%7D~";
-    QTest::newRow("kept") << "!\"()*-._" << "!\"()*-._" << "%21%22%28%29%2A-._";
+    QTest::newRow("kept") << "!\"()*-._"
+                          << "!\"()*-._"
+                          << "%21%22%28%29%2A-._";
 }
 
 void TstHtmlTemplateDocument::encodeUrl()
@@ -113,13 +121,13 @@ void TstHtmlTemplateDocument::files()
     d.addfile("/x/c.css", "css/c.css", true);
     d.createutf8file("a.js", "replaced");
     d.addfile("/y/b.txt", "b.txt");
-    QCOMPARE(targets(d), (QStringList{"a.js=replaced", "b.txt=/y/b.txt", "css/c.css=/x/c.css"}));
+    QCOMPARE(targets(d), (QStringList{ "a.js=replaced", "b.txt=/y/b.txt", "css/c.css=/x/c.css" }));
     QVERIFY(d.files.at(2).process);
     d.removefile("missing");
     d.removefile("B.TXT");
     QCOMPARE(d.files.size(), 3);
     d.removefile("b.txt");
-    QCOMPARE(targets(d), (QStringList{"a.js=replaced", "css/c.css=/x/c.css"}));
+    QCOMPARE(targets(d), (QStringList{ "a.js=replaced", "css/c.css=/x/c.css" }));
     d.createutf8file("u.txt", QStringLiteral("ä"));
     QCOMPARE(d.files.last().data, QByteArray("\xc3\xa4"));
 }
@@ -139,7 +147,8 @@ void TstHtmlTemplateDocument::previewImage()
     QFETCH(int, quality);
     QFETCH(QByteArray, format);
     HtmlTemplateDocument d(m_project, QString());
-    const QVariantMap size = quality < 0 ? d.addPreviewImage(name, 400, 400) : d.addPreviewImage(name, 400, 400, quality);
+    const QVariantMap size =
+        quality < 0 ? d.addPreviewImage(name, 400, 400) : d.addPreviewImage(name, 400, 400, quality);
     QCOMPARE(size.value("width").toInt(), 400);
     QCOMPARE(size.value("height").toInt(), 300);
     QCOMPARE(d.files.size(), 1);
@@ -183,7 +192,7 @@ void TstHtmlTemplateDocument::alert()
     HtmlTemplateDocument d(m_project, QString());
     d.alert("Hello");
     ZvExportMessages::setHandler({});
-    QCOMPARE(shown, QStringList{"HTML:Hello"});
+    QCOMPARE(shown, QStringList{ "HTML:Hello" });
     // Without a handler (a batch run) the text goes to the log only.
     QTest::ignoreMessage(QtInfoMsg, "HTML: logged");
     d.alert("logged");

@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/widgetstesting.h"
 #include "config/zvconfignode.h"
-#include "system/zvexception.h"
 #include "export/zvexportresources.h"
+#include "support/widgetstesting.h"
+#include "system/zvexception.h"
 #include "testproject.h"
 #include "widgets/zvcolorbutton.h"
 
@@ -51,10 +51,7 @@ private:
     QScopedPointer<ZvConfigNode> m_output;
 };
 
-void TstHtmlTemplateForm::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-}
+void TstHtmlTemplateForm::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void TstHtmlTemplateForm::init()
 {
@@ -71,7 +68,8 @@ void TstHtmlTemplateForm::init()
 HtmlTemplateForm *TstHtmlTemplateForm::form(const QString &formScript, QSharedPointer<ZvProject> project)
 {
     HtmlTemplate page;
-    page.prepareSrc(QStringLiteral("<html><?zvs document.write('x'); ?>\n<?zvf\n") + formScript + QStringLiteral("\n?></html>"));
+    page.prepareSrc(QStringLiteral("<html><?zvs document.write('x'); ?>\n<?zvf\n") + formScript +
+                    QStringLiteral("\n?></html>"));
     return page.createForm(nullptr, project, m_config.data(), m_output.data());
 }
 
@@ -85,20 +83,20 @@ void TstHtmlTemplateForm::emptyForm()
 
 void TstHtmlTemplateForm::fieldsAndValues()
 {
-    QScopedPointer<HtmlTemplateForm> f(form(QStringLiteral(
-        "form.addText('<b>Page</b>');\n"
-        "form.addLineEdit('title', 'Title', 0, config.value('title'));\n"
-        "form.addLine();\n"
-        "form.addCheckBox('fullscreen', 'Fullscreen', true);\n"
-        "form.addSpinBox('count', 'Count');\n"
-        "form.addComboBox('choice', 'Choice', {a: 'First', b: 'Second'}, 'b');\n"
-        "form.addComboBox('none', 'None', {});\n"
-        "form.addColorButton('bgcolor', 'Background Color', '#ff8000');\n"
-        "form.addLineEdit('title', 'Title again', 0, output.value('filename'));\n"
-        "form.addOutputFormat('HTML (.html)', 'html');\n"
-        "form.addOutputFormat('HTML (.htm)', 'htm');")));
+    QScopedPointer<HtmlTemplateForm> f(
+        form(QStringLiteral("form.addText('<b>Page</b>');\n"
+                            "form.addLineEdit('title', 'Title', 0, config.value('title'));\n"
+                            "form.addLine();\n"
+                            "form.addCheckBox('fullscreen', 'Fullscreen', true);\n"
+                            "form.addSpinBox('count', 'Count');\n"
+                            "form.addComboBox('choice', 'Choice', {a: 'First', b: 'Second'}, 'b');\n"
+                            "form.addComboBox('none', 'None', {});\n"
+                            "form.addColorButton('bgcolor', 'Background Color', '#ff8000');\n"
+                            "form.addLineEdit('title', 'Title again', 0, output.value('filename'));\n"
+                            "form.addOutputFormat('HTML (.html)', 'html');\n"
+                            "form.addOutputFormat('HTML (.htm)', 'htm');")));
     const QMap<QString, QVariant> values = f->formValues();
-    QCOMPARE(values.keys(), (QStringList{"bgcolor", "choice", "count", "fullscreen", "none", "title"}));
+    QCOMPARE(values.keys(), (QStringList{ "bgcolor", "choice", "count", "fullscreen", "none", "title" }));
     QCOMPARE(values.value("title"), QVariant(QStringLiteral("output/index.html"))); // the later field wins
     QCOMPARE(values.value("fullscreen"), QVariant(true));
     QCOMPARE(values.value("count"), QVariant(0));
@@ -148,15 +146,15 @@ void TstHtmlTemplateForm::setFormValues()
     QFETCH(QString, id);
     QFETCH(QVariant, stored);
     QFETCH(QVariant, expected);
-    QScopedPointer<HtmlTemplateForm> f(form(QStringLiteral(
-        "form.addCheckBox('fullscreen', 'Fullscreen', true);\n"
-        "form.addCheckBox('cache', 'Cache');\n"
-        "form.addSpinBox('count', 'Count', 5, 0, 99);\n"
-        "form.addComboBox('choice', 'Choice', {a: 'First', b: 'Second'}, 'b');\n"
-        "form.addColorButton('bgcolor', 'Background Color', 'white');\n"
-        "form.addLineEdit('title', 'Title');")));
+    QScopedPointer<HtmlTemplateForm> f(
+        form(QStringLiteral("form.addCheckBox('fullscreen', 'Fullscreen', true);\n"
+                            "form.addCheckBox('cache', 'Cache');\n"
+                            "form.addSpinBox('count', 'Count', 5, 0, 99);\n"
+                            "form.addComboBox('choice', 'Choice', {a: 'First', b: 'Second'}, 'b');\n"
+                            "form.addColorButton('bgcolor', 'Background Color', 'white');\n"
+                            "form.addLineEdit('title', 'Title');")));
     const QMap<QString, QVariant> before = f->formValues();
-    f->setFormValues({{id, stored}, {QStringLiteral("unknown"), QStringLiteral("x")}});
+    f->setFormValues({ { id, stored }, { QStringLiteral("unknown"), QStringLiteral("x") } });
     QMap<QString, QVariant> after = f->formValues();
     QCOMPARE(after.value(id), expected);
     QVERIFY(!after.contains("unknown"));
@@ -189,9 +187,10 @@ void TstHtmlTemplateForm::fileNameInput()
     const QString picked = m_dir->filePath("p/images/logo.png");
     QDir().mkpath(QFileInfo(picked).path());
     QFile(picked).open(QIODevice::WriteOnly);
-    QScopedPointer<HtmlTemplateForm> f(form(QStringLiteral(
-        "form.addFileNameInput('logo', 'Logo', 'Choose a logo', '', 'images/none.png');\n"
-        "form.addFileNameInput('other', 'Other', 'Choose', 'Pictures (*.png)');"), m_project));
+    QScopedPointer<HtmlTemplateForm> f(
+        form(QStringLiteral("form.addFileNameInput('logo', 'Logo', 'Choose a logo', '', 'images/none.png');\n"
+                            "form.addFileNameInput('other', 'Other', 'Choose', 'Pictures (*.png)');"),
+             m_project));
     QCOMPARE(f->formValues().value("logo"), QVariant(QStringLiteral("images/none.png")));
     const QList<QPushButton *> buttons = f->widget()->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 2);
@@ -230,16 +229,17 @@ void TstHtmlTemplateForm::fileNameInput()
 
 void TstHtmlTemplateForm::fileNameInputWithoutProject()
 {
-    QScopedPointer<HtmlTemplateForm> f(form(QStringLiteral(
-        "form.addFileNameInput('logo', 'Logo', 'Choose', '', 'a.png');\nform.addCheckBox('c', 'C');")));
-    QCOMPARE(f->formValues().keys(), QStringList{"c"});
+    QScopedPointer<HtmlTemplateForm> f(form(
+        QStringLiteral("form.addFileNameInput('logo', 'Logo', 'Choose', '', 'a.png');\nform.addCheckBox('c', 'C');")));
+    QCOMPARE(f->formValues().keys(), QStringList{ "c" });
     QVERIFY(!f->widget()->findChild<QPushButton *>());
 }
 
 void TstHtmlTemplateForm::scriptErrorNamesFormLine()
 {
     HtmlTemplate page;
-    page.prepareSrc(QStringLiteral("<?zvs\nvar fine = 1;\nalsoMissing();\n?>\n<?zvf\nform.addLine();\nnoSuchCall();\n?>"));
+    page.prepareSrc(
+        QStringLiteral("<?zvs\nvar fine = 1;\nalsoMissing();\n?>\n<?zvf\nform.addLine();\nnoSuchCall();\n?>"));
     try {
         delete page.createForm(nullptr, m_project, nullptr, nullptr);
         QFAIL("no exception");
@@ -315,16 +315,19 @@ void TstHtmlTemplateForm::builtInForms()
     HtmlTemplate page;
     QCOMPARE(page.load(QStringLiteral(":/resources/Rundivo/HtmlTemplates/html5/normal.zvt")), 0);
     QScopedPointer<HtmlTemplateForm> f(page.createForm(nullptr, m_project, m_config.data(), m_output.data()));
-    const QMap<QString, QVariant> expected{{"bgcolor", QColor(Qt::white)}, {"fullscreen", true}, {"jsxml", false},
-                                           {"fitcover", false}, {"cachebust", true}};
+    const QMap<QString, QVariant> expected{ { "bgcolor", QColor(Qt::white) },
+                                            { "fullscreen", true },
+                                            { "jsxml", false },
+                                            { "fitcover", false },
+                                            { "cachebust", true } };
     QCOMPARE(f->formValues(), expected);
     QCOMPARE(f->outputFormats().size(), 2);
     QCOMPARE(f->outputFormats().first().ext, QStringLiteral("html"));
     QStringList captions;
     for (QLabel *label : f->widget()->findChildren<QLabel *>())
         captions << label->text();
-    QCOMPARE(captions, (QStringList{"Background Color:", "Fullscreen:", "Embedded XML:", "Ignore safe area in iOS:",
-                                    "Add Cache buster query parameter:"}));
+    QCOMPARE(captions, (QStringList{ "Background Color:", "Fullscreen:", "Embedded XML:", "Ignore safe area in iOS:",
+                                     "Add Cache buster query parameter:" }));
 
     HtmlTemplate package;
     QCOMPARE(package.load(QStringLiteral(":/resources/Rundivo/HtmlTemplates/html5/zvpkg.zvt")), 0);

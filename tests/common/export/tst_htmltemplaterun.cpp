@@ -37,8 +37,9 @@ void TstHtmlTemplateRun::init()
 {
     m_dir.reset(new QTemporaryDir);
     m_project.reset(new TestProject(m_dir->filePath("p")));
-    m_doc.setContent(QStringLiteral("<r><object><title>T</title></object>"
-                                    "<htmlcss><filename>output/data/object.xml</filename><windowwidth>800</windowwidth></htmlcss></r>"));
+    m_doc.setContent(QStringLiteral(
+        "<r><object><title>T</title></object>"
+        "<htmlcss><filename>output/data/object.xml</filename><windowwidth>800</windowwidth></htmlcss></r>"));
     m_config.reset(new ZvConfigNode(m_doc.documentElement().firstChildElement("object")));
     m_output.reset(new ZvConfigNode(m_doc.documentElement().firstChildElement("htmlcss")));
 }
@@ -66,7 +67,8 @@ void TstHtmlTemplateRun::emptyTemplate()
 
 void TstHtmlTemplateRun::pageTextUnchanged()
 {
-    const QString page = QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\n\n<?zvs document.write('Grüß'); ?>\nend");
+    const QString page =
+        QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\n\n<?zvs document.write('Grüß'); ?>\nend");
     QScopedPointer<HtmlTemplateDocument> d(run(page));
     QCOMPARE(d->text, QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\nGrüßend\n"));
 }
@@ -77,8 +79,9 @@ void TstHtmlTemplateRun::globals()
         "<?zvs document.write([outputfile, outputbase, outputvrskinfile, formvalue.bgcolor, formvalue._zv_margin_left,"
         " formvalue.list.length, formvalue.list[1], config.value('title'), output.value('windowwidth'),"
         " typeof console].join('|')); ?>");
-    QMap<QString, QVariant> values{{"bgcolor", "#ff0000"}, {"_zv_margin_left", 12},
-                                   {"list", QStringList{"a", "b"}}};
+    QMap<QString, QVariant> values{ { "bgcolor", "#ff0000" },
+                                    { "_zv_margin_left", 12 },
+                                    { "list", QStringList{ "a", "b" } } };
     QScopedPointer<HtmlTemplateDocument> d(run(script, values));
     QCOMPARE(d->text, QStringLiteral("data/object.xml|data|false|#ff0000|12|2|b|T|800|object"));
     QCOMPARE(d->htmlFile, m_dir->filePath("p/output/index.html"));
@@ -118,19 +121,20 @@ void TstHtmlTemplateRun::boundsStopTheScript_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("reason");
     const QString mb = QStringLiteral("'x'.repeat(1 << 20)");
-    QTest::newRow("page text") << "for (;;) document.write(" + mb + ");" << "wrote more than 256 MB";
-    QTest::newRow("page text, errors caught")
-        << "for (;;) { try { document.writeln(" + mb + "); } catch (e) {} }" << "wrote more than 256 MB";
-    QTest::newRow("created files")
-        << "var m = " + mb + "; for (var i = 0;; ++i) document.createutf8file('f' + i + '.txt', m);"
-        << "wrote more than 256 MB";
+    QTest::newRow("page text") << "for (;;) document.write(" + mb + ");"
+                               << "wrote more than 256 MB";
+    QTest::newRow("page text, errors caught") << "for (;;) { try { document.writeln(" + mb + "); } catch (e) {} }"
+                                              << "wrote more than 256 MB";
+    QTest::newRow("created files") << "var m = " + mb +
+                                          "; for (var i = 0;; ++i) document.createutf8file('f' + i + '.txt', m);"
+                                   << "wrote more than 256 MB";
     // Refused by its length, before its text is made.
-    QTest::newRow("one file past the bound")
-        << "document.createfile('big.txt', 'y'.repeat(130 << 20));" << "wrote more than 256 MB";
-    QTest::newRow("engine memory")
-        << "var kept = []; for (var i = 0;; ++i) kept.push('z'.repeat(1 << 16) + i);" << "MB of memory";
-    QTest::newRow("doubled string")
-        << "var s = 'x'; for (var i = 0; i < 31; ++i) s += s; document.write(s);" << "and was stopped";
+    QTest::newRow("one file past the bound") << "document.createfile('big.txt', 'y'.repeat(130 << 20));"
+                                             << "wrote more than 256 MB";
+    QTest::newRow("engine memory") << "var kept = []; for (var i = 0;; ++i) kept.push('z'.repeat(1 << 16) + i);"
+                                   << "MB of memory";
+    QTest::newRow("doubled string") << "var s = 'x'; for (var i = 0; i < 31; ++i) s += s; document.write(s);"
+                                    << "and was stopped";
 }
 
 // Output and memory beyond their bounds stop the script with a message naming

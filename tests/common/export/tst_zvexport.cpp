@@ -19,8 +19,6 @@
 
 namespace {
 
-
-
 QString runTool(const QString &program, const QStringList &args, int *code = nullptr)
 {
     QProcess p;
@@ -32,10 +30,7 @@ QString runTool(const QString &program, const QStringList &args, int *code = nul
 }
 
 // Member names in archive order, from `unzip -Z1`.
-QStringList members(const QString &zip)
-{
-    return runTool("unzip", {"-Z1", zip}).split('\n', Qt::SkipEmptyParts);
-}
+QStringList members(const QString &zip) { return runTool("unzip", { "-Z1", zip }).split('\n', Qt::SkipEmptyParts); }
 
 // General-purpose flags of the local header of each member, by name.
 QMap<QString, quint16> localFlags(const QString &zip)
@@ -172,7 +167,7 @@ void TstZvExport::projectTemplateRunsOnlyWithConsent()
         return answer;
     });
     QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::TemplateFailed));
-    QCOMPARE(asked, QStringList{QFileInfo(project("tpl/x.zvt")).canonicalFilePath()});
+    QCOMPARE(asked, QStringList{ QFileInfo(project("tpl/x.zvt")).canonicalFilePath() });
     QVERIFY(!QFile::exists(page));
 
     answer = true;
@@ -202,7 +197,7 @@ int TstZvExport::exportWith(TestExport &e, const QByteArray &templateText, const
 {
     writeTestFile(html5(templateName), templateText);
     e.templateName = templateName;
-    return e.exportHtmlFile("html5", {{"_zv_object", "<vrobject/>"}}, {});
+    return e.exportHtmlFile("html5", { { "_zv_object", "<vrobject/>" } }, {});
 }
 
 void TstZvExport::chooseTemplate_data()
@@ -212,15 +207,15 @@ void TstZvExport::chooseTemplate_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("chosen");
     const QString base = "templates/html5/";
-    QTest::newRow("named") << "mine.zvt" << false << QStringList{"mine.zvt", "normal.zvt"} << base + "mine.zvt";
-    QTest::newRow("normal fallback") << "gone.zvt" << false << QStringList{"normal.zvt"} << base + "normal.zvt";
-    QTest::newRow("package variant") << "mine.zvt" << true << QStringList{"mine.zvt", "mine_zvpkg.zvt"}
+    QTest::newRow("named") << "mine.zvt" << false << QStringList{ "mine.zvt", "normal.zvt" } << base + "mine.zvt";
+    QTest::newRow("normal fallback") << "gone.zvt" << false << QStringList{ "normal.zvt" } << base + "normal.zvt";
+    QTest::newRow("package variant") << "mine.zvt" << true << QStringList{ "mine.zvt", "mine_zvpkg.zvt" }
                                      << base + "mine_zvpkg.zvt";
-    QTest::newRow("zvpkg fallback") << "normal.zvt" << true << QStringList{"normal.zvt", "zvpkg.zvt"}
+    QTest::newRow("zvpkg fallback") << "normal.zvt" << true << QStringList{ "normal.zvt", "zvpkg.zvt" }
                                     << base + "zvpkg.zvt";
-    QTest::newRow("folder x.zvt unchanged") << "x.zvt/page.zvt" << true
-                                            << QStringList{"x.zvt/page.zvt", "x.zvt/page_zvpkg.zvt"}
-                                            << base + "x.zvt/page_zvpkg.zvt";
+    QTest::newRow("folder x.zvt unchanged")
+        << "x.zvt/page.zvt" << true << QStringList{ "x.zvt/page.zvt", "x.zvt/page_zvpkg.zvt" }
+        << base + "x.zvt/page_zvpkg.zvt";
     QTest::newRow("project path with $") << "$(d)own.zvt" << false << QStringList{} << "project/own.zvt";
 }
 
@@ -251,8 +246,8 @@ void TstZvExport::folderOutput()
     QCOMPARE(readTestFile(project("output/index.html")), QByteArray("<p>Grüß</p>\n"));
     QCOMPARE(readTestFile(project("output/js/helper.js")), QByteArray("helper"));
     QCOMPARE(readTestFile(project("output/data/info.json")), QByteArray("{\"\xc3\xa4\":1}"));
-    QCOMPARE(e.recorded, (QStringList{project("output/index.html"), project("output/js/helper.js"),
-                                      project("output/data/info.json")}));
+    QCOMPARE(e.recorded, (QStringList{ project("output/index.html"), project("output/js/helper.js"),
+                                       project("output/data/info.json") }));
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -283,13 +278,14 @@ void TstZvExport::package()
     e.templateName = "t.zvt";
     QCOMPARE(e.exportHtmlFile("html5", {}, progress), 0);
     const QString zip = m_dir->filePath("dist/object.zvpkg");
-    QCOMPARE(members(zip), (QStringList{"index.html", "images/a.jpg", "zvinfo.json", "media/Grüße.txt", "object.xml"}));
+    QCOMPARE(members(zip),
+             (QStringList{ "index.html", "images/a.jpg", "zvinfo.json", "media/Grüße.txt", "object.xml" }));
     int code = -1;
-    runTool("unzip", {"-tq", zip}, &code);
+    runTool("unzip", { "-tq", zip }, &code);
     QCOMPARE(code, 0);
-    const QString verbose = runTool("unzip", {"-v", zip});
+    const QString verbose = runTool("unzip", { "-v", zip });
     QCOMPARE(verbose.count("Defl:N"), 5);
-    QCOMPARE(runTool("unzip", {"-p", zip, "index.html"}).toUtf8(), QByteArray("<html>ä</html>\n"));
+    QCOMPARE(runTool("unzip", { "-p", zip, "index.html" }).toUtf8(), QByteArray("<html>ä</html>\n"));
     // No data descriptors; the name outside ASCII is flagged as UTF-8.
     const QMap<QString, quint16> flags = localFlags(zip);
     QCOMPARE(flags.value("media/Grüße.txt") & 0x0808, 0x0800);
@@ -309,7 +305,7 @@ void TstZvExport::packageOnlyDeclaredFiles()
     TestExport e(m_project, QString());
     e.packageFile = "p.zvpkg";
     QCOMPARE(exportWith(e, "<?zvs document.zipoutput(''); document.createfile('a.txt', 'a'); ?>", "zvpkg.zvt"), 0);
-    QCOMPARE(members(project("p.zvpkg")), QStringList{"a.txt"});
+    QCOMPARE(members(project("p.zvpkg")), QStringList{ "a.txt" });
 }
 
 void TstZvExport::normalRunAskingForZip()
@@ -317,7 +313,7 @@ void TstZvExport::normalRunAskingForZip()
     TestExport e(m_project, QString());
     writeTestFile(project("output/index.html"), "old page");
     QCOMPARE(exportWith(e, "Page\n<?zvs document.zipoutput('index.html'); ?>"), 0);
-    QCOMPARE(members(project("output/index.html")), QStringList{"index.html"});
+    QCOMPARE(members(project("output/index.html")), QStringList{ "index.html" });
 }
 
 void TstZvExport::olderPackageReplacedOnlyWhenComplete()
@@ -325,14 +321,13 @@ void TstZvExport::olderPackageReplacedOnlyWhenComplete()
     writeTestFile(project("p.zvpkg"), "old package");
     TestExport e(m_project, QString());
     e.packageFile = "p.zvpkg";
-    QVERIFY(exportWith(e, "<?zvs document.zipoutput('index.html'); document.addfile('gone.js'); ?>",
-                       "zvpkg.zvt") != 0);
+    QVERIFY(exportWith(e, "<?zvs document.zipoutput('index.html'); document.addfile('gone.js'); ?>", "zvpkg.zvt") != 0);
     QCOMPARE(readTestFile(project("p.zvpkg")), QByteArray("old package"));
-    QCOMPARE(QDir(project("")).entryList(QDir::Files | QDir::Hidden), QStringList{"p.zvpkg"});
+    QCOMPARE(QDir(project("")).entryList(QDir::Files | QDir::Hidden), QStringList{ "p.zvpkg" });
     QCOMPARE(m_messages.size(), 1);
 
     QCOMPARE(exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"), 0);
-    QCOMPARE(members(project("p.zvpkg")), QStringList{"index.html"});
+    QCOMPARE(members(project("p.zvpkg")), QStringList{ "index.html" });
 }
 
 void TstZvExport::unsafeNames_data()
@@ -342,8 +337,10 @@ void TstZvExport::unsafeNames_data()
     QTest::newRow("folder absolute") << false << "document.createfile('%1/evil.txt', 'x');";
     QTest::newRow("folder dotdot") << false << "document.createfile('../evil.txt', 'x');";
     QTest::newRow("folder inner dotdot") << false << "document.createfile('a/../../evil.txt', 'x');";
-    QTest::newRow("package dotdot") << true << "document.zipoutput('index.html'); document.createfile('../evil.txt', 'x');";
-    QTest::newRow("package absolute") << true << "document.zipoutput('index.html'); document.createfile('/evil.txt', 'x');";
+    QTest::newRow("package dotdot") << true
+                                    << "document.zipoutput('index.html'); document.createfile('../evil.txt', 'x');";
+    QTest::newRow("package absolute") << true
+                                      << "document.zipoutput('index.html'); document.createfile('/evil.txt', 'x');";
     QTest::newRow("package page name") << true << "document.zipoutput('../index.html');";
 }
 
@@ -357,7 +354,8 @@ void TstZvExport::unsafeNames()
     const QString script = "<?zvs " + call.arg(m_dir->filePath("abs")) + " ?>";
     QCOMPARE(exportWith(e, script.toUtf8(), package ? "zvpkg.zvt" : "t.zvt"), int(ZvExport::NotWritten));
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().contains("evil") || m_messages.first().contains("index"), qPrintable(m_messages.first()));
+    QVERIFY2(m_messages.first().contains("evil") || m_messages.first().contains("index"),
+             qPrintable(m_messages.first()));
     QVERIFY(!QFile::exists(project("evil.txt")));
     QVERIFY(!QFile::exists(m_dir->filePath("abs/evil.txt")));
     QVERIFY(!QFile::exists(m_dir->filePath("evil.txt")));
@@ -367,8 +365,8 @@ void TstZvExport::sourcesOutsideRefused()
 {
     writeTestFile(m_dir->filePath("private/key.pem"), "secret");
     TestExport e(m_project, QString());
-    const QByteArray t = "<?zvs document.addfile('" + m_dir->filePath("private/key.pem").toUtf8()
-        + "', 'key.pem'); document.addfile('../../private/key.pem', 'key2.pem'); ?>";
+    const QByteArray t = "<?zvs document.addfile('" + m_dir->filePath("private/key.pem").toUtf8() +
+                         "', 'key.pem'); document.addfile('../../private/key.pem', 'key2.pem'); ?>";
     QCOMPARE(exportWith(e, t), int(ZvExport::NotWritten));
     QCOMPARE(m_messages.size(), 2);
     QVERIFY(!QFile::exists(project("output/key.pem")));
@@ -384,7 +382,7 @@ void TstZvExport::missingSourceKeepsTarget()
     QCOMPARE(readTestFile(project("output/kept.js")), QByteArray("earlier"));
     QCOMPARE(m_messages.size(), 1);
     // Only what was written is listed; the failure is collected.
-    QCOMPARE(e.recorded, QStringList{project("output/index.html")});
+    QCOMPARE(e.recorded, QStringList{ project("output/index.html") });
     QCOMPARE(e.errors.size(), 1);
 }
 
@@ -403,8 +401,8 @@ void TstZvExport::templateError()
 void TstZvExport::unreadableTemplate()
 {
     TestExport e(m_project, "gone.zvt");
-    QCOMPARE(e.exportHtmlFile("html5", {{"_zv_object", "<vrobject/>"}}, {}), int(ZvExport::TemplateFailed));
-    QCOMPARE(m_messages, QStringList{"Template Error: Cannot read the page template '" + html5("normal.zvt") + "'"});
+    QCOMPARE(e.exportHtmlFile("html5", { { "_zv_object", "<vrobject/>" } }, {}), int(ZvExport::TemplateFailed));
+    QCOMPARE(m_messages, QStringList{ "Template Error: Cannot read the page template '" + html5("normal.zvt") + "'" });
     QCOMPARE(e.errors, m_messages);
     QVERIFY(!QFile::exists(project("output/index.html")));
     QVERIFY(e.recorded.isEmpty());

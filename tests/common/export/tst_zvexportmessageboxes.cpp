@@ -37,7 +37,7 @@ void TstZvExportMessageBoxes::init()
         auto *box = qobject_cast<QMessageBox *>(dialog);
         if (!box)
             return int(QDialog::Rejected);
-        m_shown.append({box->windowTitle(), box->text(), box->icon(), QThread::currentThread()});
+        m_shown.append({ box->windowTitle(), box->text(), box->icon(), QThread::currentThread() });
         return int(QMessageBox::Ok);
     });
 }
@@ -63,9 +63,8 @@ void TstZvExportMessageBoxes::boxesThroughTheSeam()
 
 void TstZvExportMessageBoxes::fromAWorkerOnTheGuiThread()
 {
-    QThread *worker = QThread::create([] {
-        ZvExportMessages::show(ZvExportMessages::Kind::Warning, "Template Error", "from a worker");
-    });
+    QThread *worker = QThread::create(
+        [] { ZvExportMessages::show(ZvExportMessages::Kind::Warning, "Template Error", "from a worker"); });
     worker->start();
     QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 10000);
     delete worker;

@@ -1,5 +1,5 @@
-#include "export/translations/zvpofile.h"
 #include "export/gui/zvtranslationsgenerator.h"
+#include "export/translations/zvpofile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -91,7 +91,10 @@ void TstZvPoFile::escape_data()
     QTest::newRow("six") << QStringLiteral("a\tb\nc\rd\"e\\f") << QByteArray("a\\tb\\nc\\rd\\\"e\\\\f");
     QTest::newRow("apostrophe bare") << QStringLiteral("it's") << QByteArray("it's");
     QTest::newRow("non-ascii utf8") << QStringLiteral("ä日") << QByteArray("\xc3\xa4\xe6\x97\xa5");
-    QTest::newRow("other control kept") << QStringLiteral("a\x01" "b") << QByteArray("a\x01" "b");
+    QTest::newRow("other control kept") << QStringLiteral("a\x01"
+                                                          "b")
+                                        << QByteArray("a\x01"
+                                                      "b");
     QTest::newRow("empty") << QString() << QByteArray();
 }
 
@@ -139,38 +142,35 @@ void TstZvPoFile::parse_data()
     QTest::newRow("empty") << QString() << PhraseMap();
     QTest::newRow("header not stored")
         << QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n\nmsgid \"A\"\nmsgstr \"B\"\n")
-        << PhraseMap{{"A", "B"}};
-    QTest::newRow("untranslated kept")
-        << QStringLiteral("msgid \"A\"\nmsgstr \"\"\n") << PhraseMap{{"A", ""}};
-    QTest::newRow("continuations")
-        << QStringLiteral("msgid \"\"\n\"Hello \"\n\"World\"\nmsgstr \"\"\n\"Hallo \"\n\"Welt\"\n")
-        << PhraseMap{{"Hello World", "Hallo Welt"}};
+        << PhraseMap{ { "A", "B" } };
+    QTest::newRow("untranslated kept") << QStringLiteral("msgid \"A\"\nmsgstr \"\"\n") << PhraseMap{ { "A", "" } };
+    QTest::newRow("continuations") << QStringLiteral(
+                                          "msgid \"\"\n\"Hello \"\n\"World\"\nmsgstr \"\"\n\"Hallo \"\n\"Welt\"\n")
+                                   << PhraseMap{ { "Hello World", "Hallo Welt" } };
     QTest::newRow("no blank between entries")
         << QStringLiteral("msgid \"A\"\nmsgstr \"1\"\nmsgid \"B\"\nmsgstr \"2\"\n")
-        << PhraseMap{{"A", "1"}, {"B", "2"}};
+        << PhraseMap{ { "A", "1" }, { "B", "2" } };
     QTest::newRow("fuzzy read, obsolete ignored")
         << QStringLiteral("#, fuzzy\nmsgid \"A\"\nmsgstr \"1\"\n\n#~ msgid \"B\"\n#~ msgstr \"2\"\n")
-        << PhraseMap{{"A", "1"}};
+        << PhraseMap{ { "A", "1" } };
     QTest::newRow("context: last wins")
         << QStringLiteral("msgctxt \"x\"\nmsgid \"A\"\nmsgstr \"1\"\n\nmsgctxt \"y\"\nmsgid \"A\"\nmsgstr \"2\"\n")
-        << PhraseMap{{"A", "2"}};
-    QTest::newRow("escaped q")
-        << QStringLiteral("msgid \"\\q\"\nmsgstr \"x\"\n") << PhraseMap{{"q", "x"}};
+        << PhraseMap{ { "A", "2" } };
+    QTest::newRow("escaped q") << QStringLiteral("msgid \"\\q\"\nmsgstr \"x\"\n") << PhraseMap{ { "q", "x" } };
     QTest::newRow("continuation after comment")
-        << QStringLiteral("msgid \"A\"\nmsgstr \"1\"\n# note\n\"2\"\n") << PhraseMap{{"A", "12"}};
-    QTest::newRow("plural not read")
-        << QStringLiteral("msgid \"one\"\nmsgid_plural \"many\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n")
-        << PhraseMap();
+        << QStringLiteral("msgid \"A\"\nmsgstr \"1\"\n# note\n\"2\"\n") << PhraseMap{ { "A", "12" } };
+    QTest::newRow("plural not read") << QStringLiteral(
+                                            "msgid \"one\"\nmsgid_plural \"many\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n")
+                                     << PhraseMap();
     QTest::newRow("msgid without msgstr dropped")
-        << QStringLiteral("msgid \"A\"\n\nmsgid \"B\"\nmsgstr \"2\"\n") << PhraseMap{{"B", "2"}};
+        << QStringLiteral("msgid \"A\"\n\nmsgid \"B\"\nmsgstr \"2\"\n") << PhraseMap{ { "B", "2" } };
     QTest::newRow("apostrophe both forms")
-        << QStringLiteral("msgid \"it's\"\nmsgstr \"c\\'est\"\n") << PhraseMap{{"it's", "c'est"}};
-    QTest::newRow("single quote char line")
-        << QStringLiteral("msgid \"A\"\nmsgstr \"\n") << PhraseMap{{"A", ""}};
+        << QStringLiteral("msgid \"it's\"\nmsgstr \"c\\'est\"\n") << PhraseMap{ { "it's", "c'est" } };
+    QTest::newRow("single quote char line") << QStringLiteral("msgid \"A\"\nmsgstr \"\n") << PhraseMap{ { "A", "" } };
     QTest::newRow("indented line ends entry")
-        << QStringLiteral("msgid \"A\"\nmsgstr \"1\"\n  \"2\"\n") << PhraseMap{{"A", "1"}};
+        << QStringLiteral("msgid \"A\"\nmsgstr \"1\"\n  \"2\"\n") << PhraseMap{ { "A", "1" } };
     QTest::newRow("trailing backslash in string")
-        << QStringLiteral("msgid \"A\\\"\nmsgstr \"x\"\n") << PhraseMap{{"A\\", "x"}};
+        << QStringLiteral("msgid \"A\\\"\nmsgstr \"x\"\n") << PhraseMap{ { "A\\", "x" } };
 }
 
 void TstZvPoFile::parse()
@@ -186,13 +186,20 @@ void TstZvPoFile::language_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("language");
     const QString header = QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"%1\\n\"\n");
-    QTest::newRow("field pt_BR") << header.arg("Language: pt_BR") << "x.po" << "pt-BR";
-    QTest::newRow("field trimmed") << header.arg("Language:  de ") << "x.po" << "de";
-    QTest::newRow("file fr_CA") << QString() << "/some/dir/fr_CA.po" << "fr-CA";
-    QTest::newRow("file de.old.po") << QString() << "de.old.po" << "de";
-    QTest::newRow("empty value") << header.arg("Language: ") << "es.po" << "es";
-    QTest::newRow("source language ignored") << header.arg("X-Source-Language: en") << "it.po" << "it";
-    QTest::newRow("no backslash after field") << QStringLiteral("\"Language: de") << "nl.po" << "nl";
+    QTest::newRow("field pt_BR") << header.arg("Language: pt_BR") << "x.po"
+                                 << "pt-BR";
+    QTest::newRow("field trimmed") << header.arg("Language:  de ") << "x.po"
+                                   << "de";
+    QTest::newRow("file fr_CA") << QString() << "/some/dir/fr_CA.po"
+                                << "fr-CA";
+    QTest::newRow("file de.old.po") << QString() << "de.old.po"
+                                    << "de";
+    QTest::newRow("empty value") << header.arg("Language: ") << "es.po"
+                                 << "es";
+    QTest::newRow("source language ignored") << header.arg("X-Source-Language: en") << "it.po"
+                                             << "it";
+    QTest::newRow("no backslash after field") << QStringLiteral("\"Language: de") << "nl.po"
+                                              << "nl";
 }
 
 void TstZvPoFile::language()
@@ -206,7 +213,9 @@ void TstZvPoFile::language()
 void TstZvPoFile::decode()
 {
     QCOMPARE(decodePoBytes("a\r\nb\rc\n"), QStringLiteral("a\nb\nc\n"));
-    QCOMPARE(decodePoBytes("\xef\xbb\xbf" "\xc3\xa4"), QStringLiteral("ä"));
+    QCOMPARE(decodePoBytes("\xef\xbb\xbf"
+                           "\xc3\xa4"),
+             QStringLiteral("ä"));
     QByteArray utf16("\xff\xfe", 2);
     utf16 += QByteArray("m\0s\0", 4);
     QCOMPARE(decodePoBytes(utf16), QStringLiteral("ms"));
@@ -214,10 +223,9 @@ void TstZvPoFile::decode()
 
 void TstZvPoFile::templateLines()
 {
-    const QByteArray pot = writeTemplate(QStringLiteral("de"),
-                                         {QStringLiteral("One"), QString(), QStringLiteral("It's \"x\"")},
-                                         {QStringLiteral("Title|Hotspot"), QStringLiteral("skip"),
-                                          QStringLiteral("Skin|")});
+    const QByteArray pot =
+        writeTemplate(QStringLiteral("de"), { QStringLiteral("One"), QString(), QStringLiteral("It's \"x\"") },
+                      { QStringLiteral("Title|Hotspot"), QStringLiteral("skip"), QStringLiteral("Skin|") });
     const QByteArray expected = "#, fuzzy\n"
                                 "msgid \"\"\n"
                                 "msgstr \"\"\n"
@@ -270,18 +278,19 @@ void TstZvPoFile::peersAcceptTemplate()
     }
 
     QString err;
-    QCOMPARE(runTool(msgfmt, {"-c", "-o", "/dev/null", "project.pot"}, dir.path(), &err), 0);
+    QCOMPARE(runTool(msgfmt, { "-c", "-o", "/dev/null", "project.pot" }, dir.path(), &err), 0);
     QVERIFY2(!err.contains("error"), qPrintable(err));
 
     // msgcat rewrites the template; every text survives, non-ASCII included.
-    QCOMPARE(runTool(msgcat, {"-o", "cat.pot", "project.pot"}, dir.path(), &err), 0);
+    QCOMPARE(runTool(msgcat, { "-o", "cat.pot", "project.pot" }, dir.path(), &err), 0);
     const PhraseMap catted = parsePoText(readAll(dir.filePath("cat.pot")));
     for (const QString &text : sampleTexts())
         QVERIFY2(catted.contains(text), qPrintable(text));
 
     // A translator's catalogue made by msginit reads back with its language.
-    QCOMPARE(runTool(msginit, {"--no-translator", "-l", "pt_BR", "-i", "project.pot", "-o", "pt_BR.po"},
-                     dir.path(), &err), 0);
+    QCOMPARE(
+        runTool(msginit, { "--no-translator", "-l", "pt_BR", "-i", "project.pot", "-o", "pt_BR.po" }, dir.path(), &err),
+        0);
     const QString po = readAll(dir.filePath("pt_BR.po"));
     QCOMPARE(getLanguageFromPOFile(po, "pt_BR.po"), QStringLiteral("pt-BR"));
     const PhraseMap translated = parsePoText(po);

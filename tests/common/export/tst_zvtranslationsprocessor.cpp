@@ -23,11 +23,7 @@ QString po(const QString &language, const QList<QPair<QString, QString>> &entrie
     return text;
 }
 
-
-QJsonObject parsed(const QString &json)
-{
-    return QJsonDocument::fromJson(json.toUtf8()).object();
-}
+QJsonObject parsed(const QString &json) { return QJsonDocument::fromJson(json.toUtf8()).object(); }
 
 } // namespace
 
@@ -61,9 +57,9 @@ void TstZvTranslationsProcessor::init()
     QVERIFY(QDir().mkpath(m_dir->filePath("project")));
     m_project.reset(new TestProject(m_dir->filePath("project")));
     setSkin(QString());
-    writeTestText(tdir("project.pot"), po(QString(), {{"Title", ""}, {"Description", ""}}));
-    writeTestText(tdir("de.po"), po("de", {{"Title", "Titel"}, {"Unlisted", "Nicht im Template"}}));
-    writeTestText(tdir("fr.po"), po("fr", {{"Description", ""}}));
+    writeTestText(tdir("project.pot"), po(QString(), { { "Title", "" }, { "Description", "" } }));
+    writeTestText(tdir("de.po"), po("de", { { "Title", "Titel" }, { "Unlisted", "Nicht im Template" } }));
+    writeTestText(tdir("fr.po"), po("fr", { { "Description", "" } }));
 }
 
 void TstZvTranslationsProcessor::setSkin(const QString &skinFile)
@@ -74,13 +70,12 @@ void TstZvTranslationsProcessor::setSkin(const QString &skinFile)
 
 void TstZvTranslationsProcessor::partExample()
 {
-    writeTestText(tdir("project.pot"), po(QString(), {{"Title", ""}}));
+    writeTestText(tdir("project.pot"), po(QString(), { { "Title", "" } }));
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(m_item.data());
     p.createProjectTranslationsJson();
-    QCOMPARE(p.projectTranslationsJson,
-             QStringLiteral("{\"languages\":[\"de\",\"fr\"],\"projectLanguage\":\"en\","
-                            "\"translations\":{\"Title\":[\"Titel\",\"\"]}}"));
+    QCOMPARE(p.projectTranslationsJson, QStringLiteral("{\"languages\":[\"de\",\"fr\"],\"projectLanguage\":\"en\","
+                                                       "\"translations\":{\"Title\":[\"Titel\",\"\"]}}"));
     QVERIFY(p.skinTranslationsJson.isEmpty());
 }
 
@@ -88,61 +83,59 @@ void TstZvTranslationsProcessor::skinOnlyLanguageInBoth()
 {
     const QString skin = m_dir->filePath("skins/my.skin.zvsk");
     writeTestFile(skin, QByteArray("zip"));
-    writeTestText(m_dir->filePath("skins/my_translations/skin.pot"), po(QString(), {{"Play", ""}}));
-    writeTestText(m_dir->filePath("skins/my_translations/it.po"), po("it", {{"Play", "Gioca"}}));
-    writeTestText(m_dir->filePath("skins/my_translations/de.po"), po("de", {{"Play", "Spielen"}}));
+    writeTestText(m_dir->filePath("skins/my_translations/skin.pot"), po(QString(), { { "Play", "" } }));
+    writeTestText(m_dir->filePath("skins/my_translations/it.po"), po("it", { { "Play", "Gioca" } }));
+    writeTestText(m_dir->filePath("skins/my_translations/de.po"), po("de", { { "Play", "Spielen" } }));
     setSkin(skin);
 
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(m_item.data());
     p.createProjectTranslationsJson();
-    QCOMPARE(p.languages, (QStringList{"de", "fr", "it"}));
+    QCOMPARE(p.languages, (QStringList{ "de", "fr", "it" }));
     const QJsonObject project = parsed(p.projectTranslationsJson);
     const QJsonObject skinJson = parsed(p.skinTranslationsJson);
     QCOMPARE(project.value("languages").toArray().size(), 3);
     QCOMPARE(skinJson.value("languages"), project.value("languages"));
-    QCOMPARE(project.value("translations").toObject().value("Title").toArray(),
-             (QJsonArray{"Titel", "", ""}));
-    QCOMPARE(project.value("translations").toObject().value("Description").toArray(), (QJsonArray{"", "", ""}));
-    QCOMPARE(skinJson.value("translations").toObject().value("Play").toArray(),
-             (QJsonArray{"Spielen", "", "Gioca"}));
+    QCOMPARE(project.value("translations").toObject().value("Title").toArray(), (QJsonArray{ "Titel", "", "" }));
+    QCOMPARE(project.value("translations").toObject().value("Description").toArray(), (QJsonArray{ "", "", "" }));
+    QCOMPARE(skinJson.value("translations").toObject().value("Play").toArray(), (QJsonArray{ "Spielen", "", "Gioca" }));
     QCOMPARE(skinJson.value("projectLanguage").toString(), QStringLiteral("en"));
 }
 
 void TstZvTranslationsProcessor::enabledMap()
 {
-    writeTestText(tdir("es.po"), po("es", {{"Title", "Titulo"}}));
+    writeTestText(tdir("es.po"), po("es", { { "Title", "Titulo" } }));
     m_project->translationMaps.insert("translationsenabled",
-                                      {{"de.po", "false"}, {"fr.po", "0"}, {"es.po", "true"}});
+                                      { { "de.po", "false" }, { "fr.po", "0" }, { "es.po", "true" } });
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(nullptr);
-    QCOMPARE(p.languages, QStringList{"es"});
+    QCOMPARE(p.languages, QStringList{ "es" });
 
     // A catalogue without an entry is used.
-    m_project->translationMaps.insert("translationsenabled", {{"de.po", "FALSE"}});
+    m_project->translationMaps.insert("translationsenabled", { { "de.po", "FALSE" } });
     ZvTranslationsProcessor q(m_project);
     q.createTranslations(nullptr);
-    QCOMPARE(q.languages, (QStringList{"es", "fr"}));
+    QCOMPARE(q.languages, (QStringList{ "es", "fr" }));
 }
 
 void TstZvTranslationsProcessor::laterCatalogueOfOneLanguageWins()
 {
-    writeTestText(tdir("z_german.po"), po("de", {{"Title", "Ueberschrift"}}));
+    writeTestText(tdir("z_german.po"), po("de", { { "Title", "Ueberschrift" } }));
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(nullptr);
-    QCOMPARE(p.languages, (QStringList{"de", "fr"}));
-    QCOMPARE(p.projectPhrases.value("de"), (ZvPhraseMap{{"Title", "Ueberschrift"}}));
+    QCOMPARE(p.languages, (QStringList{ "de", "fr" }));
+    QCOMPARE(p.projectPhrases.value("de"), (ZvPhraseMap{ { "Title", "Ueberschrift" } }));
     // Catalogue entries the template does not list are dropped.
     QVERIFY(!p.projectPhrases.value("de").contains("Unlisted"));
 }
 
 void TstZvTranslationsProcessor::firstTemplateInNameOrder()
 {
-    writeTestText(tdir("b.pot"), po(QString(), {{"Other", ""}}));
-    writeTestText(tdir("a.pot"), po(QString(), {{"Title", ""}}));
+    writeTestText(tdir("b.pot"), po(QString(), { { "Other", "" } }));
+    writeTestText(tdir("a.pot"), po(QString(), { { "Title", "" } }));
     ZvTranslationsProcessor p(m_project);
     p.createTranslations(nullptr);
-    QCOMPARE(p.projectPhraseIds, QStringList{"Title"});
+    QCOMPARE(p.projectPhraseIds, QStringList{ "Title" });
 }
 
 void TstZvTranslationsProcessor::nothingToRead_data()

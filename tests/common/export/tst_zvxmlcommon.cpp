@@ -18,8 +18,6 @@
 
 namespace {
 
-
-
 void setTime(const QString &path, const QDateTime &time)
 {
     QFile f(path);
@@ -86,7 +84,7 @@ void TstZvXmlCommon::missingSourceReported()
 {
     QString target = QStringLiteral("media/none.jpg");
     QCOMPARE(m_writer->copyFileToOutput(project("none.jpg"), target, true), out("media/none.jpg"));
-    QCOMPARE(m_writer->errors, QStringList{QStringLiteral("Source file '%1' not found").arg(project("none.jpg"))});
+    QCOMPARE(m_writer->errors, QStringList{ QStringLiteral("Source file '%1' not found").arg(project("none.jpg")) });
     QCOMPARE(m_writer->fileList.count(), 0);
     QVERIFY(QDir(out("media")).exists());
 }
@@ -108,7 +106,7 @@ void TstZvXmlCommon::caseIsNotIdentity()
     QString target = m_dir->filePath("p/media/a.jpg");
     m_writer->copyFileToOutput(m_dir->filePath("p/Media/A.JPG"), target, true);
     QCOMPARE(readTestFile(m_dir->filePath("p/media/a.jpg")), QByteArray("upper"));
-    QCOMPARE(m_writer->fileList.list(), QStringList{m_dir->filePath("p/media/a.jpg")});
+    QCOMPARE(m_writer->fileList.list(), QStringList{ m_dir->filePath("p/media/a.jpg") });
 }
 
 void TstZvXmlCommon::upToDate_data()
@@ -136,7 +134,7 @@ void TstZvXmlCommon::upToDate()
     QString target = QStringLiteral("a.jpg");
     m_writer->copyFileToOutput(project("a.jpg"), target, true);
     QCOMPARE(readTestFile(out("a.jpg")), kept ? existing : QByteArray("ABCD"));
-    QCOMPARE(m_writer->fileList.list(), QStringList{out("a.jpg")});
+    QCOMPARE(m_writer->fileList.list(), QStringList{ out("a.jpg") });
     QVERIFY(m_writer->errors.isEmpty());
 }
 
@@ -153,7 +151,7 @@ void TstZvXmlCommon::secondRunCopiesNothingButRecords()
     QString again = QStringLiteral("img/a.jpg");
     second.copyFileToOutput(project("a.jpg"), again, true);
     QCOMPARE(QFileInfo(out("img/a.jpg")).lastModified(), marked);
-    QCOMPARE(second.fileList.list(), QStringList{out("img/a.jpg")});
+    QCOMPARE(second.fileList.list(), QStringList{ out("img/a.jpg") });
 }
 
 void TstZvXmlCommon::failedCopyKeepsOldFile()
@@ -163,7 +161,7 @@ void TstZvXmlCommon::failedCopyKeepsOldFile()
     writeTestFile(out("big.bin"), "old copy");
     const pid_t child = fork();
     if (child == 0) {
-        struct rlimit limit = {50000, 50000};
+        struct rlimit limit = { 50000, 50000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
         QString target = QStringLiteral("big.bin");
@@ -176,7 +174,7 @@ void TstZvXmlCommon::failedCopyKeepsOldFile()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(readTestFile(out("big.bin")), QByteArray("old copy"));
-    QCOMPARE(QDir(out("")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+    QCOMPARE(QDir(out("")).entryList(QDir::Files | QDir::Hidden), QStringList{ "big.bin" });
 }
 
 void TstZvXmlCommon::collidingNamesGetUniqueNames()
@@ -209,14 +207,14 @@ void TstZvXmlCommon::folderCopy()
 
     QVERIFY(m_writer->copyFolderToOutput(project("assets"), out("assets"), true));
     // Each file twice: the copy's resolved path and the folder copy's own entry.
-    QCOMPARE(m_writer->fileList.list(),
-             (QStringList{out("assets/a.txt"), out("assets/a.txt"), out("assets/sub/b.txt"), out("assets/sub/b.txt")}));
+    QCOMPARE(m_writer->fileList.list(), (QStringList{ out("assets/a.txt"), out("assets/a.txt"), out("assets/sub/b.txt"),
+                                                      out("assets/sub/b.txt") }));
     QCOMPARE(readTestFile(out("assets/sub/b.txt")), QByteArray("b"));
     QVERIFY(QDir(out("assets/empty")).exists());
 
     TestWriter unrecorded(m_project, m_dir->filePath("out"));
     QVERIFY(unrecorded.copyFolderToOutput(project("assets"), out("assets"), false));
-    QCOMPARE(unrecorded.fileList.list(), (QStringList{out("assets/a.txt"), out("assets/sub/b.txt")}));
+    QCOMPARE(unrecorded.fileList.list(), (QStringList{ out("assets/a.txt"), out("assets/sub/b.txt") }));
 
     QVERIFY(!m_writer->copyFolderToOutput(project("none"), out("none"), true));
     QVERIFY(!QDir(out("none")).exists());
@@ -227,12 +225,12 @@ void TstZvXmlCommon::assets()
     writeTestFile(project("docs/manual.pdf"), "pdf");
     writeTestFile(project("extras/x.css"), "css");
     writeTestFile(project("extras/broken/y.css"), "css");
-    m_writer->addAssets({QStringLiteral("docs/manual.pdf"), QStringLiteral("extras/"), QStringLiteral("gone.txt")});
+    m_writer->addAssets({ QStringLiteral("docs/manual.pdf"), QStringLiteral("extras/"), QStringLiteral("gone.txt") });
     QCOMPARE(readTestFile(out("assets/manual.pdf")), QByteArray("pdf"));
     QCOMPARE(readTestFile(out("assets/extras/x.css")), QByteArray("css"));
     QVERIFY(m_writer->fileList.list().contains(out("assets/manual.pdf")));
     QVERIFY(m_writer->fileList.list().contains(out("assets/extras/x.css")));
-    QCOMPARE(m_writer->errors, QStringList{QStringLiteral("Source file '%1' not found").arg(project("gone.txt"))});
+    QCOMPARE(m_writer->errors, QStringList{ QStringLiteral("Source file '%1' not found").arg(project("gone.txt")) });
 
     // A subfolder that cannot be copied fails the folder, named as stored.
     struct FailingWriter : TestWriter
@@ -243,8 +241,8 @@ void TstZvXmlCommon::assets()
             return !source.endsWith("/broken") && TestWriter::copyFolderToOutput(source, target, record);
         }
     } writer(m_project, m_dir->filePath("out"));
-    writer.addAssets({QStringLiteral("extras")});
-    QCOMPARE(writer.errors, QStringList{QStringLiteral("Cannot copy assets folder 'extras'")});
+    writer.addAssets({ QStringLiteral("extras") });
+    QCOMPARE(writer.errors, QStringList{ QStringLiteral("Cannot copy assets folder 'extras'") });
 }
 
 void TstZvXmlCommon::translatedMedia()
@@ -254,18 +252,18 @@ void TstZvXmlCommon::translatedMedia()
     writeTestFile(project("media/fr/clip.mp4"), "fr");
     writeTestFile(project("media/it/clip.mp4"), "it");
     ZvTranslationsProcessor *t = m_writer->translations;
-    t->projectPhraseIds = {QStringLiteral("Title"), QStringLiteral("media/clip.mp4")};
-    t->projectPhrases.insert("de", {{"Title", "Titel"}, {"media/clip.mp4", "media/de/clip_de.mp4"}});
-    t->projectPhrases.insert("es", {{"Title", "Titulo"}, {"media/clip.mp4", ""}});
-    t->projectPhrases.insert("fr", {{"media/clip.mp4", "media/fr/clip.mp4"}});
-    t->projectPhrases.insert("it", {{"media/clip.mp4", "media/it/clip.mp4"}});
+    t->projectPhraseIds = { QStringLiteral("Title"), QStringLiteral("media/clip.mp4") };
+    t->projectPhrases.insert("de", { { "Title", "Titel" }, { "media/clip.mp4", "media/de/clip_de.mp4" } });
+    t->projectPhrases.insert("es", { { "Title", "Titulo" }, { "media/clip.mp4", "" } });
+    t->projectPhrases.insert("fr", { { "media/clip.mp4", "media/fr/clip.mp4" } });
+    t->projectPhrases.insert("it", { { "media/clip.mp4", "media/it/clip.mp4" } });
 
     QString target = QStringLiteral("media/clip.mp4");
     m_writer->copyFileToOutput(project("media/clip.mp4"), target, true);
     m_writer->copyTranslatedMediaFilesToOutput("media/clip.mp4", target, "media/");
 
     QVERIFY2(m_writer->errors.isEmpty(), qPrintable(m_writer->errors.join('\n')));
-    QCOMPARE(t->projectPhraseIds, (QStringList{"Title", "media/clip.mp4"}));
+    QCOMPARE(t->projectPhraseIds, (QStringList{ "Title", "media/clip.mp4" }));
     QCOMPARE(t->projectPhrases.value("de").value("media/clip.mp4"), QStringLiteral("media/clip_de.mp4"));
     QCOMPARE(t->projectPhrases.value("es").value("media/clip.mp4"), QString());
     // Two languages whose variants share a file name no longer overwrite each other.
@@ -279,20 +277,20 @@ void TstZvXmlCommon::translatedMedia()
 
     // Re-keyed under the output name when that differs from the stored reference.
     ZvTranslationsProcessor *u = m_writer->translations;
-    u->projectPhraseIds = {QStringLiteral("../shared/a.png")};
-    u->projectPhrases.insert("de", {{"../shared/a.png", "media/de/clip_de.mp4"}});
+    u->projectPhraseIds = { QStringLiteral("../shared/a.png") };
+    u->projectPhrases.insert("de", { { "../shared/a.png", "media/de/clip_de.mp4" } });
     m_writer->copyTranslatedMediaFilesToOutput("../shared/a.png", "media/a.png", "media/");
-    QCOMPARE(u->projectPhraseIds, QStringList{"media/a.png"});
-    QCOMPARE(u->projectPhrases.value("de"), (ZvPhraseMap{{"media/a.png", "media/clip_de.mp4"}}));
+    QCOMPARE(u->projectPhraseIds, QStringList{ "media/a.png" });
+    QCOMPARE(u->projectPhrases.value("de"), (ZvPhraseMap{ { "media/a.png", "media/clip_de.mp4" } }));
 }
 
 void TstZvXmlCommon::translatedMediaOutsideProjectRefused()
 {
     writeTestFile(m_dir->filePath("private/secret.txt"), "secret");
     ZvTranslationsProcessor *t = m_writer->translations;
-    t->projectPhraseIds = {QStringLiteral("media/clip.mp4")};
-    t->projectPhrases.insert("de", {{"media/clip.mp4", m_dir->filePath("private/secret.txt")}});
-    t->projectPhrases.insert("fr", {{"media/clip.mp4", "../private/secret.txt"}});
+    t->projectPhraseIds = { QStringLiteral("media/clip.mp4") };
+    t->projectPhrases.insert("de", { { "media/clip.mp4", m_dir->filePath("private/secret.txt") } });
+    t->projectPhrases.insert("fr", { { "media/clip.mp4", "../private/secret.txt" } });
     m_writer->copyTranslatedMediaFilesToOutput("media/clip.mp4", "media/clip.mp4", "media/");
     QCOMPARE(m_writer->errors.size(), 2);
     QVERIFY(m_writer->errors.first().contains("outside the project folder"));

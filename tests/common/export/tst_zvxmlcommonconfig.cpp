@@ -1,8 +1,8 @@
 // The configuration elements and web libraries the output writer base adds.
+#include "config/zvconfigmaps.h"
 #include "export/output/zvxmlcommon.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "export/zvexportresources.h"
-#include "config/zvconfigmaps.h"
 #include "system/zvoutsideaddresses.h"
 
 #include <QDir>
@@ -18,13 +18,12 @@
 
 namespace {
 
-
 // The element tree as text, attributes in the order the output writes them
 // (the DOM itself keeps no attribute order).
 QString xml(const QDomNode &node)
 {
-    static const QStringList order = {"variablename", "variabletype", "propertytype", "defaultvalue", "value",
-                                      "langcode", "langname"};
+    static const QStringList order = { "variablename", "variabletype", "propertytype", "defaultvalue",
+                                       "value",        "langcode",     "langname" };
     if (node.isText())
         return node.nodeValue();
     const QDomElement e = node.toElement();
@@ -90,11 +89,12 @@ void TstZvXmlCommonConfig::customProperties()
     m_project->root->addNewCustomProperty("anim", VariableTypeBoolean, "d", VariablePropertyTypeAnimation, "");
     m_writer->addCustomPropertiesXml(m_root);
     QCOMPARE(xml(m_root),
-             QStringLiteral("<vrobject>"
-                            "<customproperty variablename=\"rating\" variabletype=\"1\" propertytype=\"0\" defaultvalue=\"5\"/>"
-                            "<customproperty variablename=\"label\" variabletype=\"0\" propertytype=\"1\" defaultvalue=\"a&b\"/>"
-                            "<customproperty variablename=\"anim\" variabletype=\"2\" propertytype=\"2\" defaultvalue=\"\"/>"
-                            "</vrobject>"));
+             QStringLiteral(
+                 "<vrobject>"
+                 "<customproperty variablename=\"rating\" variabletype=\"1\" propertytype=\"0\" defaultvalue=\"5\"/>"
+                 "<customproperty variablename=\"label\" variabletype=\"0\" propertytype=\"1\" defaultvalue=\"a&b\"/>"
+                 "<customproperty variablename=\"anim\" variabletype=\"2\" propertytype=\"2\" defaultvalue=\"\"/>"
+                 "</vrobject>"));
 }
 
 void TstZvXmlCommonConfig::customPropertyValues()
@@ -112,9 +112,8 @@ void TstZvXmlCommonConfig::customPropertyValues()
 
     QDomElement userdata = m_writer->document.createElement("userdata");
     m_writer->addUserdataCustomPropsValuesXml(userdata);
-    QCOMPARE(xml(userdata),
-             QStringLiteral("<userdata><custompropertyvalue variablename=\"place\" value=\"Wien\"/>"
-                            "<custompropertyvalue variablename=\"count\" value=\"7\"/></userdata>"));
+    QCOMPARE(xml(userdata), QStringLiteral("<userdata><custompropertyvalue variablename=\"place\" value=\"Wien\"/>"
+                                           "<custompropertyvalue variablename=\"count\" value=\"7\"/></userdata>"));
 
     QDomDocument hsDoc;
     hsDoc.setContent(QStringLiteral("<customprops/>"));
@@ -124,15 +123,13 @@ void TstZvXmlCommonConfig::customPropertyValues()
     note->setPropValue("In $(city)");
     QDomElement hotspot = m_writer->document.createElement("hotspot");
     m_writer->addHotspotCustomPropsValuesXml(&hotspotValues, hotspot);
-    QCOMPARE(xml(hotspot),
-             QStringLiteral("<hotspot><custompropertyvalue variablename=\"note\" value=\"In Wien\"/>"
-                            "<custompropertyvalue variablename=\"raw\" value=\"$(city)\"/></hotspot>"));
+    QCOMPARE(xml(hotspot), QStringLiteral("<hotspot><custompropertyvalue variablename=\"note\" value=\"In Wien\"/>"
+                                          "<custompropertyvalue variablename=\"raw\" value=\"$(city)\"/></hotspot>"));
 
     QDomElement bare = m_writer->document.createElement("hotspot");
     m_writer->addHotspotCustomPropsValuesXml(nullptr, bare);
-    QCOMPARE(xml(bare),
-             QStringLiteral("<hotspot><custompropertyvalue variablename=\"note\" value=\"n/a\"/>"
-                            "<custompropertyvalue variablename=\"raw\" value=\"$(city)\"/></hotspot>"));
+    QCOMPARE(xml(bare), QStringLiteral("<hotspot><custompropertyvalue variablename=\"note\" value=\"n/a\"/>"
+                                       "<custompropertyvalue variablename=\"raw\" value=\"$(city)\"/></hotspot>"));
 }
 
 void TstZvXmlCommonConfig::translations()
@@ -141,28 +138,29 @@ void TstZvXmlCommonConfig::translations()
     writeTestFile(m_dir->filePath("project/translations/de.po"), "msgid \"Title\"\nmsgstr \"Titel\"\n");
     writeTestFile(m_dir->filePath("project/translations/fr.po"), "msgid \"Title\"\nmsgstr \"Titre\"\n");
     writeTestFile(m_dir->filePath("project/translations/it.po"), "msgid \"Title\"\nmsgstr \"Titolo\"\n");
-    m_project->translationMaps.insert("translationsnames",
-                                      {{"Project", "English"}, {"de.po", "Deutsch"}, {"fr.po", "Français"},
-                                       {"it.po", "Italiano"}});
+    m_project->translationMaps.insert(
+        "translationsnames",
+        { { "Project", "English" }, { "de.po", "Deutsch" }, { "fr.po", "Français" }, { "it.po", "Italiano" } });
     m_project->translationMaps.insert("translationsavailable",
-                                      {{"Project", "en"}, {"de.po", "de"}, {"fr.po", "fr"}, {"it.po", "it"}});
+                                      { { "Project", "en" }, { "de.po", "de" }, { "fr.po", "fr" }, { "it.po", "it" } });
     // fr.po has no entry: used, in the texts and in the language list alike.
-    m_project->translationMaps.insert("translationsenabled", {{"Project", "true"}, {"de.po", "1"}, {"it.po", "false"}});
+    m_project->translationMaps.insert("translationsenabled",
+                                      { { "Project", "true" }, { "de.po", "1" }, { "it.po", "false" } });
     m_writer->translations->createTranslations(nullptr);
     m_writer->addProjectTranslations(m_root);
-    QCOMPARE(xml(m_root),
-             QStringLiteral("<vrobject><translations>"
-                            "<json>{\"languages\":[\"de\",\"fr\"],\"projectLanguage\":\"en\",\"translations\":{\"Title\":[\"Titel\",\"Titre\"]}}</json>"
-                            "<projecttranslation langcode=\"en\" langname=\"English\"/>"
-                            "<projecttranslation langcode=\"de\" langname=\"Deutsch\"/>"
-                            "<projecttranslation langcode=\"fr\" langname=\"Français\"/>"
-                            "</translations></vrobject>"));
+    QCOMPARE(xml(m_root), QStringLiteral("<vrobject><translations>"
+                                         "<json>{\"languages\":[\"de\",\"fr\"],\"projectLanguage\":\"en\","
+                                         "\"translations\":{\"Title\":[\"Titel\",\"Titre\"]}}</json>"
+                                         "<projecttranslation langcode=\"en\" langname=\"English\"/>"
+                                         "<projecttranslation langcode=\"de\" langname=\"Deutsch\"/>"
+                                         "<projecttranslation langcode=\"fr\" langname=\"Français\"/>"
+                                         "</translations></vrobject>"));
 }
 
 void TstZvXmlCommonConfig::noTranslationsWithoutCatalogues()
 {
-    m_project->translationMaps.insert("translationsnames", {{"de.po", "Deutsch"}});
-    m_project->translationMaps.insert("translationsenabled", {{"de.po", "true"}});
+    m_project->translationMaps.insert("translationsnames", { { "de.po", "Deutsch" } });
+    m_project->translationMaps.insert("translationsenabled", { { "de.po", "true" } });
     m_writer->translations->createTranslations(nullptr);
     m_writer->addProjectTranslations(m_root);
     QCOMPARE(xml(m_root), QStringLiteral("<vrobject/>"));
@@ -181,23 +179,25 @@ void TstZvXmlCommonConfig::webLibraries()
     needs.lottie = true;
     needs.youtubeApi = true;
     needs.vimeoApi = true;
-    needs.externalFiles = {{ExternalFileTypeJs, "code/a.js"}, {ExternalFileTypeCss, "code/a.css"},
-                           {ExternalFileTypeJs, ""}, {SkinExternalFileType(7), "other"},
-                           {ExternalFileTypeJs, "https://cdn.example.invalid/skin.js"}};
+    needs.externalFiles = { { ExternalFileTypeJs, "code/a.js" },
+                            { ExternalFileTypeCss, "code/a.css" },
+                            { ExternalFileTypeJs, "" },
+                            { SkinExternalFileType(7), "other" },
+                            { ExternalFileTypeJs, "https://cdn.example.invalid/skin.js" } };
     const QString skinScript = m_dir->filePath("out/skin.js");
     m_writer->addApiElements({}, skinScript, needs);
     const QString youtubeApi = ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeIframeApi);
     const QString vimeoApi = ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi);
-    QCOMPARE(m_writer->externalJsFiles, (QStringList{"code/a.js", "https://cdn.example.invalid/skin.js", youtubeApi, vimeoApi,
-                                                     "3rdparty/lottie/lottie.min.js"}));
+    QCOMPARE(m_writer->externalJsFiles, (QStringList{ "code/a.js", "https://cdn.example.invalid/skin.js", youtubeApi,
+                                                      vimeoApi, "3rdparty/lottie/lottie.min.js" }));
     QVERIFY(youtubeApi.startsWith("https://"));
     QVERIFY(youtubeApi.endsWith("/iframe_api"));
     QVERIFY(vimeoApi.startsWith("https://"));
     QVERIFY(vimeoApi.endsWith("/api/player.js"));
-    QCOMPARE(m_writer->externalCssFiles, QStringList{"code/a.css"});
+    QCOMPARE(m_writer->externalCssFiles, QStringList{ "code/a.css" });
     QVERIFY(QFile::exists(m_dir->filePath("out/3rdparty/lottie/lottie.min.js")));
     QVERIFY(!QDir(m_dir->filePath("out/3rdparty/pdfjs")).exists());
-    QCOMPARE(m_writer->fileList.list("3rdparty"), QStringList{m_dir->filePath("out/3rdparty/lottie/lottie.min.js")});
+    QCOMPARE(m_writer->fileList.list("3rdparty"), QStringList{ m_dir->filePath("out/3rdparty/lottie/lottie.min.js") });
     QVERIFY(m_writer->errors.isEmpty());
 
     // A PDF viewer brings its library; a second run records everything again.
@@ -206,11 +206,10 @@ void TstZvXmlCommonConfig::webLibraries()
     pdf.pdf = true;
     pdf.lottie = true;
     second.addApiElements({}, skinScript, pdf);
-    QCOMPARE(second.fileList.list("3rdparty"),
-             (QStringList{m_dir->filePath("out/3rdparty/lottie/lottie.min.js"),
-                          m_dir->filePath("out/3rdparty/pdfjs/build/pdf.js"),
-                          m_dir->filePath("out/3rdparty/pdfjs/web/viewer.html")}));
-    QCOMPARE(second.externalJsFiles, QStringList{"3rdparty/lottie/lottie.min.js"});
+    QCOMPARE(second.fileList.list("3rdparty"), (QStringList{ m_dir->filePath("out/3rdparty/lottie/lottie.min.js"),
+                                                             m_dir->filePath("out/3rdparty/pdfjs/build/pdf.js"),
+                                                             m_dir->filePath("out/3rdparty/pdfjs/web/viewer.html") }));
+    QCOMPARE(second.externalJsFiles, QStringList{ "3rdparty/lottie/lottie.min.js" });
 }
 
 void TstZvXmlCommonConfig::missingWebLibraryReported()

@@ -170,8 +170,7 @@ void TstImageTiling::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("ZevrinSoftwareTest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_imagetiling"));
     QSettings().clear();
-    ZvImage resources;   // registers the image library's resources
-
+    ZvImage resources; // registers the image library's resources
 }
 
 void TstImageTiling::tilePixels_data()
@@ -181,8 +180,10 @@ void TstImageTiling::tilePixels_data()
     QTest::addColumn<int>("overlap");
     QTest::addColumn<QList<int>>("widths");
     QTest::addColumn<QList<int>>("heights");
-    QTest::newRow("1021x510, overlap 1") << QSize(1021, 510) << 510 << 1 << QList<int>{ 512, 512, 3 } << QList<int>{ 512 };
-    QTest::newRow("1021x510, overlap 0") << QSize(1021, 510) << 510 << 0 << QList<int>{ 510, 510, 1 } << QList<int>{ 510 };
+    QTest::newRow("1021x510, overlap 1") << QSize(1021, 510) << 510 << 1 << QList<int>{ 512, 512, 3 }
+                                         << QList<int>{ 512 };
+    QTest::newRow("1021x510, overlap 0") << QSize(1021, 510) << 510 << 0 << QList<int>{ 510, 510, 1 }
+                                         << QList<int>{ 510 };
     QTest::newRow("one tile, overlap 1") << QSize(300, 200) << 510 << 1 << QList<int>{ 302 } << QList<int>{ 202 };
     QTest::newRow("one tile, overlap 0") << QSize(300, 200) << 510 << 0 << QList<int>{ 300 } << QList<int>{ 200 };
     QTest::newRow("one pixel") << QSize(1, 1) << 510 << 1 << QList<int>{ 3 } << QList<int>{ 3 };
@@ -235,11 +236,16 @@ void TstImageTiling::letters_data()
     QTest::addColumn<int>("face");
     QTest::addColumn<QString>("c");
     QTest::addColumn<QString>("s");
-    QTest::newRow("flat 7") << true << 7 << "7" << "7";
-    QTest::newRow("flat 12") << true << 12 << "12" << "12";
-    QTest::newRow("cube 0") << false << 0 << "0" << "f";
-    QTest::newRow("cube 5") << false << 5 << "5" << "d";
-    QTest::newRow("cube 7") << false << 7 << "1l" << "rl";
+    QTest::newRow("flat 7") << true << 7 << "7"
+                            << "7";
+    QTest::newRow("flat 12") << true << 12 << "12"
+                             << "12";
+    QTest::newRow("cube 0") << false << 0 << "0"
+                            << "f";
+    QTest::newRow("cube 5") << false << 5 << "5"
+                            << "d";
+    QTest::newRow("cube 7") << false << 7 << "1l"
+                            << "rl";
 }
 
 void TstImageTiling::letters()
@@ -387,11 +393,8 @@ void TstImageTiling::probe()
     QDateTime reference = QFileInfo(last).lastModified().addSecs(-10);
 
     switch (ProbeCase(what)) {
-    case Fresh:
-        break;
-    case Missing:
-        QFile::remove(last);
-        break;
+    case Fresh: break;
+    case Missing: QFile::remove(last); break;
     case TooOld:
     case EqualTime: {
         QFile f(last);
@@ -403,9 +406,7 @@ void TstImageTiling::probe()
         reference = what == TooOld ? written.addSecs(1) : written;
         break;
     }
-    case QualityChanged:
-        tiler.quality = 80;
-        break;
+    case QualityChanged: tiler.quality = 80; break;
     case NoTexts: {
         ZvImage plain;
         QVERIFY(plain.load(first, {}));
@@ -513,7 +514,8 @@ void TstImageTiling::colourConversion()
     if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
         QSKIP("exiftool not installed");
     const QJsonArray all =
-        QJsonDocument::fromJson(exiftool(QStringList{ "-j", "-G", "-ICC_Profile:ProfileDescription", "-EXIF:all" } + tiles))
+        QJsonDocument::fromJson(
+            exiftool(QStringList{ "-j", "-G", "-ICC_Profile:ProfileDescription", "-EXIF:all" } + tiles))
             .array();
     QCOMPARE(all.size(), 2);
     for (const QJsonValue &entry : all) {
@@ -557,7 +559,7 @@ void TstImageTiling::deepImagesConvertInTheirOwnFormat()
                 results[i] << p[c] / 255.0f;
             else if (back.format() == ZvImageFormat16)
                 results[i] << reinterpret_cast<const quint16 *>(p)[c] / 65535.0f;
-            else   // unbounded: out-of-gamut values are not clipped
+            else // unbounded: out-of-gamut values are not clipped
                 results[i] << qBound(0.0f, reinterpret_cast<const float *>(p)[c], 1.0f);
         }
     }
@@ -581,7 +583,7 @@ void TstImageTiling::failedTileIsReported()
     QVERIFY(!tiler.tileFlat(positionImage(600, 300), {}, progress, true, 0));
     QCOMPARE(progress->errors.size(), 2);
     QVERIFY(progress->errors.first().contains(dir.path() + QStringLiteral("/1/t_")));
-    QCOMPARE(filesUnder(dir.path()).size(), 5);   // four tiles and the blocking file
+    QCOMPARE(filesUnder(dir.path()).size(), 5); // four tiles and the blocking file
 }
 
 void TstImageTiling::cancel_data()
@@ -590,8 +592,7 @@ void TstImageTiling::cancel_data()
     QTest::addColumn<int>("levelCancelStep");
     QTest::addColumn<QStringList>("written");
     QTest::newRow("tile progress, first level") << "Saving Level 0" << -1 << QStringList();
-    QTest::newRow("tile progress, second level") << "Saving Level 1" << -1
-                                                 << QStringList{ "l0_0_0.png", "l0_0_1.png" };
+    QTest::newRow("tile progress, second level") << "Saving Level 1" << -1 << QStringList{ "l0_0_0.png", "l0_0_1.png" };
     QTest::newRow("level progress, first step") << "" << 1 << QStringList();
     QTest::newRow("level progress, second step") << "" << 2 << QStringList{ "l0_0_0.png", "l0_0_1.png" };
 }

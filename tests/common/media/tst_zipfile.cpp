@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include <csignal>
-#include <zlib.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 namespace {
 
@@ -25,12 +25,12 @@ QByteArray randomBytes(int n, quint32 seed)
 }
 
 // A hand-made local header and payload, for archives no writer would make.
-QByteArray localMember(const QByteArray &name, const QByteArray &payload, quint16 method,
-                       quint32 crc, quint32 uncompressed, quint16 flags = 0)
+QByteArray localMember(const QByteArray &name, const QByteArray &payload, quint16 method, quint32 crc,
+                       quint32 uncompressed, quint16 flags = 0)
 {
-    return baUInt32(0x04034B50) + baUInt16(20) + baUInt16(flags) + baUInt16(method) + baUInt16(0)
-           + baUInt16(0) + baUInt32(crc) + baUInt32(quint32(payload.size())) + baUInt32(uncompressed)
-           + baUInt16(quint16(name.size())) + baUInt16(0) + name + payload;
+    return baUInt32(0x04034B50) + baUInt16(20) + baUInt16(flags) + baUInt16(method) + baUInt16(0) + baUInt16(0) +
+           baUInt32(crc) + baUInt32(quint32(payload.size())) + baUInt32(uncompressed) + baUInt16(quint16(name.size())) +
+           baUInt16(0) + name + payload;
 }
 
 // A member whose header claims zip64 sizes, as the zip64 extension writes them.
@@ -49,13 +49,13 @@ QByteArray withDirectory(const QList<QByteArray> &members)
     QByteArray directory;
     for (const QByteArray &m : members) {
         const quint16 nameLength = qFromLittleEndian<quint16>(m.constData() + 26);
-        directory += baUInt32(0x02014B50) + baUInt16(20) + m.mid(4, 26) + baUInt16(0) + baUInt16(0) + baUInt16(0)
-                     + baUInt32(0) + baUInt32(quint32(out.size())) + m.mid(30, nameLength);
+        directory += baUInt32(0x02014B50) + baUInt16(20) + m.mid(4, 26) + baUInt16(0) + baUInt16(0) + baUInt16(0) +
+                     baUInt32(0) + baUInt32(quint32(out.size())) + m.mid(30, nameLength);
         out += m;
     }
     const quint16 count = quint16(members.size());
-    return out + directory + baUInt32(0x06054B50) + baUInt16(0) + baUInt16(0) + baUInt16(count) + baUInt16(count)
-           + baUInt32(quint32(directory.size())) + baUInt32(quint32(out.size())) + baUInt16(0);
+    return out + directory + baUInt32(0x06054B50) + baUInt16(0) + baUInt16(0) + baUInt16(count) + baUInt16(count) +
+           baUInt32(quint32(directory.size())) + baUInt32(quint32(out.size())) + baUInt16(0);
 }
 
 // Raw deflate stream of `size` zero bytes, made without holding them.
@@ -90,7 +90,8 @@ quint32 zeroCrc(qint64 size)
     const QByteArray zeros(1 << 20, '\0');
     uLong crc = crc32_z(0, nullptr, 0);
     for (qint64 left = size; left > 0; left -= zeros.size())
-        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(zeros.constData()), z_size_t(qMin<qint64>(left, zeros.size())));
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(zeros.constData()),
+                      z_size_t(qMin<qint64>(left, zeros.size())));
     return quint32(crc);
 }
 
@@ -116,10 +117,7 @@ qint64 resetPeakRss()
     return statusValue("VmRSS:");
 }
 
-qint64 peakRss()
-{
-    return statusValue("VmHWM:");
-}
+qint64 peakRss() { return statusValue("VmHWM:"); }
 
 QByteArray storedMember(const QByteArray &name, const QByteArray &data)
 {
@@ -376,7 +374,8 @@ void TstZipFile::peersAcceptWhatWeWrite()
         QVERIFY2(out.contains("Done testing"), out.constData());
         QCOMPARE(run(python,
                      { "-c", "import zipfile,sys; print('|'.join(zipfile.ZipFile(sys.argv[1]).namelist()))", path },
-                     dir.path(), &out), 0);
+                     dir.path(), &out),
+                 0);
         QCOMPARE(QString::fromUtf8(out.trimmed()),
                  QStringLiteral("skin.xml|images/|images/größe.png|sounds/|sounds/click.mp3"));
     }
@@ -446,7 +445,7 @@ void TstZipFile::hostileInput_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("readable");
-    QTest::addColumn<QString>("reason");   // what reading the first member says
+    QTest::addColumn<QString>("reason"); // what reading the first member says
     const QByteArray good = storedMember("good", "fine");
     const QByteArray data(4000, 'w');
     const QByteArray packed = deflated(data);
@@ -464,12 +463,12 @@ void TstZipFile::hostileInput_data()
         << localMember("d", packed, 8, crc, 3999) + good << both << onlyGood << "inflate error";
     QTest::newRow("declared size too large")
         << localMember("d", packed, 8, crc, 4001) + good << both << onlyGood << "inflate error";
-    QTest::newRow("inflate error")
-        << localMember("d", randomBytes(200, 1), 8, crc, 4000) + good << both << onlyGood << "inflate error";
+    QTest::newRow("inflate error") << localMember("d", randomBytes(200, 1), 8, crc, 4000) + good << both << onlyGood
+                                   << "inflate error";
     QTest::newRow("crc mismatch") << localMember("d", packed, 8, crc ^ 1, 4000) + good << both << onlyGood
                                   << "CRC mismatch";
-    QTest::newRow("stored sizes differ")
-        << localMember("s", "abc", 0, z.getCrc("abc"), 4) + good << onlyGood << onlyGood << "sizes differ";
+    QTest::newRow("stored sizes differ") << localMember("s", "abc", 0, z.getCrc("abc"), 4) + good << onlyGood
+                                         << onlyGood << "sizes differ";
     QTest::newRow("encrypted") << localMember("e", packed, 8, crc, 4000, 1) + good << onlyGood << onlyGood
                                << "encrypted";
     QTest::newRow("unknown method") << localMember("u", packed, 12, crc, 4000) + good << onlyGood << onlyGood
@@ -481,8 +480,8 @@ void TstZipFile::hostileInput_data()
     QTest::newRow("zip64 member before skin.xml")
         << withDirectory({ zip64Member("z", packed, crc), storedMember("skin.xml", "<skin/>") })
         << QStringList{ "skin.xml" } << QStringList{ "skin.xml" } << "ZIP64";
-    QTest::newRow("member cut off") << good + localMember("d", packed, 8, crc, 4000).chopped(10) << onlyGood
-                                    << onlyGood << QString();
+    QTest::newRow("member cut off") << good + localMember("d", packed, 8, crc, 4000).chopped(10) << onlyGood << onlyGood
+                                    << QString();
     QTest::newRow("descriptor, no directory, stored")
         << good + localMember("s", "abc", 0, 0, 0, 8) + good << onlyGood << onlyGood << QString();
     QTest::newRow("descriptor, stream without end")
@@ -538,32 +537,30 @@ void TstZipFile::bombsStayWithinTheBudget_data()
     const QByteArray skinXml = storedMember("skin.xml", xml);
     ZipFile z;
     const quint32 xmlCrc = z.getCrc(xml);
-    const QByteArray huge = zeroStream(gib);            // about 1 MB
+    const QByteArray huge = zeroStream(gib); // about 1 MB
     const quint32 hugeCrc = zeroCrc(gib);
     const QByteArray tenMiB = zeroStream(10 << 20);
     const quint32 tenCrc = zeroCrc(10 << 20);
     const qint64 skins = ZipFile::defaultInflateBudget;
 
     QTest::newRow("three 1 GiB members before skin.xml")
-        << localMember("a", huge, 8, hugeCrc, quint32(gib)) + localMember("b", huge, 8, hugeCrc, quint32(gib))
-               + localMember("c", huge, 8, hugeCrc, quint32(gib)) + skinXml
+        << localMember("a", huge, 8, hugeCrc, quint32(gib)) + localMember("b", huge, 8, hugeCrc, quint32(gib)) +
+               localMember("c", huge, 8, hugeCrc, quint32(gib)) + skinXml
         << skins << QStringList{ "a", "b", "c", "skin.xml" } << QStringList{ "skin.xml" };
     QTest::newRow("members together beyond the budget")
-        << localMember("a", tenMiB, 8, tenCrc, 10 << 20) + localMember("b", tenMiB, 8, tenCrc, 10 << 20)
-               + localMember("c", tenMiB, 8, tenCrc, 10 << 20) + skinXml
+        << localMember("a", tenMiB, 8, tenCrc, 10 << 20) + localMember("b", tenMiB, 8, tenCrc, 10 << 20) +
+               localMember("c", tenMiB, 8, tenCrc, 10 << 20) + skinXml
         << qint64(24 << 20) << QStringList{ "a", "b", "c", "skin.xml" } << QStringList{ "a", "b", "skin.xml" };
-    QTest::newRow("declared small, inflates to 1 GiB")
-        << localMember("a", huge, 8, xmlCrc, 7) + skinXml << skins << QStringList{ "a", "skin.xml" }
-        << QStringList{ "skin.xml" };
+    QTest::newRow("declared small, inflates to 1 GiB") << localMember("a", huge, 8, xmlCrc, 7) + skinXml << skins
+                                                       << QStringList{ "a", "skin.xml" } << QStringList{ "skin.xml" };
     // Without a directory only the stream itself tells where a streamed
     // member ends: it is followed, never kept, and only as far as the budget.
-    QTest::newRow("streamed 1 GiB member")
-        << skinXml + localMember("a", huge, 8, 0, 0, 8) + baUInt32(hugeCrc) + baUInt32(quint32(huge.size()))
-               + baUInt32(quint32(gib)) + skinXml
-        << skins << QStringList{ "skin.xml" } << QStringList{ "skin.xml" };
+    QTest::newRow("streamed 1 GiB member") << skinXml + localMember("a", huge, 8, 0, 0, 8) + baUInt32(hugeCrc) +
+                                                  baUInt32(quint32(huge.size())) + baUInt32(quint32(gib)) + skinXml
+                                           << skins << QStringList{ "skin.xml" } << QStringList{ "skin.xml" };
     QTest::newRow("streamed member within the budget")
-        << localMember("a", tenMiB, 8, 0, 0, 8) + baUInt32(tenCrc) + baUInt32(quint32(tenMiB.size()))
-               + baUInt32(10 << 20) + skinXml
+        << localMember("a", tenMiB, 8, 0, 0, 8) + baUInt32(tenCrc) + baUInt32(quint32(tenMiB.size())) +
+               baUInt32(10 << 20) + skinXml
         << qint64(24 << 20) << QStringList{ "a", "skin.xml" } << QStringList{ "a", "skin.xml" };
 }
 
@@ -639,8 +636,8 @@ void TstZipFile::zip64IsRefusedCleanly()
 // Names are kept byte for byte and found only by their exact text.
 void TstZipFile::namesAreData()
 {
-    const QByteArray bytes = storedMember("../escape.txt", "1") + storedMember("/etc/abs", "2")
-                             + storedMember("a\\b", "3") + storedMember("C:\\x", "4");
+    const QByteArray bytes = storedMember("../escape.txt", "1") + storedMember("/etc/abs", "2") +
+                             storedMember("a\\b", "3") + storedMember("C:\\x", "4");
     ZipFile z;
     QCOMPARE(z.loadData(bytes), 0);
     QCOMPARE(names(z), (QStringList{ "../escape.txt", "/etc/abs", "a\\b", "C:\\x" }));

@@ -1,6 +1,7 @@
 // The ".zvsk" file: frame, entries, real archive and XML tools, failures and hostile input.
 #include "support/skintestutil.h"
 
+#include "media/zip/zipfile.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/logic/skinelementlogicblock.h"
@@ -8,7 +9,6 @@
 #include "skin/resources/skinlocalfile.h"
 #include "skin/resources/skinsound.h"
 #include "skin/skinmessages.h"
-#include "media/zip/zipfile.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -25,7 +25,8 @@ QStringList childTags(const QByteArray &xml)
     doc.setContent(xml);
     QStringList tags;
     for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        tags << e.tagName() + QLatin1Char('=') + (e.tagName() == "embeddedstylesheet" ? QStringLiteral("css") : e.text());
+        tags << e.tagName() + QLatin1Char('=') +
+                    (e.tagName() == "embeddedstylesheet" ? QStringLiteral("css") : e.text());
     return tags;
 }
 
@@ -42,7 +43,7 @@ QByteArray run(const QString &program, const QStringList &arguments)
 
 QStringList unzipNames(const QString &path)
 {
-    const QByteArray listing = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    const QByteArray listing = run(QStringLiteral("unzip"), { QStringLiteral("-Z1"), path });
     return QString::fromUtf8(listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -74,8 +75,8 @@ QByteArray archiveWith(const QByteArray &xml, const QString &name = QStringLiter
 // "skin.xml" with containers nested `depth` levels deep.
 QByteArray nestedSkin(int depth)
 {
-    return "<skin><elements>" + QByteArray("<element><type>container</type><id>c</id>").repeated(depth)
-           + QByteArray("</element>").repeated(depth) + "</elements></skin>";
+    return "<skin><elements>" + QByteArray("<element><type>container</type><id>c</id>").repeated(depth) +
+           QByteArray("</element>").repeated(depth) + "</elements></skin>";
 }
 
 } // namespace
@@ -122,13 +123,13 @@ void TestSkinFile::newSkinFrame()
     QSharedPointer<Skin> skin = newSkin();
     const QByteArray xml = skin->xmlString(nullptr);
     QVERIFY(xml.startsWith("<?xml version='1.0' encoding='utf-8'?>\n<skin>\n  <elements/>\n"));
-    QCOMPARE(childTags(xml), QStringList({"elements=", "grid=1", "width=640", "height=480", "marginleft=0",
-                                          "marginright=0", "margintop=0", "marginbottom=0", "embeddedstylesheet=css",
-                                          "version=5"}));
+    QCOMPARE(childTags(xml),
+             QStringList({ "elements=", "grid=1", "width=640", "height=480", "marginleft=0", "marginright=0",
+                           "margintop=0", "marginbottom=0", "embeddedstylesheet=css", "version=5" }));
     const QString path = m_dir.filePath(QStringLiteral("new.zvsk"));
     QCOMPARE(skin->save(path, false), 0);
     QVERIFY(skin->fileName.isEmpty());
-    QCOMPARE(unzipNames(path), QStringList({"skin.xml"}));
+    QCOMPARE(unzipNames(path), QStringList({ "skin.xml" }));
     QCOMPARE(skin->save(path, true), 0);
     QCOMPARE(skin->fileName, path);
 }
@@ -187,7 +188,7 @@ void TestSkinFile::entriesCheckedByTools()
         sound->data = QByteArray(1000 + i, char('a' + i));
         skin->sounds.append(sound);
     }
-    for (const char *name : {"style.min.css", "README"}) {
+    for (const char *name : { "style.min.css", "README" }) {
         SkinLocalFile *file = new SkinLocalFile();
         file->fileName = QString::fromLatin1(name);
         file->data = QByteArray(name) + QByteArray(500, 'x');
@@ -196,13 +197,14 @@ void TestSkinFile::entriesCheckedByTools()
     addNew<SkinElementText>(skin, skin->root, QStringLiteral("Logo 1"));
     const QString path = m_dir.filePath(QStringLiteral("entries.zvsk"));
     QCOMPARE(skin->save(path, false), 0);
-    QCOMPARE(unzipNames(path), QStringList({"snd_0.mp3", "snd_1.mp3", "__cb_2.css", "__cb_3.", "skin.xml"}));
-    QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-tq"), path}).isNull());
-    const QByteArray xml = run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("skin.xml")});
+    QCOMPARE(unzipNames(path), QStringList({ "snd_0.mp3", "snd_1.mp3", "__cb_2.css", "__cb_3.", "skin.xml" }));
+    QVERIFY(!run(QStringLiteral("unzip"), { QStringLiteral("-tq"), path }).isNull());
+    const QByteArray xml = run(QStringLiteral("unzip"), { QStringLiteral("-p"), path, QStringLiteral("skin.xml") });
     const QString xmlPath = m_dir.filePath(QStringLiteral("skin.xml"));
     writeBytes(xmlPath, xml);
-    QVERIFY(!run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlPath}).isNull());
-    QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("snd_1.mp3")}), skin->sounds.at(1)->data);
+    QVERIFY(!run(QStringLiteral("xmllint"), { QStringLiteral("--noout"), xmlPath }).isNull());
+    QCOMPARE(run(QStringLiteral("unzip"), { QStringLiteral("-p"), path, QStringLiteral("snd_1.mp3") }),
+             skin->sounds.at(1)->data);
 
     QSharedPointer<Skin> back = newSkin();
     QCOMPARE(back->load(path, false), 0);
@@ -242,8 +244,8 @@ void TestSkinFile::byteIdenticalRoundTrip()
     QSharedPointer<Skin> back = newSkin();
     QCOMPARE(back->load(first, false), 0);
     QCOMPARE(back->save(second, false), 0);
-    const QByteArray a = run(QStringLiteral("unzip"), {QStringLiteral("-p"), first, QStringLiteral("skin.xml")});
-    const QByteArray b = run(QStringLiteral("unzip"), {QStringLiteral("-p"), second, QStringLiteral("skin.xml")});
+    const QByteArray a = run(QStringLiteral("unzip"), { QStringLiteral("-p"), first, QStringLiteral("skin.xml") });
+    const QByteArray b = run(QStringLiteral("unzip"), { QStringLiteral("-p"), second, QStringLiteral("skin.xml") });
     QVERIFY(!a.isEmpty());
     QCOMPARE(b, a);
     QCOMPARE(unzipNames(second), unzipNames(first));
@@ -306,7 +308,7 @@ void TestSkinFile::failures()
     QFile::remove(path);
     if (exists)
         writeBytes(path, bytes);
-    for (const bool messages : {false, true}) {
+    for (const bool messages : { false, true }) {
         QSharedPointer<Skin> skin = newSkin();
         addNew<SkinElementText>(skin, skin->root, QStringLiteral("kept"));
         skin->fileName = QStringLiteral("previous.zvsk");
@@ -319,7 +321,8 @@ void TestSkinFile::failures()
         QVERIFY2(skin->loadError().contains(reason), qPrintable(skin->loadError()));
         QCOMPARE(m_messages.size(), messages ? 1 : 0);
         if (messages) {
-            QCOMPARE(m_messages.first(), QStringLiteral("1|Loading Skin|Cannot load the skin '%1': %2").arg(path, skin->loadError()));
+            QCOMPARE(m_messages.first(),
+                     QStringLiteral("1|Loading Skin|Cannot load the skin '%1': %2").arg(path, skin->loadError()));
         }
     }
 }
@@ -366,10 +369,15 @@ void TestSkinFile::hostileXml_data()
     QTest::addColumn<int>("expected");
     QByteArray laughs = "<?xml version='1.0'?><!DOCTYPE skin [<!ENTITY a0 'hahahahahahahahahahahahahahahahaha'>";
     for (int i = 1; i < 12; ++i)
-        laughs += QStringLiteral("<!ENTITY a%1 '&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;'>").arg(i).arg(i - 1).toUtf8();
+        laughs += QStringLiteral("<!ENTITY a%1 '&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;'>")
+                      .arg(i)
+                      .arg(i - 1)
+                      .toUtf8();
     laughs += "]><skin><skinnotes>&a11;</skinnotes></skin>";
     QTest::newRow("entity expansion bomb") << laughs << -2;
-    QTest::newRow("nesting past the limit") << QByteArray("<skin>") + QByteArray("<a>").repeated(1100) + QByteArray("</a>").repeated(1100) + "</skin>" << -2;
+    QTest::newRow("nesting past the limit")
+        << QByteArray("<skin>") + QByteArray("<a>").repeated(1100) + QByteArray("</a>").repeated(1100) + "</skin>"
+        << -2;
     QByteArray nested = "<skin><elements>";
     for (int i = 0; i < 120; ++i)
         nested += "<element><type>container</type>";
@@ -377,8 +385,10 @@ void TestSkinFile::hostileXml_data()
         nested += "</element>";
     nested += "</elements></skin>";
     QTest::newRow("deep but allowed") << nested << 0;
-    QTest::newRow("external entity") << QByteArray("<?xml version='1.0'?><!DOCTYPE skin [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>"
-                                                   "<skin><skinnotes>&e;</skinnotes></skin>") << -1;
+    QTest::newRow("external entity")
+        << QByteArray("<?xml version='1.0'?><!DOCTYPE skin [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>"
+                      "<skin><skinnotes>&e;</skinnotes></skin>")
+        << -1;
 }
 
 void TestSkinFile::hostileXml()
@@ -419,12 +429,15 @@ void TestSkinFile::zipBomb()
 
 void TestSkinFile::absurdNumbersStayFinite()
 {
-    const QByteArray xml = skinXml(QStringLiteral(
-        "<element><type>text</type><x>1e308</x><y>-1e39</y><alpha>nan</alpha><angle>inf</angle>"
-        "<anchor>2147483648</anchor><zindex>99999999999</zindex><center>-5</center>"
-        "<modifier><type>rotate</type><source>pan</source><factor>1e300</factor><offset>nan</offset></modifier>"
-        "<logicblock><transitiontime>1e9</transitiontime></logicblock></element>"), 5,
-        QStringLiteral("<width>1e308</width><height>nan</height><grid>-2147483649</grid><sound><level>inf</level></sound>"));
+    const QByteArray xml = skinXml(
+        QStringLiteral(
+            "<element><type>text</type><x>1e308</x><y>-1e39</y><alpha>nan</alpha><angle>inf</angle>"
+            "<anchor>2147483648</anchor><zindex>99999999999</zindex><center>-5</center>"
+            "<modifier><type>rotate</type><source>pan</source><factor>1e300</factor><offset>nan</offset></modifier>"
+            "<logicblock><transitiontime>1e9</transitiontime></logicblock></element>"),
+        5,
+        QStringLiteral(
+            "<width>1e308</width><height>nan</height><grid>-2147483649</grid><sound><level>inf</level></sound>"));
     QSharedPointer<Skin> skin = newSkin();
     QCOMPARE(skin->loadXml(xml, nullptr), 0);
     const QSharedPointer<SkinElement> e = skin->root->children.first();
@@ -438,17 +451,21 @@ void TestSkinFile::absurdNumbersStayFinite()
 void TestSkinFile::conversionOfVersion2()
 {
     // Anchor 2 turns an old position v into -v: converting twice would give v again.
-    const QString block = QStringLiteral("<logicblock><logicproperty>%1</logicproperty><expression><newvalue>%2</newvalue>"
-                                         "</expression></logicblock>");
-    const QString records = QStringLiteral(
-        "<element><type>container</type><id>outer</id><anchor>2</anchor><x>5</x><y>7</y>"
-        "<element><type>text</type><id>inner</id><anchor>2</anchor><x>3</x>%1%2</element></element>"
-        "<element><type>text</type><id>centre</id><anchor>1</anchor><xunit>percent</xunit>%3</element>"
-        "<element><type>text</type><id>plain</id><x>4</x>%4</element>")
-        .arg(block.arg("alpha", "0.5"), block.arg("position", "30/40"), block.arg("position", "50/0"),
-             block.arg("position", "30/40"));
+    const QString block =
+        QStringLiteral("<logicblock><logicproperty>%1</logicproperty><expression><newvalue>%2</newvalue>"
+                       "</expression></logicblock>");
+    const QString records =
+        QStringLiteral("<element><type>container</type><id>outer</id><anchor>2</anchor><x>5</x><y>7</y>"
+                       "<element><type>text</type><id>inner</id><anchor>2</anchor><x>3</x>%1%2</element></element>"
+                       "<element><type>text</type><id>centre</id><anchor>1</anchor><xunit>percent</xunit>%3</element>"
+                       "<element><type>text</type><id>plain</id><x>4</x>%4</element>")
+            .arg(block.arg("alpha", "0.5"), block.arg("position", "30/40"), block.arg("position", "50/0"),
+                 block.arg("position", "30/40"));
     QSharedPointer<Skin> skin = newSkin();
-    QCOMPARE(skin->loadXml(QStringLiteral("<skin><elements>%1</elements><version>2</version></skin>").arg(records).toUtf8(), nullptr), 0);
+    QCOMPARE(
+        skin->loadXml(QStringLiteral("<skin><elements>%1</elements><version>2</version></skin>").arg(records).toUtf8(),
+                      nullptr),
+        0);
     const QSharedPointer<SkinElement> outer = skin->root->findElement(QStringLiteral("outer"), false);
     const QSharedPointer<SkinElement> inner = skin->root->findElement(QStringLiteral("inner"), false);
     const QSharedPointer<SkinElement> centre = skin->root->findElement(QStringLiteral("centre"), false);
@@ -468,12 +485,17 @@ void TestSkinFile::conversionOfVersion2()
 
     // The root is never converted.
     QSharedPointer<Skin> rootOnly = newSkin();
-    QCOMPARE(rootOnly->loadXml("<skin><elements><anchor>2</anchor><x>10</x></elements><version>2</version></skin>", nullptr), 0);
+    QCOMPARE(
+        rootOnly->loadXml("<skin><elements><anchor>2</anchor><x>10</x></elements><version>2</version></skin>", nullptr),
+        0);
     QCOMPARE(rootOnly->root->dx(), 10.0);
 
     // Version 3 converts nothing.
     QSharedPointer<Skin> newer = newSkin();
-    QCOMPARE(newer->loadXml(QStringLiteral("<skin><elements>%1</elements><version>3</version></skin>").arg(records).toUtf8(), nullptr), 0);
+    QCOMPARE(
+        newer->loadXml(QStringLiteral("<skin><elements>%1</elements><version>3</version></skin>").arg(records).toUtf8(),
+                       nullptr),
+        0);
     QCOMPARE(newer->root->findElement(QStringLiteral("outer"), false)->dx(), 5.0);
 }
 

@@ -31,10 +31,7 @@ void TestSkinFolders::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
 }
 
-void TestSkinFolders::init()
-{
-    QSettings().clear();
-}
+void TestSkinFolders::init() { QSettings().clear(); }
 
 void TestSkinFolders::appDataFolders_data()
 {

@@ -32,8 +32,7 @@ QSharedPointer<Skin> read(const QString &elements, int version = 5)
     return skin;
 }
 
-template <typename T>
-T *firstAs(const QSharedPointer<Skin> &skin)
+template <typename T> T *firstAs(const QSharedPointer<Skin> &skin)
 {
     return dynamic_cast<T *>(skin->root->children.value(0).data());
 }
@@ -185,34 +184,34 @@ void TestSkinKinds::resizableSetters()
 
 void TestSkinKinds::resizableRecords()
 {
-    QSharedPointer<Skin> skin = read(record("container",
-        "<wunit>Percent</wunit><hunit>percent</hunit><width>40</width><height>25</height>"
-        "<imageborderradiussplitvalues>1</imageborderradiussplitvalues>"
-        "<imageborderradiussplitvalues>2</imageborderradiussplitvalues>"
-        "<imageborderradiussplitvalues>3</imageborderradiussplitvalues>")
-        + record("container", "<id>four</id><imageborderradiussplitvalues>4</imageborderradiussplitvalues>"
-                              "<imageborderradiussplitvalues>x</imageborderradiussplitvalues>"
-                              "<imageborderradiussplitvalues>6</imageborderradiussplitvalues>"
-                              "<imageborderradiussplitvalues>8</imageborderradiussplitvalues>"
-                              "<usewidthcss>2</usewidthcss><mask>1</mask>"));
+    QSharedPointer<Skin> skin =
+        read(record("container", "<wunit>Percent</wunit><hunit>percent</hunit><width>40</width><height>25</height>"
+                                 "<imageborderradiussplitvalues>1</imageborderradiussplitvalues>"
+                                 "<imageborderradiussplitvalues>2</imageborderradiussplitvalues>"
+                                 "<imageborderradiussplitvalues>3</imageborderradiussplitvalues>") +
+             record("container", "<id>four</id><imageborderradiussplitvalues>4</imageborderradiussplitvalues>"
+                                 "<imageborderradiussplitvalues>x</imageborderradiussplitvalues>"
+                                 "<imageborderradiussplitvalues>6</imageborderradiussplitvalues>"
+                                 "<imageborderradiussplitvalues>8</imageborderradiussplitvalues>"
+                                 "<usewidthcss>2</usewidthcss><mask>1</mask>"));
     auto *a = firstAs<SkinElementResizable>(skin);
     QCOMPARE(a->wUnit, ElementUnitPixels); // wrong case
     QCOMPARE(a->hUnit, ElementUnitPercent);
-    QCOMPARE(a->imageBorderRadiusSplitValues, QList<int>({-1, -1, -1, -1}));
+    QCOMPARE(a->imageBorderRadiusSplitValues, QList<int>({ -1, -1, -1, -1 }));
     auto *b = dynamic_cast<SkinElementResizable *>(skin->root->children.at(1).data());
     // Missing sizes read 0, not the constructor's 100 by 20.
     QCOMPARE(b->width, 0.0f);
     QCOMPARE(b->height, 0.0f);
-    QCOMPARE(b->imageBorderRadiusSplitValues, QList<int>({4, 0, 6, 8}));
+    QCOMPARE(b->imageBorderRadiusSplitValues, QList<int>({ 4, 0, 6, 8 }));
     QVERIFY(b->useWidthCSS);
     QVERIFY(b->mask);
 
     // The stored value in its unit is written, not the pixel width.
     const QByteArray xml = skin->xmlString(nullptr);
     const QDomElement written = writtenRecord(xml, QString());
-    QCOMPARE(texts(written, "width"), QStringList{"40"});
-    QCOMPARE(texts(written, "hunit"), QStringList{"percent"});
-    QCOMPARE(texts(writtenRecord(xml, "four"), "imageborderradiussplitvalues"), QStringList({"4", "0", "6", "8"}));
+    QCOMPARE(texts(written, "width"), QStringList{ "40" });
+    QCOMPARE(texts(written, "hunit"), QStringList{ "percent" });
+    QCOMPARE(texts(writtenRecord(xml, "four"), "imageborderradiussplitvalues"), QStringList({ "4", "0", "6", "8" }));
 }
 
 void TestSkinKinds::aspectRatioCopies()
@@ -238,26 +237,29 @@ void TestSkinKinds::rectangleRecords()
     addNew<SkinElementRectangle>(skin, skin->root, "r");
     const QByteArray xml = skin->xmlString(nullptr);
     const QDomElement t = writtenRecord(xml, "t");
-    QCOMPARE(texts(t, "paddingsplitvalues"), QStringList({"-1", "-1", "-1", "-1"}));
+    QCOMPARE(texts(t, "paddingsplitvalues"), QStringList({ "-1", "-1", "-1", "-1" }));
     QCOMPARE(texts(t, "bordercolorsplitvalues"), QStringList(4, "#ff000000"));
-    QCOMPARE(texts(t, "textcolor"), QStringList{"none"});
+    QCOMPARE(texts(t, "textcolor"), QStringList{ "none" });
     QCOMPARE(texts(t, "text"), QStringList());
-    QCOMPARE(texts(t, "type"), QStringList{"text"});
-    QCOMPARE(texts(writtenRecord(xml, "r"), "type"), QStringList{"rectangle"});
+    QCOMPARE(texts(t, "type"), QStringList{ "text" });
+    QCOMPARE(texts(writtenRecord(xml, "r"), "type"), QStringList{ "rectangle" });
 
     QSharedPointer<Skin> back = roundTrip(skin);
     auto *rt = firstAs<SkinElementText>(back);
-    QCOMPARE(rt->paddingSplitValues, QList<int>({-1, -1, -1, -1}));
-    QCOMPARE(rt->borderRadiusSplitValues, QList<int>({-1, -1, -1, -1}));
-    QCOMPARE(rt->borderWidthSplitValues, QList<int>({-1, -1, -1, -1}));
+    QCOMPARE(rt->paddingSplitValues, QList<int>({ -1, -1, -1, -1 }));
+    QCOMPARE(rt->borderRadiusSplitValues, QList<int>({ -1, -1, -1, -1 }));
+    QCOMPARE(rt->borderWidthSplitValues, QList<int>({ -1, -1, -1, -1 }));
     QCOMPARE(rt->borderColorSplitValues, QList<QColor>(4, QColor(0, 0, 0)));
     QVERIFY(!rt->textColor.isValid());
     QVERIFY(rt->text.isEmpty());
     QCOMPARE(back->xmlString(nullptr), xml);
 
     // Missing tags read their own defaults.
-    QSharedPointer<Skin> bare = read(record("text") + record("rectangle", "<borderwidthsplitvalues>1</borderwidthsplitvalues>"
-        "<borderwidthsplitvalues>2</borderwidthsplitvalues><borderwidthsplitvalues>3</borderwidthsplitvalues>"));
+    QSharedPointer<Skin> bare = read(
+        record("text") +
+        record("rectangle",
+               "<borderwidthsplitvalues>1</borderwidthsplitvalues>"
+               "<borderwidthsplitvalues>2</borderwidthsplitvalues><borderwidthsplitvalues>3</borderwidthsplitvalues>"));
     auto *bt = firstAs<SkinElementText>(bare);
     QCOMPARE(bt->textColor, QColor(0, 0, 0));
     QCOMPARE(bt->text, QString());
@@ -269,11 +271,14 @@ void TestSkinKinds::rectangleRecords()
     QCOMPARE(bt->backgroundColor, QColor(255, 255, 255));
     QVERIFY(bt->backgroundEnabled);
     auto *br = dynamic_cast<SkinElementRectangle *>(bare->root->children.at(1).data());
-    QCOMPARE(br->borderWidthSplitValues, QList<int>({-1, -1, -1, -1}));
-    QSharedPointer<Skin> four = read(record("rectangle", "<borderwidthsplitvalues>1</borderwidthsplitvalues>"
-        "<borderwidthsplitvalues>x</borderwidthsplitvalues><borderwidthsplitvalues>3</borderwidthsplitvalues>"
-        "<borderwidthsplitvalues>4</borderwidthsplitvalues><bordercolorsplitvalues>#80ff0000</bordercolorsplitvalues>"));
-    QCOMPARE(firstAs<SkinElementRectangle>(four)->borderWidthSplitValues, QList<int>({1, 0, 3, 4}));
+    QCOMPARE(br->borderWidthSplitValues, QList<int>({ -1, -1, -1, -1 }));
+    QSharedPointer<Skin> four = read(
+        record("rectangle",
+               "<borderwidthsplitvalues>1</borderwidthsplitvalues>"
+               "<borderwidthsplitvalues>x</borderwidthsplitvalues><borderwidthsplitvalues>3</borderwidthsplitvalues>"
+               "<borderwidthsplitvalues>4</borderwidthsplitvalues><bordercolorsplitvalues>#80ff0000</"
+               "bordercolorsplitvalues>"));
+    QCOMPARE(firstAs<SkinElementRectangle>(four)->borderWidthSplitValues, QList<int>({ 1, 0, 3, 4 }));
 }
 
 void TestSkinKinds::borders()
@@ -289,7 +294,7 @@ void TestSkinKinds::borders()
     QCOMPARE(e->selectRect(false), QRect(8, 18, 106, 56));
     QCOMPARE(r->borderWidthHorCombined(), 4);
     r->splitBorderWidth = true;
-    r->borderWidthSplitValues = {1, 2, 3, 4};
+    r->borderWidthSplitValues = { 1, 2, 3, 4 };
     QCOMPARE(r->borderWidth(), 2);
     QCOMPARE(r->borderWidthTop(), 1);
     QCOMPARE(r->borderWidthRight(), 2);
@@ -300,7 +305,7 @@ void TestSkinKinds::borders()
 
     QVERIFY(!r->borderTransparent());
     r->splitBorderColor = true;
-    r->borderColorSplitValues = {Qt::black, Qt::black, QColor(0, 0, 0, 128), Qt::black};
+    r->borderColorSplitValues = { Qt::black, Qt::black, QColor(0, 0, 0, 128), Qt::black };
     QVERIFY(r->borderTransparent());
     r->splitBorderColor = false;
     r->borderColor = QColor();
@@ -313,18 +318,20 @@ void TestSkinKinds::textPadding_data()
     QTest::addColumn<QString>("tags");
     QTest::addColumn<QList<int>>("paddings");
     QTest::addColumn<bool>("split");
-    QTest::newRow("v3 tb only") << 3 << "<paddingtb>4</paddingtb>" << QList<int>({4, 1, 4, 1}) << true;
-    QTest::newRow("v3 neither") << 3 << "" << QList<int>({0, 1, 0, 1}) << true;
+    QTest::newRow("v3 tb only") << 3 << "<paddingtb>4</paddingtb>" << QList<int>({ 4, 1, 4, 1 }) << true;
+    QTest::newRow("v3 neither") << 3 << "" << QList<int>({ 0, 1, 0, 1 }) << true;
     QTest::newRow("v3 zeros keep split") << 3 << "<paddingtb>0</paddingtb><paddinglr>0</paddinglr>"
-                                         << QList<int>({0, 0, 0, 0}) << false;
-    QTest::newRow("v3 zeros stored split") << 3
-        << "<paddingtb>0</paddingtb><paddinglr>0</paddinglr><splitpadding>1</splitpadding>"
-        << QList<int>({0, 0, 0, 0}) << true;
-    QTest::newRow("v4 ignores old tags") << 4 << "<paddingtb>4</paddingtb>" << QList<int>({-1, -1, -1, -1}) << false;
-    QTest::newRow("v3 four values win") << 3
-        << "<paddingtb>4</paddingtb><paddingsplitvalues>1</paddingsplitvalues><paddingsplitvalues>2</paddingsplitvalues>"
+                                         << QList<int>({ 0, 0, 0, 0 }) << false;
+    QTest::newRow("v3 zeros stored split")
+        << 3 << "<paddingtb>0</paddingtb><paddinglr>0</paddinglr><splitpadding>1</splitpadding>"
+        << QList<int>({ 0, 0, 0, 0 }) << true;
+    QTest::newRow("v4 ignores old tags") << 4 << "<paddingtb>4</paddingtb>" << QList<int>({ -1, -1, -1, -1 }) << false;
+    QTest::newRow("v3 four values win")
+        << 3
+        << "<paddingtb>4</paddingtb><paddingsplitvalues>1</paddingsplitvalues><paddingsplitvalues>2</"
+           "paddingsplitvalues>"
            "<paddingsplitvalues>3</paddingsplitvalues><paddingsplitvalues>4</paddingsplitvalues>"
-        << QList<int>({1, 2, 3, 4}) << false;
+        << QList<int>({ 1, 2, 3, 4 }) << false;
 }
 
 void TestSkinKinds::textPadding()
@@ -339,8 +346,8 @@ void TestSkinKinds::textPadding()
 
 void TestSkinKinds::textKeywords()
 {
-    QSharedPointer<Skin> skin = read(record("text", "<fontweight>Bold</fontweight>")
-                                     + record("text", "<fontweight>600</fontweight>"));
+    QSharedPointer<Skin> skin =
+        read(record("text", "<fontweight>Bold</fontweight>") + record("text", "<fontweight>600</fontweight>"));
     QCOMPARE(firstAs<SkinElementText>(skin)->fontWeight, ElementTextWeightNormal);
     QCOMPARE(dynamic_cast<SkinElementText *>(skin->root->children.at(1).data())->fontWeight, ElementTextWeight600);
 
@@ -348,7 +355,7 @@ void TestSkinKinds::textKeywords()
     t.padding = 3;
     QCOMPARE(t.paddingHorCombined(), 6);
     t.splitPadding = true;
-    t.paddingSplitValues = {1, 2, 3, 4};
+    t.paddingSplitValues = { 1, 2, 3, 4 };
     QCOMPARE(t.paddingHorCombined(), 6);
     QCOMPARE(t.paddingVertCombined(), 4);
 }
@@ -419,8 +426,9 @@ void TestSkinKinds::scrollAreaUnits()
 
 void TestSkinKinds::scrollAreaRecords()
 {
-    QSharedPointer<Skin> keywords = read(record("scrollarea", "<innerwidthunit>Auto</innerwidthunit>"
-        "<innerheightunit>Auto</innerheightunit><horscrollbar>Auto</horscrollbar>"));
+    QSharedPointer<Skin> keywords =
+        read(record("scrollarea", "<innerwidthunit>Auto</innerwidthunit>"
+                                  "<innerheightunit>Auto</innerheightunit><horscrollbar>Auto</horscrollbar>"));
     auto *k = firstAs<SkinElementScrollarea>(keywords);
     QCOMPARE(k->innerWidthUnit, ElementUnitAuto);
     QCOMPARE(k->innerHeightUnit, ElementUnitPixels);
@@ -444,7 +452,7 @@ void TestSkinKinds::scrollAreaRecords()
     // The old tags are never written.
     const QDomElement written = writtenRecord(v5skin->xmlString(nullptr), QString());
     QVERIFY(written.firstChildElement("innerwidth").isNull());
-    QCOMPARE(texts(written, "innerwidthv7"), QStringList{"120"});
+    QCOMPARE(texts(written, "innerwidthv7"), QStringList{ "120" });
 
     // A scroll area whose skin is gone loads nothing at all.
     QDomDocument doc;
@@ -474,16 +482,16 @@ void TestSkinKinds::externalPdfSeekbar()
     QVERIFY(dynamic_cast<SkinElementPdf *>(back->root->children.at(1).data())->pdfAllowDownload);
     QCOMPARE(back->xmlString(nullptr), xml);
 
-    QSharedPointer<Skin> bare = read(record("external", "<externalscaling>Min</externalscaling>") + record("pdf")
-                                     + record("seekbar"));
+    QSharedPointer<Skin> bare =
+        read(record("external", "<externalscaling>Min</externalscaling>") + record("pdf") + record("seekbar"));
     auto *e = firstAs<SkinElementExternal>(bare);
     QVERIFY(!e->externalEnlarge);
     QCOMPARE(e->externalScaling, ElementScalingNone);
     QVERIFY(e->unloadOnHide);
     auto *p = dynamic_cast<SkinElementPdf *>(bare->root->children.at(1).data());
     QVERIFY(!p->pdfAllowDownload);
-    QVERIFY(p->pdfToolbar && p->pdfSidebar && p->pdfTextSearch && p->pdfAllowFullscreen && p->pdfAllowPrinting
-            && p->pdfTools && p->pdfEnableLinks && p->unloadOnHide);
+    QVERIFY(p->pdfToolbar && p->pdfSidebar && p->pdfTextSearch && p->pdfAllowFullscreen && p->pdfAllowPrinting &&
+            p->pdfTools && p->pdfEnableLinks && p->unloadOnHide);
     QCOMPARE(p->pdfStartPage, 1);
     auto *b = dynamic_cast<SkinElementSeekbar *>(bare->root->children.at(2).data());
     QCOMPARE(b->downloadProgressColor, QColor(0, 0, 0));
@@ -502,7 +510,7 @@ void TestSkinKinds::externalLegacyFlags()
     const QDomElement written = writtenRecord(skin->xmlString(nullptr), "a");
     QVERIFY(written.firstChildElement("true").isNull());
     QVERIFY(written.firstChildElement("false").isNull());
-    QCOMPARE(texts(written, "externalenlarge"), QStringList{"1"});
+    QCOMPARE(texts(written, "externalenlarge"), QStringList{ "1" });
 }
 
 void TestSkinKinds::clonerTableRows_data()
@@ -511,11 +519,26 @@ void TestSkinKinds::clonerTableRows_data()
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("description");
-    QTest::newRow("four parts") << "a|b|c|d" << "a" << "b" << "c|d";
-    QTest::newRow("one bar") << "x|Title" << "x" << "Title" << "";
-    QTest::newRow("no bar") << "x" << "x" << "x" << "";
-    QTest::newRow("leading bar") << "|t|d" << "" << "t" << "d";
-    QTest::newRow("adjacent bars") << "tag||rest|more" << "tag" << "" << "rest|more";
+    QTest::newRow("four parts") << "a|b|c|d"
+                                << "a"
+                                << "b"
+                                << "c|d";
+    QTest::newRow("one bar") << "x|Title"
+                             << "x"
+                             << "Title"
+                             << "";
+    QTest::newRow("no bar") << "x"
+                            << "x"
+                            << "x"
+                            << "";
+    QTest::newRow("leading bar") << "|t|d"
+                                 << ""
+                                 << "t"
+                                 << "d";
+    QTest::newRow("adjacent bars") << "tag||rest|more"
+                                   << "tag"
+                                   << ""
+                                   << "rest|more";
 }
 
 void TestSkinKinds::clonerTableRows()
@@ -533,21 +556,22 @@ void TestSkinKinds::clonerRecords()
     QCOMPARE(fresh.clonerRepeat, 1.0f);
     QVERIFY(fresh.permeable);
 
-    QSharedPointer<Skin> skin = read(record("cloner", "<id>c</id><clonerfiltertags>a||b|</clonerfiltertags>"
-                                                      "<clonertitles>x|y</clonertitles><clonertitles>z</clonertitles><mask>0</mask>"));
+    QSharedPointer<Skin> skin =
+        read(record("cloner", "<id>c</id><clonerfiltertags>a||b|</clonerfiltertags>"
+                              "<clonertitles>x|y</clonertitles><clonertitles>z</clonertitles><mask>0</mask>"));
     auto *c = firstAs<SkinElementCloner>(skin);
     QCOMPARE(c->clonerSource, ElementClonerSourceNodes);
     QCOMPARE(c->clonerRepeat, 0.0f);
     QCOMPARE(c->clonerRepeatUnit, ElementUnitRows);
-    QCOMPARE(c->clonerFilterTags, QStringList({"a", "b"}));
-    QCOMPARE(c->clonerTableContent, QStringList({"x|y", "z"}));
+    QCOMPARE(c->clonerFilterTags, QStringList({ "a", "b" }));
+    QCOMPARE(c->clonerTableContent, QStringList({ "x|y", "z" }));
     QVERIFY(c->clonerInheritTags && c->clonerSkipEmpty && c->clonerScrollToView);
     QCOMPARE(c->clonerTransitionTime, 1.0);
     QVERIFY(!c->mask);
     const QDomElement written = writtenRecord(skin->xmlString(nullptr), "c");
-    QCOMPARE(texts(written, "clonerfiltertags"), QStringList{"a|b"});
-    QCOMPARE(texts(written, "clonertitles"), QStringList({"x|y", "z"}));
-    QCOMPARE(texts(written, "type"), QStringList{"cloner"});
+    QCOMPARE(texts(written, "clonerfiltertags"), QStringList{ "a|b" });
+    QCOMPARE(texts(written, "clonertitles"), QStringList({ "x|y", "z" }));
+    QCOMPARE(texts(written, "type"), QStringList{ "cloner" });
 
     // Cloners of version-2 skins clip their clones.
     QSharedPointer<Skin> v2 = read(record("cloner", "<mask>0</mask>"), 2);
@@ -598,8 +622,9 @@ void TestSkinKinds::timerAndVideo()
     SkinElementVideo video(newSkin());
     QVERIFY(video.autoplay && video.unloadOnHide && !video.videoControls);
 
-    QSharedPointer<Skin> skin = read(record("timer", "<id>t</id><timertype>Manual</timertype><timerrepeat>toggle</timerrepeat>")
-                                     + record("video", "<videotype>vimeo</videotype><videoControls>3</videoControls>"));
+    QSharedPointer<Skin> skin =
+        read(record("timer", "<id>t</id><timertype>Manual</timertype><timerrepeat>toggle</timerrepeat>") +
+             record("video", "<videotype>vimeo</videotype><videoControls>3</videoControls>"));
     auto *t = firstAs<SkinElementTimer>(skin);
     QCOMPARE(t->timerType, ElementTimerTypeLoaded);
     QCOMPARE(t->timerRepeat, ElementTimerRepeatToggle);
@@ -608,7 +633,7 @@ void TestSkinKinds::timerAndVideo()
     QCOMPARE(v->videoType, ElementVideoTypeVimeo);
     QVERIFY(v->videoControls && v->autoplay && v->unloadOnHide);
     const QByteArray xml = skin->xmlString(nullptr);
-    QCOMPARE(texts(writtenRecord(xml, "t"), "timertype"), QStringList{"loaded"});
+    QCOMPARE(texts(writtenRecord(xml, "t"), "timertype"), QStringList{ "loaded" });
     QCOMPARE(roundTrip(skin)->xmlString(nullptr), xml);
 }
 
@@ -634,20 +659,26 @@ void TestSkinKinds::findChildOfType()
 
 void TestSkinKinds::version2Conversion()
 {
-    const QString block = QStringLiteral("<logicblock><logicproperty>%1</logicproperty><expression><newvalue>%2</newvalue>"
-                                         "</expression></logicblock>");
+    const QString block =
+        QStringLiteral("<logicblock><logicproperty>%1</logicproperty><expression><newvalue>%2</newvalue>"
+                       "</expression></logicblock>");
     // Positions of version 2 are old positions: the right-bottom one is 640 - 540 - 100 = 0 from the edge.
     const QString records =
         record("rectangle", QStringLiteral("<id>corner</id><anchor>8</anchor><width>100</width><height>50</height>"
                                            "<borderwidth>0</borderwidth>%1%2")
-                                  .arg(block.arg("position", "500/400"), block.arg("size", "100/50")))
-        + record("rectangle", QStringLiteral("<id>framed</id><width>120</width><height>40</height><borderwidth>2</borderwidth>"
-                                             "%1%2").arg(block.arg("size", "120/40"), block.arg("alpha", "0.5")))
-        + record("rectangle", "<id>small</id><width>6</width><height>30</height><borderwidth>2</borderwidth>"
-                              "<wunit>percent</wunit>")
-        + record("image", QStringLiteral("<id>picture</id><width>50</width><height>50</height>%1").arg(block.arg("size", "50/50")))
-        + record("text", QStringLiteral("<id>centre</id><anchor>4</anchor><width>100</width><height>20</height>"
-                                        "<borderwidth>3</borderwidth>%1").arg(block.arg("size", "120/40")));
+                                .arg(block.arg("position", "500/400"), block.arg("size", "100/50"))) +
+        record("rectangle",
+               QStringLiteral("<id>framed</id><width>120</width><height>40</height><borderwidth>2</borderwidth>"
+                              "%1%2")
+                   .arg(block.arg("size", "120/40"), block.arg("alpha", "0.5"))) +
+        record("rectangle", "<id>small</id><width>6</width><height>30</height><borderwidth>2</borderwidth>"
+                            "<wunit>percent</wunit>") +
+        record(
+            "image",
+            QStringLiteral("<id>picture</id><width>50</width><height>50</height>%1").arg(block.arg("size", "50/50"))) +
+        record("text", QStringLiteral("<id>centre</id><anchor>4</anchor><width>100</width><height>20</height>"
+                                      "<borderwidth>3</borderwidth>%1")
+                           .arg(block.arg("size", "120/40")));
     QSharedPointer<Skin> skin = read(records, 2);
     auto find = [&](const char *id) { return skin->root->findElement(QString::fromLatin1(id), false); };
     QCOMPARE(find("corner")->logicBlocks.first()->expressions.first()->newValue, QStringLiteral("40/30"));
@@ -659,7 +690,7 @@ void TestSkinKinds::version2Conversion()
     QCOMPARE(framed->logicBlocks.at(0)->expressions.first()->newValue, QStringLiteral("118/38"));
     QCOMPARE(framed->logicBlocks.at(1)->expressions.first()->newValue, QStringLiteral("0.5"));
     auto *small = static_cast<SkinElementRectangle *>(find("small").data());
-    QCOMPARE(small->width, 6.0f);  // percent is left alone
+    QCOMPARE(small->width, 6.0f); // percent is left alone
     QCOMPARE(small->height, 28.0f);
     QCOMPARE(find("picture")->logicBlocks.first()->expressions.first()->newValue, QStringLiteral("50/50"));
     auto *centre = static_cast<SkinElementText *>(find("centre").data());

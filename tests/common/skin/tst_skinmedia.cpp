@@ -50,7 +50,10 @@ QImage picture(int w = 8, int h = 8)
 // The smallest GIF89a: one white pixel.
 QByteArray gifBytes()
 {
-    return QByteArray::fromHex("474946383961010001008000" "00ffffff000000" "2c000000000100010000020244010" "03b");
+    return QByteArray::fromHex("474946383961010001008000"
+                               "00ffffff000000"
+                               "2c000000000100010000020244010"
+                               "03b");
 }
 
 QByteArray svgBytes(const QString &size, const QString &viewBox = QString())
@@ -129,15 +132,24 @@ void TestSkinMedia::sniffing_data()
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("bytesKept");
     QTest::addColumn<bool>("decoded");
-    QTest::newRow("png") << encoded(picture(), "PNG") << "" << "png" << true << true;
-    QTest::newRow("webp") << encoded(picture(), "WEBP") << "" << "webp" << true << true;
-    QTest::newRow("gif89a") << gifBytes() << "" << "gif" << true << true;
-    QTest::newRow("jpeg") << encoded(picture(), "JPEG") << "" << "jpg" << true << true;
-    QTest::newRow("bmp kept as png") << encoded(picture(), "BMP") << "" << "png" << true << true;
-    QTest::newRow("suffix JPEG") << encoded(picture(), "JPEG") << "/x/photo.JPEG" << "png" << false << true;
-    QTest::newRow("suffix JPG") << encoded(picture(), "JPEG") << "photo.JPG" << "jpg" << true << true;
-    QTest::newRow("suffix tif") << encoded(picture(), "TIFF") << "scan.tif" << "png" << false << true;
-    QTest::newRow("undecodable") << QByteArray("not a picture") << "" << "png" << true << false;
+    QTest::newRow("png") << encoded(picture(), "PNG") << ""
+                         << "png" << true << true;
+    QTest::newRow("webp") << encoded(picture(), "WEBP") << ""
+                          << "webp" << true << true;
+    QTest::newRow("gif89a") << gifBytes() << ""
+                            << "gif" << true << true;
+    QTest::newRow("jpeg") << encoded(picture(), "JPEG") << ""
+                          << "jpg" << true << true;
+    QTest::newRow("bmp kept as png") << encoded(picture(), "BMP") << ""
+                                     << "png" << true << true;
+    QTest::newRow("suffix JPEG") << encoded(picture(), "JPEG") << "/x/photo.JPEG"
+                                 << "png" << false << true;
+    QTest::newRow("suffix JPG") << encoded(picture(), "JPEG") << "photo.JPG"
+                                << "jpg" << true << true;
+    QTest::newRow("suffix tif") << encoded(picture(), "TIFF") << "scan.tif"
+                                << "png" << false << true;
+    QTest::newRow("undecodable") << QByteArray("not a picture") << ""
+                                 << "png" << true << false;
 }
 
 void TestSkinMedia::sniffing()
@@ -170,17 +182,17 @@ void TestSkinMedia::pictureOperations()
     QVERIFY(back.loadFromData(set.binData(), "PNG"));
     QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), picture(3, 2));
 
-    const QStringList extensions = {"jpg", "gif", "png", "webp"};
-    const QStringList mimes = {"image/jpeg", "image/gif", "image/png", "image/webp"};
-    const QList<QByteArray> samples = {encoded(picture(), "JPEG"), gifBytes(), encoded(picture(), "PNG"),
-                                       encoded(picture(), "WEBP")};
+    const QStringList extensions = { "jpg", "gif", "png", "webp" };
+    const QStringList mimes = { "image/jpeg", "image/gif", "image/png", "image/webp" };
+    const QList<QByteArray> samples = { encoded(picture(), "JPEG"), gifBytes(), encoded(picture(), "PNG"),
+                                        encoded(picture(), "WEBP") };
     for (int i = 0; i < samples.size(); ++i) {
         ZvSkinImage image;
         image.setRawImage(samples.at(i), QString());
         QCOMPARE(image.extension(), extensions.at(i));
         QCOMPARE(image.mime(), mimes.at(i));
     }
-    QCOMPARE(ZvSkinImage::supportedInputFormats(), QStringList({"png", "jpg", "jpeg", "gif", "webp", "tif", "tiff"}));
+    QCOMPARE(ZvSkinImage::supportedInputFormats(), QStringList({ "png", "jpg", "jpeg", "gif", "webp", "tif", "tiff" }));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("pic.gif");
@@ -282,7 +294,8 @@ void TestSkinMedia::imageAndButtonRecords()
     QCOMPARE(back->xmlString(nullptr), xml);
 
     // An empty "image" keeps the element's current picture; copies get pictures of their own.
-    QSharedPointer<Skin> keep = readXml(skinXml("<element><type>image</type><image></image><quality>70</quality></element>"));
+    QSharedPointer<Skin> keep =
+        readXml(skinXml("<element><type>image</type><image></image><quality>70</quality></element>"));
     auto *plain = dynamic_cast<SkinElementImage *>(keep->root->children.first().data());
     QVERIFY(plain->images.first()->qImage().isNull());
     QCOMPARE(plain->quality, 70);
@@ -312,8 +325,9 @@ void TestSkinMedia::svgToImageSizes()
 
 void TestSkinMedia::svgPlacement()
 {
-    const QByteArray drawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" viewBox=\"0 0 100 50\">"
-                               "<rect width=\"100\" height=\"50\" fill=\"#ff0000\"/></svg>";
+    const QByteArray drawing =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" viewBox=\"0 0 100 50\">"
+        "<rect width=\"100\" height=\"50\" fill=\"#ff0000\"/></svg>";
     const QImage image = svgToImage(drawing, QSize(300, 300));
     QCOMPARE(image.size(), QSize(300, 300));
     QCOMPARE(qAlpha(image.pixel(150, 73)), 0);
@@ -334,14 +348,14 @@ void TestSkinMedia::svgRecords()
     QCOMPARE(r.firstChildElement("image").text(), QStringLiteral("logo.svg"));
     QVERIFY(r.firstChildElement("imageover").isNull());
     QVERIFY(r.firstChildElement("imageactive").isNull());
-    QCOMPARE(entryNames(zip), QStringList{"logo.svg"});
+    QCOMPARE(entryNames(zip), QStringList{ "logo.svg" });
 
     svg->normalSvg = svgBytes("width=\"10\" height=\"10\"");
     svg->activeSvg = svgBytes("width=\"20\" height=\"10\"");
     svg->normalSourceFile = "/art/logo.svg";
     ZipFile second;
     xml = skin->xmlString(&second);
-    QCOMPARE(entryNames(second), QStringList({"logo.svg", "logo__a.svg"}));
+    QCOMPARE(entryNames(second), QStringList({ "logo.svg", "logo__a.svg" }));
     QSharedPointer<Skin> back = readXml(xml, &second);
     auto *loaded = dynamic_cast<SkinElementSvg *>(back->root->children.first().data());
     QCOMPARE(loaded->normalSvg, svg->normalSvg);
@@ -392,7 +406,7 @@ void TestSkinMedia::lottie()
     QVERIFY(firstRecord(skin->xmlString(nullptr)).firstChildElement("lottiefile").isNull());
     ZipFile emptyZip;
     skin->xmlString(&emptyZip);
-    QCOMPARE(entryNames(emptyZip), QStringList{"anim.json"});
+    QCOMPARE(entryNames(emptyZip), QStringList{ "anim.json" });
 
     l->animationData = R"({"v":"5.7","w":100,"h":50,"layers":[]})";
     l->animationHoverAction = ElementLottieHoverPlayOnceAndBack;
@@ -406,14 +420,16 @@ void TestSkinMedia::lottie()
     QCOMPARE(loaded->animationHoverAction, ElementLottieHoverPlayOnceAndBack);
     QCOMPARE(loaded->animationSpeed, 1.5);
     QSharedPointer<Skin> inlineBack = readXml(skin->xmlString(nullptr));
-    QCOMPARE(dynamic_cast<SkinElementLottie *>(inlineBack->root->children.first().data())->animationData, l->animationData);
+    QCOMPARE(dynamic_cast<SkinElementLottie *>(inlineBack->root->children.first().data())->animationData,
+             l->animationData);
     SkinElementLottie copy(*l);
     QCOMPARE(copy.animationData, l->animationData);
 
-    QSharedPointer<Skin> bare = readXml(skinXml("<element><type>lottie</type></element>"
-                                                "<element><type>lottie</type><lottiescaling>MIN</lottiescaling>"
-                                                "<lottiehoveraction>PlayOnce</lottiehoveraction><lottieautoplay>2</lottieautoplay>"
-                                                "<lottieloop>0</lottieloop></element>"));
+    QSharedPointer<Skin> bare =
+        readXml(skinXml("<element><type>lottie</type></element>"
+                        "<element><type>lottie</type><lottiescaling>MIN</lottiescaling>"
+                        "<lottiehoveraction>PlayOnce</lottiehoveraction><lottieautoplay>2</lottieautoplay>"
+                        "<lottieloop>0</lottieloop></element>"));
     auto *missing = dynamic_cast<SkinElementLottie *>(bare->root->children.at(0).data());
     QCOMPARE(missing->animationScaling, ElementScalingMin);
     QVERIFY(missing->animationAutoPlay);
@@ -431,16 +447,35 @@ void TestSkinMedia::codeHeader_data()
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("css");
-    QTest::newRow("plain") << "/*! header */\nrun();" << " header " << "\nrun();" << "";
-    QTest::newRow("blank before") << " /*! header */run();" << "<untouched>" << "<untouched>" << "";
-    QTest::newRow("css comment") << "/*!<style>a{} /* note */ b{}</style>*/x();" << "<style>a{} b{}</style>" << "x();"
+    QTest::newRow("plain") << "/*! header */\nrun();"
+                           << " header "
+                           << "\nrun();"
+                           << "";
+    QTest::newRow("blank before") << " /*! header */run();"
+                                  << "<untouched>"
+                                  << "<untouched>"
+                                  << "";
+    QTest::newRow("css comment") << "/*!<style>a{} /* note */ b{}</style>*/x();"
+                                 << "<style>a{} b{}</style>"
+                                 << "x();"
                                  << "a{} b{}";
     // The script after the header stays as written, comments and string literals included.
-    QTest::newRow("script verbatim") << "/*! h */var s = \"/* not */\";/* c */go();" << " h "
-                                     << "var s = \"/* not */\";/* c */go();" << "";
-    QTest::newRow("unclosed") << "/*! <style>a{}</style>" << "<untouched>" << "<untouched>" << "";
-    QTest::newRow("style unclosed") << "/*!<style>a{color:red}*/" << "<style>a{color:red}" << "" << "a{color:red}";
-    QTest::newRow("nested unclosed") << "/*! a /* b */" << "<untouched>" << "<untouched>" << "";
+    QTest::newRow("script verbatim") << "/*! h */var s = \"/* not */\";/* c */go();"
+                                     << " h "
+                                     << "var s = \"/* not */\";/* c */go();"
+                                     << "";
+    QTest::newRow("unclosed") << "/*! <style>a{}</style>"
+                              << "<untouched>"
+                              << "<untouched>"
+                              << "";
+    QTest::newRow("style unclosed") << "/*!<style>a{color:red}*/"
+                                    << "<style>a{color:red}"
+                                    << ""
+                                    << "a{color:red}";
+    QTest::newRow("nested unclosed") << "/*! a /* b */"
+                                     << "<untouched>"
+                                     << "<untouched>"
+                                     << "";
 }
 
 void TestSkinMedia::codeHeader()
@@ -457,13 +492,17 @@ void TestSkinMedia::codeHeader()
 
 void TestSkinMedia::codeJson()
 {
-    const QString both = "/*!\n<style>.x[data-a] { }</style>\n{\"zvproperties\": [{\"id\": \"a\", \"label\": \"A ] [ tricky \\\" ]\", "
-                         "\"values\": [1, 2]}], \"zvvariables\": [\"v1\", \"v2\"]}\n*/\ncode();";
+    const QString both =
+        "/*!\n<style>.x[data-a] { }</style>\n{\"zvproperties\": [{\"id\": \"a\", \"label\": \"A ] [ tricky \\\" ]\", "
+        "\"values\": [1, 2]}], \"zvvariables\": [\"v1\", \"v2\"]}\n*/\ncode();";
     const QString props = SkinElementCode::propertiesJsonText(both);
-    QCOMPARE(props, QStringLiteral("{\"zvproperties\": [{\"id\": \"a\", \"label\": \"A ] [ tricky \\\" ]\", \"values\": [1, 2]}]}"));
+    QCOMPARE(props,
+             QStringLiteral(
+                 "{\"zvproperties\": [{\"id\": \"a\", \"label\": \"A ] [ tricky \\\" ]\", \"values\": [1, 2]}]}"));
     QCOMPARE(SkinElementCode::variablesJsonText(both), QStringLiteral("{\"zvvariables\": [\"v1\", \"v2\"]}"));
     QCOMPARE(SkinElementCode::extractJsonText(both, "absent"), QString());
-    QCOMPARE(SkinElementCode::variablesJsonText("/*! \"zvvariables\": [\"a\"] */"), QStringLiteral("{\"zvvariables\": [\"a\"]}"));
+    QCOMPARE(SkinElementCode::variablesJsonText("/*! \"zvvariables\": [\"a\"] */"),
+             QStringLiteral("{\"zvvariables\": [\"a\"]}"));
     QCOMPARE(SkinElementCode::variablesJsonText("/*! \"zvvariables\": [\"a\" */"), QString());
     QCOMPARE(SkinElementCode::variablesJsonText("/*! \"zvvariables\": 3 */"), QString());
     QCOMPARE(SkinElementCode::variablesJsonText(" /*! \"zvvariables\": [] */"), QString());
@@ -472,11 +511,14 @@ void TestSkinMedia::codeJson()
 
 void TestSkinMedia::codeRecords()
 {
-    const QString records = QStringLiteral(
-        "<element><type>code</type><id>_pre_setup</id><codefromfile>2</codefromfile>"
-        "<codeprops><value id=\"color\">red</value></codeprops><externalfile><filetype>js</filetype><url>lib.js</url></externalfile>"
-        "<localfile><filename>a.css</filename><binfilename>BINARY</binfilename></localfile></element>"
-        "<element><type>code</type><id>setup_pre_</id></element>").replace("BINARY", QByteArray("body{}").toBase64());
+    const QString records =
+        QStringLiteral(
+            "<element><type>code</type><id>_pre_setup</id><codefromfile>2</codefromfile>"
+            "<codeprops><value "
+            "id=\"color\">red</value></codeprops><externalfile><filetype>js</filetype><url>lib.js</url></externalfile>"
+            "<localfile><filename>a.css</filename><binfilename>BINARY</binfilename></localfile></element>"
+            "<element><type>code</type><id>setup_pre_</id></element>")
+            .replace("BINARY", QByteArray("body{}").toBase64());
     QSharedPointer<Skin> skin = readXml(skinXml(records));
     auto *pre = dynamic_cast<SkinElementCode *>(skin->root->children.at(0).data());
     auto *late = dynamic_cast<SkinElementCode *>(skin->root->children.at(1).data());
@@ -532,7 +574,7 @@ void TestSkinMedia::everyKindRoundTrip()
     QSharedPointer<SkinElement> hotspot = addNew<SkinElementHotspot>(skin, skin->root, "ht_node");
     addNew<SkinElementText>(skin, hotspot, "Title");
     QSharedPointer<SkinElement> cloner = addNew<SkinElementCloner>(skin, skin->root, "Cloner");
-    static_cast<SkinElementCloner *>(cloner.data())->clonerTableContent = {"a|A|first", "b|B"};
+    static_cast<SkinElementCloner *>(cloner.data())->clonerTableContent = { "a|A|first", "b|B" };
     addNew<SkinElementContainer>(skin, cloner, "Template");
     addNew<SkinElementRectangle>(skin, skin->root, "Rect");
     addNew<SkinElementScrollarea>(skin, skin->root, "Scroll");
@@ -558,16 +600,16 @@ void TestSkinMedia::everyKindRoundTrip()
     QCOMPARE(skin->save(path, false), 0);
     ZipFile first;
     QCOMPARE(first.load(path), 0);
-    QCOMPARE(entryNames(first), QStringList({"button.jpg", "button__o.webp", "button__a.png", "image.png", "vector.svg",
-                                             "vector__o.svg", "anim.json", "__cb_7.js", "snd_0.mp3", "snd_1.mp3",
-                                             "__cb_10.svg", "skin.xml"}));
-    QVERIFY(!run("unzip", {"-tq", path}).isNull());
+    QCOMPARE(entryNames(first),
+             QStringList({ "button.jpg", "button__o.webp", "button__a.png", "image.png", "vector.svg", "vector__o.svg",
+                           "anim.json", "__cb_7.js", "snd_0.mp3", "snd_1.mp3", "__cb_10.svg", "skin.xml" }));
+    QVERIFY(!run("unzip", { "-tq", path }).isNull());
     const QString xmlPath = dir.filePath("skin.xml");
     QFile xmlFile(xmlPath);
     QVERIFY(xmlFile.open(QIODevice::WriteOnly));
     xmlFile.write(first.getFileData("skin.xml"));
     xmlFile.close();
-    QVERIFY(!run("xmllint", {"--noout", xmlPath}).isNull());
+    QVERIFY(!run("xmllint", { "--noout", xmlPath }).isNull());
 
     // Every kind comes back: the second save is the same, entry by entry.
     QSharedPointer<Skin> back = newSkin();
@@ -589,8 +631,9 @@ void TestSkinMedia::everyKindRoundTrip()
     const QByteArray inline_ = skin->xmlString(nullptr);
     QSharedPointer<Skin> inlineBack = readXml(inline_);
     QCOMPARE(inlineBack->xmlString(nullptr), inline_);
-    QCOMPARE(dynamic_cast<SkinElementCode *>(inlineBack->root->findElement("Code", false).data())->localFiles.first()->data,
-             QByteArray("helper();"));
+    QCOMPARE(
+        dynamic_cast<SkinElementCode *>(inlineBack->root->findElement("Code", false).data())->localFiles.first()->data,
+        QByteArray("helper();"));
 
     // Local files of the skin are named by the entries before them: one picture and two sounds.
     QSharedPointer<Skin> small = newSkin();
@@ -605,7 +648,7 @@ void TestSkinMedia::everyKindRoundTrip()
     small->localFiles.append(icons);
     ZipFile smallZip;
     small->xmlString(&smallZip);
-    QCOMPARE(entryNames(smallZip), QStringList({"pic.png", "snd_0.mp3", "snd_1.mp3", "__cb_3.svg"}));
+    QCOMPARE(entryNames(smallZip), QStringList({ "pic.png", "snd_0.mp3", "snd_1.mp3", "__cb_3.svg" }));
 }
 
 QTEST_MAIN(TestSkinMedia)

@@ -52,7 +52,7 @@ private slots:
 
 void TestSkinModel::freshElement()
 {
-    SkinElement e{QSharedPointer<Skin>()};
+    SkinElement e{ QSharedPointer<Skin>() };
     QCOMPARE(e.elementType(), ElementTypeElement);
     QVERIFY(e.visible);
     QCOMPARE(e.alpha, 1.0f);
@@ -84,26 +84,46 @@ void TestSkinModel::kinds_data()
     auto row = [](const char *name, Factory f, int type, bool permeable = false, bool hand = false, int cursor = 3) {
         QTest::newRow(name) << f << type << permeable << hand << cursor;
     };
-    row("resizable", [](QSharedPointer<Skin> s) { return new SkinElementResizable(s); }, 2);
-    row("image", [](QSharedPointer<Skin> s) { return new SkinElementImage(s); }, 3);
-    row("button", [](QSharedPointer<Skin> s) { return new SkinElementButton(s); }, 4, false, true, 2);
-    row("container", [](QSharedPointer<Skin> s) { return new SkinElementContainer(s); }, 9, true);
-    row("cloner", [](QSharedPointer<Skin> s) { return new SkinElementCloner(s); }, 17, true);
-    row("abstract rectangle", [](QSharedPointer<Skin> s) { return new SkinElementAbstractRectangle(s); }, 7);
-    row("rectangle", [](QSharedPointer<Skin> s) { return new SkinElementRectangle(s); }, 7);
-    row("text", [](QSharedPointer<Skin> s) { return new SkinElementText(s); }, 8);
-    row("external", [](QSharedPointer<Skin> s) { return new SkinElementExternal(s); }, 15);
-    row("pdf", [](QSharedPointer<Skin> s) { return new SkinElementPdf(s); }, 20);
-    row("seekbar", [](QSharedPointer<Skin> s) { return new SkinElementSeekbar(s); }, 19, false, true, 2);
-    row("scrollarea", [](QSharedPointer<Skin> s) { return new SkinElementScrollarea(s); }, 10);
-    row("svg", [](QSharedPointer<Skin> s) { return new SkinElementSvg(s); }, 13);
-    row("lottie", [](QSharedPointer<Skin> s) { return new SkinElementLottie(s); }, 21);
-    row("swf", [](QSharedPointer<Skin> s) { return new SkinElementSwf(s); }, 14);
-    row("timer", [](QSharedPointer<Skin> s) { return new SkinElementTimer(s); }, 11, true);
-    row("video", [](QSharedPointer<Skin> s) { return new SkinElementVideo(s); }, 18);
-    row("code", [](QSharedPointer<Skin> s) { return new SkinElementCode(s); }, 22);
-    row("hotspot", [](QSharedPointer<Skin> s) { return new SkinElementHotspot(s); }, 12);
-    row("marker", [](QSharedPointer<Skin> s) { return new SkinElementMarker(s); }, 16);
+    row(
+        "resizable", [](QSharedPointer<Skin> s) { return new SkinElementResizable(s); }, 2);
+    row(
+        "image", [](QSharedPointer<Skin> s) { return new SkinElementImage(s); }, 3);
+    row(
+        "button", [](QSharedPointer<Skin> s) { return new SkinElementButton(s); }, 4, false, true, 2);
+    row(
+        "container", [](QSharedPointer<Skin> s) { return new SkinElementContainer(s); }, 9, true);
+    row(
+        "cloner", [](QSharedPointer<Skin> s) { return new SkinElementCloner(s); }, 17, true);
+    row(
+        "abstract rectangle", [](QSharedPointer<Skin> s) { return new SkinElementAbstractRectangle(s); }, 7);
+    row(
+        "rectangle", [](QSharedPointer<Skin> s) { return new SkinElementRectangle(s); }, 7);
+    row(
+        "text", [](QSharedPointer<Skin> s) { return new SkinElementText(s); }, 8);
+    row(
+        "external", [](QSharedPointer<Skin> s) { return new SkinElementExternal(s); }, 15);
+    row(
+        "pdf", [](QSharedPointer<Skin> s) { return new SkinElementPdf(s); }, 20);
+    row(
+        "seekbar", [](QSharedPointer<Skin> s) { return new SkinElementSeekbar(s); }, 19, false, true, 2);
+    row(
+        "scrollarea", [](QSharedPointer<Skin> s) { return new SkinElementScrollarea(s); }, 10);
+    row(
+        "svg", [](QSharedPointer<Skin> s) { return new SkinElementSvg(s); }, 13);
+    row(
+        "lottie", [](QSharedPointer<Skin> s) { return new SkinElementLottie(s); }, 21);
+    row(
+        "swf", [](QSharedPointer<Skin> s) { return new SkinElementSwf(s); }, 14);
+    row(
+        "timer", [](QSharedPointer<Skin> s) { return new SkinElementTimer(s); }, 11, true);
+    row(
+        "video", [](QSharedPointer<Skin> s) { return new SkinElementVideo(s); }, 18);
+    row(
+        "code", [](QSharedPointer<Skin> s) { return new SkinElementCode(s); }, 22);
+    row(
+        "hotspot", [](QSharedPointer<Skin> s) { return new SkinElementHotspot(s); }, 12);
+    row(
+        "marker", [](QSharedPointer<Skin> s) { return new SkinElementMarker(s); }, 16);
 }
 
 void TestSkinModel::kinds()
@@ -190,7 +210,8 @@ void TestSkinModel::destructorReleasesTree()
     QWeakPointer<SkinElement> rootWeak = skin->root;
     QSharedPointer<SkinElement> text = addNew<SkinElementText>(skin, skin->root);
     text->actions.append(QSharedPointer<SkinElementAction>(new SkinElementAction(text)));
-    text->logicBlocks.append(QSharedPointer<SkinElementLogicBlock>(new SkinElementLogicBlock(text, LogicPropertyAlpha)));
+    text->logicBlocks.append(
+        QSharedPointer<SkinElementLogicBlock>(new SkinElementLogicBlock(text, LogicPropertyAlpha)));
     QWeakPointer<SkinElement> textWeak = text;
     text.reset();
     skin->sounds.append(new SkinSound(skin));
@@ -211,8 +232,8 @@ void TestSkinModel::newSkin()
     QCOMPARE(skin->root->elementType(), ElementTypeElement);
     QCOMPARE(skin->root->self.toStrongRef(), skin->root);
     QCOMPARE(skin->count(), 1);
-    QVERIFY(skin->sounds.isEmpty() && skin->variables.isEmpty() && skin->externalFiles.isEmpty()
-            && skin->localFiles.isEmpty() && skin->externalizedColors.isEmpty());
+    QVERIFY(skin->sounds.isEmpty() && skin->variables.isEmpty() && skin->externalFiles.isEmpty() &&
+            skin->localFiles.isEmpty() && skin->externalizedColors.isEmpty());
     QCOMPARE(skin->embeddedStylesheet, Skin::defaultStylesheet());
     QCOMPARE(skin->version, 5);
 }
@@ -265,15 +286,23 @@ void TestSkinModel::generateUid_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("uid");
-    QTest::newRow("blanks") << "My Button 1" << "my_button_1";
-    QTest::newRow("leading digit") << "9 lives" << "_9_lives";
+    QTest::newRow("blanks") << "My Button 1"
+                            << "my_button_1";
+    QTest::newRow("leading digit") << "9 lives"
+                                   << "_9_lives";
     QTest::newRow("accents and hyphen") << QStringLiteral("Über-Text") << "bertext";
-    QTest::newRow("two blanks") << "a  b" << "a_b";
-    QTest::newRow("underscores") << "__x__" << "_x_";
-    QTest::newRow("empty") << "" << "_";
-    QTest::newRow("hyphens only") << "---" << "_";
-    QTest::newRow("underscore") << "_" << "_";
-    QTest::newRow("dots and tabs") << "a.b\tc" << "abc";
+    QTest::newRow("two blanks") << "a  b"
+                                << "a_b";
+    QTest::newRow("underscores") << "__x__"
+                                 << "_x_";
+    QTest::newRow("empty") << ""
+                           << "_";
+    QTest::newRow("hyphens only") << "---"
+                                  << "_";
+    QTest::newRow("underscore") << "_"
+                                << "_";
+    QTest::newRow("dots and tabs") << "a.b\tc"
+                                   << "abc";
 }
 
 void TestSkinModel::generateUid()

@@ -48,7 +48,8 @@ QSharedPointer<SkinElement> add(const QSharedPointer<SkinModel2> &model, const Q
 
 QSharedPointer<SkinElementLogicExpression> variableExpression(SkinElementLogicBlock *block, const QString &name)
 {
-    QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(block, block ? block->logicProperty : LogicPropertyPosition));
+    QSharedPointer<SkinElementLogicExpression> expression(
+        new SkinElementLogicExpression(block, block ? block->logicProperty : LogicPropertyPosition));
     QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition(expression));
     condition->logicTrigger = LogicTriggerVariable;
     condition->variableName = name;
@@ -56,7 +57,8 @@ QSharedPointer<SkinElementLogicExpression> variableExpression(SkinElementLogicBl
     return expression;
 }
 
-void addVariableBlock(const QSharedPointer<SkinElement> &element, SkinElementLogicProperty property, const QString &name)
+void addVariableBlock(const QSharedPointer<SkinElement> &element, SkinElementLogicProperty property,
+                      const QString &name)
 {
     QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(element, property));
     block->expressions.append(variableExpression(block.data(), name));
@@ -129,7 +131,7 @@ void TestSkinModel2::signals_()
     model->changeActiveElement(a);
     QCOMPARE(spy.count(), 5);
     QCOMPARE(model->activeElement, a);
-    QCOMPARE(model->selection, QList<QSharedPointer<SkinElement>>{a});
+    QCOMPARE(model->selection, QList<QSharedPointer<SkinElement>>{ a });
     QCOMPARE(static_cast<SkinElementResizable *>(a.data())->aspectRatio, 2.0f);
     model->changeActiveElement({});
     QCOMPARE(spy.count(), 6);
@@ -153,20 +155,20 @@ void TestSkinModel2::extent()
 {
     QSharedPointer<SkinModel2> model = newModel();
     auto extentOf = [&] {
-        return QList<double>{model->extent.left, model->extent.top, model->extent.right, model->extent.bottom};
+        return QList<double>{ model->extent.left, model->extent.top, model->extent.right, model->extent.bottom };
     };
-    QCOMPARE(extentOf(), QList<double>({0, 0, 640, 480}));
+    QCOMPARE(extentOf(), QList<double>({ 0, 0, 640, 480 }));
     QSharedPointer<SkinElement> sized = add<SkinElementContainer>(model, model->root);
     static_cast<SkinElementResizable *>(sized.data())->width = 50;
     sized->setX(700);
     model->updateExtent();
-    QCOMPARE(extentOf(), QList<double>({0, 0, 750, 480}));
+    QCOMPARE(extentOf(), QList<double>({ 0, 0, 750, 480 }));
     sized->setX(0);
     QSharedPointer<SkinElement> plain = add<SkinElementMarker>(model, model->root);
     plain->setX(700);
     plain->setY(-10);
     model->updateExtent();
-    QCOMPARE(extentOf(), QList<double>({0, -10, 700, 480}));
+    QCOMPARE(extentOf(), QList<double>({ 0, -10, 700, 480 }));
     plain->setX(0);
     plain->setY(0);
 
@@ -183,10 +185,10 @@ void TestSkinModel2::extent()
     QSignalSpy spy(model.data(), &SkinModel2::changed);
     model->setExpandElement(container);
     QVERIFY(model->expanded);
-    QCOMPARE(extentOf(), QList<double>({100, 50, 320, 150}));
+    QCOMPARE(extentOf(), QList<double>({ 100, 50, 320, 150 }));
     model->setExpandElement(model->root);
     QVERIFY(!model->expanded);
-    QCOMPARE(extentOf(), QList<double>({0, 0, 640, 480}));
+    QCOMPARE(extentOf(), QList<double>({ 0, 0, 640, 480 }));
     QCOMPARE(spy.count(), 2);
 }
 
@@ -292,7 +294,8 @@ void TestSkinModel2::actionTargets()
     QVERIFY(valid(ActionTypePlaySound, "anything"));
     QVERIFY(valid(ActionTypeSetVariableValue, "score"));
     QVERIFY(!valid(ActionTypeSetVariableValue, "missing"));
-    QCOMPARE(model->getActionTargetString(addSkinAction(e, ActionSourceClick, ActionTypeHide, "e")), QStringLiteral("e"));
+    QCOMPARE(model->getActionTargetString(addSkinAction(e, ActionSourceClick, ActionTypeHide, "e")),
+             QStringLiteral("e"));
     // Types without a target show none and are always valid.
     QCOMPARE(model->getActionTargetString(addSkinAction(e, ActionSourceClick, ActionTypeNone, "e")), QString());
     QVERIFY(valid(ActionTypeNone, "nothing"));
@@ -319,10 +322,11 @@ void TestSkinModel2::elementPixmaps()
         add<SkinElementPdf>(model, model->root),        add<SkinElementHotspot>(model, model->root),
         add<SkinElementMarker>(model, model->root),     add<SkinElementTimer>(model, model->root),
         add<SkinElementCloner>(model, model->root),     add<SkinElementVideo>(model, model->root),
-        add<SkinElementCode>(model, model->root)};
-    const QStringList names = {"scrollarea", "external", "text", "seekbar", "rectangle", "button", "image",
-                               "container", "svg", "lottie", "pdf", "hotspot", "marker", "timer", "cloner", "video",
-                               "code"};
+        add<SkinElementCode>(model, model->root)
+    };
+    const QStringList names = { "scrollarea", "external",  "text",   "seekbar", "rectangle", "button",
+                                "image",      "container", "svg",    "lottie",  "pdf",       "hotspot",
+                                "marker",     "timer",     "cloner", "video",   "code" };
     QSet<qint64> distinct;
     for (int i = 0; i < elements.size(); ++i) {
         const QPixmap pixmap = model->elementPixmap(elements.at(i), 30);
@@ -330,7 +334,8 @@ void TestSkinModel2::elementPixmaps()
         QCOMPARE(pixmap.size(), QSize(30, 30) * pixmap.devicePixelRatio());
         const QPixmap expected(QStringLiteral(":/images/element_%1.png").arg(names.at(i)));
         QVERIFY2(!expected.isNull(), qPrintable(names.at(i)));
-        QCOMPARE(pixmap.toImage(), expected.scaled(pixmap.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage());
+        QCOMPARE(pixmap.toImage(),
+                 expected.scaled(pixmap.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage());
         distinct.insert(expected.cacheKey());
     }
     QCOMPARE(distinct.size(), 17);
@@ -369,7 +374,7 @@ void TestSkinModel2::loadKeepsWarnings()
     QVERIFY(model->selection.isEmpty());
     QCOMPARE(model->elementWarnings.size(), 2);
     for (const QList<SkinElementWarning> &list : qAsConst(model->elementWarnings))
-        QCOMPARE(list, QList<SkinElementWarning>{ElementWarningIdNotUnique});
+        QCOMPARE(list, QList<SkinElementWarning>{ ElementWarningIdNotUnique });
     // A failed load still regenerates for what the document holds.
     QCOMPARE(model->load(dir.filePath("missing.zvsk"), false), -2);
     QCOMPARE(model->elementWarnings.size(), 2);
@@ -385,7 +390,8 @@ void TestSkinModel2::elementWarnings()
     addSkinAction(e, ActionSourceClick, ActionTypeHide, "$parent");
     addSkinAction(e, ActionSourceClick, ActionTypeSetVariableValue, "nothere");
     model->generateElementWarnings();
-    QCOMPARE(warningsOf(model, e), QList<SkinElementWarning>({ElementWarningInvalidActionTarget, ElementWarningInvalidSetVariable}));
+    QCOMPARE(warningsOf(model, e),
+             QList<SkinElementWarning>({ ElementWarningInvalidActionTarget, ElementWarningInvalidSetVariable }));
     QVERIFY(!model->elementWarningProperties.contains(e));
 
     QSharedPointer<SkinElement> f = add<SkinElementContainer>(model, model->root, "f");
@@ -399,11 +405,11 @@ void TestSkinModel2::elementWarnings()
     addVariableBlock(f, LogicPropertyAlpha, "known");
     addVariableBlock(f, LogicPropertyAngle, "");
     model->generateElementWarnings();
-    QCOMPARE(warningsOf(model, f), QList<SkinElementWarning>({ElementWarningInvalidActionVariable,
-                                                               ElementWarningInvalidActionFilterVariable,
-                                                               ElementWarningInvalidLogicVariable}));
+    QCOMPARE(warningsOf(model, f),
+             QList<SkinElementWarning>({ ElementWarningInvalidActionVariable, ElementWarningInvalidActionFilterVariable,
+                                         ElementWarningInvalidLogicVariable }));
     QCOMPARE(model->elementWarningProperties.value(f),
-             QList<SkinElementLogicProperty>({LogicPropertyVisible, LogicPropertyPosition}));
+             QList<SkinElementLogicProperty>({ LogicPropertyVisible, LogicPropertyPosition }));
 
     // Deleting and restoring the variable the filter names.
     filtered->filterExpressions.first()->conditions.first()->variableName = "known";
@@ -413,7 +419,7 @@ void TestSkinModel2::elementWarnings()
     QVERIFY(!model->elementWarnings.contains(f));
     SkinVariable *known = model->variables.takeFirst();
     model->generateElementWarnings();
-    QCOMPARE(warningsOf(model, f), QList<SkinElementWarning>{ElementWarningInvalidActionFilterVariable});
+    QCOMPARE(warningsOf(model, f), QList<SkinElementWarning>{ ElementWarningInvalidActionFilterVariable });
     model->variables.append(known);
     model->generateElementWarnings();
     QVERIFY(!model->elementWarnings.contains(f));
@@ -426,11 +432,11 @@ void TestSkinModel2::elementWarnings()
     m->activeCloneId = "inTemplate";
     m->normalCloneId = "nowhere";
     model->generateElementWarnings();
-    QCOMPARE(warningsOf(model, marker), QList<SkinElementWarning>{ElementWarningInvalidCloneNormal});
+    QCOMPARE(warningsOf(model, marker), QList<SkinElementWarning>{ ElementWarningInvalidCloneNormal });
     m->normalCloneId.clear();
     m->activeCloneId = "Inintemplate";
     model->generateElementWarnings();
-    QCOMPARE(warningsOf(model, marker), QList<SkinElementWarning>{ElementWarningInvalidCloneActive});
+    QCOMPARE(warningsOf(model, marker), QList<SkinElementWarning>{ ElementWarningInvalidCloneActive });
     m->activeCloneId.clear();
 
     e->actions.clear();
@@ -463,14 +469,14 @@ void TestSkinModel2::fileWarnings()
     // Relative paths are taken against the skin file's folder, whatever the current folder.
     QDir::setCurrent(QDir::rootPath());
     model->generateElementWarnings();
-    QCOMPARE(warningsOf(model, video), QList<SkinElementWarning>{ElementWarningMissingPosterframeFile});
+    QCOMPARE(warningsOf(model, video), QList<SkinElementWarning>{ ElementWarningMissingPosterframeFile });
     QVERIFY(!model->elementWarnings.contains(pdf));
     v->posterFile = dir.filePath("media/clip.mp4");
     p->pdfFile = "media/missing.pdf";
     v->fileOrUrl = "gone.mp4";
     model->generateElementWarnings();
-    QCOMPARE(warningsOf(model, video), QList<SkinElementWarning>{ElementWarningMissingVideoFile});
-    QCOMPARE(warningsOf(model, pdf), QList<SkinElementWarning>{ElementWarningMissingPdfFile});
+    QCOMPARE(warningsOf(model, video), QList<SkinElementWarning>{ ElementWarningMissingVideoFile });
+    QCOMPARE(warningsOf(model, pdf), QList<SkinElementWarning>{ ElementWarningMissingPdfFile });
     v->videoType = ElementVideoTypeUrl;
     p->pdfFile.clear();
     model->generateElementWarnings();
@@ -488,10 +494,11 @@ void TestSkinModel2::variableWarnings()
     broken->logicBlock->expressions.append(variableExpression(broken->logicBlock.data(), "nothing"));
     model->generateVariableWarnings();
     QCOMPARE(model->variableWarnings.size(), 1);
-    QCOMPARE(model->variableWarnings.value(broken), QList<SkinElementWarning>{ElementWarningInvalidLogicVariable});
+    QCOMPARE(model->variableWarnings.value(broken), QList<SkinElementWarning>{ ElementWarningInvalidLogicVariable });
     QCOMPARE(variableWarningName.value(ElementWarningInvalidLogicVariable),
              QStringLiteral("This variable has a logic block with invalid variables."));
-    QCOMPARE(elementWarningName.value(ElementWarningIdNotUnique), QStringLiteral("The ID of this element is not unique."));
+    QCOMPARE(elementWarningName.value(ElementWarningIdNotUnique),
+             QStringLiteral("The ID of this element is not unique."));
 }
 
 // The warning pass counts namesakes per scope; it must agree with the rule asked per element.
@@ -499,7 +506,7 @@ void TestSkinModel2::indexedScopesAgree()
 {
     QSharedPointer<SkinModel2> model = newModel();
     QRandomGenerator random(7);
-    QList<QSharedPointer<SkinElement>> parents{model->root};
+    QList<QSharedPointer<SkinElement>> parents{ model->root };
     for (int i = 0; i < 400; ++i) {
         const QSharedPointer<SkinElement> parent = parents.at(random.bounded(parents.size()));
         const QString id = QStringLiteral("id%1").arg(random.bounded(25));
@@ -524,11 +531,12 @@ void TestSkinModel2::indexedScopesAgree()
 void TestSkinModel2::speed()
 {
     QSharedPointer<SkinModel2> model = newModel();
-    QList<QSharedPointer<SkinElement>> parents{model->root};
+    QList<QSharedPointer<SkinElement>> parents{ model->root };
     for (int i = 0; i < 2000; ++i) {
         QSharedPointer<SkinElement> parent = parents.at((i * 7919) % parents.size());
-        QSharedPointer<SkinElement> e = i % 50 == 0 ? add<SkinElementCloner>(model, parent, QStringLiteral("n%1").arg(i % 40))
-                                                    : add<SkinElementText>(model, parent, QStringLiteral("n%1").arg(i % 40));
+        QSharedPointer<SkinElement> e = i % 50 == 0
+                                            ? add<SkinElementCloner>(model, parent, QStringLiteral("n%1").arg(i % 40))
+                                            : add<SkinElementText>(model, parent, QStringLiteral("n%1").arg(i % 40));
         if (i % 5 == 0)
             addSkinAction(e, ActionSourceClick, ActionTypeHide, QStringLiteral("n%1").arg(i % 60));
         parents.append(e);

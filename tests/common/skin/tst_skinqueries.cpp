@@ -20,7 +20,8 @@
 namespace {
 
 // A block of the element with one expression holding one condition per trigger.
-QSharedPointer<SkinElementLogicBlock> addBlock(const QSharedPointer<SkinElement> &element, SkinElementLogicProperty property,
+QSharedPointer<SkinElementLogicBlock> addBlock(const QSharedPointer<SkinElement> &element,
+                                               SkinElementLogicProperty property,
                                                const QList<SkinElementLogicTrigger> &triggers,
                                                const QString &variableName = QString())
 {
@@ -55,10 +56,7 @@ QSharedPointer<SkinElement> addCode(const QSharedPointer<Skin> &skin, const QStr
     return element;
 }
 
-QSet<int> events(std::initializer_list<int> values)
-{
-    return QSet<int>(values);
-}
+QSet<int> events(std::initializer_list<int> values) { return QSet<int>(values); }
 
 } // namespace
 
@@ -86,14 +84,14 @@ private slots:
 void TestSkinQueries::allElementsOrder()
 {
     QSharedPointer<Skin> skin = newSkin();
-    QCOMPARE(skin->findAllSkinElements(ElementTypeElement), QList<QSharedPointer<SkinElement>>{skin->root});
+    QCOMPARE(skin->findAllSkinElements(ElementTypeElement), QList<QSharedPointer<SkinElement>>{ skin->root });
     QSharedPointer<SkinElement> a = addNew<SkinElementContainer>(skin, skin->root, "a");
     QSharedPointer<SkinElement> a1 = addNew<SkinElementContainer>(skin, a, "a1");
     QSharedPointer<SkinElement> b = addNew<SkinElementContainer>(skin, skin->root, "b");
     QSharedPointer<SkinElement> b1 = addNew<SkinElementContainer>(skin, b, "b1");
     addNew<SkinElementText>(skin, b, "text");
     // Pre-order, the last child's subtree first.
-    QCOMPARE(skin->findAllSkinElements(ElementTypeContainer), QList<QSharedPointer<SkinElement>>({b, b1, a, a1}));
+    QCOMPARE(skin->findAllSkinElements(ElementTypeContainer), QList<QSharedPointer<SkinElement>>({ b, b1, a, a1 }));
 }
 
 void TestSkinQueries::cssFromCodeElements()
@@ -211,7 +209,7 @@ void TestSkinQueries::cloneTemplates()
     m->normalCloneId = "normal";
     m->activeCloneId = "normal";
     stale->isCloneParent = true;
-    QCOMPARE(skin->findCloneParentElements(), QSet<SkinElement *>({normal.data()}));
+    QCOMPARE(skin->findCloneParentElements(), QSet<SkinElement *>({ normal.data() }));
     skin->markCloneParentElements();
     QVERIFY(normal->isCloneParent);
     QVERIFY(!stale->isCloneParent);
@@ -252,21 +250,21 @@ void TestSkinQueries::triggerEvents_data()
 {
     QTest::addColumn<QList<int>>("triggers");
     QTest::addColumn<QSet<int>>("expected");
-    QTest::newRow("pan and tilt") << QList<int>{7, 8} << events({12});
-    QTest::newRow("fullscreen and width") << QList<int>{2, 0} << events({0, 7, 8});
-    QTest::newRow("ismobile") << QList<int>{19} << events({11});
-    QTest::newRow("mouse parent") << QList<int>{5, 6} << events({20, 21});
-    QTest::newRow("active") << QList<int>{10} << events({22});
-    QTest::newRow("loading") << QList<int>{11, 12} << events({1, 11, 2, 3});
-    QTest::newRow("visited and viewmode") << QList<int>{13, 15} << events({10, 31, 14});
-    QTest::newRow("state") << QList<int>{54} << events({11, 15});
-    QTest::newRow("placeholder") << QList<int>{30} << events({11, 10, 33});
-    QTest::newRow("cloner") << QList<int>{31, 47} << events({28});
-    QTest::newRow("hotspot position") << QList<int>{38, 40} << events({34});
-    QTest::newRow("column row zoom") << QList<int>{52, 53, 58} << events({12});
-    QTest::newRow("point hotspots") << QList<int>{50} << events({11, 10});
-    QTest::newRow("has zoom") << QList<int>{59} << events({11});
-    QTest::newRow("from 60") << QList<int>{60, 99} << events({});
+    QTest::newRow("pan and tilt") << QList<int>{ 7, 8 } << events({ 12 });
+    QTest::newRow("fullscreen and width") << QList<int>{ 2, 0 } << events({ 0, 7, 8 });
+    QTest::newRow("ismobile") << QList<int>{ 19 } << events({ 11 });
+    QTest::newRow("mouse parent") << QList<int>{ 5, 6 } << events({ 20, 21 });
+    QTest::newRow("active") << QList<int>{ 10 } << events({ 22 });
+    QTest::newRow("loading") << QList<int>{ 11, 12 } << events({ 1, 11, 2, 3 });
+    QTest::newRow("visited and viewmode") << QList<int>{ 13, 15 } << events({ 10, 31, 14 });
+    QTest::newRow("state") << QList<int>{ 54 } << events({ 11, 15 });
+    QTest::newRow("placeholder") << QList<int>{ 30 } << events({ 11, 10, 33 });
+    QTest::newRow("cloner") << QList<int>{ 31, 47 } << events({ 28 });
+    QTest::newRow("hotspot position") << QList<int>{ 38, 40 } << events({ 34 });
+    QTest::newRow("column row zoom") << QList<int>{ 52, 53, 58 } << events({ 12 });
+    QTest::newRow("point hotspots") << QList<int>{ 50 } << events({ 11, 10 });
+    QTest::newRow("has zoom") << QList<int>{ 59 } << events({ 11 });
+    QTest::newRow("from 60") << QList<int>{ 60, 99 } << events({});
 }
 
 void TestSkinQueries::triggerEvents()
@@ -286,12 +284,14 @@ void TestSkinQueries::variableEvents()
     SkinVariable *hotspot = addVariable(skin, "hs", VariableTypeText, VariablePropertyTypeHotspot);
     addVariable(skin, "n", VariableTypeNumber);
     QSharedPointer<SkinElement> e = addNew<SkinElementContainer>(skin, skin->root);
-    const QMap<int, QString> map{{100, "n"}, {101, "hs"}};
-    QCOMPARE(addBlock(e, LogicPropertyAlpha, {LogicTriggerVariable}, "n")->getLogicBlockEventsList(map), events({11, 10, 100}));
-    QCOMPARE(addBlock(e, LogicPropertyAlpha, {LogicTriggerVariable}, "gone")->getLogicBlockEventsList(map), events({11, 10, 0}));
+    const QMap<int, QString> map{ { 100, "n" }, { 101, "hs" } };
+    QCOMPARE(addBlock(e, LogicPropertyAlpha, { LogicTriggerVariable }, "n")->getLogicBlockEventsList(map),
+             events({ 11, 10, 100 }));
+    QCOMPARE(addBlock(e, LogicPropertyAlpha, { LogicTriggerVariable }, "gone")->getLogicBlockEventsList(map),
+             events({ 11, 10, 0 }));
     // A hotspot variable also waits for the active hotspot, but not in its own block.
-    QCOMPARE(addBlock(e, LogicPropertyAlpha, {LogicTriggerVariable}, "hs")->getLogicBlockEventsList(map),
-             events({11, 10, 101, 33}));
+    QCOMPARE(addBlock(e, LogicPropertyAlpha, { LogicTriggerVariable }, "hs")->getLogicBlockEventsList(map),
+             events({ 11, 10, 101, 33 }));
     SkinElementLogicBlock own(hotspot);
     QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(&own, LogicPropertyVariable));
     QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition(expression));
@@ -299,7 +299,7 @@ void TestSkinQueries::variableEvents()
     condition->variableName = "hs";
     expression->conditions << condition;
     own.expressions << expression;
-    QCOMPARE(own.getLogicBlockEventsList(map), events({11, 10, 101}));
+    QCOMPARE(own.getLogicBlockEventsList(map), events({ 11, 10, 101 }));
 }
 
 void TestSkinQueries::blockQueries()
@@ -309,22 +309,23 @@ void TestSkinQueries::blockQueries()
     QSharedPointer<SkinElement> child = addNew<SkinElementContainer>(skin, parent, "c");
     QSharedPointer<SkinElement> grand = addNew<SkinElementContainer>(skin, child, "g");
     QVERIFY(!parent->getLogicBlockForProperty(LogicPropertyAlpha));
-    QSharedPointer<SkinElementLogicBlock> pan = addBlock(parent, LogicPropertyAlpha, {LogicTriggerPan, LogicTriggerPan, LogicTriggerPan});
-    QSharedPointer<SkinElementLogicBlock> width = addBlock(parent, LogicPropertyVisible, {LogicTriggerPlayerWidth});
-    QSharedPointer<SkinElementLogicBlock> second = addBlock(parent, LogicPropertyAlpha, {LogicTriggerTilt});
+    QSharedPointer<SkinElementLogicBlock> pan =
+        addBlock(parent, LogicPropertyAlpha, { LogicTriggerPan, LogicTriggerPan, LogicTriggerPan });
+    QSharedPointer<SkinElementLogicBlock> width = addBlock(parent, LogicPropertyVisible, { LogicTriggerPlayerWidth });
+    QSharedPointer<SkinElementLogicBlock> second = addBlock(parent, LogicPropertyAlpha, { LogicTriggerTilt });
     QCOMPARE(parent->getLogicBlockForProperty(LogicPropertyAlpha), pan);
     QCOMPARE(parent->getSkinElementLogicBlockSPtr(width.data()), width);
     QVERIFY(!child->getSkinElementLogicBlockSPtr(width.data()));
     QVERIFY(parent->hasLogicBlockWithTrigger(LogicTriggerPan));
     QVERIFY(!parent->hasLogicBlockWithTrigger(LogicTriggerFov));
-    QCOMPARE(parent->getLogicBlocksWithTrigger(LogicTriggerPan), QList<QSharedPointer<SkinElementLogicBlock>>{pan});
+    QCOMPARE(parent->getLogicBlocksWithTrigger(LogicTriggerPan), QList<QSharedPointer<SkinElementLogicBlock>>{ pan });
     QVERIFY(parent->hasLogicBlockEventType(PlayerEventSizeChanged, {}));
     QCOMPARE(parent->getLogicBlocksWithEventType(PlayerEventPositionChanged, {}),
-             QList<QSharedPointer<SkinElementLogicBlock>>({pan, second}));
+             QList<QSharedPointer<SkinElementLogicBlock>>({ pan, second }));
     // Descendants, with and without the element's own blocks.
     QVERIFY(parent->hasChildWithLogicBlockEventType(PlayerEventSizeChanged, {}, true));
     QVERIFY(!parent->hasChildWithLogicBlockEventType(PlayerEventSizeChanged, {}, false));
-    addBlock(grand, LogicPropertyAlpha, {LogicTriggerPlayerHeight});
+    addBlock(grand, LogicPropertyAlpha, { LogicTriggerPlayerHeight });
     QVERIFY(parent->hasChildWithLogicBlockEventType(PlayerEventSizeChanged, {}, false));
     QVERIFY(!parent->hasChildWithLogicBlockEventType(PlayerEventFullscreenEnter, {}, true));
 
@@ -378,12 +379,12 @@ void TestSkinQueries::logicDefaults()
     QCOMPARE(defaultOf(LogicPropertyAlpha), QStringLiteral("0.25"));
     QCOMPARE(defaultOf(LogicPropertyBackgroundColor), QStringLiteral("255/255/255/255"));
     text->splitBorderColor = true;
-    text->borderColorSplitValues = {Qt::red, Qt::green, Qt::blue, QColor(1, 2, 3, 4)};
+    text->borderColorSplitValues = { Qt::red, Qt::green, Qt::blue, QColor(1, 2, 3, 4) };
     QCOMPARE(defaultOf(LogicPropertyBorderColor), QStringLiteral("255/0/0/255|0/255/0/255|0/0/255/255|1/2/3/4"));
     text->borderRadius = 7;
     QCOMPARE(defaultOf(LogicPropertyBorderRadius), QStringLiteral("7"));
     text->splitImageBorderRadius = true;
-    text->imageBorderRadiusSplitValues = {1, 2, 3, 4};
+    text->imageBorderRadiusSplitValues = { 1, 2, 3, 4 };
     QCOMPARE(defaultOf(LogicPropertyImageBorderRadius), QStringLiteral("1|2|3|4"));
     text->text = "Hello";
     QCOMPARE(defaultOf(LogicPropertyText), QStringLiteral("Hello"));

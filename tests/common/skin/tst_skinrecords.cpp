@@ -32,10 +32,7 @@ QSharedPointer<Skin> read(const QByteArray &xml, bool messages = false)
     return skin;
 }
 
-QSharedPointer<SkinElement> first(const QSharedPointer<Skin> &skin)
-{
-    return skin->root->children.value(0);
-}
+QSharedPointer<SkinElement> first(const QSharedPointer<Skin> &skin) { return skin->root->children.value(0); }
 
 // The text of a tag inside the first record named record in written XML.
 QString written(const QByteArray &xml, const QString &record, const QString &tag)
@@ -47,15 +44,9 @@ QString written(const QByteArray &xml, const QString &record, const QString &tag
     return t.isNull() ? QStringLiteral("<missing>") : t.text();
 }
 
-QString element(const QString &body)
-{
-    return QStringLiteral("<element>%1</element>").arg(body);
-}
+QString element(const QString &body) { return QStringLiteral("<element>%1</element>").arg(body); }
 
-QString textElement(const QString &body)
-{
-    return element(QStringLiteral("<type>text</type>") + body);
-}
+QString textElement(const QString &body) { return element(QStringLiteral("<type>text</type>") + body); }
 
 } // namespace
 
@@ -104,25 +95,29 @@ void TestSkinRecords::factory_data()
     QTest::addColumn<QString>("records");
     QTest::addColumn<QList<int>>("types");
     QTest::addColumn<int>("count");
-    QTest::newRow("untyped image") << element("<image>a.png</image>") << QList<int>{3} << 2;
-    QTest::newRow("untyped button") << element("<image>a.png</image><imageover>b.png</imageover>") << QList<int>{4} << 2;
+    QTest::newRow("untyped image") << element("<image>a.png</image>") << QList<int>{ 3 } << 2;
+    QTest::newRow("untyped button") << element("<image>a.png</image><imageover>b.png</imageover>") << QList<int>{ 4 }
+                                    << 2;
     QTest::newRow("untyped without image") << element("<imageover>b.png</imageover>") << QList<int>{} << 1;
-    QTest::newRow("unknown keyword is untyped") << element("<type>Image</type><image>a.png</image>") << QList<int>{3} << 2;
-    for (const char *dropped : {"nodeimage", "map", "element", "resizeable"}) {
+    QTest::newRow("unknown keyword is untyped")
+        << element("<type>Image</type><image>a.png</image>") << QList<int>{ 3 } << 2;
+    for (const char *dropped : { "nodeimage", "map", "element", "resizeable" }) {
         QTest::newRow(dropped) << element(QStringLiteral("<type>%1</type>%2").arg(dropped, textElement(QString())))
                                << QList<int>{} << 1;
     }
-    QTest::newRow("every kind")
-        << QStringLiteral("%1%2%3%4%5%6%7%8%9")
-               .arg(element("<type>image</type>"), element("<type>button</type>"), element("<type>rectangle</type>"),
-                    element("<type>text</type>"), element("<type>container</type>"), element("<type>scrollarea</type>"),
-                    element("<type>timer</type>"), element("<type>hotspot</type>"), element("<type>svg</type>"))
-               + QStringLiteral("%1%2%3%4%5%6%7%8")
-                     .arg(element("<type>external</type>"), element("<type>mark</type>"), element("<type>cloner</type>"),
-                          element("<type>video</type>"), element("<type>seekbar</type>"), element("<type>pdf</type>"),
-                          element("<type>lottie</type>"), element("<type>code</type>"))
-        << QList<int>{3, 4, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22} << 18;
-    QTest::newRow("nested") << element("<type>container</type>" + textElement("<id>in</id>")) << QList<int>{9} << 3;
+    QTest::newRow("every kind") << QStringLiteral("%1%2%3%4%5%6%7%8%9")
+                                           .arg(element("<type>image</type>"), element("<type>button</type>"),
+                                                element("<type>rectangle</type>"), element("<type>text</type>"),
+                                                element("<type>container</type>"), element("<type>scrollarea</type>"),
+                                                element("<type>timer</type>"), element("<type>hotspot</type>"),
+                                                element("<type>svg</type>")) +
+                                       QStringLiteral("%1%2%3%4%5%6%7%8")
+                                           .arg(element("<type>external</type>"), element("<type>mark</type>"),
+                                                element("<type>cloner</type>"), element("<type>video</type>"),
+                                                element("<type>seekbar</type>"), element("<type>pdf</type>"),
+                                                element("<type>lottie</type>"), element("<type>code</type>"))
+                                << QList<int>{ 3, 4, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22 } << 18;
+    QTest::newRow("nested") << element("<type>container</type>" + textElement("<id>in</id>")) << QList<int>{ 9 } << 3;
 }
 
 void TestSkinRecords::factory()
@@ -170,34 +165,62 @@ void TestSkinRecords::baseTags_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("member");
     QTest::addColumn<QString>("value");
-    QTest::newRow("alpha 1, Alpha 0.5") << textElement("<alpha>1</alpha><Alpha>0.5</Alpha>") << "alpha" << "0.5";
-    QTest::newRow("alpha 0.7, Alpha 0.5") << textElement("<alpha>0.7</alpha><Alpha>0.5</Alpha>") << "alpha" << "0.7";
-    QTest::newRow("Alpha only") << textElement("<Alpha>0.25</Alpha>") << "alpha" << "0.25";
-    QTest::newRow("visible not a number") << textElement("<visible>abc</visible>") << "visible" << "0";
-    QTest::newRow("anchor 9") << textElement("<anchor>9</anchor>") << "anchor" << "0";
-    QTest::newRow("anchor -1") << textElement("<anchor>-1</anchor>") << "anchor" << "0";
-    QTest::newRow("anchor 8") << textElement("<anchor>8</anchor>") << "anchor" << "8";
-    QTest::newRow("anchor beyond int") << textElement("<anchor>2147483648</anchor>") << "anchor" << "0";
-    QTest::newRow("container permeable") << element("<type>container</type>") << "permeable" << "1";
-    QTest::newRow("container permeable 0") << element("<type>container</type><permeable>0</permeable>") << "permeable" << "0";
-    QTest::newRow("container permeable empty") << element("<type>container</type><permeable/>") << "permeable" << "1";
-    QTest::newRow("text cursor") << textElement(QString()) << "cursor" << "1";
-    QTest::newRow("text hand cursor") << textElement("<handcursor>1</handcursor>") << "cursor" << "2";
-    QTest::newRow("rectangle cursor") << element("<type>rectangle</type>") << "cursor" << "1";
-    QTest::newRow("image cursor") << element("<type>image</type>") << "cursor" << "3";
-    QTest::newRow("button cursor") << element("<type>button</type>") << "cursor" << "2";
-    QTest::newRow("cursor none is missing") << textElement("<cursor>none</cursor>") << "cursor" << "1";
-    QTest::newRow("cursor unknown") << element("<type>image</type><cursor>hand</cursor>") << "cursor" << "3";
-    QTest::newRow("cursor default") << element("<type>button</type><cursor>default</cursor>") << "cursor" << "1";
-    QTest::newRow("key text Space") << textElement("<keytext>Space</keytext>") << "keytext" << " ";
-    QTest::newRow("x huge") << textElement("<x>1e308</x>") << "dx" << "0";
-    QTest::newRow("x nan") << textElement("<x>nan</x>") << "dx" << "0";
-    QTest::newRow("x inf") << textElement("<x>-inf</x>") << "dx" << "0";
-    QTest::newRow("scale nan") << textElement("<scalex>nan</scalex>") << "scalex" << "1";
-    QTest::newRow("x percent unit") << textElement("<xunit>percent</xunit>") << "xunit" << "1";
-    QTest::newRow("x unit capital") << textElement("<xunit>Percent</xunit>") << "xunit" << "0";
-    QTest::newRow("guihide") << textElement("<guihide>1</guihide>") << "guivisible" << "0";
-    QTest::newRow("guitreeclose") << textElement("<guitreeclose>1</guitreeclose>") << "guitreeexpanded" << "0";
+    QTest::newRow("alpha 1, Alpha 0.5") << textElement("<alpha>1</alpha><Alpha>0.5</Alpha>") << "alpha"
+                                        << "0.5";
+    QTest::newRow("alpha 0.7, Alpha 0.5") << textElement("<alpha>0.7</alpha><Alpha>0.5</Alpha>") << "alpha"
+                                          << "0.7";
+    QTest::newRow("Alpha only") << textElement("<Alpha>0.25</Alpha>") << "alpha"
+                                << "0.25";
+    QTest::newRow("visible not a number") << textElement("<visible>abc</visible>") << "visible"
+                                          << "0";
+    QTest::newRow("anchor 9") << textElement("<anchor>9</anchor>") << "anchor"
+                              << "0";
+    QTest::newRow("anchor -1") << textElement("<anchor>-1</anchor>") << "anchor"
+                               << "0";
+    QTest::newRow("anchor 8") << textElement("<anchor>8</anchor>") << "anchor"
+                              << "8";
+    QTest::newRow("anchor beyond int") << textElement("<anchor>2147483648</anchor>") << "anchor"
+                                       << "0";
+    QTest::newRow("container permeable") << element("<type>container</type>") << "permeable"
+                                         << "1";
+    QTest::newRow("container permeable 0") << element("<type>container</type><permeable>0</permeable>") << "permeable"
+                                           << "0";
+    QTest::newRow("container permeable empty") << element("<type>container</type><permeable/>") << "permeable"
+                                               << "1";
+    QTest::newRow("text cursor") << textElement(QString()) << "cursor"
+                                 << "1";
+    QTest::newRow("text hand cursor") << textElement("<handcursor>1</handcursor>") << "cursor"
+                                      << "2";
+    QTest::newRow("rectangle cursor") << element("<type>rectangle</type>") << "cursor"
+                                      << "1";
+    QTest::newRow("image cursor") << element("<type>image</type>") << "cursor"
+                                  << "3";
+    QTest::newRow("button cursor") << element("<type>button</type>") << "cursor"
+                                   << "2";
+    QTest::newRow("cursor none is missing") << textElement("<cursor>none</cursor>") << "cursor"
+                                            << "1";
+    QTest::newRow("cursor unknown") << element("<type>image</type><cursor>hand</cursor>") << "cursor"
+                                    << "3";
+    QTest::newRow("cursor default") << element("<type>button</type><cursor>default</cursor>") << "cursor"
+                                    << "1";
+    QTest::newRow("key text Space") << textElement("<keytext>Space</keytext>") << "keytext"
+                                    << " ";
+    QTest::newRow("x huge") << textElement("<x>1e308</x>") << "dx"
+                            << "0";
+    QTest::newRow("x nan") << textElement("<x>nan</x>") << "dx"
+                           << "0";
+    QTest::newRow("x inf") << textElement("<x>-inf</x>") << "dx"
+                           << "0";
+    QTest::newRow("scale nan") << textElement("<scalex>nan</scalex>") << "scalex"
+                               << "1";
+    QTest::newRow("x percent unit") << textElement("<xunit>percent</xunit>") << "xunit"
+                                    << "1";
+    QTest::newRow("x unit capital") << textElement("<xunit>Percent</xunit>") << "xunit"
+                                    << "0";
+    QTest::newRow("guihide") << textElement("<guihide>1</guihide>") << "guivisible"
+                             << "0";
+    QTest::newRow("guitreeclose") << textElement("<guitreeclose>1</guitreeclose>") << "guitreeexpanded"
+                                  << "0";
 }
 
 void TestSkinRecords::baseTags()
@@ -294,27 +317,40 @@ void TestSkinRecords::actions_data()
                             << wSource << wType;
     };
     row("dectivate", "<type>hide</type><source>dectivate</source>", 5, 34, 18, "", "", -1, 3, "deactivate", "hide");
-    row("toggle spelling", "<type>togglefullscreen</type><source>click</source>", 5, 13, 3, "", "", -1, 3, "click", "tooglefullscreen");
-    row("toogle spelling", "<type>tooglefullscreen</type><source>click</source>", 5, 13, 3, "", "", -1, 3, "click", "tooglefullscreen");
-    row("toogleposition", "<type>toggleposition</type><source>click</source>", 5, 18, 3, "", "", -1, 3, "click", "toogleposition");
-    row("togglevisible", "<type>togglevisible</type><source>click</source>", 5, 43, 3, "", "", -1, 3, "click", "tooglevisible");
-    row("toggleautorotate", "<type>toggleautorotate</type><source>click</source>", 5, 27, 3, "", "", -1, 3, "click", "toogleautorotate");
+    row("toggle spelling", "<type>togglefullscreen</type><source>click</source>", 5, 13, 3, "", "", -1, 3, "click",
+        "tooglefullscreen");
+    row("toogle spelling", "<type>tooglefullscreen</type><source>click</source>", 5, 13, 3, "", "", -1, 3, "click",
+        "tooglefullscreen");
+    row("toogleposition", "<type>toggleposition</type><source>click</source>", 5, 18, 3, "", "", -1, 3, "click",
+        "toogleposition");
+    row("togglevisible", "<type>togglevisible</type><source>click</source>", 5, 43, 3, "", "", -1, 3, "click",
+        "tooglevisible");
+    row("toggleautorotate", "<type>toggleautorotate</type><source>click</source>", 5, 27, 3, "", "", -1, 3, "click",
+        "toogleautorotate");
     row("maouseup", "<type>hide</type><source>maouseup</source>", 5, 34, 7, "", "", -1, 3, "maouseup", "hide");
     row("mouseup is no source", "<type>hide</type><source>mouseup</source>", 5, 34, 3, "", "", -1, 3, "click", "hide");
     row("Click is no source", "<type>zoomin</type><source>Click</source>", 5, 5, 5, "", "", -1, 3, "pressed", "zoomin");
     row("pan defaults to pressed", "<type>panleft</type>", 5, 1, 5, "", "", -1, 3, "pressed", "panleft");
-    row("timing fast", "<type>hide</type><source>click</source><actiontransitiontimingfunction>fast</actiontransitiontimingfunction>",
+    row("timing fast",
+        "<type>hide</type><source>click</source><actiontransitiontimingfunction>fast</actiontransitiontimingfunction>",
         5, 34, 3, "", "", -1, 3, "click", "hide");
-    row("timing linear", "<type>hide</type><source>click</source><actiontransitiontimingfunction>linear</actiontransitiontimingfunction>",
+    row("timing linear",
+        "<type>hide</type><source>click</source><actiontransitiontimingfunction>linear</"
+        "actiontransitiontimingfunction>",
         5, 34, 3, "", "", -1, 1, "click", "hide");
-    row("empty time", "<type>hide</type><source>click</source><actiontransitiontime/>", 5, 34, 3, "", "", -1, 3, "click", "hide");
-    row("time abc", "<type>hide</type><source>click</source><actiontransitiontime>abc</actiontransitiontime>", 5, 34, 3, "", "", 0, 3, "click", "hide");
-    row("time -7", "<type>hide</type><source>click</source><actiontransitiontime>-7</actiontransitiontime>", 5, 34, 3, "", "", -7, 3, "click", "hide");
+    row("empty time", "<type>hide</type><source>click</source><actiontransitiontime/>", 5, 34, 3, "", "", -1, 3,
+        "click", "hide");
+    row("time abc", "<type>hide</type><source>click</source><actiontransitiontime>abc</actiontransitiontime>", 5, 34, 3,
+        "", "", 0, 3, "click", "hide");
+    row("time -7", "<type>hide</type><source>click</source><actiontransitiontime>-7</actiontransitiontime>", 5, 34, 3,
+        "", "", -7, 3, "click", "hide");
     row("version 0 toggleposition",
-        "<type>toggleposition</type><source>click</source><actionvalue>10/20</actionvalue><actionvalue2>30/40</actionvalue2>",
+        "<type>toggleposition</type><source>click</source><actionvalue>10/20</actionvalue><actionvalue2>30/40</"
+        "actionvalue2>",
         0, 18, 3, "10/20/30/40", "", -1, 3, "click", "toogleposition");
     row("version 1 toggleposition",
-        "<type>toggleposition</type><source>click</source><actionvalue>10/20</actionvalue><actionvalue2>30/40</actionvalue2>",
+        "<type>toggleposition</type><source>click</source><actionvalue>10/20</actionvalue><actionvalue2>30/40</"
+        "actionvalue2>",
         3, 18, 3, "10/20", "30/40", -1, 3, "click", "toogleposition");
 }
 
@@ -366,7 +402,7 @@ void TestSkinRecords::actionWriting()
     QCOMPARE(a->filterExpressions.first()->conditions.first()->variableName, QStringLiteral("shared"));
 
     const QByteArray xml = skin->xmlString(nullptr);
-    for (const char *tag : {"actionvalue", "actionvalue2", "actiontarget", "actionvariablename"})
+    for (const char *tag : { "actionvalue", "actionvalue2", "actiontarget", "actionvariablename" })
         QCOMPARE(written(xml, "action", tag), QStringLiteral("<missing>"));
     QCOMPARE(written(xml, "action", "actiontransitiontime"), QStringLiteral("-1"));
     QCOMPARE(written(xml, "action", "actiontransitiontimingfunction"), QStringLiteral("easeout"));
@@ -390,7 +426,7 @@ void TestSkinRecords::actionWriting()
             QCOMPARE(c->logicTrigger, LogicTriggerNumPointHotspots);
         }
     }
-    QCOMPARE(values, QStringList({"0-0", "0-1", "1-0", "1-1"}));
+    QCOMPARE(values, QStringList({ "0-0", "0-1", "1-0", "1-1" }));
 }
 
 void TestSkinRecords::legacyModifiers_data()
@@ -402,13 +438,27 @@ void TestSkinRecords::legacyModifiers_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<float>("offset");
     QTest::addColumn<float>("factor");
-    QTest::newRow("1000") << "rotatepan" << "" << "" << 1 << 1 << 0.f << 1.f;
-    QTest::newRow("1002") << "rotatefov" << "5" << "2" << 1 << 6 << 5.f << 2.f;
-    QTest::newRow("1003") << "scalexpan" << "10" << "x" << 3 << 3 << 10.f << 1.f;
-    QTest::newRow("1006") << "scaleytilt" << "a" << "0.5" << 4 << 5 << 0.f << 0.5f;
-    QTest::newRow("1008") << "scaleyfov" << "" << "" << 4 << 7 << 0.f << 1.f;
-    QTest::newRow("1011") << "movextilt" << "" << "" << 5 << 4 << 0.f << 1.f;
-    QTest::newRow("1014") << "moveyfov" << "-3" << "nan" << 6 << 6 << -3.f << 1.f;
+    QTest::newRow("1000") << "rotatepan"
+                          << ""
+                          << "" << 1 << 1 << 0.f << 1.f;
+    QTest::newRow("1002") << "rotatefov"
+                          << "5"
+                          << "2" << 1 << 6 << 5.f << 2.f;
+    QTest::newRow("1003") << "scalexpan"
+                          << "10"
+                          << "x" << 3 << 3 << 10.f << 1.f;
+    QTest::newRow("1006") << "scaleytilt"
+                          << "a"
+                          << "0.5" << 4 << 5 << 0.f << 0.5f;
+    QTest::newRow("1008") << "scaleyfov"
+                          << ""
+                          << "" << 4 << 7 << 0.f << 1.f;
+    QTest::newRow("1011") << "movextilt"
+                          << ""
+                          << "" << 5 << 4 << 0.f << 1.f;
+    QTest::newRow("1014") << "moveyfov"
+                          << "-3"
+                          << "nan" << 6 << 6 << -3.f << 1.f;
 }
 
 void TestSkinRecords::legacyModifiers()
@@ -418,8 +468,9 @@ void TestSkinRecords::legacyModifiers()
     QFETCH(QString, value2);
     QFETCH(int, type);
     QFETCH(int, source);
-    const QString legacy = QStringLiteral("<action><type>%1</type><actionvalue>%2</actionvalue><actionvalue2>%3</actionvalue2></action>")
-                               .arg(keyword, value, value2);
+    const QString legacy =
+        QStringLiteral("<action><type>%1</type><actionvalue>%2</actionvalue><actionvalue2>%3</actionvalue2></action>")
+            .arg(keyword, value, value2);
     const QString own = QStringLiteral("<modifier><type>rotate</type><source>roll</source></modifier>");
     QSharedPointer<Skin> skin = read(skinXml(textElement(own + legacy)));
     QSharedPointer<SkinElement> e = first(skin);
@@ -453,8 +504,9 @@ void TestSkinRecords::modifierWriting()
     QCOMPARE(written(xml, "modifier", "factor"), QStringLiteral("0.123457"));
     QCOMPARE(written(xml, "modifier", "offset"), QStringLiteral("2.5e+06"));
 
-    QSharedPointer<Skin> back = read(skinXml(textElement(
-        "<modifier><type>Rotate</type><source>pan</source><factor>x</factor></modifier><modifier><type>rotate</type></modifier>")));
+    QSharedPointer<Skin> back =
+        read(skinXml(textElement("<modifier><type>Rotate</type><source>pan</source><factor>x</factor></"
+                                 "modifier><modifier><type>rotate</type></modifier>")));
     const QSharedPointer<SkinElement> r = first(back);
     QCOMPARE(r->modifiers.size(), 2);
     QCOMPARE(r->modifiers.first()->type, ModifierTypeNone);
@@ -468,15 +520,15 @@ void TestSkinRecords::modifierWriting()
 
 void TestSkinRecords::logicBlocks()
 {
-    const QString block = QStringLiteral(
-        "<logicblock><logicproperty>alpha</logicproperty><transitionenabled>2</transitionenabled>"
-        "<expression><newvalue>0.5</newvalue>"
-        "<condition><logictrigger>numpoinths</logictrigger><logiccomparison>greater</logiccomparison>"
-        "<comparevalue>3</comparevalue><logicoperator>or</logicoperator></condition>"
-        "<condition><logictrigger>nothing</logictrigger><comparevalue></comparevalue>"
-        "<variablename>v</variablename><placeholdername>p</placeholdername></condition></expression>"
-        "<expression/></logicblock>"
-        "<logicblock/>");
+    const QString block =
+        QStringLiteral("<logicblock><logicproperty>alpha</logicproperty><transitionenabled>2</transitionenabled>"
+                       "<expression><newvalue>0.5</newvalue>"
+                       "<condition><logictrigger>numpoinths</logictrigger><logiccomparison>greater</logiccomparison>"
+                       "<comparevalue>3</comparevalue><logicoperator>or</logicoperator></condition>"
+                       "<condition><logictrigger>nothing</logictrigger><comparevalue></comparevalue>"
+                       "<variablename>v</variablename><placeholdername>p</placeholdername></condition></expression>"
+                       "<expression/></logicblock>"
+                       "<logicblock/>");
     QSharedPointer<Skin> skin = read(skinXml(textElement(block)));
     QSharedPointer<SkinElement> e = first(skin);
     QCOMPARE(e->logicBlocks.size(), 2);
@@ -519,17 +571,17 @@ void TestSkinRecords::logicEquality()
     b.compareValue = QStringLiteral("1");
     QVERIFY(a != b);
 
-    SkinElementLogicBlock block{QSharedPointer<SkinElement>(), LogicPropertyText};
+    SkinElementLogicBlock block{ QSharedPointer<SkinElement>(), LogicPropertyText };
     SkinElementLogicExpression x1(&block, LogicPropertyText), x2(&block, LogicPropertyText);
     auto cond = [](const char *value) {
         QSharedPointer<SkinElementLogicCondition> c(new SkinElementLogicCondition());
         c->compareValue = QString::fromLatin1(value);
         return c;
     };
-    x1.conditions = {cond("1"), cond("2")};
-    x2.conditions = {cond("2"), cond("1")};
+    x1.conditions = { cond("1"), cond("2") };
+    x2.conditions = { cond("2"), cond("1") };
     QVERIFY(x1 != x2);
-    x2.conditions = {cond("1"), cond("2")};
+    x2.conditions = { cond("1"), cond("2") };
     QVERIFY(x1 == x2);
     // A copied expression starts without a new value.
     x1.newValue = QStringLiteral("v");
@@ -563,7 +615,8 @@ void TestSkinRecords::resources()
         "<sound><id>s</id></sound>"
         "<variable><name>n</name><type>Number</type><propertytype>foo</propertytype></variable>"
         "<variable><name>m</name><type>text</type><expose>2</expose>"
-        "<logicblock><logicproperty>variable</logicproperty><expression><newvalue>x</newvalue></expression></logicblock></variable>"
+        "<logicblock><logicproperty>variable</logicproperty><expression><newvalue>x</newvalue></expression></"
+        "logicblock></variable>"
         "<externalfile><url>a.js</url></externalfile><externalfile><filetype>js</filetype></externalfile>"
         "<localfile><filename>style.min.css</filename><binfilename>aGVsbG8=</binfilename></localfile>");
     QSharedPointer<Skin> skin = read(skinXml(QString(), 5, more));
@@ -634,9 +687,9 @@ void TestSkinRecords::colourGroups()
         skin->externalizedColors.append(color);
         return color;
     };
-    group("used", ColorCategoryTextText, {"title", "label"});
-    group("gone", ColorCategoryTextText, {"nothere"});
-    group("master only", ColorCategoryMaster, {"title"});
+    group("used", ColorCategoryTextText, { "title", "label" });
+    group("gone", ColorCategoryTextText, { "nothere" });
+    group("master only", ColorCategoryMaster, { "title" });
     const QByteArray xml = skin->xmlString(nullptr);
     QDomDocument doc;
     doc.setContent(xml);

@@ -33,10 +33,7 @@ public:
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-Box *box(const QSharedPointer<SkinElement> &e)
-{
-    return static_cast<Box *>(e.data());
-}
+Box *box(const QSharedPointer<SkinElement> &e) { return static_cast<Box *>(e.data()); }
 
 // A parent box at canvas x and width under the root.
 QSharedPointer<SkinElement> parentBox(const QSharedPointer<Skin> &skin, float x, float w, int leftBorder = 0)
@@ -135,7 +132,7 @@ void TestSkinTree::rootAnchor()
     QCOMPARE(skin->root->ax(), 640.f);
     QCOMPARE(skin->root->ay(), 480.f);
     // Without a skin the geometry answers 0.
-    SkinElement lone{QSharedPointer<Skin>()};
+    SkinElement lone{ QSharedPointer<Skin>() };
     lone.anchor = 8;
     QCOMPARE(lone.ax(), 0.f);
     QCOMPARE(lone.w(), 0.f);
@@ -241,7 +238,7 @@ void TestSkinTree::setAnchorKeepsPlace()
 
 void TestSkinTree::unitStrings()
 {
-    SkinElement e{QSharedPointer<Skin>()};
+    SkinElement e{ QSharedPointer<Skin>() };
     QCOMPARE(e.xUnitStr(), QStringLiteral("px"));
     for (int unit = 1; unit <= 5; ++unit) {
         e.setXUnit(SkinElementUnit(unit));
@@ -258,15 +255,16 @@ void TestSkinTree::moves()
     addNew<SkinElementText>(skin, skin->root, QStringLiteral("b"));
     addNew<SkinElementText>(skin, skin->root, QStringLiteral("c"));
     a->setParent(skin->root, 2);
-    QCOMPARE(ids(skin->root->children), QStringList({"b", "c", "a"}));
+    QCOMPARE(ids(skin->root->children), QStringList({ "b", "c", "a" }));
     skin->root->children.first()->setParent(skin->root, -1);
-    QCOMPARE(ids(skin->root->children), QStringList({"c", "a", "b"}));
+    QCOMPARE(ids(skin->root->children), QStringList({ "c", "a", "b" }));
     // An index past the end appends.
     skin->root->children.first()->setParent(skin->root, 17);
-    QCOMPARE(ids(skin->root->children), QStringList({"a", "b", "c"}));
-    QCOMPARE(skin->root->addElement(addNew<SkinElementText>(skin, QSharedPointer<SkinElement>(), QStringLiteral("d"))), 3);
+    QCOMPARE(ids(skin->root->children), QStringList({ "a", "b", "c" }));
+    QCOMPARE(skin->root->addElement(addNew<SkinElementText>(skin, QSharedPointer<SkinElement>(), QStringLiteral("d"))),
+             3);
     skin->root->insertElement(0, skin->root->children.last());
-    QCOMPARE(ids(skin->root->children), QStringList({"d", "a", "b", "c"}));
+    QCOMPARE(ids(skin->root->children), QStringList({ "d", "a", "b", "c" }));
 }
 
 void TestSkinTree::setParentRefusesCycles()
@@ -277,8 +275,8 @@ void TestSkinTree::setParentRefusesCycles()
     outer->setParent(inner, -1);
     outer->setParent(outer, -1);
     QCOMPARE(outer->parent.toStrongRef(), skin->root);
-    QCOMPARE(ids(skin->root->children), QStringList({"outer"}));
-    QCOMPARE(ids(outer->children), QStringList({"inner"}));
+    QCOMPARE(ids(skin->root->children), QStringList({ "outer" }));
+    QCOMPARE(ids(outer->children), QStringList({ "inner" }));
     QCOMPARE(skin->count(), 3);
 }
 
@@ -317,12 +315,18 @@ void TestSkinTree::regularExpressions_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("found");
-    QTest::newRow("exact id") << "a" << "a";
-    QTest::newRow("prefix and wildcard") << "a.*" << "ab";
-    QTest::newRow("whole id only") << "b" << "";
-    QTest::newRow("alternation is anchored as a whole") << "x|ba" << "ba";
-    QTest::newRow("invalid pattern") << "a(" << "";
-    QTest::newRow("case-sensitive") << "A.*" << "";
+    QTest::newRow("exact id") << "a"
+                              << "a";
+    QTest::newRow("prefix and wildcard") << "a.*"
+                                         << "ab";
+    QTest::newRow("whole id only") << "b"
+                                   << "";
+    QTest::newRow("alternation is anchored as a whole") << "x|ba"
+                                                        << "ba";
+    QTest::newRow("invalid pattern") << "a("
+                                     << "";
+    QTest::newRow("case-sensitive") << "A.*"
+                                    << "";
 }
 
 void TestSkinTree::regularExpressions()
@@ -436,7 +440,7 @@ void TestSkinTree::gatherIDs()
     addNew<SkinElementText>(skin, skin->root, QStringLiteral("a"));
     QList<QString> list;
     skin->root->gatherIDs(&list);
-    QCOMPARE(list, QList<QString>({"a", "b"}));
+    QCOMPARE(list, QList<QString>({ "a", "b" }));
 }
 
 void TestSkinTree::reachability()

@@ -19,13 +19,12 @@ const QColor title(0x12, 0x34, 0x56);
 // Occurrences of a colour in a script, in the forms a generator may write it.
 int colourCount(const QString &script, const QColor &c)
 {
-    const QRegularExpression forms(
-        QStringLiteral("%1(?![0-9a-f])|rgba?\\(\\s*%2\\s*,\\s*%3\\s*,\\s*%4\\s*[,)]")
-            .arg(QRegularExpression::escape(c.name(QColor::HexRgb)))
-            .arg(c.red())
-            .arg(c.green())
-            .arg(c.blue()),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression forms(QStringLiteral("%1(?![0-9a-f])|rgba?\\(\\s*%2\\s*,\\s*%3\\s*,\\s*%4\\s*[,)]")
+                                       .arg(QRegularExpression::escape(c.name(QColor::HexRgb)))
+                                       .arg(c.red())
+                                       .arg(c.green())
+                                       .arg(c.blue()),
+                                   QRegularExpression::CaseInsensitiveOption);
     return int(script.count(forms));
 }
 
@@ -39,7 +38,7 @@ QByteArray fileBytes(const QString &path)
 QString writeFixture(const QTemporaryDir &dir)
 {
     QSharedPointer<SkinModel2> model = newModel();
-    for (const char *id : {"button1", "Button1"}) {
+    for (const char *id : { "button1", "Button1" }) {
         auto r = add<SkinElementRectangle>(model, model->root, QString::fromLatin1(id));
         auto *rect = static_cast<SkinElementRectangle *>(r.data());
         rect->backgroundColor = red;
@@ -49,8 +48,9 @@ QString writeFixture(const QTemporaryDir &dir)
     static_cast<SkinElementText *>(t.data())->textColor = red;
     auto *colour = new SkinExternalizedColor();
     colour->title = QStringLiteral("Brand");
-    colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{"button1"})));
-    colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryTextText, QStringList{"title"})));
+    colour->subColors.append(
+        new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{ "button1" })));
+    colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryTextText, QStringList{ "title" })));
     model->externalizedColors.append(colour);
     const QString path = dir.filePath(QStringLiteral("fixture.zvsk"));
     if (model->save(path, true) != 0)
@@ -91,7 +91,7 @@ void TestSkinColorsExport::overridesReachTheScript()
     {
         ZvSkinColors colors(controller, model);
         colors.setExternalizedColorsForExport(model->externalizedColors);
-        colors.setColorsFromExternalizedColors({{QStringLiteral("Brand"), QVariant(0xff0000ffu)}});
+        colors.setColorsFromExternalizedColors({ { QStringLiteral("Brand"), QVariant(0xff0000ffu) } });
         colors.applyColors();
     }
     auto colourOf = [&](const QString &id) {

@@ -62,32 +62,42 @@ void TestZvSkinColors::collection_data()
     QTest::addColumn<QStringList>("expected");
     const QString g = QStringLiteral("#ff112233");
     QTest::newRow("root only") << 0 << QStringList();
-    QTest::newRow("two texts, one background")
-        << 1 << QStringList{g + " master", g + " texttext", g + " textborder", "#ffffff00 master", "#ffffff00 textbackground"};
+    QTest::newRow("two texts, one background") << 1
+                                               << QStringList{ g + " master", g + " texttext", g + " textborder",
+                                                               "#ffffff00 master", "#ffffff00 textbackground" };
     // Under one key the master comes first, then the entry added last.
     QTest::newRow("rectangle and text, one background")
         << 2
-        << QStringList{"#ff0000ff master", "#ff0000ff textbackground", "#ff0000ff rectanglebackground",
-                       g + " master",      g + " texttext",            g + " textborder",
-                       g + " rectangleborder"};
-    QTest::newRow("alpha 255 and 128")
-        << 3
-        << QStringList{"#80ff0000 master", "#80ff0000 rectanglebackground", g + " master", g + " rectangleborder",
-                       "#ffff0000 master", "#ffff0000 rectanglebackground"};
-    QTest::newRow("logic values")
-        << 4
-        << QStringList{"#80ff0000 master", "#80ff0000 texttextlb", g + " master", g + " texttext",
-                       g + " textborder", g + " textbackground", "#ffff0000 master", "#ffff0000 texttextlb"};
+        << QStringList{ "#ff0000ff master", "#ff0000ff textbackground", "#ff0000ff rectanglebackground", g + " master",
+                        g + " texttext",    g + " textborder",          g + " rectangleborder" };
+    QTest::newRow("alpha 255 and 128") << 3 << QStringList{ "#80ff0000 master", "#80ff0000 rectanglebackground",
+                                                            g + " master",      g + " rectangleborder",
+                                                            "#ffff0000 master", "#ffff0000 rectanglebackground" };
+    QTest::newRow("logic values") << 4
+                                  << QStringList{ "#80ff0000 master", "#80ff0000 texttextlb", g + " master",
+                                                  g + " texttext",    g + " textborder",      g + " textbackground",
+                                                  "#ffff0000 master", "#ffff0000 texttextlb" };
     QTest::newRow("PDF viewer as a rectangle")
-        << 5 << QStringList{"#ff00ff00 master", "#ff00ff00 rectanglebackground", g + " master", g + " rectangleborder"};
-    QTest::newRow("kinds in their own categories")
-        << 6
-        << QStringList{"#ff010101 master", "#ff010101 scrollareascrollbarsforeground", "#ff020202 master",
-                       "#ff020202 scrollareascrollbarsbackground", "#ff030303 master",
-                       "#ff030303 scrollareascrollbarscorner", "#ff040404 master", "#ff040404 seekbarplayhead",
-                       "#ff040404 seekbardownload", "#ff040404 seekbarplayback", "#ff040404 seekbarbackground",
-                       "#ff040404 externalimagebackground", "#ff040404 scrollareabackground", g + " master",
-                       g + " seekbarborder", g + " externalimageborder", g + " scrollareaborder"};
+        << 5
+        << QStringList{ "#ff00ff00 master", "#ff00ff00 rectanglebackground", g + " master", g + " rectangleborder" };
+    QTest::newRow("kinds in their own categories") << 6
+                                                   << QStringList{ "#ff010101 master",
+                                                                   "#ff010101 scrollareascrollbarsforeground",
+                                                                   "#ff020202 master",
+                                                                   "#ff020202 scrollareascrollbarsbackground",
+                                                                   "#ff030303 master",
+                                                                   "#ff030303 scrollareascrollbarscorner",
+                                                                   "#ff040404 master",
+                                                                   "#ff040404 seekbarplayhead",
+                                                                   "#ff040404 seekbardownload",
+                                                                   "#ff040404 seekbarplayback",
+                                                                   "#ff040404 seekbarbackground",
+                                                                   "#ff040404 externalimagebackground",
+                                                                   "#ff040404 scrollareabackground",
+                                                                   g + " master",
+                                                                   g + " seekbarborder",
+                                                                   g + " externalimageborder",
+                                                                   g + " scrollareaborder" };
 }
 
 void TestZvSkinColors::collection()
@@ -113,13 +123,11 @@ void TestZvSkinColors::collection()
         auto text = add<SkinElementText>(model, root, "t");
         paint(text, grey);
         addLogic(text, LogicPropertyTextColor,
-                 {QStringLiteral("255/0/0/128"), QStringLiteral("255/0/0"), QStringLiteral("300/x/0/255")});
-        addLogic(text, LogicPropertyAlpha, {QStringLiteral("1/2/3/4")});  // not a colour property
+                 { QStringLiteral("255/0/0/128"), QStringLiteral("255/0/0"), QStringLiteral("300/x/0/255") });
+        addLogic(text, LogicPropertyAlpha, { QStringLiteral("1/2/3/4") }); // not a colour property
         break;
     }
-    case 5:
-        paint(add<SkinElementPdf>(model, root, "pdf"), Qt::green);
-        break;
+    case 5: paint(add<SkinElementPdf>(model, root, "pdf"), Qt::green); break;
     case 6: {
         const QColor shared(4, 4, 4);
         auto area = add<SkinElementScrollarea>(model, root, "area");
@@ -133,11 +141,10 @@ void TestZvSkinColors::collection()
         paint(seek, shared);
         auto *s = static_cast<SkinElementSeekbar *>(seek.data());
         s->playbackProgressColor = s->downloadProgressColor = s->playheadColor = shared;
-        add<SkinElementImage>(model, root, "image");  // no colours
+        add<SkinElementImage>(model, root, "image"); // no colours
         break;
     }
-    default:
-        break;
+    default: break;
     }
     ZvSkinColors colors(QSharedPointer<ZvSkinController>(), model);
     QCOMPARE(describe(colors), expected);
@@ -156,7 +163,7 @@ void TestZvSkinColors::selectionScope()
     auto *a = static_cast<SkinElementScrollarea *>(area.data());
     a->scrollbarForeground = a->scrollbarBackground = a->scrollbarsCorner = grey;
     paint(add<SkinElementText>(model, area, "child"), Qt::red);
-    ZvSkinColors colors(QSharedPointer<ZvSkinController>(), model, {area});
+    ZvSkinColors colors(QSharedPointer<ZvSkinController>(), model, { area });
     QVERIFY(!colors.colors.contains(QStringLiteral("#ffff0000")));
     QVERIFY(entryOf(colors, ColorCategoryScrollAreaBackground, Qt::blue));
     QCOMPARE(colors.elements.size(), 1);
@@ -166,7 +173,7 @@ void TestZvSkinColors::selectionScope()
     // A container has no colours of its own: selected alone, it gives nothing.
     auto container = add<SkinElementContainer>(model, model->root, "box");
     paint(add<SkinElementText>(model, container, "inside"), Qt::green);
-    ZvSkinColors boxColors(QSharedPointer<ZvSkinController>(), model, {container});
+    ZvSkinColors boxColors(QSharedPointer<ZvSkinController>(), model, { container });
     QVERIFY(boxColors.colors.isEmpty());
 }
 
@@ -180,7 +187,7 @@ void TestZvSkinColors::duplicatesAndOwnership()
     colors.addSkinColor(first);
     colors.addSkinColor(twin);
     colors.addSkinColor(other);
-    QVERIFY(twin.isNull());  // an equal entry is dropped at once
+    QVERIFY(twin.isNull()); // an equal entry is dropped at once
     QCOMPARE(colors.colors.size(), 2);
     QCOMPARE(colors.colors.values(QStringLiteral("#ffff0000")).first(), other.data());
     QCOMPARE(first->parent(), &colors);
@@ -208,18 +215,19 @@ void TestZvSkinColors::logicValues()
 
 void TestZvSkinColors::categoryOfKinds_data()
 {
-    QTest::addColumn<int>("kind");  // -1 none, 0 rectangle, 1 PDF, 2 text, 3 scroll area, 4 external, 5 seek bar, 6 SVG, 7 image
+    QTest::addColumn<int>(
+        "kind"); // -1 none, 0 rectangle, 1 PDF, 2 text, 3 scroll area, 4 external, 5 seek bar, 6 SVG, 7 image
     QTest::addColumn<QList<int>>("categories");
-    const QList<int> rect = {0, 1, 2, 3, 4};
-    QTest::newRow("no element") << -1 << QList<int>{0};
+    const QList<int> rect = { 0, 1, 2, 3, 4 };
+    QTest::newRow("no element") << -1 << QList<int>{ 0 };
     QTest::newRow("rectangle") << 0 << rect;
     QTest::newRow("PDF") << 1 << rect;
-    QTest::newRow("text") << 2 << QList<int>{0, 5, 6, 7, 8, 9, 10};
-    QTest::newRow("scroll area") << 3 << QList<int>{0, 11, 12, 13, 14, 15, 16, 17};
-    QTest::newRow("external") << 4 << QList<int>{0, 18, 19, 20, 21};
-    QTest::newRow("seek bar") << 5 << QList<int>{0, 25, 26, 27, 28, 29};
-    QTest::newRow("SVG") << 6 << QList<int>{0, 30, 31, 32, 33, 34};
-    QTest::newRow("image") << 7 << QList<int>{0};
+    QTest::newRow("text") << 2 << QList<int>{ 0, 5, 6, 7, 8, 9, 10 };
+    QTest::newRow("scroll area") << 3 << QList<int>{ 0, 11, 12, 13, 14, 15, 16, 17 };
+    QTest::newRow("external") << 4 << QList<int>{ 0, 18, 19, 20, 21 };
+    QTest::newRow("seek bar") << 5 << QList<int>{ 0, 25, 26, 27, 28, 29 };
+    QTest::newRow("SVG") << 6 << QList<int>{ 0, 30, 31, 32, 33, 34 };
+    QTest::newRow("image") << 7 << QList<int>{ 0 };
 }
 
 void TestZvSkinColors::categoryOfKinds()

@@ -98,8 +98,9 @@ void TestZvSkinColorsApply::oneUndoStep()
     auto t = text(model, QStringLiteral("t"), red);
     auto r = add<SkinElementRectangle>(model, model->root, QStringLiteral("r"));
     static_cast<SkinElementRectangle *>(r.data())->backgroundColor = red;
-    auto oldBlock = logic(r, LogicPropertyBackgroundColor, {QStringLiteral("255/0/0/255"), QStringLiteral("1/2/3/255")});
-    logic(r, LogicPropertyAlpha, {QStringLiteral("0.5")});
+    auto oldBlock =
+        logic(r, LogicPropertyBackgroundColor, { QStringLiteral("255/0/0/255"), QStringLiteral("1/2/3/255") });
+    logic(r, LogicPropertyAlpha, { QStringLiteral("0.5") });
     auto svg = add<SkinElementSvg>(model, model->root, QStringLiteral("svg"));
     static_cast<SkinElementSvg *>(svg.data())->normalSvg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect fill=\"#ff0000\"/></svg>";
@@ -133,7 +134,7 @@ void TestZvSkinColorsApply::unchangedEntriesWriteNothing()
     QSharedPointer<ZvSkinController> controller(new ZvSkinController(model));
     ZvSkinColors colors(controller, model);
     colors.applyColors();
-    QCOMPARE(controller->undoStack->count(), 1);  // the macro stands, empty
+    QCOMPARE(controller->undoStack->count(), 1); // the macro stands, empty
     QVERIFY(macroCodes(*controller->undoStack).isEmpty());
 }
 
@@ -152,7 +153,7 @@ void TestZvSkinColorsApply::categoriesStayApart()
     colors.applyColors();
     QCOMPARE(static_cast<SkinElementRectangle *>(r.data())->backgroundColor, blue);
     QCOMPARE(static_cast<SkinElementText *>(t.data())->backgroundColor, red);
-    QCOMPARE(macroCodes(*controller->undoStack), QList<int>{44});
+    QCOMPARE(macroCodes(*controller->undoStack), QList<int>{ 44 });
 }
 
 void TestZvSkinColorsApply::exportOnlyNamedElements()
@@ -160,11 +161,11 @@ void TestZvSkinColorsApply::exportOnlyNamedElements()
     QSharedPointer<SkinModel2> model = newModel();
     auto named = text(model, QStringLiteral("button1"), red);
     auto other = text(model, QStringLiteral("Button1"), red);
-    expose(model, QStringLiteral("Brand"), red, ColorCategoryTextText, {QStringLiteral("button1")});
+    expose(model, QStringLiteral("Brand"), red, ColorCategoryTextText, { QStringLiteral("button1") });
     QSharedPointer<ZvSkinController> controller(new ZvSkinController(model));
     ZvSkinColors colors(controller, model);
     colors.setExternalizedColorsForExport(model->externalizedColors);
-    colors.setColorsFromExternalizedColors({{QStringLiteral("Brand"), QVariant(0xff0000ffu)}});
+    colors.setColorsFromExternalizedColors({ { QStringLiteral("Brand"), QVariant(0xff0000ffu) } });
     colors.applyColors();
     QCOMPARE(textColour(named), blue);
     QCOMPARE(textColour(other), red);
@@ -177,18 +178,19 @@ void TestZvSkinColorsApply::lottieReferences()
     auto lottieElement = add<SkinElementLottie>(model, model->root, QStringLiteral("anim"));
     auto *lottie = static_cast<SkinElementLottie *>(lottieElement.data());
     const QString ref = QStringLiteral("{<zvColor['Brand']>}");
-    lottie->animationData = QStringLiteral("{\"nm\":\"Ünïcødé 日本 ✓\",\"c\":{\"k\":%1},\"d\":[%1,%1],\"o\":\"{<zvColor['Other']>}\"}")
-                                .arg(ref)
-                                .toUtf8();
+    lottie->animationData =
+        QStringLiteral("{\"nm\":\"Ünïcødé 日本 ✓\",\"c\":{\"k\":%1},\"d\":[%1,%1],\"o\":\"{<zvColor['Other']>}\"}")
+            .arg(ref)
+            .toUtf8();
     lottie->animationSourceFile = QStringLiteral("/anim.json");
     auto quiet = add<SkinElementLottie>(model, model->root, QStringLiteral("quiet"));
     static_cast<SkinElementLottie *>(quiet.data())->animationData = "{\"v\":1}";
-    expose(model, QStringLiteral("Brand"), red, ColorCategoryTextText, {QStringLiteral("*")});
+    expose(model, QStringLiteral("Brand"), red, ColorCategoryTextText, { QStringLiteral("*") });
 
     QSharedPointer<ZvSkinController> controller(new ZvSkinController(model));
     ZvSkinColors colors(controller, model);
     colors.setExternalizedColorsForExport(model->externalizedColors);
-    colors.setColorsFromExternalizedColors({{QStringLiteral("Brand"), QVariant(0xffff8000u)}});
+    colors.setColorsFromExternalizedColors({ { QStringLiteral("Brand"), QVariant(0xffff8000u) } });
     colors.applyColors();
     const QString expected =
         QStringLiteral("{\"nm\":\"Ünïcødé 日本 ✓\",\"c\":{\"k\":[1,0.501960813999176,0,1]},"
@@ -198,7 +200,8 @@ void TestZvSkinColorsApply::lottieReferences()
     QCOMPARE(macroCodes(*controller->undoStack).count(191), 1);
 
     QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral("-e"), QStringLiteral("JSON.parse(require('fs').readFileSync(0, 'utf8'))")});
+    node.start(QStringLiteral("node"),
+               { QStringLiteral("-e"), QStringLiteral("JSON.parse(require('fs').readFileSync(0, 'utf8'))") });
     QVERIFY(node.waitForStarted(30000));
     node.write(lottie->animationData);
     node.closeWriteChannel();
@@ -213,25 +216,25 @@ void TestZvSkinColorsApply::logicExpressions()
 {
     QSharedPointer<SkinModel2> model = newModel();
     auto t = text(model, QStringLiteral("t"), grey);
-    auto first = logic(t, LogicPropertyPosition, {QStringLiteral("10/20")});
+    auto first = logic(t, LogicPropertyPosition, { QStringLiteral("10/20") });
     auto block = logic(t, LogicPropertyTextColor,
-                       {QStringLiteral("255/0/0/255"), QStringLiteral("0/255/0/255"), QStringLiteral("255/0/0/255"),
-                        QStringLiteral("255/0/0")});
+                       { QStringLiteral("255/0/0/255"), QStringLiteral("0/255/0/255"), QStringLiteral("255/0/0/255"),
+                         QStringLiteral("255/0/0") });
     QSharedPointer<ZvSkinController> controller(new ZvSkinController(model));
     ZvSkinColors colors(controller, model);
     entryOf(colors, ColorCategoryTextTextLb, red)->newColor = blue;
     colors.applyColors();
-    QCOMPARE(macroCodes(*controller->undoStack), (QList<int>{-1, -1}));
+    QCOMPARE(macroCodes(*controller->undoStack), (QList<int>{ -1, -1 }));
     QCOMPARE(t->logicBlocks.size(), 2);
     QCOMPARE(t->logicBlocks.first(), first);
     QStringList values;
     for (const auto &expression : t->logicBlocks.last()->expressions)
         values.append(expression->newValue);
-    QCOMPARE(values, (QStringList{"0/0/255/255", "0/255/0/255", "0/0/255/255", "255/0/0"}));
+    QCOMPARE(values, (QStringList{ "0/0/255/255", "0/255/0/255", "0/0/255/255", "255/0/0" }));
     // The old block is left as it was; undo brings it back in its place.
     QCOMPARE(block->expressions.first()->newValue, QStringLiteral("255/0/0/255"));
     controller->undoStack->undo();
-    QCOMPARE(t->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{first, block}));
+    QCOMPARE(t->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{ first, block }));
 }
 
 // A state is replaced only when a colour in it changed: a state in another form keeps its
@@ -253,7 +256,7 @@ void TestZvSkinColorsApply::svgStatesOnlyWhenChanged()
     ZvSkinColors colors(controller, model);
     entryOf(colors, ColorCategorySvgFill, red)->newColor = QColor(255, 255, 0);
     colors.applyColors();
-    QCOMPARE(macroCodes(*controller->undoStack), QList<int>{78});
+    QCOMPARE(macroCodes(*controller->undoStack), QList<int>{ 78 });
     QCOMPARE(svg->normalSvg, normal);
     QCOMPARE(svg->normalSourceFile, QStringLiteral("/src.svg"));
     QVERIFY(!svg->normalPreview.isNull());
@@ -264,7 +267,7 @@ void TestZvSkinColorsApply::svgStatesOnlyWhenChanged()
 
     // For export, exposed colours whose value stays the same leave the states alone too.
     QSharedPointer<ZvSkinController> exporter(new ZvSkinController(model));
-    expose(model, QStringLiteral("Brand"), QColor(0, 255, 0), ColorCategorySvgFill, {QStringLiteral("*")});
+    expose(model, QStringLiteral("Brand"), QColor(0, 255, 0), ColorCategorySvgFill, { QStringLiteral("*") });
     ZvSkinColors exportColors(exporter, model);
     exportColors.setExternalizedColorsForExport(model->externalizedColors);
     exportColors.applyColors();

@@ -21,7 +21,7 @@ struct Fixture
     Fixture()
     {
         model = newModel();
-        for (const char *id : {"t1", "t2", "t3"}) {
+        for (const char *id : { "t1", "t2", "t3" }) {
             auto text = add<SkinElementText>(model, model->root, QString::fromLatin1(id));
             auto *t = static_cast<SkinElementText *>(text.data());
             t->textColor = red;
@@ -39,10 +39,10 @@ struct Fixture
     {
         QList<QSharedPointer<SkinElement>> scope = selection;
         if (scope.isEmpty())
-            scope = {texts[0], texts[1], texts[2], rectangle};
+            scope = { texts[0], texts[1], texts[2], rectangle };
         QSharedPointer<ZvSkinColors> colors(new ZvSkinColors(QSharedPointer<ZvSkinController>(), model, scope));
         if (selection.isEmpty()) {
-            colors->scopeElementIds = {QStringLiteral("*")};
+            colors->scopeElementIds = { QStringLiteral("*") };
         } else {
             for (const auto &element : selection)
                 colors->scopeElementIds.append(element->id);
@@ -51,24 +51,21 @@ struct Fixture
         return colors;
     }
 
-    SkinExternalizedColor *expose(const QString &title, const QList<std::tuple<QColor, SkinColorCategory, QStringList>> &subs,
+    SkinExternalizedColor *expose(const QString &title,
+                                  const QList<std::tuple<QColor, SkinColorCategory, QStringList>> &subs,
                                   bool withAlpha = false)
     {
         auto *colour = new SkinExternalizedColor();
         colour->title = title;
         colour->withAlpha = withAlpha;
         for (const auto &sub : subs)
-            colour->subColors.append(
-                new SkinSubColor(std::get<0>(sub), qMakePair(std::get<1>(sub), std::get<2>(sub))));
+            colour->subColors.append(new SkinSubColor(std::get<0>(sub), qMakePair(std::get<1>(sub), std::get<2>(sub))));
         model->externalizedColors.append(colour);
         return colour;
     }
 };
 
-QStringList idsOf(const SkinExternalizedColor *colour, int sub = 0)
-{
-    return colour->subColors.at(sub)->second.second;
-}
+QStringList idsOf(const SkinExternalizedColor *colour, int sub = 0) { return colour->subColors.at(sub)->second.second; }
 
 } // namespace
 
@@ -103,24 +100,24 @@ void TestZvSkinColorsExposed::exposeWholeSkin()
     QCOMPARE(colour->subColors.size(), 1);
     QCOMPARE(colour->subColors.first()->first, red);
     QCOMPARE(colour->subColors.first()->second.first, ColorCategoryTextText);
-    QCOMPARE(idsOf(colour), (QStringList{"t1", "t2", "t3"}));
-    QCOMPARE(entry->externalizedElementIds, QStringList{"*"});
+    QCOMPARE(idsOf(colour), (QStringList{ "t1", "t2", "t3" }));
+    QCOMPARE(entry->externalizedElementIds, QStringList{ "*" });
     QVERIFY(entry->externalized && entry->externalizedInScope);
-    QCOMPARE(colors->externalizedTitles, QStringList{"Brand"});
+    QCOMPARE(colors->externalizedTitles, QStringList{ "Brand" });
 
     // A second colour under the same title becomes its second sub-colour; the flag stays.
     ZvSkinColor *background = entryOf(*colors, ColorCategoryRectangleBackground, red);
     colors->externalizeColor(background, QStringLiteral("Brand"), false);
     QCOMPARE(colour->subColors.size(), 2);
-    QCOMPARE(idsOf(colour, 1), QStringList{"r"});
+    QCOMPARE(idsOf(colour, 1), QStringList{ "r" });
     QVERIFY(colour->withAlpha);
 }
 
 void TestZvSkinColorsExposed::exposeFromSelection()
 {
     Fixture f;
-    f.expose(QStringLiteral("Brand"), {{red, ColorCategoryTextText, {"t1"}}});
-    QSharedPointer<ZvSkinColors> colors = f.palette({f.texts[1], f.texts[0], f.rectangle});
+    f.expose(QStringLiteral("Brand"), { { red, ColorCategoryTextText, { "t1" } } });
+    QSharedPointer<ZvSkinColors> colors = f.palette({ f.texts[1], f.texts[0], f.rectangle });
     ZvSkinColor *entry = entryOf(*colors, ColorCategoryTextText, red);
     QVERIFY(entry->externalized);
     QVERIFY(entry->externalizedInScope);
@@ -130,8 +127,8 @@ void TestZvSkinColorsExposed::exposeFromSelection()
     entry->externalizedInScope = false;
     colors->externalizeColor(entry, QStringLiteral("Brand"), false);
     // The rectangle carries no text colour: only t2 is added, without a second t1.
-    QCOMPARE(idsOf(f.model->externalizedColors.first()), (QStringList{"t1", "t2"}));
-    QCOMPARE(entry->externalizedElementIds, (QStringList{"t1", "t2"}));
+    QCOMPARE(idsOf(f.model->externalizedColors.first()), (QStringList{ "t1", "t2" }));
+    QCOMPARE(entry->externalizedElementIds, (QStringList{ "t1", "t2" }));
     QVERIFY(entry->partiallyExternalized);
     QCOMPARE(f.model->externalizedColors.first()->subColors.size(), 1);
 }
@@ -150,18 +147,18 @@ void TestZvSkinColorsExposed::exposeAgainWithdraws()
     QVERIFY(!entry->externalized);
     QVERIFY(entry->externalizedTitle.isEmpty());
     colors->externalizeColor(background, QStringLiteral("Brand"), false);
-    QVERIFY(f.model->externalizedColors.isEmpty());  // its last sub-colour went
-    QCOMPARE(colors->externalizedTitles, QStringList{"Brand"});
+    QVERIFY(f.model->externalizedColors.isEmpty()); // its last sub-colour went
+    QCOMPARE(colors->externalizedTitles, QStringList{ "Brand" });
 
     // Withdrawing the selected ids of a listed sub-colour keeps the others.
-    f.expose(QStringLiteral("Text"), {{red, ColorCategoryTextText, {"t1", "t2", "t3"}}});
-    QSharedPointer<ZvSkinColors> part = f.palette({f.texts[0], f.texts[2]});
+    f.expose(QStringLiteral("Text"), { { red, ColorCategoryTextText, { "t1", "t2", "t3" } } });
+    QSharedPointer<ZvSkinColors> part = f.palette({ f.texts[0], f.texts[2] });
     ZvSkinColor *partEntry = entryOf(*part, ColorCategoryTextText, red);
     part->removeColorFromExternalized(partEntry, QStringLiteral("Text"));
-    QCOMPARE(idsOf(f.model->externalizedColors.first()), QStringList{"t2"});
+    QCOMPARE(idsOf(f.model->externalizedColors.first()), QStringList{ "t2" });
     QVERIFY(!partEntry->externalizedInScope);
-    QCOMPARE(partEntry->externalizedElementIds, QStringList{"t2"});
-    QSharedPointer<ZvSkinColors> last = f.palette({f.texts[1]});
+    QCOMPARE(partEntry->externalizedElementIds, QStringList{ "t2" });
+    QSharedPointer<ZvSkinColors> last = f.palette({ f.texts[1] });
     last->removeColorFromExternalized(entryOf(*last, ColorCategoryTextText, red), QStringLiteral("Text"));
     QVERIFY(f.model->externalizedColors.isEmpty());
 }
@@ -169,37 +166,37 @@ void TestZvSkinColorsExposed::exposeAgainWithdraws()
 void TestZvSkinColorsExposed::withdrawFromStarSelection()
 {
     Fixture f;
-    f.expose(QStringLiteral("Brand"), {{red, ColorCategoryTextText, {"*"}}});
-    QSharedPointer<ZvSkinColors> colors = f.palette({f.texts[1]});
+    f.expose(QStringLiteral("Brand"), { { red, ColorCategoryTextText, { "*" } } });
+    QSharedPointer<ZvSkinColors> colors = f.palette({ f.texts[1] });
     ZvSkinColor *entry = entryOf(*colors, ColorCategoryTextText, red);
     QVERIFY(entry->externalized && entry->externalizedInScope && !entry->partiallyExternalized);
-    colors->externalizeColor(entry, QStringLiteral("Brand"), false);  // exposed in scope: withdraws
-    QCOMPARE(idsOf(f.model->externalizedColors.first()), (QStringList{"t1", "t3"}));
+    colors->externalizeColor(entry, QStringLiteral("Brand"), false); // exposed in scope: withdraws
+    QCOMPARE(idsOf(f.model->externalizedColors.first()), (QStringList{ "t1", "t3" }));
     QVERIFY(!entry->externalizedInScope);
-    QCOMPARE(entry->externalizedElementIds, (QStringList{"t1", "t3"}));
+    QCOMPARE(entry->externalizedElementIds, (QStringList{ "t1", "t3" }));
 }
 
 void TestZvSkinColorsExposed::marking()
 {
     Fixture f;
-    f.expose(QStringLiteral("Empty"), {{red, ColorCategoryTextText, {}}});
-    f.expose(QStringLiteral("Outside"), {{red, ColorCategoryTextText, {"t3"}}});
-    f.expose(QStringLiteral("Inside"), {{red, ColorCategoryTextText, {"t1"}}});
-    QSharedPointer<ZvSkinColors> colors = f.palette({f.texts[0]});
+    f.expose(QStringLiteral("Empty"), { { red, ColorCategoryTextText, {} } });
+    f.expose(QStringLiteral("Outside"), { { red, ColorCategoryTextText, { "t3" } } });
+    f.expose(QStringLiteral("Inside"), { { red, ColorCategoryTextText, { "t1" } } });
+    QSharedPointer<ZvSkinColors> colors = f.palette({ f.texts[0] });
     ZvSkinColor *entry = entryOf(*colors, ColorCategoryTextText, red);
     // Out of scope at first, then marked again by the later sub-colour in scope, which sticks.
     QCOMPARE(entry->externalizedTitle, QStringLiteral("Inside"));
     QVERIFY(entry->externalizedInScope);
     QVERIFY(!entry->partiallyExternalized);
-    QCOMPARE(colors->externalizedTitles, (QStringList{"Empty", "Outside", "Inside"}));
-    QVERIFY(!entryOf(*colors, ColorCategoryRectangleBackground, red));  // not in the selection
+    QCOMPARE(colors->externalizedTitles, (QStringList{ "Empty", "Outside", "Inside" }));
+    QVERIFY(!entryOf(*colors, ColorCategoryRectangleBackground, red)); // not in the selection
 }
 
 void TestZvSkinColorsExposed::rename()
 {
     Fixture f;
-    f.expose(QStringLiteral("Brand"), {{red, ColorCategoryTextText, {"t1"}}});
-    f.expose(QStringLiteral("Unused"), {{Qt::blue, ColorCategoryTextText, {"t1"}}});
+    f.expose(QStringLiteral("Brand"), { { red, ColorCategoryTextText, { "t1" } } });
+    f.expose(QStringLiteral("Unused"), { { Qt::blue, ColorCategoryTextText, { "t1" } } });
     QSharedPointer<ZvSkinColors> colors = f.palette();
     ZvSkinColor *entry = entryOf(*colors, ColorCategoryTextText, red);
     colors->renameExternalizedColor(QStringLiteral("Brand"), QStringLiteral("Brand"));
@@ -210,15 +207,15 @@ void TestZvSkinColorsExposed::rename()
     colors->renameExternalizedColor(QStringLiteral("Unused"), QStringLiteral("Spare"));
     QCOMPARE(f.model->externalizedColors.at(1)->title, QStringLiteral("Spare"));
     QCOMPARE(entry->externalizedTitle, QStringLiteral("Main"));
-    QCOMPARE(colors->externalizedTitles, (QStringList{"Brand", "Unused"}));
+    QCOMPARE(colors->externalizedTitles, (QStringList{ "Brand", "Unused" }));
 }
 
 // A colour exposed under two titles: one entry per title, no master, the "*" entry first.
 void TestZvSkinColorsExposed::exportMarking()
 {
     Fixture f;
-    f.expose(QStringLiteral("Some"), {{red, ColorCategoryTextText, {"t1", "t2"}}});
-    f.expose(QStringLiteral("All"), {{red, ColorCategoryTextText, {"*"}}});
+    f.expose(QStringLiteral("Some"), { { red, ColorCategoryTextText, { "t1", "t2" } } });
+    f.expose(QStringLiteral("All"), { { red, ColorCategoryTextText, { "*" } } });
     ZvSkinColors colors(QSharedPointer<ZvSkinController>(), f.model);
     const int before = colors.children().size();
     colors.setExternalizedColorsForExport(f.model->externalizedColors);
@@ -226,12 +223,12 @@ void TestZvSkinColorsExposed::exportMarking()
     const QList<ZvSkinColor *> entries = colors.colors.values(QStringLiteral("#ffff0000"));
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries.at(0)->externalizedTitle, QStringLiteral("All"));
-    QCOMPARE(entries.at(0)->externalizedElementIds, QStringList{"*"});
+    QCOMPARE(entries.at(0)->externalizedElementIds, QStringList{ "*" });
     QCOMPARE(entries.at(0)->category, ColorCategoryTextText);
     QCOMPARE(entries.at(1)->category, ColorCategoryRectangleBackground);
     QVERIFY(!entries.at(1)->externalized);
     QCOMPARE(entries.at(2)->externalizedTitle, QStringLiteral("Some"));
-    QCOMPARE(entries.at(2)->externalizedElementIds, (QStringList{"t1", "t2"}));
+    QCOMPARE(entries.at(2)->externalizedElementIds, (QStringList{ "t1", "t2" }));
     for (const ZvSkinColor *entry : colors.colors)
         QVERIFY(entry->category != ColorCategoryMaster);
     // The copy and the dropped masters stay with the collection.
@@ -241,12 +238,12 @@ void TestZvSkinColorsExposed::exportMarking()
 void TestZvSkinColorsExposed::exportMasterSubColour()
 {
     Fixture f;
-    f.expose(QStringLiteral("Master"), {{red, ColorCategoryMaster, {"*"}}});
+    f.expose(QStringLiteral("Master"), { { red, ColorCategoryMaster, { "*" } } });
     ZvSkinColors colors(QSharedPointer<ZvSkinController>(), f.model);
     colors.setExternalizedColorsForExport(f.model->externalizedColors);
     for (const ZvSkinColor *entry : colors.colors)
         QVERIFY(!entry->externalized);
-    colors.setColorsFromExternalizedColors({{QStringLiteral("Master"), QVariant(0xff0000ffu)}});
+    colors.setColorsFromExternalizedColors({ { QStringLiteral("Master"), QVariant(0xff0000ffu) } });
     for (const ZvSkinColor *entry : colors.colors)
         QCOMPARE(entry->newColor, entry->originalColor);
 }
@@ -269,11 +266,11 @@ void TestZvSkinColorsExposed::overrides()
     QFETCH(QColor, result);
     Fixture f;
     static_cast<SkinElementText *>(f.texts[0].data())->textColor = QColor(255, 0, 0, 128);
-    f.expose(QStringLiteral("Brand"), {{QColor(255, 0, 0, 128), ColorCategoryTextText, {"t1"}}}, withAlpha);
+    f.expose(QStringLiteral("Brand"), { { QColor(255, 0, 0, 128), ColorCategoryTextText, { "t1" } } }, withAlpha);
     ZvSkinColors colors(QSharedPointer<ZvSkinController>(), f.model);
     colors.setExternalizedColorsForExport(f.model->externalizedColors);
     colors.setColorsFromExternalizedColors(
-        {{QStringLiteral("Brand"), QVariant(value)}, {QStringLiteral("Nobody"), QVariant(0xff123456u)}});
+        { { QStringLiteral("Brand"), QVariant(value) }, { QStringLiteral("Nobody"), QVariant(0xff123456u) } });
     ZvSkinColor *entry = entryOf(colors, ColorCategoryTextText, QColor(255, 0, 0, 128));
     QCOMPARE(entry->newColor, result);
     ZvSkinColor *other = entryOf(colors, ColorCategoryTextText, red);

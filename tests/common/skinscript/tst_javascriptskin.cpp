@@ -102,10 +102,14 @@ void TestJavaScriptSkin::outputFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "images" << "images";
-    QTest::newRow("one slash") << "images/" << "images";
-    QTest::newRow("two slashes") << "images//" << "images/";
-    QTest::newRow("nested") << "a/b/" << "a/b";
+    QTest::newRow("plain") << "images"
+                           << "images";
+    QTest::newRow("one slash") << "images/"
+                               << "images";
+    QTest::newRow("two slashes") << "images//"
+                                 << "images/";
+    QTest::newRow("nested") << "a/b/"
+                            << "a/b";
 }
 
 void TestJavaScriptSkin::outputFolder()
@@ -161,7 +165,7 @@ void TestJavaScriptSkin::images()
     generator.addImage(QStringLiteral("images/a.png"), "two", true);
     generator.addImage(QStringLiteral("images/b.png"), "three", false);
     QCOMPARE(generator.fileMap.value(QStringLiteral("images/a.png")), QByteArray("two"));
-    QCOMPARE(generator.preloadList, QStringList({"images/a.png", "images/a.png"}));
+    QCOMPARE(generator.preloadList, QStringList({ "images/a.png", "images/a.png" }));
     QCOMPARE(generator.fileMap.size(), 2);
 }
 
@@ -179,7 +183,7 @@ void TestJavaScriptSkin::svgImages()
     JavaScriptSkin pngOnly(plainSkin(), QStringLiteral("images"), false);
     pngOnly.svgToPng = true;
     pngOnly.addSvgImage(QStringLiteral("images/icon.svg"), svg, QSize(4, 4), false);
-    QCOMPARE(pngOnly.fileMap.keys(), QStringList({"images/icon.png"}));
+    QCOMPARE(pngOnly.fileMap.keys(), QStringList({ "images/icon.png" }));
 
     JavaScriptSkin zipped(plainSkin(), QStringLiteral("images"), false);
     zipped.gzipSvg = true;
@@ -207,17 +211,17 @@ void TestJavaScriptSkin::gzipRoundTrip()
     file.write(gz);
     file.close();
     QProcess test;
-    test.start(QStringLiteral("gzip"), {QStringLiteral("-t"), file.fileName()});
+    test.start(QStringLiteral("gzip"), { QStringLiteral("-t"), file.fileName() });
     QVERIFY(test.waitForFinished());
     QCOMPARE(test.exitCode(), 0);
     QProcess zcat;
-    zcat.start(QStringLiteral("zcat"), {file.fileName()});
+    zcat.start(QStringLiteral("zcat"), { file.fileName() });
     QVERIFY(zcat.waitForFinished());
     QCOMPARE(zcat.readAllStandardOutput(), data);
 
     // gzip itself writes the file name into the header: still read.
     QProcess gzip;
-    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-N")});
+    gzip.start(QStringLiteral("gzip"), { QStringLiteral("-c"), QStringLiteral("-N") });
     QVERIFY(gzip.waitForStarted());
     gzip.write(data);
     gzip.closeWriteChannel();
@@ -240,7 +244,8 @@ void TestJavaScriptSkin::ungzipRefusesBadData_data()
     QTest::newRow("forged large size") << forgedSize;
     QTest::newRow("size too small") << smallSize;
     QTest::newRow("truncated") << good.left(good.size() - 9);
-    QTest::newRow("garbage stream") << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x00garbagegarbage\x00\x00\x00\x00\x05\x00\x00\x00", 32);
+    QTest::newRow("garbage stream") << QByteArray(
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x00garbagegarbage\x00\x00\x00\x00\x05\x00\x00\x00", 32);
 }
 
 void TestJavaScriptSkin::ungzipRefusesBadData()
@@ -259,7 +264,7 @@ void TestJavaScriptSkin::saveFiles()
     QList<QString> files;
     QList<QString> failed;
     QVERIFY(generator.saveFiles(&files, &failed));
-    QCOMPARE(files, QList<QString>({dir.filePath("images/b.png"), dir.filePath("images/sub/a.png")}));
+    QCOMPARE(files, QList<QString>({ dir.filePath("images/b.png"), dir.filePath("images/sub/a.png") }));
     QVERIFY(failed.isEmpty());
     QFile a(dir.filePath(QStringLiteral("images/sub/a.png")));
     QVERIFY(a.open(QIODevice::ReadOnly));
@@ -310,7 +315,7 @@ void TestJavaScriptSkin::saveFilesReportsFailures()
     generator.addImage(QStringLiteral("images/fine.png"), "y", false);
     QList<QString> failed;
     QVERIFY(!generator.saveFiles(nullptr, &failed));
-    QCOMPARE(failed, QList<QString>({dir.filePath("images/blocked.png")}));
+    QCOMPARE(failed, QList<QString>({ dir.filePath("images/blocked.png") }));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("images/fine.png"))));
 }
 
@@ -342,17 +347,21 @@ void TestJavaScriptSkin::variableLines_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("empty number") << 1 << "" << 3 << false << "player.addVariable('v', 1, 0, { ignoreInState: 0  });";
     QTest::newRow("number") << 1 << "2.5" << 3 << true << "player.addVariable('v', 1, 2.5, { ignoreInState: 1  });";
-    QTest::newRow("no number") << 1 << "1);alert(1" << 3 << false << "player.addVariable('v', 1, 0, { ignoreInState: 0  });";
+    QTest::newRow("no number") << 1 << "1);alert(1" << 3 << false
+                               << "player.addVariable('v', 1, 0, { ignoreInState: 0  });";
     QTest::newRow("infinite") << 1 << "1e999" << 3 << false << "player.addVariable('v', 1, 0, { ignoreInState: 0  });";
-    QTest::newRow("empty boolean") << 2 << "" << 3 << false << "player.addVariable('v', 2, false, { ignoreInState: 0  });";
+    QTest::newRow("empty boolean") << 2 << "" << 3 << false
+                                   << "player.addVariable('v', 2, false, { ignoreInState: 0  });";
     QTest::newRow("boolean") << 2 << "true" << 3 << false << "player.addVariable('v', 2, true, { ignoreInState: 0  });";
-    QTest::newRow("bad boolean") << 2 << "x()" << 3 << false << "player.addVariable('v', 2, false, { ignoreInState: 0  });";
+    QTest::newRow("bad boolean") << 2 << "x()" << 3 << false
+                                 << "player.addVariable('v', 2, false, { ignoreInState: 0  });";
     QTest::newRow("empty text") << 0 << "" << 3 << false << "player.addVariable('v', 0, \"\", { ignoreInState: 0  });";
     QTest::newRow("hostile text") << 0 << "a\"b\n</script>" << 3 << false
                                   << "player.addVariable('v', 0, \"a\\\"b\\n<\\/script>\", { ignoreInState: 0  });";
-    QTest::newRow("custom property") << 1 << "3" << 0 << false
-                                     << "player.addVariable('v', 1, 3, { ignoreInState: 0 , customProperty: { variableType: 1, "
-                                        "propertyType: 0, defaultValue: 3 } });";
+    QTest::newRow("custom property")
+        << 1 << "3" << 0 << false
+        << "player.addVariable('v', 1, 3, { ignoreInState: 0 , customProperty: { variableType: 1, "
+           "propertyType: 0, defaultValue: 3 } });";
 }
 
 void TestJavaScriptSkin::variableLines()
@@ -368,7 +377,7 @@ void TestJavaScriptSkin::variableLines()
     v->expose = expose;
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
     generator.initSkinVars();
-    QCOMPARE(generator.variableLines, QStringList({line}));
+    QCOMPARE(generator.variableLines, QStringList({ line }));
     QVERIFY2(nodeCheck(line, true).isEmpty(), qPrintable(nodeCheck(line, true)));
 }
 
@@ -395,7 +404,7 @@ void TestJavaScriptSkin::variableEvents()
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
     generator.registerVariableEvents();
     // Breadth first over the elements, then the variables' own blocks.
-    QCOMPARE(generator.variableEvents, (QMap<int, QString>{{100, "b"}, {101, "c"}, {102, "a"}}));
+    QCOMPARE(generator.variableEvents, (QMap<int, QString>{ { 100, "b" }, { 101, "c" }, { 102, "a" } }));
     generator.registerVariableEvent(b);
     generator.registerVariableEvent(nullptr);
     QCOMPARE(generator.variableEvents.size(), 3);
@@ -403,7 +412,7 @@ void TestJavaScriptSkin::variableEvents()
     generator.registerVariableEvent(a);
     generator.registerVariableEvent(a);
     generator.registerVariableEvent(b);
-    QCOMPARE(generator.variableEvents, (QMap<int, QString>{{100, "a"}, {101, "b"}}));
+    QCOMPARE(generator.variableEvents, (QMap<int, QString>{ { 100, "a" }, { 101, "b" } }));
 }
 
 void TestJavaScriptSkin::configuredValues()
@@ -414,17 +423,17 @@ void TestJavaScriptSkin::configuredValues()
     fixtureVariable(skin, QStringLiteral("b"), VariableTypeBoolean, QStringLiteral("false"));
     fixtureVariable(skin, QStringLiteral("t"), VariableTypeText, QStringLiteral("x"));
     fixtureVariable(skin, QStringLiteral("kept"), VariableTypeText, QStringLiteral("initial"));
-    const QMap<QString, QVariant> configuration{{QStringLiteral("n"), 2.5},
-                                                {QStringLiteral("bad"), QStringLiteral("NaN")},
-                                                {QStringLiteral("b"), true},
-                                                {QStringLiteral("t"), QStringLiteral("it's")},
-                                                {QStringLiteral("Kept"), QStringLiteral("other case")}};
+    const QMap<QString, QVariant> configuration{ { QStringLiteral("n"), 2.5 },
+                                                 { QStringLiteral("bad"), QStringLiteral("NaN") },
+                                                 { QStringLiteral("b"), true },
+                                                 { QStringLiteral("t"), QStringLiteral("it's") },
+                                                 { QStringLiteral("Kept"), QStringLiteral("other case") } };
     const QStringList lines = generateScript(skin, QString(), configuration);
-    QCOMPARE(lines.mid(6, 5), QStringList({"\tplayer.addVariable('n', 1, 2.5, { ignoreInState: 0  });",
-                                           "\tplayer.addVariable('bad', 1, 0, { ignoreInState: 0  });",
-                                           "\tplayer.addVariable('b', 2, true, { ignoreInState: 0  });",
-                                           "\tplayer.addVariable('t', 0, \"it\\'s\", { ignoreInState: 0  });",
-                                           "\tplayer.addVariable('kept', 0, \"initial\", { ignoreInState: 0  });"}));
+    QCOMPARE(lines.mid(6, 5), QStringList({ "\tplayer.addVariable('n', 1, 2.5, { ignoreInState: 0  });",
+                                            "\tplayer.addVariable('bad', 1, 0, { ignoreInState: 0  });",
+                                            "\tplayer.addVariable('b', 2, true, { ignoreInState: 0  });",
+                                            "\tplayer.addVariable('t', 0, \"it\\'s\", { ignoreInState: 0  });",
+                                            "\tplayer.addVariable('kept', 0, \"initial\", { ignoreInState: 0  });" }));
 }
 
 void TestJavaScriptSkin::ungzipMutations()
@@ -436,7 +445,8 @@ void TestJavaScriptSkin::ungzipMutations()
     const QByteArray good = makeGzip(data);
     QRandomGenerator random(19);
     // Each refusal writes a debug line; thousands of them would only bury the test's output.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     for (int round = 0; round < 3000; ++round) {
         QByteArray bad = good;
@@ -526,9 +536,12 @@ void TestJavaScriptSkin::classOrder()
     markAsCloneTemplate(skin, inner);
     addNew<SkinElementContainer>(skin, inner, QStringLiteral("leaf"));
     const QStringList lines = generateScript(skin);
-    const qsizetype innerClass = indexOf(lines, QStringLiteral("\tfunction SkinElement_inner_Class(parentScope,zvParent) {"));
-    const qsizetype clonerClass = indexOf(lines, QStringLiteral("\tfunction SkinCloner_cloner_Class(nodeId, parentScope, zvParent, parameter) {"));
-    const qsizetype outerClass = indexOf(lines, QStringLiteral("\tfunction SkinElement_outer_Class(parentScope,zvParent) {"));
+    const qsizetype innerClass =
+        indexOf(lines, QStringLiteral("\tfunction SkinElement_inner_Class(parentScope,zvParent) {"));
+    const qsizetype clonerClass = indexOf(
+        lines, QStringLiteral("\tfunction SkinCloner_cloner_Class(nodeId, parentScope, zvParent, parameter) {"));
+    const qsizetype outerClass =
+        indexOf(lines, QStringLiteral("\tfunction SkinElement_outer_Class(parentScope,zvParent) {"));
     QVERIFY(innerClass > 0);
     QVERIFY(innerClass < clonerClass);
     QVERIFY(clonerClass < outerClass);
@@ -581,9 +594,9 @@ void TestJavaScriptSkin::hotspotDispatch()
     };
     QCOMPARE(lines, expected);
     QCOMPARE(generator.rootScope->codeMap.value(QStringLiteral("changenode")),
-             QStringList({"if (hotspotTemplates.hasOwnProperty('A')) {",
-                          "\tfor(var i = 0; i < hotspotTemplates['A'].length; i++) {",
-                          "\t\thotspotTemplates['A'][i].zvEvent_changenode();", "\t}", "}"}));
+             QStringList({ "if (hotspotTemplates.hasOwnProperty('A')) {",
+                           "\tfor(var i = 0; i < hotspotTemplates['A'].length; i++) {",
+                           "\t\thotspotTemplates['A'][i].zvEvent_changenode();", "\t}", "}" }));
     QVERIFY(!generator.rootScope->codeMap.contains(QStringLiteral("_timer")));
     Q_UNUSED(a)
 
@@ -601,14 +614,14 @@ void TestJavaScriptSkin::keyHandlers()
 {
     QSharedPointer<Skin> skin = plainSkin();
     auto e = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("e"));
-    e->keyCode = 65;   // no key text: the skin's flag is cleared
+    e->keyCode = 65; // no key text: the skin's flag is cleared
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
     generator.createSkinElements();
-    generator.keyTexts = {{27, QStringLiteral("Escape")}, {39, QStringLiteral("it's")}};
-    generator.keyDownClickMap = {{27, {"click1();", "click2();"}}, {65, {"clickA();"}}};
-    generator.keyDownMouseDownMap = {{27, {"down();"}}};
-    generator.keyUpMap = {{39, {"up();"}}};
-    generator.keyPressedMap = {{65, {"pressedA();"}}};
+    generator.keyTexts = { { 27, QStringLiteral("Escape") }, { 39, QStringLiteral("it's") } };
+    generator.keyDownClickMap = { { 27, { "click1();", "click2();" } }, { 65, { "clickA();" } } };
+    generator.keyDownMouseDownMap = { { 27, { "down();" } } };
+    generator.keyUpMap = { { 39, { "up();" } } };
+    generator.keyPressedMap = { { 65, { "pressedA();" } } };
     const QStringList lines = generator.getCode();
     const qsizetype keydown = indexOf(lines, QStringLiteral("\tdocument.addEventListener('keydown', function(e) {"));
     QVERIFY(keydown > 0);
@@ -636,7 +649,8 @@ void TestJavaScriptSkin::keyHandlers()
         "\t});",
     };
     QCOMPARE(lines.mid(keydown, expectedDown.size()), expectedDown);
-    const qsizetype keyup = indexOf(lines, QStringLiteral("\tdocument.addEventListener('keyup', function(e) {"), keydown);
+    const qsizetype keyup =
+        indexOf(lines, QStringLiteral("\tdocument.addEventListener('keyup', function(e) {"), keydown);
     QCOMPARE(lines.at(keyup + 3), QStringLiteral("\t\tme.skinKeyPressedKey = 0;"));
     QCOMPARE(lines.at(keyup + 7), QStringLiteral("\t\t\t\tcase 'it\\'s':"));
     const qsizetype timer = indexOf(lines, QStringLiteral("\t\tif (!player.getLockedKeyboard()) {"));
@@ -655,8 +669,8 @@ void TestJavaScriptSkin::keyHandlers()
     t->keyText = QStringLiteral(" ");
     JavaScriptSkin pressed(texts, QStringLiteral("images"), false);
     pressed.createSkinElements();
-    pressed.keyTexts = {{32, QStringLiteral(" ")}};
-    pressed.keyPressedMap = {{32, {"held();"}}};
+    pressed.keyTexts = { { 32, QStringLiteral(" ") } };
+    pressed.keyPressedMap = { { 32, { "held();" } } };
     const QString pressedScript = joined(pressed.getCode());
     QVERIFY(!pressedScript.contains(QLatin1String("switch(keyText)")));
     QVERIFY(!pressedScript.contains(QLatin1String("switch(me.skinKeyPressedKey)")));
@@ -671,20 +685,22 @@ void TestJavaScriptSkin::styleBlock_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("blank") << " \n " << QStringList();
     QTest::newRow("plain") << ".a {\n  color: red; }"
-                           << QStringList({"\tvar style = document.createElement('style');", "\tstyle.type = 'text/css';",
-                                           "\tstyle.appendChild(document.createTextNode('.a { color: red; }'));",
-                                           "\tdocument.head.appendChild(style);"});
-    QTest::newRow("font single quotes") << "@font-face { src: url('fonts/x.woff'); }"
-                                        << QStringList({"\tvar style = document.createElement('style');",
-                                                        "\tstyle.type = 'text/css';",
-                                                        "\ths='@font-face { src: url(\\\"$(skinbase)fonts\\/x.woff\\\"); }';",
-                                                        "\ths = hs.replace(/\\$\\(skinbase\\)/g,basePath);",
-                                                        "\tstyle.appendChild(document.createTextNode(hs));",
-                                                        "\tdocument.head.appendChild(style);"});
-    QTest::newRow("hostile") << "a{content:\"\\\\\"}</style><script>\u2028"
-                             << QStringList({"\tvar style = document.createElement('style');", "\tstyle.type = 'text/css';",
-                                             "\tstyle.appendChild(document.createTextNode('a{content:\\\"\\\\\\\\\\\"}<\\/style><script>'));",
-                                             "\tdocument.head.appendChild(style);"});
+                           << QStringList({ "\tvar style = document.createElement('style');",
+                                            "\tstyle.type = 'text/css';",
+                                            "\tstyle.appendChild(document.createTextNode('.a { color: red; }'));",
+                                            "\tdocument.head.appendChild(style);" });
+    QTest::newRow("font single quotes")
+        << "@font-face { src: url('fonts/x.woff'); }"
+        << QStringList({ "\tvar style = document.createElement('style');", "\tstyle.type = 'text/css';",
+                         "\ths='@font-face { src: url(\\\"$(skinbase)fonts\\/x.woff\\\"); }';",
+                         "\ths = hs.replace(/\\$\\(skinbase\\)/g,basePath);",
+                         "\tstyle.appendChild(document.createTextNode(hs));", "\tdocument.head.appendChild(style);" });
+    QTest::newRow("hostile")
+        << "a{content:\"\\\\\"}</style><script>\u2028"
+        << QStringList(
+               { "\tvar style = document.createElement('style');", "\tstyle.type = 'text/css';",
+                 "\tstyle.appendChild(document.createTextNode('a{content:\\\"\\\\\\\\\\\"}<\\/style><script>'));",
+                 "\tdocument.head.appendChild(style);" });
 }
 
 void TestJavaScriptSkin::styleBlock()
@@ -713,8 +729,10 @@ void TestJavaScriptSkin::translationsAndYoutube()
     generator.youtubeFlag = true;
     const QStringList lines = generator.getCode();
     const qsizetype end = indexOf(lines, QStringLiteral("};"));
-    QCOMPARE(lines.at(end - 2), QStringLiteral("\tplayer.addTranslations(") + generator.translations + QLatin1Char(')'));
-    QCOMPARE(lines.at(end - 1), QStringLiteral("\tif (!player.languageSet) player.setLanguage(window.navigator.language);"));
+    QCOMPARE(lines.at(end - 2),
+             QStringLiteral("\tplayer.addTranslations(") + generator.translations + QLatin1Char(')'));
+    QCOMPARE(lines.at(end - 1),
+             QStringLiteral("\tif (!player.languageSet) player.setLanguage(window.navigator.language);"));
     QCOMPARE(lines.at(end + 1), QStringLiteral("function onYouTubeIframeAPIReady() {"));
     QCOMPARE(lines.size(), end + 11);
     const QString script = joined(lines);

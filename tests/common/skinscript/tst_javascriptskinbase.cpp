@@ -81,12 +81,8 @@ void TestJavaScriptSkinBase::rootScopeCode()
     root->codeMap[QStringLiteral("tilesready")];
     const QStringList lines = root->getCode();
     const QStringList expected = {
-        "\tlate();",
-        "\tplayer.addListener('varchanged__under', function(event) {",
-        "\t\tv();",
-        "\t});",
-        "\tplayer.addListener('varchanged_a\\'b c', function(event) {",
-        "\t\tw();",
+        "\tlate();", "\tplayer.addListener('varchanged__under', function(event) {",  "\t\tv();",
+        "\t});",     "\tplayer.addListener('varchanged_a\\'b c', function(event) {", "\t\tw();",
         "\t});",
     };
     QCOMPARE(lines, expected);
@@ -112,8 +108,8 @@ void TestJavaScriptSkinBase::walkOrder()
     generator.createSkinElements();
     generator.rootScope->getCode();
     const QStringList init = generator.rootScope->codeMap.value(QStringLiteral("_init"));
-    QCOMPARE(attachLines(init), QStringList({"me._a.appendChild(me._b);", "me._c__content.appendChild(me._d);",
-                                             "me._a.appendChild(me._c);", "me.divSkin.appendChild(me._a);"}));
+    QCOMPARE(attachLines(init), QStringList({ "me._a.appendChild(me._b);", "me._c__content.appendChild(me._d);",
+                                              "me._a.appendChild(me._c);", "me.divSkin.appendChild(me._a);" }));
     // Each element's setup stands before its children's.
     const qsizetype createA = init.indexOf(QStringLiteral("el=me._a=document.createElement('div');"));
     const qsizetype createB = init.indexOf(QStringLiteral("el=me._b=document.createElement('div');"));
@@ -133,9 +129,9 @@ void TestJavaScriptSkinBase::walkOrder()
     JavaScriptSkinBase *cls = scopeOf(generator2, area);
     const QStringList classLines = cls->getCode();
     QCOMPARE(classLines.at(0), QStringLiteral("function SkinElement_area_Class(parentScope,zvParent) {"));
-    QCOMPARE(classLines.mid(11, 5), QStringList({"\t", "\tme.findElements=function(id,regex) {",
-                                                "\t\treturn skin.findElements(id,regex);", "\t}", "\t"}));
-    QCOMPARE(attachLines(classLines), QStringList({"me._area.appendChild(me._child);"}));
+    QCOMPARE(classLines.mid(11, 5), QStringList({ "\t", "\tme.findElements=function(id,regex) {",
+                                                  "\t\treturn skin.findElements(id,regex);", "\t}", "\t" }));
+    QCOMPARE(attachLines(classLines), QStringList({ "me._area.appendChild(me._child);" }));
     QCOMPARE(cls->scopeKind, 3);
 }
 
@@ -158,13 +154,14 @@ void TestJavaScriptSkinBase::clonerWalks()
     QCOMPARE(outerScope->scopeKind, 2);
     // The root scope writes the outer cloner itself, not its children.
     QCOMPARE(attachLines(generator.rootScope->codeMap.value(QStringLiteral("_init"))),
-             QStringList({"me.divSkin.appendChild(me._outer);"}));
+             QStringList({ "me.divSkin.appendChild(me._outer);" }));
     // The outer class writes the inner cloner and attaches it, not the inner cloner's children.
     QCOMPARE(attachLines(outerScope->codeMap.value(QStringLiteral("_init"))),
-             QStringList({"me._item.appendChild(me._inner);", "me.__div.appendChild(me._item);"}));
+             QStringList({ "me._item.appendChild(me._inner);", "me.__div.appendChild(me._item);" }));
     QCOMPARE(attachLines(innerScope->codeMap.value(QStringLiteral("_init"))),
-             QStringList({"me.__div.appendChild(me._leaf);"}));
-    const qsizetype cls = script.indexOf(QStringLiteral("\tfunction SkinCloner_outer_Class(nodeId, parentScope, zvParent, parameter) {"));
+             QStringList({ "me.__div.appendChild(me._leaf);" }));
+    const qsizetype cls =
+        script.indexOf(QStringLiteral("\tfunction SkinCloner_outer_Class(nodeId, parentScope, zvParent, parameter) {"));
     QVERIFY(cls > 0);
     QCOMPARE(script.at(cls + 1), QStringLiteral("\t\tvar me=this;"));
     QCOMPARE(script.at(cls + 7), QStringLiteral("\t\tme.zvNodeId=nodeId;"));
@@ -189,8 +186,8 @@ void TestJavaScriptSkinBase::classesAndEvents()
     QCOMPARE(lines.at(first + 1), QStringLiteral("\t\t\tn();"));
     QCOMPARE(lines.at(first + 3), QStringLiteral("\t\tme['zvEvent_varchanged_a\\'b']=function(event) {"));
     QCOMPARE(generator.rootScope->codeMap.value(QStringLiteral("changenode")),
-             QStringList({"for(var i = 0; i < me._cl.zvInstances.length; i++) {",
-                          "\tme._cl.zvInstances[i].zvEvent_changenode(event);", "}"}));
+             QStringList({ "for(var i = 0; i < me._cl.zvInstances.length; i++) {",
+                           "\tme._cl.zvInstances[i].zvEvent_changenode(event);", "}" }));
     QCOMPARE(generator.rootScope->codeMap.value(QStringLiteral("varchanged_a'b")).at(1),
              QStringLiteral("\tme._cl.zvInstances[i]['zvEvent_varchanged_a\\'b'](event);"));
     QVERIFY2(nodeCheck(joined(lines), true).isEmpty(), qPrintable(nodeCheck(joined(lines), true)));
@@ -200,8 +197,8 @@ void TestJavaScriptSkinBase::classesAndEvents()
     const QStringList hsLines = hs->getCode();
     QCOMPARE(hsLines.first(), QStringLiteral("function SkinHotspotClass_hs(parentScope,hotspot) {"));
     QCOMPARE(hsLines.mid(hsLines.size() - 6),
-             QStringList({"\t\tme.hotspotTimerEvent=function() {", "\t\t\tt();", "\t\t}", "\t\tme.hotspotTimerEvent();",
-                          "\t\tme.__div = me._hs;"})
+             QStringList({ "\t\tme.hotspotTimerEvent=function() {", "\t\t\tt();", "\t\t}",
+                           "\t\tme.hotspotTimerEvent();", "\t\tme.__div = me._hs;" })
                  << QStringLiteral("};"));
     QVERIFY2(nodeCheck(joined(hsLines), true).isEmpty(), qPrintable(nodeCheck(joined(hsLines), true)));
 }
@@ -222,8 +219,8 @@ void TestJavaScriptSkinBase::cloneClassTimer()
     QVERIFY(lines.contains(QStringLiteral("\t\tme.zvTimerEvent=function() {")));
     QVERIFY(lines.contains(QStringLiteral("\t\t\ttick();")));
     QCOMPARE(generator.rootScope->codeMap.value(QStringLiteral("_timer")),
-             QStringList({"for(var i = 0; i < me._cl.zvInstances.length; i++) {", "\tme._cl.zvInstances[i].zvTimerEvent();",
-                          "}"}));
+             QStringList({ "for(var i = 0; i < me._cl.zvInstances.length; i++) {",
+                           "\tme._cl.zvInstances[i].zvTimerEvent();", "}" }));
 }
 
 void TestJavaScriptSkinBase::smallOperations()
@@ -237,7 +234,7 @@ void TestJavaScriptSkinBase::smallOperations()
     root->addPlayerEvent(&events, PlayerEventConfigLoaded, QStringLiteral("a"), text);
     QVERIFY(events.isEmpty());
     root->addPlayerEvent(&events, PlayerEventConfigLoaded, QStringLiteral("b"), text);
-    QCOMPARE(events, QList<PlayerEvent>({PlayerEventConfigLoaded}));
+    QCOMPARE(events, QList<PlayerEvent>({ PlayerEventConfigLoaded }));
     QCOMPARE(text, QStringLiteral("b"));
     root->addPlayerEvent(&events, PlayerEventConfigLoaded, QStringLiteral("c"), text);
     QCOMPARE(text, QStringLiteral("b"));
@@ -245,20 +242,20 @@ void TestJavaScriptSkinBase::smallOperations()
     QCOMPARE(text, QStringLiteral("b"));
 
     QMap<QString, QStringList> map;
-    JavaScriptSkinBase::appendStringListMap(&map, QStringLiteral("k"), {"1", "2"});
-    QCOMPARE(map.value(QStringLiteral("k")), QStringList({"1", "2"}));
-    JavaScriptSkinBase::appendStringListMap(&map, QStringLiteral("k"), {"3"});
-    QCOMPARE(map.value(QStringLiteral("k")), QStringList({"1", "2", "3"}));
+    JavaScriptSkinBase::appendStringListMap(&map, QStringLiteral("k"), { "1", "2" });
+    QCOMPARE(map.value(QStringLiteral("k")), QStringList({ "1", "2" }));
+    JavaScriptSkinBase::appendStringListMap(&map, QStringLiteral("k"), { "3" });
+    QCOMPARE(map.value(QStringLiteral("k")), QStringList({ "1", "2", "3" }));
 
     generator.variableEvents.insert(100, QStringLiteral("v"));
-    root->codeMapAppendCode(11, {"loaded();"});
-    root->codeMapAppendCode(100, {"changed();"});
-    root->codeMapAppendCode(101, {"unknown();"});
-    QCOMPARE(root->codeMap.value(QStringLiteral("configloaded")), QStringList({"loaded();"}));
-    QCOMPARE(root->codeMap.value(QStringLiteral("varchanged_v")), QStringList({"changed();"}));
-    QCOMPARE(root->codeMap.value(QStringLiteral("varchanged_")), QStringList({"unknown();"}));
+    root->codeMapAppendCode(11, { "loaded();" });
+    root->codeMapAppendCode(100, { "changed();" });
+    root->codeMapAppendCode(101, { "unknown();" });
+    QCOMPARE(root->codeMap.value(QStringLiteral("configloaded")), QStringList({ "loaded();" }));
+    QCOMPARE(root->codeMap.value(QStringLiteral("varchanged_v")), QStringList({ "changed();" }));
+    QCOMPARE(root->codeMap.value(QStringLiteral("varchanged_")), QStringList({ "unknown();" }));
     QCOMPARE(root->setElementVisibility(QStringLiteral("x"), true), QString());
-    QCOMPARE(root->filterActionCode({}, {"a"}), QStringList({"a"}));
+    QCOMPARE(root->filterActionCode({}, { "a" }), QStringList({ "a" }));
     QCOMPARE(root->getJsElement(QSharedPointer<SkinElement>()), nullptr);
     QVERIFY(!root->getProject());
     auto project = QSharedPointer<TestProject>::create();
@@ -266,7 +263,7 @@ void TestJavaScriptSkinBase::smallOperations()
     QCOMPARE(root->getProject(), project.staticCast<ZvProject>());
 
     root->addImage(QStringLiteral("images/a.png"), "a", true);
-    QCOMPARE(generator.preloadList, QStringList({"images/a.png"}));
+    QCOMPARE(generator.preloadList, QStringList({ "images/a.png" }));
     generator.outputPath = QStringLiteral("/out");
     QCOMPARE(root->outputPath(), QStringLiteral("/out"));
 }
@@ -282,20 +279,20 @@ void TestJavaScriptSkinBase::appenders()
     QVERIFY(!js->hasOnPressed());
     QVERIFY(js->eventCode.contains(QStringLiteral("pressed")));
     QVERIFY(!js->hasActivateCode());
-    js->onLoadedLevels({"a"});
+    js->onLoadedLevels({ "a" });
     js->eventCode[JavaScriptSkin::onTilesReadyEv] << QStringLiteral("b");
-    QCOMPARE(js->eventCode.value(QStringLiteral("tilesready")), QStringList({"a", "b"}));
-    js->onDeactivate({"d();"});
+    QCOMPARE(js->eventCode.value(QStringLiteral("tilesready")), QStringList({ "a", "b" }));
+    js->onDeactivate({ "d();" });
     QVERIFY(js->hasActivateCode());
-    js->onVariableChanged(QStringLiteral("_x"), {"v();"});
-    QCOMPARE(js->eventCode.value(QStringLiteral("varchanged__x")), QStringList({"v();"}));
+    js->onVariableChanged(QStringLiteral("_x"), { "v();" });
+    QCOMPARE(js->eventCode.value(QStringLiteral("varchanged__x")), QStringList({ "v();" }));
     js->onClick(QStringLiteral("one();"));
-    js->onClick(QStringList{"two();", "three();"});
-    QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList({"one();", "two();", "three();"}));
+    js->onClick(QStringList{ "two();", "three();" });
+    QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList({ "one();", "two();", "three();" }));
     QVERIFY(!js->inCloner());
     QCOMPARE(js->clonerSource(), 5);
     QCOMPARE(js->encodeAsDataURL(QString(), "ab", QStringLiteral("image/png")),
-             QStringList({"'data:image/png;base64,YWI='"}));
+             QStringList({ "'data:image/png;base64,YWI='" }));
 
     auto cloner = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("cl"));
     static_cast<SkinElementCloner *>(cloner.data())->clonerSource = ElementClonerSourceTable;
@@ -314,15 +311,18 @@ void TestJavaScriptSkinBase::elementAlpha_data()
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("zero") << 0 << 0.0 << "me._e"
-                          << QStringList({"me._e.style.opacity='0';", "me._e.style.visibility='hidden';"});
+                          << QStringList({ "me._e.style.opacity='0';", "me._e.style.visibility='hidden';" });
     QTest::newRow("small") << 0 << 0.01 << "me._e"
-                           << QStringList({"me._e.style.opacity='0.01';", "me._e.style.visibility=me._e.zvVisible?'inherit':'hidden';"});
+                           << QStringList({ "me._e.style.opacity='0.01';",
+                                            "me._e.style.visibility=me._e.zvVisible?'inherit':'hidden';" });
     QTest::newRow("root default") << 0 << 1.0 << ""
-                                  << QStringList({"me._e.style.opacity='1';", "me._e.style.visibility=me._e.zvVisible?'inherit':'hidden';"});
+                                  << QStringList({ "me._e.style.opacity='1';",
+                                                   "me._e.style.visibility=me._e.zvVisible?'inherit':'hidden';" });
     QTest::newRow("clone default") << 2 << 0.5 << ""
-                                   << QStringList({"skin._e.style.opacity='0.5';", "skin._e.style.visibility=skin._e.zvVisible?'inherit':'hidden';"});
+                                   << QStringList({ "skin._e.style.opacity='0.5';",
+                                                    "skin._e.style.visibility=skin._e.zvVisible?'inherit':'hidden';" });
     QTest::newRow("not a number") << 0 << qQNaN() << "r"
-                                  << QStringList({"r.style.opacity='0';", "r.style.visibility='hidden';"});
+                                  << QStringList({ "r.style.opacity='0';", "r.style.visibility='hidden';" });
 }
 
 void TestJavaScriptSkinBase::elementAlpha()
@@ -351,14 +351,15 @@ void TestJavaScriptSkinBase::visibilityProperties()
     JavaScriptSkinBase *root = generator.rootScope;
     QVERIFY(root->initElementsVisibilityProperties(plain, true, true, QString()).isEmpty());
     QCOMPARE(root->initElementsVisibilityProperties(video, true, false, QStringLiteral("r")),
-             QStringList({"if (r.zvVideoNotLoaded && r.zvVideoSource !== undefined) {", "\tr.zvInitMedia(r.zvVideoSource);", "}"}));
+             QStringList({ "if (r.zvVideoNotLoaded && r.zvVideoSource !== undefined) {",
+                           "\tr.zvInitMedia(r.zvVideoSource);", "}" }));
     QCOMPARE(root->initElementsVisibilityProperties(external, false, true, QString()),
-             QStringList({"if (me._x.zvVisible) {", "\tme._x.zvSubElement.src=me._x.zvText;", "} else {",
-                          "\tme._x.zvSubElement.src='';", "}"}));
+             QStringList({ "if (me._x.zvVisible) {", "\tme._x.zvSubElement.src=me._x.zvText;", "} else {",
+                           "\tme._x.zvSubElement.src='';", "}" }));
     QCOMPARE(root->initElementsVisibilityProperties(pdf, false, false, QStringLiteral("r")),
-             QStringList({"if (r.zvInitPdf) r.zvInitPdf();"}));
+             QStringList({ "if (r.zvInitPdf) r.zvInitPdf();" }));
     QCOMPARE(root->setElementAlpha(video, 0, QStringLiteral("r")),
-             QStringList({"r.style.opacity='0';", "r.style.visibility='hidden';", "r.zvInitMedia('');"}));
+             QStringList({ "r.style.opacity='0';", "r.style.visibility='hidden';", "r.zvInitMedia('');" }));
 }
 
 void TestJavaScriptSkinBase::updateTextFunctions()
@@ -370,9 +371,10 @@ void TestJavaScriptSkinBase::updateTextFunctions()
     SkinText empty(QStringLiteral("plain"));
     root->fullEvaluationString(&empty, false);
     QCOMPARE(root->getUpdateTextFunction(QStringLiteral("me._t"), &empty),
-             QStringList({"me._t.zvUpdateText=function() {", "\tvar params = [];", "\tvar hs = player._(\"plain\", params);",
-                          "\tif (hs!=this.zvText) {", "\t\tthis.zvText=hs;", "\t\tthis.zvTextDiv.innerHTML=hs;",
-                          "\t\tif (this.zvUpdatePosition) this.zvUpdatePosition();", "\t}", "}"}));
+             QStringList({ "me._t.zvUpdateText=function() {", "\tvar params = [];",
+                           "\tvar hs = player._(\"plain\", params);", "\tif (hs!=this.zvText) {", "\t\tthis.zvText=hs;",
+                           "\t\tthis.zvTextDiv.innerHTML=hs;",
+                           "\t\tif (this.zvUpdatePosition) this.zvUpdatePosition();", "\t}", "}" }));
     SkinText text(QStringLiteral("$(ut) at $(ap)"));
     root->fullEvaluationString(&text, false);
     const QStringList lines = root->getUpdateTextFunction(QStringLiteral("me._t"), &text);
@@ -381,7 +383,8 @@ void TestJavaScriptSkinBase::updateTextFunctions()
     QCOMPARE(lines.at(4), QStringLiteral("\tvar hs = player._(\"%1 at %2\", params);"));
     QVERIFY2(nodeCheck(joined(lines), true).isEmpty(), qPrintable(nodeCheck(joined(lines), true)));
 
-    const QStringList image = root->getImageUpdateTextFunction(QStringLiteral("me._i"), encodeJson(QStringLiteral("it's")));
+    const QStringList image =
+        root->getImageUpdateTextFunction(QStringLiteral("me._i"), encodeJson(QStringLiteral("it's")));
     QCOMPARE(image.size(), 10);
     QCOMPARE(image.at(1), QStringLiteral("\tlet altText = player._('it\\'s');"));
     QCOMPARE(image.at(2), QStringLiteral("\tme._i.zvSubElement.setAttribute('alt', altText);"));
@@ -395,10 +398,14 @@ void TestJavaScriptSkinBase::cssCalcCenter_data()
     QTest::addColumn<int>("border");
     QTest::addColumn<QString>("offset");
     QTest::addColumn<QString>("line");
-    QTest::newRow("zero") << 0 << true << 0 << "0%" << "r.style.left = 'calc(50% - (w / 2))';";
-    QTest::newRow("border") << 2 << true << 2 << "0px" << "\t\tr.style.left = 'calc(50% - (w / 2) + (2px / 2))';";
-    QTest::newRow("capitals") << 0 << false << 0 << "0PX" << "r.style.top = 'calc(50% - (w / 2) + (0px / 2) + 0PX)';";
-    QTest::newRow("offset") << -1 << false << 4 << "10%" << "r.style.top = 'calc(50% - (w / 2) + (4px / 2) + 10%)';";
+    QTest::newRow("zero") << 0 << true << 0 << "0%"
+                          << "r.style.left = 'calc(50% - (w / 2))';";
+    QTest::newRow("border") << 2 << true << 2 << "0px"
+                            << "\t\tr.style.left = 'calc(50% - (w / 2) + (2px / 2))';";
+    QTest::newRow("capitals") << 0 << false << 0 << "0PX"
+                              << "r.style.top = 'calc(50% - (w / 2) + (0px / 2) + 0PX)';";
+    QTest::newRow("offset") << -1 << false << 4 << "10%"
+                            << "r.style.top = 'calc(50% - (w / 2) + (4px / 2) + 10%)';";
 }
 
 void TestJavaScriptSkinBase::cssCalcCenter()
@@ -410,9 +417,9 @@ void TestJavaScriptSkinBase::cssCalcCenter()
     QFETCH(QString, line);
     JavaScriptSkin generator(plainSkin(), QStringLiteral("images"), false);
     JavaScriptSkinBase scope(&generator);
-    QStringList lines{QStringLiteral("before")};
+    QStringList lines{ QStringLiteral("before") };
     scope.getCssCalcCenterString(lines, indent, horizontal, QStringLiteral("r"), QStringLiteral("w"), border, offset);
-    QCOMPARE(lines, QStringList({"before", line}));
+    QCOMPARE(lines, QStringList({ "before", line }));
 }
 
 void TestJavaScriptSkinBase::colorValues_data()

@@ -15,10 +15,7 @@ QSharedPointer<Skin> plainSkin()
     return skin;
 }
 
-SkinElementCloner *asCloner(const QSharedPointer<SkinElement> &e)
-{
-    return static_cast<SkinElementCloner *>(e.data());
-}
+SkinElementCloner *asCloner(const QSharedPointer<SkinElement> &e) { return static_cast<SkinElementCloner *>(e.data()); }
 
 } // namespace
 
@@ -46,15 +43,20 @@ void TestJavaScriptSkinKinds::cloneClassHead_data()
     QTest::addColumn<QString>("identity");
     QTest::addColumn<QString>("active");
     QTest::newRow("nodes") << 0 << "function SkinCloner_cl_Class(nodeId, parentScope, zvParent, parameter) {"
-                           << "\tme.zvNodeId=nodeId;" << "\t\t\treturn player.getCurrentNode()==me.zvNodeId;";
+                           << "\tme.zvNodeId=nodeId;"
+                           << "\t\t\treturn player.getCurrentNode()==me.zvNodeId;";
     QTest::newRow("table") << 1 << "function SkinCloner_cl_Class(item, parentScope, zvParent, parameter) {"
-                           << "\tme.zvNodeCount = item['nodecount'];" << "\t\t\tif (tags.indexOf(me.zvTag) == -1) return false;";
+                           << "\tme.zvNodeCount = item['nodecount'];"
+                           << "\t\t\tif (tags.indexOf(me.zvTag) == -1) return false;";
     QTest::newRow("translations") << 2 << "function SkinCloner_cl_Class(item, parentScope, zvParent, parameter) {"
-                                  << "\tme.zvTitle = item['title'];" << "\t\t\treturn true;";
+                                  << "\tme.zvTitle = item['title'];"
+                                  << "\t\t\treturn true;";
     QTest::newRow("hotspots") << 3 << "function SkinCloner_cl_Class(hotspotId, parentScope, zvParent, parameter) {"
-                              << "\tme.hotspot = player.getHotspot(hotspotId);" << "\t\t\treturn true;";
+                              << "\tme.hotspot = player.getHotspot(hotspotId);"
+                              << "\t\t\treturn true;";
     QTest::newRow("floor plans") << 4 << "function SkinCloner_cl_Class(item, parentScope, zvParent, parameter) {"
-                                 << "\tme.zvTag = item['tag'];" << "\t\t\treturn true;";
+                                 << "\tme.zvTag = item['tag'];"
+                                 << "\t\t\treturn true;";
 }
 
 void TestJavaScriptSkinKinds::cloneClassHead()
@@ -88,7 +90,8 @@ void TestJavaScriptSkinKinds::cloneClassSize()
         JavaScriptSkin generator(skin, QStringLiteral("images"), false);
         generator.createSkinElements();
         const QStringList lines = generator.findBase(cloner)->getCode();
-        QVERIFY(lines.contains(QStringLiteral("\t\tme.__div.setAttribute('style','visibility: inherit; overflow: hidden;');")));
+        QVERIFY(lines.contains(
+            QStringLiteral("\t\tme.__div.setAttribute('style','visibility: inherit; overflow: hidden;');")));
         QVERIFY(!joined(lines).contains(QLatin1String("me.__div.style.position")));
     }
     c->heightCSS = QStringLiteral("calc(10px + 'x')");
@@ -97,9 +100,10 @@ void TestJavaScriptSkinKinds::cloneClassSize()
     const QStringList lines = generator.findBase(cloner)->getCode();
     const qsizetype position = lines.indexOf(QStringLiteral("\t\tme.__div.style.position='absolute';"));
     QVERIFY(position > 0);
-    QCOMPARE(lines.mid(position + 3, 4),
-             QStringList({"\t\tme.__div.style.width='';", "\t\tme.__div.style.height='calc(10px + \\'x\\')';",
-                          "\t\tme.__div.style.width=parameter.width;", "\t\tme.__div.style.height=parameter.height;"}));
+    QCOMPARE(
+        lines.mid(position + 3, 4),
+        QStringList({ "\t\tme.__div.style.width='';", "\t\tme.__div.style.height='calc(10px + \\'x\\')';",
+                      "\t\tme.__div.style.width=parameter.width;", "\t\tme.__div.style.height=parameter.height;" }));
     QVERIFY2(nodeCheck(joined(lines), true).isEmpty(), qPrintable(nodeCheck(joined(lines), true)));
 }
 
@@ -110,22 +114,22 @@ void TestJavaScriptSkinKinds::clonerTables()
     auto b = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("b"));
     auto named = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("n"));
     auto hidden = addNew<SkinElementCloner>(skin, skin->root, QStringLiteral("h"));
-    for (const auto &e : {a, b, named, hidden}) {
+    for (const auto &e : { a, b, named, hidden }) {
         asCloner(e)->clonerSource = ElementClonerSourceTable;
         asCloner(e)->clonerExpose = e != hidden;
-        asCloner(e)->clonerTableContent = {QStringLiteral("old")};
+        asCloner(e)->clonerTableContent = { QStringLiteral("old") };
     }
     asCloner(named)->clonerExposeDescription = QStringLiteral("b");
     JavaScriptSkin generator(skin, QStringLiteral("images"), false);
-    generator.clonerTables = {{QStringLiteral("a"), QStringLiteral("x\\y")},
-                              {QStringLiteral("b"), QStringLiteral("z\\")},
-                              {QStringLiteral("h"), QStringLiteral("never")},
-                              {QStringLiteral("nobody"), QStringLiteral("q")}};
+    generator.clonerTables = { { QStringLiteral("a"), QStringLiteral("x\\y") },
+                               { QStringLiteral("b"), QStringLiteral("z\\") },
+                               { QStringLiteral("h"), QStringLiteral("never") },
+                               { QStringLiteral("nobody"), QStringLiteral("q") } };
     generator.setClonerTablesFromConfiguration();
-    QCOMPARE(asCloner(a)->clonerTableContent, QStringList({"x", "y"}));
-    QCOMPARE(asCloner(b)->clonerTableContent, QStringList({"z", ""}));
-    QCOMPARE(asCloner(named)->clonerTableContent, QStringList({"z", ""}));
-    QCOMPARE(asCloner(hidden)->clonerTableContent, QStringList({"old"}));
+    QCOMPARE(asCloner(a)->clonerTableContent, QStringList({ "x", "y" }));
+    QCOMPARE(asCloner(b)->clonerTableContent, QStringList({ "z", "" }));
+    QCOMPARE(asCloner(named)->clonerTableContent, QStringList({ "z", "" }));
+    QCOMPARE(asCloner(hidden)->clonerTableContent, QStringList({ "old" }));
 }
 
 void TestJavaScriptSkinKinds::hotspotDistort()
@@ -159,7 +163,7 @@ void TestJavaScriptSkinKinds::unloadOnHide()
     JavaScriptSkinBase *root = generator.rootScope;
     QVERIFY(root->initElementsVisibilityProperties(video, false, false, QStringLiteral("r")).isEmpty());
     QCOMPARE(root->initElementsVisibilityProperties(external, true, true, QStringLiteral("r")),
-             QStringList({"if (r.zvVisible) {", "} else {", "}"}));
+             QStringList({ "if (r.zvVisible) {", "} else {", "}" }));
 }
 
 void TestJavaScriptSkinKinds::markerTemplates()
@@ -185,10 +189,12 @@ void TestJavaScriptSkinKinds::codeElementCss()
     QSharedPointer<Skin> skin = plainSkin();
     skin->embeddedStylesheet = QStringLiteral("  ");
     auto code = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("code"));
-    static_cast<SkinElementCode *>(code.data())->code = QStringLiteral("/*! <style>.c { color: 'blue'; }</style> */\nvar x=1;");
+    static_cast<SkinElementCode *>(code.data())->code =
+        QStringLiteral("/*! <style>.c { color: 'blue'; }</style> */\nvar x=1;");
     const QStringList lines = generateScript(skin);
-    QVERIFY2(lines.contains(QStringLiteral("\tstyle.appendChild(document.createTextNode('.c { color: \\\"blue\\\"; }'));")),
-             qPrintable(joined(lines).right(1500)));
+    QVERIFY2(
+        lines.contains(QStringLiteral("\tstyle.appendChild(document.createTextNode('.c { color: \\\"blue\\\"; }'));")),
+        qPrintable(joined(lines).right(1500)));
     QVERIFY2(nodeCheck(joined(lines)).isEmpty(), qPrintable(nodeCheck(joined(lines))));
 }
 

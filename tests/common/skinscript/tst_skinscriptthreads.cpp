@@ -37,7 +37,7 @@ private slots:
 
     void identicalScripts()
     {
-        for (quint32 seed : {1u, 7u, 42u}) {
+        for (quint32 seed : { 1u, 7u, 42u }) {
             const QSharedPointer<Skin> original = randomSkin(seed, 60);
             // Copies are made on this thread; each worker owns its copy.
             const QSharedPointer<Skin> first = copyOf(original);

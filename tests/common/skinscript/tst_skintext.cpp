@@ -42,14 +42,10 @@ struct Fixture
     JavaScriptSkinBase *scope(int kind) const
     {
         switch (kind) {
-        case 1:
-            return generator->findBase(hotspot);
-        case 2:
-            return generator->findBase(cloner);
-        case 3:
-            return generator->findBase(templ);
-        default:
-            return generator->rootScope;
+        case 1: return generator->findBase(hotspot);
+        case 2: return generator->findBase(cloner);
+        case 3: return generator->findBase(templ);
+        default: return generator->rootScope;
         }
     }
     QSharedPointer<TestProject> project = QSharedPointer<TestProject>::create();
@@ -94,53 +90,61 @@ void TestSkinText::evaluation_data()
 
     const QString pan = QStringLiteral("player.getPanN().toFixed(1)");
     const QString tilt = QStringLiteral("player.getTilt().toFixed(1)");
-    QTest::newRow("empty") << 0 << "" << false << "\"\"" << "\"\"" << QStringList() << QList<int>();
-    QTest::newRow("no placeholder") << 0 << "a \"b\"\n" << false << "\"a \\\"b\\\"\\n\"" << "\"a \\\"b\\\"\\n\""
-                                    << QStringList() << QList<int>();
-    QTest::newRow("script") << 0 << "JavaScript:  1+2 " << true << "1+2" << "1+2" << QStringList() << QList<int>();
-    QTest::newRow("script flag off") << 0 << "javascript:x" << false << "\"javascript:x\"" << "\"javascript:x\""
-                                     << QStringList() << QList<int>();
-    QTest::newRow("pan") << 0 << "Pan: $(ap)" << false << "\"Pan: \"+" + pan << "\"Pan: %1\"" << QStringList({pan})
-                         << QList<int>({12});
-    QTest::newRow("alone") << 0 << "$(ap)" << false << pan << "\"%1\"" << QStringList({pan}) << QList<int>({12});
-    QTest::newRow("two") << 0 << "$(ap)$(at)" << false << pan + "+\"\"+" + tilt << "\"%1%2\"" << QStringList({pan, tilt})
-                         << QList<int>({12});
+    QTest::newRow("empty") << 0 << "" << false << "\"\""
+                           << "\"\"" << QStringList() << QList<int>();
+    QTest::newRow("no placeholder") << 0 << "a \"b\"\n"
+                                    << false << "\"a \\\"b\\\"\\n\""
+                                    << "\"a \\\"b\\\"\\n\"" << QStringList() << QList<int>();
+    QTest::newRow("script") << 0 << "JavaScript:  1+2 " << true << "1+2"
+                            << "1+2" << QStringList() << QList<int>();
+    QTest::newRow("script flag off") << 0 << "javascript:x" << false << "\"javascript:x\""
+                                     << "\"javascript:x\"" << QStringList() << QList<int>();
+    QTest::newRow("pan") << 0 << "Pan: $(ap)" << false << "\"Pan: \"+" + pan << "\"Pan: %1\"" << QStringList({ pan })
+                         << QList<int>({ 12 });
+    QTest::newRow("alone") << 0 << "$(ap)" << false << pan << "\"%1\"" << QStringList({ pan }) << QList<int>({ 12 });
+    QTest::newRow("two") << 0 << "$(ap)$(at)" << false << pan + "+\"\"+" + tilt << "\"%1%2\""
+                         << QStringList({ pan, tilt }) << QList<int>({ 12 });
     QTest::newRow("twice") << 0 << "$(ap) and $ap" << false << pan + "+\" and \"+" + pan << "\"%1 and %1\""
-                           << QStringList({pan}) << QList<int>({12});
+                           << QStringList({ pan }) << QList<int>({ 12 });
     QTest::newRow("tilt first") << 0 << "$(at)/$(ap)" << false << tilt + "+\"\\/\"+" + pan << "\"%1\\/%2\""
-                                << QStringList({tilt, pan}) << QList<int>({12});
-    QTest::newRow("cols before col") << 0 << "$cols $col" << false
-                                     << "player.getColumnsCount()+\" \"+player.getX()" << "\"%1 %2\""
-                                     << QStringList({"player.getColumnsCount()", "player.getX()"}) << QList<int>({11, 12});
-    QTest::newRow("root hotspot") << 0 << "$(hs)" << false << "player.hotspot.title" << "\"%1\""
-                                  << QStringList({"player.hotspot.title"}) << QList<int>({33});
-    QTest::newRow("class hotspot") << 1 << "$(hs)" << false << "player._(me.hotspot.title)" << "\"%1\""
-                                   << QStringList({"player._(me.hotspot.title)"}) << QList<int>({11});
-    QTest::newRow("km 3") << 1 << "$(hDk:3)" << false << "(Number(me.hotspot.distance * 0.001)).toFixed(3)" << "\"%1\""
-                          << QStringList({"(Number(me.hotspot.distance * 0.001)).toFixed(3)"}) << QList<int>({11});
-    QTest::newRow("km") << 1 << "$(hDk)" << false << "(Number(me.hotspot.distance * 0.001)).toFixed(1)" << "\"%1\""
-                        << QStringList({"(Number(me.hotspot.distance * 0.001)).toFixed(1)"}) << QList<int>({11});
-    QTest::newRow("clone url") << 2 << "$(hu)" << false << "\"{\"+me.zvNodeId+\"}\"" << "\"%1\""
-                               << QStringList({"{\"+me.zvNodeId+\"}"}) << QList<int>();
-    QTest::newRow("clone tag") << 2 << "#$ctag" << false << "\"#\"+me.zvTag" << "\"#%1\"" << QStringList({"me.zvTag"})
-                               << QList<int>({28});
-    QTest::newRow("template title") << 3 << "$(hs)" << false << "me.zvUserdata.title" << "\"%1\""
-                                    << QStringList({"me.zvUserdata.title"}) << QList<int>();
-    QTest::newRow("user title") << 0 << "$(ut)" << false << "player._(me.zvUserdata.title)" << "\"%1\""
-                                << QStringList({"player._(me.zvUserdata.title)"}) << QList<int>({11});
-    QTest::newRow("altitude") << 0 << "$(alt:2)" << false << "(me.zvUserdata.altitude).toFixed(2)" << "\"%1\""
-                              << QStringList({"(me.zvUserdata.altitude).toFixed(2)"}) << QList<int>({11});
-    QTest::newRow("user variable in clone") << 2 << "$(*myvar)" << false
-                                            << "player.getNodeUserdataPropValue(me.zvUserdata.nodeid, 'myvar')" << "\"%1\""
-                                            << QStringList({"player.getNodeUserdataPropValue(me.zvUserdata.nodeid, 'myvar')"})
-                                            << QList<int>({100, 11});
+                                << QStringList({ tilt, pan }) << QList<int>({ 12 });
+    QTest::newRow("cols before col") << 0 << "$cols $col" << false << "player.getColumnsCount()+\" \"+player.getX()"
+                                     << "\"%1 %2\"" << QStringList({ "player.getColumnsCount()", "player.getX()" })
+                                     << QList<int>({ 11, 12 });
+    QTest::newRow("root hotspot") << 0 << "$(hs)" << false << "player.hotspot.title"
+                                  << "\"%1\"" << QStringList({ "player.hotspot.title" }) << QList<int>({ 33 });
+    QTest::newRow("class hotspot") << 1 << "$(hs)" << false << "player._(me.hotspot.title)"
+                                   << "\"%1\"" << QStringList({ "player._(me.hotspot.title)" }) << QList<int>({ 11 });
+    QTest::newRow("km 3") << 1 << "$(hDk:3)" << false << "(Number(me.hotspot.distance * 0.001)).toFixed(3)"
+                          << "\"%1\"" << QStringList({ "(Number(me.hotspot.distance * 0.001)).toFixed(3)" })
+                          << QList<int>({ 11 });
+    QTest::newRow("km") << 1 << "$(hDk)" << false << "(Number(me.hotspot.distance * 0.001)).toFixed(1)"
+                        << "\"%1\"" << QStringList({ "(Number(me.hotspot.distance * 0.001)).toFixed(1)" })
+                        << QList<int>({ 11 });
+    QTest::newRow("clone url") << 2 << "$(hu)" << false << "\"{\"+me.zvNodeId+\"}\""
+                               << "\"%1\"" << QStringList({ "{\"+me.zvNodeId+\"}" }) << QList<int>();
+    QTest::newRow("clone tag") << 2 << "#$ctag" << false << "\"#\"+me.zvTag"
+                               << "\"#%1\"" << QStringList({ "me.zvTag" }) << QList<int>({ 28 });
+    QTest::newRow("template title") << 3 << "$(hs)" << false << "me.zvUserdata.title"
+                                    << "\"%1\"" << QStringList({ "me.zvUserdata.title" }) << QList<int>();
+    QTest::newRow("user title") << 0 << "$(ut)" << false << "player._(me.zvUserdata.title)"
+                                << "\"%1\"" << QStringList({ "player._(me.zvUserdata.title)" }) << QList<int>({ 11 });
+    QTest::newRow("altitude") << 0 << "$(alt:2)" << false << "(me.zvUserdata.altitude).toFixed(2)"
+                              << "\"%1\"" << QStringList({ "(me.zvUserdata.altitude).toFixed(2)" })
+                              << QList<int>({ 11 });
+    QTest::newRow("user variable in clone")
+        << 2 << "$(*myvar)" << false << "player.getNodeUserdataPropValue(me.zvUserdata.nodeid, 'myvar')"
+        << "\"%1\"" << QStringList({ "player.getNodeUserdataPropValue(me.zvUserdata.nodeid, 'myvar')" })
+        << QList<int>({ 100, 11 });
     QTest::newRow("unknown variable stops") << 0 << "$(*nosuchvar) $(*myvar)" << false << "\"$(;nosuchvar) $(;myvar)\""
                                             << "\"$(;nosuchvar) $(;myvar)\"" << QStringList() << QList<int>();
-    QTest::newRow("hostile variable name") << 0 << "$(*a'b c)" << false
-                                           << "player.getVariableValue('a\\'b c', " + JavaScriptSkinBase::getHotspotIdStringForState() + ")"
-                                           << "\"%1\""
-                                           << QStringList({"player.getVariableValue('a\\'b c', " + JavaScriptSkinBase::getHotspotIdStringForState() + ")"})
-                                           << QList<int>({100});
+    QTest::newRow("hostile variable name")
+        << 0 << "$(*a'b c)" << false
+        << "player.getVariableValue('a\\'b c', " + JavaScriptSkinBase::getHotspotIdStringForState() + ")"
+        << "\"%1\""
+        << QStringList(
+               { "player.getVariableValue('a\\'b c', " + JavaScriptSkinBase::getHotspotIdStringForState() + ")" })
+        << QList<int>({ 100 });
 }
 
 void TestSkinText::evaluation()
@@ -179,7 +183,7 @@ void TestSkinText::manyMarkers()
     // Twelve placeholders: markers past nine keep their whole number.
     Fixture fixture;
     QString source;
-    const QStringList keys = {"ut", "ud", "ua", "ue", "uc", "us", "ui", "uo", "ap", "at", "af", "az"};
+    const QStringList keys = { "ut", "ud", "ua", "ue", "uc", "us", "ui", "uo", "ap", "at", "af", "az" };
     for (const QString &key : keys)
         source += QStringLiteral("[$(%1)]").arg(key);
     SkinText text(source);

@@ -72,14 +72,13 @@ void TestZvHttpRequest::headerLines()
     QCOMPARE(request.range().last(), 19);
     QCOMPARE(request.origin(), QByteArray("http://localhost:8080"));
     QCOMPARE(request.contentLength(), 12);
-
 }
 
 void TestZvHttpRequest::fieldNamesIgnoreCase_data()
 {
     QTest::addColumn<QByteArray>("lines");
-    for (const char* spelling : {"exact", "lower", "upper", "mixed"}) {
-        auto name = [&](const QByteArray& exact) {
+    for (const char *spelling : { "exact", "lower", "upper", "mixed" }) {
+        auto name = [&](const QByteArray &exact) {
             if (qstrcmp(spelling, "lower") == 0)
                 return exact.toLower();
             if (qstrcmp(spelling, "upper") == 0)
@@ -92,8 +91,8 @@ void TestZvHttpRequest::fieldNamesIgnoreCase_data()
             }
             return exact;
         };
-        QTest::newRow(spelling) << name("Range") + ": bytes=5-9\r\n" + name("Origin") + ": http://localhost:8080\r\n"
-                + name("Content-Length") + ": 12\r\n" + name("Host") + ": localhost:8080\r\n";
+        QTest::newRow(spelling) << name("Range") + ": bytes=5-9\r\n" + name("Origin") + ": http://localhost:8080\r\n" +
+                                       name("Content-Length") + ": 12\r\n" + name("Host") + ": localhost:8080\r\n";
     }
 }
 
@@ -126,8 +125,8 @@ void TestZvHttpRequest::limits()
     QCOMPARE(lines, ZvHttpRequest::MaxHeadLength / header.size()); // what fits, then no more
 
     ZvHttpRequest bigBody;
-    bigBody.addLines("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(ZvHttpRequest::MaxBodyLength + 1)
-                     + "\r\n\r\n");
+    bigBody.addLines("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(ZvHttpRequest::MaxBodyLength + 1) +
+                     "\r\n\r\n");
     QCOMPARE(bigBody.state(), ZvHttpRequest::Rejected);
     ZvHttpRequest badLength;
     badLength.addLines("POST / HTTP/1.1\r\nContent-Length: 1x\r\n\r\n");
@@ -146,17 +145,14 @@ void TestZvHttpRequest::rangeResolution_data()
     QTest::newRow("open end") << QByteArray("500-") << qint64(1000) << 206 << qint64(500) << qint64(999);
     QTest::newRow("64-bit start") << QByteArray("3000000000-") << big << 206 << qint64(3000000000) << big - 1;
     QTest::newRow("suffix") << QByteArray("-500") << qint64(1000) << 206 << qint64(500) << qint64(999);
-    QTest::newRow("suffix longer than content") << QByteArray("-5000") << qint64(1000) << 206 << qint64(0)
-                                                << qint64(999);
-    QTest::newRow("explicit end 0 is one byte") << QByteArray("0-0") << qint64(1000) << 206 << qint64(0)
-                                                << qint64(0);
-    QTest::newRow("end cut to content") << QByteArray("100-5000") << qint64(1000) << 206 << qint64(100)
-                                        << qint64(999);
+    QTest::newRow("suffix longer than content")
+        << QByteArray("-5000") << qint64(1000) << 206 << qint64(0) << qint64(999);
+    QTest::newRow("explicit end 0 is one byte") << QByteArray("0-0") << qint64(1000) << 206 << qint64(0) << qint64(0);
+    QTest::newRow("end cut to content") << QByteArray("100-5000") << qint64(1000) << 206 << qint64(100) << qint64(999);
     QTest::newRow("start at end") << QByteArray("1000-") << qint64(1000) << 416 << qint64(0) << qint64(0);
     QTest::newRow("start past end") << QByteArray("2000-2100") << qint64(1000) << 416 << qint64(0) << qint64(0);
     QTest::newRow("empty content") << QByteArray("-10") << qint64(0) << 416 << qint64(0) << qint64(0);
-    QTest::newRow("list is whole") << QByteArray("0-99,200-299") << qint64(1000) << 200 << qint64(0)
-                                   << qint64(999);
+    QTest::newRow("list is whole") << QByteArray("0-99,200-299") << qint64(1000) << 200 << qint64(0) << qint64(999);
     QTest::newRow("reversed is whole") << QByteArray("50-10") << qint64(1000) << 200 << qint64(0) << qint64(999);
     QTest::newRow("garbage is whole") << QByteArray("x-") << qint64(1000) << 200 << qint64(0) << qint64(999);
     QTest::newRow("overflow is whole") << QByteArray("99999999999999999999-") << qint64(1000) << 200 << qint64(0)

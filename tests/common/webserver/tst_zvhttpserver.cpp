@@ -41,8 +41,8 @@ private slots:
     void hosts();
 
 private:
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString makePackage(const QString& name, const QStringList& members);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString makePackage(const QString &name, const QStringList &members);
 
     QTemporaryDir m_dir;
     QString m_base;
@@ -54,7 +54,7 @@ void TestZvHttpServer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QDir root(m_dir.path());
-    for (const char* folder : {"base", "base/sub", "base/images", "base2", "outside"})
+    for (const char *folder : { "base", "base/sub", "base/images", "base2", "outside" })
         QVERIFY(root.mkpath(folder));
     const QByteArray page = "<html><head><title>t</title></head><body>hi</body></html>\n";
     QVERIFY(writeFile(path("base/page.html"), page));
@@ -88,7 +88,7 @@ void TestZvHttpServer::init()
 
 void TestZvHttpServer::indexPages()
 {
-    for (const char* request : {"/", "/abc"}) {
+    for (const char *request : { "/", "/abc" }) {
         const HttpReply reply = curlGet(m_port, request);
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.header("content-type"), QByteArray("text/html; charset=\"utf-8\""));
@@ -126,7 +126,8 @@ void TestZvHttpServer::folderListing()
     const int images = body.indexOf("Images:");
     QVERIFY(body.indexOf("Directories:") < html && html < images);
     QVERIFY(body.indexOf("<a href=\"/PREFIX/sub\">sub</a>") < html);
-    QVERIFY(body.indexOf("<a href=\"/PREFIX/a.html\">a.html</a> - <a href=\"/PREFIX/a.html\" target=\"_blank\">") > html);
+    QVERIFY(body.indexOf("<a href=\"/PREFIX/a.html\">a.html</a> - <a href=\"/PREFIX/a.html\" target=\"_blank\">") >
+            html);
     QVERIFY(body.indexOf("PAGE.HTML</a>") > html); // patterns ignore case
     QVERIFY(body.indexOf("<a href=\"/PREFIX/B.png\">B.png</a>") > images);
     QVERIFY(!body.contains("c.txt"));
@@ -137,7 +138,7 @@ void TestZvHttpServer::folderListing()
 void TestZvHttpServer::injectedPage()
 {
     m_server->setWsPort(4711);
-    const HttpReply reply = curlGet(m_port, "/PREFIX~1/page.html", {"-H", "Range: bytes=0-9"});
+    const HttpReply reply = curlGet(m_port, "/PREFIX~1/page.html", { "-H", "Range: bytes=0-9" });
     QCOMPARE(reply.status, 200); // the range of the original bytes does not fit the injected page
     QVERIFY(reply.header("content-range").isEmpty());
     QCOMPARE(reply.header("content-type"), QByteArray("text/html; charset=\"utf-8\""));
@@ -150,7 +151,7 @@ void TestZvHttpServer::injectedPage()
 
 void TestZvHttpServer::upperCaseHtmlKeepsRange()
 {
-    const HttpReply reply = curlGet(m_port, "/PREFIX/PAGE.HTML", {"-H", "Range: bytes=0-9"});
+    const HttpReply reply = curlGet(m_port, "/PREFIX/PAGE.HTML", { "-H", "Range: bytes=0-9" });
     QCOMPARE(reply.status, 206);
     QCOMPARE(reply.body, QByteArray("<html><hea"));
     const HttpReply whole = curlGet(m_port, "/PREFIX/PAGE.HTML");
@@ -173,10 +174,10 @@ void TestZvHttpServer::ranges_data()
     QTest::newRow("list") << "Range: bytes=0-99,200-299" << 200 << QByteArray() << 0 << 1000;
     // Field names and the unit are case-insensitive.
     QTest::newRow("lower-case name") << "range: bytes=100-" << 206 << QByteArray("bytes 100-999/1000") << 100 << 900;
-    QTest::newRow("upper-case name and unit") << "RANGE: BYTES=100-" << 206 << QByteArray("bytes 100-999/1000") << 100
-                                              << 900;
-    QTest::newRow("no blank after the colon") << "Range:bytes=-500" << 206 << QByteArray("bytes 500-999/1000") << 500
-                                              << 500;
+    QTest::newRow("upper-case name and unit")
+        << "RANGE: BYTES=100-" << 206 << QByteArray("bytes 100-999/1000") << 100 << 900;
+    QTest::newRow("no blank after the colon")
+        << "Range:bytes=-500" << 206 << QByteArray("bytes 500-999/1000") << 500 << 500;
 }
 
 void TestZvHttpServer::ranges()
@@ -189,7 +190,7 @@ void TestZvHttpServer::ranges()
     QFile file(path("base/B.png"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
-    for (const QByteArray method : {"GET", "HEAD"}) {
+    for (const QByteArray method : { "GET", "HEAD" }) {
         const HttpReply reply = rawGet(m_port, "/PREFIX/B.png", header.toUtf8() + "\r\n", method);
         QCOMPARE(reply.status, status);
         QCOMPARE(reply.header("content-range"), contentRange);
@@ -200,7 +201,7 @@ void TestZvHttpServer::ranges()
     }
     // curl agrees on what arrived.
     if (status == 206)
-        QCOMPARE(curlGet(m_port, "/PREFIX/B.png", {"-H", header}).body, content.mid(from, length));
+        QCOMPARE(curlGet(m_port, "/PREFIX/B.png", { "-H", header }).body, content.mid(from, length));
 }
 
 void TestZvHttpServer::compression_data()
@@ -209,16 +210,25 @@ void TestZvHttpServer::compression_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("gzip");
-    QTest::newRow("script") << "player.js" << "Accept-Encoding: gzip, deflate, br" << 200 << true;
-    QTest::newRow("any coding") << "player.js" << "Accept-Encoding: *" << 200 << true;
-    QTest::newRow("gzip refused") << "player.js" << "Accept-Encoding: gzip;q=0, *" << 200 << false;
-    QTest::newRow("other codings only") << "player.js" << "Accept-Encoding: br, deflate" << 200 << false;
-    QTest::newRow("nothing accepted") << "player.js" << "X-None: 1" << 200 << false;
-    QTest::newRow("configuration") << "config.xml" << "Accept-Encoding: GZIP;q=0.5" << 200 << true;
-    QTest::newRow("page") << "page.html" << "Accept-Encoding: gzip" << 200 << true;
-    QTest::newRow("picture") << "B.png" << "Accept-Encoding: gzip" << 200 << false;
+    QTest::newRow("script") << "player.js"
+                            << "Accept-Encoding: gzip, deflate, br" << 200 << true;
+    QTest::newRow("any coding") << "player.js"
+                                << "Accept-Encoding: *" << 200 << true;
+    QTest::newRow("gzip refused") << "player.js"
+                                  << "Accept-Encoding: gzip;q=0, *" << 200 << false;
+    QTest::newRow("other codings only") << "player.js"
+                                        << "Accept-Encoding: br, deflate" << 200 << false;
+    QTest::newRow("nothing accepted") << "player.js"
+                                      << "X-None: 1" << 200 << false;
+    QTest::newRow("configuration") << "config.xml"
+                                   << "Accept-Encoding: GZIP;q=0.5" << 200 << true;
+    QTest::newRow("page") << "page.html"
+                          << "Accept-Encoding: gzip" << 200 << true;
+    QTest::newRow("picture") << "B.png"
+                             << "Accept-Encoding: gzip" << 200 << false;
     // A range names stored bytes: they are sent as they are.
-    QTest::newRow("range") << "player.js" << "Accept-Encoding: gzip\r\nRange: bytes=100-" << 206 << false;
+    QTest::newRow("range") << "player.js"
+                           << "Accept-Encoding: gzip\r\nRange: bytes=100-" << 206 << false;
 }
 
 // Text goes compressed to a client that accepts gzip; the bytes it decodes are the file's (a page
@@ -236,14 +246,14 @@ void TestZvHttpServer::compression()
     QVERIFY(writeFile(path("base/config.xml"), "<vrobject>" + QByteArray(5000, ' ') + "</vrobject>"));
     m_server->setWsPort(4711);
 
-    for (const QByteArray method : {"GET", "HEAD"}) {
+    for (const QByteArray method : { "GET", "HEAD" }) {
         const HttpReply reply = rawGet(m_port, "/PREFIX/" + file.toUtf8(), header.toUtf8() + "\r\n", method);
         QCOMPARE(reply.status, status);
         QCOMPARE(reply.header("content-encoding"), gzip ? QByteArray("gzip") : QByteArray());
         if (method == "GET")
             QCOMPARE(reply.header("content-length").toInt(), reply.body.size());
     }
-    QStringList args{"--compressed"};
+    QStringList args{ "--compressed" };
     for (const QString &line : header.split("\r\n"))
         args << "-H" << line;
     const HttpReply decoded = curlGet(m_port, "/PREFIX/" + file, args);
@@ -271,7 +281,7 @@ void TestZvHttpServer::rangeBeyondFourGigabytes()
     big.write("MARKER3000000000");
     big.close();
 
-    const HttpReply reply = curlGet(m_port, "/PREFIX/big.bin", {"-H", "Range: bytes=3000000000-3000000015"});
+    const HttpReply reply = curlGet(m_port, "/PREFIX/big.bin", { "-H", "Range: bytes=3000000000-3000000015" });
     QCOMPARE(reply.status, 206);
     QCOMPARE(reply.header("content-range"), QByteArray("bytes 3000000000-3000000015/3221225472"));
     QCOMPARE(reply.body, QByteArray("MARKER3000000000"));
@@ -282,8 +292,8 @@ void TestZvHttpServer::rangeBeyondFourGigabytes()
     QVERIFY(socket.waitForConnected(5000));
     socket.write("GET /PREFIX/big.bin HTTP/1.1\r\n" + hostLine(m_port) + "Range: bytes=3000000000-\r\n\r\n");
     QByteArray received;
-    QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll(), received.indexOf("\r\n\r\n") > 0
-                              && received.size() >= received.indexOf("\r\n\r\n") + 20),
+    QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll(),
+                              received.indexOf("\r\n\r\n") > 0 && received.size() >= received.indexOf("\r\n\r\n") + 20),
                              10000);
     const HttpReply open = parseRaw(received);
     QCOMPARE(open.header("content-length"), QByteArray::number(size - 3000000000LL));
@@ -396,11 +406,11 @@ void TestZvHttpServer::notFoundEscaped()
     QVERIFY(head.body.contains("unknown prefix 'nope'")); // refusals carry their page for HEAD too
 }
 
-QString TestZvHttpServer::makePackage(const QString& name, const QStringList& members)
+QString TestZvHttpServer::makePackage(const QString &name, const QStringList &members)
 {
     const QString folder = path("pkg-" + name);
     QDir().mkpath(folder);
-    for (const QString& member : members) {
+    for (const QString &member : members) {
         QDir().mkpath(QFileInfo(folder + "/" + member).absolutePath());
         QByteArray content = member.toUtf8() + " content ";
         if (member.endsWith(".bin"))
@@ -410,13 +420,13 @@ QString TestZvHttpServer::makePackage(const QString& name, const QStringList& me
     const QString archive = path(name);
     QProcess zip;
     zip.setWorkingDirectory(folder);
-    runProcess(zip, "zip", QStringList{"-q", "-r", archive} + members);
+    runProcess(zip, "zip", QStringList{ "-q", "-r", archive } + members);
     return archive;
 }
 
 void TestZvHttpServer::packages()
 {
-    const QString package = makePackage("out.zvpkg", {"rundivo_player.js", "skin.js", "images/data.json", "big.bin"});
+    const QString package = makePackage("out.zvpkg", { "rundivo_player.js", "skin.js", "images/data.json", "big.bin" });
     m_server->setPackage("PKG", package);
 
     const HttpReply member = curlGet(m_port, "/PKG/skin.js");
@@ -433,7 +443,7 @@ void TestZvHttpServer::packages()
     QCOMPARE(head.header("content-length"), QByteArray("200003"));
     QVERIFY(head.body.isEmpty());
 
-    const HttpReply tail = curlGet(m_port, "/PKG/big.bin", {"-H", "Range: bytes=-3"});
+    const HttpReply tail = curlGet(m_port, "/PKG/big.bin", { "-H", "Range: bytes=-3" });
     QCOMPARE(tail.status, 206);
     QCOMPARE(tail.body, QByteArray("END"));
     QCOMPARE(tail.header("content-range"), QByteArray("bytes 200000-200002/200003"));
@@ -445,15 +455,17 @@ void TestZvHttpServer::packages()
 
 void TestZvHttpServer::packageStartPages()
 {
-    m_server->setPackage("P1", makePackage("player.zip", {"rundivo_player.js", "skin.js"}));
-    m_server->setPackage("P2", makePackage("none.zvpkg", {"readme.txt"}));
-    m_server->setPackage("P3", makePackage("own.zvpkg", {"index.html", "rundivo_player.js"}));
+    m_server->setPackage("P1", makePackage("player.zip", { "rundivo_player.js", "skin.js" }));
+    m_server->setPackage("P2", makePackage("none.zvpkg", { "readme.txt" }));
+    m_server->setPackage("P3", makePackage("own.zvpkg", { "index.html", "rundivo_player.js" }));
 
     const HttpReply player = curlGet(m_port, "/P1/");
     QCOMPARE(player.status, 200);
     QVERIFY(player.body.contains("<script type=\"text/javascript\" src=\"rundivo_player.js\"></script>"));
-    QVERIFY(player.body.contains("obj=new rundivoPlayer(\"container\");\n\t\t\ttry { skin=new rundivoSkin(obj); } catch (e) { if (window.console) console.error(\"Rundivo: the skin could not be built:\", e); }\n"
-                                 "\t\t\tobj.readConfigUrl(\"object.xml\");"));
+    QVERIFY(player.body.contains(
+        "obj=new rundivoPlayer(\"container\");\n\t\t\ttry { skin=new rundivoSkin(obj); } catch (e) { if "
+        "(window.console) console.error(\"Rundivo: the skin could not be built:\", e); }\n"
+        "\t\t\tobj.readConfigUrl(\"object.xml\");"));
     QVERIFY(curlGet(m_port, "/P2/").body.contains("alert(\"No player detected!\");"));
     QCOMPARE(curlGet(m_port, "/P3/").body, QByteArray("index.html content "));
 }
@@ -467,7 +479,7 @@ void TestZvHttpServer::documentationFolder()
                                    "</file></qresource></RCC>");
     QProcess rcc;
     QVERIFY(runProcess(rcc, QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc",
-                       {"--binary", "-o", path("doc.rcc"), path("doc/doc.qrc")}));
+                       { "--binary", "-o", path("doc.rcc"), path("doc/doc.qrc") }));
     QVERIFY(QResource::registerResource(path("doc.rcc")));
     m_server->setPrefix("doc", ":/doc");
 
@@ -483,17 +495,17 @@ void TestZvHttpServer::documentationFolder()
 void TestZvHttpServer::crossOrigin()
 {
     const QString own = QString("http://localhost:%1").arg(m_port);
-    const HttpReply ownReply = curlGet(m_port, "/PREFIX/B.png", {"-H", "Origin: " + own});
+    const HttpReply ownReply = curlGet(m_port, "/PREFIX/B.png", { "-H", "Origin: " + own });
     QCOMPARE(ownReply.header("access-control-allow-origin"), own.toUtf8());
     QCOMPARE(ownReply.header("vary"), QByteArray("Origin"));
 
     // The name of the field in any case.
-    for (const char* name : {"origin", "ORIGIN", "oRiGiN"}) {
+    for (const char *name : { "origin", "ORIGIN", "oRiGiN" }) {
         const HttpReply reply = rawGet(m_port, "/PREFIX/B.png", name + (": " + own.toUtf8()) + "\r\n");
         QCOMPARE(reply.header("access-control-allow-origin"), own.toUtf8());
     }
-    for (const QString& foreign : {QString("http://example.test"), QString("http://localhost:%1").arg(m_port + 1),
-                                   QString("https://localhost:%1").arg(m_port), QString("null")}) {
+    for (const QString &foreign : { QString("http://example.test"), QString("http://localhost:%1").arg(m_port + 1),
+                                    QString("https://localhost:%1").arg(m_port), QString("null") }) {
         const HttpReply reply = rawGet(m_port, "/", "Origin: " + foreign.toUtf8() + "\r\n");
         QVERIFY2(!reply.headers.contains("access-control-allow-origin"), qPrintable(foreign));
         QCOMPARE(reply.header("vary"), QByteArray("Origin"));
@@ -506,7 +518,7 @@ namespace {
 class CountingHandler : public ZvHttpServerHandler
 {
 public:
-    bool handleGet(QTcpSocket*, const QString&, const QMap<QString, QString>&) override
+    bool handleGet(QTcpSocket *, const QString &, const QMap<QString, QString> &) override
     {
         calls.fetchAndAddRelaxed(1);
         return false;
@@ -548,7 +560,7 @@ void TestZvHttpServer::hosts()
     QByteArray line;
     if (!host.isEmpty())
         line = (host.toLower().startsWith("host:") ? host : "Host: " + host) + "\r\n";
-    const HttpReply reply = parseRaw(rawRequest(m_port, {"GET /PREFIX/c.txt HTTP/1.1\r\n" + line + "\r\n"}));
+    const HttpReply reply = parseRaw(rawRequest(m_port, { "GET /PREFIX/c.txt HTTP/1.1\r\n" + line + "\r\n" }));
     QCOMPARE(reply.status, status);
     // A refused request reaches neither the handlers nor the file.
     QCOMPARE(handler.calls.loadRelaxed(), status == 200 ? 1 : 0);

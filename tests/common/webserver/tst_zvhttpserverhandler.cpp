@@ -14,17 +14,17 @@ namespace {
 class RecordingHandler : public ZvHttpServerHandler
 {
 public:
-    explicit RecordingHandler(const QString& marker, const QByteArray& answer)
+    explicit RecordingHandler(const QString &marker, const QByteArray &answer)
         : m_marker(marker)
         , m_answer(answer)
     {
     }
 
-    bool handleGet(QTcpSocket* socket, const QString& path, const QMap<QString, QString>& query) override
+    bool handleGet(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &query) override
     {
         return take(socket, path, query);
     }
-    bool handlePost(QTcpSocket* socket, const QString& path, const QMap<QString, QString>& fields) override
+    bool handlePost(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &fields) override
     {
         return take(socket, path, fields);
     }
@@ -34,7 +34,7 @@ public:
     QMap<QString, QString> values;
 
 private:
-    bool take(QTcpSocket* socket, const QString& path, const QMap<QString, QString>& values)
+    bool take(QTcpSocket *socket, const QString &path, const QMap<QString, QString> &values)
     {
         QMutexLocker lock(&mutex);
         paths << path;
@@ -51,7 +51,7 @@ private:
 
 QStringList capturedMessages;
 QMutex messageMutex;
-void captureMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     QMutexLocker lock(&messageMutex);
     capturedMessages << message;
@@ -112,7 +112,7 @@ void TestZvHttpServerHandler::postDataEscapes()
     // Values come from outside requests (the login callback): they must stay text.
     ZvHttpServerHandler handler;
     const QByteArray page = handler.postData(QUrl("https://example.test/cb?x='><script>"),
-                                             {{"code", "'><script>alert(1)</script>"}, {"n'\"", "a&b\nc"}});
+                                             { { "code", "'><script>alert(1)</script>" }, { "n'\"", "a&b\nc" } });
     QVERIFY(!page.contains("<script>alert"));
     QVERIFY(!page.contains("x='>"));
     QVERIFY(page.contains("value='&apos;&gt;&lt;script&gt;alert(1)&lt;/script&gt;'"));
@@ -130,11 +130,11 @@ void TestZvHttpServerHandler::firstTakerWins()
 
     QCOMPARE(curlGet(m_port, "/one/x").body, QByteArray("first"));
     QCOMPARE(curlGet(m_port, "/two").body, QByteArray("second"));
-    QCOMPARE(first.paths, QStringList({"/one/x", "/two"}));
-    QCOMPARE(second.paths, QStringList({"/two"}));
+    QCOMPARE(first.paths, QStringList({ "/one/x", "/two" }));
+    QCOMPARE(second.paths, QStringList({ "/two" }));
     QVERIFY(third.paths.isEmpty());
 
-    const HttpReply head = curl({"-I"}, QString("http://127.0.0.1:%1/one/y").arg(m_port));
+    const HttpReply head = curl({ "-I" }, QString("http://127.0.0.1:%1/one/y").arg(m_port));
     QCOMPARE(head.status, 200);
     QCOMPARE(first.paths.last(), QString("/one/y"));
 }
@@ -145,13 +145,13 @@ void TestZvHttpServerHandler::queryKeepsLastValue()
     m_server->addHandler(&handler);
     QCOMPARE(curlGet(m_port, "/q%20x?a=1&a=2&b=%41").status, 200);
     QCOMPARE(handler.paths.last(), QString("/q x"));
-    QCOMPARE(handler.values, (QMap<QString, QString>{{"a", "2"}, {"b", "A"}}));
+    QCOMPARE(handler.values, (QMap<QString, QString>{ { "a", "2" }, { "b", "A" } }));
 }
 
 void TestZvHttpServerHandler::postWithoutHandler()
 {
     QSignalSpy log(m_server.data(), &ZvHttpServer::logMsg);
-    const HttpReply reply = curl({"-d", "a=1"}, QString("http://127.0.0.1:%1/cb").arg(m_port));
+    const HttpReply reply = curl({ "-d", "a=1" }, QString("http://127.0.0.1:%1/cb").arg(m_port));
     QCOMPARE(reply.status, 404);
     QCOMPARE(reply.body, QByteArray("File not found: /cb\n"));
     QTRY_COMPARE(log.count(), 1);
@@ -163,22 +163,22 @@ void TestZvHttpServerHandler::postBodies_data()
     QTest::addColumn<QList<QByteArray>>("parts");
     // "HOST" becomes the Host line of the server under test.
     const QByteArray head = "POST /cb HTTP/1.1\r\nHOSTContent-Length: 20\r\n\r\n";
-    QTest::newRow("one packet") << QList<QByteArray>{head + "a=1+2&b=%41&c=line\r\n"};
-    QTest::newRow("body in a later packet") << QList<QByteArray>{head, "a=1+2&b=%41", "&c=line\r\n"};
-    QTest::newRow("head split") << QList<QByteArray>{head.left(10), head.mid(10) + "a=1+2&b=%41&c=line\r\n"};
+    QTest::newRow("one packet") << QList<QByteArray>{ head + "a=1+2&b=%41&c=line\r\n" };
+    QTest::newRow("body in a later packet") << QList<QByteArray>{ head, "a=1+2&b=%41", "&c=line\r\n" };
+    QTest::newRow("head split") << QList<QByteArray>{ head.left(10), head.mid(10) + "a=1+2&b=%41&c=line\r\n" };
 }
 
 void TestZvHttpServerHandler::postBodies()
 {
     QFETCH(QList<QByteArray>, parts);
-    for (QByteArray& part : parts)
+    for (QByteArray &part : parts)
         part.replace("HOST", hostLine(m_port));
     RecordingHandler handler("/cb", "taken");
     m_server->addHandler(&handler);
     const HttpReply reply = parseRaw(rawRequest(m_port, parts, 100));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body, QByteArray("taken"));
-    QCOMPARE(handler.values, (QMap<QString, QString>{{"a", "1 2"}, {"b", "A"}, {"c", "line\r\n"}}));
+    QCOMPARE(handler.values, (QMap<QString, QString>{ { "a", "1 2" }, { "b", "A" }, { "c", "line\r\n" } }));
 }
 
 void TestZvHttpServerHandler::logNeverCarriesHeadOrBody()
@@ -191,7 +191,7 @@ void TestZvHttpServerHandler::logNeverCarriesHeadOrBody()
         capturedMessages.clear();
     }
     const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
-    const HttpReply reply = curl({"-H", "Authorization: Bearer head-secret", "-d", "code=body-secret"},
+    const HttpReply reply = curl({ "-H", "Authorization: Bearer head-secret", "-d", "code=body-secret" },
                                  QString("http://127.0.0.1:%1/cb?q=1").arg(m_port));
     QCOMPARE(reply.status, 200);
     QTRY_COMPARE(m_server->activeConnections(), 0);
@@ -223,7 +223,7 @@ void TestZvHttpServerHandler::helpRedirect()
     QFETCH(QString, locationEnd);
     ZvAppHelpRedirect redirect;
     m_server->addHandler(&redirect);
-    for (const QStringList& args : {QStringList(), QStringList{"-I"}}) {
+    for (const QStringList &args : { QStringList(), QStringList{ "-I" } }) {
         const HttpReply reply = curlGet(m_port, request, args);
         QCOMPARE(reply.status, status);
         if (status != 307)

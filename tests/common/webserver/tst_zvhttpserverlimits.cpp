@@ -17,7 +17,7 @@ qint64 peakMemoryKiB()
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
+    for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
@@ -92,7 +92,8 @@ void TestZvHttpServerLimits::refusedRequests_data()
     QTest::newRow("head over 64 KiB") << many << 431;
     QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nHOSTNo colon here\r\n") << 400;
     QTest::newRow("blank before colon") << QByteArray("GET / HTTP/1.1\r\nHOSTRange : bytes=0-1\r\n") << 400;
-    QTest::newRow("body over the cap") << QByteArray("POST / HTTP/1.1\r\nHOSTContent-Length: 2000000\r\n\r\nabc") << 413;
+    QTest::newRow("body over the cap") << QByteArray("POST / HTTP/1.1\r\nHOSTContent-Length: 2000000\r\n\r\nabc")
+                                       << 413;
     QTest::newRow("negative length") << QByteArray("POST / HTTP/1.1\r\nHOSTContent-Length: -1\r\n") << 400;
     QTest::newRow("length not a number") << QByteArray("POST / HTTP/1.1\r\nHOSTContent-Length: 1x\r\n") << 400;
     QTest::newRow("two lengths") << QByteArray("POST / HTTP/1.1\r\nHOSTContent-Length: 1\r\nContent-Length: 2\r\n")
@@ -113,7 +114,7 @@ void TestZvHttpServerLimits::refusedRequests()
     if (!request.endsWith("abc") && request.contains("\r\n"))
         request += "\r\n";
     bool closed = false;
-    const HttpReply reply = parseRaw(rawRequest(m_port, {request}, 0, 5000, &closed));
+    const HttpReply reply = parseRaw(rawRequest(m_port, { request }, 0, 5000, &closed));
     QCOMPARE(reply.status, status);
     QVERIFY(closed);
     QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
@@ -131,7 +132,7 @@ void TestZvHttpServerLimits::idleConnectionClosedAfterDeadline()
     QElapsedTimer timer;
     timer.start();
     bool closed = false;
-    QCOMPARE(rawRequest(m_port, {"GET / HTTP/1.1\r\n"}, 0, 5000, &closed), QByteArray());
+    QCOMPARE(rawRequest(m_port, { "GET / HTTP/1.1\r\n" }, 0, 5000, &closed), QByteArray());
     QVERIFY(closed);
     QVERIFY(timer.elapsed() >= 350);
     QVERIFY(timer.elapsed() < 3000);
@@ -145,7 +146,7 @@ void TestZvHttpServerLimits::headTimeoutResetsOnlyOnProgress()
     timer.start();
     // Silent after the first line: closed once the head stops advancing.
     bool closed = false;
-    QCOMPARE(rawRequest(m_port, {"GET / HTTP/1.1\r\n"}, 0, 5000, &closed), QByteArray());
+    QCOMPARE(rawRequest(m_port, { "GET / HTTP/1.1\r\n" }, 0, 5000, &closed), QByteArray());
     QVERIFY(closed);
     QVERIFY2(timer.elapsed() >= 500 && timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 
@@ -176,7 +177,7 @@ void TestZvHttpServerLimits::idleTlsHandshakeClosed()
     bool closed = false;
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(rawRequest(secure.serverPort(), {QByteArray()}, 0, 8000, &closed), QByteArray());
+    QCOMPARE(rawRequest(secure.serverPort(), { QByteArray() }, 0, 8000, &closed), QByteArray());
     QVERIFY(closed);
     QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
     QTRY_COMPARE(secure.activeConnections(), 0);
@@ -206,7 +207,7 @@ void TestZvHttpServerLimits::answersBesideManyIdleClients()
         idle.back()->connectToHost("127.0.0.1", m_port);
         idle.back()->write("GET /P/million.bin HTTP/1.1\r\nHo");
     }
-    for (auto& socket : idle)
+    for (auto &socket : idle)
         QVERIFY(socket->state() == QAbstractSocket::ConnectedState || socket->waitForConnected(5000));
     QTRY_VERIFY_WITH_TIMEOUT(m_server->activeConnections() >= 500, 10000);
     QElapsedTimer timer;
@@ -228,9 +229,10 @@ void TestZvHttpServerLimits::idleConnectionsBoundedPerClient()
     }
     // The oldest idle ones are closed for the newer: at most the bound stays, in the threads' shares.
     const int bound = 40 + m_server->threadCount();
-    QTRY_VERIFY_WITH_TIMEOUT(std::count_if(idle.begin(), idle.end(), [](const auto& socket) {
-                                 return socket->state() == QAbstractSocket::UnconnectedState;
-                             }) >= 200 - bound,
+    QTRY_VERIFY_WITH_TIMEOUT(std::count_if(idle.begin(), idle.end(),
+                                           [](const auto &socket) {
+                                               return socket->state() == QAbstractSocket::UnconnectedState;
+                                           }) >= 200 - bound,
                              10000);
     QVERIFY(m_server->activeConnections() <= bound);
     QVERIFY(idle.front()->state() == QAbstractSocket::UnconnectedState); // the oldest went first
@@ -257,7 +259,7 @@ void TestZvHttpServerLimits::burstFromOneClientAllAnswered()
         return all;
     };
     QTRY_VERIFY_WITH_TIMEOUT(allAnswered(), 20000);
-    for (const QByteArray& reply : replies)
+    for (const QByteArray &reply : replies)
         QCOMPARE(parseRaw(reply).status, 200);
 }
 
@@ -292,13 +294,13 @@ void TestZvHttpServerLimits::speedLimit()
     QProcess second;
     QEventLoop loop;
     int finished = 0;
-    for (QProcess* process : {&first, &second}) {
+    for (QProcess *process : { &first, &second }) {
         connect(process, &QProcess::finished, &loop, [&]() {
             if (++finished == 2)
                 loop.quit();
         });
-        process->start("curl", {"-s", "-o", "/dev/null", "-w", "%{size_download}",
-                                 QString("http://127.0.0.1:%1/P/million.bin").arg(m_port)});
+        process->start("curl", { "-s", "-o", "/dev/null", "-w", "%{size_download}",
+                                 QString("http://127.0.0.1:%1/P/million.bin").arg(m_port) });
     }
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -336,8 +338,8 @@ void TestZvHttpServerLimits::largeFileStreamsInBoundedMemory()
     const qint64 before = peakMemoryKiB();
     QProcess process;
     QVERIFY(runProcess(process, "curl",
-                       {"-s", "-o", "/dev/null", "-w", "%{http_code} %{size_download}",
-                        QString("http://127.0.0.1:%1/P/big.bin").arg(m_port)},
+                       { "-s", "-o", "/dev/null", "-w", "%{http_code} %{size_download}",
+                         QString("http://127.0.0.1:%1/P/big.bin").arg(m_port) },
                        60000));
     QCOMPARE(process.readAllStandardOutput(), QByteArray("200 200000000"));
     const qint64 growth = peakMemoryKiB() - before;
@@ -355,8 +357,8 @@ void TestZvHttpServerLimits::largePageStreamsInBoundedMemory()
     const qint64 before = peakMemoryKiB();
     QProcess process;
     QVERIFY(runProcess(process, "curl",
-                       {"-s", "-o", m_dir.filePath("got.html"), "-w", "%{http_code}",
-                        QString("http://127.0.0.1:%1/P/big.html").arg(m_port)},
+                       { "-s", "-o", m_dir.filePath("got.html"), "-w", "%{http_code}",
+                         QString("http://127.0.0.1:%1/P/big.html").arg(m_port) },
                        60000));
     QCOMPARE(process.readAllStandardOutput(), QByteArray("200"));
     const qint64 growth = peakMemoryKiB() - before;
@@ -394,7 +396,7 @@ void TestZvHttpServerLimits::clientsHangingUpMidFile()
             return all;
         };
         QTRY_VERIFY_WITH_TIMEOUT(allReceiving(), 20000);
-        for (auto& socket : clients)
+        for (auto &socket : clients)
             socket->close(); // unread data: the kernel answers with a reset
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_server->activeConnections(), 0, 10000);

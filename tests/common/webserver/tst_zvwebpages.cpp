@@ -35,7 +35,7 @@ void TestZvWebPages::mainIndex()
     QVERIFY(empty.contains(".headblock")); // the style sheet is embedded
     QVERIFY(empty.endsWith("</body>\n</html>\n"));
 
-    const QByteArray two = ZvWebPages::createIndexPage(QString(), QString(), {{"bb", "/b"}, {"aa", "/a"}}, false);
+    const QByteArray two = ZvWebPages::createIndexPage(QString(), QString(), { { "bb", "/b" }, { "aa", "/a" } }, false);
     QVERIFY(!two.contains("No prefixes found."));
     const int first = two.indexOf("<li><a href=\"/aa/\">/a</a> - (aa)</li>");
     QVERIFY(first > 0 && first < two.indexOf("<li><a href=\"/bb/\">/b</a> - (bb)</li>"));
@@ -43,7 +43,7 @@ void TestZvWebPages::mainIndex()
 
 void TestZvWebPages::mainIndexEscapes()
 {
-    const QByteArray page = ZvWebPages::createIndexPage(QString(), QString(), {{"p\"x", "/tmp/<b>&\"'"}}, false);
+    const QByteArray page = ZvWebPages::createIndexPage(QString(), QString(), { { "p\"x", "/tmp/<b>&\"'" } }, false);
     QVERIFY(page.contains("<a href=\"/p&quot;x/\">/tmp/&lt;b&gt;&amp;&quot;&#39;</a>"));
     QVERIFY(!page.contains("<b>"));
 }
@@ -66,7 +66,7 @@ void TestZvWebPages::listingEscapes()
     QVERIFY(QDir().mkpath(folder + "/.invisible"));
     QVERIFY(QDir().mkpath(folder + "/Zed"));
     QVERIFY(QDir().mkpath(folder + "/alpha"));
-    for (const char* name : {"a#1.html", ".secret.html", "x\"y.jpeg", "Q.JPG", "c.txt"})
+    for (const char *name : { "a#1.html", ".secret.html", "x\"y.jpeg", "Q.JPG", "c.txt" })
         QVERIFY(writeFile(folder + "/" + name, "x"));
     const QByteArray page = ZvWebPages::createIndexPage("/PRE//f<o>&/", folder, {}, false);
     QVERIFY(page.contains("<title>" + encodeHtmlEntities(folder).toUtf8() + "</title>"));
@@ -112,7 +112,7 @@ void TestZvWebPages::injectedScriptText()
     QVERIFY(out.contains("folder: 'Ab_3-xYz'"));
     QVERIFY(out.contains("':' + 12345)"));
     QVERIFY(!out.contains("${ZV_"));
-    QVERIFY(!out.contains("\n//")); // comment lines at the start of a line are dropped
+    QVERIFY(!out.contains("\n//"));                         // comment lines at the start of a line are dropped
     QVERIFY(out.contains("\t\t\t\t// The player applies")); // an indented one stays
     QVERIFY(out.contains("klvrState"));
 
@@ -122,7 +122,7 @@ void TestZvWebPages::injectedScriptText()
     script.truncate(script.indexOf("</script>"));
     QVERIFY(writeFile(dir.filePath("inject.js"), script));
     QProcess node;
-    QVERIFY(runProcess(node, "node", {"--check", dir.filePath("inject.js")}));
+    QVERIFY(runProcess(node, "node", { "--check", dir.filePath("inject.js") }));
     QCOMPARE(node.exitCode(), 0);
 }
 

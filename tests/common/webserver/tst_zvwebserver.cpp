@@ -37,7 +37,7 @@ private slots:
     void https();
 
 private:
-    std::unique_ptr<QWebSocket> openPage(ZvWebServer& server, const QString& origin);
+    std::unique_ptr<QWebSocket> openPage(ZvWebServer &server, const QString &origin);
 
     QTemporaryDir m_dir;
 };
@@ -50,10 +50,7 @@ void TestZvWebServer::initTestCase()
     QVERIFY2(QSettings().fileName().contains(".qttest"), qPrintable(QSettings().fileName()));
 }
 
-void TestZvWebServer::init()
-{
-    QSettings().remove("webserver");
-}
+void TestZvWebServer::init() { QSettings().remove("webserver"); }
 
 void TestZvWebServer::prefixes()
 {
@@ -79,15 +76,15 @@ void TestZvWebServer::basePaths()
     QCOMPARE(server.setBasePath(m_dir.filePath("out/../out/")), prefix);
     QCOMPARE(log.count(), 1);
     QCOMPARE(log.first().first().toString(), "New base path: " + canonical + " -> " + prefix);
-    QCOMPARE(server.httpServer()->prefixes(), (QMap<QString, QString>{{prefix, canonical}}));
+    QCOMPARE(server.httpServer()->prefixes(), (QMap<QString, QString>{ { prefix, canonical } }));
 }
 
 void TestZvWebServer::packages()
 {
     ZvWebServer server;
     QSignalSpy log(&server, &ZvWebServer::logMsg);
-    for (const QString& refused : {QString(), QString("out.zvpkg"), QString("/x/out.ZVPKG"), QString("/x/out.rar"),
-                                   QString("/x/zvpkg")})
+    for (const QString &refused :
+         { QString(), QString("out.zvpkg"), QString("/x/out.ZVPKG"), QString("/x/out.rar"), QString("/x/zvpkg") })
         QCOMPARE(server.addPackage(refused), QString());
     QCOMPARE(log.count(), 0);
 
@@ -113,13 +110,14 @@ void TestZvWebServer::droppedUrls()
     }
     QCOMPARE(server.addUrls(urls), 32);
     QCOMPARE(server.httpServer()->prefixes().size(), 32);
-    QVERIFY(!server.httpServer()->prefixes().values().contains(QFileInfo(urls.at(32).toLocalFile()).canonicalFilePath()));
+    QVERIFY(
+        !server.httpServer()->prefixes().values().contains(QFileInfo(urls.at(32).toLocalFile()).canonicalFilePath()));
 
     ZvWebServer other;
     QVERIFY(writeFile(m_dir.filePath("drop/f0/out.zvpkg"), "PK"));
     QVERIFY(writeFile(m_dir.filePath("drop/f1/page.zip"), "PK"));
-    other.addUrls({QUrl::fromLocalFile(m_dir.filePath("drop/f0/out.zvpkg")),
-                   QUrl::fromLocalFile(m_dir.filePath("drop/f1/page.zip"))});
+    other.addUrls({ QUrl::fromLocalFile(m_dir.filePath("drop/f0/out.zvpkg")),
+                    QUrl::fromLocalFile(m_dir.filePath("drop/f1/page.zip")) });
     QCOMPARE(other.httpServer()->packages().size(), 1);
     QVERIFY(other.httpServer()->prefixes().values().contains(QFileInfo(m_dir.filePath("drop/f1")).canonicalFilePath()));
 }
@@ -136,7 +134,7 @@ void TestZvWebServer::busyPortEndsOnFreePort()
     QCOMPARE(errors.count(), 1); // the window shows one box for it
     QVERIFY(server.port() > 0 && server.port() != busy.serverPort());
     QStringList lines;
-    for (const QList<QVariant>& line : log)
+    for (const QList<QVariant> &line : log)
         lines << line.first().toString();
     QVERIFY(lines.contains(QString("Listening on 127.0.0.1 auto-port %1").arg(server.port())));
     QVERIFY(lines.filter("Error: ").size() == 1);
@@ -154,9 +152,9 @@ void TestZvWebServer::restartKeepsHandlersAndEmptiesTables()
 
     server.restartWebserver();
     QCOMPARE(replaced.count(), 1);
-    QCOMPARE(replaced.first().first().value<ZvHttpServer*>(), server.httpServer());
+    QCOMPARE(replaced.first().first().value<ZvHttpServer *>(), server.httpServer());
     QVERIFY(server.httpServer() != old);
-    QCOMPARE(server.httpServer()->handlers(), QList<ZvHttpServerHandler*>{&help});
+    QCOMPARE(server.httpServer()->handlers(), QList<ZvHttpServerHandler *>{ &help });
     QVERIFY(server.httpServer()->prefixes().isEmpty());
     QTRY_VERIFY(old.isNull()); // no connection held it
     const HttpReply reply = curlGet(server.port(), "/doc_redir/skin");
@@ -173,8 +171,8 @@ void TestZvWebServer::restartDuringSlowDownload()
     QPointer<ZvHttpServer> old = server.httpServer();
 
     QProcess download;
-    download.start("curl", {"-s", "-o", "/dev/null", "-w", "%{http_code} %{size_download}",
-                            server.localUrl("/" + prefix + "/file.bin")});
+    download.start("curl", { "-s", "-o", "/dev/null", "-w", "%{http_code} %{size_download}",
+                             server.localUrl("/" + prefix + "/file.bin") });
     QTRY_COMPARE(old->activeConnections(), 1);
     server.restartWebserver();
     QVERIFY(!old.isNull()); // still serving
@@ -196,7 +194,7 @@ void TestZvWebServer::loopbackByDefault()
     QVERIFY(server.httpsServer() == nullptr);
 }
 
-std::unique_ptr<QWebSocket> TestZvWebServer::openPage(ZvWebServer& server, const QString& origin)
+std::unique_ptr<QWebSocket> TestZvWebServer::openPage(ZvWebServer &server, const QString &origin)
 {
     auto socket = std::make_unique<QWebSocket>(origin);
     QEventLoop loop;
@@ -254,17 +252,17 @@ void TestZvWebServer::webSocketRefusesForeignOrigin()
 {
     ZvWebServer server;
     // A page on another site, also one whose name was rebound to this machine, may not join.
-    for (const QString& origin : {QString("http://example.test"), QString(),
-                                  QString("http://localhost:%1").arg(server.port() + 1),
-                                  QString("http://attacker.example:%1").arg(server.port()),
-                                  QString("http://127.0.0.1.attacker.example:%1").arg(server.port()),
-                                  QString("http://localhost"), QString("null")}) {
+    for (const QString &origin :
+         { QString("http://example.test"), QString(), QString("http://localhost:%1").arg(server.port() + 1),
+           QString("http://attacker.example:%1").arg(server.port()),
+           QString("http://127.0.0.1.attacker.example:%1").arg(server.port()), QString("http://localhost"),
+           QString("null") }) {
         auto page = openPage(server, origin);
         QVERIFY2(page->state() != QAbstractSocket::ConnectedState, qPrintable(origin));
     }
     // The server's own names, in any case.
-    for (const QString& origin : {QString("http://[::1]:%1").arg(server.port()),
-                                  QString("http://LocalHost:%1").arg(server.port())}) {
+    for (const QString &origin :
+         { QString("http://[::1]:%1").arg(server.port()), QString("http://LocalHost:%1").arg(server.port()) }) {
         auto page = openPage(server, origin);
         QVERIFY2(page->state() == QAbstractSocket::ConnectedState, qPrintable(origin));
     }
@@ -311,9 +309,9 @@ void TestZvWebServer::https()
     QVERIFY(QDir().mkpath(folder));
     QProcess openssl;
     QVERIFY(runProcess(openssl, "openssl",
-                       {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=localhost",
-                        "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", folder + "/key.pem",
-                        "-out", folder + "/cert.pem"}));
+                       { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=localhost",
+                         "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", folder + "/key.pem", "-out",
+                         folder + "/cert.pem" }));
     QCOMPARE(openssl.exitCode(), 0);
     QVERIFY(QDir().mkpath(m_dir.filePath("secure")));
     QVERIFY(writeFile(m_dir.filePath("secure/page.html"), "<html><head></head><body>over tls</body></html>"));
@@ -326,14 +324,14 @@ void TestZvWebServer::https()
     QCOMPARE(server.httpsServer()->prefixes().value(prefix), server.httpServer()->prefixes().value(prefix));
     QVERIFY(server.statusText().contains(QString("https://127.0.0.1:%1/").arg(server.sslPort())));
 
-    const HttpReply reply = curl({"--cacert", folder + "/cert.pem"},
+    const HttpReply reply = curl({ "--cacert", folder + "/cert.pem" },
                                  QString("https://localhost:%1/%2/page.html").arg(server.sslPort()).arg(prefix));
     // The page's own https origin may read across origins.
     const QString origin = QString("https://localhost:%1").arg(server.sslPort());
-    const HttpReply cors = curl({"--cacert", folder + "/cert.pem", "-H", "Origin: " + origin}, origin + "/");
+    const HttpReply cors = curl({ "--cacert", folder + "/cert.pem", "-H", "Origin: " + origin }, origin + "/");
     // A form body larger than one read arrives whole over TLS too.
     QVERIFY(writeFile(m_dir.filePath("form.txt"), "a=" + QByteArray(200000, 'x')));
-    const HttpReply post = curl({"--cacert", folder + "/cert.pem", "--data-binary", "@" + m_dir.filePath("form.txt")},
+    const HttpReply post = curl({ "--cacert", folder + "/cert.pem", "--data-binary", "@" + m_dir.filePath("form.txt") },
                                 origin + "/nothing");
     QDir(folder).removeRecursively();
     QCOMPARE(reply.exitCode, 0);

@@ -1,9 +1,9 @@
 // The web server window as the user sees it: addresses, log, speed limit, drops, a busy
 // port and closing while pages are being served.
-#include "webserverwindow/zvwebserverdialog.h"
 #include "app/gui/zvapplication.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
+#include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvmodalseam.h"
 
 #include "support/webtesthelpers.h"
@@ -37,13 +37,13 @@ private slots:
     void applicationWindowCarriesHelp();
 
 private:
-    QStringList logLines(ZvWebServerDialog& dialog) const
+    QStringList logLines(ZvWebServerDialog &dialog) const
     {
-        return dialog.findChild<QTextEdit*>()->toPlainText().split('\n');
+        return dialog.findChild<QTextEdit *>()->toPlainText().split('\n');
     }
-    QPushButton* restartButton(ZvWebServerDialog& dialog) const
+    QPushButton *restartButton(ZvWebServerDialog &dialog) const
     {
-        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
             if (button->text() == "Restart Server")
                 return button;
         return nullptr;
@@ -58,8 +58,8 @@ void TestZvWebServerDialog::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName("RundivoTests");
     QCoreApplication::setApplicationName("webserverwindow");
-    ZvModalSeam::setHandler([this](QDialog* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
+    ZvModalSeam::setHandler([this](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
         m_boxes << (box ? box->windowTitle() + " | " + box->text() : dialog->windowTitle());
         return int(QMessageBox::Ok);
     });
@@ -71,10 +71,7 @@ void TestZvWebServerDialog::init()
     m_boxes.clear();
 }
 
-void TestZvWebServerDialog::cleanup()
-{
-    delete dlgWebserver.data();
-}
+void TestZvWebServerDialog::cleanup() { delete dlgWebserver.data(); }
 
 void TestZvWebServerDialog::windowShowsAddressesAndLog()
 {
@@ -85,7 +82,7 @@ void TestZvWebServerDialog::windowShowsAddressesAndLog()
     QCOMPARE(dialog.localUrl("/a/b.html"), QString("http://localhost:%1/a/b.html").arg(dialog.port()));
     QCOMPARE(dialog.ip(), QString("127.0.0.1"));
 
-    auto* status = dialog.findChild<QLabel*>();
+    auto *status = dialog.findChild<QLabel *>();
     const QString address = QString("http://127.0.0.1:%1/").arg(dialog.port());
     QVERIFY2(status->text().contains("<a href=\"" + address + "\">" + address + "</a>"), qPrintable(status->text()));
     QVERIFY(status->openExternalLinks());
@@ -108,9 +105,9 @@ void TestZvWebServerDialog::windowShowsAddressesAndLog()
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(logLines(dialog), QStringList{"Web server log"});
-    QCOMPARE(dialog.findChild<QTextEdit*>()->lineWrapMode(), QTextEdit::NoWrap);
-    QVERIFY(dialog.findChild<QTextEdit*>()->isReadOnly());
+    QCOMPARE(logLines(dialog), QStringList{ "Web server log" });
+    QCOMPARE(dialog.findChild<QTextEdit *>()->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(dialog.findChild<QTextEdit *>()->isReadOnly());
     QVERIFY(dialog.width() >= 600);
 }
 
@@ -118,7 +115,7 @@ void TestZvWebServerDialog::speedLimitBox()
 {
     QSettings().setValue("webserver/speedlimit", 250);
     ZvWebServerDialog dialog;
-    auto* box = dialog.findChild<QSpinBox*>();
+    auto *box = dialog.findChild<QSpinBox *>();
     QCOMPARE(box->value(), 250);
     QCOMPARE(dialog.server()->speedLimit(), 250);
     QCOMPARE(box->maximum(), 100000);
@@ -131,9 +128,9 @@ void TestZvWebServerDialog::speedLimitBox()
     QCOMPARE(dialog.httpServer()->speedLimit(), 40);
 
     // A restart keeps the box's value on the new server.
-    QPushButton* restart = restartButton(dialog);
+    QPushButton *restart = restartButton(dialog);
     QVERIFY(restart);
-    ZvHttpServer* before = dialog.httpServer();
+    ZvHttpServer *before = dialog.httpServer();
     restart->click();
     QVERIFY(dialog.httpServer() != before);
     QCOMPARE(dialog.httpServer()->speedLimit(), 40);
@@ -189,7 +186,7 @@ void TestZvWebServerDialog::closingOnlyHides()
     const QString prefix = dlgWebserver->setBasePath(m_dir.filePath("out"));
     dlgWebserver->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlgWebserver));
-    dlgWebserver->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+    dlgWebserver->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->click();
     QVERIFY(!dlgWebserver->isVisible());
     QVERIFY(dlgWebserver);
     QCOMPARE(rawGet(quint16(dlgWebserver->port()), ("/" + prefix + "/page.html").toUtf8()).body, QByteArray("page"));
@@ -207,13 +204,13 @@ void TestZvWebServerDialog::windowOverRunningServer()
     QVERIFY(port > 0);
     QPointer<ZvWebServerDialog> dialog = new ZvWebServerDialog(nullptr, server.get());
     QCOMPARE(dialog->port(), port);
-    QVERIFY(dialog->findChild<QLabel*>()->text().contains(QString("http://127.0.0.1:%1/").arg(port)));
+    QVERIFY(dialog->findChild<QLabel *>()->text().contains(QString("http://127.0.0.1:%1/").arg(port)));
     QVERIFY(QDir().mkpath(m_dir.filePath("shown")));
     const QString prefix = dialog->setBasePath(m_dir.filePath("shown"));
     QVERIFY(logLines(*dialog).last().startsWith("New base path: "));
     QCOMPARE(server->httpServer()->prefixes().value(prefix), QFileInfo(m_dir.filePath("shown")).canonicalFilePath());
 
-    dialog->findChild<QSpinBox*>()->setValue(70);
+    dialog->findChild<QSpinBox *>()->setValue(70);
     QCOMPARE(server->speedLimit(), 70);
     delete dialog.data();
     QCOMPARE(server->port(), port);
@@ -228,7 +225,7 @@ void TestZvWebServerDialog::windowOverRunningServer()
 // answers through it, also after "Restart Server".
 void TestZvWebServerDialog::applicationWindowCarriesHelp()
 {
-    ZvWebServerDialog* window = zvWebServerWindow();
+    ZvWebServerDialog *window = zvWebServerWindow();
     QVERIFY(window);
     QCOMPARE(zvWebServerWindow(), window);
     QCOMPARE(dlgWebserver.data(), window);
@@ -238,7 +235,7 @@ void TestZvWebServerDialog::applicationWindowCarriesHelp()
 
     HttpReply reply = rawGet(quint16(window->port()), "/doc_redir/skin/actions");
     QCOMPARE(reply.status, 307);
-    QPushButton* restart = restartButton(*window);
+    QPushButton *restart = restartButton(*window);
     QVERIFY(restart);
     restart->click();
     reply = rawGet(quint16(window->port()), "/doc_redir/skin/actions");
@@ -252,12 +249,12 @@ class WindowTestApplication : public ZvApplication
 {
 public:
     using ZvApplication::ZvApplication;
-    QWidget* mainAppWindow() override { return nullptr; }
+    QWidget *mainAppWindow() override { return nullptr; }
 };
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     WindowTestApplication app(argc, argv);
     zvApp = &app;

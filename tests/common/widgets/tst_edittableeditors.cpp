@@ -1,19 +1,19 @@
 // The cell editors of the edit table: when each one commits, and when it stays quiet.
+#include "support/widgetstesting.h"
 #include "widgets/edittablecombobox.h"
 #include "widgets/edittabledoublespinbox.h"
 #include "widgets/edittablelineedit.h"
 #include "widgets/edittablespinbox.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QtTest>
 
 class TestEditTableEditors : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -22,7 +22,7 @@ private slots:
     void lineEditCommitsOnce()
     {
         QWidget table;
-        auto* edit = new EditTableLineEdit(&table);
+        auto *edit = new EditTableLineEdit(&table);
         table.show();
         QSignalSpy finished(edit, &QLineEdit::editingFinished);
         sendFocus(edit, QEvent::FocusIn);
@@ -57,8 +57,8 @@ private slots:
     void spinBoxesCommitOnFocusLoss()
     {
         QWidget table;
-        auto* spin = new EditTableSpinBox(&table);
-        auto* number = new EditTableDoubleSpinBox(&table);
+        auto *spin = new EditTableSpinBox(&table);
+        auto *number = new EditTableDoubleSpinBox(&table);
         spin->hide();
         number->hide();
         table.show();
@@ -81,8 +81,8 @@ private slots:
     void comboBoxEditItem()
     {
         QWidget table;
-        auto* combo = new EditTableComboBox(&table);
-        combo->addItems({"first", "second"});
+        auto *combo = new EditTableComboBox(&table);
+        combo->addItems({ "first", "second" });
         combo->setEditItem("Custom value");
         QCOMPARE(combo->itemText(0), QString("Custom value"));
         QVERIFY(!combo->isEditable());
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(finished.count(), 0);
 
         // A focus move into its own list is no end of editing; a move elsewhere is.
-        auto* other = new QLineEdit(&table);
+        auto *other = new QLineEdit(&table);
         other->show();
         QVERIFY(QTest::qWaitForWindowActive(&table));
         combo->setFocus();
@@ -124,7 +124,7 @@ private slots:
 
         // Without an edit item the box never becomes editable.
         EditTableComboBox plain;
-        plain.addItems({"a", "b"});
+        plain.addItems({ "a", "b" });
         plain.setCurrentIndex(1);
         plain.setCurrentIndex(0);
         QVERIFY(!plain.isEditable());

@@ -6,11 +6,11 @@
 #include "skin/elements/skinelementtext.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
+#include "support/skintestutil.h"
+#include "support/widgetstesting.h"
 #include "widgets/placeholdersmenu.h"
 #include "widgets/zvhtmledit.h"
 #include "widgets/zvmultilineinputdialog.h"
-#include "support/skintestutil.h"
-#include "support/widgetstesting.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -25,29 +25,47 @@ namespace {
 
 struct Row
 {
-    const char* key;
-    const char* description;
+    const char *key;
+    const char *description;
 };
 
 // The groups as the project's start-up routine fills them.
 const QList<QList<Row>> groups = {
-    {{"b", "bytes loaded"}, {"t", "bytes total"}, {"B", "kilo bytes loaded"}, {"T", "kilo bytes total"},
-     {"p", "percentage loaded"}},
-    {{"ap", "current pan angle"}, {"at", "current tilt angle"}, {"az", "current zoom"}, {"col", "current column"},
-     {"row", "current row"}, {"state", "current state"}},
-    {{"hs", "hotspot title"}, {"hd", "hotspot description"}, {"hu", "hotspot URL"}, {"ht", "hotspot target"},
-     {"hc", "hotspot custom image url"}, {"hid", "hotspot id"}, {"hSid", "hotspot skin id"}, {"r", "player base path"}},
-    {{"ut", "user data title"}, {"ud", "user data description"}, {"ua", "user data author"},
-     {"ue", "user data date/time"}, {"uc", "user data copyright"}, {"us", "user data source"},
-     {"ui", "user data information"}, {"uo", "user data comment"}},
+    { { "b", "bytes loaded" },
+      { "t", "bytes total" },
+      { "B", "kilo bytes loaded" },
+      { "T", "kilo bytes total" },
+      { "p", "percentage loaded" } },
+    { { "ap", "current pan angle" },
+      { "at", "current tilt angle" },
+      { "az", "current zoom" },
+      { "col", "current column" },
+      { "row", "current row" },
+      { "state", "current state" } },
+    { { "hs", "hotspot title" },
+      { "hd", "hotspot description" },
+      { "hu", "hotspot URL" },
+      { "ht", "hotspot target" },
+      { "hc", "hotspot custom image url" },
+      { "hid", "hotspot id" },
+      { "hSid", "hotspot skin id" },
+      { "r", "player base path" } },
+    { { "ut", "user data title" },
+      { "ud", "user data description" },
+      { "ua", "user data author" },
+      { "ue", "user data date/time" },
+      { "uc", "user data copyright" },
+      { "us", "user data source" },
+      { "ui", "user data information" },
+      { "uo", "user data comment" } },
     {},
-    {{"cols", "columns"}, {"rows", "rows"}, {"states", "states"}},
+    { { "cols", "columns" }, { "rows", "rows" }, { "states", "states" } },
 };
 
-QStringList keys(const QList<Row>& rows)
+QStringList keys(const QList<Row> &rows)
 {
     QStringList out;
-    for (const Row& row : rows)
+    for (const Row &row : rows)
         out << QString::fromLatin1(row.key);
     return out;
 }
@@ -58,8 +76,8 @@ void installVocabulary()
         return;
     ZvProjectVocabulary vocabulary;
     vocabulary.placeholderMap.insert(PlaceholderHotspotTitle, "hs");
-    for (const QList<Row>& group : groups)
-        for (const Row& row : group)
+    for (const QList<Row> &group : groups)
+        for (const Row &row : group)
             vocabulary.placeholderNameMap.insert(row.key, row.description);
     vocabulary.placeholderNameMap.insert("ctag", "cloner tag/id");
     vocabulary.placeholderNameMap.insert("ctitle", "cloner title");
@@ -70,8 +88,8 @@ void installVocabulary()
     vocabulary.hotspotsPlaceholderList = keys(groups[2]);
     vocabulary.userdataPlaceholderList = keys(groups[3]);
     vocabulary.objectPlaceholderList = keys(groups[5]);
-    vocabulary.hotspotsClonerPlaceholderList = {"ctag", "ctitle", "cdesc"};
-    vocabulary.translationsClonerPlaceholderList = {"ctag", "ctitle"};
+    vocabulary.hotspotsClonerPlaceholderList = { "ctag", "ctitle", "cdesc" };
+    vocabulary.translationsClonerPlaceholderList = { "ctag", "ctitle" };
     zvInstallProjectVocabulary(vocabulary);
 }
 
@@ -84,40 +102,38 @@ QSharedPointer<SkinModel2> newModel()
 }
 
 template <typename T>
-QSharedPointer<SkinElement> add(const QSharedPointer<SkinModel2>& model, const QSharedPointer<SkinElement>& parent,
-                                const QString& id)
+QSharedPointer<SkinElement> add(const QSharedPointer<SkinModel2> &model, const QSharedPointer<SkinElement> &parent,
+                                const QString &id)
 {
     return addNew<T>(model.staticCast<Skin>(), parent, id);
 }
 
-QSharedPointer<SkinElement> addCloner(const QSharedPointer<SkinModel2>& model, const QSharedPointer<SkinElement>& parent,
-                                      const QString& id, SkinElementClonerSource source)
+QSharedPointer<SkinElement> addCloner(const QSharedPointer<SkinModel2> &model,
+                                      const QSharedPointer<SkinElement> &parent, const QString &id,
+                                      SkinElementClonerSource source)
 {
     QSharedPointer<SkinElement> cloner = add<SkinElementCloner>(model, parent, id);
-    static_cast<SkinElementCloner*>(cloner.data())->clonerSource = source;
+    static_cast<SkinElementCloner *>(cloner.data())->clonerSource = source;
     return cloner;
 }
 
-void addVariable(const QSharedPointer<SkinModel2>& model, const QString& name, SkinVariablePropertyType type)
+void addVariable(const QSharedPointer<SkinModel2> &model, const QString &name, SkinVariablePropertyType type)
 {
-    auto* variable = new SkinVariable;
+    auto *variable = new SkinVariable;
     variable->name = name;
     variable->propertyType = type;
     model->variables.append(variable);
 }
 
-QStringList texts(const QMenu* menu)
+QStringList texts(const QMenu *menu)
 {
     QStringList out;
-    for (const QAction* action : menu->actions())
+    for (const QAction *action : menu->actions())
         out << action->text() + " => " + action->data().toString();
     return out;
 }
 
-QImage iconImage(const QIcon& icon)
-{
-    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-}
+QImage iconImage(const QIcon &icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
 
 } // namespace
 
@@ -149,18 +165,18 @@ void TestPlaceholdersMenu::groups()
 {
     PlaceholdersMenu menu(newModel());
     QStringList titles;
-    for (const QAction* action : menu.actions())
+    for (const QAction *action : menu.actions())
         titles << action->text();
-    QCOMPARE(titles, (QStringList{"Loading", "Position", "Hotspots", "User Data", "Cloner", "Object", "Variables"}));
-    const QList<QMenu*> submenus{menu.loadingMenu, menu.positionMenu, menu.hotspotsMenu, menu.userDataMenu,
-                                 menu.clonerMenu,  menu.objectMenu,   menu.variablesMenu};
+    QCOMPARE(titles, (QStringList{ "Loading", "Position", "Hotspots", "User Data", "Cloner", "Object", "Variables" }));
+    const QList<QMenu *> submenus{ menu.loadingMenu, menu.positionMenu, menu.hotspotsMenu, menu.userDataMenu,
+                                   menu.clonerMenu,  menu.objectMenu,   menu.variablesMenu };
     for (int i = 0; i < submenus.size(); ++i) {
         QCOMPARE(menu.actions().at(i)->menu(), submenus.at(i));
         QStringList expected;
-        for (const Row& row : ::groups.value(i))
+        for (const Row &row : ::groups.value(i))
             expected << QStringLiteral("%1: $(%2) => $(%2)").arg(QString::fromLatin1(row.description), row.key);
         QCOMPARE(texts(submenus.at(i)), expected);
-        for (QAction* action : submenus.at(i)->actions())
+        for (QAction *action : submenus.at(i)->actions())
             QCOMPARE(action->parent(), &menu);
     }
     QCOMPARE(texts(menu.hotspotsMenu).first(), QString("hotspot title: $(hs) => $(hs)"));
@@ -179,11 +195,11 @@ void TestPlaceholdersMenu::variables()
     addVariable(model, "spin", VariablePropertyTypeAnimation);
     PlaceholdersMenu menu(model);
     QCOMPARE(texts(menu.variablesMenu),
-             (QStringList{"Variable - score: $(*score) => $(*score)", "Variable - plain: $(*plain) => $(*plain)",
-                          "Variable - author: $(*author) => $(*author)", "Variable - spin: $(*spin) => $(*spin)"}));
-    const QList<QAction*> entries = menu.variablesMenu->actions();
-    const QStringList icons{":/images/Tool_PointHS.png", "", ":/images/Toolbar_UserData.png",
-                            ":/images/Toolbar_Animation.png"};
+             (QStringList{ "Variable - score: $(*score) => $(*score)", "Variable - plain: $(*plain) => $(*plain)",
+                           "Variable - author: $(*author) => $(*author)", "Variable - spin: $(*spin) => $(*spin)" }));
+    const QList<QAction *> entries = menu.variablesMenu->actions();
+    const QStringList icons{ ":/images/Tool_PointHS.png", "", ":/images/Toolbar_UserData.png",
+                             ":/images/Toolbar_Animation.png" };
     for (int i = 0; i < entries.size(); ++i) {
         QVERIFY(entries[i]->isIconVisibleInMenu());
         if (icons[i].isEmpty()) {
@@ -212,8 +228,8 @@ void TestPlaceholdersMenu::documentGone()
     PlaceholdersMenu menu(model);
     model.reset();
     menu.initVariablesPlaceholders();
-    QCOMPARE(texts(menu.variablesMenu), QStringList{"Variable - score: $(*score) => $(*score)"});
-    PlaceholdersMenu none{QSharedPointer<SkinModel2>()};
+    QCOMPARE(texts(menu.variablesMenu), QStringList{ "Variable - score: $(*score) => $(*score)" });
+    PlaceholdersMenu none{ QSharedPointer<SkinModel2>() };
     QVERIFY(none.variablesMenu->isEmpty());
     QCOMPARE(none.hotspotsMenu->actions().size(), 8);
 }
@@ -225,23 +241,23 @@ void TestPlaceholdersMenu::cloner_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QStringList>("entries");
 
-    const QStringList hotspots{"$(ctag)", "$(ctitle)", "$(cdesc)"};
-    QTest::newRow("hotspots cloner") << QList<int>{ElementClonerSourceHotspots} << false << true << hotspots;
-    QTest::newRow("translations cloner") << QList<int>{ElementClonerSourceTranslations} << false << true
-                                         << QStringList{"$(ctag)", "$(ctitle)"};
-    QTest::newRow("table cloner") << QList<int>{ElementClonerSourceTable} << false << true << QStringList();
-    QTest::newRow("floor-plan cloner") << QList<int>{ElementClonerSourceFloorplans} << false << true << QStringList();
-    QTest::newRow("nodes cloner") << QList<int>{ElementClonerSourceNodes} << false << false << QStringList();
-    QTest::newRow("no cloner") << QList<int>{-1} << false << false << QStringList();
-    QTest::newRow("cloner itself") << QList<int>{ElementClonerSourceHotspots} << true << false << QStringList();
+    const QStringList hotspots{ "$(ctag)", "$(ctitle)", "$(cdesc)" };
+    QTest::newRow("hotspots cloner") << QList<int>{ ElementClonerSourceHotspots } << false << true << hotspots;
+    QTest::newRow("translations cloner") << QList<int>{ ElementClonerSourceTranslations } << false << true
+                                         << QStringList{ "$(ctag)", "$(ctitle)" };
+    QTest::newRow("table cloner") << QList<int>{ ElementClonerSourceTable } << false << true << QStringList();
+    QTest::newRow("floor-plan cloner") << QList<int>{ ElementClonerSourceFloorplans } << false << true << QStringList();
+    QTest::newRow("nodes cloner") << QList<int>{ ElementClonerSourceNodes } << false << false << QStringList();
+    QTest::newRow("no cloner") << QList<int>{ -1 } << false << false << QStringList();
+    QTest::newRow("cloner itself") << QList<int>{ ElementClonerSourceHotspots } << true << false << QStringList();
     QTest::newRow("inner nodes in outer hotspots")
-        << QList<int>{ElementClonerSourceHotspots, ElementClonerSourceNodes} << false << false << QStringList();
+        << QList<int>{ ElementClonerSourceHotspots, ElementClonerSourceNodes } << false << false << QStringList();
     QTest::newRow("inner hotspots in outer nodes")
-        << QList<int>{ElementClonerSourceNodes, ElementClonerSourceHotspots} << false << true << hotspots;
-    QTest::newRow("container between") << QList<int>{ElementClonerSourceTranslations, -1} << false << true
-                                       << QStringList{"$(ctag)", "$(ctitle)"};
+        << QList<int>{ ElementClonerSourceNodes, ElementClonerSourceHotspots } << false << true << hotspots;
+    QTest::newRow("container between") << QList<int>{ ElementClonerSourceTranslations, -1 } << false << true
+                                       << QStringList{ "$(ctag)", "$(ctitle)" };
     QTest::newRow("inner cloner itself in outer hotspots")
-        << QList<int>{ElementClonerSourceHotspots, ElementClonerSourceTable} << true << true << hotspots;
+        << QList<int>{ ElementClonerSourceHotspots, ElementClonerSourceTable } << true << true << hotspots;
 }
 
 void TestPlaceholdersMenu::cloner()
@@ -264,7 +280,7 @@ void TestPlaceholdersMenu::cloner()
     menu.enableClonerPlaceholders(model);
     QCOMPARE(menu.clonerMenu->isEnabled(), enabled);
     QStringList data;
-    for (const QAction* action : menu.clonerMenu->actions())
+    for (const QAction *action : menu.clonerMenu->actions())
         data << action->data().toString();
     QCOMPARE(data, entries);
     if (!entries.isEmpty())
@@ -308,11 +324,11 @@ void TestPlaceholdersMenu::signalling()
     QTest::qWait(20);
     QCOMPARE(spy.count(), 1);
     // The declared order of the meta-object methods.
-    const QMetaObject* meta = menu.metaObject();
+    const QMetaObject *meta = menu.metaObject();
     QStringList methods;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
         methods << QString::fromLatin1(meta->method(i).name());
-    QCOMPARE(methods, (QStringList{"insertPlaceholder", "initVariablesPlaceholders", "slotEmitInsertPlaceholder"}));
+    QCOMPARE(methods, (QStringList{ "insertPlaceholder", "initVariablesPlaceholders", "slotEmitInsertPlaceholder" }));
 }
 
 void TestPlaceholdersMenu::insertIntoDialog()

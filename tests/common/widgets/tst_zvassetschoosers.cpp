@@ -2,12 +2,11 @@
 // choosers: the highlight colour menu and the categories combo box.
 #include "app/core/zvproject.h"
 #include "config/zvconfigmaps.h"
+#include "support/widgetstesting.h"
 #include "widgets/assetsedittable.h"
 #include "widgets/zvcategoriescombobox.h"
 #include "widgets/zvhighlightcolormenu.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -15,20 +14,22 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QtTest>
 
 namespace {
 
 class AssetsProject : public ZvProject
 {
 public:
-    void getZvloudProjectData(QJsonObject&) const override {}
+    void getZvloudProjectData(QJsonObject &) const override {}
 };
 
 // Answers file and folder choosers with the given path ("" cancels) and keeps their titles.
-struct ChooserAnswerer : DialogAnswerer {
-    explicit ChooserAnswerer(const QString& answer)
-        : DialogAnswerer([this, answer](QDialog* dialog) {
-            auto* chooser = qobject_cast<QFileDialog*>(dialog);
+struct ChooserAnswerer : DialogAnswerer
+{
+    explicit ChooserAnswerer(const QString &answer)
+        : DialogAnswerer([this, answer](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
             if (!chooser)
                 return int(QDialog::Rejected);
             seen << chooser->windowTitle() + QLatin1Char('|') + QString::number(int(chooser->fileMode()));
@@ -43,7 +44,7 @@ struct ChooserAnswerer : DialogAnswerer {
     QStringList seen;
 };
 
-void drop(QWidget* target, const QList<QUrl>& urls, bool* accepted = nullptr)
+void drop(QWidget *target, const QList<QUrl> &urls, bool *accepted = nullptr)
 {
     QMimeData mime;
     mime.setUrls(urls);
@@ -55,7 +56,10 @@ void drop(QWidget* target, const QList<QUrl>& urls, bool* accepted = nullptr)
     QApplication::sendEvent(target, &event);
 }
 
-QPoint rowPoint(const ZvEditTable& table, int row) { return QPoint(60, (row + 1) * table.rowHeight + table.rowHeight / 2); }
+QPoint rowPoint(const ZvEditTable &table, int row)
+{
+    return QPoint(60, (row + 1) * table.rowHeight + table.rowHeight / 2);
+}
 
 } // namespace
 
@@ -63,12 +67,12 @@ class TestZvAssetsChoosers : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
     QTemporaryDir m_root;
-    QString m_base;   // root/p/q/: two levels below the root
+    QString m_base; // root/p/q/: two levels below the root
     QSharedPointer<AssetsProject> m_project;
 
-    QString fixture(const QString& relative)
+    QString fixture(const QString &relative)
     {
         const QString path = m_root.filePath(relative);
         if (relative.endsWith(QLatin1Char('/')))
@@ -112,12 +116,30 @@ void TestZvAssetsChoosers::chooseThroughMenu_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("title");
-    QTest::newRow("file inside") << "Add Files" << "p/q/media/clip.mp4" << "media/clip.mp4" << "Choose Files|3";
-    QTest::newRow("file one up") << "Add Files" << "p/logo.png" << "../logo.png" << "Choose Files|3";
-    QTest::newRow("file two up") << "Add Files" << "far.txt" << "@" << "Choose Files|3";
-    QTest::newRow("folder inside") << "Add Folder" << "p/q/fonts/" << "fonts" << "Choose Folder|2";
-    QTest::newRow("folder two up") << "Add Folder" << "shared/" << "@" << "Choose Folder|2";
-    QTest::newRow("cancelled") << "Add Files" << "" << "" << "Choose Files|3";
+    QTest::newRow("file inside") << "Add Files"
+                                 << "p/q/media/clip.mp4"
+                                 << "media/clip.mp4"
+                                 << "Choose Files|3";
+    QTest::newRow("file one up") << "Add Files"
+                                 << "p/logo.png"
+                                 << "../logo.png"
+                                 << "Choose Files|3";
+    QTest::newRow("file two up") << "Add Files"
+                                 << "far.txt"
+                                 << "@"
+                                 << "Choose Files|3";
+    QTest::newRow("folder inside") << "Add Folder"
+                                   << "p/q/fonts/"
+                                   << "fonts"
+                                   << "Choose Folder|2";
+    QTest::newRow("folder two up") << "Add Folder"
+                                   << "shared/"
+                                   << "@"
+                                   << "Choose Folder|2";
+    QTest::newRow("cancelled") << "Add Files"
+                               << ""
+                               << ""
+                               << "Choose Files|3";
 }
 
 void TestZvAssetsChoosers::chooseThroughMenu()
@@ -127,18 +149,18 @@ void TestZvAssetsChoosers::chooseThroughMenu()
     QFETCH(QString, stored);
     QFETCH(QString, title);
     AssetsEditTable table(m_project);
-    table.setAssets({"kept"});
+    table.setAssets({ "kept" });
     QSignalSpy changed(&table, &AssetsEditTable::signalAssetsChanged);
     const QString path = file.isEmpty() ? QString() : fixture(file);
     ChooserAnswerer chooser(path);
     MenuAnswerer menu(entry);
     table.openEditor(1);
-    QCOMPARE(menu.entries, QStringList({"Add Files", "Add Folder"}));
-    QCOMPARE(chooser.seen, QStringList{title});
+    QCOMPARE(menu.entries, QStringList({ "Add Files", "Add Folder" }));
+    QCOMPARE(chooser.seen, QStringList{ title });
     QCOMPARE(changed.size(), 1);
     if (stored == QLatin1String("@"))
         stored = path;
-    QCOMPARE(table.getAssets(), stored.isEmpty() ? QStringList{"kept"} : QStringList({"kept", stored}));
+    QCOMPARE(table.getAssets(), stored.isEmpty() ? QStringList{ "kept" } : QStringList({ "kept", stored }));
     QCOMPARE(table.rowCount, int(table.getAssets().size()));
     QVERIFY(!table.addFilesAction);
 }
@@ -146,15 +168,15 @@ void TestZvAssetsChoosers::chooseThroughMenu()
 void TestZvAssetsChoosers::rowsOpenNothing()
 {
     AssetsEditTable table(m_project);
-    table.setAssets({"a.txt", "b.txt"});
+    table.setAssets({ "a.txt", "b.txt" });
     table.resize(300, 200);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     table.activateWindow();
     table.setFocus();
     MenuAnswerer menu;
-    DialogAnswerer dialogs([](QDialog*) { return int(QDialog::Rejected); });
-    for (int row : {0, 1}) {
+    DialogAnswerer dialogs([](QDialog *) { return int(QDialog::Rejected); });
+    for (int row : { 0, 1 }) {
         QTest::mouseMove(&table, rowPoint(table, row));
         QTest::mouseClick(&table, Qt::LeftButton, Qt::NoModifier, rowPoint(table, row));
         QTest::mouseDClick(&table, Qt::LeftButton, Qt::NoModifier, rowPoint(table, row));
@@ -177,11 +199,11 @@ void TestZvAssetsChoosers::drops()
     const QString folder = fixture(QStringLiteral("p/q/fonts/"));
     bool accepted = false;
     drop(&table,
-         {QUrl::fromLocalFile(one), QUrl(QStringLiteral("https://example.com/page.html")), QUrl::fromLocalFile(far),
-          QUrl::fromLocalFile(folder), QUrl::fromLocalFile(one)},
+         { QUrl::fromLocalFile(one), QUrl(QStringLiteral("https://example.com/page.html")), QUrl::fromLocalFile(far),
+           QUrl::fromLocalFile(folder), QUrl::fromLocalFile(one) },
          &accepted);
     QVERIFY(accepted);
-    QCOMPARE(table.getAssets(), QStringList({"one.txt", far, "fonts", "one.txt"}));
+    QCOMPARE(table.getAssets(), QStringList({ "one.txt", far, "fonts", "one.txt" }));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(table.rowCount, 4);
     // Data without addresses is not taken.
@@ -196,12 +218,12 @@ void TestZvAssetsChoosers::deleteAndRearrange()
 {
     AssetsEditTable table(m_project);
     QSignalSpy changed(&table, &AssetsEditTable::signalAssetsChanged);
-    table.setAssets({"a", "b", "c"});
+    table.setAssets({ "a", "b", "c" });
     QCOMPARE(changed.size(), 0);
     table.rearrangeElement(0, 3);
-    QCOMPARE(table.getAssets(), QStringList({"a", "b", "c"}));
+    QCOMPARE(table.getAssets(), QStringList({ "a", "b", "c" }));
     table.deleteElement(1);
-    QCOMPARE(table.getAssets(), QStringList({"a", "c"}));
+    QCOMPARE(table.getAssets(), QStringList({ "a", "c" }));
     QCOMPARE(table.rowCount, 2);
     QCOMPARE(changed.size(), 1);
     QVERIFY(!table.showRowHandles);
@@ -226,13 +248,13 @@ void TestZvAssetsChoosers::highlightMenu()
     QCOMPARE(menu.title(), QStringLiteral("Assign Color"));
     QStringList texts;
     QStringList keys;
-    for (QAction* action : menu.actions()) {
+    for (QAction *action : menu.actions()) {
         texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
         if (!action->isSeparator())
             keys << action->data().toString();
     }
-    QCOMPARE(texts, QStringList({"No Color", "|", "Orange", "Light Blue", "Light Green", "Yellow", "Pink", "Khaki",
-                                 "Dark Blue", "Violet"}));
+    QCOMPARE(texts, QStringList({ "No Color", "|", "Orange", "Light Blue", "Light Green", "Yellow", "Pink", "Khaki",
+                                  "Dark Blue", "Violet" }));
     QCOMPARE(keys.size(), 9);
     QSignalSpy selected(&menu, &ZvHighlightColorMenu::colorSelected);
     menu.actions().at(2)->trigger();
@@ -246,9 +268,12 @@ void TestZvAssetsChoosers::highlightIcons_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("fill");
     QTest::addColumn<QString>("pen");
-    QTest::newRow("orange, dark") << "#ffc427" << true << "#ffc427" << "#ffffff";
-    QTest::newRow("pink, light") << "pink" << false << "#ffc0cb" << "#808080";
-    QTest::newRow("no colour") << "#00000000" << true << "" << "#ffffff";
+    QTest::newRow("orange, dark") << "#ffc427" << true << "#ffc427"
+                                  << "#ffffff";
+    QTest::newRow("pink, light") << "pink" << false << "#ffc0cb"
+                                 << "#808080";
+    QTest::newRow("no colour") << "#00000000" << true << ""
+                               << "#ffffff";
 }
 
 void TestZvAssetsChoosers::highlightIcons()
@@ -257,10 +282,12 @@ void TestZvAssetsChoosers::highlightIcons()
     QFETCH(bool, dark);
     QFETCH(QString, fill);
     QFETCH(QString, pen);
-    const QImage image =
-        ZvHighlightColorMenu::getColorIcon(colour, dark).pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = ZvHighlightColorMenu::getColorIcon(colour, dark)
+                             .pixmap(64, 64)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(64, 64));
-    QCOMPARE(image.pixelColor(1, 1).alpha(), 0);   // outside the disc
+    QCOMPARE(image.pixelColor(1, 1).alpha(), 0); // outside the disc
     if (fill.isEmpty())
         QCOMPARE(image.pixelColor(32, 32).alpha(), 0);
     else
@@ -291,10 +318,10 @@ void TestZvAssetsChoosers::categoriesMenus()
     QVERIFY(box.popupMenu);
     QCOMPARE(box.popupMenu->accessibleName(), QStringLiteral("categoriesMenu"));
     QStringList top;
-    for (QAction* action : box.popupMenu->actions())
+    for (QAction *action : box.popupMenu->actions())
         top << action->text();
-    QCOMPARE(top, QStringList({"A", "Top", "B"}));
-    QMenu* b = box.categoryMenus.value(QStringLiteral("B"));
+    QCOMPARE(top, QStringList({ "A", "Top", "B" }));
+    QMenu *b = box.categoryMenus.value(QStringLiteral("B"));
     QCOMPARE(b->accessibleName(), QStringLiteral("categoriesMenu"));
     QCOMPARE(b->actions().size(), 2);
     QCOMPARE(b->actions().at(1)->data().toInt(), 4);

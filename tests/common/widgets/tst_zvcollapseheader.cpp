@@ -1,10 +1,10 @@
+#include "support/widgetstesting.h"
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvpropspanel.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QtTest>
 
 namespace {
 
@@ -12,14 +12,14 @@ namespace {
 struct Group
 {
     QWidget window;
-    ZvCollapseHeader* header = nullptr;
-    QWidget* content = nullptr;
+    ZvCollapseHeader *header = nullptr;
+    QWidget *content = nullptr;
     QStringList signalsSeen;
 
     explicit Group(bool withContent = true)
     {
         window.setFixedWidth(300);
-        auto* layout = new QVBoxLayout(&window);
+        auto *layout = new QVBoxLayout(&window);
         if (withContent)
             content = new QWidget;
         header = new ZvCollapseHeader(QStringLiteral("Group"), content, &window);
@@ -28,22 +28,22 @@ struct Group
             content->setMinimumHeight(20);
             layout->addWidget(content);
         }
-        QObject::connect(header, &ZvCollapseHeader::toggled, [this](bool v) { signalsSeen << QStringLiteral("toggled %1").arg(v ? "true" : "false"); });
-        QObject::connect(header, &ZvCollapseHeader::toggleSoloMode, [this](bool v) { signalsSeen << QStringLiteral("solo %1").arg(v ? "true" : "false"); });
-        QObject::connect(header, &ZvCollapseHeader::toggleAllOpen, [this](bool v) { signalsSeen << QStringLiteral("all %1").arg(v ? "true" : "false"); });
+        QObject::connect(header, &ZvCollapseHeader::toggled,
+                         [this](bool v) { signalsSeen << QStringLiteral("toggled %1").arg(v ? "true" : "false"); });
+        QObject::connect(header, &ZvCollapseHeader::toggleSoloMode,
+                         [this](bool v) { signalsSeen << QStringLiteral("solo %1").arg(v ? "true" : "false"); });
+        QObject::connect(header, &ZvCollapseHeader::toggleAllOpen,
+                         [this](bool v) { signalsSeen << QStringLiteral("all %1").arg(v ? "true" : "false"); });
         window.show();
     }
     bool contentShown() const { return content->isVisibleTo(&window); }
     QPoint soloPoint() const { return QPoint(header->width() - 14, 12); }
 };
 
-int frame(QFrame::Shape shape, QFrame::Shadow shadow)
-{
-    return int(shape) | int(shadow);
-}
+int frame(QFrame::Shape shape, QFrame::Shadow shadow) { return int(shape) | int(shadow); }
 
 // True when some pixel of the rectangle differs from the reference colour.
-bool drawnIn(const QImage& image, const QRect& rect, QRgb background)
+bool drawnIn(const QImage &image, const QRect &rect, QRgb background)
 {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
@@ -58,7 +58,7 @@ class TestZvCollapseHeader : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -100,22 +100,24 @@ private slots:
         QTest::addColumn<bool>("openAfter");
         QTest::addColumn<bool>("soloAfter");
         QTest::addColumn<QStringList>("signalsSeen");
-        QTest::newRow("plain click closes") << true << false << 0 << false << false << false << QStringList{"toggled false"};
-        QTest::newRow("plain click opens") << false << false << 0 << false << true << false << QStringList{"toggled true"};
-        QTest::newRow("Command-click on an open header") << true << false << int(Qt::ControlModifier) << false << true << false
-                                                         << QStringList{"all false"};
-        QTest::newRow("Command-click on a closed header") << false << true << int(Qt::ControlModifier) << true << false << true
-                                                          << QStringList{"all true"};
-        QTest::newRow("solo icon of a closed header") << false << false << 0 << true << true << true
-                                                      << QStringList{"solo true", "toggled true"};
-        QTest::newRow("solo icon in solo mode") << true << true << 0 << true << true << false
-                                                << QStringList{"solo false", "toggled true"};
+        QTest::newRow("plain click closes")
+            << true << false << 0 << false << false << false << QStringList{ "toggled false" };
+        QTest::newRow("plain click opens")
+            << false << false << 0 << false << true << false << QStringList{ "toggled true" };
+        QTest::newRow("Command-click on an open header")
+            << true << false << int(Qt::ControlModifier) << false << true << false << QStringList{ "all false" };
+        QTest::newRow("Command-click on a closed header")
+            << false << true << int(Qt::ControlModifier) << true << false << true << QStringList{ "all true" };
+        QTest::newRow("solo icon of a closed header")
+            << false << false << 0 << true << true << true << QStringList{ "solo true", "toggled true" };
+        QTest::newRow("solo icon in solo mode")
+            << true << true << 0 << true << true << false << QStringList{ "solo false", "toggled true" };
         QTest::newRow("Option-click, solo off") << false << false << int(Qt::AltModifier) << false << true << true
-                                                << QStringList{"solo true", "toggled true"};
+                                                << QStringList{ "solo true", "toggled true" };
         QTest::newRow("Option-click, solo on, open") << true << true << int(Qt::AltModifier) << false << false << false
-                                                     << QStringList{"solo false", "toggled false"};
-        QTest::newRow("Option-click, solo on, closed") << false << true << int(Qt::AltModifier) << false << true << false
-                                                       << QStringList{"solo false", "toggled true"};
+                                                     << QStringList{ "solo false", "toggled false" };
+        QTest::newRow("Option-click, solo on, closed") << false << true << int(Qt::AltModifier) << false << true
+                                                       << false << QStringList{ "solo false", "toggled true" };
     }
     void clicks()
     {
@@ -147,7 +149,7 @@ private slots:
         Group group(false);
         QTest::mouseClick(group.header, Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
         QVERIFY(!group.header->isOpen());
-        QCOMPARE(group.signalsSeen, QStringList{"toggled false"});
+        QCOMPARE(group.signalsSeen, QStringList{ "toggled false" });
     }
 
     void frameStyles()
@@ -184,7 +186,7 @@ private slots:
         QFETCH(bool, rightToLeft);
         QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         Group group;
-        ZvCollapseHeader* header = group.header;
+        ZvCollapseHeader *header = group.header;
         const int w = header->width();
         header->setIsOpen(false, true);
         QImage image = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -224,20 +226,20 @@ private slots:
         const QString key = ZvPropsPanel::openStateKey(QStringLiteral("Project Dimensions"));
         {
             ZvPropsPanel panel;
-            auto* header = new ZvCollapseHeader(QStringLiteral("Project Dimensions"), nullptr, &panel);
-            auto* other = new ZvCollapseHeader(QStringLiteral("Output"), nullptr, &panel);
+            auto *header = new ZvCollapseHeader(QStringLiteral("Project Dimensions"), nullptr, &panel);
+            auto *other = new ZvCollapseHeader(QStringLiteral("Output"), nullptr, &panel);
             panel.addPropertiesHeader(header, false);
             panel.addPropertiesHeader(other, false);
             QVERIFY(!header->isOpen());
             QVERIFY(!other->isOpen());
             QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
             QVERIFY(header->isOpen());
-            QVERIFY(!QSettings().contains(key));    // nothing written while the panel lives
+            QVERIFY(!QSettings().contains(key)); // nothing written while the panel lives
         }
         QCOMPARE(QSettings().value(key), QVariant(true));
         QCOMPARE(QSettings().value(ZvPropsPanel::openStateKey(QStringLiteral("Output"))), QVariant(false));
         ZvPropsPanel panel;
-        auto* header = new ZvCollapseHeader(QStringLiteral("Project Dimensions"), nullptr, &panel);
+        auto *header = new ZvCollapseHeader(QStringLiteral("Project Dimensions"), nullptr, &panel);
         panel.addPropertiesHeader(header, false);
         QVERIFY(header->isOpen());
     }
@@ -246,11 +248,11 @@ private slots:
     {
         ZvPropsPanel panel;
         panel.setFixedWidth(300);
-        QList<ZvCollapseHeader*> headers;
-        QList<QWidget*> contents;
+        QList<ZvCollapseHeader *> headers;
+        QList<QWidget *> contents;
         for (int i = 0; i < 4; ++i) {
-            auto* content = new QWidget;
-            auto* header = new ZvCollapseHeader(QStringLiteral("Group %1").arg(i), content, &panel);
+            auto *content = new QWidget;
+            auto *header = new ZvCollapseHeader(QStringLiteral("Group %1").arg(i), content, &panel);
             panel.panelLayout()->addWidget(header);
             panel.panelLayout()->addWidget(content);
             panel.addPropertiesHeader(header, i < 3);
@@ -262,20 +264,20 @@ private slots:
             QList<int> open;
             for (int i = 0; i < headers.size(); ++i) {
                 if (headers[i]->isOpen() != contents[i]->isVisibleTo(&panel))
-                    return QList<int>{-1};
+                    return QList<int>{ -1 };
                 if (headers[i]->isOpen())
                     open << i;
             }
             return open;
         };
-        QCOMPARE(openOnes(), (QList<int>{0, 1, 2}));
+        QCOMPARE(openOnes(), (QList<int>{ 0, 1, 2 }));
 
         // Switched on from the solo icon of a fourth group: only that one stays open.
         QTest::mouseClick(headers[3], Qt::LeftButton, Qt::NoModifier, QPoint(headers[3]->width() - 14, 12));
         QVERIFY(panel.soloMode());
-        for (ZvCollapseHeader* header : headers)
+        for (ZvCollapseHeader *header : headers)
             QVERIFY(header->soloMode());
-        QCOMPARE(openOnes(), QList<int>{3});
+        QCOMPARE(openOnes(), QList<int>{ 3 });
 
         // In solo mode, closing the only open group leaves all closed.
         QTest::mouseClick(headers[3], Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
@@ -284,22 +286,22 @@ private slots:
         // openPropertiesHeader in solo mode opens only that group.
         headers[0]->setIsOpen(true, true);
         panel.openPropertiesHeader(headers[2]);
-        QCOMPARE(openOnes(), QList<int>{2});
+        QCOMPARE(openOnes(), QList<int>{ 2 });
 
         // Off, then on through the slot alone: open groups stay open until one is next opened.
         panel.slotPropertiesHeaderSoloMode(false);
         QVERIFY(!headers[1]->soloMode());
-        panel.openPropertiesHeader(headers[0]);     // outside solo mode the others stay
+        panel.openPropertiesHeader(headers[0]); // outside solo mode the others stay
         panel.openPropertiesHeader(headers[1]);
-        QCOMPARE(openOnes(), (QList<int>{0, 1, 2}));
+        QCOMPARE(openOnes(), (QList<int>{ 0, 1, 2 }));
         panel.slotPropertiesHeaderSoloMode(true);
-        QCOMPARE(openOnes(), (QList<int>{0, 1, 2}));
+        QCOMPARE(openOnes(), (QList<int>{ 0, 1, 2 }));
         QTest::mouseClick(headers[3], Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
-        QCOMPARE(openOnes(), QList<int>{3});
+        QCOMPARE(openOnes(), QList<int>{ 3 });
 
         // The virtual setter pushes the mode into every header.
         panel.setSoloMode(false);
-        for (ZvCollapseHeader* header : headers)
+        for (ZvCollapseHeader *header : headers)
             QVERIFY(!header->soloMode());
     }
 };

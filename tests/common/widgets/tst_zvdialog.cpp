@@ -1,11 +1,10 @@
+#include "support/widgetstesting.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvdialog.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvheldmodifiers.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +21,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QtTest>
 
 namespace {
 
@@ -56,18 +56,18 @@ public:
     void resetResettable() { resettable = -77; }
 };
 
-QButtonGroup* makeGroup(QWidget* parent)
+QButtonGroup *makeGroup(QWidget *parent)
 {
-    auto* group = new QButtonGroup(parent);
+    auto *group = new QButtonGroup(parent);
     for (int id = 0; id < 3; ++id)
         group->addButton(new QRadioButton(QString::number(id), parent), id);
     return group;
 }
 
 // Makes the field of one kind, bound to its property.
-QObject* makeField(ZvDialog& dialog, const QString& kind)
+QObject *makeField(ZvDialog &dialog, const QString &kind)
 {
-    QObject* field = nullptr;
+    QObject *field = nullptr;
     if (kind == QLatin1String("check box"))
         field = new QCheckBox(&dialog);
     else if (kind == QLatin1String("spin box"))
@@ -75,14 +75,14 @@ QObject* makeField(ZvDialog& dialog, const QString& kind)
     else if (kind == QLatin1String("double spin box"))
         field = new QDoubleSpinBox(&dialog);
     else if (kind.startsWith(QLatin1String("combo box"))) {
-        auto* combo = new QComboBox(&dialog);
+        auto *combo = new QComboBox(&dialog);
         combo->setEditable(kind.contains(QLatin1String("editable")) && !kind.contains(QLatin1String("not")));
         combo->addItem(QStringLiteral("Alpha"), QStringLiteral("a"));
         combo->addItem(QStringLiteral("Beta"), QStringLiteral("b"));
         combo->addItem(QStringLiteral("Gamma"), QStringLiteral("c"));
         field = combo;
     } else if (kind.startsWith(QLatin1String("file line edit"))) {
-        auto* edit = new ZvFileLineEdit;
+        auto *edit = new ZvFileLineEdit;
         edit->setParent(&dialog);
         field = edit;
     } else if (kind == QLatin1String("line edit"))
@@ -90,7 +90,7 @@ QObject* makeField(ZvDialog& dialog, const QString& kind)
     else if (kind == QLatin1String("date edit"))
         field = new QDateEdit(&dialog);
     else if (kind.startsWith(QLatin1String("colour button"))) {
-        auto* button = new ZvColorButton;
+        auto *button = new ZvColorButton;
         button->setParent(&dialog);
         field = button;
     } else if (kind == QLatin1String("anchor"))
@@ -101,52 +101,52 @@ QObject* makeField(ZvDialog& dialog, const QString& kind)
 }
 
 // What a field shows, in the property's terms.
-QVariant shownValue(QObject* field)
+QVariant shownValue(QObject *field)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(field))
+    if (auto *box = qobject_cast<QCheckBox *>(field))
         return box->isChecked();
-    if (auto* spin = qobject_cast<QSpinBox*>(field))
+    if (auto *spin = qobject_cast<QSpinBox *>(field))
         return spin->value();
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(field))
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(field))
         return spin->value();
-    if (auto* combo = qobject_cast<QComboBox*>(field))
+    if (auto *combo = qobject_cast<QComboBox *>(field))
         return QStringLiteral("%1:%2").arg(combo->currentIndex()).arg(combo->currentText());
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
         return edit->text();
-    if (auto* date = qobject_cast<QDateEdit*>(field))
+    if (auto *date = qobject_cast<QDateEdit *>(field))
         return date->date();
-    if (auto* button = qobject_cast<ZvColorButton*>(field))
+    if (auto *button = qobject_cast<ZvColorButton *>(field))
         return button->color();
-    if (auto* anchor = qobject_cast<ZvAnchorWidget*>(field))
+    if (auto *anchor = qobject_cast<ZvAnchorWidget *>(field))
         return anchor->currentId();
-    if (auto* group = qobject_cast<QButtonGroup*>(field))
+    if (auto *group = qobject_cast<QButtonGroup *>(field))
         return group->checkedId();
     return QVariant();
 }
 
 // A user's edit of the field.
-void editField(QObject* field, const QVariant& to)
+void editField(QObject *field, const QVariant &to)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(field))
+    if (auto *box = qobject_cast<QCheckBox *>(field))
         box->setChecked(to.toBool());
-    else if (auto* spin = qobject_cast<QSpinBox*>(field))
+    else if (auto *spin = qobject_cast<QSpinBox *>(field))
         spin->setValue(to.toInt());
-    else if (auto* spin = qobject_cast<QDoubleSpinBox*>(field))
+    else if (auto *spin = qobject_cast<QDoubleSpinBox *>(field))
         spin->setValue(to.toDouble());
-    else if (auto* combo = qobject_cast<QComboBox*>(field)) {
+    else if (auto *combo = qobject_cast<QComboBox *>(field)) {
         if (combo->isEditable())
             combo->setEditText(to.toString());
         else
             combo->setCurrentIndex(to.toInt());
-    } else if (auto* edit = qobject_cast<QLineEdit*>(field))
+    } else if (auto *edit = qobject_cast<QLineEdit *>(field))
         edit->setText(to.toString());
-    else if (auto* date = qobject_cast<QDateEdit*>(field))
+    else if (auto *date = qobject_cast<QDateEdit *>(field))
         date->setDate(to.toDate());
-    else if (auto* button = qobject_cast<ZvColorButton*>(field))
+    else if (auto *button = qobject_cast<ZvColorButton *>(field))
         button->setColor(to.value<QColor>(), false);
-    else if (auto* anchor = qobject_cast<ZvAnchorWidget*>(field))
+    else if (auto *anchor = qobject_cast<ZvAnchorWidget *>(field))
         anchor->setCurrentId(to.toInt());
-    else if (auto* group = qobject_cast<QButtonGroup*>(field))
+    else if (auto *group = qobject_cast<QButtonGroup *>(field))
         group->button(to.toInt())->setChecked(true);
 }
 
@@ -156,7 +156,7 @@ class TestZvDialog : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
     // Where a dialog that restores nothing opens.
     QRect defaultGeometry()
@@ -198,7 +198,7 @@ private slots:
         ZvDialog unnamed(nullptr);
         unnamed.show();
         unnamed.close();
-        QVERIFY(QSettings().allKeys() == QStringList{QStringLiteral("webserver/geometry")});
+        QVERIFY(QSettings().allKeys() == QStringList{ QStringLiteral("webserver/geometry") });
 
         ZvDialog again(nullptr);
         again.loadSettings(QStringLiteral("webserver"));
@@ -224,7 +224,7 @@ private slots:
         zvSetHeldModifiersForTesting(Qt::NoModifier);
         QCOMPARE(QRect(dialog.pos(), dialog.size()), plain);
         dialog.hide();
-        dialog.show();  // the restore is not tried again
+        dialog.show(); // the restore is not tried again
         QCOMPARE(QRect(dialog.pos(), dialog.size()), plain);
         dialog.close();
         const QByteArray replaced = QSettings().value(QStringLiteral("webserver/geometry")).toByteArray();
@@ -254,12 +254,12 @@ private slots:
     {
         QTest::addColumn<QVariant>("pos");
         QTest::addColumn<QVariant>("size");
-        QTest::addColumn<QRect>("expected");   // null: nothing restored
-        QTest::newRow("moved onto the screen") << QVariant(QPoint(1700, 900)) << QVariant(QSize(800, 600))
-                                               << QRect(1120, 480, 800, 600);
+        QTest::addColumn<QRect>("expected"); // null: nothing restored
+        QTest::newRow("moved onto the screen")
+            << QVariant(QPoint(1700, 900)) << QVariant(QSize(800, 600)) << QRect(1120, 480, 800, 600);
         QTest::newRow("position alone") << QVariant(QPoint(100, 100)) << QVariant() << QRect(100, 100, 500, 300);
-        QTest::newRow("larger than the screen") << QVariant(QPoint(0, 0)) << QVariant(QSize(3000, 2000))
-                                                << QRect(0, 0, 1920, 1080);
+        QTest::newRow("larger than the screen")
+            << QVariant(QPoint(0, 0)) << QVariant(QSize(3000, 2000)) << QRect(0, 0, 1920, 1080);
         QTest::newRow("size alone") << QVariant() << QVariant(QSize(800, 600)) << QRect();
     }
     void olderGeometryNames()
@@ -303,25 +303,30 @@ private slots:
                                         << QVariant(QDir::toNativeSeparators(QStringLiteral("img/a b.png")))
                                         << QVariant(QDir::toNativeSeparators(QStringLiteral("../x/y.png")))
                                         << QVariant("../x/y.png");
-        QTest::newRow("file line edit, address") << "file line edit" << QByteArray("text")
-                                                 << QVariant("https://example.org/a/b?x=1") << QVariant("https://example.org/a/b?x=1")
-                                                 << QVariant("http://example.org/c") << QVariant("http://example.org/c");
+        QTest::newRow("file line edit, address")
+            << "file line edit" << QByteArray("text") << QVariant("https://example.org/a/b?x=1")
+            << QVariant("https://example.org/a/b?x=1") << QVariant("http://example.org/c")
+            << QVariant("http://example.org/c");
         QTest::newRow("line edit") << "line edit" << QByteArray("text") << QVariant("hello") << QVariant("hello")
                                    << QVariant("bye") << QVariant("bye");
         QTest::newRow("date edit") << "date edit" << QByteArray("date") << QVariant(QDate(2024, 2, 29))
-                                   << QVariant(QDate(2024, 2, 29)) << QVariant(QDate(2020, 1, 1)) << QVariant(QDate(2020, 1, 1));
+                                   << QVariant(QDate(2024, 2, 29)) << QVariant(QDate(2020, 1, 1))
+                                   << QVariant(QDate(2020, 1, 1));
         QTest::newRow("colour button") << "colour button" << QByteArray("colour") << QVariant(QColor(10, 20, 30, 40))
-                                       << QVariant(QColor(10, 20, 30, 40)) << QVariant(QColor(Qt::red)) << QVariant(QColor(Qt::red));
-        QTest::newRow("colour button, from text") << "colour button" << QByteArray("value") << QVariant("#00ff00")
-                                                  << QVariant(QColor(Qt::green)) << QVariant(QColor(Qt::blue))
-                                                  << QVariant(QColor(Qt::blue));
-        QTest::newRow("colour button, no colour") << "colour button" << QByteArray("value") << QVariant(17)
-                                                  << QVariant(QColor()) << QVariant(QColor(Qt::blue)) << QVariant(QColor(Qt::blue));
-        QTest::newRow("anchor") << "anchor" << QByteArray("number") << QVariant(4) << QVariant(4) << QVariant(8) << QVariant(8);
-        QTest::newRow("button group") << "button group" << QByteArray("number") << QVariant(2) << QVariant(2) << QVariant(1)
-                                      << QVariant(1);
-        QTest::newRow("button group, no such id") << "button group" << QByteArray("number") << QVariant(9) << QVariant(-1)
-                                                  << QVariant(0) << QVariant(0);
+                                       << QVariant(QColor(10, 20, 30, 40)) << QVariant(QColor(Qt::red))
+                                       << QVariant(QColor(Qt::red));
+        QTest::newRow("colour button, from text")
+            << "colour button" << QByteArray("value") << QVariant("#00ff00") << QVariant(QColor(Qt::green))
+            << QVariant(QColor(Qt::blue)) << QVariant(QColor(Qt::blue));
+        QTest::newRow("colour button, no colour")
+            << "colour button" << QByteArray("value") << QVariant(17) << QVariant(QColor())
+            << QVariant(QColor(Qt::blue)) << QVariant(QColor(Qt::blue));
+        QTest::newRow("anchor") << "anchor" << QByteArray("number") << QVariant(4) << QVariant(4) << QVariant(8)
+                                << QVariant(8);
+        QTest::newRow("button group") << "button group" << QByteArray("number") << QVariant(2) << QVariant(2)
+                                      << QVariant(1) << QVariant(1);
+        QTest::newRow("button group, no such id")
+            << "button group" << QByteArray("number") << QVariant(9) << QVariant(-1) << QVariant(0) << QVariant(0);
     }
     void bindingBothWays()
     {
@@ -333,7 +338,7 @@ private slots:
         QFETCH(QVariant, written);
         ZvDialog dialog(nullptr);
         Data data;
-        QObject* field = makeField(dialog, kind);
+        QObject *field = makeField(dialog, kind);
         QVERIFY(field);
         dialog.registerUpdateWidget(field, &data, property);
         QVERIFY(data.setProperty(property.constData(), stored));
@@ -352,9 +357,9 @@ private slots:
         ZvDialog dialog(nullptr);
         Data data;
         data.flag = true;
-        auto* box = new QCheckBox(&dialog);
+        auto *box = new QCheckBox(&dialog);
         box->setChecked(true);
-        auto* spin = new QSpinBox(&dialog);
+        auto *spin = new QSpinBox(&dialog);
         spin->setValue(5);
         dialog.registerUpdateWidget(box, &data, "noSuchFlag");
         dialog.registerUpdateWidget(spin, &data, "noSuchNumber");
@@ -374,15 +379,15 @@ private slots:
     {
         ZvDialog dialog(nullptr);
         Data data;
-        auto* combo = qobject_cast<QComboBox*>(makeField(dialog, QStringLiteral("combo box, not editable")));
+        auto *combo = qobject_cast<QComboBox *>(makeField(dialog, QStringLiteral("combo box, not editable")));
         dialog.registerUpdateWidget(combo, &data, "value");
         combo->setCurrentIndex(2);
         data.value = QStringLiteral("zzz");
         dialog.updateDataToUI();
-        QCOMPARE(combo->currentIndex(), 2);     // unmatched: the selection stays
+        QCOMPARE(combo->currentIndex(), 2); // unmatched: the selection stays
         data.value = QStringLiteral("B");
         dialog.updateDataToUI();
-        QCOMPARE(combo->currentIndex(), 2);     // exact, case-sensitive
+        QCOMPARE(combo->currentIndex(), 2); // exact, case-sensitive
         combo->setCurrentIndex(-1);
         dialog.updateUIToData();
         QCOMPARE(data.value, QVariant(QString()));
@@ -392,7 +397,7 @@ private slots:
     {
         ZvDialog dialog(nullptr);
         Data data;
-        QButtonGroup* group = makeGroup(&dialog);
+        QButtonGroup *group = makeGroup(&dialog);
         data.setNumber(5);
         data.resettable = 5;
         dialog.registerUpdateWidget(group, &data, "number");
@@ -400,18 +405,18 @@ private slots:
         dialog.registerUpdateWidget(nullptr, &data, "text");
         data.text = QStringLiteral("kept?");
         dialog.updateUIToData();
-        QCOMPARE(data.number(), 0);             // no checked button
-        QCOMPARE(data.resettable, -77);         // a resettable property is reset
-        QCOMPARE(data.text, QString());         // a record without a widget writes too
+        QCOMPARE(data.number(), 0);     // no checked button
+        QCOMPARE(data.resettable, -77); // a resettable property is reset
+        QCOMPARE(data.text, QString()); // a record without a widget writes too
     }
 
     void changeSignalDuringAPassIsIgnored()
     {
         ZvDialog dialog(nullptr);
         Data data;
-        auto* spin = new QSpinBox(&dialog);
+        auto *spin = new QSpinBox(&dialog);
         spin->setRange(0, 100);
-        auto* box = new QCheckBox(&dialog);
+        auto *box = new QCheckBox(&dialog);
         dialog.registerUpdateWidget(spin, &data, "number");
         dialog.registerUpdateWidget(box, &data, "flag");
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), &dialog, &ZvDialog::updateUIToData);
@@ -419,7 +424,7 @@ private slots:
         dialog.updateDataToUI();
         QCOMPARE(spin->value(), 30);
         QCOMPARE(data.writes, 0);
-        spin->setValue(31);                     // outside a pass the signal writes back
+        spin->setValue(31); // outside a pass the signal writes back
         QCOMPARE(data.writes, 1);
         QCOMPARE(data.number(), 31);
     }
@@ -431,8 +436,8 @@ private slots:
         a.text = QStringLiteral("a");
         b.text = QStringLiteral("b");
         other.flag = true;
-        auto* edit = new QLineEdit(&dialog);
-        auto* box = new QCheckBox(&dialog);
+        auto *edit = new QLineEdit(&dialog);
+        auto *box = new QCheckBox(&dialog);
         dialog.registerUpdateWidget(edit, &a, "text");
         dialog.registerUpdateWidget(box, &other, "flag");
         dialog.replaceRegisteredObject(&a, &b);
@@ -450,10 +455,10 @@ private slots:
     {
         ZvDialog dialog(nullptr);
         Data live;
-        auto* dead = new Data;
-        auto* goneEdit = new QLineEdit(&dialog);
-        auto* edit = new QLineEdit(&dialog);
-        auto* box = new QCheckBox(&dialog);
+        auto *dead = new Data;
+        auto *goneEdit = new QLineEdit(&dialog);
+        auto *edit = new QLineEdit(&dialog);
+        auto *box = new QCheckBox(&dialog);
         dialog.registerUpdateWidget(edit, dead, "text");
         dialog.registerUpdateWidget(goneEdit, &live, "text");
         dialog.registerUpdateWidget(box, &live, "flag");
@@ -479,7 +484,7 @@ private slots:
         data.flag = true;
         data.text = QStringLiteral("x");
         QPointer<QCheckBox> box = new QCheckBox(&dialog);
-        auto* edit = new QLineEdit(&dialog);
+        auto *edit = new QLineEdit(&dialog);
         dialog.registerUpdateWidget(edit, &data, "text");
         dialog.registerUpdateWidget(box, &data, "flag");
         connect(edit, &QLineEdit::textChanged, &dialog, [&box] { delete box.data(); });
@@ -495,47 +500,47 @@ private slots:
     {
         DesktopRecorder desktop;
         ZvDialog dialog(nullptr);
-        for (const char* link : {"https://example.org/help", "http://example.org", "mailto:support@example.org",
-                                 "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/x", "/etc/passwd"})
+        for (const char *link : { "https://example.org/help", "http://example.org", "mailto:support@example.org",
+                                  "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/x", "/etc/passwd" })
             dialog.linkActivated(QString::fromLatin1(link));
-        QCOMPARE(desktop.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/help")),
-                                              QUrl(QStringLiteral("http://example.org")),
-                                              QUrl(QStringLiteral("mailto:support@example.org"))}));
+        QCOMPARE(desktop.opened, (QList<QUrl>{ QUrl(QStringLiteral("https://example.org/help")),
+                                               QUrl(QStringLiteral("http://example.org")),
+                                               QUrl(QStringLiteral("mailto:support@example.org")) }));
     }
 
     void formBuilderRows()
     {
         ZvDialog dialog(nullptr);
-        auto* grid = new QGridLayout(&dialog);
+        auto *grid = new QGridLayout(&dialog);
         Data data;
-        QSpinBox* first = dialog.addSpin(grid, QStringLiteral("Width"), 0, 100, &data, "number", QStringLiteral("px"));
-        QLabel* unit = dialog.lastUnitLabel();
+        QSpinBox *first = dialog.addSpin(grid, QStringLiteral("Width"), 0, 100, &data, "number", QStringLiteral("px"));
+        QLabel *unit = dialog.lastUnitLabel();
         QCOMPARE(unit->text(), QStringLiteral("px"));
         QCOMPARE(dialog.lastCaptionLabel()->text(), QStringLiteral("Width"));
-        QCOMPARE(grid->rowCount(), 2);     // an empty grid counts one row: the form starts below it
-        QLineEdit* edit = dialog.addLineEdit(grid, QString(), &data, "text");
+        QCOMPARE(grid->rowCount(), 2); // an empty grid counts one row: the form starts below it
+        QLineEdit *edit = dialog.addLineEdit(grid, QString(), &data, "text");
         QVERIFY(!dialog.lastCaptionLabel());
         QCOMPARE(grid->itemAtPosition(2, 0), nullptr);
-        QSpinBox* second = dialog.addSpin(grid, QStringLiteral("Height"), 0, 100, &data, "number", QString());
-        QCOMPARE(dialog.lastUnitLabel(), unit);  // no unit: the earlier label stays last
-        QLabel* caption = dialog.lastCaptionLabel();
+        QSpinBox *second = dialog.addSpin(grid, QStringLiteral("Height"), 0, 100, &data, "number", QString());
+        QCOMPARE(dialog.lastUnitLabel(), unit); // no unit: the earlier label stays last
+        QLabel *caption = dialog.lastCaptionLabel();
         dialog.addCheckBoxNoLabel(grid, QStringLiteral("Loop"), &data, "flag");
         QCOMPARE(dialog.lastCaptionLabel(), caption);
         const int bindings = dialog.bindings().size();
-        QLabel* note = dialog.addLabel(grid, QStringLiteral("A note"));
+        QLabel *note = dialog.addLabel(grid, QStringLiteral("A note"));
         QCOMPARE(dialog.lastCaptionLabel(), caption);
-        QCOMPARE(dialog.bindings().size(), bindings);   // a label binds nothing
+        QCOMPARE(dialog.bindings().size(), bindings); // a label binds nothing
 
         QCOMPARE(grid->itemAtPosition(1, 1)->layout()->itemAt(0)->widget(), first);
         QCOMPARE(grid->itemAtPosition(2, 1)->widget(), edit);
-        QCOMPARE(qobject_cast<QLabel*>(grid->itemAtPosition(3, 0)->widget())->text(), QStringLiteral("Height"));
+        QCOMPARE(qobject_cast<QLabel *>(grid->itemAtPosition(3, 0)->widget())->text(), QStringLiteral("Height"));
         QCOMPARE(grid->itemAtPosition(3, 1)->layout()->itemAt(0)->widget(), second);
         int row, column, rowSpan, columnSpan;
         grid->getItemPosition(grid->indexOf(note), &row, &column, &rowSpan, &columnSpan);
-        QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({5, 0, 1, 2}));
+        QCOMPARE(QList<int>({ row, column, rowSpan, columnSpan }), QList<int>({ 5, 0, 1, 2 }));
 
         dialog.addLocalLabel(QStringLiteral("Beside"), grid, 2);
-        QCOMPARE(qobject_cast<QLabel*>(grid->itemAtPosition(2, 0)->widget())->text(), QStringLiteral("Beside"));
+        QCOMPARE(qobject_cast<QLabel *>(grid->itemAtPosition(2, 0)->widget())->text(), QStringLiteral("Beside"));
 
         note->setText(QStringLiteral("changed"));
         data.text = QStringLiteral("t");
@@ -556,14 +561,15 @@ private slots:
         QFETCH(int, maximum);
         QFETCH(int, pageStep);
         ZvDialog dialog(nullptr);
-        auto* grid = new QGridLayout(&dialog);
+        auto *grid = new QGridLayout(&dialog);
         Data data;
-        QSpinBox* spin = dialog.addSliderSpin(grid, QStringLiteral("Quality"), 0, maximum, &data, "number", QString(), QString());
-        QHBoxLayout* row = dialog.lastRowLayout();
+        QSpinBox *spin =
+            dialog.addSliderSpin(grid, QStringLiteral("Quality"), 0, maximum, &data, "number", QString(), QString());
+        QHBoxLayout *row = dialog.lastRowLayout();
         QCOMPARE(row->itemAt(0)->widget(), spin);
-        QCOMPARE(qobject_cast<QLabel*>(row->itemAt(1)->widget())->text(), QStringLiteral("Low"));
-        auto* slider = qobject_cast<QSlider*>(row->itemAt(2)->widget());
-        QCOMPARE(qobject_cast<QLabel*>(row->itemAt(3)->widget())->text(), QStringLiteral("High"));
+        QCOMPARE(qobject_cast<QLabel *>(row->itemAt(1)->widget())->text(), QStringLiteral("Low"));
+        auto *slider = qobject_cast<QSlider *>(row->itemAt(2)->widget());
+        QCOMPARE(qobject_cast<QLabel *>(row->itemAt(3)->widget())->text(), QStringLiteral("High"));
         QCOMPARE(slider->pageStep(), pageStep);
         QCOMPARE(slider->maximum(), maximum);
         slider->setValue(3);
@@ -573,26 +579,27 @@ private slots:
         dialog.updateUIToData();
         QCOMPARE(data.number(), 4);
         dialog.addSliderSpin(grid, QString(), 0, 9, &data, "number", QStringLiteral("soft"), QStringLiteral("hard"));
-        QCOMPARE(qobject_cast<QLabel*>(dialog.lastRowLayout()->itemAt(1)->widget())->text(), QStringLiteral("soft"));
-        QCOMPARE(qobject_cast<QLabel*>(dialog.lastRowLayout()->itemAt(3)->widget())->text(), QStringLiteral("hard"));
+        QCOMPARE(qobject_cast<QLabel *>(dialog.lastRowLayout()->itemAt(1)->widget())->text(), QStringLiteral("soft"));
+        QCOMPARE(qobject_cast<QLabel *>(dialog.lastRowLayout()->itemAt(3)->widget())->text(), QStringLiteral("hard"));
     }
 
     void formBuilderFieldsAndSpans()
     {
         ZvDialog dialog(nullptr);
-        auto* grid = new QGridLayout(&dialog);
+        auto *grid = new QGridLayout(&dialog);
         Data data;
         dialog.setValueSpan(1, 2);
-        QLineEdit* edit = dialog.addLineEdit(grid, QStringLiteral("Title"), &data, "text");
-        QSpinBox* spin = dialog.addSpin(grid, QStringLiteral("Count"), 0, 9, &data, "number", QString());
-        QComboBox* combo = dialog.addComboBox(grid, QStringLiteral("Kind"), &data, "value");
-        ZvFileLineEdit* save = dialog.addLineEditFile(grid, QStringLiteral("Output"), &data, "text", QStringLiteral("Save as"),
-                                                      QStringLiteral("Images (*.png)"), QStringLiteral("/p/proj"), false);
-        ZvFileLineEdit* folder = dialog.addLineEditPath(grid, QStringLiteral("Folder"), &data, "text",
+        QLineEdit *edit = dialog.addLineEdit(grid, QStringLiteral("Title"), &data, "text");
+        QSpinBox *spin = dialog.addSpin(grid, QStringLiteral("Count"), 0, 9, &data, "number", QString());
+        QComboBox *combo = dialog.addComboBox(grid, QStringLiteral("Kind"), &data, "value");
+        ZvFileLineEdit *save =
+            dialog.addLineEditFile(grid, QStringLiteral("Output"), &data, "text", QStringLiteral("Save as"),
+                                   QStringLiteral("Images (*.png)"), QStringLiteral("/p/proj"), false);
+        ZvFileLineEdit *folder = dialog.addLineEditPath(grid, QStringLiteral("Folder"), &data, "text",
                                                         QStringLiteral("Pick"), QStringLiteral("/p/proj"));
-        QDateEdit* date = dialog.addDateEdit(grid, QStringLiteral("Date"), &data, "date");
-        ZvColorButton* colour = dialog.addColorButton(grid, QStringLiteral("Colour"), &data, "colour");
-        auto spanOf = [grid](QLayoutItem* item) {
+        QDateEdit *date = dialog.addDateEdit(grid, QStringLiteral("Date"), &data, "date");
+        ZvColorButton *colour = dialog.addColorButton(grid, QStringLiteral("Colour"), &data, "colour");
+        auto spanOf = [grid](QLayoutItem *item) {
             for (int i = 0; i < grid->count(); ++i) {
                 if (grid->itemAt(i) == item) {
                     int r, c, rs, cs;
@@ -609,11 +616,11 @@ private slots:
         QCOMPARE(spanOf(grid->itemAtPosition(3, 1)), 1);
         QCOMPARE(grid->itemAtPosition(3, 1)->layout()->itemAt(0)->widget(), combo);
         QCOMPARE(spanOf(grid->itemAtPosition(4, 1)), 2);
-        QLayout* fileRow = grid->itemAtPosition(4, 1)->layout();
+        QLayout *fileRow = grid->itemAtPosition(4, 1)->layout();
         QCOMPARE(fileRow->itemAt(0)->widget(), save);
         QCOMPARE(fileRow->itemAt(1)->widget(), save->browseButton);
         QCOMPARE(fileRow->count(), 2);
-        QCOMPARE(static_cast<QHBoxLayout*>(fileRow)->stretch(0), 1);
+        QCOMPARE(static_cast<QHBoxLayout *>(fileRow)->stretch(0), 1);
         QVERIFY(!save->openExisting);
         QVERIFY(!save->folderMode);
         QCOMPARE(save->filter, QStringLiteral("Images (*.png)"));
@@ -630,15 +637,15 @@ private slots:
 
         // The browse button of the save row asks for a name to save.
         bool asksForNewName = false;
-        DialogAnswerer answerer([&asksForNewName](QDialog* d) {
-            auto* chooser = qobject_cast<QFileDialog*>(d);
-            asksForNewName = chooser && chooser->acceptMode() == QFileDialog::AcceptSave
-                             && chooser->windowTitle() == QLatin1String("Save as");
+        DialogAnswerer answerer([&asksForNewName](QDialog *d) {
+            auto *chooser = qobject_cast<QFileDialog *>(d);
+            asksForNewName = chooser && chooser->acceptMode() == QFileDialog::AcceptSave &&
+                             chooser->windowTitle() == QLatin1String("Save as");
             return int(QDialog::Rejected);
         });
         QSignalSpy finished(save, &QLineEdit::editingFinished);
         save->browseButton->click();
-        QCOMPARE(answerer.dialogs, QStringList{QStringLiteral("QFileDialog")});
+        QCOMPARE(answerer.dialogs, QStringList{ QStringLiteral("QFileDialog") });
         QVERIFY(asksForNewName);
         QCOMPARE(finished.count(), 0);
     }
@@ -646,17 +653,17 @@ private slots:
     void grabOfASmallForm()
     {
         ZvDialog dialog(nullptr);
-        auto* grid = new QGridLayout(&dialog);
+        auto *grid = new QGridLayout(&dialog);
         Data data;
         dialog.addLineEdit(grid, QStringLiteral("Title"), &data, "text");
-        QCheckBox* box = dialog.addCheckBox(grid, QStringLiteral("Options"), QStringLiteral("Autoplay"), &data, "flag");
+        QCheckBox *box = dialog.addCheckBox(grid, QStringLiteral("Options"), QStringLiteral("Autoplay"), &data, "flag");
         dialog.addSpin(grid, QStringLiteral("Count"), 0, 9, &data, "number", QStringLiteral("frames"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage image = dialog.grab().toImage();
         QVERIFY(!image.isNull());
-        QLabel* title = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
-        QLabel* options = qobject_cast<QLabel*>(grid->itemAtPosition(2, 0)->widget());
+        QLabel *title = qobject_cast<QLabel *>(grid->itemAtPosition(1, 0)->widget());
+        QLabel *options = qobject_cast<QLabel *>(grid->itemAtPosition(2, 0)->widget());
         QVERIFY(title->geometry().bottom() < options->geometry().top());
         QVERIFY(options->geometry().right() < box->geometry().left());
         // Caption text is drawn in the caption's cell.

@@ -1,21 +1,21 @@
+#include "support/widgetstesting.h"
 #include "widgets/focuseventfilter.h"
 #include "widgets/focustextedit.h"
 #include "widgets/zvdialogtools.h"
 #include "widgets/zvfocusdoublespinbox.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QtTest>
 
 class TestZvDialogTools : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -25,11 +25,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blank and punctuation") << "my tag!" << "mytag";
-        QTest::newRow("kept characters") << "a-b=c_1" << "a-b=c_1";
+        QTest::newRow("blank and punctuation") << "my tag!"
+                                               << "mytag";
+        QTest::newRow("kept characters") << "a-b=c_1"
+                                         << "a-b=c_1";
         QTest::newRow("accented letter") << QStringLiteral("caf\u00e9") << "caf";
         QTest::newRow("tabs, umlauts, quotes") << QStringLiteral("\u00c4\t\"x\"/y.z") << "xyz";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void sanitize()
     {
@@ -52,7 +55,7 @@ private slots:
     {
         QFETCH(QPoint, position);
         QFETCH(QPoint, expected);
-        QScreen* screen = QGuiApplication::primaryScreen();
+        QScreen *screen = QGuiApplication::primaryScreen();
         QCOMPARE(screen->geometry().size(), QSize(1920, 1080));
         int x = position.x();
         int y = position.y();
@@ -64,12 +67,12 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("patterns");
-        QTest::newRow("entry") << "Images (*.png *.jpg)" << QStringList{"*.png", "*.jpg"};
-        QTest::newRow("two spaces") << "Images (*.png  *.jpg)" << QStringList{"*.png", "*.jpg"};
-        QTest::newRow("bare pattern") << "*.txt" << QStringList{"*.txt"};
-        QTest::newRow("only parentheses") << "(*.mp3)" << QStringList{"*.mp3"};
-        QTest::newRow("last pair counts") << "Sound (lossy) (*.mp3 *.ogg)" << QStringList{"*.mp3", "*.ogg"};
-        QTest::newRow("comma does not match") << "Data (a,b)" << QStringList{"Data", "(a,b)"};
+        QTest::newRow("entry") << "Images (*.png *.jpg)" << QStringList{ "*.png", "*.jpg" };
+        QTest::newRow("two spaces") << "Images (*.png  *.jpg)" << QStringList{ "*.png", "*.jpg" };
+        QTest::newRow("bare pattern") << "*.txt" << QStringList{ "*.txt" };
+        QTest::newRow("only parentheses") << "(*.mp3)" << QStringList{ "*.mp3" };
+        QTest::newRow("last pair counts") << "Sound (lossy) (*.mp3 *.ogg)" << QStringList{ "*.mp3", "*.ogg" };
+        QTest::newRow("comma does not match") << "Data (a,b)" << QStringList{ "Data", "(a,b)" };
         QTest::newRow("empty") << "" << QStringList{};
     }
     void cleanFilterList()
@@ -100,7 +103,7 @@ private slots:
         source.setColor(QPalette::Inactive, QPalette::ToolTipText, QColor(10, 20, 30));
         frame.setPalette(source);
         styleTooltipWidget(&frame);
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
             QCOMPARE(frame.palette().color(group, QPalette::Window), QColor(250, 240, 200, 255));
             QCOMPARE(frame.palette().color(group, QPalette::WindowText), QColor(10, 20, 30));
         }
@@ -108,10 +111,10 @@ private slots:
 
         std::unique_ptr<QWidget> indented(getIndentedLabel(QStringLiteral("Sub-option")));
         QVERIFY(!indented->parent());
-        auto* layout = qobject_cast<QHBoxLayout*>(indented->layout());
+        auto *layout = qobject_cast<QHBoxLayout *>(indented->layout());
         QCOMPARE(layout->contentsMargins(), QMargins(0, 0, 0, 0));
         QCOMPARE(layout->itemAt(0)->spacerItem()->sizeHint().width(), 20);
-        QCOMPARE(qobject_cast<QLabel*>(layout->itemAt(1)->widget())->text(), QStringLiteral("Sub-option"));
+        QCOMPARE(qobject_cast<QLabel *>(layout->itemAt(1)->widget())->text(), QStringLiteral("Sub-option"));
     }
 
     void focusEventFilterPassesEveryPressOn()
@@ -122,7 +125,7 @@ private slots:
         QSignalSpy focused(&filter, &FocusEventFilter::signalFocusIn);
         QSignalSpy clicked(&button, &QPushButton::clicked);
         QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(clicked.count(), 1);       // the press still reached the button
+        QCOMPARE(clicked.count(), 1); // the press still reached the button
         sendMouse(&button, QEvent::MouseButtonPress, Qt::RightButton);
         sendMouse(&button, QEvent::MouseButtonRelease, Qt::RightButton);
         QCOMPARE(focused.count(), 2);

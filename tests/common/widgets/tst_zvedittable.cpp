@@ -1,13 +1,13 @@
 // The painted edit table: column arithmetic, mouse handling, tooltips and painting, driven
 // through a small subclass that records every request the table makes.
-#include "widgets/zvedittable.h"
 #include "support/widgetstesting.h"
+#include "widgets/zvedittable.h"
 
-#include <QtTest>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QtTest>
 
 namespace {
 
@@ -16,7 +16,7 @@ using Cell = QPair<int, int>;
 class RecordingTable : public ZvEditTable
 {
 public:
-    explicit RecordingTable(QWidget* parent = nullptr, int rows = 3)
+    explicit RecordingTable(QWidget *parent = nullptr, int rows = 3)
         : ZvEditTable(parent)
     {
         itemName = QStringLiteral("Hotspot");
@@ -27,8 +27,9 @@ public:
         updateTableHeight();
     }
 
-    struct Icon {
-        QPixmap* pixmap;
+    struct Icon
+    {
+        QPixmap *pixmap;
         Qt::Alignment alignment;
         QString tip;
     };
@@ -40,38 +41,50 @@ public:
 
     QString getValueForRowColumn(int row, int column) override
     {
-        return texts.value({row, column}, QStringLiteral("r%1c%2").arg(row).arg(column));
+        return texts.value({ row, column }, QStringLiteral("r%1c%2").arg(row).arg(column));
     }
-    QPixmap* getIconForRowColumn(int row, int column, Qt::Alignment& alignment, QString& toolTip) override
+    QPixmap *getIconForRowColumn(int row, int column, Qt::Alignment &alignment, QString &toolTip) override
     {
-        const auto found = icons.constFind({row, column});
+        const auto found = icons.constFind({ row, column });
         if (found == icons.constEnd())
             return nullptr;
         alignment = found->alignment;
         toolTip = found->tip;
         return found->pixmap;
     }
-    int getCheckboxValueForRowColumn(int row, int column) override { return checks.value({row, column}, {-1, true}).first; }
+    int getCheckboxValueForRowColumn(int row, int column) override
+    {
+        return checks.value({ row, column }, { -1, true }).first;
+    }
     bool getCheckboxEnabledForRowColumn(int row, int column) override
     {
-        return checks.value({row, column}, {-1, true}).second;
+        return checks.value({ row, column }, { -1, true }).second;
     }
     void openEditor(int row) override { calls << QStringLiteral("openEditor %1 editRow %2").arg(row).arg(editRow); }
     void insertElement(int row) override { calls << QStringLiteral("insertElement %1").arg(row); }
-    void deleteElement(int row) override { calls << QStringLiteral("deleteElement %1 editRow %2").arg(row).arg(editRow); }
-    void rearrangeElement(int from, int to) override { calls << QStringLiteral("rearrangeElement %1 %2").arg(from).arg(to); }
+    void deleteElement(int row) override
+    {
+        calls << QStringLiteral("deleteElement %1 editRow %2").arg(row).arg(editRow);
+    }
+    void rearrangeElement(int from, int to) override
+    {
+        calls << QStringLiteral("rearrangeElement %1 %2").arg(from).arg(to);
+    }
     void editCell(int row, int column) override { calls << QStringLiteral("editCell %1 %2").arg(row).arg(column); }
-    void iconClicked(int row, int column) override { calls << QStringLiteral("iconClicked %1 %2").arg(row).arg(column); }
+    void iconClicked(int row, int column) override
+    {
+        calls << QStringLiteral("iconClicked %1 %2").arg(row).arg(column);
+    }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent *event) override
     {
         painted += event->region();
         ZvEditTable::paintEvent(event);
     }
 };
 
-void mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+void mouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::MouseButtons held = Qt::NoButton)
 {
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
@@ -80,32 +93,32 @@ void mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton butto
     QApplication::sendEvent(widget, &event);
 }
 
-void click(QWidget* widget, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void click(QWidget *widget, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     mouse(widget, QEvent::MouseButtonPress, pos, Qt::LeftButton, modifiers);
     mouse(widget, QEvent::MouseButtonRelease, pos, Qt::LeftButton, modifiers);
 }
 
-void move(QWidget* widget, QPoint pos, Qt::MouseButtons held = Qt::NoButton)
+void move(QWidget *widget, QPoint pos, Qt::MouseButtons held = Qt::NoButton)
 {
     mouse(widget, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoModifier, held);
 }
 
 // The middle of a row's text column; -1 is the header.
-QPoint rowPoint(const ZvEditTable& table, int row, int x = 60)
+QPoint rowPoint(const ZvEditTable &table, int row, int x = 60)
 {
     return QPoint(x, (row + 1) * table.rowHeight + table.rowHeight / 2);
 }
 
-QList<int> widths(const ZvEditTable& table)
+QList<int> widths(const ZvEditTable &table)
 {
     QList<int> result;
-    for (const ColumnData* column : table.columns)
+    for (const ColumnData *column : table.columns)
         result << column->width;
     return result;
 }
 
-QString tooltipAt(ZvEditTable& table, QPoint pos)
+QString tooltipAt(ZvEditTable &table, QPoint pos)
 {
     QToolTip::hideText();
     for (int i = 0; i < 150 && QToolTip::isVisible(); ++i)
@@ -117,7 +130,7 @@ QString tooltipAt(ZvEditTable& table, QPoint pos)
 }
 
 // Dark pixels ("ink") of a rectangle, as a count and their bounding box.
-int inkIn(const QImage& image, const QRect& rect, QRect* box = nullptr, int threshold = 100)
+int inkIn(const QImage &image, const QRect &rect, QRect *box = nullptr, int threshold = 100)
 {
     int count = 0;
     QRect found;
@@ -132,7 +145,7 @@ int inkIn(const QImage& image, const QRect& rect, QRect* box = nullptr, int thre
     return count;
 }
 
-int darkest(const QImage& image, const QRect& rect)
+int darkest(const QImage &image, const QRect &rect)
 {
     int result = 255;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -141,10 +154,7 @@ int darkest(const QImage& image, const QRect& rect)
     return result;
 }
 
-QImage grabbed(QWidget& widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage grabbed(QWidget &widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 } // namespace
 
@@ -152,7 +162,7 @@ class TestZvEditTable : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -164,10 +174,12 @@ private slots:
         QTest::addColumn<QList<int>>("first");
         QTest::addColumn<int>("resizedTo");
         QTest::addColumn<QList<int>>("resized");
-        QTest::newRow("three") << QList<int>{100, 50, 50} << QList<int>{101, 50, 50} << 428 << QList<int>{200, 99, 101};
-        QTest::newRow("one") << QList<int>{80} << QList<int>{81} << 300 << QList<int>{272};
-        QTest::newRow("two") << QList<int>{60, 60} << QList<int>{61, 60} << 229 << QList<int>{101, 100};
-        QTest::newRow("narrower") << QList<int>{100, 50, 50} << QList<int>{101, 50, 50} << 128 << QList<int>{50, 24, 26};
+        QTest::newRow("three") << QList<int>{ 100, 50, 50 } << QList<int>{ 101, 50, 50 } << 428
+                               << QList<int>{ 200, 99, 101 };
+        QTest::newRow("one") << QList<int>{ 80 } << QList<int>{ 81 } << 300 << QList<int>{ 272 };
+        QTest::newRow("two") << QList<int>{ 60, 60 } << QList<int>{ 61, 60 } << 229 << QList<int>{ 101, 100 };
+        QTest::newRow("narrower") << QList<int>{ 100, 50, 50 } << QList<int>{ 101, 50, 50 } << 128
+                                  << QList<int>{ 50, 24, 26 };
     }
     void columnWidths()
     {
@@ -204,9 +216,9 @@ private slots:
     {
         QTest::addColumn<int>("distance");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("wider") << 30 << QList<int>{230, 99, 71};
-        QTest::newRow("as far as the last allows") << 500 << QList<int>{281, 99, 20};
-        QTest::newRow("narrower") << -500 << QList<int>{20, 99, 281};
+        QTest::newRow("wider") << 30 << QList<int>{ 230, 99, 71 };
+        QTest::newRow("as far as the last allows") << 500 << QList<int>{ 281, 99, 20 };
+        QTest::newRow("narrower") << -500 << QList<int>{ 20, 99, 281 };
     }
     void borderDrag()
     {
@@ -216,7 +228,7 @@ private slots:
         table.resize(428, table.height());
         QResizeEvent resize(QSize(428, table.height()), QSize());
         QApplication::sendEvent(&table, &resize);
-        QCOMPARE(widths(table), (QList<int>{200, 99, 101}));
+        QCOMPARE(widths(table), (QList<int>{ 200, 99, 101 }));
         const QPoint border(table.leftMargin + 200, 10);
         mouse(&table, QEvent::MouseButtonPress, border + QPoint(1, 0));
         QVERIFY(table.columnResizing);
@@ -245,7 +257,7 @@ private slots:
         QCOMPARE(table.resizeColumn, 1);
         move(&table, QPoint(123, 5), Qt::LeftButton);
         mouse(&table, QEvent::MouseButtonRelease, QPoint(123, 5));
-        QCOMPARE(widths(table), (QList<int>{100, 13, 91}));
+        QCOMPARE(widths(table), (QList<int>{ 100, 13, 91 }));
         // A modifier on a data row resizes too; a plain press there edits the cell.
         mouse(&table, QEvent::MouseButtonPress, QPoint(112, 40), Qt::LeftButton, Qt::ShiftModifier);
         QCOMPARE(table.resizeColumn, 0);
@@ -315,13 +327,13 @@ private slots:
     {
         QScrollArea area;
         area.resize(400, 200);
-        auto* table = new RecordingTable(&area, 50);
+        auto *table = new RecordingTable(&area, 50);
         area.setWidget(table);
         area.setWidgetResizable(true);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QCOMPARE(table->scrollArea, &area);
-        QScrollBar* bar = area.verticalScrollBar();
+        QScrollBar *bar = area.verticalScrollBar();
         bar->setValue(300);
         const auto inTable = [&](int areaY) { return table->mapFromGlobal(area.mapToGlobal(QPoint(60, areaY))); };
         mouse(table, QEvent::MouseButtonPress, QPoint(5, inTable(100).y()));
@@ -357,20 +369,21 @@ private slots:
     void selection_data()
     {
         QTest::addColumn<bool>("multi");
-        QTest::addColumn<QStringList>("clicks"); // row, "s"/"c" in front for Shift/Control, "h" the header, "a" the add row
+        QTest::addColumn<QStringList>(
+            "clicks"); // row, "s"/"c" in front for Shift/Control, "h" the header, "a" the add row
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<int>("anchor");
-        QTest::newRow("plain") << true << QStringList{"1", "2"} << QList<int>{2} << 2;
-        QTest::newRow("shift down") << true << QStringList{"1", "s3"} << QList<int>{1, 2, 3} << 1;
-        QTest::newRow("shift up") << true << QStringList{"3", "s1"} << QList<int>{1, 2, 3} << 3;
-        QTest::newRow("shift without anchor") << true << QStringList{"s2"} << QList<int>{2} << 2;
-        QTest::newRow("shift without multi") << false << QStringList{"1", "s3"} << QList<int>{3} << 3;
-        QTest::newRow("control adds") << true << QStringList{"3", "c1"} << QList<int>{3, 1} << 3;
-        QTest::newRow("control removes") << true << QStringList{"1", "c3", "c1"} << QList<int>{3} << 3;
-        QTest::newRow("control on the only row") << true << QStringList{"2", "c2"} << QList<int>{} << 2;
-        QTest::newRow("control without multi") << false << QStringList{"1", "c3"} << QList<int>{3} << 3;
-        QTest::newRow("header empties") << true << QStringList{"1", "c2", "h"} << QList<int>{} << 1;
-        QTest::newRow("add row empties") << true << QStringList{"1", "a"} << QList<int>{} << 1;
+        QTest::newRow("plain") << true << QStringList{ "1", "2" } << QList<int>{ 2 } << 2;
+        QTest::newRow("shift down") << true << QStringList{ "1", "s3" } << QList<int>{ 1, 2, 3 } << 1;
+        QTest::newRow("shift up") << true << QStringList{ "3", "s1" } << QList<int>{ 1, 2, 3 } << 3;
+        QTest::newRow("shift without anchor") << true << QStringList{ "s2" } << QList<int>{ 2 } << 2;
+        QTest::newRow("shift without multi") << false << QStringList{ "1", "s3" } << QList<int>{ 3 } << 3;
+        QTest::newRow("control adds") << true << QStringList{ "3", "c1" } << QList<int>{ 3, 1 } << 3;
+        QTest::newRow("control removes") << true << QStringList{ "1", "c3", "c1" } << QList<int>{ 3 } << 3;
+        QTest::newRow("control on the only row") << true << QStringList{ "2", "c2" } << QList<int>{} << 2;
+        QTest::newRow("control without multi") << false << QStringList{ "1", "c3" } << QList<int>{ 3 } << 3;
+        QTest::newRow("header empties") << true << QStringList{ "1", "c2", "h" } << QList<int>{} << 1;
+        QTest::newRow("add row empties") << true << QStringList{ "1", "a" } << QList<int>{} << 1;
     }
     void selection()
     {
@@ -410,10 +423,10 @@ private slots:
 
         mouse(&table, QEvent::MouseButtonPress, rowPoint(table, 2), Qt::RightButton);
         mouse(&table, QEvent::MouseButtonRelease, rowPoint(table, 2), Qt::RightButton);
-        QCOMPARE(table.selectedRows, (QList<int>{1, 2}));
+        QCOMPARE(table.selectedRows, (QList<int>{ 1, 2 }));
         mouse(&table, QEvent::MouseButtonPress, rowPoint(table, 0), Qt::RightButton);
         mouse(&table, QEvent::MouseButtonRelease, rowPoint(table, 0), Qt::RightButton);
-        QCOMPARE(table.selectedRows, QList<int>{0});
+        QCOMPARE(table.selectedRows, QList<int>{ 0 });
         QCOMPARE(changed.count(), 2);
 
         {
@@ -428,18 +441,18 @@ private slots:
         }
 
         // The focus goes to the open menu: the selection stays.
-        ZvModalSeam::setMenuHandler([&](QMenu*) -> QAction* {
+        ZvModalSeam::setMenuHandler([&](QMenu *) -> QAction * {
             sendFocus(&table, QEvent::FocusOut, Qt::PopupFocusReason);
             return nullptr;
         });
         table.showContextMenu(rowPoint(table, 1));
         ZvModalSeam::setMenuHandler({});
-        QCOMPARE(table.selectedRows, QList<int>{0});
+        QCOMPARE(table.selectedRows, QList<int>{ 0 });
         QCOMPARE(table.calls.size(), 1);
 
         table.keepSelection = true;
         sendFocus(&table, QEvent::FocusOut);
-        QCOMPARE(table.selectedRows, QList<int>{0});
+        QCOMPARE(table.selectedRows, QList<int>{ 0 });
         table.keepSelection = false;
         sendFocus(&table, QEvent::FocusOut);
         QVERIFY(table.selectedRows.isEmpty());
@@ -455,10 +468,10 @@ private slots:
     {
         RecordingTable table(nullptr, 3);
         const int iconX = table.tableWidth - table.rightMargin / 2;
-        table.selectedRows = {0, 1, 2};
+        table.selectedRows = { 0, 1, 2 };
         click(&table, rowPoint(table, 1, iconX));
         QCOMPARE(table.calls, QStringList("deleteElement 1 editRow 1"));
-        QCOMPARE(table.selectedRows, (QList<int>{0, 2}));
+        QCOMPARE(table.selectedRows, (QList<int>{ 0, 2 }));
         QCOMPARE(table.editRow, -1);
         table.calls.clear();
         click(&table, rowPoint(table, table.rowCount, iconX));
@@ -501,13 +514,13 @@ private slots:
         RecordingTable table(nullptr, 2);
         table.columns[0]->width = 30;
         table.columns[1]->width = width;
-        table.texts[{1, 1}] = text;
-        table.icons[{1, 1}] = {&icon, Qt::Alignment(alignment), QString()};
+        table.texts[{ 1, 1 }] = text;
+        table.icons[{ 1, 1 }] = { &icon, Qt::Alignment(alignment), QString() };
         QCOMPARE(table.getIconXPosForRowColumn(1, 1), iconX);
         const int left = table.leftMargin + 30;
         click(&table, rowPoint(table, 1, left + iconX + 1));
         click(&table, rowPoint(table, 1, left + iconX + std::min(15, width - iconX - 1)));
-        QStringList expected{"iconClicked 1 1", "iconClicked 1 1"};
+        QStringList expected{ "iconClicked 1 1", "iconClicked 1 1" };
         // Beside the icon, inside the cell, the cell is edited.
         const int beside = iconX > 1 ? left + iconX - 1 : left + iconX + 17;
         if (beside > left && beside < left + width) {
@@ -552,19 +565,19 @@ private slots:
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         const QString longText = "a text far too long for a column of a hundred pixels";
-        table.texts[{0, 0}] = longText;
-        table.texts[{1, 0}] = "<b>" + longText + "</b>";
+        table.texts[{ 0, 0 }] = longText;
+        table.texts[{ 1, 0 }] = "<b>" + longText + "</b>";
         QCOMPARE(tooltipAt(table, rowPoint(table, 0, 40)), longText);
-        QCOMPARE(tooltipAt(table, rowPoint(table, 2, 40)), QString()); // "r2c0" fits
+        QCOMPARE(tooltipAt(table, rowPoint(table, 2, 40)), QString());      // "r2c0" fits
         QVERIFY(!tooltipAt(table, rowPoint(table, 1, 40)).contains("<b>")); // text, not markup
 
         QPixmap icon(16, 16);
         icon.fill(Qt::blue);
-        table.icons[{0, 0}] = {&icon, Qt::AlignLeft, "Icon tip"};
+        table.icons[{ 0, 0 }] = { &icon, Qt::AlignLeft, "Icon tip" };
         const int iconLeft = table.leftMargin + table.getIconXPosForRowColumn(0, 0);
         QCOMPARE(tooltipAt(table, rowPoint(table, 0, iconLeft + 2)), QString("Icon tip"));
         QCOMPARE(tooltipAt(table, rowPoint(table, 0, iconLeft + 40)), longText);
-        table.icons[{2, 0}] = {&icon, Qt::AlignLeft, QString()};
+        table.icons[{ 2, 0 }] = { &icon, Qt::AlignLeft, QString() };
         QCOMPARE(tooltipAt(table, rowPoint(table, 2, iconLeft + 2)), QString());
 
         const int iconColumn = table.tableWidth - table.rightMargin / 2;
@@ -603,12 +616,12 @@ private slots:
     void painting()
     {
         RecordingTable table(nullptr, 4);
-        table.texts[{0, 0}] = QString();
-        table.texts[{1, 0}] = QString();
+        table.texts[{ 0, 0 }] = QString();
+        table.texts[{ 1, 0 }] = QString();
         table.resize(300, table.height());
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        table.selectedRows = {1};
+        table.selectedRows = { 1 };
         move(&table, rowPoint(table, 0, 30));
         QCOMPARE(table.hoverRow, 0);
         QImage image = grabbed(table);
@@ -619,7 +632,7 @@ private slots:
         QCOMPARE(QColor(image.pixel(table.leftMargin + 5, 0)), QColor(Qt::lightGray));
 
         // The header: bold and centred in its cell.
-        const ColumnData* first = table.columns.first();
+        const ColumnData *first = table.columns.first();
         const QRect cell(table.leftMargin + 1, 1, first->width - 2, table.rowHeight - 2);
         QRect box;
         const int ink = inkIn(image, cell, &box);
@@ -640,7 +653,8 @@ private slots:
         };
         const int bold = referenceInk(QFont::Bold);
         const int normal = referenceInk(QFont::Normal);
-        QVERIFY2(std::abs(ink - bold) < std::abs(ink - normal), qPrintable(QString("%1 %2 %3").arg(ink).arg(bold).arg(normal)));
+        QVERIFY2(std::abs(ink - bold) < std::abs(ink - normal),
+                 qPrintable(QString("%1 %2 %3").arg(ink).arg(bold).arg(normal)));
     }
 
     void checkBoxes()
@@ -648,13 +662,14 @@ private slots:
         RecordingTable table(nullptr, 4);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        table.checks[{0, 1}] = {1, true};
-        table.checks[{1, 1}] = {0, true};
-        table.checks[{2, 1}] = {1, false}; // disabled: the text shows instead
+        table.checks[{ 0, 1 }] = { 1, true };
+        table.checks[{ 1, 1 }] = { 0, true };
+        table.checks[{ 2, 1 }] = { 1, false }; // disabled: the text shows instead
         const QImage image = grabbed(table);
         const int left = table.leftMargin + table.columns[0]->width + 1;
         const auto cell = [&](int row) {
-            return image.copy(QRect(left, (row + 1) * table.rowHeight + 1, table.columns[1]->width - 1, table.rowHeight - 2));
+            return image.copy(
+                QRect(left, (row + 1) * table.rowHeight + 1, table.columns[1]->width - 1, table.rowHeight - 2));
         };
         QVERIFY(cell(0) != cell(1));
         QVERIFY(cell(0) != cell(2));
@@ -702,7 +717,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QCOMPARE(widths(table).last() + table.leftMargin + widths(table)[0] + widths(table)[1] + 1, 250);
         const QImage image = grabbed(table);
-        for (int y : {0, table.rowHeight, 2 * table.rowHeight, 3 * table.rowHeight})
+        for (int y : { 0, table.rowHeight, 2 * table.rowHeight, 3 * table.rowHeight })
             QCOMPARE(QColor(image.pixel(248, y)), QColor(Qt::lightGray));
     }
 
@@ -730,8 +745,8 @@ private slots:
         RecordingTable table;
         QCOMPARE(table.rowHandleImage.size(), QSize(128, 256));
         QCOMPARE(table.deleteRowImage.size(), QSize(171, 256));
-        for (const QImage* image : {&table.rowHandleGhostImage, &table.deleteRowGhostImage, &table.deleteRowActiveImage,
-                                    &table.addRowImage, &table.addRowActiveImage})
+        for (const QImage *image : { &table.rowHandleGhostImage, &table.deleteRowGhostImage,
+                                     &table.deleteRowActiveImage, &table.addRowImage, &table.addRowActiveImage })
             QVERIFY(!image->isNull());
         QVERIFY(table.addRowImage != table.addRowActiveImage);
         QVERIFY(table.deleteRowImage != table.addRowImage);

@@ -1,35 +1,35 @@
+#include "support/widgetstesting.h"
 #include "widgets/zvaudiofilelabeledit.h"
 #include "widgets/zvfilelabel.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvfilelineedit.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
+#include <QAudioDevice>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTranslator>
+#include <QtTest>
 
 namespace {
 
 // Answers a file or folder chooser with a path and keeps what it was asked.
 struct ChooserAnswer
 {
-    QString answer;             // empty: cancel
+    QString answer; // empty: cancel
     QString directory;
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
     QString filter;
     QString title;
     QString nameField;
-    DialogAnswerer answerer{[this](QDialog* dialog) {
-        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    DialogAnswerer answerer{ [this](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
         if (!chooser)
             return int(QDialog::Rejected);
         directory = chooser->directory().absolutePath();
@@ -37,17 +37,17 @@ struct ChooserAnswer
         fileMode = chooser->fileMode();
         filter = chooser->nameFilters().join(QStringLiteral(";;"));
         title = chooser->windowTitle();
-        if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
             nameField = name->text();
         if (answer.isEmpty())
             return int(QDialog::Rejected);
         chooser->setDirectory(QFileInfo(answer).absolutePath());
         chooser->selectFile(answer);
         return int(QDialog::Accepted);
-    }};
+    } };
 };
 
-bool dragAccepted(QWidget* widget, const QList<QUrl>& urls)
+bool dragAccepted(QWidget *widget, const QList<QUrl> &urls)
 {
     QMimeData mime;
     mime.setUrls(urls);
@@ -57,7 +57,7 @@ bool dragAccepted(QWidget* widget, const QList<QUrl>& urls)
 }
 
 // Enters (accepted, so the widget becomes the drop target) and drops.
-void drop(QWidget* widget, const QList<QUrl>& urls)
+void drop(QWidget *widget, const QList<QUrl> &urls)
 {
     QVERIFY(dragAccepted(widget, urls));
     QMimeData mime;
@@ -66,8 +66,7 @@ void drop(QWidget* widget, const QList<QUrl>& urls)
     QApplication::sendEvent(widget, &event);
 }
 
-
-QImage iconImage(const QIcon& icon)
+QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -78,19 +77,19 @@ class TestZvFilePathEditors : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
-    QTemporaryDir m_root;       // stands for "/": holds p/proj, p/other and a.png
+    TestSettingsScope *m_settings = nullptr;
+    QTemporaryDir m_root; // stands for "/": holds p/proj, p/other and a.png
     QString m_proj;
     QString m_documents;
 
-    QString path(const QString& relative) const { return m_root.filePath(relative); }
+    QString path(const QString &relative) const { return m_root.filePath(relative); }
 
 private slots:
     void initTestCase()
     {
         m_settings = new TestSettingsScope;
         m_proj = path(QStringLiteral("p/proj"));
-        for (const char* file : {"p/proj/img/a.png", "p/a.png", "p/other/b.png", "a.png", "p/proj/sound.wav"})
+        for (const char *file : { "p/proj/img/a.png", "p/a.png", "p/other/b.png", "a.png", "p/proj/sound.wav" })
             QVERIFY(writeTestFile(path(QString::fromLatin1(file)), "x"));
         QVERIFY(QDir().mkpath(path(QStringLiteral("p/proj/out"))));
         m_documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -101,18 +100,26 @@ private slots:
 
     void relativePathRule_data()
     {
-        QTest::addColumn<QString>("base");      // "proj" for the project folder
-        QTest::addColumn<QString>("chosen");    // under the root folder
+        QTest::addColumn<QString>("base");   // "proj" for the project folder
+        QTest::addColumn<QString>("chosen"); // under the root folder
         QTest::addColumn<bool>("absolutePaths");
-        QTest::addColumn<QString>("stored");    // "@" + path: that absolute path
-        QTest::newRow("inside") << "proj" << "p/proj/img/a.png" << false << "img/a.png";
-        QTest::newRow("parent") << "proj" << "p/a.png" << false << "../a.png";
-        QTest::newRow("sibling") << "proj" << "p/other/b.png" << false << "../other/b.png";
-        QTest::newRow("two levels up") << "proj" << "a.png" << false << "@a.png";
-        QTest::newRow("absolute wanted") << "proj" << "p/proj/img/a.png" << true << "@p/proj/img/a.png";
-        QTest::newRow("empty base") << "" << "p/proj/img/a.png" << false << "@p/proj/img/a.png";
-        QTest::newRow("resource base") << ":/images" << "p/proj/img/a.png" << false << "@p/proj/img/a.png";
-        QTest::newRow("relative base") << "rel/proj" << "p/proj/img/a.png" << false << "@p/proj/img/a.png";
+        QTest::addColumn<QString>("stored"); // "@" + path: that absolute path
+        QTest::newRow("inside") << "proj"
+                                << "p/proj/img/a.png" << false << "img/a.png";
+        QTest::newRow("parent") << "proj"
+                                << "p/a.png" << false << "../a.png";
+        QTest::newRow("sibling") << "proj"
+                                 << "p/other/b.png" << false << "../other/b.png";
+        QTest::newRow("two levels up") << "proj"
+                                       << "a.png" << false << "@a.png";
+        QTest::newRow("absolute wanted") << "proj"
+                                         << "p/proj/img/a.png" << true << "@p/proj/img/a.png";
+        QTest::newRow("empty base") << ""
+                                    << "p/proj/img/a.png" << false << "@p/proj/img/a.png";
+        QTest::newRow("resource base") << ":/images"
+                                       << "p/proj/img/a.png" << false << "@p/proj/img/a.png";
+        QTest::newRow("relative base") << "rel/proj"
+                                       << "p/proj/img/a.png" << false << "@p/proj/img/a.png";
     }
     void relativePathRule()
     {
@@ -213,7 +220,8 @@ private slots:
         label.setFile(folderMode ? QStringLiteral("output/html5") : QStringLiteral("output/html5/index.html"));
         label.openFileDialog();
         QCOMPARE(chooser.directory, QDir(m_proj).absolutePath());
-        QVERIFY2(!chooser.nameField.contains(QLatin1String("output")) && !chooser.nameField.contains(QLatin1String("html5")),
+        QVERIFY2(!chooser.nameField.contains(QLatin1String("output")) &&
+                     !chooser.nameField.contains(QLatin1String("html5")),
                  qPrintable(chooser.nameField));
     }
 
@@ -252,25 +260,25 @@ private slots:
         line.filter = QStringLiteral("Images (*.png *.jpg)");
         line.dialogCaption = QStringLiteral("Pick an image");
         QSignalSpy finished(&line, &QLineEdit::editingFinished);
-        line.openFileDialog();      // empty: the base folder
+        line.openFileDialog(); // empty: the base folder
         QCOMPARE(chooser.directory, m_proj);
         QCOMPARE(chooser.acceptMode, QFileDialog::AcceptOpen);
         QCOMPARE(chooser.fileMode, QFileDialog::ExistingFile);
         QCOMPARE(chooser.filter, line.filter);
         QCOMPARE(chooser.title, line.dialogCaption);
-        QCOMPARE(finished.count(), 0);          // cancelled
+        QCOMPARE(finished.count(), 0); // cancelled
         QCOMPARE(line.text(), QString());
         line.setText(QStringLiteral("out"));
-        line.openFileDialog();                  // the value resolved
+        line.openFileDialog(); // the value resolved
         QCOMPARE(chooser.directory, m_proj + QStringLiteral("/out"));
         line.setText(QStringLiteral("https://example.org/x.png"));
-        line.openFileDialog();                  // an address: the base folder
+        line.openFileDialog(); // an address: the base folder
         QCOMPARE(chooser.directory, m_proj);
         line.baseFolder.clear();
-        line.openFileDialog();                  // and without one the documents folder
+        line.openFileDialog(); // and without one the documents folder
         QCOMPARE(chooser.directory, m_documents);
         line.setText(QStringLiteral("rel/proj"));
-        line.openFileDialog();                  // a relative start lies in the documents folder
+        line.openFileDialog(); // a relative start lies in the documents folder
         QCOMPARE(chooser.directory, QDir(m_documents).filePath(QStringLiteral("rel/proj")));
         line.openExisting = false;
         line.openFileDialog();
@@ -279,10 +287,10 @@ private slots:
         ZvFileLabelEdit label;
         label.baseFolder = m_proj;
         label.setFile(QStringLiteral("https://example.org/x.png"));
-        label.openFileDialog();                 // an address: the documents folder
+        label.openFileDialog(); // an address: the documents folder
         QCOMPARE(chooser.directory, m_documents);
         label.setFile(QStringLiteral("missing/new.png"));
-        label.openFileDialog();                 // a missing file: the base folder when opening
+        label.openFileDialog(); // a missing file: the base folder when opening
         QCOMPARE(chooser.directory, m_proj);
         QCOMPARE(label.file(), QStringLiteral("missing/new.png"));
     }
@@ -295,19 +303,19 @@ private slots:
         QSignalSpy finished(&label, &ZvFileLabelEdit::editingFinished);
         QString answer = QStringLiteral("img/b.png");
         QStringList seen;
-        DialogAnswerer answerer([&](QDialog* dialog) {
-            if (auto* prompt = qobject_cast<QInputDialog*>(dialog)) {
+        DialogAnswerer answerer([&](QDialog *dialog) {
+            if (auto *prompt = qobject_cast<QInputDialog *>(dialog)) {
                 seen << prompt->windowTitle() << prompt->labelText() << prompt->textValue();
                 prompt->setTextValue(answer);
                 return int(QDialog::Accepted);
             }
-            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
                 seen << box->windowTitle() << box->text();
             return int(QMessageBox::Ok);
         });
-        label.editable = false;     // a double click still renames
+        label.editable = false; // a double click still renames
         QTest::mouseDClick(&label, Qt::LeftButton);
-        QCOMPARE(seen, (QStringList{"Filename", "Filename:", QDir::toNativeSeparators("img/a.png")}));
+        QCOMPARE(seen, (QStringList{ "Filename", "Filename:", QDir::toNativeSeparators("img/a.png") }));
         QCOMPARE(label.file(), QStringLiteral("img/b.png"));
         QCOMPARE(finished.count(), 1);
 
@@ -315,24 +323,24 @@ private slots:
         label.clearable = false;
         answer.clear();
         label.editFile();
-        QCOMPARE(seen, (QStringList{"Filename", "Filename:", QDir::toNativeSeparators("img/b.png"), "Warning",
-                                    "The filename cannot be empty!"}));
+        QCOMPARE(seen, (QStringList{ "Filename", "Filename:", QDir::toNativeSeparators("img/b.png"), "Warning",
+                                     "The filename cannot be empty!" }));
         QCOMPARE(label.file(), QStringLiteral("img/b.png"));
         QCOMPARE(finished.count(), 1);
 
         seen.clear();
         label.folderMode = true;
         label.editFile();
-        QCOMPARE(seen.mid(3), (QStringList{"Warning", "The directory name cannot be empty!"}));
+        QCOMPARE(seen.mid(3), (QStringList{ "Warning", "The directory name cannot be empty!" }));
         QCOMPARE(seen.first(), QStringLiteral("Directory Name"));
 
-        label.clearable = true;     // clearable: an empty name clears
+        label.clearable = true; // clearable: an empty name clears
         label.editFile();
         QCOMPARE(label.file(), QString());
         QCOMPARE(label.text(), QString());
         QCOMPARE(finished.count(), 2);
 
-        label.setText(QStringLiteral("free"));  // no stored path: only the shown text changes
+        label.setText(QStringLiteral("free")); // no stored path: only the shown text changes
         answer = QStringLiteral("other");
         label.editFile();
         QCOMPARE(label.text(), QStringLiteral("other"));
@@ -344,11 +352,11 @@ private slots:
         QTest::addColumn<bool>("clearable");
         QTest::addColumn<bool>("editable");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("entries");   // empty: no menu
-        QTest::newRow("both") << true << true << "" << QStringList{"Clear", "Edit", "|", "Open in Finder"};
-        QTest::newRow("clear only") << true << false << "a.png" << QStringList{"Clear", "|", "Open in Finder"};
-        QTest::newRow("edit only") << false << true << "a.png" << QStringList{"Edit", "|", "Open in Finder"};
-        QTest::newRow("neither, a value") << false << false << "a.png" << QStringList{"Open in Finder"};
+        QTest::addColumn<QStringList>("entries"); // empty: no menu
+        QTest::newRow("both") << true << true << "" << QStringList{ "Clear", "Edit", "|", "Open in Finder" };
+        QTest::newRow("clear only") << true << false << "a.png" << QStringList{ "Clear", "|", "Open in Finder" };
+        QTest::newRow("edit only") << false << true << "a.png" << QStringList{ "Edit", "|", "Open in Finder" };
+        QTest::newRow("neither, a value") << false << false << "a.png" << QStringList{ "Open in Finder" };
         QTest::newRow("neither, empty") << false << false << "" << QStringList{};
     }
     void contextMenus()
@@ -383,13 +391,13 @@ private slots:
         {
             MenuAnswerer menus;
             sendContextMenu(&line);
-            QVERIFY(menus.entries.size() > 1);      // empty: the standard menu
+            QVERIFY(menus.entries.size() > 1); // empty: the standard menu
             QVERIFY(!menus.entries.contains(QStringLiteral("Open in Finder")));
         }
         line.setText(QStringLiteral("a.png"));
         MenuAnswerer menus;
         sendContextMenu(&line);
-        QCOMPARE(menus.entries, QStringList{QStringLiteral("Open in Finder")});
+        QCOMPARE(menus.entries, QStringList{ QStringLiteral("Open in Finder") });
     }
 
     void drops()
@@ -398,30 +406,30 @@ private slots:
         const QUrl tif = QUrl::fromLocalFile(path(QStringLiteral("p/a.tif")));
         ZvFileLineEdit line;
         ZvFileLabelEdit label;
-        for (QWidget* widget : {static_cast<QWidget*>(&line), static_cast<QWidget*>(&label)}) {
+        for (QWidget *widget : { static_cast<QWidget *>(&line), static_cast<QWidget *>(&label) }) {
             line.filter = label.filter = QStringLiteral("Images (*.png *.jpg);;All (*.psd)");
-            QVERIFY(dragAccepted(widget, {png}));
-            QVERIFY(!dragAccepted(widget, {tif}));
-            QVERIFY(!dragAccepted(widget, {tif, png}));     // only the first counts
-            QVERIFY(dragAccepted(widget, {QUrl::fromLocalFile(QStringLiteral("/x/y.PsD")), tif}));
+            QVERIFY(dragAccepted(widget, { png }));
+            QVERIFY(!dragAccepted(widget, { tif }));
+            QVERIFY(!dragAccepted(widget, { tif, png })); // only the first counts
+            QVERIFY(dragAccepted(widget, { QUrl::fromLocalFile(QStringLiteral("/x/y.PsD")), tif }));
             line.filter = label.filter = QString();
-            QVERIFY(!dragAccepted(widget, {png}));
+            QVERIFY(!dragAccepted(widget, { png }));
         }
 
         line.baseFolder = label.baseFolder = m_proj;
         line.filter = label.filter = QStringLiteral("Images (*.png);;Web (*)");
         QSignalSpy lineDropped(&line, &ZvFileLineEdit::fileDropped);
         QSignalSpy lineFinished(&line, &QLineEdit::editingFinished);
-        drop(&line, {QUrl::fromLocalFile(path(QStringLiteral("p/other/b.png"))), png});
+        drop(&line, { QUrl::fromLocalFile(path(QStringLiteral("p/other/b.png"))), png });
         QCOMPARE(line.text(), QDir::toNativeSeparators(QStringLiteral("../other/b.png")));
         QCOMPARE(lineDropped.count(), 1);
         QCOMPARE(lineFinished.count(), 0);
 
         QSignalSpy labelDropped(&label, &ZvFileLabelEdit::fileDropped);
         QSignalSpy labelFinished(&label, &ZvFileLabelEdit::editingFinished);
-        drop(&label, {png});
+        drop(&label, { png });
         QCOMPARE(label.file(), QStringLiteral("img/A.PNG"));
-        drop(&label, {QUrl(QStringLiteral("https://example.org/c.png"))});
+        drop(&label, { QUrl(QStringLiteral("https://example.org/c.png")) });
         QCOMPARE(label.file(), QStringLiteral("https://example.org/c.png"));
         QCOMPARE(labelDropped.count(), 2);
         QCOMPARE(labelFinished.count(), 0);
@@ -444,8 +452,8 @@ private slots:
         ZvFileLabel plain(QStringLiteral("shown"), nullptr, Qt::WindowFlags(), true);
         plain.setFile(path(QStringLiteral("a.png")));
         plain.openInFinder();
-        QCOMPARE(desktop.revealed, (QStringList{m_proj + QStringLiteral("/img/a.png"), m_proj + QStringLiteral("/out"),
-                                                path(QStringLiteral("a.png"))}));
+        QCOMPARE(desktop.revealed, (QStringList{ m_proj + QStringLiteral("/img/a.png"), m_proj + QStringLiteral("/out"),
+                                                 path(QStringLiteral("a.png")) }));
         QVERIFY(desktop.opened.isEmpty());
 
         QTranslator english;
@@ -462,12 +470,13 @@ private slots:
     {
         DesktopRecorder desktop;
         ZvFileLabelEdit label;
-        for (const char* value : {"https://example.org/a", "http://example.org/b", "file:///etc/passwd",
-                                  "javascript://x%0Aalert(1)", "ftp://example.org/c", "smb://host/share"}) {
+        for (const char *value : { "https://example.org/a", "http://example.org/b", "file:///etc/passwd",
+                                   "javascript://x%0Aalert(1)", "ftp://example.org/c", "smb://host/share" }) {
             label.setFile(QString::fromLatin1(value));
             label.openInFinder();
         }
-        QCOMPARE(desktop.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/a")), QUrl(QStringLiteral("http://example.org/b"))}));
+        QCOMPARE(desktop.opened, (QList<QUrl>{ QUrl(QStringLiteral("https://example.org/a")),
+                                               QUrl(QStringLiteral("http://example.org/b")) }));
         QVERIFY(desktop.revealed.isEmpty());
     }
 
@@ -495,7 +504,7 @@ private slots:
         QVERIFY(!sound.playButton->isEnabled());
         sound.setFile(path(QStringLiteral("p/proj/sound.wav")));
         QVERIFY(sound.playButton->isEnabled());
-        sound.setText(QStringLiteral("sound.wav"));     // a free text is no stored sound
+        sound.setText(QStringLiteral("sound.wav")); // a free text is no stored sound
         QVERIFY(!sound.playButton->isEnabled());
         sound.setFile(QStringLiteral("sound.wav"));
         QVERIFY(sound.playButton->isEnabled());
@@ -506,8 +515,8 @@ private slots:
         QCOMPARE(iconImage(sound.playButton->icon()), iconImage(QIcon(QStringLiteral(":/images/media_stop.png"))));
         sound.audioStateChanged(QMediaPlayer::PausedState);
         QCOMPARE(iconImage(sound.playButton->icon()), iconImage(QIcon(QStringLiteral(":/images/media_play.png"))));
-        QVERIFY(iconImage(QIcon(QStringLiteral(":/images/media_play.png")))
-                != iconImage(QIcon(QStringLiteral(":/images/media_stop.png"))));
+        QVERIFY(iconImage(QIcon(QStringLiteral(":/images/media_play.png"))) !=
+                iconImage(QIcon(QStringLiteral(":/images/media_stop.png"))));
     }
 
     void soundPreviewPlays()
@@ -519,9 +528,9 @@ private slots:
             QSKIP("no audio output");
         const QString wav = path(QStringLiteral("p/proj/tone.wav"));
         QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral(ZV_FFMPEG), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+        ffmpeg.start(QStringLiteral(ZV_FFMPEG), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
                                                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                  QStringLiteral("sine=frequency=440:duration=3"), wav});
+                                                  QStringLiteral("sine=frequency=440:duration=3"), wav });
         QVERIFY(ffmpeg.waitForFinished(30000));
         QCOMPARE(ffmpeg.exitCode(), 0);
         ZvAudioFileLabelEdit sound;

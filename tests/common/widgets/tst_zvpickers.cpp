@@ -1,17 +1,16 @@
+#include "support/widgetstesting.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QColorDialog>
+#include <QtTest>
 
 namespace {
 
-QImage iconImage(const ZvColorButton& button)
+QImage iconImage(const ZvColorButton &button)
 {
     return button.icon().pixmap(QSize(19, 19)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
-
 
 } // namespace
 
@@ -19,7 +18,7 @@ class TestZvPickers : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -73,8 +72,8 @@ private slots:
         const QColor got = image.pixelColor(pixel);
         QCOMPARE(got.alpha(), expected.alpha());
         if (expected.alpha() > 0) {
-            QVERIFY2(qAbs(got.red() - expected.red()) <= 2 && qAbs(got.green() - expected.green()) <= 2
-                         && qAbs(got.blue() - expected.blue()) <= 2,
+            QVERIFY2(qAbs(got.red() - expected.red()) <= 2 && qAbs(got.green() - expected.green()) <= 2 &&
+                         qAbs(got.blue() - expected.blue()) <= 2,
                      qPrintable(got.name(QColor::HexArgb)));
         }
         QCOMPARE(changed.count(), 0);
@@ -91,8 +90,8 @@ private slots:
         bool alphaOffered = false;
         bool qtDialog = false;
         QColor startColour;
-        DialogAnswerer answerer([&](QDialog* dialog) {
-            auto* chooser = qobject_cast<QColorDialog*>(dialog);
+        DialogAnswerer answerer([&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QColorDialog *>(dialog);
             clicksSeenByDialog = clicked.count();
             alphaOffered = chooser->testOption(QColorDialog::ShowAlphaChannel);
             qtDialog = chooser->testOption(QColorDialog::DontUseNativeDialog);
@@ -118,8 +117,8 @@ private slots:
         QSignalSpy changed(&button, &ZvColorButton::signalColorChanged);
         QSignalSpy clicked(&button, &ZvColorButton::signalClicked);
         {
-            DialogAnswerer answerer([](QDialog* dialog) {
-                qobject_cast<QColorDialog*>(dialog)->setCurrentColor(Qt::blue);
+            DialogAnswerer answerer([](QDialog *dialog) {
+                qobject_cast<QColorDialog *>(dialog)->setCurrentColor(Qt::blue);
                 return int(QDialog::Rejected);
             });
             QTest::mouseClick(&button, Qt::LeftButton);
@@ -130,7 +129,7 @@ private slots:
         QCOMPARE(button.color(), QColor(Qt::green));
         QVERIFY(button.isUndetermined());
         button.setEditable(false);
-        DialogAnswerer none([](QDialog*) { return int(QDialog::Accepted); });
+        DialogAnswerer none([](QDialog *) { return int(QDialog::Accepted); });
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(none.dialogs.size(), 0);
         QCOMPARE(clicked.count(), 2);
@@ -144,8 +143,8 @@ private slots:
         button.setColor(QColor(Qt::red), true);
         QColor returned;
         bool alphaOffered = true;
-        DialogAnswerer answerer([&](QDialog* dialog) {
-            auto* chooser = qobject_cast<QColorDialog*>(dialog);
+        DialogAnswerer answerer([&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QColorDialog *>(dialog);
             alphaOffered = chooser->testOption(QColorDialog::ShowAlphaChannel);
             chooser->setCurrentColor(QColor(1, 2, 3));
             returned = chooser->currentColor();
@@ -234,12 +233,12 @@ private slots:
         QTest::mousePress(&anchor, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
         sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(12, 12), Qt::LeftButton);
         sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(20, 20), Qt::LeftButton);
-        sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(40, 3), Qt::LeftButton);   // off the grid: nothing
+        sendMouse(&anchor, QEvent::MouseMove, Qt::NoButton, QPoint(40, 3), Qt::LeftButton); // off the grid: nothing
         QTest::mouseRelease(&anchor, Qt::LeftButton, Qt::NoModifier, QPoint(40, 3));
         QList<int> ids;
-        for (const QList<QVariant>& args : changed)
+        for (const QList<QVariant> &args : changed)
             ids << args.first().toInt();
-        QCOMPARE(ids, (QList<int>{0, 4, 8}));
+        QCOMPARE(ids, (QList<int>{ 0, 4, 8 }));
     }
 
     void anchorSquareColours()
@@ -251,7 +250,7 @@ private slots:
         QCOMPARE(image.pixel(11, 11), pal.color(QPalette::WindowText).rgba());
         QCOMPARE(image.pixel(3, 3), pal.color(QPalette::Dark).rgba());
         QCOMPARE(image.pixel(22, 22), pal.color(QPalette::Dark).rgba());
-        QVERIFY(image.pixel(7, 3) != pal.color(QPalette::Dark).rgba());    // the gap
+        QVERIFY(image.pixel(7, 3) != pal.color(QPalette::Dark).rgba()); // the gap
 
         anchor.setCenterColumnEnabled(false);
         anchor.setCenterRowEnabled(false);
@@ -261,7 +260,8 @@ private slots:
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) {
                 const QColor colour = image.pixelColor(8 * c + 3, 8 * r + 3);
-                if (colour.rgba() == pal.color(QPalette::Dark).rgba() || colour.rgba() == pal.color(QPalette::WindowText).rgba())
+                if (colour.rgba() == pal.color(QPalette::Dark).rgba() ||
+                    colour.rgba() == pal.color(QPalette::WindowText).rgba())
                     ++squares;
             }
         QCOMPARE(squares, 4);

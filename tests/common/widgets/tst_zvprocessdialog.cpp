@@ -1,14 +1,14 @@
 // The process dialog with a small child process: progress lines, the two streams, UTF-8
 // split between reads, abort, waiting without spinning, and the scripts folder.
+#include "support/widgetstesting.h"
 #include "system/zvsystemtools.h"
 #include "text/zvtexttools.h"
 #include "widgets/zvprocessdialog.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QtTest>
 
 #include <sys/resource.h>
 
@@ -19,13 +19,13 @@ const QString Helper = QStringLiteral(ZV_PROCESS_HELPER);
 // CPU time of this process, user and system, in milliseconds.
 qint64 cpuMilliseconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
-void start(ZvProcessDialog& dialog, const QStringList& arguments)
+void start(ZvProcessDialog &dialog, const QStringList &arguments)
 {
     dialog.process->start(Helper, arguments);
     QVERIFY(dialog.process->waitForStarted());
@@ -37,7 +37,7 @@ class TestZvProcessDialog : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -64,7 +64,7 @@ void TestZvProcessDialog::buildsPanes()
     // "Courier New" is asked for as a monospace face, so fontconfig finds one.
     QCOMPARE(dialog.outputPane->font().family(), QStringLiteral("Courier New"));
     QVERIFY(QFontInfo(dialog.outputPane->font()).fixedPitch());
-    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 1);
     QCOMPARE(buttons.constFirst()->text(), QStringLiteral("abort"));
     dialog.addMessage(QStringLiteral("first"));
@@ -75,7 +75,7 @@ void TestZvProcessDialog::buildsPanes()
 void TestZvProcessDialog::progressShowsLatestState()
 {
     ZvProcessDialog dialog;
-    start(dialog, {QStringLiteral("progress")});
+    start(dialog, { QStringLiteral("progress") });
     QCOMPARE(dialog.waitForFinished(), 0);
     QCOMPARE(dialog.outputPane->toPlainText(), QStringLiteral("start\n100%\ndone\n"));
     QCOMPARE(dialog.errorPane->toPlainText(), QStringLiteral("warning: on the error stream\n"));
@@ -84,12 +84,12 @@ void TestZvProcessDialog::progressShowsLatestState()
 void TestZvProcessDialog::paneMatchesParseCR_data()
 {
     QTest::addColumn<QStringList>("chunks");
-    QTest::newRow("plain lines") << QStringList{"a\nb", "c\n", "d"};
-    QTest::newRow("progress") << QStringList{"copy\n", "\r 10%", "\r 20%", "\r100%\n", "end"};
-    QTest::newRow("shorter overwrite") << QStringList{"abcdef", "\rxy", "z\n"};
-    QTest::newRow("cr then lines") << QStringList{"one\ntwo", "\rTWO\nthree\nfo", "ur\r4"};
-    QTest::newRow("message between") << QStringList{"x", "\ry", "@msg", "\rz"};
-    QTest::newRow("crlf") << QStringList{"a\r\n", "b\r\n"};
+    QTest::newRow("plain lines") << QStringList{ "a\nb", "c\n", "d" };
+    QTest::newRow("progress") << QStringList{ "copy\n", "\r 10%", "\r 20%", "\r100%\n", "end" };
+    QTest::newRow("shorter overwrite") << QStringList{ "abcdef", "\rxy", "z\n" };
+    QTest::newRow("cr then lines") << QStringList{ "one\ntwo", "\rTWO\nthree\nfo", "ur\r4" };
+    QTest::newRow("message between") << QStringList{ "x", "\ry", "@msg", "\rz" };
+    QTest::newRow("crlf") << QStringList{ "a\r\n", "b\r\n" };
 }
 
 void TestZvProcessDialog::paneMatchesParseCR()
@@ -97,7 +97,7 @@ void TestZvProcessDialog::paneMatchesParseCR()
     QFETCH(QStringList, chunks);
     ZvProcessDialog dialog;
     QString expected;
-    for (const QString& chunk : chunks) {
+    for (const QString &chunk : chunks) {
         if (chunk.startsWith(QLatin1Char('@'))) {
             dialog.addMessage(chunk.mid(1));
             expected = dialog.outputPane->toPlainText();
@@ -116,7 +116,7 @@ void TestZvProcessDialog::characterSplitBetweenReads()
     QStringList seen;
     connect(dialog.process, &QProcess::readyReadStandardOutput, &dialog,
             [&] { seen << dialog.outputPane->toPlainText(); });
-    start(dialog, {QStringLiteral("split")});
+    start(dialog, { QStringLiteral("split") });
     QCOMPARE(dialog.waitForFinished(), 0);
     QVERIFY2(seen.size() >= 2, qPrintable(seen.join('|')));
     QCOMPARE(dialog.outputPane->toPlainText(), QStringLiteral("café!\n"));
@@ -132,7 +132,7 @@ void TestZvProcessDialog::exitCodeAndNeverStarted()
     QVERIFY(timer.elapsed() < 100);
 
     ZvProcessDialog dialog;
-    start(dialog, {QStringLiteral("exit"), QStringLiteral("7")});
+    start(dialog, { QStringLiteral("exit"), QStringLiteral("7") });
     QCOMPARE(dialog.waitForFinished(), 7);
 }
 
@@ -140,21 +140,21 @@ void TestZvProcessDialog::abortTerminates()
 {
     ZvProcessDialog dialog;
     dialog.addMessage(QStringLiteral("kept"));
-    start(dialog, {QStringLiteral("sleep"), QStringLiteral("60")});
+    start(dialog, { QStringLiteral("sleep"), QStringLiteral("60") });
     QElapsedTimer timer;
     timer.start();
-    QTimer::singleShot(100, dialog.findChild<QPushButton*>(), &QPushButton::click);
+    QTimer::singleShot(100, dialog.findChild<QPushButton *>(), &QPushButton::click);
     dialog.waitForFinished();
     QVERIFY(timer.elapsed() < 10000);
     QCOMPARE(dialog.process->state(), QProcess::NotRunning);
-    QCOMPARE(dialog.process->exitStatus(), QProcess::CrashExit);   // ended by SIGTERM
+    QCOMPARE(dialog.process->exitStatus(), QProcess::CrashExit); // ended by SIGTERM
     QCOMPARE(dialog.outputPane->toPlainText(), QStringLiteral("kept"));
 }
 
 void TestZvProcessDialog::waitingDoesNotSpin()
 {
     ZvProcessDialog dialog;
-    start(dialog, {QStringLiteral("sleep"), QStringLiteral("2")});
+    start(dialog, { QStringLiteral("sleep"), QStringLiteral("2") });
     const qint64 cpuBefore = cpuMilliseconds();
     QElapsedTimer timer;
     timer.start();

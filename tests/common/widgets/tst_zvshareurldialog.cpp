@@ -1,9 +1,8 @@
 // The share dialog: the code and QR code follow typing, the clipboard, saved pictures read
 // back with zbarimg, escaping of the address, and failed saves.
-#include "widgets/zvshareurldialog.h"
 #include "support/widgetstesting.h"
+#include "widgets/zvshareurldialog.h"
 
-#include <QtTest>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -24,17 +24,18 @@ namespace {
 const QString ShortAddress = QStringLiteral("https://example.com/ab");
 
 // Answers the save chooser with a name and message boxes with OK, keeping what was shown.
-struct SaveAnswerer : DialogAnswerer {
-    explicit SaveAnswerer(const QString& answer)
-        : DialogAnswerer([this, answer](QDialog* dialog) {
-            if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+struct SaveAnswerer : DialogAnswerer
+{
+    explicit SaveAnswerer(const QString &answer)
+        : DialogAnswerer([this, answer](QDialog *dialog) {
+            if (auto *chooser = qobject_cast<QFileDialog *>(dialog)) {
                 seen << chooser->windowTitle() + QLatin1Char('|') + chooser->nameFilters().join(QLatin1String(";;"));
                 if (answer.isEmpty())
                     return int(QDialog::Rejected);
                 chooser->selectFile(answer);
                 return int(QDialog::Accepted);
             }
-            auto* box = qobject_cast<QMessageBox*>(dialog);
+            auto *box = qobject_cast<QMessageBox *>(dialog);
             seen << (box ? box->text() : QString());
             return int(QMessageBox::Ok);
         })
@@ -43,10 +44,10 @@ struct SaveAnswerer : DialogAnswerer {
     QStringList seen;
 };
 
-QString zbar(const QString& path)
+QString zbar(const QString &path)
 {
     QProcess process;
-    process.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), path});
+    process.start(QStringLiteral("zbarimg"), { QStringLiteral("--quiet"), QStringLiteral("--raw"), path });
     if (!process.waitForFinished(30000))
         return QStringLiteral("<zbarimg hung>");
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -58,7 +59,7 @@ class TestZvShareUrlDialog : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -86,7 +87,8 @@ void TestZvShareUrlDialog::layoutAndStart()
     QVERIFY(dialog.embedEdit->isReadOnly());
     QCOMPARE(dialog.url(), ShortAddress);
     QVERIFY(dialog.embedEdit->toPlainText().startsWith(QStringLiteral("<iframe src='https://example.com/ab' ")));
-    for (QPushButton* button : {dialog.copyUrlButton, dialog.copyCodeButton, dialog.copyQrButton, dialog.saveQrButton}) {
+    for (QPushButton *button :
+         { dialog.copyUrlButton, dialog.copyCodeButton, dialog.copyQrButton, dialog.saveQrButton }) {
         QVERIFY(button->text().isEmpty());
         QVERIFY(!button->icon().isNull());
         QVERIFY(!button->autoDefault());
@@ -166,21 +168,21 @@ void TestZvShareUrlDialog::savedPictureReadsBack()
     dialog.show();
     SaveAnswerer answerer(path);
     dialog.saveQrButton->click();
-    QCOMPARE(answerer.seen, QStringList{QStringLiteral("Save File|Images (*.png *.jpg *.tif)")});
+    QCOMPARE(answerer.seen, QStringList{ QStringLiteral("Save File|Images (*.png *.jpg *.tif)") });
     QVERIFY(!dialog.isVisible());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(magic.size()) == magic);
     QCOMPARE(QImage(path).size(), dialog.exportImage().size());
     QCOMPARE(zbar(path), address);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{ name });
 }
 
 void TestZvShareUrlDialog::cancelKeepsDialogOpen()
 {
     ZvShareUrlDialog dialog(nullptr, ShortAddress);
     dialog.show();
-    SaveAnswerer answerer{QString()};
+    SaveAnswerer answerer{ QString() };
     dialog.saveQrButton->click();
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY(dialog.isVisible());
@@ -190,7 +192,7 @@ void TestZvShareUrlDialog::failedSaveWarnsAndStays()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("qrcode.png"));
-    QVERIFY(QDir().mkpath(path));   // a folder in the way
+    QVERIFY(QDir().mkpath(path)); // a folder in the way
     ZvShareUrlDialog dialog(nullptr, ShortAddress);
     dialog.show();
     SaveAnswerer answerer(path);
@@ -211,14 +213,15 @@ void TestZvShareUrlDialog::failedSaveUnderSizeLimit()
     QVERIFY(child >= 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit fileSize = {512, 512};
+        struct rlimit fileSize = { 512, 512 };
         setrlimit(RLIMIT_FSIZE, &fileSize);
         SaveAnswerer answerer(path);
         dialog.saveQrButton->click();
-        const bool asExpected = answerer.seen.size() == 2 && answerer.seen.at(1).startsWith("The QR code could not")
-            && dialog.isVisible() && !QFileInfo::exists(path);
+        const bool asExpected = answerer.seen.size() == 2 && answerer.seen.at(1).startsWith("The QR code could not") &&
+                                dialog.isVisible() && !QFileInfo::exists(path);
         if (!asExpected)
-            fprintf(stderr, "%s %d %d\n", qPrintable(answerer.seen.join(" / ")), dialog.isVisible(), QFileInfo::exists(path));
+            fprintf(stderr, "%s %d %d\n", qPrintable(answerer.seen.join(" / ")), dialog.isVisible(),
+                    QFileInfo::exists(path));
         _exit(asExpected ? 0 : 1);
     }
     int status = 0;
@@ -261,7 +264,7 @@ void TestZvShareUrlDialog::addressEscapedForAttribute()
     const QString code = dialog.iframeCode();
     QVERIFY(!code.contains(QStringLiteral("<script>")));
     // Python's parser finds one iframe and no other tag, with the address as its source.
-    const char* script = "import sys, html.parser\n"
+    const char *script = "import sys, html.parser\n"
                          "class P(html.parser.HTMLParser):\n"
                          "    tags = []\n"
                          "    def handle_starttag(self, tag, attrs): self.tags.append((tag, dict(attrs)))\n"
@@ -269,7 +272,7 @@ void TestZvShareUrlDialog::addressEscapedForAttribute()
                          "assert [t for t, a in p.tags] == ['iframe'], p.tags\n"
                          "sys.stdout.write(p.tags[0][1]['src'])\n";
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+    python.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromLatin1(script) });
     QVERIFY(python.waitForStarted());
     python.write(code.toUtf8());
     python.closeWriteChannel();

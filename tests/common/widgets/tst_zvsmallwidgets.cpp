@@ -1,4 +1,5 @@
 #include "imagehelpers/zvimagehelpers.h"
+#include "support/widgetstesting.h"
 #include "widgets/zvdefaultvaluecombobox.h"
 #include "widgets/zvdoublespinbox.h"
 #include "widgets/zvenabledoublespinbox.h"
@@ -7,22 +8,19 @@
 #include "widgets/zvpanspinbox.h"
 #include "widgets/zvswitchwidget.h"
 #include "widgets/zvwarningicon.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QtTest>
 
 namespace {
 
-
-template<class SpinBox>
-void checkEnableOnClick()
+template <class SpinBox> void checkEnableOnClick()
 {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* other = new QLineEdit;
-    auto* spin = new SpinBox;
+    auto *layout = new QVBoxLayout(&window);
+    auto *other = new QLineEdit;
+    auto *spin = new SpinBox;
     layout->addWidget(other);
     layout->addWidget(spin);
     window.show();
@@ -37,10 +35,7 @@ void checkEnableOnClick()
     QCOMPARE(enabled.count(), 1);
 }
 
-QImage imageOf(const QPixmap& pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-}
+QImage imageOf(const QPixmap &pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); }
 
 } // namespace
 
@@ -48,7 +43,7 @@ class TestZvSmallWidgets : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -140,13 +135,15 @@ private slots:
         QTest::newRow("-180 becomes a sign") << true << "-180" + deg << "-" + deg << ok;
         QTest::newRow("sign alone") << true << "+" + deg << "+" + deg << partly;
         QTest::newRow("third decimal dropped") << true << "12.345" + deg << "12.34" + deg << ok;
-        QTest::newRow("third decimal, comma, no suffix") << true << "12,345" << "12,34" << ok;
+        QTest::newRow("third decimal, comma, no suffix") << true << "12,345"
+                                                         << "12,34" << ok;
         QTest::newRow("doubled separator") << true << "12..5" + deg << "12.5" + deg << ok;
         QTest::newRow("200") << true << "200" + deg << "200" + deg << partly;
         QTest::newRow("180 is in") << true << "180" + deg << "180" + deg << ok;
         QTest::newRow("just above 180") << true << "180.01" + deg << "180.01" + deg << partly;
         QTest::newRow("-179.99") << true << "-179.99" + deg << "-179.99" + deg << ok;
-        QTest::newRow("off: anything") << false << "abc..." << "abc..." << ok;
+        QTest::newRow("off: anything") << false << "abc..."
+                                       << "abc..." << ok;
     }
     void panValidate()
     {
@@ -168,10 +165,14 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
         const QString deg(QChar(0x00B0));
-        QTest::newRow("C: 200") << "C" << "200" + deg << "-160.00" + deg;
-        QTest::newRow("C: -190") << "C" << "-190" + deg << "170.00" + deg;
-        QTest::newRow("German: 200") << "de_DE" << "200" + deg << "-160,00" + deg;
-        QTest::newRow("German: comma") << "de_DE" << "12,5" + deg << "12,50" + deg;
+        QTest::newRow("C: 200") << "C"
+                                << "200" + deg << "-160.00" + deg;
+        QTest::newRow("C: -190") << "C"
+                                 << "-190" + deg << "170.00" + deg;
+        QTest::newRow("German: 200") << "de_DE"
+                                     << "200" + deg << "-160,00" + deg;
+        QTest::newRow("German: comma") << "de_DE"
+                                       << "12,5" + deg << "12,50" + deg;
     }
     void panFixup()
     {
@@ -207,7 +208,7 @@ private slots:
         {
             MenuAnswerer menus(QStringLiteral("Set as Default"));
             sendContextMenu(&combo);
-            QCOMPARE(menus.entries, QStringList{QStringLiteral("Set as Default")});
+            QCOMPARE(menus.entries, QStringList{ QStringLiteral("Set as Default") });
         }
         QCOMPARE(QSettings().value(QStringLiteral("defaultcomboboxes/format")), QVariant(QStringLiteral("png")));
 
@@ -215,12 +216,12 @@ private slots:
         later.addItem(QStringLiteral("JPEG"), QStringLiteral("jpg"));
         later.addItem(QStringLiteral("WebP"), QStringLiteral("webp"));
         later.addItem(QStringLiteral("PNG"), QStringLiteral("png"));
-        QCOMPARE(later.currentIndex(), 0);      // nothing restored until asked
+        QCOMPARE(later.currentIndex(), 0); // nothing restored until asked
         later.useDefaultValue();
         QCOMPARE(later.currentIndex(), 2);
         QSettings().setValue(QStringLiteral("defaultcomboboxes/format"), QStringLiteral("PNG"));
         later.setCurrentIndex(0);
-        later.useDefaultValue();                // exact, case-sensitive match only
+        later.useDefaultValue(); // exact, case-sensitive match only
         QCOMPARE(later.currentIndex(), 0);
     }
 
@@ -231,9 +232,14 @@ private slots:
         QTest::addColumn<QString>("tooltip");
         QTest::addColumn<int>("cursor");
         const QString hint = QStringLiteral("(Click the info icon to see the documentation.)");
-        QTest::newRow("no page") << "Explains" << "" << "Explains" << int(Qt::WhatsThisCursor);
-        QTest::newRow("page") << "Explains" << "hotspots" << "Explains\n" + hint << int(Qt::PointingHandCursor);
-        QTest::newRow("page, no text") << "" << "hotspots" << hint << int(Qt::PointingHandCursor);
+        QTest::newRow("no page") << "Explains"
+                                 << ""
+                                 << "Explains" << int(Qt::WhatsThisCursor);
+        QTest::newRow("page") << "Explains"
+                              << "hotspots"
+                              << "Explains\n" + hint << int(Qt::PointingHandCursor);
+        QTest::newRow("page, no text") << ""
+                                       << "hotspots" << hint << int(Qt::PointingHandCursor);
     }
     void infoIcon()
     {
@@ -260,13 +266,13 @@ private slots:
         QCOMPARE(icon.toolTip(), QStringLiteral("Too small"));
         QCOMPARE(icon.cursor().shape(), Qt::ArrowCursor);
         QTest::mouseClick(&icon, Qt::LeftButton);
-        QCOMPARE(seen, QStringList{QStringLiteral("click")});
+        QCOMPARE(seen, QStringList{ QStringLiteral("click") });
         icon.setWarningText(QStringLiteral("Too small"), QStringLiteral("Click to enlarge."));
         QCOMPARE(icon.toolTip(), QStringLiteral("Too small\nClick to enlarge."));
         QCOMPARE(icon.cursor().shape(), Qt::PointingHandCursor);
         seen.clear();
         QTest::mouseClick(&icon, Qt::LeftButton);
-        QCOMPARE(seen, (QStringList{QStringLiteral("fix"), QStringLiteral("click")}));
+        QCOMPARE(seen, (QStringList{ QStringLiteral("fix"), QStringLiteral("click") }));
         QCOMPARE(icon.pixmap().deviceIndependentSize(), QSizeF(18, 18));
     }
 
@@ -294,7 +300,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<qreal>("ratio");
-        for (qreal ratio : {1.0, 2.0}) {
+        for (qreal ratio : { 1.0, 2.0 }) {
             const QString suffix = QStringLiteral(" @%1").arg(ratio);
             QTest::newRow(qPrintable("triangle" + suffix)) << "triangle" << QSize(12, 12) << ratio;
             QTest::newRow(qPrintable("solomode" + suffix)) << "solomode" << QSize(12, 12) << ratio;
@@ -322,7 +328,8 @@ private slots:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 (qAlpha(image.pixel(x, y)) == 0 ? clear : drawn) += 1;
-        QVERIFY2(drawn > image.width() && clear > image.width(), qPrintable(QStringLiteral("%1 drawn, %2 clear").arg(drawn).arg(clear)));
+        QVERIFY2(drawn > image.width() && clear > image.width(),
+                 qPrintable(QStringLiteral("%1 drawn, %2 clear").arg(drawn).arg(clear)));
     }
 };
 

@@ -1,14 +1,13 @@
 // The tag widgets: the flow layout, typing and picking tags, labels (remove icon, sizes,
 // drag, rename, symbol dialog), automatic tags, the distance filter, and the form binding.
+#include "support/widgetstesting.h"
 #include "widgets/zvautotagswidget.h"
 #include "widgets/zvdialog.h"
 #include "widgets/zvfilterdistancespinbox.h"
 #include "widgets/zvflowlayout.h"
 #include "widgets/zvtagscombobox.h"
 #include "widgets/zvtagswidget.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDrag>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpacerItem>
+#include <QtTest>
 
 namespace {
 
@@ -29,8 +29,8 @@ class DragAnswerer
 public:
     explicit DragAnswerer(std::function<void()> during = {})
     {
-        ZvModalSeam::setDragHandler([this, during](QDrag* drag) {
-            for (const QString& format : drag->mimeData()->formats())
+        ZvModalSeam::setDragHandler([this, during](QDrag *drag) {
+            for (const QString &format : drag->mimeData()->formats())
                 carried << format + QLatin1Char('=') + QString::fromLatin1(drag->mimeData()->data(format));
             pixmapSize = drag->pixmap().size();
             if (during)
@@ -51,13 +51,13 @@ public:
     QString tags;
 };
 
-void type(ZvTagsWidget& widget, const QString& text, int key)
+void type(ZvTagsWidget &widget, const QString &text, int key)
 {
     QTest::keyClicks(widget.comboBox, text);
     QTest::keyClick(widget.comboBox, Qt::Key(key));
 }
 
-QPoint removeIconPoint(const ZvTagLabel* label) { return QPoint(label->removeX + 6, label->height() / 2); }
+QPoint removeIconPoint(const ZvTagLabel *label) { return QPoint(label->removeX + 6, label->height() / 2); }
 
 } // namespace
 
@@ -65,7 +65,7 @@ class TestZvTagsWidget : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -92,8 +92,8 @@ private slots:
 void TestZvTagsWidget::flowLayout()
 {
     QWidget host;
-    auto* layout = new ZvFlowLayout(&host, 3, 5, 5);
-    QList<QSpacerItem*> items;
+    auto *layout = new ZvFlowLayout(&host, 3, 5, 5);
+    QList<QSpacerItem *> items;
     for (int i = 0; i < 3; ++i) {
         items << new QSpacerItem(40, 20);
         layout->addItem(items.last());
@@ -117,7 +117,7 @@ void TestZvTagsWidget::flowLayout()
     QCOMPARE(layout->count(), 3);
     layout->moveItem(2, 0);
     QCOMPARE(layout->itemAt(0), items.at(2));
-    QLayoutItem* taken = layout->takeAt(0);
+    QLayoutItem *taken = layout->takeAt(0);
     QCOMPARE(taken, items.at(2));
     QCOMPARE(layout->count(), 2);
     delete taken;
@@ -145,7 +145,7 @@ void TestZvTagsWidget::typing()
     ZvTagsWidget widget(true, false, true, false);
     QSignalSpy changed(&widget, &ZvTagsWidget::tagsChanged);
     type(widget, typed, key);
-    QCOMPARE(widget.tags, QStringList{tag});
+    QCOMPARE(widget.tags, QStringList{ tag });
     QCOMPARE(changed.size(), 1);
     QVERIFY(widget.comboBox->currentText().isEmpty());
     QCOMPARE(widget.labels.size(), 1);
@@ -162,7 +162,7 @@ void TestZvTagsWidget::filterAcceptsOnlyKnownTags()
 {
     ZvTagsWidget filter(false, false, true, false);
     QVERIFY(filter.isEmpty());
-    filter.setAvailableTags({"beta", "Alpha", "beta"});
+    filter.setAvailableTags({ "beta", "Alpha", "beta" });
     QCOMPARE(filter.comboBox->count(), 2);
     QCOMPARE(filter.comboBox->itemText(0), QStringLiteral("Alpha"));
     QCOMPARE(filter.comboBox->currentIndex(), -1);
@@ -173,12 +173,12 @@ void TestZvTagsWidget::filterAcceptsOnlyKnownTags()
     type(filter, "unknown", Qt::Key_Comma);
     QVERIFY(filter.tags.isEmpty());
     type(filter, "beta", Qt::Key_Return);
-    QCOMPARE(filter.tags, QStringList{"beta"});
+    QCOMPARE(filter.tags, QStringList{ "beta" });
     QVERIFY(filter.comboBox->currentText().isEmpty());
     // Once picked, the tag is known to the comma too.
     filter.setTags({});
     type(filter, "beta", Qt::Key_Comma);
-    QCOMPARE(filter.tags, QStringList{"beta"});
+    QCOMPARE(filter.tags, QStringList{ "beta" });
     QCOMPARE(filter.comboBox->newOrAvailableTag(), QString());
     filter.comboBox->setEditText(QStringLiteral("ALPHA"));
     QCOMPARE(filter.comboBox->newOrAvailableTag(), QStringLiteral("Alpha"));
@@ -188,7 +188,7 @@ void TestZvTagsWidget::focusLoss_data()
 {
     QTest::addColumn<int>("reason");
     QTest::addColumn<QStringList>("tags");
-    QTest::newRow("to another widget") << int(Qt::TabFocusReason) << QStringList{"half"};
+    QTest::newRow("to another widget") << int(Qt::TabFocusReason) << QStringList{ "half" };
     QTest::newRow("to the box's own list") << int(Qt::PopupFocusReason) << QStringList();
 }
 
@@ -208,14 +208,14 @@ void TestZvTagsWidget::setAndGetTags()
     ZvTagsWidget widget(true, false, true, false);
     QSignalSpy changed(&widget, &ZvTagsWidget::tagsChanged);
     QCOMPARE(widget.getTags(), QString());
-    widget.setTags({"a", "b"});
+    widget.setTags({ "a", "b" });
     QCOMPARE(changed.size(), 2);
     QCOMPARE(widget.getTags(), QStringLiteral("a|b"));
-    const QList<ZvTagLabel*> before = widget.labels;
-    widget.setTags({"a", "b"});
+    const QList<ZvTagLabel *> before = widget.labels;
+    widget.setTags({ "a", "b" });
     QCOMPARE(changed.size(), 2);
     QCOMPARE(widget.labels, before);
-    widget.setTags({"c", "", "c", "d"});
+    widget.setTags({ "c", "", "c", "d" });
     QCOMPARE(changed.size(), 4);
     QCOMPARE(widget.getTags(), QStringLiteral("c|d"));
     widget.setTags({});
@@ -228,29 +228,30 @@ void TestZvTagsWidget::setAndGetTags()
 void TestZvTagsWidget::rename()
 {
     ZvTagsWidget widget(true, true, true, false);
-    widget.setTags({"old", "other"});
+    widget.setTags({ "old", "other" });
     QSignalSpy renamed(&widget, &ZvTagsWidget::tagRenamed);
     QString answer = QStringLiteral("new tag!");
     QStringList boxes;
-    DialogAnswerer dialogs([&](QDialog* dialog) {
-        if (auto* prompt = qobject_cast<QInputDialog*>(dialog)) {
-            boxes << prompt->windowTitle() + QLatin1Char('|') + prompt->labelText() + QLatin1Char('|') + prompt->textValue();
+    DialogAnswerer dialogs([&](QDialog *dialog) {
+        if (auto *prompt = qobject_cast<QInputDialog *>(dialog)) {
+            boxes << prompt->windowTitle() + QLatin1Char('|') + prompt->labelText() + QLatin1Char('|') +
+                         prompt->textValue();
             prompt->setTextValue(answer);
             return int(QDialog::Accepted);
         }
-        boxes << qobject_cast<QMessageBox*>(dialog)->text();
+        boxes << qobject_cast<QMessageBox *>(dialog)->text();
         return int(QMessageBox::Ok);
     });
     {
         MenuAnswerer menu(QStringLiteral("Rename"));
         sendContextMenu(widget.labels.at(0));
-        QCOMPARE(menu.entries, QStringList({"Rename", "Remove from Project"}));
+        QCOMPARE(menu.entries, QStringList({ "Rename", "Remove from Project" }));
     }
-    QCOMPARE(boxes, QStringList{"Rename Tag|Tag Name:|old"});
-    QCOMPARE(widget.tags, QStringList({"newtag", "other"}));
+    QCOMPARE(boxes, QStringList{ "Rename Tag|Tag Name:|old" });
+    QCOMPARE(widget.tags, QStringList({ "newtag", "other" }));
     QCOMPARE(widget.labels.at(0)->text(), QStringLiteral("newtag"));
     QCOMPARE(renamed.size(), 1);
-    QCOMPARE(renamed.at(0), QVariantList({"old", "newtag"}));
+    QCOMPARE(renamed.at(0), QVariantList({ "old", "newtag" }));
 
     answer = QStringLiteral("oth er");
     {
@@ -258,7 +259,7 @@ void TestZvTagsWidget::rename()
         sendContextMenu(widget.labels.at(0));
     }
     QCOMPARE(boxes.last(), QStringLiteral("The tag name 'other' is already used!"));
-    QCOMPARE(widget.tags, QStringList({"newtag", "other"}));
+    QCOMPARE(widget.tags, QStringList({ "newtag", "other" }));
     QCOMPARE(widget.labels.size(), 2);
     QCOMPARE(renamed.size(), 1);
 
@@ -269,17 +270,17 @@ void TestZvTagsWidget::rename()
     }
     QCOMPARE(removedFromProject.size(), 1);
     QCOMPARE(removedFromProject.at(0).at(0).toString(), QStringLiteral("other"));
-    QCOMPARE(widget.tags.size(), 2);   // the owner removes it
+    QCOMPARE(widget.tags.size(), 2); // the owner removes it
 }
 
 void TestZvTagsWidget::removeIconAndReadOnly()
 {
     ZvTagsWidget widget(true, false, true, false);
-    widget.setTags({"one", "two"});
+    widget.setTags({ "one", "two" });
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QSignalSpy changed(&widget, &ZvTagsWidget::tagsChanged);
-    ZvTagLabel* first = widget.labels.at(0);
+    ZvTagLabel *first = widget.labels.at(0);
     const QPoint icon = removeIconPoint(first);
 
     widget.setReadOnly(true);
@@ -298,7 +299,7 @@ void TestZvTagsWidget::removeIconAndReadOnly()
     QCOMPARE(widget.tags.size(), 2);
     sendMouse(first, QEvent::MouseButtonPress, Qt::LeftButton, removeIconPoint(first));
     sendMouse(first, QEvent::MouseButtonRelease, Qt::LeftButton, removeIconPoint(first));
-    QCOMPARE(widget.tags, QStringList{"two"});
+    QCOMPARE(widget.tags, QStringList{ "two" });
     QCOMPARE(changed.size(), 1);
     QCOMPARE(widget.labels.size(), 1);
     // The entry stays offered.
@@ -309,8 +310,8 @@ void TestZvTagsWidget::labelWidths_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("readOnly");
-    for (int kind : {0, 1, 2, 3}) {
-        for (bool readOnly : {false, true})
+    for (int kind : { 0, 1, 2, 3 }) {
+        for (bool readOnly : { false, true })
             QTest::addRow("kind %d%s", kind, readOnly ? " read-only" : "") << kind << readOnly;
     }
 }
@@ -336,7 +337,8 @@ void TestZvTagsWidget::labelWidths()
         removeX = 12 + text + pad + caption + 10;
     } else if (type == ZvTagLabel::DistanceTag) {
         const int caption = metrics.horizontalAdvance(QStringLiteral("Distance"));
-        const int distance = text + metrics.horizontalAdvance(QStringLiteral("<")) + metrics.horizontalAdvance(label.unit);
+        const int distance =
+            text + metrics.horizontalAdvance(QStringLiteral("<")) + metrics.horizontalAdvance(label.unit);
         width = 2 * pad + remove + distance + caption + 7;
         removeX = pad + caption + distance + 10;
     }
@@ -349,19 +351,19 @@ void TestZvTagsWidget::labelWidths()
 void TestZvTagsWidget::dragCarriesTag()
 {
     ZvTagsWidget widget(true, false, true, false);
-    widget.setTags({QStringLiteral("caf\u00e9")});
+    widget.setTags({ QStringLiteral("caf\u00e9") });
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QSignalSpy dragging(&widget, &ZvTagsWidget::dragInProgress);
     QList<int> seenDuring;
     DragAnswerer drags([&] { seenDuring << int(dragging.size()); });
-    ZvTagLabel* label = widget.labels.constFirst();
+    ZvTagLabel *label = widget.labels.constFirst();
     sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(4, 4));
     sendMouse(label, QEvent::MouseMove, Qt::NoButton, QPoint(4 + QApplication::startDragDistance() + 1, 4),
               Qt::LeftButton);
-    QCOMPARE(drags.carried, QStringList{QStringLiteral("kalvero/tag=caf\u00e9")});
+    QCOMPARE(drags.carried, QStringList{ QStringLiteral("kalvero/tag=caf\u00e9") });
     QCOMPARE(drags.pixmapSize, label->size() * label->devicePixelRatio());
-    QCOMPARE(seenDuring, QList<int>{1});
+    QCOMPARE(seenDuring, QList<int>{ 1 });
     QCOMPARE(dragging.size(), 2);
     QCOMPARE(dragging.at(0).at(0).toBool(), true);
     QCOMPARE(dragging.at(1).at(0).toBool(), false);
@@ -379,11 +381,11 @@ void TestZvTagsWidget::symbolDialog()
     int buttons = 0;
     QString family;
     QValidator::State validity = QValidator::Invalid;
-    DialogAnswerer answer([&](QDialog* dialog) {
+    DialogAnswerer answer([&](QDialog *dialog) {
         if (dialog->windowTitle() != QStringLiteral("Tag Symbol"))
             return int(QDialog::Rejected);
-        QPushButton* pick = nullptr;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        QPushButton *pick = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
             if (button->size() != QSize(28, 28) && button->minimumSize() != QSize(28, 28))
                 continue;
             ++buttons;
@@ -404,16 +406,16 @@ void TestZvTagsWidget::symbolDialog()
     QCOMPARE(family, QStringLiteral("Symbola"));
     QCOMPARE(validity, QValidator::Acceptable);
     QCOMPARE(assigned.size(), 1);
-    QCOMPARE(assigned.at(0), QVariantList({"tag", squared, "#ffffff"}));
+    QCOMPARE(assigned.at(0), QVariantList({ "tag", squared, "#ffffff" }));
     QVERIFY(!label.symbolEdit);
 }
 
 void TestZvTagsWidget::autoTagsMuteAndUnmute()
 {
     ZvAutoTagsWidget widget;
-    widget.setTags({"sky", "", "sky", "tree"});
-    QCOMPARE(widget.tags, QStringList({"sky", "tree"}));
-    ZvTagLabel* label = widget.labels.constFirst();
+    widget.setTags({ "sky", "", "sky", "tree" });
+    QCOMPARE(widget.tags, QStringList({ "sky", "tree" }));
+    ZvTagLabel *label = widget.labels.constFirst();
     QCOMPARE(label->tagType, ZvTagLabel::AutoTag);
     QVERIFY(label->readOnly);
     QVERIFY(!label->draggable);
@@ -421,19 +423,19 @@ void TestZvTagsWidget::autoTagsMuteAndUnmute()
     QSignalSpy muted(&widget, &ZvAutoTagsWidget::tagMuted);
     emit label->tagRemoved(label->identity());
     QCOMPARE(muted.size(), 1);
-    QCOMPARE(muted.at(0), QVariantList({"auto:sky", true}));
+    QCOMPARE(muted.at(0), QVariantList({ "auto:sky", true }));
     QAction unmute;
     unmute.setData(QStringLiteral("auto:sky"));
     connect(&unmute, &QAction::triggered, label, &ZvTagLabel::tagUnmuteSelected);
     unmute.trigger();
     QCOMPARE(muted.size(), 2);
-    QCOMPARE(muted.at(1), QVariantList({"auto:sky", false}));
+    QCOMPARE(muted.at(1), QVariantList({ "auto:sky", false }));
     // Called directly, without an action, it does nothing.
     label->tagUnmuteSelected();
     QCOMPARE(muted.size(), 2);
     QSignalSpy colored(&widget, &ZvAutoTagsWidget::tagColorAssigned);
     label->tagColorSelected(QStringLiteral("orange"));
-    QCOMPARE(colored.at(0), QVariantList({"auto:sky", "orange"}));
+    QCOMPARE(colored.at(0), QVariantList({ "auto:sky", "orange" }));
 }
 
 void TestZvTagsWidget::distanceSpinBox()
@@ -463,9 +465,9 @@ void TestZvTagsWidget::distanceSpinBox()
 void TestZvTagsWidget::formBinding()
 {
     ZvDialog dialog(nullptr);
-    auto* grid = new QGridLayout(&dialog);
+    auto *grid = new QGridLayout(&dialog);
     TagsHolder holder;
-    ZvTagsWidget* tags = dialog.addTagsWidget(grid, QStringLiteral("Tags:"), &holder, "tags");
+    ZvTagsWidget *tags = dialog.addTagsWidget(grid, QStringLiteral("Tags:"), &holder, "tags");
     QVERIFY(tags->allowNewTags);
     QVERIFY(!tags->labelContextMenu);
     QVERIFY(tags->draggableLabels);
@@ -474,7 +476,7 @@ void TestZvTagsWidget::formBinding()
     QVERIFY(tags->labels.isEmpty());
     holder.tags = QStringLiteral("a|b");
     dialog.updateDataToUI();
-    QCOMPARE(tags->tags, QStringList({"a", "b"}));
+    QCOMPARE(tags->tags, QStringList({ "a", "b" }));
     holder.tags.clear();
     dialog.updateUIToData();
     QCOMPARE(holder.tags, QStringLiteral("a|b"));

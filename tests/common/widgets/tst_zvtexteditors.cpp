@@ -1,12 +1,12 @@
 // The formatted-text editors: the text dialog's stored forms, the compact field, what the
 // rendered label shows, and the visual editor's styles, bold, italic and links.
+#include "skin/model/skinmodel2.h"
+#include "support/skintestutil.h"
+#include "support/widgetstesting.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvhtmledit.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
 #include "widgets/zvmultilineinputdialog.h"
-#include "support/skintestutil.h"
-#include "skin/model/skinmodel2.h"
-#include "support/widgetstesting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,23 +27,23 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
 
 // Presses the dialog's button of the given role, as a user would, and reports the result.
-int pressButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
+int pressButton(QDialog *dialog, QDialogButtonBox::StandardButton which)
 {
-    auto* box = dialog->findChild<QDialogButtonBox*>();
+    auto *box = dialog->findChild<QDialogButtonBox *>();
     if (!box || !box->button(which))
         return -1;
     box->button(which)->click();
     return dialog->result();
 }
 
-QTextCharFormat formatAt(QTextEdit* edit, int position)
+QTextCharFormat formatAt(QTextEdit *edit, int position)
 {
     QTextCursor cursor(edit->document());
     cursor.setPosition(position);
@@ -51,7 +51,7 @@ QTextCharFormat formatAt(QTextEdit* edit, int position)
     return cursor.charFormat();
 }
 
-void placeCursor(QTextEdit* edit, int position, int anchor = -1)
+void placeCursor(QTextEdit *edit, int position, int anchor = -1)
 {
     QTextCursor cursor(edit->document());
     cursor.setPosition(anchor < 0 ? position : anchor);
@@ -60,7 +60,7 @@ void placeCursor(QTextEdit* edit, int position, int anchor = -1)
     edit->setTextCursor(cursor);
 }
 
-bool blank(const QImage& image)
+bool blank(const QImage &image)
 {
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); ++y)
@@ -101,15 +101,9 @@ private:
     QScopedPointer<TestSettingsScope> m_settings;
 };
 
-void TestZvTextEditors::initTestCase()
-{
-    m_settings.reset(new TestSettingsScope);
-}
+void TestZvTextEditors::initTestCase() { m_settings.reset(new TestSettingsScope); }
 
-void TestZvTextEditors::cleanup()
-{
-    ZvModalSeam::setHandler({});
-}
+void TestZvTextEditors::cleanup() { ZvModalSeam::setHandler({}); }
 
 void TestZvTextEditors::dialogStoredForms_data()
 {
@@ -122,7 +116,8 @@ void TestZvTextEditors::dialogStoredForms_data()
 
     const QString source = QStringLiteral("Some *emphasis* and **bold**\n\n- one\n- two");
     QTest::newRow("markdown") << "<!-- /md -->" + source << false << 0 << true << source << "<!-- /md -->" + source;
-    QTest::newRow("plain") << "just text" << false << 0 << false << "just text" << "just text";
+    QTest::newRow("plain") << "just text" << false << 0 << false << "just text"
+                           << "just text";
     QTest::newRow("plain-only keeps the marker") << "<!-- /md -->**x**" << true << -1 << false << "<!-- /md -->**x**"
                                                  << "<!-- /md -->**x**";
     QTest::newRow("marker without end is plain") << "<!-- /md **x**" << false << 0 << false << "<!-- /md **x**"
@@ -149,7 +144,7 @@ void TestZvTextEditors::dialogStoredForms()
         QCOMPARE(dialog.markdownCheck->isChecked(), checked);
     }
     QCOMPARE(dialog.plainTextEdit->toPlainText(), plainPage);
-    ZvModalSeam::setHandler([](QDialog* shown) { return pressButton(shown, QDialogButtonBox::Ok); });
+    ZvModalSeam::setHandler([](QDialog *shown) { return pressButton(shown, QDialogButtonBox::Ok); });
     bool accepted = false;
     QCOMPARE(dialog.getText(accepted), result);
     QVERIFY(accepted);
@@ -164,7 +159,7 @@ void TestZvTextEditors::dialogVisualBackToPlain()
     // The plain page kept what it had: nothing.
     QCOMPARE(dialog.plainTextEdit->toPlainText(), QString());
 
-    ZvModalSeam::setHandler([](QDialog* shown) { return pressButton(shown, QDialogButtonBox::Ok); });
+    ZvModalSeam::setHandler([](QDialog *shown) { return pressButton(shown, QDialogButtonBox::Ok); });
     bool accepted = false;
     const QString markdown = dialog.htmlEdit->textEdit->document()->toMarkdown(QTextDocument::MarkdownDialectGitHub);
     QCOMPARE(dialog.getText(accepted), "<!-- /mv -->" + markdown);
@@ -187,7 +182,7 @@ void TestZvTextEditors::dialogVisualBackToPlain()
 void TestZvTextEditors::dialogReadOnly()
 {
     ZvMultiLineInputDialog dialog(nullptr, "Enter Text", "Title:", "<!-- /md -->x", true, false);
-    auto* box = dialog.findChild<QDialogButtonBox*>();
+    auto *box = dialog.findChild<QDialogButtonBox *>();
     QCOMPARE(box->standardButtons(), QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
     QVERIFY(dialog.plainTextEdit->isReadOnly());
     QVERIFY(dialog.htmlEdit->textEdit->isReadOnly());
@@ -200,8 +195,8 @@ void TestZvTextEditors::dialogReadOnly()
 void TestZvTextEditors::dialogCancel()
 {
     ZvMultiLineInputDialog dialog(nullptr, "Enter Text", "Title:", "before", false, false);
-    ZvModalSeam::setHandler([](QDialog* shown) {
-        static_cast<ZvMultiLineInputDialog*>(shown)->plainTextEdit->setPlainText("after");
+    ZvModalSeam::setHandler([](QDialog *shown) {
+        static_cast<ZvMultiLineInputDialog *>(shown)->plainTextEdit->setPlainText("after");
         return pressButton(shown, QDialogButtonBox::Cancel);
     });
     bool accepted = true;
@@ -215,7 +210,7 @@ void TestZvTextEditors::dialogGeometry()
     {
         ZvMultiLineInputDialog dialog(nullptr, "Enter Text", "Title:", "x", false, false);
         QCOMPARE(dialog.settingsKey(), QString("textfieldeditor"));
-        ZvModalSeam::setHandler([](QDialog* shown) {
+        ZvModalSeam::setHandler([](QDialog *shown) {
             shown->show();
             shown->resize(612, 433);
             return pressButton(shown, QDialogButtonBox::Ok);
@@ -235,8 +230,8 @@ void TestZvTextEditors::lineEditStates_data()
     QTest::addColumn<bool>("multiLine");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("rendered");
-    for (bool multi : {false, true}) {
-        const char* mode = multi ? "multi" : "single";
+    for (bool multi : { false, true }) {
+        const char *mode = multi ? "multi" : "single";
         QTest::addRow("%s plain", mode) << multi << "plain *text*" << false;
         QTest::addRow("%s markdown", mode) << multi << "<!-- /md -->**a**" << true;
         QTest::addRow("%s visual", mode) << multi << "<!-- /mv -->**a**" << true;
@@ -251,7 +246,7 @@ void TestZvTextEditors::lineEditStates()
     QFETCH(bool, rendered);
 
     QWidget window;
-    auto* edit = new ZvMarkdownHtmlLineEdit("Title", false, QString(), multiLine, &window);
+    auto *edit = new ZvMarkdownHtmlLineEdit("Title", false, QString(), multiLine, &window);
     QSignalSpy changed(edit, &ZvMarkdownHtmlLineEdit::textChanged);
     QSignalSpy finished(edit, &ZvMarkdownHtmlLineEdit::editingFinished);
     window.show();
@@ -259,7 +254,7 @@ void TestZvTextEditors::lineEditStates()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(edit->text(), value);
-    QWidget* inner = multiLine ? static_cast<QWidget*>(edit->plainTextEdit) : static_cast<QWidget*>(edit->lineEdit);
+    QWidget *inner = multiLine ? static_cast<QWidget *>(edit->plainTextEdit) : static_cast<QWidget *>(edit->lineEdit);
     QCOMPARE(multiLine ? edit->lineEdit == nullptr : edit->plainTextEdit == nullptr, true);
     QCOMPARE(multiLine, edit->expandButton != nullptr);
     QCOMPARE(inner->isVisible(), !rendered);
@@ -276,9 +271,9 @@ void TestZvTextEditors::lineEditStates()
 void TestZvTextEditors::lineEditTyping()
 {
     QWidget window;
-    auto* multi = new ZvMarkdownHtmlLineEdit("Description", false, QString(), true, &window);
-    auto* single = new ZvMarkdownHtmlLineEdit("Title", false, QString(), false, &window);
-    auto* layout = new QVBoxLayout(&window);
+    auto *multi = new ZvMarkdownHtmlLineEdit("Description", false, QString(), true, &window);
+    auto *single = new ZvMarkdownHtmlLineEdit("Title", false, QString(), false, &window);
+    auto *layout = new QVBoxLayout(&window);
     layout->addWidget(multi);
     layout->addWidget(single);
     window.show();
@@ -290,7 +285,7 @@ void TestZvTextEditors::lineEditTyping()
     multi->plainTextEdit->setFocus();
     QTest::keyClicks(multi->plainTextEdit, "abc");
     QCOMPARE(multiChanged.count(), 3);
-    QCOMPARE(seen, (QStringList{"a", "ab", "abc"}));
+    QCOMPARE(seen, (QStringList{ "a", "ab", "abc" }));
 
     QSignalSpy singleFinished(single, &ZvMarkdownHtmlLineEdit::editingFinished);
     single->setText("start");
@@ -323,13 +318,13 @@ void TestZvTextEditors::lineEditExpand()
         QCOMPARE(edit.renderedLabel->height(), edit.plainTextEdit->height());
         heights << edit.plainTextEdit->height();
     }
-    QCOMPARE(heights, (QList<int>{140, 55, 140}));
+    QCOMPARE(heights, (QList<int>{ 140, 55, 140 }));
 }
 
 void TestZvTextEditors::lineEditDialog()
 {
     QWidget window;
-    auto* edit = new ZvMarkdownHtmlLineEdit("Description", false, QString(), true, &window);
+    auto *edit = new ZvMarkdownHtmlLineEdit("Description", false, QString(), true, &window);
     window.show();
     edit->setText("<!-- /md -->**old**");
     QStringList events;
@@ -339,10 +334,10 @@ void TestZvTextEditors::lineEditDialog()
     QStringList opened;
     QString answer = "<!-- /md -->*new*";
     int button = QDialogButtonBox::Ok;
-    ZvModalSeam::setHandler([&](QDialog* shown) {
-        auto* dialog = qobject_cast<ZvMultiLineInputDialog*>(shown);
-        opened << shown->windowTitle() + "|" + shown->findChild<QLabel*>()->text() + "|"
-                      + dialog->plainTextEdit->toPlainText();
+    ZvModalSeam::setHandler([&](QDialog *shown) {
+        auto *dialog = qobject_cast<ZvMultiLineInputDialog *>(shown);
+        opened << shown->windowTitle() + "|" + shown->findChild<QLabel *>()->text() + "|" +
+                      dialog->plainTextEdit->toPlainText();
         dialog->setText(answer);
         if (!ZvMultiLineInputDialog::isMarked(answer))
             dialog->markdownCheck->setChecked(false);
@@ -350,8 +345,8 @@ void TestZvTextEditors::lineEditDialog()
     });
 
     QTest::mouseClick(edit->editButton, Qt::LeftButton);
-    QCOMPARE(opened, (QStringList{"Enter Text|Description:|**old**"}));
-    QCOMPARE(events, (QStringList{"changed:<!-- /md -->*new*", "finished"}));
+    QCOMPARE(opened, (QStringList{ "Enter Text|Description:|**old**" }));
+    QCOMPARE(events, (QStringList{ "changed:<!-- /md -->*new*", "finished" }));
 
     // A double click on the rendered text opens it too; Cancel leaves all as it was.
     events.clear();
@@ -366,7 +361,7 @@ void TestZvTextEditors::lineEditDialog()
     button = QDialogButtonBox::Ok;
     answer = "plain now";
     QTest::mouseClick(edit->editButton, Qt::LeftButton);
-    QCOMPARE(events, (QStringList{"changed:plain now", "finished"}));
+    QCOMPARE(events, (QStringList{ "changed:plain now", "finished" }));
     QVERIFY(edit->plainTextEdit->isVisible());
     QCOMPARE(edit->plainTextEdit->toPlainText(), QString("plain now"));
 }
@@ -391,14 +386,14 @@ void TestZvTextEditors::lineEditCopyAndPlaceholders()
     model->setSkinWPtr(model);
     without.addPlaceholdersMenuButton(model);
     QList<bool> buttons;
-    ZvModalSeam::setHandler([&](QDialog* shown) {
-        buttons << (static_cast<ZvMultiLineInputDialog*>(shown)->placeholdersButton != nullptr);
+    ZvModalSeam::setHandler([&](QDialog *shown) {
+        buttons << (static_cast<ZvMultiLineInputDialog *>(shown)->placeholdersButton != nullptr);
         return int(QDialog::Rejected);
     });
     without.slotValueEditor();
     model.reset();
     without.slotValueEditor();
-    QCOMPARE(buttons, (QList<bool>{true, false}));
+    QCOMPARE(buttons, (QList<bool>{ true, false }));
 }
 
 void TestZvTextEditors::rendering()
@@ -409,7 +404,7 @@ void TestZvTextEditors::rendering()
     const QString picture = folder.filePath("red.png");
     QVERIFY(red.save(picture));
 
-    auto grabOf = [](const QString& value) {
+    auto grabOf = [](const QString &value) {
         ZvMarkdownHtmlLineEdit edit("Title", false, QString(), true);
         edit.resize(300, 80);
         edit.setText(value);
@@ -459,8 +454,8 @@ void TestZvTextEditors::styles()
     QStringList labels;
     for (int i = 0; i < edit.styleCombo->count(); ++i)
         labels << edit.styleCombo->itemText(i);
-    QCOMPARE(labels, (QStringList{"Standard", "Heading 1", "Heading 2", "Heading 3", "Heading 4", "Unordered List",
-                                  "Ordered List"}));
+    QCOMPARE(labels, (QStringList{ "Standard", "Heading 1", "Heading 2", "Heading 3", "Heading 4", "Unordered List",
+                                   "Ordered List" }));
     edit.textEdit->setPlainText("Line\nNext");
     placeCursor(edit.textEdit, 2);
     edit.textStyle(index);
@@ -534,10 +529,10 @@ void TestZvTextEditors::links()
     QStringList prompts;
     QString answer;
     int result = QDialog::Accepted;
-    ZvModalSeam::setHandler([&](QDialog* shown) {
-        auto* prompt = qobject_cast<QInputDialog*>(shown);
-        prompts << prompt->windowTitle() + "|" + prompt->labelText() + "|" + prompt->textValue()
-                       + (prompt->textEchoMode() == QLineEdit::Normal ? "" : "|not normal");
+    ZvModalSeam::setHandler([&](QDialog *shown) {
+        auto *prompt = qobject_cast<QInputDialog *>(shown);
+        prompts << prompt->windowTitle() + "|" + prompt->labelText() + "|" + prompt->textValue() +
+                       (prompt->textEchoMode() == QLineEdit::Normal ? "" : "|not normal");
         prompt->setTextValue(answer);
         return result;
     });
@@ -594,11 +589,12 @@ void TestZvTextEditors::links()
 
 void TestZvTextEditors::icons()
 {
-    const QStringList names{":/images/formatting_bold.png", ":/images/formatting_italic.png",
-                            ":/images/formatting_link.png", ":/images/actions/edit.png",
-                            ":/images/actions/expand.png", ":/images/copy.png", ":/images/editor_text.png",
-                            ":/images/editor_html.png", ":/images/placeholder.png"};
-    for (const QString& name : names)
+    const QStringList names{ ":/images/formatting_bold.png", ":/images/formatting_italic.png",
+                             ":/images/formatting_link.png", ":/images/actions/edit.png",
+                             ":/images/actions/expand.png",  ":/images/copy.png",
+                             ":/images/editor_text.png",     ":/images/editor_html.png",
+                             ":/images/placeholder.png" };
+    for (const QString &name : names)
         QVERIFY2(!QImage(name).isNull(), qPrintable(name));
     ZvHtmlEdit edit(nullptr, false);
     QVERIFY(!edit.boldAction->icon().isNull());

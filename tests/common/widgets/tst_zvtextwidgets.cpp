@@ -1,11 +1,11 @@
+#include "support/widgetstesting.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvtextedit.h"
 #include "widgets/zvtitlefromwebpage.h"
-#include "support/widgetstesting.h"
 
-#include <QtTest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtTest>
 
 namespace {
 
@@ -17,11 +17,11 @@ public:
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRequest(socket); });
         });
     }
-    QUrl url(const QString& path) const
+    QUrl url(const QString &path) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
@@ -29,14 +29,14 @@ public:
     qint64 bigBytesWritten = 0;
 
 private:
-    void onRequest(QTcpSocket* socket)
+    void onRequest(QTcpSocket *socket)
     {
         const QByteArray head = socket->readAll();
         const QByteArray path = head.split(' ').value(1);
         if (path.startsWith("/slow")) {
             m_held << qMakePair(socket, path);
             if (m_held.size() == 2) {
-                for (const auto& held : std::as_const(m_held))
+                for (const auto &held : std::as_const(m_held))
                     answer(held.first, 200, "<title>" + held.second + "</title>");
                 m_held.clear();
             }
@@ -57,10 +57,12 @@ private:
         else
             answer(socket, 200, "<html><head><title>Plain</title></head></html>");
     }
-    void answer(QTcpSocket* socket, int status, const QByteArray& body)
+    void answer(QTcpSocket *socket, int status, const QByteArray &body)
     {
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/html; charset=utf-8\r\n"
-                           "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) +
+                           " X\r\nContent-Type: text/html; charset=utf-8\r\n"
+                           "Content-Length: " +
+                           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(reply + body);
         if (body.size() > 4 * 1024 * 1024)
             connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 n) { bigBytesWritten += n; });
@@ -69,7 +71,7 @@ private:
     }
 
     QTcpServer m_server;
-    QList<QPair<QTcpSocket*, QByteArray>> m_held;
+    QList<QPair<QTcpSocket *, QByteArray>> m_held;
 };
 
 } // namespace
@@ -78,7 +80,7 @@ class TestZvTextWidgets : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -91,13 +93,13 @@ private slots:
         connect(&label, &ZvClickLabel::mousePress, [&seen] { seen << QStringLiteral("press"); });
         connect(&label, &ZvClickLabel::mouseDoubleClick, [&seen] { seen << QStringLiteral("double"); });
         sendMouse(&label, QEvent::MouseButtonPress, Qt::RightButton);
-        QCOMPARE(seen, QStringList{QStringLiteral("press")});
+        QCOMPARE(seen, QStringList{ QStringLiteral("press") });
         seen.clear();
         sendMouse(&label, QEvent::MouseButtonPress, Qt::LeftButton);
         sendMouse(&label, QEvent::MouseButtonRelease, Qt::LeftButton);
         sendMouse(&label, QEvent::MouseButtonDblClick, Qt::LeftButton);
         sendMouse(&label, QEvent::MouseButtonRelease, Qt::LeftButton);
-        QCOMPARE(seen, (QStringList{QStringLiteral("press"), QStringLiteral("press"), QStringLiteral("double")}));
+        QCOMPARE(seen, (QStringList{ QStringLiteral("press"), QStringLiteral("press"), QStringLiteral("double") }));
     }
 
     void textEditFinishesOnlyChangedEdits()
@@ -124,7 +126,7 @@ private slots:
         QCOMPARE(finished.count(), 2);
 
         sendFocus(&edit, QEvent::FocusIn);
-        edit.setPlainText(QStringLiteral("While away"));   // case counts
+        edit.setPlainText(QStringLiteral("While away")); // case counts
         sendFocus(&edit, QEvent::FocusOut);
         QCOMPARE(finished.count(), 3);
     }
@@ -134,12 +136,12 @@ private slots:
         PageServer server;
         ZvTitleFromWebpage fetcher;
         QSignalSpy titles(&fetcher, &ZvTitleFromWebpage::returnTitle);
-        for (const char* path : {"/upper", "/missing", "/broken", "/late-title", "/blanks"})
+        for (const char *path : { "/upper", "/missing", "/broken", "/late-title", "/blanks" })
             fetcher.getTitleFromWebpage(server.url(QString::fromLatin1(path)));
         fetcher.getTitleFromWebpage(QUrl(QStringLiteral("http://127.0.0.1:1/refused")));
         QTRY_COMPARE(server.answered, 5);
         QTRY_COMPARE(titles.count(), 1);
-        QTest::qWait(300);      // nothing else arrives
+        QTest::qWait(300); // nothing else arrives
         QCOMPARE(titles.count(), 1);
         QCOMPARE(titles.first().at(0).toString(), QStringLiteral("  Fish &amp; Chips  "));
         QCOMPARE(titles.first().at(1).toUrl(), server.url(QStringLiteral("/blanks")));
@@ -154,7 +156,7 @@ private slots:
         fetcher.getTitleFromWebpage(server.url(QStringLiteral("/slow-two")));
         QTRY_COMPARE(titles.count(), 2);
         QMap<QString, QUrl> got;
-        for (const QList<QVariant>& args : std::as_const(titles))
+        for (const QList<QVariant> &args : std::as_const(titles))
             got.insert(args.at(0).toString(), args.at(1).toUrl());
         QCOMPARE(got.value(QStringLiteral("/slow-one")), server.url(QStringLiteral("/slow-one")));
         QCOMPARE(got.value(QStringLiteral("/slow-two")), server.url(QStringLiteral("/slow-two")));

@@ -1,31 +1,31 @@
 // The video id editor: addresses typed into the field, the id label and its menu, and the
 // redirect lookup of Vimeo addresses against a loopback stand-in.
+#include "support/loopbackstandin.h"
+#include "support/widgetstesting.h"
 #include "system/zvoutsideaddresses.h"
 #include "widgets/zvinfoicon.h"
 #include "widgets/zvvideoidedit.h"
-#include "support/widgetstesting.h"
-#include "support/loopbackstandin.h"
 
-#include <QtTest>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextDocument>
+#include <QtTest>
 
 namespace {
 
 const QString Youtube = QStringLiteral("youtube");
 const QString Vimeo = QStringLiteral("vimeo");
 
-SkinElementVideoType typeOf(const QString& service)
+SkinElementVideoType typeOf(const QString &service)
 {
     return service == Youtube ? ElementVideoTypeYoutube : ElementVideoTypeVimeo;
 }
 
 // Types the address and presses Return, as the user pastes it.
-void enter(ZvVideoIdEdit& edit, const QString& address)
+void enter(ZvVideoIdEdit &edit, const QString &address)
 {
     edit.urlEdit->selectAll();
     QTest::keyClicks(edit.urlEdit, address);
@@ -33,10 +33,11 @@ void enter(ZvVideoIdEdit& edit, const QString& address)
 }
 
 // Answers warning boxes with OK and keeps their texts.
-struct WarningAnswerer : DialogAnswerer {
+struct WarningAnswerer : DialogAnswerer
+{
     WarningAnswerer()
-        : DialogAnswerer([this](QDialog* dialog) {
-            auto* box = qobject_cast<QMessageBox*>(dialog);
+        : DialogAnswerer([this](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
             texts << (box ? box->windowTitle() + QLatin1Char('|') + box->text() : QString());
             return int(QMessageBox::Ok);
         })
@@ -51,14 +52,14 @@ class TestZvVideoIdEdit : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
     QScopedPointer<StandIn> m_standIn;
 
     // Waits until the editor has no lookup left in flight.
-    static void settle(ZvVideoIdEdit& edit)
+    static void settle(ZvVideoIdEdit &edit)
     {
         if (edit.networkManager)
-            QTRY_VERIFY_WITH_TIMEOUT(edit.networkManager->findChildren<QNetworkReply*>().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(edit.networkManager->findChildren<QNetworkReply *>().isEmpty(), 10000);
     }
 
 private slots:
@@ -87,25 +88,43 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("id"); // empty: refused with the service's warning
 
-        QTest::newRow("watch") << Youtube << "https://www.youtube.com/watch?v=abc123XYZ_-&t=42" << "abc123XYZ_-";
-        QTest::newRow("watch without www") << Youtube << "https://youtube.com/watch?t=1&v=xyz" << "xyz";
-        QTest::newRow("shorts") << Youtube << "https://www.youtube.com/shorts/abc123" << "abc123";
-        QTest::newRow("short link with time") << Youtube << "https://youtu.be/abc123?t=42" << "abc123&t=42";
-        QTest::newRow("short link") << Youtube << "https://youtu.be/abc123" << "abc123";
-        QTest::newRow("no scheme") << Youtube << "youtu.be/abc123" << "abc123";
-        QTest::newRow("watch without v") << Youtube << "https://www.youtube.com/watch?list=7" << "";
-        QTest::newRow("other service") << Youtube << "https://vimeo.com/4711" << "";
-        QTest::newRow("youtube behind user info") << Youtube << "https://www.youtube.com@evil.test/watch?v=abc" << "";
-        QTest::newRow("youtube javascript") << Youtube << "javascript:alert(1)" << "";
+        QTest::newRow("watch") << Youtube << "https://www.youtube.com/watch?v=abc123XYZ_-&t=42"
+                               << "abc123XYZ_-";
+        QTest::newRow("watch without www") << Youtube << "https://youtube.com/watch?t=1&v=xyz"
+                                           << "xyz";
+        QTest::newRow("shorts") << Youtube << "https://www.youtube.com/shorts/abc123"
+                                << "abc123";
+        QTest::newRow("short link with time") << Youtube << "https://youtu.be/abc123?t=42"
+                                              << "abc123&t=42";
+        QTest::newRow("short link") << Youtube << "https://youtu.be/abc123"
+                                    << "abc123";
+        QTest::newRow("no scheme") << Youtube << "youtu.be/abc123"
+                                   << "abc123";
+        QTest::newRow("watch without v") << Youtube << "https://www.youtube.com/watch?list=7"
+                                         << "";
+        QTest::newRow("other service") << Youtube << "https://vimeo.com/4711"
+                                       << "";
+        QTest::newRow("youtube behind user info") << Youtube << "https://www.youtube.com@evil.test/watch?v=abc"
+                                                  << "";
+        QTest::newRow("youtube javascript") << Youtube << "javascript:alert(1)"
+                                            << "";
 
-        QTest::newRow("channel") << Vimeo << "https://vimeo.com/channels/staffpicks/4711" << "4711";
-        QTest::newRow("fragment") << Vimeo << "https://www.vimeo.com/4711#t=30s" << "4711#t=30s";
-        QTest::newRow("id and hash") << Vimeo << "https://vimeo.com/123456789/abcdef" << "123456789/abcdef";
-        QTest::newRow("vimeo no scheme") << Vimeo << "vimeo.com/4711" << "4711";
-        QTest::newRow("vimeo behind user info") << Vimeo << "https://vimeo.com@evil.test/4711" << "";
-        QTest::newRow("vimeo javascript") << Vimeo << "javascript:alert(4711)" << "";
-        QTest::newRow("empty host") << Vimeo << "https:///4711" << "";
-        QTest::newRow("youtube address") << Vimeo << "https://youtu.be/4711" << "";
+        QTest::newRow("channel") << Vimeo << "https://vimeo.com/channels/staffpicks/4711"
+                                 << "4711";
+        QTest::newRow("fragment") << Vimeo << "https://www.vimeo.com/4711#t=30s"
+                                  << "4711#t=30s";
+        QTest::newRow("id and hash") << Vimeo << "https://vimeo.com/123456789/abcdef"
+                                     << "123456789/abcdef";
+        QTest::newRow("vimeo no scheme") << Vimeo << "vimeo.com/4711"
+                                         << "4711";
+        QTest::newRow("vimeo behind user info") << Vimeo << "https://vimeo.com@evil.test/4711"
+                                                << "";
+        QTest::newRow("vimeo javascript") << Vimeo << "javascript:alert(4711)"
+                                          << "";
+        QTest::newRow("empty host") << Vimeo << "https:///4711"
+                                    << "";
+        QTest::newRow("youtube address") << Vimeo << "https://youtu.be/4711"
+                                         << "";
     }
     void addresses()
     {
@@ -236,13 +255,20 @@ private slots:
                                  << "https://www.youtube.com/watch?v=abc123XYZ_-";
         QTest::newRow("youtube with time") << int(ElementVideoTypeYoutube) << "abc&t=42"
                                            << "https://www.youtube.com/watch?v=abc&t=42";
-        QTest::newRow("youtube hash") << int(ElementVideoTypeYoutube) << "abc#x" << "https://www.youtube.com/watch?v=abc%23x";
-        QTest::newRow("vimeo") << int(ElementVideoTypeVimeo) << "4711" << "https://www.vimeo.com/4711";
-        QTest::newRow("vimeo fragment") << int(ElementVideoTypeVimeo) << "4711#t=30s" << "https://www.vimeo.com/4711#t=30s";
-        QTest::newRow("vimeo with hash") << int(ElementVideoTypeVimeo) << "1/abc" << "https://www.vimeo.com/1/abc";
-        QTest::newRow("vimeo user info") << int(ElementVideoTypeVimeo) << "@evil.test/1" << "https://www.vimeo.com/@evil.test/1";
-        QTest::newRow("vimeo double slash") << int(ElementVideoTypeVimeo) << "/evil.test/1" << "https://www.vimeo.com//evil.test/1";
-        QTest::newRow("no service") << int(ElementVideoTypeUrl) << "4711" << "";
+        QTest::newRow("youtube hash") << int(ElementVideoTypeYoutube) << "abc#x"
+                                      << "https://www.youtube.com/watch?v=abc%23x";
+        QTest::newRow("vimeo") << int(ElementVideoTypeVimeo) << "4711"
+                               << "https://www.vimeo.com/4711";
+        QTest::newRow("vimeo fragment") << int(ElementVideoTypeVimeo) << "4711#t=30s"
+                                        << "https://www.vimeo.com/4711#t=30s";
+        QTest::newRow("vimeo with hash") << int(ElementVideoTypeVimeo) << "1/abc"
+                                         << "https://www.vimeo.com/1/abc";
+        QTest::newRow("vimeo user info") << int(ElementVideoTypeVimeo) << "@evil.test/1"
+                                         << "https://www.vimeo.com/@evil.test/1";
+        QTest::newRow("vimeo double slash") << int(ElementVideoTypeVimeo) << "/evil.test/1"
+                                            << "https://www.vimeo.com//evil.test/1";
+        QTest::newRow("no service") << int(ElementVideoTypeUrl) << "4711"
+                                    << "";
     }
     void opening()
     {
@@ -297,8 +323,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, close);
         QFETCH(QString, id);
-        m_standIn->answers["/channels/staffpicks"] = {StandIn::Answer(status, "", 0, "Location: /4711\r\n", close)};
-        m_standIn->answers["/4711"] = {StandIn::Answer(200, "video page")};
+        m_standIn->answers["/channels/staffpicks"] = { StandIn::Answer(status, "", 0, "Location: /4711\r\n", close) };
+        m_standIn->answers["/4711"] = { StandIn::Answer(200, "video page") };
         ZvVideoIdEdit edit;
         edit.setVideoType(ElementVideoTypeVimeo);
         QSignalSpy finished(&edit, &ZvVideoIdEdit::editingFinished);
@@ -306,7 +332,7 @@ private slots:
         enter(edit, "https://vimeo.com/channels/staffpicks?x=1");
         QCOMPARE(warnings.texts.size(), 1); // warned at once, as no id was in the address
         QVERIFY(edit.networkManager);
-        const auto replies = edit.networkManager->findChildren<QNetworkReply*>();
+        const auto replies = edit.networkManager->findChildren<QNetworkReply *>();
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies.first()->request().transferTimeout(), ZvVideoIdEdit::lookupTimeoutMs);
         settle(edit);
@@ -351,8 +377,8 @@ private slots:
     void lateAnswerChangesNothing()
     {
         QFETCH(int, step);
-        m_standIn->answers["/slow"] = {StandIn::Answer(301, "", 400, "Location: /1111\r\n")};
-        m_standIn->answers["/fast"] = {StandIn::Answer(404, "")};
+        m_standIn->answers["/slow"] = { StandIn::Answer(301, "", 400, "Location: /1111\r\n") };
+        m_standIn->answers["/fast"] = { StandIn::Answer(404, "") };
         ZvVideoIdEdit edit;
         edit.setVideoType(ElementVideoTypeVimeo);
         QSignalSpy finished(&edit, &ZvVideoIdEdit::editingFinished);

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTextStream>
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Rundivo"));
@@ -30,7 +30,8 @@ int main(int argc, char** argv)
         err << "usage: zvwriteplayer <folder> [--hide-about] [--source <file>]\n";
         return 2;
     }
-    const QString error = ZvPlayerScript::write(source, QDir(args.first()).filePath(QStringLiteral("rundivo_player.js")), info);
+    const QString error =
+        ZvPlayerScript::write(source, QDir(args.first()).filePath(QStringLiteral("rundivo_player.js")), info);
     if (!error.isEmpty()) {
         err << error << "\n";
         return 1;

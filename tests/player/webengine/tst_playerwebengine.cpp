@@ -21,7 +21,8 @@ public:
     QStringList errors;
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line, const QString &source) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
     {
         if (level == ErrorMessageLevel)
             errors << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message);
@@ -73,7 +74,8 @@ void tst_PlayerWebEngine::constructsAndReadsConfiguration()
     info.appNameVersion = QStringLiteral("Rundivo test");
     info.version = QStringLiteral("1.0");
     info.buildDate = QStringLiteral(__DATE__);
-    const QString error = ZvPlayerScript::write(ZvPlayerScript::defaultSource(), dir.filePath(QStringLiteral("rundivo_player.js")), info);
+    const QString error =
+        ZvPlayerScript::write(ZvPlayerScript::defaultSource(), dir.filePath(QStringLiteral("rundivo_player.js")), info);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QDir().mkpath(dir.filePath(QStringLiteral("images")));
     for (int c = 0; c < 4; ++c) {
@@ -106,11 +108,13 @@ obj.readConfigString(document.getElementById('config').textContent.replace(/<\\\
     page.load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html"))));
     QVERIFY(loaded.wait(60000));
     QVERIFY(loaded.first().first().toBool());
-    QVERIFY2(QTest::qWaitFor([&] { return evaluate(page, QStringLiteral("events.indexOf('imagesready') >= 0")).toBool(); }, 30000),
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return evaluate(page, QStringLiteral("events.indexOf('imagesready') >= 0")).toBool(); }, 30000),
              qPrintable(page.errors.join(QLatin1Char('\n'))));
     QCOMPARE(evaluate(page, QStringLiteral("events.join(',')")).toString(), QStringLiteral("configloaded,imagesready"));
-    QCOMPARE(evaluate(page, QStringLiteral("[obj.getColumnsCount(), obj.getRowsCount(), obj.getX()].join(',')")).toString(),
-             QStringLiteral("4,1,2"));
+    QCOMPARE(
+        evaluate(page, QStringLiteral("[obj.getColumnsCount(), obj.getRowsCount(), obj.getX()].join(',')")).toString(),
+        QStringLiteral("4,1,2"));
     QCOMPARE(evaluate(page, QStringLiteral("obj.userdata.title")).toString(), QStringLiteral("In the preview <b>"));
     QVERIFY(evaluate(page, QStringLiteral("typeof obj.divSkin === 'object' && obj.getPercentLoaded() > 0")).toBool());
     QVERIFY2(page.errors.isEmpty(), qPrintable(page.errors.join(QLatin1Char('\n'))));

@@ -1,9 +1,9 @@
 // The project window's shortcut table in a registry of its own, with a private settings store.
 
-#include "objectshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
-#include "system/zvgeneralsettings.h"
+#include "objectshortcuts.h"
 #include "support/apptesting.h"
+#include "system/zvgeneralsettings.h"
 
 #include <QScopedPointer>
 #include <QtTest>
@@ -28,10 +28,7 @@ private:
     QScopedPointer<ZvGlobalShortcuts> m_registry;
 };
 
-void TestObjectShortcuts::initTestCase()
-{
-    m_settings.reset(new TestSettingsScope);
-}
+void TestObjectShortcuts::initTestCase() { m_settings.reset(new TestSettingsScope); }
 
 void TestObjectShortcuts::init()
 {
@@ -50,51 +47,51 @@ ZvGlobalShortcuts *TestObjectShortcuts::start()
 void TestObjectShortcuts::tableInOrder()
 {
     const QList<QPair<QString, QString>> table = {
-        {"Main_NewProject", "New Project"},
-        {"Main_OpenProject", "Open Project"},
-        {"Main_SaveProject", "Save Project"},
-        {"Main_SaveProjectAs", "Save Project As"},
-        {"Main_CloseWindow", "Close Window"},
-        {"Main_ZoomIn", "Zoom In"},
-        {"Main_ZoomOut", "Zoom Out"},
-        {"Main_ZoomFit", "Zoom Fit"},
-        {"Main_Zoom100", "Zoom 100%"},
-        {"Main_PrevColumn", "Previous Column"},
-        {"Main_NextColumn", "Next Column"},
-        {"Main_PrevRow", "Previous Row"},
-        {"Main_NextRow", "Next Row"},
-        {"Main_PrevState", "Previous State"},
-        {"Main_NextState", "Next State"},
-        {"Main_ShowRuler", "Show Ruler"},
-        {"Main_SaveDefault", "Save as Default"},
-        {"Main_ResetDefault", "Reset Default"},
-        {"Main_SaveTemplate", "Save as Template"},
-        {"Main_SaveDroplet", "Save as Droplet"},
-        {"Main_Settings", "Settings"},
-        {"Main_Help", "Help"},
-        {"Main_Deselect", "Deselect All"},
-        {"Main_GoDefaultView", "Go to Default View"},
-        {"Main_SetDefaultView", "Set Default View"},
-        {"Main_SkinEditor", "Skin Editor"},
-        {"Main_Capture", "Capture"},
-        {"Main_WebServer", "Web Server"},
-        {"Main_CloudBrowser", "Cloud Browser"},
-        {"Main_CloudDashboard", "Cloud Dashboard"},
-        {"Main_CloudLogin", "Cloud Login"},
-        {"Main_CloudLogout", "Cloud Logout"},
-        {"Main_HidePanels", "Hide Panels"},
-        {"Main_CaptureLog", "Capture Log"},
-        {"Main_Properties", "Properties"},
-        {"Main_LightTable", "Light Table"},
-        {"Main_HotspotsList", "Hotspots List"},
-        {"Main_Input", "Input"},
-        {"Main_Output", "Output"},
-        {"Main_History", "History"},
-        {"Main_Overview", "Overview"},
-        {"Main_ViewerSettings", "Viewer Settings"},
-        {"Main_WindowStateStandard", "Window State Standard"},
-        {"Main_WindowStateSave", "Window State Save"},
-        {"Main_WindowStateDelete", "Window State Delete"},
+        { "Main_NewProject", "New Project" },
+        { "Main_OpenProject", "Open Project" },
+        { "Main_SaveProject", "Save Project" },
+        { "Main_SaveProjectAs", "Save Project As" },
+        { "Main_CloseWindow", "Close Window" },
+        { "Main_ZoomIn", "Zoom In" },
+        { "Main_ZoomOut", "Zoom Out" },
+        { "Main_ZoomFit", "Zoom Fit" },
+        { "Main_Zoom100", "Zoom 100%" },
+        { "Main_PrevColumn", "Previous Column" },
+        { "Main_NextColumn", "Next Column" },
+        { "Main_PrevRow", "Previous Row" },
+        { "Main_NextRow", "Next Row" },
+        { "Main_PrevState", "Previous State" },
+        { "Main_NextState", "Next State" },
+        { "Main_ShowRuler", "Show Ruler" },
+        { "Main_SaveDefault", "Save as Default" },
+        { "Main_ResetDefault", "Reset Default" },
+        { "Main_SaveTemplate", "Save as Template" },
+        { "Main_SaveDroplet", "Save as Droplet" },
+        { "Main_Settings", "Settings" },
+        { "Main_Help", "Help" },
+        { "Main_Deselect", "Deselect All" },
+        { "Main_GoDefaultView", "Go to Default View" },
+        { "Main_SetDefaultView", "Set Default View" },
+        { "Main_SkinEditor", "Skin Editor" },
+        { "Main_Capture", "Capture" },
+        { "Main_WebServer", "Web Server" },
+        { "Main_CloudBrowser", "Cloud Browser" },
+        { "Main_CloudDashboard", "Cloud Dashboard" },
+        { "Main_CloudLogin", "Cloud Login" },
+        { "Main_CloudLogout", "Cloud Logout" },
+        { "Main_HidePanels", "Hide Panels" },
+        { "Main_CaptureLog", "Capture Log" },
+        { "Main_Properties", "Properties" },
+        { "Main_LightTable", "Light Table" },
+        { "Main_HotspotsList", "Hotspots List" },
+        { "Main_Input", "Input" },
+        { "Main_Output", "Output" },
+        { "Main_History", "History" },
+        { "Main_Overview", "Overview" },
+        { "Main_ViewerSettings", "Viewer Settings" },
+        { "Main_WindowStateStandard", "Window State Standard" },
+        { "Main_WindowStateSave", "Window State Save" },
+        { "Main_WindowStateDelete", "Window State Delete" },
     };
     const QList<ShortcutItem *> items = start()->shortcutList;
     QCOMPARE(items.size(), table.size() + 84);
@@ -107,8 +104,9 @@ void TestObjectShortcuts::tableInOrder()
     }
     // The skin editor's table follows.
     for (int i = table.size(); i < items.size(); ++i)
-        QVERIFY2(items[i]->id.startsWith("SkinEditor_") && items[i]->categoryId == "SkinEditor", qPrintable(items[i]->id));
-    QCOMPARE(m_registry->categories, QStringList({"Main Menu", "Skin Editor"}));
+        QVERIFY2(items[i]->id.startsWith("SkinEditor_") && items[i]->categoryId == "SkinEditor",
+                 qPrintable(items[i]->id));
+    QCOMPARE(m_registry->categories, QStringList({ "Main Menu", "Skin Editor" }));
 }
 
 void TestObjectShortcuts::defaultKeys_data()

@@ -3,8 +3,8 @@
 
 #include "dialogs/dlgcreateobjectdroplet.h"
 
-#include "support/skintestutil.h"
 #include "skin/elements/skinelementpdf.h"
+#include "support/skintestutil.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,8 +46,8 @@ private:
     QProcessEnvironment environment(bool offscreen = false) const;
     Run run(const QStringList &args, bool offscreen = false, const QString &program = QStringLiteral(RUNDIVO_EXE));
     // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
-    QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true,
-                         int columns = 4, const QString &size = QStringLiteral("320x240"));
+    QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true, int columns = 4,
+                         const QString &size = QStringLiteral("320x240"));
     QString dataFile(const QString &tail) const;
 
     QScopedPointer<QTemporaryDir> m_home;
@@ -109,7 +109,7 @@ QString TestRundivoStartup::dataFile(const QString &tail) const
 
 void TestRundivoStartup::logFile()
 {
-    const Run r = run({"early.jpg", "--DEBUG", "-x", "shot.jpg"});
+    const Run r = run({ "early.jpg", "--DEBUG", "-x", "shot.jpg" });
     QCOMPARE(r.exitCode, 2);
     QFile log(m_home->filePath("work/rundivo.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -118,8 +118,8 @@ void TestRundivoStartup::logFile()
     QVERIFY2(!text.contains("early.jpg") && !text.contains("--DEBUG") && !text.contains("Release"), qPrintable(text));
     QVERIFY2(text.contains("Debug: arg -x\n") && text.contains("Debug: arg shot.jpg\n"), qPrintable(text));
     QVERIFY(!text.contains("Info: "));
-    QCOMPARE(log.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                  | QFileDevice::WriteOther),
+    QCOMPARE(log.permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
              QFileDevice::Permissions());
 }
 
@@ -129,12 +129,12 @@ void TestRundivoStartup::batchExitStatus_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
 
-    QTest::newRow("only images") << QStringList{"-x", "a.jpg", "b.mov"} << 2 << "a.jpg is not a project file";
-    QTest::newRow("images with a template") << QStringList{"-x", "-t", "t.rdvx", "a.jpg"} << 2
-                                            << "a.jpg is not a project file";
-    QTest::newRow("missing project") << QStringList{"-x", "p.rdvx", "b.jpg"} << 1 << "p.rdvx: no such project file";
-    QTest::newRow("project with a grid of 0 columns") << QStringList{"-x", "zero/zero.rdvx"} << 1
-                                                      << "the file gives columns as \"0\"";
+    QTest::newRow("only images") << QStringList{ "-x", "a.jpg", "b.mov" } << 2 << "a.jpg is not a project file";
+    QTest::newRow("images with a template")
+        << QStringList{ "-x", "-t", "t.rdvx", "a.jpg" } << 2 << "a.jpg is not a project file";
+    QTest::newRow("missing project") << QStringList{ "-x", "p.rdvx", "b.jpg" } << 1 << "p.rdvx: no such project file";
+    QTest::newRow("project with a grid of 0 columns")
+        << QStringList{ "-x", "zero/zero.rdvx" } << 1 << "the file gives columns as \"0\"";
 }
 
 void TestRundivoStartup::batchExitStatus()
@@ -156,7 +156,7 @@ QString TestRundivoStartup::writeProject(const QString &name, const QString &out
     if (images) {
         QProcess gen;
         gen.start(RUNDIVO_SAMPLEGEN,
-                  {"--size", size, "--columns", QString::number(columns), "--rows", "1", folder + "/images"});
+                  { "--size", size, "--columns", QString::number(columns), "--rows", "1", folder + "/images" });
         if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
             return QString();
     }
@@ -206,7 +206,7 @@ void TestRundivoStartup::batchGenerates()
     QFETCH(QString, broken);
     const QString good = writeProject("good");
     QVERIFY(!good.isEmpty());
-    QStringList args{"-x", good};
+    QStringList args{ "-x", good };
     if (broken == "notxml") {
         const QString file = writeProject("notxml", QString(), false);
         QFile f(file);
@@ -233,7 +233,7 @@ void TestRundivoStartup::batchGenerates()
                                        "<html><filename>out/index.html</filename></html></htmlcss>");
     } else if (broken == "throws" || broken == "nodecl") {
         // Templates of the user's templates folder, installed by a first run.
-        QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+        QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
         const QString normal = dataFile("/html5/normal.zvt");
         QVERIFY(!normal.isEmpty());
         QFile own(QFileInfo(normal).absolutePath() + "/" + broken + ".zvt");
@@ -242,7 +242,8 @@ void TestRundivoStartup::batchGenerates()
                                      : "<?zvs document.addfile('gone.css', 'gone.css'); ?>");
         own.close();
         args << writeProject(broken, QString("<htmlcss><filename>out/p.xml</filename><html><filename>out/index.html"
-                                             "</filename><template>%1.zvt</template></html></htmlcss>").arg(broken));
+                                             "</filename><template>%1.zvt</template></html></htmlcss>")
+                                         .arg(broken));
     } else if (broken == "nopage") {
         const QString file = writeProject("nopage");
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath() + "/out/index.html"));
@@ -255,9 +256,9 @@ void TestRundivoStartup::batchGenerates()
         static_cast<SkinElementPdf *>(pdf.data())->pdfFile = QStringLiteral("docs/gone.pdf");
         QVERIFY(QDir().mkpath(folder));
         QCOMPARE(skin->save(folder + "/own.zvsk", true), 0);
-        args << writeProject("nomedium", "<htmlcss><filename>out/p.xml</filename><skinfile>" + folder
-                                             + "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
-                                               "</htmlcss>");
+        args << writeProject("nomedium", "<htmlcss><filename>out/p.xml</filename><skinfile>" + folder +
+                                             "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
+                                             "</htmlcss>");
     } else if (broken == "apart") {
         args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
                                       "<html><filename>page/index.html</filename></html></htmlcss>");
@@ -279,8 +280,8 @@ void TestRundivoStartup::batchGenerates()
         QVERIFY2(!line.startsWith("Exception:") && !line.startsWith("Template script"), qPrintable(r.err));
     if (broken == "nomedium") {
         const QString folder = m_home->filePath("work/nomedium");
-        QVERIFY2(r.err.contains("warning: " + folder + "/nomedium.rdvx: " + folder + "/out/index.html: ")
-                     && r.err.contains("gone.pdf"),
+        QVERIFY2(r.err.contains("warning: " + folder + "/nomedium.rdvx: " + folder + "/out/index.html: ") &&
+                     r.err.contains("gone.pdf"),
                  qPrintable(r.err));
         QVERIFY2(r.out.contains("generated: " + folder + "/out/index.html\n"), qPrintable(r.out + r.err));
     }
@@ -293,14 +294,14 @@ void TestRundivoStartup::batchGenerates()
     // The good project was generated all the same, and said so on standard output.
     const QString out = QFileInfo(good).absolutePath() + "/out";
     QVERIFY2(r.out.contains("generated: " + out + "/index.html\n"), qPrintable(r.out + r.err));
-    for (const char *name : {"index.html", "p.xml", "rundivo_player.js"})
+    for (const char *name : { "index.html", "p.xml", "rundivo_player.js" })
         QVERIFY2(QFile::exists(out + "/" + name), name);
     QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", out + "/p.xml"});
+    xmllint.start("xmllint", { "--noout", out + "/p.xml" });
     QVERIFY(xmllint.waitForFinished());
     QCOMPARE(xmllint.exitCode(), 0);
     QProcess node;
-    node.start("node", {"--check", out + "/rundivo_player.js"});
+    node.start("node", { "--check", out + "/rundivo_player.js" });
     QVERIFY(node.waitForFinished());
     QCOMPARE(node.exitCode(), 0);
 }
@@ -310,7 +311,7 @@ void TestRundivoStartup::batchRerunRewritesNothing()
     const QString project = writeProject("again");
     QElapsedTimer first;
     first.start();
-    QCOMPARE(run({"-x", project}).exitCode, 0);
+    QCOMPARE(run({ "-x", project }).exitCode, 0);
     const qint64 firstTime = first.elapsed();
 
     QMap<QString, QDateTime> times;
@@ -324,7 +325,7 @@ void TestRundivoStartup::batchRerunRewritesNothing()
     QTest::qWait(1100); // file times have a one-second grain on some file systems
     QElapsedTimer second;
     second.start();
-    QCOMPARE(run({"-x", project}).exitCode, 0);
+    QCOMPARE(run({ "-x", project }).exitCode, 0);
     qInfo() << "first run" << firstTime << "ms, unchanged rerun" << second.elapsed() << "ms";
     for (auto t = times.cbegin(); t != times.cend(); ++t)
         QVERIFY2(QFileInfo(t.key()).lastModified() == t.value(), qPrintable(t.key() + " was rewritten"));
@@ -337,7 +338,7 @@ void TestRundivoStartup::batchTerminationCancels()
     QProcess p;
     p.setProcessEnvironment(environment());
     p.setWorkingDirectory(m_home->filePath("work"));
-    p.start(RUNDIVO_EXE, {"-x", project});
+    p.start(RUNDIVO_EXE, { "-x", project });
     // Once the export has begun (its first label), a SIGTERM cancels it.
     QString err;
     QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("HTML5 export"), 60000);
@@ -353,9 +354,9 @@ void TestRundivoStartup::batchTerminationCancels()
 void TestRundivoStartup::windowStart_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("no arguments") << QStringList{"--debug"};
+    QTest::newRow("no arguments") << QStringList{ "--debug" };
     // "-x" without a file is no batch run: a window opens.
-    QTest::newRow("-x alone") << QStringList{"--debug", "-x"};
+    QTest::newRow("-x alone") << QStringList{ "--debug", "-x" };
 }
 
 // A window start opens the first window and runs until it is told to end.
@@ -390,7 +391,7 @@ void TestRundivoStartup::signalDuringWelcome()
     QProcess p;
     p.setProcessEnvironment(environment(true));
     p.setWorkingDirectory(m_home->filePath("work"));
-    p.start(RUNDIVO_EXE, {"--debug"});
+    p.start(RUNDIVO_EXE, { "--debug" });
     QVERIFY(p.waitForStarted());
     auto log = [this] {
         QFile file(m_home->filePath("work/rundivo.log"));
@@ -407,7 +408,7 @@ void TestRundivoStartup::signalDuringWelcome()
 
 void TestRundivoStartup::installsBuiltInResources()
 {
-    QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
     const QString qrcode = dataFile("/3rdparty/qrcode/qrcode.min.js");
     QVERIFY2(!qrcode.isEmpty(), "web libraries not installed");
     QVERIFY2(!dataFile("/3rdparty/pdfjs/web/viewer.html").isEmpty(), "PDF viewer not installed");
@@ -421,20 +422,20 @@ void TestRundivoStartup::installsBuiltInResources()
     // Same build: a deleted file stays deleted while its folder is not empty...
     const QString lottie = dataFile("/3rdparty/lottie/lottie.min.js");
     QVERIFY(QFile::remove(lottie));
-    QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
     QVERIFY(!QFile::exists(lottie));
     // ... and an emptied folder is filled again.
     QDir web(QFileInfo(qrcode).absolutePath() + "/..");
     QVERIFY(web.removeRecursively());
     QVERIFY(QDir().mkpath(web.absolutePath()));
-    QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
     QVERIFY(QFile::exists(qrcode) && QFile::exists(lottie));
 
     // Another build's version forces the copy.
     stored.setValue("install/version", "1");
     stored.sync();
     QVERIFY(QFile::remove(lottie));
-    QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
     QVERIFY(QFile::exists(lottie));
     stored.sync();
     QCOMPARE(stored.value("install/version").toString(), version);
@@ -452,12 +453,12 @@ void TestRundivoStartup::keepsStoredShortcuts()
         map.insert("Junk", QByteArray("\x01\x02"));
         stored.setValue("general/shortcuts", map);
     }
-    QCOMPARE(run({"-x", "a.jpg"}).exitCode, 2);
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
     const QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
     // A fresh reading of an INI file gives the group "general" back as "General".
     QVERIFY(!stored.contains("general/shortcuts"));
     const QVariantMap map = stored.value("General/shortcuts").toMap();
-    QCOMPARE(map.keys(), QStringList({"Removed_Elsewhere", "SkinEditor_NewFile"}));
+    QCOMPARE(map.keys(), QStringList({ "Removed_Elsewhere", "SkinEditor_NewFile" }));
     QCOMPARE(map.value("SkinEditor_NewFile").toString(), QStringLiteral("Ctrl+M"));
     QCOMPARE(map.value("Removed_Elsewhere").toInt(), 65);
 }
@@ -476,12 +477,12 @@ void TestRundivoStartup::dropletGeneratesProjects()
     launcher.close();
     QVERIFY(launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
-    Run r = run({"dropped/dropped.rdvx"}, false, launcher.fileName());
+    Run r = run({ "dropped/dropped.rdvx" }, false, launcher.fileName());
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(QFile::exists(m_home->filePath("work/dropped/out/index.html")));
 
     // An image is no project: reported, and the launcher's status says so.
-    r = run({"dropped/images/sample_0_00.jpg"}, false, launcher.fileName());
+    r = run({ "dropped/images/sample_0_00.jpg" }, false, launcher.fileName());
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains("sample_0_00.jpg is not a project file"), qPrintable(r.err));
 }

@@ -4,9 +4,9 @@
 #include "support/undotesting.h"
 
 #include "config/zvconfigcustomproperty.h"
-#include "config/zvconfigmaps.h"
 #include "config/zvconfigcustompropsvalues.h"
 #include "config/zvconfigcustompropvalue.h"
+#include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/undo/addcustompropertyundocommand.h"
 #include "project/undo/deletecustompropertyundocommand.h"
@@ -76,9 +76,9 @@ QString fileText(const ZvObjectProjectSPtr &project)
 {
     QDomDocument document;
     document.setContent(undoProjectText(project).section(QStringLiteral("\nguideshor="), 0, 0));
-    for (const QString &tag : {QStringLiteral("customproperty"), QStringLiteral("custompropvalue")}) {
+    for (const QString &tag : { QStringLiteral("customproperty"), QStringLiteral("custompropvalue") }) {
         const QDomNodeList found = document.elementsByTagName(tag);
-            QList<QDomNode> parents;
+        QList<QDomNode> parents;
         for (int i = 0; i < found.size(); ++i) {
             QDomNode parent = found.at(i).parentNode();
             bool known = false;
@@ -92,8 +92,8 @@ QString fileText(const ZvObjectProjectSPtr &project)
             for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
                 entries << e;
             std::stable_sort(entries.begin(), entries.end(), [](const QDomElement &a, const QDomElement &b) {
-                return a.firstChildElement(QStringLiteral("variablename")).text()
-                       < b.firstChildElement(QStringLiteral("variablename")).text();
+                return a.firstChildElement(QStringLiteral("variablename")).text() <
+                       b.firstChildElement(QStringLiteral("variablename")).text();
             });
             for (QDomElement &entry : entries)
                 parent.appendChild(parent.removeChild(entry));
@@ -136,8 +136,8 @@ void TestCustomPropertySlots::roundTrip_data()
     QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("undoText");
     QTest::addColumn<QStringList>("signalsPerRun");
-    const QStringList userdata{QStringLiteral("userdataUpdated")};
-    const QStringList hotspot{QStringLiteral("activeObjectElementEdited")};
+    const QStringList userdata{ QStringLiteral("userdataUpdated") };
+    const QStringList hotspot{ QStringLiteral("activeObjectElementEdited") };
     auto add = [](SkinVariablePropertyType kind) {
         return Step([kind](ZvObjectProjectController &c) {
             c.slotCustomPropertiesAddProp(QStringLiteral("newprop"), VariableTypeNumber, QStringLiteral("New"), kind,
@@ -148,35 +148,36 @@ void TestCustomPropertySlots::roundTrip_data()
     QTest::newRow("add hotspot") << add(VariablePropertyTypeHotspot) << "Add Custom Property" << hotspot;
     QTest::newRow("add animation") << add(VariablePropertyTypeAnimation) << "Add Custom Property" << QStringList();
     QTest::newRow("add none") << add(VariablePropertyTypeNone) << "Add Custom Property" << QStringList();
-    QTest::newRow("description, user data")
-        << Step([](ZvObjectProjectController &c) {
-               c.slotCustomPropertiesModifyProp("title2", "Other title", "d", true);
-           })
-        << "Modify Custom Property Description" << userdata;
-    QTest::newRow("default, hotspot")
-        << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesModifyProp("price", "Price", "9", false); })
-        << "Modify Custom Property Default Value" << hotspot;
-    QTest::newRow("default, animation")
-        << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesModifyProp("speed", "", "3", false); })
-        << "Modify Custom Property Default Value" << QStringList();
+    QTest::newRow("description, user data") << Step([](ZvObjectProjectController &c) {
+        c.slotCustomPropertiesModifyProp("title2", "Other title", "d", true);
+    }) << "Modify Custom Property Description"
+                                            << userdata;
+    QTest::newRow("default, hotspot") << Step([](ZvObjectProjectController &c) {
+        c.slotCustomPropertiesModifyProp("price", "Price", "9", false);
+    }) << "Modify Custom Property Default Value"
+                                      << hotspot;
+    QTest::newRow("default, animation") << Step([](ZvObjectProjectController &c) {
+        c.slotCustomPropertiesModifyProp("speed", "", "3", false);
+    }) << "Modify Custom Property Default Value"
+                                        << QStringList();
     QTest::newRow("delete user data with value")
         << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesDeleteProp("title2"); })
         << "Delete Custom Property" << userdata;
-    QTest::newRow("delete hotspot")
-        << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesDeleteProp("price"); })
-        << "Delete Custom Property" << hotspot;
-    QTest::newRow("delete none")
-        << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesDeleteProp("misc"); })
-        << "Delete Custom Property" << QStringList();
-    QTest::newRow("value, stored")
-        << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesModifyUserdataCustomProp("title2", "X"); })
-        << "Modify Custom Property Value" << userdata;
-    QTest::newRow("value, new")
-        << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesModifyUserdataCustomProp("fresh", "1"); })
-        << "Modify Custom Property Value" << userdata;
-    QTest::newRow("cloud id")
-        << Step([](ZvObjectProjectController &c) { c.slotSetZvloudId("cloud-2", "acc-2"); })
-        << "Update Zevrin Cloud Project ID" << QStringList();
+    QTest::newRow("delete hotspot") << Step([](ZvObjectProjectController &c) {
+        c.slotCustomPropertiesDeleteProp("price");
+    }) << "Delete Custom Property" << hotspot;
+    QTest::newRow("delete none") << Step([](ZvObjectProjectController &c) { c.slotCustomPropertiesDeleteProp("misc"); })
+                                 << "Delete Custom Property" << QStringList();
+    QTest::newRow("value, stored") << Step([](ZvObjectProjectController &c) {
+        c.slotCustomPropertiesModifyUserdataCustomProp("title2", "X");
+    }) << "Modify Custom Property Value"
+                                   << userdata;
+    QTest::newRow("value, new") << Step([](ZvObjectProjectController &c) {
+        c.slotCustomPropertiesModifyUserdataCustomProp("fresh", "1");
+    }) << "Modify Custom Property Value"
+                                << userdata;
+    QTest::newRow("cloud id") << Step([](ZvObjectProjectController &c) { c.slotSetZvloudId("cloud-2", "acc-2"); })
+                              << "Update Zevrin Cloud Project ID" << QStringList();
 }
 
 void TestCustomPropertySlots::roundTrip()
@@ -217,13 +218,13 @@ void TestCustomPropertySlots::deleteUserdataProperty()
     controller.slotCustomPropertiesDeleteProp(QStringLiteral("title2"));
     QCOMPARE(controller.undoStack()->count(), 1);
     QCOMPARE(controller.undoStack()->command(0)->childCount(), 2);
-    QCOMPARE(seenValues, (QStringList{"other=o", "title2=T2"}));
-    QCOMPARE(storedNames(p), QStringList{"other=o"});
+    QCOMPARE(seenValues, (QStringList{ "other=o", "title2=T2" }));
+    QCOMPARE(storedNames(p), QStringList{ "other=o" });
     QVERIFY(!p->config->findCustomProperty(QStringLiteral("title2")));
     controller.undoStack()->undo();
     // Both come back, each as the last of its list.
     QCOMPARE(definitions(p).last(), QStringLiteral("title2/Second title"));
-    QCOMPARE(storedNames(p), (QStringList{"other=o", "title2=T2"}));
+    QCOMPARE(storedNames(p), (QStringList{ "other=o", "title2=T2" }));
     // A user-data property without a stored value is one command.
     controller.slotCustomPropertiesDeleteProp(QStringLiteral("speed"));
     QCOMPARE(controller.undoStack()->command(0)->childCount(), 1);
@@ -273,10 +274,10 @@ void TestCustomPropertySlots::newValueNodeAppearsOnce()
     QUndoStack *stack = controller.undoStack();
     controller.slotCustomPropertiesModifyUserdataCustomProp(QStringLiteral("fresh"), QStringLiteral("1"));
     stack->undo();
-    QCOMPARE(storedNames(p), (QStringList{"other=o", "title2=T2"}));
+    QCOMPARE(storedNames(p), (QStringList{ "other=o", "title2=T2" }));
     QCOMPARE(p->saveConfigToString().count(QStringLiteral("fresh")), 0);
     stack->redo();
-    QCOMPARE(storedNames(p), (QStringList{"other=o", "title2=T2", "fresh=1"}));
+    QCOMPARE(storedNames(p), (QStringList{ "other=o", "title2=T2", "fresh=1" }));
     // Two sets are two steps; one undo goes back to the first value.
     controller.slotCustomPropertiesModifyUserdataCustomProp(QStringLiteral("fresh"), QStringLiteral("2"));
     QCOMPARE(stack->count(), 2);
@@ -285,7 +286,7 @@ void TestCustomPropertySlots::newValueNodeAppearsOnce()
     stack->undo();
     stack->redo();
     stack->redo();
-    QCOMPARE(storedNames(p), (QStringList{"other=o", "title2=T2", "fresh=2"}));
+    QCOMPARE(storedNames(p), (QStringList{ "other=o", "title2=T2", "fresh=2" }));
 }
 
 void TestCustomPropertySlots::addUndoRemovesItsOwnDefinition()
@@ -297,8 +298,7 @@ void TestCustomPropertySlots::addUndoRemovesItsOwnDefinition()
     controller.slotCustomPropertiesAddProp(QStringLiteral("title2"), VariableTypeText, QStringLiteral("Copy"),
                                            VariablePropertyTypeUserData, QString());
     controller.undoStack()->undo();
-    QCOMPARE(definitions(p),
-             (QStringList{"title2/Second title", "price/Price", "speed/", "misc/"}));
+    QCOMPARE(definitions(p), (QStringList{ "title2/Second title", "price/Price", "speed/", "misc/" }));
     // Still so after the older one went and came back meanwhile.
     controller.undoStack()->redo();
     controller.slotCustomPropertiesDeleteProp(QStringLiteral("title2"));
@@ -317,10 +317,10 @@ void TestCustomPropertySlots::cloudIdCleared()
     controller.slotSetZvloudId(QString(), QString());
     QCOMPARE(p->zvloudId(), QString());
     QCOMPARE(p->zvloudAccountId(), QString());
-    QCOMPARE(changed.takeFirst(), (QVariantList{QString(), QString()}));
+    QCOMPARE(changed.takeFirst(), (QVariantList{ QString(), QString() }));
     controller.undoStack()->undo();
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.takeFirst(), (QVariantList{QStringLiteral("cloud-1"), QStringLiteral("acc-1")}));
+    QCOMPARE(changed.takeFirst(), (QVariantList{ QStringLiteral("cloud-1"), QStringLiteral("acc-1") }));
     QCOMPARE(p->zvloudId(), QStringLiteral("cloud-1"));
     QCOMPARE(controller.undoStack()->undoText(), QString());
     QCOMPARE(controller.undoStack()->redoText(), QStringLiteral("Update Zevrin Cloud Project ID"));
@@ -331,7 +331,8 @@ void TestCustomPropertySlots::projectGone()
     UndoFixture f;
     define(f.project, QStringLiteral("a"), VariablePropertyTypeUserData);
     storeValue(f.project, QStringLiteral("a"), QStringLiteral("1"));
-    f.stack.push(new AddCustomPropertyUndoCommand(f.project, "b", VariableTypeText, "", VariablePropertyTypeUserData, ""));
+    f.stack.push(
+        new AddCustomPropertyUndoCommand(f.project, "b", VariableTypeText, "", VariablePropertyTypeUserData, ""));
     f.stack.push(new ModifyCustomPropertyUndoCommand(f.project, "a", "x", "y"));
     f.stack.push(new ModifyUserdataCustomPropertyValueUndoCommand(f.project, "c", "2"));
     f.stack.push(new DeleteUserdataCustomPropertyValueUndoCommand(f.project, "a"));

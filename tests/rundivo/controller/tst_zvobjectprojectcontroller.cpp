@@ -14,19 +14,16 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
 
 const QString recentKey = QStringLiteral("general/recentfiles");
 
-QStringList storedRecentFiles()
-{
-    return QSettings().value(recentKey).toStringList();
-}
+QStringList storedRecentFiles() { return QSettings().value(recentKey).toStringList(); }
 
 } // namespace
 
@@ -120,7 +117,7 @@ void TestZvObjectProjectController::recentFiles_data()
     eleven.removeLast();
     QStringList fifthFirst = ten;
     fifthFirst.move(4, 0);
-    QTest::newRow("first") << QStringList() << "/p/1.rdvx" << QStringList{"/p/1.rdvx"} << true;
+    QTest::newRow("first") << QStringList() << "/p/1.rdvx" << QStringList{ "/p/1.rdvx" } << true;
     QTest::newRow("eleventh pushes the oldest out") << ten << "/p/11.rdvx" << eleven << true;
     QTest::newRow("fifth again moves to the front") << ten << ten[4] << fifthFirst << true;
     QTest::newRow("first again stays") << ten << ten[0] << ten << true;
@@ -148,8 +145,8 @@ void TestZvObjectProjectController::saveAsStartPath_data()
     QTest::addColumn<bool>("dotBase");
     QTest::addColumn<QString>("expected"); // "@" stands for the test folder
     QTest::newRow("new project") << QString() << false
-                                 << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                        + "/new_project.rdvx";
+                                 << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                        "/new_project.rdvx";
     QTest::newRow("images in one folder") << "object" << false << "@/object/object.rdvx";
     // No images count for the folder of a strip, so the base "." stays "./".
     QTest::newRow("base path ./") << "shots" << true << "@/shots/a.rdvx";
@@ -182,9 +179,12 @@ void TestZvObjectProjectController::saveAsSuffix_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no suffix") << "mine" << "mine.rdvx";
-    QTest::newRow("project suffix") << "mine.rdvx" << "mine.rdvx";
-    QTest::newRow("other suffix") << "mine.xml" << "mine.xml";
+    QTest::newRow("no suffix") << "mine"
+                               << "mine.rdvx";
+    QTest::newRow("project suffix") << "mine.rdvx"
+                                    << "mine.rdvx";
+    QTest::newRow("other suffix") << "mine.xml"
+                                  << "mine.xml";
 }
 
 void TestZvObjectProjectController::saveAsSuffix()
@@ -235,10 +235,12 @@ void TestZvObjectProjectController::saveFailure()
     QVERIFY(child >= 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {1000, 1000};
+        struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = m_controller->saveAsFile();
-        _exit(!saved && !m_controller->isClean() && storedRecentFiles() == QStringList{file} && m_boxes.size() == 1 ? 0 : 1);
+        _exit(!saved && !m_controller->isClean() && storedRecentFiles() == QStringList{ file } && m_boxes.size() == 1
+                  ? 0
+                  : 1);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
@@ -307,7 +309,7 @@ void TestZvObjectProjectController::nullRecordsIgnored()
     c.slotInsertInputImage({}, 0, false);
     c.slotRemoveInputImage({});
     c.slotSwapInputImages("t", {}, c.project()->image(0));
-    c.slotMoveInputImages("t", {ZvObjectImageSPtr()}, 0);
+    c.slotMoveInputImages("t", { ZvObjectImageSPtr() }, 0);
     c.slotCreateObjectElement("t", {});
     c.slotModifyObjectElement("t", {}, {}, ElementTitle);
     c.slotDeleteObjectElement("t", {});

@@ -197,7 +197,7 @@ void TestCustomProps::nameCheck()
     define(QStringLiteral("Price"), VariableTypeText, VariablePropertyTypeHotspot);
     answerDialogs([](QDialog *) { return int(QDialog::Rejected); });
     QCOMPARE(sanityCheckVariableName(m_project, name, true), accepted);
-    QCOMPARE(m_boxes, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(m_boxes, warning.isEmpty() ? QStringList() : QStringList{ warning });
     // Without the uniqueness check a used name passes.
     m_boxes.clear();
     if (warning.contains(QLatin1String("unique")))
@@ -209,10 +209,14 @@ void TestCustomProps::addDialog_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("text") << int(VariableTypeText) << "hello" << "hello";
-    QTest::newRow("number") << int(VariableTypeNumber) << "2.5" << "2.50";
-    QTest::newRow("boolean untouched") << int(VariableTypeBoolean) << "" << "false";
-    QTest::newRow("boolean true") << int(VariableTypeBoolean) << "true" << "true";
+    QTest::newRow("text") << int(VariableTypeText) << "hello"
+                          << "hello";
+    QTest::newRow("number") << int(VariableTypeNumber) << "2.5"
+                            << "2.50";
+    QTest::newRow("boolean untouched") << int(VariableTypeBoolean) << ""
+                                       << "false";
+    QTest::newRow("boolean true") << int(VariableTypeBoolean) << "true"
+                                  << "true";
 }
 
 void TestCustomProps::addDialog()
@@ -232,7 +236,7 @@ void TestCustomProps::addDialog()
         auto *chooser = dialog->findChild<QComboBox *>(QStringLiteral("type"));
         firstType = chooser->itemText(0);
         chooser->setCurrentIndex(chooser->findData(type));
-        for (const char *name : {"defaultText", "defaultNumber", "defaultBoolean"}) {
+        for (const char *name : { "defaultText", "defaultNumber", "defaultBoolean" }) {
             if (!dialog->findChild<QWidget *>(QLatin1String(name))->isHidden())
                 visible << QLatin1String(name);
         }
@@ -248,8 +252,8 @@ void TestCustomProps::addDialog()
     widgets.addNewCustomProp();
     QCOMPARE(title, QStringLiteral("Add Custom Property"));
     QCOMPARE(firstType, QStringLiteral("Text"));
-    const char *expected[] = {"defaultText", "defaultNumber", "defaultBoolean"};
-    QCOMPARE(visible, QStringList{QLatin1String(expected[type])});
+    const char *expected[] = { "defaultText", "defaultNumber", "defaultBoolean" };
+    QCOMPARE(visible, QStringList{ QLatin1String(expected[type]) });
     QCOMPARE(created.count(), 1);
     const QVariantList args = created.takeFirst();
     QCOMPARE(args.at(0).toString(), QStringLiteral("myvar"));
@@ -279,7 +283,7 @@ void TestCustomProps::addDialogKeepsEntriesOnRefusal()
         return dialog->result();
     });
     widgets.addNewCustomProp();
-    QCOMPARE(afterRefusal, (QStringList{"0", "Speed", "Top speed"}));
+    QCOMPARE(afterRefusal, (QStringList{ "0", "Speed", "Top speed" }));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.first().at(0).toString(), QStringLiteral("TopSpeed"));
@@ -314,7 +318,7 @@ void TestCustomProps::rows()
         captions << label->label()->text();
         QCOMPARE(label->height(), widgets.edits().at(widgets.labels().indexOf(label))->sizeHint().height());
     }
-    QCOMPARE(captions, (QStringList{"Alpha:", "n:", "b:", "r:"}));
+    QCOMPARE(captions, (QStringList{ "Alpha:", "n:", "b:", "r:" }));
     QCOMPARE(widgets.getCustomPropValue("a"), QStringLiteral("x"));
     QCOMPARE(widgets.getCustomPropValue("n"), QStringLiteral("2.50"));
     QCOMPARE(widgets.getCustomPropValue("b"), QStringLiteral("true"));
@@ -328,8 +332,8 @@ void TestCustomProps::rows()
     }
     QVERIFY(widgets.edits().at(1)->numberEdit());
     QCOMPARE(widgets.edits().at(2)->booleanEdit()->itemData(0).toString(), QStringLiteral("true"));
-    QVERIFY(!widgets.edits().at(3)->textEdit() && !widgets.edits().at(3)->numberEdit()
-            && !widgets.edits().at(3)->booleanEdit());
+    QVERIFY(!widgets.edits().at(3)->textEdit() && !widgets.edits().at(3)->numberEdit() &&
+            !widgets.edits().at(3)->booleanEdit());
     // Stored values: shown without a report; unknown and invalid ones as documented.
     QSignalSpy edited(&widgets, &ZvCustomPropsWidgets::signalPropertyValueEdited);
     widgets.setCustomPropValue("n", "abc");
@@ -402,7 +406,7 @@ void TestCustomProps::valueEditorsReportChanges()
     text->selectAll();
     QTest::keyClicks(text, "z");
     QTest::keyClick(text, Qt::Key_Return);
-    QCOMPARE(edited.takeFirst(), (QVariantList{"t", "z"}));
+    QCOMPARE(edited.takeFirst(), (QVariantList{ "t", "z" }));
     widgets.setCustomPropValue("t", "z"); // the host shows the stored value again
 
     // Number: only the loss of focus reports; leaving "2.5" untouched is no edit.
@@ -414,12 +418,12 @@ void TestCustomProps::valueEditorsReportChanges()
     number->setValue(7);
     QCOMPARE(edited.count(), 0);
     other->setFocus();
-    QCOMPARE(edited.takeFirst(), (QVariantList{"n", "7.00"}));
+    QCOMPARE(edited.takeFirst(), (QVariantList{ "n", "7.00" }));
 
     // Boolean: every change of the entry.
     QComboBox *boolean = widgets.findCustomPropEdit("b")->booleanEdit();
     boolean->setCurrentIndex(0);
-    QCOMPARE(edited.takeFirst(), (QVariantList{"b", "true"}));
+    QCOMPARE(edited.takeFirst(), (QVariantList{ "b", "true" }));
     // Showing a stored value reports nothing.
     widgets.setCustomPropValue("b", "true");
     widgets.setCustomPropValue("n", "3");
@@ -448,8 +452,8 @@ void TestCustomProps::captionMenu()
     pick = QStringLiteral("Delete Custom Property");
     answerDialogs([](QDialog *) { return int(QDialog::Rejected); });
     label->showContextMenu(QPoint(1, 1));
-    QCOMPARE(menuTexts, (QStringList{"Delete Custom Property", "Edit Description", "Edit Default Value"}));
-    QCOMPARE(deleted.takeFirst(), QVariantList{"a"});
+    QCOMPARE(menuTexts, (QStringList{ "Delete Custom Property", "Edit Description", "Edit Default Value" }));
+    QCOMPARE(deleted.takeFirst(), QVariantList{ "a" });
     QCOMPARE(m_boxes, QStringList());
     // Edit Description, also unchanged, passes the current default along; Cancel sends nothing.
     pick = QStringLiteral("Edit Description");
@@ -461,14 +465,17 @@ void TestCustomProps::captionMenu()
     });
     label->showContextMenu(QPoint(1, 1));
     QCOMPARE(shown, QStringLiteral("Edit Description|Description:|Alpha"));
-    QCOMPARE(described.takeFirst(), (QVariantList{"a", "Alpha", "x"}));
+    QCOMPARE(described.takeFirst(), (QVariantList{ "a", "Alpha", "x" }));
     answerDialogs([](QDialog *) { return int(QDialog::Rejected); });
     label->showContextMenu(QPoint(1, 1));
     QCOMPARE(described.count(), 0);
     // A definition gone meanwhile: no dialog.
     m_project->config->removeAllCustomProperties();
     bool asked = false;
-    answerDialogs([&](QDialog *) { asked = true; return int(QDialog::Accepted); });
+    answerDialogs([&](QDialog *) {
+        asked = true;
+        return int(QDialog::Accepted);
+    });
     label->showContextMenu(QPoint(1, 1));
     QVERIFY(!asked);
 }
@@ -479,13 +486,27 @@ void TestCustomProps::defaultValueDialog_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("text") << int(VariableTypeText) << "a" << "b c" << "b c";
-    QTest::newRow("number 2.5") << int(VariableTypeNumber) << "1" << "2.5" << "2.5";
-    QTest::newRow("number 1234567.5") << int(VariableTypeNumber) << "1" << "1234567.5" << "1234567.5";
-    QTest::newRow("number 100000000") << int(VariableTypeNumber) << "1" << "-99999999.99" << "-99999999.99";
-    QTest::newRow("number 1e6") << int(VariableTypeNumber) << "1" << "1000000" << "1e+06";
-    QTest::newRow("boolean") << int(VariableTypeBoolean) << "true" << "true" << "true";
-    QTest::newRow("boolean false") << int(VariableTypeBoolean) << "true" << "false" << "false";
+    QTest::newRow("text") << int(VariableTypeText) << "a"
+                          << "b c"
+                          << "b c";
+    QTest::newRow("number 2.5") << int(VariableTypeNumber) << "1"
+                                << "2.5"
+                                << "2.5";
+    QTest::newRow("number 1234567.5") << int(VariableTypeNumber) << "1"
+                                      << "1234567.5"
+                                      << "1234567.5";
+    QTest::newRow("number 100000000") << int(VariableTypeNumber) << "1"
+                                      << "-99999999.99"
+                                      << "-99999999.99";
+    QTest::newRow("number 1e6") << int(VariableTypeNumber) << "1"
+                                << "1000000"
+                                << "1e+06";
+    QTest::newRow("boolean") << int(VariableTypeBoolean) << "true"
+                             << "true"
+                             << "true";
+    QTest::newRow("boolean false") << int(VariableTypeBoolean) << "true"
+                                   << "false"
+                                   << "false";
 }
 
 void TestCustomProps::defaultValueDialog()
@@ -500,7 +521,7 @@ void TestCustomProps::defaultValueDialog()
     ZvModalSeam::setMenuHandler([](QMenu *menu) { return menu->actions().at(2); });
     QString preset;
     int decimals = 2;
-    QStringList items{"false", "true"};
+    QStringList items{ "false", "true" };
     answerDialogs([&](QDialog *dialog) {
         auto *input = qobject_cast<QInputDialog *>(dialog);
         if (type == VariableTypeNumber) {
@@ -520,8 +541,8 @@ void TestCustomProps::defaultValueDialog()
     label.showContextMenu(QPoint(1, 1));
     QCOMPARE(preset, type == VariableTypeBoolean ? QStringLiteral("false") : stored);
     QCOMPARE(decimals, 2);
-    QCOMPARE(items, (QStringList{"false", "true"}));
-    QCOMPARE(edited.takeFirst(), (QVariantList{"v", "V", sent}));
+    QCOMPARE(items, (QStringList{ "false", "true" }));
+    QCOMPARE(edited.takeFirst(), (QVariantList{ "v", "V", sent }));
 }
 
 void TestCustomProps::plainText()
@@ -541,21 +562,22 @@ void TestCustomProps::plainText()
     // A tooltip naming markup reads as typed.
     define(QStringLiteral("w<b>"), VariableTypeText, VariablePropertyTypeUserData);
     ZvCustomPropLabel label(m_project, QStringLiteral("w<b>"));
-    QCOMPARE(shownText(label.toolTip()), QStringLiteral("Custom Property Variable Name: w<b>\nRight-click for options"));
+    QCOMPARE(shownText(label.toolTip()),
+             QStringLiteral("Custom Property Variable Name: w<b>\nRight-click for options"));
 }
 
 void TestCustomProps::skinMenu()
 {
     const QString first = m_dir.filePath(QStringLiteral("first.zvsk"));
     const QString second = m_dir.filePath(QStringLiteral("second.zvsk"));
-    writeSkin(first, {{"shared", VariableTypeNumber, VariablePropertyTypeUserData, "From first", "1"},
-                      {"only1", VariableTypeText, VariablePropertyTypeUserData, "<b>One</b>", "a"},
-                      {"used", VariableTypeText, VariablePropertyTypeUserData, "", ""},
-                      {"spot", VariableTypeText, VariablePropertyTypeHotspot, "", ""},
-                      {"free", VariableTypeText, VariablePropertyTypeNone, "", ""},
-                      {"a b'c", VariableTypeText, VariablePropertyTypeUserData, "", ""}});
-    writeSkin(second, {{"shared", VariableTypeText, VariablePropertyTypeUserData, "From second", "2"},
-                       {"only2", VariableTypeBoolean, VariablePropertyTypeUserData, "Two", "true"}});
+    writeSkin(first, { { "shared", VariableTypeNumber, VariablePropertyTypeUserData, "From first", "1" },
+                       { "only1", VariableTypeText, VariablePropertyTypeUserData, "<b>One</b>", "a" },
+                       { "used", VariableTypeText, VariablePropertyTypeUserData, "", "" },
+                       { "spot", VariableTypeText, VariablePropertyTypeHotspot, "", "" },
+                       { "free", VariableTypeText, VariablePropertyTypeNone, "", "" },
+                       { "a b'c", VariableTypeText, VariablePropertyTypeUserData, "", "" } });
+    writeSkin(second, { { "shared", VariableTypeText, VariablePropertyTypeUserData, "From second", "2" },
+                        { "only2", VariableTypeBoolean, VariablePropertyTypeUserData, "Two", "true" } });
     m_project = makeProject(QStringLiteral("<htmlcss><skinfile>%1</skinfile></htmlcss><htmlcss></htmlcss>"
                                            "<htmlcss><skinfile>%2</skinfile></htmlcss>")
                                 .arg(first, second));
@@ -567,10 +589,10 @@ void TestCustomProps::skinMenu()
     QSignalSpy clicked(&button, &QToolButton::clicked);
     QSignalSpy fromSkin(&button, &ZvAddCustomPropButton::propertyFromSkinVariable);
     button.populateMenu();
-    QCOMPARE(entries(button.menu()), (QStringList{"Add Custom Property", "Create Property from Skin Variable"}));
+    QCOMPARE(entries(button.menu()), (QStringList{ "Add Custom Property", "Create Property from Skin Variable" }));
     QMenu *submenu = button.menu()->actions().at(1)->menu();
     QVERIFY(submenu->isEnabled());
-    QCOMPARE(entries(submenu), (QStringList{"shared", "only1", "only2"}));
+    QCOMPARE(entries(submenu), (QStringList{ "shared", "only1", "only2" }));
     button.menu()->actions().at(0)->trigger();
     QCOMPARE(clicked.count(), 1);
     submenu->actions().at(0)->trigger();
@@ -586,7 +608,7 @@ void TestCustomProps::skinMenu()
     // The hotspot kind sees its own variables.
     ZvAddCustomPropButton hotspots(m_project, VariablePropertyTypeHotspot);
     hotspots.populateMenu();
-    QCOMPARE(entries(hotspots.menu()->actions().at(1)->menu()), QStringList{"spot"});
+    QCOMPARE(entries(hotspots.menu()->actions().at(1)->menu()), QStringList{ "spot" });
 }
 
 void TestCustomProps::skinMenuDisabled_data()
@@ -606,8 +628,8 @@ void TestCustomProps::skinMenuDisabled()
     QFETCH(bool, defineAll);
     QFETCH(bool, removeSkin);
     const QString skin = m_dir.filePath(QStringLiteral("one.zvsk"));
-    writeSkin(skin, {{"x", VariableTypeText, VariablePropertyTypeUserData, "", ""},
-                     {"h", VariableTypeText, VariablePropertyTypeHotspot, "", ""}});
+    writeSkin(skin, { { "x", VariableTypeText, VariablePropertyTypeUserData, "", "" },
+                      { "h", VariableTypeText, VariablePropertyTypeHotspot, "", "" } });
     m_project = makeProject(outputs.contains(QLatin1String("%1")) ? outputs.arg(skin) : outputs);
     if (removeSkin)
         QVERIFY(QFile::remove(skin));
@@ -629,8 +651,8 @@ void TestCustomProps::skinMenuReadsEachVersionOnce()
 {
     const QString first = m_dir.filePath(QStringLiteral("a.zvsk"));
     const QString second = m_dir.filePath(QStringLiteral("b.zvsk"));
-    writeSkin(first, {{"x", VariableTypeText, VariablePropertyTypeUserData, "", ""}});
-    writeSkin(second, {{"y", VariableTypeText, VariablePropertyTypeUserData, "", ""}});
+    writeSkin(first, { { "x", VariableTypeText, VariablePropertyTypeUserData, "", "" } });
+    writeSkin(second, { { "y", VariableTypeText, VariablePropertyTypeUserData, "", "" } });
     m_project = makeProject(QStringLiteral("<htmlcss><skinfile>%1</skinfile></htmlcss>"
                                            "<htmlcss><skinfile>%2</skinfile></htmlcss>")
                                 .arg(first, second));
@@ -645,15 +667,15 @@ void TestCustomProps::skinMenuReadsEachVersionOnce()
     other.populateMenu();
     QCOMPARE(ZvAddCustomPropButton::skinLoadCount() - start, 2);
     // A skin written again is read again, the other one not.
-    writeSkin(second, {{"y", VariableTypeText, VariablePropertyTypeUserData, "", ""},
-                       {"z", VariableTypeText, VariablePropertyTypeUserData, "", ""}});
+    writeSkin(second, { { "y", VariableTypeText, VariablePropertyTypeUserData, "", "" },
+                        { "z", VariableTypeText, VariablePropertyTypeUserData, "", "" } });
     QFile touched(second);
     QVERIFY(touched.open(QIODevice::ReadWrite));
     QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     touched.close();
     button.populateMenu();
     QCOMPARE(ZvAddCustomPropButton::skinLoadCount() - start, 3);
-    QCOMPARE(entries(button.menu()->actions().at(1)->menu()), (QStringList{"x", "y", "z"}));
+    QCOMPARE(entries(button.menu()->actions().at(1)->menu()), (QStringList{ "x", "y", "z" }));
 }
 
 QTEST_MAIN(TestCustomProps)

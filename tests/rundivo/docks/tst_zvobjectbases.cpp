@@ -101,7 +101,7 @@ void TestZvObjectBases::dockTitleAndIcon()
         if (!label->pixmap().isNull())
             iconShown = label->pixmap().toImage() == expected.toImage();
     }
-    QCOMPARE(texts, QStringList{QStringLiteral("Hotspot List")});
+    QCOMPARE(texts, QStringList{ QStringLiteral("Hotspot List") });
     QVERIFY(iconShown);
     QCOMPARE(dock.windowIcon().pixmap(expected.size()).toImage().size(), expected.size());
 }

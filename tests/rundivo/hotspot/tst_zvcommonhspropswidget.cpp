@@ -1,20 +1,20 @@
 // The hotspot link editor in a grid of the test: rows per hotspot kind and link type, the
 // edits it reports (and those it must not), the custom image size and video titles.
-#include "hotspot/zvcommonhspropswidget.h"
 #include "config/zvconfigmaps.h"
+#include "hotspot/zvcommonhspropswidget.h"
 #include "media/video/zvvideofile.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectproject.h"
+#include "support/apptesting.h"
+#include "support/loopbackstandin.h"
 #include "system/zvoutsideaddresses.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
 #include "widgets/zvmodalseam.h"
 #include "widgets/zvvideoidedit.h"
-#include "support/apptesting.h"
-#include "support/loopbackstandin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,9 +24,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QNetworkReply>
-#include <QSettings>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
@@ -35,20 +35,25 @@
 namespace {
 
 // What the editor must never change: the hotspot's fields as text.
-QString snapshot(const ZvObjectElementHotspot& hotspot)
+QString snapshot(const ZvObjectElementHotspot &hotspot)
 {
-    QStringList parts{hotspot.id,     hotspot.skinId, hotspot.title,
-                      hotspot.description, hotspot.url, hotspot.target,
-                      QString::number(hotspot.linkType), QString::number(hotspot.linkSubType)};
-    if (auto* point = dynamic_cast<const ZvObjectElementPointHotspot*>(&hotspot))
+    QStringList parts{ hotspot.id,
+                       hotspot.skinId,
+                       hotspot.title,
+                       hotspot.description,
+                       hotspot.url,
+                       hotspot.target,
+                       QString::number(hotspot.linkType),
+                       QString::number(hotspot.linkSubType) };
+    if (auto *point = dynamic_cast<const ZvObjectElementPointHotspot *>(&hotspot))
         parts << point->customImageFile << QString::number(point->width) << QString::number(point->height);
-    if (auto* poly = dynamic_cast<const ZvObjectElementPolyHotspot*>(&hotspot))
+    if (auto *poly = dynamic_cast<const ZvObjectElementPolyHotspot *>(&hotspot))
         parts << QString::number(poly->useDefaultColor) << poly->backgroundColor.name(QColor::HexArgb)
               << poly->borderColor.name(QColor::HexArgb);
     return parts.join(QLatin1Char('|'));
 }
 
-QString shownField(ZvCommonHsPropsWidget& editor)
+QString shownField(ZvCommonHsPropsWidget &editor)
 {
     QStringList shown;
     if (!editor.urlCombo->isHidden())
@@ -62,10 +67,7 @@ QString shownField(ZvCommonHsPropsWidget& editor)
     return shown.join(',');
 }
 
-QString tip(const char* keyword)
-{
-    return QStringLiteral("Placeholder: $(%1)").arg(QLatin1String(keyword));
-}
+QString tip(const char *keyword) { return QStringLiteral("Placeholder: $(%1)").arg(QLatin1String(keyword)); }
 
 } // namespace
 
@@ -148,7 +150,7 @@ void TestZvCommonHsPropsWidget::makeEditor(QSharedPointer<ZvObjectElementHotspot
 {
     m_editor.reset();
     m_panel.reset(new QWidget);
-    auto* grid = new QGridLayout(m_panel.data());
+    auto *grid = new QGridLayout(m_panel.data());
     int row = 3; // rows of the panel above
     m_editor.reset(new ZvCommonHsPropsWidget(m_project, grid, row, m_panel.data()));
     m_rowAfterConstruction = row;
@@ -164,15 +166,15 @@ void TestZvCommonHsPropsWidget::rows()
     makeEditor(m_point);
     QCOMPARE(m_rowAfterConstruction, 3 + 8);
     QCOMPARE(m_rowAfterImage, 3 + 10);
-    auto* grid = static_cast<QGridLayout*>(m_panel->layout());
+    auto *grid = static_cast<QGridLayout *>(m_panel->layout());
     QStringList labels;
     for (int row = 3; row < m_rowAfterImage; ++row) {
-        QLayoutItem* item = grid->itemAtPosition(row, 0);
-        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        QLayoutItem *item = grid->itemAtPosition(row, 0);
+        auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
         labels << (label ? label->text() : QString("-"));
     }
-    QCOMPARE(labels, (QStringList{"ID:", "Type:", "Skin-ID:", "Title:", "Description:", "Link Target URL:", "Target:",
-                                  "Color:", "Custom Image:", "-"}));
+    QCOMPARE(labels, (QStringList{ "ID:", "Type:", "Skin-ID:", "Title:", "Description:", "Link Target URL:", "Target:",
+                                   "Color:", "Custom Image:", "-" }));
     QCOMPARE(m_editor->parent(), nullptr);
     QCOMPARE(m_editor->idEdit->maximumWidth(), 200);
     QCOMPARE(m_editor->widthSpin->minimum(), 0);
@@ -181,7 +183,7 @@ void TestZvCommonHsPropsWidget::rows()
     QStringList targets;
     for (int i = 0; i < m_editor->targetCombo->count(); ++i)
         targets << m_editor->targetCombo->itemText(i);
-    QCOMPARE(targets, (QStringList{"_blank", "_parent", "_self", "_top"}));
+    QCOMPARE(targets, (QStringList{ "_blank", "_parent", "_self", "_top" }));
     QCOMPARE(m_editor->customImageEdit->filter, QString("Images (*.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg)"));
     QCOMPARE(m_editor->customImageEdit->dialogCaption, QString("Image File"));
     QVERIFY(!QImage(":/images/fileopen.png").isNull());
@@ -196,11 +198,11 @@ void TestZvCommonHsPropsWidget::rows()
 void TestZvCommonHsPropsWidget::hotspotKinds()
 {
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     QStringList types;
     for (int i = 0; i < editor.typeCombo->count(); ++i)
         types << editor.typeCombo->itemText(i) + "=" + editor.typeCombo->itemData(i).toString();
-    QCOMPARE(types, (QStringList{"URL=1", "Image=2", "Video=4", "Info=3", "PDF=5"}));
+    QCOMPARE(types, (QStringList{ "URL=1", "Image=2", "Video=4", "Info=3", "PDF=5" }));
     QVERIFY(editor.skinIdCombo->isVisible());
     QVERIFY(editor.customImageEdit->isVisible());
     QVERIFY(editor.customImageEdit->browseButton->isVisible());
@@ -249,22 +251,44 @@ void TestZvCommonHsPropsWidget::fieldsPerLinkType_data()
 
     const QString image = "Image Files (*.jpg *.jpeg *.png)";
     const QString video = ZvVideoFile::webVideoFilterPlusAll();
-    QTest::newRow("url") << 1 << 0 << "Link Target URL:" << "Target:" << "urlCombo" << "Image File" << image << "ht_url";
-    QTest::newRow("info") << 3 << 0 << "Link Target URL:" << "Target:" << "urlCombo" << "Image File" << image
-                          << "ht_info";
-    QTest::newRow("image") << 2 << 0 << "Image File:" << "Target:" << "fileEdit" << "Image File" << image
-                           << "ht_image";
-    QTest::newRow("pdf") << 5 << 0 << "PDF File:" << "Target / Start Page:" << "fileEdit" << "PDF File"
-                         << "PDF Files (*.pdf)" << "ht_pdf";
-    QTest::newRow("video file") << 4 << 1 << "Video File:" << "Target:" << "fileEdit" << "Video File" << video
-                                << "ht_video_file";
-    QTest::newRow("video url") << 4 << 2 << "Video URL:" << "Target:" << "videoUrlEdit" << "Video File" << video
-                               << "ht_video_url";
-    QTest::newRow("youtube") << 4 << 4 << "YouTube ID:" << "Target:" << "videoIdEdit" << "Video File" << video
-                             << "ht_video_youtube";
-    QTest::newRow("vimeo") << 4 << 3 << "Vimeo ID:" << "Target:" << "videoIdEdit" << "Video File" << video
-                           << "ht_video_vimeo";
-    QTest::newRow("unknown") << 0 << 0 << "" << "" << "urlCombo" << "Image File" << image << "";
+    QTest::newRow("url") << 1 << 0 << "Link Target URL:"
+                         << "Target:"
+                         << "urlCombo"
+                         << "Image File" << image << "ht_url";
+    QTest::newRow("info") << 3 << 0 << "Link Target URL:"
+                          << "Target:"
+                          << "urlCombo"
+                          << "Image File" << image << "ht_info";
+    QTest::newRow("image") << 2 << 0 << "Image File:"
+                           << "Target:"
+                           << "fileEdit"
+                           << "Image File" << image << "ht_image";
+    QTest::newRow("pdf") << 5 << 0 << "PDF File:"
+                         << "Target / Start Page:"
+                         << "fileEdit"
+                         << "PDF File"
+                         << "PDF Files (*.pdf)"
+                         << "ht_pdf";
+    QTest::newRow("video file") << 4 << 1 << "Video File:"
+                                << "Target:"
+                                << "fileEdit"
+                                << "Video File" << video << "ht_video_file";
+    QTest::newRow("video url") << 4 << 2 << "Video URL:"
+                               << "Target:"
+                               << "videoUrlEdit"
+                               << "Video File" << video << "ht_video_url";
+    QTest::newRow("youtube") << 4 << 4 << "YouTube ID:"
+                             << "Target:"
+                             << "videoIdEdit"
+                             << "Video File" << video << "ht_video_youtube";
+    QTest::newRow("vimeo") << 4 << 3 << "Vimeo ID:"
+                           << "Target:"
+                           << "videoIdEdit"
+                           << "Video File" << video << "ht_video_vimeo";
+    QTest::newRow("unknown") << 0 << 0 << ""
+                             << ""
+                             << "urlCombo"
+                             << "Image File" << image << "";
 }
 
 void TestZvCommonHsPropsWidget::fieldsPerLinkType()
@@ -283,9 +307,9 @@ void TestZvCommonHsPropsWidget::fieldsPerLinkType()
     m_point->linkSubType = HotspotLinkSubType(subType);
     m_point->url = type == 4 && subType >= 3 ? QStringLiteral("76979871") : QStringLiteral("media/thing.bin");
     m_panel.reset();
-    QSignalSpy* spy = nullptr;
+    QSignalSpy *spy = nullptr;
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     spy = new QSignalSpy(&editor, &ZvCommonHsPropsWidget::signalPropertyEdited);
     QCOMPARE(editor.urlLabel->text(), urlLabel);
     QCOMPARE(editor.targetLabel->text(), targetLabel);
@@ -303,7 +327,8 @@ void TestZvCommonHsPropsWidget::fieldsPerLinkType()
         QCOMPARE(editor.fileEdit->text(), m_point->url);
     } else if (field == "videoIdEdit") {
         QCOMPARE(editor.videoIdEdit->getVideoId(), m_point->url);
-        QCOMPARE(int(editor.videoIdEdit->videoType), subType == 3 ? int(ElementVideoTypeVimeo) : int(ElementVideoTypeYoutube));
+        QCOMPARE(int(editor.videoIdEdit->videoType),
+                 subType == 3 ? int(ElementVideoTypeVimeo) : int(ElementVideoTypeYoutube));
     } else {
         QCOMPARE(editor.videoUrlEdit->text(), m_point->url);
     }
@@ -320,7 +345,7 @@ void TestZvCommonHsPropsWidget::sourceSwitching()
     m_point->linkSubType = HotspotLinkSubVideoYoutube;
     m_point->url = "dQw4w9WgXcQ";
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     QSignalSpy spy(&editor, &ZvCommonHsPropsWidget::signalPropertyEdited);
     QCOMPARE(editor.fileEdit->text(), QString("dQw4w9WgXcQ"));
 
@@ -333,7 +358,7 @@ void TestZvCommonHsPropsWidget::sourceSwitching()
     QCOMPARE(spy.count(), 1);
 
     // The others empty all three fields.
-    for (int index : {1, 2, 3}) {
+    for (int index : { 1, 2, 3 }) {
         editor.fileEdit->setFile("x.mp4");
         editor.videoUrlEdit->setText("https://example.org/x.mp4");
         editor.videoIdEdit->setVideoId("abc");
@@ -351,7 +376,7 @@ void TestZvCommonHsPropsWidget::switchToVideoWithUnknownSource()
     m_point->url = "media/clip.mp4";
     makeEditor(m_point);
     const QString before = snapshot(*m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     editor.sourceCombo->blockSignals(true);
     editor.sourceCombo->setCurrentIndex(2);
     editor.sourceCombo->blockSignals(false);
@@ -375,7 +400,7 @@ void TestZvCommonHsPropsWidget::switchToVideoWithUnknownSource()
 void TestZvCommonHsPropsWidget::tooltips()
 {
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     QCOMPARE(editor.idEdit->toolTip(), tip("hid"));
     QCOMPARE(editor.skinIdCombo->toolTip(), tip("hSid"));
     QCOMPARE(editor.titleEdit->lineEdit->toolTip(), tip("hs"));
@@ -421,12 +446,12 @@ void TestZvCommonHsPropsWidget::edits()
     QFETCH(QString, action);
     QFETCH(int, emitted);
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     const QString before = snapshot(*m_point);
     QSignalSpy spy(&editor, &ZvCommonHsPropsWidget::signalPropertyEdited);
     const bool changed = action.endsWith(" new");
 
-    auto retype = [changed](QLineEdit* edit) {
+    auto retype = [changed](QLineEdit *edit) {
         edit->setFocus();
         if (changed) {
             edit->selectAll();
@@ -493,7 +518,7 @@ void TestZvCommonHsPropsWidget::edits()
 void TestZvCommonHsPropsWidget::descriptionTyping()
 {
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     const QString before = snapshot(*m_point);
     QSignalSpy spy(&editor, &ZvCommonHsPropsWidget::signalPropertyEdited);
     editor.descriptionEdit->plainTextEdit->setFocus();
@@ -526,7 +551,7 @@ void TestZvCommonHsPropsWidget::updateValuesIsSilent()
     m_point->height = 20;
     m_point->description = "<!-- /md -->**marked**";
     makeEditor(m_poly);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     QSignalSpy spy(&editor, &ZvCommonHsPropsWidget::signalPropertyEdited);
     const QString pointBefore = snapshot(*m_point);
     const QString polyBefore = snapshot(*m_poly);
@@ -553,19 +578,19 @@ void TestZvCommonHsPropsWidget::customImage()
     const QString path = m_base.filePath("marker.png");
     QVERIFY(picture.save(path));
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     const QString before = snapshot(*m_point);
     QSignalSpy spy(&editor, &ZvCommonHsPropsWidget::signalPropertyEdited);
 
     QStringList dialogs;
-    ZvModalSeam::setHandler([&](QDialog* shown) {
-        auto* chooser = qobject_cast<QFileDialog*>(shown);
+    ZvModalSeam::setHandler([&](QDialog *shown) {
+        auto *chooser = qobject_cast<QFileDialog *>(shown);
         dialogs << chooser->windowTitle() + "|" + chooser->nameFilters().join(";;");
         chooser->selectFile(path);
         return int(QDialog::Accepted);
     });
     editor.customImageEdit->browseButton->click();
-    QCOMPARE(dialogs, QStringList{"Image File|Images (*.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg)"});
+    QCOMPARE(dialogs, QStringList{ "Image File|Images (*.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff *.svg)" });
     QCOMPARE(editor.customImageEdit->text(), QString("marker.png"));
     QCOMPARE(editor.widthSpin->value(), 300);
     QCOMPARE(editor.heightSpin->value(), 200);
@@ -583,7 +608,7 @@ void TestZvCommonHsPropsWidget::customImage()
     editor.widthSpin->setValue(1);
     editor.heightSpin->setValue(1);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
+    mime.setUrls({ QUrl::fromLocalFile(path) });
     QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor.customImageEdit, &enter);
     QVERIFY(enter.isAccepted());
@@ -619,7 +644,7 @@ void TestZvCommonHsPropsWidget::customImageSizes()
     if (!content.isEmpty())
         QVERIFY(writeTestFile(m_base.filePath(name), content));
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     editor.widthSpin->setValue(7);
     editor.heightSpin->setValue(9);
     editor.customImageEdit->setText(name);
@@ -636,7 +661,7 @@ void TestZvCommonHsPropsWidget::projectGone()
     picture.fill(Qt::blue);
     QVERIFY(picture.save(m_base.filePath("small.png")));
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     editor.customImageEdit->setText("small.png");
     QCOMPARE(editor.getCustomImageSize(), QSize(30, 20));
     m_project.reset();
@@ -645,7 +670,7 @@ void TestZvCommonHsPropsWidget::projectGone()
     editor.updateValues(); // does nothing
     QCOMPARE(editor.idEdit->text(), QString("changed"));
     int row = 20;
-    ZvCommonHsPropsWidget late({}, static_cast<QGridLayout*>(m_panel->layout()), row, m_panel.data());
+    ZvCommonHsPropsWidget late({}, static_cast<QGridLayout *>(m_panel->layout()), row, m_panel.data());
     QCOMPARE(row, 28);
     late.addCustomImageEdits(row);
     QCOMPARE(row, 28);
@@ -675,18 +700,18 @@ void TestZvCommonHsPropsWidget::videoTitle()
     QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::YoutubeDataApi, standIn.base()));
     QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::VimeoDataApi, standIn.base()));
     QSettings().setValue("general/youtubeapikey", "AIzaTestKey_0123456789-abcdefghijklmnop");
-    standIn.answers["/api/v2/video/76979871.json"] = {StandIn::Answer{status, "[{\"id\":7,\"title\":\"Demo\"}]"}};
-    standIn.answers["/youtube/v3/videos"] = {
-        StandIn::Answer{status, "{\"items\":[{\"id\":\"x\",\"snippet\":{\"title\":\"Tube\"}}]}"}};
+    standIn.answers["/api/v2/video/76979871.json"] = { StandIn::Answer{ status, "[{\"id\":7,\"title\":\"Demo\"}]" } };
+    standIn.answers["/youtube/v3/videos"] = { StandIn::Answer{
+        status, "{\"items\":[{\"id\":\"x\",\"snippet\":{\"title\":\"Tube\"}}]}" } };
 
     makeEditor(m_point);
-    ZvCommonHsPropsWidget& editor = *m_editor;
+    ZvCommonHsPropsWidget &editor = *m_editor;
     QSignalSpy spy(&editor, &ZvCommonHsPropsWidget::signalTitleFromVideo);
     editor.requestDataFromVideo(id, youtube);
     QVERIFY(editor.dataFromVideo);
     if (title.isEmpty()) {
         QTest::qWait(300);
-        QTRY_VERIFY_WITH_TIMEOUT(editor.dataFromVideo->findChildren<QNetworkReply*>().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor.dataFromVideo->findChildren<QNetworkReply *>().isEmpty(), 10000);
         QCOMPARE(spy.count(), 0);
         if (id.contains('&'))
             QCOMPARE(standIn.requests, QStringList());
@@ -695,7 +720,7 @@ void TestZvCommonHsPropsWidget::videoTitle()
         QCOMPARE(spy.first().at(0).toString(), id);
         QCOMPARE(spy.first().at(1).toString(), title);
         // A second request reuses the fetcher.
-        ZvDataFromVideo* fetcher = editor.dataFromVideo.get();
+        ZvDataFromVideo *fetcher = editor.dataFromVideo.get();
         editor.requestDataFromVideo(id, youtube);
         QCOMPARE(editor.dataFromVideo.get(), fetcher);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 10000);

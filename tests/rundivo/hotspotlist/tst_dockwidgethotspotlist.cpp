@@ -87,8 +87,8 @@ private:
     QScopedPointer<ProjectTestScope> m_scope;
     QScopedPointer<PropertiesFixture> m_fixture;
     QScopedPointer<DockWidgetHotspotList> m_dock;
-    QStringList m_menus;          // the entries of each menu that opened
-    QString m_choose;             // the entry the menu handler picks
+    QStringList m_menus; // the entries of each menu that opened
+    QString m_choose;    // the entry the menu handler picks
 };
 
 void TestDockWidgetHotspotList::initTestCase()
@@ -138,7 +138,7 @@ void TestDockWidgetHotspotList::listsHotspotsOnly()
 {
     make();
     // The fixture holds a point hotspot, a polygon hotspot and a mask.
-    QCOMPARE(ids(), QStringList({"Point1", "Poly1"}));
+    QCOMPARE(ids(), QStringList({ "Point1", "Poly1" }));
     QCOMPARE(table()->rowCount, 2);
     QCOMPARE(table()->height(), 3 * 24 + 2);
     QCOMPARE(table()->getValueForRowColumn(0, 0), QStringLiteral("Point Hotspot"));
@@ -158,15 +158,15 @@ void TestDockWidgetHotspotList::listsHotspotsOnly()
     // A hotspot made after the mask is the last row; deleting it by the menu leaves the mask.
     const QString before = m_fixture->text();
     QTest::mouseClick(m_dock->pointButton, Qt::LeftButton);
-    QCOMPARE(ids(), QStringList({"Point1", "Poly1", "Point01"}));
+    QCOMPARE(ids(), QStringList({ "Point1", "Poly1", "Point01" }));
     QCOMPARE(m_fixture->project->elements.size(), 4);
-    QCOMPARE(table()->selectedRows, QList<int>{2});
+    QCOMPARE(table()->selectedRows, QList<int>{ 2 });
     rightClick(rowPoint(2));
-    QCOMPARE(m_menus, QStringList{"Delete"});
-    QCOMPARE(ids(), QStringList({"Point1", "Poly1"}));
+    QCOMPARE(m_menus, QStringList{ "Delete" });
+    QCOMPARE(ids(), QStringList({ "Point1", "Poly1" }));
     QCOMPARE(m_fixture->project->elements.size(), 3);
     QVERIFY(m_fixture->project->elements.last().objectCast<ZvObjectElementMaskPoly>());
-    QCOMPARE(m_fixture->steps(), QStringList({"Create Point Hotspot", "Delete Hotspot"}));
+    QCOMPARE(m_fixture->steps(), QStringList({ "Create Point Hotspot", "Delete Hotspot" }));
     QVERIFY(m_fixture->undoAllGivesBack(before));
 }
 
@@ -194,14 +194,15 @@ void TestDockWidgetHotspotList::createIds_data()
     QTest::addColumn<QStringList>("existing"); // "P:" polygon, else point
     QTest::addColumn<QStringList>("presses");  // "point" or "poly"
     QTest::addColumn<QStringList>("made");
-    QTest::newRow("twice in an empty project") << QStringList() << QStringList({"point", "point"})
-                                               << QStringList({"Point01", "Point02"});
-    QTest::newRow("the gap") << QStringList({"Point01", "Point03"}) << QStringList({"point"})
-                             << QStringList({"Point02"});
-    QTest::newRow("a polygon named Point02 blocks it") << QStringList({"Point01", "Point03", "P:Point02"})
-                                                       << QStringList({"point"}) << QStringList({"Point04"});
-    QTest::newRow("first polygon") << QStringList() << QStringList({"poly"}) << QStringList({"Poly01"});
-    QTest::newRow("case counts") << QStringList({"point01"}) << QStringList({"point"}) << QStringList({"Point01"});
+    QTest::newRow("twice in an empty project")
+        << QStringList() << QStringList({ "point", "point" }) << QStringList({ "Point01", "Point02" });
+    QTest::newRow("the gap") << QStringList({ "Point01", "Point03" }) << QStringList({ "point" })
+                             << QStringList({ "Point02" });
+    QTest::newRow("a polygon named Point02 blocks it")
+        << QStringList({ "Point01", "Point03", "P:Point02" }) << QStringList({ "point" }) << QStringList({ "Point04" });
+    QTest::newRow("first polygon") << QStringList() << QStringList({ "poly" }) << QStringList({ "Poly01" });
+    QTest::newRow("case counts") << QStringList({ "point01" }) << QStringList({ "point" })
+                                 << QStringList({ "Point01" });
 }
 
 void TestDockWidgetHotspotList::createIds()
@@ -226,7 +227,7 @@ void TestDockWidgetHotspotList::createIds()
         QVERIFY(activeHotspot);
         QCOMPARE(activeHotspot->id, made[i]);
         QCOMPARE(poly, bool(activeHotspot.objectCast<ZvObjectElementPolyHotspot>()));
-        QCOMPARE(table()->selectedRows, QList<int>{int(existing.size()) + i});
+        QCOMPARE(table()->selectedRows, QList<int>{ int(existing.size()) + i });
         QCOMPARE(table()->hotspots().last(), activeHotspot);
     }
     QCOMPARE(m_fixture->steps(), steps);
@@ -245,13 +246,12 @@ void TestDockWidgetHotspotList::deleteSteps_data()
     QTest::addColumn<bool>("byIcon");
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("three by the menu") << QList<int>{0, 2, 3} << false << "Delete Hotspots"
-                                       << QStringList({"B"});
-    QTest::newRow("one by the menu") << QList<int>{1} << false << "Delete Hotspot" << QStringList({"A", "C", "D"});
-    QTest::newRow("point by its icon") << QList<int>{0} << true << "Delete Point Hotspot"
-                                       << QStringList({"B", "C", "D"});
-    QTest::newRow("polygon by its icon") << QList<int>{1} << true << "Delete Polygon Hotspot"
-                                         << QStringList({"A", "C", "D"});
+    QTest::newRow("three by the menu") << QList<int>{ 0, 2, 3 } << false << "Delete Hotspots" << QStringList({ "B" });
+    QTest::newRow("one by the menu") << QList<int>{ 1 } << false << "Delete Hotspot" << QStringList({ "A", "C", "D" });
+    QTest::newRow("point by its icon") << QList<int>{ 0 } << true << "Delete Point Hotspot"
+                                       << QStringList({ "B", "C", "D" });
+    QTest::newRow("polygon by its icon") << QList<int>{ 1 } << true << "Delete Polygon Hotspot"
+                                         << QStringList({ "A", "C", "D" });
 }
 
 void TestDockWidgetHotspotList::deleteSteps()
@@ -276,9 +276,9 @@ void TestDockWidgetHotspotList::deleteSteps()
     else
         rightClick(rowPoint(selected.last()));
     QCOMPARE(ids(), left);
-    QCOMPARE(m_fixture->steps(), QStringList{step});
+    QCOMPARE(m_fixture->steps(), QStringList{ step });
     QVERIFY(m_fixture->undoAllGivesBack(before));
-    QCOMPARE(ids(), QStringList({"A", "B", "C", "D"}));
+    QCOMPARE(ids(), QStringList({ "A", "B", "C", "D" }));
 }
 
 void TestDockWidgetHotspotList::rightClickReplacesSelection()
@@ -288,18 +288,18 @@ void TestDockWidgetHotspotList::rightClickReplacesSelection()
     emit m_fixture->project->objectProjectChanged();
     clickRow(0);
     clickRow(2, Qt::ControlModifier);
-    QCOMPARE(table()->selectedRows, QList<int>({0, 2}));
+    QCOMPARE(table()->selectedRows, QList<int>({ 0, 2 }));
     m_choose.clear(); // close the menu without a choice
     rightClick(rowPoint(1));
-    QCOMPARE(m_menus, QStringList{"Delete"});
-    QCOMPARE(table()->selectedRows, QList<int>{1});
+    QCOMPARE(m_menus, QStringList{ "Delete" });
+    QCOMPARE(table()->selectedRows, QList<int>{ 1 });
     QCOMPARE(m_fixture->project->activeElement, m_fixture->project->elements[1]);
     // The row is the anchor of a later Shift range.
     clickRow(2, Qt::ShiftModifier);
-    QCOMPARE(table()->selectedRows, QList<int>({1, 2}));
+    QCOMPARE(table()->selectedRows, QList<int>({ 1, 2 }));
     // A right click inside the selection keeps it.
     rightClick(rowPoint(2));
-    QCOMPARE(table()->selectedRows, QList<int>({1, 2}));
+    QCOMPARE(table()->selectedRows, QList<int>({ 1, 2 }));
     QCOMPARE(m_fixture->stack()->count(), 0);
 }
 
@@ -310,7 +310,7 @@ void TestDockWidgetHotspotList::selectionFollowsActiveElement()
     QSignalSpy selection(table(), &ZvEditTable::selectionChanged);
     // Made active elsewhere, e.g. in the viewer.
     project->setActiveObjectElement(project->elements[1]);
-    QCOMPARE(table()->selectedRows, QList<int>{1});
+    QCOMPARE(table()->selectedRows, QList<int>{ 1 });
     QCOMPARE(selection.count(), 0);
     // A mask selects nothing.
     project->setActiveObjectElement(project->elements[2]);
@@ -325,12 +325,12 @@ void TestDockWidgetHotspotList::selectionFollowsActiveElement()
     elsewhere.activateWindow();
     elsewhere.setFocus();
     QApplication::processEvents();
-    QCOMPARE(table()->selectedRows, QList<int>{0});
+    QCOMPARE(table()->selectedRows, QList<int>{ 0 });
     // Deleting the active hotspot empties the selection.
     m_fixture->controller->slotDeleteObjectElement(QStringLiteral("Delete"), project->elements[0]);
     QVERIFY(!project->activeElement);
     QVERIFY(table()->selectedRows.isEmpty());
-    QCOMPARE(ids(), QStringList{"Poly1"});
+    QCOMPARE(ids(), QStringList{ "Poly1" });
     // A click below the rows clears the selection and the active element.
     clickRow(0);
     QCOMPARE(project->activeElement, project->elements[0]);
@@ -413,7 +413,7 @@ void TestDockWidgetHotspotList::iconsByTheme()
     if (setting.isValid())
         QSettings().setValue(QStringLiteral("general/darktheme"), setting);
     make();
-    for (const QPixmap *icon : {&table()->pointIcon(), &table()->polygonIcon()}) {
+    for (const QPixmap *icon : { &table()->pointIcon(), &table()->polygonIcon() }) {
         const QImage image = icon->toImage();
         QCOMPARE(image.size() / image.devicePixelRatio(), QSize(19, 19));
         // The darkest drawn pixel tells the set apart: light lines on dark tables, dark on light.

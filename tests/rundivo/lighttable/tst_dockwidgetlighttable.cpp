@@ -46,10 +46,7 @@ void TestDockWidgetLightTable::initTestCase()
     m_light = QApplication::palette();
 }
 
-void TestDockWidgetLightTable::init()
-{
-    QSettings().clear();
-}
+void TestDockWidgetLightTable::init() { QSettings().clear(); }
 
 void TestDockWidgetLightTable::cellSizeIsKept()
 {
@@ -85,7 +82,7 @@ void TestDockWidgetLightTable::modes()
     QStringList items;
     for (int i = 0; i < rows.stateSelector()->count(); ++i)
         items << rows.stateSelector()->itemText(i);
-    QCOMPARE(items, QStringList({"State 0", "State 1", "State 2"}));
+    QCOMPARE(items, QStringList({ "State 0", "State 1", "State 2" }));
     rows.stateSelector()->setCurrentIndex(2);
     QCOMPARE(rows.view()->viewState(), 2);
     QCOMPARE(rows.view()->height(), 4 * 140);
@@ -110,8 +107,8 @@ void TestDockWidgetLightTable::modelMode()
     DockWidgetLightTable dock(fixture.controller, nullptr);
     QVERIFY(dock.modelPanel()->isVisibleTo(&dock));
     QVERIFY(dock.modelPanel()->findChild<QLabel *>()->text() == QStringLiteral("3D Model Mode"));
-    for (QWidget *hidden : {dock.cellSizeControl(), static_cast<QWidget *>(dock.scrollArea()),
-                            static_cast<QWidget *>(dock.stateSelector()), static_cast<QWidget *>(dock.stateLabel())})
+    for (QWidget *hidden : { dock.cellSizeControl(), static_cast<QWidget *>(dock.scrollArea()),
+                             static_cast<QWidget *>(dock.stateSelector()), static_cast<QWidget *>(dock.stateLabel()) })
         QVERIFY(!hidden->isVisibleTo(&dock));
 }
 
@@ -167,7 +164,7 @@ void TestDockWidgetLightTable::dropIndex()
     LightTableFixture fixture(10, 2, 1);
     DockWidgetLightTable dock(fixture.controller, nullptr);
     QSignalSpy dropped(&dock, &DockWidgetLightTable::signalImagesDropped);
-    const QStringList files = {QStringLiteral("/x/a.jpg")};
+    const QStringList files = { QStringLiteral("/x/a.jpg") };
     emit dock.scrollArea()->signalImagesDropped(files, pos.x(), pos.y());
     QCOMPARE(dropped.size(), 1);
     QCOMPARE(dropped[0][0].toStringList(), files);
@@ -178,13 +175,14 @@ void TestDockWidgetLightTable::dragAcceptance_data()
 {
     QTest::addColumn<QStringList>("urls");
     QTest::addColumn<QStringList>("handedOn");
-    QTest::newRow("images, sorted") << QStringList({"file:///p/b.JPG", "file:///p/a.png"})
-                                    << QStringList({"/p/a.png", "/p/b.JPG"});
+    QTest::newRow("images, sorted") << QStringList({ "file:///p/b.JPG", "file:///p/a.png" })
+                                    << QStringList({ "/p/a.png", "/p/b.JPG" });
     // The first address is no image: the drag is still taken for the image behind it, and
     // the address that is no local file is not handed on as an empty path.
-    QTest::newRow("foreign first") << QStringList({"https://example.org/x.jpg", "file:///p/notes.txt", "file:///p/c.tif"})
-                                   << QStringList({"/p/c.tif", "/p/notes.txt"});
-    QTest::newRow("no image") << QStringList({"file:///p/notes.txt", "https://example.org/x.jpg"}) << QStringList();
+    QTest::newRow("foreign first") << QStringList(
+                                          { "https://example.org/x.jpg", "file:///p/notes.txt", "file:///p/c.tif" })
+                                   << QStringList({ "/p/c.tif", "/p/notes.txt" });
+    QTest::newRow("no image") << QStringList({ "file:///p/notes.txt", "https://example.org/x.jpg" }) << QStringList();
 }
 
 void TestDockWidgetLightTable::dragAcceptance()
@@ -235,7 +233,7 @@ void TestDockWidgetLightTable::slotsWithoutControllerDoNothing()
     dock.updateLightTable();
     QTest::keyClick(&dock, Qt::Key_Delete);
     emit dock.view()->signalBeginUndoMacro(QStringLiteral("x"));
-    emit dock.scrollArea()->signalImagesDropped({QStringLiteral("/a.jpg")}, 5, 5);
+    emit dock.scrollArea()->signalImagesDropped({ QStringLiteral("/a.jpg") }, 5, 5);
     QVERIFY(!dock.controller());
 }
 
@@ -275,7 +273,8 @@ void TestDockWidgetLightTable::screenshots()
     const QImage grid = dock.view()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QTest::mouseRelease(dock.view(), Qt::LeftButton, {}, QPoint(4 * 140 + 30, 70));
     if (const QByteArray dir = qgetenv("ZV_SCREENSHOT_DIR"); !dir.isEmpty())
-        shot.save(QString::fromLocal8Bit(dir) + (dark ? QStringLiteral("/lighttable_dark.png") : QStringLiteral("/lighttable_light.png")));
+        shot.save(QString::fromLocal8Bit(dir) +
+                  (dark ? QStringLiteral("/lighttable_dark.png") : QStringLiteral("/lighttable_light.png")));
 
     // Green frames around the selected cells, the hatch in the empty cells of the second row,
     // the blue glow on the front of the cell under the pointer.

@@ -49,10 +49,7 @@ struct Table
     std::unique_ptr<DockWidgetLightTable> dock;
 };
 
-bool isGreen(QRgb pixel)
-{
-    return (pixel & 0xffffff) == 0x73b233;
-}
+bool isGreen(QRgb pixel) { return (pixel & 0xffffff) == 0x73b233; }
 
 } // namespace
 
@@ -208,7 +205,7 @@ void TestImagesThumbnailView::moveIsOneUndoStep()
     const QStringList names = table.fixture.names();
     table.click(1);
     table.click(2, Qt::ControlModifier);
-    QCOMPARE(table.fixture.selectedIndexes(), QList<int>({1, 2}));
+    QCOMPARE(table.fixture.selectedIndexes(), QList<int>({ 1, 2 }));
     table.drag(1, 6, 100);
     QCOMPARE(table.fixture.stack()->count(), 1);
     QCOMPARE(table.fixture.stack()->text(0), QStringLiteral("Rearrange Input Images"));
@@ -230,9 +227,9 @@ void TestImagesThumbnailView::clickSelectsAndShows()
     QSignalSpy shown(table.dock.get(), &DockWidgetLightTable::signalSetCurrentView);
     table.fixture.project->images[4]->selected = true;
     table.click(13);
-    QCOMPARE(table.fixture.selectedIndexes(), QList<int>({13}));
+    QCOMPARE(table.fixture.selectedIndexes(), QList<int>({ 13 }));
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0], QVariantList({3, 1, 0}));
+    QCOMPARE(shown[0], QVariantList({ 3, 1, 0 }));
     // On the square's edge: a click into empty space, which deselects all.
     table.click(13, {}, 10);
     QVERIFY(table.fixture.selectedIndexes().isEmpty());
@@ -298,7 +295,7 @@ void TestImagesThumbnailView::band()
         QApplication::sendEvent(viewport, &event);
     };
     move(start + QPoint(3 * 140 - 50, 60));
-    QList<int> wide = {0, 1, 2};
+    QList<int> wide = { 0, 1, 2 };
     if (control)
         wide << 8;
     QCOMPARE(table.fixture.selectedIndexes(), wide);
@@ -307,7 +304,7 @@ void TestImagesThumbnailView::band()
     // Shrinking: without control the selection follows the band, with it nothing is lost.
     move(start + QPoint(60, 60));
     QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, start + QPoint(60, 60));
-    QCOMPARE(table.fixture.selectedIndexes(), control ? wide : QList<int>({0}));
+    QCOMPARE(table.fixture.selectedIndexes(), control ? wide : QList<int>({ 0 }));
     QVERIFY(!table.dock->scrollArea()->band()->bandActive);
 }
 
@@ -341,13 +338,13 @@ void TestImagesThumbnailView::rightClickOnEmptyClearsAnchor()
     QContextMenuEvent onImage(QContextMenuEvent::Mouse, table.at(2), table.view()->mapToGlobal(table.at(2)));
     QApplication::sendEvent(table.view(), &onImage);
     QCOMPARE(revealed, 1);
-    QCOMPARE(entries, QStringList({"Invert order", "Sort by filename", "Open in Finder"}));
+    QCOMPARE(entries, QStringList({ "Invert order", "Sort by filename", "Open in Finder" }));
     QContextMenuEvent onEmpty(QContextMenuEvent::Mouse, QPoint(3, 3), table.view()->mapToGlobal(QPoint(3, 3)));
     QApplication::sendEvent(table.view(), &onEmpty);
     QCOMPARE(revealed, 1);
     // No anchor: a Shift click acts as a plain click.
     table.click(5, Qt::ShiftModifier);
-    QCOMPARE(table.fixture.selectedIndexes(), QList<int>({5}));
+    QCOMPARE(table.fixture.selectedIndexes(), QList<int>({ 5 }));
     ZvSystemTesting::setShowInFinderRecorder({});
 }
 
@@ -372,9 +369,11 @@ void TestImagesThumbnailView::invertOrder()
     const QStringList names = table.fixture.names();
     QVERIFY(QMetaObject::invokeMethod(table.view(), "invertOrder"));
     QCOMPARE(swaps.size(), 2);
-    const auto indexOf = [&](const QVariant &v) { return int(names.indexOf(QFileInfo(v.value<ZvObjectImageSPtr>()->fileName).fileName())); };
-    QCOMPARE(QList<int>({indexOf(swaps[0][1]), indexOf(swaps[0][2])}), QList<int>({2, 4}));
-    QCOMPARE(QList<int>({indexOf(swaps[1][1]), indexOf(swaps[1][2])}), QList<int>({1, 5}));
+    const auto indexOf = [&](const QVariant &v) {
+        return int(names.indexOf(QFileInfo(v.value<ZvObjectImageSPtr>()->fileName).fileName()));
+    };
+    QCOMPARE(QList<int>({ indexOf(swaps[0][1]), indexOf(swaps[0][2]) }), QList<int>({ 2, 4 }));
+    QCOMPARE(QList<int>({ indexOf(swaps[1][1]), indexOf(swaps[1][2]) }), QList<int>({ 1, 5 }));
     QCOMPARE(table.fixture.stack()->count(), 1);
     QCOMPARE(table.fixture.stack()->text(0), QStringLiteral("Invert Images Order"));
     QStringList expected = names;
@@ -389,20 +388,20 @@ void TestImagesThumbnailView::invertOneWarns()
     Table table(8, 1, 1);
     table.fixture.project->images[1]->selected = true;
     QVERIFY(QMetaObject::invokeMethod(table.view(), "invertOrder"));
-    QCOMPARE(m_scope->boxes, QStringList({"Warning|You first have to select a range of images."}));
+    QCOMPARE(m_scope->boxes, QStringList({ "Warning|You first have to select a range of images." }));
     QCOMPARE(table.fixture.stack()->count(), 0);
 }
 
 void TestImagesThumbnailView::sortSmall()
 {
     Table table(3, 1, 1, 0);
-    for (const char *name : {"b", "a", "c"})
+    for (const char *name : { "b", "a", "c" })
         table.fixture.fill(table.fixture.names().indexOf(QString()), QString::fromLatin1(name));
     QSignalSpy swaps(table.view(), &ImagesThumbnailView::signalSwapImages);
     table.fixture.project->setImagesSelected(true);
     QVERIFY(QMetaObject::invokeMethod(table.view(), "sortFilenames"));
     QCOMPARE(swaps.size(), 1);
-    QCOMPARE(table.fixture.names(), QStringList({"a", "b", "c"}));
+    QCOMPARE(table.fixture.names(), QStringList({ "a", "b", "c" }));
     QCOMPARE(table.fixture.stack()->text(0), QStringLiteral("Sort Images by Filename"));
     QCOMPARE(table.fixture.stack()->command(0)->childCount(), 1);
 }
@@ -476,7 +475,7 @@ void TestImagesThumbnailView::probes()
     table.view()->updateSize();
     QImage picture = table.picture();
     // The selected frame: three pixels of green around the square (its line at 9 and 130).
-    for (int x : {8, 9, 10})
+    for (int x : { 8, 9, 10 })
         QVERIFY2(isGreen(picture.pixel(x, 70)), qPrintable(QString::number(x)));
     QVERIFY(!isGreen(picture.pixel(7, 70)));
     QVERIFY(!isGreen(picture.pixel(11, 70)));

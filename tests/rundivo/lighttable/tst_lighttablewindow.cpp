@@ -93,10 +93,7 @@ void TestLightTableWindow::init()
     zvSetHeldModifiersForTesting(Qt::NoModifier);
 }
 
-void TestLightTableWindow::cleanup()
-{
-    zvSetHeldModifiersForTesting(std::nullopt);
-}
+void TestLightTableWindow::cleanup() { zvSetHeldModifiersForTesting(std::nullopt); }
 
 void TestLightTableWindow::dragBetweenRowsOfFullGridKeepsEveryImage()
 {
@@ -183,7 +180,7 @@ void TestLightTableWindow::clickShowsImageInViewer()
     QTest::mouseClick(dock->view(), Qt::LeftButton, {}, dock->view()->cellRectOfIndex(14).center());
     QCOMPARE(project->currentColumn, 4);
     QCOMPARE(project->currentRow, 1);
-    QCOMPARE(project->selectedImages(), ZvObjectImages({project->images[14]}));
+    QCOMPARE(project->selectedImages(), ZvObjectImages({ project->images[14] }));
     // Select All and Deselect reach every image.
     dock->slotSelectAll();
     QCOMPARE(project->selectedImages().size(), 20);

@@ -7,7 +7,6 @@
 
 #include "core/zvimage.h"
 #include "mainwindow/dialogobjectconvert.h"
-#include "properties/sequencepreview.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"
@@ -23,6 +22,7 @@
 #include "project/config/rdvconfigobjecttransformindividual.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
+#include "properties/sequencepreview.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvprogressdialog.h"
@@ -30,20 +30,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-#include <QMenu>
-#include <QContextMenuEvent>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -176,11 +176,11 @@ void TestDialogObjectConvert::formatEntries()
     QStringList texts;
     for (int i = 0; i < format->count(); ++i)
         texts << format->itemText(i);
-    QCOMPARE(texts, QStringList({QStringLiteral("TIFF (.btf)"), QStringLiteral("JPEG (.jpeg)"),
-                                 QStringLiteral("JPEG (.jpg)"), QStringLiteral("Rizer Raw (.kro)"),
-                                 QStringLiteral("PNG (.png)"), QStringLiteral("Photoshop PSD/PSB (.psb)"),
-                                 QStringLiteral("Photoshop PSD/PSB (.psd)"), QStringLiteral("TIFF (.tif)"),
-                                 QStringLiteral("TIFF (.tiff)")}));
+    QCOMPARE(texts,
+             QStringList({ QStringLiteral("TIFF (.btf)"), QStringLiteral("JPEG (.jpeg)"), QStringLiteral("JPEG (.jpg)"),
+                           QStringLiteral("Rizer Raw (.kro)"), QStringLiteral("PNG (.png)"),
+                           QStringLiteral("Photoshop PSD/PSB (.psb)"), QStringLiteral("Photoshop PSD/PSB (.psd)"),
+                           QStringLiteral("TIFF (.tif)"), QStringLiteral("TIFF (.tiff)") }));
     QCOMPARE(format->currentData().toString(), QStringLiteral("tif"));
     QCOMPARE(dialog.findChild<QLineEdit *>()->text(), QStringLiteral("'image_'+ (column) + '.tif'"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Convert"));
@@ -232,8 +232,8 @@ void TestDialogObjectConvert::patternWithoutSuffixKept()
     DialogObjectConvert dialog(project.data(), nullptr);
     auto *pattern = dialog.findChild<QLineEdit *>();
     auto *format = dialog.findChild<QComboBox *>();
-    for (const QString &text : {QStringLiteral("'frame_' + column"), QStringLiteral("column + 100"),
-                                QStringLiteral("column + 0.5")}) {
+    for (const QString &text :
+         { QStringLiteral("'frame_' + column"), QStringLiteral("column + 100"), QStringLiteral("column + 0.5") }) {
         pattern->setText(text);
         format->setCurrentIndex(format->findData(QStringLiteral("png")));
         format->setCurrentIndex(format->findData(QStringLiteral("jpg")));
@@ -250,7 +250,8 @@ void TestDialogObjectConvert::previewAndLink()
         if (label->text().startsWith(QLatin1String("<table>")))
             preview = label;
     QVERIFY(preview);
-    QVERIFY(preview->text().contains(QStringLiteral("<tr><td>Column 0, Row 0:</td>\n<td><b>image_0.tif</b></td>\n</tr>")));
+    QVERIFY(
+        preview->text().contains(QStringLiteral("<tr><td>Column 0, Row 0:</td>\n<td><b>image_0.tif</b></td>\n</tr>")));
     QVERIFY(preview->text().contains(QStringLiteral("<td>Column 35, Row 0:</td>\n<td><b>image_35.tif</b></td>")));
     QVERIFY(!preview->text().contains(QStringLiteral("State")));
 
@@ -258,10 +259,11 @@ void TestDialogObjectConvert::previewAndLink()
     auto *pattern = dialog.findChild<QLineEdit *>();
     pattern->setText(QStringLiteral("'<a href=\"https://elsewhere.example/\">x</a>' + column"));
     emit pattern->editingFinished();
-    QVERIFY(preview->text().contains(QStringLiteral("&lt;a href=&quot;https://elsewhere.example/&quot;&gt;x&lt;/a&gt;0")));
+    QVERIFY(
+        preview->text().contains(QStringLiteral("&lt;a href=&quot;https://elsewhere.example/&quot;&gt;x&lt;/a&gt;0")));
     UrlRecorder urls;
     emit preview->linkActivated(QStringLiteral("https://elsewhere.example/"));
-    QCOMPARE(urls.opened, QList<QUrl>({QUrl(sequencePatternDocumentation())}));
+    QCOMPARE(urls.opened, QList<QUrl>({ QUrl(sequencePatternDocumentation()) }));
     QVERIFY(sequencePatternDocumentation().startsWith(QLatin1String("https://")));
 
     auto states = pictureProject(m_dir->filePath(QStringLiteral("in2")), 3, 2, 4);
@@ -314,7 +316,8 @@ void TestDialogObjectConvert::writesTiffSequence()
     const QString tiffinfo = QStandardPaths::findExecutable(QStringLiteral("tiffinfo"));
     if (tiffinfo.isEmpty())
         QSKIP("tiffinfo is not installed");
-    QVERIFY(run(tiffinfo, {out + QStringLiteral("/image_0.tif")}).contains(QStringLiteral("Image Width: 40 Image Length: 30")));
+    QVERIFY(run(tiffinfo, { out + QStringLiteral("/image_0.tif") })
+                .contains(QStringLiteral("Image Width: 40 Image Length: 30")));
 }
 
 void TestDialogObjectConvert::jpegQuality()
@@ -325,7 +328,7 @@ void TestDialogObjectConvert::jpegQuality()
     const QString out = m_dir->filePath(QStringLiteral("out"));
     auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 2, 1, 1);
     project->config->setBasePath(out);
-    for (int quality : {35, 85}) {
+    for (int quality : { 35, 85 }) {
         DialogObjectConvert dialog(project.data(), nullptr);
         auto *format = dialog.findChild<QComboBox *>();
         format->setCurrentIndex(format->findData(QStringLiteral("jpg")));
@@ -335,22 +338,23 @@ void TestDialogObjectConvert::jpegQuality()
             seam.answers << Seam::button(QMessageBox::Yes);
         pressOk(dialog);
         QCOMPARE(dialog.writtenCount(), 2);
-        QCOMPARE(run(identify, {QStringLiteral("-format"), QStringLiteral("%Q"), out + QStringLiteral("/image_1.jpg")}),
-                 QString::number(quality));
+        QCOMPARE(
+            run(identify, { QStringLiteral("-format"), QStringLiteral("%Q"), out + QStringLiteral("/image_1.jpg") }),
+            QString::number(quality));
     }
 }
 
 void TestDialogObjectConvert::emptyPositionsKeepNames()
 {
     const QString out = m_dir->filePath(QStringLiteral("out"));
-    auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 5, 1, 1, {1, 3});
+    auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 5, 1, 1, { 1, 3 });
     project->config->setBasePath(out);
     DialogObjectConvert dialog(project.data(), nullptr);
     Seam seam;
     pressOk(dialog);
     QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(written, QStringList({QStringLiteral("image_0.tif"), QStringLiteral("image_2.tif"),
-                                   QStringLiteral("image_4.tif")}));
+    QCOMPARE(written, QStringList({ QStringLiteral("image_0.tif"), QStringLiteral("image_2.tif"),
+                                    QStringLiteral("image_4.tif") }));
 }
 
 void TestDialogObjectConvert::sequenceProject_data()
@@ -386,7 +390,7 @@ void TestDialogObjectConvert::sequenceProject()
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (!xmllint.isEmpty()) {
         QProcess lint;
-        lint.start(xmllint, {QStringLiteral("--noout"), written});
+        lint.start(xmllint, { QStringLiteral("--noout"), written });
         QVERIFY(lint.waitForFinished(10000));
         QCOMPARE(lint.exitCode(), 0);
     }
@@ -428,7 +432,7 @@ void TestDialogObjectConvert::hotspotsMoved()
     RdvConfigObjectHotspotItem *point = project->config->hotspots->addNewHotspot();
     point->setItemType(HotspotItemPoint);
     point->setId(QStringLiteral("pt"));
-    for (int column : {0, 2}) {
+    for (int column : { 0, 2 }) {
         RdvConfigObjectHotspotPointItem *at = point->addNewPointHSItem();
         at->setColumn(column);
         at->setXpos(400);
@@ -439,7 +443,7 @@ void TestDialogObjectConvert::hotspotsMoved()
     poly->setId(QStringLiteral("pg"));
     RdvConfigObjectHotspotPolyItem *outline = poly->addNewPolyHSItem();
     outline->setColumn(2);
-    outline->setPolygons({QStringLiteral("(110,60)(130,60)(130,80)")});
+    outline->setPolygons({ QStringLiteral("(110,60)(130,60)(130,80)") });
     project->readObjectElements();
 
     DialogObjectConvert dialog(project.data(), nullptr);
@@ -455,7 +459,7 @@ void TestDialogObjectConvert::hotspotsMoved()
     QCOMPARE(QPoint(p->pointItems.at(0)->xpos(), p->pointItems.at(0)->ypos()), QPoint(300, 250));
     QCOMPARE(QPoint(p->pointItems.at(1)->xpos(), p->pointItems.at(1)->ypos()), QPoint(293, 253));
     const RdvConfigObjectHotspotItem *g = loaded.config->hotspots->items.at(1);
-    QCOMPARE(g->polyItems.at(0)->polygons(), QStringList({QStringLiteral("(3,13)(23,13)(23,33)")}));
+    QCOMPARE(g->polyItems.at(0)->polygons(), QStringList({ QStringLiteral("(3,13)(23,13)(23,33)") }));
 }
 
 void TestDialogObjectConvert::refusedNames_data()
@@ -550,7 +554,7 @@ void TestDialogObjectConvert::asksBeforeReplacing()
     const QString out = m_dir->filePath(QStringLiteral("out"));
     auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 5, 1, 1);
     project->config->setBasePath(out);
-    for (int i : {1, 2, 3, 4})
+    for (int i : { 1, 2, 3, 4 })
         QVERIFY(writeTestFile(out + QStringLiteral("/image_%1.tif").arg(i), "someone else's"));
     {
         DialogObjectConvert dialog(project.data(), nullptr);
@@ -561,7 +565,7 @@ void TestDialogObjectConvert::asksBeforeReplacing()
                                                  "image_1.tif\nimage_2.tif\nimage_3.tif\n...\n\nReplace them?"));
         QCOMPARE(dialog.writtenCount(), 0);
         QVERIFY(!QFileInfo::exists(out + QStringLiteral("/image_0.tif")));
-        for (int i : {1, 2, 3, 4})
+        for (int i : { 1, 2, 3, 4 })
             QCOMPARE(readTestFile(out + QStringLiteral("/image_%1.tif").arg(i)), QByteArray("someone else's"));
         QVERIFY(dialog.result() != int(QDialog::Accepted));
     }
@@ -633,7 +637,7 @@ void TestDialogObjectConvert::fileSizeLimit()
     QVERIFY(child >= 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {64, 64};
+        struct rlimit limit = { 64, 64 };
         setrlimit(RLIMIT_FSIZE, &limit);
         DialogObjectConvert dialog(project.data(), nullptr);
         dialog.findChildren<QCheckBox *>().at(0)->setChecked(true);
@@ -641,8 +645,8 @@ void TestDialogObjectConvert::fileSizeLimit()
         QSignalSpy opened(&dialog, &DialogObjectConvert::openNewProject);
         Seam seam;
         pressOk(dialog);
-        const bool ok = dialog.writtenCount() == 0 && dialog.failures().size() == 4 && opened.isEmpty()
-                        && !seam.seen.isEmpty() && seam.seen.last().contains(QStringLiteral("0 of 4 images written"));
+        const bool ok = dialog.writtenCount() == 0 && dialog.failures().size() == 4 && opened.isEmpty() &&
+                        !seam.seen.isEmpty() && seam.seen.last().contains(QStringLiteral("0 of 4 images written"));
         _exit(ok ? 0 : 1);
     }
     int status = 0;

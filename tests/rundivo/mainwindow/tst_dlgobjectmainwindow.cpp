@@ -1,27 +1,27 @@
 // The project window built directly under the test application, offscreen, with a private
 // settings store; every question and chooser is answered through the modal seam.
 
-#include "support/windowtesting.h"
 #include "support/threadtimes.h"
+#include "support/windowtesting.h"
 
 #include "app/rundivoversion.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "project/undo/zvobjectinput.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
 #include "mainwindow/skineditorstandin.h"
 #include "output/zvxmlvrobject.h"
-#include "properties/dockwidgetproperties.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectinput.h"
-#include "project/config/rdvconfigobjectuserdata.h"
-#include "project/config/rdvobjectconfigmaps.h"
 #include "project/config/rdvconfigobjecttransform.h"
 #include "project/config/rdvconfigobjecttransformindividual.h"
+#include "project/config/rdvconfigobjectuserdata.h"
+#include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
+#include "project/undo/zvobjectinput.h"
+#include "properties/dockwidgetproperties.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
@@ -32,27 +32,27 @@
 #include "widgets/zvprogresswidget.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QUndoView>
-#include <QComboBox>
-#include <QToolButton>
-#include <QScrollBar>
-#include <QRegularExpression>
-#include <QSignalSpy>
-#include <QMutex>
-#include <QScopeGuard>
-#include <QThread>
 
 #include <memory>
 
@@ -66,8 +66,8 @@ namespace {
 
 // Opens of the pictures of a drop import made on the GUI thread, seen through the C library's
 // open functions, which this program puts in front of the library's own.
-std::atomic<bool> watchingOpens{false};
-std::atomic<int> guiThreadOpens{0};
+std::atomic<bool> watchingOpens{ false };
+std::atomic<int> guiThreadOpens{ 0 };
 Qt::HANDLE guiThread = nullptr;
 QMutex openedMutex;
 QStringList openedOnGuiThread;
@@ -81,11 +81,7 @@ void noteOpen(const char *path)
     openedOnGuiThread << QString::fromLocal8Bit(path);
 }
 
-template <typename Fn>
-Fn nextFunction(const char *name)
-{
-    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-}
+template <typename Fn> Fn nextFunction(const char *name) { return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name)); }
 
 } // namespace
 
@@ -153,12 +149,12 @@ class UrlRecorder : public QObject
 public:
     UrlRecorder()
     {
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
     }
     ~UrlRecorder() override
     {
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QList<QUrl> opened;
@@ -186,10 +182,7 @@ struct WindowDeleter
 };
 using WindowPtr = std::unique_ptr<DlgObjectMainWindow, WindowDeleter>;
 
-WindowPtr newWindow()
-{
-    return WindowPtr(new DlgObjectMainWindow);
-}
+WindowPtr newWindow() { return WindowPtr(new DlgObjectMainWindow); }
 
 QStringList actionTexts(QMenu *menu)
 {
@@ -308,10 +301,7 @@ void TestDlgObjectMainWindow::init()
     zvSetHeldModifiersForTesting(Qt::NoModifier);
 }
 
-void TestDlgObjectMainWindow::cleanup()
-{
-    zvSetHeldModifiersForTesting(std::nullopt);
-}
+void TestDlgObjectMainWindow::cleanup() { zvSetHeldModifiersForTesting(std::nullopt); }
 
 void TestDlgObjectMainWindow::actionsAndFileMenu()
 {
@@ -323,29 +313,32 @@ void TestDlgObjectMainWindow::actionsAndFileMenu()
         QString tip;
     };
     const QList<Row> rows = {
-        {"actionNewProject", QStringLiteral("New Project"), QStringLiteral("Create a new project")},
-        {"actionOpenProject", QStringLiteral("Open Project..."), QStringLiteral("Open project")},
-        {"actionSaveProject", QStringLiteral("Save"), QStringLiteral("Save project")},
-        {"actionSaveProjectAs", QStringLiteral("Save Project As..."), QStringLiteral("Save project with a different name")},
-        {"actionSaveDefault", QStringLiteral("Save as Default"), QStringLiteral("Save the current settings as default.")},
-        {"actionResetDefault", QStringLiteral("Reset Default"),
-         QStringLiteral("Reset current default settings to the system default settings.")},
-        {"actionSaveTemplate", QStringLiteral("Save as Template..."), QStringLiteral("Save as a Template.")},
-        {"actionInput", QStringLiteral("Add Images"), QStringLiteral("Add Images.")},
-        {"actionViewerSettings", QStringLiteral("Viewer Settings"), QStringLiteral("Show/hide the viewer settings toolbar.")},
-        {"actionZoomIn", QStringLiteral("Zoom In"), QString()},
-        {"actionZoomOut", QStringLiteral("Zoom Out"), QString()},
-        {"actionZoomFit", QStringLiteral("Zoom to Fit"), QString()},
-        {"actionZoom100", QStringLiteral("Zoom 100%"), QString()},
-        {"actionShowRuler", QStringLiteral("Show/Hide Rulers"), QString()},
-        {"actionPrevColumn", QStringLiteral("Previous Column"), QString()},
-        {"actionNextColumn", QStringLiteral("Next Column"), QString()},
-        {"actionPrevRow", QStringLiteral("Previous Row"), QString()},
-        {"actionNextRow", QStringLiteral("Next Row"), QString()},
-        {"actionPrevState", QStringLiteral("Previous State"), QString()},
-        {"actionNextState", QStringLiteral("Next State"), QString()},
-        {"actionGoDefaultView", QStringLiteral("Go to Default View"), QString()},
-        {"actionSetDefaultView", QStringLiteral("Set Default View"), QString()},
+        { "actionNewProject", QStringLiteral("New Project"), QStringLiteral("Create a new project") },
+        { "actionOpenProject", QStringLiteral("Open Project..."), QStringLiteral("Open project") },
+        { "actionSaveProject", QStringLiteral("Save"), QStringLiteral("Save project") },
+        { "actionSaveProjectAs", QStringLiteral("Save Project As..."),
+          QStringLiteral("Save project with a different name") },
+        { "actionSaveDefault", QStringLiteral("Save as Default"),
+          QStringLiteral("Save the current settings as default.") },
+        { "actionResetDefault", QStringLiteral("Reset Default"),
+          QStringLiteral("Reset current default settings to the system default settings.") },
+        { "actionSaveTemplate", QStringLiteral("Save as Template..."), QStringLiteral("Save as a Template.") },
+        { "actionInput", QStringLiteral("Add Images"), QStringLiteral("Add Images.") },
+        { "actionViewerSettings", QStringLiteral("Viewer Settings"),
+          QStringLiteral("Show/hide the viewer settings toolbar.") },
+        { "actionZoomIn", QStringLiteral("Zoom In"), QString() },
+        { "actionZoomOut", QStringLiteral("Zoom Out"), QString() },
+        { "actionZoomFit", QStringLiteral("Zoom to Fit"), QString() },
+        { "actionZoom100", QStringLiteral("Zoom 100%"), QString() },
+        { "actionShowRuler", QStringLiteral("Show/Hide Rulers"), QString() },
+        { "actionPrevColumn", QStringLiteral("Previous Column"), QString() },
+        { "actionNextColumn", QStringLiteral("Next Column"), QString() },
+        { "actionPrevRow", QStringLiteral("Previous Row"), QString() },
+        { "actionNextRow", QStringLiteral("Next Row"), QString() },
+        { "actionPrevState", QStringLiteral("Previous State"), QString() },
+        { "actionNextState", QStringLiteral("Next State"), QString() },
+        { "actionGoDefaultView", QStringLiteral("Go to Default View"), QString() },
+        { "actionSetDefaultView", QStringLiteral("Set Default View"), QString() },
     };
     for (const Row &row : rows) {
         QAction *a = w->action(QLatin1String(row.name));
@@ -365,8 +358,9 @@ void TestDlgObjectMainWindow::actionsAndFileMenu()
 
     // The whole menu is walked by the command-surface test.
     QCOMPARE(actionTexts(w->fileMenu()).mid(0, 5),
-             QStringList({QStringLiteral("New Project"), QStringLiteral("New Project From Template"),
-                          QStringLiteral("Open Project..."), QStringLiteral("Save"), QStringLiteral("Save Project As...")}));
+             QStringList({ QStringLiteral("New Project"), QStringLiteral("New Project From Template"),
+                           QStringLiteral("Open Project..."), QStringLiteral("Save"),
+                           QStringLiteral("Save Project As...") }));
 }
 
 void TestDlgObjectMainWindow::statusBar()
@@ -397,13 +391,14 @@ void TestDlgObjectMainWindow::firstShowDefaults()
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
     QCOMPARE(w->size(), available - QSize(100, 100));
     QCOMPARE(w->pos(), QPoint(50, 5));
-    for (const char *name : {"capture", "properties", "lighttable", "overview", "output", "hotspotlist"})
+    for (const char *name : { "capture", "properties", "lighttable", "overview", "output", "hotspotlist" })
         QVERIFY2(w->dock(QLatin1String(name)), name);
     // No stored layout: the standard arrangement, which keeps the capture dock tabbed behind
     // the hotspot list and raises the output dock.
-    for (const char *name : {"properties", "lighttable", "output"})
+    for (const char *name : { "properties", "lighttable", "output" })
         QVERIFY2(w->dock(QLatin1String(name))->isVisible(), name);
-    QVERIFY(w->tabifiedDockWidgets(w->dock(QStringLiteral("hotspotlist"))).contains(w->dock(QStringLiteral("capture"))));
+    QVERIFY(
+        w->tabifiedDockWidgets(w->dock(QStringLiteral("hotspotlist"))).contains(w->dock(QStringLiteral("capture"))));
     QVERIFY(!w->dock(QStringLiteral("history")));
     QVERIFY(qobject_cast<DockWidgetProperties *>(w->dock(QStringLiteral("properties"))));
     QVERIFY(w->action(QStringLiteral("actionViewerSettings"))->isChecked());
@@ -443,7 +438,7 @@ void TestDlgObjectMainWindow::shiftSkipsStoredLayout()
     QCOMPARE(w->dockWidgetArea(w->dock(QStringLiteral("output"))), Qt::RightDockWidgetArea);
     QCOMPARE(w->dockWidgetArea(w->dock(QStringLiteral("lighttable"))), Qt::BottomDockWidgetArea);
     QCOMPARE(w->tabifiedDockWidgets(w->dock(QStringLiteral("properties"))),
-             QList<QDockWidget *>({w->dock(QStringLiteral("overview"))}));
+             QList<QDockWidget *>({ w->dock(QStringLiteral("overview")) }));
 }
 
 void TestDlgObjectMainWindow::settingsRoundTrip()
@@ -542,8 +537,8 @@ void TestDlgObjectMainWindow::historyDockListsStack()
 void TestDlgObjectMainWindow::wiring_data()
 {
     QTest::addColumn<QString>("row");
-    for (const char *row : {"zoomIn", "zoomOut", "zoom100", "rulers", "dimensions", "projectChanged", "levels",
-                            "currentView", "captureLog", "openProperties", "recentFiles", "beginEndMacro"})
+    for (const char *row : { "zoomIn", "zoomOut", "zoom100", "rulers", "dimensions", "projectChanged", "levels",
+                             "currentView", "captureLog", "openProperties", "recentFiles", "beginEndMacro" })
         QTest::newRow(row) << QString::fromLatin1(row);
 }
 
@@ -599,13 +594,13 @@ void TestDlgObjectMainWindow::wiring()
         QVERIFY(project->images[3]->selected);
     } else if (row == QLatin1String("captureLog")) {
         emit viewer->addCaptureLogMsg(QStringLiteral("shot"), false);
-        QCOMPARE(w->captureLog(), QStringList({QStringLiteral("shot")}));
+        QCOMPARE(w->captureLog(), QStringList({ QStringLiteral("shot") }));
     } else if (row == QLatin1String("openProperties")) {
         w->dock(QStringLiteral("properties"))->hide();
         emit w->controller()->signalOpenProperties();
         QVERIFY(w->dock(QStringLiteral("properties"))->isVisibleTo(w.get()));
     } else if (row == QLatin1String("recentFiles")) {
-        zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList({QStringLiteral("/x/a.rdvx")}));
+        zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList({ QStringLiteral("/x/a.rdvx") }));
         emit w->controller()->signalRecentFilesChanged();
         QVERIFY(menuEntry(w->recentFilesMenu(), QStringLiteral("a.rdvx")));
     } else if (row == QLatin1String("beginEndMacro")) {
@@ -691,7 +686,7 @@ void TestDlgObjectMainWindow::secondCloseWhileAskingIsIgnored()
     QVERIFY(!secondAccepted);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard);
-    QCOMPARE(seam.seen, QStringList({QStringLiteral("Unsaved changes|Save changes?")}));
+    QCOMPARE(seam.seen, QStringList({ QStringLiteral("Unsaved changes|Save changes?") }));
     // The next close asks again.
     seam.answers << Seam::button(QMessageBox::Discard);
     QVERIFY(w->close());
@@ -790,7 +785,7 @@ void TestDlgObjectMainWindow::saveQuestionBeforeReplacing_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("replaced");
-    for (const char *op : {"open", "new", "recent", "template"}) {
+    for (const char *op : { "open", "new", "recent", "template" }) {
         QTest::addRow("%s save", op) << QString::fromLatin1(op) << int(QMessageBox::Save) << true;
         QTest::addRow("%s discard", op) << QString::fromLatin1(op) << int(QMessageBox::Discard) << true;
         QTest::addRow("%s cancel", op) << QString::fromLatin1(op) << int(QMessageBox::Cancel) << false;
@@ -820,7 +815,7 @@ void TestDlgObjectMainWindow::saveQuestionBeforeReplacing()
     } else if (operation == QLatin1String("new")) {
         w->newFile();
     } else if (operation == QLatin1String("recent")) {
-        zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList({other}));
+        zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList({ other }));
         w->updateRecentFiles();
         menuEntry(w->recentFilesMenu(), QStringLiteral("other.rdvx"))->trigger();
     } else {
@@ -859,14 +854,14 @@ void TestDlgObjectMainWindow::builtInProjectRecordsNothing()
 void TestDlgObjectMainWindow::userdataSurvivesSave()
 {
     // Short forms, variables, an include marker and Markdown, as the user typed them.
-    const QStringList written{QStringLiteral("Vase $n"),
-                              QStringLiteral("<!-- /md -->A **glazed** vase, $(nothing)left"),
-                              QStringLiteral("<!-- @credits.txt -->"),
-                              QStringLiteral("$t"),
-                              QStringLiteral("(c) $ua"),
-                              QStringLiteral("<!-- /md -->*Museum*"),
-                              QStringLiteral("$ut, by $ua"),
-                              QStringLiteral("plain")};
+    const QStringList written{ QStringLiteral("Vase $n"),
+                               QStringLiteral("<!-- /md -->A **glazed** vase, $(nothing)left"),
+                               QStringLiteral("<!-- @credits.txt -->"),
+                               QStringLiteral("$t"),
+                               QStringLiteral("(c) $ua"),
+                               QStringLiteral("<!-- /md -->*Museum*"),
+                               QStringLiteral("$ut, by $ua"),
+                               QStringLiteral("plain") };
     const QString file = m_dir->filePath(QStringLiteral("vase.rdvx"));
     QVERIFY(writeTestFile(m_dir->filePath(QStringLiteral("credits.txt")), "Ann"));
     {
@@ -885,8 +880,8 @@ void TestDlgObjectMainWindow::userdataSurvivesSave()
     }
     const auto fields = [](const ZvObjectProject &project) {
         const RdvConfigObjectUserdata *u = project.config->userdata;
-        return QStringList{u->title(),     u->description(), u->author(),      u->dateTime(),
-                           u->copyright(), u->source(),      u->information(), u->comment()};
+        return QStringList{ u->title(),     u->description(), u->author(),      u->dateTime(),
+                            u->copyright(), u->source(),      u->information(), u->comment() };
     };
     WindowPtr w = newWindow();
     Seam seam;
@@ -908,7 +903,8 @@ void TestDlgObjectMainWindow::userdataSurvivesSave()
     QCOMPARE(userdata.attribute(QStringLiteral("title")), QStringLiteral("Vase vase"));
     QCOMPARE(userdata.attribute(QStringLiteral("author")), QStringLiteral("Ann"));
     QCOMPARE(userdata.attribute(QStringLiteral("copyright")), QStringLiteral("(c) Ann"));
-    QVERIFY2(userdata.attribute(QStringLiteral("description")).contains(QStringLiteral("<strong>glazed</strong> vase, left")),
+    QVERIFY2(userdata.attribute(QStringLiteral("description"))
+                 .contains(QStringLiteral("<strong>glazed</strong> vase, left")),
              qPrintable(userdata.attribute(QStringLiteral("description"))));
     QVERIFY(userdata.attribute(QStringLiteral("source")).contains(QStringLiteral("<em>Museum</em>")));
     QCOMPARE(userdata.attribute(QStringLiteral("info")), QStringLiteral("Vase vase, by Ann"));
@@ -1008,8 +1004,8 @@ void TestDlgObjectMainWindow::failedOpenKeepsProjectAndHistory()
     seam.seen.clear();
     QCOMPARE(w->openProjectFile(noRows, false), -3);
     QCOMPARE(seam.seen.size(), 1);
-    QVERIFY2(seam.seen.at(0).contains(QStringLiteral("norows.rdvx' could not be opened"))
-                 && seam.seen.at(0).contains(QStringLiteral("rows as \"0\" (line 3). Correct the value")),
+    QVERIFY2(seam.seen.at(0).contains(QStringLiteral("norows.rdvx' could not be opened")) &&
+                 seam.seen.at(0).contains(QStringLiteral("rows as \"0\" (line 3). Correct the value")),
              qPrintable(seam.seen.at(0)));
     QCOMPARE(w->objectProject()->projectFilename(), good);
     QCOMPARE(w->controller()->undoStack()->count(), 1);
@@ -1018,7 +1014,7 @@ void TestDlgObjectMainWindow::failedOpenKeepsProjectAndHistory()
 void TestDlgObjectMainWindow::missingRecentFileKeepsEntry()
 {
     const QString gone = m_dir->filePath(QStringLiteral("R&D.rdvx"));
-    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList({gone}));
+    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList({ gone }));
     WindowPtr w = newWindow();
     QAction *entry = menuEntry(w->recentFilesMenu(), QStringLiteral("R&&D.rdvx"));
     QVERIFY(entry);
@@ -1028,7 +1024,7 @@ void TestDlgObjectMainWindow::missingRecentFileKeepsEntry()
     entry->trigger();
     QCOMPARE(seam.seen.size(), 1);
     QVERIFY(seam.seen.at(0).contains(QStringLiteral("File can't be opened!")));
-    QCOMPARE(zvGeneralSetting(QStringLiteral("recentfiles")).toStringList(), QStringList({gone}));
+    QCOMPARE(zvGeneralSetting(QStringLiteral("recentfiles")).toStringList(), QStringList({ gone }));
     QVERIFY(menuEntry(w->recentFilesMenu(), QStringLiteral("R&&D.rdvx")));
 }
 
@@ -1064,7 +1060,7 @@ void TestDlgObjectMainWindow::templates()
     QSettings().setValue(QStringLiteral("capture/triggermode"), 2);
     WindowPtr w = newWindow();
     QCOMPARE(actionTexts(w->templateMenu()),
-             QStringList({QStringLiteral("<default>"), QStringLiteral("R&&D"), QStringLiteral("Turntable")}));
+             QStringList({ QStringLiteral("<default>"), QStringLiteral("R&&D"), QStringLiteral("Turntable") }));
     QCOMPARE(w->templateMenu()->actions().at(0)->data().toString(), QStringLiteral("#"));
 
     menuEntry(w->templateMenu(), QStringLiteral("Turntable"))->trigger();
@@ -1075,8 +1071,8 @@ void TestDlgObjectMainWindow::templates()
     seam.answers << Seam::typeText(QStringLiteral("Shoes"));
     w->saveAsTemplate();
     QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("templates/Shoes.rdvx"))));
-    QCOMPARE(actionTexts(w->templateMenu()), QStringList({QStringLiteral("<default>"), QStringLiteral("R&&D"),
-                                                          QStringLiteral("Shoes"), QStringLiteral("Turntable")}));
+    QCOMPARE(actionTexts(w->templateMenu()), QStringList({ QStringLiteral("<default>"), QStringLiteral("R&&D"),
+                                                           QStringLiteral("Shoes"), QStringLiteral("Turntable") }));
 
     // The same name again asks before it replaces the template.
     w->objectProject()->init(5, 1, 1, 1);
@@ -1116,7 +1112,8 @@ void TestDlgObjectMainWindow::templateNamesRefused()
     w->saveAsTemplate();
     QCOMPARE(seam.seen.size(), 3);
     QVERIFY(seam.seen.at(1).startsWith(QStringLiteral("Template Name|Please enter a name")));
-    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("templates"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("templates")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 }
@@ -1183,7 +1180,7 @@ void TestDlgObjectMainWindow::templateFolderModes()
     if (folderSet) {
         settings.setValue(QStringLiteral("capture/autofolder"), false);
         menuEntry(w->templateMenu(), QStringLiteral("<default>"))->trigger();
-        QCOMPARE(seam.seen, QStringList({QStringLiteral("Project Folder")}));
+        QCOMPARE(seam.seen, QStringList({ QStringLiteral("Project Folder") }));
         QCOMPARE(w->objectProject()->config->basePath(), QString());
     }
 }
@@ -1196,7 +1193,7 @@ void TestDlgObjectMainWindow::recentMenuAndClear()
     QVERIFY(!w->recentFilesMenu()->isEnabled());
     QCOMPARE(w->openProjectFile(a, false), 0);
     QCOMPARE(actionTexts(w->recentFilesMenu()),
-             QStringList({QStringLiteral("a.rdvx"), QStringLiteral("|"), QStringLiteral("Clear Menu")}));
+             QStringList({ QStringLiteral("a.rdvx"), QStringLiteral("|"), QStringLiteral("Clear Menu") }));
     QAction *clear = menuEntry(w->recentFilesMenu(), QStringLiteral("Clear Menu"));
     QCOMPARE(clear->data().toString(), QStringLiteral("#"));
     QCOMPARE(clear->menuRole(), QAction::NoRole);
@@ -1238,7 +1235,7 @@ void TestDlgObjectMainWindow::packageAndSkinFiles()
     const QString package = m_dir->filePath(QStringLiteral("Vase.zvpkg"));
     QProcess zip;
     zip.setWorkingDirectory(folder);
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), package, QStringLiteral("index.html")});
+    zip.start(QStringLiteral("zip"), { QStringLiteral("-q"), package, QStringLiteral("index.html") });
     if (!zip.waitForFinished(10000) || zip.exitCode() != 0)
         QSKIP("zip is not available");
     w->loadFile(package, false);
@@ -1248,15 +1245,15 @@ void TestDlgObjectMainWindow::packageAndSkinFiles()
     QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
     // The server runs on this thread: fetch from a child process while events flow.
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("10"),
-                                        url.toString() + QStringLiteral("index.html")});
+    curl.start(QStringLiteral("curl"), { QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("10"),
+                                         url.toString() + QStringLiteral("index.html") });
     QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 15000);
     QCOMPARE(curl.readAllStandardOutput(), QByteArray("<html><body>package page</body></html>"));
 
     const QString skin = m_dir->filePath(QStringLiteral("Round.ZVSK"));
     w->loadFile(skin, false);
     QVERIFY(w->skinEditor());
-    QCOMPARE(w->skinEditor()->loadedFiles, QStringList({skin}));
+    QCOMPARE(w->skinEditor()->loadedFiles, QStringList({ skin }));
     SkinEditorStandIn *editor = w->skinEditor();
     w->openSkinEditor();
     QCOMPARE(w->skinEditor(), editor);
@@ -1325,11 +1322,10 @@ void TestDlgObjectMainWindow::importOpensNoPictureOnGuiThread()
     w->loadDroppedImages(files, 0);
     QCOMPARE(project->columns, 108);
     // Thumbnails and the view come from the workers; the window only shows them.
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(project->images.cbegin(), project->images.cend(),
-                                         [](const QSharedPointer<ZvObjectImage> &image) {
-                                             return !image->thumbnailImage().isNull();
-                                         }),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(project->images.cbegin(), project->images.cend(),
+                    [](const QSharedPointer<ZvObjectImage> &image) { return !image->thumbnailImage().isNull(); }),
+        60000);
     QTest::qWait(200);
     watchingOpens = false;
     QMutexLocker lock(&openedMutex);
@@ -1417,7 +1413,7 @@ void TestDlgObjectMainWindow::importSkipsFoldersAndOtherFiles()
     const QString text = m_dir->filePath(QStringLiteral("notes.txt"));
     QVERIFY(writeTestFile(text, "x"));
     Seam seam;
-    w->loadDroppedImages({files.at(0), folder, text, files.at(1)}, -1);
+    w->loadDroppedImages({ files.at(0), folder, text, files.at(1) }, -1);
     QCOMPARE(w->objectProject()->image(0)->fileName, files.at(0));
     QCOMPARE(w->objectProject()->image(1)->fileName, files.at(1));
     QCOMPARE(seam.seen.size(), 1);

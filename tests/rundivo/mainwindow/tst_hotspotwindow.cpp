@@ -20,16 +20,20 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QPushButton>
 #include <QUndoStack>
 
 class TestHotspotWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_scope = std::make_unique<TestSettingsScope>(); initObjectConfigMaps(); }
+    void initTestCase()
+    {
+        m_scope = std::make_unique<TestSettingsScope>();
+        initObjectConfigMaps();
+    }
     void createEditSelectUndo();
     void createThenOneClickPlaces();
 
@@ -58,7 +62,7 @@ void TestHotspotWindow::createEditSelectUndo()
     auto point = project->activeElement.objectCast<ZvObjectElementPointHotspot>();
     QVERIFY(point);
     QCOMPARE(point->id, QStringLiteral("Point01"));
-    QCOMPARE(list->hotspotsTable->selectedRows, QList<int>{0});
+    QCOMPARE(list->hotspotsTable->selectedRows, QList<int>{ 0 });
     QCOMPARE(properties->currentPanel(), PanelHotspot);
     auto *panel = properties->findChild<HotspotPropertiesWidget *>();
     QVERIFY(panel);
@@ -76,16 +80,16 @@ void TestHotspotWindow::createEditSelectUndo()
     // A polygon, then the point made active elsewhere (as the viewer does): its row is selected
     // and the panel follows.
     QTest::mouseClick(list->polygonButton, Qt::LeftButton);
-    QCOMPARE(list->hotspotsTable->selectedRows, QList<int>{1});
+    QCOMPARE(list->hotspotsTable->selectedRows, QList<int>{ 1 });
     QVERIFY(project->activeElement.objectCast<ZvObjectElementPolyHotspot>());
     project->setActiveObjectElement(point);
-    QCOMPARE(list->hotspotsTable->selectedRows, QList<int>{0});
+    QCOMPARE(list->hotspotsTable->selectedRows, QList<int>{ 0 });
     QCOMPARE(panel->activeHotspot, point.objectCast<ZvObjectElementHotspot>());
 
     QStringList steps;
     for (int i = 0; i < stack->count(); ++i)
         steps << stack->text(i);
-    QCOMPARE(steps, QStringList({"Create Point Hotspot", "Modify Hotspot", "Create Polygon Hotspot"}));
+    QCOMPARE(steps, QStringList({ "Create Point Hotspot", "Modify Hotspot", "Create Polygon Hotspot" }));
     while (stack->canUndo())
         stack->undo();
     QVERIFY(project->elements.isEmpty());
@@ -108,7 +112,7 @@ void TestHotspotWindow::createThenOneClickPlaces()
     w->resize(1400, 900);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->loadDroppedImages({file}, 0);
+    w->loadDroppedImages({ file }, 0);
     const ZvObjectProjectSPtr project = w->objectProject();
     QTRY_VERIFY(w->viewer()->shownFrontImage());
     QUndoStack *stack = w->controller()->undoStack();
@@ -126,7 +130,7 @@ void TestHotspotWindow::createThenOneClickPlaces()
     // A status tip passing over it leaves it in place afterwards.
     QStatusTipEvent tip(QStringLiteral("Create a new project"));
     QApplication::sendEvent(w.get(), &tip);
-    QStatusTipEvent gone{QString()};
+    QStatusTipEvent gone{ QString() };
     QApplication::sendEvent(w.get(), &gone);
     QVERIFY(bar->currentMessage().startsWith(QStringLiteral("Click on the picture to place")));
 

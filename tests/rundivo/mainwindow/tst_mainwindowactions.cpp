@@ -12,8 +12,8 @@
 #include "system/zvsystemtools.h"
 #include "widgets/zvheldmodifiers.h"
 
-#include <QAction>
 #include "viewer/panel/zvobjectviewer.h"
+#include <QAction>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLabel>
@@ -22,15 +22,12 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWidgetAction>
 #include <QUndoStack>
+#include <QWidgetAction>
 
 namespace {
 
-ShortcutTestApplication *actionsApp()
-{
-    return static_cast<ShortcutTestApplication *>(zvApp);
-}
+ShortcutTestApplication *actionsApp() { return static_cast<ShortcutTestApplication *>(zvApp); }
 
 class UrlRecorder : public QObject
 {
@@ -38,12 +35,12 @@ class UrlRecorder : public QObject
 public:
     UrlRecorder()
     {
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
     }
     ~UrlRecorder() override
     {
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
     int opened = 0;
@@ -87,8 +84,8 @@ QString listing(const QString &folder)
         const QFileInfo info(it.next());
         if (info.isDir())
             continue;
-        lines << info.filePath() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
-                     + QString::number(info.lastModified().toMSecsSinceEpoch());
+        lines << info.filePath() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ') +
+                     QString::number(info.lastModified().toMSecsSinceEpoch());
     }
     lines.sort();
     return lines.join(QLatin1Char('\n'));
@@ -152,9 +149,10 @@ void TestMainWindowActions::init()
 {
     QSettings().clear();
     actionsApp()->registry->resetDefaults();
-    QFile::remove(getAppDataSubDirectory(QStringLiteral("ZevrinSoftware")).filePath(QStringLiteral("new_object_project.rdvx")));
+    QFile::remove(
+        getAppDataSubDirectory(QStringLiteral("ZevrinSoftware")).filePath(QStringLiteral("new_object_project.rdvx")));
     zvSetHeldModifiersForTesting(Qt::NoModifier);
-    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{m_other});
+    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{ m_other });
     m_seam = new Seam;
     m_urls = new UrlRecorder;
 }
@@ -198,8 +196,8 @@ QByteArray TestMainWindowActions::fingerprint(DlgObjectMainWindow *w)
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top != w && top->isVisible())
             add(QString::fromLatin1(top->metaObject()->className()) + top->windowTitle());
-    add(QString::number(m_seam->seen.size()) + QLatin1Char(' ') + QString::number(m_urls->opened) + QLatin1Char(' ')
-        + QString::number(actionsApp()->manualChecks));
+    add(QString::number(m_seam->seen.size()) + QLatin1Char(' ') + QString::number(m_urls->opened) + QLatin1Char(' ') +
+        QString::number(actionsApp()->manualChecks));
     const ZvObjectProjectSPtr project = w->objectProject();
     add(QStringLiteral("%1 %2 %3 %4 %5")
             .arg(project->currentColumn)
@@ -250,12 +248,13 @@ void TestMainWindowActions::everyEnabledEntryActs()
     QVERIFY(w);
     // Entries that act only from another state than the first one get there first.
     static const QMap<QString, QString> before = {
-        {QStringLiteral("Edit/Deselect"), QStringLiteral("Edit/Select All")},
-        {QStringLiteral("Window/Window Arrangements/Standard"), QStringLiteral("Window/Properties")},
-        {QStringLiteral("View/Zoom to Fit"), QStringLiteral("View/Zoom In")},
-        {QStringLiteral("View/Previous Row"), QStringLiteral("View/Next Row")},
-        {QStringLiteral("View/Previous State"), QStringLiteral("View/Next State")},
-        {QStringLiteral("File/Recent Projects/vase.rdvx"), QStringLiteral("View/Next Column")}};
+        { QStringLiteral("Edit/Deselect"), QStringLiteral("Edit/Select All") },
+        { QStringLiteral("Window/Window Arrangements/Standard"), QStringLiteral("Window/Properties") },
+        { QStringLiteral("View/Zoom to Fit"), QStringLiteral("View/Zoom In") },
+        { QStringLiteral("View/Previous Row"), QStringLiteral("View/Next Row") },
+        { QStringLiteral("View/Previous State"), QStringLiteral("View/Next State") },
+        { QStringLiteral("File/Recent Projects/vase.rdvx"), QStringLiteral("View/Next Column") }
+    };
     QMap<QString, QAction *> found = entries(*w);
     if (before.contains(entry)) {
         QAction *first = found.value(before.value(entry));
@@ -288,7 +287,8 @@ void TestMainWindowActions::cloudEntriesWaitAndSayWhy()
     }
     QCOMPARE(cloud, 5);
     // The tool bar's button is disabled and keeps its tip.
-    auto *button = qobject_cast<QToolButton *>(w->toolBar()->widgetForAction(w->action(QStringLiteral("actionCloudBrowser"))));
+    auto *button =
+        qobject_cast<QToolButton *>(w->toolBar()->widgetForAction(w->action(QStringLiteral("actionCloudBrowser"))));
     QVERIFY(button);
     QVERIFY(!button->isEnabled());
     QVERIFY(button->toolTip().contains(QLatin1String("coming")));

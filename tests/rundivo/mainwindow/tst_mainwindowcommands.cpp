@@ -18,8 +18,8 @@
 #include "viewer/zvobjectimageviewer.h"
 #include "viewer/zvobjectimagewidget.h"
 #include "webserver/zvhttpserver.h"
-#include "webserverwindow/zvwebserverdialog.h"
 #include "webserver/zvwebserver.h"
+#include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvheldmodifiers.h"
 
 #include <QAction>
@@ -41,10 +41,7 @@ namespace {
 
 using CommandsApplication = ShortcutTestApplication;
 
-CommandsApplication *commandsApp()
-{
-    return static_cast<CommandsApplication *>(zvApp);
-}
+CommandsApplication *commandsApp() { return static_cast<CommandsApplication *>(zvApp); }
 
 // Records the addresses handed to the desktop.
 class UrlRecorder : public QObject
@@ -72,8 +69,8 @@ public:
     int foreignKeys = 0;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
-            && !isAncestorOf(static_cast<QWidget *>(watched)))
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+            !isAncestorOf(static_cast<QWidget *>(watched)))
             ++foreignKeys;
         return DlgObjectMainWindow::eventFilter(watched, event);
     }
@@ -159,16 +156,13 @@ void TestMainWindowCommands::init()
     zvSetHeldModifiersForTesting(Qt::NoModifier);
 }
 
-void TestMainWindowCommands::cleanup()
-{
-    zvSetHeldModifiersForTesting(std::nullopt);
-}
+void TestMainWindowCommands::cleanup() { zvSetHeldModifiersForTesting(std::nullopt); }
 
 void TestMainWindowCommands::menuBar()
 {
     WindowPtr w(new DlgObjectMainWindow);
     QCOMPARE(entries(w->menuBar()->actions()),
-             QStringList({"[&File]", "[&Edit]", "[&Tools]", "[&Cloud]", "[&Window]", "|", "[&View]", "[&Help]"}));
+             QStringList({ "[&File]", "[&Edit]", "[&Tools]", "[&Cloud]", "[&Window]", "|", "[&View]", "[&Help]" }));
     // "Close Window" and "Quit" end the File menu, as on Linux desktops; not in the tool bar.
     QAction *close = w->action(QStringLiteral("actionCloseWindow"));
     QVERIFY(w->fileMenu()->actions().contains(close));
@@ -183,22 +177,22 @@ void TestMainWindowCommands::menus_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("File") << "&File"
-                          << QStringList({"New Project", "[New Project From Template]", "Open Project...", "Save",
-                                          "Save Project As...", "|", "[Recent Projects]", "|", "Save as Default",
-                                          "Reset Default", "Save as Template...", "Save as Droplet...", "|",
-                                          "Settings...", "|", "Close Window", "Quit"});
-    QTest::newRow("Edit") << "&Edit" << QStringList({"Undo", "Redo", "Select All", "Deselect"});
-    QTest::newRow("Tools") << "&Tools" << QStringList({"Skin Editor", "Integrated Web Server"});
-    QTest::newRow("Cloud") << "&Cloud" << QStringList({"Cloud Browser", "Cloud Dashboard", "Log In", "Log Out"});
+                          << QStringList({ "New Project", "[New Project From Template]", "Open Project...", "Save",
+                                           "Save Project As...", "|", "[Recent Projects]", "|", "Save as Default",
+                                           "Reset Default", "Save as Template...", "Save as Droplet...", "|",
+                                           "Settings...", "|", "Close Window", "Quit" });
+    QTest::newRow("Edit") << "&Edit" << QStringList({ "Undo", "Redo", "Select All", "Deselect" });
+    QTest::newRow("Tools") << "&Tools" << QStringList({ "Skin Editor", "Integrated Web Server" });
+    QTest::newRow("Cloud") << "&Cloud" << QStringList({ "Cloud Browser", "Cloud Dashboard", "Log In", "Log Out" });
     QTest::newRow("Window") << "&Window"
-                            << QStringList({"[Window Arrangements]", "Hide Panels", "|", "Capture", "Properties",
-                                            "Light Table", "Hotspots List", "Overview", "History", "Output",
-                                            "Viewer Settings", "|", "Capture Log"});
+                            << QStringList({ "[Window Arrangements]", "Hide Panels", "|", "Capture", "Properties",
+                                             "Light Table", "Hotspots List", "Overview", "History", "Output",
+                                             "Viewer Settings", "|", "Capture Log" });
     QTest::newRow("View") << "&View"
-                          << QStringList({"Zoom In", "Zoom Out", "Zoom to Fit", "Zoom 100%", "|", "Previous Column",
-                                          "Next Column", "Previous Row", "Next Row", "Previous State", "Next State",
-                                          "|", "Show/Hide Rulers"});
-    QTest::newRow("Help") << "&Help" << QStringList({"About Rundivo", "Online Help", "Check for Updates"});
+                          << QStringList({ "Zoom In", "Zoom Out", "Zoom to Fit", "Zoom 100%", "|", "Previous Column",
+                                           "Next Column", "Previous Row", "Next Row", "Previous State", "Next State",
+                                           "|", "Show/Hide Rulers" });
+    QTest::newRow("Help") << "&Help" << QStringList({ "About Rundivo", "Online Help", "Check for Updates" });
 }
 
 void TestMainWindowCommands::menus()
@@ -210,7 +204,7 @@ void TestMainWindowCommands::menus()
     QVERIFY(menu);
     QCOMPARE(entries(menu->actions()), expected);
     if (title == QLatin1String("&Window"))
-        QCOMPARE(entries(w->windowStatesMenu()->actions()), QStringList({"Standard", "|", "Save", "Delete"}));
+        QCOMPARE(entries(w->windowStatesMenu()->actions()), QStringList({ "Standard", "|", "Save", "Delete" }));
 }
 
 void TestMainWindowCommands::actions_data()
@@ -322,9 +316,9 @@ void TestMainWindowCommands::toolBar()
         else
             shown << QStringLiteral("~");
     }
-    QCOMPARE(shown, QStringList({"<Input:>", "Add Images", "Capture", "|", "<Edit:>", "Properties", "Light Table",
-                                 "Output", "|", "<View:>", "Overview", "Hotspots List", "History", "Viewer Settings",
-                                 "~", "<Tools:>", "Skin Editor", "Cloud Browser"}));
+    QCOMPARE(shown, QStringList({ "<Input:>", "Add Images", "Capture", "|", "<Edit:>", "Properties", "Light Table",
+                                  "Output", "|", "<View:>", "Overview", "Hotspots List", "History", "Viewer Settings",
+                                  "~", "<Tools:>", "Skin Editor", "Cloud Browser" }));
     const QList<QLabel *> labels = w->toolBarLabels();
     QCOMPARE(labels.size(), 4);
     QCOMPARE(labels.first()->font().pointSize(), 14);
@@ -340,7 +334,7 @@ void TestMainWindowCommands::storedKeysReachActions()
 {
     ZvGlobalShortcuts *registry = commandsApp()->registry.get();
     const auto store = [registry](const QString &key) {
-        zvSetGeneralSetting(QStringLiteral("shortcuts"), QVariantMap({{QStringLiteral("Main_Capture"), key}}));
+        zvSetGeneralSetting(QStringLiteral("shortcuts"), QVariantMap({ { QStringLiteral("Main_Capture"), key } }));
         registry->updateShortcutsFromRegistry();
     };
     store(QStringLiteral("Ctrl+Alt+7"));
@@ -487,7 +481,7 @@ void TestMainWindowCommands::cropKeyMovesCropOnly()
 
 void TestMainWindowCommands::lightThemeCheckedButtonsWhite()
 {
-    for (const bool dark : {false, true}) {
+    for (const bool dark : { false, true }) {
         QSettings().clear();
         zvSetGeneralSetting(QStringLiteral("darktheme"), dark);
         WindowPtr w(new DlgObjectMainWindow);
@@ -516,7 +510,7 @@ void TestMainWindowCommands::iconSizeAndCaptions()
 
     const int minimum = w->minimumLabelWidth();
     QVERIFY(minimum >= 590);
-    for (const char *name : {"capture", "properties", "lighttable", "overview", "output", "hotspotlist"})
+    for (const char *name : { "capture", "properties", "lighttable", "overview", "output", "hotspotlist" })
         w->dock(QLatin1String(name))->hide();
     QCoreApplication::processEvents();
     w->resize(minimum - 1, 700);
@@ -528,7 +522,7 @@ void TestMainWindowCommands::iconSizeAndCaptions()
     QStringList captions;
     for (QLabel *label : w->toolBarLabels())
         captions << label->text();
-    QCOMPARE(captions, QStringList({"Input:", "Edit:", "View:", "Tools:"}));
+    QCOMPARE(captions, QStringList({ "Input:", "Edit:", "View:", "Tools:" }));
 }
 
 void TestMainWindowCommands::webServerShared()
@@ -613,13 +607,13 @@ void TestMainWindowCommands::screenshots()
     for (QAction *a : w->menuBar()->actions())
         if (a->menu())
             menus << a->text();
-    QCOMPARE(menus, QStringList({"&File", "&Edit", "&Tools", "&Cloud", "&Window", "&View", "&Help"}));
+    QCOMPARE(menus, QStringList({ "&File", "&Edit", "&Tools", "&Cloud", "&Window", "&View", "&Help" }));
     QStringList captions;
     for (QLabel *label : w->toolBarLabels()) {
         captions << label->text();
         QVERIFY(label->isVisible());
     }
-    QCOMPARE(captions, QStringList({"Input:", "Edit:", "View:", "Tools:"}));
+    QCOMPARE(captions, QStringList({ "Input:", "Edit:", "View:", "Tools:" }));
     QCOMPARE(w->toolBar()->iconSize(), QSize(50, 50));
 
     // The menu bar's background follows the theme.
@@ -639,7 +633,8 @@ void TestMainWindowCommands::screenshots()
     // The docks of the standard arrangement show where they belong.
     const QRect properties(w->dock(QStringLiteral("properties"))->mapTo(w.get(), QPoint()),
                            w->dock(QStringLiteral("properties"))->size());
-    const QRect output(w->dock(QStringLiteral("output"))->mapTo(w.get(), QPoint()), w->dock(QStringLiteral("output"))->size());
+    const QRect output(w->dock(QStringLiteral("output"))->mapTo(w.get(), QPoint()),
+                       w->dock(QStringLiteral("output"))->size());
     const QRect lightTable(w->dock(QStringLiteral("lighttable"))->mapTo(w.get(), QPoint()),
                            w->dock(QStringLiteral("lighttable"))->size());
     QVERIFY(properties.right() < w->width() / 2);

@@ -9,14 +9,13 @@
 #include "lighttable/dockwidgetlighttable.h"
 #include "lighttable/imagesthumbnailview.h"
 #include "mainwindow/dlgobjectmainwindow.h"
-#include "lighttable/dockwidgetlighttable.h"
 #include "mainwindow/mainwindowstandindock.h"
-#include "project/model/zvobjectimage.h"
+#include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "project/model/zvobjectimage.h"
+#include "properties/dockwidgetproperties.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
-#include "project/config/rdvconfigobjectoutputitem.h"
-#include "properties/dockwidgetproperties.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/zvobjectimageviewer.h"
 #include "widgets/zvheldmodifiers.h"
@@ -39,9 +38,10 @@ struct WindowDeleter
 };
 using WindowPtr = std::unique_ptr<DlgObjectMainWindow, WindowDeleter>;
 
-const QStringList dockNames = {QStringLiteral("capture"),  QStringLiteral("properties"), QStringLiteral("lighttable"),
-                               QStringLiteral("history"),  QStringLiteral("overview"),   QStringLiteral("output"),
-                               QStringLiteral("hotspotlist")};
+const QStringList dockNames = { QStringLiteral("capture"),    QStringLiteral("properties"),
+                                QStringLiteral("lighttable"), QStringLiteral("history"),
+                                QStringLiteral("overview"),   QStringLiteral("output"),
+                                QStringLiteral("hotspotlist") };
 
 WindowPtr shownWindow()
 {
@@ -76,10 +76,7 @@ void saveArrangement(DlgObjectMainWindow &w, const QString &typed)
 }
 
 // Whether a dock shows on screen: visible and not behind another tab.
-bool onTop(QDockWidget *dock)
-{
-    return dock->isVisible() && !dock->visibleRegion().isEmpty();
-}
+bool onTop(QDockWidget *dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); }
 
 } // namespace
 
@@ -130,17 +127,15 @@ void TestMainWindowDocks::init()
     zvSetHeldModifiersForTesting(Qt::NoModifier);
 }
 
-void TestMainWindowDocks::cleanup()
-{
-    zvSetHeldModifiersForTesting(std::nullopt);
-}
+void TestMainWindowDocks::cleanup() { zvSetHeldModifiersForTesting(std::nullopt); }
 
 void TestMainWindowDocks::openerOnlyShowsExistingDock()
 {
     WindowPtr w = shownWindow();
     const int before = w->findChildren<QDockWidget *>().size();
-    for (const QString &name : {QStringLiteral("properties"), QStringLiteral("lighttable"), QStringLiteral("output"),
-                                QStringLiteral("hotspotlist"), QStringLiteral("overview"), QStringLiteral("capture")}) {
+    for (const QString &name :
+         { QStringLiteral("properties"), QStringLiteral("lighttable"), QStringLiteral("output"),
+           QStringLiteral("hotspotlist"), QStringLiteral("overview"), QStringLiteral("capture") }) {
         QPointer<ZvDockWidget> d = w->dock(name);
         QVERIFY(d);
         d->hide();
@@ -175,53 +170,74 @@ void TestMainWindowDocks::connections()
     {
         const char *dock;
         QObject *sender;
-        QObject *receiver; // null: the dock
+        QObject *receiver;  // null: the dock
         const char *signal; // for the connection check of a real dock
         std::function<void()> emitIt;
         QString slot;
     };
     const QList<Row> rows = {
-        {"properties", p, nullptr, SIGNAL(objectProjectChanged()), {}, "projectChanged"},
-        {"properties", p, nullptr, SIGNAL(activeObjectElementChanged(QSharedPointer<ZvObjectElement>)), {}, "activeObjectElementChanged"},
-        {"properties", p, nullptr, SIGNAL(activeObjectElementEdited()), {}, "updateValues"},
-        {"properties", p, nullptr, SIGNAL(activeOutputChanged(QPointer<RdvConfigObjectOutputItem>, bool)), {},
-         "activeOutputChanged"},
-        {"properties", p, nullptr, SIGNAL(captureActive(bool)), {}, "captureActive"},
-        {"properties", p, nullptr, SIGNAL(basePathChanged()), {}, "basePathChanged"},
-        {"properties", v, nullptr, SIGNAL(signalFocusDewobbleAnchorImage()), {}, "focusDewobbleAnchorImage"},
-        {"properties", v, nullptr, SIGNAL(viewerToolChanged(ObjectViewerTool)), {}, "currentViewerToolChanged"},
-        {"properties", v, nullptr, SIGNAL(signalColorSampled(QColor, QColor)), {}, "setSampledColor"},
-        {"properties", v, nullptr, SIGNAL(signalTurnOffTransformModes()), {}, "turnOffTransformModes"},
-        {"properties", v, nullptr, SIGNAL(objectClicked()), {}, "objectClicked"},
-        {"properties", props, v, SIGNAL(signalEyedropperMode(bool)), {}, "setEyedropperMode"},
-        {"properties", props, v, SIGNAL(signalToggleIndividualTransformMode(bool)), {}, "toggleIndividualTransformMode"},
-        {"properties", props, v, SIGNAL(signalToggleDewobbleMajorMode(bool)), {}, "toggleDewobbleMajorMode"},
-        {"properties", props, v, SIGNAL(signalToggleDewobbleMinorMode(bool)), {}, "toggleDewobbleMinorMode"},
-        {"properties", props, v, SIGNAL(signalToggleRowOffsetMode(bool)), {}, "toggleRowOffsetMode"},
-        {"capture", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
-        {"lighttable", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
-        {"lighttable", p, nullptr, SIGNAL(updateImage(bool)), [p] { emit p->updateImage(false); }, "updateLightTable"},
-        {"lighttable", p, nullptr, SIGNAL(imagesUpdated()), [p] { emit p->imagesUpdated(); }, "updateLightTable"},
-        {"lighttable", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateLightTable"},
-        {"lighttable", p, nullptr, SIGNAL(currentViewChanged()), [p] { emit p->currentViewChanged(); }, "updateLightTable"},
-        {"lighttable", nullptr, v, SIGNAL(signalSetCurrentView(int, int, int)), {}, "setCurrentView"},
-        {"overview", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "updateValues"},
-        {"overview", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateValues"},
-        {"output", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); }, "projectChanged"},
-        {"output", p, nullptr, SIGNAL(basePathChanged()), [p] { emit p->basePathChanged(); }, "basePathChanged"},
-        {"output", p, nullptr, SIGNAL(outputModified()), [p] { emit p->outputModified(); }, "undoRedo"},
-        {"output", p, nullptr, SIGNAL(zvloudIdChanged(QString, QString)),
-         [p] { emit p->zvloudIdChanged(QString(), QString()); }, "setZvloudOnlineStatus"},
-        {"hotspotlist", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
-         "updateHotspotsTable"},
-        {"hotspotlist", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
-         "projectInputModified"},
-        {"hotspotlist", p, nullptr, SIGNAL(activeObjectElementChanged(QSharedPointer<ZvObjectElement>)),
-         [p] { emit p->activeObjectElementChanged({}); }, "activeHotspotChanged"},
-        {"hotspotlist", p, nullptr, SIGNAL(activeObjectElementEdited()), [p] { emit p->activeObjectElementEdited(); },
-         "updateHotspotsTable"},
-        {"hotspotlist", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); },
-         "projectInputModified"},
+        { "properties", p, nullptr, SIGNAL(objectProjectChanged()), {}, "projectChanged" },
+        { "properties",
+          p,
+          nullptr,
+          SIGNAL(activeObjectElementChanged(QSharedPointer<ZvObjectElement>)),
+          {},
+          "activeObjectElementChanged" },
+        { "properties", p, nullptr, SIGNAL(activeObjectElementEdited()), {}, "updateValues" },
+        { "properties",
+          p,
+          nullptr,
+          SIGNAL(activeOutputChanged(QPointer<RdvConfigObjectOutputItem>, bool)),
+          {},
+          "activeOutputChanged" },
+        { "properties", p, nullptr, SIGNAL(captureActive(bool)), {}, "captureActive" },
+        { "properties", p, nullptr, SIGNAL(basePathChanged()), {}, "basePathChanged" },
+        { "properties", v, nullptr, SIGNAL(signalFocusDewobbleAnchorImage()), {}, "focusDewobbleAnchorImage" },
+        { "properties", v, nullptr, SIGNAL(viewerToolChanged(ObjectViewerTool)), {}, "currentViewerToolChanged" },
+        { "properties", v, nullptr, SIGNAL(signalColorSampled(QColor, QColor)), {}, "setSampledColor" },
+        { "properties", v, nullptr, SIGNAL(signalTurnOffTransformModes()), {}, "turnOffTransformModes" },
+        { "properties", v, nullptr, SIGNAL(objectClicked()), {}, "objectClicked" },
+        { "properties", props, v, SIGNAL(signalEyedropperMode(bool)), {}, "setEyedropperMode" },
+        { "properties",
+          props,
+          v,
+          SIGNAL(signalToggleIndividualTransformMode(bool)),
+          {},
+          "toggleIndividualTransformMode" },
+        { "properties", props, v, SIGNAL(signalToggleDewobbleMajorMode(bool)), {}, "toggleDewobbleMajorMode" },
+        { "properties", props, v, SIGNAL(signalToggleDewobbleMinorMode(bool)), {}, "toggleDewobbleMinorMode" },
+        { "properties", props, v, SIGNAL(signalToggleRowOffsetMode(bool)), {}, "toggleRowOffsetMode" },
+        { "capture", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
+          "projectChanged" },
+        { "lighttable", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
+          "projectChanged" },
+        { "lighttable", p, nullptr, SIGNAL(updateImage(bool)), [p] { emit p->updateImage(false); },
+          "updateLightTable" },
+        { "lighttable", p, nullptr, SIGNAL(imagesUpdated()), [p] { emit p->imagesUpdated(); }, "updateLightTable" },
+        { "lighttable", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); },
+          "updateLightTable" },
+        { "lighttable", p, nullptr, SIGNAL(currentViewChanged()), [p] { emit p->currentViewChanged(); },
+          "updateLightTable" },
+        { "lighttable", nullptr, v, SIGNAL(signalSetCurrentView(int, int, int)), {}, "setCurrentView" },
+        { "overview", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
+          "updateValues" },
+        { "overview", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); }, "updateValues" },
+        { "output", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
+          "projectChanged" },
+        { "output", p, nullptr, SIGNAL(basePathChanged()), [p] { emit p->basePathChanged(); }, "basePathChanged" },
+        { "output", p, nullptr, SIGNAL(outputModified()), [p] { emit p->outputModified(); }, "undoRedo" },
+        { "output", p, nullptr, SIGNAL(zvloudIdChanged(QString, QString)),
+          [p] { emit p->zvloudIdChanged(QString(), QString()); }, "setZvloudOnlineStatus" },
+        { "hotspotlist", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
+          "updateHotspotsTable" },
+        { "hotspotlist", p, nullptr, SIGNAL(objectProjectChanged()), [p] { emit p->objectProjectChanged(); },
+          "projectInputModified" },
+        { "hotspotlist", p, nullptr, SIGNAL(activeObjectElementChanged(QSharedPointer<ZvObjectElement>)),
+          [p] { emit p->activeObjectElementChanged({}); }, "activeHotspotChanged" },
+        { "hotspotlist", p, nullptr, SIGNAL(activeObjectElementEdited()), [p] { emit p->activeObjectElementEdited(); },
+          "updateHotspotsTable" },
+        { "hotspotlist", p, nullptr, SIGNAL(inputModified(bool)), [p] { emit p->inputModified(false); },
+          "projectInputModified" },
     };
     // A few properties rows acting, before the loop takes the connections apart.
     if (auto *real = qobject_cast<DockWidgetProperties *>(props)) {
@@ -270,7 +286,7 @@ void TestMainWindowDocks::connections()
         const QString file = dir.filePath(QStringLiteral("a.png"));
         QVERIFY(picture.save(file));
         Seam seam;
-        emit realLightTable->signalImagesDropped({file}, -1);
+        emit realLightTable->signalImagesDropped({ file }, -1);
         QCOMPARE(w->objectProject()->image(0)->fileName, file);
         selectAll->trigger();
         QVERIFY(w->objectProject()->image(0)->selected);
@@ -303,9 +319,11 @@ void TestMainWindowDocks::connections()
 void TestMainWindowDocks::dockActionsFollowDocks()
 {
     WindowPtr w = shownWindow();
-    const QList<QPair<QString, QString>> pairs = {{"actionProperties", "properties"}, {"actionLightTable", "lighttable"},
-                                                  {"actionOutput", "output"},        {"actionCapture", "capture"},
-                                                  {"actionOverview", "overview"},    {"actionHotspotsList", "hotspotlist"}};
+    const QList<QPair<QString, QString>> pairs = {
+        { "actionProperties", "properties" }, { "actionLightTable", "lighttable" },
+        { "actionOutput", "output" },         { "actionCapture", "capture" },
+        { "actionOverview", "overview" },     { "actionHotspotsList", "hotspotlist" }
+    };
     for (const auto &pair : pairs) {
         QAction *a = w->action(pair.first);
         ZvDockWidget *d = w->dock(pair.second);
@@ -338,7 +356,8 @@ void TestMainWindowDocks::standardArrangement()
     QCOMPARE(output->size(), QSize(400, 400));
     QVERIFY(!capture->isVisible());
     QVERIFY(w->tabifiedDockWidgets(w->dock(QStringLiteral("hotspotlist"))).contains(capture));
-    QVERIFY(w->tabifiedDockWidgets(w->dock(QStringLiteral("properties"))).contains(w->dock(QStringLiteral("overview"))));
+    QVERIFY(
+        w->tabifiedDockWidgets(w->dock(QStringLiteral("properties"))).contains(w->dock(QStringLiteral("overview"))));
     QCOMPARE(w->dockWidgetArea(w->dock(QStringLiteral("properties"))), Qt::LeftDockWidgetArea);
     QCOMPARE(w->dockWidgetArea(w->dock(QStringLiteral("lighttable"))), Qt::BottomDockWidgetArea);
     QCOMPARE(w->dockWidgetArea(output), Qt::RightDockWidgetArea);
@@ -364,8 +383,8 @@ void TestMainWindowDocks::closedByTitleBarStillCreated()
     QVERIFY(!w->action(QStringLiteral("actionOverview"))->isChecked());
     QCOMPARE(w->getOpenDockWidgets().value(QStringLiteral("overview")).toBool(), true);
     QCOMPARE(w->getOpenDockWidgets().value(QStringLiteral("history")).toBool(), false);
-    QCOMPARE(w->getOpenDockWidgets().keys(), QStringList({"capture", "history", "hotspotlist", "lighttable", "output",
-                                                          "overview", "properties"}));
+    QCOMPARE(w->getOpenDockWidgets().keys(),
+             QStringList({ "capture", "history", "hotspotlist", "lighttable", "output", "overview", "properties" }));
     w->writeSettings();
     QCOMPARE(QSettings().value(QStringLiteral("dockwidgets/overview/isvisible")).toBool(), false);
     QCOMPARE(QSettings().value(QStringLiteral("dockwidgets/properties/isvisible")).toBool(), true);
@@ -451,7 +470,7 @@ void TestMainWindowDocks::controlPanels()
     QCOMPARE(w->cameraControlPanel(&camera), panel.data());
     w->removeCameraControlPanel(&camera);
     QVERIFY(!w->cameraControlPanel(&camera));
-    QTRY_VERIFY(!panel); // deleted from the event loop
+    QTRY_VERIFY(!panel);                  // deleted from the event loop
     w->removeCameraControlPanel(&camera); // nothing left to remove
     w->toggleCameraControlPanel(&camera);
     QVERIFY(w->cameraControlPanel(&camera));
@@ -494,7 +513,7 @@ void TestMainWindowDocks::bigDropRebuildsBounded()
 {
     WindowPtr w = shownWindow();
     QList<QObject *> views;
-    for (const char *name : {"lighttable", "overview"}) {
+    for (const char *name : { "lighttable", "overview" }) {
         QVERIFY2(w->dock(QLatin1String(name)) && !qobject_cast<MainWindowStandInDock *>(w->dock(QLatin1String(name))),
                  name);
         views << w->dock(QLatin1String(name));
@@ -504,7 +523,7 @@ void TestMainWindowDocks::bigDropRebuildsBounded()
     picture.fill(Qt::darkCyan);
     const QString first = dir.filePath(QStringLiteral("img_000.png"));
     QVERIFY(picture.save(first));
-    QStringList files = {first};
+    QStringList files = { first };
     for (int i = 1; i < 500; ++i) {
         files << dir.filePath(QStringLiteral("img_%1.png").arg(i, 3, 10, QLatin1Char('0')));
         QVERIFY(QFile::copy(first, files.last()));
@@ -516,8 +535,8 @@ void TestMainWindowDocks::bigDropRebuildsBounded()
     // synchronous step each.
     w->loadDroppedImages(files, -1);
     QTest::qWait(500);
-    for (const auto &step : {std::function<void()>([stack] { stack->undo(); }),
-                             std::function<void()>([stack] { stack->redo(); })}) {
+    for (const auto &step :
+         { std::function<void()>([stack] { stack->undo(); }), std::function<void()>([stack] { stack->redo(); }) }) {
         QList<std::shared_ptr<QueuedCallCounter>> counters;
         for (QObject *view : views) {
             counters << std::make_shared<QueuedCallCounter>();
@@ -539,13 +558,23 @@ void TestMainWindowDocks::arrangementNames_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // empty: nothing stored
     QTest::addColumn<QString>("warning");
-    QTest::newRow("slash and exclamation") << "My View/2!" << "My View2" << "";
-    QTest::newRow("punctuation only") << "/!?-_." << "" << "";
-    QTest::newRow("blanks only") << "   " << "   " << "";
-    QTest::newRow("lower-case standard") << "standard" << "standard" << "";
-    QTest::newRow("Standard") << "Standard" << ""
+    QTest::newRow("slash and exclamation") << "My View/2!"
+                                           << "My View2"
+                                           << "";
+    QTest::newRow("punctuation only") << "/!?-_."
+                                      << ""
+                                      << "";
+    QTest::newRow("blanks only") << "   "
+                                 << "   "
+                                 << "";
+    QTest::newRow("lower-case standard") << "standard"
+                                         << "standard"
+                                         << "";
+    QTest::newRow("Standard") << "Standard"
+                              << ""
                               << "Warning|You cannot overwrite the 'Standard' window arrangement!";
-    QTest::newRow("cancelled") << QString() << "" << "";
+    QTest::newRow("cancelled") << QString() << ""
+                               << "";
 }
 
 void TestMainWindowDocks::arrangementNames()
@@ -570,13 +599,13 @@ void TestMainWindowDocks::arrangementNames()
         QVERIFY(windowStateEntry(*w, stored));
         QVERIFY(!settings.value(QStringLiteral("mainwindow/savedWindowStates/") + stored).toByteArray().isEmpty());
         const QVariantMap open = settings.value(QStringLiteral("mainwindow/savedWidgetsOpen/") + stored).toMap();
-        QCOMPARE(open.keys(), QStringList({"capture", "history", "hotspotlist", "lighttable", "output", "overview",
-                                           "properties"}));
+        QCOMPARE(open.keys(), QStringList({ "capture", "history", "hotspotlist", "lighttable", "output", "overview",
+                                            "properties" }));
         QCOMPARE(open.value(QStringLiteral("history")).toBool(), false);
         settings.beginGroup(QStringLiteral("mainwindow/savedWindowGeometries/") + stored);
         QCOMPARE(settings.childKeys().size(), 6); // not the history, which was never made
     } else {
-        QCOMPARE(windowStateEntries(*w), QStringList({"Standard=Alt+1", "|", "Save=", "Delete="}));
+        QCOMPARE(windowStateEntries(*w), QStringList({ "Standard=Alt+1", "|", "Save=", "Delete=" }));
     }
 }
 
@@ -586,7 +615,7 @@ void TestMainWindowDocks::savingTwiceAddsOneEntry()
     saveArrangement(*w, QStringLiteral("Edit"));
     w->dock(QStringLiteral("output"))->hide();
     saveArrangement(*w, QStringLiteral("Edit"));
-    QCOMPARE(windowStateEntries(*w), QStringList({"Standard=Alt+1", "Edit=Alt+2", "|", "Save=", "Delete="}));
+    QCOMPARE(windowStateEntries(*w), QStringList({ "Standard=Alt+1", "Edit=Alt+2", "|", "Save=", "Delete=" }));
     // The second save replaced the layout: applying it keeps the output hidden.
     w->dock(QStringLiteral("output"))->show();
     windowStateEntry(*w, QStringLiteral("Edit"))->trigger();
@@ -596,31 +625,32 @@ void TestMainWindowDocks::savingTwiceAddsOneEntry()
 
 void TestMainWindowDocks::positionKeys()
 {
-    QStringList expected = {QStringLiteral("Standard=Alt+1")};
+    QStringList expected = { QStringLiteral("Standard=Alt+1") };
     {
         WindowPtr w = shownWindow();
         for (int i = 1; i <= 9; ++i) {
             saveArrangement(*w, QStringLiteral("View %1").arg(i));
-            expected << QStringLiteral("View %1=%2").arg(i).arg(i < 9 ? QStringLiteral("Alt+%1").arg(i + 1) : QString());
+            expected
+                << QStringLiteral("View %1=%2").arg(i).arg(i < 9 ? QStringLiteral("Alt+%1").arg(i + 1) : QString());
         }
-        QCOMPARE(windowStateEntries(*w), expected + QStringList({"|", "Save=", "Delete="}));
+        QCOMPARE(windowStateEntries(*w), expected + QStringList({ "|", "Save=", "Delete=" }));
     }
     // Built again from the store.
     WindowPtr rebuilt = shownWindow();
-    QCOMPARE(windowStateEntries(*rebuilt), expected + QStringList({"|", "Save=", "Delete="}));
+    QCOMPARE(windowStateEntries(*rebuilt), expected + QStringList({ "|", "Save=", "Delete=" }));
 }
 
 void TestMainWindowDocks::deletingRenumbers()
 {
     WindowPtr w = shownWindow();
-    for (const char *name : {"One", "Two", "Three"})
+    for (const char *name : { "One", "Two", "Three" })
         saveArrangement(*w, QLatin1String(name));
     // The user gave "Standard" another key; the renumbering gives it Alt+1 again.
     w->action(QStringLiteral("actionWindowStateStandard"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+F9")));
     Seam seam;
     seam.answers << [](QDialog *dialog) {
         auto *input = qobject_cast<QInputDialog *>(dialog);
-        if (!input || input->comboBoxItems() != QStringList({"One", "Three", "Two"}))
+        if (!input || input->comboBoxItems() != QStringList({ "One", "Three", "Two" }))
             return int(QDialog::Rejected);
         input->setTextValue(QStringLiteral("One"));
         return int(QDialog::Accepted);
@@ -628,7 +658,7 @@ void TestMainWindowDocks::deletingRenumbers()
     w->action(QStringLiteral("actionWindowStateDelete"))->trigger();
     QCOMPARE(seam.seen, QStringList("Delete Saved Window Arrangement"));
     QCOMPARE(windowStateEntries(*w),
-             QStringList({"Standard=Alt+1", "Two=Alt+2", "Three=Alt+3", "|", "Save=", "Delete="}));
+             QStringList({ "Standard=Alt+1", "Two=Alt+2", "Three=Alt+3", "|", "Save=", "Delete=" }));
     QSettings settings;
     QVERIFY(!settings.contains(QStringLiteral("mainwindow/savedWindowStates/One")));
     QVERIFY(!settings.contains(QStringLiteral("mainwindow/savedWidgetsOpen/One")));
@@ -667,7 +697,7 @@ void TestMainWindowDocks::hideAndShowPanels()
             QVERIFY2(!d->isVisible(), qPrintable(name));
     QVERIFY(w->toolBar()->isVisible());
     // The parked layout is no arrangement of the menu.
-    QCOMPARE(windowStateEntries(*w), QStringList({"Standard=Alt+1", "|", "Save=", "Delete="}));
+    QCOMPARE(windowStateEntries(*w), QStringList({ "Standard=Alt+1", "|", "Save=", "Delete=" }));
 
     toggle->trigger();
     QCOMPARE(toggle->text(), QStringLiteral("Hide Panels"));

@@ -49,9 +49,9 @@ void TestMissingImages::noticeAndMarks_data()
     QTest::addColumn<QList<int>>("removed"); // image indexes whose files are deleted
     QTest::addColumn<int>("listed");         // file lines in the notice
     QTest::newRow("none") << QList<int>{} << 0;
-    QTest::newRow("two") << QList<int>{1, 4} << 2;
-    QTest::newRow("many: the first dozen, then a count") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}
-                                                         << 12;
+    QTest::newRow("two") << QList<int>{ 1, 4 } << 2;
+    QTest::newRow("many: the first dozen, then a count")
+        << QList<int>{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 } << 12;
 }
 
 void TestMissingImages::noticeAndMarks()

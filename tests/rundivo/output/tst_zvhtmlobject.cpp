@@ -6,27 +6,27 @@
 
 #include <sys/stat.h>
 
-#include "support/apptesting.h"
-#include "support/skintestutil.h"
-#include "support/outputfixture.h"
-#include "export/templates/htmltemplate.h"
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
+#include "export/templates/htmltemplate.h"
 #include "output/zvhtmlobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/model/zvobjectimage.h"
 #include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementcontainer.h"
-#include "skin/logic/skinelementlogicblock.h"
-#include "skin/logic/skinelementlogiccondition.h"
-#include "skin/logic/skinelementlogicexpression.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogiccondition.h"
+#include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinexternalizedcolor.h"
 #include "skin/skin.h"
+#include "support/apptesting.h"
+#include "support/outputfixture.h"
+#include "support/skintestutil.h"
 #include "system/zvoutsideaddresses.h"
 #include "tiled/zvtiledimagemanager.h"
 
@@ -110,7 +110,7 @@ void TstZvHtmlObject::tiles()
     const QString identify = QStandardPaths::findExecutable("identify");
     if (!identify.isEmpty()) {
         QProcess p;
-        p.start(identify, {"-format", "%wx%h %m", f.out("tiles/c0_l1_0_1.jpg")});
+        p.start(identify, { "-format", "%wx%h %m", f.out("tiles/c0_l1_0_1.jpg") });
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.readAllStandardOutput(), QByteArray("24x102 JPEG"));
     }
@@ -175,7 +175,8 @@ void TstZvHtmlObject::tilesListOnly()
     OutputFixture::Grid grid;
     grid.columns = 3;
     grid.size = QSize(300, 200);
-    QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    QVERIFY(f.make(grid, QString(),
+                   "<leveltilesize>128</leveltilesize><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     for (int c = 1; c < 3; ++c)
         writeTestFile(f.path(f.sourceName(c, 0, 0)), "not an image");
     QCOMPARE(f.write(), 0);
@@ -223,7 +224,7 @@ void TstZvHtmlObject::tilesFollowViews()
     std::swap(f.project->images[0]->fileName, f.project->images[1]->fileName);
     QCOMPARE(f.write(), 0);
     const auto swapped = f.outputTimes();
-    for (int c : {0, 1}) {
+    for (int c : { 0, 1 }) {
         const QColor shown = QImage(f.out(QString("tiles/c%1_l0_0_0.jpg").arg(c))).pixelColor(5, 5);
         QVERIFY2(nearColor(shown, viewColor(1 - c, 0, 0)), qPrintable(QString("column %1").arg(c)));
     }
@@ -355,22 +356,43 @@ void TstZvHtmlObject::writesStayInside_data()
     QTest::addColumn<QString>("named");
     const QString tiled = "<leveltilesize>128</leveltilesize>";
     const QString untiled = "<leveltileenabled>0</leveltileenabled>";
-    QTest::newRow("tile pattern with dot-dot")
-        << tiled + "<leveltilefilename>%O/c%c_l%r_%y_%x.jpg</leveltilefilename>" << "" << "%O/c%c";
-    QTest::newRow("absolute tile pattern")
-        << tiled + "<leveltilefilename>%2/c%c_l%r_%y_%x.jpg</leveltilefilename>" << "" << "%2/c%c";
-    QTest::newRow("tiles through a link") << tiled << "link" << "tiles/c%c_l%r";
-    QTest::newRow("image path with dot-dot") << untiled + "<imagepath>%O</imagepath>" << "" << "'%O'";
-    QTest::newRow("absolute image path") << untiled + "<imagepath>%2</imagepath>" << "" << "'%2'";
+    QTest::newRow("tile pattern with dot-dot") << tiled + "<leveltilefilename>%O/c%c_l%r_%y_%x.jpg</leveltilefilename>"
+                                               << ""
+                                               << "%O/c%c";
+    QTest::newRow("absolute tile pattern") << tiled + "<leveltilefilename>%2/c%c_l%r_%y_%x.jpg</leveltilefilename>"
+                                           << ""
+                                           << "%2/c%c";
+    QTest::newRow("tiles through a link") << tiled << "link"
+                                          << "tiles/c%c_l%r";
+    QTest::newRow("image path with dot-dot") << untiled + "<imagepath>%O</imagepath>"
+                                             << ""
+                                             << "'%O'";
+    QTest::newRow("absolute image path") << untiled + "<imagepath>%2</imagepath>"
+                                         << ""
+                                         << "'%2'";
     QTest::newRow("skin image path with dot-dot")
-        << untiled + "<skinfile>plain</skinfile><skinimagepath>%O</skinimagepath>" << "" << "'%O'";
-    QTest::newRow("asset outside the project") << untiled + "<assets>%2/secret.txt</assets>" << "" << "%2/secret.txt";
-    QTest::newRow("asset through dot-dot") << untiled + "<assets>%P/secret.txt</assets>" << "" << "%P/secret.txt";
-    QTest::newRow("asset that links out") << untiled + "<assets>link.txt</assets>" << "assetlink" << "link.txt";
-    QTest::newRow("asset folder holding a link out") << untiled + "<assets>docs</assets>" << "folderlink" << "link.txt";
-    QTest::newRow("player script over a link out") << untiled << "playerlink" << "rundivo_player.js";
-    QTest::newRow("configuration over a link out") << untiled << "configlink" << "object.xml";
-    QTest::newRow("asset inside") << untiled + "<assets>notes.txt</assets>" << "" << "";
+        << untiled + "<skinfile>plain</skinfile><skinimagepath>%O</skinimagepath>"
+        << ""
+        << "'%O'";
+    QTest::newRow("asset outside the project") << untiled + "<assets>%2/secret.txt</assets>"
+                                               << ""
+                                               << "%2/secret.txt";
+    QTest::newRow("asset through dot-dot") << untiled + "<assets>%P/secret.txt</assets>"
+                                           << ""
+                                           << "%P/secret.txt";
+    QTest::newRow("asset that links out") << untiled + "<assets>link.txt</assets>"
+                                          << "assetlink"
+                                          << "link.txt";
+    QTest::newRow("asset folder holding a link out") << untiled + "<assets>docs</assets>"
+                                                     << "folderlink"
+                                                     << "link.txt";
+    QTest::newRow("player script over a link out") << untiled << "playerlink"
+                                                   << "rundivo_player.js";
+    QTest::newRow("configuration over a link out") << untiled << "configlink"
+                                                   << "object.xml";
+    QTest::newRow("asset inside") << untiled + "<assets>notes.txt</assets>"
+                                  << ""
+                                  << "";
 }
 
 // Every file an export writes lies below its output folders, or the export fails naming the entry;
@@ -409,10 +431,10 @@ void TstZvHtmlObject::writesStayInside()
 
     const int result = f.write();
     // Nothing reached the folder outside.
-    QCOMPARE(QDir(away).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"secret.txt"});
+    QCOMPARE(QDir(away).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{ "secret.txt" });
     QCOMPARE(readFile(away + "/secret.txt"), QByteArray("secret"));
-    QVERIFY(!QFileInfo::exists(f.out("assets/secret.txt")) && !QFileInfo::exists(f.out("assets/link.txt"))
-            && !QFileInfo::exists(f.out("assets/docs/link.txt")));
+    QVERIFY(!QFileInfo::exists(f.out("assets/secret.txt")) && !QFileInfo::exists(f.out("assets/link.txt")) &&
+            !QFileInfo::exists(f.out("assets/docs/link.txt")));
     if (named.isEmpty()) {
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
         QCOMPARE(result, 0);
@@ -438,9 +460,11 @@ void TstZvHtmlObject::missingViewsNamed()
     ZvHtmlObject writer(f.project, f.item, nullptr);
     QCOMPARE(writer.createOutput(holder), 1);
     QCOMPARE(writer.imageSize, grid.size);
-    QCOMPARE(writer.errors, (QStringList{"2 views of the project cannot be read",
-                                         "Cannot read the image '" + f.path(f.sourceName(0, 0, 0)) + "' (column 1, row 1, state 1)",
-                                         "Cannot read the image '" + f.path(f.sourceName(2, 0, 0)) + "' (column 3, row 1, state 1)"}));
+    QCOMPARE(
+        writer.errors,
+        (QStringList{ "2 views of the project cannot be read",
+                      "Cannot read the image '" + f.path(f.sourceName(0, 0, 0)) + "' (column 1, row 1, state 1)",
+                      "Cannot read the image '" + f.path(f.sourceName(2, 0, 0)) + "' (column 3, row 1, state 1)" }));
     // The readable view is in the output all the same.
     QVERIFY(QFileInfo::exists(f.out("tiles/c1_l0_0_0.jpg")));
     QCOMPARE(progress->reported.size(), 1);
@@ -470,8 +494,8 @@ void TstZvHtmlObject::viewImages()
     grid.states = 2;
     grid.size = QSize(200, 150);
     QVERIFY(f.make(grid, "<control><allowzoom>0</allowzoom></control>",
-                   QString("<leveltileenabled>0</leveltileenabled><windowwidth>100</windowwidth>")
-                       + (format >= 0 ? QString("<imageformat>%1</imageformat>").arg(format) : QString())));
+                   QString("<leveltileenabled>0</leveltileenabled><windowwidth>100</windowwidth>") +
+                       (format >= 0 ? QString("<imageformat>%1</imageformat>").arg(format) : QString())));
     QCOMPARE(f.write(), 0);
     const QStringList views = f.item->fileList.list("tiles_lobj");
     QCOMPARE(views.size(), 24);
@@ -522,9 +546,11 @@ void TstZvHtmlObject::viewImagesRecord()
         QMap<QString, QString> ids;
         for (int c = 0; c < 3; ++c) {
             const QString name = QString("images/img_0_0_%1.png").arg(c);
-            struct stat info {};
+            struct stat info
+            {};
             if (::stat(QFile::encodeName(f.out(name)).constData(), &info) == 0)
-                ids.insert(name, QString("%1 %2.%3").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec));
+                ids.insert(name,
+                           QString("%1 %2.%3").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec));
         }
         return ids;
     };
@@ -637,7 +663,8 @@ void TstZvHtmlObject::playerScript()
     QCOMPARE(lines.at(4), QString());
     QCOMPARE(lines.at(5), QStringLiteral("  // kept"));
     QVERIFY(lines.at(6).startsWith("var v = '4.0beta/"));
-    QCOMPARE(lines.at(7), hideAbout ? QStringLiteral("var a = '<<U>>'; // \u00e9") : QStringLiteral("var a = '<<L>>'; // \u00e9"));
+    QCOMPARE(lines.at(7),
+             hideAbout ? QStringLiteral("var a = '<<U>>'; // \u00e9") : QStringLiteral("var a = '<<L>>'; // \u00e9"));
     QVERIFY(!script.contains("dropped"));
     QVERIFY(f.item->fileList.list(QString()).contains(f.path(where)));
 }
@@ -649,7 +676,7 @@ void TstZvHtmlObject::playerSourceMissing()
     QSettings().setValue("html5/player", f.path("nothing.js"));
     ZvHtmlObject writer(f.project, f.item, nullptr);
     QCOMPARE(writer.createOutput({}), 1);
-    QCOMPARE(writer.errors, QStringList{"Can not read from file '" + f.path("nothing.js") + "'"});
+    QCOMPARE(writer.errors, QStringList{ "Can not read from file '" + f.path("nothing.js") + "'" });
     QVERIFY(!QFileInfo::exists(f.out("rundivo_player.js")));
     QVERIFY(!f.item->fileList.list().contains(f.out("rundivo_player.js")));
 }
@@ -658,10 +685,10 @@ void TstZvHtmlObject::noSkin()
 {
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
-    QMap<QString, QVariant> values{{"_zv_margin_top", 9}};
+    QMap<QString, QVariant> values{ { "_zv_margin_top", 9 } };
     ZvHtmlObject writer(f.project, f.item, &values);
     QCOMPARE(writer.createOutput({}), 0);
-    for (const char *key : {"_zv_margin_left", "_zv_margin_top", "_zv_margin_right", "_zv_margin_bottom"})
+    for (const char *key : { "_zv_margin_left", "_zv_margin_top", "_zv_margin_right", "_zv_margin_bottom" })
         QCOMPARE(values.value(key), QVariant(0));
     QVERIFY(!QFileInfo::exists(f.out("skin.js")));
     QVERIFY(f.item->fileList.list("skin").isEmpty());
@@ -706,7 +733,8 @@ void TstZvHtmlObject::skinScript()
     source->externalFiles.append(external);
     // A code element's own references go to the page too, before the skin's.
     auto code = addNew<SkinElementCode>(source, top, QStringLiteral("widget"));
-    for (const auto &[type, url] : {std::pair{ExternalFileTypeCss, "code/widget.css"}, std::pair{ExternalFileTypeJs, "code/widget.js"}}) {
+    for (const auto &[type, url] :
+         { std::pair{ ExternalFileTypeCss, "code/widget.css" }, std::pair{ ExternalFileTypeJs, "code/widget.js" } }) {
         auto file = QSharedPointer<SkinExternalFile>::create();
         file->fileType = type;
         file->url = QString::fromLatin1(url);
@@ -728,14 +756,14 @@ void TstZvHtmlObject::skinScript()
     QVERIFY(script.contains("function rundivoSkin("));
     const QString node = QStandardPaths::findExecutable("node");
     if (!node.isEmpty())
-        QCOMPARE(QProcess::execute(node, {"--check", f.path(where)}), 0);
+        QCOMPARE(QProcess::execute(node, { "--check", f.path(where) }), 0);
     QCOMPARE(values.value("_zv_margin_left"), QVariant(10));
     QCOMPARE(values.value("_zv_margin_top"), QVariant(20));
     QCOMPARE(values.value("_zv_margin_right"), QVariant(30));
     QCOMPARE(values.value("_zv_margin_bottom"), QVariant(40));
     QCOMPARE(values.value("_zv_external_js").toStringList(),
-             (QStringList{"code/widget.js", "https://cdn.example.invalid/extra.js"}));
-    QCOMPARE(values.value("_zv_external_css").toStringList(), QStringList{"code/widget.css"});
+             (QStringList{ "code/widget.js", "https://cdn.example.invalid/extra.js" }));
+    QCOMPARE(values.value("_zv_external_css").toStringList(), QStringList{ "code/widget.css" });
     // The page template lists the script itself; the skin file is never written.
     QVERIFY(!f.item->fileList.list().contains(f.path(where)));
     QCOMPARE(readFile(skinPath), skinBytes);
@@ -746,13 +774,14 @@ void TstZvHtmlObject::skinColours()
 {
     const QColor red(255, 0, 0);
     QSharedPointer<Skin> source = newSkin();
-    for (const char *id : {"button1", "Button1"}) {
+    for (const char *id : { "button1", "Button1" }) {
         auto r = addNew<SkinElementRectangle>(source, source->root, QString::fromLatin1(id));
         static_cast<SkinElementRectangle *>(r.data())->backgroundColor = red;
     }
     auto *colour = new SkinExternalizedColor;
     colour->title = QStringLiteral("Brand");
-    colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{"button1"})));
+    colour->subColors.append(
+        new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{ "button1" })));
     source->externalizedColors.append(colour);
     const QString skinPath = Skin::defaultSkinDirectory(false).absoluteFilePath("colours.zvsk");
     QCOMPARE(source->save(skinPath, true), 0);
@@ -761,7 +790,7 @@ void TstZvHtmlObject::skinColours()
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     f.item->setSkinFile("colours");
-    f.item->setSkinColorsConfiguration({{QStringLiteral("Brand"), QVariant(0xff0000ffu)}});
+    f.item->setSkinColorsConfiguration({ { QStringLiteral("Brand"), QVariant(0xff0000ffu) } });
     QMap<QString, QVariant> values;
     ZvHtmlObject writer(f.project, f.item, &values);
     QCOMPARE(writer.createOutput({}), 0);
@@ -817,7 +846,7 @@ void TstZvHtmlObject::skinMedia()
     QCOMPARE(readFile(f.path("web/media/poster.png")), QByteArray("poster"));
     QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
     const QStringList listed = f.item->fileList.list();
-    for (const char *name : {"web/media/a b.webm", "web/media/poster.png", "web/media/doc.pdf"})
+    for (const char *name : { "web/media/a b.webm", "web/media/poster.png", "web/media/doc.pdf" })
         QVERIFY2(listed.contains(f.path(name)), name);
     QVERIFY(!QFileInfo::exists(f.path("web/media/b.webm")));
 
@@ -928,8 +957,8 @@ void TstZvHtmlObject::videoServiceScripts_data()
     QTest::addColumn<QStringList>("scripts");
     const QString youtube = ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeIframeApi);
     const QString vimeo = ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayerApi);
-    QTest::newRow("YouTube video with an end action") << int(ElementVideoTypeYoutube) << true << QStringList{youtube};
-    QTest::newRow("Vimeo video with an end action") << int(ElementVideoTypeVimeo) << true << QStringList{vimeo};
+    QTest::newRow("YouTube video with an end action") << int(ElementVideoTypeYoutube) << true << QStringList{ youtube };
+    QTest::newRow("Vimeo video with an end action") << int(ElementVideoTypeVimeo) << true << QStringList{ vimeo };
     QTest::newRow("YouTube video left alone") << int(ElementVideoTypeYoutube) << false << QStringList();
     QTest::newRow("video address with an end action") << int(ElementVideoTypeUrl) << true << QStringList();
 }
@@ -987,7 +1016,7 @@ void TstZvHtmlObject::configurationNotWritable()
     QVERIFY(QDir().mkpath(f.out("object.xml")));
     ZvHtmlObject writer(f.project, f.item, nullptr);
     QCOMPARE(writer.createOutput({}), 1);
-    QCOMPARE(writer.errors, QStringList{"Cannot write to file '" + f.out("object.xml") + "'"});
+    QCOMPARE(writer.errors, QStringList{ "Cannot write to file '" + f.out("object.xml") + "'" });
     // What was not written is not listed.
     QVERIFY(!f.item->fileList.list().contains(f.out("object.xml")));
     QVERIFY(f.item->fileList.list().contains(f.out("rundivo_player.js")));
@@ -996,8 +1025,9 @@ void TstZvHtmlObject::configurationNotWritable()
 void TstZvHtmlObject::assets()
 {
     OutputFixture f;
-    QVERIFY(f.make(OutputFixture::Grid(), QString(),
-                   "<leveltilegeneratefiles>0</leveltilegeneratefiles><assets>docs</assets><assets>notes.txt</assets>"));
+    QVERIFY(
+        f.make(OutputFixture::Grid(), QString(),
+               "<leveltilegeneratefiles>0</leveltilegeneratefiles><assets>docs</assets><assets>notes.txt</assets>"));
     writeTestFile(f.path("docs/a.pdf"), "a");
     writeTestFile(f.path("docs/sub/b.txt"), "b");
     writeTestFile(f.path("notes.txt"), "n");
@@ -1015,8 +1045,8 @@ void TstZvHtmlObject::missingSkinFails()
     f.item->setSkinFile("nowhere");
     ZvHtmlObject writer(f.project, f.item, nullptr);
     QCOMPARE(writer.createOutput({}), 1);
-    QCOMPARE(writer.errors, QStringList{"Cannot load the skin '" + Skin::defaultSkinDirectory(false).absolutePath()
-                                        + "/nowhere.zvsk'"});
+    QCOMPARE(writer.errors, QStringList{ "Cannot load the skin '" + Skin::defaultSkinDirectory(false).absolutePath() +
+                                         "/nowhere.zvsk'" });
     QVERIFY(writer.skin.isNull());
 }
 

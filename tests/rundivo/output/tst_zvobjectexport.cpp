@@ -3,17 +3,17 @@
 #include <QPdfWriter>
 #include <QtTest>
 
-#include "support/apptesting.h"
-#include "support/skintestutil.h"
 #include "app/core/zvcopydirectory.h"
 #include "export/zvexportmessages.h"
 #include "export/zvexportresources.h"
-#include "support/outputfixture.h"
 #include "output/zvobjectexport.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementvideo.h"
 #include "skin/resources/skinexternalizedcolor.h"
+#include "support/apptesting.h"
+#include "support/outputfixture.h"
+#include "support/skintestutil.h"
 
 class TstZvObjectExport : public QObject
 {
@@ -60,13 +60,12 @@ void TstZvObjectExport::init()
     m_templates.reset(new QTemporaryDir);
     const QString html5 = m_templates->filePath("html5");
     QVERIFY(QDir().mkpath(html5));
-    for (const QString &name : {QStringLiteral("normal.zvt"), QStringLiteral("zvpkg.zvt")})
+    for (const QString &name : { QStringLiteral("normal.zvt"), QStringLiteral("zvpkg.zvt") })
         QVERIFY(QFile::copy(":/resources/Rundivo/HtmlTemplates/html5/" + name, html5 + "/" + name));
     QSettings().setValue("general/html/dir4", m_templates->path());
     m_messages.clear();
-    ZvExportMessages::setHandler([this](ZvExportMessages::Kind, const QString &t, const QString &m) {
-        m_messages << t + ": " + m;
-    });
+    ZvExportMessages::setHandler(
+        [this](ZvExportMessages::Kind, const QString &t, const QString &m) { m_messages << t + ": " + m; });
 }
 
 void TstZvObjectExport::cleanup()
@@ -132,12 +131,12 @@ void TstZvObjectExport::page()
     const QStringList list = f.item->fileList.list();
     for (const QString &name : list)
         QVERIFY2(QFileInfo::exists(name), qPrintable(name));
-    for (const QString &name : QStringList{"object.xml", "rundivo_player.js", "index.html", "tiles/c2_l1_0_1.jpg"})
+    for (const QString &name : QStringList{ "object.xml", "rundivo_player.js", "index.html", "tiles/c2_l1_0_1.jpg" })
         QVERIFY2(list.contains(f.out(name)), qPrintable(name));
     QVERIFY(xmllintAccepts(f.out("object.xml")));
     const QString node = QStandardPaths::findExecutable("node");
     if (!node.isEmpty())
-        QCOMPARE(QProcess::execute(node, {"--check", f.out("rundivo_player.js")}), 0);
+        QCOMPARE(QProcess::execute(node, { "--check", f.out("rundivo_player.js") }), 0);
 }
 
 void TstZvObjectExport::pageOff()
@@ -176,8 +175,8 @@ void TstZvObjectExport::kinds()
 {
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid()));
-    const QString xml = f.project->saveConfigToString().replace(
-        "</output>", "<flash><filename>movie.swf</filename></flash></output>");
+    const QString xml =
+        f.project->saveConfigToString().replace("</output>", "<flash><filename>movie.swf</filename></flash></output>");
     QVERIFY(f.project->initFromConfigString(xml));
     RdvConfigObjectOutputItem *flash = f.project->config->output->items.value(1);
     QVERIFY(flash && !qobject_cast<RdvConfigObjectOutputHtmlCss *>(flash));
@@ -197,8 +196,8 @@ void TstZvObjectExport::storedValuesWin()
 {
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
-    f.item->html->setTemplateValues({{"_zv_margin_left", 33}, {"bgcolor", "#123456"}});
-    QMap<QString, QVariant> values{{"_zv_margin_left", 0}, {"_zv_object", "x"}};
+    f.item->html->setTemplateValues({ { "_zv_margin_left", 33 }, { "bgcolor", "#123456" } });
+    QMap<QString, QVariant> values{ { "_zv_margin_left", 0 }, { "_zv_object", "x" } };
     ZvObjectExport e(f.project, f.item);
     e.addTemplateValues(values);
     QCOMPARE(values.value("_zv_margin_left"), QVariant(33));
@@ -215,7 +214,8 @@ void TstZvObjectExport::exportAll()
     RdvConfigObjectOutputHtmlCss *second = f.item;
     // A second HTML5 output of its own, written after the first.
     const QString xml = f.project->saveConfigToString().replace(
-        "</output>", "<htmlcss><filename>two/object.xml</filename><html><enabled>0</enabled></html></htmlcss></output>");
+        "</output>",
+        "<htmlcss><filename>two/object.xml</filename><html><enabled>0</enabled></html></htmlcss></output>");
     QVERIFY(f.project->initFromConfigString(xml));
     second = qobject_cast<RdvConfigObjectOutputHtmlCss *>(f.project->config->output->items.value(1));
     QVERIFY(second);
@@ -253,11 +253,12 @@ void TstZvObjectExport::pageStepFailuresCollected_data()
     QTest::addColumn<QString>("blocked"); // a folder where this file should be
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("said");
-    QTest::newRow("template that throws") << "<?zvs throw new Error('broken here'); ?>" << "" << 2
-                                          << "Template Error: Template script:";
-    QTest::newRow("declared file missing") << "<?zvs document.addfile('gone.css', 'gone.css'); ?>" << "" << 5
-                                           << "gone.css";
-    QTest::newRow("page not writable") << "Page" << "web/index.html" << 22 << "Cannot write the page";
+    QTest::newRow("template that throws") << "<?zvs throw new Error('broken here'); ?>"
+                                          << "" << 2 << "Template Error: Template script:";
+    QTest::newRow("declared file missing") << "<?zvs document.addfile('gone.css', 'gone.css'); ?>"
+                                           << "" << 5 << "gone.css";
+    QTest::newRow("page not writable") << "Page"
+                                       << "web/index.html" << 22 << "Cannot write the page";
 }
 
 // Failures of the page step are collected with the writer's, so that batch runs can print them.
@@ -298,7 +299,7 @@ void TstZvObjectExport::progressKeepsItsMaximum()
     QSharedPointer<ZvProgress> holder(progress);
     ZvObjectExport e(f.project, f.item);
     QCOMPARE(e.exportFile(f.item, holder), 0);
-    QCOMPARE(progress->maxima, QList<int>{4 + 10});
+    QCOMPARE(progress->maxima, QList<int>{ 4 + 10 });
     QVERIFY(progress->value() <= progress->maximum());
 }
 
@@ -319,8 +320,9 @@ void TstZvObjectExport::browserFixture()
     grid.columns = 8;
     grid.rows = 2;
     grid.size = QSize(400, 300);
-    QVERIFY(f.make(grid, "<control><startcolumn>2</startcolumn><allowzoom>0</allowzoom></control>"
-                         "<userdata><title>Export check</title></userdata>",
+    QVERIFY(f.make(grid,
+                   "<control><startcolumn>2</startcolumn><allowzoom>0</allowzoom></control>"
+                   "<userdata><title>Export check</title></userdata>",
                    "<leveltilesize>128</leveltilesize><windowwidth>400</windowwidth><preview>none</preview>"
                    "<masssimulation>0</masssimulation>"));
     f.item->setFilename(target + "/out/object.xml");
@@ -369,7 +371,8 @@ void TstZvObjectExport::skinBrowserFixture()
     rectangle->backgroundColor = red;
     auto *colour = new SkinExternalizedColor;
     colour->title = QStringLiteral("Brand");
-    colour->subColors.append(new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{"brand"})));
+    colour->subColors.append(
+        new SkinSubColor(red, qMakePair(ColorCategoryRectangleBackground, QStringList{ "brand" })));
     skin->externalizedColors.append(colour);
     auto clip = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("clip"));
     place(clip, 0, 50);
@@ -398,7 +401,7 @@ void TstZvObjectExport::skinBrowserFixture()
     f.item->setFilename(target + "/skin/out/object.xml");
     f.item->html->setFilename(target + "/skin/out/index.html");
     f.item->setSkinFile(skins.filePath("check.zvsk"));
-    f.item->setSkinColorsConfiguration({{QStringLiteral("Brand"), QVariant(0xff0000ffu)}});
+    f.item->setSkinColorsConfiguration({ { QStringLiteral("Brand"), QVariant(0xff0000ffu) } });
     ZvObjectExport e(f.project, f.item);
     QCOMPARE(e.exportFile(f.item, {}), 0);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));

@@ -28,7 +28,7 @@ class ProjectFixture
 {
 public:
     // objectChildren: children of "object"; outputs: children of "output".
-    bool make(const QString& objectChildren, const QString& outputs = QString())
+    bool make(const QString &objectChildren, const QString &outputs = QString())
     {
         initConfigMaps();
         const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object>"
@@ -40,7 +40,7 @@ public:
         project->setProjectFilename(dir.filePath(QStringLiteral("tour.final.rdvx")));
         return true;
     }
-    void addHotspot(bool point, const QString& id, const QString& title, const QString& url = QString(),
+    void addHotspot(bool point, const QString &id, const QString &title, const QString &url = QString(),
                     HotspotLinkType type = HotspotLinkUrl, HotspotLinkSubType subType = HotspotLinkSubUnknown)
     {
         QSharedPointer<ZvObjectElementHotspot> hotspot;
@@ -55,18 +55,18 @@ public:
         hotspot->linkSubType = subType;
         project->elements.append(hotspot);
     }
-    RdvConfigObjectOutputHtmlCss* output(int index) const
+    RdvConfigObjectOutputHtmlCss *output(int index) const
     {
-        return qobject_cast<RdvConfigObjectOutputHtmlCss*>(project->config->output->items.value(index));
+        return qobject_cast<RdvConfigObjectOutputHtmlCss *>(project->config->output->items.value(index));
     }
     // A skin with the text variable "headline" and the number variable "count".
-    QString writeSkin(const QString& name)
+    QString writeSkin(const QString &name)
     {
         QSharedPointer<SkinModel2> skin(new SkinModel2());
         skin->setSkinWPtr(skin);
-        for (const auto& [variableName, type] : {std::pair{QStringLiteral("headline"), VariableTypeText},
-                                                 std::pair{QStringLiteral("count"), VariableTypeNumber}}) {
-            auto* variable = new SkinVariable;
+        for (const auto &[variableName, type] : { std::pair{ QStringLiteral("headline"), VariableTypeText },
+                                                  std::pair{ QStringLiteral("count"), VariableTypeNumber } }) {
+            auto *variable = new SkinVariable;
             variable->name = variableName;
             variable->type = type;
             skin->variables.append(variable);
@@ -75,7 +75,7 @@ public:
         return skin->save(path, true) == 0 ? path : QString();
     }
     // Runs the generator; the template's text.
-    QString run(const QString& pot = QStringLiteral("translations/tour.pot"))
+    QString run(const QString &pot = QStringLiteral("translations/tour.pot"))
     {
         ZvProjectTranslationsGenerator gen;
         gen.generateProjectTranslations(project);
@@ -105,8 +105,9 @@ private slots:
 void TstZvProjectTranslationsGenerator::titleOnly()
 {
     ProjectFixture f;
-    QVERIFY(f.make(QStringLiteral("<projectsettings><language>en</language><translationspath>lang/a/b</translationspath>"
-                                  "</projectsettings><userdata><title>Camera</title></userdata>")));
+    QVERIFY(
+        f.make(QStringLiteral("<projectsettings><language>en</language><translationspath>lang/a/b</translationspath>"
+                              "</projectsettings><userdata><title>Camera</title></userdata>")));
     ModalRecorder modal;
     QSignalSpy created(f.project.data(), &ZvObjectProject::translationsFolderCreated);
     const QString text = f.run(QStringLiteral("lang/a/b/tour.pot"));
@@ -114,13 +115,14 @@ void TstZvProjectTranslationsGenerator::titleOnly()
     QCOMPARE(created.first().first().toString(), f.dir.filePath(QStringLiteral("lang/a/b")));
     QVERIFY(modal.boxes.isEmpty());
     QCOMPARE(modal.dialogs.size(), 1);
-    QCOMPARE(text, QStringLiteral("#, fuzzy\nmsgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                                  "\"X-Source-Language: en\"\n\n#. User Data Title\nmsgid \"Camera\"\nmsgstr \"\"\n\n"));
+    QCOMPARE(text,
+             QStringLiteral("#, fuzzy\nmsgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                            "\"X-Source-Language: en\"\n\n#. User Data Title\nmsgid \"Camera\"\nmsgstr \"\"\n\n"));
 
     // The same title on a point hotspot: one entry, both places; the folder now exists.
     f.addHotspot(true, QStringLiteral("hs1"), QStringLiteral("Camera"));
     QCOMPARE(potEntries(f.run(QStringLiteral("lang/a/b/tour.pot"))),
-             QStringList{QStringLiteral("Camera @ User Data Title|Point Hotspot: hs1 / Title")});
+             QStringList{ QStringLiteral("Camera @ User Data Title|Point Hotspot: hs1 / Title") });
     QCOMPARE(created.size(), 1);
 }
 
@@ -153,13 +155,14 @@ void TstZvProjectTranslationsGenerator::linkTargets()
     QFETCH(int, subType);
     QFETCH(QString, label);
     ProjectFixture f;
-    QVERIFY(f.make(QStringLiteral("<projectsettings><translatehotspotmedia>%1</translatehotspotmedia></projectsettings>")
-                       .arg(translateMedia)));
+    QVERIFY(
+        f.make(QStringLiteral("<projectsettings><translatehotspotmedia>%1</translatehotspotmedia></projectsettings>")
+                   .arg(translateMedia)));
     f.addHotspot(point, QStringLiteral("h"), QStringLiteral("Lens"), QStringLiteral("media/lens.mp4"),
                  HotspotLinkType(type), HotspotLinkSubType(subType));
     ModalRecorder modal;
     const QString kind = point ? QStringLiteral("Point") : QStringLiteral("Poly");
-    QStringList expected{QStringLiteral("Lens @ %1 Hotspot: h / Title").arg(kind)};
+    QStringList expected{ QStringLiteral("Lens @ %1 Hotspot: h / Title").arg(kind) };
     if (!label.isEmpty())
         expected << QStringLiteral("media/lens.mp4 @ Point Hotspot: h / %1").arg(label);
     QCOMPARE(potEntries(f.run()), expected);
@@ -172,8 +175,8 @@ void TstZvProjectTranslationsGenerator::hotspotsInIdOrder()
     f.addHotspot(true, QStringLiteral("B"), QStringLiteral("Second"));
     f.addHotspot(false, QStringLiteral("A"), QStringLiteral("First"));
     ModalRecorder modal;
-    QCOMPARE(potEntries(f.run()), (QStringList{QStringLiteral("First @ Poly Hotspot: A / Title"),
-                                              QStringLiteral("Second @ Point Hotspot: B / Title")}));
+    QCOMPARE(potEntries(f.run()), (QStringList{ QStringLiteral("First @ Poly Hotspot: A / Title"),
+                                                QStringLiteral("Second @ Point Hotspot: B / Title") }));
 }
 
 void TstZvProjectTranslationsGenerator::outputs()
@@ -185,21 +188,23 @@ void TstZvProjectTranslationsGenerator::outputs()
     QVERIFY(notASkin.open(QIODevice::WriteOnly));
     notASkin.write("not a skin");
     notASkin.close();
-    const QString full = QStringLiteral("<htmlcss><skinfile>%1</skinfile><fullscreencontext>1</fullscreencontext>"
-                                        "<menulink><text>Shop</text></menulink><menulink><text></text></menulink></htmlcss>");
-    QVERIFY(f.make(QString(), full.arg(skin) + full.arg(f.dir.filePath(QStringLiteral("missing.zvsk")))
-                                  + full.arg(notASkin.fileName())));
-    const QVariantMap values{{QStringLiteral("headline"), QStringLiteral("Hallo Welt")},
-                             {QStringLiteral("count"), QStringLiteral("3")},
-                             {QStringLiteral("unknown"), QStringLiteral("Nobody")}};
+    const QString full =
+        QStringLiteral("<htmlcss><skinfile>%1</skinfile><fullscreencontext>1</fullscreencontext>"
+                       "<menulink><text>Shop</text></menulink><menulink><text></text></menulink></htmlcss>");
+    QVERIFY(f.make(QString(), full.arg(skin) + full.arg(f.dir.filePath(QStringLiteral("missing.zvsk"))) +
+                                  full.arg(notASkin.fileName())));
+    const QVariantMap values{ { QStringLiteral("headline"), QStringLiteral("Hallo Welt") },
+                              { QStringLiteral("count"), QStringLiteral("3") },
+                              { QStringLiteral("unknown"), QStringLiteral("Nobody") } };
     for (int i = 0; i < 3; ++i)
         f.output(i)->setSkinConfiguration(values);
 
     ModalRecorder modal;
-    QCOMPARE(potEntries(f.run()), (QStringList{QStringLiteral("Hallo Welt @ Skin Variable: headline / Skin Configuration Value"),
-                                              QStringLiteral("Shop @ Context Menu Link"),
-                                              QStringLiteral("Enter Fullscreen @ Context Menu Default Entry"),
-                                              QStringLiteral("Exit Fullscreen @ Context Menu Default Entry")}));
+    QCOMPARE(potEntries(f.run()),
+             (QStringList{ QStringLiteral("Hallo Welt @ Skin Variable: headline / Skin Configuration Value"),
+                           QStringLiteral("Shop @ Context Menu Link"),
+                           QStringLiteral("Enter Fullscreen @ Context Menu Default Entry"),
+                           QStringLiteral("Exit Fullscreen @ Context Menu Default Entry") }));
     // The skin that fails to load shows nothing.
     QVERIFY(modal.boxes.isEmpty());
 }
@@ -212,17 +217,18 @@ void TstZvProjectTranslationsGenerator::messages()
         QVERIFY(f.make(QStringLiteral("<userdata><title>T</title></userdata>")));
         f.project->setProjectFilename(QString());
         f.run();
-        QCOMPARE(modal.boxes, QStringList{QStringLiteral("Warning: You have to save the project first.")});
+        QCOMPARE(modal.boxes, QStringList{ QStringLiteral("Warning: You have to save the project first.") });
         QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("translations"))));
     }
     modal.boxes.clear();
     {
         ProjectFixture f;
-        QVERIFY(f.make(QStringLiteral("<projectsettings><translationspath>$(nothing)</translationspath></projectsettings>"
-                                      "<userdata><title>T</title></userdata>")));
+        QVERIFY(
+            f.make(QStringLiteral("<projectsettings><translationspath>$(nothing)</translationspath></projectsettings>"
+                                  "<userdata><title>T</title></userdata>")));
         f.run();
-        QCOMPARE(modal.boxes, QStringList{QStringLiteral("Warning: You have to specify a folder to store the project "
-                                                         "translation files first.")});
+        QCOMPARE(modal.boxes, QStringList{ QStringLiteral("Warning: You have to specify a folder to store the project "
+                                                          "translation files first.") });
     }
     modal.boxes.clear();
     {
@@ -231,7 +237,8 @@ void TstZvProjectTranslationsGenerator::messages()
         QVERIFY(f.make(QStringLiteral("<userdata><title>T</title></userdata>")));
         QVERIFY(QDir().mkpath(f.dir.filePath(QStringLiteral("translations/tour.pot"))));
         f.run();
-        QCOMPARE(modal.boxes, QStringList{QStringLiteral("Warning: Error writing to project translations template file.")});
+        QCOMPARE(modal.boxes,
+                 QStringList{ QStringLiteral("Warning: Error writing to project translations template file.") });
         QVERIFY(modal.dialogs.isEmpty());
         QVERIFY(QFileInfo(f.dir.filePath(QStringLiteral("translations/tour.pot"))).isDir());
     }
@@ -244,8 +251,9 @@ void TstZvProjectTranslationsGenerator::messages()
         QCOMPARE(modal.dialogs.size(), 1);
         f.project->config->userdata->setTitle(QString());
         QCOMPARE(f.run(), QString());
-        QCOMPARE(modal.boxes, QStringList{QStringLiteral("Information: The project does not contain any translatable texts, "
-                                                         "therefore no translation template was created.")});
+        QCOMPARE(modal.boxes,
+                 QStringList{ QStringLiteral("Information: The project does not contain any translatable texts, "
+                                             "therefore no translation template was created.") });
         QCOMPARE(modal.dialogs.size(), 1);
         QVERIFY(QFileInfo::exists(f.dir.filePath(QStringLiteral("translations/tour.pot"))));
     }
@@ -265,17 +273,26 @@ void TstZvProjectTranslationsGenerator::templateThroughGettext()
     const QString folder = f.dir.filePath(QStringLiteral("translations"));
     const QString pot = folder + QStringLiteral("/tour.pot");
     QString output;
-    QCOMPARE(runGettext(QStringLiteral("msgfmt"), {QStringLiteral("-c"), QStringLiteral("-o"), QStringLiteral("/dev/null"), pot}, &output), 0);
+    QCOMPARE(runGettext(QStringLiteral("msgfmt"),
+                        { QStringLiteral("-c"), QStringLiteral("-o"), QStringLiteral("/dev/null"), pot }, &output),
+             0);
 
     // Catalogues made by msginit carry their language; one filled by msgen reaches the output.
-    QCOMPARE(runGettext(QStringLiteral("msginit"), {QStringLiteral("--no-translator"), QStringLiteral("-l"), QStringLiteral("pt_BR"),
-                                                    QStringLiteral("-i"), pot, QStringLiteral("-o"), folder + QStringLiteral("/pt_BR.po")}, &output), 0);
-    QCOMPARE(getLanguageFromPOFile(readUtf8(folder + QStringLiteral("/pt_BR.po")), QStringLiteral("pt_BR.po")), QStringLiteral("pt-BR"));
+    QCOMPARE(runGettext(QStringLiteral("msginit"),
+                        { QStringLiteral("--no-translator"), QStringLiteral("-l"), QStringLiteral("pt_BR"),
+                          QStringLiteral("-i"), pot, QStringLiteral("-o"), folder + QStringLiteral("/pt_BR.po") },
+                        &output),
+             0);
+    QCOMPARE(getLanguageFromPOFile(readUtf8(folder + QStringLiteral("/pt_BR.po")), QStringLiteral("pt_BR.po")),
+             QStringLiteral("pt-BR"));
     QFile::remove(folder + QStringLiteral("/pt_BR.po"));
     const QString de = folder + QStringLiteral("/en.po");
-    QCOMPARE(runGettext(QStringLiteral("msginit"), {QStringLiteral("--no-translator"), QStringLiteral("-l"), QStringLiteral("en"),
-                                                    QStringLiteral("-i"), pot, QStringLiteral("-o"), de}, &output), 0);
-    QCOMPARE(runGettext(QStringLiteral("msgen"), {QStringLiteral("-o"), de, de}, &output), 0);
+    QCOMPARE(runGettext(QStringLiteral("msginit"),
+                        { QStringLiteral("--no-translator"), QStringLiteral("-l"), QStringLiteral("en"),
+                          QStringLiteral("-i"), pot, QStringLiteral("-o"), de },
+                        &output),
+             0);
+    QCOMPARE(runGettext(QStringLiteral("msgen"), { QStringLiteral("-o"), de, de }, &output), 0);
     {
         ZvTranslationsProcessor processor(f.project);
         processor.createTranslations(nullptr);
@@ -286,10 +303,13 @@ void TstZvProjectTranslationsGenerator::templateThroughGettext()
     }
 
     // The hotspot's title changes: msgmerge keeps the other translations and makes the old one obsolete.
-    static_cast<ZvObjectElementHotspot*>(f.project->elements.first().data())->title = QStringLiteral("Linse");
+    static_cast<ZvObjectElementHotspot *>(f.project->elements.first().data())->title = QStringLiteral("Linse");
     f.run();
-    QCOMPARE(runGettext(QStringLiteral("msgmerge"), {QStringLiteral("-U"), QStringLiteral("--no-fuzzy-matching"),
-                                                     QStringLiteral("--backup=none"), de, pot}, &output), 0);
+    QCOMPARE(runGettext(QStringLiteral("msgmerge"),
+                        { QStringLiteral("-U"), QStringLiteral("--no-fuzzy-matching"), QStringLiteral("--backup=none"),
+                          de, pot },
+                        &output),
+             0);
     const QString merged = readUtf8(de);
     QVERIFY2(merged.contains(QLatin1String("#~ \"Objektiv\\n\"")), qPrintable(merged));
     const ZvPhraseMap phrases = parsePoText(merged);
@@ -300,13 +320,15 @@ void TstZvProjectTranslationsGenerator::templateThroughGettext()
 
     // xgettext folds the long texts over several lines; the reader joins them again.
     const QString folded = f.dir.filePath(QStringLiteral("folded.pot"));
-    QCOMPARE(runGettext(QStringLiteral("xgettext"), {QStringLiteral("-L"), QStringLiteral("PO"), QStringLiteral("-o"), folded, pot}, &output), 0);
+    QCOMPARE(runGettext(QStringLiteral("xgettext"),
+                        { QStringLiteral("-L"), QStringLiteral("PO"), QStringLiteral("-o"), folded, pot }, &output),
+             0);
     const QString foldedText = readUtf8(folded);
     QVERIFY(foldedText.contains(QLatin1String("msgid \"\"\n\"A long description")));
     QCOMPARE(parsePoText(foldedText), parsePoText(readUtf8(pot)));
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     TranslationsTestApplication app(argc, argv);
     TstZvProjectTranslationsGenerator test;

@@ -2,9 +2,9 @@
 #include <QDomDocument>
 #include <QtTest>
 
+#include "output/zvhtmlobject.h"
 #include "support/apptesting.h"
 #include "support/outputfixture.h"
-#include "output/zvhtmlobject.h"
 
 class TstZvXmlVrObject : public QObject
 {
@@ -62,25 +62,25 @@ void TstZvXmlVrObject::sizes_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<QSize>("output");
 
-    QTest::newRow("keep aspect 1000x750") << QSize(1000, 750) << "" << "" << QSize(640, 480) << QSize(1000, 750);
-    QTest::newRow("keep aspect 1000x500") << QSize(1000, 500) << "" << "" << QSize(640, 320) << QSize(1000, 500);
-    QTest::newRow("zoommax 2.5 on 3000x2000")
-        << QSize(3000, 2000) << "<keepwindowaspectratio>0</keepwindowaspectratio>" << "<zoommax>2.5</zoommax>"
-        << QSize(640, 480) << QSize(1600, 1200);
-    QTest::newRow("clamped to 1200x900")
-        << QSize(1200, 900) << "<keepwindowaspectratio>0</keepwindowaspectratio>" << "<zoommax>2.5</zoommax>"
-        << QSize(640, 480) << QSize(1200, 900);
+    QTest::newRow("keep aspect 1000x750") << QSize(1000, 750) << ""
+                                          << "" << QSize(640, 480) << QSize(1000, 750);
+    QTest::newRow("keep aspect 1000x500") << QSize(1000, 500) << ""
+                                          << "" << QSize(640, 320) << QSize(1000, 500);
+    QTest::newRow("zoommax 2.5 on 3000x2000") << QSize(3000, 2000) << "<keepwindowaspectratio>0</keepwindowaspectratio>"
+                                              << "<zoommax>2.5</zoommax>" << QSize(640, 480) << QSize(1600, 1200);
+    QTest::newRow("clamped to 1200x900") << QSize(1200, 900) << "<keepwindowaspectratio>0</keepwindowaspectratio>"
+                                         << "<zoommax>2.5</zoommax>" << QSize(640, 480) << QSize(1200, 900);
     QTest::newRow("tilewidth 800 on 4000x3000")
-        << QSize(4000, 3000) << "<tilewidthauto>0</tilewidthauto><tilewidth>800</tilewidth>" << ""
-        << QSize(640, 480) << QSize(800, 600);
+        << QSize(4000, 3000) << "<tilewidthauto>0</tilewidthauto><tilewidth>800</tilewidth>"
+        << "" << QSize(640, 480) << QSize(800, 600);
     QTest::newRow("tilewidth beyond the image is kept")
-        << QSize(400, 300) << "<tilewidthauto>0</tilewidthauto><tilewidth>800</tilewidth>" << ""
-        << QSize(640, 480) << QSize(800, 600);
+        << QSize(400, 300) << "<tilewidthauto>0</tilewidthauto><tilewidth>800</tilewidth>"
+        << "" << QSize(640, 480) << QSize(800, 600);
     QTest::newRow("tilewidth 0 is automatic")
-        << QSize(4000, 3000) << "<tilewidthauto>0</tilewidthauto><tilewidth>0</tilewidth>" << ""
-        << QSize(640, 480) << QSize(1280, 960);
-    QTest::newRow("zoom off") << QSize(4000, 3000) << "" << "<allowzoom>0</allowzoom>" << QSize(640, 480)
-                              << QSize(640, 480);
+        << QSize(4000, 3000) << "<tilewidthauto>0</tilewidthauto><tilewidth>0</tilewidth>"
+        << "" << QSize(640, 480) << QSize(1280, 960);
+    QTest::newRow("zoom off") << QSize(4000, 3000) << ""
+                              << "<allowzoom>0</allowzoom>" << QSize(640, 480) << QSize(640, 480);
 }
 
 void TstZvXmlVrObject::sizes()
@@ -108,21 +108,22 @@ void TstZvXmlVrObject::tileLevels_data()
     QTest::addColumn<int>("tileSize");
 
     QTest::newRow("4000x3000") << QSize(4000, 3000) << ""
-                               << QList<QSize>{{4000, 3000}, {2000, 1500}, {1000, 750}, {500, 375}} << 510;
-    QTest::newRow("500x400") << QSize(500, 400) << "" << QList<QSize>{{500, 400}} << 510;
-    QTest::newRow("1001x751") << QSize(1001, 751) << "" << QList<QSize>{{1001, 751}, {501, 376}} << 510;
+                               << QList<QSize>{ { 4000, 3000 }, { 2000, 1500 }, { 1000, 750 }, { 500, 375 } } << 510;
+    QTest::newRow("500x400") << QSize(500, 400) << "" << QList<QSize>{ { 500, 400 } } << 510;
+    QTest::newRow("1001x751") << QSize(1001, 751) << "" << QList<QSize>{ { 1001, 751 }, { 501, 376 } } << 510;
     QTest::newRow("2049x1024") << QSize(2049, 1024) << ""
-                               << QList<QSize>{{2049, 1024}, {1025, 512}, {513, 256}, {257, 128}} << 510;
-    QTest::newRow("tilewidth 2000") << QSize(4000, 3000) << "<tilewidthauto>0</tilewidthauto><tilewidth>2000</tilewidth>"
-                                    << QList<QSize>{{2000, 1500}, {1000, 750}, {500, 375}} << 510;
+                               << QList<QSize>{ { 2049, 1024 }, { 1025, 512 }, { 513, 256 }, { 257, 128 } } << 510;
+    QTest::newRow("tilewidth 2000") << QSize(4000, 3000)
+                                    << "<tilewidthauto>0</tilewidthauto><tilewidth>2000</tilewidth>"
+                                    << QList<QSize>{ { 2000, 1500 }, { 1000, 750 }, { 500, 375 } } << 510;
     QTest::newRow("explicit 600 and 1200")
         << QSize(4000, 3000) << "<leveltile><width>600</width></leveltile><leveltile><width>1200</width></leveltile>"
-        << QList<QSize>{{1200, 900}, {600, 450}} << 510;
+        << QList<QSize>{ { 1200, 900 }, { 600, 450 } } << 510;
     // One tile size for cutting, halving and the player: 20 would be 512 only for cutting.
     QTest::newRow("tile size 20 is 512") << QSize(2048, 1536) << "<leveltilesize>20</leveltilesize>"
-                                         << QList<QSize>{{2048, 1536}, {1024, 768}, {512, 384}} << 512;
+                                         << QList<QSize>{ { 2048, 1536 }, { 1024, 768 }, { 512, 384 } } << 512;
     QTest::newRow("tile size 0 is 512") << QSize(1000, 750) << "<leveltilesize>0</leveltilesize>"
-                                        << QList<QSize>{{1000, 750}, {500, 375}} << 512;
+                                        << QList<QSize>{ { 1000, 750 }, { 500, 375 } } << 512;
 }
 
 void TstZvXmlVrObject::tileLevels()
@@ -246,33 +247,77 @@ void TstZvXmlVrObject::documentCases_data()
     QTest::addColumn<QString>("values"); // an absent attribute reads as empty
 
     QTest::newRow("start column = columns gives 0")
-        << "<startcolumn>3</startcolumn><startrow>1</startrow><startstate>1</startstate>" << "" << "view/start"
-        << "column,row,state" << "0,0,1";
-    QTest::newRow("start inside the grid") << "<startcolumn>2</startcolumn>" << "" << "view/start"
-                                           << "column,row,state" << "2,0,0";
-    QTest::newRow("zoom off") << "<allowzoom>0</allowzoom><zoomdefault>2</zoomdefault>" << "" << "view/zoom"
-                              << "min,default,max,maxpixel,centerx" << "1,1,1,,";
+        << "<startcolumn>3</startcolumn><startrow>1</startrow><startstate>1</startstate>"
+        << ""
+        << "view/start"
+        << "column,row,state"
+        << "0,0,1";
+    QTest::newRow("start inside the grid") << "<startcolumn>2</startcolumn>"
+                                           << ""
+                                           << "view/start"
+                                           << "column,row,state"
+                                           << "2,0,0";
+    QTest::newRow("zoom off") << "<allowzoom>0</allowzoom><zoomdefault>2</zoomdefault>"
+                              << ""
+                              << "view/zoom"
+                              << "min,default,max,maxpixel,centerx"
+                              << "1,1,1,,";
     QTest::newRow("zoom factor") << "<zoommaxunit>factor</zoommaxunit><zoommax>3.5</zoommax><centerx>0.25</centerx>"
-                                 << "" << "view/zoom" << "min,default,max,maxpixel,centerx,centery"
+                                 << ""
+                                 << "view/zoom"
+                                 << "min,default,max,maxpixel,centerx,centery"
                                  << "1,1,3.5,,0.25,0";
-    QTest::newRow("rotateonce") << "" << "<autoplay>rotateonce</autoplay>" << "autorotate"
-                                << "start,onlyonce,pingpong" << "0,1,";
-    QTest::newRow("pingpong") << "" << "<autoplay>pingpong</autoplay><autoplayspeed>-0.5</autoplayspeed>"
-                              << "autorotate" << "speed,start,pingpong,onlyonce" << "-0.5,1,1,";
-    QTest::newRow("rotate") << "" << "<autoplay>rotate</autoplay>" << "autorotate" << "start,pingpong" << "1,";
-    QTest::newRow("joystick") << "<type>joystick</type>" << "" << "control" << "controller" << "2";
-    QTest::newRow("absolute") << "<type>absolute</type>" << "" << "control" << "controller" << "3";
-    QTest::newRow("locks and wheel")
-        << "" << "<locked>1</locked><keyboardlocked>1</keyboardlocked><speedwheel>2.5</speedwheel><hideaboutbox>7</hideaboutbox>"
-        << "control" << "lockedmouse,lockedkeyboard,speedwheel,hideabout" << "1,1,2.5,1";
-    QTest::newRow("no tiles: the view size")
-        << "" << "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>" << "input"
-        << "width,height,fileextension,leveltilesize" << "320,240,jpg,";
-    QTest::newRow("preview none") << "" << "<preview>none</preview>" << "input" << "preview" << "0";
-    QTest::newRow("preview resolution 0") << "" << "<preview>color</preview><previewresolution>0</previewresolution>"
-                                          << "input" << "preview" << "0";
-    QTest::newRow("colours") << "" << "<backgroundcolor>#336699</backgroundcolor><imagescaling>vertical</imagescaling>"
-                             << "view/viewer" << "backgroundcolor,imagescaling" << "0x336699,4";
+    QTest::newRow("rotateonce") << ""
+                                << "<autoplay>rotateonce</autoplay>"
+                                << "autorotate"
+                                << "start,onlyonce,pingpong"
+                                << "0,1,";
+    QTest::newRow("pingpong") << ""
+                              << "<autoplay>pingpong</autoplay><autoplayspeed>-0.5</autoplayspeed>"
+                              << "autorotate"
+                              << "speed,start,pingpong,onlyonce"
+                              << "-0.5,1,1,";
+    QTest::newRow("rotate") << ""
+                            << "<autoplay>rotate</autoplay>"
+                            << "autorotate"
+                            << "start,pingpong"
+                            << "1,";
+    QTest::newRow("joystick") << "<type>joystick</type>"
+                              << ""
+                              << "control"
+                              << "controller"
+                              << "2";
+    QTest::newRow("absolute") << "<type>absolute</type>"
+                              << ""
+                              << "control"
+                              << "controller"
+                              << "3";
+    QTest::newRow("locks and wheel") << ""
+                                     << "<locked>1</locked><keyboardlocked>1</keyboardlocked><speedwheel>2.5</"
+                                        "speedwheel><hideaboutbox>7</hideaboutbox>"
+                                     << "control"
+                                     << "lockedmouse,lockedkeyboard,speedwheel,hideabout"
+                                     << "1,1,2.5,1";
+    QTest::newRow("no tiles: the view size") << ""
+                                             << "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>"
+                                             << "input"
+                                             << "width,height,fileextension,leveltilesize"
+                                             << "320,240,jpg,";
+    QTest::newRow("preview none") << ""
+                                  << "<preview>none</preview>"
+                                  << "input"
+                                  << "preview"
+                                  << "0";
+    QTest::newRow("preview resolution 0") << ""
+                                          << "<preview>color</preview><previewresolution>0</previewresolution>"
+                                          << "input"
+                                          << "preview"
+                                          << "0";
+    QTest::newRow("colours") << ""
+                             << "<backgroundcolor>#336699</backgroundcolor><imagescaling>vertical</imagescaling>"
+                             << "view/viewer"
+                             << "backgroundcolor,imagescaling"
+                             << "0x336699,4";
 }
 
 void TstZvXmlVrObject::documentCases()
@@ -313,13 +358,13 @@ void TstZvXmlVrObject::aliases()
                    "<repeatlastimage>1</repeatlastimage><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     // Row 0: 0 missing before anything exists (no alias), 1 exists, 2 missing;
     // row 1: 0 missing, 1 exists, 2 missing.
-    for (const QPoint &missing : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 1), QPoint(2, 1)})
+    for (const QPoint &missing : { QPoint(0, 0), QPoint(2, 0), QPoint(0, 1), QPoint(2, 1) })
         QVERIFY(QFile::remove(f.path(f.sourceName(missing.x(), missing.y(), 0))));
     QDomElement aliases = run(f).documentElement().firstChildElement("input").firstChildElement("aliases");
     QStringList got;
     for (QDomElement a = aliases.firstChildElement("alias"); !a.isNull(); a = a.nextSiblingElement("alias"))
         got << a.attribute("id") + ">" + a.attribute("replace");
-    QCOMPARE(got, (QStringList{"2.0.0.0>1.0.0.0", "0.1.0.0>1.0.0.0", "2.1.0.0>1.1.0.0"}));
+    QCOMPARE(got, (QStringList{ "2.0.0.0>1.0.0.0", "0.1.0.0>1.0.0.0", "2.1.0.0>1.1.0.0" }));
     // Tiles of missing views are not listed.
     QVERIFY(f.item->fileList.list("tiles_t0").isEmpty());
     QVERIFY(f.item->fileList.list("tiles_t2").isEmpty());
@@ -327,7 +372,8 @@ void TstZvXmlVrObject::aliases()
 
     // Nothing missing: no element.
     OutputFixture g;
-    QVERIFY(g.make(grid, QString(), "<repeatlastimage>1</repeatlastimage><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    QVERIFY(g.make(grid, QString(),
+                   "<repeatlastimage>1</repeatlastimage><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     QVERIFY(run(g).documentElement().firstChildElement("input").firstChildElement("aliases").isNull());
 }
 
@@ -401,7 +447,8 @@ void TstZvXmlVrObject::polygonHotspot()
     const QDomElement hotspots = run(f).documentElement().firstChildElement("hotspots");
     const QDomElement poly = hotspots.firstChildElement("polyhotspot");
     QVERIFY(!poly.hasAttribute("skinid"));
-    QCOMPARE(poly.firstChildElement("polygon").attribute("vertices"), QStringLiteral("0,0;0.5,0;0.5,0.5|0.1,0.1;0.2,0.1"));
+    QCOMPARE(poly.firstChildElement("polygon").attribute("vertices"),
+             QStringLiteral("0,0;0.5,0;0.5,0.5|0.1,0.1;0.2,0.1"));
     QCOMPARE(poly.attribute("backgroundcolor"), QStringLiteral("0xff0000"));
     QCOMPARE(poly.attribute("backgroundalpha"), QStringLiteral("0.25098"));
     QCOMPARE(poly.attribute("borderalpha"), QStringLiteral("1"));
@@ -413,14 +460,16 @@ void TstZvXmlVrObject::polygonHotspot()
 void TstZvXmlVrObject::hotspotMedia()
 {
     OutputFixture f;
-    QVERIFY(f.make(OutputFixture::Grid(),
-                   "<hotspots><hotspot><id>i</id><type>point</type><linktype>image</linktype><url>photos/detail.jpg</url>"
-                   "<customimage>marks/pin.png</customimage><width>32</width><height>24</height></hotspot>"
-                   "<hotspot><id>r</id><type>point</type><linktype>image</linktype><url>https://example.invalid/a.jpg</url></hotspot>"
-                   "<hotspot><id>m</id><type>area</type><linktype>pdf</linktype><url>docs/manual.pdf</url></hotspot>"
-                   "<hotspot><id>x</id><type>point</type><linktype>pdf</linktype><url>docs/missing.pdf</url></hotspot>"
-                   "</hotspots>",
-                   "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    QVERIFY(
+        f.make(OutputFixture::Grid(),
+               "<hotspots><hotspot><id>i</id><type>point</type><linktype>image</linktype><url>photos/detail.jpg</url>"
+               "<customimage>marks/pin.png</customimage><width>32</width><height>24</height></hotspot>"
+               "<hotspot><id>r</id><type>point</type><linktype>image</linktype><url>https://example.invalid/a.jpg</"
+               "url></hotspot>"
+               "<hotspot><id>m</id><type>area</type><linktype>pdf</linktype><url>docs/manual.pdf</url></hotspot>"
+               "<hotspot><id>x</id><type>point</type><linktype>pdf</linktype><url>docs/missing.pdf</url></hotspot>"
+               "</hotspots>",
+               "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     writeTestFile(f.path("photos/detail.jpg"), "jpeg");
     writeTestFile(f.path("marks/pin.png"), "png");
     writeTestFile(f.path("docs/manual.pdf"), "pdf");
@@ -470,9 +519,9 @@ void TstZvXmlVrObject::hotspotMediaConfined()
     OutputFixture f;
     url.replace("%2", away).replace("%P", QDir(f.dir.path()).relativeFilePath(away));
     QVERIFY(f.make(OutputFixture::Grid(),
-                   "<hotspots><hotspot><id>h</id><type>point</type><linktype>pdf</linktype><url>" + url
-                       + "</url><customimage>" + QString(url).replace(".pdf", ".png")
-                       + "</customimage></hotspot></hotspots>",
+                   "<hotspots><hotspot><id>h</id><type>point</type><linktype>pdf</linktype><url>" + url +
+                       "</url><customimage>" + QString(url).replace(".pdf", ".png") +
+                       "</customimage></hotspot></hotspots>",
                    "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     writeTestFile(f.path("docs/in.pdf"), "inside");
     writeTestFile(f.path("docs/in.png"), "inside");
@@ -504,10 +553,14 @@ void TstZvXmlVrObject::videoServices_data()
 {
     QTest::addColumn<QString>("skinId");
     QTest::addColumn<QString>("url");
-    QTest::newRow("youtube") << "ht_video_youtube" << "https://www.youtube.com/embed/abc?autoplay=true";
-    QTest::newRow("vimeo") << "ht_video_vimeo" << "https://player.vimeo.com/video/abc?autoplay=true";
-    QTest::newRow("case-sensitive") << "ht_video_YouTube" << "abc";
-    QTest::newRow("file") << "ht_video_file" << "abc";
+    QTest::newRow("youtube") << "ht_video_youtube"
+                             << "https://www.youtube.com/embed/abc?autoplay=true";
+    QTest::newRow("vimeo") << "ht_video_vimeo"
+                           << "https://player.vimeo.com/video/abc?autoplay=true";
+    QTest::newRow("case-sensitive") << "ht_video_YouTube"
+                                    << "abc";
+    QTest::newRow("file") << "ht_video_file"
+                          << "abc";
 }
 
 void TstZvXmlVrObject::videoServices()
@@ -516,8 +569,8 @@ void TstZvXmlVrObject::videoServices()
     QFETCH(QString, url);
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(),
-                   "<hotspots><hotspot><id>v</id><type>point</type><linktype>video</linktype><url>abc</url><skinid>"
-                       + skinId + "</skinid></hotspot></hotspots>",
+                   "<hotspots><hotspot><id>v</id><type>point</type><linktype>video</linktype><url>abc</url><skinid>" +
+                       skinId + "</skinid></hotspot></hotspots>",
                    "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     QCOMPARE(run(f).documentElement().firstChildElement("hotspots").firstChildElement("hotspot").attribute("url"), url);
 }
@@ -528,7 +581,8 @@ void TstZvXmlVrObject::translationsAndCustomProperties()
     OutputFixture f;
     QVERIFY(QDir().mkpath(f.path("translations")));
     const QByteArray header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
-    for (const auto &file : {qMakePair(QString("project.pot"), QByteArray("")), qMakePair(QString("de.po"), QByteArray("Krone"))}) {
+    for (const auto &file :
+         { qMakePair(QString("project.pot"), QByteArray("")), qMakePair(QString("de.po"), QByteArray("Krone")) }) {
         QFile out(f.path("translations/" + file.first));
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(header + "msgid \"Crown\"\nmsgstr \"" + file.second + "\"\n");

@@ -3,9 +3,9 @@
 // generating, packaging, opening and the cloud status. Every box, chooser and menu is answered
 // through the modal seam; addresses and reveals are recorded.
 
-#include "support/windowtesting.h"
 #include "support/projecttesting.h"
 #include "support/threadtimes.h"
+#include "support/windowtesting.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimagethreadpool.h"
@@ -28,10 +28,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QProgressBar>
-#include <QScopeGuard>
-#include <QThread>
-#include <QTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,8 +36,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <memory>
@@ -74,14 +74,14 @@ class DesktopRecorder : public QObject
 public:
     DesktopRecorder()
     {
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
         ZvSystemTesting::setShowInFinderRecorder(
             [this](const QUrl &item, const QUrl &, bool) { revealed << item.toLocalFile(); });
     }
     ~DesktopRecorder() override
     {
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         ZvSystemTesting::setShowInFinderRecorder({});
     }
@@ -281,16 +281,15 @@ void TestDockWidgetOutput::makeDock(const QString &projectFile)
 
 RdvConfigObjectOutputHtmlCss *TestDockWidgetOutput::item(int position) const
 {
-    return qobject_cast<RdvConfigObjectOutputHtmlCss *>(
-        m_controller->project()->config->output->items.value(position));
+    return qobject_cast<RdvConfigObjectOutputHtmlCss *>(m_controller->project()->config->output->items.value(position));
 }
 
 void TestDockWidgetOutput::listAndHint()
 {
-    const QString file = writeProjectFile(
-        projectFolder(), 2,
-        htmlOutput("a/object.xml", "a/index.html") + "<flash><filename>f/object.swf</filename></flash>" +
-            htmlOutput(m_dir->filePath("abs/object.xml"), "abs/index.html"));
+    const QString file = writeProjectFile(projectFolder(), 2,
+                                          htmlOutput("a/object.xml", "a/index.html") +
+                                              "<flash><filename>f/object.swf</filename></flash>" +
+                                              htmlOutput(m_dir->filePath("abs/object.xml"), "abs/index.html"));
     makeDock(file);
     QCOMPARE(m_dock->outputList->count(), 2);
     QCOMPARE(m_dock->outputList->itemData(0).toLongLong(), 0);
@@ -309,9 +308,9 @@ void TestDockWidgetOutput::listAndHint()
     QVERIFY(m_dock->firstOutputHint->isVisible());
     QCOMPARE(m_dock->firstOutputHint->text(), QStringLiteral("Click + to add the first output!"));
     QVERIFY(m_dock->addButton->isVisible());
-    for (QWidget *w : QList<QWidget *>{m_dock->deleteButton, m_dock->templateButton, m_dock->folderEdit,
-                                       m_dock->generateButton, m_dock->openButton, m_dock->packageButton,
-                                       m_dock->uploadButton, m_dock->cloudStatusLabel, m_dock->eraseButton})
+    for (QWidget *w : QList<QWidget *>{ m_dock->deleteButton, m_dock->templateButton, m_dock->folderEdit,
+                                        m_dock->generateButton, m_dock->openButton, m_dock->packageButton,
+                                        m_dock->uploadButton, m_dock->cloudStatusLabel, m_dock->eraseButton })
         QVERIFY(!w->isVisible());
 }
 
@@ -379,10 +378,10 @@ void TestDockWidgetOutput::addWithoutPage()
 
 void TestDockWidgetOutput::deleteAndUndo()
 {
-    const QString file = writeProjectFile(projectFolder(), 1,
-                                          htmlOutput("a/object.xml", "a/index.html") +
-                                              htmlOutput("b/object.xml", "b/index.html") +
-                                              htmlOutput("c/object.xml", "c/index.html"));
+    const QString file =
+        writeProjectFile(projectFolder(), 1,
+                         htmlOutput("a/object.xml", "a/index.html") + htmlOutput("b/object.xml", "b/index.html") +
+                             htmlOutput("c/object.xml", "c/index.html"));
     makeDock(file);
     m_dock->outputList->setCurrentIndex(2);
     m_dock->deleteOutput();
@@ -408,9 +407,9 @@ void TestDockWidgetOutput::deleteAndUndo()
 
 void TestDockWidgetOutput::loadSelectsFirst()
 {
-    const QString other = writeProjectFile(m_dir->filePath("other"), 1,
-                                           htmlOutput("x/object.xml", "x/index.html") +
-                                               htmlOutput("y/object.xml", "y/index.html"));
+    const QString other =
+        writeProjectFile(m_dir->filePath("other"), 1,
+                         htmlOutput("x/object.xml", "x/index.html") + htmlOutput("y/object.xml", "y/index.html"));
     makeDock(writeProjectFile(projectFolder(), 1,
                               htmlOutput("a/object.xml", "a/index.html") + htmlOutput("b/object.xml", "b/index.html")));
     m_dock->outputList->setCurrentIndex(1);
@@ -480,7 +479,7 @@ void TestDockWidgetOutput::folderNotEmpty()
     m_seam->answers << Seam::button(QMessageBox::No);
     m_dock->folderEdit->setFile(QStringLiteral("full"));
     emit m_dock->folderEdit->editingFinished();
-    QCOMPARE(m_seam->seen, QStringList{"Warning|The output folder you selected is not empty!\nUse it anyway?"});
+    QCOMPARE(m_seam->seen, QStringList{ "Warning|The output folder you selected is not empty!\nUse it anyway?" });
     QCOMPARE(m_controller->undoStack()->count(), 0);
     QCOMPARE(m_dock->folderEdit->text(), QStringLiteral("a"));
 
@@ -495,7 +494,7 @@ void TestDockWidgetOutput::skinEdit()
     makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
     QSignalSpy pushed(m_controller->undoStack(), &QUndoStack::indexChanged);
     m_dock->skinWidget->setSkinFile(QStringLiteral("sub\\new.zvsk"));
-    *m_dock->skinWidget->skinConfiguration = QVariantMap{{"size", 3}};
+    *m_dock->skinWidget->skinConfiguration = QVariantMap{ { "size", 3 } };
     emit m_dock->skinWidget->outputSkinEdited();
     QCOMPARE(m_controller->undoStack()->count(), 1);
     QCOMPARE(m_controller->undoStack()->command(0)->id(), zvProjectMergeId(UndoClassOutput, OutputSkinConfiguration));
@@ -518,9 +517,11 @@ void TestDockWidgetOutput::eraseRefused_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("pictures");
     QTest::addColumn<QString>("message");
-    const QString contains = QStringLiteral("Warning|You cannot erase the output directory, since it contains the project files!");
-    QTest::newRow("root") << QStringLiteral("/") << QString() << QString()
-                          << QStringLiteral("Warning|You cannot erase the output directory, since it is the root path of your system!");
+    const QString contains =
+        QStringLiteral("Warning|You cannot erase the output directory, since it contains the project files!");
+    QTest::newRow("root")
+        << QStringLiteral("/") << QString() << QString()
+        << QStringLiteral("Warning|You cannot erase the output directory, since it is the root path of your system!");
     QTest::newRow("project folder") << QStringLiteral(".") << QString() << QString() << contains;
     QTest::newRow("above") << QStringLiteral("..") << QString() << QString() << contains;
     QTest::newRow("two up written relative") << QStringLiteral("x/../../..") << QString() << QString() << contains;
@@ -528,8 +529,8 @@ void TestDockWidgetOutput::eraseRefused_data()
         << QStringLiteral("{tmp}/proj") << QStringLiteral("{other}/images") << QString() << contains;
     QTest::newRow("above the project file, images apart")
         << QStringLiteral("{tmp}/proj/..") << QStringLiteral("{other}/images") << QString() << contains;
-    QTest::newRow("picture folder") << QStringLiteral("{tmp}/pics/deep") << QString() << QStringLiteral("{tmp}/pics/deep")
-                                    << contains;
+    QTest::newRow("picture folder") << QStringLiteral("{tmp}/pics/deep") << QString()
+                                    << QStringLiteral("{tmp}/pics/deep") << contains;
     QTest::newRow("above a picture") << QStringLiteral("{tmp}/pics") << QString() << QStringLiteral("{tmp}/pics/deep")
                                      << contains;
     QTest::newRow("home") << QDir::homePath() << QString() << QString() << QStringLiteral("own files");
@@ -549,8 +550,8 @@ void TestDockWidgetOutput::eraseRefused()
     };
     makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
     const ZvObjectProjectSPtr p = m_controller->project();
-    QStringList kept{QDir(projectFolder()).filePath("a/keep.txt"), QDir(projectFolder()).filePath("project.rdvx"),
-                     p->image(0)->expandFilename()};
+    QStringList kept{ QDir(projectFolder()).filePath("a/keep.txt"), QDir(projectFolder()).filePath("project.rdvx"),
+                      p->image(0)->expandFilename() };
     if (!base.isEmpty()) {
         QVERIFY(QDir().mkpath(place(base)));
         p->config->setBasePath(place(base));
@@ -618,7 +619,7 @@ void TestDockWidgetOutput::eraseFailureStops()
 {
     makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("a/object.xml", "a/index.html")));
     const QDir out(QDir(projectFolder()).filePath("a"));
-    for (const char *name : {"1.txt", "2.txt", "3.txt"})
+    for (const char *name : { "1.txt", "2.txt", "3.txt" })
         writeTestFile(out.filePath(name), "x");
     DockWidgetOutput::setEntryRemoverForTesting([](const QFileInfo &entry) {
         return entry.fileName() != QLatin1String("2.txt") && QFile::remove(entry.absoluteFilePath());
@@ -688,7 +689,7 @@ void TestDockWidgetOutput::generateOpens()
     QVERIFY2(m_seam->seen.isEmpty(), qPrintable(m_seam->seen.join('\n')));
     const QString page = QDir(projectFolder()).filePath("out/index.html");
     QVERIFY(QFile::exists(page));
-    QCOMPARE(m_desktop->opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QCOMPARE(m_desktop->opened, QList<QUrl>{ QUrl::fromLocalFile(page) });
     QVERIFY(m_dock->openButton->isEnabled());
     // The next run asks before overwriting; Yes generates again.
     m_seam->answers << Seam::button(QMessageBox::Yes);
@@ -710,15 +711,16 @@ void TestDockWidgetOutput::generateFailureShown()
 {
     const QDir templates(m_dir->filePath(QStringLiteral("templates/html5")));
     QVERIFY(templates.mkpath(QStringLiteral(".")));
-    for (const char *name : {"normal.zvt", "zvpkg.zvt"})
+    for (const char *name : { "normal.zvt", "zvpkg.zvt" })
         QVERIFY(QFile::copy(QStringLiteral(ZV_SOURCE_ROOT "/resources/templates/html5/") + QLatin1String(name),
                             templates.filePath(QLatin1String(name))));
-    for (const char *name : {"throws.zvt", "throws_zvpkg.zvt"})
+    for (const char *name : { "throws.zvt", "throws_zvpkg.zvt" })
         writeTestFile(templates.filePath(QLatin1String(name)), "<?zvs throw new Error('broken here'); ?>");
     zvSetGeneralSetting(QStringLiteral("html/dir4"), m_dir->filePath(QStringLiteral("templates")));
-    makeDock(writeProjectFile(projectFolder(), 2,
-                              QStringLiteral("<htmlcss><filename>out/object.xml</filename><html><filename>out/index.html"
-                                             "</filename><template>throws.zvt</template></html></htmlcss>")));
+    makeDock(
+        writeProjectFile(projectFolder(), 2,
+                         QStringLiteral("<htmlcss><filename>out/object.xml</filename><html><filename>out/index.html"
+                                        "</filename><template>throws.zvt</template></html></htmlcss>")));
     QString details;
     const auto keepDetails = [&details](QDialog *dialog) {
         if (auto *box = qobject_cast<QMessageBox *>(dialog))
@@ -767,9 +769,8 @@ void TestDockWidgetOutput::generateAll()
     zvSetHeldModifiersForTesting(Qt::AltModifier);
     QTest::mouseClick(m_dock->generateButton, Qt::LeftButton, Qt::AltModifier);
     QCOMPARE(m_seam->seen.size(), 1);
-    QCOMPARE(m_desktop->opened,
-             (QList<QUrl>{QUrl::fromLocalFile(QDir(projectFolder()).filePath("a/index.html")),
-                          QUrl::fromLocalFile(QDir(projectFolder()).filePath("c/index.html"))}));
+    QCOMPARE(m_desktop->opened, (QList<QUrl>{ QUrl::fromLocalFile(QDir(projectFolder()).filePath("a/index.html")),
+                                              QUrl::fromLocalFile(QDir(projectFolder()).filePath("c/index.html")) }));
     QCOMPARE(readTestFile(QDir(projectFolder()).filePath("b/object.xml")), QByteArray("old"));
     QCOMPARE(m_dock->outputList->currentIndex(), 1);
 
@@ -871,7 +872,8 @@ void TestDockWidgetOutput::generateStaysResponsive()
     QVERIFY(!generated);
     QVERIFY(m_desktop->opened.isEmpty());
     const qint64 perView = run.elapsed() / qMax(1, valueAtCancel);
-    qInfo().noquote() << QStringLiteral("cancelled after %1 ms (%2 ms a view), longest GUI gap %3 ms (%4 ms on the clock)")
+    qInfo().noquote() << QStringLiteral(
+                             "cancelled after %1 ms (%2 ms a view), longest GUI gap %3 ms (%4 ms on the clock)")
                              .arg(run.elapsed())
                              .arg(perView)
                              .arg(worst)
@@ -904,8 +906,7 @@ void TestDockWidgetOutput::packageRun()
     };
     m_dock->addOutput();
     m_dock->generateZvpkg();
-    QCOMPARE(QFileInfo(started).absolutePath(),
-             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(QFileInfo(started).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QCOMPARE(QFileInfo(started).fileName(), p->projectName(false) + QStringLiteral(".zvpkg"));
 
     cleanup();
@@ -917,10 +918,10 @@ void TestDockWidgetOutput::packageRun()
     m_dock->generateZvpkg();
     // No overwrite question; the package is revealed.
     QVERIFY2(m_seam->seen.size() == 1, qPrintable(m_seam->seen.join('\n')));
-    QCOMPARE(m_desktop->revealed, QStringList{package});
+    QCOMPARE(m_desktop->revealed, QStringList{ package });
     QVERIFY(m_desktop->opened.isEmpty());
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), package});
+    unzip.start(QStringLiteral("unzip"), { QStringLiteral("-Z1"), package });
     QVERIFY(unzip.waitForFinished(20000));
     const QStringList entries = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(!entries.isEmpty() && entries.at(0).endsWith(QStringLiteral(".html")), qPrintable(entries.join(' ')));
@@ -949,29 +950,28 @@ void TestDockWidgetOutput::openThroughServer()
 
     // The events keep running while the peers ask the server.
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                        QStringLiteral("-w"), QStringLiteral("%{http_code}"), url.toString()});
+    curl.start(QStringLiteral("curl"), { QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                         QStringLiteral("-w"), QStringLiteral("%{http_code}"), url.toString() });
     QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 20000);
     QCOMPARE(curl.readAllStandardOutput(), QByteArray("200"));
     QUrl above = url;
     above.setPath(QLatin1Char('/') + parts.at(0) + QStringLiteral("/../project.rdvx"));
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--path-as-is"), QStringLiteral("-o"),
-                                        QStringLiteral("/dev/null"), QStringLiteral("-w"),
-                                        QStringLiteral("%{http_code}"), above.toString()});
+    curl.start(QStringLiteral("curl"),
+               { QStringLiteral("-s"), QStringLiteral("--path-as-is"), QStringLiteral("-o"),
+                 QStringLiteral("/dev/null"), QStringLiteral("-w"), QStringLiteral("%{http_code}"), above.toString() });
     QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 20000);
     QVERIFY(curl.readAllStandardOutput() != QByteArray("200"));
 
     if (!QFileInfo::exists(QStringLiteral(ZV_SOURCE_ROOT "/tests/browser/node_modules/playwright-core")))
         QSKIP("The browser harness is not installed (scripts/install-deps)");
     QProcess browser;
-    browser.start(QStringLiteral("node"),
-                  {QStringLiteral(ZV_TEST_SOURCE_DIR "/openedpage.mjs"), url.toString()});
+    browser.start(QStringLiteral("node"), { QStringLiteral(ZV_TEST_SOURCE_DIR "/openedpage.mjs"), url.toString() });
     QTRY_VERIFY_WITH_TIMEOUT(browser.state() == QProcess::NotRunning, 90000);
     const QByteArray report = browser.readAllStandardOutput();
     const QJsonObject result = QJsonDocument::fromJson(report.trimmed().split('\n').last()).object();
     QVERIFY2(result.value("ok").toBool(), report.constData());
     QCOMPARE(result.value("status").toInt(), 200);
-    QCOMPARE(result.value("view").toArray(), QJsonArray({0, 0}));
+    QCOMPARE(result.value("view").toArray(), QJsonArray({ 0, 0 }));
     QVERIFY2(result.value("failed").toArray().isEmpty(), report.constData());
     QVERIFY2(result.value("foreign").toArray().isEmpty(), report.constData());
     QVERIFY2(result.value("console").toArray().isEmpty(), report.constData());
@@ -1001,10 +1001,10 @@ void TestDockWidgetOutput::openWithoutServer()
         writeTestFile(path, "x");
     m_dock->openOutput();
     if (expect == QLatin1String("open")) {
-        QCOMPARE(m_desktop->opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(m_desktop->opened, QList<QUrl>{ QUrl::fromLocalFile(path) });
     } else if (expect == QLatin1String("reveal")) {
         QVERIFY(m_desktop->opened.isEmpty());
-        QCOMPARE(m_desktop->revealed, QStringList{path});
+        QCOMPARE(m_desktop->revealed, QStringList{ path });
     } else {
         QVERIFY(m_desktop->opened.isEmpty());
         QVERIFY(m_desktop->revealed.isEmpty());
@@ -1029,8 +1029,8 @@ void TestDockWidgetOutput::cloudStatus()
         return nullptr;
     });
     m_dock->showStatusContextMenu(QPoint(1, 1));
-    QCOMPARE(entries, (QStringList{"Disconnect from Zevrin Cloud", "Select Zevrin Cloud Account"}));
-    QCOMPARE(enabled, (QList<bool>{false, false}));
+    QCOMPARE(entries, (QStringList{ "Disconnect from Zevrin Cloud", "Select Zevrin Cloud Account" }));
+    QCOMPARE(enabled, (QList<bool>{ false, false }));
 
     p->setZvloudId(QStringLiteral("p42"), QStringLiteral("acc"));
     QCOMPARE(m_dock->cloudStatusLabel->toolTip(), QStringLiteral("This project has been uploaded."));
@@ -1093,7 +1093,7 @@ void TestDockWidgetOutput::templateSave()
     m_seam->answers << type("my template") << Seam::button(QMessageBox::Ok) << type("a.b")
                     << Seam::button(QMessageBox::Ok) << type("good_1");
     m_dock->saveOutputAsTemplate();
-    QCOMPARE(prompts, (QStringList{"", "my template", "a.b"}));
+    QCOMPARE(prompts, (QStringList{ "", "my template", "a.b" }));
     QCOMPARE(m_seam->seen.count(QStringLiteral("Warning|The template name you entered is invalid.\nYou may only use "
                                                "characters 'A-Z', 'a-z', '0-9' and '_'!")),
              2);
@@ -1103,7 +1103,7 @@ void TestDockWidgetOutput::templateSave()
     const QByteArray text = readTestFile(path);
     QCOMPARE(text.count("<htmlcss>"), 1);
     QVERIFY(!text.startsWith("<?xml"));
-    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{"good_1"});
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{ "good_1" });
 
     // An existing name asks first: No keeps the file, Yes replaces it without new entries.
     item(0)->setQuality(12);
@@ -1115,8 +1115,8 @@ void TestDockWidgetOutput::templateSave()
     m_seam->answers << type("good_1") << Seam::button(QMessageBox::Yes);
     m_dock->saveOutputAsTemplate();
     QVERIFY(readTestFile(path).contains("<quality>12</quality>"));
-    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{"good_1"});
-    QCOMPARE(actionTexts(m_dock->replaceTemplateMenu), QStringList{"good_1"});
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{ "good_1" });
+    QCOMPARE(actionTexts(m_dock->replaceTemplateMenu), QStringList{ "good_1" });
 
     // A replace that cannot be written is reported; what stands there is kept (a folder stands
     // where the file should be).
@@ -1124,7 +1124,7 @@ void TestDockWidgetOutput::templateSave()
     m_dock->fillTemplatesMenus();
     m_seam->seen.clear();
     actionNamed(m_dock->replaceTemplateMenu, "blocked")->trigger();
-    QCOMPARE(m_seam->seen, QStringList{"Warning|Error opening template file!"});
+    QCOMPARE(m_seam->seen, QStringList{ "Warning|Error opening template file!" });
     QVERIFY(QFileInfo(m_dir->filePath("outputtemplates/blocked.zvt/inside")).isDir());
 }
 
@@ -1135,7 +1135,7 @@ void TestDockWidgetOutput::templateAddAndDelete()
                        "<filename>tpl/index.html</filename>\n </html>\n</htmlcss>\n");
     writeTestFile(m_dir->filePath("outputtemplates/Another.zvt"), "<htmlcss/>");
     makeDock(writeProjectFile(projectFolder(), 1, htmlOutput("tpl/object.xml", "tpl/index.html")));
-    QCOMPARE(actionTexts(m_dock->addTemplateMenu), (QStringList{"Another", "shared"}));
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), (QStringList{ "Another", "shared" }));
     const QString before = m_controller->project()->saveConfigToString();
 
     actionNamed(m_dock->addTemplateMenu, "shared")->trigger();
@@ -1157,10 +1157,10 @@ void TestDockWidgetOutput::templateAddAndDelete()
     actionNamed(m_dock->deleteTemplateMenu, "shared")->trigger();
     QCOMPARE(m_seam->seen.last(), QStringLiteral("Delete Template|Delete template shared?"));
     QVERIFY(!QFile::exists(tpl));
-    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{"Another"});
-    QCOMPARE(actionTexts(m_dock->replaceTemplateMenu), QStringList{"Another"});
-    QCOMPARE(actionTexts(m_dock->deleteTemplateMenu), QStringList{"Another"});
-    QCOMPARE(actionTexts(otherDock.addTemplateMenu), (QStringList{"Another", "shared"}));
+    QCOMPARE(actionTexts(m_dock->addTemplateMenu), QStringList{ "Another" });
+    QCOMPARE(actionTexts(m_dock->replaceTemplateMenu), QStringList{ "Another" });
+    QCOMPARE(actionTexts(m_dock->deleteTemplateMenu), QStringList{ "Another" });
+    QCOMPARE(actionTexts(otherDock.addTemplateMenu), (QStringList{ "Another", "shared" }));
 }
 
 void TestDockWidgetOutput::templateReading_data()
@@ -1172,7 +1172,8 @@ void TestDockWidgetOutput::templateReading_data()
     QTest::newRow("comment") << QByteArray("<!-- saved -->\n<htmlcss><quality>5</quality></htmlcss>") << QString();
     QTest::newRow("other root") << QByteArray("<flash><quality>5</quality></flash>")
                                 << QStringLiteral("Warning|Error reading template file!");
-    QTest::newRow("broken") << QByteArray("<htmlcss><quality>") << QStringLiteral("Warning|Error reading template file!");
+    QTest::newRow("broken") << QByteArray("<htmlcss><quality>")
+                            << QStringLiteral("Warning|Error reading template file!");
 }
 
 void TestDockWidgetOutput::templateReading()
@@ -1186,14 +1187,14 @@ void TestDockWidgetOutput::templateReading()
         QVERIFY(m_seam->seen.isEmpty());
         QCOMPARE(item(0)->quality(), 5);
     } else {
-        QCOMPARE(m_seam->seen, QStringList{message});
+        QCOMPARE(m_seam->seen, QStringList{ message });
         QCOMPARE(m_controller->undoStack()->count(), 0);
     }
 }
 
 void TestDockWidgetOutput::screenshots()
 {
-    for (const bool dark : {false, true}) {
+    for (const bool dark : { false, true }) {
         QPalette palette;
         if (dark)
             ZvApplication::setupDarkTheme(palette);

@@ -1,7 +1,6 @@
 // The Overview dock: project file, pixel count in the user's locale, default view lines,
 // refreshing on visibility and a bounded number of refreshes for a large import.
 
-#include "support/projecttesting.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "overview/dockwidgetoverview.h"
 #include "project/config/rdvconfigobject.h"
@@ -9,6 +8,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
+#include "support/projecttesting.h"
 #include "widgets/zvfilelabel.h"
 
 #include <QLabel>
@@ -105,7 +105,7 @@ void TestDockWidgetOverview::pixelText()
 void TestDockWidgetOverview::germanLocale()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    setImages({QSize(1000, 1000)});
+    setImages({ QSize(1000, 1000) });
     DockWidgetOverview dock(m_controller, nullptr);
     QCOMPARE(dock.pixelsValue->text(), QStringLiteral("1,00 Megapixels"));
     QCOMPARE(DockWidgetOverview::pixelText(999000), QStringLiteral("999.000 Pixels"));
@@ -116,13 +116,13 @@ void TestDockWidgetOverview::pixelSum_data()
     QTest::addColumn<QList<QSize>>("sizes");
     QTest::addColumn<QString>("text");
     QTest::newRow("no images") << QList<QSize>() << QStringLiteral("0 Pixels");
-    QTest::newRow("one megapixel") << QList<QSize>{QSize(1000, 1000)} << QStringLiteral("1.00 Megapixels");
-    QTest::newRow("999 x 1000") << QList<QSize>{QSize(999, 1000)} << QStringLiteral("999,000 Pixels");
+    QTest::newRow("one megapixel") << QList<QSize>{ QSize(1000, 1000) } << QStringLiteral("1.00 Megapixels");
+    QTest::newRow("999 x 1000") << QList<QSize>{ QSize(999, 1000) } << QStringLiteral("999,000 Pixels");
     // 50000 x 50000 overflows 32 bits; three of them are 7.5 billion.
-    QTest::newRow("beyond 32 bits") << QList<QSize>{QSize(50000, 50000), QSize(50000, 50000), QSize(50000, 50000)}
+    QTest::newRow("beyond 32 bits") << QList<QSize>{ QSize(50000, 50000), QSize(50000, 50000), QSize(50000, 50000) }
                                     << QStringLiteral("7.50 Gigapixels");
     // Images not measured yet count nothing, not one pixel each.
-    QTest::newRow("unmeasured") << QList<QSize>{QSize(-1, -1), QSize(-1, -1), QSize(10, 10)}
+    QTest::newRow("unmeasured") << QList<QSize>{ QSize(-1, -1), QSize(-1, -1), QSize(10, 10) }
                                 << QStringLiteral("100 Pixels");
 }
 
@@ -187,7 +187,7 @@ void TestDockWidgetOverview::noConfigurationRoot()
 
 void TestDockWidgetOverview::visibilityRefresh()
 {
-    setImages({QSize(10, 10)});
+    setImages({ QSize(10, 10) });
     DockWidgetOverview dock(m_controller, nullptr);
     QCOMPARE(dock.pixelsValue->text(), QStringLiteral("100 Pixels"));
     m_controller->project()->image(0)->imageSize = QSize(20, 10);
@@ -224,10 +224,9 @@ void TestDockWidgetOverview::boundedRefreshes()
 
 void TestDockWidgetOverview::screenshot()
 {
-    setImages({QSize(1000, 1000), QSize(1000, 1000)});
+    setImages({ QSize(1000, 1000), QSize(1000, 1000) });
     QMainWindow window;
-    auto *dock = new DockWidgetOverview(
-        m_controller, &window);
+    auto *dock = new DockWidgetOverview(m_controller, &window);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
     dock->setFloating(false);
     dock->show();

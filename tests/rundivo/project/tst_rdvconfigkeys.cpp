@@ -65,42 +65,42 @@ ZvConfigNode *nodeAt(RdvConfigObject *root, const QString &path)
     RdvConfigObjectHotspotItem *hotspot = root->hotspots->items.value(0);
     RdvConfigObjectTransform *transform = root->imageProcessing->transform;
     const QHash<QString, ZvConfigNode *> nodes = {
-        {"object", root},
-        {"projectsettings", root->projectSettings},
-        {"input", root->input},
-        {"image", root->input->images->items.value(0)},
-        {"control", root->control},
-        {"userdata", root->userdata},
-        {"imageprocessing", root->imageProcessing},
-        {"crop", root->imageProcessing->crop},
-        {"levels", root->imageProcessing->levels},
-        {"sharpen", root->imageProcessing->sharpen},
-        {"masks", root->imageProcessing->masks},
-        {"maskpoly", root->imageProcessing->masks->polygons.value(0)},
-        {"transform", transform},
-        {"individualtransform", transform->individualTransforms.value(0)},
-        {"dewobbletransform", transform->dewobbleTransforms.value(0)},
-        {"transform3d", transform->transform3d},
-        {"translation", transform->transform3d->translation},
-        {"rotation", transform->transform3d->rotation},
-        {"guide", root->imageProcessing->guides.value(0)},
-        {"hotspot", hotspot},
-        {"vector", hotspot->vector},
-        {"pointitem", hotspot->pointItems.value(0)},
-        {"polyitem", hotspot->polyItems.value(0)},
-        {"htmlcss", html},
-        {"html", html->html},
-        {"leveltile", html->levelTiles.value(0)},
-        {"hotspottext", html->hotspotText},
-        {"hotspotstyle", html->hotspotStyle},
-        {"menulink", html->menuLinks.value(0)},
-        {"flash", flash},
-        {"loading", flash->loading},
-        {"loadtext", flash->loading->text},
-        {"loadbar", flash->loading->bar},
-        {"loadimage", flash->loading->image},
-        {"cursor", flash->cursor},
-        {"qtvr", root->output->items.value(2)},
+        { "object", root },
+        { "projectsettings", root->projectSettings },
+        { "input", root->input },
+        { "image", root->input->images->items.value(0) },
+        { "control", root->control },
+        { "userdata", root->userdata },
+        { "imageprocessing", root->imageProcessing },
+        { "crop", root->imageProcessing->crop },
+        { "levels", root->imageProcessing->levels },
+        { "sharpen", root->imageProcessing->sharpen },
+        { "masks", root->imageProcessing->masks },
+        { "maskpoly", root->imageProcessing->masks->polygons.value(0) },
+        { "transform", transform },
+        { "individualtransform", transform->individualTransforms.value(0) },
+        { "dewobbletransform", transform->dewobbleTransforms.value(0) },
+        { "transform3d", transform->transform3d },
+        { "translation", transform->transform3d->translation },
+        { "rotation", transform->transform3d->rotation },
+        { "guide", root->imageProcessing->guides.value(0) },
+        { "hotspot", hotspot },
+        { "vector", hotspot->vector },
+        { "pointitem", hotspot->pointItems.value(0) },
+        { "polyitem", hotspot->polyItems.value(0) },
+        { "htmlcss", html },
+        { "html", html->html },
+        { "leveltile", html->levelTiles.value(0) },
+        { "hotspottext", html->hotspotText },
+        { "hotspotstyle", html->hotspotStyle },
+        { "menulink", html->menuLinks.value(0) },
+        { "flash", flash },
+        { "loading", flash->loading },
+        { "loadtext", flash->loading->text },
+        { "loadbar", flash->loading->bar },
+        { "loadimage", flash->loading->image },
+        { "cursor", flash->cursor },
+        { "qtvr", root->output->items.value(2) },
     };
     return nodes.value(path);
 }
@@ -109,16 +109,17 @@ bool sameValue(const QVariant &actual, const QVariant &expected)
 {
     const int type = expected.typeId();
     if (type == QMetaType::Double || type == QMetaType::Float)
-        return qFuzzyCompare(actual.toDouble() + 1.0, expected.toDouble() + 1.0) && actual.toDouble() == expected.toDouble();
+        return qFuzzyCompare(actual.toDouble() + 1.0, expected.toDouble() + 1.0) &&
+               actual.toDouble() == expected.toDouble();
     if (type == QMetaType::QColor)
-        return actual.value<QColor>().rgba() == expected.value<QColor>().rgba()
-               && actual.value<QColor>().isValid() == expected.value<QColor>().isValid();
+        return actual.value<QColor>().rgba() == expected.value<QColor>().rgba() &&
+               actual.value<QColor>().isValid() == expected.value<QColor>().isValid();
     return actual == expected;
 }
 
 QVariantMap oneEntry(const char *key, const char *value)
 {
-    return QVariantMap{{QString::fromLatin1(key), QString::fromLatin1(value)}};
+    return QVariantMap{ { QString::fromLatin1(key), QString::fromLatin1(value) } };
 }
 
 } // namespace
@@ -143,9 +144,10 @@ void TestRdvConfigKeys::keys_data()
     QTest::addColumn<QVariant>("fileValue");
     QTest::addColumn<QVariant>("defaultValue");
 
-    const auto row = [](const char *path, const char *property, const char *key, const QVariant &value, const QVariant &def) {
-        QTest::addRow("%s.%s", path, property) << QString::fromLatin1(path) << QString::fromLatin1(property)
-                                               << QString::fromLatin1(key) << value << def;
+    const auto row = [](const char *path, const char *property, const char *key, const QVariant &value,
+                        const QVariant &def) {
+        QTest::addRow("%s.%s", path, property)
+            << QString::fromLatin1(path) << QString::fromLatin1(property) << QString::fromLatin1(key) << value << def;
     };
     const QString s;
     const QColor white(Qt::white), black(Qt::black), blue(0, 0, 255), blue64(0, 0, 255, 64);
@@ -153,7 +155,8 @@ void TestRdvConfigKeys::keys_data()
     row("object", "filename", "filename", "movies/vase.mov", s);
     row("object", "basePath", "basepath", "shots", s);
 
-    row("projectsettings", "language", "language", "fr-CA", RdvConfigObjectProjectSettings::languageOfLocale(QLocale::system()));
+    row("projectsettings", "language", "language", "fr-CA",
+        RdvConfigObjectProjectSettings::languageOfLocale(QLocale::system()));
     row("projectsettings", "translateHotspotMedia", "translatehotspotmedia", false, true);
     row("projectsettings", "translationsPath", "translationspath", "lang", "translations");
     row("projectsettings", "translationsAvailable", "translationsavailable", oneEntry("de", "de.po"), QVariantMap());
@@ -167,7 +170,8 @@ void TestRdvConfigKeys::keys_data()
     row("input", "states", "states", 2, 1);
     row("input", "animations", "animations", 4, 1);
     row("input", "inputType", "type", int(InputTypeSequence), int(InputTypeImages));
-    row("input", "sequencePattern", "sequencepattern", "'img'+column+'.png'", "'image_'+ (row) + '_' + (column) + '.jpg'");
+    row("input", "sequencePattern", "sequencepattern", "'img'+column+'.png'",
+        "'image_'+ (row) + '_' + (column) + '.jpg'");
     row("input", "modelFilename", "modelfilename", "model.glb", s);
     row("image", "orderId", "orderid", "1,0,0,0", s);
     row("image", "filename", "filename", "a.jpg", s);
@@ -296,7 +300,7 @@ void TestRdvConfigKeys::keys_data()
     row("polyitem", "column", "column", 6, 0);
     row("polyitem", "row", "row", 2, 0);
     row("polyitem", "state", "state", 1, 0);
-    row("polyitem", "polygons", "polygons", QStringList{"(150,80)(160,90)", "(-1,-2)"}, QStringList());
+    row("polyitem", "polygons", "polygons", QStringList{ "(150,80)(160,90)", "(-1,-2)" }, QStringList());
 
     row("htmlcss", "filename", "filename", "out/vase.xml", s);
     row("htmlcss", "quality", "quality", 70, 90);
@@ -380,7 +384,7 @@ void TestRdvConfigKeys::keys_data()
     row("htmlcss", "skinSvgToPng", "skinSvgToPng", true, false);
     row("htmlcss", "skinConfiguration", "skinconfiguration", oneEntry("title", "false"), QVariantMap());
     row("htmlcss", "skinColorsConfiguration", "skincolorsconfiguration", oneEntry("Main", "4278190335"), QVariantMap());
-    row("htmlcss", "assets", "assets", QStringList{"docs/manual.pdf", "media"}, QStringList());
+    row("htmlcss", "assets", "assets", QStringList{ "docs/manual.pdf", "media" }, QStringList());
 
     row("flash", "version", "version", 10, 9);
     row("flash", "framerate", "framerate", 25, 50);

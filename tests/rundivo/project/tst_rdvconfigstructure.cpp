@@ -155,15 +155,15 @@ void TestRdvConfigStructure::missingChildrenAreCreatedInOrder()
 {
     Project p(QStringLiteral("<object/>"));
     const QDomNode object = p.root->node;
-    QCOMPARE(childTags(object), (QStringList{"projectsettings", "input", "control", "userdata", "imageprocessing",
-                                             "output", "hotspots"}));
-    QCOMPARE(childTags(object.firstChildElement("input")), QStringList{"images"});
-    QCOMPARE(childTags(object.firstChildElement("userdata")), QStringList{"customprops"});
+    QCOMPARE(childTags(object), (QStringList{ "projectsettings", "input", "control", "userdata", "imageprocessing",
+                                              "output", "hotspots" }));
+    QCOMPARE(childTags(object.firstChildElement("input")), QStringList{ "images" });
+    QCOMPARE(childTags(object.firstChildElement("userdata")), QStringList{ "customprops" });
     const QDomElement processing = object.firstChildElement("imageprocessing");
-    QCOMPARE(childTags(processing), (QStringList{"crop", "levels", "sharpen", "masks", "transform"}));
-    QCOMPARE(childTags(processing.firstChildElement("transform")), QStringList{"transform3d"});
+    QCOMPARE(childTags(processing), (QStringList{ "crop", "levels", "sharpen", "masks", "transform" }));
+    QCOMPARE(childTags(processing.firstChildElement("transform")), QStringList{ "transform3d" });
     QCOMPARE(childTags(processing.firstChildElement("transform").firstChildElement("transform3d")),
-             (QStringList{"translation", "rotation"}));
+             (QStringList{ "translation", "rotation" }));
 
     // Object names and Qt parents.
     QCOMPARE(p.root->control->objectName(), QStringLiteral("control"));
@@ -203,7 +203,7 @@ void TestRdvConfigStructure::hotspotGainsCustomPropsAndVector()
 {
     Project p(QStringLiteral("<object><hotspots><hotspot><id>a</id><type>Point</type></hotspot></hotspots></object>"));
     RdvConfigObjectHotspotItem *item = p.root->hotspots->items.first();
-    QCOMPARE(childTags(item->node), (QStringList{"id", "type", "customprops", "vector"}));
+    QCOMPARE(childTags(item->node), (QStringList{ "id", "type", "customprops", "vector" }));
     QCOMPARE(item->itemType(), HotspotItemArea); // words compare with case
     QCOMPARE(item->customProps->objectName(), QStringLiteral("customprops"));
     QVERIFY(item->vector);
@@ -217,8 +217,8 @@ void TestRdvConfigStructure::outputItemsByElementName()
     QVERIFY(qobject_cast<RdvConfigObjectOutputHtmlCss *>(items[0]));
     QVERIFY(qobject_cast<RdvConfigObjectOutputQtvr *>(items[1]));
     QVERIFY(!qobject_cast<RdvConfigObjectOutputHtmlCss *>(items[1]));
-    QCOMPARE(childTags(p.root->output->node), (QStringList{"htmlcss", "#comment", "other", "qtvr"}));
-    QCOMPARE(childTags(items[0]->node), (QStringList{"html", "hotspottext", "hotspotstyle"}));
+    QCOMPARE(childTags(p.root->output->node), (QStringList{ "htmlcss", "#comment", "other", "qtvr" }));
+    QCOMPARE(childTags(items[0]->node), (QStringList{ "html", "hotspottext", "hotspotstyle" }));
     QCOMPARE(items[0]->html->objectName(), QStringLiteral("html"));
     QVERIFY(items[0]->fileList.list().isEmpty());
 
@@ -229,7 +229,7 @@ void TestRdvConfigStructure::outputItemsByElementName()
     // A new HTML5 item over a detached element.
     QDomElement element = p.doc.createElement("htmlcss");
     RdvConfigObjectOutputHtmlCss item(element);
-    QCOMPARE(childTags(element), (QStringList{"html", "hotspottext", "hotspotstyle"}));
+    QCOMPARE(childTags(element), (QStringList{ "html", "hotspottext", "hotspotstyle" }));
     QCOMPARE(item.skinFile(), QString());
 }
 
@@ -239,9 +239,9 @@ void TestRdvConfigStructure::olderOutputKindsGainChildrenAndRoundTrip()
     QCOMPARE(p.root->output->items.size(), 2);
     auto *flash = qobject_cast<RdvConfigObjectOutputFlash *>(p.root->output->items[0]);
     QVERIFY(flash);
-    QCOMPARE(childTags(flash->node), (QStringList{"html", "hotspottext", "hotspotstyle", "loading", "cursor"}));
-    QCOMPARE(childTags(flash->node.firstChildElement("loading")), (QStringList{"text", "bar", "image"}));
-    QCOMPARE(childTags(p.root->output->items[1]->node), (QStringList{"html", "hotspottext", "hotspotstyle"}));
+    QCOMPARE(childTags(flash->node), (QStringList{ "html", "hotspottext", "hotspotstyle", "loading", "cursor" }));
+    QCOMPARE(childTags(flash->node.firstChildElement("loading")), (QStringList{ "text", "bar", "image" }));
+    QCOMPARE(childTags(p.root->output->items[1]->node), (QStringList{ "html", "hotspottext", "hotspotstyle" }));
     QCOMPARE(flash->loading->objectName(), QStringLiteral("loading"));
     QCOMPARE(flash->cursor->parent(), flash);
 
@@ -266,7 +266,7 @@ void TestRdvConfigStructure::propertiesByName()
     QCOMPARE(p.root->control->property("controlType").toInt(), 1);
 
     // The one setter spelled with a lower-case prefix.
-    const QVariantMap enabled{{"de", "true"}};
+    const QVariantMap enabled{ { "de", "true" } };
     p.root->projectSettings->settranslationsEnabled(enabled);
     QCOMPARE(p.root->projectSettings->property("translationsEnabled").toMap(), enabled);
     const QMetaObject *meta = p.root->projectSettings->metaObject();
@@ -345,10 +345,11 @@ void TestRdvConfigStructure::keywordWithoutWordWritesEmpty()
 
 void TestRdvConfigStructure::upperCaseKeys()
 {
-    Project p(QStringLiteral("<object><output><htmlcss><skinsvgtopng>1</skinsvgtopng><hotspottext>"
-                             "<continuousmovement>0</continuousmovement></hotspottext><autoplay>spin</autoplay>"
-                             "<imagescaling>MAX</imagescaling><hotspotstyle><viewmode>disabled</viewmode></hotspotstyle>"
-                             "</htmlcss><flash><scaling>SHOWALL</scaling></flash></output></object>"));
+    Project p(
+        QStringLiteral("<object><output><htmlcss><skinsvgtopng>1</skinsvgtopng><hotspottext>"
+                       "<continuousmovement>0</continuousmovement></hotspottext><autoplay>spin</autoplay>"
+                       "<imagescaling>MAX</imagescaling><hotspotstyle><viewmode>disabled</viewmode></hotspotstyle>"
+                       "</htmlcss><flash><scaling>SHOWALL</scaling></flash></output></object>"));
     auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(p.root->output->items[0]);
     QVERIFY(!html->skinSvgToPng());
     QVERIFY(html->hotspotText->continuousMovement());
@@ -370,14 +371,14 @@ void TestRdvConfigStructure::upperCaseKeys()
 
     // Map values: sorted keys, the old element replaced, entries without id skipped.
     html->writeValueString("dummy", "x");
-    html->setSkinConfiguration({{"b", "2"}, {"a", "1"}});
+    html->setSkinConfiguration({ { "b", "2" }, { "a", "1" } });
     QCOMPARE(childTags(html->node).last(), QStringLiteral("skinconfiguration"));
     const QDomElement map = html->node.firstChildElement("skinconfiguration");
     QCOMPARE(map.firstChildElement().attribute("id"), QStringLiteral("a"));
     QCOMPARE(map.lastChildElement().attribute("id"), QStringLiteral("b"));
     html->node.firstChildElement("skinconfiguration").appendChild(p.doc.createElement("value"));
     QCOMPARE(html->skinConfiguration().size(), 2);
-    html->setAssets({"a", "b"});
+    html->setAssets({ "a", "b" });
     html->setAssets({});
     QVERIFY(html->node.firstChildElement("assets").isNull());
 }
@@ -391,13 +392,13 @@ void TestRdvConfigStructure::imageList()
     QCOMPARE(images->items[1]->orderId(), QStringLiteral("1,0,0,0"));
     images->removeAllItems();
     QVERIFY(images->items.isEmpty());
-    QCOMPARE(childTags(images->node), QStringList{"note"});
+    QCOMPARE(childTags(images->node), QStringList{ "note" });
 
     RdvConfigObjectInputImage *item = images->addNewItem();
     QCOMPARE(item->orderId(), QString());
     QCOMPARE(item->filename(), QString());
     QVERIFY(item->node.firstChild().isNull());
-    QCOMPARE(childTags(images->node), (QStringList{"note", "image"}));
+    QCOMPARE(childTags(images->node), (QStringList{ "note", "image" }));
     QCOMPARE(item->parent(), images);
 }
 
@@ -416,11 +417,11 @@ void TestRdvConfigStructure::guides()
 
     // Undoing a delete adds the guide again at the end.
     processing->removeGuide(a);
-    QCOMPARE(processing->guides, QList<RdvConfigObjectGuide *>{b});
+    QCOMPARE(processing->guides, QList<RdvConfigObjectGuide *>{ b });
     RdvConfigObjectGuide *again = processing->addNewGuide();
     again->setId("a");
     QCOMPARE(processing->guides.last(), again);
-    QCOMPARE(childTags(processing->node).mid(5), (QStringList{"guide", "guide"}));
+    QCOMPARE(childTags(processing->node).mid(5), (QStringList{ "guide", "guide" }));
     QCOMPARE(childText(processing->node.lastChildElement("guide"), "id"), QStringLiteral("a"));
     delete a;
 
@@ -434,7 +435,7 @@ void TestRdvConfigStructure::transforms()
     Project p(QStringLiteral("<object/>"));
     RdvConfigObjectTransform *transform = p.root->imageProcessing->transform;
     RdvConfigObjectTransformIndividual *t = transform->addNewIndividualTransform(2, 5, 0);
-    QCOMPARE(childTags(t->node), (QStringList{"row", "column", "state"}));
+    QCOMPARE(childTags(t->node), (QStringList{ "row", "column", "state" }));
     QCOMPARE(transform->getIndividualTransformByRowColumnState(2, 5, 0), t);
     QCOMPARE(transform->getIndividualTransformByRowColumnState(5, 2, 0), nullptr);
     transform->addNewDewobbleTransform(1, 2);
@@ -442,7 +443,7 @@ void TestRdvConfigStructure::transforms()
     QVERIFY(!transform->getDewobbleTransformByRowState(2, 1));
     transform->clearIndividualTransforms();
     transform->clearDewobbleTransforms();
-    QCOMPARE(childTags(transform->node), QStringList{"transform3d"});
+    QCOMPARE(childTags(transform->node), QStringList{ "transform3d" });
 }
 
 void TestRdvConfigStructure::hotspotNames()
@@ -459,10 +460,10 @@ void TestRdvConfigStructure::hotspotNames()
     hotspots->removeHotspot(first); // not in the list: nothing
     RdvConfigObjectHotspotItem *added = hotspots->addNewHotspot();
     QCOMPARE(added->objectName(), QStringLiteral("hs2"));
-    QCOMPARE(childTags(added->node), (QStringList{"customprops", "vector"}));
+    QCOMPARE(childTags(added->node), (QStringList{ "customprops", "vector" }));
     hotspots->clear();
     hotspots->clear();
-    QCOMPARE(childTags(hotspots->node), QStringList{"comment"});
+    QCOMPARE(childTags(hotspots->node), QStringList{ "comment" });
 }
 
 void TestRdvConfigStructure::maskPolygons()
@@ -480,7 +481,7 @@ void TestRdvConfigStructure::maskPolygons()
     QCOMPARE(masks->getPolygonById("Mask02"), b);
     QCOMPARE(a->parent(), masks);
     masks->removePolygon(a);
-    QCOMPARE(masks->polygons, QList<RdvConfigObjectMaskPoly *>{b});
+    QCOMPARE(masks->polygons, QList<RdvConfigObjectMaskPoly *>{ b });
     masks->clear();
     QVERIFY(masks->node.firstChildElement("maskpoly").isNull());
 }
@@ -498,9 +499,9 @@ void TestRdvConfigStructure::menuLinks()
     QStringList texts;
     for (RdvConfigObjectOutputMenuLink *link : player->menuLinks)
         texts << link->text();
-    QCOMPARE(texts, (QStringList{"zero", "first", "second"}));
+    QCOMPARE(texts, (QStringList{ "zero", "first", "second" }));
     QCOMPARE(childTags(player->node),
-             (QStringList{"html", "hotspottext", "hotspotstyle", "menulink", "menulink", "menulink", "quality"}));
+             (QStringList{ "html", "hotspottext", "hotspotstyle", "menulink", "menulink", "menulink", "quality" }));
     QCOMPARE(childText(player->node, "menulink"), QStringLiteral("zeroc"));
 
     RdvConfigObjectOutputMenuLink *middle = player->menuLinks[1];
@@ -530,7 +531,7 @@ void TestRdvConfigStructure::tileLevels()
 {
     Project p(QStringLiteral("<object><output><htmlcss/></output></object>"));
     RdvConfigObjectOutputItem *item = p.root->output->items[0];
-    for (int width : {800, 2000, 0, 1200})
+    for (int width : { 800, 2000, 0, 1200 })
         item->addNewLevelTile()->setWidth(width);
     const auto widths = [](const QList<RdvConfigObjectOutputLevelTile *> &tiles) {
         QList<int> out;
@@ -540,16 +541,17 @@ void TestRdvConfigStructure::tileLevels()
     };
     const auto elementWidths = [item] {
         QList<int> out;
-        for (QDomElement e = item->node.firstChildElement("leveltile"); !e.isNull(); e = e.nextSiblingElement("leveltile"))
+        for (QDomElement e = item->node.firstChildElement("leveltile"); !e.isNull();
+             e = e.nextSiblingElement("leveltile"))
             out << childText(e, "width").toInt();
         return out;
     };
     item->sortTileLevels();
-    QCOMPARE(widths(item->levelTiles), (QList<int>{2000, 1200, 800, 0}));
-    QCOMPARE(elementWidths(), (QList<int>{800, 2000, 0, 1200}));
+    QCOMPARE(widths(item->levelTiles), (QList<int>{ 2000, 1200, 800, 0 }));
+    QCOMPARE(elementWidths(), (QList<int>{ 800, 2000, 0, 1200 }));
     item->removeEmptyTileLevels();
-    QCOMPARE(widths(item->levelTiles), (QList<int>{2000, 1200, 800}));
-    QCOMPARE(elementWidths(), (QList<int>{800, 2000, 1200}));
+    QCOMPARE(widths(item->levelTiles), (QList<int>{ 2000, 1200, 800 }));
+    QCOMPARE(elementWidths(), (QList<int>{ 800, 2000, 1200 }));
     item->clearTileLevels();
     QVERIFY(item->levelTiles.isEmpty());
     QVERIFY(item->node.firstChildElement("leveltile").isNull());
@@ -559,13 +561,13 @@ void TestRdvConfigStructure::polygonText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPolygon>("points");
-    QTest::newRow("two") << "(10,20)(30,40)" << QPolygon({QPoint(10, 20), QPoint(30, 40)});
-    QTest::newRow("negative") << "(-3,4)(5,-6)" << QPolygon({QPoint(-3, 4), QPoint(5, -6)});
-    QTest::newRow("no closing") << "(10,20" << QPolygon({QPoint(10, 20)});
-    QTest::newRow("double closing") << "(1,2))" << QPolygon({QPoint(1, 2)});
-    QTest::newRow("text between") << "x(1,2) y (3,4)z" << QPolygon({QPoint(1, 2), QPoint(3, 4)});
-    QTest::newRow("malformed") << "(1,)(a,2)(7,8)" << QPolygon({QPoint(7, 8)});
-    QTest::newRow("out of range") << "(99999999999,5)" << QPolygon({QPoint(0, 5)});
+    QTest::newRow("two") << "(10,20)(30,40)" << QPolygon({ QPoint(10, 20), QPoint(30, 40) });
+    QTest::newRow("negative") << "(-3,4)(5,-6)" << QPolygon({ QPoint(-3, 4), QPoint(5, -6) });
+    QTest::newRow("no closing") << "(10,20" << QPolygon({ QPoint(10, 20) });
+    QTest::newRow("double closing") << "(1,2))" << QPolygon({ QPoint(1, 2) });
+    QTest::newRow("text between") << "x(1,2) y (3,4)z" << QPolygon({ QPoint(1, 2), QPoint(3, 4) });
+    QTest::newRow("malformed") << "(1,)(a,2)(7,8)" << QPolygon({ QPoint(7, 8) });
+    QTest::newRow("out of range") << "(99999999999,5)" << QPolygon({ QPoint(0, 5) });
     QTest::newRow("empty") << "" << QPolygon();
 }
 
@@ -573,14 +575,14 @@ void TestRdvConfigStructure::polygonText()
 {
     QFETCH(QString, text);
     QFETCH(QPolygon, points);
-    QPolygon parsed{QPoint(9, 9)};
+    QPolygon parsed{ QPoint(9, 9) };
     parsePolyString(text, &parsed);
     QCOMPARE(parsed.mid(1), points); // appended after what was there
 }
 
 void TestRdvConfigStructure::polygonTextRoundTrip()
 {
-    const QPolygon polygon({QPoint(-3, 4), QPoint(5, 6), QPoint(0, -2147483647)});
+    const QPolygon polygon({ QPoint(-3, 4), QPoint(5, 6), QPoint(0, -2147483647) });
     const QString text = generatePolyString(polygon);
     QCOMPARE(text, QStringLiteral("(-3,4)(5,6)(0,-2147483647)"));
     QPolygon back;
@@ -600,7 +602,7 @@ void TestRdvConfigStructure::applyCrop()
     QCOMPARE(item->pointItems[0]->ypos(), -10);
     QCOMPARE(item->pointItems[1]->xpos(), -100);
     QCOMPARE(item->pointItems[1]->ypos(), -50);
-    QCOMPARE(item->polyItems[0]->polygons(), (QStringList{"(50,30)(60,40)", "(0,0)"}));
+    QCOMPARE(item->polyItems[0]->polygons(), (QStringList{ "(50,30)(60,40)", "(0,0)" }));
 }
 
 void TestRdvConfigStructure::roundTripAfterEdits()
@@ -619,13 +621,13 @@ void TestRdvConfigStructure::roundTripAfterEdits()
     root.imageProcessing->transform->addNewIndividualTransform(0, 1, 0)->setOffX(5);
     RdvConfigObjectHotspotItem *hotspot = root.hotspots->addNewHotspot();
     hotspot->setItemType(HotspotItemPoly);
-    hotspot->addNewPolyHSItem()->setPolygons({"(1,1)(2,2)(3,1)"});
+    hotspot->addNewPolyHSItem()->setPolygons({ "(1,1)(2,2)(3,1)" });
     root.imageProcessing->masks->addNewPolygon()->setPolygon("(0,0)(9,9)");
     auto *player = qobject_cast<RdvConfigObjectOutputPlayer *>(root.output->items[0]);
     player->insertMenuLink(0, "Top", "#top");
     player->addNewLevelTile()->setWidth(400);
     player->setBackgroundColor(QColor(1, 2, 3, 4));
-    player->html->setTemplateValues({{"title", "x"}});
+    player->html->setTemplateValues({ { "title", "x" } });
     const QStringList before = dumpProject(&root);
 
     QTemporaryDir dir;
@@ -639,7 +641,7 @@ void TestRdvConfigStructure::roundTripAfterEdits()
     if (xmllint.isEmpty())
         QSKIP("xmllint not installed");
     QProcess lint;
-    lint.start(xmllint, {"--noout", path});
+    lint.start(xmllint, { "--noout", path });
     QVERIFY(lint.waitForFinished(10000));
     QCOMPARE(lint.exitCode(), 0);
 

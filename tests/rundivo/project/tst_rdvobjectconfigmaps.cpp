@@ -22,27 +22,22 @@ public:
     }
     bool isEmpty() const override { return false; }
     QHash<QPair<QByteArray, QByteArray>, QString> entries{
-        {{"ObjectInputType", "3D Model"}, "3D-Modell"},
-        {{"ObjectControlType", "Joystick"}, "Steuerhebel"},
-        {{"QtvrAutoPlayType", "Ping-Pong"}, "Hin und her"},
-        {{"HotspotLinkType", "Info"}, "Auskunft"},
-        {{"ScalingType", "None"}, "Keine"},
-        {{"PolygonViewMode", "Show All"}, "Alle zeigen"},
-        {{"GuideUnit", "Percent"}, "Prozent"},
-        {{"Placeholder", "player base path"}, "Basispfad"},
+        { { "ObjectInputType", "3D Model" }, "3D-Modell" },
+        { { "ObjectControlType", "Joystick" }, "Steuerhebel" },
+        { { "QtvrAutoPlayType", "Ping-Pong" }, "Hin und her" },
+        { { "HotspotLinkType", "Info" }, "Auskunft" },
+        { { "ScalingType", "None" }, "Keine" },
+        { { "PolygonViewMode", "Show All" }, "Alle zeigen" },
+        { { "GuideUnit", "Percent" }, "Prozent" },
+        { { "Placeholder", "player base path" }, "Basispfad" },
         // Same source text, other context: must not be used for the link type.
-        {{"Placeholder", "URL"}, "wrong context"},
+        { { "Placeholder", "URL" }, "wrong context" },
     };
 };
 
-template <typename E>
-QStringList texts(const QMap<E, QString> &map)
-{
-    return map.values();
-}
+template <typename E> QStringList texts(const QMap<E, QString> &map) { return map.values(); }
 
-template <typename E>
-QList<int> keys(const QMap<E, QString> &map)
+template <typename E> QList<int> keys(const QMap<E, QString> &map)
 {
     QList<int> out;
     for (E key : map.keys())
@@ -87,28 +82,32 @@ void TestRdvObjectConfigMaps::wordMaps_data()
     QTest::addColumn<QList<int>>("expectedValues");
     QTest::addColumn<QStringList>("expectedWords");
 
-    QTest::newRow("input type") << keys(objectInputTypeMap) << texts(objectInputTypeMap) << QList<int>{0, 1, 2, 3, 4}
-                                << QStringList{"images", "strip", "qtvr", "sequence", "3dmodel"};
-    QTest::newRow("control type") << keys(objectControlTypeMap) << texts(objectControlTypeMap) << QList<int>{0, 1, 2}
-                                  << QStringList{"grabber", "absolute", "joystick"};
-    QTest::newRow("zoom unit") << keys(zoomMaxUnitMap) << texts(zoomMaxUnitMap) << QList<int>{0, 1}
-                               << QStringList{"factor", "pixels"};
-    QTest::newRow("auto play") << keys(qtvrAutoPlayTypeMap) << texts(qtvrAutoPlayTypeMap) << QList<int>{0, 1, 2, 3}
-                               << QStringList{"off", "rotate", "pingpong", "rotateonce"};
-    QTest::newRow("hotspot item") << keys(hotspotItemTypeMap) << texts(hotspotItemTypeMap) << QList<int>{0, 1, 2}
-                                  << QStringList{"area", "point", "poly"};
-    QTest::newRow("link type") << keys(hotspotLinkTypeMap) << texts(hotspotLinkTypeMap) << QList<int>{0, 1, 2, 3, 4, 5}
-                               << QStringList{"unknown", "url", "image", "info", "video", "pdf"};
-    QTest::newRow("link sub-type") << keys(hotspotLinkSubTypeMap) << texts(hotspotLinkSubTypeMap) << QList<int>{0, 1, 2, 3, 4}
-                                   << QStringList{"unknown", "videofile", "videourl", "videovimeo", "videoyoutube"};
-    QTest::newRow("flash scaling") << keys(flashScalingTypeMap) << texts(flashScalingTypeMap) << QList<int>{0, 1, 2, 3, 4}
-                                   << QStringList{"no", "stage", "noborder", "exact", "showall"};
-    QTest::newRow("html scaling") << keys(htmlScalingTypeMap) << texts(htmlScalingTypeMap) << QList<int>{0, 1, 2, 3, 4}
-                                  << QStringList{"no", "min", "max", "horizontal", "vertical"};
-    QTest::newRow("polygon mode") << keys(polygonModeMap) << texts(polygonModeMap) << QList<int>{-1, 0, 1, 2, 3}
-                                  << QStringList{"disabled", "hidden", "visible", "showone", "showall"};
-    QTest::newRow("guide unit") << keys(objectGuideUnitMap) << texts(objectGuideUnitMap) << QList<int>{0, 1}
-                                << QStringList{"pixels", "percent"};
+    QTest::newRow("input type") << keys(objectInputTypeMap) << texts(objectInputTypeMap) << QList<int>{ 0, 1, 2, 3, 4 }
+                                << QStringList{ "images", "strip", "qtvr", "sequence", "3dmodel" };
+    QTest::newRow("control type") << keys(objectControlTypeMap) << texts(objectControlTypeMap) << QList<int>{ 0, 1, 2 }
+                                  << QStringList{ "grabber", "absolute", "joystick" };
+    QTest::newRow("zoom unit") << keys(zoomMaxUnitMap) << texts(zoomMaxUnitMap) << QList<int>{ 0, 1 }
+                               << QStringList{ "factor", "pixels" };
+    QTest::newRow("auto play") << keys(qtvrAutoPlayTypeMap) << texts(qtvrAutoPlayTypeMap) << QList<int>{ 0, 1, 2, 3 }
+                               << QStringList{ "off", "rotate", "pingpong", "rotateonce" };
+    QTest::newRow("hotspot item") << keys(hotspotItemTypeMap) << texts(hotspotItemTypeMap) << QList<int>{ 0, 1, 2 }
+                                  << QStringList{ "area", "point", "poly" };
+    QTest::newRow("link type") << keys(hotspotLinkTypeMap) << texts(hotspotLinkTypeMap)
+                               << QList<int>{ 0, 1, 2, 3, 4, 5 }
+                               << QStringList{ "unknown", "url", "image", "info", "video", "pdf" };
+    QTest::newRow("link sub-type") << keys(hotspotLinkSubTypeMap) << texts(hotspotLinkSubTypeMap)
+                                   << QList<int>{ 0, 1, 2, 3, 4 }
+                                   << QStringList{ "unknown", "videofile", "videourl", "videovimeo", "videoyoutube" };
+    QTest::newRow("flash scaling") << keys(flashScalingTypeMap) << texts(flashScalingTypeMap)
+                                   << QList<int>{ 0, 1, 2, 3, 4 }
+                                   << QStringList{ "no", "stage", "noborder", "exact", "showall" };
+    QTest::newRow("html scaling") << keys(htmlScalingTypeMap) << texts(htmlScalingTypeMap)
+                                  << QList<int>{ 0, 1, 2, 3, 4 }
+                                  << QStringList{ "no", "min", "max", "horizontal", "vertical" };
+    QTest::newRow("polygon mode") << keys(polygonModeMap) << texts(polygonModeMap) << QList<int>{ -1, 0, 1, 2, 3 }
+                                  << QStringList{ "disabled", "hidden", "visible", "showone", "showall" };
+    QTest::newRow("guide unit") << keys(objectGuideUnitMap) << texts(objectGuideUnitMap) << QList<int>{ 0, 1 }
+                                << QStringList{ "pixels", "percent" };
 }
 
 void TestRdvObjectConfigMaps::wordMaps()
@@ -125,31 +124,32 @@ void TestRdvObjectConfigMaps::displayNames()
 {
     // Iteration follows the values: "Disabled" (-1) first.
     QCOMPARE(texts(polygonModeName),
-             (QStringList{"Disabled", "Always Hidden", "Always Visible", "Show Current", "Alle zeigen"}));
+             (QStringList{ "Disabled", "Always Hidden", "Always Visible", "Show Current", "Alle zeigen" }));
     QCOMPARE(texts(objectInputTypeName),
-             (QStringList{"Individual Images", "Image Strip", "QuickTime VR", "Image Sequence", "3D-Modell"}));
-    QCOMPARE(texts(objectControlTypeName), (QStringList{"Grabber/Scroller", "Absolute", "Steuerhebel"}));
-    QCOMPARE(texts(qtvrAutoPlayTypeName), (QStringList{"Off", "Rotate", "Hin und her", "Rotate Once"}));
-    QCOMPARE(texts(hotspotLinkTypeName), (QStringList{"Unknown", "URL", "Image", "Auskunft", "Video", "PDF"}));
-    QCOMPARE(texts(htmlScalingTypeName), (QStringList{"Keine", "Min", "Max", "Horizontal", "Vertical"}));
-    QCOMPARE(texts(objectGuideUnitName), (QStringList{"Pixels", "Prozent"}));
+             (QStringList{ "Individual Images", "Image Strip", "QuickTime VR", "Image Sequence", "3D-Modell" }));
+    QCOMPARE(texts(objectControlTypeName), (QStringList{ "Grabber/Scroller", "Absolute", "Steuerhebel" }));
+    QCOMPARE(texts(qtvrAutoPlayTypeName), (QStringList{ "Off", "Rotate", "Hin und her", "Rotate Once" }));
+    QCOMPARE(texts(hotspotLinkTypeName), (QStringList{ "Unknown", "URL", "Image", "Auskunft", "Video", "PDF" }));
+    QCOMPARE(texts(htmlScalingTypeName), (QStringList{ "Keine", "Min", "Max", "Horizontal", "Vertical" }));
+    QCOMPARE(texts(objectGuideUnitName), (QStringList{ "Pixels", "Prozent" }));
 }
 
 void TestRdvObjectConfigMaps::linkTemplates()
 {
     QCOMPARE(texts(hotspotLinkTypeTemplateName),
-             (QStringList{"", "ht_url", "ht_image", "ht_info", "ht_video", "ht_pdf"}));
+             (QStringList{ "", "ht_url", "ht_image", "ht_info", "ht_video", "ht_pdf" }));
     QCOMPARE(zvMapText(hotspotLinkTypeTemplateName, HotspotLinkUnknown), QString());
     QCOMPARE(zvMapText(hotspotLinkTypeTemplateName, HotspotLinkVideo), QStringLiteral("ht_video"));
 }
 
 void TestRdvObjectConfigMaps::placeholders()
 {
-    const QList<int> values{0, 1, 2, 3, 4, 5, 7, 8, 14, 15, 16, 17, 18, 19, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
-                            58, 59, 61, 62, 63, 64, 65, 66, 67, 68};
-    const QStringList keywords{"b", "t", "B", "T", "p", "ap", "at", "af", "hs", "hd", "hu", "ht", "hap", "hat", "hc",
-                               "hid", "hSid", "ut", "ud", "ua", "ue", "uc", "us", "ui", "uo", "ctag", "ctitle", "cdesc",
-                               "row", "col", "state", "rows", "cols", "states", "az"};
+    const QList<int> values{ 0,  1,  2,  3,  4,  5,  7,  8,  14, 15, 16, 17, 18, 19, 25, 26, 27, 28,
+                             29, 30, 31, 32, 33, 34, 35, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68 };
+    const QStringList keywords{ "b",     "t",   "B",   "T",     "p",    "ap",   "at",     "af",   "hs",
+                                "hd",    "hu",  "ht",  "hap",   "hat",  "hc",   "hid",    "hSid", "ut",
+                                "ud",    "ua",  "ue",  "uc",    "us",   "ui",   "uo",     "ctag", "ctitle",
+                                "cdesc", "row", "col", "state", "rows", "cols", "states", "az" };
     QCOMPARE(keys(placeholderMap), values);
     QCOMPARE(texts(placeholderMap), keywords);
 
@@ -167,18 +167,18 @@ void TestRdvObjectConfigMaps::placeholders()
 
 void TestRdvObjectConfigMaps::groupLists()
 {
-    QCOMPARE(loadingPlaceholderList, (QStringList{"b", "t", "B", "T", "p"}));
-    QCOMPARE(positionPlaceholderList, (QStringList{"ap", "at", "az", "col", "row", "state"}));
-    QCOMPARE(hotspotsPlaceholderList, (QStringList{"hs", "hd", "hu", "ht", "hc", "hid", "hSid", "r"}));
-    QCOMPARE(userdataPlaceholderList, (QStringList{"ut", "ud", "ua", "ue", "uc", "us", "ui", "uo"}));
-    QCOMPARE(hotspotsClonerPlaceholderList, (QStringList{"ctag", "ctitle", "cdesc"}));
-    QCOMPARE(translationsClonerPlaceholderList, (QStringList{"ctag", "ctitle"}));
-    QCOMPARE(objectPlaceholderList, (QStringList{"cols", "rows", "states"}));
+    QCOMPARE(loadingPlaceholderList, (QStringList{ "b", "t", "B", "T", "p" }));
+    QCOMPARE(positionPlaceholderList, (QStringList{ "ap", "at", "az", "col", "row", "state" }));
+    QCOMPARE(hotspotsPlaceholderList, (QStringList{ "hs", "hd", "hu", "ht", "hc", "hid", "hSid", "r" }));
+    QCOMPARE(userdataPlaceholderList, (QStringList{ "ut", "ud", "ua", "ue", "uc", "us", "ui", "uo" }));
+    QCOMPARE(hotspotsClonerPlaceholderList, (QStringList{ "ctag", "ctitle", "cdesc" }));
+    QCOMPARE(translationsClonerPlaceholderList, (QStringList{ "ctag", "ctitle" }));
+    QCOMPARE(objectPlaceholderList, (QStringList{ "cols", "rows", "states" }));
     // In no group list.
-    for (const char *keyword : {"af", "hap", "hat"}) {
-        for (const QStringList *list : {&loadingPlaceholderList, &positionPlaceholderList, &hotspotsPlaceholderList,
-                                        &userdataPlaceholderList, &hotspotsClonerPlaceholderList,
-                                        &translationsClonerPlaceholderList, &objectPlaceholderList})
+    for (const char *keyword : { "af", "hap", "hat" }) {
+        for (const QStringList *list :
+             { &loadingPlaceholderList, &positionPlaceholderList, &hotspotsPlaceholderList, &userdataPlaceholderList,
+               &hotspotsClonerPlaceholderList, &translationsClonerPlaceholderList, &objectPlaceholderList })
             QVERIFY(!list->contains(keyword));
     }
 }
@@ -213,7 +213,7 @@ void TestRdvObjectConfigMaps::concurrentReads()
     QStringList expected;
     for (int i = 0; i < 7; ++i)
         expected.append(hotspotLinkTypeTemplateName.value(HotspotLinkType(i)));
-    std::atomic<int> mismatches{0};
+    std::atomic<int> mismatches{ 0 };
     std::vector<std::thread> readers;
     for (int t = 0; t < 8; ++t) {
         readers.emplace_back([&mismatches, &expected] {

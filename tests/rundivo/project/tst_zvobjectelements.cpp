@@ -13,8 +13,8 @@
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
-#include "widgets/zvdialogtools.h"
 #include "project/model/zvobjectproject.h"
+#include "widgets/zvdialogtools.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -67,7 +67,7 @@ QSharedPointer<ZvObjectElementPointHotspot> pointHotspot()
     point->reuseRow = true;
     point->addCustomProp("price", "12");
     point->addCustomProp("price", "13");
-    point->positions.append(new ZvObjectElementPointHotspot::PointHotspotItem{1, 2, 0, 300, -40});
+    point->positions.append(new ZvObjectElementPointHotspot::PointHotspotItem{ 1, 2, 0, 300, -40 });
     point->vectorX = 0.5f;
     point->vectorZ = -2.25f;
     point->customImageFile = "$d/marker.png";
@@ -136,7 +136,7 @@ void TestZvObjectElements::copiesAreDeep()
     QCOMPARE(copy.getCustomPropIndex("Price"), -1);
 
     ZvObjectElementPolyHotspot poly;
-    poly.addPolyHotspotItem(0, 0, 0, {QPolygon({QPoint(1, 1), QPoint(2, 2)})});
+    poly.addPolyHotspotItem(0, 0, 0, { QPolygon({ QPoint(1, 1), QPoint(2, 2) }) });
     ZvObjectElementPolyHotspot polyCopy(poly);
     polyCopy.polygonItems[0]->polygons[0][0] = QPoint(9, 9);
     QCOMPARE(poly.polygonItems[0]->polygons[0][0], QPoint(1, 1));
@@ -182,7 +182,7 @@ void TestZvObjectElements::assignment()
     }
     ZvObjectElementPointHotspot target;
     target.addCustomProp("a", "1");
-    target.positions.append(new ZvObjectElementPointHotspot::PointHotspotItem{0, 0, 0, 5, 5});
+    target.positions.append(new ZvObjectElementPointHotspot::PointHotspotItem{ 0, 0, 0, 5, 5 });
     const auto source = pointHotspot();
     if (kind == QLatin1String("point"))
         target = *source;
@@ -212,11 +212,12 @@ void TestZvObjectElements::pointRoundTrip()
     RdvConfigObjectHotspotItem *item = section.root->hotspots->addNewHotspot();
     point->elementToCfg(item);
     QCOMPARE(childTags(item->node),
-             (QStringList{"customprops", "vector", "id", "title", "description", "linktype", "linksubtype", "url",
-                          "target", "skinid", "reusecolumn", "reuserow", "reusestate", "type", "pointitem",
-                          "customimage", "width", "height"}));
-    QCOMPARE(childTags(item->node.firstChildElement("pointitem")), (QStringList{"column", "row", "state", "xpos", "ypos"}));
-    QCOMPARE(childTags(item->node.firstChildElement("vector")), (QStringList{"x", "y", "z"}));
+             (QStringList{ "customprops", "vector", "id", "title", "description", "linktype", "linksubtype", "url",
+                           "target", "skinid", "reusecolumn", "reuserow", "reusestate", "type", "pointitem",
+                           "customimage", "width", "height" }));
+    QCOMPARE(childTags(item->node.firstChildElement("pointitem")),
+             (QStringList{ "column", "row", "state", "xpos", "ypos" }));
+    QCOMPARE(childTags(item->node.firstChildElement("vector")), (QStringList{ "x", "y", "z" }));
     QCOMPARE(item->node.firstChildElement("linktype").text(), QStringLiteral("video"));
     QCOMPARE(item->customProps->customPropValues.size(), 2);
 
@@ -249,15 +250,18 @@ void TestZvObjectElements::polygonRoundTrip()
     poly.id = "Poly01";
     poly.linkType = HotspotLinkInfo;
     // Two outlines on one image are one item with two texts.
-    poly.addPolyHotspotItem(2, 0, 1, {QPolygon({QPoint(1, 2), QPoint(-3, 4)}), QPolygon({QPoint(5, 6)})});
+    poly.addPolyHotspotItem(2, 0, 1, { QPolygon({ QPoint(1, 2), QPoint(-3, 4) }), QPolygon({ QPoint(5, 6) }) });
     poly.useDefaultColor = false;
     poly.backgroundColor = QColor(1, 2, 3, 4);
     RdvConfigObjectHotspotItem *item = section.root->hotspots->addNewHotspot();
     poly.elementToCfg(item);
     const QStringList tags = childTags(item->node);
-    QCOMPARE(tags.mid(tags.indexOf("type")), (QStringList{"type", "polyitem", "usedefaultcolor", "backgroundcolor", "bordercolor"}));
-    QCOMPARE(tags.mid(0, 5), (QStringList{"customprops", "vector", "id", "linktype", "linksubtype"})); // empty texts left out
-    QCOMPARE(childTags(item->node.firstChildElement("polyitem")), (QStringList{"column", "row", "state", "polygons", "polygons"}));
+    QCOMPARE(tags.mid(tags.indexOf("type")),
+             (QStringList{ "type", "polyitem", "usedefaultcolor", "backgroundcolor", "bordercolor" }));
+    QCOMPARE(tags.mid(0, 5),
+             (QStringList{ "customprops", "vector", "id", "linktype", "linksubtype" })); // empty texts left out
+    QCOMPARE(childTags(item->node.firstChildElement("polyitem")),
+             (QStringList{ "column", "row", "state", "polygons", "polygons" }));
     QCOMPARE(item->node.firstChildElement("backgroundcolor").text(), QStringLiteral("#010203,4"));
 
     ZvObjectElementPolyHotspot back;
@@ -278,11 +282,11 @@ void TestZvObjectElements::maskRoundTrip()
     mask.id = "Mask03";
     mask.column = 4;
     mask.reuseState = true;
-    mask.points = QPolygon({QPoint(0, 0), QPoint(10, -5)});
+    mask.points = QPolygon({ QPoint(0, 0), QPoint(10, -5) });
     RdvConfigObjectMaskPoly *node = section.root->imageProcessing->masks->addNewPolygon();
     mask.elementToCfg(node);
     QCOMPARE(childTags(node->node),
-             (QStringList{"id", "column", "row", "state", "reusecolumn", "reuserow", "reusestate", "polygon"}));
+             (QStringList{ "id", "column", "row", "state", "reusecolumn", "reuserow", "reusestate", "polygon" }));
     ZvObjectElementMaskPoly back;
     back.cfgToElement(node);
     QCOMPARE(back.id, mask.id);
@@ -305,7 +309,8 @@ void TestZvObjectElements::linkTypeFromFile_data()
     QTest::newRow("url skin") << "<skinid>ht_video_url</skinid>" << 3 << 2;
     QTest::newRow("video with other skin") << "<linktype>video</linktype><skinid>mine</skinid>" << 4 << 1;
     QTest::newRow("stored sub-type wins") << "<linktype>video</linktype><linksubtype>videourl</linksubtype>"
-                                             "<skinid>ht_video_youtube</skinid>" << 4 << 2;
+                                             "<skinid>ht_video_youtube</skinid>"
+                                          << 4 << 2;
     QTest::newRow("skin id with case") << "<skinid>HT_video_youtube</skinid>" << 3 << 0;
 }
 
@@ -360,7 +365,7 @@ void TestZvObjectElements::tooltip()
     hotspot.linkType = HotspotLinkPdf;
     hotspot.url = "doc.pdf";
     const QString thirty(30, QLatin1Char('d'));
-    for (const QString &description : {thirty, thirty + "e"}) {
+    for (const QString &description : { thirty, thirty + "e" }) {
         hotspot.description = description;
         QScopedPointer<QWidget> widget(hotspot.getTooltipWidget({}));
         auto *frame = qobject_cast<QFrame *>(widget.data());
@@ -395,7 +400,8 @@ void TestZvObjectElements::tooltipPicture()
     picture.fill(Qt::red);
     QVERIFY(picture.save(m_dir.filePath("pic.png")));
     auto project = QSharedPointer<ZvObjectProject>::create();
-    QVERIFY(project->initFromConfigString(QString::fromUtf8(projectXml(QStringLiteral("<basepath>%1</basepath>").arg(m_dir.path())))));
+    QVERIFY(project->initFromConfigString(
+        QString::fromUtf8(projectXml(QStringLiteral("<basepath>%1</basepath>").arg(m_dir.path())))));
     QCOMPARE(project->basePath(true), m_dir.path() + "/");
 
     ZvObjectElementPointHotspot hotspot;
@@ -411,13 +417,15 @@ void TestZvObjectElements::tooltipPicture()
     // A picture link whose file is missing, or another link type: no picture row.
     hotspot.url = "missing.png";
     widget.reset(hotspot.getTooltipWidget(project));
-    QCOMPARE(qobject_cast<QLabel *>(qobject_cast<QGridLayout *>(widget->layout())->itemAtPosition(0, 0)->widget())->text(),
-             QStringLiteral("Title:"));
+    QCOMPARE(
+        qobject_cast<QLabel *>(qobject_cast<QGridLayout *>(widget->layout())->itemAtPosition(0, 0)->widget())->text(),
+        QStringLiteral("Title:"));
     hotspot.url = "pic.png";
     hotspot.linkType = HotspotLinkUrl;
     widget.reset(hotspot.getTooltipWidget(project));
-    QCOMPARE(qobject_cast<QLabel *>(qobject_cast<QGridLayout *>(widget->layout())->itemAtPosition(0, 0)->widget())->text(),
-             QStringLiteral("Title:"));
+    QCOMPARE(
+        qobject_cast<QLabel *>(qobject_cast<QGridLayout *>(widget->layout())->itemAtPosition(0, 0)->widget())->text(),
+        QStringLiteral("Title:"));
 }
 
 void TestZvObjectElements::customImage()
@@ -426,7 +434,8 @@ void TestZvObjectElements::customImage()
     marker.fill(Qt::blue);
     QVERIFY(marker.save(m_dir.filePath("marker.png")));
     auto project = QSharedPointer<ZvObjectProject>::create();
-    QVERIFY(project->initFromConfigString(QString::fromUtf8(projectXml(QStringLiteral("<basepath>%1</basepath>").arg(m_dir.path())))));
+    QVERIFY(project->initFromConfigString(
+        QString::fromUtf8(projectXml(QStringLiteral("<basepath>%1</basepath>").arg(m_dir.path())))));
     ZvObjectElementPointHotspot point;
     point.customImageFile = "marker.png";
     point.loadCustomImage(project);

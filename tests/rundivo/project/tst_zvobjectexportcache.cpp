@@ -68,7 +68,7 @@ public:
 // which later shows as races of pool threads against stale main-thread writes.
 int runTool(const QString &program, const QStringList &arguments)
 {
-    QList<QByteArray> encoded{QFile::encodeName(program)};
+    QList<QByteArray> encoded{ QFile::encodeName(program) };
     for (const QString &argument : arguments)
         encoded << QFile::encodeName(argument);
     std::vector<char *> argv;
@@ -86,10 +86,7 @@ int runTool(const QString &program, const QStringList &arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-QImage decode(const QByteArray &bytes)
-{
-    return QImage::fromData(bytes);
-}
+QImage decode(const QByteArray &bytes) { return QImage::fromData(bytes); }
 
 // A 6 x 1 grid of pictures with a different tint each.
 QSharedPointer<ZvObjectProject> gridProject(const QTemporaryDir &dir, const QString &suffix = QStringLiteral("png"),
@@ -344,7 +341,7 @@ void TestZvObjectExportCache::sameBytesForAnyThreadCount()
     p->masks->setFeather(8);
     p->masks->setMaskBottom(true);
     QList<QList<QImage>> runs;
-    for (int threads : {1, 3, 8}) {
+    for (int threads : { 1, 3, 8 }) {
         zvSetImageTaskCount(threads);
         project->clearRawCache();
         QVERIFY(project->updateRawCache(85, 0, true, QSize(300, 200), QSize(-1, -1), PreviewNone, {}));
@@ -395,7 +392,7 @@ void TestZvObjectExportCache::jpegReadByPeer()
     const QString file = m_dir.filePath(QStringLiteral("view.jpg"));
     QVERIFY(writeTestFile(file, project->images[3]->cachedJpeg()));
     const QString out = m_dir.filePath(QStringLiteral("view.pnm"));
-    QCOMPARE(runTool(djpeg, {QStringLiteral("-pnm"), QStringLiteral("-outfile"), out, file}), 0);
+    QCOMPARE(runTool(djpeg, { QStringLiteral("-pnm"), QStringLiteral("-outfile"), out, file }), 0);
     QFile result(out);
     QVERIFY(result.open(QIODevice::ReadOnly));
     const QByteArray pnm = result.readAll();

@@ -39,21 +39,21 @@ void TestZvObjectGeometry::dewobble_data()
     QTest::addColumn<QList<QPoint>>("offsets"); // one per column
 
     QTest::newRow("ellipse") << QPoint(10, 0) << QPoint(0, 5) << 0 << 4
-                             << QList<QPoint>{{10, 0}, {0, 5}, {-10, 0}, {0, -5}};
+                             << QList<QPoint>{ { 10, 0 }, { 0, 5 }, { -10, 0 }, { 0, -5 } };
     QTest::newRow("ellipse mirrored") << QPoint(10, 0) << QPoint(0, -5) << 0 << 4
-                                      << QList<QPoint>{{10, 0}, {0, -5}, {-10, 0}, {0, 5}};
+                                      << QList<QPoint>{ { 10, 0 }, { 0, -5 }, { -10, 0 }, { 0, 5 } };
     // B is 0: a line along x with A = sqrt(125).
     QTest::newRow("line") << QPoint(10, 0) << QPoint(5, 0) << 0 << 4
-                          << QList<QPoint>{{10, 0}, {5, 0}, {-10, 0}, {-5, 0}};
+                          << QList<QPoint>{ { 10, 0 }, { 5, 0 }, { -10, 0 }, { -5, 0 } };
     // Anchor 3 of 4: column 1 lies half a turn on (theta = 180).
     QTest::newRow("anchor wraps") << QPoint(10, 0) << QPoint(0, 5) << 3 << 4
-                                  << QList<QPoint>{{0, 5}, {-10, 0}, {0, -5}, {10, 0}};
+                                  << QList<QPoint>{ { 0, 5 }, { -10, 0 }, { 0, -5 }, { 10, 0 } };
     QTest::newRow("circle") << QPoint(0, 8) << QPoint(8, 0) << 0 << 4
-                            << QList<QPoint>{{0, 8}, {8, 0}, {0, -8}, {-8, 0}};
+                            << QList<QPoint>{ { 0, 8 }, { 8, 0 }, { 0, -8 }, { -8, 0 } };
     QTest::newRow("major zero") << QPoint(0, 0) << QPoint(0, 5) << 0 << 4
-                                << QList<QPoint>{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+                                << QList<QPoint>{ { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 } };
     QTest::newRow("minor zero") << QPoint(10, 0) << QPoint(0, 0) << 0 << 4
-                                << QList<QPoint>{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+                                << QList<QPoint>{ { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 } };
 }
 
 void TestZvObjectGeometry::dewobble()

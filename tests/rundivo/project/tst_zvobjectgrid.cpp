@@ -87,9 +87,9 @@ void TestZvObjectGrid::initGrid_data()
 {
     QTest::addColumn<QList<int>>("arguments");
     QTest::addColumn<QList<int>>("size");
-    QTest::newRow("plain") << QList<int>{12, 1, 1, 1} << QList<int>{12, 1, 1, 1};
-    QTest::newRow("raised to one") << QList<int>{0, 5, 0, -3} << QList<int>{1, 5, 1, 1};
-    QTest::newRow("four dimensions") << QList<int>{3, 2, 2, 2} << QList<int>{3, 2, 2, 2};
+    QTest::newRow("plain") << QList<int>{ 12, 1, 1, 1 } << QList<int>{ 12, 1, 1, 1 };
+    QTest::newRow("raised to one") << QList<int>{ 0, 5, 0, -3 } << QList<int>{ 1, 5, 1, 1 };
+    QTest::newRow("four dimensions") << QList<int>{ 3, 2, 2, 2 } << QList<int>{ 3, 2, 2, 2 };
 }
 
 void TestZvObjectGrid::initGrid()
@@ -100,7 +100,7 @@ void TestZvObjectGrid::initGrid()
     QSignalSpy spy(&project, &ZvObjectProject::dimensionsChanged);
     QVERIFY(project.init(arguments[0], arguments[1], arguments[2], arguments[3]));
     QCOMPARE(spy.count(), 1);
-    QCOMPARE((QList<int>{project.columns, project.rows, project.states, project.animations}), size);
+    QCOMPARE((QList<int>{ project.columns, project.rows, project.states, project.animations }), size);
     QCOMPARE(project.images.size(), size[0] * size[1] * size[2] * size[3]);
     QCOMPARE(project.thumbnailImages, project.images);
     for (const ImagePtr &image : project.images) {
@@ -136,7 +136,8 @@ void TestZvObjectGrid::gridCap()
     QCOMPARE(spy.count(), 0);
     QCOMPARE(project.images.size(), 1);
     // Every image says goodbye in the debug log; a quarter million lines are not wanted here.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QVERIFY(project.init(500, 500, 1, 1));
     QCOMPARE(project.images.size(), int(ZvObjectProject::maxGridCells));
     project.init(1, 1, 1, 1);
@@ -147,16 +148,16 @@ void TestZvObjectGrid::addressing_data()
 {
     QTest::addColumn<QList<int>>("position");
     QTest::addColumn<int>("index");
-    QTest::newRow("origin") << QList<int>{0, 0, 0, 0} << 0;
-    QTest::newRow("column") << QList<int>{3, 0, 0, 0} << 3;
-    QTest::newRow("row") << QList<int>{1, 1, 0, 0} << 5;
-    QTest::newRow("state") << QList<int>{1, 1, 1, 0} << 13;
-    QTest::newRow("animation") << QList<int>{3, 1, 1, 1} << 31;
-    QTest::newRow("negative column") << QList<int>{-1, 0, 0, 0} << -1;
-    QTest::newRow("column past end") << QList<int>{4, 0, 0, 0} << -1;
-    QTest::newRow("row past end") << QList<int>{0, 2, 0, 0} << -1;
-    QTest::newRow("state past end") << QList<int>{0, 0, 2, 0} << -1;
-    QTest::newRow("animation past end") << QList<int>{0, 0, 0, 2} << -1;
+    QTest::newRow("origin") << QList<int>{ 0, 0, 0, 0 } << 0;
+    QTest::newRow("column") << QList<int>{ 3, 0, 0, 0 } << 3;
+    QTest::newRow("row") << QList<int>{ 1, 1, 0, 0 } << 5;
+    QTest::newRow("state") << QList<int>{ 1, 1, 1, 0 } << 13;
+    QTest::newRow("animation") << QList<int>{ 3, 1, 1, 1 } << 31;
+    QTest::newRow("negative column") << QList<int>{ -1, 0, 0, 0 } << -1;
+    QTest::newRow("column past end") << QList<int>{ 4, 0, 0, 0 } << -1;
+    QTest::newRow("row past end") << QList<int>{ 0, 2, 0, 0 } << -1;
+    QTest::newRow("state past end") << QList<int>{ 0, 0, 2, 0 } << -1;
+    QTest::newRow("animation past end") << QList<int>{ 0, 0, 0, 2 } << -1;
 }
 
 void TestZvObjectGrid::addressing()
@@ -186,8 +187,9 @@ void TestZvObjectGrid::inverseOfIndex()
     project.init(5, 3, 2, 2);
     for (int i = 0; i < project.images.size(); ++i) {
         const ImagePtr image = project.images[i];
-        QCOMPARE(project.imageIndex(image->getColumn(), image->getRow(), image->getState(),
-                                    project.imageAnimationOf(image)), i);
+        QCOMPARE(
+            project.imageIndex(image->getColumn(), image->getRow(), image->getState(), project.imageAnimationOf(image)),
+            i);
     }
     ZvObjectImage stranger(&project);
     QCOMPARE(project.imageIndexOf(&stranger), -1);
@@ -205,26 +207,26 @@ void TestZvObjectGrid::insertImage_data()
     QTest::addColumn<QString>("after");
 
     // A grid of 4 columns, 3 rows, 1 state.
-    QTest::newRow("into an empty cell") << "a b - - e f g h i j k l" << "x" << 2 << false << true
-                                        << "a b x - e f g h i j k l";
-    QTest::newRow("shifts the row, drops the last") << "a b c d e f g h i j k l" << "x" << 1 << false << true
-                                                   << "a x b c e f g h i j k l";
-    QTest::newRow("empty image shifts too") << "a b - - e f g h i j k l" << "-" << 2 << false << true
-                                            << "a b - - e f g h i j k l";
-    QTest::newRow("push into next row") << "a b c d - f g h i j k l" << "x" << 0 << true << true
-                                        << "x a b c d f g h i j k l";
-    QTest::newRow("push cascades") << "a b c d e f g h - - - -" << "x" << 0 << true << true
-                                   << "x a b c d e f g h - - -";
-    QTest::newRow("push from the last row drops") << "a b c d e f g h i j k l" << "x" << 8 << true << true
-                                                 << "a b c d e f g h x i j k";
-    QTest::newRow("empty last cell is not pushed") << "a b c - e f g h i j k l" << "x" << 0 << true << true
-                                                  << "x a b c e f g h i j k l";
-    QTest::newRow("index -1 takes the first empty cell") << "a b c d e - g - i j k l" << "x" << -1 << false << true
-                                                         << "a b c d e x g - i j k l";
-    QTest::newRow("index past the end") << "a b c d e - g h i j k l" << "x" << 12 << false << true
-                                        << "a b c d e x g h i j k l";
-    QTest::newRow("no empty cell") << "a b c d e f g h i j k l" << "x" << -1 << false << false
-                                   << "a b c d e f g h i j k l";
+    QTest::newRow("into an empty cell") << "a b - - e f g h i j k l"
+                                        << "x" << 2 << false << true << "a b x - e f g h i j k l";
+    QTest::newRow("shifts the row, drops the last") << "a b c d e f g h i j k l"
+                                                    << "x" << 1 << false << true << "a x b c e f g h i j k l";
+    QTest::newRow("empty image shifts too") << "a b - - e f g h i j k l"
+                                            << "-" << 2 << false << true << "a b - - e f g h i j k l";
+    QTest::newRow("push into next row") << "a b c d - f g h i j k l"
+                                        << "x" << 0 << true << true << "x a b c d f g h i j k l";
+    QTest::newRow("push cascades") << "a b c d e f g h - - - -"
+                                   << "x" << 0 << true << true << "x a b c d e f g h - - -";
+    QTest::newRow("push from the last row drops") << "a b c d e f g h i j k l"
+                                                  << "x" << 8 << true << true << "a b c d e f g h x i j k";
+    QTest::newRow("empty last cell is not pushed") << "a b c - e f g h i j k l"
+                                                   << "x" << 0 << true << true << "x a b c e f g h i j k l";
+    QTest::newRow("index -1 takes the first empty cell") << "a b c d e - g - i j k l"
+                                                         << "x" << -1 << false << true << "a b c d e x g - i j k l";
+    QTest::newRow("index past the end") << "a b c d e - g h i j k l"
+                                        << "x" << 12 << false << true << "a b c d e x g h i j k l";
+    QTest::newRow("no empty cell") << "a b c d e f g h i j k l"
+                                   << "x" << -1 << false << false << "a b c d e f g h i j k l";
 }
 
 void TestZvObjectGrid::insertImage()
@@ -364,7 +366,7 @@ void TestZvObjectGrid::currentViewAndSelection()
     project.setImagesSelected(true);
     project.setCurrentView(2, 1, 0);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(project.selectedImages(), QList<ImagePtr>{project.image(2, 1, 0, 0)});
+    QCOMPARE(project.selectedImages(), QList<ImagePtr>{ project.image(2, 1, 0, 0) });
     QVERIFY(project.isCurrentImage(project.image(2, 1, 0, 0)));
     QVERIFY(!project.isCurrentImage(project.image(2, 1, 0, 1)));
     project.setCurrentView(9, 0, 0);

@@ -59,10 +59,14 @@ void TestZvObjectPaths::shortForms_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expanded");
-    QTest::newRow("title and author") << "$ut by $ua" << "Vase by Ann";
-    QTest::newRow("all eight") << "$ut|$ud|$ua|$ue|$uc|$us|$ui|$uo" << "Vase|Blue|Ann|2024|(c)|Studio|Ming|fragile";
-    QTest::newRow("upper case stays") << "$UT" << "$UT";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("title and author") << "$ut by $ua"
+                                      << "Vase by Ann";
+    QTest::newRow("all eight") << "$ut|$ud|$ua|$ue|$uc|$us|$ui|$uo"
+                               << "Vase|Blue|Ann|2024|(c)|Studio|Ming|fragile";
+    QTest::newRow("upper case stays") << "$UT"
+                                      << "$UT";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestZvObjectPaths::shortForms()
@@ -77,7 +81,8 @@ void TestZvObjectPaths::shortForms()
 void TestZvObjectPaths::shortFormsWithoutConfiguration()
 {
     ZvObjectProject project;
-    QCOMPARE(project.expandVariables("$ut $ud $ua $ue $uc $us $ui $uo"), QStringLiteral("$ut $ud $ua $ue $uc $us $ui $uo"));
+    QCOMPARE(project.expandVariables("$ut $ud $ua $ue $uc $us $ui $uo"),
+             QStringLiteral("$ut $ud $ua $ue $uc $us $ui $uo"));
 }
 
 void TestZvObjectPaths::shortFormsInOrder()
@@ -108,14 +113,38 @@ void TestZvObjectPaths::basePath_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("absolute");
-    QTest::newRow("sequence, relative") << "sequence" << "images" << "/p/vase.rdvx" << "/p/images/";
-    QTest::newRow("images, relative") << "images" << "images" << "/p/vase.rdvx" << "/p/";
-    QTest::newRow("sequence, up and back") << "sequence" << "../q/./img" << "/p/vase.rdvx" << "/q/img/";
-    QTest::newRow("absolute") << "images" << "/shots" << "/p/vase.rdvx" << "/shots/";
-    QTest::newRow("absolute with slash") << "sequence" << "/shots/" << "" << "/shots/";
-    QTest::newRow("sequence without file") << "sequence" << "images" << "" << "images/";
-    QTest::newRow("empty, with file") << "images" << "" << "/p/vase.rdvx" << "/p/";
-    QTest::newRow("empty, no file") << "strip" << "" << "" << "";
+    QTest::newRow("sequence, relative") << "sequence"
+                                        << "images"
+                                        << "/p/vase.rdvx"
+                                        << "/p/images/";
+    QTest::newRow("images, relative") << "images"
+                                      << "images"
+                                      << "/p/vase.rdvx"
+                                      << "/p/";
+    QTest::newRow("sequence, up and back") << "sequence"
+                                           << "../q/./img"
+                                           << "/p/vase.rdvx"
+                                           << "/q/img/";
+    QTest::newRow("absolute") << "images"
+                              << "/shots"
+                              << "/p/vase.rdvx"
+                              << "/shots/";
+    QTest::newRow("absolute with slash") << "sequence"
+                                         << "/shots/"
+                                         << ""
+                                         << "/shots/";
+    QTest::newRow("sequence without file") << "sequence"
+                                           << "images"
+                                           << ""
+                                           << "images/";
+    QTest::newRow("empty, with file") << "images"
+                                      << ""
+                                      << "/p/vase.rdvx"
+                                      << "/p/";
+    QTest::newRow("empty, no file") << "strip"
+                                    << ""
+                                    << ""
+                                    << "";
 }
 
 void TestZvObjectPaths::basePath()

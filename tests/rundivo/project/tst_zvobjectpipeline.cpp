@@ -86,9 +86,9 @@ void TestZvObjectPipeline::cropBeyondImage()
     QCOMPARE(QSize(processed->width(), processed->height()), QSize(100, 100));
     const QImage picture = processed->toQImage();
     const QImage source = testPicture(50, 50);
-    for (const QPoint p : {QPoint(0, 0), QPoint(9, 50), QPoint(60, 60), QPoint(99, 99)})
+    for (const QPoint p : { QPoint(0, 0), QPoint(9, 50), QPoint(60, 60), QPoint(99, 99) })
         QCOMPARE(picture.pixel(p), qRgba(255, 0, 0, 128));
-    for (const QPoint p : {QPoint(0, 0), QPoint(49, 0), QPoint(25, 25), QPoint(49, 49)})
+    for (const QPoint p : { QPoint(0, 0), QPoint(49, 0), QPoint(25, 25), QPoint(49, 49) })
         QCOMPARE(picture.pixel(p + QPoint(10, 10)), source.pixel(p));
 }
 
@@ -193,8 +193,7 @@ void TestZvObjectPipeline::featherScales()
     const auto image = plainImage(20, 10, qRgb(255, 255, 255));
     // Column 0 is masked; column 1 lies one pixel away: within 3, beyond 0.75.
     const QImage full = project->processImagePost(image, QRect(0, 0, 20, 10), 1.0f, 0, 0, 0, QPointF())->toQImage();
-    const QImage quarter =
-        project->processImagePost(image, QRect(0, 0, 20, 10), 0.25f, 0, 0, 0, QPointF())->toQImage();
+    const QImage quarter = project->processImagePost(image, QRect(0, 0, 20, 10), 0.25f, 0, 0, 0, QPointF())->toQImage();
     QCOMPARE(full.pixel(0, 5), qRgb(0, 0, 0));
     QCOMPARE(quarter.pixel(0, 5), qRgb(0, 0, 0));
     QVERIFY(qRed(full.pixel(1, 5)) < 255);
@@ -212,9 +211,9 @@ void TestZvObjectPipeline::reuseColumnPolygons()
     project->elements << reused << own;
     QList<QSharedPointer<ZvObjectElementMaskPoly>> list;
     project->loadMaskPolygons(&list, 3, 1, 0);
-    QCOMPARE(list, (QList<QSharedPointer<ZvObjectElementMaskPoly>>{reused}));
+    QCOMPARE(list, (QList<QSharedPointer<ZvObjectElementMaskPoly>>{ reused }));
     project->loadMaskPolygons(&list, 2, 1, 0);
-    QCOMPARE(list, (QList<QSharedPointer<ZvObjectElementMaskPoly>>{reused, own}));
+    QCOMPARE(list, (QList<QSharedPointer<ZvObjectElementMaskPoly>>{ reused, own }));
     project->loadMaskPolygons(&list, 1, 0, 0);
     QVERIFY(list.isEmpty());
 
@@ -421,8 +420,8 @@ void TestZvObjectPipeline::tiledInputSameThumbnail()
         for (int x = 0; x < plain.width(); ++x) {
             const QRgb a = plain.pixel(x, y);
             const QRgb b = tiled.pixel(x, y);
-            largest = std::max({largest, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)),
-                                 qAbs(qAlpha(a) - qAlpha(b))});
+            largest = std::max({ largest, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                 qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b)) });
         }
     }
     QVERIFY2(largest == 0, qPrintable(QString::number(largest)));

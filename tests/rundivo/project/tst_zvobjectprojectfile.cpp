@@ -16,8 +16,8 @@
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 
-#include <QSignalSpy>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
@@ -27,45 +27,44 @@
 
 namespace {
 
-const char *const newProjectText =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<!-- Rundivo project file  -->\n"
-    "<rundivoconfig>\n"
-    "  <object>\n"
-    "    <input>\n"
-    "      <images>\n"
-    "        <image>\n          <orderid>0,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>1,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>2,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>3,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>4,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>5,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>6,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>7,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>8,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>9,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>10,0,0,0</orderid>\n        </image>\n"
-    "        <image>\n          <orderid>11,0,0,0</orderid>\n        </image>\n"
-    "      </images>\n"
-    "      <columns>12</columns>\n"
-    "      <rows>1</rows>\n"
-    "      <states>1</states>\n"
-    "      <animations>1</animations>\n"
-    "    </input>\n"
-    "    <userdata/>\n"
-    "    <control/>\n"
-    "    <output/>\n"
-    "    <basepath/>\n"
-    "    <hotspots/>\n"
-    "    <imageprocessing>\n"
-    "      <crop/>\n"
-    "      <levels/>\n"
-    "      <sharpen/>\n"
-    "      <masks/>\n"
-    "      <transform/>\n"
-    "    </imageprocessing>\n"
-    "  </object>\n"
-    "</rundivoconfig>\n";
+const char *const newProjectText = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                   "<!-- Rundivo project file  -->\n"
+                                   "<rundivoconfig>\n"
+                                   "  <object>\n"
+                                   "    <input>\n"
+                                   "      <images>\n"
+                                   "        <image>\n          <orderid>0,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>1,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>2,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>3,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>4,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>5,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>6,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>7,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>8,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>9,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>10,0,0,0</orderid>\n        </image>\n"
+                                   "        <image>\n          <orderid>11,0,0,0</orderid>\n        </image>\n"
+                                   "      </images>\n"
+                                   "      <columns>12</columns>\n"
+                                   "      <rows>1</rows>\n"
+                                   "      <states>1</states>\n"
+                                   "      <animations>1</animations>\n"
+                                   "    </input>\n"
+                                   "    <userdata/>\n"
+                                   "    <control/>\n"
+                                   "    <output/>\n"
+                                   "    <basepath/>\n"
+                                   "    <hotspots/>\n"
+                                   "    <imageprocessing>\n"
+                                   "      <crop/>\n"
+                                   "      <levels/>\n"
+                                   "      <sharpen/>\n"
+                                   "      <masks/>\n"
+                                   "      <transform/>\n"
+                                   "    </imageprocessing>\n"
+                                   "  </object>\n"
+                                   "</rundivoconfig>\n";
 
 QStringList fileNames(const ZvObjectProject &project)
 {
@@ -116,10 +115,7 @@ void TestZvObjectProjectFile::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-void TestZvObjectProjectFile::init()
-{
-    m_scope->boxes.clear();
-}
+void TestZvObjectProjectFile::init() { m_scope->boxes.clear(); }
 
 void TestZvObjectProjectFile::newProjectTemplate()
 {
@@ -129,7 +125,8 @@ void TestZvObjectProjectFile::newProjectTemplate()
     QCOMPARE(project.load(":/resources/new_project.rdvx", {}), 0);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(project.images.size(), 12);
-    QCOMPARE((QList<int>{project.columns, project.rows, project.states, project.animations}), (QList<int>{12, 1, 1, 1}));
+    QCOMPARE((QList<int>{ project.columns, project.rows, project.states, project.animations }),
+             (QList<int>{ 12, 1, 1, 1 }));
     QVERIFY(project.isEmpty());
     QCOMPARE(project.projectFilename(), QString());
     QVERIFY(!project.isModified());
@@ -177,8 +174,9 @@ void TestZvObjectProjectFile::versions()
     QFETCH(bool, warned);
     QFETCH(bool, migrated);
     const QString file = path("version.rdvx");
-    QVERIFY(writeTestFile(file, projectXml("<output><htmlcss><zoommax>5</zoommax><allowzoom>1</allowzoom></htmlcss></output>",
-                                           attributes)));
+    QVERIFY(writeTestFile(
+        file,
+        projectXml("<output><htmlcss><zoommax>5</zoommax><allowzoom>1</allowzoom></htmlcss></output>", attributes)));
     ZvObjectProject project;
     QCOMPARE(project.load(file, {}), 0);
     QCOMPARE(m_scope->boxes.size(), warned ? 1 : 0);
@@ -232,9 +230,12 @@ void TestZvObjectProjectFile::orderIds()
     QFETCH(QString, orderId);
     QFETCH(int, index);
     const QString file = path("orderid.rdvx");
-    QVERIFY(writeTestFile(file, projectXml(QStringLiteral("<input><columns>4</columns><rows>2</rows><images>"
-                                                          "<image><orderid>%1</orderid><filename>x.jpg</filename></image>"
-                                                          "</images></input>").arg(orderId), "version=\"4.0\"")));
+    QVERIFY(
+        writeTestFile(file, projectXml(QStringLiteral("<input><columns>4</columns><rows>2</rows><images>"
+                                                      "<image><orderid>%1</orderid><filename>x.jpg</filename></image>"
+                                                      "</images></input>")
+                                           .arg(orderId),
+                                       "version=\"4.0\"")));
     ZvObjectProject project;
     QCOMPARE(project.load(file, {}), 0);
     for (int i = 0; i < project.images.size(); ++i)
@@ -246,10 +247,12 @@ void TestZvObjectProjectFile::defaultGrid()
     const QString file = path("nogrid.rdvx");
     QVERIFY(writeTestFile(file, projectXml("<input><images><image><orderid>1,0,0,0</orderid><filename>a.jpg</filename>"
                                            "</image><image><orderid>1</orderid><filename>b.jpg</filename></image>"
-                                           "</images></input>", "version=\"4.0\"")));
+                                           "</images></input>",
+                                           "version=\"4.0\"")));
     ZvObjectProject project;
     QCOMPARE(project.load(file, {}), 0);
-    QCOMPARE((QList<int>{project.columns, project.rows, project.states, project.animations}), (QList<int>{12, 1, 1, 1}));
+    QCOMPARE((QList<int>{ project.columns, project.rows, project.states, project.animations }),
+             (QList<int>{ 12, 1, 1, 1 }));
     QCOMPARE(project.images[1]->fileName, QStringLiteral("b.jpg")); // the later node wins
     // Loading already wrote the grid back: one node per cell, in index order.
     const QDomElement images = project.config->input->node.firstChildElement("images");
@@ -265,7 +268,8 @@ void TestZvObjectProjectFile::saveAsElsewhereKeepsImagesOnDisk()
     QVERIFY(writeTestFile(root + "/A/proj.rdvx",
                           projectXml("<input><columns>2</columns><images><image><orderid>0,0,0,0</orderid>"
                                      "<filename>img/1.jpg</filename></image><image><orderid>1,0,0,0</orderid>"
-                                     "<filename>img/2.jpg</filename></image></images></input>", "version=\"4.0\"")));
+                                     "<filename>img/2.jpg</filename></image></images></input>",
+                                     "version=\"4.0\"")));
     const QString first = QFileInfo(root + "/A/img/1.jpg").absoluteFilePath();
 
     ZvObjectProject project;
@@ -328,9 +332,10 @@ void TestZvObjectProjectFile::modifiedState()
 void TestZvObjectProjectFile::configString()
 {
     const QString file = path("string.rdvx");
-    QVERIFY(writeTestFile(file, projectXml("<input><columns>3</columns><images><image><orderid>1</orderid>"
-                                           "<filename>b.jpg</filename></image></images></input>"
-                                           "<hotspots><hotspot><type>point</type><id>Point01</id></hotspot></hotspots>")));
+    QVERIFY(
+        writeTestFile(file, projectXml("<input><columns>3</columns><images><image><orderid>1</orderid>"
+                                       "<filename>b.jpg</filename></image></images></input>"
+                                       "<hotspots><hotspot><type>point</type><id>Point01</id></hotspot></hotspots>")));
     ZvObjectProject project;
     QCOMPARE(project.load(file, {}), 0);
     const QString text = project.saveConfigToString();
@@ -394,11 +399,11 @@ void TestZvObjectProjectFile::failedWriteKeepsOldFile()
     QVERIFY(child >= 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {1000, 1000};
+        struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         const int result = project.save(file, {});
-        _exit(result == -1 && project.isModified() && m_scope->boxes.size() == 1
-                      && m_scope->boxes.first() == QStringLiteral("Warning|Error opening file '%1'!").arg(file)
+        _exit(result == -1 && project.isModified() && m_scope->boxes.size() == 1 &&
+                      m_scope->boxes.first() == QStringLiteral("Warning|Error opening file '%1'!").arg(file)
                   ? 0
                   : 1);
     }
@@ -407,7 +412,7 @@ void TestZvObjectProjectFile::failedWriteKeepsOldFile()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(readTestFile(file), QByteArray("old contents"));
-    QCOMPARE(QDir(path("limited")).entryList(QDir::Files), QStringList{"project.rdvx"});
+    QCOMPARE(QDir(path("limited")).entryList(QDir::Files), QStringList{ "project.rdvx" });
 
     // Without the limit the same save succeeds.
     QCOMPARE(project.save(file, {}), 0);
@@ -421,7 +426,8 @@ void TestZvObjectProjectFile::failedSaveAsLeavesProject()
     QVERIFY(writeTestFile(root + "/A/img/1.jpg", "x"));
     QVERIFY(writeTestFile(root + "/A/proj.rdvx",
                           projectXml("<input><columns>1</columns><images><image><orderid>0,0,0,0</orderid>"
-                                     "<filename>img/1.jpg</filename></image></images></input>", "version=\"4.0\"")));
+                                     "<filename>img/1.jpg</filename></image></images></input>",
+                                     "version=\"4.0\"")));
     ZvObjectProject project;
     QCOMPARE(project.load(root + "/A/proj.rdvx", {}), 0);
     const QString base = project.basePath(true);
@@ -446,7 +452,8 @@ void TestZvObjectProjectFile::itemsWithoutElementStay()
                                            "<hotspot><id>Point01</id><type>point</type></hotspot>"
                                            "<hotspot><id>none</id></hotspot></hotspots>"
                                            "<imageprocessing><masks><maskpoly><id>Mask01</id></maskpoly></masks>"
-                                           "</imageprocessing>", "version=\"4.0\"")));
+                                           "</imageprocessing>",
+                                           "version=\"4.0\"")));
     ZvObjectProject project;
     QCOMPARE(project.load(file, {}), 0);
     QCOMPARE(project.elements.size(), 2);
@@ -460,7 +467,7 @@ void TestZvObjectProjectFile::itemsWithoutElementStay()
     QStringList ids;
     for (RdvConfigObjectHotspotItem *item : again.config->hotspots->items)
         ids << item->id();
-    QCOMPARE(ids, (QStringList{"A1", "none", "Point01"}));
+    QCOMPARE(ids, (QStringList{ "A1", "none", "Point01" }));
     QCOMPARE(again.elements.size(), 2);
 }
 
@@ -468,7 +475,8 @@ void TestZvObjectProjectFile::qtvrKeepsItsGridSize()
 {
     const QString file = path("qtvr.rdvx");
     QVERIFY(writeTestFile(file, projectXml("<filename>movie.mov</filename><input><type>qtvr</type><columns>36</columns>"
-                                           "<rows>2</rows></input>", "version=\"4.0\"")));
+                                           "<rows>2</rows></input>",
+                                           "version=\"4.0\"")));
     ZvObjectProject project;
     QCOMPARE(project.load(file, {}), 0);
     QCOMPARE(project.images.size(), 1);
@@ -482,15 +490,17 @@ void TestZvObjectProjectFile::qtvrKeepsItsGridSize()
 void TestZvObjectProjectFile::sequenceInputNamesByPattern()
 {
     const QString file = path("seq/sequence.rdvx");
-    QVERIFY(writeTestFile(file, projectXml("<basepath>shots</basepath><input><type>sequence</type><columns>3</columns>"
-                                           "<sequencepattern>title + '_' + fill(column,2,'0') + '.jpg'</sequencepattern>"
-                                           "<images><image><orderid>0</orderid><filename>x.jpg</filename></image>"
-                                           "</images></input><userdata><title>vase</title></userdata>",
-                                           "version=\"4.0\"")));
+    QVERIFY(
+        writeTestFile(file, projectXml("<basepath>shots</basepath><input><type>sequence</type><columns>3</columns>"
+                                       "<sequencepattern>title + '_' + fill(column,2,'0') + '.jpg'</sequencepattern>"
+                                       "<images><image><orderid>0</orderid><filename>x.jpg</filename></image>"
+                                       "</images></input><userdata><title>vase</title></userdata>",
+                                       "version=\"4.0\"")));
     ZvObjectProject project;
     QCOMPARE(project.load(file, {}), 0);
     const QString folder = QFileInfo(file).absolutePath() + "/shots/";
-    QCOMPARE(fileNames(project), (QStringList{folder + "vase_00.jpg", folder + "vase_01.jpg", folder + "vase_02.jpg"}));
+    QCOMPARE(fileNames(project),
+             (QStringList{ folder + "vase_00.jpg", folder + "vase_01.jpg", folder + "vase_02.jpg" }));
     // A sequence writes no image list.
     QCOMPARE(project.saveConfigToString().count("<image>"), 0);
 }
@@ -508,8 +518,8 @@ void TestZvObjectProjectFile::hostileFiles_data()
 
     QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
     for (int i = 1; i < 12; ++i)
-        laughs += QStringLiteral("<!ENTITY %1%2 \"").arg(QChar('a')).arg(i).toUtf8()
-                  + QByteArray(i == 1 ? "&a;" : QStringLiteral("&a%1;").arg(i - 1).toUtf8()).repeated(10) + "\">";
+        laughs += QStringLiteral("<!ENTITY %1%2 \"").arg(QChar('a')).arg(i).toUtf8() +
+                  QByteArray(i == 1 ? "&a;" : QStringLiteral("&a%1;").arg(i - 1).toUtf8()).repeated(10) + "\">";
     laughs += "]><rundivoconfig><object><userdata><title>&a11;</title></userdata></object></rundivoconfig>";
     QTest::newRow("entity expansion") << laughs << -2 << "Error: ";
 
@@ -524,7 +534,8 @@ void TestZvObjectProjectFile::hostileFiles_data()
     QByteArray spread;
     for (int i = 0; i < 100000; ++i)
         spread += "<x a=\"" + QByteArray::number(i) + "\"/>";
-    QTest::newRow("100,000 attributes on elements") << projectXml(QString::fromLatin1("<userdata>" + spread + "</userdata>")) << 0 << "";
+    QTest::newRow("100,000 attributes on elements")
+        << projectXml(QString::fromLatin1("<userdata>" + spread + "</userdata>")) << 0 << "";
     QTest::newRow("truncated") << projectXml("<input><columns>3</columns></input>").left(60) << -2 << "Error: ";
     QTest::newRow("empty") << QByteArray() << -2 << "Error: ";
     QTest::newRow("not xml") << QByteArray("\x00\x01\x02garbage", 10) << -2 << "Error: ";
@@ -534,9 +545,10 @@ void TestZvObjectProjectFile::hostileFiles_data()
     QTest::newRow("large grid") << projectXml("<input><columns>1000</columns><rows>1000</rows></input>") << -3
                                 << "1000 x 1000 x 1 x 1";
     // Sizes below 1 are named with their lines: read as 1, they would leave out the pictures beyond.
-    QTest::newRow("negative grid") << projectXml("<input><columns>-5</columns><rows>-2147483648</rows></input>") << -3
-                                   << "but the file gives columns as \"-5\" (line 2), rows as \"-2147483648\" (line 2). "
-                                      "Correct the value in the project file.";
+    QTest::newRow("negative grid")
+        << projectXml("<input><columns>-5</columns><rows>-2147483648</rows></input>") << -3
+        << "but the file gives columns as \"-5\" (line 2), rows as \"-2147483648\" (line 2). "
+           "Correct the value in the project file.";
     QTest::newRow("zero columns") << projectXml("<input>\n<columns>0</columns>\n<images><image><orderid>5,0,0,0"
                                                 "</orderid></image></images></input>")
                                   << -3 << "columns as \"0\" (line 3)";

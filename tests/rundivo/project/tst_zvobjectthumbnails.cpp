@@ -89,7 +89,7 @@ void TestZvObjectThumbnails::loadAllWithProgress()
     QTRY_VERIFY_WITH_TIMEOUT(progress->stopped, 30000);
     QCOMPARE(progress->value(), 12);
     // Steps and the end arrive on the project's thread.
-    QCOMPARE(progress->threads, (QSet<QThread *>{QThread::currentThread()}));
+    QCOMPARE(progress->threads, (QSet<QThread *>{ QThread::currentThread() }));
     for (const auto &image : project->images)
         QCOMPARE(image->thumbnailImage().size(), QSize(256, 170));
     QCOMPARE(project->threadPool->maxThreadCount(), qMax(1, (QThread::idealThreadCount() + 1) / 2));
@@ -174,8 +174,9 @@ void TestZvObjectThumbnails::destroyingWaitsForJobs()
     QList<QSharedPointer<ZvObjectImage>> images = project->images;
     auto rendered = std::make_shared<std::atomic<int>>(0);
     for (const auto &image : images)
-        connect(image.data(), &ZvObjectImage::newThumbnail, image.data(), [rendered] { ++*rendered; },
-                Qt::DirectConnection);
+        connect(
+            image.data(), &ZvObjectImage::newThumbnail, image.data(), [rendered] { ++*rendered; },
+            Qt::DirectConnection);
     project->loadThumbnails(QSharedPointer<RecordingProgress>::create());
     project.reset();
     const int atDestruction = rendered->load();

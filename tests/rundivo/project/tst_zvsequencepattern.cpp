@@ -48,14 +48,22 @@ void TestZvSequencePattern::padding_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("name");
-    QTest::newRow("number") << "fill(7,3,'0')" << "007";
-    QTest::newRow("longer than the width") << "fill(1234,3,'0')" << "1234";
-    QTest::newRow("several characters") << "fill('ab',5,'xy')" << "xyxyab";
-    QTest::newRow("rfill with blanks") << "rfill('ab',4)" << "ab  ";
-    QTest::newRow("empty padding") << "fill('ab',4,'')" << "  ab";
-    QTest::newRow("no width") << "fill('ab')" << "ab";
-    QTest::newRow("lfill") << "lfill(column,2,'0')" << "05";
-    QTest::newRow("fractions") << "fill(2.5,5,'0')" << "002.5";
+    QTest::newRow("number") << "fill(7,3,'0')"
+                            << "007";
+    QTest::newRow("longer than the width") << "fill(1234,3,'0')"
+                                           << "1234";
+    QTest::newRow("several characters") << "fill('ab',5,'xy')"
+                                        << "xyxyab";
+    QTest::newRow("rfill with blanks") << "rfill('ab',4)"
+                                       << "ab  ";
+    QTest::newRow("empty padding") << "fill('ab',4,'')"
+                                   << "  ab";
+    QTest::newRow("no width") << "fill('ab')"
+                              << "ab";
+    QTest::newRow("lfill") << "lfill(column,2,'0')"
+                           << "05";
+    QTest::newRow("fractions") << "fill(2.5,5,'0')"
+                               << "002.5";
 }
 
 void TestZvSequencePattern::padding()
@@ -74,24 +82,39 @@ void TestZvSequencePattern::evaluation_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("default pattern") << "'image_'+ (row) + '_' + (column) + '.jpg'" << "image_0_5.jpg" << true;
-    QTest::newRow("a number") << "column" << "5" << true;
+    QTest::newRow("default pattern") << "'image_'+ (row) + '_' + (column) + '.jpg'"
+                                     << "image_0_5.jpg" << true;
+    QTest::newRow("a number") << "column"
+                              << "5" << true;
     QTest::newRow("grid size") << "columns + 'x' + rows + 'x' + states + 'x' + anims + '@' + state + anim"
                                << "12x2x3x4@23" << true;
-    QTest::newRow("undefined value") << "undefined" << "undefined" << true;
-    QTest::newRow("program") << "var n = column * 2; 'f' + n" << "f10" << true;
-    QTest::newRow("syntax error") << "'image_ +" << "" << false;
-    QTest::newRow("unknown name") << "nosuchname + '.jpg'" << "" << false;
-    QTest::newRow("user data without configuration") << "title" << "" << false;
-    QTest::newRow("thrown") << "throw 'bad'" << "bad" << false;
+    QTest::newRow("undefined value") << "undefined"
+                                     << "undefined" << true;
+    QTest::newRow("program") << "var n = column * 2; 'f' + n"
+                             << "f10" << true;
+    QTest::newRow("syntax error") << "'image_ +"
+                                  << "" << false;
+    QTest::newRow("unknown name") << "nosuchname + '.jpg'"
+                                  << "" << false;
+    QTest::newRow("user data without configuration") << "title"
+                                                     << "" << false;
+    QTest::newRow("thrown") << "throw 'bad'"
+                            << "bad" << false;
     // Expressions are compiled once; these must still read as the whole text reads.
-    QTest::newRow("trailing semicolons") << "'f' + column;; " << "f5" << true;
-    QTest::newRow("trailing comment") << "'f' + column // the column" << "f5" << true;
-    QTest::newRow("braces are a block") << "{a: column}" << "5" << true;
-    QTest::newRow("two statements") << "'a' + 1; 'b'" << "b" << true;
-    QTest::newRow("unbalanced parentheses") << "column) + (row" << "" << false;
-    QTest::newRow("line break before ++") << "column\n++row" << "1" << true;
-    QTest::newRow("return outside a function") << "return 'x'" << "" << false;
+    QTest::newRow("trailing semicolons") << "'f' + column;; "
+                                         << "f5" << true;
+    QTest::newRow("trailing comment") << "'f' + column // the column"
+                                      << "f5" << true;
+    QTest::newRow("braces are a block") << "{a: column}"
+                                        << "5" << true;
+    QTest::newRow("two statements") << "'a' + 1; 'b'"
+                                    << "b" << true;
+    QTest::newRow("unbalanced parentheses") << "column) + (row"
+                                            << "" << false;
+    QTest::newRow("line break before ++") << "column\n++row"
+                                          << "1" << true;
+    QTest::newRow("return outside a function") << "return 'x'"
+                                               << "" << false;
 }
 
 void TestZvSequencePattern::evaluation()
@@ -110,13 +133,13 @@ void TestZvSequencePattern::evaluation()
 
 void TestZvSequencePattern::noStateSharedBetweenCells()
 {
-    ZvSequencePatternEvaluator evaluator("if (typeof seen === 'undefined') seen = 0; seen += 1; String.prototype.x = 1; seen",
-                                         3, 1, 1, 1, nullptr);
+    ZvSequencePatternEvaluator evaluator(
+        "if (typeof seen === 'undefined') seen = 0; seen += 1; String.prototype.x = 1; seen", 3, 1, 1, 1, nullptr);
     QCOMPARE(evaluator.evaluate(0, 0, 0, 0), QStringLiteral("1"));
     QCOMPARE(evaluator.evaluate(1, 0, 0, 0), QStringLiteral("1"));
     // An expression pattern that leaves a global, or deletes one of ours, affects only its cell.
-    ZvSequencePatternEvaluator expression("(typeof kept === 'undefined' ? (kept = column, 'n') : 'y') + (delete this.row)",
-                                          3, 1, 1, 1, nullptr);
+    ZvSequencePatternEvaluator expression(
+        "(typeof kept === 'undefined' ? (kept = column, 'n') : 'y') + (delete this.row)", 3, 1, 1, 1, nullptr);
     QCOMPARE(expression.evaluate(0, 0, 0, 0), QStringLiteral("nfalse"));
     QCOMPARE(expression.evaluate(1, 0, 0, 0), QStringLiteral("nfalse"));
     ZvSequencePatternEvaluator clean("typeof ''.x", 1, 1, 1, 1, nullptr);
@@ -147,8 +170,9 @@ void TestZvSequencePattern::userdataNames()
                                   "<comment>c</comment><datetime>d</datetime></userdata></object></r>"));
     RdvConfigObject config(doc.documentElement().firstChild());
     bool ok = false;
-    QCOMPARE(evalSequencePattern("title + datetime + information + comment + author", 0, 0, 0, 0, 1, 1, 1, 1, &config, &ok),
-             QStringLiteral("vasedic"));
+    QCOMPARE(
+        evalSequencePattern("title + datetime + information + comment + author", 0, 0, 0, 0, 1, 1, 1, 1, &config, &ok),
+        QStringLiteral("vasedic"));
     QVERIFY(ok);
 
     // The project's own pattern sees the same names as the capture pattern.
@@ -165,8 +189,8 @@ void TestZvSequencePattern::capturePattern_data()
     QTest::addColumn<int>("states");
     QTest::addColumn<QString>("pattern");
     QTest::newRow("columns only") << 1 << 1 << "'image_'+ fill(column,3,'0') + '.jpg'";
-    QTest::newRow("rows and states") << 3 << 2
-                                     << "'image_'+ fill(column,3,'0') + '_' + fill(row,3,'0')  + '_' + fill(state,3,'0') + '.jpg'";
+    QTest::newRow("rows and states")
+        << 3 << 2 << "'image_'+ fill(column,3,'0') + '_' + fill(row,3,'0')  + '_' + fill(state,3,'0') + '.jpg'";
     QTest::newRow("states only") << 1 << 2 << "'image_'+ fill(column,3,'0')  + '_' + fill(state,3,'0') + '.jpg'";
 }
 
@@ -179,7 +203,8 @@ void TestZvSequencePattern::capturePattern()
     project.init(24, rows, states, 1);
     QCOMPARE(project.buildCapturePattern(), pattern);
     QCOMPARE(evalSequencePattern(project.buildCapturePattern(), 7, 0, 1, 0, 24, rows, states, 1, nullptr),
-             rows == 1 && states == 1 ? QStringLiteral("image_007.jpg") : evalSequencePattern(pattern, 7, 0, 1, 0, 24, rows, states, 1, nullptr));
+             rows == 1 && states == 1 ? QStringLiteral("image_007.jpg")
+                                      : evalSequencePattern(pattern, 7, 0, 1, 0, 24, rows, states, 1, nullptr));
 }
 
 void TestZvSequencePattern::captureFormatSetting()
@@ -195,10 +220,10 @@ void TestZvSequencePattern::imageOrder_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("centre");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("centre 2 of 5") << 5 << 2 << QList<int>{2, 1, 3, 0, 4};
-    QTest::newRow("centre 0") << 4 << 0 << QList<int>{0, 1, 2, 3};
-    QTest::newRow("centre outside") << 3 << 9 << QList<int>{2, 1, 0};
-    QTest::newRow("one") << 1 << 0 << QList<int>{0};
+    QTest::newRow("centre 2 of 5") << 5 << 2 << QList<int>{ 2, 1, 3, 0, 4 };
+    QTest::newRow("centre 0") << 4 << 0 << QList<int>{ 0, 1, 2, 3 };
+    QTest::newRow("centre outside") << 3 << 9 << QList<int>{ 2, 1, 0 };
+    QTest::newRow("one") << 1 << 0 << QList<int>{ 0 };
 }
 
 void TestZvSequencePattern::imageOrder()
@@ -220,7 +245,8 @@ void TestZvSequencePattern::imagesExist()
     ZvObjectProject project;
     QVERIFY(project.initFromConfigString(QString::fromUtf8(
         projectXml(QStringLiteral("<input><type>sequence</type><columns>3</columns><animations>2</animations></input>"
-                                  "<basepath>%1</basepath>").arg(m_dir.filePath("shots")))))); 
+                                  "<basepath>%1</basepath>")
+                       .arg(m_dir.filePath("shots"))))));
     // A file only for the second animation frame does not count.
     QVERIFY(!project.sequencePatternImagesExist("'anim' + anim + '_' + column + '.jpg'"));
     QVERIFY(writeTestFile(m_dir.filePath("shots/anim0_2.jpg"), "x"));

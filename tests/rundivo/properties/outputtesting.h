@@ -37,7 +37,10 @@ public:
         });
     }
 
-    QString templatePath(const char *name) const { return QDir(templates.path()).filePath(QStringLiteral("html5/") + QLatin1String(name)); }
+    QString templatePath(const char *name) const
+    {
+        return QDir(templates.path()).filePath(QStringLiteral("html5/") + QLatin1String(name));
+    }
     void writeTemplate(const char *name, const QByteArray &text) const
     {
         QFile file(templatePath(name));

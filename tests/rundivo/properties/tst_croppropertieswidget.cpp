@@ -73,7 +73,7 @@ void TestCropPropertiesWidget::arrowsMerge()
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(x, Qt::Key_Up);
     QCOMPARE(stored()->xpos(), 5);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Crop X Position")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Crop X Position") });
     QCOMPARE(m_fixture->code(0), int(CropX));
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
     QCOMPARE(x->value(), 0);
@@ -85,7 +85,7 @@ void TestCropPropertiesWidget::orientation()
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentText(), QStringLiteral("90"));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Image Orientation")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Image Orientation") });
     QCOMPARE(m_fixture->code(0), int(CropOrientation));
     QCOMPARE(stored()->orientation(), 90);
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
@@ -95,10 +95,9 @@ void TestCropPropertiesWidget::resetFromShownImage()
 {
     m_fixture->project->currentImage = QSharedPointer<ZvImage>::create(QImage(4000, 3000, QImage::Format_RGB32));
     QTest::mouseClick(field<QPushButton>("reset"), Qt::LeftButton);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Reset Crop")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Reset Crop") });
     QCOMPARE(m_fixture->code(0), int(CropReset));
-    QCOMPARE(QRect(stored()->xpos(), stored()->ypos(), stored()->width(), stored()->height()),
-             QRect(0, 0, 4000, 3000));
+    QCOMPARE(QRect(stored()->xpos(), stored()->ypos(), stored()->width(), stored()->height()), QRect(0, 0, 4000, 3000));
     QVERIFY(stored()->enable());
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
 }
@@ -135,7 +134,7 @@ void TestCropPropertiesWidget::eyedropper()
     m_panel->setSampledColor(Qt::green, shown);
     QCOMPARE(m_fixture->stack()->count(), 0);
     m_panel->setSampledColor(Qt::green, QColor(10, 20, 30));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Crop Background Color")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Crop Background Color") });
     QCOMPARE(m_fixture->code(0), int(CropBackgroundColor));
     QCOMPARE(stored()->bgColor(), QColor(10, 20, 30)); // the displayed colour, not the first
     QVERIFY(button->isChecked());
@@ -148,17 +147,15 @@ void TestCropPropertiesWidget::eyedropper()
     QCOMPARE(modes.count(), 2);
 }
 
-void TestCropPropertiesWidget::colourDialogWithoutAlpha()
-{
-    QVERIFY(!field<ZvColorButton>("color")->useAlpha());
-}
+void TestCropPropertiesWidget::colourDialogWithoutAlpha() { QVERIFY(!field<ZvColorButton>("color")->useAlpha()); }
 
 void TestCropPropertiesWidget::enableSwitchesFields()
 {
     auto *enable = field<QCheckBox>("enable");
     QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(5, enable->height() / 2));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Disable Crop")});
-    for (const char *name : {"x", "y", "width", "height", "orientation", "color", "transparent", "eyedropper", "reset"})
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Disable Crop") });
+    for (const char *name :
+         { "x", "y", "width", "height", "orientation", "color", "transparent", "eyedropper", "reset" })
         QVERIFY2(!m_panel->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
     QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(5, enable->height() / 2));
     QCOMPARE(m_fixture->steps().last(), QStringLiteral("Enable Crop"));
@@ -167,7 +164,7 @@ void TestCropPropertiesWidget::enableSwitchesFields()
 
 void TestCropPropertiesWidget::enableStartsFromWholePicture_data()
 {
-    QTest::addColumn<QSize>("stored"); // the crop's size before it is switched on
+    QTest::addColumn<QSize>("stored");  // the crop's size before it is switched on
     QTest::addColumn<QSize>("picture"); // the first image's known size
     QTest::addColumn<QRect>("expected");
     QTest::newRow("never sized: the whole picture") << QSize(0, 0) << QSize(640, 480) << QRect(0, 0, 640, 480);
@@ -192,7 +189,7 @@ void TestCropPropertiesWidget::enableStartsFromWholePicture()
     m_fixture->controller->clearUndoStack();
     auto *enable = field<QCheckBox>("enable");
     QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(5, enable->height() / 2));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Enable Crop")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Enable Crop") });
     QVERIFY(this->stored()->enable());
     QCOMPARE(QRect(this->stored()->xpos(), this->stored()->ypos(), this->stored()->width(), this->stored()->height()),
              expected);

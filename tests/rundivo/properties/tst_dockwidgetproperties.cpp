@@ -2,17 +2,17 @@
 // output, the tabs, solo mode and the eyedropper relay.
 #include "support/propertiestesting.h"
 
-#include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobject.h"
-#include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectcrop.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/config/rdvconfigobjectinput.h"
 #include "properties/croppropertieswidget.h"
 #include "properties/dockwidgetproperties.h"
 #include "properties/levelspropertieswidget.h"
 #include "properties/maskpropertieswidget.h"
 #include "properties/objectpropertieswidget.h"
-#include "properties/projectpropertieswidget.h"
 #include "properties/outputpropertieswidget.h"
+#include "properties/projectpropertieswidget.h"
 #include "properties/viewingparameterspropertieswidget.h"
 
 #include <QLabel>
@@ -85,8 +85,8 @@ void TestDockWidgetProperties::construction()
     QVERIFY(tabs->tabText(1).isEmpty());
     QVERIFY(!tabs->tabIcon(2).isNull());
     // Panels beyond the three tabs are made on first use.
-    for (PropertiesPanel id : {PanelHotspot, PanelOutput, PanelCrop, PanelLevels, PanelSharpen, PanelMasks,
-                               PanelTransformation, PanelCapture})
+    for (PropertiesPanel id : { PanelHotspot, PanelOutput, PanelCrop, PanelLevels, PanelSharpen, PanelMasks,
+                                PanelTransformation, PanelCapture })
         QVERIFY2(!m_dock->panel(id), qPrintable(QString::number(id)));
 }
 
@@ -95,18 +95,18 @@ void TestDockWidgetProperties::viewerTools_data()
     QTest::addColumn<QList<int>>("tools");
     QTest::addColumn<PropertiesPanel>("panel");
     QTest::addColumn<QString>("title");
-    QTest::newRow("crop") << QList<int>{ViewerToolCrop} << PanelCrop << " - Crop";
-    QTest::newRow("levels then none") << QList<int>{ViewerToolLevels, ViewerToolNone} << PanelLevels << " - Levels";
-    QTest::newRow("crop then none") << QList<int>{ViewerToolCrop, ViewerToolNone} << PanelProject << " - Project";
-    QTest::newRow("sharpen then none") << QList<int>{ViewerToolSharpen, ViewerToolNone} << PanelProject
+    QTest::newRow("crop") << QList<int>{ ViewerToolCrop } << PanelCrop << " - Crop";
+    QTest::newRow("levels then none") << QList<int>{ ViewerToolLevels, ViewerToolNone } << PanelLevels << " - Levels";
+    QTest::newRow("crop then none") << QList<int>{ ViewerToolCrop, ViewerToolNone } << PanelProject << " - Project";
+    QTest::newRow("sharpen then none") << QList<int>{ ViewerToolSharpen, ViewerToolNone } << PanelProject
                                        << " - Project";
-    QTest::newRow("masks") << QList<int>{ViewerToolMasks} << PanelMasks << " - Masks";
-    QTest::newRow("transformation") << QList<int>{ViewerToolTransformation} << PanelTransformation
+    QTest::newRow("masks") << QList<int>{ ViewerToolMasks } << PanelMasks << " - Masks";
+    QTest::newRow("transformation") << QList<int>{ ViewerToolTransformation } << PanelTransformation
                                     << " - Transformation";
     // No active element: the hotspot tools show the project.
-    QTest::newRow("point hotspots") << QList<int>{ViewerToolCrop, ViewerToolPointHotspots} << PanelProject
+    QTest::newRow("point hotspots") << QList<int>{ ViewerToolCrop, ViewerToolPointHotspots } << PanelProject
                                     << " - Project";
-    QTest::newRow("polygon hotspots") << QList<int>{ViewerToolLevels, ViewerToolPolyHotspots} << PanelProject
+    QTest::newRow("polygon hotspots") << QList<int>{ ViewerToolLevels, ViewerToolPolyHotspots } << PanelProject
                                       << " - Project";
 }
 
@@ -256,7 +256,7 @@ void TestDockWidgetProperties::sampledColours()
     const QColor processed(10, 220, 30);
     // No panel with an eyedropper made yet: a sample makes none and changes nothing.
     m_dock->setSampledColor(original, processed);
-    for (PropertiesPanel id : {PanelCrop, PanelLevels, PanelMasks})
+    for (PropertiesPanel id : { PanelCrop, PanelLevels, PanelMasks })
         QVERIFY(!m_dock->panel(id));
     QCOMPARE(m_fixture->stack()->count(), 0);
 

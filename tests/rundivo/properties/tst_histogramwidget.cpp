@@ -143,12 +143,12 @@ void TestHistogramWidget::dragClamps_data()
     QTest::addColumn<int>("endX");
     QTest::addColumn<QList<double>>("report");
     // Black 50, white 200: black dragged far right stops at white - 10.
-    QTest::newRow("black past white") << 60 << 265 << QList<double>{190, 1.0, 200};
-    QTest::newRow("black past 0") << 60 << 0 << QList<double>{0, 1.0, 200};
-    QTest::newRow("white far left") << 210 << 10 << QList<double>{50, 1.0, 60};
+    QTest::newRow("black past white") << 60 << 265 << QList<double>{ 190, 1.0, 200 };
+    QTest::newRow("black past 0") << 60 << 0 << QList<double>{ 0, 1.0, 200 };
+    QTest::newRow("white far left") << 210 << 10 << QList<double>{ 50, 1.0, 60 };
     // Gamma 1 sits at 125 (x 135): dragged onto black it stops at black + 1.
-    QTest::newRow("gamma onto black")
-        << 135 << 60 << QList<double>{50, HistogramWidget::gammaFromValue(51, 50, 200), 200};
+    QTest::newRow("gamma onto black") << 135 << 60
+                                      << QList<double>{ 50, HistogramWidget::gammaFromValue(51, 50, 200), 200 };
 }
 
 void TestHistogramWidget::dragClamps()
@@ -182,10 +182,10 @@ void TestHistogramWidget::doubleClick_data()
     QTest::addColumn<int>("white");
     QTest::addColumn<int>("x");
     QTest::addColumn<QList<double>>("report"); // empty: nothing reported
-    QTest::newRow("gamma") << 20 << 2.0 << 220 << (20 + 50 + 10) << QList<double>{20, 1.0, 220};
+    QTest::newRow("gamma") << 20 << 2.0 << 220 << (20 + 50 + 10) << QList<double>{ 20, 1.0, 220 };
     QTest::newRow("gamma already 1") << 20 << 1.0 << 220 << (120 + 10) << QList<double>{};
-    QTest::newRow("white") << 20 << 1.0 << 220 << 230 << QList<double>{20, 1.0, 255};
-    QTest::newRow("black") << 20 << 1.0 << 220 << 30 << QList<double>{0, 1.0, 220};
+    QTest::newRow("white") << 20 << 1.0 << 220 << 230 << QList<double>{ 20, 1.0, 255 };
+    QTest::newRow("black") << 20 << 1.0 << 220 << 30 << QList<double>{ 0, 1.0, 220 };
     QTest::newRow("black already 0") << 0 << 1.0 << 220 << 10 << QList<double>{};
 }
 

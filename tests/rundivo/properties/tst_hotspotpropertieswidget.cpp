@@ -8,12 +8,12 @@
 #include "customprops/zvcustompropswidgets.h"
 #include "hotspot/zvcommonhspropswidget.h"
 #include "properties/hotspotpropertieswidget.h"
+#include "support/loopbackstandin.h"
 #include "system/zvoutsideaddresses.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
 #include "widgets/zvvideoidedit.h"
-#include "support/loopbackstandin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,25 +111,25 @@ void TestHotspotPropertiesWidget::priorityTable_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<int>("code");
     // One line per priority; where two fields change, the higher one wins.
-    QTest::newRow("both image sizes") << false << QStringList({"width", "height"}) << 15;
-    QTest::newRow("image width") << false << QStringList({"width"}) << 14;
-    QTest::newRow("image file and width") << false << QStringList({"image", "width"}) << 14;
-    QTest::newRow("image file") << false << QStringList({"image"}) << 13;
-    QTest::newRow("states and rows") << false << QStringList({"rows", "states"}) << 12;
-    QTest::newRow("rows and title") << false << QStringList({"rows", "title"}) << 11;
-    QTest::newRow("columns") << false << QStringList({"columns"}) << 10;
-    QTest::newRow("target") << false << QStringList({"target", "url"}) << 9;
-    QTest::newRow("link type") << false << QStringList({"type", "url", "description"}) << 7;
-    QTest::newRow("link target") << false << QStringList({"url", "description"}) << 8;
-    QTest::newRow("description") << false << QStringList({"description", "title"}) << 6;
-    QTest::newRow("title") << false << QStringList({"title", "skinid", "id"}) << 5;
-    QTest::newRow("skin id") << false << QStringList({"skinid", "id"}) << 4;
-    QTest::newRow("id") << false << QStringList({"id"}) << 3;
+    QTest::newRow("both image sizes") << false << QStringList({ "width", "height" }) << 15;
+    QTest::newRow("image width") << false << QStringList({ "width" }) << 14;
+    QTest::newRow("image file and width") << false << QStringList({ "image", "width" }) << 14;
+    QTest::newRow("image file") << false << QStringList({ "image" }) << 13;
+    QTest::newRow("states and rows") << false << QStringList({ "rows", "states" }) << 12;
+    QTest::newRow("rows and title") << false << QStringList({ "rows", "title" }) << 11;
+    QTest::newRow("columns") << false << QStringList({ "columns" }) << 10;
+    QTest::newRow("target") << false << QStringList({ "target", "url" }) << 9;
+    QTest::newRow("link type") << false << QStringList({ "type", "url", "description" }) << 7;
+    QTest::newRow("link target") << false << QStringList({ "url", "description" }) << 8;
+    QTest::newRow("description") << false << QStringList({ "description", "title" }) << 6;
+    QTest::newRow("title") << false << QStringList({ "title", "skinid", "id" }) << 5;
+    QTest::newRow("skin id") << false << QStringList({ "skinid", "id" }) << 4;
+    QTest::newRow("id") << false << QStringList({ "id" }) << 3;
     QTest::newRow("nothing") << false << QStringList() << 0;
-    QTest::newRow("polygon border and background") << true << QStringList({"background", "border"}) << 22;
-    QTest::newRow("polygon background") << true << QStringList({"background", "columns"}) << 21;
-    QTest::newRow("polygon use default") << true << QStringList({"usedefault", "columns"}) << 20;
-    QTest::newRow("polygon columns") << true << QStringList({"columns", "id"}) << 10;
+    QTest::newRow("polygon border and background") << true << QStringList({ "background", "border" }) << 22;
+    QTest::newRow("polygon background") << true << QStringList({ "background", "columns" }) << 21;
+    QTest::newRow("polygon use default") << true << QStringList({ "usedefault", "columns" }) << 20;
+    QTest::newRow("polygon columns") << true << QStringList({ "columns", "id" }) << 10;
 }
 
 void TestHotspotPropertiesWidget::priorityTable()
@@ -191,7 +191,7 @@ void TestHotspotPropertiesWidget::priorityTable()
         QCOMPARE(m_fixture->stack()->count(), 0);
         return;
     }
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Hotspot"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Hotspot" });
     QCOMPARE(m_fixture->code(0), code);
     // Every field written went into the hotspot, and one undo takes all of it back.
     if (edits.contains("id"))
@@ -208,7 +208,7 @@ void TestHotspotPropertiesWidget::titleAndDescriptionSteps()
     retype(fields().titleEdit->lineEdit, QStringLiteral("First"));
     retype(fields().titleEdit->lineEdit, QStringLiteral("Second"));
     QCOMPARE(m_hotspot->title, QStringLiteral("Second"));
-    QCOMPARE(m_fixture->steps(), QStringList({"Modify Hotspot", "Modify Hotspot"}));
+    QCOMPARE(m_fixture->steps(), QStringList({ "Modify Hotspot", "Modify Hotspot" }));
     QCOMPARE(m_fixture->code(0), 5);
     QCOMPARE(m_fixture->code(1), 5);
     // Every keystroke of the description is an edit; they merge into one step.
@@ -253,7 +253,7 @@ void TestHotspotPropertiesWidget::linkTypeSwitch()
     m_fixture->controller->clearUndoStack();
     const QString before = m_fixture->text();
     fields().typeCombo->setCurrentIndex(fields().typeCombo->findData(to));
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Hotspot"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Hotspot" });
     QCOMPARE(m_fixture->code(0), 7);
     QCOMPARE(int(m_hotspot->linkType), to);
     QCOMPARE(m_hotspot->url, kept ? QStringLiteral("https://example.org/page") : QString());
@@ -274,7 +274,7 @@ void TestHotspotPropertiesWidget::videoSourceAlone()
     fields().sourceCombo->setCurrentIndex(fields().sourceCombo->findData(int(HotspotLinkSubVideoUrl)));
     QCOMPARE(m_hotspot->linkSubType, HotspotLinkSubVideoUrl);
     QCOMPARE(m_hotspot->url, QString());
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Hotspot"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Hotspot" });
     QCOMPARE(m_fixture->code(0), 8);
     QVERIFY(!m_fixture->controller->isClean());
     QVERIFY(m_fixture->undoAllGivesBack(before));
@@ -299,7 +299,7 @@ void TestHotspotPropertiesWidget::reuseBoxes()
     QVERIFY(m_panel->reuseStateBox->isVisible());
     QTest::mouseClick(m_panel->reuseStateBox, Qt::LeftButton, {}, QPoint(5, m_panel->reuseStateBox->height() / 2));
     QVERIFY(m_hotspot->reuseState);
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Hotspot"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Hotspot" });
     QCOMPARE(m_fixture->code(0), 12);
     // The refresh after undo fills the box again and sends nothing.
     m_fixture->stack()->undo();
@@ -321,7 +321,7 @@ void TestHotspotPropertiesWidget::customPropertyValues()
     QCOMPARE(m_hotspot->customProps.size(), 2);
     QCOMPARE(m_hotspot->customProps.last()->variableName, QStringLiteral("colour"));
     QCOMPARE(m_hotspot->customProps.last()->propValue, QStringLiteral("red"));
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Hotspot"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Hotspot" });
     QCOMPARE(m_fixture->code(0), 23);
     // A held value changes in place.
     m_panel->slotCustomPropertyValueEdited(QStringLiteral("price"), QStringLiteral("13"));
@@ -351,7 +351,7 @@ void TestHotspotPropertiesWidget::customPropertyDefinitions()
     // A property made in this panel is a hotspot property: a row for every hotspot.
     emit set->signalPropertyCreated(QStringLiteral("size"), VariableTypeText, QStringLiteral("Size"),
                                     VariablePropertyTypeHotspot, QStringLiteral("M"));
-    QCOMPARE(m_fixture->steps(), QStringList{"Add Custom Property"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Add Custom Property" });
     QCOMPARE(set->edits().size(), rows + 1);
     m_panel->setActiveHotspotElement(hotspot(true));
     QCOMPARE(set->edits().size(), rows + 1);
@@ -364,9 +364,9 @@ void TestHotspotPropertiesWidget::customPropertyDefinitions()
     emit set->signalPropertyDefaultValueEdited(QStringLiteral("size"), QStringLiteral("Sizes"), QStringLiteral("S"));
     // Deleting the definition keeps the hotspot's value.
     emit set->signalPropertyDeleted(QStringLiteral("size"));
-    QCOMPARE(m_fixture->steps(), QStringList({"Add Custom Property", "Modify Hotspot",
-                                              "Modify Custom Property Description",
-                                              "Modify Custom Property Default Value", "Delete Custom Property"}));
+    QCOMPARE(m_fixture->steps(),
+             QStringList({ "Add Custom Property", "Modify Hotspot", "Modify Custom Property Description",
+                           "Modify Custom Property Default Value", "Delete Custom Property" }));
     QCOMPARE(set->edits().size(), rows);
     QCOMPARE(m_hotspot->getCustomPropIndex(QStringLiteral("size")), 1);
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
@@ -376,8 +376,8 @@ void TestHotspotPropertiesWidget::customPropertyDefinitions()
 void TestHotspotPropertiesWidget::videoTitle_data()
 {
     QTest::addColumn<bool>("polygon");
-    QTest::addColumn<QString>("title");  // the hotspot's title before
-    QTest::addColumn<int>("status");     // of the stand-in's answer
+    QTest::addColumn<QString>("title"); // the hotspot's title before
+    QTest::addColumn<int>("status");    // of the stand-in's answer
     QTest::addColumn<QString>("expected");
     QTest::newRow("point without title") << false << QString() << 200 << "Tube";
     QTest::newRow("point with a title keeps it") << false << "Mine" << 200 << "Mine";
@@ -394,8 +394,8 @@ void TestHotspotPropertiesWidget::videoTitle()
     QVERIFY(standIn.isListening());
     QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::YoutubeDataApi, standIn.base()));
     QSettings().setValue("general/youtubeapikey", "AIzaTestKey_0123456789-abcdefghijklmnop");
-    standIn.answers["/youtube/v3/videos"] = {
-        StandIn::Answer{status, "{\"items\":[{\"id\":\"x\",\"snippet\":{\"title\":\"Tube\"}}]}"}};
+    standIn.answers["/youtube/v3/videos"] = { StandIn::Answer{
+        status, "{\"items\":[{\"id\":\"x\",\"snippet\":{\"title\":\"Tube\"}}]}" } };
 
     make(polygon);
     m_hotspot->title = title;
@@ -409,12 +409,12 @@ void TestHotspotPropertiesWidget::videoTitle()
     fields().videoIdEdit->setVideoId(QStringLiteral("dQw4w9WgXcQ"));
     emit fields().videoIdEdit->editingFinished();
     QCOMPARE(m_hotspot->url, QStringLiteral("dQw4w9WgXcQ"));
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Hotspot"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Hotspot" });
     QCOMPARE(m_fixture->code(0), 8);
     if (expected == QLatin1String("Tube")) {
         QTRY_COMPARE_WITH_TIMEOUT(m_hotspot->title, expected, 10000);
         // The title is a step of its own that undo takes away.
-        QCOMPARE(m_fixture->steps(), QStringList({"Modify Hotspot", "Modify Hotspot"}));
+        QCOMPARE(m_fixture->steps(), QStringList({ "Modify Hotspot", "Modify Hotspot" }));
         QCOMPARE(m_fixture->code(1), 5);
         QCOMPARE(fields().titleEdit->text(), expected);
         m_fixture->stack()->undo();
@@ -479,8 +479,8 @@ void TestHotspotPropertiesWidget::screenshots_data()
 {
     QTest::addColumn<bool>("polygon");
     QTest::addColumn<bool>("dark");
-    for (bool polygon : {false, true})
-        for (bool dark : {true, false})
+    for (bool polygon : { false, true })
+        for (bool dark : { true, false })
             QTest::addRow("%s %s", polygon ? "polygon" : "point", dark ? "dark" : "light") << polygon << dark;
 }
 

@@ -88,7 +88,7 @@ void TestLevelsPropertiesWidget::blackAgainstWhite()
     typeAndEnter(field<QLineEdit>("blackPoint"), typed);
     QCOMPARE(m_fixture->stack()->count(), steps);
     if (steps) {
-        QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Levels Black Point")});
+        QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Levels Black Point") });
         QCOMPARE(m_fixture->code(0), int(LevelsBlackPoint));
         QCOMPARE(stored()->blackPoint(), 245);
         QVERIFY(m_fixture->undoAllGivesBack(m_before));
@@ -107,7 +107,7 @@ void TestLevelsPropertiesWidget::gammaHundredths()
     m_panel->slotPropertyEdited();
     QCOMPARE(m_fixture->stack()->count(), 0);
     typeAndEnter(field<QLineEdit>("gamma"), QStringLiteral("1.01"));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Levels Gamma")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Levels Gamma") });
     QCOMPARE(m_fixture->code(0), int(LevelsGamma));
     QVERIFY(m_fixture->undoAllGivesBack(before));
 }
@@ -137,7 +137,7 @@ void TestLevelsPropertiesWidget::slidersInOneTick()
     }
     QTRY_COMPARE(m_fixture->stack()->count(), 1);
     QTest::qWait(250);
-    QCOMPARE(m_fixture->steps(), QStringList{text});
+    QCOMPARE(m_fixture->steps(), QStringList{ text });
     QCOMPARE(m_fixture->code(0), code);
     QCOMPARE(field<QSpinBox>("temperature")->value(), 12);
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
@@ -195,7 +195,7 @@ void TestLevelsPropertiesWidget::eyedropper()
     QCOMPARE(m_fixture->stack()->count(), 0);
     // The first (unprocessed) colour counts, the displayed one not.
     m_panel->setSampledColor(QColor(200, 160, 120), QColor(0, 255, 0));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Pick Neutral Color")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Pick Neutral Color") });
     QCOMPARE(m_fixture->code(0), int(LevelsNeutralColor));
     float temperature = 0;
     float tint = 0;
@@ -210,10 +210,10 @@ void TestLevelsPropertiesWidget::disabledFields()
 {
     auto *enable = field<QCheckBox>("enable");
     QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(5, enable->height() / 2));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Disable Levels")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Disable Levels") });
     QCOMPARE(m_fixture->code(0), int(LevelsEnable));
-    for (const char *name : {"reset", "histogram", "blackPoint", "gamma", "whitePoint", "temperatureSlider",
-                             "tintSlider", "temperature", "tint", "eyedropper"})
+    for (const char *name : { "reset", "histogram", "blackPoint", "gamma", "whitePoint", "temperatureSlider",
+                              "tintSlider", "temperature", "tint", "eyedropper" })
         QVERIFY2(!m_panel->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
 }
 

@@ -30,7 +30,10 @@ private:
     void make(int columns = 24, int rows = 1);
     template <typename T> T *field(const char *name) { return m_panel->findChild<T *>(QLatin1String(name)); }
     QSharedPointer<ZvObjectElementMaskPoly> mask() const;
-    void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2)); }
+    void click(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+    }
 
     QScopedPointer<ProjectTestScope> m_scope;
     QScopedPointer<PropertiesFixture> m_fixture;
@@ -83,11 +86,16 @@ void TestMaskPropertiesWidget::settings_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("code");
-    QTest::newRow("enable") << "enable" << "Disable Masks" << int(MasksEnable);
-    QTest::newRow("top") << "top" << "Modify Mask Top Border" << int(MasksTop);
-    QTest::newRow("bottom") << "bottom" << "Modify Mask Bottom Border" << int(MasksBottom);
-    QTest::newRow("left") << "left" << "Modify Mask Left Border" << int(MasksLeft);
-    QTest::newRow("right") << "right" << "Modify Mask Right Border" << int(MasksRight);
+    QTest::newRow("enable") << "enable"
+                            << "Disable Masks" << int(MasksEnable);
+    QTest::newRow("top") << "top"
+                         << "Modify Mask Top Border" << int(MasksTop);
+    QTest::newRow("bottom") << "bottom"
+                            << "Modify Mask Bottom Border" << int(MasksBottom);
+    QTest::newRow("left") << "left"
+                          << "Modify Mask Left Border" << int(MasksLeft);
+    QTest::newRow("right") << "right"
+                           << "Modify Mask Right Border" << int(MasksRight);
 }
 
 void TestMaskPropertiesWidget::settings()
@@ -98,7 +106,7 @@ void TestMaskPropertiesWidget::settings()
     make();
     // The fixture stores enable on (set before the text was taken) and the top border.
     click(m_panel->findChild<QCheckBox *>(name));
-    QCOMPARE(m_fixture->steps(), QStringList{text});
+    QCOMPARE(m_fixture->steps(), QStringList{ text });
     QCOMPARE(m_fixture->code(0), code);
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
 }
@@ -120,7 +128,7 @@ void TestMaskPropertiesWidget::reuseFlags()
     m_fixture->project->states = 2; // the state controls show from two states on
     m_panel->updateControls();
     click(m_panel->findChild<QCheckBox *>(name));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Mask Polygon")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Mask Polygon") });
     QCOMPARE(m_fixture->code(0), code);
     m_fixture->project->states = 1;
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
@@ -146,9 +154,9 @@ void TestMaskPropertiesWidget::copyToColumns()
     const int elementsBefore = m_fixture->project->elements.size();
 
     click(field<QPushButton>("copyColumns"));
-    QCOMPARE(m_scope->boxes, QStringList{QStringLiteral("Copy Mask|This will create a copy of the mask in every "
-                                                        "column.\nAre you sure?")});
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Copy mask to columns")});
+    QCOMPARE(m_scope->boxes, QStringList{ QStringLiteral("Copy Mask|This will create a copy of the mask in every "
+                                                         "column.\nAre you sure?") });
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Copy mask to columns") });
     QCOMPARE(m_fixture->project->elements.size(), elementsBefore + 23);
     QList<int> columns;
     QSet<QString> ids;
@@ -191,7 +199,7 @@ void TestMaskPropertiesWidget::declinedCopy()
 void TestMaskPropertiesWidget::rowAndStateControls()
 {
     make(8, 1);
-    for (const char *name : {"reuseRows", "copyRows", "reuseStates", "copyStates"})
+    for (const char *name : { "reuseRows", "copyRows", "reuseStates", "copyStates" })
         QVERIFY2(m_panel->findChild<QWidget *>(QLatin1String(name))->isHidden(), name);
     QVERIFY(field<QCheckBox>("reuseColumns")->isVisible());
     make(4, 2);
@@ -211,7 +219,7 @@ void TestMaskPropertiesWidget::eyedropper()
     m_panel->setSampledColor(Qt::blue, shown); // the displayed colour is the one already shown
     QCOMPARE(m_fixture->stack()->count(), 0);
     m_panel->setSampledColor(Qt::blue, Qt::red);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Masks Color")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Masks Color") });
     QCOMPARE(m_fixture->code(0), int(MasksColor));
     QCOMPARE(m_fixture->project->config->imageProcessing->masks->color(), QColor(Qt::red));
     m_panel->hide();

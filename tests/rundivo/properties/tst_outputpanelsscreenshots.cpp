@@ -38,8 +38,8 @@ void TestOutputPanelsScreenshots::panels_data()
 {
     QTest::addColumn<QString>("panel");
     QTest::addColumn<bool>("dark");
-    for (const char *panel : {"output", "viewing", "transformation"})
-        for (bool dark : {true, false})
+    for (const char *panel : { "output", "viewing", "transformation" })
+        for (bool dark : { true, false })
             QTest::addRow("%s %s", panel, dark ? "dark" : "light") << QString::fromLatin1(panel) << dark;
 }
 
@@ -65,14 +65,12 @@ void TestOutputPanelsScreenshots::panels()
         fixture.item()->setBackgroundColor(QColor(255, 0, 0));
         widget = fixture.show();
     } else {
-        fixture.dock->setActivePanel(panel == QLatin1String("viewing") ? PanelViewingParameters
-                                                                        : PanelTransformation,
+        fixture.dock->setActivePanel(panel == QLatin1String("viewing") ? PanelViewingParameters : PanelTransformation,
                                      true);
         fixture.dock->resize(500, 900);
         fixture.dock->show();
         QVERIFY(QTest::qWaitForWindowExposed(fixture.dock.data()));
-        widget = fixture.dock->panel(panel == QLatin1String("viewing") ? PanelViewingParameters
-                                                                        : PanelTransformation);
+        widget = fixture.dock->panel(panel == QLatin1String("viewing") ? PanelViewingParameters : PanelTransformation);
     }
     QVERIFY(widget);
     if (auto *groups = qobject_cast<ZvPropsPanel *>(widget)) {
@@ -86,8 +84,10 @@ void TestOutputPanelsScreenshots::panels()
     QApplication::processEvents();
     const QImage shot = widget->grab().toImage();
     if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
-        shot.save(QDir(qEnvironmentVariable("ZV_SCREENSHOT_DIR"))
-                      .filePath(QStringLiteral("%1-%2.png").arg(panel, dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        shot.save(
+            QDir(qEnvironmentVariable("ZV_SCREENSHOT_DIR"))
+                .filePath(
+                    QStringLiteral("%1-%2.png").arg(panel, dark ? QStringLiteral("dark") : QStringLiteral("light"))));
 
     // The colour set: the panel's background.
     const int lightness = shot.pixelColor(shot.width() - 3, shot.height() - 3).lightness();

@@ -4,8 +4,8 @@
 #include "outputtesting.h"
 
 #include "export/gui/htmltemplateform.h"
-#include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectcrop.h"
+#include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectoutputflash.h"
 #include "project/config/rdvconfigobjectoutputleveltile.h"
 #include "project/config/rdvconfigobjectoutputmenulink.h"
@@ -30,9 +30,9 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -141,10 +141,7 @@ void TestOutputPropertiesWidget::init()
     m_fixture->before = props().text();
 }
 
-void TestOutputPropertiesWidget::cleanup()
-{
-    m_fixture.reset();
-}
+void TestOutputPropertiesWidget::cleanup() { m_fixture.reset(); }
 
 void TestOutputPropertiesWidget::clickGroupCheck(QGroupBox *box)
 {
@@ -204,20 +201,18 @@ void TestOutputPropertiesWidget::comboItems_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QVariantList>("data");
-    QTest::newRow("autoPlayMode") << "autoPlayMode"
-                                  << QStringList{"Off", "Rotate", "Ping-Pong", "Rotate Once"}
-                                  << QVariantList{0, 1, 2, 3};
-    QTest::newRow("polygonViewMode")
-        << "polygonViewMode"
-        << QStringList{"Always Hidden", "Always Visible", "Show Current", "Show All", "Disabled"}
-        << QVariantList{0, 1, 2, 3, -1};
-    QTest::newRow("imageScaling") << "imageScaling"
-                                  << QStringList{"Min", "Max", "Horizontal", "Vertical", "None"}
-                                  << QVariantList{1, 2, 3, 4, 0};
-    QTest::newRow("levelTileFilename")
-        << "levelTileFilename"
-        << QStringList{"tiles/c%c_l%r_%y_%x.jpg", "tiles/cf_%C/l%L/%00Y_%00X.jpg", "tiles/cf_%c/l_%l/c_%x/tile_%y.jpg"}
-        << QVariantList{QVariant(), QVariant(), QVariant()};
+    QTest::newRow("autoPlayMode") << "autoPlayMode" << QStringList{ "Off", "Rotate", "Ping-Pong", "Rotate Once" }
+                                  << QVariantList{ 0, 1, 2, 3 };
+    QTest::newRow("polygonViewMode") << "polygonViewMode"
+                                     << QStringList{ "Always Hidden", "Always Visible", "Show Current", "Show All",
+                                                     "Disabled" }
+                                     << QVariantList{ 0, 1, 2, 3, -1 };
+    QTest::newRow("imageScaling") << "imageScaling" << QStringList{ "Min", "Max", "Horizontal", "Vertical", "None" }
+                                  << QVariantList{ 1, 2, 3, 4, 0 };
+    QTest::newRow("levelTileFilename") << "levelTileFilename"
+                                       << QStringList{ "tiles/c%c_l%r_%y_%x.jpg", "tiles/cf_%C/l%L/%00Y_%00X.jpg",
+                                                       "tiles/cf_%c/l_%l/c_%x/tile_%y.jpg" }
+                                       << QVariantList{ QVariant(), QVariant(), QVariant() };
 }
 
 void TestOutputPropertiesWidget::comboItems()
@@ -388,9 +383,10 @@ void TestOutputPropertiesWidget::groupsStartClosed()
 
 void TestOutputPropertiesWidget::colourAlpha()
 {
-    for (const char *name : {"hotspotTextColor", "hotspotBackgroundColor", "hotspotBorderColor", "imageBackgroundColor"})
+    for (const char *name :
+         { "hotspotTextColor", "hotspotBackgroundColor", "hotspotBorderColor", "imageBackgroundColor" })
         QVERIFY2(!field<ZvColorButton>(name)->useAlpha(), name);
-    for (const char *name : {"polygonBackgroundColor", "polygonBorderColor"})
+    for (const char *name : { "polygonBackgroundColor", "polygonBorderColor" })
         QVERIFY2(field<ZvColorButton>(name)->useAlpha(), name);
 }
 
@@ -467,7 +463,7 @@ void TestOutputPropertiesWidget::fieldEdits()
     QWidget *widget = field<QWidget>(name.toLatin1().constData());
     QVERIFY(widget);
     edit(widget);
-    QCOMPARE(props().steps(), QStringList{QStringLiteral("Modify HTML5 Output")});
+    QCOMPARE(props().steps(), QStringList{ QStringLiteral("Modify HTML5 Output") });
     QCOMPARE(props().code(0), code);
     QVERIFY(props().text() != m_fixture->before);
     QVERIFY(props().undoAllGivesBack(m_fixture->before));
@@ -548,10 +544,18 @@ void TestOutputPropertiesWidget::pageFormat_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("htm to html") << "output/index.htm" << "html" << "output/index.html";
-    QTest::newRow("no suffix") << "output/index" << "html" << "output/index.html";
-    QTest::newRow("dot in the folder") << "my.site/index" << "html" << "my.site/index.html";
-    QTest::newRow("any keeps the name") << "output/index.htm" << "*" << "output/index.htm";
+    QTest::newRow("htm to html") << "output/index.htm"
+                                 << "html"
+                                 << "output/index.html";
+    QTest::newRow("no suffix") << "output/index"
+                               << "html"
+                               << "output/index.html";
+    QTest::newRow("dot in the folder") << "my.site/index"
+                                       << "html"
+                                       << "my.site/index.html";
+    QTest::newRow("any keeps the name") << "output/index.htm"
+                                        << "*"
+                                        << "output/index.htm";
 }
 
 void TestOutputPropertiesWidget::pageFormat()
@@ -592,7 +596,7 @@ void TestOutputPropertiesWidget::templates()
     m_fixture->writeTemplate("gamma.zvt", "<?zvf form.addCheckBox(\"shared\", \"Shared\", true); ?>x");
     m_fixture->writeTemplate("broken.zvt", "<?zvf throw new Error(\"form broke\"); ?>x");
     item()->html->setHtmlTemplate(QStringLiteral("alpha.zvt"));
-    item()->html->setTemplateValues({{QStringLiteral("shared"), QStringLiteral("true")}});
+    item()->html->setTemplateValues({ { QStringLiteral("shared"), QStringLiteral("true") } });
     m_fixture->followItems = false;
     m_panel->updateOutput();
     m_fixture->followItems = true;
@@ -606,7 +610,7 @@ void TestOutputPropertiesWidget::templates()
 
     // Switching carries the shared value over and corrects the page suffix in one step.
     templates->setCurrentIndex(templates->findText(QStringLiteral("beta.zvt")));
-    QCOMPARE(props().steps(), QStringList{QStringLiteral("Modify HTML5 Output")});
+    QCOMPARE(props().steps(), QStringList{ QStringLiteral("Modify HTML5 Output") });
     QCOMPARE(props().code(0), 53);
     QCOMPARE(item()->html->htmlTemplate(), QStringLiteral("beta.zvt"));
     QCOMPARE(item()->html->filename(), QStringLiteral("index0.php"));
@@ -647,7 +651,7 @@ void TestOutputPropertiesWidget::editTemplate()
                                            "form.addSpinBox(\"count\", \"Count\", 3, 0, 10);\n"
                                            "form.addColorButton(\"tint\", \"Tint\", \"#102030\");\n"
                                            "form.addOutputFormat(\"HTML (.html)\", \"html\"); ?>x");
-    item()->html->setTemplateValues({{QStringLiteral("count"), QStringLiteral("3")}});
+    item()->html->setTemplateValues({ { QStringLiteral("count"), QStringLiteral("3") } });
     m_fixture->followItems = false;
     m_panel->updateOutput();
     m_fixture->followItems = true;
@@ -710,7 +714,7 @@ void TestOutputPropertiesWidget::clampedValueStaysStored()
 
 void TestOutputPropertiesWidget::autoLevelsDeletes()
 {
-    for (int width : {2000, 1000, 500})
+    for (int width : { 2000, 1000, 500 })
         item()->addNewLevelTile()->setWidth(width);
     m_fixture->followItems = false;
     m_panel->updateOutput();
@@ -719,7 +723,7 @@ void TestOutputPropertiesWidget::autoLevelsDeletes()
     const QString before = props().text();
     QVERIFY(field<QRadioButton>("levelsManual")->isChecked());
     edit(field<QRadioButton>("levelsAuto"));
-    QCOMPARE(props().steps(), QStringList{QStringLiteral("Delete Multi Res Levels")});
+    QCOMPARE(props().steps(), QStringList{ QStringLiteral("Delete Multi Res Levels") });
     QCOMPARE(props().code(0), 12);
     QVERIFY(item()->levelTiles.isEmpty());
     edit(field<QRadioButton>("levelsManual"));
@@ -779,12 +783,12 @@ void TestOutputPropertiesWidget::undoRedoShowsStandingItem()
 
 void TestOutputPropertiesWidget::levelRanges()
 {
-    for (int width : {2000, 1000, 500})
+    for (int width : { 2000, 1000, 500 })
         item()->addNewLevelTile()->setWidth(width);
     m_fixture->followItems = false;
     m_panel->updateOutput();
     auto *table = field<LevelsEditTabel>("levelsTable");
-    const int expected[3][2] = {{1001, 100000}, {501, 1999}, {1, 999}};
+    const int expected[3][2] = { { 1001, 100000 }, { 501, 1999 }, { 1, 999 } };
     for (int row = 0; row < 3; ++row) {
         table->editCell(row);
         QCOMPARE(table->editor()->minimum(), expected[row][0]);
@@ -806,7 +810,7 @@ void TestOutputPropertiesWidget::addAndEditLevels()
     field<QRadioButton>("levelsManual")->setChecked(true);
     // The first level takes the image width: the project's crop of 1000 x 500.
     QTest::mouseDClick(table, Qt::LeftButton, {}, QPoint(table->width() / 2, table->rowHeight + table->rowHeight / 2));
-    QCOMPARE(props().steps(), QStringList{QStringLiteral("Add Multi Res Level")});
+    QCOMPARE(props().steps(), QStringList{ QStringLiteral("Add Multi Res Level") });
     QCOMPARE(props().code(0), 12);
     QCOMPARE(item()->levelTiles.size(), 1);
     QCOMPARE(item()->levelTiles[0]->width(), 1000);
@@ -856,7 +860,7 @@ void TestOutputPropertiesWidget::unknownImageSizeAddsNoLevel()
 
 void TestOutputPropertiesWidget::menuLinks()
 {
-    for (const char *name : {"a", "b", "c"})
+    for (const char *name : { "a", "b", "c" })
         item()->insertMenuLink(99, QLatin1String(name), QStringLiteral("https://example.org/") + QLatin1String(name));
     m_fixture->followItems = false;
     m_panel->updateOutput();
@@ -875,13 +879,13 @@ void TestOutputPropertiesWidget::menuLinks()
     };
 
     table->rearrangeElement(0, 3);
-    QCOMPARE(texts(), (QStringList{"b", "c", "a"}));
+    QCOMPARE(texts(), (QStringList{ "b", "c", "a" }));
     QCOMPARE(props().steps().last(), QStringLiteral("Rearrange Menu Link"));
     QCOMPARE(props().code(0), 19);
     table->rearrangeElement(0, 4);
-    QCOMPARE(texts(), (QStringList{"c", "a", "b"}));
+    QCOMPARE(texts(), (QStringList{ "c", "a", "b" }));
     table->rearrangeElement(2, 0);
-    QCOMPARE(texts(), (QStringList{"b", "c", "a"}));
+    QCOMPARE(texts(), (QStringList{ "b", "c", "a" }));
     const int steps = props().stack()->count();
     table->rearrangeElement(0, 1); // where it stands: nothing
     QCOMPARE(props().stack()->count(), steps);
@@ -927,7 +931,7 @@ void TestOutputPropertiesWidget::menuLinkEditors()
     url->selectAll();
     QTest::keyClicks(url, QStringLiteral("https://example.com/shop"));
     QTest::keyClick(url, Qt::Key_Return);
-    QCOMPARE(props().steps(), QStringList{QStringLiteral("Modify Menu Link")});
+    QCOMPARE(props().steps(), QStringList{ QStringLiteral("Modify Menu Link") });
     QCOMPARE(item()->menuLinks[0]->url(), QStringLiteral("https://example.com/shop"));
     QCOMPARE(item()->menuLinks[0]->text(), QStringLiteral("Shop"));
     // The focus loss after Return sends nothing more.

@@ -100,7 +100,7 @@ void TestProjectPropertiesWidget::initTestCase()
         return m_answer;
     });
     QSettings settings;
-    for (const char *group : {"Project Dimensions", "Input", "Translations"})
+    for (const char *group : { "Project Dimensions", "Input", "Translations" })
         settings.setValue(ZvPropsPanel::openStateKey(QLatin1String(group)), true);
 }
 
@@ -140,7 +140,8 @@ void TestProjectPropertiesWidget::fill(int columns, int rows, int states, int fi
     input()->setRows(rows);
     input()->setStates(states);
     for (int i = 0; i < project->images.size(); ++i)
-        project->images[i]->fileName = i < filled ? m_fixture->source.path(QStringLiteral("f%1.jpg").arg(i)) : QString();
+        project->images[i]->fileName =
+            i < filled ? m_fixture->source.path(QStringLiteral("f%1.jpg").arg(i)) : QString();
     m_panel->updateValues();
 }
 
@@ -194,7 +195,7 @@ void TestProjectPropertiesWidget::dimensionCodes()
     typeAndEnter(field<QSpinBox>("rows"), QString::number(rows));
     typeAndEnter(field<QSpinBox>("states"), QString::number(states));
     QTest::mouseClick(field<QPushButton>("update"), Qt::LeftButton);
-    QCOMPARE(m_fixture->steps(), QStringList{text});
+    QCOMPARE(m_fixture->steps(), QStringList{ text });
     QCOMPARE(m_fixture->code(0), code);
     QCOMPARE(m_fixture->project->rows, rows);
     QVERIFY(!field<QPushButton>("update")->isEnabled());
@@ -264,9 +265,9 @@ void TestProjectPropertiesWidget::sizeHint_data()
     QTest::addColumn<int>("filled");
     QTest::addColumn<QStringList>("links");
     QTest::newRow("7") << 8 << 1 << 7 << QStringList{};
-    QTest::newRow("12") << 12 << 1 << 12 << QStringList{"12|1", "6|2"};
-    QTest::newRow("24 in 2 states") << 12 << 2 << 24 << QStringList{"12|1|2", "6|2|2", "4|3|2", "3|4|2"};
-    QTest::newRow("36") << 36 << 1 << 36 << QStringList{"36|1", "18|2", "12|3", "9|4", "6|6"};
+    QTest::newRow("12") << 12 << 1 << 12 << QStringList{ "12|1", "6|2" };
+    QTest::newRow("24 in 2 states") << 12 << 2 << 24 << QStringList{ "12|1|2", "6|2|2", "4|3|2", "3|4|2" };
+    QTest::newRow("36") << 36 << 1 << 36 << QStringList{ "36|1", "18|2", "12|3", "9|4", "6|6" };
 }
 
 void TestProjectPropertiesWidget::sizeHint()
@@ -321,7 +322,7 @@ void TestProjectPropertiesWidget::typeChangeAndUndo()
     auto *type = field<QComboBox>("type");
     type->setFocus();
     QTest::keyClick(type, Qt::Key_Down);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Input Type")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Input Type") });
     QCOMPARE(m_fixture->code(0), int(InputType));
     QVERIFY(field<QLineEdit>("pattern")->isVisible());
     QVERIFY(m_fixture->project->images[0]->fileName != firstName); // named by the pattern now
@@ -336,11 +337,11 @@ void TestProjectPropertiesWidget::previewRows_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("states");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("1 x 1 x 1") << 1 << 1 << 1 << QStringList{"Column 0, Row 0:"};
-    QTest::newRow("4 x 1 x 1") << 4 << 1 << 1 << QStringList{"Column 0, Row 0:", "Column 3, Row 0:"};
+    QTest::newRow("1 x 1 x 1") << 1 << 1 << 1 << QStringList{ "Column 0, Row 0:" };
+    QTest::newRow("4 x 1 x 1") << 4 << 1 << 1 << QStringList{ "Column 0, Row 0:", "Column 3, Row 0:" };
     QTest::newRow("4 x 2 x 3") << 4 << 2 << 3
-                               << QStringList{"Column 0, Row 0:", "Column 3, Row 0:", "Column 3, Row 1:",
-                                              "Column 3, Row 1, State 2:"};
+                               << QStringList{ "Column 0, Row 0:", "Column 3, Row 0:", "Column 3, Row 1:",
+                                               "Column 3, Row 1, State 2:" };
 }
 
 void TestProjectPropertiesWidget::previewRows()
@@ -392,9 +393,9 @@ void TestProjectPropertiesWidget::previewLink()
     QVERIFY(recorder.opened.isEmpty());
     QVERIFY(preview->text().contains(sequencePatternDocumentation().toHtmlEscaped()));
     emit preview->linkActivated(sequencePatternDocumentation());
-    QCOMPARE(recorder.opened, QList<QUrl>{QUrl(sequencePatternDocumentation())});
+    QCOMPARE(recorder.opened, QList<QUrl>{ QUrl(sequencePatternDocumentation()) });
     QCOMPARE(recorder.opened.at(0).scheme(), QStringLiteral("https"));
-    for (const char *scheme : {"https", "http", "file"})
+    for (const char *scheme : { "https", "http", "file" })
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
@@ -442,9 +443,9 @@ void TestProjectPropertiesWidget::patternTest()
     QVERIFY(writeTestFile(m_fixture->source.path(QStringLiteral("all/p0.jpg")), "x"));
     typeAndEnter(field<QSpinBox>("columns"), QStringLiteral("1"));
     m_scope->boxes.clear();
-    auto result = ProjectPropertiesWidget::testPattern(QStringLiteral("'p' + column + '.jpg'"),
-                                                      m_fixture->source.path(QStringLiteral("all")), 1, 1, 1,
-                                                      nullptr, nullptr);
+    auto result =
+        ProjectPropertiesWidget::testPattern(QStringLiteral("'p' + column + '.jpg'"),
+                                             m_fixture->source.path(QStringLiteral("all")), 1, 1, 1, nullptr, nullptr);
     QVERIFY(result.missing.isEmpty());
     QVERIFY(!result.canceled);
 }
@@ -461,7 +462,7 @@ void TestProjectPropertiesWidget::sequenceFolder()
     m_fixture->project->setProjectFilename(first.filePath(QStringLiteral("a.rdvx")));
     m_panel->updateValues();
     dropFolder(first.filePath(QStringLiteral("seq")));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Files Path")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Files Path") });
     QCOMPARE(m_fixture->code(0), int(InputBasePath));
     QCOMPARE(m_fixture->project->config->basePath(), QStringLiteral("seq"));
     QCOMPARE(m_fixture->project->basePath(true), first.filePath(QStringLiteral("seq")) + QLatin1Char('/'));

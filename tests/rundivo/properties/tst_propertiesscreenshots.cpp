@@ -37,7 +37,7 @@ void TestPropertiesScreenshots::initTestCase()
     initObjectConfigMaps();
     m_light = QApplication::palette();
     QSettings settings;
-    for (const char *group : {"Project Dimensions", "Input", "Translations"})
+    for (const char *group : { "Project Dimensions", "Input", "Translations" })
         settings.setValue(ZvPropsPanel::openStateKey(QLatin1String(group)), true);
 }
 
@@ -46,9 +46,9 @@ void TestPropertiesScreenshots::panels_data()
     QTest::addColumn<QString>("panel");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("dark");
-    for (const char *panel : {"project", "crop", "levels", "sharpen", "masks"})
-        for (bool enabled : {true, false})
-            for (bool dark : {true, false})
+    for (const char *panel : { "project", "crop", "levels", "sharpen", "masks" })
+        for (bool enabled : { true, false })
+            for (bool dark : { true, false })
                 QTest::addRow("%s %s %s", panel, enabled ? "enabled" : "disabled", dark ? "dark" : "light")
                     << QString::fromLatin1(panel) << enabled << dark;
 }
@@ -74,7 +74,8 @@ void TestPropertiesScreenshots::panels()
     processing->levels->setEnable(enabled);
     processing->sharpen->setEnable(enabled);
     processing->masks->setEnable(enabled);
-    fixture.project->currentImage = QSharedPointer<ZvImage>::create(QImage(QStringLiteral(":/images/Toolbar_Object.png")));
+    fixture.project->currentImage =
+        QSharedPointer<ZvImage>::create(QImage(QStringLiteral(":/images/Toolbar_Object.png")));
 
     QScopedPointer<QWidget> widget;
     if (panel == QLatin1String("project")) {
@@ -112,8 +113,9 @@ void TestPropertiesScreenshots::panels()
 
     if (panel == QLatin1String("project")) {
         QCOMPARE(widget->findChild<QSpinBox *>(QStringLiteral("columns"))->text(), QStringLiteral("8"));
-        QVERIFY(widget->findChild<QLabel *>(QStringLiteral("sizeHint"))->text().startsWith(
-            QStringLiteral("The project contains 6 images.")));
+        QVERIFY(widget->findChild<QLabel *>(QStringLiteral("sizeHint"))
+                    ->text()
+                    .startsWith(QStringLiteral("The project contains 6 images.")));
         QCOMPARE(widget->findChild<QSpinBox *>(QStringLiteral("columns"))->isEnabled(), enabled);
         return;
     }
@@ -128,8 +130,8 @@ void TestPropertiesScreenshots::panels()
         // The histogram's frame: colour A of the state and colour set.
         auto *histogram = static_cast<LevelsPropertiesWidget *>(widget.data())->histogram();
         const QPoint frame = histogram->mapTo(widget.data(), QPoint(9, 60));
-        const QColor expected = enabled ? QColor(Qt::darkGray)
-                                        : (dark ? QColor(0x55, 0x55, 0x55) : QColor(Qt::lightGray));
+        const QColor expected =
+            enabled ? QColor(Qt::darkGray) : (dark ? QColor(0x55, 0x55, 0x55) : QColor(Qt::lightGray));
         QCOMPARE(shot.pixel(frame), expected.rgb());
         QVERIFY(histogram->hasHistogram());
     }

@@ -61,11 +61,11 @@ void TestSharpenPropertiesWidget::enable()
     auto *box = field<QCheckBox>("enable");
     QVERIFY(box->isChecked()); // the fixture's sharpening is on
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Disable Sharpen")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Disable Sharpen") });
     QCOMPARE(m_fixture->code(0), int(SharpenEnable));
     QVERIFY(!field<QSlider>("amountSlider")->isEnabled());
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-    QCOMPARE(m_fixture->steps(), (QStringList{QStringLiteral("Disable Sharpen"), QStringLiteral("Enable Sharpen")}));
+    QCOMPARE(m_fixture->steps(), (QStringList{ QStringLiteral("Disable Sharpen"), QStringLiteral("Enable Sharpen") }));
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
 }
 
@@ -74,7 +74,7 @@ void TestSharpenPropertiesWidget::typedAmountMerges()
     typeAndEnter(field<QDoubleSpinBox>("amount"), QStringLiteral("75"));
     QCOMPARE(field<QSlider>("amountSlider")->value(), 750);
     QCOMPARE(stored()->amount(), 75.0);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Sharpen Amount")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Sharpen Amount") });
     QCOMPARE(m_fixture->code(0), int(SharpenAmount));
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
     QCOMPARE(field<QDoubleSpinBox>("amount")->value(), 50.0);
@@ -94,8 +94,7 @@ void TestSharpenPropertiesWidget::radiusDragAppliesOnRelease()
     const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
     const int span = groove.width() - handle.width();
     const QPoint start = handle.center();
-    const QPoint target(groove.x() + handle.width() / 2 + QStyle::sliderPositionFromValue(0, 50, 17, span),
-                        start.y());
+    const QPoint target(groove.x() + handle.width() / 2 + QStyle::sliderPositionFromValue(0, 50, 17, span), start.y());
 
     QTest::mousePress(slider, Qt::LeftButton, {}, start);
     for (int x = start.x(); x <= target.x(); x += 3) {
@@ -111,7 +110,7 @@ void TestSharpenPropertiesWidget::radiusDragAppliesOnRelease()
 
     QCOMPARE(slider->value(), 17);
     QCOMPARE(field<QDoubleSpinBox>("radius")->value(), 1.7);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Sharpen Radius")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Sharpen Radius") });
     QCOMPARE(m_fixture->code(0), int(SharpenRadius));
     QCOMPARE(stored()->radius(), 1.7);
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
@@ -123,7 +122,7 @@ void TestSharpenPropertiesWidget::threshold()
     m_panel->slotPropertyEdited(); // 0 against 0
     QCOMPARE(m_fixture->stack()->count(), 0);
     typeAndEnter(field<QDoubleSpinBox>("threshold"), QStringLiteral("0.1"));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Sharpen Threshold")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Sharpen Threshold") });
     QCOMPARE(m_fixture->code(0), int(SharpenThreshold));
     QCOMPARE(stored()->threshold(), 0.1);
 }
@@ -151,9 +150,9 @@ void TestSharpenPropertiesWidget::reset()
 void TestSharpenPropertiesWidget::disabledFields()
 {
     QTest::mouseClick(field<QCheckBox>("enable"), Qt::LeftButton, {}, QPoint(5, 5));
-    for (const char *name : {"amountSlider", "radiusSlider", "thresholdSlider"})
+    for (const char *name : { "amountSlider", "radiusSlider", "thresholdSlider" })
         QVERIFY2(!field<QSlider>(name)->isEnabled(), name);
-    for (const char *name : {"amount", "radius", "threshold"})
+    for (const char *name : { "amount", "radius", "threshold" })
         QVERIFY2(!field<QDoubleSpinBox>(name)->isEnabled(), name);
     QVERIFY(field<QPushButton>("reset")->isEnabled());
     QVERIFY(field<QCheckBox>("enable")->isEnabled());

@@ -117,7 +117,7 @@ void TestTransformationPropertiesWidget::visibility()
     QCOMPARE(shown("translationBox"), model);
     QCOMPARE(shown("rotationBox"), model);
     QCOMPARE(shown("scale"), model);
-    for (const char *name : {"individualBox", "dewobbleBox", "translationBox", "rotationBox", "scale"})
+    for (const char *name : { "individualBox", "dewobbleBox", "translationBox", "rotationBox", "scale" })
         QCOMPARE(field<QWidget>(name)->isEnabled(), enabled);
     QCOMPARE(m_fixture->stack()->count(), 0); // filling sends nothing
 }
@@ -129,7 +129,7 @@ void TestTransformationPropertiesWidget::enable()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QCOMPARE(m_fixture->steps(),
-             (QStringList{QStringLiteral("Enable Transformations"), QStringLiteral("Disable Transformations")}));
+             (QStringList{ QStringLiteral("Enable Transformations"), QStringLiteral("Disable Transformations") }));
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
 }
 
@@ -139,7 +139,7 @@ void TestTransformationPropertiesWidget::individualStepsMerge()
     m_fixture->project->setCurrentView(2, 0, 0); // the fixture's offset 4, 5
     QCOMPARE(field<QSpinBox>("individualX")->value(), 4);
     step("individualX", 5);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Individual Offset")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Individual Offset") });
     const RdvConfigObjectTransformIndividual *stored = transform()->getIndividualTransformByRowColumnState(0, 2, 0);
     QCOMPARE(stored->offX(), 9);
     QCOMPARE(stored->offY(), 5);
@@ -158,7 +158,7 @@ void TestTransformationPropertiesWidget::dewobbleStepsMerge()
     QCOMPARE(field<QSpinBox>("majorX")->value(), 1);
     step("majorX", 3);
     step("rowY", 2);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Dewobble")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Dewobble") });
     const RdvConfigObjectTransformDewobble *stored = transform()->getDewobbleTransformByRowState(0, 0);
     QCOMPARE(stored->majorOffX(), 4);
     QCOMPARE(stored->rowOffY(), 2);
@@ -175,12 +175,13 @@ void TestTransformationPropertiesWidget::transform3d()
 {
     make(8, 1, true);
     step("rotationY", 1);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify 3D Rotation")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify 3D Rotation") });
     QCOMPARE(m_fixture->code(0), 5);
     step("rotationY", 3);
     QCOMPARE(m_fixture->steps().size(), 1);
     step("scale", 1);
-    QCOMPARE(m_fixture->steps(), (QStringList{QStringLiteral("Modify 3D Rotation"), QStringLiteral("Modify 3D Scale")}));
+    QCOMPARE(m_fixture->steps(),
+             (QStringList{ QStringLiteral("Modify 3D Rotation"), QStringLiteral("Modify 3D Scale") }));
     QCOMPARE(m_fixture->code(1), 7);
     // All seven values travel: the stored translation x of 1 and scale are kept.
     QCOMPARE(field<QDoubleSpinBox>("translationX")->value(), 1.0);

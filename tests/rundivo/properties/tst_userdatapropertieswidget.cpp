@@ -28,10 +28,7 @@
 
 namespace {
 
-QLineEdit *lineOf(ZvMarkdownHtmlLineEdit *edit)
-{
-    return edit->lineEdit;
-}
+QLineEdit *lineOf(ZvMarkdownHtmlLineEdit *edit) { return edit->lineEdit; }
 
 QStringList captions(const UserdataPropertiesWidget &panel)
 {
@@ -83,7 +80,7 @@ void TestUserdataPropertiesWidget::init()
                                  VariablePropertyTypeUserData, QStringLiteral("2.50"));
     config->addNewCustomProperty(QStringLiteral("spot"), VariableTypeText, QString(), VariablePropertyTypeHotspot,
                                  QString());
-    for (const auto &[name, value] : {std::pair<const char *, const char *>{"price", "9"}, {"spot", "s"}}) {
+    for (const auto &[name, value] : { std::pair<const char *, const char *>{ "price", "9" }, { "spot", "s" } }) {
         ZvConfigCustomPropValue *node = config->userdata->customProps->addNewCustomPropValue();
         node->setVariableName(QLatin1String(name));
         node->setPropValue(QLatin1String(value));
@@ -111,7 +108,7 @@ void TestUserdataPropertiesWidget::authorStep()
 {
     const QString before = m_fixture->text();
     typeAndEnter(m_panel->authorEdit(), QStringLiteral("Someone"));
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Author"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Author" });
     QCOMPARE(m_fixture->project->config->userdata->author(), QStringLiteral("Someone"));
     m_fixture->stack()->undo();
     QCOMPARE(m_panel->authorEdit()->text(), QStringLiteral("A"));
@@ -121,7 +118,7 @@ void TestUserdataPropertiesWidget::authorStep()
 void TestUserdataPropertiesWidget::dateAsTyped()
 {
     typeAndEnter(m_panel->dateTimeEdit(), QStringLiteral("1999"));
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Date and Time"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Date and Time" });
     QCOMPARE(m_fixture->project->config->userdata->dateTime(), QStringLiteral("1999"));
 }
 
@@ -130,14 +127,14 @@ void TestUserdataPropertiesWidget::lastDifferingFieldNamesStep()
     // The comment field holds text the project does not (typed, never committed).
     m_panel->commentEdit()->setText(QStringLiteral("draft"));
     typeAndEnter(lineOf(m_panel->titleEdit()), QStringLiteral("New title"));
-    QCOMPARE(m_fixture->steps(), QStringList{"Modify Comment"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Modify Comment" });
     QCOMPARE(m_fixture->project->config->userdata->title(), QStringLiteral("New title"));
     QCOMPARE(m_fixture->project->config->userdata->comment(), QStringLiteral("draft"));
 }
 
 void TestUserdataPropertiesWidget::addThroughButton()
 {
-    QCOMPARE(captions(*m_panel), QStringList{"Price:"});
+    QCOMPARE(captions(*m_panel), QStringList{ "Price:" });
     ZvModalSeam::setHandler([](QDialog *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("variableName"))->setText(QStringLiteral("colour"));
         dialog->findChild<QLineEdit *>(QStringLiteral("defaultText"))->setText(QStringLiteral("red"));
@@ -149,12 +146,12 @@ void TestUserdataPropertiesWidget::addThroughButton()
     m_panel->addButton()->menu()->actions().at(0)->trigger();
     ZvModalSeam::setHandler({});
     m_scope.reset(new ProjectTestScope);
-    QCOMPARE(m_fixture->steps(), QStringList{"Add Custom Property"});
-    QCOMPARE(captions(*m_panel), (QStringList{"Price:", "colour:"}));
+    QCOMPARE(m_fixture->steps(), QStringList{ "Add Custom Property" });
+    QCOMPARE(captions(*m_panel), (QStringList{ "Price:", "colour:" }));
     QCOMPARE(m_panel->customProps()->getCustomPropValue("colour"), QStringLiteral("red"));
     QCOMPARE(m_panel->customProps()->getCustomPropValue("price"), QStringLiteral("9.00"));
     m_fixture->stack()->undo();
-    QCOMPARE(captions(*m_panel), QStringList{"Price:"});
+    QCOMPARE(captions(*m_panel), QStringList{ "Price:" });
 }
 
 void TestUserdataPropertiesWidget::hotspotPropertyDoesNotRefresh()
@@ -167,7 +164,7 @@ void TestUserdataPropertiesWidget::hotspotPropertyDoesNotRefresh()
     QCOMPARE(m_panel->customProps()->edits(), rows);
     // Even a refresh shows no row for it: it belongs to the hotspots.
     m_panel->updateValues();
-    QCOMPARE(captions(*m_panel), QStringList{"Price:"});
+    QCOMPARE(captions(*m_panel), QStringList{ "Price:" });
 }
 
 void TestUserdataPropertiesWidget::deletePropertyWithValue()
@@ -175,12 +172,12 @@ void TestUserdataPropertiesWidget::deletePropertyWithValue()
     ZvModalSeam::setMenuHandler([](QMenu *menu) { return menu->actions().at(0); });
     m_panel->customProps()->labels().first()->showContextMenu(QPoint(1, 1));
     ZvModalSeam::setMenuHandler({});
-    QCOMPARE(m_fixture->steps(), QStringList{"Delete Custom Property"});
+    QCOMPARE(m_fixture->steps(), QStringList{ "Delete Custom Property" });
     QCOMPARE(m_fixture->stack()->command(0)->childCount(), 2);
     QCOMPARE(captions(*m_panel), QStringList());
     QVERIFY(!m_fixture->project->config->userdata->customProps->findCustomPropValue(QStringLiteral("price")));
     m_fixture->stack()->undo();
-    QCOMPARE(captions(*m_panel), QStringList{"Price:"});
+    QCOMPARE(captions(*m_panel), QStringList{ "Price:" });
     QCOMPARE(m_panel->customProps()->getCustomPropValue("price"), QStringLiteral("9.00"));
 }
 
@@ -210,9 +207,9 @@ void TestUserdataPropertiesWidget::valueEditAndDefinitions()
     m_panel->customProps()->labels().first()->showContextMenu(QPoint(1, 1));
     ZvModalSeam::setMenuHandler({});
     m_scope.reset(new ProjectTestScope);
-    QCOMPARE(m_fixture->steps(), (QStringList{"Modify Custom Property Value", "Modify Custom Property Description",
-                                              "Modify Custom Property Default Value"}));
-    QCOMPARE(captions(*m_panel), QStringList{"Cost:"});
+    QCOMPARE(m_fixture->steps(), (QStringList{ "Modify Custom Property Value", "Modify Custom Property Description",
+                                               "Modify Custom Property Default Value" }));
+    QCOMPARE(captions(*m_panel), QStringList{ "Cost:" });
     const ZvConfigCustomProperty *property = m_fixture->project->config->findCustomProperty("price");
     QCOMPARE(property->description(), QStringLiteral("Cost"));
     QCOMPARE(property->defaultValue(), QStringLiteral("4"));
@@ -224,8 +221,8 @@ void TestUserdataPropertiesWidget::withoutProject()
     m_fixture->project->config.reset();
     m_panel->updateValues();
     QVERIFY(!m_panel->isEnabled());
-    for (ZvMarkdownHtmlLineEdit *edit : {m_panel->titleEdit(), m_panel->descriptionEdit(), m_panel->copyrightEdit(),
-                                         m_panel->sourceEdit(), m_panel->informationEdit(), m_panel->commentEdit()})
+    for (ZvMarkdownHtmlLineEdit *edit : { m_panel->titleEdit(), m_panel->descriptionEdit(), m_panel->copyrightEdit(),
+                                          m_panel->sourceEdit(), m_panel->informationEdit(), m_panel->commentEdit() })
         QCOMPARE(edit->text(), QStringLiteral("-"));
     QCOMPARE(m_panel->authorEdit()->text(), QStringLiteral("-"));
     QCOMPARE(m_panel->dateTimeEdit()->text(), QStringLiteral("-"));
@@ -279,8 +276,8 @@ void TestUserdataPropertiesWidget::screenshots()
         if (label->isVisible() && !label->text().isEmpty())
             labels << label->text();
     }
-    for (const char *expected : {"Title:", "Description:", "Author:", "Date and Time:", "Copyright:", "Source:",
-                                 "Information:", "Comment:", "Custom Properties:", "Price:", "<b>Flag</b>:"})
+    for (const char *expected : { "Title:", "Description:", "Author:", "Date and Time:", "Copyright:", "Source:",
+                                  "Information:", "Comment:", "Custom Properties:", "Price:", "<b>Flag</b>:" })
         QVERIFY2(labels.contains(QLatin1String(expected)), expected);
     QCOMPARE(lineOf(m_panel->titleEdit())->text(), QStringLiteral("T"));
     QCOMPARE(m_panel->authorEdit()->text(), QStringLiteral("A"));

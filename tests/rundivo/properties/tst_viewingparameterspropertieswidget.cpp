@@ -141,7 +141,7 @@ void TestViewingParametersPropertiesWidget::codes()
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_Up);
     }
-    QCOMPARE(m_fixture->steps(), QStringList{text});
+    QCOMPARE(m_fixture->steps(), QStringList{ text });
     QCOMPARE(m_fixture->code(0), code);
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
 }
@@ -153,7 +153,7 @@ void TestViewingParametersPropertiesWidget::columnStepsMerge()
     column->setFocus();
     QTest::keyClick(column, Qt::Key_Up);
     QTest::keyClick(column, Qt::Key_Up);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Default Column")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Default Column") });
     QCOMPARE(control()->startColumn(), 3);
     QVERIFY(m_fixture->undoAllGivesBack(m_before));
 }
@@ -167,7 +167,7 @@ void TestViewingParametersPropertiesWidget::setAndReset()
     m_fixture->project->setCurrentView(5, 1, 0);
     QCOMPARE(field<QLabel>("currentColumn")->text(), QStringLiteral("5"));
     QTest::mouseClick(field<QToolButton>("set"), Qt::LeftButton);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Default View")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Default View") });
     QCOMPARE(m_fixture->code(0), 1);
     QCOMPARE(control()->startColumn(), 5);
     QCOMPARE(control()->startRow(), 1);
@@ -197,7 +197,7 @@ void TestViewingParametersPropertiesWidget::zoomUnit()
     QCOMPARE(maximum->minimum(), 1.0);
     auto *pixels = field<QRadioButton>("pixels");
     QTest::mouseClick(pixels, Qt::LeftButton, {}, QPoint(5, pixels->height() / 2));
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Maximum Zoom Unit")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Maximum Zoom Unit") });
     QCOMPARE(m_fixture->code(0), 7);
     QCOMPARE(maximum->minimum(), 0.1);
     QCOMPARE(maximum->maximum(), 99.0);
@@ -224,9 +224,9 @@ void TestViewingParametersPropertiesWidget::zoomOff()
     option.text = zoom->title();
     const QRect check = zoom->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, zoom);
     QTest::mouseClick(zoom, Qt::LeftButton, {}, check.center());
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Allow Zoom")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Allow Zoom") });
     QCOMPARE(m_fixture->code(0), 5);
-    for (const char *name : {"zoomDefault", "factor", "pixels", "zoomMax", "centerX", "centerY", "autoMove"})
+    for (const char *name : { "zoomDefault", "factor", "pixels", "zoomMax", "centerX", "centerY", "autoMove" })
         QVERIFY2(!field<QWidget>(name)->isEnabled(), name);
 }
 
@@ -305,7 +305,7 @@ void TestViewingParametersPropertiesWidget::centreShownAsStored()
     typeAndEnter(x, QLocale().toString(12.25, 'f', 2));
     QCOMPARE(control()->centerX(), 12.25);
     QCOMPARE(control()->centerY(), -0.05);
-    QCOMPARE(m_fixture->steps(), QStringList{QStringLiteral("Modify Center X")});
+    QCOMPARE(m_fixture->steps(), QStringList{ QStringLiteral("Modify Center X") });
 }
 QTEST_MAIN(TestViewingParametersPropertiesWidget)
 #include "tst_viewingparameterspropertieswidget.moc"

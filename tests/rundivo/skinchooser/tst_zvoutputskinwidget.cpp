@@ -15,12 +15,10 @@
 #include "skinchooser/skincombobox.h"
 #include "skinchooser/zvoutputskinwidget.h"
 #include "skineditor/window/dialogskin2.h"
-#include "widgets/zvcolorbutton.h"
-#include "support/widgetstesting.h"
 #include "support/threadtimes.h"
+#include "support/widgetstesting.h"
+#include "widgets/zvcolorbutton.h"
 
-#include <QtTest>
-#include <limits>
 #include <QCheckBox>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
@@ -33,16 +31,19 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QtTest>
+#include <limits>
 
 namespace {
 
 class ChooserProject : public ZvProject
 {
 public:
-    void getZvloudProjectData(QJsonObject&) const override {}
+    void getZvloudProjectData(QJsonObject &) const override {}
 };
 
-struct VariableSpec {
+struct VariableSpec
+{
     QString name;
     SkinVariableType type;
     QString initValue;
@@ -50,22 +51,23 @@ struct VariableSpec {
     bool expose;
 };
 
-struct SkinSpec {
+struct SkinSpec
+{
     QList<VariableSpec> variables;
     QList<QPair<QString, QColor>> colours;
     bool tableCloner = false;
     bool clonerExpose = false;
-    QByteArray bulk;                          // a local file that makes the skin large
+    QByteArray bulk; // a local file that makes the skin large
 };
 
-bool writeSkin(const QString& path, const SkinSpec& spec)
+bool writeSkin(const QString &path, const SkinSpec &spec)
 {
     initConfigMaps();
     QSharedPointer<Skin> skin(new Skin);
     skin->selfRef = skin;
     skin->clear();
-    for (const VariableSpec& v : spec.variables) {
-        auto* variable = new SkinVariable;
+    for (const VariableSpec &v : spec.variables) {
+        auto *variable = new SkinVariable;
         variable->name = v.name;
         variable->type = v.type;
         variable->initValue = v.initValue;
@@ -80,11 +82,11 @@ bool writeSkin(const QString& path, const SkinSpec& spec)
         label->id = QStringLiteral("label");
         skin->root->addElement(label);
     }
-    for (const auto& [title, colour] : spec.colours) {
-        auto* group = new SkinExternalizedColor;
+    for (const auto &[title, colour] : spec.colours) {
+        auto *group = new SkinExternalizedColor;
         group->title = title;
         group->withAlpha = colour.alpha() < 255;
-        group->subColors << new SkinSubColor(colour, qMakePair(ColorCategoryTextText, QStringList{"label"}));
+        group->subColors << new SkinSubColor(colour, qMakePair(ColorCategoryTextText, QStringList{ "label" }));
         skin->externalizedColors << group;
     }
     if (spec.tableCloner) {
@@ -92,17 +94,17 @@ bool writeSkin(const QString& path, const SkinSpec& spec)
         QSharedPointer<SkinElement> box(new SkinElementCloner(skin));
         box->self = box;
         box->id = QStringLiteral("outer");
-        static_cast<SkinElementCloner*>(box.data())->clonerSource = ElementClonerSourceHotspots;
+        static_cast<SkinElementCloner *>(box.data())->clonerSource = ElementClonerSourceHotspots;
         skin->root->addElement(box);
         QSharedPointer<SkinElement> cloner(new SkinElementCloner(skin));
         cloner->self = cloner;
         cloner->id = QStringLiteral("rows");
-        static_cast<SkinElementCloner*>(cloner.data())->clonerSource = ElementClonerSourceTable;
-        static_cast<SkinElementCloner*>(cloner.data())->clonerExpose = spec.clonerExpose;
+        static_cast<SkinElementCloner *>(cloner.data())->clonerSource = ElementClonerSourceTable;
+        static_cast<SkinElementCloner *>(cloner.data())->clonerExpose = spec.clonerExpose;
         box->addElement(cloner);
     }
     if (!spec.bulk.isEmpty()) {
-        auto* file = new SkinLocalFile;
+        auto *file = new SkinLocalFile;
         file->fileName = QStringLiteral("bulk.bin");
         file->data = spec.bulk;
         skin->localFiles << file;
@@ -111,9 +113,10 @@ bool writeSkin(const QString& path, const SkinSpec& spec)
 }
 
 // Answers the configuration dialog: acts on it, then returns the given code.
-struct ConfigAnswerer : DialogAnswerer {
-    ConfigAnswerer(std::function<void(QDialog*)> act, int code)
-        : DialogAnswerer([this, act, code](QDialog* dialog) {
+struct ConfigAnswerer : DialogAnswerer
+{
+    ConfigAnswerer(std::function<void(QDialog *)> act, int code)
+        : DialogAnswerer([this, act, code](QDialog *dialog) {
             size = dialog->size();
             title = dialog->windowTitle();
             if (act)
@@ -126,11 +129,11 @@ struct ConfigAnswerer : DialogAnswerer {
     QString title;
 };
 
-QList<DialogSkin2*> openEditors()
+QList<DialogSkin2 *> openEditors()
 {
-    QList<DialogSkin2*> editors;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* editor = qobject_cast<DialogSkin2*>(widget); editor && editor->isVisible())
+    QList<DialogSkin2 *> editors;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *editor = qobject_cast<DialogSkin2 *>(widget); editor && editor->isVisible())
             editors << editor;
     }
     return editors;
@@ -142,7 +145,7 @@ class TestZvOutputSkinWidget : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
     QTemporaryDir m_root;
     QString m_skinDir;
     QString m_projectDir;
@@ -214,7 +217,7 @@ void TestZvOutputSkinWidget::cleanup()
 {
     m_chooser.reset();
     delete m_item.data();
-    for (DialogSkin2* editor : openEditors())
+    for (DialogSkin2 *editor : openEditors())
         delete editor;
     m_project.reset();
 }
@@ -229,7 +232,7 @@ void TestZvOutputSkinWidget::listOrderAndRefill()
     QStringList entries;
     for (int i = 0; i < m_chooser->skinComboBox->count(); ++i)
         entries << m_chooser->skinComboBox->itemText(i);
-    QCOMPARE(entries, QStringList({"", "$d/b.zvsk", "a.zvsk", "c.zvsk"}));
+    QCOMPARE(entries, QStringList({ "", "$d/b.zvsk", "a.zvsk", "c.zvsk" }));
     QCOMPARE(m_chooser->skinComboBox->currentIndex(), 3);
     m_chooser->setSkinFile(QStringLiteral("/elsewhere/gone.zvsk"));
     m_chooser->updateSkinsList();
@@ -243,10 +246,22 @@ void TestZvOutputSkinWidget::browse_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("start");
-    QTest::newRow("skin folder") << "" << "@s/c.zvsk" << "c.zvsk" << "@s";
-    QTest::newRow("base path") << "a.zvsk" << "@p/b.zvsk" << "$d/b.zvsk" << "@s/a.zvsk";
-    QTest::newRow("elsewhere") << "$d\\b.zvsk" << "@r/other.zvsk" << "@r/other.zvsk" << "@p/b.zvsk";
-    QTest::newRow("cancel") << "$d/b.zvsk" << "" << "$d/b.zvsk" << "@p/b.zvsk";
+    QTest::newRow("skin folder") << ""
+                                 << "@s/c.zvsk"
+                                 << "c.zvsk"
+                                 << "@s";
+    QTest::newRow("base path") << "a.zvsk"
+                               << "@p/b.zvsk"
+                               << "$d/b.zvsk"
+                               << "@s/a.zvsk";
+    QTest::newRow("elsewhere") << "$d\\b.zvsk"
+                               << "@r/other.zvsk"
+                               << "@r/other.zvsk"
+                               << "@p/b.zvsk";
+    QTest::newRow("cancel") << "$d/b.zvsk"
+                            << ""
+                            << "$d/b.zvsk"
+                            << "@p/b.zvsk";
 }
 
 void TestZvOutputSkinWidget::browse()
@@ -263,8 +278,8 @@ void TestZvOutputSkinWidget::browse()
     m_chooser->setSkinFile(current);
     QSignalSpy edited(m_chooser.data(), &ZvOutputSkinWidget::outputSkinEdited);
     QString seenStart;
-    DialogAnswerer answer([&](QDialog* dialog) {
-        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    DialogAnswerer answer([&](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
         if (!chooser)
             return int(QDialog::Rejected);
         seenStart = chooser->directory().absolutePath();
@@ -299,10 +314,10 @@ void TestZvOutputSkinWidget::drops()
     QFETCH(QString, stored);
     file.replace("@s", m_skinDir).replace("@p", m_projectDir);
     stored.replace("@p", m_projectDir);
-    SkinComboBox* box = m_chooser->skinComboBox;
+    SkinComboBox *box = m_chooser->skinComboBox;
     QSignalSpy edited(m_chooser.data(), &ZvOutputSkinWidget::outputSkinEdited);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(file)});
+    mime.setUrls({ QUrl::fromLocalFile(file) });
     QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box, &enter);
     QCOMPARE(enter.isAccepted(), accepted);
@@ -346,12 +361,13 @@ void TestZvOutputSkinWidget::editorRecords()
 
     // Generate output: the field first, then the request.
     QStringList order;
-    connect(m_chooser.data(), &ZvOutputSkinWidget::outputSkinEdited, this, [&] { order << "edited:" + m_chooser->skinFile(); });
+    connect(m_chooser.data(), &ZvOutputSkinWidget::outputSkinEdited, this,
+            [&] { order << "edited:" + m_chooser->skinFile(); });
     connect(m_chooser.data(), &ZvOutputSkinWidget::signalGenerateOutput, this, [&] { order << "generate"; });
     QSignalSpy projectSkins(m_project.data(), &ZvProject::outputSkinsChanged);
     editor->currentSkinFile = m_projectDir + "//b.zvsk";
     emit editor->generateOutput();
-    QCOMPARE(order, QStringList({"edited:$d/b.zvsk", "generate"}));
+    QCOMPARE(order, QStringList({ "edited:$d/b.zvsk", "generate" }));
     QCOMPARE(projectSkins.size(), 1);
     QSignalSpy newWindow(m_project.data(), &ZvProject::newSkinEditorWindow);
     emit editor->signalNewWindow(true);
@@ -372,7 +388,7 @@ void TestZvOutputSkinWidget::editorRecords()
     order.clear();
     editor->currentSkinFile = m_skinDir + "/c.zvsk";
     emit editor->generateOutput();
-    QCOMPARE(order, QStringList({"edited:c.zvsk", "generate"}));
+    QCOMPARE(order, QStringList({ "edited:c.zvsk", "generate" }));
 
     // After finished a click opens a new editor.
     editor->done(QDialog::Rejected);
@@ -382,7 +398,7 @@ void TestZvOutputSkinWidget::editorRecords()
     QCOMPARE(openEditors().size(), 1);
 
     // An editor gone without finished is forgotten, and a new one opens.
-    DialogSkin2* second = openEditors().constFirst();
+    DialogSkin2 *second = openEditors().constFirst();
     second->disconnect(m_chooser.data());
     delete second;
     QCOMPARE(m_chooser->skinEditors.size(), 1);
@@ -395,7 +411,7 @@ void TestZvOutputSkinWidget::editorOfAnotherProject()
 {
     m_chooser->setSkinFile(QStringLiteral("a.zvsk"));
     m_chooser->editSkinButton->click();
-    DialogSkin2* editor = openEditors().constFirst();
+    DialogSkin2 *editor = openEditors().constFirst();
     editor->projectFileName = QStringLiteral("/other/project.rdvx");
     editor->currentSkinFile = m_skinDir + "/c.zvsk";
     QSignalSpy edited(m_chooser.data(), &ZvOutputSkinWidget::outputSkinEdited);
@@ -406,7 +422,7 @@ void TestZvOutputSkinWidget::editorOfAnotherProject()
 
 void TestZvOutputSkinWidget::configureButton_data()
 {
-    QTest::addColumn<QString>("item");   // "none", "other" or a skin spec name
+    QTest::addColumn<QString>("item"); // "none", "other" or a skin spec name
     QTest::addColumn<bool>("enabled");
     QTest::newRow("no item") << "none" << false;
     QTest::newRow("not html5") << "other" << false;
@@ -428,19 +444,19 @@ void TestZvOutputSkinWidget::configureButton()
     const QString path = m_skinDir + "/" + item + ".zvsk";
     SkinSpec spec;
     if (item == "variable")
-        spec.variables = {{"speed", VariableTypeNumber, "1", "", true}};
+        spec.variables = { { "speed", VariableTypeNumber, "1", "", true } };
     else if (item == "hotspot")
-        spec.variables = {{"spot", VariableTypeHotspot, "", "", true}};
+        spec.variables = { { "spot", VariableTypeHotspot, "", "", true } };
     else if (item == "cloner" || item == "clonerhidden")
-        spec = SkinSpec{{}, {}, true, item == "cloner", {}};
+        spec = SkinSpec{ {}, {}, true, item == "cloner", {} };
     else if (item == "colour")
-        spec.colours = {{"Accent", QColor(Qt::red)}};
+        spec.colours = { { "Accent", QColor(Qt::red) } };
     else if (item == "nothing")
-        spec.variables = {{"hidden", VariableTypeText, "x", "", false}};
+        spec.variables = { { "hidden", VariableTypeText, "x", "", false } };
     if (item == "corrupt") {
         writeTestFile(path, QByteArray("PK\x03\x04 this is no zip archive at all"));
     } else if (item == "truncated") {
-        QVERIFY(writeSkin(path, {{{"speed", VariableTypeNumber, "1", "", true}}, {}, false, false, {}}));
+        QVERIFY(writeSkin(path, { { { "speed", VariableTypeNumber, "1", "", true } }, {}, false, false, {} }));
         QFile file(path);
         QVERIFY(file.resize(file.size() / 2));
     } else if (item != "missing" && item != "none" && item != "other") {
@@ -456,10 +472,10 @@ void TestZvOutputSkinWidget::configureButton()
         delete m_item.data();
         m_item = flash.data();
     } else {
-        static_cast<RdvConfigObjectOutputHtmlCss*>(m_item.data())->setSkinFile(item);
+        static_cast<RdvConfigObjectOutputHtmlCss *>(m_item.data())->setSkinFile(item);
     }
     QStringList messages;
-    DialogAnswerer noBoxes([&](QDialog* dialog) {
+    DialogAnswerer noBoxes([&](QDialog *dialog) {
         messages << dialog->windowTitle();
         return int(QDialog::Rejected);
     });
@@ -478,14 +494,22 @@ void TestZvOutputSkinWidget::refusalSaysWhy_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("reason"); // part of the text shown; empty: nothing shown
-    QTest::newRow("loads") << "fine" << "";
-    QTest::newRow("no skin named") << "" << "";
-    QTest::newRow("missing file") << "gone" << "does not exist";
-    QTest::newRow("not a ZIP") << "text" << "no ZIP archive";
-    QTest::newRow("no skin.xml") << "noxml" << "no readable skin.xml";
-    QTest::newRow("damaged skin.xml") << "badxml" << "line 1, column";
-    QTest::newRow("nested too deep") << "deep" << "skin.xml cannot be read";
-    QTest::newRow("encrypted skin.xml") << "encrypted" << "encrypted";
+    QTest::newRow("loads") << "fine"
+                           << "";
+    QTest::newRow("no skin named") << ""
+                                   << "";
+    QTest::newRow("missing file") << "gone"
+                                  << "does not exist";
+    QTest::newRow("not a ZIP") << "text"
+                               << "no ZIP archive";
+    QTest::newRow("no skin.xml") << "noxml"
+                                 << "no readable skin.xml";
+    QTest::newRow("damaged skin.xml") << "badxml"
+                                      << "line 1, column";
+    QTest::newRow("nested too deep") << "deep"
+                                     << "skin.xml cannot be read";
+    QTest::newRow("encrypted skin.xml") << "encrypted"
+                                        << "encrypted";
 }
 
 // The chooser names why a chosen skin cannot be loaded, as soon as it is chosen.
@@ -494,7 +518,7 @@ void TestZvOutputSkinWidget::refusalSaysWhy()
     QFETCH(QString, item);
     QFETCH(QString, reason);
     const QString path = m_skinDir + "/" + item + ".zvsk";
-    const auto archiveWith = [&path](const QString& name, const QByteArray& data) {
+    const auto archiveWith = [&path](const QString &name, const QByteArray &data) {
         ZipFile archive;
         archive.addFile(data, name);
         return archive.save(path) == 0;
@@ -508,7 +532,8 @@ void TestZvOutputSkinWidget::refusalSaysWhy()
     else if (item == "badxml")
         QVERIFY(archiveWith(QStringLiteral("skin.xml"), "<skin><element></skin>"));
     else if (item == "deep")
-        QVERIFY(archiveWith(QStringLiteral("skin.xml"), QByteArray("<a>").repeated(1100) + QByteArray("</a>").repeated(1100)));
+        QVERIFY(archiveWith(QStringLiteral("skin.xml"),
+                            QByteArray("<a>").repeated(1100) + QByteArray("</a>").repeated(1100)));
     else if (item == "encrypted") {
         // A sound archive whose skin.xml is marked encrypted, in its local and central headers.
         QVERIFY(archiveWith(QStringLiteral("skin.xml"), "<skin/>"));
@@ -516,16 +541,16 @@ void TestZvOutputSkinWidget::refusalSaysWhy()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray bytes = file.readAll();
         file.close();
-        for (const QByteArray signature : {QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4)}) {
+        for (const QByteArray signature : { QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4) }) {
             const int at = bytes.indexOf(signature);
             QVERIFY(at >= 0);
             bytes[at + (signature[2] == 3 ? 6 : 8)] = char(bytes[at + (signature[2] == 3 ? 6 : 8)] | 1);
         }
         QVERIFY(writeTestFile(path, bytes));
     }
-    static_cast<RdvConfigObjectOutputHtmlCss*>(m_item.data())->setSkinFile(item);
+    static_cast<RdvConfigObjectOutputHtmlCss *>(m_item.data())->setSkinFile(item);
     QWidget holder;
-    auto* layout = new QVBoxLayout(&holder);
+    auto *layout = new QVBoxLayout(&holder);
     layout->addWidget(m_chooser->skinFieldRow);
     layout->addWidget(m_chooser->skinButtonRow);
     holder.resize(600, 200);
@@ -533,7 +558,7 @@ void TestZvOutputSkinWidget::refusalSaysWhy()
     QVERIFY(QTest::qWaitForWindowExposed(&holder));
     m_chooser->outputSkinsChanged();
     waitForScan();
-    QLabel* label = m_chooser->refusalLabel;
+    QLabel *label = m_chooser->refusalLabel;
     QVERIFY(label);
     QCOMPARE(label->isVisible(), !reason.isEmpty());
     if (!reason.isEmpty()) {
@@ -550,8 +575,8 @@ void TestZvOutputSkinWidget::scanStaysOffTheGuiThread()
     const QString big = m_skinDir + "/big.zvsk";
     QByteArray bulk(30 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(38);
-    generator.fillRange(reinterpret_cast<quint32*>(bulk.data()), bulk.size() / 4);
-    QVERIFY(writeSkin(big, {{{"speed", VariableTypeNumber, "1", "", true}}, {}, false, false, bulk}));
+    generator.fillRange(reinterpret_cast<quint32 *>(bulk.data()), bulk.size() / 4);
+    QVERIFY(writeSkin(big, { { { "speed", VariableTypeNumber, "1", "", true } }, {}, false, false, bulk }));
     QVERIFY(QFileInfo(big).size() > 30 * 1000 * 1000);
     const QString plain = m_skinDir + "/plain.zvsk";
     QVERIFY(writeSkin(plain, {}));
@@ -566,7 +591,7 @@ void TestZvOutputSkinWidget::scanStaysOffTheGuiThread()
     // A loaded machine holds the GUI thread up while it waits for a processor, which is not the
     // chooser's doing: a gap counts what the thread ran or was blocked on itself. And since any
     // thread may still be held up now and then, the best of three tries counts.
-    auto* html = static_cast<RdvConfigObjectOutputHtmlCss*>(m_item.data());
+    auto *html = static_cast<RdvConfigObjectOutputHtmlCss *>(m_item.data());
     qint64 best = std::numeric_limits<qint64>::max();
     for (int attempt = 0; attempt < 3 && best >= 50; ++attempt) {
         html->setSkinFile(QStringLiteral("big"));
@@ -608,19 +633,19 @@ void TestZvOutputSkinWidget::configureColours()
 {
     const QColor accent(10, 20, 30);
     const QColor shade(200, 100, 50, 128);
-    QVERIFY(writeSkin(m_skinDir + "/colours.zvsk",
-                      {{}, {{"Accent", accent}, {"Shade", shade}}, false, false, {}}));
+    QVERIFY(
+        writeSkin(m_skinDir + "/colours.zvsk", { {}, { { "Accent", accent }, { "Shade", shade } }, false, false, {} }));
     m_chooser->setSkinFile(QStringLiteral("colours"));
     m_colours.insert(QStringLiteral("Shade"), uint(QColor(1, 2, 3, 4).rgba()));
     m_colours.insert(QStringLiteral("Gone"), 5u);
     QStringList rows;
     ConfigAnswerer answer(
-        [&](QDialog* dialog) {
-            for (QLabel* label : dialog->findChildren<QLabel*>())
+        [&](QDialog *dialog) {
+            for (QLabel *label : dialog->findChildren<QLabel *>())
                 rows << label->text();
-            auto* shadeModified = dialog->findChild<ZvColorButton*>("modified:Shade");
-            auto* accentDefault = dialog->findChild<ZvColorButton*>("default:Accent");
-            auto* accentModified = dialog->findChild<ZvColorButton*>("modified:Accent");
+            auto *shadeModified = dialog->findChild<ZvColorButton *>("modified:Shade");
+            auto *accentDefault = dialog->findChild<ZvColorButton *>("default:Accent");
+            auto *accentModified = dialog->findChild<ZvColorButton *>("modified:Accent");
             QVERIFY(shadeModified && accentDefault && accentModified);
             QCOMPARE(shadeModified->color(), QColor(1, 2, 3, 4));
             QVERIFY(shadeModified->useAlpha());
@@ -630,14 +655,14 @@ void TestZvOutputSkinWidget::configureColours()
             // The default button puts its colour back into the row's modified button.
             accentDefault->click();
             QCOMPARE(accentModified->color(), accent);
-            QVERIFY(!dialog->findChild<QGroupBox*>() || dialog->findChildren<QGroupBox*>().size() == 1);
+            QVERIFY(!dialog->findChild<QGroupBox *>() || dialog->findChildren<QGroupBox *>().size() == 1);
         },
         QDialog::Accepted);
     QSignalSpy edited(m_chooser.data(), &ZvOutputSkinWidget::outputSkinEdited);
     m_chooser->configureButton->click();
     QCOMPARE(answer.title, QStringLiteral("Edit Skin Configuration"));
     QVERIFY(rows.contains(QStringLiteral("Accent:")));
-    QCOMPARE(m_colours.keys(), QStringList({"Accent", "Shade"}));
+    QCOMPARE(m_colours.keys(), QStringList({ "Accent", "Shade" }));
     QCOMPARE(m_colours.value("Accent").toUInt(), uint(accent.rgba()));
     QCOMPARE(m_colours.value("Shade").toUInt(), uint(QColor(1, 2, 3, 4).rgba()));
     QCOMPARE(edited.size(), 1);
@@ -649,18 +674,38 @@ void TestZvOutputSkinWidget::configureVariables_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("initValue");
-    QTest::addColumn<QString>("entered");   // text, number, or "1"/"0" for the check box
-    QTest::addColumn<QString>("stored");    // "-" for no entry
-    QTest::newRow("number changed") << "n" << 1 << "0" << "42.5" << "42.5";
-    QTest::newRow("number back to initial") << "n" << 1 << "3" << "3" << "-";
-    QTest::newRow("large number keeps digits") << "n" << 1 << "0" << "1234567.5" << "1234567.5";
-    QTest::newRow("six digits as before") << "n" << 1 << "0" << "123456" << "123456";
-    QTest::newRow("text changed") << "t" << 0 << "hello" << "<b>x</b>" << "<b>x</b>";
-    QTest::newRow("text same") << "t" << 0 << "hello" << "hello" << "-";
-    QTest::newRow("boolean on from false") << "b" << 2 << "false" << "1" << "true";
-    QTest::newRow("boolean off from true") << "b" << 2 << "true" << "0" << "false";
-    QTest::newRow("boolean unchanged") << "b" << 2 << "true" << "1" << "-";
-    QTest::newRow("boolean odd initial") << "b" << 2 << "maybe" << "1" << "-";
+    QTest::addColumn<QString>("entered"); // text, number, or "1"/"0" for the check box
+    QTest::addColumn<QString>("stored");  // "-" for no entry
+    QTest::newRow("number changed") << "n" << 1 << "0"
+                                    << "42.5"
+                                    << "42.5";
+    QTest::newRow("number back to initial") << "n" << 1 << "3"
+                                            << "3"
+                                            << "-";
+    QTest::newRow("large number keeps digits") << "n" << 1 << "0"
+                                               << "1234567.5"
+                                               << "1234567.5";
+    QTest::newRow("six digits as before") << "n" << 1 << "0"
+                                          << "123456"
+                                          << "123456";
+    QTest::newRow("text changed") << "t" << 0 << "hello"
+                                  << "<b>x</b>"
+                                  << "<b>x</b>";
+    QTest::newRow("text same") << "t" << 0 << "hello"
+                               << "hello"
+                               << "-";
+    QTest::newRow("boolean on from false") << "b" << 2 << "false"
+                                           << "1"
+                                           << "true";
+    QTest::newRow("boolean off from true") << "b" << 2 << "true"
+                                           << "0"
+                                           << "false";
+    QTest::newRow("boolean unchanged") << "b" << 2 << "true"
+                                       << "1"
+                                       << "-";
+    QTest::newRow("boolean odd initial") << "b" << 2 << "maybe"
+                                         << "1"
+                                         << "-";
 }
 
 void TestZvOutputSkinWidget::configureVariables()
@@ -670,29 +715,28 @@ void TestZvOutputSkinWidget::configureVariables()
     QFETCH(QString, initValue);
     QFETCH(QString, entered);
     QFETCH(QString, stored);
-    QVERIFY(writeSkin(m_skinDir + "/vars.zvsk",
-                      {{{name, SkinVariableType(type), initValue, "", true},
-                        {"spot", VariableTypeHotspot, "", "", true},
-                        {"hidden", VariableTypeText, "", "", false}},
-                       {},
-                       false,
-                       false,
-                       {}}));
+    QVERIFY(writeSkin(m_skinDir + "/vars.zvsk", { { { name, SkinVariableType(type), initValue, "", true },
+                                                    { "spot", VariableTypeHotspot, "", "", true },
+                                                    { "hidden", VariableTypeText, "", "", false } },
+                                                  {},
+                                                  false,
+                                                  false,
+                                                  {} }));
     m_chooser->setSkinFile(QStringLiteral("vars"));
     m_config.insert(QStringLiteral("hidden"), QStringLiteral("stale"));
     int editors = 0;
     ConfigAnswerer answer(
-        [&](QDialog* dialog) {
+        [&](QDialog *dialog) {
             // A spin box holds a line edit of its own: one line edit per text or number row.
-            editors = int(dialog->findChildren<QLineEdit*>().size() + dialog->findChildren<QCheckBox*>().size());
-            QVERIFY(!dialog->findChild<QWidget*>("spot"));
-            QWidget* editor = dialog->findChild<QWidget*>(name);
+            editors = int(dialog->findChildren<QLineEdit *>().size() + dialog->findChildren<QCheckBox *>().size());
+            QVERIFY(!dialog->findChild<QWidget *>("spot"));
+            QWidget *editor = dialog->findChild<QWidget *>(name);
             QVERIFY(editor);
-            if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
+            if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
                 spin->setValue(entered.toDouble());
-            else if (auto* box = qobject_cast<QCheckBox*>(editor))
+            else if (auto *box = qobject_cast<QCheckBox *>(editor))
                 box->setChecked(entered == "1");
-            else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            else if (auto *edit = qobject_cast<QLineEdit *>(editor))
                 edit->setText(entered);
         },
         QDialog::Accepted);
@@ -708,13 +752,15 @@ void TestZvOutputSkinWidget::configureCancelAndSize()
 {
     QList<VariableSpec> many;
     for (int i = 0; i < 60; ++i)
-        many << VariableSpec{QStringLiteral("v%1").arg(i), VariableTypeText, "", QString(), true};
-    QVERIFY(writeSkin(m_skinDir + "/many.zvsk", {many, {{"Accent", Qt::red}}, false, false, {}}));
+        many << VariableSpec{ QStringLiteral("v%1").arg(i), VariableTypeText, "", QString(), true };
+    QVERIFY(writeSkin(m_skinDir + "/many.zvsk", { many, { { "Accent", Qt::red } }, false, false, {} }));
     m_chooser->setSkinFile(QStringLiteral("many"));
     m_config.insert(QStringLiteral("v1"), QStringLiteral("kept"));
     m_colours.insert(QStringLiteral("Accent"), 7u);
     ConfigAnswerer answer(
-        [](QDialog* dialog) { dialog->findChild<QLineEdit*>(QStringLiteral("v1"))->setText(QStringLiteral("changed")); },
+        [](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("v1"))->setText(QStringLiteral("changed"));
+        },
         QDialog::Rejected);
     QSignalSpy edited(m_chooser.data(), &ZvOutputSkinWidget::outputSkinEdited);
     m_chooser->configureButton->click();
@@ -725,21 +771,22 @@ void TestZvOutputSkinWidget::configureCancelAndSize()
     QVERIFY(answer.size.height() <= 800);
 
     // A group with no rows: only hotspot variables.
-    QVERIFY(writeSkin(m_skinDir + "/spots.zvsk", {{{"spot", VariableTypeHotspot, "", "", true}}, {}, false, false, {}}));
+    QVERIFY(writeSkin(m_skinDir + "/spots.zvsk",
+                      { { { "spot", VariableTypeHotspot, "", "", true } }, {}, false, false, {} }));
     m_chooser->setSkinFile(QStringLiteral("spots"));
     QStringList groups;
     ConfigAnswerer rowsless(
-        [&](QDialog* dialog) {
-            for (QGroupBox* group : dialog->findChildren<QGroupBox*>())
-                groups << group->title() + ":" + QString::number(group->findChildren<QLabel*>().size());
+        [&](QDialog *dialog) {
+            for (QGroupBox *group : dialog->findChildren<QGroupBox *>())
+                groups << group->title() + ":" + QString::number(group->findChildren<QLabel *>().size());
         },
         QDialog::Rejected);
     m_chooser->configureButton->click();
-    QCOMPARE(groups, QStringList{"Skin Parameters:0"});
+    QCOMPARE(groups, QStringList{ "Skin Parameters:0" });
     // A missing or unreadable file opens nothing, so no OK can clear the maps.
     writeTestFile(m_skinDir + "/broken.zvsk", QByteArray("PK\x03\x04 cut off"));
     rowsless.dialogs.clear();
-    for (const QString& name : {QStringLiteral("missing"), QStringLiteral("broken")}) {
+    for (const QString &name : { QStringLiteral("missing"), QStringLiteral("broken") }) {
         m_chooser->setSkinFile(name);
         m_chooser->configureButton->setEnabled(true);
         m_chooser->configureButton->click();
@@ -751,17 +798,17 @@ void TestZvOutputSkinWidget::configureCancelAndSize()
 
 void TestZvOutputSkinWidget::plainTextFromSkin()
 {
-    QVERIFY(writeSkin(m_skinDir + "/marked.zvsk",
-                      {{{"v", VariableTypeText, "", "<b>described</b>", true}, {"<i>n</i>", VariableTypeText, "", "", true}},
-                       {{"<b>x</b>", QColor(Qt::blue)}},
-                       false,
-                       false,
-                       {}}));
+    QVERIFY(writeSkin(m_skinDir + "/marked.zvsk", { { { "v", VariableTypeText, "", "<b>described</b>", true },
+                                                      { "<i>n</i>", VariableTypeText, "", "", true } },
+                                                    { { "<b>x</b>", QColor(Qt::blue) } },
+                                                    false,
+                                                    false,
+                                                    {} }));
     m_chooser->setSkinFile(QStringLiteral("marked"));
     QStringList shown;
     ConfigAnswerer answer(
-        [&](QDialog* dialog) {
-            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        [&](QDialog *dialog) {
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
                 if (label->text().contains('<')) {
                     shown << label->text();
                     QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -771,7 +818,7 @@ void TestZvOutputSkinWidget::plainTextFromSkin()
         QDialog::Rejected);
     m_chooser->configureButton->click();
     shown.sort();
-    QCOMPARE(shown, QStringList({"<<i>n</i>>:", "<b>described</b>:", "<b>x</b>:"}));
+    QCOMPARE(shown, QStringList({ "<<i>n</i>>:", "<b>described</b>:", "<b>x</b>:" }));
 }
 
 QTEST_MAIN(TestZvOutputSkinWidget)

@@ -27,7 +27,7 @@
 
 namespace {
 
-bool writeCatalogue(const QString& path, const QString& language)
+bool writeCatalogue(const QString &path, const QString &language)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -39,7 +39,7 @@ bool writeCatalogue(const QString& path, const QString& language)
     return file.write(text) == text.size();
 }
 
-QStringList column(TranslationsTable& table, int c)
+QStringList column(TranslationsTable &table, int c)
 {
     QStringList values;
     for (int row = 0; row < table.rowCount; ++row)
@@ -47,7 +47,7 @@ QStringList column(TranslationsTable& table, int c)
     return values;
 }
 
-void clickCell(TranslationsTable& table, int row, int c)
+void clickCell(TranslationsTable &table, int row, int c)
 {
     QTest::mouseMove(&table, table.cellRect(row, c).center());
     QTest::mouseClick(&table, Qt::LeftButton, Qt::NoModifier, table.cellRect(row, c).center());
@@ -58,7 +58,7 @@ class GermanProjectWord : public QTranslator
 {
 public:
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
+    QString translate(const char *context, const char *source, const char *, int) const override
     {
         if (qstrcmp(context, "Project Language") == 0 && qstrcmp(source, "Project") == 0)
             return QStringLiteral("Projekt");
@@ -66,7 +66,7 @@ public:
     }
 };
 
-int meanGrey(const QImage& image)
+int meanGrey(const QImage &image)
 {
     qint64 sum = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -97,7 +97,7 @@ private slots:
     void screenshots();
 
 private:
-    RdvConfigObjectProjectSettings* settings() const { return m_controller->project()->config->projectSettings; }
+    RdvConfigObjectProjectSettings *settings() const { return m_controller->project()->config->projectSettings; }
     QString folder() const { return m_dir->filePath(QStringLiteral("translations")); }
 
     QScopedPointer<QTemporaryDir> m_dir;
@@ -136,9 +136,9 @@ void TstZvProjectTranslationsPanel::projectRowOnly()
     ZvProjectTranslationsTable table(m_controller);
     table.setTranslationsFolder(folder());
     QCOMPARE(table.rowCount, 1);
-    QCOMPARE(column(table, 0), QStringList{QStringLiteral("Project")});
-    QCOMPARE(column(table, 1), QStringList{QStringLiteral("en")});
-    QCOMPARE(column(table, 2), QStringList{QStringLiteral("English")});
+    QCOMPARE(column(table, 0), QStringList{ QStringLiteral("Project") });
+    QCOMPARE(column(table, 1), QStringList{ QStringLiteral("en") });
+    QCOMPARE(column(table, 2), QStringList{ QStringLiteral("English") });
     QCOMPARE(table.getCheckboxValueForRowColumn(0, 3), 1);
     QVERIFY(!table.getCheckboxEnabledForRowColumn(0, 3));
     QCOMPARE(table.getCheckboxValueForRowColumn(0, 2), -1);
@@ -155,10 +155,10 @@ void TstZvProjectTranslationsPanel::catalogues()
     QVERIFY(QDir().mkpath(folder() + QStringLiteral("/folder.po")));
     ZvProjectTranslationsTable table(m_controller);
     table.setTranslationsFolder(folder());
-    QCOMPARE(column(table, 0), (QStringList{QStringLiteral("Project"), QStringLiteral("de.po"), QStringLiteral("FR.po"),
-                                            QStringLiteral("pt_BR.po")}));
-    QCOMPARE(column(table, 1), (QStringList{QStringLiteral("en"), QStringLiteral("de-CH"), QStringLiteral("fr"),
-                                            QStringLiteral("pt-BR")}));
+    QCOMPARE(column(table, 0), (QStringList{ QStringLiteral("Project"), QStringLiteral("de.po"),
+                                             QStringLiteral("FR.po"), QStringLiteral("pt_BR.po") }));
+    QCOMPARE(column(table, 1), (QStringList{ QStringLiteral("en"), QStringLiteral("de-CH"), QStringLiteral("fr"),
+                                             QStringLiteral("pt-BR") }));
     QCOMPARE(column(table, 2).at(2), QStringLiteral("français"));
     for (int row = 1; row < 4; ++row) {
         QCOMPARE(table.getCheckboxValueForRowColumn(row, 3), 1);
@@ -171,7 +171,7 @@ void TstZvProjectTranslationsPanel::followsFolder()
     QVERIFY(writeCatalogue(folder() + QStringLiteral("/de.po"), QStringLiteral("de")));
     QVERIFY(writeCatalogue(folder() + QStringLiteral("/fr.po"), QStringLiteral("fr")));
     // A flag stored for a name not in the folder yet.
-    QVariantMap enabled{{QStringLiteral("fr.po"), false}, {QStringLiteral("it.po"), false}};
+    QVariantMap enabled{ { QStringLiteral("fr.po"), false }, { QStringLiteral("it.po"), false } };
     settings()->settranslationsEnabled(enabled);
     ZvProjectTranslationsTable table(m_controller);
     table.setTranslationsFolder(folder());
@@ -208,14 +208,14 @@ void TstZvProjectTranslationsPanel::languageChange()
 {
     ZvProjectTranslationsTable table(m_controller);
     table.setTranslationsFolder(folder());
-    auto* settingsNow = new ZvProjectSettings(m_controller->project());
+    auto *settingsNow = new ZvProjectSettings(m_controller->project());
     settingsNow->language = QStringLiteral("de");
     m_controller->slotModifyProjectSettings(settingsNow);
-    QCOMPARE(column(table, 1), QStringList{QStringLiteral("de")});
-    QCOMPARE(column(table, 2), QStringList{QStringLiteral("Deutsch")});
+    QCOMPARE(column(table, 1), QStringList{ QStringLiteral("de") });
+    QCOMPARE(column(table, 2), QStringList{ QStringLiteral("Deutsch") });
     m_controller->undoStack()->undo();
-    QCOMPARE(column(table, 1), QStringList{QStringLiteral("en")});
-    QCOMPARE(column(table, 2), QStringList{QStringLiteral("English")});
+    QCOMPARE(column(table, 1), QStringList{ QStringLiteral("en") });
+    QCOMPARE(column(table, 2), QStringList{ QStringLiteral("English") });
 }
 
 void TstZvProjectTranslationsPanel::titleEdits()
@@ -227,11 +227,11 @@ void TstZvProjectTranslationsPanel::titleEdits()
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     table.setTranslationsFolder(folder());
-    QUndoStack* stack = m_controller->undoStack();
+    QUndoStack *stack = m_controller->undoStack();
 
-    for (int row : {0, 1}) {
+    for (int row : { 0, 1 }) {
         clickCell(table, row, 2);
-        EditTableLineEdit* editor = table.titleEditor();
+        EditTableLineEdit *editor = table.titleEditor();
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->geometry(), table.cellRect(row, 2));
         QCOMPARE(editor->text(), row == 0 ? QStringLiteral("English") : QStringLiteral("Deutsch"));
@@ -244,7 +244,8 @@ void TstZvProjectTranslationsPanel::titleEdits()
     QTest::keyClick(table.titleEditor(), Qt::Key_Return);
     QCOMPARE(stack->count(), 1);
     QCOMPARE(stack->undoText(), QStringLiteral("Modify Translations Settings"));
-    QCOMPARE(settings()->translationsNames().value(QStringLiteral("de.po")).toString(), QStringLiteral("Deutsch (Schweiz)"));
+    QCOMPARE(settings()->translationsNames().value(QStringLiteral("de.po")).toString(),
+             QStringLiteral("Deutsch (Schweiz)"));
 
     // A scan while the editor is open removes its row: the finished edit takes nothing.
     clickCell(table, 2, 2);
@@ -253,8 +254,8 @@ void TstZvProjectTranslationsPanel::titleEdits()
     QTRY_COMPARE(table.rowCount, 2);
     emit table.titleEditor()->editingFinished();
     QCOMPARE(stack->count(), 1);
-    QVERIFY(!settings()->translationsNames().contains(QStringLiteral("fr.po"))
-            || settings()->translationsNames().value(QStringLiteral("fr.po")).toString() != QStringLiteral("Gone"));
+    QVERIFY(!settings()->translationsNames().contains(QStringLiteral("fr.po")) ||
+            settings()->translationsNames().value(QStringLiteral("fr.po")).toString() != QStringLiteral("Gone"));
     QCOMPARE(table.getValueForRowColumn(1, 2), QStringLiteral("Deutsch (Schweiz)"));
 }
 
@@ -283,16 +284,18 @@ void TstZvProjectTranslationsPanel::projectKeyOfAnotherLanguage()
     GermanProjectWord translator;
     QCoreApplication::installTranslator(&translator);
     QCOMPARE(QCoreApplication::translate("Project Language", "Project"), QStringLiteral("Projekt"));
-    settings()->setTranslationsNames({{QStringLiteral("Projekt"), QStringLiteral("Mein Titel")}});
+    settings()->setTranslationsNames({ { QStringLiteral("Projekt"), QStringLiteral("Mein Titel") } });
     {
         ZvProjectTranslationsTable table(m_controller);
         table.setTranslationsFolder(folder());
         QCOMPARE(table.getValueForRowColumn(0, 0), QStringLiteral("Project"));
         QCOMPARE(table.getValueForRowColumn(0, 2), QStringLiteral("Mein Titel"));
-        QCOMPARE(settings()->translationsNames().value(QStringLiteral("Project")).toString(), QStringLiteral("Mein Titel"));
+        QCOMPARE(settings()->translationsNames().value(QStringLiteral("Project")).toString(),
+                 QStringLiteral("Mein Titel"));
     }
     // Once the fixed key exists it wins.
-    settings()->setTranslationsNames({{QStringLiteral("Projekt"), QStringLiteral("Alt")}, {QStringLiteral("Project"), QStringLiteral("Neu")}});
+    settings()->setTranslationsNames(
+        { { QStringLiteral("Projekt"), QStringLiteral("Alt") }, { QStringLiteral("Project"), QStringLiteral("Neu") } });
     {
         ZvProjectTranslationsTable table(m_controller);
         table.setTranslationsFolder(folder());
@@ -305,19 +308,20 @@ void TstZvProjectTranslationsPanel::panelSteps()
 {
     ZvProjectTranslationsPanel panel(m_controller);
     // The owner's part: each signal one step from the panel's fields.
-    for (auto signal : {&ZvProjectTranslationsPanel::languageSelected,
-                        &ZvProjectTranslationsPanel::translationsSettingsChanged,
-                        &ZvProjectTranslationsPanel::translationsFolderChanged}) {
+    for (auto signal :
+         { &ZvProjectTranslationsPanel::languageSelected, &ZvProjectTranslationsPanel::translationsSettingsChanged,
+           &ZvProjectTranslationsPanel::translationsFolderChanged }) {
         connect(&panel, signal, m_controller.data(),
                 [&panel, this]() { m_controller->slotModifyProjectSettings(panel.modifiedSettings()); });
     }
     panel.languageSelector()->setCurLanguage(QStringLiteral("en"));
     panel.hotspotsCheckBox()->setChecked(true);
     panel.setTranslationsFolder(QStringLiteral("translations"));
-    QUndoStack* stack = m_controller->undoStack();
+    QUndoStack *stack = m_controller->undoStack();
     stack->clear();
 
-    panel.languageSelector()->mainList()->setCurrentIndex(panel.languageSelector()->mainList()->findData(QStringLiteral("fr")));
+    panel.languageSelector()->mainList()->setCurrentIndex(
+        panel.languageSelector()->mainList()->findData(QStringLiteral("fr")));
     QCOMPARE(stack->count(), 1);
     QCOMPARE(settings()->language(), QStringLiteral("fr"));
     QCOMPARE(panel.translationsTable()->getValueForRowColumn(0, 1), QStringLiteral("fr"));
@@ -356,7 +360,7 @@ void TstZvProjectTranslationsPanel::controllerGone()
     QVERIFY(writeCatalogue(folder() + QStringLiteral("/de.po"), QStringLiteral("de")));
     ZvProjectTranslationsPanel panel(m_controller);
     panel.setTranslationsFolder(QStringLiteral("translations"));
-    ZvProjectTranslationsTable* table = panel.translationsTable();
+    ZvProjectTranslationsTable *table = panel.translationsTable();
     QCOMPARE(table->rowCount, 2);
     m_controller.reset();
     // Nothing to reach: the handlers do nothing.
@@ -369,12 +373,13 @@ void TstZvProjectTranslationsPanel::controllerGone()
 
 void TstZvProjectTranslationsPanel::screenshots()
 {
-    const QStringList languages{QStringLiteral("de_CH"), QStringLiteral("fr"), QStringLiteral("it"), QStringLiteral("pt_BR")};
-    for (const QString& language : languages)
+    const QStringList languages{ QStringLiteral("de_CH"), QStringLiteral("fr"), QStringLiteral("it"),
+                                 QStringLiteral("pt_BR") };
+    for (const QString &language : languages)
         QVERIFY(writeCatalogue(folder() + QLatin1Char('/') + language + QStringLiteral(".po"), language));
     const QPalette original = QApplication::palette();
     const QString shots = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
-    int greys[2] = {0, 0};
+    int greys[2] = { 0, 0 };
     for (int dark = 0; dark < 2; ++dark) {
         QPalette palette = original;
         if (dark)
@@ -393,12 +398,13 @@ void TstZvProjectTranslationsPanel::screenshots()
         if (!shots.isEmpty())
             image.save(QDir(shots).filePath(dark ? QStringLiteral("translationspanel-dark.png")
                                                  : QStringLiteral("translationspanel-light.png")));
-        ZvProjectTranslationsTable* table = panel.translationsTable();
+        ZvProjectTranslationsTable *table = panel.translationsTable();
         QCOMPARE(table->rowCount, 5);
-        QCOMPARE(column(*table, 0), (QStringList{QStringLiteral("Project"), QStringLiteral("de_CH.po"), QStringLiteral("fr.po"),
-                                                 QStringLiteral("it.po"), QStringLiteral("pt_BR.po")}));
-        QCOMPARE(column(*table, 1), (QStringList{QStringLiteral("en"), QStringLiteral("de-CH"), QStringLiteral("fr"),
-                                                 QStringLiteral("it"), QStringLiteral("pt-BR")}));
+        QCOMPARE(column(*table, 0),
+                 (QStringList{ QStringLiteral("Project"), QStringLiteral("de_CH.po"), QStringLiteral("fr.po"),
+                               QStringLiteral("it.po"), QStringLiteral("pt_BR.po") }));
+        QCOMPARE(column(*table, 1), (QStringList{ QStringLiteral("en"), QStringLiteral("de-CH"), QStringLiteral("fr"),
+                                                  QStringLiteral("it"), QStringLiteral("pt-BR") }));
         // The table is laid out below the fields, spanning the panel.
         QVERIFY(table->geometry().top() > panel.generateButton()->geometry().bottom());
         QVERIFY(table->height() >= 6 * table->rowHeight);
@@ -409,7 +415,7 @@ void TstZvProjectTranslationsPanel::screenshots()
     QVERIFY2(greys[1] + 60 < greys[0], qPrintable(QStringLiteral("%1 %2").arg(greys[0]).arg(greys[1])));
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     TranslationsTestApplication app(argc, argv);
     TstZvProjectTranslationsPanel test;

@@ -29,7 +29,7 @@ public:
     QAction *redo = new QAction(QStringLiteral("Redo"));
     QAction *goTo = new QAction(QStringLiteral("Go to Default View"));
     QAction *setDefault = new QAction(QStringLiteral("Set Default View"));
-    ~RecordingWindow() override { qDeleteAll(QList<QAction *>{undo, redo, goTo, setDefault}); }
+    ~RecordingWindow() override { qDeleteAll(QList<QAction *>{ undo, redo, goTo, setDefault }); }
 };
 
 // A fresh grid with every processing step switched off.

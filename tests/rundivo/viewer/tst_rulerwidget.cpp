@@ -4,12 +4,12 @@
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/config/rdvconfigobjectguide.h"
+#include "system/zvgeneralsettings.h"
 #include "viewer/panel/addguidewidget.h"
 #include "viewer/panel/editguidedialog.h"
 #include "viewer/panel/rulerwidget.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/zvguide.h"
-#include "system/zvgeneralsettings.h"
 #include "widgets/zvmodalseam.h"
 
 #include <QCheckBox>
@@ -269,7 +269,7 @@ void TestRulerWidget::lockedGuide()
         return int(QDialog::Rejected);
     });
     send(r, QEvent::MouseButtonDblClick, QPointF(60, 8));
-    QCOMPARE(opened, QStringList{QStringLiteral("locked")});
+    QCOMPARE(opened, QStringList{ QStringLiteral("locked") });
     QCOMPARE(controller->undoStack()->count(), 1);
 }
 

@@ -89,10 +89,10 @@ void TestZvGuide::toText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("pixel guide at -120") << "C" << int(Qt::Vertical) << -120.0 << 0 << false << false << false
                                          << "g/0/-120.00/pixels/0/0";
-    QTest::newRow("German locale keeps the point") << "de_DE" << int(Qt::Horizontal) << -120.0 << 0 << true
-                                                   << false << false << "g/1/-120.00/pixels/1/0";
-    QTest::newRow("percent, rounded to two decimals") << "de_DE" << int(Qt::Horizontal) << 33.3333 << 1 << false
-                                                      << true << true << "g/1/33.33/percent/0/1";
+    QTest::newRow("German locale keeps the point")
+        << "de_DE" << int(Qt::Horizontal) << -120.0 << 0 << true << false << false << "g/1/-120.00/pixels/1/0";
+    QTest::newRow("percent, rounded to two decimals")
+        << "de_DE" << int(Qt::Horizontal) << 33.3333 << 1 << false << true << true << "g/1/33.33/percent/0/1";
 }
 
 void TestZvGuide::toText()
@@ -140,20 +140,25 @@ void TestZvGuide::fromText_data()
     QTest::addColumn<bool>("mirrored");
     QTest::addColumn<bool>("locked");
     QTest::newRow("Percent with a capital reads as pixels")
-        << "a/1/12.50/Percent/0/0" << "a" << int(Qt::Horizontal) << 12.5 << 0 << false << false;
-    QTest::newRow("percent") << "a/1/12.50/percent/1/1" << "a" << int(Qt::Horizontal) << 12.5 << 1 << true << true;
-    QTest::newRow("position that is no number") << "a/1/abc/pixels/0/0" << "a" << int(Qt::Horizontal) << 0.0 << 0
-                                                << false << false;
-    QTest::newRow("orientation other than 1 is vertical")
-        << "a/2/5/pixels/0/0" << "a" << int(Qt::Vertical) << 5.0 << 0 << false << false;
-    QTest::newRow("flags only when exactly 1") << "a/1/5/pixels/true/2" << "a" << int(Qt::Horizontal) << 5.0 << 0
-                                               << false << false;
-    QTest::newRow("fields past the sixth are ignored")
-        << "a/0/7/pixels/1/0/x/1" << "a" << int(Qt::Vertical) << 7.0 << 0 << true << false;
+        << "a/1/12.50/Percent/0/0"
+        << "a" << int(Qt::Horizontal) << 12.5 << 0 << false << false;
+    QTest::newRow("percent") << "a/1/12.50/percent/1/1"
+                             << "a" << int(Qt::Horizontal) << 12.5 << 1 << true << true;
+    QTest::newRow("position that is no number") << "a/1/abc/pixels/0/0"
+                                                << "a" << int(Qt::Horizontal) << 0.0 << 0 << false << false;
+    QTest::newRow("orientation other than 1 is vertical") << "a/2/5/pixels/0/0"
+                                                          << "a" << int(Qt::Vertical) << 5.0 << 0 << false << false;
+    QTest::newRow("flags only when exactly 1") << "a/1/5/pixels/true/2"
+                                               << "a" << int(Qt::Horizontal) << 5.0 << 0 << false << false;
+    QTest::newRow("fields past the sixth are ignored") << "a/0/7/pixels/1/0/x/1"
+                                                       << "a" << int(Qt::Vertical) << 7.0 << 0 << true << false;
     // Fewer than six fields: the missing ones take a fresh record's values.
-    QTest::newRow("three fields") << "a/1/9" << "a" << int(Qt::Horizontal) << 9.0 << 0 << false << false;
-    QTest::newRow("id only") << "lonely" << "lonely" << int(Qt::Vertical) << 0.0 << 0 << false << false;
-    QTest::newRow("empty") << "" << "" << int(Qt::Vertical) << 0.0 << 0 << false << false;
+    QTest::newRow("three fields") << "a/1/9"
+                                  << "a" << int(Qt::Horizontal) << 9.0 << 0 << false << false;
+    QTest::newRow("id only") << "lonely"
+                             << "lonely" << int(Qt::Vertical) << 0.0 << 0 << false << false;
+    QTest::newRow("empty") << ""
+                           << "" << int(Qt::Vertical) << 0.0 << 0 << false << false;
 }
 
 void TestZvGuide::fromText()

@@ -30,9 +30,10 @@ struct Recorder
 
     explicit Recorder(ZvObjectImageWidget *w)
     {
-        QObject::connect(w, &ZvObjectImageWidget::signalCropChanged, [this](int x, int y, int wd, int h, CropProperty c) {
-            log << QStringLiteral("crop %1 %2 %3 %4 %5").arg(x).arg(y).arg(wd).arg(h).arg(int(c));
-        });
+        QObject::connect(w, &ZvObjectImageWidget::signalCropChanged,
+                         [this](int x, int y, int wd, int h, CropProperty c) {
+                             log << QStringLiteral("crop %1 %2 %3 %4 %5").arg(x).arg(y).arg(wd).arg(h).arg(int(c));
+                         });
         QObject::connect(w, &ZvObjectImageWidget::signalCreateObjectElement, [this](QString text, Element e) {
             log << QStringLiteral("create ") + text;
             after = e;
@@ -49,20 +50,40 @@ struct Recorder
                          });
         QObject::connect(w, &ZvObjectImageWidget::signalModifyIndividualTransform,
                          [this](QString text, int x, int y, int r, int c, int s, bool merge) {
-                             log << QStringLiteral("ind %1 %2 %3 %4 %5 %6 %7").arg(text).arg(x).arg(y).arg(r).arg(c).arg(s).arg(merge ? "true" : "false");
-                         });
-        QObject::connect(w, &ZvObjectImageWidget::signalModifyDewobbleTransform,
-                         [this](QString text, int a, int mx, int my, int nx, int ny, int rx, int ry, int r, int s, bool merge) {
-                             log << QStringLiteral("dew %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
-                                        .arg(text).arg(a).arg(mx).arg(my).arg(nx).arg(ny).arg(rx).arg(ry).arg(r).arg(s)
+                             log << QStringLiteral("ind %1 %2 %3 %4 %5 %6 %7")
+                                        .arg(text)
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(r)
+                                        .arg(c)
+                                        .arg(s)
                                         .arg(merge ? "true" : "false");
                          });
-        QObject::connect(w, &ZvObjectImageWidget::signalDewobbleChanged, [this] { log << QStringLiteral("dewobbleChanged"); });
+        QObject::connect(
+            w, &ZvObjectImageWidget::signalModifyDewobbleTransform,
+            [this](QString text, int a, int mx, int my, int nx, int ny, int rx, int ry, int r, int s, bool merge) {
+                log << QStringLiteral("dew %1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
+                           .arg(text)
+                           .arg(a)
+                           .arg(mx)
+                           .arg(my)
+                           .arg(nx)
+                           .arg(ny)
+                           .arg(rx)
+                           .arg(ry)
+                           .arg(r)
+                           .arg(s)
+                           .arg(merge ? "true" : "false");
+            });
+        QObject::connect(w, &ZvObjectImageWidget::signalDewobbleChanged,
+                         [this] { log << QStringLiteral("dewobbleChanged"); });
         QObject::connect(w, &ZvObjectImageWidget::signalObjectClicked, [this] { log << QStringLiteral("clicked"); });
-        QObject::connect(w, &ZvObjectImageWidget::signalDontShowContextMenu, [this] { log << QStringLiteral("noMenu"); });
+        QObject::connect(w, &ZvObjectImageWidget::signalDontShowContextMenu,
+                         [this] { log << QStringLiteral("noMenu"); });
         QObject::connect(w, &ZvObjectImageWidget::signalColorSampled, [this](QColor u, QColor v) {
-            log << QStringLiteral("color %1 %2").arg(u.isValid() ? u.name() : QStringLiteral("invalid"),
-                                                     v.isValid() ? v.name() : QStringLiteral("invalid"));
+            log << QStringLiteral("color %1 %2")
+                       .arg(u.isValid() ? u.name() : QStringLiteral("invalid"),
+                            v.isValid() ? v.name() : QStringLiteral("invalid"));
         });
     }
     // The requests that leave an undo step (per-move notices left out).
@@ -186,7 +207,8 @@ void wire(ZvObjectViewer *panel, ZvObjectProjectController *c)
     QObject::connect(p, &ZvObjectProject::cropChanged, panel, &ZvObjectViewer::updateCrop);
     QObject::connect(p, &ZvObjectProject::transformationsChanged, panel, &ZvObjectViewer::updateTransformations);
     QObject::connect(p, &ZvObjectProject::masksChanged, panel, &ZvObjectViewer::updateMaskPolys);
-    QObject::connect(p, &ZvObjectProject::activeObjectElementChanged, panel, &ZvObjectViewer::activeObjectElementChanged);
+    QObject::connect(p, &ZvObjectProject::activeObjectElementChanged, panel,
+                     &ZvObjectViewer::activeObjectElementChanged);
     QObject::connect(c->undoStack(), &QUndoStack::indexChanged, panel, &ZvObjectViewer::undoRedo);
     QObject::connect(panel, &ZvObjectViewer::signalModifyCrop, c, &ZvObjectProjectController::slotModifyCrop);
     QObject::connect(panel, &ZvObjectViewer::signalCreateObjectElement, c,
@@ -347,11 +369,10 @@ void TestZvObjectImageEditing::eyedropper_data()
     // Visible pixel (x, y) has red 40 x and green 40 y; unprocessed blue 40 x and green 40 y.
     QTest::newRow("top-left pixel: 2 x 2 block") << QPoint(20, 20) << "color #001414 #141400";
     QTest::newRow("inside: 3 x 3 block") << QPoint(22, 21) << "color #002850 #502800";
-    QTest::newRow("one right of the visible image: its last column") << QPoint(24, 21)
-                                                                     << "color #002878 #782800";
+    QTest::newRow("one right of the visible image: its last column") << QPoint(24, 21) << "color #002878 #782800";
     QTest::newRow("further out: visible colour invalid") << QPoint(25, 21) << "color #002878 invalid";
-    QTest::newRow("left of the image: visible invalid, unprocessed at the crop corner") << QPoint(10, 21)
-                                                                                       << "color #002814 invalid";
+    QTest::newRow("left of the image: visible invalid, unprocessed at the crop corner")
+        << QPoint(10, 21) << "color #002814 invalid";
 }
 
 void TestZvObjectImageEditing::eyedropper()
@@ -400,8 +421,8 @@ void TestZvObjectImageEditing::doubleClickPointTool()
     Rig rig(ViewerModePointHotspots);
     // Without a hotspot to place: the warning, nothing else.
     rig.dclick(rig.at(50, 50));
-    QCOMPARE(scope->boxes, QStringList(
-        "Warning|You have to pick a hotspot from the hotspots list first, or create one there!"));
+    QCOMPARE(scope->boxes,
+             QStringList("Warning|You have to pick a hotspot from the hotspots list first, or create one there!"));
     QVERIFY(rig.rec->requests().isEmpty());
 
     // Placed where it has no position yet.
@@ -508,7 +529,8 @@ void TestZvObjectImageEditing::moveRect()
         Rig rig(ViewerModeDewobble);
         rig.viewer->dewobbleType = DewobbleMajor;
         rig.viewer->moveRect(2, -3);
-        QCOMPARE(rig.rec->log, QStringList({ "dew Modify Dewobble Major Axis 0 2 -3 0 0 0 0 0 0 true", "dewobbleChanged" }));
+        QCOMPARE(rig.rec->log,
+                 QStringList({ "dew Modify Dewobble Major Axis 0 2 -3 0 0 0 0 0 0 true", "dewobbleChanged" }));
     }
     {
         // The panel's row step of +1 arrives as (0, -1): the crop moves up a pixel.
@@ -534,8 +556,8 @@ void TestZvObjectImageEditing::cropGrips_data()
     QTest::newRow("top middle") << 1.0f << QRect(100, 100, 200, 100) << QPoint(199, 104) << "top";
     QTest::newRow("bottom-right within 5") << 1.0f << QRect(100, 100, 200, 100) << QPoint(304, 194) << "bottomRight";
     QTest::newRow("6 away: none") << 1.0f << QRect(100, 100, 200, 100) << QPoint(305, 199) << "none";
-    QTest::newRow("on the left edge, off the grips: none") << 1.0f << QRect(100, 100, 200, 100) << QPoint(100, 125)
-                                                           << "none";
+    QTest::newRow("on the left edge, off the grips: none")
+        << 1.0f << QRect(100, 100, 200, 100) << QPoint(100, 125) << "none";
     QTest::newRow("one inside: move") << 1.0f << QRect(100, 100, 200, 100) << QPoint(101, 125) << "move";
 }
 
@@ -547,10 +569,14 @@ void TestZvObjectImageEditing::cropGrips()
     QFETCH(QString, grip);
     Rig rig(ViewerModeCrop, zoom, crop);
     rig.press(press + QPoint(20, 20));
-    const QMap<QString, bool> flags = { { "topLeft", rig.w->gripTopLeft },   { "topRight", rig.w->gripTopRight },
-                                        { "bottomLeft", rig.w->gripBottomLeft }, { "bottomRight", rig.w->gripBottomRight },
-                                        { "top", rig.w->gripTop },           { "left", rig.w->gripLeft },
-                                        { "right", rig.w->gripRight },       { "bottom", rig.w->gripBottom },
+    const QMap<QString, bool> flags = { { "topLeft", rig.w->gripTopLeft },
+                                        { "topRight", rig.w->gripTopRight },
+                                        { "bottomLeft", rig.w->gripBottomLeft },
+                                        { "bottomRight", rig.w->gripBottomRight },
+                                        { "top", rig.w->gripTop },
+                                        { "left", rig.w->gripLeft },
+                                        { "right", rig.w->gripRight },
+                                        { "bottom", rig.w->gripBottom },
                                         { "move", rig.w->gripMove } };
     QStringList held;
     for (auto it = flags.begin(); it != flags.end(); ++it)
@@ -585,29 +611,29 @@ void TestZvObjectImageEditing::cropDrag_data()
     QTest::newRow("Alt, derived edge stops at the border and stays square")
         << QRect(250, 50, 140, 100) << QPoint(389, 149) << QPolygon({ { 389, 209 } }) << int(Qt::AltModifier) << left
         << QRect(250, 50, 150, 150);
-    QTest::newRow("Shift move (12, -12): only vertical")
-        << r200 << QPoint(200, 150) << QPolygon({ { 212, 138 } }) << int(Qt::ShiftModifier) << left
-        << QRect(100, 88, 200, 100);
-    QTest::newRow("move may leave the image") << r200 << QPoint(200, 150) << QPolygon({ { 0, 150 } }) << 0 << left
-                                              << QRect(-100, 100, 200, 100);
+    QTest::newRow("Shift move (12, -12): only vertical") << r200 << QPoint(200, 150) << QPolygon({ { 212, 138 } })
+                                                         << int(Qt::ShiftModifier) << left << QRect(100, 88, 200, 100);
+    QTest::newRow("move may leave the image")
+        << r200 << QPoint(200, 150) << QPolygon({ { 0, 150 } }) << 0 << left << QRect(-100, 100, 200, 100);
     QTest::newRow("left edge: width 21 accepted, 20 refused")
         << r200 << QPoint(100, 150) << QPolygon({ { 279, 150 }, { 280, 150 } }) << 0 << left
         << QRect(QPoint(279, 100), QPoint(299, 199));
-    QTest::newRow("corner stops at the image border")
-        << r200 << QPoint(299, 199) << QPolygon({ { 450, 350 } }) << 0 << left << QRect(QPoint(100, 100), QPoint(399, 299));
+    QTest::newRow("corner stops at the image border") << r200 << QPoint(299, 199) << QPolygon({ { 450, 350 } }) << 0
+                                                      << left << QRect(QPoint(100, 100), QPoint(399, 299));
     QTest::newRow("click without movement") << r200 << QPoint(100, 100) << QPolygon() << 0 << left << QRect();
-    QTest::newRow("back to the start: nothing") << r200 << QPoint(100, 100) << QPolygon({ { 50, 50 }, { 100, 100 } })
-                                                << 0 << left << QRect();
-    QTest::newRow("right button drags like the left") << r200 << QPoint(100, 150) << QPolygon({ { 120, 150 } }) << 0
-                                                      << int(Qt::RightButton) << QRect(QPoint(120, 100), QPoint(299, 199));
+    QTest::newRow("back to the start: nothing")
+        << r200 << QPoint(100, 100) << QPolygon({ { 50, 50 }, { 100, 100 } }) << 0 << left << QRect();
+    QTest::newRow("right button drags like the left")
+        << r200 << QPoint(100, 150) << QPolygon({ { 120, 150 } }) << 0 << int(Qt::RightButton)
+        << QRect(QPoint(120, 100), QPoint(299, 199));
     QTest::newRow("middle button drags like the left") << r200 << QPoint(200, 150) << QPolygon({ { 210, 160 } }) << 0
                                                        << int(Qt::MiddleButton) << QRect(110, 110, 200, 100);
     QTest::newRow("outside: draws a new crop") << r200 << QPoint(50, 50) << QPolygon({ { 120, 90 }, { 10, 80 } }) << 0
                                                << left << QRect(QPoint(10, 50), QPoint(50, 80));
     QTest::newRow("outside, drawn up to the border") << r200 << QPoint(350, 250) << QPolygon({ { 450, 20 } }) << 0
                                                      << left << QRect(QPoint(350, 20), QPoint(399, 250));
-    QTest::newRow("outside, too small to draw: nothing") << r200 << QPoint(50, 50) << QPolygon({ { 65, 90 } }) << 0
-                                                         << left << QRect();
+    QTest::newRow("outside, too small to draw: nothing")
+        << r200 << QPoint(50, 50) << QPolygon({ { 65, 90 } }) << 0 << left << QRect();
 }
 
 void TestZvObjectImageEditing::cropDrag()
@@ -628,7 +654,8 @@ void TestZvObjectImageEditing::cropDrag()
     rig.press(rig.at(press.x(), press.y()), b, mods);
     for (const QPoint &m : std::as_const(moves))
         rig.move(rig.at(m.x(), m.y()), b, mods);
-    QCOMPARE(changing.size(), rig.w->gripMove || moves.isEmpty() || expected.isValid() ? moves.size() : changing.size());
+    QCOMPARE(changing.size(),
+             rig.w->gripMove || moves.isEmpty() || expected.isValid() ? moves.size() : changing.size());
     const QPoint end = moves.isEmpty() ? press : moves.last();
     rig.release(rig.at(end.x(), end.y()), b, mods);
     // Live feedback repaints; the visible image is not made again.
@@ -639,8 +666,10 @@ void TestZvObjectImageEditing::cropDrag()
     }
     QCOMPARE(rig.w->cropRect, expected);
     QCOMPARE(rig.rec->requests(), QStringList(QStringLiteral("crop %1 %2 %3 %4 3")
-                                                  .arg(expected.x()).arg(expected.y())
-                                                  .arg(expected.width()).arg(expected.height())));
+                                                  .arg(expected.x())
+                                                  .arg(expected.y())
+                                                  .arg(expected.width())
+                                                  .arg(expected.height())));
 }
 
 void TestZvObjectImageEditing::cropDragKeepsImage()
@@ -651,7 +680,8 @@ void TestZvObjectImageEditing::cropDragKeepsImage()
         { { 100, 100 }, Qt::SizeFDiagCursor }, { { 299, 100 }, Qt::SizeBDiagCursor },
         { { 199, 199 }, Qt::SizeVerCursor },   { { 299, 150 }, Qt::SizeHorCursor },
         { { 200, 150 }, Qt::SizeAllCursor },   { { 50, 50 }, Qt::ArrowCursor },
-        { { 0, 0 }, Qt::ArrowCursor } };
+        { { 0, 0 }, Qt::ArrowCursor }
+    };
     for (const auto &row : rows) {
         rig.move(rig.at(row.first.x(), row.first.y()), Qt::NoButton);
         QCOMPARE(rig.w->cursor().shape(), row.second);
@@ -737,18 +767,20 @@ void TestZvObjectImageEditing::offsetReleases_data()
     const int dew = ViewerModeDewobble;
     QTest::newRow("individual offset") << ind << 0 << true << QPoint(150, 150) << QPoint(160, 145)
                                        << "ind Modify Individual Offset 14 1 0 0 0 false";
-    QTest::newRow("individual offset, press outside the shifted crop") << ind << 0 << true << QPoint(102, 103)
-                                                                       << QPoint(160, 145) << "";
-    QTest::newRow("individual offset, Shift locks the axis") << ind << 0 << false << QPoint(150, 150)
-                                                             << QPoint(157, 180) << "ind Modify Individual Offset 0 30 0 0 0 false";
-    QTest::newRow("major axis, the other pairs stored") << dew << int(DewobbleMajor) << true << QPoint(150, 150)
-                                                        << QPoint(140, 160) << "dew Modify Dewobble Major Axis 1 -7 8 5 0 1 1 0 0 false";
+    QTest::newRow("individual offset, press outside the shifted crop")
+        << ind << 0 << true << QPoint(102, 103) << QPoint(160, 145) << "";
+    QTest::newRow("individual offset, Shift locks the axis")
+        << ind << 0 << false << QPoint(150, 150) << QPoint(157, 180) << "ind Modify Individual Offset 0 30 0 0 0 false";
+    QTest::newRow("major axis, the other pairs stored")
+        << dew << int(DewobbleMajor) << true << QPoint(150, 150) << QPoint(140, 160)
+        << "dew Modify Dewobble Major Axis 1 -7 8 5 0 1 1 0 0 false";
     QTest::newRow("minor axis") << dew << int(DewobbleMinor) << true << QPoint(150, 150) << QPoint(151, 151)
                                 << "dew Modify Dewobble Minor Axis 1 3 -2 6 1 1 1 0 0 false";
-    QTest::newRow("row offset without a stored transform: zeros") << dew << int(DewobbleRowOffset) << false
-                                                                  << QPoint(150, 150) << QPoint(152, 147)
-                                                                  << "dew Modify Row Offset 0 0 0 0 0 2 -3 0 0 false";
-    QTest::newRow("not moved: nothing") << dew << int(DewobbleMajor) << true << QPoint(150, 150) << QPoint(150, 150) << "";
+    QTest::newRow("row offset without a stored transform: zeros")
+        << dew << int(DewobbleRowOffset) << false << QPoint(150, 150) << QPoint(152, 147)
+        << "dew Modify Row Offset 0 0 0 0 0 2 -3 0 0 false";
+    QTest::newRow("not moved: nothing") << dew << int(DewobbleMajor) << true << QPoint(150, 150) << QPoint(150, 150)
+                                        << "";
 }
 
 void TestZvObjectImageEditing::offsetReleases()
@@ -797,22 +829,23 @@ void TestZvObjectImageEditing::keys_data()
     QTest::newRow("Up on the major axis, stored")
         << int(ViewerModeDewobble) << int(DewobbleMajor) << int(Qt::Key_Up) << none
         << QStringList({ "dew Modify Dewobble Major Axis 2 3 -3 5 0 1 1 0 0 true", "dewobbleChanged" }) << true;
-    QTest::newRow("Up, row offset: only the notice") << int(ViewerModeDewobble) << int(DewobbleRowOffset)
-                                                     << int(Qt::Key_Up) << none << QStringList("dewobbleChanged") << true;
-    QTest::newRow("Left, no axis: travels on") << int(ViewerModeDewobble) << none << int(Qt::Key_Left) << none
-                                               << QStringList() << false;
+    QTest::newRow("Up, row offset: only the notice")
+        << int(ViewerModeDewobble) << int(DewobbleRowOffset) << int(Qt::Key_Up) << none
+        << QStringList("dewobbleChanged") << true;
+    QTest::newRow("Left, no axis: travels on")
+        << int(ViewerModeDewobble) << none << int(Qt::Key_Left) << none << QStringList() << false;
     QTest::newRow("Down, crop") << int(ViewerModeCrop) << none << int(Qt::Key_Down) << none
                                 << QStringList("crop 10 21 100 200 2") << true;
     QTest::newRow("Shift+Down, crop") << int(ViewerModeCrop) << none << int(Qt::Key_Down) << int(Qt::ShiftModifier)
                                       << QStringList("crop 10 30 100 200 2") << true;
     QTest::newRow("Left, crop") << int(ViewerModeCrop) << none << int(Qt::Key_Left) << none
                                 << QStringList("crop 9 20 100 200 2") << true;
-    for (int m : { int(ViewerModeMasks), int(ViewerModeNormal), int(ViewerModePointHotspots),
-                   int(ViewerModePolyHotspots) })
-        QTest::addRow("Right in mode %d: travels on", m) << m << none << int(Qt::Key_Right) << none << QStringList()
-                                                         << false;
-    QTest::newRow("Escape with nothing drawn") << int(ViewerModeMasks) << none << int(Qt::Key_Escape) << none
-                                               << QStringList() << false;
+    for (int m :
+         { int(ViewerModeMasks), int(ViewerModeNormal), int(ViewerModePointHotspots), int(ViewerModePolyHotspots) })
+        QTest::addRow("Right in mode %d: travels on", m)
+            << m << none << int(Qt::Key_Right) << none << QStringList() << false;
+    QTest::newRow("Escape with nothing drawn")
+        << int(ViewerModeMasks) << none << int(Qt::Key_Escape) << none << QStringList() << false;
     QTest::newRow("other keys") << int(ViewerModeCrop) << none << int(Qt::Key_A) << none << QStringList() << false;
 }
 
@@ -946,7 +979,9 @@ void TestZvObjectImageEditing::polygonHits()
     rig.press(rig.at(press.x(), press.y()));
     QString got = QStringLiteral("none");
     if (rig.w->draggingPolygonPoint)
-        got = QStringLiteral("%1 %2").arg(rig.w->activePolygon->size() == 5 ? "edge" : "point").arg(rig.w->draggedPointIndex);
+        got = QStringLiteral("%1 %2")
+                  .arg(rig.w->activePolygon->size() == 5 ? "edge" : "point")
+                  .arg(rig.w->draggedPointIndex);
     QCOMPARE(got, expected);
     if (expected.startsWith(QLatin1String("edge"))) {
         QCOMPARE(rig.w->activePolygon->size(), 5);
@@ -978,10 +1013,10 @@ void TestZvObjectImageEditing::rightClickPoints_data()
     QTest::addColumn<int>("left"); // points left in the polygon, -1: polygon gone
     QTest::newRow("mask of 4") << true << square << QStringList({ "noMenu", "modify Modify Mask Polygon 32" }) << 3;
     QTest::newRow("mask of 3") << true << triangle << QStringList({ "noMenu", "delete Delete Mask Polygon" }) << -1;
-    QTest::newRow("hotspot polygon of 4") << false << square
-                                          << QStringList({ "noMenu", "modify Modify Hotspot Polygon 18" }) << 3;
-    QTest::newRow("hotspot polygon of 3") << false << triangle
-                                          << QStringList({ "noMenu", "modify Delete Hotspot Polygon 18" }) << -1;
+    QTest::newRow("hotspot polygon of 4")
+        << false << square << QStringList({ "noMenu", "modify Modify Hotspot Polygon 18" }) << 3;
+    QTest::newRow("hotspot polygon of 3")
+        << false << triangle << QStringList({ "noMenu", "modify Delete Hotspot Polygon 18" }) << -1;
 }
 
 void TestZvObjectImageEditing::rightClickPoints()
@@ -1045,10 +1080,12 @@ void TestZvObjectImageEditing::edgeInsertEmitsWithoutMove()
     rig.press(rig.at(150, 102));
     rig.release(rig.at(150, 102));
     QCOMPARE(rig.rec->log, QStringList(expected));
-    const QPolygon before = isMask ? rig.rec->before.dynamicCast<ZvObjectElementMaskPoly>()->points
-                                   : rig.rec->before.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
-    const QPolygon after = isMask ? rig.rec->after.dynamicCast<ZvObjectElementMaskPoly>()->points
-                                  : rig.rec->after.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
+    const QPolygon before =
+        isMask ? rig.rec->before.dynamicCast<ZvObjectElementMaskPoly>()->points
+               : rig.rec->before.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
+    const QPolygon after = isMask
+                               ? rig.rec->after.dynamicCast<ZvObjectElementMaskPoly>()->points
+                               : rig.rec->after.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
     QCOMPARE(before, square);
     QCOMPARE(after.size(), 5);
     QCOMPARE(after[1], QPoint(150, 102));
@@ -1057,10 +1094,12 @@ void TestZvObjectImageEditing::edgeInsertEmitsWithoutMove()
     rig.press(rig.at(200, 200));
     rig.move(rig.at(230, 210));
     rig.release(rig.at(230, 210));
-    const QPolygon moved = isMask ? rig.rec->after.dynamicCast<ZvObjectElementMaskPoly>()->points
-                                  : rig.rec->after.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
-    const QPolygon kept = isMask ? rig.rec->before.dynamicCast<ZvObjectElementMaskPoly>()->points
-                                 : rig.rec->before.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
+    const QPolygon moved = isMask
+                               ? rig.rec->after.dynamicCast<ZvObjectElementMaskPoly>()->points
+                               : rig.rec->after.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
+    const QPolygon kept = isMask
+                              ? rig.rec->before.dynamicCast<ZvObjectElementMaskPoly>()->points
+                              : rig.rec->before.dynamicCast<ZvObjectElementPolyHotspot>()->polygonItems[0]->polygons[0];
     QCOMPARE(moved[3], QPoint(230, 210));
     QCOMPARE(kept[3], QPoint(200, 200));
 }
@@ -1262,7 +1301,7 @@ void TestZvObjectImageEditing::controllerElements()
     click(QPoint(50, 50), Qt::RightButton);
     QVERIFY(!project->activeElement);
 
-    const QStringList texts = { "Place Point Hotspot", "Move Point Hotspot", "Remove Point Hotspot",
+    const QStringList texts = { "Place Point Hotspot", "Move Point Hotspot",  "Remove Point Hotspot",
                                 "Create Mask Polygon", "Modify Mask Polygon", "Modify Mask Polygon",
                                 "Delete Mask Polygon" };
     QStringList got;

@@ -170,7 +170,7 @@ void TestZvObjectImagePaint::offsetBands()
     const QRgb outsideM = over(grey, QColor(128, 128, 128, 128));
     QCOMPARE(at(shot, 50, 100), outsideM);
     QCOMPARE(at(shot, 113, 100), over(outsideM, QColor(128, 128, 128, 64))); // in Z, not in M: the weak band
-    QCOMPARE(at(shot, 200, 110), grey);                                       // in M
+    QCOMPARE(at(shot, 200, 110), grey);                                      // in M
 
     // Major axis (20, 0): the band between the front and the axis rectangle is strong.
     RdvConfigObjectTransformDewobble *d = project->config->imageProcessing->transform->addNewDewobbleTransform(0, 0);
@@ -368,7 +368,7 @@ void TestZvObjectImagePaint::reusedPolygonFollowsItsImage()
     QVERIFY(viewer);
     const QImage shot = shoot(*viewer);
     const QRgb fill = over(grey, QColor(69, 112, 173, 128));
-    QCOMPARE(at(shot, 75, 125), fill);  // drawn 30 to the left, relative to its image's crop
+    QCOMPARE(at(shot, 75, 125), fill); // drawn 30 to the left, relative to its image's crop
     QCOMPARE(at(shot, 185, 125), grey);
 }
 
@@ -420,11 +420,10 @@ void TestZvObjectImagePaint::screenshots()
     viewer->setViewerMode(ViewerModeCrop);
     QImage shot = shoot(*viewer);
     shot.save(folder + QStringLiteral("/crop_fit.png"));
-    QCOMPARE(viewer->getImageWidget()->getZoomedAndPannedEnabledCropRect(),
-             QRect(QPoint(144, 96), QPoint(1294, 862)));
+    QCOMPARE(viewer->getImageWidget()->getZoomedAndPannedEnabledCropRect(), QRect(QPoint(144, 96), QPoint(1294, 862)));
     const QRgb outside = at(shot, 143 - 6, 96 - 3);
-    QVERIFY(near(at(shot, 144 - 5, 96 - 3), qRgb(qAbs(qRed(outside) - 128), qAbs(qGreen(outside) - 128),
-                                                  qAbs(qBlue(outside) - 128))));
+    QVERIFY(near(at(shot, 144 - 5, 96 - 3),
+                 qRgb(qAbs(qRed(outside) - 128), qAbs(qGreen(outside) - 128), qAbs(qBlue(outside) - 128))));
     QCOMPARE(at(shot, 1008, 10), cyan);
     QCOMPARE(at(shot, 432, 10), cyan);
 
@@ -462,11 +461,11 @@ void TestZvObjectImagePaint::screenshots()
     viewer->slotShowGuides(true);
     shot = shoot(*viewer);
     shot.save(folder + QStringLiteral("/normal_fit.png"));
-    QCOMPARE(at(shot, 180, 180), qRgb(255, 255, 255));                           // inside the mask
-    QCOMPARE(at(shot, 720, 480), qRgb(255, 255, 255));                           // the marker's white centre
-    QVERIFY(qRed(at(shot, 708, 480)) > qBlue(at(shot, 708, 480)) + 40);         // red: the active hotspot
-    QVERIFY(at(shot, 810, 480) != at(bare, 810, 480));                           // a hint in column 1
-    QVERIFY(at(shot, 630, 480) != at(bare, 630, 480));                           // and in column 3
+    QCOMPARE(at(shot, 180, 180), qRgb(255, 255, 255));                                   // inside the mask
+    QCOMPARE(at(shot, 720, 480), qRgb(255, 255, 255));                                   // the marker's white centre
+    QVERIFY(qRed(at(shot, 708, 480)) > qBlue(at(shot, 708, 480)) + 40);                  // red: the active hotspot
+    QVERIFY(at(shot, 810, 480) != at(bare, 810, 480));                                   // a hint in column 1
+    QVERIFY(at(shot, 630, 480) != at(bare, 630, 480));                                   // and in column 3
     QCOMPARE(at(shot, 1110, 690), over(at(bare, 1110, 690), QColor(69, 112, 173, 128))); // the polygon hotspot
     QCOMPARE(at(shot, 1079, 10), cyan);
     QCOMPARE(at(shot, 359, 10), cyan);
@@ -535,8 +534,9 @@ void TestZvObjectImagePaint::scrolledScreenPicture()
     QImage picture(700, 500, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgba((x * 3 + y) & 255, (y * 7) & 255, ((x / 5 + y / 5) & 1) ? 220 : 30,
-                                         translucent && (x + y) % 7 == 0 ? 40 + (x % 200) : 255));
+            picture.setPixel(x, y,
+                             qRgba((x * 3 + y) & 255, (y * 7) & 255, ((x / 5 + y / 5) & 1) ? 220 : 30,
+                                   translucent && (x + y) % 7 == 0 ? 40 + (x % 200) : 255));
     const QSharedPointer<ZvImage> image = viewerImage(picture);
     if (managed) {
         QFile profile(QStringLiteral(ZV_SOURCE_ROOT "/zvlib/zvimage/resources/AdobeRGB1998.icc"));

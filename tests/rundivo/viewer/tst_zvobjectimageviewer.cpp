@@ -65,7 +65,8 @@ int maxDifference(const QImage &a, const QImage &b, const QRect &area)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            worst = qMax(worst, qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))));
+            worst = qMax(worst,
+                         qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))));
         }
     return worst;
 }
@@ -504,8 +505,8 @@ void TestZvObjectImageViewer::recomputeTable()
         row.run();
         QApplication::processEvents();
         const ZvObjectImageViewer::Counters d = delta(before, viewer->counters);
-        QVERIFY2(d.scrollExtent == row.extent && d.rulerLimits == row.limits && d.visibleImages == row.visible
-                     && d.backImages == row.back,
+        QVERIFY2(d.scrollExtent == row.extent && d.rulerLimits == row.limits && d.visibleImages == row.visible &&
+                     d.backImages == row.back,
                  qPrintable(QStringLiteral("%1: extent %2 limits %3 visible %4 back %5")
                                 .arg(QLatin1String(row.entry))
                                 .arg(d.scrollExtent)
@@ -560,7 +561,7 @@ void TestZvObjectImageViewer::rulerLimitTable()
     // Current view column 1, row 1 of a 4 x 2 grid; every offset a different prime.
     const auto project = newTestProject(4, 2, 1);
     setCrop(*project, QRect(30, 20, 300, 200));
-    setIndividualOffset(*project, 1, 1, 0, 3, 5);  // (ix, iy)
+    setIndividualOffset(*project, 1, 1, 0, 3, 5);   // (ix, iy)
     setIndividualOffset(*project, 1, 0, 0, 11, 13); // front image of the major axis: (jx, jy)
     RdvConfigObjectTransformDewobble *d = project->config->imageProcessing->transform->addNewDewobbleTransform(1, 0);
     d->setAnchorImage(0);
@@ -652,7 +653,8 @@ void TestZvObjectImageViewer::reducedRegion()
     QCOMPARE(visible.width(), viewer->getImageWidget()->width());
     auto whole = QSharedPointer<ZvImage>::create();
     whole->scaled(image, {}, 900u, 700u);
-    const QImage literal = whole->toQImage().copy(int(srcX * 0.5f), int(srcY * 0.5f), visible.width(), visible.height());
+    const QImage literal =
+        whole->toQImage().copy(int(srcX * 0.5f), int(srcY * 0.5f), visible.width(), visible.height());
     QVERIFY2(maxDifference(visible, literal, visible.rect()) <= 3,
              qPrintable(QString::number(maxDifference(visible, literal, visible.rect()))));
 
@@ -690,15 +692,15 @@ void TestZvObjectImageViewer::tiledRefines()
     // Tiles arrive in the background and the view refines on its own.
     QTRY_VERIFY_WITH_TIMEOUT(viewer->counters.visibleImages > firstBuilds, 30000);
     QTest::qWait(300);
-    QTRY_VERIFY_WITH_TIMEOUT(maxDifference(toQImage(viewer->visibleImage),
-                                           [&] {
-                                               auto whole = QSharedPointer<ZvImage>::create();
-                                               whole->scaled(viewerImage(picture), {}, 900u, 600u);
-                                               return whole->toQImage().copy(0, 0, viewer->visibleImage->width(),
-                                                                             viewer->visibleImage->height());
-                                           }(),
-                                           QRect(1, 1, 300, 200))
-                                 <= 4,
+    QTRY_VERIFY_WITH_TIMEOUT(maxDifference(
+                                 toQImage(viewer->visibleImage),
+                                 [&] {
+                                     auto whole = QSharedPointer<ZvImage>::create();
+                                     whole->scaled(viewerImage(picture), {}, 900u, 600u);
+                                     return whole->toQImage().copy(0, 0, viewer->visibleImage->width(),
+                                                                   viewer->visibleImage->height());
+                                 }(),
+                                 QRect(1, 1, 300, 200)) <= 4,
                              30000);
 
     // Enlarged: the full-resolution tiles are not in yet; the coarser levels stand in
@@ -711,7 +713,8 @@ void TestZvObjectImageViewer::tiledRefines()
     const auto exact = [&]() {
         const QImage v = toQImage(viewer->visibleImage);
         for (const QPoint p : { QPoint(0, 0), QPoint(101, 57), QPoint(150, 110) })
-            if (v.pixel(2 * p.x(), 2 * p.y()) != picture.pixel(p) || v.pixel(2 * p.x() + 1, 2 * p.y() + 1) != picture.pixel(p))
+            if (v.pixel(2 * p.x(), 2 * p.y()) != picture.pixel(p) ||
+                v.pixel(2 * p.x() + 1, 2 * p.y() + 1) != picture.pixel(p))
                 return false;
         return true;
     };
@@ -872,8 +875,8 @@ void TestZvObjectImageViewer::pipelinePicture()
     QVERIFY(small);
     small->setImage(image);
     QApplication::processEvents();
-    const QList<QPoint> steps = { { 90, 0 }, { 90, 70 }, { 117, 70 }, { 143, 70 }, { 143, 41 }, { 20, 41 },
-                                  { 0, 0 },  { 60, 90 } };
+    const QList<QPoint> steps = { { 90, 0 },   { 90, 70 }, { 117, 70 }, { 143, 70 },
+                                  { 143, 41 }, { 20, 41 }, { 0, 0 },    { 60, 90 } };
     for (const QPoint &step : steps) {
         small->horizontalBar()->setValue(step.x());
         small->verticalBar()->setValue(step.y());
@@ -973,7 +976,8 @@ void TestZvObjectImageViewer::pictureReusedUntilSettingsChange()
         { "mask colour", [&] { ip->masks->setColor(QColor(255, 0, 0)); } },
         { "feather", [&] { ip->masks->setFeather(6); } },
         { "polygon moved in place", [&] { poly->points.translate(15, 5); } },
-        { "polygon added", [&] {
+        { "polygon added",
+          [&] {
               auto second = QSharedPointer<ZvObjectElementMaskPoly>::create();
               second->points = QPolygon({ QPoint(150, 100), QPoint(260, 120), QPoint(180, 200) });
               project->elements.append(second);
@@ -1034,8 +1038,8 @@ void TestZvObjectImageViewer::tilesBeyondViewPrefetched()
     viewer->setImage(tiled);
     QCOMPARE(viewer->horizontalBar()->value(), 1100);
     ZvViewerLevels *levels = viewer->imageLevels();
-    const QRect ringTile(100, 1100, 1, 1);  // tile (0, 2): two left of the view's (2, 2)
-    const QRect farTile(2600, 1100, 1, 1);  // tile (5, 2): three to the right
+    const QRect ringTile(100, 1100, 1, 1); // tile (0, 2): two left of the view's (2, 2)
+    const QRect farTile(2600, 1100, 1, 1); // tile (5, 2): three to the right
     QTRY_VERIFY_WITH_TIMEOUT(!levels->mustWaitFor(ringTile), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(levels->prefetching(), 0, 30000);
     QVERIFY(levels->mustWaitFor(farTile));
@@ -1159,7 +1163,8 @@ void TestZvObjectImageViewer::tiledPictureReadsOnlyItsTiles()
     auto poly = QSharedPointer<ZvObjectElementMaskPoly>::create();
     poly->points = QPolygon({ QPoint(100, 100), QPoint(300, 120), QPoint(200, 250) });
     project->elements.append(poly);
-    const QImage full = toQImage(project->processImage(viewerImage(picture), QRect(40, 30, 2900, 1100), 1.0f, 0, 0, 0, QPointF()));
+    const QImage full =
+        toQImage(project->processImage(viewerImage(picture), QRect(40, 30, 2900, 1100), 1.0f, 0, 0, 0, QPointF()));
 
     auto viewer = shownViewer(project, QSize(400, 300));
     QVERIFY(viewer);
@@ -1233,7 +1238,7 @@ void TestZvObjectImageViewer::refinementRemakesOnlyCoarsePart()
     const int kept = viewer->counters.keptPictures;
     for (int step = 1; step <= 2; ++step)
         viewer->horizontalBar()->setValue(450 + 370 * step); // 370 of the view's 380 columns
-    QVERIFY(!viewer->imageLevels()->regionComplete()); // the second strip reached unread tiles
+    QVERIFY(!viewer->imageLevels()->regionComplete());       // the second strip reached unread tiles
     QCOMPARE(viewer->counters.keptPictures, kept + 2);
     // Where tiles are missing the coarser levels stand in: nothing is left empty.
     const QImage coarse = toQImage(viewer->visibleImage);

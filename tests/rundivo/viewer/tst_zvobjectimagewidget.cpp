@@ -44,26 +44,25 @@ void TestZvObjectImageWidget::mapping_data()
     QTest::newRow("normal 0.5, left of and above the image: the crop corner")
         << normal << 0.5f << QPoint(0, 0) << QPoint(0, 0) << true << QPoint(100, 50);
     QTest::newRow("normal 0.5, inside") << normal << 0.5f << QPoint(0, 0) << QPoint(30, 25) << true << QPoint(120, 60);
-    QTest::newRow("normal 0.5, zoomed units") << normal << 0.5f << QPoint(0, 0) << QPoint(30, 25) << false
-                                              << QPoint(60, 30);
+    QTest::newRow("normal 0.5, zoomed units")
+        << normal << 0.5f << QPoint(0, 0) << QPoint(30, 25) << false << QPoint(60, 30);
     QTest::newRow("normal 1, inside") << normal << 1.0f << QPoint(0, 0) << QPoint(25, 30) << true << QPoint(105, 60);
-    QTest::newRow("normal 1, scrolled, above the crop: its top") << normal << 1.0f << QPoint(40, 10) << QPoint(3, 2) << true
-                                               << QPoint(123, 50);
-    QTest::newRow("normal 2, truncated") << normal << 2.0f << QPoint(0, 0) << QPoint(27, 29) << true
-                                         << QPoint(103, 54);
+    QTest::newRow("normal 1, scrolled, above the crop: its top")
+        << normal << 1.0f << QPoint(40, 10) << QPoint(3, 2) << true << QPoint(123, 50);
+    QTest::newRow("normal 2, truncated") << normal << 2.0f << QPoint(0, 0) << QPoint(27, 29) << true << QPoint(103, 54);
     QTest::newRow("normal 2, right of the crop: one past its last pixel")
         << normal << 2.0f << QPoint(0, 0) << QPoint(2000, 2000) << true << QPoint(300, 150);
-    QTest::newRow("crop 0.5, left of and above the image: 0") << crop << 0.5f << QPoint(0, 0) << QPoint(0, 0)
-                                                              << true << QPoint(0, 0);
+    QTest::newRow("crop 0.5, left of and above the image: 0")
+        << crop << 0.5f << QPoint(0, 0) << QPoint(0, 0) << true << QPoint(0, 0);
     QTest::newRow("crop 0.5, inside") << crop << 0.5f << QPoint(0, 0) << QPoint(30, 25) << true << QPoint(20, 10);
-    QTest::newRow("crop 0.5, beyond: the image size") << crop << 0.5f << QPoint(0, 0) << QPoint(900, 900) << true
-                                                      << QPoint(400, 300);
+    QTest::newRow("crop 0.5, beyond: the image size")
+        << crop << 0.5f << QPoint(0, 0) << QPoint(900, 900) << true << QPoint(400, 300);
     QTest::newRow("crop 1, inside") << crop << 1.0f << QPoint(0, 0) << QPoint(21, 22) << true << QPoint(1, 2);
     QTest::newRow("crop 2, scrolled") << crop << 2.0f << QPoint(10, 5) << QPoint(24, 26) << true << QPoint(12, 8);
-    QTest::newRow("dewobble 1, left of the image: 0") << int(ViewerModeDewobble) << 1.0f << QPoint(0, 0)
-                                                      << QPoint(5, 5) << true << QPoint(0, 0);
-    QTest::newRow("offset 2, left of the image: 0") << int(ViewerModeIndividualOffset) << 2.0f << QPoint(0, 0)
-                                                    << QPoint(-40, 3) << true << QPoint(0, 0);
+    QTest::newRow("dewobble 1, left of the image: 0")
+        << int(ViewerModeDewobble) << 1.0f << QPoint(0, 0) << QPoint(5, 5) << true << QPoint(0, 0);
+    QTest::newRow("offset 2, left of the image: 0")
+        << int(ViewerModeIndividualOffset) << 2.0f << QPoint(0, 0) << QPoint(-40, 3) << true << QPoint(0, 0);
 }
 
 void TestZvObjectImageWidget::mapping()
@@ -109,8 +108,8 @@ void TestZvObjectImageWidget::enabledCropRect_data()
     QTest::newRow("crop larger than the image after an offset: right and bottom clipped")
         << QRect(10, 10, 400, 300) << QPoint(20, 30) << QRect(30, 40, 400, 300)
         << QRect(QPoint(30, 40), QPoint(399, 299));
-    QTest::newRow("left and top are never clipped") << QRect(10, 10, 100, 100) << QPoint(-50, -60)
-                                                    << QRect(-40, -50, 100, 100) << QRect(-40, -50, 100, 100);
+    QTest::newRow("left and top are never clipped")
+        << QRect(10, 10, 100, 100) << QPoint(-50, -60) << QRect(-40, -50, 100, 100) << QRect(-40, -50, 100, 100);
     QTest::newRow("no offsets") << QRect(10, 20, 30, 40) << QPoint(0, 0) << QRect(10, 20, 30, 40)
                                 << QRect(10, 20, 30, 40);
 }
@@ -145,8 +144,7 @@ void TestZvObjectImageWidget::visibilityRule_data()
     // Position stored at column 3, row 0, state 0 of a 5 x 2 x 2 grid. Views:
     // (3,0,0) (3,0,1) (0,0,0) (4,0,1) (3,1,0) (3,1,1) (0,1,0) (4,1,1)
     QTest::newRow("no flags") << false << false << false << "y.......";
-    QTest::newRow("reuse column: every column of row 0, any state")
-        << true << false << false << "yyyy....";
+    QTest::newRow("reuse column: every column of row 0, any state") << true << false << false << "yyyy....";
     QTest::newRow("reuse row: every row of column 3, any state") << false << true << false << "yy..yy..";
     QTest::newRow("reuse state: the other state of its own image only") << false << false << true << "yy......";
     QTest::newRow("all flags: never where column and row both differ") << true << true << true << "yyyyyy..";
@@ -189,8 +187,8 @@ void TestZvObjectImageWidget::dewobbleViews()
     RdvConfigObjectTransformDewobble *d2 = t->addNewDewobbleTransform(2, 0);
     d2->setRowOffX(4);
     d2->setRowOffY(5);
-    setIndividualOffset(*project, 0, 16, 0, 7, 8);  // front of the minor axis
-    setIndividualOffset(*project, 0, 4, 0, -3, -4); // back of the minor axis
+    setIndividualOffset(*project, 0, 16, 0, 7, 8);   // front of the minor axis
+    setIndividualOffset(*project, 0, 4, 0, -3, -4);  // back of the minor axis
     setIndividualOffset(*project, 2, 10, 0, 30, 40); // the anchor one row up from row 0: the last row
     ZvObjectImageViewer viewer(project, nullptr);
     ZvObjectImageWidget *w = viewer.getImageWidget();

@@ -1,7 +1,7 @@
 // The 3D model view in Qt WebEngine: our page shows generated models read through the
 // model scheme, the channel's echo, the navigation policy, and the swap with the image widget.
-#include "support/projecttesting.h"
 #include "paneltesting.h"
+#include "support/projecttesting.h"
 
 #include "project/config/rdvconfigobject3dvector.h"
 #include "project/config/rdvconfigobjectinput.h"
@@ -76,7 +76,7 @@ QVariantMap viewState(QWebEnginePage *page)
 void writeGltf(const QDir &dir)
 {
     QByteArray bin;
-    const float points[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const float points[9] = { 0, 0, 0, 1, 0, 0, 0, 1, 0 };
     bin.append(reinterpret_cast<const char *>(points), sizeof(points));
     QVERIFY(writeTestFile(dir.filePath(QStringLiteral("buffers/tri.bin")), bin));
     const QByteArray json = R"({
@@ -147,13 +147,13 @@ void TestZvObjectThreeWidget::initTestCase()
 {
     scope = std::make_unique<ProjectTestScope>();
     initObjectConfigMaps();
-    for (const char *scheme : {"http", "https", "file", "mailto"})
+    for (const char *scheme : { "http", "https", "file", "mailto" })
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "record");
 }
 
 void TestZvObjectThreeWidget::cleanupTestCase()
 {
-    for (const char *scheme : {"http", "https", "file", "mailto"})
+    for (const char *scheme : { "http", "https", "file", "mailto" })
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
@@ -224,8 +224,10 @@ void TestZvObjectThreeWidget::showsModel()
              qPrintable(state.value(QStringLiteral("error")).toString()));
     QCOMPARE(state.value(QStringLiteral("meshes")).toInt(), meshes);
     QCOMPARE(state.value(QStringLiteral("vertices")).toInt(), vertices);
-    QVERIFY(state.value(QStringLiteral("url")).toString().startsWith(
-        QStringLiteral("rundivo-model://model/") + QString::fromLatin1(QUrl::toPercentEncoding(name))));
+    QVERIFY(
+        state.value(QStringLiteral("url"))
+            .toString()
+            .startsWith(QStringLiteral("rundivo-model://model/") + QString::fromLatin1(QUrl::toPercentEncoding(name))));
     if (state.value(QStringLiteral("webgl")).toBool()) {
         // Something other than the background is drawn in the middle of the view.
         QVERIFY(evaluate(w->modelPage(), QStringLiteral("window.zvModelView.drawn")).toBool());
@@ -282,7 +284,8 @@ void TestZvObjectThreeWidget::withoutWebGlSaysSo()
     QSignalSpy reloaded(w->modelPage(), &QWebEnginePage::loadFinished);
     w->modelPage()->triggerAction(QWebEnginePage::Reload);
     QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() > 0, 30000);
-    QVERIFY(waitForPage(w->modelPage(), QStringLiteral("window.zvModelView && window.zvModelView.status === 'loaded'")));
+    QVERIFY(
+        waitForPage(w->modelPage(), QStringLiteral("window.zvModelView && window.zvModelView.status === 'loaded'")));
     QCOMPARE(evaluate(w->modelPage(), QStringLiteral("window.zvModelView.webgl")).toBool(), false);
     QCOMPARE(evaluate(w->modelPage(), QStringLiteral("document.getElementById('message').textContent")).toString(),
              QStringLiteral("The 3D view needs WebGL, which is not available here."));
@@ -315,8 +318,9 @@ void TestZvObjectThreeWidget::navigationPolicy_data()
     QTest::newRow("mailto link") << click.arg(QStringLiteral("mailto:a@example.org")) << "";
     QTest::newRow("another qrc page") << click.arg(QStringLiteral("qrc:/resources/three/lib/LICENSE")) << "";
     QTest::newRow("model scheme page") << click.arg(QStringLiteral("rundivo-model://model/x.obj")) << "";
-    QTest::newRow("sub-frame") << QStringLiteral("(() => { const f = document.createElement('iframe');"
-                                                 " f.src = 'https://example.org/frame'; document.body.appendChild(f); })()")
+    QTest::newRow("sub-frame") << QStringLiteral(
+                                      "(() => { const f = document.createElement('iframe');"
+                                      " f.src = 'https://example.org/frame'; document.body.appendChild(f); })()")
                                << "";
 }
 
@@ -333,7 +337,7 @@ void TestZvObjectThreeWidget::navigationPolicy()
         QTRY_COMPARE_WITH_TIMEOUT(recorder.urls.size(), 1, 10000);
     else
         QTest::qWait(500);
-    QCOMPARE(recorder.urls, handedToDesktop.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(handedToDesktop)});
+    QCOMPARE(recorder.urls, handedToDesktop.isEmpty() ? QList<QUrl>() : QList<QUrl>{ QUrl(handedToDesktop) });
     // The view is still on its page, the same document.
     QCOMPARE(w->modelPage()->url(), ZvObjectThreeWidget::pageUrl());
     QCOMPARE(evaluate(w->modelPage(), QStringLiteral("window.stayed === true")).toBool(), true);
@@ -343,15 +347,24 @@ void TestZvObjectThreeWidget::schemeServesModelFolderOnly_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("served");
-    QTest::newRow("the model") << "rundivo-model://model/model.obj" << "model/model.obj";
-    QTest::newRow("beside it") << "rundivo-model://model/model.mtl" << "model/model.mtl";
-    QTest::newRow("below it") << "rundivo-model://model/tex/a.png" << "model/tex/a.png";
-    QTest::newRow("escaped dots") << "rundivo-model://model/%2E%2E/secret.txt" << "";
-    QTest::newRow("link out of the folder") << "rundivo-model://model/out/secret.txt" << "";
-    QTest::newRow("missing file") << "rundivo-model://model/none.obj" << "";
-    QTest::newRow("a folder") << "rundivo-model://model/tex" << "";
-    QTest::newRow("other host") << "rundivo-model://other/model.obj" << "";
-    QTest::newRow("other scheme") << "file:///model/model.obj" << "";
+    QTest::newRow("the model") << "rundivo-model://model/model.obj"
+                               << "model/model.obj";
+    QTest::newRow("beside it") << "rundivo-model://model/model.mtl"
+                               << "model/model.mtl";
+    QTest::newRow("below it") << "rundivo-model://model/tex/a.png"
+                              << "model/tex/a.png";
+    QTest::newRow("escaped dots") << "rundivo-model://model/%2E%2E/secret.txt"
+                                  << "";
+    QTest::newRow("link out of the folder") << "rundivo-model://model/out/secret.txt"
+                                            << "";
+    QTest::newRow("missing file") << "rundivo-model://model/none.obj"
+                                  << "";
+    QTest::newRow("a folder") << "rundivo-model://model/tex"
+                              << "";
+    QTest::newRow("other host") << "rundivo-model://other/model.obj"
+                                << "";
+    QTest::newRow("other scheme") << "file:///model/model.obj"
+                                  << "";
 }
 
 void TestZvObjectThreeWidget::schemeServesModelFolderOnly()
@@ -368,7 +381,8 @@ void TestZvObjectThreeWidget::schemeServesModelFolderOnly()
     QCOMPARE(scheme.fileForUrl(QUrl(url)), QString());
     QCOMPARE(scheme.setModelFile(root.filePath(QStringLiteral("model/model.obj"))),
              QUrl(QStringLiteral("rundivo-model://model/model.obj")));
-    QCOMPARE(scheme.fileForUrl(QUrl(url)), served.isEmpty() ? QString() : QFileInfo(root.filePath(served)).canonicalFilePath());
+    QCOMPARE(scheme.fileForUrl(QUrl(url)),
+             served.isEmpty() ? QString() : QFileInfo(root.filePath(served)).canonicalFilePath());
     QCOMPARE(scheme.setModelFile(root.filePath(QStringLiteral("model/none.obj"))), QUrl());
     QCOMPARE(scheme.fileForUrl(QUrl(url)), QString());
 }
@@ -416,7 +430,7 @@ void TestZvObjectThreeWidget::panelWithModelProject()
     QVERIFY(viewer->getThreeWidget());
     QVERIFY(viewer->getThreeWidget()->isVisible());
     // The navigation boxes and the image tools are gone; transformation and point hotspots stay.
-    for (const QString &label : {QStringLiteral("Column:"), QStringLiteral("Row:"), QStringLiteral("State:")}) {
+    for (const QString &label : { QStringLiteral("Column:"), QStringLiteral("Row:"), QStringLiteral("State:") }) {
         for (QLabel *l : panel.findChildren<QLabel *>())
             if (l->text() == label)
                 QVERIFY2(!l->isVisible(), qPrintable(label));

@@ -7,12 +7,12 @@
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablesequence.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjecttransform.h"
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/undo/zvobjectcrop.h"
-#include "project/config/rdvconfigobjectcontrol.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
 #include "widgets/zvmodalseam.h"
@@ -24,9 +24,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
-#include <QSlider>
 #include <QMenu>
 #include <QPainter>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -94,14 +94,10 @@ ZvSwitchWidget *switchOf(QWidget *panel, const QString &tip)
     return nullptr;
 }
 
-void clickSwitch(ZvSwitchWidget *s)
-{
-    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(2, 2));
-}
+void clickSwitch(ZvSwitchWidget *s) { QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(2, 2)); }
 
 // Long enough for a decode on a loaded two-core machine.
 constexpr int LoadTimeout = 30000;
-
 
 // The window's wiring of the panel to the controller and to the project.
 void wire(ZvObjectViewer *panel, ZvObjectProjectController *c)
@@ -115,7 +111,8 @@ void wire(ZvObjectViewer *panel, ZvObjectProjectController *c)
     QObject::connect(p, &ZvObjectProject::currentViewChanged, panel, &ZvObjectViewer::updateCurrentView);
     QObject::connect(c->undoStack(), &QUndoStack::indexChanged, panel, &ZvObjectViewer::undoRedo);
     QObject::connect(panel, &ZvObjectViewer::signalModifyCrop, c, &ZvObjectProjectController::slotModifyCrop);
-    QObject::connect(panel, &ZvObjectViewer::signalModifyCropObject, c, &ZvObjectProjectController::slotModifyCropObject);
+    QObject::connect(panel, &ZvObjectViewer::signalModifyCropObject, c,
+                     &ZvObjectProjectController::slotModifyCropObject);
     QObject::connect(panel, &ZvObjectViewer::signalModifyLevels, c, &ZvObjectProjectController::slotModifyLevels);
     QObject::connect(panel, &ZvObjectViewer::signalModifySharpen, c, &ZvObjectProjectController::slotModifySharpen);
     QObject::connect(panel, &ZvObjectViewer::signalModifyMasks, c, &ZvObjectProjectController::slotModifyMasks);
@@ -242,11 +239,29 @@ QString TestZvObjectViewer::writeImage(int index, QSize size)
 void TestZvObjectViewer::iconsAreShipped()
 {
     // Every picture the panel, its rulers' corner button and its switches name.
-    for (const char *name :
-         {"Tool_Crop", "Tool_Levels", "Tool_Sharpen", "Tool_Mask", "Tool_Transform", "Tool_PointHS", "Tool_PolyHS",
-          "Tool_show", "Tool_hide", "Tool_show_dark", "Tool_hide_dark", "add_ruler", "capture", "liveview",
-          "warning", "displaymode_normal", "displaymode_highlights", "rulers", "rulers_off", "viewer_ghosths",
-          "viewer_ghosths_off", "switch_on", "switch_off"}) {
+    for (const char *name : { "Tool_Crop",
+                              "Tool_Levels",
+                              "Tool_Sharpen",
+                              "Tool_Mask",
+                              "Tool_Transform",
+                              "Tool_PointHS",
+                              "Tool_PolyHS",
+                              "Tool_show",
+                              "Tool_hide",
+                              "Tool_show_dark",
+                              "Tool_hide_dark",
+                              "add_ruler",
+                              "capture",
+                              "liveview",
+                              "warning",
+                              "displaymode_normal",
+                              "displaymode_highlights",
+                              "rulers",
+                              "rulers_off",
+                              "viewer_ghosths",
+                              "viewer_ghosths_off",
+                              "switch_on",
+                              "switch_off" }) {
         const QString path = QStringLiteral(":/images/%1.png").arg(QLatin1String(name));
         QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
     }
@@ -328,7 +343,7 @@ void TestZvObjectViewer::contextMenu()
     emit p->customContextMenuRequested(QPoint(10, 10));
     QVERIFY(shown.isEmpty());
     emit p->customContextMenuRequested(QPoint(10, 10));
-    QCOMPARE(shown, QStringList{QStringLiteral("Undo|Redo|-|Go to Default View|Set Default View")});
+    QCOMPARE(shown, QStringList{ QStringLiteral("Undo|Redo|-|Go to Default View|Set Default View") });
 }
 
 void TestZvObjectViewer::projectChangedResets()
@@ -354,8 +369,8 @@ void TestZvObjectViewer::opensAtStartView_data()
 {
     QTest::addColumn<QList<int>>("start"); // column, row, state stored
     QTest::addColumn<QList<int>>("shown");
-    QTest::newRow("inside the grid") << QList<int>{3, 1, 1} << QList<int>{3, 1, 1};
-    QTest::newRow("beyond the grid: kept inside") << QList<int>{9, 5, 4} << QList<int>{4, 2, 1};
+    QTest::newRow("inside the grid") << QList<int>{ 3, 1, 1 } << QList<int>{ 3, 1, 1 };
+    QTest::newRow("beyond the grid: kept inside") << QList<int>{ 9, 5, 4 } << QList<int>{ 4, 2, 1 };
 }
 
 // A project opens at its start view, where the player and the Overview begin.
@@ -370,7 +385,7 @@ void TestZvObjectViewer::opensAtStartView()
     control->setStartState(start[2]);
     emit controller->project()->objectProjectChanged();
     const ZvObjectProject *project = controller->project().data();
-    QCOMPARE((QList<int>{project->currentColumn, project->currentRow, project->currentState}), shown);
+    QCOMPARE((QList<int>{ project->currentColumn, project->currentRow, project->currentState }), shown);
     QCOMPARE(boxAfter(p, QStringLiteral("Column:"))->value(), shown[0]);
     QCOMPARE(boxAfter(p, QStringLiteral("Row:"))->value(), shown[1]);
 }
@@ -390,7 +405,7 @@ void TestZvObjectViewer::toolExclusion()
     QCOMPARE(tools[0][0].value<ObjectViewerTool>(), ViewerToolNone);
     QCOMPARE(tools[1][0].value<ObjectViewerTool>(), ViewerToolLevels);
     QVERIFY(levels->isChecked() && !crop->isChecked());
-    QCOMPARE(window->calls, QStringList{QStringLiteral("properties")});
+    QCOMPARE(window->calls, QStringList{ QStringLiteral("properties") });
     QCOMPARE(p->imageViewer()->viewerMode, ViewerModeNormal);
 
     // Clicking the checked button clears tool, mode and element, and opens nothing.
@@ -435,11 +450,21 @@ void TestZvObjectViewer::switchTexts_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("onText");
     QTest::addColumn<QString>("offText");
-    QTest::newRow("crop") << "Crop Tool" << "Enable Crop" << "Disable Crop";
-    QTest::newRow("levels") << "Levels Tool" << "Enable Levels" << "Disabel Levels";
-    QTest::newRow("sharpen") << "Sharpen Tool" << "Enable Sharpen" << "Disable Sharpen";
-    QTest::newRow("masks") << "Masks Tool" << "Enable Masks" << "Disable Masks";
-    QTest::newRow("transform") << "Transformation Tool" << "Enable Transformations" << "Disable Transformations";
+    QTest::newRow("crop") << "Crop Tool"
+                          << "Enable Crop"
+                          << "Disable Crop";
+    QTest::newRow("levels") << "Levels Tool"
+                            << "Enable Levels"
+                            << "Disabel Levels";
+    QTest::newRow("sharpen") << "Sharpen Tool"
+                             << "Enable Sharpen"
+                             << "Disable Sharpen";
+    QTest::newRow("masks") << "Masks Tool"
+                           << "Enable Masks"
+                           << "Disable Masks";
+    QTest::newRow("transform") << "Transformation Tool"
+                               << "Enable Transformations"
+                               << "Disable Transformations";
 }
 
 void TestZvObjectViewer::switchTexts()
@@ -520,7 +545,7 @@ void TestZvObjectViewer::testShotAndLiveView()
     QSignalSpy log(p, &ZvObjectViewer::addCaptureLogMsg);
 
     // A sequence without a camera: hidden, and a trigger says so.
-    ZvTurntableSequence empty({nullptr});
+    ZvTurntableSequence empty({ nullptr });
     project->setCaptureSequence(&empty);
     QVERIFY(shot->isHidden() && live->isHidden());
     QMetaObject::invokeMethod(p, "takeShot");
@@ -530,16 +555,16 @@ void TestZvObjectViewer::testShotAndLiveView()
 
     RecordingCamera camera;
     camera.live = true;
-    ZvTurntableSequence sequence({&camera});
+    ZvTurntableSequence sequence({ &camera });
     QSettings().setValue(QStringLiteral("capture/shoottoram"), true);
     project->setCaptureSequence(&sequence);
     QVERIFY(!shot->isHidden() && !live->isHidden());
     shot->click();
-    QCOMPARE(camera.calls, (QStringList{QStringLiteral("stop"), QStringLiteral("ram 1"), QStringLiteral("take")}));
+    QCOMPARE(camera.calls, (QStringList{ QStringLiteral("stop"), QStringLiteral("ram 1"), QStringLiteral("take") }));
     camera.calls.clear();
     live->click();
     live->click();
-    QCOMPARE(camera.calls, (QStringList{QStringLiteral("start"), QStringLiteral("stop")}));
+    QCOMPARE(camera.calls, (QStringList{ QStringLiteral("start"), QStringLiteral("stop") }));
     project->setCaptureSequence(nullptr);
 }
 
@@ -675,8 +700,7 @@ void TestZvObjectViewer::fitTooLarge()
 }
 
 // The bounding box of the pixels of a shot that pass keep.
-template <typename Keep>
-QRect pixelsWhere(const QImage &shot, Keep keep)
+template <typename Keep> QRect pixelsWhere(const QImage &shot, Keep keep)
 {
     QRect box;
     for (int y = 0; y < shot.height(); ++y)
@@ -757,9 +781,8 @@ void TestZvObjectViewer::fitCentres()
     emit viewer->signalCreateObjectElement(QStringLiteral("New Hotspot"), hotspot);
     QCOMPARE(controller->project()->activeElement, ZvObjectElementSPtr(hotspot));
     p->setCurrentTool(ViewerToolPointHotspots);
-    const QRect seen = pixelsWhere(grabWidget(*viewer), [](const QColor &c) {
-        return c.green() > 150 && c.red() < 90 && c.blue() < 90;
-    });
+    const QRect seen = pixelsWhere(grabWidget(*viewer),
+                                   [](const QColor &c) { return c.green() > 150 && c.red() < 90 && c.blue() < 90; });
     QVERIFY(!seen.isEmpty());
     QTest::mouseClick(w, Qt::LeftButton, {}, seen.center());
     QCOMPARE(hotspot->positions.size(), 1);
@@ -768,7 +791,10 @@ void TestZvObjectViewer::fitCentres()
     const double tolerance = 2.5 / viewer->zoom + 1;
     QVERIFY2(qAbs(placed.x() - marker.x()) <= tolerance && qAbs(placed.y() - marker.y()) <= tolerance,
              qPrintable(QStringLiteral("placed at %1, %2; marker at %3, %4")
-                            .arg(placed.x()).arg(placed.y()).arg(marker.x()).arg(marker.y())));
+                            .arg(placed.x())
+                            .arg(placed.y())
+                            .arg(marker.x())
+                            .arg(marker.y())));
 }
 
 void TestZvObjectViewer::relays()

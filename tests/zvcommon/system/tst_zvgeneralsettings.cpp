@@ -1,7 +1,7 @@
 // General settings written by one run and read by the next, through the settings file itself.
 
-#include "system/zvgeneralsettings.h"
 #include "support/apptesting.h"
+#include "system/zvgeneralsettings.h"
 
 #include <QtTest>
 
@@ -15,7 +15,7 @@ private slots:
     void readByTheNextRun()
     {
         zvSetGeneralSetting("darktheme", false);
-        zvSetGeneralSetting("shortcuts", QVariantMap{{"SkinEditor_NewFile", QStringLiteral("Ctrl+M")}});
+        zvSetGeneralSetting("shortcuts", QVariantMap{ { "SkinEditor_NewFile", QStringLiteral("Ctrl+M") } });
         QCOMPARE(zvGeneralSetting("darktheme", true), QVariant(false));
         QSettings().sync();
         const QString path = QSettings().fileName();
@@ -35,7 +35,8 @@ private slots:
         QVERIFY(!QSettings().contains("general/darktheme"));
 
         QCOMPARE(zvGeneralSetting("darktheme", true), QVariant(false));
-        QCOMPARE(zvGeneralSetting("shortcuts").toMap().value("SkinEditor_NewFile").toString(), QStringLiteral("Ctrl+M"));
+        QCOMPARE(zvGeneralSetting("shortcuts").toMap().value("SkinEditor_NewFile").toString(),
+                 QStringLiteral("Ctrl+M"));
         QCOMPARE(zvGeneralSetting("missing", 7), QVariant(7));
 
         // A write replaces the setting in either spelling.

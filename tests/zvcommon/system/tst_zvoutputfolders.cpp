@@ -59,7 +59,7 @@ void TstZvOutputFolders::paths()
 {
     QFETCH(QString, path);
     QFETCH(bool, allowed);
-    const ZvOutputFolders folders(QStringList{m_dir->filePath("out")});
+    const ZvOutputFolders folders(QStringList{ m_dir->filePath("out") });
     QCOMPARE(folders.prepare(m_dir->filePath(path)), allowed);
     QCOMPARE(folders.contains(m_dir->filePath(path)), allowed);
     // Nothing was made outside.
@@ -70,7 +70,7 @@ void TstZvOutputFolders::paths()
 void TstZvOutputFolders::missingFoldersAreMadeInside()
 {
     // Two folders: the page's and the configuration's; the root is made when missing.
-    const ZvOutputFolders folders(QStringList{m_dir->filePath("page"), m_dir->filePath("out")});
+    const ZvOutputFolders folders(QStringList{ m_dir->filePath("page"), m_dir->filePath("out") });
     QVERIFY(folders.prepare(m_dir->filePath("page/skin/images/a.png")));
     QVERIFY(QFileInfo(m_dir->filePath("page/skin/images")).isDir());
     QVERIFY(folders.prepare(m_dir->filePath("out/tiles/c0_l0_0_0.jpg")));
@@ -79,7 +79,7 @@ void TstZvOutputFolders::missingFoldersAreMadeInside()
 
 void TstZvOutputFolders::containsMakesNothing()
 {
-    const ZvOutputFolders folders(QStringList{m_dir->filePath("out")});
+    const ZvOutputFolders folders(QStringList{ m_dir->filePath("out") });
     QVERIFY(folders.contains(m_dir->filePath("out/a/b/c.jpg")));
     QVERIFY(!QFileInfo::exists(m_dir->filePath("out/a")));
 }

@@ -53,8 +53,8 @@ private slots:
         });
         QVERIFY(ZvModalSeam::hasMenuHandler());
         QCOMPARE(ZvModalSeam::execMenu(&menu, QPoint(10, 10)), edit);
-        QCOMPARE(offered, (QStringList{QStringLiteral("Clear"), QStringLiteral("Edit")}));
-        QCOMPARE(triggered.count(), 1);     // as a chosen entry of a real menu is
+        QCOMPARE(offered, (QStringList{ QStringLiteral("Clear"), QStringLiteral("Edit") }));
+        QCOMPARE(triggered.count(), 1); // as a chosen entry of a real menu is
         ZvModalSeam::setMenuHandler([](QMenu *) { return static_cast<QAction *>(nullptr); });
         QCOMPARE(ZvModalSeam::execMenu(&menu, QPoint(10, 10)), nullptr);
         QCOMPARE(triggered.count(), 1);

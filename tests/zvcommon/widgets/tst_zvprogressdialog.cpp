@@ -159,8 +159,7 @@ private slots:
         bool drawnOffThread = false;
         connect(
             bar, &QProgressBar::valueChanged, bar,
-            [&drawnOffThread] { drawnOffThread |= QThread::currentThread() != qApp->thread(); },
-            Qt::DirectConnection);
+            [&drawnOffThread] { drawnOffThread |= QThread::currentThread() != qApp->thread(); }, Qt::DirectConnection);
         std::thread worker([row] { row->setValue(42); });
         worker.join();
         QVERIFY(!drawnOffThread);
@@ -178,7 +177,7 @@ private slots:
         QProgressBar *bar = row->progressBar();
 
         row->setValue(5);
-        QCOMPARE(bar->value(), 0); // never refreshed: waits for the tick
+        QCOMPARE(bar->value(), 0);  // never refreshed: waits for the tick
         QElapsedTimer sinceRefresh; // started first: never reads short
         sinceRefresh.start();
         tick(dialog.widget);

@@ -10,12 +10,12 @@
 
 #include <cstring>
 
-#include "support/fakeimagefile.h"
 #include "core/zvimage.h"
 #include "formats/fake/zvimagereaderwriterfake.h"
 #include "formats/zvimagemeta.h"
 #include "metadata/zvimagemetadata.h"
 #include "progress/zvprogress.h"
+#include "support/fakeimagefile.h"
 #include "tiled/zvimagetile.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"

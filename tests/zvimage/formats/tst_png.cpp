@@ -10,13 +10,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "support/exifbuilder.h"
 #include "core/zvimage.h"
 #include "formats/png/zvimagereaderwriterpng.h"
 #include "formats/zvimagemeta.h"
 #include "metadata/zvimagemetadata.h"
 #include "pngbuilder.h"
 #include "progress/zvprogress.h"
+#include "support/exifbuilder.h"
 #include "testdevices.h"
 
 using namespace PngBuilder;

@@ -4,7 +4,7 @@
 #include <QtMath>
 #include <algorithm>
 
-WaitingSpinnerWidget::WaitingSpinnerWidget(QWidget* parent, bool centerOnParent, bool disableParentWhenSpinning)
+WaitingSpinnerWidget::WaitingSpinnerWidget(QWidget *parent, bool centerOnParent, bool disableParentWhenSpinning)
     : QWidget(parent)
     , m_centerOnParent(centerOnParent)
     , m_disableParentWhenSpinning(disableParentWhenSpinning)
@@ -12,7 +12,7 @@ WaitingSpinnerWidget::WaitingSpinnerWidget(QWidget* parent, bool centerOnParent,
     initialize();
 }
 
-WaitingSpinnerWidget::WaitingSpinnerWidget(Qt::WindowModality modality, QWidget* parent, bool centerOnParent,
+WaitingSpinnerWidget::WaitingSpinnerWidget(Qt::WindowModality modality, QWidget *parent, bool centerOnParent,
                                            bool disableParentWhenSpinning)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_centerOnParent(centerOnParent)
@@ -32,7 +32,7 @@ void WaitingSpinnerWidget::initialize()
     hide();
 }
 
-void WaitingSpinnerWidget::paintEvent(QPaintEvent*)
+void WaitingSpinnerWidget::paintEvent(QPaintEvent *)
 {
     updatePosition();
     QPainter painter(this);
@@ -48,8 +48,8 @@ void WaitingSpinnerWidget::paintEvent(QPaintEvent*)
         painter.rotate(qreal(i) * 360.0 / qreal(m_numberOfLines));
         painter.translate(m_innerRadius, 0);
         const int distance = lineCountDistanceFromPrimary(i, m_currentCounter, m_numberOfLines);
-        const QColor color = currentLineColor(distance, m_numberOfLines, m_trailFadePercentage,
-                                              m_minimumTrailOpacity, m_color);
+        const QColor color =
+            currentLineColor(distance, m_numberOfLines, m_trailFadePercentage, m_minimumTrailOpacity, m_color);
         painter.setBrush(color);
         painter.drawRoundedRect(QRect(0, -(m_lineWidth / 2), m_lineLength, m_lineWidth), m_roundness, m_roundness,
                                 Qt::RelativeSize);
@@ -118,10 +118,7 @@ int WaitingSpinnerWidget::lineWidth() { return m_lineWidth; }
 int WaitingSpinnerWidget::innerRadius() { return m_innerRadius; }
 bool WaitingSpinnerWidget::isSpinning() const { return m_isSpinning; }
 
-void WaitingSpinnerWidget::setRoundness(qreal roundness)
-{
-    m_roundness = std::max(0.0, std::min(100.0, roundness));
-}
+void WaitingSpinnerWidget::setRoundness(qreal roundness) { m_roundness = std::max(0.0, std::min(100.0, roundness)); }
 
 void WaitingSpinnerWidget::setColor(QColor color) { m_color = color; }
 

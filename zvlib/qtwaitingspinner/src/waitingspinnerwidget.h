@@ -11,10 +11,10 @@ class WaitingSpinnerWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WaitingSpinnerWidget(QWidget* parent = nullptr, bool centerOnParent = true,
+    explicit WaitingSpinnerWidget(QWidget *parent = nullptr, bool centerOnParent = true,
                                   bool disableParentWhenSpinning = true);
     // A frameless translucent window of the given modality.
-    WaitingSpinnerWidget(Qt::WindowModality modality, QWidget* parent = nullptr, bool centerOnParent = true,
+    WaitingSpinnerWidget(Qt::WindowModality modality, QWidget *parent = nullptr, bool centerOnParent = true,
                          bool disableParentWhenSpinning = true);
 
     void setColor(QColor color);
@@ -51,7 +51,7 @@ public slots:
     void rotate();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void initialize();
@@ -68,7 +68,7 @@ private:
     int m_lineLength = 10;
     int m_lineWidth = 2;
     int m_innerRadius = 10;
-    QTimer* m_timer = nullptr;
+    QTimer *m_timer = nullptr;
     bool m_centerOnParent = true;
     bool m_disableParentWhenSpinning = true;
     int m_currentCounter = 0;

@@ -8,12 +8,12 @@
 
 namespace {
 
-std::optional<qrcodegen::QrCode> encode(const QString& text)
+std::optional<qrcodegen::QrCode> encode(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     try {
         return qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         // Too long for the largest symbol (qrcodegen::data_too_long) or otherwise not encodable.
         qDebug() << "QR code:" << error.what();
         return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<qrcodegen::QrCode> encode(const QString& text)
 
 } // namespace
 
-QImage ZvQrCode::getTextImage(const QString& text) const
+QImage ZvQrCode::getTextImage(const QString &text) const
 {
     const std::optional<qrcodegen::QrCode> code = encode(text);
     if (!code)
@@ -39,7 +39,7 @@ QImage ZvQrCode::getTextImage(const QString& text) const
     return image;
 }
 
-QString ZvQrCode::getTextUnicode(const QString& text) const
+QString ZvQrCode::getTextUnicode(const QString &text) const
 {
     const std::optional<qrcodegen::QrCode> code = encode(text);
     if (!code)

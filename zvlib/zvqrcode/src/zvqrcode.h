@@ -9,7 +9,7 @@ class ZvQrCode
 {
 public:
     // One pixel per module with a light border of two modules: index 0 dark, 1 light.
-    QImage getTextImage(const QString& text) const;
+    QImage getTextImage(const QString &text) const;
     // One line per row of modules, "⬛" dark and "⬜" light, no border.
-    QString getTextUnicode(const QString& text) const;
+    QString getTextUnicode(const QString &text) const;
 };

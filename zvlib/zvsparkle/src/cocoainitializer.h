@@ -7,6 +7,6 @@ class CocoaInitializer
 public:
     CocoaInitializer();
     ~CocoaInitializer();
-    CocoaInitializer(const CocoaInitializer&) = delete;
-    CocoaInitializer& operator=(const CocoaInitializer&) = delete;
+    CocoaInitializer(const CocoaInitializer &) = delete;
+    CocoaInitializer &operator=(const CocoaInitializer &) = delete;
 };

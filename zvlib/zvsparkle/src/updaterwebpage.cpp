@@ -2,12 +2,12 @@
 
 #include <QDesktopServices>
 
-UpdaterWebPage::UpdaterWebPage(QWebEngineProfile* profile, QObject* parent)
+UpdaterWebPage::UpdaterWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
 }
 
-bool UpdaterWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+bool UpdaterWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (type == NavigationTypeLinkClicked) {
         const QString scheme = url.scheme().toLower();

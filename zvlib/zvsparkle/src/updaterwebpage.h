@@ -8,7 +8,7 @@ class UpdaterWebPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    UpdaterWebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
+    UpdaterWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 };

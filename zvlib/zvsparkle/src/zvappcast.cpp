@@ -6,19 +6,13 @@
 
 namespace {
 
-QDomElement firstChild(const QDomElement& parent, const QString& name)
-{
-    return parent.firstChildElement(name);
-}
+QDomElement firstChild(const QDomElement &parent, const QString &name) { return parent.firstChildElement(name); }
 
 } // namespace
 
-QString ZvAppcast::getOsString()
-{
-    return QStringLiteral("linux64");
-}
+QString ZvAppcast::getOsString() { return QStringLiteral("linux64"); }
 
-quint32 ZvAppcast::buildFromVersion(const QString& version)
+quint32 ZvAppcast::buildFromVersion(const QString &version)
 {
     QString digits = version.toLower();
     digits.remove(QLatin1Char('m'));
@@ -28,7 +22,7 @@ quint32 ZvAppcast::buildFromVersion(const QString& version)
     return ok ? quint32(value) : 0;
 }
 
-bool ZvAppcast::isAllowedAddress(const QUrl& url)
+bool ZvAppcast::isAllowedAddress(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
@@ -43,7 +37,7 @@ bool ZvAppcast::isAllowedAddress(const QUrl& url)
     return !address.isNull() && address.isLoopback();
 }
 
-ZvAppcast::Outcome ZvAppcast::read(const QByteArray& body, qint64 runningBuild, Release* best, QString* error)
+ZvAppcast::Outcome ZvAppcast::read(const QByteArray &body, qint64 runningBuild, Release *best, QString *error)
 {
     *best = Release();
     if (body.size() > MaxFeedBytes) {

@@ -21,7 +21,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-ZvAutoUpdater::ZvAutoUpdater(const QString& feedUrl, const QString& version, QObject*)
+ZvAutoUpdater::ZvAutoUpdater(const QString &feedUrl, const QString &version, QObject *)
     : m_feedUrl(feedUrl)
     , m_runningBuild(ZvAppcast::buildFromVersion(version))
 {
@@ -33,10 +33,7 @@ ZvAutoUpdater::~ZvAutoUpdater()
         delete m_dialog.data();
 }
 
-QString ZvAutoUpdater::getOsString()
-{
-    return ZvAppcast::getOsString();
-}
+QString ZvAutoUpdater::getOsString() { return ZvAppcast::getOsString(); }
 
 void ZvAutoUpdater::checkForUpdates()
 {
@@ -52,8 +49,8 @@ void ZvAutoUpdater::checkForUpdates()
     QNetworkRequest request(m_feedUrl);
     // A redirect must stay on an address the feed itself could have.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& url) {
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &url) {
         if (ZvAppcast::isAllowedAddress(url))
             emit reply->redirectAllowed();
         else
@@ -67,7 +64,7 @@ void ZvAutoUpdater::checkForUpdates()
     });
 }
 
-void ZvAutoUpdater::replyFinished(QNetworkReply* reply)
+void ZvAutoUpdater::replyFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
     if (m_tooLarge) {
@@ -99,7 +96,7 @@ void ZvAutoUpdater::replyFinished(QNetworkReply* reply)
     finish();
 }
 
-void ZvAutoUpdater::showBox(const QString& text)
+void ZvAutoUpdater::showBox(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, tr("Software Update"), text, QMessageBox::Ok);
     ZvModalSeam::exec(&box);
@@ -113,48 +110,49 @@ void ZvAutoUpdater::finish()
 
 void ZvAutoUpdater::showDialog()
 {
-    auto* dialog = new QDialog(nullptr);
+    auto *dialog = new QDialog(nullptr);
     m_dialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("ZvAutoUpdaterDialog"));
     dialog->setWindowTitle(tr("Software Update"));
     connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
 
-    auto* layout = new QHBoxLayout(dialog);
-    auto* left = new QVBoxLayout;
-    auto* icon = new QLabel(dialog);
+    auto *layout = new QHBoxLayout(dialog);
+    auto *left = new QVBoxLayout;
+    auto *icon = new QLabel(dialog);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     left->addWidget(icon);
     left->addStretch(10);
     layout->addLayout(left);
 
-    auto* right = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
     const QString appName = QCoreApplication::applicationName();
-    auto* heading = new QLabel(tr("<b>There is a new version of %1 available!</b>").arg(appName.toHtmlEscaped()), dialog);
+    auto *heading =
+        new QLabel(tr("<b>There is a new version of %1 available!</b>").arg(appName.toHtmlEscaped()), dialog);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setTextFormat(Qt::RichText);
     right->addWidget(heading);
     // The version text comes from the feed: shown as plain text.
-    auto* versionLine = new QLabel(tr("%1 Version %2 is now available.").arg(appName, m_newest.shortVersion), dialog);
+    auto *versionLine = new QLabel(tr("%1 Version %2 is now available.").arg(appName, m_newest.shortVersion), dialog);
     versionLine->setObjectName(QStringLiteral("version"));
     versionLine->setTextFormat(Qt::PlainText);
     right->addWidget(versionLine);
 
-    auto* scroll = new QScrollArea(dialog);
+    auto *scroll = new QScrollArea(dialog);
     scroll->setWidgetResizable(true);
-    auto* view = new QWebEngineView(scroll);
+    auto *view = new QWebEngineView(scroll);
     // Notes come from the network: no script, no plug-ins, nothing kept on disk. The profile
     // outlives the page: it belongs to the updater, which goes after the dialog.
-    auto* profile = new QWebEngineProfile(this);
+    auto *profile = new QWebEngineProfile(this);
     {
-        QWebEngineSettings* settings = profile->settings();
+        QWebEngineSettings *settings = profile->settings();
         settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     }
-    auto* page = new UpdaterWebPage(profile, view);
+    auto *page = new UpdaterWebPage(profile, view);
     const QPalette palette = dialog->palette();
     page->setBackgroundColor(palette.color(QPalette::Base));
     view->setPage(page);
@@ -163,17 +161,18 @@ void ZvAutoUpdater::showDialog()
     if (!m_newest.releaseNotesLink.isEmpty() && ZvAppcast::isAllowedAddress(m_newest.releaseNotesLink)) {
         view->load(m_newest.releaseNotesLink);
     } else {
-        const QString html = QStringLiteral("<style>body { font-family: helvetica, arial, sans-serif;color:%1;background:%2; }</style>")
-                                 .arg(palette.color(QPalette::Text).name(), palette.color(QPalette::Base).name())
-            + m_newest.description;
+        const QString html =
+            QStringLiteral("<style>body { font-family: helvetica, arial, sans-serif;color:%1;background:%2; }</style>")
+                .arg(palette.color(QPalette::Text).name(), palette.color(QPalette::Base).name()) +
+            m_newest.description;
         view->setHtml(html, m_feedUrl);
     }
 
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* download = buttons->addButton(tr("Download Update"), QDialogButtonBox::YesRole);
-    QPushButton* skip = buttons->addButton(tr("Skip This Version"), QDialogButtonBox::DestructiveRole);
-    QPushButton* later = buttons->addButton(tr("Remind Me Later"), QDialogButtonBox::RejectRole);
-    for (QPushButton* button : {download, skip, later})
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *download = buttons->addButton(tr("Download Update"), QDialogButtonBox::YesRole);
+    QPushButton *skip = buttons->addButton(tr("Skip This Version"), QDialogButtonBox::DestructiveRole);
+    QPushButton *later = buttons->addButton(tr("Remind Me Later"), QDialogButtonBox::RejectRole);
+    for (QPushButton *button : { download, skip, later })
         button->setAutoDefault(false);
     later->setDefault(true);
     connect(download, &QPushButton::clicked, this, &ZvAutoUpdater::downloadVersion);
@@ -186,7 +185,7 @@ void ZvAutoUpdater::showDialog()
     dialog->resize(600, 400);
 }
 
-void ZvAutoUpdater::linkClicked(const QUrl& url)
+void ZvAutoUpdater::linkClicked(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))

@@ -21,7 +21,7 @@ class ZvAutoUpdater : public QObject, public AutoUpdater
     Q_OBJECT
 public:
     // The parent is not used: the updater manages its own life.
-    ZvAutoUpdater(const QString& feedUrl, const QString& version, QObject* parent = nullptr);
+    ZvAutoUpdater(const QString &feedUrl, const QString &version, QObject *parent = nullptr);
     ~ZvAutoUpdater() override;
 
     void checkForUpdates() override;
@@ -30,25 +30,25 @@ public:
 
     QUrl feedUrl() const { return m_feedUrl; }
     quint32 runningBuild() const { return m_runningBuild; }
-    const ZvAppcast::Release& newest() const { return m_newest; }
+    const ZvAppcast::Release &newest() const { return m_newest; }
     // The update dialog while it is open.
-    QDialog* dialog() const { return m_dialog; }
+    QDialog *dialog() const { return m_dialog; }
 
 public slots:
-    void replyFinished(QNetworkReply* reply);
-    void linkClicked(const QUrl& url);
+    void replyFinished(QNetworkReply *reply);
+    void linkClicked(const QUrl &url);
     void downloadVersion();
     void skipVersion();
 
 private:
     void showDialog();
-    void showBox(const QString& text);
+    void showBox(const QString &text);
     void finish();
 
     QUrl m_feedUrl;
     quint32 m_runningBuild = 0;
     ZvAppcast::Release m_newest;
-    QNetworkAccessManager* m_network = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
     QPointer<QDialog> m_dialog;
     bool m_tooLarge = false;
 };

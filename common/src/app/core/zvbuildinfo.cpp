@@ -5,38 +5,26 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-QString zvBuildRevisionNumber()
+QString zvBuildRevisionNumber() { return QStringLiteral(ZV_BUILD_REVISION_NUMBER); }
+
+QString zvBuildCommitId() { return QStringLiteral(ZV_BUILD_COMMIT_ID); }
+
+QString zvAppVerRevText(const QString &revision)
 {
-    return QStringLiteral(ZV_BUILD_REVISION_NUMBER);
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
+           QLatin1Char('/') + revision;
 }
 
-QString zvBuildCommitId()
-{
-    return QStringLiteral(ZV_BUILD_COMMIT_ID);
-}
-
-QString zvAppVerRevText(const QString& revision)
-{
-    return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
-        + QLatin1Char('/') + revision;
-}
-
-QDate zvParseCompileDate(const QString& text)
+QDate zvParseCompileDate(const QString &text)
 {
     return QLocale(QStringLiteral("en_US")).toDate(text.simplified(), QStringLiteral("MMM d yyyy"));
 }
 
-QTime zvParseCompileTime(const QString& text)
+QTime zvParseCompileTime(const QString &text)
 {
     return QTime::fromString(text.simplified(), QStringLiteral("HH:mm:ss"));
 }
 
-QDate zvCompileDate()
-{
-    return zvParseCompileDate(QStringLiteral(__DATE__));
-}
+QDate zvCompileDate() { return zvParseCompileDate(QStringLiteral(__DATE__)); }
 
-QDateTime zvCompileDateTime()
-{
-    return QDateTime(zvCompileDate(), zvParseCompileTime(QStringLiteral(__TIME__)));
-}
+QDateTime zvCompileDateTime() { return QDateTime(zvCompileDate(), zvParseCompileTime(QStringLiteral(__TIME__))); }

@@ -13,10 +13,10 @@ QString zvBuildRevisionNumber();
 // The source revision id of the build (8 hexadecimal digits; empty outside a checkout).
 QString zvBuildCommitId();
 // "Name Version/revision" from the application's name and version.
-QString zvAppVerRevText(const QString& revision);
+QString zvAppVerRevText(const QString &revision);
 
 QDate zvCompileDate();
 QDateTime zvCompileDateTime();
 // The compilers' texts: "Sep  1 2023" (a single-digit day padded with a blank), "15:29:41".
-QDate zvParseCompileDate(const QString& text);
-QTime zvParseCompileTime(const QString& text);
+QDate zvParseCompileDate(const QString &text);
+QTime zvParseCompileTime(const QString &text);

@@ -6,8 +6,8 @@
 // a target file is replaced when it is older than the source (a built-in resource
 // counts as old as the build) or differs in size; hidden entries are not copied.
 // Failures are silent: the next run tries again.
-void copyDirectory(const QDir& source, const QDir& target);
+void copyDirectory(const QDir &source, const QDir &target);
 
 // Copies only into a missing or empty target folder (hidden entries do not count),
 // unless force is set.
-void probeCopyDirectory(const QDir& source, const QDir& target, bool force);
+void probeCopyDirectory(const QDir &source, const QDir &target, bool force);

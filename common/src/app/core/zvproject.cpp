@@ -60,15 +60,9 @@ QString ZvProject::basePath(bool absolute) const
     return text;
 }
 
-int ZvProject::load(QString, QSharedPointer<ZvProgress>, QString)
-{
-    return 1;
-}
+int ZvProject::load(QString, QSharedPointer<ZvProgress>, QString) { return 1; }
 
-int ZvProject::save(QString, QSharedPointer<ZvProgress>)
-{
-    return 1;
-}
+int ZvProject::save(QString, QSharedPointer<ZvProgress>) { return 1; }
 
 QString ZvProject::expandVariables(QString text) const
 {
@@ -113,7 +107,7 @@ QString ZvProject::processTextField(QString text) const
     return processTextFieldStatic(text, this);
 }
 
-QString ZvProject::getVariableValue(const QString& name) const
+QString ZvProject::getVariableValue(const QString &name) const
 {
     if (name == QLatin1String("t"))
         return formattedProjectTime();
@@ -143,10 +137,7 @@ QString ZvProject::expandFilename(QString name, bool expand) const
     return getAbsoluteFilename(name, expand);
 }
 
-QString ZvProject::projectName(bool) const
-{
-    return QString();
-}
+QString ZvProject::projectName(bool) const { return QString(); }
 
 QString ZvProject::getAbsoluteFilename(QString name, bool absoluteBase) const
 {
@@ -161,8 +152,8 @@ QString ZvProject::getAbsoluteFilename(QString name, bool absoluteBase) const
 QString ZvProject::getRelativeFilename(QString name) const
 {
     const QString base = basePath(true);
-    if (base.isEmpty() || base.startsWith(QLatin1Char(':')) || base == QLatin1String(".")
-        || !QDir::isAbsolutePath(base))
+    if (base.isEmpty() || base.startsWith(QLatin1Char(':')) || base == QLatin1String(".") ||
+        !QDir::isAbsolutePath(base))
         return name;
     const QString relative = QDir(base).relativeFilePath(name);
     if (relative.startsWith(QLatin1String("../..")))
@@ -170,30 +161,18 @@ QString ZvProject::getRelativeFilename(QString name) const
     return relative;
 }
 
-void ZvProject::resetModified()
-{
-    m_savedText = m_document.toString(2);
-}
+void ZvProject::resetModified() { m_savedText = m_document.toString(2); }
 
-bool ZvProject::isModified() const
-{
-    return !m_savedText.isEmpty() && m_savedText != m_document.toString(2);
-}
+bool ZvProject::isModified() const { return !m_savedText.isEmpty() && m_savedText != m_document.toString(2); }
 
-bool ZvProject::isEmpty() const
-{
-    return true;
-}
+bool ZvProject::isEmpty() const { return true; }
 
 QImage ZvProject::getPreviewImage(int width, int height, QSharedPointer<ZvProgress>)
 {
     return QImage(width, height, QImage::Format_ARGB32);
 }
 
-QString ZvProject::projectFilename() const
-{
-    return m_projectFilename;
-}
+QString ZvProject::projectFilename() const { return m_projectFilename; }
 
 void ZvProject::setProjectFilename(QString fileName)
 {
@@ -203,31 +182,17 @@ void ZvProject::setProjectFilename(QString fileName)
     emit projectFilenameChanged();
 }
 
-QString ZvProject::zvloudId() const
-{
-    return QString();
-}
+QString ZvProject::zvloudId() const { return QString(); }
 
-void ZvProject::setZvloudId(QString, QString)
-{
-}
+void ZvProject::setZvloudId(QString, QString) {}
 
-QString ZvProject::zvloudAccountId() const
-{
-    return QString();
-}
+QString ZvProject::zvloudAccountId() const { return QString(); }
 
-QStringList ZvProject::userdataTags() const
-{
-    return QStringList();
-}
+QStringList ZvProject::userdataTags() const { return QStringList(); }
 
-QStringList ZvProject::userdataPlusExportAutoTags() const
-{
-    return QStringList();
-}
+QStringList ZvProject::userdataPlusExportAutoTags() const { return QStringList(); }
 
-void ZvProject::completeSkinFilename(QString& name, bool vr) const
+void ZvProject::completeSkinFilename(QString &name, bool vr) const
 {
     const QDir skinFolder = Skin::defaultSkinDirectory(vr);
     name.replace(QLatin1String("$d\\"), QLatin1String("$d/"));
@@ -238,7 +203,7 @@ void ZvProject::completeSkinFilename(QString& name, bool vr) const
         name += QLatin1String(".zvsk");
 }
 
-QString ZvProject::processTextFieldStatic(QString text, const ZvProject* project)
+QString ZvProject::processTextFieldStatic(QString text, const ZvProject *project)
 {
     if (text.isEmpty())
         return text;
@@ -246,7 +211,8 @@ QString ZvProject::processTextFieldStatic(QString text, const ZvProject* project
         const qsizetype close = text.indexOf(QLatin1String("-->"));
         // A marker left open is plain text.
         if (close >= 0) {
-            const bool markdown = text.startsWith(QLatin1String("<!-- /mv")) || text.startsWith(QLatin1String("<!-- /md"));
+            const bool markdown =
+                text.startsWith(QLatin1String("<!-- /mv")) || text.startsWith(QLatin1String("<!-- /md"));
             text.remove(0, close + 3);
             if (markdown)
                 text = QStringLiteral("<div class=\"zvmarkdown\">") + markdownToHtml(text) + QStringLiteral("</div>");
@@ -255,10 +221,7 @@ QString ZvProject::processTextFieldStatic(QString text, const ZvProject* project
     return ZvTextIncludes::resolve(text, project);
 }
 
-QDir ZvProject::autoBackupDir()
-{
-    return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware/Autobackup"));
-}
+QDir ZvProject::autoBackupDir() { return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware/Autobackup")); }
 
 QString ZvProject::formattedProjectTime() const
 {

@@ -31,7 +31,7 @@ public:
     virtual int save(QString fileName, QSharedPointer<ZvProgress> progress);
     virtual QString expandVariables(QString text) const;
     virtual QString processTextField(QString text) const;
-    virtual QString getVariableValue(const QString& name) const;
+    virtual QString getVariableValue(const QString &name) const;
     // A name with "://" stays as it is; others are made absolute against the base folder.
     virtual QString expandFilename(QString name, bool expand) const;
     virtual QString projectName(bool) const;
@@ -46,15 +46,15 @@ public:
     virtual void setProjectFilename(QString fileName);
     virtual QString zvloudId() const;
     virtual void setZvloudId(QString id, QString account);
-    virtual void getZvloudProjectData(QJsonObject& data) const = 0;
+    virtual void getZvloudProjectData(QJsonObject &data) const = 0;
     virtual QString zvloudAccountId() const;
     virtual QStringList userdataTags() const;
     virtual QStringList userdataPlusExportAutoTags() const;
     // Completes a skin file name in place against the user's skin folder.
-    virtual void completeSkinFilename(QString& name, bool vr) const;
+    virtual void completeSkinFilename(QString &name, bool vr) const;
 
     // Markdown markers and includes; project may be null (then includes are refused).
-    static QString processTextFieldStatic(QString text, const ZvProject* project);
+    static QString processTextFieldStatic(QString text, const ZvProject *project);
     static QDir autoBackupDir();
 
 signals:
@@ -65,11 +65,11 @@ signals:
     void projectFilenameChanged();
 
 protected:
-    QString m_savedText;       // the document at the last resetModified(); empty: never taken
+    QString m_savedText; // the document at the last resetModified(); empty: never taken
     QDomDocument m_document;
-    QString m_basePath;        // empty, relative without "/", or absolute with "/"
+    QString m_basePath; // empty, relative without "/", or absolute with "/"
     QString m_projectFilename;
-    QDateTime m_projectTime;   // what "$t" shows
+    QDateTime m_projectTime; // what "$t" shows
 
 private:
     QString formattedProjectTime() const;

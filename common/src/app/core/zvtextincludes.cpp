@@ -16,9 +16,9 @@ struct Budget
     qint64 bytes = 0;
 };
 
-bool isInside(const QString& canonicalFile, const QStringList& folders)
+bool isInside(const QString &canonicalFile, const QStringList &folders)
 {
-    for (const QString& folder : folders) {
+    for (const QString &folder : folders) {
         const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
         if (canonicalFile.startsWith(prefix))
             return true;
@@ -27,7 +27,7 @@ bool isInside(const QString& canonicalFile, const QStringList& folders)
 }
 
 // The included file's text, or a null string when the include is refused or unreadable.
-QString readInclude(const QString& rawName, const ZvProject* project, const QStringList& folders, Budget& budget)
+QString readInclude(const QString &rawName, const ZvProject *project, const QStringList &folders, Budget &budget)
 {
     const QString name = rawName.trimmed();
     if (!project || folders.isEmpty()) {
@@ -67,8 +67,8 @@ QString readInclude(const QString& rawName, const ZvProject* project, const QStr
     return QString::fromUtf8(data);
 }
 
-QString resolveText(const QString& text, const ZvProject* project, const QStringList& folders,
-                    int depth, Budget& budget)
+QString resolveText(const QString &text, const ZvProject *project, const QStringList &folders, int depth,
+                    Budget &budget)
 {
     static const QRegularExpression marker(QStringLiteral("<!-- @(.*?) -->"));
     QString result;
@@ -95,7 +95,7 @@ QString resolveText(const QString& text, const ZvProject* project, const QString
 
 } // namespace
 
-QStringList ZvTextIncludes::allowedFolders(const ZvProject* project)
+QStringList ZvTextIncludes::allowedFolders(const ZvProject *project)
 {
     QStringList folders;
     if (!project)
@@ -109,9 +109,9 @@ QStringList ZvTextIncludes::allowedFolders(const ZvProject* project)
         const QString canonical = QFileInfo(base).canonicalFilePath();
         // A base path stored in a shared project file cannot widen the project beyond its
         // own folder; an unsaved project has only its base.
-        const bool below = projectFile.isEmpty()
-            || (!projectFolder.isEmpty()
-                && (canonical == projectFolder || canonical.startsWith(projectFolder + QLatin1Char('/'))));
+        const bool below = projectFile.isEmpty() ||
+                           (!projectFolder.isEmpty() &&
+                            (canonical == projectFolder || canonical.startsWith(projectFolder + QLatin1Char('/'))));
         if (!canonical.isEmpty() && below)
             folders << canonical;
     }
@@ -120,7 +120,7 @@ QStringList ZvTextIncludes::allowedFolders(const ZvProject* project)
     return folders;
 }
 
-QString ZvTextIncludes::resolve(const QString& text, const ZvProject* project)
+QString ZvTextIncludes::resolve(const QString &text, const ZvProject *project)
 {
     if (!text.contains(QLatin1String("<!-- @")))
         return text;

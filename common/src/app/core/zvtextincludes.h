@@ -18,7 +18,7 @@ public:
     static constexpr int maxIncludes = 1000;
     static constexpr qint64 maxTotalBytes = 16 * 1024 * 1024;
 
-    static QString resolve(const QString& text, const ZvProject* project);
+    static QString resolve(const QString &text, const ZvProject *project);
     // The folders includes may read from, canonical; empty without a project.
-    static QStringList allowedFolders(const ZvProject* project);
+    static QStringList allowedFolders(const ZvProject *project);
 };

@@ -1,8 +1,8 @@
 #include "app/docks/zvdockwidget.h"
 
 #include "app/gui/zvapplication.h"
-#include "system/zvgeneralsettings.h"
 #include "imagehelpers/zvimagehelpers.h"
+#include "system/zvgeneralsettings.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -17,9 +17,9 @@
 
 namespace {
 
-QPushButton* titleButton(QWidget* parent, const QIcon& icon)
+QPushButton *titleButton(QWidget *parent, const QIcon &icon)
 {
-    auto* button = new QPushButton(QString(), parent);
+    auto *button = new QPushButton(QString(), parent);
     button->setStyleSheet(QStringLiteral("QPushButton{margin: 0px;}"));
     button->setFlat(true);
     button->setContentsMargins(0, 0, 0, 0);
@@ -29,7 +29,7 @@ QPushButton* titleButton(QWidget* parent, const QIcon& icon)
 
 } // namespace
 
-ZvDockWidget::ZvDockWidget(QString title, QString iconPath, QWidget* parent)
+ZvDockWidget::ZvDockWidget(QString title, QString iconPath, QWidget *parent)
     : QDockWidget(title, parent)
     , title(title)
     , flashTimer(this)
@@ -40,8 +40,8 @@ ZvDockWidget::ZvDockWidget(QString title, QString iconPath, QWidget* parent)
     connect(this, &QDockWidget::dockLocationChanged, this, &ZvDockWidget::sparklePixieDust);
     connect(this, &QDockWidget::topLevelChanged, this, &ZvDockWidget::floatingChanged);
 
-    auto* titleBar = new QWidget(this);
-    auto* layout = new QHBoxLayout(titleBar);
+    auto *titleBar = new QWidget(this);
+    auto *layout = new QHBoxLayout(titleBar);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 5, 0, 5);
 
@@ -89,10 +89,7 @@ ZvDockWidget::ZvDockWidget(QString title, QString iconPath, QWidget* parent)
     connect(this, &QDockWidget::topLevelChanged, this, &ZvDockWidget::slotAfterDetached);
 }
 
-bool ZvDockWidget::darkTheme()
-{
-    return zvGeneralSetting(QStringLiteral("darktheme"), true).toBool();
-}
+bool ZvDockWidget::darkTheme() { return zvGeneralSetting(QStringLiteral("darktheme"), true).toBool(); }
 
 void ZvDockWidget::flash()
 {
@@ -116,11 +113,11 @@ void ZvDockWidget::slotFlashTimer()
     setPalette(p);
 }
 
-void ZvDockWidget::changeEvent(QEvent* event)
+void ZvDockWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         const bool dark = darkTheme();
-        const bool wasMaximised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized;
+        const bool wasMaximised = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized;
         const bool isMaximised = windowState() & Qt::WindowMaximized;
         if (!wasMaximised && isMaximised) {
             maximiseButton->setIcon(dark ? iconRestoreBright : iconRestore);
@@ -136,34 +133,31 @@ void ZvDockWidget::changeEvent(QEvent* event)
 void ZvDockWidget::sparklePixieDust(Qt::DockWidgetArea area)
 {
     // Any main window: the project window sits above this library.
-    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    auto *window = qobject_cast<QMainWindow *>(parentWidget());
     if (area == Qt::NoDockWidgetArea || !window)
         return;
     // The main window makes its tab bars when it lays out, after this signal: look once it has.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            auto* window = qobject_cast<QMainWindow*>(parentWidget());
+            auto *window = qobject_cast<QMainWindow *>(parentWidget());
             if (!window)
                 return;
             if (window->layout())
                 window->layout()->activate();
-            const QList<QTabBar*> tabBars = window->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
-            for (QTabBar* tabBar : tabBars) {
+            const QList<QTabBar *> tabBars = window->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+            for (QTabBar *tabBar : tabBars) {
                 for (int i = 0; i < tabBar->count(); ++i) {
                     const quintptr address = tabBar->tabData(i).value<quintptr>();
                     if (address)
-                        tabBar->setTabIcon(i, reinterpret_cast<QWidget*>(address)->windowIcon());
+                        tabBar->setTabIcon(i, reinterpret_cast<QWidget *>(address)->windowIcon());
                 }
             }
         },
         Qt::QueuedConnection);
 }
 
-void ZvDockWidget::floatingChanged(bool floating)
-{
-    maximiseButton->setVisible(floating);
-}
+void ZvDockWidget::floatingChanged(bool floating) { maximiseButton->setVisible(floating); }
 
 void ZvDockWidget::slotDetach()
 {

@@ -19,17 +19,17 @@ class ZvDockWidget : public QDockWidget
 {
     Q_OBJECT
 public:
-    ZvDockWidget(QString title, QString iconPath, QWidget* parent);
+    ZvDockWidget(QString title, QString iconPath, QWidget *parent);
 
     // Raises the dock and fades its background from the highlight colour back to the window colour.
     void flash();
     // The layout between the title and the buttons, where derived docks put their own tools.
-    QHBoxLayout* toolLayout() const { return titleBarSpareLayout; }
+    QHBoxLayout *toolLayout() const { return titleBarSpareLayout; }
     // Where a maximised dock goes back to before it docks.
     QRect maximiseReturnGeometry() const { return normalRect; }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void changeEvent(QEvent *event) override;
 
 public slots:
     void sparklePixieDust(Qt::DockWidgetArea area);
@@ -41,22 +41,22 @@ public slots:
 
 private:
     static bool darkTheme();
-    const QIcon& maximiseIcon(bool dark) const { return dark ? iconMaxBright : iconMax; }
+    const QIcon &maximiseIcon(bool dark) const { return dark ? iconMaxBright : iconMax; }
 
     QString title;
-    QHBoxLayout* titleBarSpareLayout = nullptr;
-    QPushButton* detachButton = nullptr;
-    QPushButton* maximiseButton = nullptr;
-    QPushButton* closeButton = nullptr;
+    QHBoxLayout *titleBarSpareLayout = nullptr;
+    QPushButton *detachButton = nullptr;
+    QPushButton *maximiseButton = nullptr;
+    QPushButton *closeButton = nullptr;
     QIcon iconMax;
     QIcon iconMaxBright;
     QIcon iconRestore;
     QIcon iconRestoreBright;
-    QLabel* iconLabel = nullptr;
+    QLabel *iconLabel = nullptr;
     QTimer flashTimer;
     QColor restingColor;
     QColor flashColor;
     qint64 flashStart = 0;
     bool maximised = false;
-    QRect normalRect{0, 0, 400, 600}; // where a maximised dock returns to
+    QRect normalRect{ 0, 0, 400, 600 }; // where a maximised dock returns to
 };

@@ -20,14 +20,14 @@
 namespace {
 
 // An address on the maker's web site; its base is https (http only for a loopback test host).
-QUrl makerPage(const QString& path)
+QUrl makerPage(const QString &path)
 {
     QUrl url = ZvOutsideAddresses::base(ZvOutsideAddresses::MakerSite);
     url.setPath(path, QUrl::DecodedMode);
     return url;
 }
 
-bool isWebLink(const QUrl& url)
+bool isWebLink(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
@@ -35,17 +35,19 @@ bool isWebLink(const QUrl& url)
 
 } // namespace
 
-DialogWelcome::DialogWelcome(QMainWindow* parent, bool)
+DialogWelcome::DialogWelcome(QMainWindow *parent, bool)
     : QDialog(parent, Qt::WindowTitleHint)
 {
     const bool dark = zvGeneralSetting(QStringLiteral("darktheme"), true).toBool();
-    m_newsLines << QStringLiteral("<html><head><title>Zevrin News</title>\n")
-                << QStringLiteral("<style>body {font-family: Arial, Helvetica, sans-serif; margin: 0; border: 0; background-color:")
-                << palette().color(QPalette::Window).name() << QStringLiteral("} a:link {color: ")
-                << palette().color(QPalette::Link).name()
-                << QStringLiteral("; text-decoration: none;} a:hover {text-decoration: underline;} small {color: ")
-                << (dark ? QStringLiteral("white") : QStringLiteral("black")) << QStringLiteral("}; </style>\n")
-                << QStringLiteral("</head>\n") << QStringLiteral("<body>\n");
+    m_newsLines
+        << QStringLiteral("<html><head><title>Zevrin News</title>\n")
+        << QStringLiteral(
+               "<style>body {font-family: Arial, Helvetica, sans-serif; margin: 0; border: 0; background-color:")
+        << palette().color(QPalette::Window).name() << QStringLiteral("} a:link {color: ")
+        << palette().color(QPalette::Link).name()
+        << QStringLiteral("; text-decoration: none;} a:hover {text-decoration: underline;} small {color: ")
+        << (dark ? QStringLiteral("white") : QStringLiteral("black")) << QStringLiteral("}; </style>\n")
+        << QStringLiteral("</head>\n") << QStringLiteral("<body>\n");
 
     m_network = new QNetworkAccessManager(this);
     // The news go over the network only once the user has seen their setting (this dialog
@@ -109,7 +111,7 @@ void DialogWelcome::slotReadyRead()
     parseXml();
 }
 
-QString* DialogWelcome::currentValue()
+QString *DialogWelcome::currentValue()
 {
     if (m_currentElement == QLatin1String("title"))
         return &m_itemTitle;
@@ -139,13 +141,14 @@ void DialogWelcome::parseXml()
                     const QString title = m_itemTitle.toHtmlEscaped();
                     // Feed texts are data: escaped, and a link only when it is a web address.
                     if (isWebLink(link)) {
-                        m_newsLines << QStringLiteral("<a href=\"") + QString::fromLatin1(link.toEncoded()).toHtmlEscaped()
-                                + QStringLiteral("\">") + title + QStringLiteral("</a>");
+                        m_newsLines << QStringLiteral("<a href=\"") +
+                                           QString::fromLatin1(link.toEncoded()).toHtmlEscaped() +
+                                           QStringLiteral("\">") + title + QStringLiteral("</a>");
                     } else {
                         m_newsLines << title;
                     }
-                    m_newsLines << QStringLiteral("<br><small>") + m_itemPubDate.left(16).toHtmlEscaped()
-                            + QStringLiteral("<br><br></small>");
+                    m_newsLines << QStringLiteral("<br><small>") + m_itemPubDate.left(16).toHtmlEscaped() +
+                                       QStringLiteral("<br><br></small>");
                 }
                 ++m_itemCount;
                 m_itemTitle.clear();
@@ -173,27 +176,28 @@ QString DialogWelcome::offlineText()
               "Everything else works without a connection.");
 }
 
-void DialogWelcome::slotSslErrors(const QList<QSslError>& errors)
+void DialogWelcome::slotSslErrors(const QList<QSslError> &errors)
 {
-    for (const QSslError& error : errors)
+    for (const QSslError &error : errors)
         qDebug().noquote() << "News feed:" << error.errorString();
 }
 
 void DialogWelcome::slotReadFinished()
 {
-    m_newsLines << QStringLiteral("<small><a href=\"") + QString::fromLatin1(makerPage(QStringLiteral("/blog")).toEncoded()).toHtmlEscaped()
-            + QStringLiteral("\">&lt;") + tr("more") + QStringLiteral("&gt;</a></small>")
+    m_newsLines << QStringLiteral("<small><a href=\"") +
+                       QString::fromLatin1(makerPage(QStringLiteral("/blog")).toEncoded()).toHtmlEscaped() +
+                       QStringLiteral("\">&lt;") + tr("more") + QStringLiteral("&gt;</a></small>")
                 << QStringLiteral("</body></html>");
     if (m_newsDocument)
         m_newsDocument->setHtml(m_newsLines.join(QString()));
     m_reply->deleteLater();
 }
 
-QFrame* DialogWelcome::createFooterFrame()
+QFrame *DialogWelcome::createFooterFrame()
 {
     m_footerFrame = new QFrame(this);
     m_footerFrame->setFrameShape(QFrame::NoFrame);
-    auto* layout = new QHBoxLayout(m_footerFrame);
+    auto *layout = new QHBoxLayout(m_footerFrame);
     m_showOnStartup = new QCheckBox(tr("Show on startup"), m_footerFrame);
     m_showOnStartup->setChecked(true);
     layout->addWidget(m_showOnStartup);
@@ -212,7 +216,7 @@ QFrame* DialogWelcome::createFooterFrame()
     m_updateCheck->setChecked(QSettings().value(QStringLiteral("versioncheck/enabled"), true).toBool());
     layout->addWidget(m_updateCheck);
     layout->addStretch();
-    auto* close = new QPushButton(tr("Close"), m_footerFrame);
+    auto *close = new QPushButton(tr("Close"), m_footerFrame);
     connect(close, &QPushButton::clicked, this, &DialogWelcome::accept);
     layout->addWidget(close);
     return m_footerFrame;
@@ -225,27 +229,15 @@ void DialogWelcome::accept()
     QDialog::accept();
 }
 
-void DialogWelcome::reject()
-{
-    QDialog::reject();
-}
+void DialogWelcome::reject() { QDialog::reject(); }
 
-void DialogWelcome::newProject()
-{
-    accept();
-}
+void DialogWelcome::newProject() { accept(); }
 
-void DialogWelcome::openProject()
-{
-    accept();
-}
+void DialogWelcome::openProject() { accept(); }
 
-void DialogWelcome::openRecentProject(QListWidgetItem*)
-{
-    accept();
-}
+void DialogWelcome::openRecentProject(QListWidgetItem *) { accept(); }
 
-void DialogWelcome::linkActivated(const QString& link)
+void DialogWelcome::linkActivated(const QString &link)
 {
     const QUrl url(link);
     if (isWebLink(url))

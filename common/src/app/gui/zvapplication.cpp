@@ -2,9 +2,9 @@
 
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvcustomstyle.h"
-#include "system/zvgeneralsettings.h"
-#include "config/zvconfigmaps.h"
 #include "cocoainitializer.h"
+#include "config/zvconfigmaps.h"
+#include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
 #include "system/zvsystemtools.h"
 #include "webserver/zvapphelpredirect.h"
@@ -17,36 +17,33 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QJsonDocument>
-#include <QNetworkReply>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPalette>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
 
-ZvApplication* zvApp = nullptr;
+ZvApplication *zvApp = nullptr;
 QString currentLanguage = QStringLiteral("en");
 
 namespace {
 
 const QColor linkBlue(0x54, 0x8c, 0xd9);
 
-QVariant generalSetting(const QString& key, const QVariant& defaultValue)
+QVariant generalSetting(const QString &key, const QVariant &defaultValue)
 {
     return zvGeneralSetting(key, defaultValue);
 }
 
-QString productName()
-{
-    return QCoreApplication::applicationName().toLower();
-}
+QString productName() { return QCoreApplication::applicationName().toLower(); }
 
 // Loads and installs a catalogue; a translator that finds nothing is deleted.
-bool installCatalogue(const QString& name, const QString& folder)
+bool installCatalogue(const QString &name, const QString &folder)
 {
-    auto* translator = new QTranslator(QCoreApplication::instance());
+    auto *translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(name, folder)) {
         QCoreApplication::installTranslator(translator);
         return true;
@@ -57,7 +54,7 @@ bool installCatalogue(const QString& name, const QString& folder)
 
 } // namespace
 
-ZvApplication::ZvApplication(int& argc, char** argv, int flags)
+ZvApplication::ZvApplication(int &argc, char **argv, int flags)
     : QApplication(argc, argv, flags)
 {
 }
@@ -67,10 +64,7 @@ ZvApplication::~ZvApplication() = default;
 namespace {
 
 // The feed setting of this major version; an empty value counts as none.
-QString configuredFeed()
-{
-    return QSettings().value(QStringLiteral("versioncheck/url_v%1").arg(4)).toString();
-}
+QString configuredFeed() { return QSettings().value(QStringLiteral("versioncheck/url_v%1").arg(4)).toString(); }
 
 } // namespace
 
@@ -96,29 +90,26 @@ void ZvApplication::versionCheck(bool automatic)
         feed = configured;
     CocoaInitializer cocoa;
     // One updater per check; it deletes itself once its reply is handled and its dialog closed.
-    auto* updater = new ZvAutoUpdater(feed, zvBuildRevision());
+    auto *updater = new ZvAutoUpdater(feed, zvBuildRevision());
     updater->interactive = !automatic;
     m_lastUpdater = updater;
     updater->checkForUpdates();
 }
 
-QString ZvApplication::getAppcastUrl()
-{
-    return QStringLiteral("/appcast/");
-}
+QString ZvApplication::getAppcastUrl() { return QStringLiteral("/appcast/"); }
 
 void ZvApplication::openWebServer()
 {
     if (m_webServer)
         return;
     // Lives to the end of the run, like the server window it stands for.
-    auto* server = new ZvWebServer;
+    auto *server = new ZvWebServer;
     m_webServer = server;
-    auto* help = new ZvAppHelpRedirect;
+    auto *help = new ZvAppHelpRedirect;
     help->setParent(server);
     if (server->httpServer())
         server->httpServer()->addHandler(help);
-    connect(server, &ZvWebServer::httpServerChanged, help, [help](ZvHttpServer* http) {
+    connect(server, &ZvWebServer::httpServerChanged, help, [help](ZvHttpServer *http) {
         if (http)
             http->addHandler(help);
     });
@@ -141,17 +132,11 @@ void ZvApplication::openHelp(QString page, QString anchor)
     QDesktopServices::openUrl(url);
 }
 
-ZvWebServer* ZvApplication::webServer() const
-{
-    return m_webServer;
-}
+ZvWebServer *ZvApplication::webServer() const { return m_webServer; }
 
-ZvAutoUpdater* ZvApplication::lastUpdater() const
-{
-    return m_lastUpdater;
-}
+ZvAutoUpdater *ZvApplication::lastUpdater() const { return m_lastUpdater; }
 
-bool ZvApplication::takeConfig(const QByteArray& text)
+bool ZvApplication::takeConfig(const QByteArray &text)
 {
     const int first = text.indexOf('{');
     const int start = first < 0 ? 0 : first;
@@ -168,7 +153,7 @@ bool ZvApplication::takeConfig(const QByteArray& text)
     return true;
 }
 
-void ZvApplication::readOnlineConfig(QNetworkReply* reply)
+void ZvApplication::readOnlineConfig(QNetworkReply *reply)
 {
     if (reply && reply->error() == QNetworkReply::NoError && takeConfig(reply->readAll()))
         return;
@@ -182,37 +167,22 @@ void ZvApplication::readLocalConfig()
         takeConfig(file.readAll().trimmed());
 }
 
-QJsonValue ZvApplication::getJsonConfig(const QString& key)
+QJsonValue ZvApplication::getJsonConfig(const QString &key)
 {
     if (m_onlineConfig.isEmpty())
         return QJsonValue();
     return m_onlineConfig.value(key);
 }
 
-QString ZvApplication::zvCommitString()
-{
-    return QString();
-}
+QString ZvApplication::zvCommitString() { return QString(); }
 
-QString ZvApplication::zvBuildRevision()
-{
-    return QString();
-}
+QString ZvApplication::zvBuildRevision() { return QString(); }
 
-QString ZvApplication::zvAppVerRev()
-{
-    return zvAppVerRevText(zvBuildRevision());
-}
+QString ZvApplication::zvAppVerRev() { return zvAppVerRevText(zvBuildRevision()); }
 
-ZvGlobalShortcuts* ZvApplication::globalShortcuts()
-{
-    return nullptr;
-}
+ZvGlobalShortcuts *ZvApplication::globalShortcuts() { return nullptr; }
 
-bool ZvApplication::useSmallIcons()
-{
-    return QSettings().value(QStringLiteral("toolbar/smallicons"), false).toBool();
-}
+bool ZvApplication::useSmallIcons() { return QSettings().value(QStringLiteral("toolbar/smallicons"), false).toBool(); }
 
 void ZvApplication::createZvloudConnection()
 {
@@ -239,7 +209,7 @@ void ZvApplication::setupTheme()
 
 void ZvApplication::bringToFront()
 {
-    QWidget* window = mainAppWindow();
+    QWidget *window = mainAppWindow();
     if (!window)
         return;
     window->setWindowState((window->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive)) | Qt::WindowActive);
@@ -257,9 +227,9 @@ void ZvApplication::setupLanguage()
     const QString folder = getLangPath();
     qDebug().noquote() << "Language path '" + folder + "'.";
 
-    auto* translator = new QTranslator(this);
-    const bool loaded = translator->load(productName() + QLatin1Char('_') + code, folder)
-        || translator->load(productName() + QStringLiteral("-app-") + code, folder);
+    auto *translator = new QTranslator(this);
+    const bool loaded = translator->load(productName() + QLatin1Char('_') + code, folder) ||
+                        translator->load(productName() + QStringLiteral("-app-") + code, folder);
     if (!loaded) {
         delete translator;
         if (code != QLatin1String("en"))
@@ -269,7 +239,7 @@ void ZvApplication::setupLanguage()
         currentLanguage = code;
         installCatalogue(QStringLiteral("common_") + code, folder);
         const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        for (const QString& prefix : {QStringLiteral("qt_"), QStringLiteral("qtbase_")}) {
+        for (const QString &prefix : { QStringLiteral("qt_"), QStringLiteral("qtbase_") }) {
             if (!installCatalogue(prefix + code, folder))
                 installCatalogue(prefix + code, qtFolder);
         }
@@ -298,10 +268,7 @@ void ZvApplication::automaticUpdateCheck()
     versionCheck(true);
 }
 
-void ZvApplication::versionCheckManual()
-{
-    versionCheck(false);
-}
+void ZvApplication::versionCheckManual() { versionCheck(false); }
 
 void ZvApplication::zevrinConnected()
 {
@@ -354,7 +321,7 @@ QFileDialog::Options ZvApplication::getFileDlgOptions()
     return QFileDialog::Options();
 }
 
-QNetworkAccessManager* ZvApplication::networkManager()
+QNetworkAccessManager *ZvApplication::networkManager()
 {
     if (!m_networkManager)
         m_networkManager = new QNetworkAccessManager(this);
@@ -369,12 +336,9 @@ QDir ZvApplication::defaultOutputTemplateDirectory()
     return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware/Rundivo4/OutputTemplates"));
 }
 
-QDate ZvApplication::compileDate()
-{
-    return zvCompileDate();
-}
+QDate ZvApplication::compileDate() { return zvCompileDate(); }
 
-void ZvApplication::setupDarkTheme(QPalette& palette)
+void ZvApplication::setupDarkTheme(QPalette &palette)
 {
     const QColor dark(53, 53, 53);
     const QColor disabled(90, 90, 90);
@@ -386,31 +350,41 @@ void ZvApplication::setupDarkTheme(QPalette& palette)
     palette.setColor(QPalette::ButtonText, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::white);
     palette.setColor(QPalette::Link, linkBlue);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Highlight, QPalette::WindowText, QPalette::ButtonText})
+    for (QPalette::ColorRole role : { QPalette::Text, QPalette::Highlight, QPalette::WindowText, QPalette::ButtonText })
         palette.setColor(QPalette::Disabled, role, disabled);
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(60, 60, 60));
 }
 
-void ZvApplication::setupLightTheme(QPalette& palette)
+void ZvApplication::setupLightTheme(QPalette &palette)
 {
     const struct
     {
         QPalette::ColorRole role;
         QRgb color;
     } colors[] = {
-        {QPalette::Window, 0xf0f0f0}, {QPalette::WindowText, 0x000000},
-        {QPalette::Base, 0xffffff}, {QPalette::AlternateBase, 0xe9e7e3},
-        {QPalette::ToolTipBase, 0xffffdc}, {QPalette::ToolTipText, 0x000000},
-        {QPalette::PlaceholderText, 0x000000}, {QPalette::Text, 0x000000},
-        {QPalette::Button, 0xf0f0f0}, {QPalette::ButtonText, 0x000000},
-        {QPalette::BrightText, 0xffffff}, {QPalette::Light, 0xffffff},
-        {QPalette::Midlight, 0xe3e3e3}, {QPalette::Dark, 0xa0a0a0},
-        {QPalette::Mid, 0xa0a0a0}, {QPalette::Shadow, 0x696969},
-        {QPalette::Highlight, 0x0078d7}, {QPalette::HighlightedText, 0xffffff},
-        {QPalette::Link, 0x548cd9}, {QPalette::LinkVisited, 0xff00ff},
+        { QPalette::Window, 0xf0f0f0 },
+        { QPalette::WindowText, 0x000000 },
+        { QPalette::Base, 0xffffff },
+        { QPalette::AlternateBase, 0xe9e7e3 },
+        { QPalette::ToolTipBase, 0xffffdc },
+        { QPalette::ToolTipText, 0x000000 },
+        { QPalette::PlaceholderText, 0x000000 },
+        { QPalette::Text, 0x000000 },
+        { QPalette::Button, 0xf0f0f0 },
+        { QPalette::ButtonText, 0x000000 },
+        { QPalette::BrightText, 0xffffff },
+        { QPalette::Light, 0xffffff },
+        { QPalette::Midlight, 0xe3e3e3 },
+        { QPalette::Dark, 0xa0a0a0 },
+        { QPalette::Mid, 0xa0a0a0 },
+        { QPalette::Shadow, 0x696969 },
+        { QPalette::Highlight, 0x0078d7 },
+        { QPalette::HighlightedText, 0xffffff },
+        { QPalette::Link, 0x548cd9 },
+        { QPalette::LinkVisited, 0xff00ff },
     };
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive}) {
-        for (const auto& entry : colors)
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Disabled, QPalette::Inactive }) {
+        for (const auto &entry : colors)
             palette.setColor(group, entry.role, QColor(entry.color));
     }
     const struct
@@ -419,20 +393,24 @@ void ZvApplication::setupLightTheme(QPalette& palette)
         QPalette::ColorRole role;
         QRgb color;
     } overrides[] = {
-        {QPalette::Disabled, QPalette::WindowText, 0x787878}, {QPalette::Disabled, QPalette::Base, 0xf0f0f0},
-        {QPalette::Disabled, QPalette::AlternateBase, 0xf7f7f7}, {QPalette::Disabled, QPalette::Text, 0x787878},
-        {QPalette::Disabled, QPalette::ButtonText, 0x787878}, {QPalette::Disabled, QPalette::Midlight, 0xf7f7f7},
-        {QPalette::Disabled, QPalette::Shadow, 0x000000},
-        {QPalette::Inactive, QPalette::Highlight, 0xf0f0f0}, {QPalette::Inactive, QPalette::HighlightedText, 0x000000},
+        { QPalette::Disabled, QPalette::WindowText, 0x787878 },
+        { QPalette::Disabled, QPalette::Base, 0xf0f0f0 },
+        { QPalette::Disabled, QPalette::AlternateBase, 0xf7f7f7 },
+        { QPalette::Disabled, QPalette::Text, 0x787878 },
+        { QPalette::Disabled, QPalette::ButtonText, 0x787878 },
+        { QPalette::Disabled, QPalette::Midlight, 0xf7f7f7 },
+        { QPalette::Disabled, QPalette::Shadow, 0x000000 },
+        { QPalette::Inactive, QPalette::Highlight, 0xf0f0f0 },
+        { QPalette::Inactive, QPalette::HighlightedText, 0x000000 },
     };
-    for (const auto& entry : overrides)
+    for (const auto &entry : overrides)
         palette.setColor(entry.group, entry.role, QColor(entry.color));
 }
 
-bool checkLanguageDirectory(const QString& folder)
+bool checkLanguageDirectory(const QString &folder)
 {
     const QDir dir(folder);
-    return dir.exists() && !dir.entryList({productName() + QStringLiteral("*.qm")}).isEmpty();
+    return dir.exists() && !dir.entryList({ productName() + QStringLiteral("*.qm") }).isEmpty();
 }
 
 QString getLangPath()

@@ -25,10 +25,10 @@ class ZvApplication : public QApplication
 {
     Q_OBJECT
 public:
-    ZvApplication(int& argc, char** argv, int flags = ApplicationFlags);
+    ZvApplication(int &argc, char **argv, int flags = ApplicationFlags);
     ~ZvApplication() override;
 
-    virtual QWidget* mainAppWindow() = 0;
+    virtual QWidget *mainAppWindow() = 0;
     virtual bool checkForAlphaVersions();
     virtual bool checkForBetaVersions();
     virtual void versionCheck(bool automatic);
@@ -43,7 +43,7 @@ public:
     virtual void createZvloudConnection();
     virtual ZvAsyncProgressSPtr zvloudRequestApiToken();
     // The product's one shortcut registry; null in the base.
-    virtual ZvGlobalShortcuts* globalShortcuts();
+    virtual ZvGlobalShortcuts *globalShortcuts();
 
 public slots:
     virtual void setupTheme();
@@ -66,40 +66,40 @@ public:
     // 0 metric, 1 imperial; read once, so a changed setting counts from the next start.
     int units();
     QFileDialog::Options getFileDlgOptions();
-    QNetworkAccessManager* networkManager();
+    QNetworkAccessManager *networkManager();
     QDir defaultOutputTemplateDirectory();
 
     // The maker's configuration text: one JSON object whose "settings" member becomes the
     // configuration; text around the object is ignored. Falls back to readLocalConfig().
-    void readOnlineConfig(QNetworkReply* reply);
+    void readOnlineConfig(QNetworkReply *reply);
     // The built-in ":/resources/config.json", when the build embeds one.
     void readLocalConfig();
     // Null while the configuration is empty, else the member (undefined when absent).
-    QJsonValue getJsonConfig(const QString& key);
+    QJsonValue getJsonConfig(const QString &key);
 
     // The local web server with its help redirect, once openWebServer() has made it.
-    ZvWebServer* webServer() const;
+    ZvWebServer *webServer() const;
     // The update check started last, while it runs or shows its dialog.
-    ZvAutoUpdater* lastUpdater() const;
+    ZvAutoUpdater *lastUpdater() const;
 
     static QDate compileDate();
-    static void setupDarkTheme(QPalette& palette);
-    static void setupLightTheme(QPalette& palette);
+    static void setupDarkTheme(QPalette &palette);
+    static void setupLightTheme(QPalette &palette);
 
 protected:
     int m_units = -1;
     QJsonObject m_onlineConfig;
-    QNetworkAccessManager* m_networkManager = nullptr;
+    QNetworkAccessManager *m_networkManager = nullptr;
 
 private:
-    bool takeConfig(const QByteArray& text);
+    bool takeConfig(const QByteArray &text);
 
     QPointer<ZvWebServer> m_webServer;
     QPointer<ZvAutoUpdater> m_lastUpdater;
 };
 
 // Set by the start-up code right after the application object is made.
-extern ZvApplication* zvApp;
+extern ZvApplication *zvApp;
 // Code of the installed product catalogue's language; "en" until one loads.
 extern QString currentLanguage;
 
@@ -107,4 +107,4 @@ extern QString currentLanguage;
 // data, or the built-in one; the general setting "languagepath" overrides it.
 QString getLangPath();
 // True when the folder holds a catalogue of this product.
-bool checkLanguageDirectory(const QString& folder);
+bool checkLanguageDirectory(const QString &folder);

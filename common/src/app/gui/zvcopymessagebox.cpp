@@ -15,21 +15,21 @@ const QString showKey = QStringLiteral("showcopymessage");
 
 } // namespace
 
-ZvCopyMessageBox::ZvCopyMessageBox(QWidget* parent)
+ZvCopyMessageBox::ZvCopyMessageBox(QWidget *parent)
     : QDialog(parent)
 {
     m_textLabel = new QLabel(this);
     m_checkBox = new QCheckBox(tr("Do not show this message again"), this);
 
-    auto* iconLabel = new QLabel(this);
+    auto *iconLabel = new QLabel(this);
     iconLabel->setObjectName(QStringLiteral("qt_msgboxex_icon_label"));
     iconLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     iconLabel->setPixmap(zvMessageBoxIcon(this));
 
-    auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    auto *buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &ZvCopyMessageBox::accept);
 
-    auto* grid = new QGridLayout;
+    auto *grid = new QGridLayout;
     grid->addWidget(iconLabel, 0, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(m_textLabel, 0, 1);
     grid->addWidget(buttonBox, 2, 0, 1, 2);
@@ -38,10 +38,7 @@ ZvCopyMessageBox::ZvCopyMessageBox(QWidget* parent)
     setLayout(grid);
 }
 
-void ZvCopyMessageBox::setText(const QString& text)
-{
-    m_textLabel->setText(text);
-}
+void ZvCopyMessageBox::setText(const QString &text) { m_textLabel->setText(text); }
 
 int ZvCopyMessageBox::exec()
 {

@@ -11,9 +11,9 @@ class ZvCopyMessageBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ZvCopyMessageBox(QWidget* parent = nullptr);
+    explicit ZvCopyMessageBox(QWidget *parent = nullptr);
 
-    void setText(const QString& text);
+    void setText(const QString &text);
     // Rejected at once, without a window, once the user silenced the notice.
     int exec() override;
 
@@ -21,6 +21,6 @@ public slots:
     void accept() override;
 
 private:
-    QLabel* m_textLabel = nullptr;
-    QCheckBox* m_checkBox = nullptr;
+    QLabel *m_textLabel = nullptr;
+    QCheckBox *m_checkBox = nullptr;
 };

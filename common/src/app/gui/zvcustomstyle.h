@@ -8,8 +8,8 @@ class ZvCustomStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
-    explicit ZvCustomStyle(QStyle* style = nullptr);
+    explicit ZvCustomStyle(QStyle *style = nullptr);
 
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
 };

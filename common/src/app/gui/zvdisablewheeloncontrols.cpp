@@ -4,16 +4,16 @@
 #include <QComboBox>
 #include <QEvent>
 
-ZvDisableWheelOnControls::ZvDisableWheelOnControls(QObject* parent)
+ZvDisableWheelOnControls::ZvDisableWheelOnControls(QObject *parent)
     : QObject(parent)
 {
 }
 
-bool ZvDisableWheelOnControls::eventFilter(QObject* object, QEvent* event)
+bool ZvDisableWheelOnControls::eventFilter(QObject *object, QEvent *event)
 {
-    QWidget* control = qobject_cast<QAbstractSpinBox*>(object);
+    QWidget *control = qobject_cast<QAbstractSpinBox *>(object);
     if (!control)
-        control = qobject_cast<QComboBox*>(object);
+        control = qobject_cast<QComboBox *>(object);
     if (!control)
         return QObject::eventFilter(object, event);
     // Taking focus by the wheel would defeat the rule below.

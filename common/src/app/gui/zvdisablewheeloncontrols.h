@@ -9,8 +9,8 @@ class ZvDisableWheelOnControls : public QObject
 {
     Q_OBJECT
 public:
-    explicit ZvDisableWheelOnControls(QObject* parent = nullptr);
+    explicit ZvDisableWheelOnControls(QObject *parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 };

@@ -6,7 +6,7 @@ class QLayout;
 // emptied first. deleteItems: the items (nested layouts, widget wrappers) are deleted;
 // a widget itself stays with its parent unless it deletes itself on close. Otherwise
 // the widgets are hidden and kept for later use.
-void clearLayout(QLayout* layout, bool deleteItems);
+void clearLayout(QLayout *layout, bool deleteItems);
 
 // Enables or disables every widget in the layout and its nested layouts.
-void setEnabledLayout(QLayout* layout, bool enabled);
+void setEnabledLayout(QLayout *layout, bool enabled);

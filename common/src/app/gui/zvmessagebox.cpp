@@ -12,29 +12,26 @@
 
 namespace {
 
-QString ignoreKey(const QString& id)
-{
-    return QStringLiteral("ignoremessage/") + id;
-}
+QString ignoreKey(const QString &id) { return QStringLiteral("ignoremessage/") + id; }
 
 } // namespace
 
-QPixmap zvMessageBoxIcon(const QWidget* widget)
+QPixmap zvMessageBoxIcon(const QWidget *widget)
 {
-    QStyle* style = widget->style();
+    QStyle *style = widget->style();
     const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, widget);
     const QIcon icon = style->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, widget);
     return icon.isNull() ? QPixmap() : icon.pixmap(size, size);
 }
 
-ZvMessageBox::ZvMessageBox(QWidget* parent, bool withCancel)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+ZvMessageBox::ZvMessageBox(QWidget *parent, bool withCancel)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     m_textLabel = new QLabel(this);
     m_textLabel->setObjectName(QStringLiteral("qt_msgbox_label"));
-    m_textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
-                                         | Qt::LinksAccessibleByKeyboard);
+    m_textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                         Qt::LinksAccessibleByKeyboard);
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_textLabel->setOpenExternalLinks(true);
     m_textLabel->setContentsMargins(16, 0, 0, 0);
@@ -57,7 +54,7 @@ ZvMessageBox::ZvMessageBox(QWidget* parent, bool withCancel)
 
     m_checkBox = new QCheckBox(tr("Do not warn again"), this);
 
-    auto* grid = new QGridLayout;
+    auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(8);
     grid->setHorizontalSpacing(0);
@@ -72,20 +69,11 @@ ZvMessageBox::ZvMessageBox(QWidget* parent, bool withCancel)
     setLayout(grid);
 }
 
-void ZvMessageBox::setText(const QString& text)
-{
-    m_textLabel->setText(text);
-}
+void ZvMessageBox::setText(const QString &text) { m_textLabel->setText(text); }
 
-void ZvMessageBox::setDoNotWarnText(const QString& text)
-{
-    m_checkBox->setText(text);
-}
+void ZvMessageBox::setDoNotWarnText(const QString &text) { m_checkBox->setText(text); }
 
-void ZvMessageBox::setIgnoreId(const QString& id)
-{
-    m_ignoreId = id;
-}
+void ZvMessageBox::setIgnoreId(const QString &id) { m_ignoreId = id; }
 
 void ZvMessageBox::accept()
 {
@@ -94,17 +82,14 @@ void ZvMessageBox::accept()
     QDialog::accept();
 }
 
-QString ZvMessageBox::messageId(const QString& text)
+QString ZvMessageBox::messageId(const QString &text)
 {
     return QString::fromUtf8(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5));
 }
 
-bool ZvMessageBox::isIgnored(const QString& id)
-{
-    return QSettings().value(ignoreKey(id), false).toBool();
-}
+bool ZvMessageBox::isIgnored(const QString &id) { return QSettings().value(ignoreKey(id), false).toBool(); }
 
-int ZvMessageBox::run(const QString& text, const QString& id, const QString& doNotWarnText, bool withCancel)
+int ZvMessageBox::run(const QString &text, const QString &id, const QString &doNotWarnText, bool withCancel)
 {
     ZvMessageBox box(nullptr, withCancel);
     box.setText(text);
@@ -114,7 +99,7 @@ int ZvMessageBox::run(const QString& text, const QString& id, const QString& doN
     return ZvModalSeam::exec(&box);
 }
 
-void ZvMessageBox::showMessage(const QString& text, const QString& id, const QString& doNotWarnText)
+void ZvMessageBox::showMessage(const QString &text, const QString &id, const QString &doNotWarnText)
 {
     const QString key = id.isEmpty() ? messageId(text) : id;
     if (isIgnored(key))
@@ -122,7 +107,7 @@ void ZvMessageBox::showMessage(const QString& text, const QString& id, const QSt
     run(text, key, doNotWarnText, false);
 }
 
-bool ZvMessageBox::showQuestion(const QString& text, const QString& id, const QString& doNotWarnText)
+bool ZvMessageBox::showQuestion(const QString &text, const QString &id, const QString &doNotWarnText)
 {
     const QString key = id.isEmpty() ? messageId(text) : id;
     if (isIgnored(key))

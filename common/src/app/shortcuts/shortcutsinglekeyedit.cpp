@@ -17,21 +17,16 @@ bool isModifierKey(int key)
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
     case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
+    case Qt::Key_NumLock: return true;
+    default: return false;
     }
 }
 
 } // namespace
 
-ShortcutSingleKeyEdit::ShortcutSingleKeyEdit()
-{
-    setMaxLength(1);
-}
+ShortcutSingleKeyEdit::ShortcutSingleKeyEdit() { setMaxLength(1); }
 
-void ShortcutSingleKeyEdit::keyPressEvent(QKeyEvent* event)
+void ShortcutSingleKeyEdit::keyPressEvent(QKeyEvent *event)
 {
     if (isModifierKey(event->key())) {
         event->accept();

@@ -13,5 +13,5 @@ public:
     bool keyPressed = false; // a key without modifiers was pressed
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

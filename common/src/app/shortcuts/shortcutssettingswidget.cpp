@@ -1,9 +1,9 @@
 #include "app/shortcuts/shortcutssettingswidget.h"
 
 #include "app/gui/zvapplication.h"
-#include "system/zvgeneralsettings.h"
 #include "app/shortcuts/shortcutsinglekeyedit.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "system/zvgeneralsettings.h"
 #include "widgets/zvmodalseam.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ const QString storedKey = QStringLiteral("shortcuts");
 const QString fileKey = QStringLiteral("shortcuts");
 
 // The file chooser of export and import; empty when cancelled.
-QString chooseIniFile(QWidget* parent, const QString& caption, bool save)
+QString chooseIniFile(QWidget *parent, const QString &caption, bool save)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFileDialog dialog(parent, caption, documents, ShortcutsSettingsWidget::tr("INI File (*.ini)"));
@@ -45,7 +45,7 @@ QString chooseIniFile(QWidget* parent, const QString& caption, bool save)
     return dialog.selectedFiles().constFirst();
 }
 
-bool isBackspaceOrDelete(const QKeySequence& sequence)
+bool isBackspaceOrDelete(const QKeySequence &sequence)
 {
     if (sequence.count() != 1 || sequence[0].keyboardModifiers() != Qt::NoModifier)
         return false;
@@ -54,15 +54,15 @@ bool isBackspaceOrDelete(const QKeySequence& sequence)
 
 } // namespace
 
-ShortcutsSettingsWidget::ShortcutsSettingsWidget(QWidget* parent)
+ShortcutsSettingsWidget::ShortcutsSettingsWidget(QWidget *parent)
     : QWidget(parent)
 {
-    auto* pageLayout = new QVBoxLayout(this);
+    auto *pageLayout = new QVBoxLayout(this);
     groupBox = new QGroupBox(tr("Keyboard Shortcuts"), this);
     pageLayout->addWidget(groupBox);
-    auto* boxLayout = new QVBoxLayout(groupBox);
+    auto *boxLayout = new QVBoxLayout(groupBox);
 
-    auto* tableRow = new QHBoxLayout;
+    auto *tableRow = new QHBoxLayout;
     categoryTable = new QTableWidget(groupBox);
     shortcutTable = new QTableWidget(groupBox);
     tableRow->addWidget(categoryTable);
@@ -80,9 +80,9 @@ ShortcutsSettingsWidget::ShortcutsSettingsWidget(QWidget* parent)
     categoryTable->setColumnWidth(0, 180);
     categoryTable->verticalHeader()->hide();
     categoryTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    categoryTable->setHorizontalHeaderLabels({QStringLiteral("Category")});
+    categoryTable->setHorizontalHeaderLabels({ QStringLiteral("Category") });
     for (int row = 0; row < categories.size(); ++row) {
-        auto* item = new QTableWidgetItem(categories.at(row));
+        auto *item = new QTableWidgetItem(categories.at(row));
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         categoryTable->setItem(row, 0, item);
     }
@@ -92,7 +92,7 @@ ShortcutsSettingsWidget::ShortcutsSettingsWidget(QWidget* parent)
     shortcutTable->setColumnWidth(0, 150);
     shortcutTable->horizontalHeader()->setStretchLastSection(true);
     shortcutTable->verticalHeader()->hide();
-    shortcutTable->setHorizontalHeaderLabels({tr("Description"), tr("Shortcut")});
+    shortcutTable->setHorizontalHeaderLabels({ tr("Description"), tr("Shortcut") });
     shortcutTable->setSelectionMode(QAbstractItemView::SingleSelection);
     shortcutTable->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(shortcutTable, &QWidget::customContextMenuRequested, this,
@@ -101,7 +101,7 @@ ShortcutsSettingsWidget::ShortcutsSettingsWidget(QWidget* parent)
     connect(shortcutTable, &QTableWidget::currentCellChanged, this,
             &ShortcutsSettingsWidget::currentShortcutCellChanged);
 
-    auto* buttonRow = new QHBoxLayout;
+    auto *buttonRow = new QHBoxLayout;
     saveButton = new QPushButton(tr("Save Shortcuts"), groupBox);
     loadButton = new QPushButton(tr("Load Shortcuts"), groupBox);
     restoreDefaultsButton = new QPushButton(tr("Restore Defaults"), groupBox);
@@ -128,12 +128,9 @@ ShortcutsSettingsWidget::~ShortcutsSettingsWidget()
         keySequenceEdit->disconnect(this);
 }
 
-ZvGlobalShortcuts* ShortcutsSettingsWidget::registry() const
-{
-    return zvApp ? zvApp->globalShortcuts() : nullptr;
-}
+ZvGlobalShortcuts *ShortcutsSettingsWidget::registry() const { return zvApp ? zvApp->globalShortcuts() : nullptr; }
 
-void ShortcutsSettingsWidget::warn(const QString& text)
+void ShortcutsSettingsWidget::warn(const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Ok, this);
     ZvModalSeam::exec(&box);
@@ -141,23 +138,23 @@ void ShortcutsSettingsWidget::warn(const QString& text)
 
 void ShortcutsSettingsWidget::updateShortcutsTable()
 {
-    const QTableWidgetItem* current = categoryTable->currentItem();
-    ZvGlobalShortcuts* shortcuts = registry();
+    const QTableWidgetItem *current = categoryTable->currentItem();
+    ZvGlobalShortcuts *shortcuts = registry();
     if (!current || !shortcuts)
         return;
-    const QList<ShortcutItem*> items = shortcuts->shortcutsPerCategory(current->text());
+    const QList<ShortcutItem *> items = shortcuts->shortcutsPerCategory(current->text());
     // An open editor belongs to a shortcut that may no longer sit in its row.
     for (int row = 0; row < shortcutTable->rowCount(); ++row)
         removeEditor(row, 1);
     shortcutTable->clearContents();
     shortcutTable->setRowCount(int(items.size()));
     for (int row = 0; row < items.size(); ++row) {
-        const ShortcutItem* shortcut = items.at(row);
-        auto* description = new QTableWidgetItem(shortcut->description);
+        const ShortcutItem *shortcut = items.at(row);
+        auto *description = new QTableWidgetItem(shortcut->description);
         description->setFlags(Qt::ItemIsEnabled);
         const QString keyText = shortcut->singleKey ? ZvGlobalShortcuts::keyText(shortcut->key)
                                                     : shortcut->keySequence.toString(QKeySequence::NativeText);
-        auto* key = new QTableWidgetItem(shortcut->singleKey && shortcut->key == 0 ? QString() : keyText);
+        auto *key = new QTableWidgetItem(shortcut->singleKey && shortcut->key == 0 ? QString() : keyText);
         key->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         description->setData(Qt::WhatsThisRole, shortcut->id);
         key->setData(Qt::WhatsThisRole, shortcut->id);
@@ -168,14 +165,14 @@ void ShortcutsSettingsWidget::updateShortcutsTable()
 
 void ShortcutsSettingsWidget::resetShortcuts()
 {
-    if (ZvGlobalShortcuts* shortcuts = registry())
+    if (ZvGlobalShortcuts *shortcuts = registry())
         shortcuts->resetDefaults();
     updateShortcutsTable();
 }
 
 void ShortcutsSettingsWidget::saveShortcuts()
 {
-    ZvGlobalShortcuts* shortcuts = registry();
+    ZvGlobalShortcuts *shortcuts = registry();
     if (!shortcuts)
         return;
     const QString fileName = chooseIniFile(this, tr("Save INI File"), true);
@@ -192,7 +189,7 @@ void ShortcutsSettingsWidget::saveShortcuts()
 
 void ShortcutsSettingsWidget::loadShortcuts()
 {
-    ZvGlobalShortcuts* shortcuts = registry();
+    ZvGlobalShortcuts *shortcuts = registry();
     if (!shortcuts)
         return;
     const QString fileName = chooseIniFile(this, tr("Load INI File"), false);
@@ -218,11 +215,11 @@ void ShortcutsSettingsWidget::loadShortcuts()
 
 void ShortcutsSettingsWidget::resetShortcut(QString id)
 {
-    ZvGlobalShortcuts* shortcuts = registry();
-    ShortcutItem* item = shortcuts ? shortcuts->shortcutItem(id) : nullptr;
+    ZvGlobalShortcuts *shortcuts = registry();
+    ShortcutItem *item = shortcuts ? shortcuts->shortcutItem(id) : nullptr;
     if (!item)
         return;
-    ShortcutItem* other = nullptr;
+    ShortcutItem *other = nullptr;
     const bool taken = item->singleKey ? shortcuts->shortcutKeyTaken(item->defaultKey, item, &other)
                                        : shortcuts->shortcutKeySequenceTaken(item->defaultKeySequence, item, &other);
     if (taken && other) {
@@ -234,57 +231,57 @@ void ShortcutsSettingsWidget::resetShortcut(QString id)
     updateShortcutsTable();
 }
 
-void ShortcutsSettingsWidget::showShortcutsContextMenu(const QPoint& pos)
+void ShortcutsSettingsWidget::showShortcutsContextMenu(const QPoint &pos)
 {
-    ZvGlobalShortcuts* shortcuts = registry();
-    const QTableWidgetItem* clicked = shortcutTable->itemAt(pos);
+    ZvGlobalShortcuts *shortcuts = registry();
+    const QTableWidgetItem *clicked = shortcutTable->itemAt(pos);
     if (!shortcuts || !clicked)
         return;
     const QString id = clicked->data(Qt::WhatsThisRole).toString();
-    const ShortcutItem* item = shortcuts->shortcutItem(id);
+    const ShortcutItem *item = shortcuts->shortcutItem(id);
     if (!item)
         return;
     const int row = clicked->row();
 
     QMenu menu(this);
-    QAction* removeAction = nullptr;
+    QAction *removeAction = nullptr;
     if (!item->singleKey && !item->keySequence.isEmpty())
         removeAction = menu.addAction(tr("Remove Shortcut"));
-    QAction* restoreAction = menu.addAction(tr("Restore Default"));
+    QAction *restoreAction = menu.addAction(tr("Restore Default"));
     const QPoint at = shortcutTable->mapToGlobal(pos) + QPoint(0, shortcutTable->horizontalHeader()->height());
-    QAction* chosen = menu.exec(at);
+    QAction *chosen = menu.exec(at);
     if (!chosen)
         return;
     if (chosen == restoreAction) {
         resetShortcut(id);
     } else if (chosen == removeAction) {
         // The table may have been refilled while the menu was open.
-        QTableWidgetItem* cell = shortcutTable->item(row, 1);
+        QTableWidgetItem *cell = shortcutTable->item(row, 1);
         if (cell && cell->data(Qt::WhatsThisRole).toString() == id)
             removeKeySequence(cell, id);
     }
 }
 
-void ShortcutsSettingsWidget::removeKeySequence(QTableWidgetItem* tableItem, QString id)
+void ShortcutsSettingsWidget::removeKeySequence(QTableWidgetItem *tableItem, QString id)
 {
     if (tableItem)
         tableItem->setText(QString());
-    if (ZvGlobalShortcuts* shortcuts = registry())
+    if (ZvGlobalShortcuts *shortcuts = registry())
         shortcuts->modifyShortcutKeySequence(id, QKeySequence());
 }
 
 void ShortcutsSettingsWidget::editShortcut(int row, int column)
 {
-    ZvGlobalShortcuts* shortcuts = registry();
-    const QTableWidgetItem* cell = shortcutTable->item(row, column);
+    ZvGlobalShortcuts *shortcuts = registry();
+    const QTableWidgetItem *cell = shortcutTable->item(row, column);
     if (column != 1 || !shortcuts || !cell)
         return;
-    const ShortcutItem* item = shortcuts->shortcutItem(cell->data(Qt::WhatsThisRole).toString());
+    const ShortcutItem *item = shortcuts->shortcutItem(cell->data(Qt::WhatsThisRole).toString());
     if (!item)
         return;
-    QWidget* editor = nullptr;
+    QWidget *editor = nullptr;
     if (item->singleKey) {
-        auto* edit = new ShortcutSingleKeyEdit;
+        auto *edit = new ShortcutSingleKeyEdit;
         singleKeyEdit = edit;
         if (item->key != 0)
             edit->setText(ZvGlobalShortcuts::keyText(item->key));
@@ -292,7 +289,7 @@ void ShortcutsSettingsWidget::editShortcut(int row, int column)
         connect(edit, &QLineEdit::editingFinished, this, &ShortcutsSettingsWidget::shortcutEdited);
         editor = edit;
     } else {
-        auto* edit = new QKeySequenceEdit;
+        auto *edit = new QKeySequenceEdit;
         keySequenceEdit = edit;
         edit->setKeySequence(item->keySequence);
         connect(edit, &QKeySequenceEdit::editingFinished, this, &ShortcutsSettingsWidget::shortcutEdited);
@@ -304,8 +301,8 @@ void ShortcutsSettingsWidget::editShortcut(int row, int column)
 
 void ShortcutsSettingsWidget::shortcutEdited()
 {
-    auto* editor = qobject_cast<QWidget*>(sender());
-    ZvGlobalShortcuts* shortcuts = registry();
+    auto *editor = qobject_cast<QWidget *>(sender());
+    ZvGlobalShortcuts *shortcuts = registry();
     if (!editor || !shortcuts)
         return;
     // The cell that holds this editor: the current cell may have moved on already.
@@ -320,28 +317,29 @@ void ShortcutsSettingsWidget::shortcutEdited()
         return;
     // A warning box takes the focus away, which would finish the editor a second time.
     editor->disconnect(this);
-    QTableWidgetItem* cell = shortcutTable->item(row, 1);
+    QTableWidgetItem *cell = shortcutTable->item(row, 1);
     const QString id = cell ? cell->data(Qt::WhatsThisRole).toString() : QString();
-    ShortcutItem* item = shortcuts->shortcutItem(id);
+    ShortcutItem *item = shortcuts->shortcutItem(id);
     if (!item) {
         removeEditor(row, 1);
         return;
     }
 
     QString warning;
-    ShortcutItem* other = nullptr;
-    if (auto* sequenceEdit = qobject_cast<QKeySequenceEdit*>(editor)) {
+    ShortcutItem *other = nullptr;
+    if (auto *sequenceEdit = qobject_cast<QKeySequenceEdit *>(editor)) {
         const QKeySequence sequence = sequenceEdit->keySequence();
         removeEditor(row, 1);
         if (isBackspaceOrDelete(sequence))
             removeKeySequence(cell, id);
         else if (shortcuts->shortcutKeySequenceTaken(sequence, item, &other) && other)
-            warning = tr("This shortcut is already taken by another action (%1/%2).").arg(other->category, other->description);
+            warning = tr("This shortcut is already taken by another action (%1/%2).")
+                          .arg(other->category, other->description);
         else {
             cell->setText(sequence.toString(QKeySequence::NativeText));
             shortcuts->modifyShortcutKeySequence(id, sequence);
         }
-    } else if (auto* keyEdit = qobject_cast<ShortcutSingleKeyEdit*>(editor)) {
+    } else if (auto *keyEdit = qobject_cast<ShortcutSingleKeyEdit *>(editor)) {
         const bool pressed = keyEdit->keyPressed;
         const bool empty = keyEdit->text().isEmpty();
         const int key = keyEdit->key;
@@ -351,7 +349,8 @@ void ShortcutsSettingsWidget::shortcutEdited()
         if (empty)
             warning = tr("This shortcut cannot be empty.");
         else if (shortcuts->shortcutKeyTaken(key, item, &other) && other)
-            warning = tr("This shortcut is already taken by another action (%1/%2).").arg(other->category, other->description);
+            warning = tr("This shortcut is already taken by another action (%1/%2).")
+                          .arg(other->category, other->description);
         else {
             cell->setText(ZvGlobalShortcuts::keyText(key));
             shortcuts->modifyShortcutKey(id, key);
@@ -371,7 +370,7 @@ void ShortcutsSettingsWidget::currentShortcutCellChanged(int row, int column, in
 
 void ShortcutsSettingsWidget::removeEditor(int row, int column)
 {
-    if (QWidget* editor = shortcutTable->cellWidget(row, column)) {
+    if (QWidget *editor = shortcutTable->cellWidget(row, column)) {
         editor->disconnect(this);
         shortcutTable->removeCellWidget(row, column);
     }

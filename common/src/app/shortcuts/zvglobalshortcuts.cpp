@@ -21,7 +21,7 @@ ZvGlobalShortcuts::~ZvGlobalShortcuts()
 void ZvGlobalShortcuts::addShortcutKeySequence(QString id, QKeySequence keySequence, QString description,
                                                QString category, QString categoryId)
 {
-    auto* item = new ShortcutItem;
+    auto *item = new ShortcutItem;
     item->singleKey = 0;
     item->id = id;
     item->defaultKeySequence = keySequence;
@@ -34,7 +34,7 @@ void ZvGlobalShortcuts::addShortcutKeySequence(QString id, QKeySequence keySeque
 
 void ZvGlobalShortcuts::addShortcutKey(QString id, int key, QString description, QString category, QString categoryId)
 {
-    auto* item = new ShortcutItem;
+    auto *item = new ShortcutItem;
     item->singleKey = 1;
     item->id = id;
     item->defaultKey = key;
@@ -45,14 +45,14 @@ void ZvGlobalShortcuts::addShortcutKey(QString id, int key, QString description,
     add(item);
 }
 
-void ZvGlobalShortcuts::add(ShortcutItem* item)
+void ZvGlobalShortcuts::add(ShortcutItem *item)
 {
     // A stored entry wins over the default, an empty sequence included.
     const auto stored = storedShortcuts.constFind(item->id);
     if (stored != storedShortcuts.constEnd())
         applyStored(item, stored.value());
     // Ids are registered once; a second registration replaces the first.
-    if (ShortcutItem* old = shortcutMap.value(item->id)) {
+    if (ShortcutItem *old = shortcutMap.value(item->id)) {
         shortcutList.removeAll(old);
         delete old;
     }
@@ -62,7 +62,7 @@ void ZvGlobalShortcuts::add(ShortcutItem* item)
         categories.append(item->category);
 }
 
-void ZvGlobalShortcuts::applyStored(ShortcutItem* item, const QVariant& value)
+void ZvGlobalShortcuts::applyStored(ShortcutItem *item, const QVariant &value)
 {
     if (item->singleKey)
         item->key = value.toInt();
@@ -72,25 +72,22 @@ void ZvGlobalShortcuts::applyStored(ShortcutItem* item, const QVariant& value)
 
 QKeySequence ZvGlobalShortcuts::shortcutKeySequence(QString id)
 {
-    const ShortcutItem* item = shortcutMap.value(id);
+    const ShortcutItem *item = shortcutMap.value(id);
     return item ? item->keySequence : QKeySequence();
 }
 
 int ZvGlobalShortcuts::shortcutKey(QString id)
 {
-    const ShortcutItem* item = shortcutMap.value(id);
+    const ShortcutItem *item = shortcutMap.value(id);
     return item ? item->key : 0;
 }
 
-ShortcutItem* ZvGlobalShortcuts::shortcutItem(QString id)
-{
-    return shortcutMap.value(id);
-}
+ShortcutItem *ZvGlobalShortcuts::shortcutItem(QString id) { return shortcutMap.value(id); }
 
-QList<ShortcutItem*> ZvGlobalShortcuts::shortcutsPerCategory(QString category)
+QList<ShortcutItem *> ZvGlobalShortcuts::shortcutsPerCategory(QString category)
 {
-    QList<ShortcutItem*> items;
-    for (ShortcutItem* item : qAsConst(shortcutList)) {
+    QList<ShortcutItem *> items;
+    for (ShortcutItem *item : qAsConst(shortcutList)) {
         if (item->category == category)
             items.append(item);
     }
@@ -99,31 +96,28 @@ QList<ShortcutItem*> ZvGlobalShortcuts::shortcutsPerCategory(QString category)
 
 void ZvGlobalShortcuts::modifyShortcutKeySequence(QString id, QKeySequence keySequence)
 {
-    if (ShortcutItem* item = shortcutMap.value(id))
+    if (ShortcutItem *item = shortcutMap.value(id))
         item->keySequence = keySequence;
     storedShortcuts.insert(id, QVariant::fromValue(keySequence));
 }
 
 void ZvGlobalShortcuts::modifyShortcutKey(QString id, int key)
 {
-    if (ShortcutItem* item = shortcutMap.value(id))
+    if (ShortcutItem *item = shortcutMap.value(id))
         item->key = key;
     storedShortcuts.insert(id, key);
 }
 
-QString ZvGlobalShortcuts::keyText(int key)
-{
-    return QString(QChar(char16_t(key & 0xffff)));
-}
+QString ZvGlobalShortcuts::keyText(int key) { return QString(QChar(char16_t(key & 0xffff))); }
 
-bool ZvGlobalShortcuts::shortcutKeySequenceTaken(QKeySequence keySequence, ShortcutItem* item, ShortcutItem** other)
+bool ZvGlobalShortcuts::shortcutKeySequenceTaken(QKeySequence keySequence, ShortcutItem *item, ShortcutItem **other)
 {
     if (keySequence.isEmpty())
         return false;
     return shortcutTaken(keySequence.toString(QKeySequence::PortableText), item, other);
 }
 
-bool ZvGlobalShortcuts::shortcutKeyTaken(int key, ShortcutItem* item, ShortcutItem** other)
+bool ZvGlobalShortcuts::shortcutKeyTaken(int key, ShortcutItem *item, ShortcutItem **other)
 {
     // Key 0 is "no key": two keyless shortcuts do not meet.
     if (key == 0)
@@ -131,11 +125,11 @@ bool ZvGlobalShortcuts::shortcutKeyTaken(int key, ShortcutItem* item, ShortcutIt
     return shortcutTaken(keyText(key), item, other);
 }
 
-bool ZvGlobalShortcuts::shortcutTaken(QString text, ShortcutItem* item, ShortcutItem**& other)
+bool ZvGlobalShortcuts::shortcutTaken(QString text, ShortcutItem *item, ShortcutItem **&other)
 {
     if (text.isEmpty() || !item)
         return false;
-    for (ShortcutItem* candidate : qAsConst(shortcutMap)) {
+    for (ShortcutItem *candidate : qAsConst(shortcutMap)) {
         if (candidate == item || candidate->categoryId != item->categoryId)
             continue;
         QString candidateText;
@@ -157,7 +151,7 @@ bool ZvGlobalShortcuts::shortcutTaken(QString text, ShortcutItem* item, Shortcut
 
 int ZvGlobalShortcuts::resetDefault(QString id)
 {
-    if (ShortcutItem* item = shortcutMap.value(id)) {
+    if (ShortcutItem *item = shortcutMap.value(id)) {
         if (item->singleKey)
             item->key = item->defaultKey;
         else
@@ -168,22 +162,19 @@ int ZvGlobalShortcuts::resetDefault(QString id)
 
 void ZvGlobalShortcuts::resetDefaults()
 {
-    for (const ShortcutItem* item : qAsConst(shortcutList))
+    for (const ShortcutItem *item : qAsConst(shortcutList))
         resetDefault(item->id);
 }
 
-QVariantMap ZvGlobalShortcuts::acceptedValues(const QVariantMap& map)
+QVariantMap ZvGlobalShortcuts::acceptedValues(const QVariantMap &map)
 {
     QVariantMap accepted;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         switch (it.value().metaType().id()) {
         case QMetaType::Int:
         case QMetaType::QKeySequence:
-        case QMetaType::QString:
-            accepted.insert(it.key(), it.value());
-            break;
-        default:
-            break;
+        case QMetaType::QString: accepted.insert(it.key(), it.value()); break;
+        default: break;
         }
     }
     return accepted;
@@ -194,16 +185,13 @@ void ZvGlobalShortcuts::readShortcutsFromRegistry()
     storedShortcuts = acceptedValues(zvGeneralSetting(settingsKey).toMap());
 }
 
-void ZvGlobalShortcuts::writeShortcutsToRegistry()
-{
-    zvSetGeneralSetting(settingsKey, storedShortcuts);
-}
+void ZvGlobalShortcuts::writeShortcutsToRegistry() { zvSetGeneralSetting(settingsKey, storedShortcuts); }
 
 void ZvGlobalShortcuts::updateShortcutsFromRegistry()
 {
     readShortcutsFromRegistry();
     for (auto it = storedShortcuts.constBegin(); it != storedShortcuts.constEnd(); ++it) {
-        if (ShortcutItem* item = shortcutMap.value(it.key()))
+        if (ShortcutItem *item = shortcutMap.value(it.key()))
             applyStored(item, it.value());
     }
 }

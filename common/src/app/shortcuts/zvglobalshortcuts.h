@@ -40,8 +40,8 @@ public:
     // Empty, 0 or null for an id nobody registered.
     QKeySequence shortcutKeySequence(QString id);
     int shortcutKey(QString id);
-    ShortcutItem* shortcutItem(QString id);
-    QList<ShortcutItem*> shortcutsPerCategory(QString category);
+    ShortcutItem *shortcutItem(QString id);
+    QList<ShortcutItem *> shortcutsPerCategory(QString category);
 
     // An empty sequence records a removed shortcut.
     void modifyShortcutKeySequence(QString id, QKeySequence keySequence);
@@ -49,9 +49,9 @@ public:
 
     // Whether another shortcut of item's category id has the key; *other gets it, and is left
     // alone on false. Empty sequences and key 0 are never taken.
-    bool shortcutKeySequenceTaken(QKeySequence keySequence, ShortcutItem* item, ShortcutItem** other);
-    bool shortcutKeyTaken(int key, ShortcutItem* item, ShortcutItem** other);
-    bool shortcutTaken(QString text, ShortcutItem* item, ShortcutItem**& other);
+    bool shortcutKeySequenceTaken(QKeySequence keySequence, ShortcutItem *item, ShortcutItem **other);
+    bool shortcutKeyTaken(int key, ShortcutItem *item, ShortcutItem **other);
+    bool shortcutTaken(QString text, ShortcutItem *item, ShortcutItem **&other);
 
     // Back to the default, override dropped; the number of entries removed.
     int resetDefault(QString id);
@@ -65,16 +65,16 @@ public:
 
     // The stored form of a map read from a settings store or a file: only int, key-sequence
     // and text values are kept.
-    static QVariantMap acceptedValues(const QVariantMap& map);
+    static QVariantMap acceptedValues(const QVariantMap &map);
     // The one-character text of a single key.
     static QString keyText(int key);
 
     QStringList categories;
-    QMap<QString, ShortcutItem*> shortcutMap;
-    QList<ShortcutItem*> shortcutList;
+    QMap<QString, ShortcutItem *> shortcutMap;
+    QList<ShortcutItem *> shortcutList;
     QVariantMap storedShortcuts;
 
 private:
-    void add(ShortcutItem* item);
-    void applyStored(ShortcutItem* item, const QVariant& value);
+    void add(ShortcutItem *item);
+    void applyStored(ShortcutItem *item, const QVariant &value);
 };

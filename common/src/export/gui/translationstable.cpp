@@ -108,8 +108,7 @@ void TranslationsTable::translationsFolderChanged()
 
     const QDir dir(m_folder);
     if (!m_folder.isEmpty() && dir.exists()) {
-        const QStringList files = dir.entryList({QStringLiteral("*.po")}, QDir::Files,
-                                                QDir::Name | QDir::IgnoreCase);
+        const QStringList files = dir.entryList({ QStringLiteral("*.po") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString &name : files) {
             QFile file(dir.filePath(name));
             if (!file.open(QIODevice::ReadOnly))
@@ -117,7 +116,8 @@ void TranslationsTable::translationsFolderChanged()
             const QString code = getLanguageFromPOFile(decodePoBytes(file.readAll()), name);
             m_rowIds << name;
             m_available.insert(name, code);
-            m_names.insert(name, storedNames.contains(name) ? storedNames.value(name) : getTranslationNameFromCode(code));
+            m_names.insert(name,
+                           storedNames.contains(name) ? storedNames.value(name) : getTranslationNameFromCode(code));
             if (!storedEnabled.contains(name))
                 m_enabled.insert(name, true);
         }
@@ -142,8 +142,8 @@ void TranslationsTable::projectSettingsChanged()
         return;
     m_names = withProjectKey(settings->readValueMap("translationsnames"));
     m_enabled = withProjectKey(settings->readValueMap("translationsenabled"));
-    if (!m_rowIds.isEmpty()
-        && m_available.value(m_rowIds.first()).toString() != settings->property("language").toString())
+    if (!m_rowIds.isEmpty() &&
+        m_available.value(m_rowIds.first()).toString() != settings->property("language").toString())
         translationsFolderChanged();
     update();
 }
@@ -180,10 +180,7 @@ int TranslationsTable::getCheckboxValueForRowColumn(int row, int column)
     return m_enabled.value(m_rowIds.value(row)).toBool() ? 1 : 0;
 }
 
-bool TranslationsTable::getCheckboxEnabledForRowColumn(int row, int)
-{
-    return row != 0;
-}
+bool TranslationsTable::getCheckboxEnabledForRowColumn(int row, int) { return row != 0; }
 
 void TranslationsTable::openEditor(int) {}
 

@@ -23,7 +23,7 @@ class TranslationsTable : public ZvEditTable
 public:
     // Key of the project's own language in the stored translation maps, the same
     // in every interface language (a translated key would be lost on a switch).
-    static constexpr QLatin1String projectRowId{"Project"};
+    static constexpr QLatin1String projectRowId{ "Project" };
 
     // The title of a language code: its own name for itself, "English" for "en".
     static QString getTranslationNameFromCode(const QString &code);

@@ -4,7 +4,7 @@
 
 #include <QInputDialog>
 
-ZvLanguageCodeLabel::ZvLanguageCodeLabel(QWidget* parent)
+ZvLanguageCodeLabel::ZvLanguageCodeLabel(QWidget *parent)
     : QLabel(parent)
 {
     QFont labelFont = font();
@@ -22,7 +22,7 @@ QString ZvLanguageCodeLabel::normalizedCode(QString code)
     return code;
 }
 
-void ZvLanguageCodeLabel::mouseDoubleClickEvent(QMouseEvent*)
+void ZvLanguageCodeLabel::mouseDoubleClickEvent(QMouseEvent *)
 {
     QInputDialog dialog(this);
     dialog.setInputMode(QInputDialog::TextInput);

@@ -7,7 +7,7 @@ class ZvLanguageCodeLabel : public QLabel
 {
     Q_OBJECT
 public:
-    explicit ZvLanguageCodeLabel(QWidget* parent = nullptr);
+    explicit ZvLanguageCodeLabel(QWidget *parent = nullptr);
 
     // "_" as "-", the part after the language in capitals: "pt_br" gives "pt-BR".
     static QString normalizedCode(QString code);
@@ -16,5 +16,5 @@ signals:
     void langCodeEdited(QString code);
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };

@@ -2,13 +2,10 @@
 
 #include <QFontMetrics>
 
-ZvLanguageCombobox::ZvLanguageCombobox(QWidget* parent)
+ZvLanguageCombobox::ZvLanguageCombobox(QWidget *parent)
     : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, &ZvLanguageCombobox::updateWidth);
 }
 
-void ZvLanguageCombobox::updateWidth()
-{
-    setFixedWidth(fontMetrics().horizontalAdvance(currentText()) + 30);
-}
+void ZvLanguageCombobox::updateWidth() { setFixedWidth(fontMetrics().horizontalAdvance(currentText()) + 30); }

@@ -7,7 +7,7 @@ class ZvLanguageCombobox : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit ZvLanguageCombobox(QWidget* parent = nullptr);
+    explicit ZvLanguageCombobox(QWidget *parent = nullptr);
 
 public slots:
     // The current text's width plus 30 pixels for the frame and the arrow.

@@ -21,11 +21,11 @@ struct LocaleEntry
 };
 
 // The locales that name a language, grouped by language as Qt returns them.
-void walkLocales(const std::function<void(const LocaleEntry&)>& visit)
+void walkLocales(const std::function<void(const LocaleEntry &)> &visit)
 {
     QLocale::Language previous = QLocale::AnyLanguage;
     bool havePrevious = false;
-    for (const QLocale& locale :
+    for (const QLocale &locale :
          QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
         // Oromo (220) has no usable code of its own in the player's language table.
         if (locale.language() == QLocale::C || locale.language() == QLocale::Oromo)
@@ -43,11 +43,11 @@ void walkLocales(const std::function<void(const LocaleEntry&)>& visit)
     }
 }
 
-QStringList withoutDuplicates(const QStringList& list)
+QStringList withoutDuplicates(const QStringList &list)
 {
     QStringList out;
     QSet<QString> seen;
-    for (const QString& item : list) {
+    for (const QString &item : list) {
         if (!seen.contains(item)) {
             seen.insert(item);
             out << item;
@@ -58,11 +58,11 @@ QStringList withoutDuplicates(const QStringList& list)
 
 } // namespace
 
-void getLanguageCodes(QList<QString>& codes, QList<QString>& names)
+void getLanguageCodes(QList<QString> &codes, QList<QString> &names)
 {
     codes.clear();
     names.clear();
-    walkLocales([&](const LocaleEntry& e) {
+    walkLocales([&](const LocaleEntry &e) {
         if (e.firstOfLanguage) {
             codes << e.mainCode;
             names << QStringLiteral("%1 (%2)").arg(e.languageName, e.mainCode);
@@ -74,11 +74,11 @@ void getLanguageCodes(QList<QString>& codes, QList<QString>& names)
     names = withoutDuplicates(names);
 }
 
-ZvLanguageSelector::ZvLanguageSelector(QWidget* parent, bool autoDetect)
+ZvLanguageSelector::ZvLanguageSelector(QWidget *parent, bool autoDetect)
     : QWidget(parent)
     , m_autoDetect(autoDetect)
 {
-    auto* layout = new QHBoxLayout(this);
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_mainList = new ZvLanguageCombobox(this);
     m_subList = new ZvLanguageCombobox(this);
@@ -88,7 +88,7 @@ ZvLanguageSelector::ZvLanguageSelector(QWidget* parent, bool autoDetect)
     layout->addSpacing(5);
     layout->addWidget(m_codeLabel, 0, Qt::AlignVCenter);
 
-    walkLocales([this](const LocaleEntry& e) {
+    walkLocales([this](const LocaleEntry &e) {
         if (e.firstOfLanguage) {
             m_languageNames.insert(e.mainCode, e.languageName);
             m_variants.insert(e.mainCode, e.mainCode);
@@ -118,7 +118,7 @@ void ZvLanguageSelector::mainLanguageChanged()
     m_subList->clear();
     const QString mainCode = m_mainList->currentIndex() >= 0 ? m_mainList->currentData().toString() : QString();
     QMap<QString, QString> territories; // territory name to full code
-    for (const QString& variant : withoutDuplicates(m_variants.values(mainCode))) {
+    for (const QString &variant : withoutDuplicates(m_variants.values(mainCode))) {
         if (!m_availableLanguages.isEmpty() && !m_availableLanguages.contains(variant))
             continue;
         const QString territory = m_territoryNames.value(variant);
@@ -176,7 +176,7 @@ void ZvLanguageSelector::setAvailableLanguages(QList<QString> codes)
     m_updating = true;
     m_availableLanguages = codes;
     QMap<QString, QString> languages; // language name to main code
-    for (const QString& code : codes) {
+    for (const QString &code : codes) {
         const QLocale locale(code);
         languages.insert(QLocale::languageToString(locale.language()), code.section(QLatin1Char('-'), 0, 0));
     }
@@ -193,7 +193,7 @@ bool ZvLanguageSelector::isLanguageAvailable(QString code) const
     if (m_availableLanguages.isEmpty())
         return true;
     const QString mainCode = code.section(QLatin1Char('-'), 0, 0);
-    for (const QString& available : m_availableLanguages) {
+    for (const QString &available : m_availableLanguages) {
         if (available.startsWith(mainCode))
             return true;
     }

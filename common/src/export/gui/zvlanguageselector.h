@@ -10,7 +10,7 @@ class ZvLanguageCombobox;
 
 // Every language code of the locale database with its display text, in step: each
 // language's main code ("German (de)") before its territories ("German Switzerland (de-CH)").
-void getLanguageCodes(QList<QString>& codes, QList<QString>& names);
+void getLanguageCodes(QList<QString> &codes, QList<QString> &names);
 
 // Picks a language code from a list of languages and one of their territories, or
 // takes one typed into the code label. An empty code stands for automatic detection
@@ -19,7 +19,7 @@ class ZvLanguageSelector : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZvLanguageSelector(QWidget* parent = nullptr, bool autoDetect = false);
+    explicit ZvLanguageSelector(QWidget *parent = nullptr, bool autoDetect = false);
 
     // Shows code without emitting languageSelected; a code the lists lack stays current.
     void setCurLanguage(QString code);
@@ -30,9 +30,9 @@ public:
     void addTranslationsClonerTag();
     QString curLanguage() const { return m_curLanguage; }
 
-    ZvLanguageCombobox* mainList() const { return m_mainList; }
-    ZvLanguageCombobox* subList() const { return m_subList; }
-    ZvLanguageCodeLabel* codeLabel() const { return m_codeLabel; }
+    ZvLanguageCombobox *mainList() const { return m_mainList; }
+    ZvLanguageCombobox *subList() const { return m_subList; }
+    ZvLanguageCodeLabel *codeLabel() const { return m_codeLabel; }
 
 signals:
     void languageSelected(QString code);
@@ -43,9 +43,9 @@ public slots:
     void languageCodeEdited(QString code);
 
 private:
-    ZvLanguageCodeLabel* m_codeLabel = nullptr;
-    ZvLanguageCombobox* m_mainList = nullptr;
-    ZvLanguageCombobox* m_subList = nullptr;
+    ZvLanguageCodeLabel *m_codeLabel = nullptr;
+    ZvLanguageCombobox *m_mainList = nullptr;
+    ZvLanguageCombobox *m_subList = nullptr;
     QString m_curLanguage;
     QMultiMap<QString, QString> m_variants;
     QMap<QString, QString> m_languageNames;

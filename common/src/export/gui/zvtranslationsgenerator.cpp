@@ -32,7 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-void ZvTranslationsGenerator::writePotEntry(const QString& context, QString text)
+void ZvTranslationsGenerator::writePotEntry(const QString &context, QString text)
 {
     if (text.isEmpty())
         return;
@@ -45,12 +45,12 @@ void ZvTranslationsGenerator::writePotEntry(const QString& context, QString text
         entryContexts.append(context);
         return;
     }
-    QString& contexts = entryContexts[index];
+    QString &contexts = entryContexts[index];
     if (!contexts.split(QLatin1Char('|')).contains(context))
         contexts += QLatin1Char('|') + context;
 }
 
-bool ZvTranslationsGenerator::potEntryReplacePlaceholders(QString& text)
+bool ZvTranslationsGenerator::potEntryReplacePlaceholders(QString &text)
 {
     int n = 1;
     qsizetype pos = 0;
@@ -70,7 +70,7 @@ bool ZvTranslationsGenerator::potEntryReplacePlaceholders(QString& text)
 }
 
 // Lines end with "\n" on every platform; the stream must be opened without text mode.
-void ZvTranslationsGenerator::writePotHeader(QTextStream& out, const QString& sourceLanguage) const
+void ZvTranslationsGenerator::writePotHeader(QTextStream &out, const QString &sourceLanguage) const
 {
     out << "#, fuzzy\n";
     out << "msgid \"\"\n";
@@ -82,14 +82,14 @@ void ZvTranslationsGenerator::writePotHeader(QTextStream& out, const QString& so
     out << "\n";
 }
 
-void ZvTranslationsGenerator::writePotFile(QTextStream& out) const
+void ZvTranslationsGenerator::writePotFile(QTextStream &out) const
 {
     for (qsizetype i = 0; i < entryTexts.size(); ++i) {
-        const QString& text = entryTexts.at(i);
+        const QString &text = entryTexts.at(i);
         if (text.isEmpty())
             continue;
         const QString context = entryContexts.value(i);
-        for (const QString& label : context.split(QLatin1Char('|'))) {
+        for (const QString &label : context.split(QLatin1Char('|'))) {
             // A label with a line break would end the comment line early.
             QString flat = label;
             flat.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -101,14 +101,14 @@ void ZvTranslationsGenerator::writePotFile(QTextStream& out) const
     }
 }
 
-void ZvTranslationsGenerator::showMessage(bool warning, const QString& text)
+void ZvTranslationsGenerator::showMessage(bool warning, const QString &text)
 {
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information,
                     warning ? tr("Warning") : tr("Information"), text, QMessageBox::Ok);
     ZvModalSeam::exec(&box);
 }
 
-bool ZvTranslationsGenerator::writeTemplate(const QString& path, const QString& sourceLanguage) const
+bool ZvTranslationsGenerator::writeTemplate(const QString &path, const QString &sourceLanguage) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -124,8 +124,8 @@ bool ZvTranslationsGenerator::writeTemplate(const QString& path, const QString& 
     return file.commit();
 }
 
-void ZvTranslationsGenerator::finishRun(const QString& path, const QString& sourceLanguage,
-                                        const QString& writeError, const QString& noTexts)
+void ZvTranslationsGenerator::finishRun(const QString &path, const QString &sourceLanguage, const QString &writeError,
+                                        const QString &noTexts)
 {
     if (!writeTemplate(path, sourceLanguage)) {
         showMessage(true, writeError);
@@ -137,10 +137,10 @@ void ZvTranslationsGenerator::finishRun(const QString& path, const QString& sour
         showSuccessDialog(path);
 }
 
-void ZvTranslationsGenerator::showSuccessDialog(const QString& path)
+void ZvTranslationsGenerator::showSuccessDialog(const QString &path)
 {
     QDialog dialog;
-    auto* layout = new QVBoxLayout(&dialog);
+    auto *layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // The file link is the template's URL, escaped for the attribute: a path may hold
     // quotes, "<" or "|".
@@ -153,16 +153,16 @@ void ZvTranslationsGenerator::showSuccessDialog(const QString& path)
         tr("In our <a href='project-setup|translation'>documentation</a> you find instructions on how to create a "
            "multi-lingual project."),
     };
-    for (const QString& text : texts) {
-        auto* label = new QLabel(text, &dialog);
+    for (const QString &text : texts) {
+        auto *label = new QLabel(text, &dialog);
         label->setTextFormat(Qt::RichText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
-                                       | Qt::LinksAccessibleByKeyboard);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                       Qt::LinksAccessibleByKeyboard);
         connect(label, &QLabel::linkActivated, this, &ZvTranslationsGenerator::openTranslationsLinks);
         layout->addWidget(label);
     }
     layout->addSpacing(10);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     ZvModalSeam::exec(&dialog);
@@ -183,7 +183,7 @@ void ZvTranslationsGenerator::openTranslationsLinks(QString link)
     if (link.contains(QLatin1Char('|'))) {
         const QStringList parts = link.split(QLatin1Char('|'));
         if (parts.size() == 2) {
-            if (auto* app = qobject_cast<ZvApplication*>(QCoreApplication::instance()))
+            if (auto *app = qobject_cast<ZvApplication *>(QCoreApplication::instance()))
                 app->openHelp(parts.at(0), parts.at(1));
         }
         return;
@@ -195,27 +195,24 @@ void ZvTranslationsGenerator::openTranslationsLinks(QString link)
 
 namespace {
 
-bool isTextVariable(const Skin& skin, const QString& name)
+bool isTextVariable(const Skin &skin, const QString &name)
 {
-    const SkinVariable* variable = skin.findVariable(name);
+    const SkinVariable *variable = skin.findVariable(name);
     return variable && variable->type == VariableTypeText;
 }
 
-bool isScriptText(const QString& text)
-{
-    return text.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive);
-}
+bool isScriptText(const QString &text) { return text.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive); }
 
-bool hasTextLogicBlock(const SkinElement& element)
+bool hasTextLogicBlock(const SkinElement &element)
 {
-    for (const auto& block : element.logicBlocks) {
+    for (const auto &block : element.logicBlocks) {
         if (block && block->logicProperty == LogicPropertyText)
             return true;
     }
     return false;
 }
 
-bool isTextElementTarget(const Skin& skin, const QString& id)
+bool isTextElementTarget(const Skin &skin, const QString &id)
 {
     if (!skin.root)
         return false;
@@ -223,28 +220,29 @@ bool isTextElementTarget(const Skin& skin, const QString& id)
     return target && target->elementType() == ElementTypeText;
 }
 
-bool takesPart(const Skin& skin, const SkinElement& element)
+bool takesPart(const Skin &skin, const SkinElement &element)
 {
     if (!element.ariaLabel.isEmpty() || !element.ariaDescription.isEmpty() || !element.ariaDetails.isEmpty())
         return true;
-    if (const auto* text = dynamic_cast<const SkinElementText*>(&element)) {
+    if (const auto *text = dynamic_cast<const SkinElementText *>(&element)) {
         if (hasTextLogicBlock(element) || (!text->text.isEmpty() && !isScriptText(text->text)))
             return true;
     }
-    if (const auto* image = dynamic_cast<const SkinElementImage*>(&element); image && !image->altText.isEmpty())
+    if (const auto *image = dynamic_cast<const SkinElementImage *>(&element); image && !image->altText.isEmpty())
         return true;
-    if (const auto* svg = dynamic_cast<const SkinElementSvg*>(&element); svg && !svg->altText.isEmpty())
+    if (const auto *svg = dynamic_cast<const SkinElementSvg *>(&element); svg && !svg->altText.isEmpty())
         return true;
-    if (const auto* external = dynamic_cast<const SkinElementExternal*>(&element); external && !external->url.isEmpty())
+    if (const auto *external = dynamic_cast<const SkinElementExternal *>(&element);
+        external && !external->url.isEmpty())
         return true;
-    if (const auto* cloner = dynamic_cast<const SkinElementCloner*>(&element);
+    if (const auto *cloner = dynamic_cast<const SkinElementCloner *>(&element);
         cloner && cloner->clonerSource == ElementClonerSourceTable) {
-        for (const QString& row : cloner->clonerTableContent) {
+        for (const QString &row : cloner->clonerTableContent) {
             if (!SkinElementCloner::getTitleFromTableRow(row).isEmpty())
                 return true;
         }
     }
-    for (const auto& action : element.actions) {
+    for (const auto &action : element.actions) {
         if (!action)
             continue;
         if (action->actionType == ActionTypeSetVariableValue && isTextVariable(skin, action->actionTarget))
@@ -274,8 +272,8 @@ void ZvTranslationsGenerator::generateSkinTranslations(QSharedPointer<SkinModel2
     entryTexts.clear();
     entryContexts.clear();
 
-    QMap<QString, const SkinVariable*> variables;
-    for (const SkinVariable* variable : skin->variables) {
+    QMap<QString, const SkinVariable *> variables;
+    for (const SkinVariable *variable : skin->variables) {
         if (variable && variable->type == VariableTypeText && !variable->initValue.isEmpty())
             variables.insert(variable->name, variable);
     }
@@ -283,7 +281,7 @@ void ZvTranslationsGenerator::generateSkinTranslations(QSharedPointer<SkinModel2
         writePotEntry(tr("Skin Variable: %1 / Initial Value").arg(it.key()), it.value()->initValue);
         if (!it.value()->logicBlock)
             continue;
-        for (const auto& expression : it.value()->logicBlock->expressions) {
+        for (const auto &expression : it.value()->logicBlock->expressions) {
             if (expression && !expression->newValue.isEmpty())
                 writePotEntry(tr("Skin Variable: %1 / Logic Block Value").arg(it.key()), expression->newValue);
         }
@@ -298,7 +296,7 @@ void ZvTranslationsGenerator::generateSkinTranslations(QSharedPointer<SkinModel2
         const QSharedPointer<SkinElement> element = queue.dequeue();
         if (!element)
             continue;
-        for (const auto& child : element->children)
+        for (const auto &child : element->children)
             queue.enqueue(child);
         if (element == skin->root || element->noTranslation)
             continue;
@@ -307,39 +305,39 @@ void ZvTranslationsGenerator::generateSkinTranslations(QSharedPointer<SkinModel2
     }
 
     for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
-        const QString& id = it.key();
-        const SkinElement& element = *it.value();
+        const QString &id = it.key();
+        const SkinElement &element = *it.value();
         writePotEntry(tr("Skin Element: %1 / ARIA Label").arg(id), element.ariaLabel);
         writePotEntry(tr("Skin Element: %1 / ARIA Description").arg(id), element.ariaDescription);
         writePotEntry(tr("Skin Element: %1 / ARIA Details").arg(id), element.ariaDetails);
-        if (const auto* text = dynamic_cast<const SkinElementText*>(&element)) {
+        if (const auto *text = dynamic_cast<const SkinElementText *>(&element)) {
             if (!isScriptText(text->text))
                 writePotEntry(tr("Skin Element Text: %1 / Text").arg(id), text->text);
-            for (const auto& block : element.logicBlocks) {
+            for (const auto &block : element.logicBlocks) {
                 if (!block || block->logicProperty != LogicPropertyText)
                     continue;
-                for (const auto& expression : block->expressions) {
+                for (const auto &expression : block->expressions) {
                     if (expression)
                         writePotEntry(tr("Skin Element Text: %1 / Logic Block Text").arg(id), expression->newValue);
                 }
             }
-        } else if (const auto* button = dynamic_cast<const SkinElementButton*>(&element)) {
+        } else if (const auto *button = dynamic_cast<const SkinElementButton *>(&element)) {
             writePotEntry(tr("Skin Element Button: %1 / Alternate Text").arg(id), button->altText);
-        } else if (const auto* svg = dynamic_cast<const SkinElementSvg*>(&element)) {
+        } else if (const auto *svg = dynamic_cast<const SkinElementSvg *>(&element)) {
             writePotEntry(tr("Skin Element SVG: %1 / Alternate Text").arg(id), svg->altText);
-        } else if (const auto* image = dynamic_cast<const SkinElementImage*>(&element)) {
+        } else if (const auto *image = dynamic_cast<const SkinElementImage *>(&element)) {
             writePotEntry(tr("Skin Element Image: %1 / Alternate Text").arg(id), image->altText);
-        } else if (const auto* external = dynamic_cast<const SkinElementExternal*>(&element)) {
+        } else if (const auto *external = dynamic_cast<const SkinElementExternal *>(&element)) {
             writePotEntry(tr("Skin Element External: %1 / URL").arg(id), external->url);
-        } else if (const auto* cloner = dynamic_cast<const SkinElementCloner*>(&element);
+        } else if (const auto *cloner = dynamic_cast<const SkinElementCloner *>(&element);
                    cloner && cloner->clonerSource == ElementClonerSourceTable) {
             const QString label = tr("Skin Element Cloner: %1 / Skin Configuration Table Entry").arg(id);
-            for (const QString& row : cloner->clonerTableContent) {
+            for (const QString &row : cloner->clonerTableContent) {
                 writePotEntry(label, SkinElementCloner::getTitleFromTableRow(row));
                 writePotEntry(label, SkinElementCloner::getDescriptionFromTableRow(row));
             }
         }
-        for (const auto& action : element.actions) {
+        for (const auto &action : element.actions) {
             if (!action || action->actionValue.isEmpty())
                 continue;
             if (action->actionType == ActionTypeSetVariableValue && isTextVariable(*skin, action->actionTarget)) {

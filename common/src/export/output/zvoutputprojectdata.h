@@ -23,9 +23,9 @@ public:
     virtual QString outputTranslationsPath() const = 0;
     // "translationsavailable", "translationsnames" or "translationsenabled": catalogue
     // file name (and "Project") to its value.
-    virtual QMap<QString, QVariant> outputTranslationsMap(const QByteArray& key) const = 0;
+    virtual QMap<QString, QVariant> outputTranslationsMap(const QByteArray &key) const = 0;
     // Custom-property definitions in the order of definition.
-    virtual QList<ZvConfigCustomProperty*> outputCustomProperties() const = 0;
+    virtual QList<ZvConfigCustomProperty *> outputCustomProperties() const = 0;
     // The user data's stored custom-property values; may be null.
-    virtual ZvConfigCustomPropsValues* outputUserdataCustomProps() const = 0;
+    virtual ZvConfigCustomPropsValues *outputUserdataCustomProps() const = 0;
 };

@@ -15,21 +15,17 @@
 #include "export/translations/zvtranslationsprocessor.h"
 #include "system/zvoutsideaddresses.h"
 
-
 namespace {
 
-QString trExport(const char* text)
-{
-    return QCoreApplication::translate("Export", text);
-}
+QString trExport(const char *text) { return QCoreApplication::translate("Export", text); }
 
-ZvOutputProjectData* outputData(const QSharedPointer<ZvProject>& project)
+ZvOutputProjectData *outputData(const QSharedPointer<ZvProject> &project)
 {
-    return dynamic_cast<ZvOutputProjectData*>(project.data());
+    return dynamic_cast<ZvOutputProjectData *>(project.data());
 }
 
 // The canonical path, or the cleaned absolute path of a file that does not exist yet.
-QString comparablePath(const QString& path)
+QString comparablePath(const QString &path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
@@ -37,7 +33,7 @@ QString comparablePath(const QString& path)
 }
 
 // "name_2.ext" for n = 2, keeping the folder of the name as given.
-QString numberedName(const QString& name, int n)
+QString numberedName(const QString &name, int n)
 {
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     const QString folder = name.left(slash + 1);
@@ -48,9 +44,9 @@ QString numberedName(const QString& name, int n)
     return folder + stem + QLatin1Char('_') + QString::number(n) + suffix;
 }
 
-bool insideFolders(const QString& canonicalPath, const QStringList& folders)
+bool insideFolders(const QString &canonicalPath, const QStringList &folders)
 {
-    for (const QString& folder : folders) {
+    for (const QString &folder : folders) {
         const QString root = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
         if (canonicalPath.startsWith(root))
             return true;
@@ -66,27 +62,15 @@ ZvXmlCommon::ZvXmlCommon(QSharedPointer<ZvProject> project)
 {
 }
 
-ZvXmlCommon::~ZvXmlCommon()
-{
-    delete translations;
-}
+ZvXmlCommon::~ZvXmlCommon() { delete translations; }
 
-QString ZvXmlCommon::expandFilename(QString name)
-{
-    return name;
-}
+QString ZvXmlCommon::expandFilename(QString name) { return name; }
 
-QString ZvXmlCommon::expandHtmlFilename(QString name)
-{
-    return name;
-}
+QString ZvXmlCommon::expandHtmlFilename(QString name) { return name; }
 
-void ZvXmlCommon::addToFilelist(QString path)
-{
-    fileList.append(path, QString());
-}
+void ZvXmlCommon::addToFilelist(QString path) { fileList.append(path, QString()); }
 
-bool ZvXmlCommon::prepareOutputFile(const QString& path)
+bool ZvXmlCommon::prepareOutputFile(const QString &path)
 {
     if (outputFolders.isEmpty()) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -98,7 +82,7 @@ bool ZvXmlCommon::prepareOutputFile(const QString& path)
     return false;
 }
 
-bool ZvXmlCommon::entryInsideOutput(const QString& path, const QString& what, const QString& entry)
+bool ZvXmlCommon::entryInsideOutput(const QString &path, const QString &what, const QString &entry)
 {
     if (outputFolders.isEmpty() || outputFolders.contains(path))
         return true;
@@ -106,25 +90,22 @@ bool ZvXmlCommon::entryInsideOutput(const QString& path, const QString& what, co
     return false;
 }
 
-bool ZvXmlCommon::sourceInside(const QString& source, const QStringList& folders)
+bool ZvXmlCommon::sourceInside(const QString &source, const QStringList &folders)
 {
     const QString canonical = QFileInfo(source).canonicalFilePath();
     return !canonical.isEmpty() && insideFolders(canonical, folders);
 }
 
-QStringList ZvXmlCommon::projectFolders() const
-{
-    return ZvTextIncludes::allowedFolders(project.toStrongRef().data());
-}
+QStringList ZvXmlCommon::projectFolders() const { return ZvTextIncludes::allowedFolders(project.toStrongRef().data()); }
 
-QString ZvXmlCommon::copyFileToOutput(QString source, QString& target, bool record)
+QString ZvXmlCommon::copyFileToOutput(QString source, QString &target, bool record)
 {
     QString outputPath;
     copyFile(source, target, record, outputPath);
     return outputPath;
 }
 
-ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString& source, QString& target, bool record, QString& outputPath)
+ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString &source, QString &target, bool record, QString &outputPath)
 {
     if (source.contains(QLatin1String("://"))) {
         outputPath = source;
@@ -158,8 +139,8 @@ ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString& source, QString& ta
         return CopyResult::Refused;
 
     const QFileInfo outputInfo(outputPath);
-    if (outputInfo.isFile() && outputInfo.size() == sourceInfo.size()
-        && outputInfo.lastModified() >= sourceInfo.lastModified()) {
+    if (outputInfo.isFile() && outputInfo.size() == sourceInfo.size() &&
+        outputInfo.lastModified() >= sourceInfo.lastModified()) {
         if (record)
             addToFilelist(outputPath);
         return CopyResult::UpToDate;
@@ -205,8 +186,8 @@ bool ZvXmlCommon::copyFolderToOutput(QString source, QString target, bool record
     if (!QFileInfo(target).isDir())
         QDir().mkdir(target);
 
-    const QStringList inside{QFileInfo(source).canonicalFilePath()};
-    for (const QString& name : sourceDir.entryList(QDir::Files, QDir::Name)) {
+    const QStringList inside{ QFileInfo(source).canonicalFilePath() };
+    for (const QString &name : sourceDir.entryList(QDir::Files, QDir::Name)) {
         // A link in the folder that points elsewhere takes nothing of the machine along.
         if (!sourceInside(source + QLatin1Char('/') + name, inside)) {
             addErrorMsg(trExport("The file '%1' lies outside the folder '%2' and was refused").arg(name, source));
@@ -219,7 +200,7 @@ bool ZvXmlCommon::copyFolderToOutput(QString source, QString target, bool record
             fileList.append(targetPath, QString());
     }
     bool ok = true;
-    for (const QString& name : sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString &name : sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!copyFolderToOutput(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name, record))
             ok = false;
     }
@@ -233,7 +214,7 @@ void ZvXmlCommon::copyTranslatedMediaFilesToOutput(QString phrase, QString outpu
         return;
     const QStringList projectFolders = ZvTextIncludes::allowedFolders(strong.data());
     for (auto it = translations->projectPhrases.begin(); it != translations->projectPhrases.end(); ++it) {
-        ZvPhraseMap& catalogue = it.value();
+        ZvPhraseMap &catalogue = it.value();
         const QString translated = catalogue.value(phrase);
         if (translated.isEmpty())
             continue;
@@ -271,7 +252,7 @@ void ZvXmlCommon::addAssets(QList<QString> assets)
     if (!strong)
         return;
     const QStringList allowed = projectFolders();
-    for (const QString& entry : assets) {
+    for (const QString &entry : assets) {
         const QString expanded = QDir::cleanPath(strong->expandFilename(entry, true));
         // Assets come from the project; a shared project file must not pick up the machine's files.
         if (QFileInfo::exists(expanded) && !sourceInside(expanded, allowed)) {
@@ -299,7 +280,7 @@ void ZvXmlCommon::addProjectTranslations(QDomElement parent)
     element.appendChild(json);
 
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    if (ZvOutputProjectData* data = outputData(strong)) {
+    if (ZvOutputProjectData *data = outputData(strong)) {
         const QMap<QString, QVariant> names = data->outputTranslationsMap("translationsnames");
         const QMap<QString, QVariant> available = data->outputTranslationsMap("translationsavailable");
         const QMap<QString, QVariant> enabled = data->outputTranslationsMap("translationsenabled");
@@ -320,10 +301,10 @@ void ZvXmlCommon::addProjectTranslations(QDomElement parent)
 void ZvXmlCommon::addCustomPropertiesXml(QDomElement parent)
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    ZvOutputProjectData* data = outputData(strong);
+    ZvOutputProjectData *data = outputData(strong);
     if (!data)
         return;
-    for (ZvConfigCustomProperty* property : data->outputCustomProperties()) {
+    for (ZvConfigCustomProperty *property : data->outputCustomProperties()) {
         QDomElement element = document.createElement(QStringLiteral("customproperty"));
         element.setAttribute(QStringLiteral("variablename"), property->variableName());
         element.setAttribute(QStringLiteral("variabletype"), int(property->type()));
@@ -344,16 +325,16 @@ QDomElement ZvXmlCommon::addCustomPropValueXml(QString name, QString value)
 namespace {
 
 // One value per definition of the owner kind: the stored one, else the default.
-void appendPropertyValues(ZvXmlCommon* writer, const QSharedPointer<ZvProject>& project,
-                          SkinVariablePropertyType owner, ZvConfigCustomPropsValues* stored, QDomElement parent)
+void appendPropertyValues(ZvXmlCommon *writer, const QSharedPointer<ZvProject> &project, SkinVariablePropertyType owner,
+                          ZvConfigCustomPropsValues *stored, QDomElement parent)
 {
-    ZvOutputProjectData* data = outputData(project);
+    ZvOutputProjectData *data = outputData(project);
     if (!data)
         return;
-    for (ZvConfigCustomProperty* property : data->outputCustomProperties()) {
+    for (ZvConfigCustomProperty *property : data->outputCustomProperties()) {
         if (property->propertyType() != owner)
             continue;
-        const ZvConfigCustomPropValue* value = stored ? stored->findCustomPropValue(property->variableName()) : nullptr;
+        const ZvConfigCustomPropValue *value = stored ? stored->findCustomPropValue(property->variableName()) : nullptr;
         QString text = value ? value->propValue() : property->defaultValue();
         if (property->type() == VariableTypeText)
             text = project->expandVariables(text);
@@ -366,19 +347,19 @@ void appendPropertyValues(ZvXmlCommon* writer, const QSharedPointer<ZvProject>& 
 void ZvXmlCommon::addUserdataCustomPropsValuesXml(QDomElement parent)
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    ZvOutputProjectData* data = outputData(strong);
+    ZvOutputProjectData *data = outputData(strong);
     if (!data)
         return;
     appendPropertyValues(this, strong, VariablePropertyTypeUserData, data->outputUserdataCustomProps(), parent);
 }
 
-void ZvXmlCommon::addHotspotCustomPropsValuesXml(ZvConfigCustomPropsValues* hotspotValues, QDomElement parent)
+void ZvXmlCommon::addHotspotCustomPropsValuesXml(ZvConfigCustomPropsValues *hotspotValues, QDomElement parent)
 {
     appendPropertyValues(this, project.toStrongRef(), VariablePropertyTypeHotspot, hotspotValues, parent);
 }
 
 void ZvXmlCommon::addApiElements(QSharedPointer<ZvProgress> progress, QString skinScriptFile,
-                                 const ZvSkinOutputNeeds& needs)
+                                 const ZvSkinOutputNeeds &needs)
 {
     Q_UNUSED(progress);
     addExternalFiles(needs.externalFiles);
@@ -395,9 +376,9 @@ void ZvXmlCommon::addApiElements(QSharedPointer<ZvProgress> progress, QString sk
         copy3rdPartyResource(script, QStringLiteral("pdfjs"));
 }
 
-void ZvXmlCommon::addExternalFiles(const QList<QPair<SkinExternalFileType, QString>>& files)
+void ZvXmlCommon::addExternalFiles(const QList<QPair<SkinExternalFileType, QString>> &files)
 {
-    for (const auto& file : files) {
+    for (const auto &file : files) {
         if (file.second.isEmpty())
             continue;
         if (file.first == ExternalFileTypeJs)
@@ -407,7 +388,7 @@ void ZvXmlCommon::addExternalFiles(const QList<QPair<SkinExternalFileType, QStri
     }
 }
 
-void ZvXmlCommon::copy3rdPartyResource(QFileInfo& skinScriptFile, QString library)
+void ZvXmlCommon::copy3rdPartyResource(QFileInfo &skinScriptFile, QString library)
 {
     const QString target = skinScriptFile.absolutePath() + QStringLiteral("/3rdparty/") + library;
     const QDir librariesFolder = HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty"));
@@ -434,7 +415,7 @@ void ZvXmlCommon::copy3rdPartyResource(QFileInfo& skinScriptFile, QString librar
 
 void ZvXmlCommon::add3rdPartyDir(QDir folder)
 {
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (entry.isDir())
             add3rdPartyDir(QDir(entry.absoluteFilePath()));
         else

@@ -39,8 +39,8 @@ class ZvXmlCommon
 public:
     explicit ZvXmlCommon(QSharedPointer<ZvProject> project);
     virtual ~ZvXmlCommon();
-    ZvXmlCommon(const ZvXmlCommon&) = delete;
-    ZvXmlCommon& operator=(const ZvXmlCommon&) = delete;
+    ZvXmlCommon(const ZvXmlCommon &) = delete;
+    ZvXmlCommon &operator=(const ZvXmlCommon &) = delete;
 
     virtual void addProjectTranslations(QDomElement parent);
     virtual QString expandFilename(QString name);
@@ -51,29 +51,29 @@ public:
     virtual void addWarningMsg(QString message) { addErrorMsg(message); }
     // Returns the output path (the source itself for a URL). When another source already
     // took the name in this run, the copy gets a unique name, handed back in target.
-    virtual QString copyFileToOutput(QString source, QString& target, bool record);
+    virtual QString copyFileToOutput(QString source, QString &target, bool record);
     virtual bool copyFolderToOutput(QString source, QString target, bool record);
     virtual void copyTranslatedMediaFilesToOutput(QString phrase, QString outputPhrase, QString targetFolder);
     virtual void addCustomPropertiesXml(QDomElement parent);
     virtual QDomElement addCustomPropValueXml(QString name, QString value);
     virtual void addUserdataCustomPropsValuesXml(QDomElement parent);
     // hotspotValues: the stored custom-property values of one hotspot; may be null.
-    virtual void addHotspotCustomPropsValuesXml(ZvConfigCustomPropsValues* hotspotValues, QDomElement parent);
+    virtual void addHotspotCustomPropsValuesXml(ZvConfigCustomPropsValues *hotspotValues, QDomElement parent);
 
     void addAssets(QList<QString> assets);
-    void addApiElements(QSharedPointer<ZvProgress> progress, QString skinScriptFile, const ZvSkinOutputNeeds& needs);
-    void addExternalFiles(const QList<QPair<SkinExternalFileType, QString>>& files);
-    void copy3rdPartyResource(QFileInfo& skinScriptFile, QString library);
+    void addApiElements(QSharedPointer<ZvProgress> progress, QString skinScriptFile, const ZvSkinOutputNeeds &needs);
+    void addExternalFiles(const QList<QPair<SkinExternalFileType, QString>> &files);
+    void copy3rdPartyResource(QFileInfo &skinScriptFile, QString library);
     void add3rdPartyDir(QDir folder);
 
     // Makes the folders of an output file; false (and an error naming it) when the file
     // would lie outside the output's folders.
-    bool prepareOutputFile(const QString& path);
+    bool prepareOutputFile(const QString &path);
     // Whether path, made from a setting, lies in the output's folders; else an error naming
     // the setting's entry (what: the setting, as the user knows it).
-    bool entryInsideOutput(const QString& path, const QString& what, const QString& entry);
+    bool entryInsideOutput(const QString &path, const QString &what, const QString &entry);
     // Whether a source may leave with the output: its canonical path lies in one of folders.
-    static bool sourceInside(const QString& source, const QStringList& folders);
+    static bool sourceInside(const QString &source, const QStringList &folders);
     // The project's folders, as text includes and translated media use them.
     QStringList projectFolders() const;
 
@@ -81,14 +81,14 @@ public:
     // Where this output may write; empty: anywhere.
     ZvOutputFolders outputFolders;
     QDomDocument document;
-    ZvTranslationsProcessor* translations = nullptr;
+    ZvTranslationsProcessor *translations = nullptr;
     ZvFileList fileList;
     QStringList externalCssFiles;
     QStringList externalJsFiles;
 
 private:
     enum class CopyResult { Url, SameFile, Missing, UpToDate, Copied, Failed, Refused };
-    CopyResult copyFile(const QString& source, QString& target, bool record, QString& outputPath);
+    CopyResult copyFile(const QString &source, QString &target, bool record, QString &outputPath);
     // Canonical source of each output path written in this run.
     QHash<QString, QString> m_outputSources;
 };

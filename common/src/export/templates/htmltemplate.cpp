@@ -1,7 +1,6 @@
 #include "export/templates/htmltemplate.h"
 #include "system/zvgeneralsettings.h"
 
-#include <memory>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include <QJSValue>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,16 +19,16 @@
 
 #include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
-#include "system/zvexception.h"
-#include "system/zvsystemtools.h"
 #include "export/templates/htmltemplatedocument.h"
 #include "export/zvexportresources.h"
+#include "system/zvexception.h"
+#include "system/zvsystemtools.h"
 
 namespace {
 
-std::atomic<int> runLimitMs{HtmlTemplate::maxRunMilliseconds};
+std::atomic<int> runLimitMs{ HtmlTemplate::maxRunMilliseconds };
 
-std::atomic<qint64> memoryLimitBytes{HtmlTemplate::maxMemoryGrowthBytes};
+std::atomic<qint64> memoryLimitBytes{ HtmlTemplate::maxMemoryGrowthBytes };
 
 // Resident memory of the process in bytes; -1 when it cannot be read.
 qint64 residentBytes()
@@ -51,7 +51,7 @@ class RunWatchdog
 public:
     enum class Reason { None, Time, Memory };
 
-    RunWatchdog(QJSEngine* engine, int milliseconds)
+    RunWatchdog(QJSEngine *engine, int milliseconds)
     {
         const qint64 start = residentBytes();
         const qint64 limit = memoryLimitBytes;
@@ -64,8 +64,8 @@ public:
                     m_reason = Reason::Time;
                     break;
                 }
-                m_done.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now,
-                                                                                   std::chrono::milliseconds(20)));
+                m_done.wait_for(
+                    lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(20)));
                 const qint64 resident = residentBytes();
                 if (!m_finished && start >= 0 && resident - start > limit) {
                     m_reason = Reason::Memory;
@@ -99,10 +99,10 @@ private:
     std::thread m_thread;
 };
 
-QString pageStatement(const QString& piece, bool lineBreak)
+QString pageStatement(const QString &piece, bool lineBreak)
 {
-    return (lineBreak ? QStringLiteral("document.writeln(\"") : QStringLiteral("document.write(\""))
-        + HtmlTemplate::escapeString(piece) + QStringLiteral("\");");
+    return (lineBreak ? QStringLiteral("document.writeln(\"") : QStringLiteral("document.write(\"")) +
+           HtmlTemplate::escapeString(piece) + QStringLiteral("\");");
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void HtmlTemplate::setMemoryLimitForTesting(qint64 bytes)
     memoryLimitBytes = bytes > 0 ? bytes : maxMemoryGrowthBytes;
 }
 
-int HtmlTemplate::load(const QString& fileName)
+int HtmlTemplate::load(const QString &fileName)
 {
     filename = fileName;
     QFile file(fileName);
@@ -153,7 +153,7 @@ void HtmlTemplate::prepareSrc(QString text)
     QChar kind;
 
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
+    for (const QString &line : lines) {
         qsizetype p = 0;
         while (true) {
             if (inBlock) {
@@ -189,8 +189,8 @@ void HtmlTemplate::prepareSrc(QString text)
     formSrc = form.join(QLatin1Char('\n'));
 }
 
-HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, QSharedPointer<ZvProject> project,
-                                         ZvConfigNode* config, ZvConfigNode* output, const QString& htmlFile) const
+HtmlTemplateDocument *HtmlTemplate::eval(const QMap<QString, QVariant> &values, QSharedPointer<ZvProject> project,
+                                         ZvConfigNode *config, ZvConfigNode *output, const QString &htmlFile) const
 {
     auto document = std::make_unique<HtmlTemplateDocument>(project, htmlFile);
     QJSEngine engine;
@@ -212,12 +212,12 @@ HtmlTemplateDocument* HtmlTemplate::eval(const QMap<QString, QVariant>& values, 
     return document.release();
 }
 
-QJSValue HtmlTemplate::prepareEngine(QJSEngine& engine, const QString& name, QObject* scriptObject, ZvConfigNode* config,
-                                     ZvConfigNode* output)
+QJSValue HtmlTemplate::prepareEngine(QJSEngine &engine, const QString &name, QObject *scriptObject,
+                                     ZvConfigNode *config, ZvConfigNode *output)
 {
     engine.installExtensions(QJSEngine::ConsoleExtension);
     QJSValue global = engine.globalObject();
-    const auto expose = [&](const QString& key, QObject* object) {
+    const auto expose = [&](const QString &key, QObject *object) {
         if (!object)
             return;
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
@@ -229,8 +229,8 @@ QJSValue HtmlTemplate::prepareEngine(QJSEngine& engine, const QString& name, QOb
     return global;
 }
 
-void HtmlTemplate::runScript(QJSEngine& engine, const QString& source, const QString& templateName,
-                             const QString* stopReason)
+void HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QString &templateName,
+                             const QString *stopReason)
 {
     QJSValue result;
     RunWatchdog::Reason watched = RunWatchdog::Reason::None;
@@ -239,15 +239,16 @@ void HtmlTemplate::runScript(QJSEngine& engine, const QString& source, const QSt
         RunWatchdog watchdog(&engine, runLimitMs);
         try {
             result = engine.evaluate(source, QString(), 1);
-        } catch (const std::bad_alloc&) {
+        } catch (const std::bad_alloc &) {
             // Never into the application: the script is what ran out.
             outOfMemory = true;
         }
         watched = watchdog.reason();
     }
-    const auto stopped = [&templateName](const QString& why) {
+    const auto stopped = [&templateName](const QString &why) {
         const QString name = templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(templateName);
-        return ZvException(QStringLiteral("Template script:\nException: The template%1 %2 and was stopped.").arg(name, why));
+        return ZvException(
+            QStringLiteral("Template script:\nException: The template%1 %2 and was stopped.").arg(name, why));
     };
     if (stopReason && !stopReason->isEmpty())
         throw stopped(*stopReason);
@@ -268,15 +269,14 @@ void HtmlTemplate::runScript(QJSEngine& engine, const QString& source, const QSt
     }
 }
 
-QDir HtmlTemplate::defaultDirectory(const QString& kind)
+QDir HtmlTemplate::defaultDirectory(const QString &kind)
 {
     zvExportInitResources();
     // One folder for the web libraries, whatever the caller's spelling.
-    const QString sub = kind.compare(QLatin1String("3rdparty"), Qt::CaseInsensitive) == 0
-        ? QStringLiteral("3rdparty") : kind;
+    const QString sub =
+        kind.compare(QLatin1String("3rdparty"), Qt::CaseInsensitive) == 0 ? QStringLiteral("3rdparty") : kind;
 
-    const QString configured = zvGeneralSetting(QStringLiteral("html/dir%1").arg(4))
-                                   .toString();
+    const QString configured = zvGeneralSetting(QStringLiteral("html/dir%1").arg(4)).toString();
     if (!configured.isEmpty()) {
         QDir dir(configured);
         if (!sub.isEmpty() && dir.exists(sub))

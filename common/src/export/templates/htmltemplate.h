@@ -27,28 +27,28 @@ public:
     static constexpr qint64 maxMemoryGrowthBytes = qint64(768) << 20;
 
     // 0, or 1 when the file cannot be read (the scripts then stay as they were).
-    int load(const QString& fileName);
+    int load(const QString &fileName);
     void prepareSrc(QString text);
     // Runs the output script; the caller owns the document. Throws ZvException.
-    HtmlTemplateDocument* eval(const QMap<QString, QVariant>& values, QSharedPointer<ZvProject> project,
-                               ZvConfigNode* config, ZvConfigNode* output, const QString& htmlFile) const;
+    HtmlTemplateDocument *eval(const QMap<QString, QVariant> &values, QSharedPointer<ZvProject> project,
+                               ZvConfigNode *config, ZvConfigNode *output, const QString &htmlFile) const;
     // Runs the form script into a new form of the template's settings; the caller owns it.
     // Throws ZvException. Defined with the form, in the export's widget library (zvexportgui).
-    HtmlTemplateForm* createForm(QGridLayout* layout, QSharedPointer<ZvProject> project, ZvConfigNode* config,
-                                 ZvConfigNode* output) const;
+    HtmlTemplateForm *createForm(QGridLayout *layout, QSharedPointer<ZvProject> project, ZvConfigNode *config,
+                                 ZvConfigNode *output) const;
     // Console, the script object under name and the configuration nodes (all kept by the
     // program) in engine's globals; returns the global object.
-    static QJSValue prepareEngine(QJSEngine& engine, const QString& name, QObject* scriptObject, ZvConfigNode* config,
-                                  ZvConfigNode* output);
+    static QJSValue prepareEngine(QJSEngine &engine, const QString &name, QObject *scriptObject, ZvConfigNode *config,
+                                  ZvConfigNode *output);
     // Evaluates one of the two scripts under the run and memory limits. Throws ZvException
     // naming the failing line of that script, or the template and the bound it exceeded
     // (stopReason: set by the script object when the script went beyond its output).
-    static void runScript(QJSEngine& engine, const QString& source, const QString& templateName = QString(),
-                          const QString* stopReason = nullptr);
+    static void runScript(QJSEngine &engine, const QString &source, const QString &templateName = QString(),
+                          const QString *stopReason = nullptr);
 
     // Templates folder of one output kind ("html5"), of the web libraries ("3rdparty")
     // or the root (""). Without the "general/html/dir4" setting the folders are created.
-    static QDir defaultDirectory(const QString& kind);
+    static QDir defaultDirectory(const QString &kind);
     // Page text as a script string body: backslash, double quote and apostrophe escaped.
     static QString escapeString(QString text);
 

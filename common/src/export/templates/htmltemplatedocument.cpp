@@ -14,7 +14,7 @@
 #include "export/zvexportmessages.h"
 #include "text/zvtexttools.h"
 
-HtmlTemplateDocument::HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString& htmlFile)
+HtmlTemplateDocument::HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString &htmlFile)
     : project(project)
     , htmlFile(htmlFile)
 {
@@ -23,7 +23,7 @@ HtmlTemplateDocument::HtmlTemplateDocument(QSharedPointer<ZvProject> project, co
 qint64 HtmlTemplateDocument::outputBytes() const
 {
     qint64 bytes = 2 * qint64(text.size());
-    for (const HtmlTemplateFile& file : files)
+    for (const HtmlTemplateFile &file : files)
         bytes += file.data.size();
     return bytes;
 }
@@ -36,22 +36,22 @@ bool HtmlTemplateDocument::fits(qint64 moreBytes, qint64 pendingBytes)
     return false;
 }
 
-void HtmlTemplateDocument::stop(const QString& reason)
+void HtmlTemplateDocument::stop(const QString &reason)
 {
     if (stopReason.isEmpty())
         stopReason = reason;
     // Interrupting cannot be caught by the script: the run ends at once.
-    if (QJSEngine* engine = qjsEngine(this))
+    if (QJSEngine *engine = qjsEngine(this))
         engine->setInterrupted(true);
 }
 
-bool HtmlTemplateDocument::take(const QJSValue& value, qint64 pendingBytes, QString* out)
+bool HtmlTemplateDocument::take(const QJSValue &value, qint64 pendingBytes, QString *out)
 {
     if (!stopReason.isEmpty())
         return false;
     // A string's length is read without making its text: a string built by
     // doubling can claim a length no text can have (negative once it wraps).
-    QJSEngine* engine = qjsEngine(this);
+    QJSEngine *engine = qjsEngine(this);
     if (value.isString() && engine) {
         const double length = QJSManagedValue(value, engine).property(QStringLiteral("length")).toNumber();
         if (!(length >= 0) || !fits(qint64(qMin(length, 1e15)) * 2, pendingBytes))
@@ -59,21 +59,21 @@ bool HtmlTemplateDocument::take(const QJSValue& value, qint64 pendingBytes, QStr
     }
     try {
         *out = value.toString();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         stop(QStringLiteral("ran out of memory"));
         return false;
     }
     return fits(2 * qint64(out->size()), pendingBytes);
 }
 
-void HtmlTemplateDocument::write(const QJSValue& val)
+void HtmlTemplateDocument::write(const QJSValue &val)
 {
     QString piece;
     if (take(val, 0, &piece))
         text += piece;
 }
 
-void HtmlTemplateDocument::writeln(const QJSValue& val)
+void HtmlTemplateDocument::writeln(const QJSValue &val)
 {
     QString piece;
     if (take(val, 0, &piece)) {
@@ -82,26 +82,23 @@ void HtmlTemplateDocument::writeln(const QJSValue& val)
     }
 }
 
-QString HtmlTemplateDocument::encode(const QString& s, bool onlyUC) const
-{
-    return encodeXmlEntities(s, onlyUC);
-}
+QString HtmlTemplateDocument::encode(const QString &s, bool onlyUC) const { return encodeXmlEntities(s, onlyUC); }
 
-void HtmlTemplateDocument::writeEncoded(const QJSValue& val, bool onlyUC)
+void HtmlTemplateDocument::writeEncoded(const QJSValue &val, bool onlyUC)
 {
     QString piece;
     if (take(val, 0, &piece))
         write(encode(piece, onlyUC));
 }
 
-void HtmlTemplateDocument::writelnEncoded(const QJSValue& val, bool onlyUC)
+void HtmlTemplateDocument::writelnEncoded(const QJSValue &val, bool onlyUC)
 {
     QString piece;
     if (take(val, 0, &piece))
         writeln(encode(piece, onlyUC));
 }
 
-QString HtmlTemplateDocument::encodeUrl(const QString& s) const
+QString HtmlTemplateDocument::encodeUrl(const QString &s) const
 {
     static const QString reserved = QStringLiteral(" #$%&'+,:;<=>?@[\\]^`{|}~");
     const QString path = QDir::fromNativeSeparators(s);
@@ -117,19 +114,13 @@ QString HtmlTemplateDocument::encodeUrl(const QString& s) const
     return out;
 }
 
-QString HtmlTemplateDocument::encodeUrlUtf8(const QString& s) const
-{
-    return percentEncode(s);
-}
+QString HtmlTemplateDocument::encodeUrlUtf8(const QString &s) const { return percentEncode(s); }
 
-QString HtmlTemplateDocument::removeTags(const QString& s) const
-{
-    return removeHtmlTags(s);
-}
+QString HtmlTemplateDocument::removeTags(const QString &s) const { return removeHtmlTags(s); }
 
-void HtmlTemplateDocument::addToFiles(const HtmlTemplateFile& file)
+void HtmlTemplateDocument::addToFiles(const HtmlTemplateFile &file)
 {
-    for (HtmlTemplateFile& existing : files) {
+    for (HtmlTemplateFile &existing : files) {
         if (existing.dst == file.dst) {
             existing = file;
             return;
@@ -138,7 +129,7 @@ void HtmlTemplateDocument::addToFiles(const HtmlTemplateFile& file)
     files.append(file);
 }
 
-void HtmlTemplateDocument::addfile(const QString& src, const QString& dst, bool process)
+void HtmlTemplateDocument::addfile(const QString &src, const QString &dst, bool process)
 {
     HtmlTemplateFile file;
     file.src = src;
@@ -147,11 +138,11 @@ void HtmlTemplateDocument::addfile(const QString& src, const QString& dst, bool 
     addToFiles(file);
 }
 
-void HtmlTemplateDocument::addCreated(const QString& dst, QByteArray data)
+void HtmlTemplateDocument::addCreated(const QString &dst, QByteArray data)
 {
     // A file of the same name is replaced: its bytes no longer count.
     qint64 replaced = 0;
-    for (const HtmlTemplateFile& existing : qAsConst(files)) {
+    for (const HtmlTemplateFile &existing : qAsConst(files)) {
         if (existing.dst == dst) {
             replaced = existing.data.size();
             break;
@@ -165,21 +156,21 @@ void HtmlTemplateDocument::addCreated(const QString& dst, QByteArray data)
     addToFiles(file);
 }
 
-void HtmlTemplateDocument::createfile(const QString& dst, const QJSValue& content)
+void HtmlTemplateDocument::createfile(const QString &dst, const QJSValue &content)
 {
     QString value;
     if (take(content, 0, &value))
         addCreated(dst, value.toLocal8Bit());
 }
 
-void HtmlTemplateDocument::createutf8file(const QString& dst, const QJSValue& content)
+void HtmlTemplateDocument::createutf8file(const QString &dst, const QJSValue &content)
 {
     QString value;
     if (take(content, 0, &value))
         addCreated(dst, value.toUtf8());
 }
 
-void HtmlTemplateDocument::removefile(const QString& fn)
+void HtmlTemplateDocument::removefile(const QString &fn)
 {
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (files.at(i).dst == fn) {
@@ -189,9 +180,9 @@ void HtmlTemplateDocument::removefile(const QString& fn)
     }
 }
 
-QVariantMap HtmlTemplateDocument::addPreviewImage(const QString& dst, int w, int h, int q)
+QVariantMap HtmlTemplateDocument::addPreviewImage(const QString &dst, int w, int h, int q)
 {
-    QVariantMap size{{QStringLiteral("width"), -1}, {QStringLiteral("height"), -1}};
+    QVariantMap size{ { QStringLiteral("width"), -1 }, { QStringLiteral("height"), -1 } };
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
         return size;
@@ -215,19 +206,19 @@ QVariantMap HtmlTemplateDocument::addPreviewImage(const QString& dst, int w, int
     return size;
 }
 
-void HtmlTemplateDocument::zipoutput(const QString& name)
+void HtmlTemplateDocument::zipoutput(const QString &name)
 {
     zipOutput = true;
     documentName = name;
 }
 
-void HtmlTemplateDocument::alert(const QString& message)
+void HtmlTemplateDocument::alert(const QString &message)
 {
     alerts << message;
     ZvExportMessages::show(ZvExportMessages::Kind::Information, QStringLiteral("HTML"), message);
 }
 
-QString HtmlTemplateDocument::expandFilename(const QString& fn) const
+QString HtmlTemplateDocument::expandFilename(const QString &fn) const
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
@@ -235,7 +226,7 @@ QString HtmlTemplateDocument::expandFilename(const QString& fn) const
     return QDir::fromNativeSeparators(strong->expandFilename(fn, true));
 }
 
-QString HtmlTemplateDocument::relativeFilename(const QString& fn) const
+QString HtmlTemplateDocument::relativeFilename(const QString &fn) const
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
@@ -243,17 +234,17 @@ QString HtmlTemplateDocument::relativeFilename(const QString& fn) const
     return QDir::fromNativeSeparators(strong->getRelativeFilename(fn));
 }
 
-QString HtmlTemplateDocument::expandOutputFilename(const QString& fn) const
+QString HtmlTemplateDocument::expandOutputFilename(const QString &fn) const
 {
     return QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(htmlFile).absoluteDir().absoluteFilePath(fn)));
 }
 
-QString HtmlTemplateDocument::relativeOutputFilename(const QString& fn) const
+QString HtmlTemplateDocument::relativeOutputFilename(const QString &fn) const
 {
     return QDir::fromNativeSeparators(QFileInfo(htmlFile).absoluteDir().relativeFilePath(fn));
 }
 
-QString HtmlTemplateDocument::expandVariables(const QString& fn) const
+QString HtmlTemplateDocument::expandVariables(const QString &fn) const
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)

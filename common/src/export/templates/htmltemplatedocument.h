@@ -20,34 +20,34 @@ class HtmlTemplateDocument : public QObject
 {
     Q_OBJECT
 public:
-    HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString& htmlFile);
+    HtmlTemplateDocument(QSharedPointer<ZvProject> project, const QString &htmlFile);
 
     // Texts arrive as script values: their length is checked against the output
     // budget before they are turned into text.
-    Q_INVOKABLE void write(const QJSValue& val);
-    Q_INVOKABLE void writeln(const QJSValue& val);
-    Q_INVOKABLE QString encode(const QString& s, bool onlyUC = false) const;
-    Q_INVOKABLE void writeEncoded(const QJSValue& val, bool onlyUC = false);
-    Q_INVOKABLE void writelnEncoded(const QJSValue& val, bool onlyUC = false);
-    Q_INVOKABLE QString encodeUrl(const QString& s) const;
-    Q_INVOKABLE QString encodeUrlUtf8(const QString& s) const;
-    Q_INVOKABLE QString removeTags(const QString& s) const;
-    Q_INVOKABLE void addfile(const QString& src, const QString& dst = QString(), bool process = false);
-    Q_INVOKABLE void createfile(const QString& dst, const QJSValue& content);
-    Q_INVOKABLE void createutf8file(const QString& dst, const QJSValue& content);
-    Q_INVOKABLE void removefile(const QString& fn);
+    Q_INVOKABLE void write(const QJSValue &val);
+    Q_INVOKABLE void writeln(const QJSValue &val);
+    Q_INVOKABLE QString encode(const QString &s, bool onlyUC = false) const;
+    Q_INVOKABLE void writeEncoded(const QJSValue &val, bool onlyUC = false);
+    Q_INVOKABLE void writelnEncoded(const QJSValue &val, bool onlyUC = false);
+    Q_INVOKABLE QString encodeUrl(const QString &s) const;
+    Q_INVOKABLE QString encodeUrlUtf8(const QString &s) const;
+    Q_INVOKABLE QString removeTags(const QString &s) const;
+    Q_INVOKABLE void addfile(const QString &src, const QString &dst = QString(), bool process = false);
+    Q_INVOKABLE void createfile(const QString &dst, const QJSValue &content);
+    Q_INVOKABLE void createutf8file(const QString &dst, const QJSValue &content);
+    Q_INVOKABLE void removefile(const QString &fn);
     // {width, height} of the image added; -1 by -1 without a project.
-    Q_INVOKABLE QVariantMap addPreviewImage(const QString& dst, int w, int h, int q = 90);
-    Q_INVOKABLE void zipoutput(const QString& documentName);
-    Q_INVOKABLE void alert(const QString& text);
-    Q_INVOKABLE QString expandFilename(const QString& fn) const;
-    Q_INVOKABLE QString relativeFilename(const QString& fn) const;
-    Q_INVOKABLE QString expandOutputFilename(const QString& fn) const;
-    Q_INVOKABLE QString relativeOutputFilename(const QString& fn) const;
-    Q_INVOKABLE QString expandVariables(const QString& fn) const;
+    Q_INVOKABLE QVariantMap addPreviewImage(const QString &dst, int w, int h, int q = 90);
+    Q_INVOKABLE void zipoutput(const QString &documentName);
+    Q_INVOKABLE void alert(const QString &text);
+    Q_INVOKABLE QString expandFilename(const QString &fn) const;
+    Q_INVOKABLE QString relativeFilename(const QString &fn) const;
+    Q_INVOKABLE QString expandOutputFilename(const QString &fn) const;
+    Q_INVOKABLE QString relativeOutputFilename(const QString &fn) const;
+    Q_INVOKABLE QString expandVariables(const QString &fn) const;
 
     // Adds the entry, replacing one with the same target in its place.
-    void addToFiles(const HtmlTemplateFile& file);
+    void addToFiles(const HtmlTemplateFile &file);
 
     // Bytes the page text (as held, two per character) and the created files may
     // take together; a script that goes beyond is stopped.
@@ -68,8 +68,8 @@ public:
 
 private:
     // The value's text, or false (and the script stopped) when it would not fit.
-    bool take(const QJSValue& value, qint64 pendingBytes, QString* text);
+    bool take(const QJSValue &value, qint64 pendingBytes, QString *text);
     bool fits(qint64 moreBytes, qint64 pendingBytes = 0);
-    void stop(const QString& reason);
-    void addCreated(const QString& dst, QByteArray data);
+    void stop(const QString &reason);
+    void addCreated(const QString &dst, QByteArray data);
 };

@@ -27,16 +27,13 @@ namespace {
 
 constexpr qint64 chunkSize = 65536;
 
-QString trExport(const char* text)
-{
-    return QCoreApplication::translate("ZvExport", text);
-}
+QString trExport(const char *text) { return QCoreApplication::translate("ZvExport", text); }
 
 // A declared target or member name: relative, with no ".." component.
-bool safeRelativeName(const QString& name)
+bool safeRelativeName(const QString &name)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('/'))
-        || name.startsWith(QLatin1Char('\\')))
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('/')) ||
+        name.startsWith(QLatin1Char('\\')))
         return false;
     const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     return !parts.contains(QStringLiteral(".."));
@@ -44,26 +41,26 @@ bool safeRelativeName(const QString& name)
 
 // The declared source as a file path, taken against the template folder; empty when it
 // lies outside every allowed folder or does not exist.
-QString resolveSource(const QString& src, const QString& templateDir, const QStringList& roots)
+QString resolveSource(const QString &src, const QString &templateDir, const QStringList &roots)
 {
     const QString path = QDir::isAbsolutePath(src) ? src : QDir(templateDir).absoluteFilePath(src);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
         return QString();
-    for (const QString& root : roots) {
+    for (const QString &root : roots) {
         if (!root.isEmpty() && canonical.startsWith(root + QLatin1Char('/')))
             return canonical;
     }
     return QString();
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& data)
+bool writeFileAtomically(const QString &path, const QByteArray &data)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
-bool copyFileAtomically(const QString& source, const QString& target)
+bool copyFileAtomically(const QString &source, const QString &target)
 {
     QFile in(source);
     QSaveFile out(target);
@@ -80,7 +77,7 @@ bool copyFileAtomically(const QString& source, const QString& target)
 }
 
 // Writes one deflated member; the bytes come from the source file or from data.
-bool addMember(QuaZip& zip, const QString& name, const QString& source, const QByteArray& data)
+bool addMember(QuaZip &zip, const QString &name, const QString &source, const QByteArray &data)
 {
     const qint64 size = source.isEmpty() ? data.size() : QFileInfo(source).size();
     // Zip64 fields only where the sizes need them, so ordinary packages stay plain.
@@ -113,7 +110,7 @@ ZvExport::ZvExport(QSharedPointer<ZvProject> project)
 {
 }
 
-void ZvExport::reportFailure(const QSharedPointer<ZvProgress>& progress, const QString& text, const QString& title)
+void ZvExport::reportFailure(const QSharedPointer<ZvProgress> &progress, const QString &text, const QString &title)
 {
     errors << (title.isEmpty() ? text : title + QStringLiteral(": ") + text);
     if (progress)
@@ -122,12 +119,9 @@ void ZvExport::reportFailure(const QSharedPointer<ZvProgress>& progress, const Q
         ZvExportMessages::show(ZvExportMessages::Kind::Warning, title.isEmpty() ? trExport("Export") : title, text);
 }
 
-QStringList ZvExport::outputFolders(const QString& pagePath)
-{
-    return {QFileInfo(pagePath).absolutePath()};
-}
+QStringList ZvExport::outputFolders(const QString &pagePath) { return { QFileInfo(pagePath).absolutePath() }; }
 
-QString ZvExport::chooseTemplateFile(const QString& type)
+QString ZvExport::chooseTemplateFile(const QString &type)
 {
     const QDir templateDir = HtmlTemplate::defaultDirectory(type);
     const QString name = getHtmlTemplateFile();
@@ -171,7 +165,8 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
         reportFailure(progress,
                       trExport("The template '%1' comes from outside the templates folder and was not run: "
                                "it may run only once you agreed to it (in batch runs, with "
-                               "--allow-project-templates).").arg(QDir::toNativeSeparators(templateFile)),
+                               "--allow-project-templates).")
+                          .arg(QDir::toNativeSeparators(templateFile)),
                       QStringLiteral("Template Error"));
         return TemplateFailed;
     }
@@ -181,7 +176,7 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
     QScopedPointer<HtmlTemplateDocument> document;
     try {
         document.reset(htmlTemplate.eval(values, strong, getInputConfig(), getOutputConfig(), pagePath));
-    } catch (const ZvException& e) {
+    } catch (const ZvException &e) {
         reportFailure(progress, e.message(), QStringLiteral("Template Error"));
         return TemplateFailed;
     }
@@ -194,7 +189,7 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
     QDir().mkpath(pageDir);
     // Declared sources are read only from these folders.
     QStringList roots = ZvTextIncludes::allowedFolders(strong.data());
-    for (const QString& folder : {templateDir, pageDir}) {
+    for (const QString &folder : { templateDir, pageDir }) {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
         if (!canonical.isEmpty())
             roots << canonical;
@@ -207,9 +202,8 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
     return writeFolderOutput(*document, pagePath, roots, templateDir, progress);
 }
 
-int ZvExport::writeFolderOutput(const HtmlTemplateDocument& document, const QString& pagePath,
-                                const QStringList& roots, const QString& templateDir,
-                                const QSharedPointer<ZvProgress>& progress)
+int ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QString &pagePath, const QStringList &roots,
+                                const QString &templateDir, const QSharedPointer<ZvProgress> &progress)
 {
     const ZvOutputFolders folders(outputFolders(pagePath));
     int result = Done;
@@ -221,13 +215,14 @@ int ZvExport::writeFolderOutput(const HtmlTemplateDocument& document, const QStr
     }
 
     const QDir pageDir = QFileInfo(pagePath).absoluteDir();
-    for (const HtmlTemplateFile& file : document.files) {
+    for (const HtmlTemplateFile &file : document.files) {
         // A name may step out of the page's folder only into another folder of the same
         // output (the configuration beside a page kept elsewhere).
         const QString target = QDir::cleanPath(pageDir.absoluteFilePath(file.dst));
         if (file.dst.isEmpty() || QDir::isAbsolutePath(file.dst) || !folders.prepare(target)) {
-            reportFailure(progress, trExport("The template's file name '%1' leaves the output folder and was refused")
-                                        .arg(file.dst));
+            reportFailure(
+                progress,
+                trExport("The template's file name '%1' leaves the output folder and was refused").arg(file.dst));
             if (result == Done)
                 result = NotWritten;
             continue;
@@ -237,7 +232,8 @@ int ZvExport::writeFolderOutput(const HtmlTemplateDocument& document, const QStr
             const QString source = resolveSource(file.src, templateDir, roots);
             if (source.isEmpty()) {
                 reportFailure(progress, trExport("The template's source file '%1' is missing or lies outside the "
-                                                 "template, project and output folders").arg(file.src));
+                                                 "template, project and output folders")
+                                            .arg(file.src));
                 ok = false;
             } else if (source != QFileInfo(target).canonicalFilePath()) {
                 ok = copyFileAtomically(source, target);
@@ -258,23 +254,22 @@ int ZvExport::writeFolderOutput(const HtmlTemplateDocument& document, const QStr
     return result;
 }
 
-int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& archivePath,
-                           const QStringList& roots, const QString& templateDir,
-                           const QSharedPointer<ZvProgress>& progress)
+int ZvExport::writePackage(const HtmlTemplateDocument &document, const QString &archivePath, const QStringList &roots,
+                           const QString &templateDir, const QSharedPointer<ZvProgress> &progress)
 {
     const QFileInfo archiveInfo(archivePath);
     QDir().mkpath(archiveInfo.absolutePath());
     // Built beside the package and renamed over it once complete: an older package
     // stays until the new one is whole.
-    QTemporaryFile temp(archiveInfo.absolutePath() + QStringLiteral("/.") + archiveInfo.fileName()
-                        + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(archiveInfo.absolutePath() + QStringLiteral("/.") + archiveInfo.fileName() +
+                        QStringLiteral(".XXXXXX"));
     if (!temp.open()) {
         reportFailure(progress, trExport("Cannot create the package '%1'").arg(archivePath));
         return NotWritten;
     }
     // A temporary file is private to its owner; a package is for handing on.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     temp.close();
 
     QuaZip zip(temp.fileName());
@@ -286,8 +281,9 @@ int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& 
     }
 
     bool ok = true;
-    const auto refuse = [&](const QString& name) {
-        reportFailure(progress, trExport("The template's member name '%1' leaves the package and was refused").arg(name));
+    const auto refuse = [&](const QString &name) {
+        reportFailure(progress,
+                      trExport("The template's member name '%1' leaves the package and was refused").arg(name));
         ok = false;
     };
     if (!document.documentName.isEmpty()) {
@@ -307,7 +303,7 @@ int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& 
         members->setMaximum(int(document.files.size()));
         members->start();
     }
-    for (const HtmlTemplateFile& file : document.files) {
+    for (const HtmlTemplateFile &file : document.files) {
         if (members)
             members->step();
         if (!safeRelativeName(file.dst)) {
@@ -319,7 +315,8 @@ int ZvExport::writePackage(const HtmlTemplateDocument& document, const QString& 
             source = resolveSource(file.src, templateDir, roots);
             if (source.isEmpty()) {
                 reportFailure(progress, trExport("The template's source file '%1' is missing or lies outside the "
-                                                 "template, project and output folders").arg(file.src));
+                                                 "template, project and output folders")
+                                            .arg(file.src));
                 ok = false;
                 continue;
             }

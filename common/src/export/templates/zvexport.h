@@ -24,20 +24,20 @@ public:
 
     explicit ZvExport(QSharedPointer<ZvProject> project);
 
-    virtual ZvConfigNode* getInputConfig() = 0;
-    virtual ZvConfigNode* getOutputConfig() = 0;
+    virtual ZvConfigNode *getInputConfig() = 0;
+    virtual ZvConfigNode *getOutputConfig() = 0;
     // type: the template folder of the output kind ("html5"). Any result but Done is a failure.
     virtual int exportHtmlFile(QString type, QMap<QString, QVariant> values, QSharedPointer<ZvProgress> progress);
     virtual QString getHtmlTemplateFile() = 0;
     virtual QString getHtmlFile() = 0;
     virtual void appendToFileList(QString path) = 0;
-    virtual void addTemplateValues(QMap<QString, QVariant>& values) = 0;
+    virtual void addTemplateValues(QMap<QString, QVariant> &values) = 0;
 
     // The template file a run uses for the given kind, packageFile and item template.
-    QString chooseTemplateFile(const QString& type);
+    QString chooseTemplateFile(const QString &type);
     // The folders the page and its declared files may be written into; the page's folder
     // unless an output names more.
-    virtual QStringList outputFolders(const QString& pagePath);
+    virtual QStringList outputFolders(const QString &pagePath);
 
     QWeakPointer<ZvProject> project;
     QString packageFile;
@@ -47,14 +47,12 @@ public:
 
 protected:
     // Collects the failure and shows it through the progress (or a message box without one).
-    void reportFailure(const QSharedPointer<ZvProgress>& progress, const QString& text,
-                       const QString& title = QString());
+    void reportFailure(const QSharedPointer<ZvProgress> &progress, const QString &text,
+                       const QString &title = QString());
 
 private:
-    int writeFolderOutput(const HtmlTemplateDocument& document, const QString& pagePath,
-                          const QStringList& sourceRoots, const QString& templateDir,
-                          const QSharedPointer<ZvProgress>& progress);
-    int writePackage(const HtmlTemplateDocument& document, const QString& archivePath,
-                     const QStringList& sourceRoots, const QString& templateDir,
-                     const QSharedPointer<ZvProgress>& progress);
+    int writeFolderOutput(const HtmlTemplateDocument &document, const QString &pagePath, const QStringList &sourceRoots,
+                          const QString &templateDir, const QSharedPointer<ZvProgress> &progress);
+    int writePackage(const HtmlTemplateDocument &document, const QString &archivePath, const QStringList &sourceRoots,
+                     const QString &templateDir, const QSharedPointer<ZvProgress> &progress);
 };

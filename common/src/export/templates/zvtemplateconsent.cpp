@@ -16,27 +16,27 @@ namespace {
 
 const QString agreedKey = QStringLiteral("html/agreedtemplates");
 
-QMutex& handlerMutex()
+QMutex &handlerMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
-ZvTemplateConsent::Handler& handler()
+ZvTemplateConsent::Handler &handler()
 {
     static ZvTemplateConsent::Handler h;
     return h;
 }
 
-std::atomic<bool> trustAll{false};
+std::atomic<bool> trustAll{ false };
 
-bool isBelow(const QString& path, const QString& folder)
+bool isBelow(const QString &path, const QString &folder)
 {
     return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
 }
 
 // Names the template's path and content; empty when it cannot be read.
-QString fingerprint(const QString& canonical)
+QString fingerprint(const QString &canonical)
 {
     QFile file(canonical);
     if (!file.open(QIODevice::ReadOnly))
@@ -57,12 +57,9 @@ void ZvTemplateConsent::setHandler(Handler h)
     handler() = std::move(h);
 }
 
-void ZvTemplateConsent::setTrustAll(bool on)
-{
-    trustAll = on;
-}
+void ZvTemplateConsent::setTrustAll(bool on) { trustAll = on; }
 
-bool ZvTemplateConsent::comesWithTheApplication(const QString& templatePath)
+bool ZvTemplateConsent::comesWithTheApplication(const QString &templatePath)
 {
     if (templatePath.startsWith(QLatin1String(":/")))
         return true;
@@ -71,7 +68,7 @@ bool ZvTemplateConsent::comesWithTheApplication(const QString& templatePath)
     return isBelow(canonical, folder);
 }
 
-bool ZvTemplateConsent::mayRun(const QString& templatePath)
+bool ZvTemplateConsent::mayRun(const QString &templatePath)
 {
     if (trustAll || comesWithTheApplication(templatePath))
         return true;
@@ -94,7 +91,4 @@ bool ZvTemplateConsent::mayRun(const QString& templatePath)
     return true;
 }
 
-void ZvTemplateConsent::forgetAll()
-{
-    zvSetGeneralSetting(agreedKey, QStringList());
-}
+void ZvTemplateConsent::forgetAll() { zvSetGeneralSetting(agreedKey, QStringList()); }

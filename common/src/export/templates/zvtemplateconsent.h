@@ -12,7 +12,7 @@ class ZvTemplateConsent
 {
 public:
     // Asks the user whether the template at the path may run; true to run it.
-    using Handler = std::function<bool(const QString& templatePath)>;
+    using Handler = std::function<bool(const QString &templatePath)>;
     static void setHandler(Handler handler); // an empty handler removes it
 
     // Batch runs, with their command-line switch: every template may run.
@@ -21,8 +21,8 @@ public:
     // Whether the template may run: a built-in one or one below the templates
     // folder always; another once the user agreed. Without a handler (batch runs)
     // such a template is refused unless trustAll is set.
-    static bool mayRun(const QString& templatePath);
-    static bool comesWithTheApplication(const QString& templatePath);
+    static bool mayRun(const QString &templatePath);
+    static bool comesWithTheApplication(const QString &templatePath);
     // Forgets every agreement (tests).
     static void forgetAll();
 };

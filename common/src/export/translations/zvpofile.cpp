@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-QByteArray escapePo(const QString& text)
+QByteArray escapePo(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 8);
@@ -23,7 +23,7 @@ QByteArray escapePo(const QString& text)
     return out.toUtf8();
 }
 
-QString descapePo(const QString& quoted)
+QString descapePo(const QString &quoted)
 {
     QString out;
     out.reserve(quoted.size());
@@ -55,7 +55,7 @@ namespace {
 enum class PoState { None, InMsgid, InMsgstr };
 
 // Characters between the first and the last double quote of the line.
-QString quotedPart(const QString& line)
+QString quotedPart(const QString &line)
 {
     const qsizetype first = line.indexOf(QLatin1Char('"'));
     const qsizetype last = line.lastIndexOf(QLatin1Char('"'));
@@ -66,7 +66,7 @@ QString quotedPart(const QString& line)
 
 } // namespace
 
-ZvPhraseMap parsePoText(const QString& text)
+ZvPhraseMap parsePoText(const QString &text)
 {
     ZvPhraseMap phrases;
     QString msgid;
@@ -81,7 +81,7 @@ ZvPhraseMap parsePoText(const QString& text)
     };
 
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
+    for (const QString &line : lines) {
         if (line.startsWith(QLatin1Char('#')))
             continue;
         PoState next = PoState::None;
@@ -121,7 +121,7 @@ ZvPhraseMap parsePoText(const QString& text)
     return phrases;
 }
 
-QString getLanguageFromPOFile(const QString& text, const QString& fileName)
+QString getLanguageFromPOFile(const QString &text, const QString &fileName)
 {
     static const QString field = QStringLiteral("\"Language:");
     const qsizetype at = text.indexOf(field);
@@ -141,7 +141,7 @@ QString getLanguageFromPOFile(const QString& text, const QString& fileName)
     return base.replace(QLatin1Char('_'), QLatin1Char('-'));
 }
 
-QString decodePoBytes(const QByteArray& bytes)
+QString decodePoBytes(const QByteArray &bytes)
 {
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
     if (const auto bom = QStringConverter::encodingForData(bytes))

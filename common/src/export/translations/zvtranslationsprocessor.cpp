@@ -12,15 +12,15 @@
 
 namespace {
 
-ZvOutputProjectData* outputData(const QSharedPointer<ZvProject>& project)
+ZvOutputProjectData *outputData(const QSharedPointer<ZvProject> &project)
 {
-    return dynamic_cast<ZvOutputProjectData*>(project.data());
+    return dynamic_cast<ZvOutputProjectData *>(project.data());
 }
 
 // Files of the folder matching the pattern, without hidden files, in name order.
-QStringList listFiles(const QDir& dir, const QString& pattern)
+QStringList listFiles(const QDir &dir, const QString &pattern)
 {
-    return dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return dir.entryList({ pattern }, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
 } // namespace
@@ -30,16 +30,17 @@ ZvTranslationsProcessor::ZvTranslationsProcessor(QSharedPointer<ZvProject> proje
 {
 }
 
-bool ZvTranslationsProcessor::enabledFlag(const QVariant& value)
+bool ZvTranslationsProcessor::enabledFlag(const QVariant &value)
 {
     const QString text = value.toString().trimmed();
-    return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+    return !(text.isEmpty() || text == QLatin1String("0") ||
+             text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
-void ZvTranslationsProcessor::createTranslations(ZvConfigNode* outputItem)
+void ZvTranslationsProcessor::createTranslations(ZvConfigNode *outputItem)
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    ZvOutputProjectData* data = outputData(strong);
+    ZvOutputProjectData *data = outputData(strong);
     if (!data)
         return;
     const QString folder = strong->expandFilename(data->outputTranslationsPath(), true);
@@ -56,11 +57,11 @@ void ZvTranslationsProcessor::createTranslations(ZvConfigNode* outputItem)
     }
 }
 
-void ZvTranslationsProcessor::readParseTranslationFiles(const QString& folder, QStringList& ids,
-                                                        QMap<QString, ZvPhraseMap>& phrases)
+void ZvTranslationsProcessor::readParseTranslationFiles(const QString &folder, QStringList &ids,
+                                                        QMap<QString, ZvPhraseMap> &phrases)
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    ZvOutputProjectData* data = outputData(strong);
+    ZvOutputProjectData *data = outputData(strong);
     if (!data)
         return;
     const QDir dir(folder);
@@ -74,7 +75,7 @@ void ZvTranslationsProcessor::readParseTranslationFiles(const QString& folder, Q
         return;
     ids = parsePoFile(decodePoBytes(templateFile.readAll())).keys();
 
-    for (const QString& name : listFiles(dir, QStringLiteral("*.po"))) {
+    for (const QString &name : listFiles(dir, QStringLiteral("*.po"))) {
         const auto entry = enabled.constFind(name);
         if (entry != enabled.constEnd() && !enabledFlag(entry.value()))
             continue;
@@ -84,7 +85,7 @@ void ZvTranslationsProcessor::readParseTranslationFiles(const QString& folder, Q
         const QString text = decodePoBytes(file.readAll());
         const ZvPhraseMap catalogue = parsePoFile(text);
         ZvPhraseMap matched;
-        for (const QString& id : std::as_const(ids)) {
+        for (const QString &id : std::as_const(ids)) {
             const auto found = catalogue.constFind(id);
             if (found != catalogue.constEnd())
                 matched.insert(id, found.value());
@@ -93,7 +94,7 @@ void ZvTranslationsProcessor::readParseTranslationFiles(const QString& folder, Q
     }
 }
 
-void ZvTranslationsProcessor::addSkinTranslations(const QString& skinFile)
+void ZvTranslationsProcessor::addSkinTranslations(const QString &skinFile)
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
@@ -109,13 +110,13 @@ void ZvTranslationsProcessor::addSkinTranslations(const QString& skinFile)
     if (!QFileInfo(folder).isDir())
         return;
     readParseTranslationFiles(folder, skinPhraseIds, skinPhrases);
-    for (const QString& code : skinPhrases.keys()) {
+    for (const QString &code : skinPhrases.keys()) {
         if (!languages.contains(code))
             languages.append(code);
     }
 }
 
-void ZvTranslationsProcessor::createSkinTranslationsJson(QString& json)
+void ZvTranslationsProcessor::createSkinTranslationsJson(QString &json)
 {
     if (skinPhrases.isEmpty())
         return;
@@ -129,7 +130,7 @@ void ZvTranslationsProcessor::createProjectTranslationsJson()
     projectTranslationsJson = buildJson(projectPhraseIds, projectPhrases);
 }
 
-QString ZvTranslationsProcessor::buildJson(const QStringList& ids, const QMap<QString, ZvPhraseMap>& phrases)
+QString ZvTranslationsProcessor::buildJson(const QStringList &ids, const QMap<QString, ZvPhraseMap> &phrases)
 {
     QJsonObject object;
     addProjectLanguage(object);
@@ -138,10 +139,10 @@ QString ZvTranslationsProcessor::buildJson(const QStringList& ids, const QMap<QS
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-void ZvTranslationsProcessor::addProjectLanguage(QJsonObject& object)
+void ZvTranslationsProcessor::addProjectLanguage(QJsonObject &object)
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
-    ZvOutputProjectData* data = outputData(strong);
+    ZvOutputProjectData *data = outputData(strong);
     if (!data)
         return;
     const QString language = data->outputLanguage();
@@ -149,18 +150,18 @@ void ZvTranslationsProcessor::addProjectLanguage(QJsonObject& object)
         object.insert(QStringLiteral("projectLanguage"), language);
 }
 
-void ZvTranslationsProcessor::addLanguageCodes(QJsonObject& object)
+void ZvTranslationsProcessor::addLanguageCodes(QJsonObject &object)
 {
     object.insert(QStringLiteral("languages"), QJsonArray::fromStringList(languages));
 }
 
-void ZvTranslationsProcessor::addTranslationsPhrases(const QStringList& ids, QJsonObject& object,
-                                                     const QMap<QString, ZvPhraseMap>& phrases)
+void ZvTranslationsProcessor::addTranslationsPhrases(const QStringList &ids, QJsonObject &object,
+                                                     const QMap<QString, ZvPhraseMap> &phrases)
 {
     QJsonObject translations;
-    for (const QString& id : ids) {
+    for (const QString &id : ids) {
         QJsonArray row;
-        for (const QString& code : std::as_const(languages))
+        for (const QString &code : std::as_const(languages))
             row.append(phrases.value(code).value(id));
         translations.insert(id, row);
     }

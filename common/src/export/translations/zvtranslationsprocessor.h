@@ -21,19 +21,18 @@ public:
     explicit ZvTranslationsProcessor(QSharedPointer<ZvProject> project);
 
     // outputItem: the HTML5 output item (its "skinfile"); may be null.
-    void createTranslations(ZvConfigNode* outputItem);
-    void readParseTranslationFiles(const QString& folder, QStringList& ids, QMap<QString, ZvPhraseMap>& phrases);
-    void addSkinTranslations(const QString& skinFile);
-    void createSkinTranslationsJson(QString& json);
+    void createTranslations(ZvConfigNode *outputItem);
+    void readParseTranslationFiles(const QString &folder, QStringList &ids, QMap<QString, ZvPhraseMap> &phrases);
+    void addSkinTranslations(const QString &skinFile);
+    void createSkinTranslationsJson(QString &json);
     void createProjectTranslationsJson();
-    void addProjectLanguage(QJsonObject& object);
-    void addLanguageCodes(QJsonObject& object);
-    void addTranslationsPhrases(const QStringList& ids, QJsonObject& object,
-                                const QMap<QString, ZvPhraseMap>& phrases);
-    static ZvPhraseMap parsePoFile(const QString& text) { return parsePoText(text); }
+    void addProjectLanguage(QJsonObject &object);
+    void addLanguageCodes(QJsonObject &object);
+    void addTranslationsPhrases(const QStringList &ids, QJsonObject &object, const QMap<QString, ZvPhraseMap> &phrases);
+    static ZvPhraseMap parsePoFile(const QString &text) { return parsePoText(text); }
 
     // A stored "translationsenabled" text: empty, "0" and "false" switch a catalogue off.
-    static bool enabledFlag(const QVariant& value);
+    static bool enabledFlag(const QVariant &value);
 
     QStringList projectPhraseIds;
     QMap<QString, ZvPhraseMap> projectPhrases;
@@ -45,5 +44,5 @@ public:
     QMap<QString, ZvPhraseMap> skinPhrases;
 
 private:
-    QString buildJson(const QStringList& ids, const QMap<QString, ZvPhraseMap>& phrases);
+    QString buildJson(const QStringList &ids, const QMap<QString, ZvPhraseMap> &phrases);
 };

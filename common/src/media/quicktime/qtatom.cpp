@@ -15,8 +15,8 @@ namespace {
 
 constexpr quint32 code(const char (&t)[5])
 {
-    return (quint32(quint8(t[0])) << 24) | (quint32(quint8(t[1])) << 16) | (quint32(quint8(t[2])) << 8)
-           | quint32(quint8(t[3]));
+    return (quint32(quint8(t[0])) << 24) | (quint32(quint8(t[1])) << 16) | (quint32(quint8(t[2])) << 8) |
+           quint32(quint8(t[3]));
 }
 
 // A new atom of the class the classic reader uses for a type code.
@@ -31,48 +31,27 @@ QTAtomData *createClassicAtom(quint32 type)
     case code("moov"):
     case code("stbl"):
     case code("tref"):
-    case code("udta"):
-        return new QTAtomContainer;
-    case code("trak"):
-        return new QTAtomTrackContainer;
-    case code("mvhd"):
-        return new QTMovieHeaderAtom;
-    case code("tkhd"):
-        return new QTTrackHeaderAtom;
-    case code("elst"):
-        return new QTEditListAtom;
-    case code("load"):
-        return new QTTrackLoadAtom;
-    case code("imgt"):
-        return new QTImageTagRefAtom;
-    case code("pano"):
-        return new QTPanoRefAtom;
-    case code("hott"):
-        return new QTHotspotRefAtom;
-    case code("mdhd"):
-        return new QTMediaHeaderAtom;
-    case code("hdlr"):
-        return new QTHdlrAtom;
-    case code("vmhd"):
-        return new QTVideoMediaInformationHeaderAtom;
-    case code("gmin"):
-        return new QTBaseMediaInfoAtom;
-    case code("dref"):
-        return new QTDataReferenceAtom;
-    case code("stsd"):
-        return new QTSampleDescriptionAtom;
-    case code("stts"):
-        return new QTTimeSampleAtom;
-    case code("stsc"):
-        return new QTSampleChunkAtom;
-    case code("stsz"):
-        return new QTSampleSizeAtom;
-    case code("stco"):
-        return new QTChunkOffsetAtom;
-    case code("mdat"):
-        return new QTMediaDataAtom;
-    default:
-        break;
+    case code("udta"): return new QTAtomContainer;
+    case code("trak"): return new QTAtomTrackContainer;
+    case code("mvhd"): return new QTMovieHeaderAtom;
+    case code("tkhd"): return new QTTrackHeaderAtom;
+    case code("elst"): return new QTEditListAtom;
+    case code("load"): return new QTTrackLoadAtom;
+    case code("imgt"): return new QTImageTagRefAtom;
+    case code("pano"): return new QTPanoRefAtom;
+    case code("hott"): return new QTHotspotRefAtom;
+    case code("mdhd"): return new QTMediaHeaderAtom;
+    case code("hdlr"): return new QTHdlrAtom;
+    case code("vmhd"): return new QTVideoMediaInformationHeaderAtom;
+    case code("gmin"): return new QTBaseMediaInfoAtom;
+    case code("dref"): return new QTDataReferenceAtom;
+    case code("stsd"): return new QTSampleDescriptionAtom;
+    case code("stts"): return new QTTimeSampleAtom;
+    case code("stsc"): return new QTSampleChunkAtom;
+    case code("stsz"): return new QTSampleSizeAtom;
+    case code("stco"): return new QTChunkOffsetAtom;
+    case code("mdat"): return new QTMediaDataAtom;
+    default: break;
     }
     // User-data text items: codes whose first byte is 0xA9.
     if ((type >> 24) == 0xA9)
@@ -86,10 +65,7 @@ QTAtomData *createClassicAtom(quint32 type)
 
 QTAtom::~QTAtom() = default;
 
-void QTAtom::setSize(int n)
-{
-    m_size = quint32(n);
-}
+void QTAtom::setSize(int n) { m_size = quint32(n); }
 
 qint64 QTAtom::readFromFile(QuickTimeFile *file, int offset)
 {
@@ -107,10 +83,7 @@ qint64 QTAtom::readFromFile(QuickTimeFile *file, int offset)
     return m_size;
 }
 
-QString QTAtom::asString() const
-{
-    return qTypeText(m_type);
-}
+QString QTAtom::asString() const { return qTypeText(m_type); }
 
 // QTAtomData
 
@@ -153,10 +126,7 @@ int QTAtomData::depth() const
     return n;
 }
 
-QString QTAtomData::depthPrefix() const
-{
-    return QString(2 * depth(), QLatin1Char('-'));
-}
+QString QTAtomData::depthPrefix() const { return QString(2 * depth(), QLatin1Char('-')); }
 
 void QTAtomData::readFromData(qint64 offset)
 {
@@ -207,40 +177,19 @@ void QTAtomData::writeBigEndian(int offset, int bytes, quint64 value)
     }
 }
 
-quint8 QTAtomData::readUInt8(int offset) const
-{
-    return quint8(readBigEndian(offset, 1));
-}
+quint8 QTAtomData::readUInt8(int offset) const { return quint8(readBigEndian(offset, 1)); }
 
-qint16 QTAtomData::readInt16(int offset) const
-{
-    return qint16(quint16(readBigEndian(offset, 2)));
-}
+qint16 QTAtomData::readInt16(int offset) const { return qint16(quint16(readBigEndian(offset, 2))); }
 
-quint16 QTAtomData::readUInt16(int offset) const
-{
-    return quint16(readBigEndian(offset, 2));
-}
+quint16 QTAtomData::readUInt16(int offset) const { return quint16(readBigEndian(offset, 2)); }
 
-quint32 QTAtomData::readUInt24(int offset) const
-{
-    return quint32(readBigEndian(offset, 3));
-}
+quint32 QTAtomData::readUInt24(int offset) const { return quint32(readBigEndian(offset, 3)); }
 
-quint32 QTAtomData::readUInt32(int offset) const
-{
-    return quint32(readBigEndian(offset, 4));
-}
+quint32 QTAtomData::readUInt32(int offset) const { return quint32(readBigEndian(offset, 4)); }
 
-quint64 QTAtomData::readUInt48(int offset) const
-{
-    return readBigEndian(offset, 6);
-}
+quint64 QTAtomData::readUInt48(int offset) const { return readBigEndian(offset, 6); }
 
-quint64 QTAtomData::readUInt64(int offset) const
-{
-    return readBigEndian(offset, 8);
-}
+quint64 QTAtomData::readUInt64(int offset) const { return readBigEndian(offset, 8); }
 
 float QTAtomData::readFloat(int offset) const
 {
@@ -255,10 +204,7 @@ float QTAtomData::readFixed(int offset) const
     return float(readInt16(offset)) + float(readUInt16(int(qint64(offset) + 2))) / 65536.0f;
 }
 
-QByteArray QTAtomData::readPString(int offset) const
-{
-    return readBytes(int(qint64(offset) + 1), readUInt8(offset));
-}
+QByteArray QTAtomData::readPString(int offset) const { return readBytes(int(qint64(offset) + 1), readUInt8(offset)); }
 
 QByteArray QTAtomData::readBytes(int offset, int length) const
 {
@@ -267,30 +213,15 @@ QByteArray QTAtomData::readBytes(int offset, int length) const
     return m_data.mid(offset, qsizetype(qMin<qint64>(length, m_data.size() - offset)));
 }
 
-void QTAtomData::writeUInt8(int offset, quint8 value)
-{
-    writeBigEndian(offset, 1, value);
-}
+void QTAtomData::writeUInt8(int offset, quint8 value) { writeBigEndian(offset, 1, value); }
 
-void QTAtomData::writeUInt16(int offset, quint16 value)
-{
-    writeBigEndian(offset, 2, value);
-}
+void QTAtomData::writeUInt16(int offset, quint16 value) { writeBigEndian(offset, 2, value); }
 
-void QTAtomData::writeUInt24(int offset, quint32 value)
-{
-    writeBigEndian(offset, 3, value);
-}
+void QTAtomData::writeUInt24(int offset, quint32 value) { writeBigEndian(offset, 3, value); }
 
-void QTAtomData::writeUInt32(int offset, quint32 value)
-{
-    writeBigEndian(offset, 4, value);
-}
+void QTAtomData::writeUInt32(int offset, quint32 value) { writeBigEndian(offset, 4, value); }
 
-void QTAtomData::writeUInt48(int offset, quint64 value)
-{
-    writeBigEndian(offset, 6, value);
-}
+void QTAtomData::writeUInt48(int offset, quint64 value) { writeBigEndian(offset, 6, value); }
 
 void QTAtomData::writeFloat(int offset, float value)
 {
@@ -326,10 +257,7 @@ void QTAtomData::writePString(int offset, const QByteArray &text)
 
 // QTAtomContainer
 
-QTAtomContainer::~QTAtomContainer()
-{
-    qDeleteAll(m_children);
-}
+QTAtomContainer::~QTAtomContainer() { qDeleteAll(m_children); }
 
 void QTAtomContainer::readFromData(qint64 offset)
 {
@@ -466,10 +394,7 @@ QTAtomTrackContainer::QTAtomTrackContainer()
     setSize(16);
 }
 
-QTAtomTrackContainer::~QTAtomTrackContainer()
-{
-    delete m_imageDescription;
-}
+QTAtomTrackContainer::~QTAtomTrackContainer() { delete m_imageDescription; }
 
 void QTAtomTrackContainer::setImageDescription(QTImageDescriptionAtom *description)
 {
@@ -513,8 +438,8 @@ QString QTAtomTrackContainer::getTrackType()
     if (!h)
         return QStringLiteral("?");
     // Zero bytes are kept: an MP4 handler has a zero component type.
-    return QString::fromLatin1(qType2Str(int(h->readUInt32(12)))) + QLatin1Char('/')
-           + QString::fromLatin1(qType2Str(int(h->readUInt32(16))));
+    return QString::fromLatin1(qType2Str(int(h->readUInt32(12)))) + QLatin1Char('/') +
+           QString::fromLatin1(qType2Str(int(h->readUInt32(16))));
 }
 
 qint64 QTAtomTrackContainer::getSampleCount()
@@ -636,10 +561,7 @@ quint32 udta2qType(const char *text)
     return t;
 }
 
-quint32 qtCurrentTime()
-{
-    return quint32(QDateTime::currentSecsSinceEpoch() + 2082844800LL);
-}
+quint32 qtCurrentTime() { return quint32(QDateTime::currentSecsSinceEpoch() + 2082844800LL); }
 
 QString qTypeText(quint32 type)
 {

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-bool mediaSampleLessThan(const QTMediaSample *a, const QTMediaSample *b)
-{
-    return a->sourceOffset < b->sourceOffset;
-}
+bool mediaSampleLessThan(const QTMediaSample *a, const QTMediaSample *b) { return a->sourceOffset < b->sourceOffset; }
 
 QTMediaDataAtom::QTMediaDataAtom()
 {
@@ -13,10 +10,7 @@ QTMediaDataAtom::QTMediaDataAtom()
     setSize(8);
 }
 
-QTMediaDataAtom::~QTMediaDataAtom()
-{
-    qDeleteAll(m_samples);
-}
+QTMediaDataAtom::~QTMediaDataAtom() { qDeleteAll(m_samples); }
 
 QByteArray QTMediaDataAtom::getData()
 {
@@ -44,7 +38,4 @@ QTMediaSample *QTMediaDataAtom::getSample(int trackId, int index) const
     return nullptr;
 }
 
-void QTMediaDataAtom::sortSamples()
-{
-    std::stable_sort(m_samples.begin(), m_samples.end(), mediaSampleLessThan);
-}
+void QTMediaDataAtom::sortSamples() { std::stable_sort(m_samples.begin(), m_samples.end(), mediaSampleLessThan); }

@@ -7,9 +7,9 @@ struct QTMediaSample
 {
     QByteArray bytes;
     int trackId = 0;
-    int index = 0;         // within its track, from 0
-    int sourceOffset = 0;  // where it lay in the media it came from; only its order matters
-    int offset = 0;        // within the media payload as last laid out
+    int index = 0;        // within its track, from 0
+    int sourceOffset = 0; // where it lay in the media it came from; only its order matters
+    int offset = 0;       // within the media payload as last laid out
 };
 
 bool mediaSampleLessThan(const QTMediaSample *a, const QTMediaSample *b);

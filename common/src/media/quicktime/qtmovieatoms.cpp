@@ -10,10 +10,7 @@ template <class Atom> void init(Atom *atom, const char *type, int bytes)
     atom->setSize(bytes);
 }
 
-QString signedCount(const QTAtomData *atom, int offset)
-{
-    return QString::number(qint32(atom->readUInt32(offset)));
-}
+QString signedCount(const QTAtomData *atom, int offset) { return QString::number(qint32(atom->readUInt32(offset))); }
 
 } // namespace
 
@@ -24,10 +21,7 @@ qint64 qtEntriesPresent(const QTAtomData *atom, int countOffset, int tableOffset
     return qMin(declared, room);
 }
 
-QTMovieHeaderAtom::QTMovieHeaderAtom()
-{
-    init(this, "mvhd", 108);
-}
+QTMovieHeaderAtom::QTMovieHeaderAtom() { init(this, "mvhd", 108); }
 
 QString QTMovieHeaderAtom::asString() const
 {
@@ -38,10 +32,7 @@ QString QTMovieHeaderAtom::asString() const
         .arg(readUInt32(24));
 }
 
-QTTrackHeaderAtom::QTTrackHeaderAtom()
-{
-    init(this, "tkhd", 92);
-}
+QTTrackHeaderAtom::QTTrackHeaderAtom() { init(this, "tkhd", 92); }
 
 QString QTTrackHeaderAtom::asString() const
 {
@@ -52,55 +43,28 @@ QString QTTrackHeaderAtom::asString() const
         .arg(readUInt32(28));
 }
 
-QTEditListAtom::QTEditListAtom()
-{
-    init(this, "elst", 16);
-}
+QTEditListAtom::QTEditListAtom() { init(this, "elst", 16); }
 
-QString QTEditListAtom::asString() const
-{
-    return QStringLiteral("count %1").arg(signedCount(this, 12));
-}
+QString QTEditListAtom::asString() const { return QStringLiteral("count %1").arg(signedCount(this, 12)); }
 
-QTTrackLoadAtom::QTTrackLoadAtom()
-{
-    init(this, "load", 24);
-}
+QTTrackLoadAtom::QTTrackLoadAtom() { init(this, "load", 24); }
 
-QString QTTrackLoadAtom::asString() const
-{
-    return QStringLiteral("hints %1").arg(readUInt32(20));
-}
+QString QTTrackLoadAtom::asString() const { return QStringLiteral("hints %1").arg(readUInt32(20)); }
 
-QTTrackRefAtom::QTTrackRefAtom()
-{
-    setSize(12);
-}
+QTTrackRefAtom::QTTrackRefAtom() { setSize(12); }
 
 QString QTTrackRefAtom::asString() const
 {
     return QStringLiteral("count (%1) ref0: %2").arg((data().size() - 8) / 4).arg(readUInt32(8));
 }
 
-QTImageTagRefAtom::QTImageTagRefAtom()
-{
-    setType(str2qType("imgt"));
-}
+QTImageTagRefAtom::QTImageTagRefAtom() { setType(str2qType("imgt")); }
 
-QTPanoRefAtom::QTPanoRefAtom()
-{
-    setType(str2qType("pano"));
-}
+QTPanoRefAtom::QTPanoRefAtom() { setType(str2qType("pano")); }
 
-QTHotspotRefAtom::QTHotspotRefAtom()
-{
-    setType(str2qType("hott"));
-}
+QTHotspotRefAtom::QTHotspotRefAtom() { setType(str2qType("hott")); }
 
-QTMediaHeaderAtom::QTMediaHeaderAtom()
-{
-    init(this, "mdhd", 32);
-}
+QTMediaHeaderAtom::QTMediaHeaderAtom() { init(this, "mdhd", 32); }
 
 QString QTMediaHeaderAtom::asString() const
 {
@@ -111,10 +75,7 @@ QString QTMediaHeaderAtom::asString() const
         .arg(readUInt32(20));
 }
 
-QTHdlrAtom::QTHdlrAtom()
-{
-    init(this, "hdlr", 33);
-}
+QTHdlrAtom::QTHdlrAtom() { init(this, "hdlr", 33); }
 
 QString QTHdlrAtom::asString() const
 {
@@ -129,30 +90,21 @@ QString QTHdlrAtom::asString() const
         .arg(QString::fromUtf8(name));
 }
 
-QTVideoMediaInformationHeaderAtom::QTVideoMediaInformationHeaderAtom()
-{
-    init(this, "vmhd", 20);
-}
+QTVideoMediaInformationHeaderAtom::QTVideoMediaInformationHeaderAtom() { init(this, "vmhd", 20); }
 
 QString QTVideoMediaInformationHeaderAtom::asString() const
 {
     return QStringLiteral("vmhd graphic-mode: %1 color %2").arg(readUInt16(12)).arg(readUInt48(14));
 }
 
-QTBaseMediaInfoAtom::QTBaseMediaInfoAtom()
-{
-    init(this, "gmin", 24);
-}
+QTBaseMediaInfoAtom::QTBaseMediaInfoAtom() { init(this, "gmin", 24); }
 
 QString QTBaseMediaInfoAtom::asString() const
 {
     return QStringLiteral("gmin graphic-mode: %1 color %2").arg(readUInt16(12)).arg(readUInt48(14));
 }
 
-QTDataReferenceAtom::QTDataReferenceAtom()
-{
-    init(this, "dref", 16);
-}
+QTDataReferenceAtom::QTDataReferenceAtom() { init(this, "dref", 16); }
 
 QString QTDataReferenceAtom::asString() const
 {
@@ -163,10 +115,7 @@ QString QTDataReferenceAtom::asString() const
         .arg(readUInt32(16));
 }
 
-QTSampleDescriptionAtom::QTSampleDescriptionAtom()
-{
-    init(this, "stsd", 16);
-}
+QTSampleDescriptionAtom::QTSampleDescriptionAtom() { init(this, "stsd", 16); }
 
 QString QTSampleDescriptionAtom::asString() const
 {
@@ -232,10 +181,7 @@ void QTSampleDescriptionAtom::setDescriptionFormat(int, quint32 format)
     writeUInt32(20, format);
 }
 
-quint16 QTSampleDescriptionAtom::descriptionRef(int) const
-{
-    return readUInt16(30);
-}
+quint16 QTSampleDescriptionAtom::descriptionRef(int) const { return readUInt16(30); }
 
 void QTSampleDescriptionAtom::setDescriptionRef(int, quint16 ref)
 {
@@ -243,45 +189,24 @@ void QTSampleDescriptionAtom::setDescriptionRef(int, quint16 ref)
     writeUInt16(30, ref);
 }
 
-QTTimeSampleAtom::QTTimeSampleAtom()
-{
-    init(this, "stts", 16);
-}
+QTTimeSampleAtom::QTTimeSampleAtom() { init(this, "stts", 16); }
 
-QString QTTimeSampleAtom::asString() const
-{
-    return QStringLiteral("count %1").arg(signedCount(this, 12));
-}
+QString QTTimeSampleAtom::asString() const { return QStringLiteral("count %1").arg(signedCount(this, 12)); }
 
-QTSampleChunkAtom::QTSampleChunkAtom()
-{
-    init(this, "stsc", 16);
-}
+QTSampleChunkAtom::QTSampleChunkAtom() { init(this, "stsc", 16); }
 
-QString QTSampleChunkAtom::asString() const
-{
-    return QStringLiteral("count %1").arg(signedCount(this, 12));
-}
+QString QTSampleChunkAtom::asString() const { return QStringLiteral("count %1").arg(signedCount(this, 12)); }
 
-QTSampleSizeAtom::QTSampleSizeAtom()
-{
-    init(this, "stsz", 16);
-}
+QTSampleSizeAtom::QTSampleSizeAtom() { init(this, "stsz", 16); }
 
 QString QTSampleSizeAtom::asString() const
 {
     return QStringLiteral("count %1, def: %2").arg(signedCount(this, 16)).arg(readUInt32(12));
 }
 
-QTChunkOffsetAtom::QTChunkOffsetAtom()
-{
-    init(this, "stco", 16);
-}
+QTChunkOffsetAtom::QTChunkOffsetAtom() { init(this, "stco", 16); }
 
-QString QTChunkOffsetAtom::asString() const
-{
-    return QStringLiteral("count %1").arg(signedCount(this, 12));
-}
+QString QTChunkOffsetAtom::asString() const { return QStringLiteral("count %1").arg(signedCount(this, 12)); }
 
 QTUserDataAtom::QTUserDataAtom()
 {
@@ -289,20 +214,11 @@ QTUserDataAtom::QTUserDataAtom()
     setSize(12);
 }
 
-QString QTUserDataAtom::asString() const
-{
-    return QStringLiteral("string: %1").arg(dataString());
-}
+QString QTUserDataAtom::asString() const { return QStringLiteral("string: %1").arg(dataString()); }
 
-QString QTUserDataAtom::dataString() const
-{
-    return QString::fromUtf8(readBytes(12, readUInt16(8)));
-}
+QString QTUserDataAtom::dataString() const { return QString::fromUtf8(readBytes(12, readUInt16(8))); }
 
-QTNotSaveAtom::QTNotSaveAtom()
-{
-    init(this, "nsav", 12);
-}
+QTNotSaveAtom::QTNotSaveAtom() { init(this, "nsav", 12); }
 
 QTImageDescriptionAtom::QTImageDescriptionAtom()
 {
@@ -322,12 +238,6 @@ QString QTImageDescriptionAtom::asString() const
         .arg(readUInt16(18));
 }
 
-QByteArray QTImageDescriptionAtom::getData()
-{
-    return m_data;
-}
+QByteArray QTImageDescriptionAtom::getData() { return m_data; }
 
-void QTImageDescriptionAtom::setName(const QByteArray &name)
-{
-    writePString(34, name.left(31));
-}
+void QTImageDescriptionAtom::setName(const QByteArray &name) { writePString(34, name.left(31)); }

@@ -61,10 +61,7 @@ QString cutText(const QByteArray &bytes)
     return QString::fromUtf8(zero >= 0 ? bytes.left(zero) : bytes);
 }
 
-QString num(float f)
-{
-    return QString::number(double(f));
-}
+QString num(float f) { return QString::number(double(f)); }
 
 // (a - b) modulo 360 in [0, 360); fmod is exact, a plain difference of a
 // huge and a small value is not.
@@ -113,10 +110,7 @@ void fixPan(QTAtomData *atom, int minAt, int maxAt, int defaultAt)
 
 // QTAtomQT
 
-QTAtomQT::QTAtomQT()
-{
-    setSize(headerSize);
-}
+QTAtomQT::QTAtomQT() { setSize(headerSize); }
 
 QTAtomQT::~QTAtomQT() = default;
 
@@ -140,10 +134,7 @@ void QTAtomQT::readFromData(qint64 offset)
 
 // QTAtomQTContainer
 
-QTAtomQTContainer::~QTAtomQTContainer()
-{
-    qDeleteAll(m_children);
-}
+QTAtomQTContainer::~QTAtomQTContainer() { qDeleteAll(m_children); }
 
 qint64 QTAtomQTContainer::readFromFile(QuickTimeFile *file, int offset)
 {
@@ -245,109 +236,64 @@ void QTAtomQTContainer::addChild(QTAtomQT *child)
 
 // Leaves
 
-QTVrWorldHeaderAtom::QTVrWorldHeaderAtom()
-{
-    grown(this, "vrsc", 44);
-}
+QTVrWorldHeaderAtom::QTVrWorldHeaderAtom() { grown(this, "vrsc", 44); }
 
-QString QTVrWorldHeaderAtom::asString() const
-{
-    return QStringLiteral("vrsc: DefaultNodeID: %1").arg(readUInt32(28));
-}
+QString QTVrWorldHeaderAtom::asString() const { return QStringLiteral("vrsc: DefaultNodeID: %1").arg(readUInt32(28)); }
 
-QTNodeHeaderAtom::QTNodeHeaderAtom()
-{
-    grown(this, "ndhd", 48);
-}
+QTNodeHeaderAtom::QTNodeHeaderAtom() { grown(this, "ndhd", 48); }
 
-QString QTNodeHeaderAtom::asString() const
-{
-    return QStringLiteral("NHDR: NodeID: %1").arg(readUInt32(28));
-}
+QString QTNodeHeaderAtom::asString() const { return QStringLiteral("NHDR: NodeID: %1").arg(readUInt32(28)); }
 
-QTVrNodeLocationAtom::QTVrNodeLocationAtom()
-{
-    grown(this, "nloc", 44);
-}
+QTVrNodeLocationAtom::QTVrNodeLocationAtom() { grown(this, "nloc", 44); }
 
 QString QTVrNodeLocationAtom::asString() const
 {
     return QStringLiteral("nloc: NodeType: %1").arg(qTypeText(readUInt32(24)));
 }
 
-QTVRPanoImagingAtom::QTVRPanoImagingAtom()
-{
-    grown(this, "impn", 76);
-}
+QTVRPanoImagingAtom::QTVRPanoImagingAtom() { grown(this, "impn", 76); }
 
-QString QTVRPanoImagingAtom::asString() const
-{
-    return QStringLiteral("impn: mode: %1").arg(readUInt32(24));
-}
+QString QTVRPanoImagingAtom::asString() const { return QStringLiteral("impn: mode: %1").arg(readUInt32(24)); }
 
-QTVrStringAtom::QTVrStringAtom()
-{
-    grown(this, "vrsg", 24);
-}
+QTVrStringAtom::QTVrStringAtom() { grown(this, "vrsg", 24); }
 
 QString QTVrStringAtom::asString() const
 {
     return QStringLiteral("vrsg: String: %1").arg(cutText(readBytes(24, readUInt16(22))));
 }
 
-QTVrUrlAtom::QTVrUrlAtom()
-{
-    grown(this, "url ", 20);
-}
+QTVrUrlAtom::QTVrUrlAtom() { grown(this, "url ", 20); }
 
 QString QTVrUrlAtom::asString() const
 {
     return QStringLiteral("url: String: %1").arg(cutText(readBytes(20, int(data().size()) - 20)));
 }
 
-QTVrHotSpotInfoAtom::QTVrHotSpotInfoAtom()
-{
-    grown(this, "hsin", 88);
-}
+QTVrHotSpotInfoAtom::QTVrHotSpotInfoAtom() { grown(this, "hsin", 88); }
 
-QString QTVrHotSpotInfoAtom::asString() const
-{
-    return QStringLiteral("hsin: NodeType");
-}
+QString QTVrHotSpotInfoAtom::asString() const { return QStringLiteral("hsin: NodeType"); }
 
-QTObjectInfoAtom::QTObjectInfoAtom()
-{
-    grown(this, "obji", 108);
-}
+QTObjectInfoAtom::QTObjectInfoAtom() { grown(this, "obji", 108); }
 
-QTPanoAtom::QTPanoAtom()
-{
-    grown(this, "pdat", 104);
-}
+QTPanoAtom::QTPanoAtom() { grown(this, "pdat", 104); }
 
 QString QTPanoAtom::asString() const
 {
-    const QString view = QStringLiteral("PDAT: Pan:(%1 (%2,%3)) Tilt:(%4 (%5,%6)) Fov:(%7 (%8,%9))")
-                             .arg(num(readFloat(56)), num(readFloat(32)), num(readFloat(36)), num(readFloat(60)),
-                                  num(readFloat(40)), num(readFloat(44)), num(readFloat(64)), num(readFloat(48)),
-                                  num(readFloat(52)));
-    const QString image = QStringLiteral(" Image (%1,%2) [%3,%4] PanoType: %5 ref:%6/%7")
-                              .arg(QString::number(readUInt32(68)), QString::number(readUInt32(72)),
-                                   QString::number(readUInt16(76)), QString::number(readUInt16(78)),
-                                   qTypeText(readUInt32(96)), QString::number(readUInt32(24)),
-                                   QString::number(readUInt32(28)));
+    const QString view =
+        QStringLiteral("PDAT: Pan:(%1 (%2,%3)) Tilt:(%4 (%5,%6)) Fov:(%7 (%8,%9))")
+            .arg(num(readFloat(56)), num(readFloat(32)), num(readFloat(36)), num(readFloat(60)), num(readFloat(40)),
+                 num(readFloat(44)), num(readFloat(64)), num(readFloat(48)), num(readFloat(52)));
+    const QString image =
+        QStringLiteral(" Image (%1,%2) [%3,%4] PanoType: %5 ref:%6/%7")
+            .arg(QString::number(readUInt32(68)), QString::number(readUInt32(72)), QString::number(readUInt16(76)),
+                 QString::number(readUInt16(78)), qTypeText(readUInt32(96)), QString::number(readUInt32(24)),
+                 QString::number(readUInt32(28)));
     return view + image;
 }
 
-void QTPanoAtom::fixDefaultView()
-{
-    fixPan(this, 32, 36, 56);
-}
+void QTPanoAtom::fixDefaultView() { fixPan(this, 32, 36, 56); }
 
-QTCuvwAtom::QTCuvwAtom()
-{
-    grown(this, "cuvw", 56);
-}
+QTCuvwAtom::QTCuvwAtom() { grown(this, "cuvw", 56); }
 
 QString QTCuvwAtom::asString() const
 {
@@ -356,15 +302,9 @@ QString QTCuvwAtom::asString() const
              num(readFloat(32)), num(readFloat(52)), num(readFloat(36)), num(readFloat(40)));
 }
 
-void QTCuvwAtom::fixDefaultView()
-{
-    fixPan(this, 20, 24, 44);
-}
+void QTCuvwAtom::fixDefaultView() { fixPan(this, 20, 24, 44); }
 
-QTCufaAtom::QTCufaAtom()
-{
-    grown(this, "cufa", 8);
-}
+QTCufaAtom::QTCufaAtom() { grown(this, "cufa", 8); }
 
 QString QTCufaAtom::asString() const
 {
@@ -413,8 +353,8 @@ bool QTCufaAtom::setupSubtileCubeTable(long columns, long rows)
     {
         float x, y, z, angle;
     };
-    static const Face faces[6] = {{0, 1, 0, 0},   {0, 1, 0, -90}, {0, 1, 0, -180},
-                                  {0, 1, 0, -270}, {1, 0, 0, 90}, {1, 0, 0, -90}};
+    static const Face faces[6] = { { 0, 1, 0, 0 },    { 0, 1, 0, -90 }, { 0, 1, 0, -180 },
+                                   { 0, 1, 0, -270 }, { 1, 0, 0, 90 },  { 1, 0, 0, -90 } };
     int index = 0;
     for (const Face &f : faces) {
         for (long i = 0; i < rows; ++i) {
@@ -425,20 +365,14 @@ bool QTCufaAtom::setupSubtileCubeTable(long columns, long rows)
     return true;
 }
 
-QTConstraintAtom::QTConstraintAtom()
-{
-    grown(this, "tcon", 28);
-}
+QTConstraintAtom::QTConstraintAtom() { grown(this, "tcon", 28); }
 
 QString QTConstraintAtom::asString() const
 {
     return QStringLiteral("Constrain: (%1 - %2)").arg(num(readFloat(20)), num(readFloat(24)));
 }
 
-QTTrackRefQTAtom::QTTrackRefQTAtom()
-{
-    grown(this, "tref", 16);
-}
+QTTrackRefQTAtom::QTTrackRefQTAtom() { grown(this, "tref", 16); }
 
 QString QTTrackRefQTAtom::asString() const
 {

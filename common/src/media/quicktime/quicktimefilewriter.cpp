@@ -12,10 +12,7 @@
 
 namespace {
 
-quint32 code(const char *type)
-{
-    return str2qType(type);
-}
+quint32 code(const char *type) { return str2qType(type); }
 
 template <class Atom> Atom *find(QTAtomContainer *in, const char *type)
 {
@@ -44,8 +41,9 @@ class SampleCursor
 {
 public:
     explicit SampleCursor(QTAtomTrackContainer *track)
-        : m_stsc(find<QTSampleChunkAtom>(track, "stsc")), m_stsz(find<QTSampleSizeAtom>(track, "stsz")),
-          m_stco(find<QTChunkOffsetAtom>(track, "stco"))
+        : m_stsc(find<QTSampleChunkAtom>(track, "stsc"))
+        , m_stsz(find<QTSampleSizeAtom>(track, "stsz"))
+        , m_stco(find<QTChunkOffsetAtom>(track, "stco"))
     {
         if (!m_stsc || !m_stsz || !m_stco)
             return;
@@ -343,7 +341,7 @@ void QuickTimeFile::updateTracksWithMediaSampleData()
     for (QTMediaSample *s : m_mediaData->samples()) {
         s->offset = position;
         position += int(s->bytes.size());
-        byIndex.insert({s->trackId, s->index}, byIndex.value({s->trackId, s->index}, s));
+        byIndex.insert({ s->trackId, s->index }, byIndex.value({ s->trackId, s->index }, s));
         ++perTrack[s->trackId];
         if (!anyOfTrack.contains(s->trackId))
             anyOfTrack.insert(s->trackId, s);
@@ -386,7 +384,7 @@ void QuickTimeFile::updateTracksWithMediaSampleData()
         stsc->writeUInt32(20, 1);
         stsc->writeUInt32(24, 1);
         for (int j = 0; j < n; ++j) {
-            if (QTMediaSample *s = byIndex.value({id, j})) {
+            if (QTMediaSample *s = byIndex.value({ id, j })) {
                 stsz->writeUInt32(20 + 4 * j, quint32(s->bytes.size()));
                 stco->writeUInt32(16 + 4 * j, quint32(s->offset));
             }
@@ -432,8 +430,7 @@ void QuickTimeFile::decodeMediaData()
                                   .arg(track->getSampleOffset(0))
                                   .arg(track->getTrackId());
         QTSampleDescriptionAtom *stsd = track->getSampleDescription();
-        if (track->getTrackType() == QLatin1String("mhlr/vide") && stsd
-            && stsd->descriptionFormat(0) == code("jpeg")) {
+        if (track->getTrackType() == QLatin1String("mhlr/vide") && stsd && stsd->descriptionFormat(0) == code("jpeg")) {
             auto *description = new QTImageDescriptionAtom;
             description->setData(stsd->readBytes(32, int(qint64(stsd->readUInt32(16)) - 16)));
             track->setImageDescription(description);

@@ -41,12 +41,9 @@ constexpr int pollMs = 50;
 cmsUInt32Number lcmsFormat(ZvImageFormat format)
 {
     switch (format) {
-    case ZvImageFormat16:
-        return TYPE_RGBA_16;
-    case ZvImageFormatFloat:
-        return TYPE_RGBA_FLT;
-    default:
-        return TYPE_RGBA_8;
+    case ZvImageFormat16: return TYPE_RGBA_16;
+    case ZvImageFormatFloat: return TYPE_RGBA_FLT;
+    default: return TYPE_RGBA_8;
     }
 }
 
@@ -64,8 +61,8 @@ struct ImageTiling::TileJob
     int tileSize = 0;
     bool convert = false;
     QList<QPoint> positions;
-    std::atomic<bool> cancel { false };
-    std::atomic<int> finished { 0 };
+    std::atomic<bool> cancel{ false };
+    std::atomic<int> finished{ 0 };
     QMutex failedMutex;
     QStringList failed;
 
@@ -83,10 +80,11 @@ void ImageTiling::TileJob::run(const QPoint &p)
             ++job->finished;
             zvTsanRelease(job);
         }
-    } count { this };
+    } count{ this };
 
     const bool tiled = tileSize >= tiledTileSize && !convert;
-    QSharedPointer<ZvImage> tile = tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
+    QSharedPointer<ZvImage> tile =
+        tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
     if (cancel)
         return;
 
@@ -148,15 +146,9 @@ void ImageTiling::TileJob::run(const QPoint &p)
     }
 }
 
-ImageTiling::ImageTiling()
-{
-    convertSrgb = QSettings().value(QStringLiteral("output/convertsrgb"), true).toBool();
-}
+ImageTiling::ImageTiling() { convertSrgb = QSettings().value(QStringLiteral("output/convertsrgb"), true).toBool(); }
 
-ImageTiling::~ImageTiling()
-{
-    clearColorTransformation();
-}
+ImageTiling::~ImageTiling() { clearColorTransformation(); }
 
 int ImageTiling::columns(const QSize &level) const
 {
@@ -331,20 +323,11 @@ int ImageTiling::getPreviewWidth() const
     return ((w + 15) & ~15) & 0xFFFFF;
 }
 
-bool ImageTiling::isEmbedded(int level) const
-{
-    return level >= levelSizes.size() - levelNumEmbedded;
-}
+bool ImageTiling::isEmbedded(int level) const { return level >= levelSizes.size() - levelNumEmbedded; }
 
-bool ImageTiling::isCached(int level) const
-{
-    return level >= levelSizes.size() - levelNumLoaded - levelNumEmbedded;
-}
+bool ImageTiling::isCached(int level) const { return level >= levelSizes.size() - levelNumLoaded - levelNumEmbedded; }
 
-bool ImageTiling::isDecoded(int level) const
-{
-    return level >= levelSizes.size() - levelNumDecoded - levelNumEmbedded;
-}
+bool ImageTiling::isDecoded(int level) const { return level >= levelSizes.size() - levelNumDecoded - levelNumEmbedded; }
 
 bool ImageTiling::tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProgress> levelProgress,
                            QSharedPointer<ZvProgress> tileProgress, bool all, int imageIndex)
@@ -386,8 +369,8 @@ bool ImageTiling::tileFlat(QSharedPointer<ZvImage> source, QSharedPointer<ZvProg
 
 bool ImageTiling::needsConversion(const ZvImage &image) const
 {
-    return convertSrgb && !image.iccProfile().isEmpty()
-        && !image.iccProfileDescription().startsWith(QLatin1String("sRGB"));
+    return convertSrgb && !image.iccProfile().isEmpty() &&
+           !image.iccProfileDescription().startsWith(QLatin1String("sRGB"));
 }
 
 bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &pattern, int quality,
@@ -496,8 +479,8 @@ bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArr
         return false;
     }
     const cmsUInt32Number format = lcmsFormat(image->format());
-    m_colorTransform = cmsCreateTransform(m_inputProfile, format, m_outputProfile, format, INTENT_PERCEPTUAL,
-                                          cmsFLAGS_NOCACHE);
+    m_colorTransform =
+        cmsCreateTransform(m_inputProfile, format, m_outputProfile, format, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
     if (!m_colorTransform)
         qDebug() << "Error: failed to create Transform from cmsCreateTransform";
 

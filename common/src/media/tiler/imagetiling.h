@@ -28,23 +28,23 @@ public:
     ImageTiling &operator=(const ImageTiling &) = delete;
 
     // Settings, filled by the output writer.
-    QString tilePattern;                 // letters c, s, r, l, x, y
-    ZvFileList *fileList = nullptr;      // not owned; may be none
+    QString tilePattern;                            // letters c, s, r, l, x, y
+    ZvFileList *fileList = nullptr;                 // not owned; may be none
     const ZvOutputFolders *outputFolders = nullptr; // not owned; when set, no tile is written outside
     QString fileGroupPattern;
-    QList<QSize> levelSizes;             // index 0 is the largest level
+    QList<QSize> levelSizes; // index 0 is the largest level
     int levelNumEmbedded = 0;
     int levelNumLoaded = 1;
     int levelNumDecoded = 1;
-    int tileSize = -1;                   // below 30 means 512
+    int tileSize = -1; // below 30 means 512
     int quality = 5;
-    int overlap = 1;                     // 0 or 1
-    bool convertSrgb = true;             // setting "output/convertsrgb"
-    bool flat = false;                   // flat images, else cube faces
+    int overlap = 1;         // 0 or 1
+    bool convertSrgb = true; // setting "output/convertsrgb"
+    bool flat = false;       // flat images, else cube faces
     int preview = 0;
     int previewResolution = 4;
     int previewQuality = 25;
-    QByteArray targetProfile;            // profile that converted tiles carry
+    QByteArray targetProfile; // profile that converted tiles carry
 
     // The tile edge the tiler cuts with: a stored size below 30 is 512.
     static int effectiveTileSize(int stored) { return stored < 30 ? 512 : stored; }
@@ -59,8 +59,7 @@ public:
     void generateCubeFaceFileList(int face, int levelOffset);
     bool generateFileList(int levelOffset);
     bool probeCubeFaceImageFiles(const QDateTime &reference, int face, bool smallestOnly);
-    bool probeImageFiles(int level, const QString &pattern, QMap<QChar, QVariant> letters,
-                         const QDateTime &reference);
+    bool probeImageFiles(int level, const QString &pattern, QMap<QChar, QVariant> letters, const QDateTime &reference);
     bool probeAllImageFiles(const QDateTime &reference, bool smallestOnly);
     int getPreviewWidth() const;
     bool isEmbedded(int level) const;

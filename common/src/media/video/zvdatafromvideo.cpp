@@ -62,8 +62,8 @@ void ZvDataFromVideo::getYoutubeData(QString id, VideoDataItem item)
     }
     QUrl url = ZvOutsideAddresses::base(ZvOutsideAddresses::YoutubeDataApi);
     url.setPath(QStringLiteral("/youtube/v3/videos"));
-    const QByteArray query = "id=" + QUrl::toPercentEncoding(id) + "&key=" + QUrl::toPercentEncoding(key)
-        + "&part=snippet,contentDetails&type=video";
+    const QByteArray query = "id=" + QUrl::toPercentEncoding(id) + "&key=" + QUrl::toPercentEncoding(key) +
+                             "&part=snippet,contentDetails&type=video";
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     send(id, item, VideoRequestYoutube, url);
 }
@@ -75,8 +75,8 @@ void ZvDataFromVideo::getVimeoData(QString id, VideoDataItem item)
         return;
     }
     QUrl url = ZvOutsideAddresses::base(ZvOutsideAddresses::VimeoDataApi);
-    url.setPath(QStringLiteral("/api/v2/video/") + QString::fromLatin1(QUrl::toPercentEncoding(id))
-                    + QStringLiteral(".json"),
+    url.setPath(QStringLiteral("/api/v2/video/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+                    QStringLiteral(".json"),
                 QUrl::StrictMode);
     send(id, item, VideoRequestVimeo, url);
 }

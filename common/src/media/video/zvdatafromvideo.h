@@ -36,6 +36,6 @@ private:
     void send(const QString &id, VideoDataItem item, VideoRequestTarget target, const QUrl &url);
     void emitValue(const QString &id, VideoDataItem item, const class QJsonObject &record);
 
-    QNetworkAccessManager manager{this};
+    QNetworkAccessManager manager{ this };
     QMap<QString, QPair<VideoDataItem, QPair<VideoRequestTarget, QNetworkReply *>>> pendingRequests;
 };

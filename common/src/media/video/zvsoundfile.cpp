@@ -5,8 +5,8 @@
 namespace {
 
 // Layer III bit rates in kbit/s by index 1-14: MPEG-1, and MPEG-2 / 2.5 (lower sampling frequencies).
-constexpr int Mpeg1Layer3Rates[14] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-constexpr int Mpeg2Layer3Rates[14] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+constexpr int Mpeg1Layer3Rates[14] = { 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 };
+constexpr int Mpeg2Layer3Rates[14] = { 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160 };
 
 enum { Mpeg25 = 0, Mpeg2 = 2, Mpeg1 = 3, Layer3 = 1 };
 
@@ -23,18 +23,14 @@ int layer3Bitrate(int version, int layer, int index)
 
 int samplingRate(int version, int index)
 {
-    static constexpr int Mpeg1Rates[3] = {44100, 48000, 32000};
+    static constexpr int Mpeg1Rates[3] = { 44100, 48000, 32000 };
     if (index > 2)
         return 0;
     switch (version) {
-    case Mpeg1:
-        return Mpeg1Rates[index];
-    case Mpeg2:
-        return Mpeg1Rates[index] / 2;
-    case Mpeg25:
-        return Mpeg1Rates[index] / 4;
-    default:
-        return 0;
+    case Mpeg1: return Mpeg1Rates[index];
+    case Mpeg2: return Mpeg1Rates[index] / 2;
+    case Mpeg25: return Mpeg1Rates[index] / 4;
+    default: return 0;
     }
 }
 
@@ -42,7 +38,7 @@ int samplingRate(int version, int index)
 
 QStringList ZvSoundFile::webAudioExtentions()
 {
-    return {QStringLiteral("mp3"), QStringLiteral("ogg"), QStringLiteral("ac3")};
+    return { QStringLiteral("mp3"), QStringLiteral("ogg"), QStringLiteral("ac3") };
 }
 
 QString ZvSoundFile::webAudioFilterExtentions()
@@ -50,15 +46,9 @@ QString ZvSoundFile::webAudioFilterExtentions()
     return QStringLiteral("*.") + webAudioExtentions().join(QStringLiteral(" *."));
 }
 
-QString ZvSoundFile::webAudioFilter()
-{
-    return tr("Sound Files (%1)").arg(webAudioFilterExtentions());
-}
+QString ZvSoundFile::webAudioFilter() { return tr("Sound Files (%1)").arg(webAudioFilterExtentions()); }
 
-QString ZvSoundFile::webAudioFilterPlusAll()
-{
-    return webAudioFilter() + QStringLiteral(";; All Files(*.*)");
-}
+QString ZvSoundFile::webAudioFilterPlusAll() { return webAudioFilter() + QStringLiteral(";; All Files(*.*)"); }
 
 void ZvSoundFile::readMp3File(QString path)
 {

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-ZvVideoFile::ZvVideoFile(QString path) : fileName(std::move(path)) {}
+ZvVideoFile::ZvVideoFile(QString path)
+    : fileName(std::move(path))
+{
+}
 
 QSize ZvVideoFile::readVideoSize()
 {
@@ -46,8 +49,8 @@ QSize ZvVideoFile::getMpeg4Size()
 
 QStringList ZvVideoFile::webVideoExtentions()
 {
-    return {QStringLiteral("m4v"), QStringLiteral("mp4"),  QStringLiteral("mov"), QStringLiteral("webm"),
-            QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("avi")};
+    return { QStringLiteral("m4v"), QStringLiteral("mp4"),  QStringLiteral("mov"), QStringLiteral("webm"),
+             QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("avi") };
 }
 
 QString ZvVideoFile::webVideoFilterExtentions()
@@ -55,12 +58,6 @@ QString ZvVideoFile::webVideoFilterExtentions()
     return QStringLiteral("*.") + webVideoExtentions().join(QStringLiteral(" *."));
 }
 
-QString ZvVideoFile::webVideoFilter()
-{
-    return tr("Videos (%1)").arg(webVideoFilterExtentions());
-}
+QString ZvVideoFile::webVideoFilter() { return tr("Videos (%1)").arg(webVideoFilterExtentions()); }
 
-QString ZvVideoFile::webVideoFilterPlusAll()
-{
-    return webVideoFilter() + QStringLiteral(";; All Files(*.*)");
-}
+QString ZvVideoFile::webVideoFilterPlusAll() { return webVideoFilter() + QStringLiteral(";; All Files(*.*)"); }

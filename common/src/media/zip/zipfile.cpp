@@ -33,15 +33,9 @@ constexpr quint16 versionMadeBy = (3 << 8) | 20;
 constexpr quint32 fileAttributes = 0100644u << 16;
 constexpr quint32 folderAttributes = (040755u << 16) | 0x10;
 
-quint16 u16(const QByteArray &b, qint64 at)
-{
-    return qFromLittleEndian<quint16>(b.constData() + at);
-}
+quint16 u16(const QByteArray &b, qint64 at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 
-quint32 u32(const QByteArray &b, qint64 at)
-{
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
+quint32 u32(const QByteArray &b, qint64 at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 
 struct CentralInfo
 {
@@ -128,15 +122,9 @@ bool measureDeflate(const char *src, qint64 srcLen, qint64 limit, qint64 &used, 
     return rc == Z_STREAM_END && length <= limit;
 }
 
-QString zipText(const char *text)
-{
-    return QCoreApplication::translate("ZipFile", text);
-}
+QString zipText(const char *text) { return QCoreApplication::translate("ZipFile", text); }
 
-QString megabytes(qint64 bytes)
-{
-    return QString::number(bytes >> 20);
-}
+QString megabytes(qint64 bytes) { return QString::number(bytes >> 20); }
 
 // Length of the data descriptor at `at` (12 or 16 bytes, 20 or 24 for zip64):
 // the one after which the next record begins.
@@ -283,7 +271,7 @@ int ZipFile::loadData(const QByteArray &b)
         const QByteArray rawName = b.mid(pos + localHeaderSize, u16(b, pos + 26));
         e.fileName = QString::fromUtf8(rawName);
 
-        QString skip;      // why the member is left out
+        QString skip; // why the member is left out
         qint64 next = -1;
         const auto known = central.constFind(pos);
         if (flags & flagDescriptor) {
@@ -304,8 +292,8 @@ int ZipFile::loadData(const QByteArray &b)
                 measureLeft -= length;
                 const qint64 d = dataPos + used;
                 const qint64 sigLen = (d + 4 <= size && u32(b, d) == descriptorSignature) ? 4 : 0;
-                if (d + sigLen + 12 > size || u32(b, d + sigLen + 4) != quint32(used)
-                    || u32(b, d + sigLen + 8) != quint32(length)) {
+                if (d + sigLen + 12 > size || u32(b, d + sigLen + 4) != quint32(used) ||
+                    u32(b, d + sigLen + 8) != quint32(length)) {
                     qWarning().noquote() << rawName << "- ZIP: data descriptor missing";
                     break;
                 }
@@ -333,9 +321,8 @@ int ZipFile::loadData(const QByteArray &b)
                 skip = zipText("encrypted members are not supported");
             else if (e.method == 0 && e.compressedSize != e.uncompressedSize)
                 skip = zipText("damaged member (its sizes differ)");
-            else if (e.method == 8
-                     && (e.uncompressedSize > maxMemberSize
-                         || e.uncompressedSize > qint64(e.compressedSize) * maxDeflateRatio + 64))
+            else if (e.method == 8 && (e.uncompressedSize > maxMemberSize ||
+                                       e.uncompressedSize > qint64(e.compressedSize) * maxDeflateRatio + 64))
                 // Checked before anything is allocated: a header may claim any size.
                 skip = zipText("damaged member (impossible size)");
             else if (e.method != 0 && e.method != 8)
@@ -428,10 +415,7 @@ int ZipFile::findFile(const QString &name) const
     return -1;
 }
 
-QByteArray ZipFile::getFileData(const QString &name) const
-{
-    return fileData(findFile(name));
-}
+QByteArray ZipFile::getFileData(const QString &name) const { return fileData(findFile(name)); }
 
 QByteArray ZipFile::getFileData(const QString &name, QString *error) const
 {
@@ -535,13 +519,13 @@ int ZipFile::save(const QString &path)
         h += baUInt32(central ? centralSignature : localSignature);
         if (central)
             h += baUInt16(versionMadeBy);
-        h += baUInt16(version) + baUInt16(flags) + baUInt16(e.method) + baUInt16(e.dosTime)
-             + baUInt16(e.dosDate) + baUInt32(e.crc) + baUInt32(e.compressedSize)
-             + baUInt32(e.uncompressedSize) + baUInt16(quint16(name.size())) + baUInt16(0);
+        h += baUInt16(version) + baUInt16(flags) + baUInt16(e.method) + baUInt16(e.dosTime) + baUInt16(e.dosDate) +
+             baUInt32(e.crc) + baUInt32(e.compressedSize) + baUInt32(e.uncompressedSize) +
+             baUInt16(quint16(name.size())) + baUInt16(0);
         if (central)
-            h += baUInt16(0) + baUInt16(0) + baUInt16(0)
-                 + baUInt32(e.fileName.endsWith(QLatin1Char('/')) ? folderAttributes : fileAttributes)
-                 + baUInt32(e.localHeaderOffset);
+            h += baUInt16(0) + baUInt16(0) + baUInt16(0) +
+                 baUInt32(e.fileName.endsWith(QLatin1Char('/')) ? folderAttributes : fileAttributes) +
+                 baUInt32(e.localHeaderOffset);
         return h + name;
     };
 
@@ -557,8 +541,8 @@ int ZipFile::save(const QString &path)
         put(header(m_entries.at(i), names.at(i), true));
     const qint64 directorySize = built - directoryOffset;
     const quint16 count = quint16(m_entries.size());
-    put(baUInt32(endSignature) + baUInt16(0) + baUInt16(0) + baUInt16(count) + baUInt16(count)
-        + baUInt32(quint32(directorySize)) + baUInt32(quint32(directoryOffset)) + baUInt16(0));
+    put(baUInt32(endSignature) + baUInt16(0) + baUInt16(0) + baUInt16(count) + baUInt16(count) +
+        baUInt32(quint32(directorySize)) + baUInt32(quint32(directoryOffset)) + baUInt16(0));
     flush();
 
     if (written != built) {

@@ -10,18 +10,18 @@
 // after that.
 struct ZipFileEntry
 {
-    QByteArray data;           // content; empty for a loaded member not read yet
-    QString fileName;          // "/"-separated; a folder entry ends in "/" and has no data
+    QByteArray data;  // content; empty for a loaded member not read yet
+    QString fileName; // "/"-separated; a folder entry ends in "/" and has no data
     quint32 crc = 0;
     quint32 localHeaderOffset = 0;
     quint32 uncompressedSize = 0;
     quint32 compressedSize = 0;
-    quint16 method = 0;        // 0 stored, 8 deflated
+    quint16 method = 0; // 0 stored, 8 deflated
     quint16 dosDate = 0;
     quint16 dosTime = 0;
-    QByteArray stored;         // the member's bytes as in the archive, until it is read
-    bool pending = false;      // loaded and not read yet
-    QString fault;             // why reading failed; the member then stays empty
+    QByteArray stored;    // the member's bytes as in the archive, until it is read
+    bool pending = false; // loaded and not read yet
+    QString fault;        // why reading failed; the member then stays empty
 };
 
 // A small in-memory ZIP archive (stored and deflated members, no encryption,
@@ -92,7 +92,7 @@ private:
     mutable QList<ZipFileEntry> m_entries;
     mutable qint64 m_inflated = 0;
     qint64 m_budget = defaultInflateBudget;
-    QHash<QString, QString> m_skipped;   // members left out at load, with the reason
+    QHash<QString, QString> m_skipped; // members left out at load, with the reason
     QString m_error;
     bool m_compress = true;
 };

@@ -23,7 +23,8 @@ void SkinElementAction::loadCfg(KlvConfigSkinElementAction *node)
     actionVariableName = node->actionVariableName();
     const QSharedPointer<SkinElement> owner = element.toStrongRef();
     for (KlvConfigSkinElementLogicExpression *expressionNode : qAsConst(node->filterExpressions)) {
-        QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(&filterExpressions, owner));
+        QSharedPointer<SkinElementLogicExpression> expression(
+            new SkinElementLogicExpression(&filterExpressions, owner));
         expression->loadConditions(expressionNode);
         filterExpressions.append(expression);
     }

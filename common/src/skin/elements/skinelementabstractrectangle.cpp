@@ -11,10 +11,7 @@ SkinElementAbstractRectangle::SkinElementAbstractRectangle(QSharedPointer<Skin> 
 
 SkinElementAbstractRectangle::~SkinElementAbstractRectangle() = default;
 
-int SkinElementAbstractRectangle::borderWidth() const
-{
-    return m_borderWidth;
-}
+int SkinElementAbstractRectangle::borderWidth() const { return m_borderWidth; }
 
 int SkinElementAbstractRectangle::borderWidthLeft() const
 {
@@ -111,7 +108,4 @@ void SkinElementAbstractRectangle::load(KlvConfigSkinElement *record, ZipFile *a
     backgroundEnabled = record->readValueInteger("backgroundenabled", 1) != 0;
 }
 
-SkinElementType SkinElementAbstractRectangle::elementType() const
-{
-    return ElementTypeRectangle;
-}
+SkinElementType SkinElementAbstractRectangle::elementType() const { return ElementTypeRectangle; }

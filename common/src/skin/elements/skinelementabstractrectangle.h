@@ -37,11 +37,11 @@ public:
     int m_borderWidth = 1;
     bool splitBorderWidth = false;
     // Top, right, bottom, left; -1 is not set. Always four.
-    QList<int> borderWidthSplitValues{-1, -1, -1, -1};
+    QList<int> borderWidthSplitValues{ -1, -1, -1, -1 };
     QColor borderColor = QColor(0, 0, 0);
     bool splitBorderColor = false;
     // Top, right, bottom, left. Always four.
-    QList<QColor> borderColorSplitValues{QColor(), QColor(), QColor(), QColor()};
+    QList<QColor> borderColorSplitValues{ QColor(), QColor(), QColor(), QColor() };
     QColor backgroundColor = QColor(255, 255, 255);
     bool backgroundEnabled = true;
 };

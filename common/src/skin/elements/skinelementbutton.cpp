@@ -74,7 +74,4 @@ void SkinElementButton::load(KlvConfigSkinElement *record, ZipFile *archive)
         loadConfigImage(archive, active, 2);
 }
 
-SkinElementType SkinElementButton::elementType() const
-{
-    return ElementTypeButton;
-}
+SkinElementType SkinElementButton::elementType() const { return ElementTypeButton; }

@@ -85,7 +85,4 @@ void SkinElementCloner::load(KlvConfigSkinElement *record, ZipFile *archive)
         mask = true;
 }
 
-SkinElementType SkinElementCloner::elementType() const
-{
-    return ElementTypeCloner;
-}
+SkinElementType SkinElementCloner::elementType() const { return ElementTypeCloner; }

@@ -84,15 +84,9 @@ void SkinElementCode::copyFiles(const SkinElementCode &other)
         localFiles.append(QSharedPointer<SkinLocalFile>(new SkinLocalFile(*file)));
 }
 
-bool SkinElementCode::isPreProccess() const
-{
-    return id.startsWith(QLatin1String("_pre_"));
-}
+bool SkinElementCode::isPreProccess() const { return id.startsWith(QLatin1String("_pre_")); }
 
-bool SkinElementCode::notInHTML5() const
-{
-    return notInHtml5Flag || isPreProccess();
-}
+bool SkinElementCode::notInHTML5() const { return notInHtml5Flag || isPreProccess(); }
 
 void SkinElementCode::save(KlvConfigSkinElement *record, ZipFile *archive, int *counter)
 {
@@ -133,10 +127,7 @@ void SkinElementCode::load(KlvConfigSkinElement *record, ZipFile *archive)
     }
 }
 
-SkinElementType SkinElementCode::elementType() const
-{
-    return ElementTypeCode;
-}
+SkinElementType SkinElementCode::elementType() const { return ElementTypeCode; }
 
 void SkinElementCode::getStartCommentAndJsCode(const QString &code, QString &comment, QString &script)
 {

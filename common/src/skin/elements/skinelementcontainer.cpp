@@ -23,7 +23,4 @@ void SkinElementContainer::load(KlvConfigSkinElement *record, ZipFile *archive)
     useSafeArea = record->readValueInteger("usesafearea", 0) != 0;
 }
 
-SkinElementType SkinElementContainer::elementType() const
-{
-    return ElementTypeContainer;
-}
+SkinElementType SkinElementContainer::elementType() const { return ElementTypeContainer; }

@@ -40,7 +40,4 @@ void SkinElementExternal::load(KlvConfigSkinElement *record, ZipFile *archive)
     externalClip = record->readValueInteger("externalclip", 0) != 0;
 }
 
-SkinElementType SkinElementExternal::elementType() const
-{
-    return ElementTypeExternal;
-}
+SkinElementType SkinElementExternal::elementType() const { return ElementTypeExternal; }

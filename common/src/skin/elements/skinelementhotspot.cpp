@@ -32,7 +32,4 @@ QRect SkinElementHotspot::selectRect(bool forSelection)
     return QRect(left, top, 20, 20);
 }
 
-SkinElementType SkinElementHotspot::elementType() const
-{
-    return ElementTypeHotspot;
-}
+SkinElementType SkinElementHotspot::elementType() const { return ElementTypeHotspot; }

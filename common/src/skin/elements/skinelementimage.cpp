@@ -66,9 +66,9 @@ void SkinElementImage::loadConfigImage(ZipFile *archive, const QString &text, in
     }
     const QSharedPointer<Skin> owner = skin.toStrongRef();
     if (!bytes.isEmpty() && picture->qImage().isNull() && owner && owner->showMessages) {
-        SkinMessages::show(SkinMessages::Level::Warning, QCoreApplication::translate("Skin", "Loading Skin"),
-                           QCoreApplication::translate("Skin", "A picture of the element '%1' cannot be read.")
-                               .arg(id));
+        SkinMessages::show(
+            SkinMessages::Level::Warning, QCoreApplication::translate("Skin", "Loading Skin"),
+            QCoreApplication::translate("Skin", "A picture of the element '%1' cannot be read.").arg(id));
     }
 }
 
@@ -117,7 +117,4 @@ void SkinElementImage::load(KlvConfigSkinElement *record, ZipFile *archive)
         images.first()->sourceFile = record->readValueString("imagenormalsource", QString());
 }
 
-SkinElementType SkinElementImage::elementType() const
-{
-    return ElementTypeImage;
-}
+SkinElementType SkinElementImage::elementType() const { return ElementTypeImage; }

@@ -53,7 +53,4 @@ void SkinElementLottie::load(KlvConfigSkinElement *record, ZipFile *archive)
     animationAlignment = record->readValueInteger("lottiealignment", 0);
 }
 
-SkinElementType SkinElementLottie::elementType() const
-{
-    return ElementTypeLottie;
-}
+SkinElementType SkinElementLottie::elementType() const { return ElementTypeLottie; }

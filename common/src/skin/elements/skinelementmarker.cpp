@@ -36,7 +36,7 @@ QRect SkinElementMarker::outlineRect(bool withoutCloneTemplates)
     QRect r(at, QSize(0, 0));
     if (withoutCloneTemplates || !owner->root)
         return r;
-    for (const QString &cloneId : {normalCloneId, activeCloneId}) {
+    for (const QString &cloneId : { normalCloneId, activeCloneId }) {
         // The templates' own clone templates are not followed.
         if (const QSharedPointer<SkinElement> found = owner->root->findElement(cloneId, false)) {
             QRect outline = found->outlineRect(true);
@@ -55,7 +55,4 @@ QRect SkinElementMarker::selectRect(bool forSelection)
     return icon.united(outlineRect(forSelection)).adjusted(-2, -2, 2, 2);
 }
 
-SkinElementType SkinElementMarker::elementType() const
-{
-    return ElementTypeMark;
-}
+SkinElementType SkinElementMarker::elementType() const { return ElementTypeMark; }

@@ -42,7 +42,4 @@ void SkinElementPdf::load(KlvConfigSkinElement *record, ZipFile *archive)
     unloadOnHide = record->readValueInteger("unloadonhide", 1) != 0;
 }
 
-SkinElementType SkinElementPdf::elementType() const
-{
-    return ElementTypePdf;
-}
+SkinElementType SkinElementPdf::elementType() const { return ElementTypePdf; }

@@ -17,5 +17,5 @@ public:
     int borderRadius = 0;
     bool splitBorderRadius = false;
     // Top-left, top-right, bottom-right, bottom-left; -1 is not set. Always four.
-    QList<int> borderRadiusSplitValues{-1, -1, -1, -1};
+    QList<int> borderRadiusSplitValues{ -1, -1, -1, -1 };
 };

@@ -162,7 +162,4 @@ void SkinElementResizable::load(KlvConfigSkinElement *record, ZipFile *archive)
     SplitValues::readInts(*record, "imageborderradiussplitvalues", &imageBorderRadiusSplitValues);
 }
 
-SkinElementType SkinElementResizable::elementType() const
-{
-    return ElementTypeResizeable;
-}
+SkinElementType SkinElementResizable::elementType() const { return ElementTypeResizeable; }

@@ -47,7 +47,7 @@ public:
     int imageBorderRadius = 0;
     bool splitImageBorderRadius = false;
     // Top-left, top-right, bottom-right, bottom-left; -1 is not set. Always four.
-    QList<int> imageBorderRadiusSplitValues{-1, -1, -1, -1};
+    QList<int> imageBorderRadiusSplitValues{ -1, -1, -1, -1 };
     bool mask = false;
 
 protected:

@@ -34,10 +34,8 @@ void SkinElementScrollarea::forEachContent(const std::function<void(const SkinEl
 float SkinElementScrollarea::getAutoMaxX() const
 {
     switch (innerWidthUnit) {
-    case ElementUnitPercent:
-        return innerWidth * w() / 100.0f;
-    case ElementUnitRawCss:
-        return w();
+    case ElementUnitPercent: return innerWidth * w() / 100.0f;
+    case ElementUnitRawCss: return w();
     case ElementUnitAuto: {
         const float left = x();
         float result = 0;
@@ -46,18 +44,15 @@ float SkinElementScrollarea::getAutoMaxX() const
         });
         return result;
     }
-    default:
-        return innerWidth;
+    default: return innerWidth;
     }
 }
 
 float SkinElementScrollarea::getAutoMaxY() const
 {
     switch (innerHeightUnit) {
-    case ElementUnitPercent:
-        return innerHeight * h() / 100.0f;
-    case ElementUnitRawCss:
-        return h();
+    case ElementUnitPercent: return innerHeight * h() / 100.0f;
+    case ElementUnitRawCss: return h();
     case ElementUnitAuto: {
         const float top = y();
         float result = 0;
@@ -66,8 +61,7 @@ float SkinElementScrollarea::getAutoMaxY() const
         });
         return result;
     }
-    default:
-        return innerHeight;
+    default: return innerHeight;
     }
 }
 
@@ -91,15 +85,9 @@ float SkinElementScrollarea::getAutoMinY() const
     return result;
 }
 
-float SkinElementScrollarea::getAutoWidth() const
-{
-    return getAutoMaxX() - getAutoMinX();
-}
+float SkinElementScrollarea::getAutoWidth() const { return getAutoMaxX() - getAutoMinX(); }
 
-float SkinElementScrollarea::getAutoHeight() const
-{
-    return getAutoMaxY() - getAutoMinY();
-}
+float SkinElementScrollarea::getAutoHeight() const { return getAutoMaxY() - getAutoMinY(); }
 
 void SkinElementScrollarea::save(KlvConfigSkinElement *record, ZipFile *archive, int *counter)
 {
@@ -141,7 +129,4 @@ void SkinElementScrollarea::load(KlvConfigSkinElement *record, ZipFile *archive)
     scrollbarsWidth = record->readValueInteger("scrollbarswidth", 15);
 }
 
-SkinElementType SkinElementScrollarea::elementType() const
-{
-    return ElementTypeScrollArea;
-}
+SkinElementType SkinElementScrollarea::elementType() const { return ElementTypeScrollArea; }

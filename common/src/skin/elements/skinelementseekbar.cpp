@@ -35,7 +35,4 @@ void SkinElementSeekbar::load(KlvConfigSkinElement *record, ZipFile *archive)
     mediaElement = record->readValueString("mediaelement", QString());
 }
 
-SkinElementType SkinElementSeekbar::elementType() const
-{
-    return ElementTypeSeekbar;
-}
+SkinElementType SkinElementSeekbar::elementType() const { return ElementTypeSeekbar; }

@@ -12,12 +12,10 @@
 namespace {
 
 // Equal within a relative tolerance of 1e-12.
-bool sameRatio(double a, double b)
-{
-    return std::abs(a - b) * 1000000000000.0 <= std::min(std::abs(a), std::abs(b));
-}
+bool sameRatio(double a, double b) { return std::abs(a - b) * 1000000000000.0 <= std::min(std::abs(a), std::abs(b)); }
 
-QByteArray readSvg(const KlvConfigSkinElement &record, ZipFile *archive, const QByteArray &tag, const QByteArray &current)
+QByteArray readSvg(const KlvConfigSkinElement &record, ZipFile *archive, const QByteArray &tag,
+                   const QByteArray &current)
 {
     const QString text = record.readValueString(tag, QString());
     if (text.isEmpty())
@@ -142,7 +140,4 @@ void SkinElementSvg::load(KlvConfigSkinElement *record, ZipFile *archive)
     activeSvg = readSvg(*record, archive, "imageactive", activeSvg);
 }
 
-SkinElementType SkinElementSvg::elementType() const
-{
-    return ElementTypeSvg;
-}
+SkinElementType SkinElementSvg::elementType() const { return ElementTypeSvg; }

@@ -17,7 +17,4 @@ void SkinElementSwf::load(KlvConfigSkinElement *record, ZipFile *archive)
     SkinElementResizable::load(record, archive);
 }
 
-SkinElementType SkinElementSwf::elementType() const
-{
-    return ElementTypeSwf;
-}
+SkinElementType SkinElementSwf::elementType() const { return ElementTypeSwf; }

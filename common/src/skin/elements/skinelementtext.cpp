@@ -64,14 +64,10 @@ void SkinElementText::load(KlvConfigSkinElement *record, ZipFile *archive)
     SplitValues::readInts(*record, "paddingsplitvalues", &paddingSplitValues);
     // Skins of version 3 and older kept top/bottom and left/right paddings.
     const QSharedPointer<Skin> owner = skin.toStrongRef();
-    if (owner && record->readValueStringList("paddingsplitvalues", QStringList()).size() != 4
-        && owner->version <= 3) {
+    if (owner && record->readValueStringList("paddingsplitvalues", QStringList()).size() != 4 && owner->version <= 3) {
         paddingSplitValues = record->paddingValues(owner->version);
         splitPadding = record->splitPaddingFor(owner->version);
     }
 }
 
-SkinElementType SkinElementText::elementType() const
-{
-    return ElementTypeText;
-}
+SkinElementType SkinElementText::elementType() const { return ElementTypeText; }

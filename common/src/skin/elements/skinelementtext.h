@@ -37,5 +37,5 @@ public:
     int padding = 0;
     bool splitPadding = false;
     // Top, right, bottom, left; -1 is not set. Always four.
-    QList<int> paddingSplitValues{-1, -1, -1, -1};
+    QList<int> paddingSplitValues{ -1, -1, -1, -1 };
 };

@@ -27,7 +27,4 @@ void SkinElementTimer::load(KlvConfigSkinElement *record, ZipFile *archive)
     timerRepeat = record->timerRepeat();
 }
 
-SkinElementType SkinElementTimer::elementType() const
-{
-    return ElementTypeTimer;
-}
+SkinElementType SkinElementTimer::elementType() const { return ElementTypeTimer; }

@@ -38,7 +38,4 @@ void SkinElementVideo::load(KlvConfigSkinElement *record, ZipFile *archive)
     unloadOnHide = record->readValueInteger("unloadonhide", 1) != 0;
 }
 
-SkinElementType SkinElementVideo::elementType() const
-{
-    return ElementTypeVideo;
-}
+SkinElementType SkinElementVideo::elementType() const { return ElementTypeVideo; }

@@ -99,11 +99,11 @@ QString ZvSkinImage::mime() const
 
 QStringList ZvSkinImage::supportedFormats()
 {
-    return {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("webp")};
+    return { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("webp") };
 }
 
 QStringList ZvSkinImage::supportedInputFormats()
 {
-    return {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-            QStringLiteral("webp"), QStringLiteral("tif"), QStringLiteral("tiff")};
+    return { QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+             QStringLiteral("webp"), QStringLiteral("tif"), QStringLiteral("tiff") };
 }

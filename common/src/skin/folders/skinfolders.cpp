@@ -30,20 +30,22 @@ QDir settingOrAppDataFolder(const QString &key, const QStringList &subFolders)
 QDir Skin::defaultSkinDirectory(bool vr)
 {
     if (vr)
-        return settingOrAppDataFolder(QStringLiteral("skin/vrdir"),
-                                      {QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("VrSkins")});
-    return settingOrAppDataFolder(QStringLiteral("skin/dir"),
-                                  {QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("Skins")});
+        return settingOrAppDataFolder(
+            QStringLiteral("skin/vrdir"),
+            { QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("VrSkins") });
+    return settingOrAppDataFolder(QStringLiteral("skin/dir"), { QStringLiteral("ZevrinSoftware"),
+                                                                QStringLiteral("Rundivo4"), QStringLiteral("Skins") });
 }
 
 QDir Skin::defaultSkinComponentsDirectory()
 {
-    return settingOrAppDataFolder(QStringLiteral("skin/componentsdir"),
-                                  {QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("SkinComponents")});
+    return settingOrAppDataFolder(
+        QStringLiteral("skin/componentsdir"),
+        { QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("SkinComponents") });
 }
 
 QDir Skin::defaultControllerDirectory()
 {
     return settingOrAppDataFolder(QStringLiteral("controller/dir"),
-                                  {QStringLiteral("ZevrinSoftware"), QStringLiteral("Dazoz8Orevudadez")});
+                                  { QStringLiteral("ZevrinSoftware"), QStringLiteral("Dazoz8Orevudadez") });
 }

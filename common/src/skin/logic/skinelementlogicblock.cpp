@@ -2,9 +2,9 @@
 
 #include "config/klvconfigskinelementlogic.h"
 #include "config/klvconfigskinelementlogicexpression.h"
+#include "skin/elements/skinelementresizable.h"
 #include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
-#include "skin/elements/skinelementresizable.h"
 #include "skin/resources/skinvariable.h"
 #include "skin/skin.h"
 #include "skin/skinelement.h"
@@ -35,15 +35,13 @@ SkinElementLogicBlock::SkinElementLogicBlock(const SkinElementLogicBlock &other)
         QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(this, logicProperty));
         expression->newValue = source->newValue;
         for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(source->conditions))
-            expression->conditions.append(QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(*condition)));
+            expression->conditions.append(
+                QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(*condition)));
         expressions.append(expression);
     }
 }
 
-SkinElementLogicBlock::~SkinElementLogicBlock()
-{
-    expressions.clear();
-}
+SkinElementLogicBlock::~SkinElementLogicBlock() { expressions.clear(); }
 
 void SkinElementLogicBlock::loadCfg(KlvConfigSkinElementLogic *node)
 {
@@ -75,10 +73,10 @@ void SkinElementLogicBlock::saveCfg(KlvConfigSkinElementLogic *node) const
 
 bool SkinElementLogicBlock::operator==(const SkinElementLogicBlock &other) const
 {
-    if (logicProperty != other.logicProperty || transitionEnabled != other.transitionEnabled
-        || transitionTime != other.transitionTime || transitionTimingFunction != other.transitionTimingFunction
-        || transitionDelay != other.transitionDelay || additiveMode != other.additiveMode
-        || expressions.size() != other.expressions.size())
+    if (logicProperty != other.logicProperty || transitionEnabled != other.transitionEnabled ||
+        transitionTime != other.transitionTime || transitionTimingFunction != other.transitionTimingFunction ||
+        transitionDelay != other.transitionDelay || additiveMode != other.additiveMode ||
+        expressions.size() != other.expressions.size())
         return false;
     for (int i = 0; i < expressions.size(); ++i) {
         if (*expressions.at(i) != *other.expressions.at(i))
@@ -87,7 +85,8 @@ bool SkinElementLogicBlock::operator==(const SkinElementLogicBlock &other) const
     return true;
 }
 
-QSharedPointer<SkinElementLogicExpression> SkinElementLogicBlock::getSkinElementLogicExpressionSPtr(SkinElementLogicExpression *expression) const
+QSharedPointer<SkinElementLogicExpression>
+SkinElementLogicBlock::getSkinElementLogicExpressionSPtr(SkinElementLogicExpression *expression) const
 {
     for (const QSharedPointer<SkinElementLogicExpression> &candidate : expressions) {
         if (candidate.data() == expression)
@@ -115,36 +114,22 @@ void addTriggerEvents(SkinElementLogicTrigger trigger, QSet<int> *events)
     switch (trigger) {
     case LogicTriggerPlayerWidth:
     case LogicTriggerPlayerHeight:
-    case LogicTriggerPlayerAspectRatio:
-        events->insert(PlayerEventSizeChanged);
-        break;
+    case LogicTriggerPlayerAspectRatio: events->insert(PlayerEventSizeChanged); break;
     case LogicTriggerFullscreen:
         events->insert(PlayerEventFullscreenEnter);
         events->insert(PlayerEventFullscreenExit);
         break;
-    case LogicTriggerMouseOver:
-        events->insert(PlayerEventMouseOver);
-        break;
-    case LogicTriggerMouseDown:
-        events->insert(PlayerEventMouseDown);
-        break;
-    case LogicTriggerMouseOverParent:
-        events->insert(PlayerEventMouseOverParent);
-        break;
-    case LogicTriggerMouseDownParent:
-        events->insert(PlayerEventMouseDownParent);
-        break;
+    case LogicTriggerMouseOver: events->insert(PlayerEventMouseOver); break;
+    case LogicTriggerMouseDown: events->insert(PlayerEventMouseDown); break;
+    case LogicTriggerMouseOverParent: events->insert(PlayerEventMouseOverParent); break;
+    case LogicTriggerMouseDownParent: events->insert(PlayerEventMouseDownParent); break;
     case LogicTriggerPan:
     case LogicTriggerTilt:
     case LogicTriggerFov:
     case LogicTriggerColumn:
     case LogicTriggerRow:
-    case LogicTriggerZoom:
-        events->insert(PlayerEventPositionChanged);
-        break;
-    case LogicTriggerActive:
-        events->insert(PlayerEventActive);
-        break;
+    case LogicTriggerZoom: events->insert(PlayerEventPositionChanged); break;
+    case LogicTriggerActive: events->insert(PlayerEventActive); break;
     case LogicTriggerLoading:
         events->insert(PlayerEventImagesReady);
         events->insert(PlayerEventConfigLoaded);
@@ -159,9 +144,7 @@ void addTriggerEvents(SkinElementLogicTrigger trigger, QSet<int> *events)
         break;
     case LogicTriggerTags:
     case LogicTriggerNodeId:
-    case LogicTriggerNodeOnFloorplan:
-        events->insert(PlayerEventChangeNode);
-        break;
+    case LogicTriggerNodeOnFloorplan: events->insert(PlayerEventChangeNode); break;
     case LogicTriggerViewMode:
         events->insert(PlayerEventChangeNode);
         events->insert(PlayerEventViewModeChanged);
@@ -179,9 +162,7 @@ void addTriggerEvents(SkinElementLogicTrigger trigger, QSet<int> *events)
         events->insert(PlayerEventConfigLoaded);
         events->insert(PlayerEventAutorotateChanged);
         break;
-    case LogicTriggerProjection:
-        events->insert(PlayerEventProjectionChanged);
-        break;
+    case LogicTriggerProjection: events->insert(PlayerEventProjectionChanged); break;
     case LogicTriggerGyroAvailable:
         events->insert(PlayerEventConfigLoaded);
         events->insert(PlayerEventGyroAvailable);
@@ -199,22 +180,16 @@ void addTriggerEvents(SkinElementLogicTrigger trigger, QSet<int> *events)
     case LogicTriggerClonerTag:
     case LogicTriggerClonerTitle:
     case LogicTriggerClonerIndex:
-    case LogicTriggerClonerDescription:
-        events->insert(PlayerEventClonerChanged);
-        break;
+    case LogicTriggerClonerDescription: events->insert(PlayerEventClonerChanged); break;
     case LogicTriggerVrAvailable:
-    case LogicTriggerVrActive:
-        events->insert(PlayerEventVrChanged);
-        break;
+    case LogicTriggerVrActive: events->insert(PlayerEventVrChanged); break;
     case LogicTriggerHasTouch:
         events->insert(PlayerEventConfigLoaded);
         events->insert(PlayerEventHasTouch);
         break;
     case LogicTriggerHotspotXPos:
     case LogicTriggerHotspotYPos:
-    case LogicTriggerHotspotMargin:
-        events->insert(PlayerEventHotspotsUpdated);
-        break;
+    case LogicTriggerHotspotMargin: events->insert(PlayerEventHotspotsUpdated); break;
     case LogicTriggerLanguage:
         events->insert(PlayerEventConfigLoaded);
         events->insert(PlayerEventLanguageChanged);
@@ -263,17 +238,13 @@ bool SkinElementLogicBlock::supportsAdditiveMode() const
 {
     const QSharedPointer<SkinElement> owner = element.toStrongRef();
     switch (logicProperty) {
-    case LogicPropertyPosition:
-        return owner && !owner->useXPosCSS() && !owner->useYPosCSS();
+    case LogicPropertyPosition: return owner && !owner->useXPosCSS() && !owner->useYPosCSS();
     case LogicPropertySize: {
         const auto *resizable = dynamic_cast<const SkinElementResizable *>(owner.data());
         return resizable && !resizable->useWidthCSS && !resizable->useHeightCSS;
     }
-    case LogicPropertyAngle:
-        return true;
-    case LogicPropertyVariable:
-        return variable && variable->type != VariableTypeBoolean;
-    default:
-        return false;
+    case LogicPropertyAngle: return true;
+    case LogicPropertyVariable: return variable && variable->type != VariableTypeBoolean;
+    default: return false;
     }
 }

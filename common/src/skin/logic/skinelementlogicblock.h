@@ -33,7 +33,8 @@ public:
     bool operator==(const SkinElementLogicBlock &other) const;
     bool operator!=(const SkinElementLogicBlock &other) const { return !(*this == other); }
 
-    QSharedPointer<SkinElementLogicExpression> getSkinElementLogicExpressionSPtr(SkinElementLogicExpression *expression) const;
+    QSharedPointer<SkinElementLogicExpression>
+    getSkinElementLogicExpressionSPtr(SkinElementLogicExpression *expression) const;
 
     // Whether some condition of some expression tests the trigger.
     bool usesTrigger(SkinElementLogicTrigger trigger) const;

@@ -30,7 +30,7 @@ void SkinElementLogicCondition::saveCfg(KlvConfigSkinElementLogicCondition *node
 
 bool SkinElementLogicCondition::operator==(const SkinElementLogicCondition &other) const
 {
-    return logicTrigger == other.logicTrigger && logicComparison == other.logicComparison
-        && compareValue == other.compareValue && logicOperator == other.logicOperator
-        && variableName == other.variableName;
+    return logicTrigger == other.logicTrigger && logicComparison == other.logicComparison &&
+           compareValue == other.compareValue && logicOperator == other.logicOperator &&
+           variableName == other.variableName;
 }

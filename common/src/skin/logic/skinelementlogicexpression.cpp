@@ -14,15 +14,9 @@
 namespace {
 
 // At most six significant digits, no trailing zeros.
-QString shortNumber(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+QString shortNumber(double value) { return QString::number(value, 'g', 6); }
 
-QString twoDecimals(double value)
-{
-    return QString::number(value, 'f', 2);
-}
+QString twoDecimals(double value) { return QString::number(value, 'f', 2); }
 
 QString colorText(const QColor &color)
 {
@@ -30,10 +24,7 @@ QString colorText(const QColor &color)
 }
 
 // "/" separates the two values of a pair, so a CSS text keeps none.
-QString cssText(QString css)
-{
-    return css.replace(QLatin1Char('/'), QLatin1Char('|'));
-}
+QString cssText(QString css) { return css.replace(QLatin1Char('/'), QLatin1Char('|')); }
 
 QString joinedInts(const QList<int> &values)
 {
@@ -43,10 +34,7 @@ QString joinedInts(const QList<int> &values)
     return texts.join(QLatin1Char('|'));
 }
 
-QString pair(const QString &first, const QString &second)
-{
-    return first + QLatin1Char('/') + second;
-}
+QString pair(const QString &first, const QString &second) { return first + QLatin1Char('/') + second; }
 
 QString positionText(bool useCss, const QString &css, SkinElementUnit unit, double offset)
 {
@@ -86,10 +74,7 @@ SkinElementLogicExpression::SkinElementLogicExpression(const SkinElementLogicExp
         conditions.append(QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(*condition)));
 }
 
-SkinElementLogicExpression::~SkinElementLogicExpression()
-{
-    conditions.clear();
-}
+SkinElementLogicExpression::~SkinElementLogicExpression() { conditions.clear(); }
 
 bool SkinElementLogicExpression::operator==(const SkinElementLogicExpression &other) const
 {
@@ -142,19 +127,15 @@ QString SkinElementLogicExpression::defaultValue(const SkinElementLogicBlock *bl
             return QString();
         if (additive)
             return QStringLiteral("0/0");
-        return pair(sizeText(resizable->useWidthCSS, resizable->widthCSS, resizable->wUnit, resizable->w(), resizable->width),
-                    sizeText(resizable->useHeightCSS, resizable->heightCSS, resizable->hUnit, resizable->h(),
-                             resizable->height));
-    case LogicPropertyScaling:
-        return pair(shortNumber(e->scaleX), shortNumber(e->scaleY));
-    case LogicPropertyAngle:
-        return additive ? QStringLiteral("0/0") : shortNumber(e->angle);
-    case LogicPropertyVisible:
-        return e->visible ? QStringLiteral("true") : QStringLiteral("false");
-    case LogicPropertyAlpha:
-        return shortNumber(e->alpha);
-    case LogicPropertyBackgroundColor:
-        return box ? colorText(box->backgroundColor) : QString();
+        return pair(
+            sizeText(resizable->useWidthCSS, resizable->widthCSS, resizable->wUnit, resizable->w(), resizable->width),
+            sizeText(resizable->useHeightCSS, resizable->heightCSS, resizable->hUnit, resizable->h(),
+                     resizable->height));
+    case LogicPropertyScaling: return pair(shortNumber(e->scaleX), shortNumber(e->scaleY));
+    case LogicPropertyAngle: return additive ? QStringLiteral("0/0") : shortNumber(e->angle);
+    case LogicPropertyVisible: return e->visible ? QStringLiteral("true") : QStringLiteral("false");
+    case LogicPropertyAlpha: return shortNumber(e->alpha);
+    case LogicPropertyBackgroundColor: return box ? colorText(box->backgroundColor) : QString();
     case LogicPropertyBorderColor: {
         if (!box)
             return QString();
@@ -196,9 +177,7 @@ QString SkinElementLogicExpression::defaultValue(const SkinElementLogicBlock *bl
         if (const auto *pdf = dynamic_cast<const SkinElementPdf *>(e.data()))
             return pdf->pdfFile;
         return QString();
-    case LogicPropertyTabIndex:
-        return QString::number(e->tabIndex);
-    default:
-        return QString();
+    case LogicPropertyTabIndex: return QString::number(e->tabIndex);
+    default: return QString();
     }
 }

@@ -20,7 +20,8 @@ public:
     // The new value starts as the current value of the property on the block's element
     // (or variable), in the block's text form.
     SkinElementLogicExpression(SkinElementLogicBlock *block, SkinElementLogicProperty property);
-    SkinElementLogicExpression(QList<QSharedPointer<SkinElementLogicExpression>> *list, QSharedPointer<SkinElement> element);
+    SkinElementLogicExpression(QList<QSharedPointer<SkinElementLogicExpression>> *list,
+                               QSharedPointer<SkinElement> element);
     // Same owners, copied conditions, empty new value.
     SkinElementLogicExpression(const SkinElementLogicExpression &other);
     SkinElementLogicExpression &operator=(const SkinElementLogicExpression &) = delete;

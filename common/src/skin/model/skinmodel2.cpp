@@ -32,9 +32,9 @@ namespace {
 
 bool isSelfOrParentAlias(const QString &target)
 {
-    return target == QLatin1String("$self") || target == QLatin1String("$(self)") || target == QLatin1String("_self")
-        || target == QLatin1String("$parent") || target == QLatin1String("$(parent)")
-        || target == QLatin1String("_parent");
+    return target == QLatin1String("$self") || target == QLatin1String("$(self)") || target == QLatin1String("_self") ||
+           target == QLatin1String("$parent") || target == QLatin1String("$(parent)") ||
+           target == QLatin1String("_parent");
 }
 
 enum class TargetKind { None, Element, Variable, Media };
@@ -42,8 +42,8 @@ enum class TargetKind { None, Element, Variable, Media };
 TargetKind targetKind(SkinElementActionType type)
 {
     const int t = int(type);
-    if ((t >= 16 && t <= 24) || (t >= 28 && t <= 35) || (t >= 43 && t <= 45) || (t >= 68 && t <= 74) || t == 77
-        || (t >= 81 && t <= 84) || t == 87 || t == 88)
+    if ((t >= 16 && t <= 24) || (t >= 28 && t <= 35) || (t >= 43 && t <= 45) || (t >= 68 && t <= 74) || t == 77 ||
+        (t >= 81 && t <= 84) || t == 87 || t == 88)
         return TargetKind::Element;
     if ((t >= 46 && t <= 58) || t == 63)
         return TargetKind::Media;
@@ -97,8 +97,8 @@ bool clashes(const Scope &e, const Scope &s)
 bool hasMissingVariable(const SkinElementLogicExpression &expression, const Skin &skin)
 {
     for (const QSharedPointer<SkinElementLogicCondition> &condition : expression.conditions) {
-        if (condition->logicTrigger == LogicTriggerVariable && !condition->variableName.isEmpty()
-            && !skin.findVariable(condition->variableName))
+        if (condition->logicTrigger == LogicTriggerVariable && !condition->variableName.isEmpty() &&
+            !skin.findVariable(condition->variableName))
             return true;
     }
     return false;
@@ -106,8 +106,9 @@ bool hasMissingVariable(const SkinElementLogicExpression &expression, const Skin
 
 bool hasMissingVariable(const QList<QSharedPointer<SkinElementLogicExpression>> &expressions, const Skin &skin)
 {
-    return std::any_of(expressions.begin(), expressions.end(),
-                       [&skin](const QSharedPointer<SkinElementLogicExpression> &e) { return hasMissingVariable(*e, skin); });
+    return std::any_of(
+        expressions.begin(), expressions.end(),
+        [&skin](const QSharedPointer<SkinElementLogicExpression> &e) { return hasMissingVariable(*e, skin); });
 }
 
 bool fileMissing(const QString &path, const QString &base)
@@ -246,16 +247,13 @@ void SkinModel2::setActiveSound(SkinSound *sound)
     emit changed();
 }
 
-void SkinModel2::selectVariable(SkinVariable *variable)
-{
-    emit variableSelected(variable);
-}
+void SkinModel2::selectVariable(SkinVariable *variable) { emit variableSelected(variable); }
 
 void SkinModel2::updateExtent()
 {
     const QSharedPointer<SkinElement> base = expanded && expandElement ? expandElement : root;
     if (!base) {
-        extent = Extent{0, 0, double(windowWidth()), double(windowHeight())};
+        extent = Extent{ 0, 0, double(windowWidth()), double(windowHeight()) };
         return;
     }
     float left, top, right, bottom;
@@ -290,7 +288,7 @@ void SkinModel2::updateExtent()
             bottom = std::max(bottom, y);
         }
     }
-    extent = Extent{left, top, right, bottom};
+    extent = Extent{ left, top, right, bottom };
 }
 
 bool SkinModel2::parentSelected(QSharedPointer<SkinElement> element) const
@@ -356,10 +354,7 @@ QSet<QString> SkinModel2::allIds() const
     return ids;
 }
 
-bool SkinModel2::isElementIdUsed(const QString &id) const
-{
-    return isElementIdUsed(id, allIds());
-}
+bool SkinModel2::isElementIdUsed(const QString &id) const { return isElementIdUsed(id, allIds()); }
 
 bool SkinModel2::isElementIdUsed(const QString &id, const QSet<QString> &ids) const
 {
@@ -370,7 +365,8 @@ bool SkinModel2::isElementIdUsed(const QString &id, const QSet<QString> &ids) co
     const QRegularExpression pattern(id.mid(1));
     if (!pattern.isValid())
         return false;
-    return std::any_of(ids.begin(), ids.end(), [&pattern](const QString &used) { return pattern.match(used).hasMatch(); });
+    return std::any_of(ids.begin(), ids.end(),
+                       [&pattern](const QString &used) { return pattern.match(used).hasMatch(); });
 }
 
 bool SkinModel2::isElementIdUniqueInScope(QSharedPointer<SkinElement> element) const
@@ -415,12 +411,9 @@ bool SkinModel2::isActionTargetValid(const SkinElementAction &action, const QSet
     if (kind == TargetKind::None || action.actionTarget.isEmpty())
         return true;
     switch (kind) {
-    case TargetKind::Media:
-        return true;
-    case TargetKind::Variable:
-        return findVariable(action.actionTarget) != nullptr;
-    default:
-        return isElementIdUsed(action.actionTarget, ids) || isSelfOrParentAlias(action.actionTarget);
+    case TargetKind::Media: return true;
+    case TargetKind::Variable: return findVariable(action.actionTarget) != nullptr;
+    default: return isElementIdUsed(action.actionTarget, ids) || isSelfOrParentAlias(action.actionTarget);
     }
 }
 
@@ -489,10 +482,7 @@ void SkinModel2::appendElementWarning(QSharedPointer<SkinElement> element, SkinE
         properties.append(property);
 }
 
-void SkinModel2::clearVariableWarnings()
-{
-    variableWarnings.clear();
-}
+void SkinModel2::clearVariableWarnings() { variableWarnings.clear(); }
 
 void SkinModel2::appendVariableWarning(SkinVariable *variable, SkinElementWarning warning)
 {
@@ -544,8 +534,10 @@ void SkinModel2::generateElementWarnings()
 
         for (const QSharedPointer<SkinElementAction> &action : qAsConst(e->actions)) {
             if (!action->actionTarget.isEmpty() && !isActionTargetValid(*action, allIdSet)) {
-                appendElementWarning(e, action->actionType == ActionTypeSetVariableValue ? ElementWarningInvalidSetVariable
-                                                                                         : ElementWarningInvalidActionTarget,
+                appendElementWarning(e,
+                                     action->actionType == ActionTypeSetVariableValue
+                                         ? ElementWarningInvalidSetVariable
+                                         : ElementWarningInvalidActionTarget,
                                      noProperty);
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "skin/skin.h"
 #include "config/zvlogicvocabulary.h"
+#include "skin/skin.h"
 
 #include <QChar>
 #include <QDir>
@@ -75,7 +75,8 @@ public:
     void appendVariableWarning(SkinVariable *variable, SkinElementWarning warning);
 
     QList<QSharedPointer<SkinElement>> selection;
-    struct Extent {
+    struct Extent
+    {
         double left = 0;
         double top = 0;
         double right = 0;

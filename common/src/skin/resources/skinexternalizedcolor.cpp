@@ -11,10 +11,7 @@ SkinExternalizedColor::SkinExternalizedColor(const SkinExternalizedColor &other)
         subColors.append(new SkinSubColor(*subColor));
 }
 
-SkinExternalizedColor::~SkinExternalizedColor()
-{
-    qDeleteAll(subColors);
-}
+SkinExternalizedColor::~SkinExternalizedColor() { qDeleteAll(subColors); }
 
 void SkinExternalizedColor::save(KlvConfigSkinExternalizedColor *node) const
 {

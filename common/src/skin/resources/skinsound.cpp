@@ -1,9 +1,9 @@
 #include "skin/resources/skinsound.h"
 
 #include "config/klvconfigskinsound.h"
+#include "media/zip/zipfile.h"
 #include "skin/skin.h"
 #include "skin/skinnumbers.h"
-#include "media/zip/zipfile.h"
 
 SkinSound::SkinSound(QSharedPointer<Skin> skin)
     : skin(skin)

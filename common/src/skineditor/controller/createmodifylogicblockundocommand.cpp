@@ -6,8 +6,7 @@
 
 #include <QDebug>
 
-CreateModifyLogicBlockUndoCommand::CreateModifyLogicBlockUndoCommand(SkinModel2SPtr document,
-                                                                     SkinElementSPtr element,
+CreateModifyLogicBlockUndoCommand::CreateModifyLogicBlockUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
                                                                      SkinElementLogicBlockSPtr newBlock,
                                                                      QUndoCommand *parent)
     : QUndoCommand(parent)
@@ -15,8 +14,8 @@ CreateModifyLogicBlockUndoCommand::CreateModifyLogicBlockUndoCommand(SkinModel2S
     , m_element(element)
     , m_newBlock(newBlock)
 {
-    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Logic Property: "
-             << int(m_newBlock ? m_newBlock->logicProperty : LogicPropertyPosition);
+    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO
+             << " | Logic Property: " << int(m_newBlock ? m_newBlock->logicProperty : LogicPropertyPosition);
 }
 
 CreateModifyLogicBlockUndoCommand::~CreateModifyLogicBlockUndoCommand() = default;

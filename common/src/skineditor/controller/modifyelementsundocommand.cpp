@@ -18,12 +18,12 @@ namespace {
 // Codes whose consecutive edits become one undo step.
 bool codeMerges(int code)
 {
-    static const int ranges[][2] = {{0, 0},     {2, 5},     {11, 14},   {19, 24},   {26, 26},   {28, 28},
-                                    {30, 34},   {36, 36},   {43, 45},   {47, 48},   {50, 51},   {53, 55},
-                                    {57, 57},   {66, 66},   {68, 68},   {70, 73},   {80, 82},   {84, 97},
-                                    {102, 103}, {108, 110}, {114, 114}, {128, 129}, {133, 133}, {136, 136},
-                                    {140, 142}, {166, 168}, {178, 178}, {189, 189}, {193, 193}, {197, 197},
-                                    {200, 200}};
+    static const int ranges[][2] = { { 0, 0 },     { 2, 5 },     { 11, 14 },   { 19, 24 },   { 26, 26 },   { 28, 28 },
+                                     { 30, 34 },   { 36, 36 },   { 43, 45 },   { 47, 48 },   { 50, 51 },   { 53, 55 },
+                                     { 57, 57 },   { 66, 66 },   { 68, 68 },   { 70, 73 },   { 80, 82 },   { 84, 97 },
+                                     { 102, 103 }, { 108, 110 }, { 114, 114 }, { 128, 129 }, { 133, 133 }, { 136, 136 },
+                                     { 140, 142 }, { 166, 168 }, { 178, 178 }, { 189, 189 }, { 193, 193 }, { 197, 197 },
+                                     { 200, 200 } };
     for (const auto &range : ranges) {
         if (code >= range[0] && code <= range[1])
             return true;
@@ -37,8 +37,7 @@ bool warningsFollow(int code)
 }
 
 // Copies one member when both target and copy are of kind T.
-template <typename T, typename M>
-void copyMember(SkinElement &target, const SkinElement &copy, M T::*member)
+template <typename T, typename M> void copyMember(SkinElement &target, const SkinElement &copy, M T::*member)
 {
     T *to = dynamic_cast<T *>(&target);
     const T *from = dynamic_cast<const T *>(&copy);
@@ -62,8 +61,8 @@ void copySvgState(SkinElement &target, const SkinElement &copy, QByteArray SkinE
 } // namespace
 
 ModifyElementsUndoCommand::ModifyElementsUndoCommand(SkinModel2SPtr document, SkinElementSPtr editedCopy,
-                                                     SkinProperties::PropertiesElements code,
-                                                     SkinElementSPtr target, QUndoCommand *parent)
+                                                     SkinProperties::PropertiesElements code, SkinElementSPtr target,
+                                                     QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_document(document)
     , m_editedCopy(editedCopy)
@@ -76,15 +75,9 @@ ModifyElementsUndoCommand::ModifyElementsUndoCommand(SkinModel2SPtr document, Sk
     qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
 }
 
-ModifyElementsUndoCommand::~ModifyElementsUndoCommand()
-{
-    clearTempElements();
-}
+ModifyElementsUndoCommand::~ModifyElementsUndoCommand() { clearTempElements(); }
 
-bool ModifyElementsUndoCommand::isMergeable(int code)
-{
-    return codeMerges(code);
-}
+bool ModifyElementsUndoCommand::isMergeable(int code) { return codeMerges(code); }
 
 void ModifyElementsUndoCommand::clearTempElements()
 {
@@ -137,10 +130,7 @@ void ModifyElementsUndoCommand::undo()
     qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
 }
 
-int ModifyElementsUndoCommand::id() const
-{
-    return int(m_code);
-}
+int ModifyElementsUndoCommand::id() const { return int(m_code); }
 
 bool ModifyElementsUndoCommand::mergeWith(const QUndoCommand *other)
 {
@@ -174,9 +164,7 @@ void ModifyElementsUndoCommand::applyFrom(SkinElement &target, const SkinElement
     case SkinProperties::ElementBorderColor:
         copyMember(target, copy, &SkinElementAbstractRectangle::borderColor);
         break;
-    case SkinProperties::ElementTextColor:
-        copyMember(target, copy, &SkinElementText::textColor);
-        break;
+    case SkinProperties::ElementTextColor: copyMember(target, copy, &SkinElementText::textColor); break;
     case SkinProperties::ElementSvgNormal:
         copySvgState(target, copy, &SkinElementSvg::normalSvg, &SkinElementSvg::normalSourceFile,
                      &SkinElementSvg::normalPreview);
@@ -204,9 +192,7 @@ void ModifyElementsUndoCommand::applyFrom(SkinElement &target, const SkinElement
     case SkinProperties::ElementPlaybackProgressColor:
         copyMember(target, copy, &SkinElementSeekbar::playbackProgressColor);
         break;
-    case SkinProperties::ElementPlayheadColor:
-        copyMember(target, copy, &SkinElementSeekbar::playheadColor);
-        break;
+    case SkinProperties::ElementPlayheadColor: copyMember(target, copy, &SkinElementSeekbar::playheadColor); break;
     case SkinProperties::ElementLottieData:
         // The animation travels with its source file (the element keeps no preview of its own).
         copyMember(target, copy, &SkinElementLottie::animationData);
@@ -219,7 +205,7 @@ void ModifyElementsUndoCommand::applyFrom(SkinElement &target, const SkinElement
 }
 
 void ModifyElementsUndoCommand::renameInExposedColours(SkinModel2 &document, const QString &from,
-                                                        const QString &to) const
+                                                       const QString &to) const
 {
     for (SkinExternalizedColor *colour : qAsConst(document.externalizedColors)) {
         for (SkinSubColor *sub : qAsConst(colour->subColors)) {

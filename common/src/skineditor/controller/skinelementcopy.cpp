@@ -25,8 +25,7 @@
 namespace {
 
 // Exact kinds only: a copy through a base class would slice the element.
-template <typename T>
-bool copyAs(const SkinElement &element, SkinElementSPtr &copy)
+template <typename T> bool copyAs(const SkinElement &element, SkinElementSPtr &copy)
 {
     if (typeid(element) != typeid(T))
         return false;
@@ -34,8 +33,7 @@ bool copyAs(const SkinElement &element, SkinElementSPtr &copy)
     return true;
 }
 
-template <typename T>
-bool assignAs(SkinElement &target, const SkinElement &source)
+template <typename T> bool assignAs(SkinElement &target, const SkinElement &source)
 {
     if (typeid(target) != typeid(T))
         return false;
@@ -43,16 +41,14 @@ bool assignAs(SkinElement &target, const SkinElement &source)
     return true;
 }
 
-template <typename... Kinds>
-SkinElementSPtr copyAny(const SkinElement &element)
+template <typename... Kinds> SkinElementSPtr copyAny(const SkinElement &element)
 {
     SkinElementSPtr copy;
     (copyAs<Kinds>(element, copy) || ...);
     return copy;
 }
 
-template <typename... Kinds>
-bool assignAny(SkinElement &target, const SkinElement &source)
+template <typename... Kinds> bool assignAny(SkinElement &target, const SkinElement &source)
 {
     return (assignAs<Kinds>(target, source) || ...);
 }
@@ -61,11 +57,11 @@ bool assignAny(SkinElement &target, const SkinElement &source)
 
 SkinElementSPtr copySkinElement(const SkinElement &element)
 {
-    return copyAny<SkinElementText, SkinElementCloner, SkinElementContainer, SkinElementScrollarea,
-                   SkinElementExternal, SkinElementSeekbar, SkinElementPdf, SkinElementRectangle,
-                   SkinElementButton, SkinElementImage, SkinElementSvg, SkinElementLottie, SkinElementHotspot,
-                   SkinElementMarker, SkinElementTimer, SkinElementVideo, SkinElementCode, SkinElementSwf,
-                   SkinElementAbstractRectangle, SkinElementResizable, SkinElement>(element);
+    return copyAny<SkinElementText, SkinElementCloner, SkinElementContainer, SkinElementScrollarea, SkinElementExternal,
+                   SkinElementSeekbar, SkinElementPdf, SkinElementRectangle, SkinElementButton, SkinElementImage,
+                   SkinElementSvg, SkinElementLottie, SkinElementHotspot, SkinElementMarker, SkinElementTimer,
+                   SkinElementVideo, SkinElementCode, SkinElementSwf, SkinElementAbstractRectangle,
+                   SkinElementResizable, SkinElement>(element);
 }
 
 bool assignSkinElement(SkinElement &target, const SkinElement &source)
@@ -73,8 +69,8 @@ bool assignSkinElement(SkinElement &target, const SkinElement &source)
     if (typeid(target) != typeid(source))
         return false;
     return assignAny<SkinElementText, SkinElementCloner, SkinElementContainer, SkinElementScrollarea,
-                     SkinElementExternal, SkinElementSeekbar, SkinElementPdf, SkinElementRectangle,
-                     SkinElementButton, SkinElementImage, SkinElementSvg, SkinElementLottie, SkinElementHotspot,
-                     SkinElementMarker, SkinElementTimer, SkinElementVideo, SkinElementCode, SkinElementSwf,
-                     SkinElementAbstractRectangle, SkinElementResizable, SkinElement>(target, source);
+                     SkinElementExternal, SkinElementSeekbar, SkinElementPdf, SkinElementRectangle, SkinElementButton,
+                     SkinElementImage, SkinElementSvg, SkinElementLottie, SkinElementHotspot, SkinElementMarker,
+                     SkinElementTimer, SkinElementVideo, SkinElementCode, SkinElementSwf, SkinElementAbstractRectangle,
+                     SkinElementResizable, SkinElement>(target, source);
 }

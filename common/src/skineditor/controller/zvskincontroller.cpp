@@ -25,15 +25,9 @@ ZvSkinController::~ZvSkinController()
     skinModel.clear();
 }
 
-void ZvSkinController::slotBeginUndoMacro(const QString &text)
-{
-    undoStack->beginMacro(text);
-}
+void ZvSkinController::slotBeginUndoMacro(const QString &text) { undoStack->beginMacro(text); }
 
-void ZvSkinController::slotEndUndoMacro()
-{
-    undoStack->endMacro();
-}
+void ZvSkinController::slotEndUndoMacro() { undoStack->endMacro(); }
 
 void ZvSkinController::slotModifySelectedElements(SkinElementSPtr modifiedElement,
                                                   SkinProperties::PropertiesElements modifiedProperty)

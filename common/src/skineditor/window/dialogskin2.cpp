@@ -2,7 +2,7 @@
 
 #include "app/core/zvproject.h"
 
-DialogSkin2::DialogSkin2(QWidget* parent, QSharedPointer<ZvProject> project, bool generateOutputEnabled, bool vrMode)
+DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, bool generateOutputEnabled, bool vrMode)
     : ZvDialog(parent)
     , project(project)
     , generateOutputEnabled(generateOutputEnabled)
@@ -13,9 +13,6 @@ DialogSkin2::DialogSkin2(QWidget* parent, QSharedPointer<ZvProject> project, boo
         resize(800, 600);
 }
 
-void DialogSkin2::loadFile(QString path, QString name, bool useName)
-{
-    currentSkinFile = useName ? name : path;
-}
+void DialogSkin2::loadFile(QString path, QString name, bool useName) { currentSkinFile = useName ? name : path; }
 
 void DialogSkin2::addProjectProperties() {}

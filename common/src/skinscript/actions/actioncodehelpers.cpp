@@ -35,10 +35,7 @@ const SkinElementRectangle *rectangleParent(const QSharedPointer<SkinElement> &e
     return dynamic_cast<const SkinElementRectangle *>(parent.data());
 }
 
-int borderOffset(int width)
-{
-    return (-width - 1) / 2;
-}
+int borderOffset(int width) { return (-width - 1) / 2; }
 
 } // namespace
 
@@ -58,10 +55,7 @@ bool isStrFloat(const QString &text)
     return ok;
 }
 
-double strToFloat(const QString &text)
-{
-    return readFloat(text, nullptr);
-}
+double strToFloat(const QString &text) { return readFloat(text, nullptr); }
 
 QString scriptNumber(double value)
 {
@@ -82,16 +76,16 @@ QString cssRgbaColor(const QColor &color)
 QStringList addTransition(const QString &reference, const QString &duration, const QString &timing,
                           const QString &delay)
 {
-    return {QStringLiteral("if (player.transitionsDisabled) {"),
-            QStringLiteral("\t%1.style.transition='none';").arg(reference), QStringLiteral("} else {"),
-            QStringLiteral("\t%1.style.transition='all %2 %3 %4';").arg(reference, duration, timing, delay),
-            QStringLiteral("}")};
+    return { QStringLiteral("if (player.transitionsDisabled) {"),
+             QStringLiteral("\t%1.style.transition='none';").arg(reference), QStringLiteral("} else {"),
+             QStringLiteral("\t%1.style.transition='all %2 %3 %4';").arg(reference, duration, timing, delay),
+             QStringLiteral("}") };
 }
 
 bool isAbsPath(const QString &text)
 {
-    if (text.contains(QLatin1Char(':')) || text.startsWith(QLatin1String("\"/"))
-        || text.startsWith(QLatin1String("\"./")))
+    if (text.contains(QLatin1Char(':')) || text.startsWith(QLatin1String("\"/")) ||
+        text.startsWith(QLatin1String("\"./")))
         return true;
     return !text.startsWith(QLatin1Char('"'));
 }
@@ -99,16 +93,16 @@ bool isAbsPath(const QString &text)
 QStringList addProxyClause(const QString &proxyId, const QString &line)
 {
     if (proxyId == QLatin1String("*"))
-        return {line};
+        return { line };
     // The id comes from the skin: it stands in a string literal, escaped.
     if (proxyId.startsWith(QLatin1Char('{')))
-        return {QStringLiteral("if (event.url=='") + encodeJson(proxyId) + QStringLiteral("') {"),
-                QLatin1Char('\t') + line, QStringLiteral("}")};
+        return { QStringLiteral("if (event.url=='") + encodeJson(proxyId) + QStringLiteral("') {"),
+                 QLatin1Char('\t') + line, QStringLiteral("}") };
     if (proxyId.startsWith(QLatin1Char('#')))
-        return {QStringLiteral("var pat=new RegExp('") + encodeJson(proxyId.mid(1)) + QStringLiteral("', '');"),
-                QStringLiteral("if (pat.test(event.id)) {"), QLatin1Char('\t') + line, QStringLiteral("}")};
-    return {QStringLiteral("if (event.id=='") + encodeJson(proxyId) + QStringLiteral("') {"), QLatin1Char('\t') + line,
-            QStringLiteral("}")};
+        return { QStringLiteral("var pat=new RegExp('") + encodeJson(proxyId.mid(1)) + QStringLiteral("', '');"),
+                 QStringLiteral("if (pat.test(event.id)) {"), QLatin1Char('\t') + line, QStringLiteral("}") };
+    return { QStringLiteral("if (event.id=='") + encodeJson(proxyId) + QStringLiteral("') {"), QLatin1Char('\t') + line,
+             QStringLiteral("}") };
 }
 
 int getElementParentBorderX(QSharedPointer<SkinElement> element)
@@ -123,15 +117,9 @@ int getElementParentBorderY(QSharedPointer<SkinElement> element)
     return parent ? parent->borderWidthTop() : 0;
 }
 
-int getElementParentOfsX(QSharedPointer<SkinElement> element)
-{
-    return borderOffset(getElementParentBorderX(element));
-}
+int getElementParentOfsX(QSharedPointer<SkinElement> element) { return borderOffset(getElementParentBorderX(element)); }
 
-int getElementParentOfsY(QSharedPointer<SkinElement> element)
-{
-    return borderOffset(getElementParentBorderY(element));
-}
+int getElementParentOfsY(QSharedPointer<SkinElement> element) { return borderOffset(getElementParentBorderY(element)); }
 
 void parseValAndUnitFromString(const QString &text, int &value, QString &unit)
 {

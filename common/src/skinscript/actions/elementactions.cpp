@@ -123,7 +123,8 @@ QStringList childBlockCalls(const SkinElement &element, const QStringList &ids, 
         if (!child)
             continue;
         for (const QSharedPointer<SkinElementLogicBlock> &block : child->getLogicBlocksWithTrigger(trigger))
-            calls << QStringLiteral("me._%1.logicBlock_%2();").arg(child->uid, logicPropertyMap.value(block->logicProperty));
+            calls << QStringLiteral("me._%1.logicBlock_%2();")
+                         .arg(child->uid, logicPropertyMap.value(block->logicProperty));
     }
     return calls;
 }
@@ -169,12 +170,12 @@ void fileActions(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPoin
             js->onConditionTimer(wrapper);
         }
     }
-    if (js->hasOnEnter() || js->hasOnHover() || element->hasLogicBlockWithTrigger(LogicTriggerMouseOver)
-        || children.over) {
+    if (js->hasOnEnter() || js->hasOnHover() || element->hasLogicBlockWithTrigger(LogicTriggerMouseOver) ||
+        children.over) {
         js->onMouseEnter(QStringLiteral("me.elementMouseOver['%1']=true;").arg(s));
         const QString out = QStringLiteral("me.elementMouseOver['%1']=false;").arg(s);
         js->onMouseOut(out);
-        js->onLateInit({out});
+        js->onLateInit({ out });
         if (children.over) {
             for (const QString &call : childBlockCalls(*element, children.ids, LogicTriggerMouseOverParent)) {
                 js->onMouseEnter(call);
@@ -189,8 +190,10 @@ void fileActions(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPoin
         }
     }
     if (hotspotRoot) {
-        static const char *const proxies[][2] = {{"click", "hsproxyclick"}, {"dblclick", "hsproxydblclick"},
-                                                 {"mouseover", "hsproxyover"}, {"mouseout", "hsproxyout"}};
+        static const char *const proxies[][2] = { { "click", "hsproxyclick" },
+                                                  { "dblclick", "hsproxydblclick" },
+                                                  { "mouseover", "hsproxyover" },
+                                                  { "mouseout", "hsproxyout" } };
         for (const auto &p : proxies)
             js->eventCode[QString::fromLatin1(p[0])].append(
                 QStringLiteral("player.triggerEvent('%1', {'id': me.hotspot.id, 'url': me.hotspot.url});")
@@ -207,12 +210,13 @@ void writeHandlers(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPo
     QStringList definitions;
 
     static const char *const handlers[][2] = {
-        {"click", ".onclick=function (e) {"},       {"dblclick", ".ondblclick=function (e) {"},
-        {"mouseover", ".onmouseenter=function (e) {"}, {"mousedown", ".onmousedown=function (e) {"},
-        {"mouseup", ".onmouseup=function (e) {"},   {"mousemove", ".onmousemove=function (e) {"},
-        {"touchend", ".ontouchend=function (e) {"}, {"mouseout", ".onmouseleave=function (e) {"},
-        {"activate", ".zvActivate=function () {"},  {"deactivate", ".zvDeactivate=function () {"},
-        {"mediaended", ".zvMediaEnded=function () {"}};
+        { "click", ".onclick=function (e) {" },          { "dblclick", ".ondblclick=function (e) {" },
+        { "mouseover", ".onmouseenter=function (e) {" }, { "mousedown", ".onmousedown=function (e) {" },
+        { "mouseup", ".onmouseup=function (e) {" },      { "mousemove", ".onmousemove=function (e) {" },
+        { "touchend", ".ontouchend=function (e) {" },    { "mouseout", ".onmouseleave=function (e) {" },
+        { "activate", ".zvActivate=function () {" },     { "deactivate", ".zvDeactivate=function () {" },
+        { "mediaended", ".zvMediaEnded=function () {" }
+    };
     const bool inScrollArea = !element->findParentOfType<SkinElementScrollarea>().isNull();
     for (const auto &h : handlers) {
         const QString key = QString::fromLatin1(h[0]);
@@ -232,13 +236,13 @@ void writeHandlers(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPo
         const char *call;
         void (JsSkinElement::*append)(QStringList);
     };
-    const Updater updaters[] = {
-        {JavaScriptSkin::onConditionResizeEv, ".zvUpdateConditionResize=function () {", ".zvUpdateConditionResize();",
-         &JsSkinElement::onUpdateSize},
-        {JavaScriptSkin::onConditionTimerEv, ".zvUpdateConditionTimer=function () {", ".zvUpdateConditionTimer();",
-         &JsSkinElement::onTimer},
-        {JavaScriptSkin::onConditionNodeChangeEv, ".zvUpdateConditionNodeChange=function () {",
-         ".zvUpdateConditionNodeChange();", &JsSkinElement::onChangeNodeId}};
+    const Updater updaters[] = { { JavaScriptSkin::onConditionResizeEv, ".zvUpdateConditionResize=function () {",
+                                   ".zvUpdateConditionResize();", &JsSkinElement::onUpdateSize },
+                                 { JavaScriptSkin::onConditionTimerEv, ".zvUpdateConditionTimer=function () {",
+                                   ".zvUpdateConditionTimer();", &JsSkinElement::onTimer },
+                                 { JavaScriptSkin::onConditionNodeChangeEv,
+                                   ".zvUpdateConditionNodeChange=function () {", ".zvUpdateConditionNodeChange();",
+                                   &JsSkinElement::onChangeNodeId } };
     bool anyCondition = false;
     for (const Updater &u : updaters)
         anyCondition = anyCondition || !code.value(u.key).isEmpty();
@@ -249,17 +253,17 @@ void writeHandlers(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPo
         if (lines.isEmpty())
             continue;
         definitions << reference + QLatin1String(u.head) << srcIntend(lines, 1) << QStringLiteral("}");
-        (js->*u.append)({QStringLiteral("me._") + element->uid + suffix + QLatin1String(u.call)});
+        (js->*u.append)({ QStringLiteral("me._") + element->uid + suffix + QLatin1String(u.call) });
     }
 
     definitions << reference + QStringLiteral(".zvUpdatePosition=function (useTransition) {")
                 << srcIntend(code.value(JavaScriptSkin::onUpdateSizeEv), 1) << QStringLiteral("}");
 
     if (!element->hotspotProxy.isEmpty()) {
-        static const char *const proxies[][3] = {{"click", "onclick", "hsproxyclick"},
-                                                 {"dblclick", "ondblclick", "hsproxydblclick"},
-                                                 {"mouseover", "onmouseenter", "hsproxyover"},
-                                                 {"mouseout", "onmouseleave", "hsproxyout"}};
+        static const char *const proxies[][3] = { { "click", "onclick", "hsproxyclick" },
+                                                  { "dblclick", "ondblclick", "hsproxydblclick" },
+                                                  { "mouseover", "onmouseenter", "hsproxyover" },
+                                                  { "mouseout", "onmouseleave", "hsproxyout" } };
         for (const auto &p : proxies) {
             if (code.value(QString::fromLatin1(p[0])).isEmpty())
                 continue;
@@ -268,18 +272,37 @@ void writeHandlers(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPo
         }
     }
 
-    static const QStringList forwarded = {
-        JavaScriptSkin::onLateInitEv,          JavaScriptSkin::onViewerInitEv,       JavaScriptSkin::onLoadedEv,
-        JavaScriptSkin::onBeforeNodeChangeEv,  JavaScriptSkin::onChangeNodeIdEv,     JavaScriptSkin::onLoadedLevelsEv,
-        JavaScriptSkin::onReloadLevelsEv,      JavaScriptSkin::onEnterFullscreenEv,  JavaScriptSkin::onExitFullscreenEv,
-        JavaScriptSkin::onTimerEv,             JavaScriptSkin::onPlayerStateChangedEv, JavaScriptSkin::onPositionChangedEv,
-        JavaScriptSkin::onImagesReadyEv,       JavaScriptSkin::onTilesRequestedEv,   JavaScriptSkin::onTilesReadyEv,
-        JavaScriptSkin::onVisitedNodesChangedEv, JavaScriptSkin::onViewModeChangedEv, JavaScriptSkin::onProjectionChangedEv,
-        JavaScriptSkin::onPolyModeChangedEv,   JavaScriptSkin::onAutoRotateChangedEv, JavaScriptSkin::onGyroAvailableEv,
-        JavaScriptSkin::onGyroChangedEv,       JavaScriptSkin::onHasTouchEv,         JavaScriptSkin::onVrChangedEv,
-        JavaScriptSkin::onVrEnterEv,           JavaScriptSkin::onVrExitEv,           JavaScriptSkin::onClonerChangedEv,
-        JavaScriptSkin::onPlayerClickEv,       JavaScriptSkin::onPlayerDoubleClickEv, JavaScriptSkin::onPlayerDownEv,
-        JavaScriptSkin::onPlayerUpEv};
+    static const QStringList forwarded = { JavaScriptSkin::onLateInitEv,
+                                           JavaScriptSkin::onViewerInitEv,
+                                           JavaScriptSkin::onLoadedEv,
+                                           JavaScriptSkin::onBeforeNodeChangeEv,
+                                           JavaScriptSkin::onChangeNodeIdEv,
+                                           JavaScriptSkin::onLoadedLevelsEv,
+                                           JavaScriptSkin::onReloadLevelsEv,
+                                           JavaScriptSkin::onEnterFullscreenEv,
+                                           JavaScriptSkin::onExitFullscreenEv,
+                                           JavaScriptSkin::onTimerEv,
+                                           JavaScriptSkin::onPlayerStateChangedEv,
+                                           JavaScriptSkin::onPositionChangedEv,
+                                           JavaScriptSkin::onImagesReadyEv,
+                                           JavaScriptSkin::onTilesRequestedEv,
+                                           JavaScriptSkin::onTilesReadyEv,
+                                           JavaScriptSkin::onVisitedNodesChangedEv,
+                                           JavaScriptSkin::onViewModeChangedEv,
+                                           JavaScriptSkin::onProjectionChangedEv,
+                                           JavaScriptSkin::onPolyModeChangedEv,
+                                           JavaScriptSkin::onAutoRotateChangedEv,
+                                           JavaScriptSkin::onGyroAvailableEv,
+                                           JavaScriptSkin::onGyroChangedEv,
+                                           JavaScriptSkin::onHasTouchEv,
+                                           JavaScriptSkin::onVrChangedEv,
+                                           JavaScriptSkin::onVrEnterEv,
+                                           JavaScriptSkin::onVrExitEv,
+                                           JavaScriptSkin::onClonerChangedEv,
+                                           JavaScriptSkin::onPlayerClickEv,
+                                           JavaScriptSkin::onPlayerDoubleClickEv,
+                                           JavaScriptSkin::onPlayerDownEv,
+                                           JavaScriptSkin::onPlayerUpEv };
     for (auto it = code.constBegin(); it != code.constEnd(); ++it) {
         if (it.value().isEmpty())
             continue;

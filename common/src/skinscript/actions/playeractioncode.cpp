@@ -39,7 +39,8 @@ QString bareArgument(const QString &part, bool alone)
     if (!isPlainLiteral(part))
         return part;
     const QString content = part.mid(1, part.size() - 2);
-    static const QRegularExpression plain(QStringLiteral("^(?:-?[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?|[A-Za-z_$][A-Za-z0-9_$]*)$"));
+    static const QRegularExpression plain(
+        QStringLiteral("^(?:-?[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?|[A-Za-z_$][A-Za-z0-9_$]*)$"));
     if (content.isEmpty())
         return alone ? QString() : part;
     return plain.match(content).hasMatch() ? content : part;
@@ -54,7 +55,7 @@ Values prepare(JavaScriptSkinBase *scope, const SkinElementAction &action)
     v.f = strToFloat(v.e1);
     // Only an empty "javascript:" evaluates to nothing; as an argument it must still be one.
     v.e2Empty = v.e2.isEmpty();
-    for (QString *text : {&v.e1, &v.e2, &v.et}) {
+    for (QString *text : { &v.e1, &v.e2, &v.et }) {
         if (text->isEmpty())
             *text = QStringLiteral("false");
     }
@@ -77,20 +78,11 @@ Values prepare(JavaScriptSkinBase *scope, const SkinElementAction &action)
     return v;
 }
 
-QString intText(const QString &text)
-{
-    return QString::number(strToInt(text));
-}
+QString intText(const QString &text) { return QString::number(strToInt(text)); }
 
-QString floatText(const QString &text)
-{
-    return scriptNumber(strToFloat(text));
-}
+QString floatText(const QString &text) { return scriptNumber(strToFloat(text)); }
 
-double step(double f)
-{
-    return f > 0 ? f : 1.0;
-}
+double step(double f) { return f > 0 ? f : 1.0; }
 
 // "#rrggbb" or "#aarrggbb": the colour as "0xrrggbb" and its alpha; false for anything else.
 bool polygonColor(const QString &text, QString *color, double *alpha)
@@ -118,8 +110,8 @@ QStringList polygonColorLine(const Values &v, const SkinElementAction &action)
     double a1 = 1, a2 = 1;
     if (!polygonColor(colors.at(0), &c1, &a1) || !polygonColor(colors.at(1), &c2, &a2))
         return {};
-    return {QStringLiteral("player.changePolyHotspotColor(%1, %2, %3, %4, %5);")
-                .arg(v.e1, c1, scriptNumber(a1), c2, scriptNumber(a2))};
+    return { QStringLiteral("player.changePolyHotspotColor(%1, %2, %3, %4, %5);")
+                 .arg(v.e1, c1, scriptNumber(a1), c2, scriptNumber(a2)) };
 }
 
 QStringList transitionLine(const Values &v)
@@ -150,7 +142,7 @@ QStringList transitionLine(const Values &v)
     if (n >= 9)
         object += QStringLiteral(", dipcolor:") + p.at(8);
     object += QLatin1Char('}');
-    return {QStringLiteral("player.setTransition(%1);").arg(object)};
+    return { QStringLiteral("player.setTransition(%1);").arg(object) };
 }
 
 QStringList moveToLine(const Values &v)
@@ -158,13 +150,13 @@ QStringList moveToLine(const Values &v)
     const QStringList &p = v.parts;
     const int n = int(p.size());
     if (n <= 3)
-        return {QStringLiteral("player.moveTo(%1,%2);").arg(v.list, v.e2)};
+        return { QStringLiteral("player.moveTo(%1,%2);").arg(v.list, v.e2) };
     if (n < 6)
-        return {QStringLiteral("player.moveTo(%1, %2, %3, %4);")
-                    .arg(intText(p.at(0)), intText(p.at(1)), floatText(p.at(2)), floatText(p.at(3)))};
-    return {QStringLiteral("player.moveTo(%1, %2, %3, %4, %5, %6);")
-                .arg(intText(p.at(0)), intText(p.at(1)), floatText(p.at(2)), floatText(p.at(3)), floatText(p.at(4)),
-                     floatText(p.at(5)))};
+        return { QStringLiteral("player.moveTo(%1, %2, %3, %4);")
+                     .arg(intText(p.at(0)), intText(p.at(1)), floatText(p.at(2)), floatText(p.at(3))) };
+    return { QStringLiteral("player.moveTo(%1, %2, %3, %4, %5, %6);")
+                 .arg(intText(p.at(0)), intText(p.at(1)), floatText(p.at(2)), floatText(p.at(3)), floatText(p.at(4)),
+                      floatText(p.at(5))) };
 }
 
 QStringList marginLines(const SkinElementAction &action)
@@ -246,15 +238,14 @@ QStringList variableLine(JavaScriptSkinBase *scope, const Values &v, const SkinE
     case VariableOperationMin: line = QStringLiteral("%1'%2', Math.min(%4'%2'), Number(%3)));"); break;
     case VariableOperationAnd: line = QStringLiteral("%1'%2', %4'%2') && %3);"); break;
     case VariableOperationOr: line = QStringLiteral("%1'%2', %4'%2') || %3);"); break;
-    case VariableOperationNot:
-        return {QStringLiteral("%1'%2', !%3'%2'));").arg(setter, name, getter)};
+    case VariableOperationNot: return { QStringLiteral("%1'%2', !%3'%2'));").arg(setter, name, getter) };
     default: return {};
     }
     // All markers at once: a value that holds "%2" stays as it is. A plain set reads no
     // getter, and an unused argument would make Qt warn on every generation.
     if (operation == VariableOperationSet)
-        return {line.arg(setter, name, value)};
-    return {line.arg(setter, name, value, getter)};
+        return { line.arg(setter, name, value) };
+    return { line.arg(setter, name, value, getter) };
 }
 
 } // namespace
@@ -270,7 +261,7 @@ QString evaluateActionText(JavaScriptSkinBase *scope, const QString &text, bool 
 QStringList playerActionCode(JavaScriptSkinBase *scope, const SkinElementAction &action)
 {
     const Values v = prepare(scope, action);
-    const auto one = [](const QString &line) { return QStringList{line}; };
+    const auto one = [](const QString &line) { return QStringList{ line }; };
     switch (action.actionType) {
     case ActionTypePanLeft: return one(QStringLiteral("player.changePanLog(%1,true);").arg(scriptNumber(step(v.f))));
     case ActionTypePanRight: return one(QStringLiteral("player.changePanLog(%1,true);").arg(scriptNumber(-step(v.f))));
@@ -328,10 +319,8 @@ QStringList playerActionCode(JavaScriptSkinBase *scope, const SkinElementAction 
     case ActionTypeResumeAutorotate: return one(QStringLiteral("player.resumeAutorotate();"));
     case ActionTypeStartAutoplay: return one(QStringLiteral("player.startAutoplayMedia();"));
     case ActionTypeVrSkinVisibility: return one(QStringLiteral("player.setVRSkinVisibility(%1);").arg(v.e1));
-    case ActionTypeSetVolume:
-        return one(QStringLiteral("player.setVolume(%1,%2);").arg(v.et, scriptNumber(v.f)));
-    case ActionTypeChangeVolume:
-        return one(QStringLiteral("player.changeVolume(%1,%2);").arg(v.et, scriptNumber(v.f)));
+    case ActionTypeSetVolume: return one(QStringLiteral("player.setVolume(%1,%2);").arg(v.et, scriptNumber(v.f)));
+    case ActionTypeChangeVolume: return one(QStringLiteral("player.changeVolume(%1,%2);").arg(v.et, scriptNumber(v.f)));
     case ActionTypeMute: return one(QStringLiteral("player.mute(%1);").arg(v.et));
     case ActionTypeUnmute: return one(QStringLiteral("player.unmute(%1);").arg(v.et));
     case ActionTypeToggleMuted: return one(QStringLiteral("player.toggleMuted(%1);").arg(v.et));
@@ -345,7 +334,8 @@ QStringList playerActionCode(JavaScriptSkinBase *scope, const SkinElementAction 
             return one(QStringLiteral("player.toggleOnePolyHotspot(%1);").arg(v.e2));
         if (v.parts.size() == 1)
             return one(QStringLiteral("player.changePolygonMode(%1);").arg(intText(v.e1)));
-        return one(QStringLiteral("player.changePolygonMode(%1,%2);").arg(intText(v.parts.at(0)), intText(v.parts.at(1))));
+        return one(
+            QStringLiteral("player.changePolygonMode(%1,%2);").arg(intText(v.parts.at(0)), intText(v.parts.at(1))));
     }
     case ActionTypeChangePolygonColor: return polygonColorLine(v, action);
     case ActionTypeTransition: return transitionLine(v);

@@ -22,19 +22,13 @@ bool isMediaType(int type)
 
 bool usesPositionTexts(int type)
 {
-    return (type >= ActionTypeSetPosition && type <= ActionTypeChangeRelativePosition) || type == ActionTypeScrollBy
-        || type == ActionTypeSetSize || type == ActionTypeChangeSize;
+    return (type >= ActionTypeSetPosition && type <= ActionTypeChangeRelativePosition) || type == ActionTypeScrollBy ||
+           type == ActionTypeSetSize || type == ActionTypeChangeSize;
 }
 
-bool isScaleType(int type)
-{
-    return type >= ActionTypeSetScale && type <= ActionTypeToggleScale;
-}
+bool isScaleType(int type) { return type >= ActionTypeSetScale && type <= ActionTypeToggleScale; }
 
-bool isAlphaType(int type)
-{
-    return type >= ActionTypeSetAlpha && type <= ActionTypeToggleAlpha;
-}
+bool isAlphaType(int type) { return type >= ActionTypeSetAlpha && type <= ActionTypeToggleAlpha; }
 
 QString positionText(const QString &part)
 {
@@ -76,9 +70,8 @@ QString TargetedAction::elementReference(JavaScriptSkinBase *scope, const QShare
     QSharedPointer<SkinElement> current = scopeRoot->parent.toStrongRef();
     while (current) {
         hops += QStringLiteral(".parentScope");
-        const QSharedPointer<SkinElement> cloner = SkinScriptModel::isCloner(current.data())
-            ? current
-            : current->findParentOfType<SkinElementCloner>();
+        const QSharedPointer<SkinElement> cloner =
+            SkinScriptModel::isCloner(current.data()) ? current : current->findParentOfType<SkinElementCloner>();
         if (!cloner)
             break;
         if (cloner->testRegularChild(target))
@@ -133,9 +126,8 @@ void TargetedAction::prepare()
 QStringList TargetedAction::transitionLines(const QString &reference, const QString &defaultDuration) const
 {
     const SkinElementAction &action = *m_action;
-    const QString duration = action.actionTransitionTime == -1
-        ? defaultDuration
-        : QStringLiteral("%1ms").arg(action.actionTransitionTime);
+    const QString duration =
+        action.actionTransitionTime == -1 ? defaultDuration : QStringLiteral("%1ms").arg(action.actionTransitionTime);
     return addTransition(reference, duration, timingFunctionCss.value(action.actionTransitionTimingFunction),
                          QStringLiteral("%1ms").arg(action.actionTransitionDelay));
 }
@@ -164,9 +156,7 @@ QStringList TargetedAction::lines()
     case ActionTypeScrollBy:
     case ActionTypeSetSize:
     case ActionTypeChangeSize:
-    case ActionTypeSetZIndex:
-        geometry();
-        break;
+    case ActionTypeSetZIndex: geometry(); break;
     case ActionTypeSetAlpha:
     case ActionTypeChangeAlpha:
     case ActionTypeToggleAlpha:
@@ -176,9 +166,7 @@ QStringList TargetedAction::lines()
     case ActionTypeTriggerClick:
     case ActionTypeSetText:
     case ActionTypeAdd:
-    case ActionTypeRemove:
-        appearance();
-        break;
+    case ActionTypeRemove: appearance(); break;
     case ActionTypePlaySound:
     case ActionTypeStopSound:
     case ActionTypePauseSound:
@@ -187,20 +175,17 @@ QStringList TargetedAction::lines()
     case ActionTypeSeekSound:
     case ActionTypeMediaVisibility:
     case ActionTypeMediaSpeed:
-    case ActionTypePlayStopSound:
-        media();
-        break;
-    default:
-        break;
+    case ActionTypePlayStopSound: media(); break;
+    default: break;
     }
     if (m_nothing)
         return {};
     if (m_pattern && m_target) {
         QStringList loop;
         loop << QStringLiteral("var list=me.findElements(\"%1\",%2);")
-                    .arg(encodeJson(m_action->actionTarget.mid(1)),
-                         m_action->actionTarget.startsWith(QLatin1Char('#')) ? QStringLiteral("true")
-                                                                             : QStringLiteral("false"))
+                    .arg(encodeJson(m_action->actionTarget.mid(1)), m_action->actionTarget.startsWith(QLatin1Char('#'))
+                                                                        ? QStringLiteral("true")
+                                                                        : QStringLiteral("false"))
              << QStringLiteral("while(list.length>0) {") << QStringLiteral("\tvar e=list.pop();")
              << srcIntend(m_leading, 1) << srcIntend(m_body, 1) << QStringLiteral("}");
         return loop;

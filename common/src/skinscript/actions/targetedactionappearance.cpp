@@ -22,8 +22,9 @@ void TargetedAction::appearance()
     const QString &r = m_reference;
     const SkinElementAction &action = *m_action;
     const QString alphaName = r == QLatin1String("e") ? r : QString();
-    const QString duration =
-        action.actionTransitionTime == -1 ? QStringLiteral("500ms") : QStringLiteral("%1ms").arg(action.actionTransitionTime);
+    const QString duration = action.actionTransitionTime == -1
+                                 ? QStringLiteral("500ms")
+                                 : QStringLiteral("%1ms").arg(action.actionTransitionTime);
     const auto fade = [&]() {
         return addTransition(r, duration, timingFunctionCss.value(action.actionTransitionTimingFunction),
                              QStringLiteral("%1ms").arg(action.actionTransitionDelay));
@@ -33,25 +34,27 @@ void TargetedAction::appearance()
         m_body << QStringLiteral("%1.style.transition='none';").arg(r)
                << m_scope->setElementAlpha(m_target, m_alpha, alphaName);
         break;
-    case ActionTypeChangeAlpha:
-        m_body << fade() << m_scope->setElementAlpha(m_target, m_alpha, alphaName);
-        break;
+    case ActionTypeChangeAlpha: m_body << fade() << m_scope->setElementAlpha(m_target, m_alpha, alphaName); break;
     case ActionTypeToggleAlpha:
         m_body << fade();
         m_leading << QStringLiteral("var flag=%1.zvOpacitiyActive;").arg(r);
-        m_body << QStringLiteral("if (flag) {") << srcIntend(m_scope->setElementAlpha(m_target, double(m_target->alpha), alphaName), 1)
+        m_body << QStringLiteral("if (flag) {")
+               << srcIntend(m_scope->setElementAlpha(m_target, double(m_target->alpha), alphaName), 1)
                << QStringLiteral("} else {") << srcIntend(m_scope->setElementAlpha(m_target, m_alpha, alphaName), 1)
                << QStringLiteral("}") << QStringLiteral("%1.zvOpacitiyActive=!flag;").arg(r);
         break;
     case ActionTypeHide:
         m_body << m_scope->initElementsVisibilityProperties(m_target, false, false, QString())
                << QStringLiteral("%1.style.transition='none';").arg(r)
-               << QStringLiteral("%1.style.visibility='hidden';").arg(r) << QStringLiteral("%1.zvVisible=false;").arg(r);
+               << QStringLiteral("%1.style.visibility='hidden';").arg(r)
+               << QStringLiteral("%1.zvVisible=false;").arg(r);
         break;
     case ActionTypeShow: {
         m_body << m_scope->initElementsVisibilityProperties(m_target, true, false, QString())
                << QStringLiteral("%1.style.transition='none';").arg(r)
-               << QStringLiteral("%1.style.visibility=(Number(%1.style.opacity)>0||!%1.style.opacity)?'inherit':'hidden';").arg(r)
+               << QStringLiteral(
+                      "%1.style.visibility=(Number(%1.style.opacity)>0||!%1.style.opacity)?'inherit':'hidden';")
+                      .arg(r)
                << QStringLiteral("%1.zvVisible=true;").arg(r);
         const auto *external = dynamic_cast<SkinElementExternal *>(m_target.data());
         if (external && external->unloadOnHide)
@@ -59,35 +62,34 @@ void TargetedAction::appearance()
         break;
     }
     case ActionTypeToggleVisible:
-        m_leading << QStringLiteral("%1.zvVisible = !%1.zvVisible;").arg(r) << QStringLiteral("var flag=%1.zvVisible;").arg(r);
-        m_body << m_scope->initElementsVisibilityProperties(m_target, true, true, QString())
-               << QStringLiteral("%1.style.transition='none';").arg(r)
-               << QStringLiteral("%1.style.visibility=((flag)&&(Number(%1.style.opacity)>0||!%1.style.opacity))?'inherit':'hidden';")
-                      .arg(r);
+        m_leading << QStringLiteral("%1.zvVisible = !%1.zvVisible;").arg(r)
+                  << QStringLiteral("var flag=%1.zvVisible;").arg(r);
+        m_body
+            << m_scope->initElementsVisibilityProperties(m_target, true, true, QString())
+            << QStringLiteral("%1.style.transition='none';").arg(r)
+            << QStringLiteral(
+                   "%1.style.visibility=((flag)&&(Number(%1.style.opacity)>0||!%1.style.opacity))?'inherit':'hidden';")
+                   .arg(r);
         break;
-    case ActionTypeTriggerClick:
-        m_body << QStringLiteral("%1.onclick.call(%1);").arg(r);
-        break;
-    case ActionTypeSetText:
-        setText();
-        break;
+    case ActionTypeTriggerClick: m_body << QStringLiteral("%1.onclick.call(%1);").arg(r); break;
+    case ActionTypeSetText: setText(); break;
     case ActionTypeAdd:
     case ActionTypeRemove:
-        m_body << (action.actionType == ActionTypeAdd ? QStringLiteral("%1.style['display']='inline';")
-                                                      : QStringLiteral("%1.style['display']='none';"))
-                      .arg(r)
-               << QStringLiteral("var p = %1.parentElement;").arg(r)
-               << QStringLiteral("while (p != null && p!==this.divSkin) {")
-               << QStringLiteral("\tif (p.zvType && p.zvType == '%1') {").arg(elementTypeMap.value(ElementTypeCloner))
-               << QStringLiteral("\t\tif (p.zvAutoPosition) {") << QStringLiteral("\t\t\tp.zvAutoPosition(false);")
-               << QStringLiteral("\t\t}") << QStringLiteral("\t}")
-               << QStringLiteral("\tif (p.zvType && p.zvType == '%1') {").arg(elementTypeMap.value(ElementTypeScrollArea))
-               << QStringLiteral("\t\tif (p.zvUpdatePosition) {") << QStringLiteral("\t\t\tp.zvUpdatePosition();")
-               << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("\tp = p.parentElement;")
-               << QStringLiteral("}");
+        m_body
+            << (action.actionType == ActionTypeAdd ? QStringLiteral("%1.style['display']='inline';")
+                                                   : QStringLiteral("%1.style['display']='none';"))
+                   .arg(r)
+            << QStringLiteral("var p = %1.parentElement;").arg(r)
+            << QStringLiteral("while (p != null && p!==this.divSkin) {")
+            << QStringLiteral("\tif (p.zvType && p.zvType == '%1') {").arg(elementTypeMap.value(ElementTypeCloner))
+            << QStringLiteral("\t\tif (p.zvAutoPosition) {") << QStringLiteral("\t\t\tp.zvAutoPosition(false);")
+            << QStringLiteral("\t\t}") << QStringLiteral("\t}")
+            << QStringLiteral("\tif (p.zvType && p.zvType == '%1') {").arg(elementTypeMap.value(ElementTypeScrollArea))
+            << QStringLiteral("\t\tif (p.zvUpdatePosition) {") << QStringLiteral("\t\t\tp.zvUpdatePosition();")
+            << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("\tp = p.parentElement;")
+            << QStringLiteral("}");
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -127,7 +129,10 @@ void TargetedAction::setText()
             const int interval = m_scope->generator ? ++m_scope->generator->pdfElementCnt : 1;
             const QString n = QString::number(interval);
             m_body << QStringLiteral("let pdfInterval_%1 = setInterval(() => {").arg(n)
-                   << QStringLiteral("\tif (%1__pdf.contentWindow.PDFViewerApplication && %1__pdf.contentWindow.PDFViewerApplication.initialized && %1__pdf.contentWindow.PDFViewerApplication.downloadComplete && %1__pdf.contentWindow.PDFViewerApplication.pdfViewer._pageViewsReady) {")
+                   << QStringLiteral("\tif (%1__pdf.contentWindow.PDFViewerApplication && "
+                                     "%1__pdf.contentWindow.PDFViewerApplication.initialized && "
+                                     "%1__pdf.contentWindow.PDFViewerApplication.downloadComplete && "
+                                     "%1__pdf.contentWindow.PDFViewerApplication.pdfViewer._pageViewsReady) {")
                           .arg(r)
                    << QStringLiteral("\t\t%1.zvSetCurrentPage(Number(%2));").arg(r, v)
                    << QStringLiteral("\t\tclearInterval(pdfInterval_%1);").arg(n) << QStringLiteral("\t}")

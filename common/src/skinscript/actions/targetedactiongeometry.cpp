@@ -39,16 +39,15 @@ void TargetedAction::geometry()
     case ActionTypeChangePosition:
     case ActionTypeTogglePosition:
     case ActionTypeSetRelativePosition:
-    case ActionTypeChangeRelativePosition:
-        position();
-        break;
+    case ActionTypeChangeRelativePosition: position(); break;
     case ActionTypeScrollIntoView:
         m_body << QStringLiteral("var scrollOffX = %1.offsetLeft;").arg(r)
                << QStringLiteral("var scrollOffY = %1.offsetTop;").arg(r)
                << QStringLiteral("var domRect = %1.getBoundingClientRect();").arg(r)
                << QStringLiteral("var parentEl = %1.parentElement;").arg(r) << QStringLiteral("while (parentEl) {")
                << QStringLiteral("\tif (parentEl.zvScrollIntoView) {")
-               << QStringLiteral("\t\tparentEl.zvScrollIntoView(scrollOffX, scrollOffY, domRect.width, domRect.height);")
+               << QStringLiteral(
+                      "\t\tparentEl.zvScrollIntoView(scrollOffX, scrollOffY, domRect.width, domRect.height);")
                << QStringLiteral("\t\tbreak;") << QStringLiteral("\t}")
                << QStringLiteral("\tscrollOffX += parentEl.offsetLeft;")
                << QStringLiteral("\tscrollOffY += parentEl.offsetTop;")
@@ -56,14 +55,10 @@ void TargetedAction::geometry()
         break;
     case ActionTypeSetRotation:
     case ActionTypeChangeRotation:
-    case ActionTypeToggleRotation:
-        rotation();
-        break;
+    case ActionTypeToggleRotation: rotation(); break;
     case ActionTypeSetScale:
     case ActionTypeChangeScale:
-    case ActionTypeToggleScale:
-        scale();
-        break;
+    case ActionTypeToggleScale: scale(); break;
     case ActionTypeScrollBy:
         if (m_x.isEmpty() || m_y.isEmpty()) {
             m_nothing = true;
@@ -74,14 +69,9 @@ void TargetedAction::geometry()
                << QStringLiteral("\t%1.zvScrollByYSmooth(%2);").arg(r, m_y) << QStringLiteral("}");
         break;
     case ActionTypeSetSize:
-    case ActionTypeChangeSize:
-        size();
-        break;
-    case ActionTypeSetZIndex:
-        m_body << QStringLiteral("%1.style.zIndex = %2;").arg(r, m_value);
-        break;
-    default:
-        break;
+    case ActionTypeChangeSize: size(); break;
+    case ActionTypeSetZIndex: m_body << QStringLiteral("%1.style.zIndex = %2;").arg(r, m_value); break;
+    default: break;
     }
 }
 
@@ -95,9 +85,7 @@ void TargetedAction::position()
     const QString &r = m_reference;
     const QString set = QStringLiteral("%1.zvParameter.rx=%2;%1.zvParameter.ry=%3;");
     switch (m_action->actionType) {
-    case ActionTypeSetPosition:
-        m_body << noTransition.arg(r) << set.arg(r, m_x, m_y) << transform.arg(r);
-        return;
+    case ActionTypeSetPosition: m_body << noTransition.arg(r) << set.arg(r, m_x, m_y) << transform.arg(r); return;
     case ActionTypeChangePosition:
         m_body << transitionLines(r, QStringLiteral("1000ms")) << set.arg(r, m_x, m_y) << transform.arg(r);
         return;
@@ -105,11 +93,10 @@ void TargetedAction::position()
         m_leading << QStringLiteral("var flag=%1.zvPositonActive;").arg(r);
         m_body << transitionLines(r, QStringLiteral("1000ms")) << QStringLiteral("if (flag) {")
                << QLatin1Char('\t') + set.arg(r, QStringLiteral("0"), QStringLiteral("0")) << QStringLiteral("} else {")
-               << QLatin1Char('\t') + set.arg(r, m_x, m_y) << QStringLiteral("}") << QLatin1Char('\t') + transform.arg(r)
-               << QStringLiteral("%1.zvPositonActive=!flag;").arg(r);
+               << QLatin1Char('\t') + set.arg(r, m_x, m_y) << QStringLiteral("}")
+               << QLatin1Char('\t') + transform.arg(r) << QStringLiteral("%1.zvPositonActive=!flag;").arg(r);
         return;
-    default:
-        break;
+    default: break;
     }
     if (m_action->actionType == ActionTypeSetRelativePosition)
         m_body << noTransition.arg(r);
@@ -117,11 +104,12 @@ void TargetedAction::position()
         m_body << transitionLines(r, QStringLiteral("1000ms"));
     m_body << QStringLiteral("%1.zvParameter.rx+=%2;%1.zvParameter.ry+=%3;").arg(r, m_x, m_y);
     if (m_parts.size() >= 4) {
-        const struct {
+        const struct
+        {
             QString limit;
             const QString &move;
             const char *axis;
-        } limits[] = {{limitText(m_parts.at(2)), m_x, "rx"}, {limitText(m_parts.at(3)), m_y, "ry"}};
+        } limits[] = { { limitText(m_parts.at(2)), m_x, "rx" }, { limitText(m_parts.at(3)), m_y, "ry" } };
         for (const auto &l : limits) {
             if (l.limit.isEmpty())
                 continue;
@@ -141,9 +129,7 @@ void TargetedAction::rotation()
     const QString &r = m_reference;
     const QString set = QStringLiteral("%1.zvParameter.a=%2;");
     switch (m_action->actionType) {
-    case ActionTypeSetRotation:
-        m_body << noTransition.arg(r) << set.arg(r, m_value) << transform.arg(r);
-        break;
+    case ActionTypeSetRotation: m_body << noTransition.arg(r) << set.arg(r, m_value) << transform.arg(r); break;
     case ActionTypeChangeRotation:
         m_body << transitionLines(r, QStringLiteral("1000ms")) << set.arg(r, m_value) << transform.arg(r);
         break;
@@ -178,14 +164,14 @@ void TargetedAction::scale()
         m_body << QStringLiteral("skin.updateSize(%1);").arg(r);
         break;
     case ActionTypeChangeScale:
-        m_body << transitionLines(r, QStringLiteral("500ms")) << set.arg(r, scriptNumber(m_scaleX), scriptNumber(m_scaleY))
-               << transform.arg(r) << updates();
+        m_body << transitionLines(r, QStringLiteral("500ms"))
+               << set.arg(r, scriptNumber(m_scaleX), scriptNumber(m_scaleY)) << transform.arg(r) << updates();
         break;
     default:
         m_leading << QStringLiteral("var flag=%1.zvScaleActive;").arg(r);
         m_body << transitionLines(r, QStringLiteral("500ms")) << QStringLiteral("if (flag) {")
-               << QLatin1Char('\t')
-                + set.arg(r, scriptNumber(double(m_target->scaleX)), scriptNumber(double(m_target->scaleY)))
+               << QLatin1Char('\t') +
+                      set.arg(r, scriptNumber(double(m_target->scaleX)), scriptNumber(double(m_target->scaleY)))
                << QStringLiteral("} else {")
                << QLatin1Char('\t') + set.arg(r, scriptNumber(m_scaleX), scriptNumber(m_scaleY)) << QStringLiteral("}")
                << QStringLiteral("%1.zvScaleActive=!flag;").arg(r) << QLatin1Char('\t') + transform.arg(r) << updates();
@@ -212,7 +198,8 @@ void TargetedAction::size()
     else
         m_body << transitionLines(r, QStringLiteral("1000ms"));
     const QString sized = text && text->autoSize ? inner : r;
-    const struct {
+    const struct
+    {
         const QString &value;
         SkinElementUnit unit;
         const char *property;
@@ -220,15 +207,16 @@ void TargetedAction::size()
         bool horizontal;
         int border;
         QString offset;
-    } sides[] = {{m_x, resizable->wUnit, "width", resizable->anchor % 3 == 1, true,
-                  resizable->borderWidthHorCombined(), scriptNumber(resizable->dx()) + resizable->xUnitStr()},
-                 {m_y, resizable->hUnit, "height", resizable->anchor / 3 == 1, false,
-                  resizable->borderWidthVertCombined(), scriptNumber(resizable->dy()) + resizable->yUnitStr()}};
+    } sides[] = { { m_x, resizable->wUnit, "width", resizable->anchor % 3 == 1, true,
+                    resizable->borderWidthHorCombined(), scriptNumber(resizable->dx()) + resizable->xUnitStr() },
+                  { m_y, resizable->hUnit, "height", resizable->anchor / 3 == 1, false,
+                    resizable->borderWidthVertCombined(), scriptNumber(resizable->dy()) + resizable->yUnitStr() } };
     for (const auto &side : sides) {
         const QString unit = side.unit == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%");
         bool number = false;
         side.value.toDouble(&number);
-        const QString sizeText = number ? side.value + unit : QStringLiteral("' + ") + side.value + QStringLiteral(" + '") + unit;
+        const QString sizeText =
+            number ? side.value + unit : QStringLiteral("' + ") + side.value + QStringLiteral(" + '") + unit;
         m_body << QStringLiteral("%1.style.%2 = '%3';").arg(sized, QString::fromLatin1(side.property), sizeText);
         if (side.centred)
             m_scope->getCssCalcCenterString(m_body, 0, side.horizontal, r, sizeText, side.border, side.offset);

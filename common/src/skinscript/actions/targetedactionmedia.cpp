@@ -14,10 +14,7 @@
 
 namespace {
 
-QString sign(double value)
-{
-    return value > 0 ? QStringLiteral("+") : QStringLiteral("-");
-}
+QString sign(double value) { return value > 0 ? QStringLiteral("+") : QStringLiteral("-"); }
 
 } // namespace
 
@@ -79,8 +76,10 @@ void TargetedAction::apiPlayerMedia()
         vimeo << QStringLiteral("\t\t%1.zvApiPlayer.play();");
         break;
     case ActionTypeStopSound:
-        youtube << QStringLiteral("\t\t\t%1.zvApiPlayer.pauseVideo();") << QStringLiteral("\t\t\t%1.zvApiPlayer.seekTo(0);");
-        vimeo << QStringLiteral("\t\t%1.zvApiPlayer.pause();") << QStringLiteral("\t\t%1.zvApiPlayer.setCurrentTime(0);");
+        youtube << QStringLiteral("\t\t\t%1.zvApiPlayer.pauseVideo();")
+                << QStringLiteral("\t\t\t%1.zvApiPlayer.seekTo(0);");
+        vimeo << QStringLiteral("\t\t%1.zvApiPlayer.pause();")
+              << QStringLiteral("\t\t%1.zvApiPlayer.setCurrentTime(0);");
         break;
     case ActionTypePauseSound:
         youtube << QStringLiteral("\t\t\t%1.zvApiPlayer.pauseVideo();");
@@ -105,7 +104,8 @@ void TargetedAction::apiPlayerMedia()
         break;
     }
     case ActionTypeSeekSound:
-        youtube << QStringLiteral("\t\t\t%1.zvApiPlayer.seekTo(%1.zvApiPlayer.getCurrentTime() %2 %3, true);").arg(r, s, magnitude);
+        youtube << QStringLiteral("\t\t\t%1.zvApiPlayer.seekTo(%1.zvApiPlayer.getCurrentTime() %2 %3, true);")
+                       .arg(r, s, magnitude);
         vimeo << QStringLiteral("\t\tvar promise = %1.zvApiPlayer.getCurrentTime();")
               << QStringLiteral("\t\tpromise.then(function(result) {")
               << QStringLiteral("\t\t\t%1.zvApiPlayer.setCurrentTime(result %2 %3);").arg(r, s, magnitude)
@@ -115,8 +115,7 @@ void TargetedAction::apiPlayerMedia()
         youtube << QStringLiteral("\t\t\t%1.zvApiPlayer.setPlaybackRate(%2);").arg(r, speed);
         vimeo << QStringLiteral("\t\t%1.zvApiPlayer.setPlaybackRate(%2);").arg(r, speed);
         break;
-    default:
-        break;
+    default: break;
     }
     const auto filled = [&r](const QStringList &lines) {
         QStringList out;
@@ -124,23 +123,27 @@ void TargetedAction::apiPlayerMedia()
             out << (line.contains(QLatin1String("%1")) ? line.arg(r) : line);
         return out;
     };
-    m_body << QStringLiteral("if (%1.zvApiPlayer) {").arg(r) << QStringLiteral("\tif (%1.zvApiPlayerType == 'youtube') {").arg(r)
-           << QStringLiteral("\t\tlet youtubeMediaFunction = function() {") << filled(youtube) << QStringLiteral("\t\t};")
-           << QStringLiteral("\t\tif (%1.zvApiPlayerReady) {").arg(r) << QStringLiteral("\t\t\tyoutubeMediaFunction();")
-           << QStringLiteral("\t\t} else {") << QStringLiteral("\t\t\tlet youtubeApiInterval = setInterval(function() {")
+    m_body << QStringLiteral("if (%1.zvApiPlayer) {").arg(r)
+           << QStringLiteral("\tif (%1.zvApiPlayerType == 'youtube') {").arg(r)
+           << QStringLiteral("\t\tlet youtubeMediaFunction = function() {") << filled(youtube)
+           << QStringLiteral("\t\t};") << QStringLiteral("\t\tif (%1.zvApiPlayerReady) {").arg(r)
+           << QStringLiteral("\t\t\tyoutubeMediaFunction();") << QStringLiteral("\t\t} else {")
+           << QStringLiteral("\t\t\tlet youtubeApiInterval = setInterval(function() {")
            << QStringLiteral("\t\t\t\tif (%1.zvApiPlayerReady) {").arg(r)
-           << QStringLiteral("\t\t\t\t\tclearInterval(youtubeApiInterval);") << QStringLiteral("\t\t\t\t\tyoutubeMediaFunction();")
-           << QStringLiteral("\t\t\t\t}") << QStringLiteral("\t\t\t}, 100);") << QStringLiteral("\t\t}")
-           << QStringLiteral("\t} else if (%1.zvApiPlayerType == 'vimeo') {").arg(r) << filled(vimeo) << QStringLiteral("\t}")
-           << QStringLiteral("} else {") << playerMediaLine() << QStringLiteral("}");
+           << QStringLiteral("\t\t\t\t\tclearInterval(youtubeApiInterval);")
+           << QStringLiteral("\t\t\t\t\tyoutubeMediaFunction();") << QStringLiteral("\t\t\t\t}")
+           << QStringLiteral("\t\t\t}, 100);") << QStringLiteral("\t\t}")
+           << QStringLiteral("\t} else if (%1.zvApiPlayerType == 'vimeo') {").arg(r) << filled(vimeo)
+           << QStringLiteral("\t}") << QStringLiteral("} else {") << playerMediaLine() << QStringLiteral("}");
 }
 
 void TargetedAction::lottieMedia()
 {
     const QString &r = m_reference;
     const bool backwards = static_cast<SkinElementLottie *>(m_target.data())->animationBackwards;
-    const QString stop = backwards ? QStringLiteral("%1.zvLottie.goToAndStop(%1.zvLottie.getDuration(true), true);").arg(r)
-                                   : QStringLiteral("%1.zvLottie.stop();").arg(r);
+    const QString stop = backwards
+                             ? QStringLiteral("%1.zvLottie.goToAndStop(%1.zvLottie.getDuration(true), true);").arg(r)
+                             : QStringLiteral("%1.zvLottie.stop();").arg(r);
     switch (m_action->actionType) {
     case ActionTypePlaySound: {
         bool ok = false;
@@ -156,8 +159,7 @@ void TargetedAction::lottieMedia()
         m_body << QStringLiteral("if (%1.zvLottie.isPaused) {").arg(r) << QStringLiteral("\t%1.zvLottie.play();").arg(r)
                << QStringLiteral("} else {") << QLatin1Char('\t') + stop << QStringLiteral("}");
         break;
-    case ActionTypeSeekSound:
-    {
+    case ActionTypeSeekSound: {
         QStringList seek;
         seek << QStringLiteral("let seekPosition = %1.zvLottie.currentFrame + (%1.zvLottie.frameRate * %2);")
                     .arg(r, scriptNumber(m_valueNumber))
@@ -171,10 +173,10 @@ void TargetedAction::lottieMedia()
         break;
     }
     case ActionTypeMediaSpeed:
-        m_body << QStringLiteral("%1.zvLottie.setDirection(%2);").arg(r, m_valueNumber < 0 ? QStringLiteral("-1") : QStringLiteral("1"))
+        m_body << QStringLiteral("%1.zvLottie.setDirection(%2);")
+                      .arg(r, m_valueNumber < 0 ? QStringLiteral("-1") : QStringLiteral("1"))
                << QStringLiteral("%1.zvLottie.setSpeed(%2);").arg(r, scriptNumber(std::fabs(m_valueNumber)));
         break;
-    default:
-        break;
+    default: break;
     }
 }

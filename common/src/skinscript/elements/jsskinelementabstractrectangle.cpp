@@ -25,10 +25,7 @@ QMap<QString, QString> JsSkinElementAbstractRectangle::getCssProperties()
     return css;
 }
 
-QRect JsSkinElementAbstractRectangle::getRectangle()
-{
-    return JsSkinElement::getRectangle();
-}
+QRect JsSkinElementAbstractRectangle::getRectangle() { return JsSkinElement::getRectangle(); }
 
 int JsSkinElementAbstractRectangle::getBorder()
 {
@@ -71,7 +68,4 @@ QMap<QString, QString> JsSkinElementAbstractRectangle::getRectangleCssProperties
     return css;
 }
 
-QStringList JsSkinElementAbstractRectangle::getRectCss()
-{
-    return cssPropertyLines(getRectangleCssProperties());
-}
+QStringList JsSkinElementAbstractRectangle::getRectCss() { return cssPropertyLines(getRectangleCssProperties()); }

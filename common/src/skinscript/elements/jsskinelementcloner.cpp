@@ -12,7 +12,8 @@
 namespace {
 
 // A template line whose "%2" is a second text chosen by the generator.
-struct With {
+struct With
+{
     const char *text;
     QString second;
 };
@@ -72,16 +73,10 @@ bool filtersNodes(SkinElementClonerSource source)
     return source == ElementClonerSourceNodes || source == ElementClonerSourceTable;
 }
 
-QString scrollAreaKeyword()
-{
-    return elementTypeMap.value(ElementTypeScrollArea);
-}
+QString scrollAreaKeyword() { return elementTypeMap.value(ElementTypeScrollArea); }
 
 // A text from the skin inside a double-quoted script literal.
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + encodeJson(text) + QLatin1Char('"');
-}
+QString quoted(const QString &text) { return QLatin1Char('"') + encodeJson(text) + QLatin1Char('"'); }
 
 } // namespace
 
@@ -117,13 +112,10 @@ QStringList JsSkinElementCloner::getViewerInitCode()
 {
     if (!element)
         return {};
-    return {QStringLiteral("me._") + element->uid + QStringLiteral(".zvUpdate();")};
+    return { QStringLiteral("me._") + element->uid + QStringLiteral(".zvUpdate();") };
 }
 
-QStringList JsSkinElementCloner::getIsActiveCode()
-{
-    return JsSkinElementResizable::getIsActiveCode();
-}
+QStringList JsSkinElementCloner::getIsActiveCode() { return JsSkinElementResizable::getIsActiveCode(); }
 
 void JsSkinElementCloner::addPropertyLines(QStringList &lines) const
 {
@@ -132,12 +124,13 @@ void JsSkinElementCloner::addPropertyLines(QStringList &lines) const
         lines << QStringLiteral("el.zvPermeable=false;");
     lines << QStringLiteral("el.zvNumRepeat = %1;")
                  .arg(singleMode(c.clonerDirection) ? QStringLiteral("100") : scriptNumber(double(c.clonerRepeat)));
-    lines << QStringLiteral("el.zvNumRows = 0;") << QStringLiteral("el.zvNumCols = 0;") << QStringLiteral("el.zvCloneOffset = 0;")
-          << QStringLiteral("el.zvCloneOffsetChanged = false;");
+    lines << QStringLiteral("el.zvNumRows = 0;") << QStringLiteral("el.zvNumCols = 0;")
+          << QStringLiteral("el.zvCloneOffset = 0;") << QStringLiteral("el.zvCloneOffsetChanged = false;");
     lines << QStringLiteral("el.zvWidth = %1;").arg(scriptNumber(double(c.w())))
           << QStringLiteral("el.zvHeight = %1;").arg(scriptNumber(double(c.h())));
-    lines << QStringLiteral("el.zvUpdating = false;") << QStringLiteral("el.zvFilter = [];") << QStringLiteral("el.zvFilterHsSkinId = '';")
-          << QStringLiteral("el.zvInstances = [];") << QStringLiteral("el.zvNumFilterPassed = 0;");
+    lines << QStringLiteral("el.zvUpdating = false;") << QStringLiteral("el.zvFilter = [];")
+          << QStringLiteral("el.zvFilterHsSkinId = '';") << QStringLiteral("el.zvInstances = [];")
+          << QStringLiteral("el.zvNumFilterPassed = 0;");
 }
 
 // The page size is the count of the mode's own direction, and "<" keeps the last step off an empty page.
@@ -145,28 +138,28 @@ void JsSkinElementCloner::addPagingLines(QStringList &lines) const
 {
     const QString step = cloner()->clonerDirection == ElementDirectionSingleRow ? QStringLiteral("zvNumCols")
                                                                                 : QStringLiteral("zvNumRows");
-    Lines(lines, element->uid)
-        << "el.zvGoUp = function() {"
-        << With{"\tif (me._%1.zvCloneOffset + me._%1.%2 < me._%1.zvNumFilterPassed) {", step}
-        << With{"\t\tme._%1.zvCloneOffset += me._%1.%2;", step}
-        << "\t\tme._%1.zvCloneOffsetChanged = true;"
-        << "\t\tme._%1.zvUpdate();"
-        << "\t}"
-        << "}"
-        << "el.zvGoDown = function() {"
-        << "\tif (me._%1.zvCloneOffset > 0) {"
-        << With{"\t\tme._%1.zvCloneOffset -= me._%1.%2;", step}
-        << "\t\tme._%1.zvCloneOffset = Math.max(me._%1.zvCloneOffset, 0);"
-        << "\t\tme._%1.zvCloneOffsetChanged = true;"
-        << "\t\tme._%1.zvUpdate();"
-        << "\t}"
-        << "}";
+    Lines(lines, element->uid) << "el.zvGoUp = function() {"
+                               << With{ "\tif (me._%1.zvCloneOffset + me._%1.%2 < me._%1.zvNumFilterPassed) {", step }
+                               << With{ "\t\tme._%1.zvCloneOffset += me._%1.%2;", step }
+                               << "\t\tme._%1.zvCloneOffsetChanged = true;"
+                               << "\t\tme._%1.zvUpdate();"
+                               << "\t}"
+                               << "}"
+                               << "el.zvGoDown = function() {"
+                               << "\tif (me._%1.zvCloneOffset > 0) {"
+                               << With{ "\t\tme._%1.zvCloneOffset -= me._%1.%2;", step }
+                               << "\t\tme._%1.zvCloneOffset = Math.max(me._%1.zvCloneOffset, 0);"
+                               << "\t\tme._%1.zvCloneOffsetChanged = true;"
+                               << "\t\tme._%1.zvUpdate();"
+                               << "\t}"
+                               << "}";
 }
 
 void JsSkinElementCloner::addAutoPositionLines(QStringList &lines) const
 {
     const SkinElementCloner &c = *cloner();
-    const bool columns = c.clonerDirection == ElementDirectionHorizontal || c.clonerDirection == ElementDirectionSingleRow;
+    const bool columns =
+        c.clonerDirection == ElementDirectionHorizontal || c.clonerDirection == ElementDirectionSingleRow;
     const QString time = scriptNumber(c.clonerTransitionTime);
     Lines l(lines, element->uid);
     l << "el.zvAutoPosition = function(init) {";
@@ -191,15 +184,21 @@ void JsSkinElementCloner::addAutoPositionLines(QStringList &lines) const
     if (c.clonerTransition) {
         l << "\t\t\t\tif (!init) {";
         if (columns) {
-            l << "\t\t\t\t\tif (me._%1.childNodes[currElement].clientWidth < me._%1.childNodes[currElement].scrollWidth && currElement < (numElements - 1)) {"
-              << With{"\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'left ' + %2 + 's, width ' + %2 + 's';", time}
+            l << "\t\t\t\t\tif (me._%1.childNodes[currElement].clientWidth < "
+                 "me._%1.childNodes[currElement].scrollWidth && currElement < (numElements - 1)) {"
+              << With{ "\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'left ' + %2 + 's, width ' + %2 "
+                       "+ 's';",
+                       time }
               << "\t\t\t\t\t} else {"
-              << With{"\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'left ' + %2 + 's';", time};
+              << With{ "\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'left ' + %2 + 's';", time };
         } else {
-            l << "\t\t\t\t\tif (me._%1.childNodes[currElement].clientHeight < me._%1.childNodes[currElement].scrollHeight && currElement < (numElements - 1)) {"
-              << With{"\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'top ' + %2 + 's, height ' + %2 + 's';", time}
+            l << "\t\t\t\t\tif (me._%1.childNodes[currElement].clientHeight < "
+                 "me._%1.childNodes[currElement].scrollHeight && currElement < (numElements - 1)) {"
+              << With{ "\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'top ' + %2 + 's, height ' + %2 "
+                       "+ 's';",
+                       time }
               << "\t\t\t\t\t} else {"
-              << With{"\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'top ' + %2 + 's';", time};
+              << With{ "\t\t\t\t\t\tme._%1.childNodes[currElement].style.transition = 'top ' + %2 + 's';", time };
         }
         l << "\t\t\t\t\t}"
           << "\t\t\t\t}"
@@ -319,9 +318,15 @@ void JsSkinElementCloner::addUpdateLines(QStringList &lines)
     if (rows) {
         l << "\tvar curNumRows = 0;";
         if (direction == ElementDirectionSingleColumn || unit == ElementUnitPercent) {
-            l << With{"\tvar parentHeight = me._%1.parentNode.classList.contains('zvskin_subelement') ? (me._%1.parentNode.parentNode.classList.contains('zvskin_%2') ? me._%1.parentNode.parentNode.zvAvailableHeight : me._%1.parentNode.parentNode.clientHeight) : me._%1.parentNode.clientHeight;", area}
-                << "\tif (parentHeight == 0 && me._%1.parentNode.parentNode) parentHeight = me._%1.parentNode.parentNode.clientHeight;"
-                << "\tcurNumRows = Math.floor(((parentHeight - me._%1.offsetTop) * me._%1.zvNumRepeat / 100.0) / me._%1.offsetHeight);";
+            l << With{ "\tvar parentHeight = me._%1.parentNode.classList.contains('zvskin_subelement') ? "
+                       "(me._%1.parentNode.parentNode.classList.contains('zvskin_%2') ? "
+                       "me._%1.parentNode.parentNode.zvAvailableHeight : me._%1.parentNode.parentNode.clientHeight) : "
+                       "me._%1.parentNode.clientHeight;",
+                       area }
+              << "\tif (parentHeight == 0 && me._%1.parentNode.parentNode) parentHeight = "
+                 "me._%1.parentNode.parentNode.clientHeight;"
+              << "\tcurNumRows = Math.floor(((parentHeight - me._%1.offsetTop) * me._%1.zvNumRepeat / 100.0) / "
+                 "me._%1.offsetHeight);";
         } else if (unit == ElementUnitRows) {
             l << "\tcurNumRows = me._%1.zvNumRepeat;";
         } else if (unit == ElementUnitPixels) {
@@ -331,9 +336,15 @@ void JsSkinElementCloner::addUpdateLines(QStringList &lines)
     } else {
         l << "\tvar curNumCols = 0;";
         if (direction == ElementDirectionSingleRow || unit == ElementUnitPercent) {
-            l << With{"\tvar parentWidth = me._%1.parentNode.classList.contains('zvskin_subelement') ? (me._%1.parentNode.parentNode.classList.contains('zvskin_%2') ? me._%1.parentNode.parentNode.zvAvailableWidth : me._%1.parentNode.parentNode.clientWidth) : me._%1.parentNode.clientWidth;", area}
-                << "\tif (parentWidth == 0 && me._%1.parentNode.parentNode) parentWidth = me._%1.parentNode.parentNode.clientWidth;"
-                << "\tcurNumCols = Math.floor(((parentWidth - me._%1.offsetLeft) * me._%1.zvNumRepeat / 100.0) / me._%1.offsetWidth);";
+            l << With{ "\tvar parentWidth = me._%1.parentNode.classList.contains('zvskin_subelement') ? "
+                       "(me._%1.parentNode.parentNode.classList.contains('zvskin_%2') ? "
+                       "me._%1.parentNode.parentNode.zvAvailableWidth : me._%1.parentNode.parentNode.clientWidth) : "
+                       "me._%1.parentNode.clientWidth;",
+                       area }
+              << "\tif (parentWidth == 0 && me._%1.parentNode.parentNode) parentWidth = "
+                 "me._%1.parentNode.parentNode.clientWidth;"
+              << "\tcurNumCols = Math.floor(((parentWidth - me._%1.offsetLeft) * me._%1.zvNumRepeat / 100.0) / "
+                 "me._%1.offsetWidth);";
         } else if (unit == ElementUnitColumns) {
             l << "\tcurNumCols = me._%1.zvNumRepeat;";
         } else if (unit == ElementUnitPixels) {
@@ -375,11 +386,14 @@ void JsSkinElementCloner::addUpdateLines(QStringList &lines)
     }
 
     // 5. Nothing changed: keep the instances.
-    QString condition = filtersNodes(source)
-        ? QStringLiteral("(el.zvInstances.length > 0) && (filter.length === el.zvCurrentFilter.length) && (filter.every(function(value, index) { return value === el.zvCurrentFilter[index] }) )")
-        : QStringLiteral("false");
+    QString condition =
+        filtersNodes(source)
+            ? QStringLiteral("(el.zvInstances.length > 0) && (filter.length === el.zvCurrentFilter.length) && "
+                             "(filter.every(function(value, index) { return value === el.zvCurrentFilter[index] }) )")
+            : QStringLiteral("false");
     if (singleMode(direction))
-        condition += c.clonerCenter ? QStringLiteral(" && false") : QStringLiteral(" && (!me._%1.zvCloneOffsetChanged)").arg(element->uid);
+        condition += c.clonerCenter ? QStringLiteral(" && false")
+                                    : QStringLiteral(" && (!me._%1.zvCloneOffsetChanged)").arg(element->uid);
     if (rows) {
         lines << QStringLiteral("\tif ((el.zvNumRows == curNumRows) && ") + condition + QStringLiteral(") {");
         l << "\t\tme._%1.zvUpdating = false;"
@@ -502,11 +516,12 @@ void JsSkinElementCloner::addUpdateLines(QStringList &lines)
 
     // 9. One instance per item.
     const QString topSign = direction == ElementDirectionVertical && c.clonerInvert ? QStringLiteral("-") : QString();
-    const QString leftSign = direction == ElementDirectionHorizontal && c.clonerInvert ? QStringLiteral("-") : QString();
+    const QString leftSign =
+        direction == ElementDirectionHorizontal && c.clonerInvert ? QStringLiteral("-") : QString();
     l << "\t\tif (!keepCloning || i < me._%1.zvCloneOffset) continue;"
       << "\t\tvar parameter={};"
-      << With{"\t\tparameter.top = centerOffsetVert + (%2row * me._%1.zvHeight) + 'px';", topSign}
-      << With{"\t\tparameter.left = centerOffsetHor + (%2column * me._%1.zvWidth) + 'px';", leftSign};
+      << With{ "\t\tparameter.top = centerOffsetVert + (%2row * me._%1.zvHeight) + 'px';", topSign }
+      << With{ "\t\tparameter.left = centerOffsetHor + (%2column * me._%1.zvWidth) + 'px';", leftSign };
     if (c.wUnit == ElementUnitPercent)
         l << "\t\tparameter.width='100%';";
     else
@@ -554,9 +569,13 @@ void JsSkinElementCloner::addUpdateLines(QStringList &lines)
 
     // 10. Whether further pages exist, by the page size of the mode.
     if (singleMode(direction)) {
-        const QString step = direction == ElementDirectionSingleRow ? QStringLiteral("zvNumCols") : QStringLiteral("zvNumRows");
+        const QString step =
+            direction == ElementDirectionSingleRow ? QStringLiteral("zvNumCols") : QStringLiteral("zvNumRows");
         l << "\tplayer.setVariableValue('%1_hasDown', me._%1.zvCloneOffset > 0);"
-          << With{"\tplayer.setVariableValue('%1_hasUp', me._%1.zvCloneOffset + me._%1.%2 < me._%1.zvNumFilterPassed);", step};
+          << With{
+                 "\tplayer.setVariableValue('%1_hasUp', me._%1.zvCloneOffset + me._%1.%2 < me._%1.zvNumFilterPassed);",
+                 step
+             };
     }
 
     // 11. Done: sizes, the event, an enclosing scroll area.
@@ -565,7 +584,10 @@ void JsSkinElementCloner::addUpdateLines(QStringList &lines)
         l << "\tme._%1.zvAutoPosition(true);";
     l << "\tme._%1.zvUpdating = false;"
       << "\tplayer.triggerEvent('clonerchanged');"
-      << With{"\tif (me._%1.parentNode && me._%1.parentNode.classList.contains('zvskin_subelement') && me._%1.parentNode.parentNode.classList.contains('zvskin_%2')) me._%1.parentNode.parentNode.zvUpdatePosition();", area}
+      << With{ "\tif (me._%1.parentNode && me._%1.parentNode.classList.contains('zvskin_subelement') && "
+               "me._%1.parentNode.parentNode.classList.contains('zvskin_%2')) "
+               "me._%1.parentNode.parentNode.zvUpdatePosition();",
+               area }
       << "}";
 }
 
@@ -580,25 +602,21 @@ void JsSkinElementCloner::addDataLines(QStringList &lines) const
     case ElementClonerSourceTable:
         lines << QStringLiteral("el.zvTagTable = [");
         for (const QString &row : c.clonerTableContent) {
-            lines << QStringLiteral("\t{tag:") + quoted(SkinElementCloner::getTagFromTableRow(row)) + QStringLiteral(",title:")
-                    + quoted(SkinElementCloner::getTitleFromTableRow(row)) + QStringLiteral(",description:")
-                    + quoted(SkinElementCloner::getDescriptionFromTableRow(row)) + QStringLiteral("},");
+            lines << QStringLiteral("\t{tag:") + quoted(SkinElementCloner::getTagFromTableRow(row)) +
+                         QStringLiteral(",title:") + quoted(SkinElementCloner::getTitleFromTableRow(row)) +
+                         QStringLiteral(",description:") + quoted(SkinElementCloner::getDescriptionFromTableRow(row)) +
+                         QStringLiteral("},");
         }
         lines << QStringLiteral("\t];");
         if (c.clonerInvertOrder)
             lines << QStringLiteral("\tel.zvTagTable = el.zvTagTable.reverse();");
         break;
-    case ElementClonerSourceTranslations:
-        lines << QStringLiteral("el.zvTranslations = [];");
-        break;
+    case ElementClonerSourceTranslations: lines << QStringLiteral("el.zvTranslations = [];"); break;
     case ElementClonerSourceHotspots:
         lines << QStringLiteral("el.zvFilterHsSkinId = ") + quoted(c.clonerFilterHsSkinId) + QLatin1Char(';');
         break;
-    case ElementClonerSourceFloorplans:
-        lines << QStringLiteral("el.zvFloorplans = [];");
-        break;
-    case ElementClonerSourceNodes:
-        break;
+    case ElementClonerSourceFloorplans: lines << QStringLiteral("el.zvFloorplans = [];"); break;
+    case ElementClonerSourceNodes: break;
     }
 }
 
@@ -629,14 +647,11 @@ void JsSkinElementCloner::getEvents()
                << QStringLiteral("\t\tvar p = child.parentElement;")
                << QStringLiteral("        while (p != null && p!==this.divSkin) {")
                << QStringLiteral("\t\t\tif (p.zvType && p.zvType == '%1') {").arg(scrollAreaKeyword())
-               << QStringLiteral("\t\t\t\tp.zvScrollIntoView(childOffX, childOffY, child.clientWidth, child.clientHeight);")
-               << QStringLiteral("\t\t\t}")
-               << QStringLiteral("\t\t\tchildOffX += p.offsetLeft;")
-               << QStringLiteral("\t\t\tchildOffY += p.offsetTop;")
-               << QStringLiteral("\t\t\tp = p.parentElement;")
-               << QStringLiteral("\t\t}")
-               << QStringLiteral("\t}")
-               << QStringLiteral("}");
+               << QStringLiteral(
+                      "\t\t\t\tp.zvScrollIntoView(childOffX, childOffY, child.clientWidth, child.clientHeight);")
+               << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tchildOffX += p.offsetLeft;")
+               << QStringLiteral("\t\t\tchildOffY += p.offsetTop;") << QStringLiteral("\t\t\tp = p.parentElement;")
+               << QStringLiteral("\t\t}") << QStringLiteral("\t}") << QStringLiteral("}");
         onConditionNodeChange(scroll);
     }
 
@@ -650,7 +665,7 @@ void JsSkinElementCloner::getEvents()
         call = QStringLiteral("player.getFloorplanIDs()");
     }
     if (!list.isEmpty()) {
-        QStringList loaded{QStringLiteral("me._%1.%2 = %3;").arg(id, list, call)};
+        QStringList loaded{ QStringLiteral("me._%1.%2 = %3;").arg(id, list, call) };
         if (c->clonerInvertOrder)
             loaded << QStringLiteral("me._%1.%2 = me._%1.%2.reverse();").arg(id, list);
         loaded << QStringLiteral("me._%1.zvUpdate();").arg(id);

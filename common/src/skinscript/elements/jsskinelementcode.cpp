@@ -9,15 +9,9 @@
 
 #include <QFileInfo>
 
-QStringList JsSkinElementCode::getInitCreateCode()
-{
-    return JsSkinElementResizable::getInitCreateCode();
-}
+QStringList JsSkinElementCode::getInitCreateCode() { return JsSkinElementResizable::getInitCreateCode(); }
 
-QMap<QString, QString> JsSkinElementCode::getCssProperties()
-{
-    return JsSkinElementResizable::getCssProperties();
-}
+QMap<QString, QString> JsSkinElementCode::getCssProperties() { return JsSkinElementResizable::getCssProperties(); }
 
 QStringList JsSkinElementCode::getLateInitCode()
 {
@@ -34,7 +28,8 @@ QStringList JsSkinElementCode::getLateInitCode()
             QString value;
             if (type == QLatin1String("checkbox"))
                 value = it.value().toBool() ? QStringLiteral("true") : QStringLiteral("false");
-            else if (type == QLatin1String("text") || type == QLatin1String("color") || type == QLatin1String("combobox"))
+            else if (type == QLatin1String("text") || type == QLatin1String("color") ||
+                     type == QLatin1String("combobox"))
                 value = QLatin1Char('\'') + encodeJson(it.value().toString()) + QLatin1Char('\'');
             else if (type == QLatin1String("spinbox"))
                 value = QString::number(it.value().toInt());
@@ -58,8 +53,8 @@ QStringList JsSkinElementCode::getLateInitCode()
     // error or a throw costs this element only and the console names it.
     lines << QStringLiteral("try {") << QStringLiteral("\teval('") + encodeJson(code) + QStringLiteral("');")
           << QStringLiteral("} catch (e) {")
-          << QStringLiteral("\tif (window.console) console.error('Rundivo skin: the code of element \"") + encodeJson(e->id)
-                + QStringLiteral("\" failed:', e);")
+          << QStringLiteral("\tif (window.console) console.error('Rundivo skin: the code of element \"") +
+                 encodeJson(e->id) + QStringLiteral("\" failed:', e);")
           << QStringLiteral("}");
 
     for (const QSharedPointer<SkinLocalFile> &file : e->localFiles) {

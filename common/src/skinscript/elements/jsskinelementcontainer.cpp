@@ -17,8 +17,10 @@ QMap<QString, QString> JsSkinElementContainer::getCssProperties()
     if (e && e->useSafeArea) {
         css.insert(QStringLiteral("left"), QStringLiteral("env(safe-area-inset-left)"));
         css.insert(QStringLiteral("top"), QStringLiteral("env(safe-area-inset-top)"));
-        css.insert(QStringLiteral("width"), QStringLiteral("calc(100% - env(safe-area-inset-left) - env(safe-area-inset-right))"));
-        css.insert(QStringLiteral("height"), QStringLiteral("calc(100% - env(safe-area-inset-top) - env(safe-area-inset-bottom))"));
+        css.insert(QStringLiteral("width"),
+                   QStringLiteral("calc(100% - env(safe-area-inset-left) - env(safe-area-inset-right))"));
+        css.insert(QStringLiteral("height"),
+                   QStringLiteral("calc(100% - env(safe-area-inset-top) - env(safe-area-inset-bottom))"));
     }
     return css;
 }

@@ -16,8 +16,7 @@ const SkinElementExternal *externalOf(const QSharedPointer<SkinElement> &element
 
 const QString customUrl = QStringLiteral("_custom");
 // Outside a hotspot template "hotspot" is not declared; a bare test would throw and stop the skin.
-const QString hasCustomImage =
-    QStringLiteral("(typeof hotspot !== 'undefined') && (hotspot) && (hotspot.customimage)");
+const QString hasCustomImage = QStringLiteral("(typeof hotspot !== 'undefined') && (hotspot) && (hotspot.customimage)");
 
 } // namespace
 
@@ -26,7 +25,8 @@ QMap<QString, QString> JsSkinElementExternal::getCssProperties()
     QMap<QString, QString> css = JsSkinElementRectangle::getCssProperties();
     const SkinElementExternal *e = externalOf(element);
     if (e && e->externalClip)
-        css.insert(QStringLiteral("overflow"), e->externalScrollbars ? QStringLiteral("auto") : QStringLiteral("hidden"));
+        css.insert(QStringLiteral("overflow"),
+                   e->externalScrollbars ? QStringLiteral("auto") : QStringLiteral("hidden"));
     return css;
 }
 
@@ -41,14 +41,16 @@ QStringList JsSkinElementExternal::getInitCreateCode()
     const QString img = r + QStringLiteral("__img");
     lines << QStringLiteral("els=%1=document.createElement('img');").arg(img)
           << QStringLiteral("els.className='zvskin zvskin_%1';").arg(typeKeyword()) << QStringLiteral("hs ='';")
-          << QStringLiteral("hs += 'position: absolute;-webkit-user-drag:none;pointer-events:none;") + innerCSS()
-                + QStringLiteral(";';");
+          << QStringLiteral("hs += 'position: absolute;-webkit-user-drag:none;pointer-events:none;") + innerCSS() +
+                 QStringLiteral(";';");
     lines << getImageBorderCss();
     lines << QStringLiteral("els.setAttribute('style', hs);")
-          << QStringLiteral("els.onload=function() {%1.zvUpdatePosition();}").arg(r) << QStringLiteral("el.appendChild(els);")
-          << QStringLiteral("el.zvSubElement = els;") << QStringLiteral("hs ='';")
+          << QStringLiteral("els.onload=function() {%1.zvUpdatePosition();}").arg(r)
+          << QStringLiteral("el.appendChild(els);") << QStringLiteral("el.zvSubElement = els;")
+          << QStringLiteral("hs ='';")
           << QStringLiteral("el.zvAltText=\"") + encodeJson(e->altText) + QStringLiteral("\";")
-          << QStringLiteral("el.zvScrollbars=%1;").arg(e->externalScrollbars ? QStringLiteral("true") : QStringLiteral("false"));
+          << QStringLiteral("el.zvScrollbars=%1;")
+                 .arg(e->externalScrollbars ? QStringLiteral("true") : QStringLiteral("false"));
     lines << QStringLiteral("el.zvUpdateText=function() {")
           << QStringLiteral("\t%1.setAttribute('alt', player._(%2.zvAltText));").arg(img, r)
           << QStringLiteral("\t%1.zvUpdateImageTranslation();").arg(r) << QStringLiteral("}");
@@ -87,8 +89,8 @@ QStringList JsSkinElementExternal::getInitCreateCode()
               << QStringLiteral("\tels.setAttribute('src', hotspot.customimage);")
               << QStringLiteral("\tels.style.width=hotspot.customimagewidth + 'px';")
               << QStringLiteral("\tels.style.height=hotspot.customimageheight + 'px';")
-              << QStringLiteral("\tme.zvUse3d = hotspot.use3D;") << QStringLiteral("\tme.zv3dDistance = hotspot.distance3D;")
-              << QStringLiteral("}");
+              << QStringLiteral("\tme.zvUse3d = hotspot.use3D;")
+              << QStringLiteral("\tme.zv3dDistance = hotspot.distance3D;") << QStringLiteral("}");
     } else if (e->url.contains(QLatin1Char('$'))) {
         lines << QStringLiteral("el.zvUpdateImagePlaceholder = function() {")
               << QStringLiteral("\tif (%1.zvText != ").arg(r) + text.evaluation + QStringLiteral(") {")
@@ -96,8 +98,8 @@ QStringList JsSkinElementExternal::getInitCreateCode()
               << QStringLiteral("\t\t%1.zvUpdateImage()").arg(r) << QStringLiteral("\t}") << QStringLiteral("}");
     } else {
         const bool absolute = e->url.contains(QLatin1Char(':')) || e->url.startsWith(QLatin1Char('/'));
-        lines << QStringLiteral("el.zvText=el.zvText_untranslated=") + (absolute ? QString() : QStringLiteral("basePath + "))
-                + text.evaluation + QLatin1Char(';')
+        lines << QStringLiteral("el.zvText=el.zvText_untranslated=") +
+                     (absolute ? QString() : QStringLiteral("basePath + ")) + text.evaluation + QLatin1Char(';')
               << QStringLiteral("el.zvUpdateImage();");
     }
     lines << QStringLiteral("els['ondragstart']=function() { return false; };");
@@ -119,17 +121,19 @@ QStringList JsSkinElementExternal::getLateInitCode()
           << QStringLiteral("\t%1.style.height=hotspot.customimageheight + 'px';").arg(r);
     const bool centred = e->anchor % 3 == 1;
     const auto place = [&](const QString &side, const QString &size, int border, const QString &unit) {
-        lines << QStringLiteral("\t") + r + QStringLiteral(".style.") + side + QStringLiteral("='calc(50% - ' + ((hotspot.") + size
-                + QStringLiteral(")/2 + ") + QString::number(border / 2)
-                + QStringLiteral(") + 'px' + (d < 0 ? ' - ' : ' + ') + Math.abs(d) + '") + unit + QStringLiteral(")';");
+        lines << QStringLiteral("\t") + r + QStringLiteral(".style.") + side +
+                     QStringLiteral("='calc(50% - ' + ((hotspot.") + size + QStringLiteral(")/2 + ") +
+                     QString::number(border / 2) +
+                     QStringLiteral(") + 'px' + (d < 0 ? ' - ' : ' + ') + Math.abs(d) + '") + unit +
+                     QStringLiteral(")';");
     };
     if (centred) {
         lines << QStringLiteral("\tlet d = ") + scriptNumber(e->dx()) + QLatin1Char(';');
         place(QStringLiteral("left"), QStringLiteral("customimagewidth"), e->borderWidthHorCombined(), e->xUnitStr());
     }
     if (e->anchor / 3 == 1) {
-        lines << QStringLiteral("\t") + (centred ? QString() : QStringLiteral("let ")) + QStringLiteral("d = ")
-                + scriptNumber(e->dy()) + QLatin1Char(';');
+        lines << QStringLiteral("\t") + (centred ? QString() : QStringLiteral("let ")) + QStringLiteral("d = ") +
+                     scriptNumber(e->dy()) + QLatin1Char(';');
         place(QStringLiteral("top"), QStringLiteral("customimageheight"), e->borderWidthVertCombined(), e->yUnitStr());
     }
     lines << QStringLiteral("}");
@@ -143,8 +147,8 @@ void JsSkinElementExternal::getEvents()
         return;
     const QString r = QStringLiteral("me._") + e->uid;
     QStringList l;
-    l << QStringLiteral("var parentWidth = %1.clientWidth;").arg(r) << QStringLiteral("var parentHeight = %1.clientHeight;").arg(r)
-      << QStringLiteral("var img = %1__img;").arg(r)
+    l << QStringLiteral("var parentWidth = %1.clientWidth;").arg(r)
+      << QStringLiteral("var parentHeight = %1.clientHeight;").arg(r) << QStringLiteral("var img = %1__img;").arg(r)
       << QStringLiteral("var aspectRatioDiv = %1.clientWidth / %1.clientHeight;").arg(r)
       << QStringLiteral("var aspectRatioImg = img.naturalWidth / img.naturalHeight;");
     if (e->externalEnlarge)
@@ -152,16 +156,16 @@ void JsSkinElementExternal::getEvents()
           << QStringLiteral("if (img.naturalHeight < parentHeight) parentHeight = img.naturalHeight;");
     l << QStringLiteral("var currentWidth,currentHeight;");
     const auto fitWidth = [](const QString &indent) {
-        return QStringList{indent + QStringLiteral("currentWidth = parentWidth;"),
-                           indent + QStringLiteral("currentHeight = Math.round(parentWidth / aspectRatioImg);"),
-                           indent + QStringLiteral("img.style.width=parentWidth + 'px';"),
-                           indent + QStringLiteral("img.style.height='';")};
+        return QStringList{ indent + QStringLiteral("currentWidth = parentWidth;"),
+                            indent + QStringLiteral("currentHeight = Math.round(parentWidth / aspectRatioImg);"),
+                            indent + QStringLiteral("img.style.width=parentWidth + 'px';"),
+                            indent + QStringLiteral("img.style.height='';") };
     };
     const auto fitHeight = [](const QString &indent) {
-        return QStringList{indent + QStringLiteral("currentHeight = parentHeight;"),
-                           indent + QStringLiteral("currentWidth = Math.round(parentHeight * aspectRatioImg);"),
-                           indent + QStringLiteral("img.style.width='';"),
-                           indent + QStringLiteral("img.style.height=parentHeight + 'px';")};
+        return QStringList{ indent + QStringLiteral("currentHeight = parentHeight;"),
+                            indent + QStringLiteral("currentWidth = Math.round(parentHeight * aspectRatioImg);"),
+                            indent + QStringLiteral("img.style.width='';"),
+                            indent + QStringLiteral("img.style.height=parentHeight + 'px';") };
     };
     const QString tab = QStringLiteral("\t");
     switch (e->externalScaling) {
@@ -173,15 +177,12 @@ void JsSkinElementExternal::getEvents()
         l << QStringLiteral("if (aspectRatioDiv > aspectRatioImg) {") << fitWidth(tab) << QStringLiteral("} else {")
           << fitHeight(tab) << QStringLiteral("};");
         break;
-    case ElementScalingHorizontal:
-        l << fitWidth(QString());
-        break;
-    case ElementScalingVertical:
-        l << fitHeight(QString());
-        break;
+    case ElementScalingHorizontal: l << fitWidth(QString()); break;
+    case ElementScalingVertical: l << fitHeight(QString()); break;
     case ElementScalingFill:
         l << QStringLiteral("currentWidth = parentWidth;") << QStringLiteral("currentHeight = parentHeight;")
-          << QStringLiteral("img.style.width=parentWidth + 'px';") << QStringLiteral("img.style.height=parentHeight + 'px';");
+          << QStringLiteral("img.style.width=parentWidth + 'px';")
+          << QStringLiteral("img.style.height=parentHeight + 'px';");
         break;
     default:
         if (e->url == customUrl) {
@@ -189,7 +190,8 @@ void JsSkinElementExternal::getEvents()
               << QStringLiteral("\tcurrentWidth = hotspot.customimagewidth;")
               << QStringLiteral("\tcurrentHeight = hotspot.customimageheight;") << QStringLiteral("}");
         } else {
-            l << QStringLiteral("currentWidth = img.naturalWidth;") << QStringLiteral("currentHeight = img.naturalHeight;")
+            l << QStringLiteral("currentWidth = img.naturalWidth;")
+              << QStringLiteral("currentHeight = img.naturalHeight;")
               << QStringLiteral("img.style.width=img.naturalWidth + 'px';")
               << QStringLiteral("img.style.height=img.naturalHeight + 'px';");
         }
@@ -206,8 +208,8 @@ void JsSkinElementExternal::getEvents()
         l << QStringLiteral("\timg.style.left='';") << QStringLiteral("\timg.style.right='0px';");
     else
         l << QStringLiteral("\timg.style.right='';") << QStringLiteral("\timg.style.left='0px';");
-    l << QStringLiteral("} else {") << QStringLiteral("\timg.style.right='';") << QStringLiteral("\timg.style.left='0px';")
-      << QStringLiteral("\timg.style.marginLeft='0px';");
+    l << QStringLiteral("} else {") << QStringLiteral("\timg.style.right='';")
+      << QStringLiteral("\timg.style.left='0px';") << QStringLiteral("\timg.style.marginLeft='0px';");
     if (column == 1)
         l << QStringLiteral("\t%1.scrollLeft=currentWidth / 2 - %1.clientWidth / 2;").arg(r);
     else if (column == 2)
@@ -222,8 +224,8 @@ void JsSkinElementExternal::getEvents()
           << QStringLiteral("\timg.style.marginTop='-' + currentHeight/2 + 'px';");
     else
         l << QStringLiteral("\timg.style.bottom='';") << QStringLiteral("\timg.style.top='0px';");
-    l << QStringLiteral("} else {") << QStringLiteral("\timg.style.bottom='';") << QStringLiteral("\timg.style.top='0px';")
-      << QStringLiteral("\timg.style.marginTop='0px';");
+    l << QStringLiteral("} else {") << QStringLiteral("\timg.style.bottom='';")
+      << QStringLiteral("\timg.style.top='0px';") << QStringLiteral("\timg.style.marginTop='0px';");
     if (row >= 6 && row <= 8)
         l << QStringLiteral("\t%1.scrollTop=currentHeight;").arg(r);
     else if (row >= 3 && row <= 5)

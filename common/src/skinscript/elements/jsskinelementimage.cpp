@@ -65,15 +65,18 @@ QStringList JsSkinElementImage::getInitCreateCode()
     if (e->lazyLoading)
         lines << QStringLiteral("els.loading = 'lazy';");
     getImageCode(imagePath() + QLatin1Char('/') + id, lines, 0);
-    lines << QStringLiteral("els.setAttribute('src',hs);") << QStringLiteral("els.zvNormalSrc=hs;") << QStringLiteral("hs ='';");
-    lines << QStringLiteral("hs += 'position: absolute;top: 0px;left: 0px;width: 100%;height: 100%;-webkit-user-drag:none;"
-                            "pointer-events:none;")
-            + innerCSS() + QStringLiteral(";';");
+    lines << QStringLiteral("els.setAttribute('src',hs);") << QStringLiteral("els.zvNormalSrc=hs;")
+          << QStringLiteral("hs ='';");
+    lines << QStringLiteral(
+                 "hs += 'position: absolute;top: 0px;left: 0px;width: 100%;height: 100%;-webkit-user-drag:none;"
+                 "pointer-events:none;") +
+                 innerCSS() + QStringLiteral(";';");
     lines << getImageBorderCss();
     lines << QStringLiteral("els.setAttribute('style', hs);");
     lines << QStringLiteral("els.className='zvskin zvskin_%1';").arg(typeKeyword());
-    lines << QStringLiteral("els['ondragstart']=function() { return false; };") << QStringLiteral("player.checkLoaded.push(els);")
-          << QStringLiteral("el.appendChild(els);") << QStringLiteral("el.zvSubElement = els;");
+    lines << QStringLiteral("els['ondragstart']=function() { return false; };")
+          << QStringLiteral("player.checkLoaded.push(els);") << QStringLiteral("el.appendChild(els);")
+          << QStringLiteral("el.zvSubElement = els;");
     if (!e->altText.isEmpty() && scope) {
         lines << scope->getImageUpdateTextFunction(QStringLiteral("me._") + id, encodeJson(e->altText));
         lines << QStringLiteral("me._%1.zvUpdateText();").arg(id);

@@ -15,8 +15,8 @@ const SkinElementLottie *lottieOf(const QSharedPointer<SkinElement> &element)
 
 QString aspectRatio(const SkinElementLottie &e)
 {
-    static const char *const xs[] = {"xMin", "xMid", "xMax"};
-    static const char *const ys[] = {"YMin", "YMid", "YMax"};
+    static const char *const xs[] = { "xMin", "xMid", "xMax" };
+    static const char *const ys[] = { "YMin", "YMid", "YMax" };
     const int column = e.animationAlignment % 3;
     const int row = e.animationAlignment / 3;
     const QString x = column >= 0 && column <= 2 ? QLatin1String(xs[column]) : QString();
@@ -51,10 +51,11 @@ QStringList JsSkinElementLottie::getInitCreateCode()
     lines << QStringLiteral("el.zvLottie = lottie.loadAnimation({") << QStringLiteral("\tcontainer: el,")
           << QStringLiteral("\tpath: basePath + '") + encodeJson(file) + QStringLiteral("',")
           << QStringLiteral("\tautoplay: %1,").arg(autoplay ? QStringLiteral("true") : QStringLiteral("false"))
-          << QStringLiteral("\tloop: %1,").arg(e->animationLoopCount == 0 ? QStringLiteral("true")
-                                                                         : QString::number(e->animationLoopCount - 1))
-          << QStringLiteral("\trendererSettings: {") << QStringLiteral("\t\tpreserveAspectRatio: '%1'").arg(aspectRatio(*e))
-          << QStringLiteral("\t}") << QStringLiteral("});");
+          << QStringLiteral("\tloop: %1,")
+                 .arg(e->animationLoopCount == 0 ? QStringLiteral("true") : QString::number(e->animationLoopCount - 1))
+          << QStringLiteral("\trendererSettings: {")
+          << QStringLiteral("\t\tpreserveAspectRatio: '%1'").arg(aspectRatio(*e)) << QStringLiteral("\t}")
+          << QStringLiteral("});");
     if (e->animationSpeed != 1.0)
         lines << QStringLiteral("el.zvLottie.setSpeed(%1);").arg(scriptNumber(e->animationSpeed));
     if (e->animationBackwards) {
@@ -74,17 +75,18 @@ QStringList JsSkinElementLottie::getLateInitCode()
     const QString r = QStringLiteral("me._") + e->uid;
     QStringList lines;
     lines << QStringLiteral("%1.zvLottie.loop = %2;")
-                 .arg(r, e->animationHoverAction == ElementLottieHoverPlayLoop ? QStringLiteral("true") : QStringLiteral("false"));
+                 .arg(r, e->animationHoverAction == ElementLottieHoverPlayLoop ? QStringLiteral("true")
+                                                                               : QStringLiteral("false"));
     lines << QStringLiteral("%1.addEventListener('mouseenter', function() {").arg(r)
           << QStringLiteral("\t%1.zvLottie.stop();").arg(r) << QStringLiteral("\t%1.zvLottie.setDirection(1);").arg(r)
           << QStringLiteral("\t%1.zvLottie.play();").arg(r) << QStringLiteral("});");
     if (e->animationHoverAction == ElementLottieHoverPlayOnceAndBack) {
         lines << QStringLiteral("%1.zvLottie.addEventListener('complete', function() {").arg(r)
               << QStringLiteral("\tif(%1.zvLottie.currentFrame == 0) {").arg(r)
-              << QStringLiteral("\t\t%1.zvLottie.setDirection(1);").arg(r) << QStringLiteral("\t}") << QStringLiteral("});")
-              << QStringLiteral("%1.addEventListener('mouseleave', function() {").arg(r)
-              << QStringLiteral("\t%1.zvLottie.setDirection(-1);").arg(r) << QStringLiteral("\t%1.zvLottie.play();").arg(r)
-              << QStringLiteral("});");
+              << QStringLiteral("\t\t%1.zvLottie.setDirection(1);").arg(r) << QStringLiteral("\t}")
+              << QStringLiteral("});") << QStringLiteral("%1.addEventListener('mouseleave', function() {").arg(r)
+              << QStringLiteral("\t%1.zvLottie.setDirection(-1);").arg(r)
+              << QStringLiteral("\t%1.zvLottie.play();").arg(r) << QStringLiteral("});");
     } else {
         lines << QStringLiteral("%1.addEventListener('mouseleave', function() {").arg(r)
               << QStringLiteral("\t%1.zvLottie.goToAndStop(0);").arg(r) << QStringLiteral("});");
@@ -92,6 +94,4 @@ QStringList JsSkinElementLottie::getLateInitCode()
     return lines;
 }
 
-void JsSkinElementLottie::getEvents()
-{
-}
+void JsSkinElementLottie::getEvents() {}

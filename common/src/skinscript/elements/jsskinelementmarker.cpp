@@ -48,15 +48,19 @@ QStringList JsSkinElementMarker::getIsActiveCode()
 {
     if (!element)
         return {};
-    return {QStringLiteral("me._%1.zvIsActive=function() {").arg(element->uid),
-            QStringLiteral("\treturn this.zvIsMarkerActive==true;"), QStringLiteral("}")};
+    return { QStringLiteral("me._%1.zvIsActive=function() {").arg(element->uid),
+             QStringLiteral("\treturn this.zvIsMarkerActive==true;"), QStringLiteral("}") };
 }
 
 QStringList JsSkinElementMarker::getNodeIdCode()
 {
-    return {QStringLiteral("el.zvElementNodeId=function() {"), QStringLiteral("\tvar hs=String(this.zvMarkerNodeId);"),
-            QStringLiteral("\tif (hs.charAt(0)=='{') { // }"), QStringLiteral("\t\treturn hs.substr(1, hs.length - 2);"),
-            QStringLiteral("\t}"), QStringLiteral("\treturn '';"), QStringLiteral("}")};
+    return { QStringLiteral("el.zvElementNodeId=function() {"),
+             QStringLiteral("\tvar hs=String(this.zvMarkerNodeId);"),
+             QStringLiteral("\tif (hs.charAt(0)=='{') { // }"),
+             QStringLiteral("\t\treturn hs.substr(1, hs.length - 2);"),
+             QStringLiteral("\t}"),
+             QStringLiteral("\treturn '';"),
+             QStringLiteral("}") };
 }
 
 QStringList JsSkinElementMarker::getLateInitCode()
@@ -69,7 +73,8 @@ QStringList JsSkinElementMarker::getLateInitCode()
     // Only an element that got a clone class of its own can be instantiated; any other (a hotspot
     // template or a cloner of that id) counts as not found, so the skin still builds.
     const auto resolve = [&](const QString &id) {
-        QSharedPointer<SkinElement> found = id.isEmpty() ? QSharedPointer<SkinElement>() : e->findTargetElement(id, false);
+        QSharedPointer<SkinElement> found =
+            id.isEmpty() ? QSharedPointer<SkinElement>() : e->findTargetElement(id, false);
         if (found && scope->generator && !dynamic_cast<JavaScriptSkinCloneParent *>(scope->generator->findBase(found)))
             found.reset();
         return found;
@@ -97,8 +102,8 @@ QStringList JsSkinElementMarker::getLateInitCode()
         lines << QStringLiteral("var %1 = new SkinElement_%2_Class(this,me._%3);").arg(var, t, m);
         lines << node + QStringLiteral(" = ") + var + QStringLiteral("._") + t + QLatin1Char(';');
         lines << node + QStringLiteral("Inst = ") + var + QLatin1Char(';');
-        lines << node + QStringLiteral(".style.visibility='") + (isNormal ? QStringLiteral("inherit") : QStringLiteral("hidden"))
-                + QStringLiteral("';");
+        lines << node + QStringLiteral(".style.visibility='") +
+                     (isNormal ? QStringLiteral("inherit") : QStringLiteral("hidden")) + QStringLiteral("';");
         lines << node + QStringLiteral(".style.left='%1px';").arg(placement(*templ, true));
         lines << node + QStringLiteral(".style.top='%1px';").arg(placement(*templ, false));
         lines << QStringLiteral("me._%1.%2=").arg(m, property) + node + QLatin1Char(';');
@@ -109,9 +114,9 @@ QStringList JsSkinElementMarker::getLateInitCode()
                 for (auto it = base->codeMap.constBegin(); it != base->codeMap.constEnd(); ++it) {
                     if (it.key().startsWith(QLatin1Char('_')) || it.value().isEmpty())
                         continue;
-                    eventCode[it.key()].append(
-                        JavaScriptSkinBase::memberAccess(node + QStringLiteral("Inst"), QStringLiteral("zvEvent_") + it.key())
-                        + QStringLiteral("();"));
+                    eventCode[it.key()].append(JavaScriptSkinBase::memberAccess(node + QStringLiteral("Inst"),
+                                                                                QStringLiteral("zvEvent_") + it.key()) +
+                                               QStringLiteral("();"));
                 }
             }
         }
@@ -135,6 +140,4 @@ void JsSkinElementMarker::getEvents()
     onClick(QStringLiteral("player.openNext('") + encodeJson(e->nodeId) + QStringLiteral("');"));
 }
 
-void JsSkinElementMarker::getActivationEvents()
-{
-}
+void JsSkinElementMarker::getActivationEvents() {}

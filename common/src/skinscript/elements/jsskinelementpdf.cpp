@@ -10,10 +10,7 @@
 
 namespace {
 
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
 
@@ -67,7 +64,8 @@ QStringList JsSkinElementPdf::getInitCreateCode()
               << QStringLiteral("\t}");
     lines << QStringLiteral("\tif (file) {")
           << QStringLiteral("\t\tif (%1.zvPdfSource == file && %1.zvPdfNotLoaded == false) return;").arg(r)
-          << QStringLiteral("\t\t%1.zvPdfNotLoaded = false;").arg(r) << QStringLiteral("\t\t%1.zvPdfSource = file;").arg(r)
+          << QStringLiteral("\t\t%1.zvPdfNotLoaded = false;").arg(r)
+          << QStringLiteral("\t\t%1.zvPdfSource = file;").arg(r)
           << QStringLiteral("\t\tlet pdfUrl = (%1.zvPdfSource.indexOf(':') != -1 || %1.zvPdfSource.startsWith('/') || "
                             "%1.zvPdfSource.startsWith('./')) ? %1.zvPdfSource : window.location.pathname.slice(0, "
                             "window.location.pathname.lastIndexOf('/')) + '/' + %1.zvPdfSource;")
@@ -75,19 +73,20 @@ QStringList JsSkinElementPdf::getInitCreateCode()
           // The address is a query value: "&", "#" and "'" in it must not end it.
           << QStringLiteral("\t\t%1.setAttribute('src', basePath + './3rdparty/pdfjs/web/viewer.html?file=' + "
                             "encodeURIComponent(pdfUrl) + '")
-                     .arg(frame)
-                + QStringLiteral("&toolbar=") + flag(e->pdfToolbar) + QStringLiteral("&sidebar=") + flag(e->pdfSidebar)
-                + QStringLiteral("&textsearch=") + flag(e->pdfTextSearch) + QStringLiteral("&fullscreen=")
-                + flag(e->pdfAllowFullscreen) + QStringLiteral("&printing=") + flag(e->pdfAllowPrinting)
-                + QStringLiteral("&download=") + flag(e->pdfAllowDownload) + QStringLiteral("&tools=") + flag(e->pdfTools)
-                + QStringLiteral("&enablelinks=") + flag(e->pdfEnableLinks) + QStringLiteral("#page=")
-                + QString::number(e->pdfStartPage) + QStringLiteral("');")
+                     .arg(frame) +
+                 QStringLiteral("&toolbar=") + flag(e->pdfToolbar) + QStringLiteral("&sidebar=") + flag(e->pdfSidebar) +
+                 QStringLiteral("&textsearch=") + flag(e->pdfTextSearch) + QStringLiteral("&fullscreen=") +
+                 flag(e->pdfAllowFullscreen) + QStringLiteral("&printing=") + flag(e->pdfAllowPrinting) +
+                 QStringLiteral("&download=") + flag(e->pdfAllowDownload) + QStringLiteral("&tools=") +
+                 flag(e->pdfTools) + QStringLiteral("&enablelinks=") + flag(e->pdfEnableLinks) +
+                 QStringLiteral("#page=") + QString::number(e->pdfStartPage) + QStringLiteral("');")
           << QStringLiteral("\t\t%1.style.display = 'block';").arg(frame) << QStringLiteral("\t} else {")
           << QStringLiteral("\t\t%1.setAttribute('src', '');").arg(frame)
           << QStringLiteral("\t\t%1.style.display = 'none';").arg(frame)
           << QStringLiteral("\t\t%1.zvPdfNotLoaded = true;").arg(r) << QStringLiteral("\t}") << QStringLiteral("}");
     lines << QStringLiteral("%1.zvSetCurrentPage = function(page) {").arg(r)
-          << QStringLiteral("\tif (!isNaN(page) && page > 0) %1.contentWindow.PDFViewerApplication.page = page;").arg(frame)
+          << QStringLiteral("\tif (!isNaN(page) && page > 0) %1.contentWindow.PDFViewerApplication.page = page;")
+                 .arg(frame)
           << QStringLiteral("}");
     lines << QStringLiteral("%1.zvInitPdf('").arg(r) + encodeJson(pdfOutputPath) + QStringLiteral("');");
     return lines;

@@ -46,11 +46,13 @@ QStringList JsSkinElementResizable::getImageBorderCss() const
         return {};
     if (!e->splitImageBorderRadius) {
         if (e->imageBorderRadius > 0)
-            return {QStringLiteral("hs+='border-radius: %1px;';").arg(e->imageBorderRadius)};
+            return { QStringLiteral("hs+='border-radius: %1px;';").arg(e->imageBorderRadius) };
         return {};
     }
     const QList<int> &r = e->imageBorderRadiusSplitValues;
     if (r.size() < 4 || (r.at(0) <= 0 && r.at(1) <= 0 && r.at(2) <= 0 && r.at(3) <= 0))
         return {};
-    return {QStringLiteral("hs+='border-radius: %1px %2px %3px %4px;';").arg(r.at(0)).arg(r.at(1)).arg(r.at(2)).arg(r.at(3))};
+    return {
+        QStringLiteral("hs+='border-radius: %1px %2px %3px %4px;';").arg(r.at(0)).arg(r.at(1)).arg(r.at(2)).arg(r.at(3))
+    };
 }

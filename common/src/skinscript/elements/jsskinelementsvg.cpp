@@ -29,8 +29,8 @@ void JsSkinElementSvg::addImageSrc(QStringList &lines, const QByteArray &svg, ch
         lines << target + QStringLiteral(".setAttribute('src',hs);");
         return;
     }
-    const QString name = imagePath() + QLatin1Char('/') + element->uid + (state ? QStringLiteral("__") + suffix : QString())
-        + QStringLiteral(".svg");
+    const QString name = imagePath() + QLatin1Char('/') + element->uid +
+                         (state ? QStringLiteral("__") + suffix : QString()) + QStringLiteral(".svg");
     const QSize size(int(std::lround(element->w())), int(std::lround(element->h())));
     if (scope)
         scope->addSvgImage(name, svg, size, false);
@@ -50,10 +50,11 @@ QStringList JsSkinElementSvg::getInitCreateCode()
     lines << QStringLiteral("els.className='zvskin zvskin_%1';").arg(type);
     addImageSrc(lines, e->normalSvg, 0);
     lines << QStringLiteral("hs ='';");
-    lines << QStringLiteral("hs += '") + QLatin1String(imgStyle) + QStringLiteral("pointer-events:none;") + inner
-            + QStringLiteral(";';");
+    lines << QStringLiteral("hs += '") + QLatin1String(imgStyle) + QStringLiteral("pointer-events:none;") + inner +
+                 QStringLiteral(";';");
     lines << getImageBorderCss();
-    lines << QStringLiteral("els.setAttribute('style', hs);") << QStringLiteral("els['ondragstart']=function() { return false; };")
+    lines << QStringLiteral("els.setAttribute('style', hs);")
+          << QStringLiteral("els['ondragstart']=function() { return false; };")
           << QStringLiteral("el.appendChild(els);") << QStringLiteral("el.zvSubElement = els;");
     const auto state = [&](const QByteArray &svg, char c, const char *var, const char *property) {
         if (svg.isEmpty())
@@ -62,8 +63,8 @@ QStringList JsSkinElementSvg::getInitCreateCode()
         lines << v + QStringLiteral("=me._%1__img%2=document.createElement('img');").arg(id, QString(QLatin1Char(c)));
         lines << v + QStringLiteral(".className='zvskin zvskin_%1';").arg(type);
         addImageSrc(lines, svg, c);
-        lines << v + QStringLiteral(".setAttribute('style','") + QLatin1String(imgStyle)
-                + QStringLiteral("visibility:hidden;pointer-events:none;") + inner + QStringLiteral(";');");
+        lines << v + QStringLiteral(".setAttribute('style','") + QLatin1String(imgStyle) +
+                     QStringLiteral("visibility:hidden;pointer-events:none;") + inner + QStringLiteral(";');");
         lines << v + QStringLiteral("['ondragstart']=function() { return false; };");
         lines << QStringLiteral("el.appendChild(") + v + QStringLiteral(");");
         lines << QStringLiteral("el.") + QLatin1String(property) + QStringLiteral(" = ") + v + QLatin1Char(';');

@@ -61,7 +61,8 @@ QMap<QString, QString> JsSkinElementText::getCssProperties()
         const QString x = e->anchor % 3 == 1 && !e->wordWrap ? QStringLiteral("-50%") : QStringLiteral("0px");
         const QString y = e->anchor / 3 == 1 ? QStringLiteral("-50%") : QStringLiteral("0px");
         if (x == QLatin1String("-50%") || y == QLatin1String("-50%"))
-            css.insert(QStringLiteral("transform"), QStringLiteral("translate(") + x + QStringLiteral(", ") + y + QStringLiteral(");"));
+            css.insert(QStringLiteral("transform"),
+                       QStringLiteral("translate(") + x + QStringLiteral(", ") + y + QStringLiteral(");"));
     }
     return css;
 }
@@ -75,8 +76,8 @@ QString JsSkinElementText::getWidthCSSFormatted()
         return QStringLiteral("0px");
     const QString width = JsSkinElementRectangle::getWidthCSSFormatted();
     if (e->borderWidthHorCombined() > 0)
-        return QStringLiteral("calc(") + width + QStringLiteral(" + ") + QString::number(e->borderWidthHorCombined())
-            + QStringLiteral("px)");
+        return QStringLiteral("calc(") + width + QStringLiteral(" + ") + QString::number(e->borderWidthHorCombined()) +
+               QStringLiteral("px)");
     return width;
 }
 
@@ -88,14 +89,9 @@ QString JsSkinElementText::getHeightCSSFormatted()
     return JsSkinElementRectangle::getHeightCSSFormatted();
 }
 
-QRect JsSkinElementText::getRectangle()
-{
-    return JsSkinElement::getRectangle();
-}
+QRect JsSkinElementText::getRectangle() { return JsSkinElement::getRectangle(); }
 
-void JsSkinElementText::getEvents()
-{
-}
+void JsSkinElementText::getEvents() {}
 
 QStringList JsSkinElementText::getInitCode()
 {
@@ -105,7 +101,8 @@ QStringList JsSkinElementText::getInitCode()
         return lines;
     const int allowance = getPadding();
     lines << QStringLiteral("hs ='';") << QStringLiteral("hs += 'box-sizing: border-box;';");
-    lines << (e->autoSize && !e->wordWrap ? QStringLiteral("hs+='width: auto;';") : QStringLiteral("hs+='width: 100%;';"));
+    lines << (e->autoSize && !e->wordWrap ? QStringLiteral("hs+='width: auto;';")
+                                          : QStringLiteral("hs+='width: 100%;';"));
     if (e->autoSize)
         lines << QStringLiteral("hs+='height: auto;';");
     else if (e->textAlignVert > 0)
@@ -120,7 +117,7 @@ QStringList JsSkinElementText::getInitCode()
         lines << QStringLiteral("hs+='font-size: %1px;';").arg(e->fontSize);
         lines << QStringLiteral("hs+='font-weight: %1;';").arg(elementTextWeightMap.value(e->fontWeight));
     }
-    static const char *const aligns[] = {"left", "center", "right", "justify"};
+    static const char *const aligns[] = { "left", "center", "right", "justify" };
     const QString align = e->textAlign >= 0 && e->textAlign <= 3 ? QLatin1String(aligns[e->textAlign]) : QString();
     lines << QStringLiteral("hs+='text-align: %1;';").arg(align);
     if (!e->autoSize && e->textAlignVert > 0) {
@@ -131,7 +128,8 @@ QStringList JsSkinElementText::getInitCode()
             lines << QStringLiteral("hs+='bottom: 0px;';");
     }
     lines << QStringLiteral("hs+='white-space: %1;';")
-                 .arg(e->wordWrap ? QStringLiteral("pre-line") : (e->elide ? QStringLiteral("nowrap") : QStringLiteral("pre")));
+                 .arg(e->wordWrap ? QStringLiteral("pre-line")
+                                  : (e->elide ? QStringLiteral("nowrap") : QStringLiteral("pre")));
     const QList<int> &p = e->paddingSplitValues;
     if (e->splitPadding && p.size() >= 4)
         lines << QStringLiteral("hs+='padding: %1px %2px %3px %4px;';")

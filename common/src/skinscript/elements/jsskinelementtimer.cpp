@@ -42,8 +42,8 @@ QStringList JsSkinElementTimer::getLoadedCode()
     const SkinElementTimer *e = timerOf(element);
     if (!e || e->timerType != ElementTimerTypeLoaded)
         return {};
-    return {QStringLiteral("me._%1.zvTimestamp=skin.zvCurrentTime;").arg(e->uid),
-            QStringLiteral("me._%1.zvTimeout=%2;").arg(e->uid).arg(e->timeout)};
+    return { QStringLiteral("me._%1.zvTimestamp=skin.zvCurrentTime;").arg(e->uid),
+             QStringLiteral("me._%1.zvTimeout=%2;").arg(e->uid).arg(e->timeout) };
 }
 
 QStringList JsSkinElementTimer::getIsActiveCode()
@@ -52,17 +52,16 @@ QStringList JsSkinElementTimer::getIsActiveCode()
     if (!e)
         return {};
     const QString r = QStringLiteral("me._") + e->uid;
-    QStringList lines{r + QStringLiteral(".zvIsActive=function() {")};
+    QStringList lines{ r + QStringLiteral(".zvIsActive=function() {") };
     if (e->timerRepeat == ElementTimerRepeatOneShot)
         lines << QStringLiteral("\treturn (%1.zvTimestamp + %1.zvTimeout) >= skin.zvCurrentTime;").arg(r);
     else
-        lines << QStringLiteral("\treturn (%1.zvTimestamp==0 ? false : (Math.floor((skin.zvCurrentTime - %1.zvTimestamp) / "
-                                "%1.zvTimeout) % 2 == 0));")
+        lines << QStringLiteral(
+                     "\treturn (%1.zvTimestamp==0 ? false : (Math.floor((skin.zvCurrentTime - %1.zvTimestamp) / "
+                     "%1.zvTimeout) % 2 == 0));")
                      .arg(r);
     lines << QStringLiteral("}");
     return lines;
 }
 
-void JsSkinElementTimer::getActivationEvents()
-{
-}
+void JsSkinElementTimer::getActivationEvents() {}

@@ -25,16 +25,10 @@ bool isHtml5(const SkinElementVideo *e)
     return e->videoType != ElementVideoTypeYoutube && e->videoType != ElementVideoTypeVimeo;
 }
 
-QString digit(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
+QString digit(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // "media/" and the percent-encoded file name, the place the output copies the file to.
-QString mediaPath(const QString &file)
-{
-    return QStringLiteral("media/") + percentEncode(QFileInfo(file).fileName());
-}
+QString mediaPath(const QString &file) { return QStringLiteral("media/") + percentEncode(QFileInfo(file).fileName()); }
 
 } // namespace
 
@@ -59,7 +53,8 @@ QStringList JsSkinElementVideo::getInitCreateCode()
             for (const QSharedPointer<SkinElement> &child : std::as_const(current->children)) {
                 const auto *bar = dynamic_cast<const SkinElementSeekbar *>(child.data());
                 if (bar && bar->mediaElement == e->id)
-                    lines << QStringLiteral("me._%1.seekbars.push('").arg(id) + encodeJson(bar->id) + QStringLiteral("');");
+                    lines << QStringLiteral("me._%1.seekbars.push('").arg(id) + encodeJson(bar->id) +
+                                 QStringLiteral("');");
                 queue.enqueue(child);
             }
         }
@@ -72,9 +67,7 @@ QStringList JsSkinElementVideo::getInitCreateCode()
         poster = e->posterFile;
         break;
     case ElementVideoTypeYoutube:
-    case ElementVideoTypeVimeo:
-        mediaSource = e->videoId;
-        break;
+    case ElementVideoTypeVimeo: mediaSource = e->videoId; break;
     default:
         mediaSource = mediaPath(e->fileOrUrl);
         // A poster the output lacks is left out: the clip shows its first frame instead.
@@ -99,20 +92,22 @@ QStringList JsSkinElementVideo::getInitCreateCode()
         lines << QStringLiteral("\tif (me._%1__vid) {").arg(id) << QStringLiteral("\t\tme._%1__vid.pause();").arg(id)
               << QStringLiteral("\t}");
     lines << QStringLiteral("\tif(media == '') {") << QStringLiteral("\t\tnotifySeekbars();")
-          << QStringLiteral("\t\tif (me._%1.zvVideoNotLoaded == false && me._%1.zvDeactivate && player.isPlaying('%1')) { "
-                            "me._%1.zvDeactivate(); }")
+          << QStringLiteral(
+                 "\t\tif (me._%1.zvVideoNotLoaded == false && me._%1.zvDeactivate && player.isPlaying('%1')) { "
+                 "me._%1.zvDeactivate(); }")
                  .arg(id)
           << QStringLiteral("\t\tme._%1.zvVideoNotLoaded = true;").arg(id);
     if (isHtml5(e))
-        lines << QStringLiteral("\tvar mediaObj = player.getMediaObject('%1');").arg(id) << QStringLiteral("\tif (mediaObj) {")
-              << QStringLiteral("\t\tmediaObj.autoplay = false;") << QStringLiteral("\t}");
+        lines << QStringLiteral("\tvar mediaObj = player.getMediaObject('%1');").arg(id)
+              << QStringLiteral("\tif (mediaObj) {") << QStringLiteral("\t\tmediaObj.autoplay = false;")
+              << QStringLiteral("\t}");
     lines << QStringLiteral("\t\treturn;") << QStringLiteral("\t}");
     // A clip the output lacks is named in the element's place, and never asked for.
     if (isHtml5(e) && scope && scope->generator && !scope->generator->missingMedia.isEmpty())
         lines << QStringLiteral("\tif (skin.zvShowMissingMedia(me._%1, media)) {").arg(id)
               << QStringLiteral("\t\tme._%1.zvVideoSource = media;").arg(id)
-              << QStringLiteral("\t\tme._%1.zvVideoNotLoaded = false;").arg(id) << QStringLiteral("\t\tnotifySeekbars();")
-              << QStringLiteral("\t\treturn;") << QStringLiteral("\t}");
+              << QStringLiteral("\t\tme._%1.zvVideoNotLoaded = false;").arg(id)
+              << QStringLiteral("\t\tnotifySeekbars();") << QStringLiteral("\t\treturn;") << QStringLiteral("\t}");
     lines << QStringLiteral("\tme._%1.zvVideoNotLoaded = false;").arg(id);
 
     bool youtubeApi = false;
@@ -130,8 +125,8 @@ QStringList JsSkinElementVideo::getInitCreateCode()
     if (activation && !youtube) {
         const QString on = vimeoPlayer ? QStringLiteral("\t\tme._%1.zvApiPlayer.on('%2', me._%1.%3);")
                                        : QStringLiteral("\t\tme._%1__vid.addEventListener('%2', me._%1.%3);");
-        const QStringList stop = vimeoPlayer ? QStringList{QStringLiteral("pause"), QStringLiteral("ended")}
-                                             : QStringList{QStringLiteral("ended"), QStringLiteral("pause")};
+        const QStringList stop = vimeoPlayer ? QStringList{ QStringLiteral("pause"), QStringLiteral("ended") }
+                                             : QStringList{ QStringLiteral("ended"), QStringLiteral("pause") };
         lines << QStringLiteral("\tif (me._%1.zvActivate) {").arg(id)
               << on.arg(id, QStringLiteral("play"), QStringLiteral("zvActivate")) << QStringLiteral("\t}");
         lines << QStringLiteral("\tif (me._%1.zvDeactivate) {").arg(id);
@@ -150,7 +145,8 @@ QStringList JsSkinElementVideo::getInitCreateCode()
 
     lines << QStringLiteral("\tme._%1.zvVideoSource = media;").arg(id);
     if (youtube)
-        lines << QStringLiteral("\tif (skin.zvYoutubeApiLoaded && skin.zvYoutubeApiLoaded == true) {me._%1.zvYoutubeApiReady();}")
+        lines << QStringLiteral(
+                     "\tif (skin.zvYoutubeApiLoaded && skin.zvYoutubeApiLoaded == true) {me._%1.zvYoutubeApiReady();}")
                      .arg(id);
     lines << QStringLiteral("}");
     return lines;
@@ -176,18 +172,20 @@ QStringList JsSkinElementVideo::html5NodeCode(const QString &poster)
     if (e->loop)
         lines << QStringLiteral("\tme._%1__vid.setAttribute('loop', '');").arg(id);
     if (e->muted)
-        lines << QStringLiteral("\tme._%1__vid.muted = true;").arg(id) << QStringLiteral("\tme._%1__vid.volume = 0.0;").arg(id);
+        lines << QStringLiteral("\tme._%1__vid.muted = true;").arg(id)
+              << QStringLiteral("\tme._%1__vid.volume = 0.0;").arg(id);
     lines << QStringLiteral("\tme._%1__source=document.createElement('source');").arg(id);
     if (!poster.isEmpty())
-        lines << QStringLiteral("\tme._%1__vid.setAttribute('poster', '").arg(id) + encodeJson(poster) + QStringLiteral("');");
+        lines << QStringLiteral("\tme._%1__vid.setAttribute('poster', '").arg(id) + encodeJson(poster) +
+                     QStringLiteral("');");
     lines << QStringLiteral("\tme._%1__source.setAttribute('src', media);").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('playsinline', 'playsinline');").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('style', '").arg(id) + innerCSS() + QStringLiteral(";');")
           << QStringLiteral("\tme._%1__vid.style.outline = 'none';").arg(id)
           << QStringLiteral("\tme._%1__vid.appendChild(me._%1__source);").arg(id)
           << QStringLiteral("\tme._%1.appendChild(me._%1__vid);").arg(id)
-          << QStringLiteral("\tvar videoEl = player.registerVideoElement('") + elementId
-                + QStringLiteral("', me._%1__vid);").arg(id)
+          << QStringLiteral("\tvar videoEl = player.registerVideoElement('") + elementId +
+                 QStringLiteral("', me._%1__vid);").arg(id)
           << QStringLiteral("\tplayer.changeVolume('") + elementId + QStringLiteral("', 0.0);")
           << QStringLiteral("\tnotifySeekbars();");
     return lines;
@@ -203,21 +201,25 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
     // Parameters are joined with "&": the attribute is set from script, so "&amp;" would reach
     // the service as it stands and every parameter after the first would be lost.
     if (youtube) {
-        lines << QStringLiteral("\tvar zvYoutubeMedia = media;") << QStringLiteral("\tvar zvTimeParam = '';")
-              << QStringLiteral("\tif (zvYoutubeMedia.indexOf('&') != -1) {")
-              << QStringLiteral("\t\tzvTimeParam = 'start' + media.slice(zvYoutubeMedia.indexOf('&') + 2) + '&';")
-              << QStringLiteral("\t\tzvYoutubeMedia = zvYoutubeMedia.slice(0, zvYoutubeMedia.indexOf('&'));")
-              << QStringLiteral("\t}")
-              << QStringLiteral("\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=%1&controls=%2&loop=%3&enablejsapi=%4&rel=0';")
-                     .arg(digit(e->autoplay), digit(e->videoControls), digit(e->loop), digit(apiNeeded))
-          << QStringLiteral("\tvar zvVideoUrl = '%1' + zvYoutubeMedia + zvVideoParams;")
-                     .arg(ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeEmbed));
+        lines
+            << QStringLiteral("\tvar zvYoutubeMedia = media;") << QStringLiteral("\tvar zvTimeParam = '';")
+            << QStringLiteral("\tif (zvYoutubeMedia.indexOf('&') != -1) {")
+            << QStringLiteral("\t\tzvTimeParam = 'start' + media.slice(zvYoutubeMedia.indexOf('&') + 2) + '&';")
+            << QStringLiteral("\t\tzvYoutubeMedia = zvYoutubeMedia.slice(0, zvYoutubeMedia.indexOf('&'));")
+            << QStringLiteral("\t}")
+            << QStringLiteral(
+                   "\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=%1&controls=%2&loop=%3&enablejsapi=%4&rel=0';")
+                   .arg(digit(e->autoplay), digit(e->videoControls), digit(e->loop), digit(apiNeeded))
+            << QStringLiteral("\tvar zvVideoUrl = '%1' + zvYoutubeMedia + zvVideoParams;")
+                   .arg(ZvOutsideAddresses::address(ZvOutsideAddresses::YoutubeEmbed));
     } else {
         lines << QStringLiteral("\tvar zvVimeoMedia = media;") << QStringLiteral("\tvar zvTimeParam = '';")
               << QStringLiteral("\tif (zvVimeoMedia.indexOf('#') != -1) {")
               << QStringLiteral("\t\tzvTimeParam = media.slice(zvVimeoMedia.indexOf('#'));")
-              << QStringLiteral("\t\tzvVimeoMedia = zvVimeoMedia.slice(0, zvVimeoMedia.indexOf('#'));") << QStringLiteral("\t}")
-              << QStringLiteral("\tvar zvVideoParams = '?autoplay=%1&loop=%2&rel=0';").arg(digit(e->autoplay), digit(e->loop))
+              << QStringLiteral("\t\tzvVimeoMedia = zvVimeoMedia.slice(0, zvVimeoMedia.indexOf('#'));")
+              << QStringLiteral("\t}")
+              << QStringLiteral("\tvar zvVideoParams = '?autoplay=%1&loop=%2&rel=0';")
+                     .arg(digit(e->autoplay), digit(e->loop))
               << QStringLiteral("\tvar zvVideoUrl = '%1' + zvVimeoMedia + zvVideoParams + zvTimeParam;")
                      .arg(ZvOutsideAddresses::address(ZvOutsideAddresses::VimeoPlayer));
     }
@@ -226,9 +228,9 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
           << QStringLiteral("\tme._%1__vid.setAttribute('height', '100%');").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('allow', 'autoplay');").arg(id)
           << QStringLiteral("\tme._%1__vid.setAttribute('allowfullscreen', 'true');").arg(id)
-          << QStringLiteral("\tme._%1__vid.setAttribute('style', 'border:none; ").arg(id)
-                + (e->permeable ? QStringLiteral("pointer-events:none;") : QString()) + QStringLiteral("; ") + innerCSS()
-                + QStringLiteral(";');")
+          << QStringLiteral("\tme._%1__vid.setAttribute('style', 'border:none; ").arg(id) +
+                 (e->permeable ? QStringLiteral("pointer-events:none;") : QString()) + QStringLiteral("; ") +
+                 innerCSS() + QStringLiteral(";');")
           << QStringLiteral("\tme._%1.appendChild(me._%1__vid);").arg(id);
     if (!apiNeeded)
         return lines;
@@ -236,8 +238,8 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
         // The service's script may have been blocked or be offline: the frame still plays,
         // only its events are lost, and the rest of the skin goes on.
         lines << QStringLiteral("\tif (typeof Vimeo === 'undefined') {")
-              << QStringLiteral("\t\tif (window.console) console.error('Rundivo skin: element \"") + encodeJson(e->id)
-                    + QStringLiteral("\": the Vimeo player script did not load.');")
+              << QStringLiteral("\t\tif (window.console) console.error('Rundivo skin: element \"") + encodeJson(e->id) +
+                     QStringLiteral("\": the Vimeo player script did not load.');")
               << QStringLiteral("\t\treturn;") << QStringLiteral("\t}")
               << QStringLiteral("\tme._%1.zvApiPlayerType = 'vimeo';").arg(id)
               << QStringLiteral("\tme._%1.zvApiPlayer = new Vimeo.Player(me._%1__vid);").arg(id);
@@ -247,7 +249,8 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
         scope->generator->youtubeFlag = true;
     // Every API frame has its own id, clones and reloads included, so each player object
     // attaches to its own frame.
-    lines << QStringLiteral("\tvar zvYoutubeFrameId = '%1_youtube_' + (skin.zvYoutubeFrames = (skin.zvYoutubeFrames || 0) + 1);")
+    lines << QStringLiteral(
+                 "\tvar zvYoutubeFrameId = '%1_youtube_' + (skin.zvYoutubeFrames = (skin.zvYoutubeFrames || 0) + 1);")
                  .arg(id)
           << QStringLiteral("\tme._%1__vid.id = zvYoutubeFrameId;").arg(id);
     lines << QStringLiteral("\tme._%1.zvYoutubeApiReady = function() {").arg(id)
@@ -263,7 +266,8 @@ QStringList JsSkinElementVideo::onlineNodeCode(bool youtube, bool apiNeeded)
           << QStringLiteral("\t\t\t\t\t\tme._%1.zvActivate();").arg(id) << QStringLiteral("\t\t\t\t\t}")
           << QStringLiteral("\t\t\t\t\tif ((event.data == 0 || event.data == 2) && me._%1.zvDeactivate) {").arg(id)
           << QStringLiteral("\t\t\t\t\t\tme._%1.zvDeactivate();").arg(id) << QStringLiteral("\t\t\t\t\t}")
-          << QStringLiteral("\t\t\t\t}") << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t});") << QStringLiteral("\t}");
+          << QStringLiteral("\t\t\t\t}") << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t});")
+          << QStringLiteral("\t}");
     return lines;
 }
 
@@ -284,9 +288,13 @@ QStringList JsSkinElementVideo::getIsActiveCode()
     if (!e || !isHtml5(e))
         return JsSkinElementResizable::getIsActiveCode();
     const QString &id = e->uid;
-    return {QStringLiteral("me._%1.zvIsActive=function() {").arg(id), QStringLiteral("\tif (me._%1__vid != null) {").arg(id),
-            QStringLiteral("\t\treturn (me._%1__vid.paused == false && me._%1__vid.ended == false);").arg(id),
-            QStringLiteral("\t} else {"), QStringLiteral("\t\treturn false;"), QStringLiteral("\t}"), QStringLiteral("}")};
+    return { QStringLiteral("me._%1.zvIsActive=function() {").arg(id),
+             QStringLiteral("\tif (me._%1__vid != null) {").arg(id),
+             QStringLiteral("\t\treturn (me._%1__vid.paused == false && me._%1__vid.ended == false);").arg(id),
+             QStringLiteral("\t} else {"),
+             QStringLiteral("\t\treturn false;"),
+             QStringLiteral("\t}"),
+             QStringLiteral("}") };
 }
 
 void JsSkinElementVideo::getEvents()
@@ -297,8 +305,8 @@ void JsSkinElementVideo::getEvents()
     const QString &id = e->uid;
     const QString source = encodeJson(mediaSource);
     if (e->visible && e->alpha > 0.0f)
-        onLateInit({QStringLiteral("me._%1.zvInitMedia('").arg(id) + source + QStringLiteral("');")});
+        onLateInit({ QStringLiteral("me._%1.zvInitMedia('").arg(id) + source + QStringLiteral("');") });
     else
-        onLateInit({QStringLiteral("me._%1.zvVideoSource = '").arg(id) + source + QStringLiteral("';"),
-                    QStringLiteral("me._%1.zvVideoNotLoaded = true;").arg(id)});
+        onLateInit({ QStringLiteral("me._%1.zvVideoSource = '").arg(id) + source + QStringLiteral("';"),
+                     QStringLiteral("me._%1.zvVideoNotLoaded = true;").arg(id) });
 }

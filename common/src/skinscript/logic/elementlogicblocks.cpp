@@ -27,16 +27,23 @@ struct PropertyName
 };
 
 // Processing order of the element properties and the word their script names carry.
-const PropertyName elementProperties[] = {
-    {LogicPropertyPosition, "Position"},       {LogicPropertySize, "Size"},
-    {LogicPropertyScaling, "Scaling"},         {LogicPropertyAngle, "Angle"},
-    {LogicPropertyVisible, "Visible"},         {LogicPropertyAlpha, "Alpha"},
-    {LogicPropertyBackgroundColor, "BackgroundColor"}, {LogicPropertyBorderColor, "BorderColor"},
-    {LogicPropertyBorderRadius, "BorderRadius"}, {LogicPropertyImageBorderRadius, "ImageBorderRadius"},
-    {LogicPropertyText, "Text"},               {LogicPropertyTextColor, "TextColor"},
-    {LogicPropertyClonerRepeat, "ClonerRepeat"}, {LogicPropertyExternalUrl, "ExternalUrl"},
-    {LogicPropertyPdfFile, "PdfFile"},         {LogicPropertyTabIndex, "TabIndex"},
-    {LogicPropertyCssClasses, "CssClasses"}};
+const PropertyName elementProperties[] = { { LogicPropertyPosition, "Position" },
+                                           { LogicPropertySize, "Size" },
+                                           { LogicPropertyScaling, "Scaling" },
+                                           { LogicPropertyAngle, "Angle" },
+                                           { LogicPropertyVisible, "Visible" },
+                                           { LogicPropertyAlpha, "Alpha" },
+                                           { LogicPropertyBackgroundColor, "BackgroundColor" },
+                                           { LogicPropertyBorderColor, "BorderColor" },
+                                           { LogicPropertyBorderRadius, "BorderRadius" },
+                                           { LogicPropertyImageBorderRadius, "ImageBorderRadius" },
+                                           { LogicPropertyText, "Text" },
+                                           { LogicPropertyTextColor, "TextColor" },
+                                           { LogicPropertyClonerRepeat, "ClonerRepeat" },
+                                           { LogicPropertyExternalUrl, "ExternalUrl" },
+                                           { LogicPropertyPdfFile, "PdfFile" },
+                                           { LogicPropertyTabIndex, "TabIndex" },
+                                           { LogicPropertyCssClasses, "CssClasses" } };
 
 // "entry 300ms ease 0ms" with the block's numbers, or "entry 0s" when its transition is off.
 QString timed(const QString &entry, const SkinElementLogicBlock &block, bool enabled)
@@ -144,7 +151,9 @@ void writeElementLogicBlock(JavaScriptSkinBase *scope, const QSharedPointer<Skin
         lines << QStringLiteral("if (me._%1.zvCurrentLogicState%2 != newLogicState%2) {").arg(id, n)
               << QStringLiteral("\tme._%1.zvCurrentLogicState%2 = newLogicState%2;").arg(id, n);
     } else {
-        lines << QStringLiteral("if (JSON.stringify(me._%1.zvConditionsTrue%2) != JSON.stringify(newConditionsTrue%2)) {").arg(id, n)
+        lines << QStringLiteral(
+                     "if (JSON.stringify(me._%1.zvConditionsTrue%2) != JSON.stringify(newConditionsTrue%2)) {")
+                     .arg(id, n)
               << QStringLiteral("\tme._%1.zvConditionsTrue%2 = newConditionsTrue%2;").arg(id, n);
     }
     lines << QStringLiteral("\tme.%1.style.transition='%2';").arg(property.transitionNode(), transition);
@@ -183,9 +192,9 @@ void bindElementLogicBlock(JavaScriptSkinBase *scope, const QSharedPointer<SkinE
          << QStringLiteral("}") << call;
     scope->codeMap[JavaScriptSkin::onLateInitEv] << call;
 
-    QList<int> events = block.getLogicBlockEventsList(scope->generator ? scope->generator->variableEvents
-                                                                       : QMap<int, QString>())
-                            .values();
+    QList<int> events =
+        block.getLogicBlockEventsList(scope->generator ? scope->generator->variableEvents : QMap<int, QString>())
+            .values();
     // Sorted, so that the script is the same on every run.
     std::sort(events.begin(), events.end());
     for (int event : events) {
@@ -206,25 +215,25 @@ void bindElementLogicBlock(JavaScriptSkinBase *scope, const QSharedPointer<SkinE
         case PlayerEventActive: {
             const SkinElement *e = element.data();
             if (dynamic_cast<const SkinElementTimer *>(e))
-                js->onConditionTimer({call});
+                js->onConditionTimer({ call });
             if (dynamic_cast<const SkinElementMarker *>(e))
-                scope->codeMapAppendCode(PlayerEventChangeNode, {call});
+                scope->codeMapAppendCode(PlayerEventChangeNode, { call });
             const bool video = dynamic_cast<const SkinElementVideo *>(e) != nullptr;
             const bool seekbar = dynamic_cast<const SkinElementSeekbar *>(e) != nullptr;
             if (video || seekbar) {
-                scope->codeMapAppendCode(PlayerEventConfigLoaded, {call});
-                const QString media = video ? QStringLiteral("me._%1__vid").arg(id) : QStringLiteral("me._%1.mediaEl").arg(id);
-                const QString line = QStringLiteral("if (typeof args == 'undefined' || args['video'] == %1) { %2 };").arg(media, call);
-                for (int mediaEvent : {PlayerEventVideoEnded, PlayerEventVideoPaused, PlayerEventVideoStarted})
-                    scope->codeMapAppendCode(mediaEvent, {line});
+                scope->codeMapAppendCode(PlayerEventConfigLoaded, { call });
+                const QString media =
+                    video ? QStringLiteral("me._%1__vid").arg(id) : QStringLiteral("me._%1.mediaEl").arg(id);
+                const QString line =
+                    QStringLiteral("if (typeof args == 'undefined' || args['video'] == %1) { %2 };").arg(media, call);
+                for (int mediaEvent : { PlayerEventVideoEnded, PlayerEventVideoPaused, PlayerEventVideoStarted })
+                    scope->codeMapAppendCode(mediaEvent, { line });
             }
             if (!seekbar)
-                scope->codeMapAppendCode(PlayerEventActive, {call});
+                scope->codeMapAppendCode(PlayerEventActive, { call });
             break;
         }
-        default:
-            scope->codeMapAppendCode(event, {call});
-            break;
+        default: scope->codeMapAppendCode(event, { call }); break;
         }
     }
 }
@@ -237,15 +246,21 @@ QStringList initialLogicStates(const SkinElement &element)
         const char *word;
         bool additiveForm;
     };
-    static const Row rows[] = {
-        {LogicPropertyPosition, "Position", true},       {LogicPropertySize, "Size", true},
-        {LogicPropertyScaling, "Scaling", false},        {LogicPropertyAngle, "Angle", true},
-        {LogicPropertyVisible, "Visible", false},        {LogicPropertyAlpha, "Alpha", false},
-        {LogicPropertyBackgroundColor, "BackgroundColor", false}, {LogicPropertyBorderColor, "BorderColor", false},
-        {LogicPropertyText, "Text", false},              {LogicPropertyTextColor, "TextColor", false},
-        {LogicPropertyClonerRepeat, "ClonerRepeat", false}, {LogicPropertyExternalUrl, "ExternalUrl", false},
-        {LogicPropertyPdfFile, "PdfFile", false},        {LogicPropertyTabIndex, "TabIndex", false},
-        {LogicPropertyCssClasses, "CssClasses", false}};
+    static const Row rows[] = { { LogicPropertyPosition, "Position", true },
+                                { LogicPropertySize, "Size", true },
+                                { LogicPropertyScaling, "Scaling", false },
+                                { LogicPropertyAngle, "Angle", true },
+                                { LogicPropertyVisible, "Visible", false },
+                                { LogicPropertyAlpha, "Alpha", false },
+                                { LogicPropertyBackgroundColor, "BackgroundColor", false },
+                                { LogicPropertyBorderColor, "BorderColor", false },
+                                { LogicPropertyText, "Text", false },
+                                { LogicPropertyTextColor, "TextColor", false },
+                                { LogicPropertyClonerRepeat, "ClonerRepeat", false },
+                                { LogicPropertyExternalUrl, "ExternalUrl", false },
+                                { LogicPropertyPdfFile, "PdfFile", false },
+                                { LogicPropertyTabIndex, "TabIndex", false },
+                                { LogicPropertyCssClasses, "CssClasses", false } };
     QStringList lines;
     for (const Row &row : rows) {
         const QSharedPointer<SkinElementLogicBlock> block = element.getLogicBlockForProperty(row.property);

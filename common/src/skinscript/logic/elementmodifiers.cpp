@@ -50,10 +50,10 @@ QString modifierLine(const SkinElementModifier &modifier)
     if (!source || !type)
         return QString();
     // scriptNumber writes a non-finite factor or offset as 0.
-    const QString value = QString::fromLatin1(source).arg(scriptNumber(double(modifier.factor)),
-                                                          scriptNumber(double(modifier.offset)));
-    return QStringLiteral("hs+='") + QString::fromLatin1(type).arg(QLatin1Char('(') + value + QLatin1Char(')'))
-        + QStringLiteral(" ';");
+    const QString value =
+        QString::fromLatin1(source).arg(scriptNumber(double(modifier.factor)), scriptNumber(double(modifier.offset)));
+    return QStringLiteral("hs+='") + QString::fromLatin1(type).arg(QLatin1Char('(') + value + QLatin1Char(')')) +
+           QStringLiteral(" ';");
 }
 
 void writeElementModifiers(JavaScriptSkinBase *scope, const QSharedPointer<SkinElement> &element)

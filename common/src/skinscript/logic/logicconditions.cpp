@@ -26,74 +26,72 @@ struct TriggerText
 
 // Indexed by trigger; "%1" is the element's script id (own-element triggers are built apart).
 const TriggerText triggers[] = {
-    {"player.getViewerSize().width", Plain},
-    {"player.getViewerSize().height", Plain},
-    {"player.getIsFullscreen()", Plain},
-    {nullptr, Plain}, // mouseover
-    {nullptr, Plain}, // mousedown
-    {nullptr, Plain}, // mouseoverparent
-    {nullptr, Plain}, // mousedownparent
-    {"player.getPanN()", Plain},
-    {"player.getTilt()", Plain},
-    {"player.getFov()", Plain},
-    {nullptr, Plain}, // active
-    {"player.getIsLoading()", Plain},
-    {"player.getIsTileLoading()", Plain},
-    {nullptr, Plain}, // visited
-    {"", Own}, // tags
-    {"player.getViewMode()", Plain},
-    {"player.getViewState()", Plain},
-    {"player.getPolygonMode()", Plain},
-    {"", Own}, // variable
-    {"player.getIsMobile()", Plain},
-    {"player.getIsAutorotating()", Plain},
-    {"player.getProjection()", Plain},
-    {"player.getViewerSize().width / player.getViewerSize().height", Plain},
-    {"window.location.hostname", Text},
-    {"player.getIsTour()", Plain},
-    {"player.getGyroAvailable()", Plain},
-    {"player.getUseGyro()", Plain},
-    {"player.getOS()", Plain},
-    {"player.getBrowser()", Plain},
-    {"player.getCurrentNode()", Text},
-    {"", Own}, // placeholder
-    {nullptr, Plain}, // clonercount
-    {"me.zvTag", Text},
-    {"me.zvTitle", Text},
-    {"me.zvIndex", Plain},
-    {"player.hasVR()", Plain},
-    {"player.isInVR()", Plain},
-    {"player.getHasTouch()", Plain},
-    {"me.hotspot.pxp", Plain},
-    {"me.hotspot.pyp", Plain},
-    {"Math.min(Math.min(me.hotspot.pxp, 100 - me.hotspot.pxp), Math.min(me.hotspot.pyp, 100 - me.hotspot.pyp))", Plain},
-    {"player.hasMap()", Plain},
-    {"player.hasFloorplan()", Plain},
-    {"player.getMapsContainingNode(player.getCurrentNode()).length > 0", Plain},
-    {"player.getLanguage()", Text},
-    {"player.getNodesCount()", Plain},
-    {"player.getHasSounds()", Plain},
-    {"me.zvDescription", Text},
-    {"player.getBrowserTheme()", Plain},
-    {"player.getSoundsPermitted()", Plain},
-    {"player.getPointHotspotIds().length", Plain},
-    {"player.getProjectTranslations().length", Plain},
-    {"player.getX()", Plain},
-    {"player.getY()", Plain},
-    {"player.getViewState()", Plain},
-    {"player.getColumnsCount()", Plain},
-    {"player.getRowsCount()", Plain},
-    {"player.getStatesCount()", Plain},
-    {"player.getZoom()", Plain},
-    {"player.getHasZoom()", Plain},
+    { "player.getViewerSize().width", Plain },
+    { "player.getViewerSize().height", Plain },
+    { "player.getIsFullscreen()", Plain },
+    { nullptr, Plain }, // mouseover
+    { nullptr, Plain }, // mousedown
+    { nullptr, Plain }, // mouseoverparent
+    { nullptr, Plain }, // mousedownparent
+    { "player.getPanN()", Plain },
+    { "player.getTilt()", Plain },
+    { "player.getFov()", Plain },
+    { nullptr, Plain }, // active
+    { "player.getIsLoading()", Plain },
+    { "player.getIsTileLoading()", Plain },
+    { nullptr, Plain }, // visited
+    { "", Own },        // tags
+    { "player.getViewMode()", Plain },
+    { "player.getViewState()", Plain },
+    { "player.getPolygonMode()", Plain },
+    { "", Own }, // variable
+    { "player.getIsMobile()", Plain },
+    { "player.getIsAutorotating()", Plain },
+    { "player.getProjection()", Plain },
+    { "player.getViewerSize().width / player.getViewerSize().height", Plain },
+    { "window.location.hostname", Text },
+    { "player.getIsTour()", Plain },
+    { "player.getGyroAvailable()", Plain },
+    { "player.getUseGyro()", Plain },
+    { "player.getOS()", Plain },
+    { "player.getBrowser()", Plain },
+    { "player.getCurrentNode()", Text },
+    { "", Own },        // placeholder
+    { nullptr, Plain }, // clonercount
+    { "me.zvTag", Text },
+    { "me.zvTitle", Text },
+    { "me.zvIndex", Plain },
+    { "player.hasVR()", Plain },
+    { "player.isInVR()", Plain },
+    { "player.getHasTouch()", Plain },
+    { "me.hotspot.pxp", Plain },
+    { "me.hotspot.pyp", Plain },
+    { "Math.min(Math.min(me.hotspot.pxp, 100 - me.hotspot.pxp), Math.min(me.hotspot.pyp, 100 - me.hotspot.pyp))",
+      Plain },
+    { "player.hasMap()", Plain },
+    { "player.hasFloorplan()", Plain },
+    { "player.getMapsContainingNode(player.getCurrentNode()).length > 0", Plain },
+    { "player.getLanguage()", Text },
+    { "player.getNodesCount()", Plain },
+    { "player.getHasSounds()", Plain },
+    { "me.zvDescription", Text },
+    { "player.getBrowserTheme()", Plain },
+    { "player.getSoundsPermitted()", Plain },
+    { "player.getPointHotspotIds().length", Plain },
+    { "player.getProjectTranslations().length", Plain },
+    { "player.getX()", Plain },
+    { "player.getY()", Plain },
+    { "player.getViewState()", Plain },
+    { "player.getColumnsCount()", Plain },
+    { "player.getRowsCount()", Plain },
+    { "player.getStatesCount()", Plain },
+    { "player.getZoom()", Plain },
+    { "player.getHasZoom()", Plain },
 };
 constexpr int triggerCount = int(sizeof(triggers) / sizeof(triggers[0]));
 static_assert(triggerCount == 60, "one entry per trigger");
 
-bool isOrdering(SkinElementLogicComparison c)
-{
-    return c >= LogicComparisonGreater && c <= LogicComparisonLowerEqual;
-}
+bool isOrdering(SkinElementLogicComparison c) { return c >= LogicComparisonGreater && c <= LogicComparisonLowerEqual; }
 
 // The script form of a text: a JSON-escaped literal with its placeholders, or "javascript:" code.
 QString scriptForm(JavaScriptSkinBase *scope, const QString &text, bool allowScript)
@@ -159,7 +157,8 @@ void appendLogicChain(JavaScriptSkinBase *scope, QStringList *lines, const SkinE
     for (int i = 0; i < block.expressions.size(); ++i) {
         scope->appendIfStatement(lines, block.expressions.at(i), element, i > 0 && !additive);
         *lines << QStringLiteral("{")
-               << (additive ? QStringLiteral("\t%1.push(%2);") : QStringLiteral("\t%1 = %2;")).arg(local, QString::number(i))
+               << (additive ? QStringLiteral("\t%1.push(%2);") : QStringLiteral("\t%1 = %2;"))
+                      .arg(local, QString::number(i))
                << QStringLiteral("}");
     }
     if (!additive)
@@ -200,17 +199,13 @@ QString logicConditionString(JavaScriptSkinBase *scope, const SkinElementLogicCo
             case VariablePropertyTypeHotspot:
                 read = QStringLiteral("player.getHotspotPropValue(player.getCurrentNode(), %1, '%2')").arg(h, name);
                 break;
-            default:
-                read = QStringLiteral("player.getVariableValue('%1')").arg(name);
-                break;
+            default: read = QStringLiteral("player.getVariableValue('%1')").arg(name); break;
             }
             switch (variable->type) {
             case VariableTypeNumber:
                 x = compared(scope, comparison, read, QStringLiteral("Number(") + e + QLatin1Char(')'), e, false);
                 break;
-            case VariableTypeBoolean:
-                x = compared(scope, comparison, read, plain, e, false);
-                break;
+            case VariableTypeBoolean: x = compared(scope, comparison, read, plain, e, false); break;
             default:
                 // Text variables, and hotspot-type variables, whose values are texts too.
                 x = compared(scope, comparison, read, plain, e, true);

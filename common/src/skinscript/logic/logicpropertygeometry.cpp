@@ -36,16 +36,14 @@ QString calcSafe(const QString &text)
 
 } // namespace
 
-QString LogicPropertyLines::ref() const
-{
-    return QStringLiteral("me._") + element->uid;
-}
+QString LogicPropertyLines::ref() const { return QStringLiteral("me._") + element->uid; }
 
 QStringList LogicPropertyLines::sizeFollowUp() const
 {
     if (!block.transitionEnabled)
-        return {tabs2 + QStringLiteral("skin.updateSize(%1);").arg(ref())};
-    return srcIntend(scope->getUpdateSizeAfterTransitionCode(ref(), double(block.transitionTime) + block.transitionDelay), 2);
+        return { tabs2 + QStringLiteral("skin.updateSize(%1);").arg(ref()) };
+    return srcIntend(
+        scope->getUpdateSizeAfterTransitionCode(ref(), double(block.transitionTime) + block.transitionDelay), 2);
 }
 
 QStringList LogicPropertyLines::deltaDeclarations() const
@@ -53,9 +51,9 @@ QStringList LogicPropertyLines::deltaDeclarations() const
     if (!additive)
         return {};
     switch (property) {
-    case LogicPropertyPosition: return {QStringLiteral("var deltaX = 0;"), QStringLiteral("var deltaY = 0;")};
-    case LogicPropertySize: return {QStringLiteral("var deltaW = 0;"), QStringLiteral("var deltaH = 0;")};
-    case LogicPropertyAngle: return {QStringLiteral("var deltaAngle = 0;")};
+    case LogicPropertyPosition: return { QStringLiteral("var deltaX = 0;"), QStringLiteral("var deltaY = 0;") };
+    case LogicPropertySize: return { QStringLiteral("var deltaW = 0;"), QStringLiteral("var deltaH = 0;") };
+    case LogicPropertyAngle: return { QStringLiteral("var deltaAngle = 0;") };
     default: return {};
     }
 }
@@ -77,8 +75,9 @@ QStringList LogicPropertyLines::applyPosition(const QString &value) const
             const double own = horizontal ? element->dx() : element->dy();
             const double number = part == QLatin1String("-") ? own : strToFloat(part);
             if (additive) {
-                lines << tabs2 + QStringLiteral("%1 += %2;").arg(horizontal ? QStringLiteral("deltaX") : QStringLiteral("deltaY"),
-                                                                  scriptNumber(number));
+                lines << tabs2 + QStringLiteral("%1 += %2;")
+                                     .arg(horizontal ? QStringLiteral("deltaX") : QStringLiteral("deltaY"),
+                                          scriptNumber(number));
                 continue;
             }
             text = scriptNumber(number) + (horizontal ? element->xUnitStr() : element->yUnitStr());
@@ -100,10 +99,9 @@ QStringList LogicPropertyLines::applyPosition(const QString &value) const
         }
         const int place = horizontal ? element->anchor % 3 : element->anchor / 3;
         if (place == 1) {
-            scope->getCssCalcCenterString(lines, 2, horizontal, ref(),
-                                          horizontal ? js->getWidthCSSFormatted() : js->getHeightCSSFormatted(),
-                                          horizontal ? element->borderWidthHorCombined() : element->borderWidthVertCombined(),
-                                          text);
+            scope->getCssCalcCenterString(
+                lines, 2, horizontal, ref(), horizontal ? js->getWidthCSSFormatted() : js->getHeightCSSFormatted(),
+                horizontal ? element->borderWidthHorCombined() : element->borderWidthVertCombined(), text);
         } else {
             const QString side = horizontal ? (place == 2 ? QStringLiteral("right") : QStringLiteral("left"))
                                             : (place == 2 ? QStringLiteral("bottom") : QStringLiteral("top"));
@@ -130,11 +128,13 @@ QStringList LogicPropertyLines::closingPosition() const
     const QString dx = scriptNumber(element->dx());
     const QString dy = scriptNumber(element->dy());
     if (column == 1)
-        scope->getCssCalcCenterString(lines, 1, true, ref(), js->getWidthCSSFormatted(), element->borderWidthHorCombined(),
+        scope->getCssCalcCenterString(lines, 1, true, ref(), js->getWidthCSSFormatted(),
+                                      element->borderWidthHorCombined(),
                                       QStringLiteral("' + (%1+deltaX) + '%2").arg(dx, element->xUnitStr()));
     else
         lines << QStringLiteral("\t%1.style.%2=(%3+deltaX) + '%4';")
-                     .arg(ref(), column == 2 ? QStringLiteral("right") : QStringLiteral("left"), dx, element->xUnitStr());
+                     .arg(ref(), column == 2 ? QStringLiteral("right") : QStringLiteral("left"), dx,
+                          element->xUnitStr());
     if (row == 1)
         scope->getCssCalcCenterString(lines, 1, false, ref(), js->getHeightCSSFormatted(),
                                       element->borderWidthVertCombined(),
@@ -171,8 +171,8 @@ QStringList LogicPropertyLines::applySize(const QString &value) const
         return {};
     const auto *sized = dynamic_cast<const SkinElementResizable *>(element.data());
     QString texts[2];
-    double numbers[2] = {0, 0};
-    double pixels[2] = {0, 0};
+    double numbers[2] = { 0, 0 };
+    double pixels[2] = { 0, 0 };
     for (int axis = 0; axis < 2; ++axis) {
         const bool horizontal = axis == 0;
         const QString &part = parts[axis];
@@ -242,11 +242,13 @@ QStringList LogicPropertyLines::closingSize() const
         if (autoSizeTextNoWrap())
             lines << tabs + QStringLiteral("%1__text.style.width='auto';").arg(ref());
         else
-            lines << tabs + QStringLiteral("me.%1.style.width=(%2+deltaW) + '%3';").arg(styledNode(), scriptNumber(w), wUnit);
+            lines << tabs + QStringLiteral("me.%1.style.width=(%2+deltaW) + '%3';")
+                                .arg(styledNode(), scriptNumber(w), wUnit);
         if (autoSizeText())
             lines << tabs + QStringLiteral("%1__text.style.height='auto';").arg(ref());
         else
-            lines << tabs + QStringLiteral("me.%1.style.height=(%2+deltaH) + '%3';").arg(styledNode(), scriptNumber(h), hUnit);
+            lines << tabs + QStringLiteral("me.%1.style.height=(%2+deltaH) + '%3';")
+                                .arg(styledNode(), scriptNumber(h), hUnit);
         width = QStringLiteral("' + (%1+deltaW) +'%2").arg(scriptNumber(w), wUnit);
         height = QStringLiteral("' + (%1+deltaH) +'%2").arg(scriptNumber(h), hUnit);
     } else {
@@ -303,17 +305,17 @@ QStringList LogicPropertyLines::applyAngle(const QString &value) const
 {
     const int angle = strToInt(value);
     if (additive)
-        return {tabs2 + QStringLiteral("deltaAngle += %1;").arg(angle)};
-    return {tabs2 + QStringLiteral("%1.zvParameter.a = %2;").arg(ref()).arg(angle),
-            tabs2 + QStringLiteral("%1.style.transform=parameterToTransform(%1.zvParameter);").arg(ref())};
+        return { tabs2 + QStringLiteral("deltaAngle += %1;").arg(angle) };
+    return { tabs2 + QStringLiteral("%1.zvParameter.a = %2;").arg(ref()).arg(angle),
+             tabs2 + QStringLiteral("%1.style.transform=parameterToTransform(%1.zvParameter);").arg(ref()) };
 }
 
 QStringList LogicPropertyLines::closingAngle() const
 {
     const QString own = scriptNumber(double(element->angle));
     if (additive)
-        return {QStringLiteral("\t%1.zvParameter.a = %2 + deltaAngle;").arg(ref(), own),
-                QStringLiteral("\t%1.style.transform=parameterToTransform(%1.zvParameter);").arg(ref())};
-    return {tabs2 + QStringLiteral("%1.zvParameter.a = %2;").arg(ref(), own),
-            tabs2 + QStringLiteral("%1.style.transform=parameterToTransform(%1.zvParameter);").arg(ref())};
+        return { QStringLiteral("\t%1.zvParameter.a = %2 + deltaAngle;").arg(ref(), own),
+                 QStringLiteral("\t%1.style.transform=parameterToTransform(%1.zvParameter);").arg(ref()) };
+    return { tabs2 + QStringLiteral("%1.zvParameter.a = %2;").arg(ref(), own),
+             tabs2 + QStringLiteral("%1.style.transform=parameterToTransform(%1.zvParameter);").arg(ref()) };
 }

@@ -23,21 +23,15 @@ namespace {
 
 const QString tabs2 = QStringLiteral("\t\t");
 
-QString colorText(const QColor &color)
-{
-    return cssRgbaColor(color);
-}
+QString colorText(const QColor &color) { return cssRgbaColor(color); }
 
-QString colorOf(const QString &value)
-{
-    return colorText(strToColorValue(value));
-}
+QString colorOf(const QString &value) { return colorText(strToColorValue(value)); }
 
 // "a|b|c|d" as four values, else the first one alone.
 QStringList fourOrOne(const QString &value)
 {
     const QStringList parts = value.split(QLatin1Char('|'));
-    return parts.size() == 4 ? parts : QStringList{parts.value(0)};
+    return parts.size() == 4 ? parts : QStringList{ parts.value(0) };
 }
 
 QString radiusLine(const QString &node, const QStringList &values)
@@ -85,12 +79,9 @@ QString LogicPropertyLines::transitionNode() const
     case LogicPropertySize:
     case LogicPropertyBackgroundColor:
     case LogicPropertyBorderColor:
-    case LogicPropertyTextColor:
-        return styledNode();
-    case LogicPropertyImageBorderRadius:
-        return QStringLiteral("_") + element->uid + QStringLiteral(".zvSubElement");
-    default:
-        return QStringLiteral("_") + element->uid;
+    case LogicPropertyTextColor: return styledNode();
+    case LogicPropertyImageBorderRadius: return QStringLiteral("_") + element->uid + QStringLiteral(".zvSubElement");
+    default: return QStringLiteral("_") + element->uid;
     }
 }
 
@@ -123,11 +114,14 @@ QStringList LogicPropertyLines::visibleLines(bool shown) const
     const QString r = ref();
     QStringList lines;
     if (shown)
-        lines << tabs2 + QStringLiteral("%1.style.visibility=(Number(%1.style.opacity)>0||!%1.style.opacity)?'inherit':'hidden';").arg(r);
+        lines << tabs2 + QStringLiteral(
+                             "%1.style.visibility=(Number(%1.style.opacity)>0||!%1.style.opacity)?'inherit':'hidden';")
+                             .arg(r);
     else
         lines << tabs2 + QStringLiteral("%1.style.visibility=\"hidden\";").arg(r);
     lines << srcIntend(scope->initElementsVisibilityProperties(element, shown, false, QString()), 2);
-    lines << tabs2 + QStringLiteral("%1.zvVisible=%2;").arg(r, shown ? QStringLiteral("true") : QStringLiteral("false"));
+    lines << tabs2 +
+                 QStringLiteral("%1.zvVisible=%2;").arg(r, shown ? QStringLiteral("true") : QStringLiteral("false"));
     return lines;
 }
 
@@ -135,11 +129,13 @@ QStringList LogicPropertyLines::hideLines() const
 {
     const QString r = ref();
     if (!block.transitionEnabled)
-        return {tabs2 + QStringLiteral("%1.style.visibility=\"hidden\";").arg(r)};
+        return { tabs2 + QStringLiteral("%1.style.visibility=\"hidden\";").arg(r) };
     const int wait = block.transitionTime + block.transitionDelay + 5;
-    return {tabs2 + QStringLiteral("setTimeout(function() { if (%1.style.opacity == 0.0) { %1.style.visibility=\"hidden\"; } }, %2);")
-                        .arg(r)
-                        .arg(wait)};
+    return { tabs2 +
+             QStringLiteral(
+                 "setTimeout(function() { if (%1.style.opacity == 0.0) { %1.style.visibility=\"hidden\"; } }, %2);")
+                 .arg(r)
+                 .arg(wait) };
 }
 
 // ---- text ----
@@ -167,20 +163,19 @@ QStringList LogicPropertyLines::applyStyle(const QString &value) const
     // These lines call functions that only elements of the property's kind have: on any other
     // element the call would stop the skin's start-up.
     const SkinElement *e = element.data();
-    if ((property == LogicPropertyClonerRepeat && !dynamic_cast<const SkinElementCloner *>(e))
-        || (property == LogicPropertyExternalUrl && !dynamic_cast<const SkinElementExternal *>(e))
-        || (property == LogicPropertyPdfFile && !dynamic_cast<const SkinElementPdf *>(e)))
+    if ((property == LogicPropertyClonerRepeat && !dynamic_cast<const SkinElementCloner *>(e)) ||
+        (property == LogicPropertyExternalUrl && !dynamic_cast<const SkinElementExternal *>(e)) ||
+        (property == LogicPropertyPdfFile && !dynamic_cast<const SkinElementPdf *>(e)))
         return {};
     switch (property) {
-    case LogicPropertyVisible:
-        return visibleLines(value == QLatin1String("true"));
+    case LogicPropertyVisible: return visibleLines(value == QLatin1String("true"));
     case LogicPropertyAlpha: {
         // A plain number stands as stored (".5"); anything else as the number it reads as.
         const double alpha = strToFloat(value);
-        const QString written = isPlainScriptLiteral(value) && value != QLatin1String("true")
-                && value != QLatin1String("false")
-            ? value
-            : scriptNumber(alpha);
+        const QString written =
+            isPlainScriptLiteral(value) && value != QLatin1String("true") && value != QLatin1String("false")
+                ? value
+                : scriptNumber(alpha);
         QStringList lines;
         if (alpha <= 0) {
             lines << hideLines();
@@ -193,45 +188,42 @@ QStringList LogicPropertyLines::applyStyle(const QString &value) const
         return lines;
     }
     case LogicPropertyBackgroundColor:
-        return {tabs2 + QStringLiteral("me.%1.style.backgroundColor=\"%2\";").arg(styledNode(), colorOf(value))};
+        return { tabs2 + QStringLiteral("me.%1.style.backgroundColor=\"%2\";").arg(styledNode(), colorOf(value)) };
     case LogicPropertyBorderColor: {
         QStringList colors;
         for (const QString &part : fourOrOne(value))
             colors << colorOf(part);
-        return {tabs2 + QStringLiteral("me.%1.style.borderColor=\"%2\";").arg(styledNode(), colors.join(QLatin1Char(' ')))};
+        return { tabs2 +
+                 QStringLiteral("me.%1.style.borderColor=\"%2\";").arg(styledNode(), colors.join(QLatin1Char(' '))) };
     }
-    case LogicPropertyBorderRadius:
-        return {radiusLine(styledNode(), fourOrOne(value))};
+    case LogicPropertyBorderRadius: return { radiusLine(styledNode(), fourOrOne(value)) };
     case LogicPropertyImageBorderRadius:
-        return {radiusLine(styledNode() + QStringLiteral(".zvSubElement"), fourOrOne(value))};
-    case LogicPropertyText:
-        return textLines(value);
-    case LogicPropertyTextColor:
-        return {tabs2 + QStringLiteral("%1.style.color=\"%2\";").arg(r, colorOf(value))};
+        return { radiusLine(styledNode() + QStringLiteral(".zvSubElement"), fourOrOne(value)) };
+    case LogicPropertyText: return textLines(value);
+    case LogicPropertyTextColor: return { tabs2 + QStringLiteral("%1.style.color=\"%2\";").arg(r, colorOf(value)) };
     case LogicPropertyClonerRepeat:
-        return {tabs2 + QStringLiteral("%1.zvNumRepeat = %2;").arg(r).arg(strToInt(value)),
-                tabs2 + QStringLiteral("%1.zvUpdate();").arg(r)};
+        return { tabs2 + QStringLiteral("%1.zvNumRepeat = %2;").arg(r).arg(strToInt(value)),
+                 tabs2 + QStringLiteral("%1.zvUpdate();").arg(r) };
     case LogicPropertyExternalUrl: {
         // Escaped for its literal before the placeholders become code.
         SkinText url(encodeJson(value));
         scope->evaluationString(&url);
         if (isAbsPath(value))
-            return {tabs2 + QStringLiteral("%1.zvSetImage(\"%2\");").arg(r, url.evaluation)};
-        return {tabs2 + QStringLiteral("%1.zvSetImage(basePath + \"%2\");").arg(r, url.evaluation)};
+            return { tabs2 + QStringLiteral("%1.zvSetImage(\"%2\");").arg(r, url.evaluation) };
+        return { tabs2 + QStringLiteral("%1.zvSetImage(basePath + \"%2\");").arg(r, url.evaluation) };
     }
     case LogicPropertyPdfFile:
         // A file named by a value is copied with the element's own.
-        return {tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(value)))};
+        return { tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(value))) };
     case LogicPropertyTabIndex:
-        return {tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(strToInt(value))};
+        return { tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(strToInt(value)) };
     case LogicPropertyCssClasses: {
         QString classes = value;
         classes.replace(QLatin1Char(','), QLatin1Char(' '));
-        return {tabs2 + QStringLiteral("%1.className = 'zvskin zvskin_%2 %3';")
-                            .arg(r, elementTypeMap.value(element->elementType()), encodeJson(classes.simplified()))};
+        return { tabs2 + QStringLiteral("%1.className = 'zvskin zvskin_%2 %3';")
+                             .arg(r, elementTypeMap.value(element->elementType()), encodeJson(classes.simplified())) };
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -243,8 +235,7 @@ QStringList LogicPropertyLines::restoreStyle() const
     const auto *sized = dynamic_cast<const SkinElementResizable *>(element.data());
     const auto *text = dynamic_cast<const SkinElementText *>(element.data());
     switch (property) {
-    case LogicPropertyVisible:
-        return visibleLines(element->visible);
+    case LogicPropertyVisible: return visibleLines(element->visible);
     case LogicPropertyAlpha: {
         const double alpha = double(element->alpha);
         QStringList lines;
@@ -261,7 +252,8 @@ QStringList LogicPropertyLines::restoreStyle() const
     case LogicPropertyBackgroundColor:
         if (!rectangleLike)
             return {};
-        return {tabs2 + QStringLiteral("me.%1.style.backgroundColor=\"%2\";").arg(styledNode(), colorText(rectangleLike->backgroundColor))};
+        return { tabs2 + QStringLiteral("me.%1.style.backgroundColor=\"%2\";")
+                             .arg(styledNode(), colorText(rectangleLike->backgroundColor)) };
     case LogicPropertyBorderColor: {
         if (!rectangleLike)
             return {};
@@ -272,20 +264,23 @@ QStringList LogicPropertyLines::restoreStyle() const
         } else {
             colors << colorText(rectangleLike->borderColor);
         }
-        return {tabs2 + QStringLiteral("me.%1.style.borderColor=\"%2\";").arg(styledNode(), colors.join(QLatin1Char(' ')))};
+        return { tabs2 +
+                 QStringLiteral("me.%1.style.borderColor=\"%2\";").arg(styledNode(), colors.join(QLatin1Char(' '))) };
     }
     case LogicPropertyBorderRadius:
         if (!rectangle)
             return {};
         if (rectangle->splitBorderRadius && rectangle->borderRadiusSplitValues.size() == 4)
-            return {radiusLine(styledNode(), numbers(rectangle->borderRadiusSplitValues))};
-        return {radiusLine(styledNode(), {QString::number(rectangle->borderRadius)})};
+            return { radiusLine(styledNode(), numbers(rectangle->borderRadiusSplitValues)) };
+        return { radiusLine(styledNode(), { QString::number(rectangle->borderRadius) }) };
     case LogicPropertyImageBorderRadius:
         if (!sized)
             return {};
         if (sized->splitImageBorderRadius && sized->imageBorderRadiusSplitValues.size() == 4)
-            return {radiusLine(styledNode() + QStringLiteral(".zvSubElement"), numbers(sized->imageBorderRadiusSplitValues))};
-        return {radiusLine(styledNode() + QStringLiteral(".zvSubElement"), {QString::number(sized->imageBorderRadius)})};
+            return { radiusLine(styledNode() + QStringLiteral(".zvSubElement"),
+                                numbers(sized->imageBorderRadiusSplitValues)) };
+        return { radiusLine(styledNode() + QStringLiteral(".zvSubElement"),
+                            { QString::number(sized->imageBorderRadius) }) };
     case LogicPropertyText:
         if (!text)
             return {};
@@ -293,13 +288,13 @@ QStringList LogicPropertyLines::restoreStyle() const
     case LogicPropertyTextColor:
         if (!text)
             return {};
-        return {tabs2 + QStringLiteral("%1.style.color=\"%2\";").arg(r, colorText(text->textColor))};
+        return { tabs2 + QStringLiteral("%1.style.color=\"%2\";").arg(r, colorText(text->textColor)) };
     case LogicPropertyClonerRepeat: {
         const auto *cloner = dynamic_cast<const SkinElementCloner *>(element.data());
         if (!cloner)
             return {};
-        return {tabs2 + QStringLiteral("%1.zvNumRepeat = %2;").arg(r, scriptNumber(double(cloner->clonerRepeat))),
-                tabs2 + QStringLiteral("%1.zvUpdate();").arg(r)};
+        return { tabs2 + QStringLiteral("%1.zvNumRepeat = %2;").arg(r, scriptNumber(double(cloner->clonerRepeat))),
+                 tabs2 + QStringLiteral("%1.zvUpdate();").arg(r) };
     }
     case LogicPropertyExternalUrl: {
         const auto *external = dynamic_cast<const SkinElementExternal *>(element.data());
@@ -311,13 +306,11 @@ QStringList LogicPropertyLines::restoreStyle() const
         const auto *pdf = dynamic_cast<const SkinElementPdf *>(element.data());
         if (!pdf)
             return {};
-        return {tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(pdf->pdfFile)))};
+        return { tabs2 + QStringLiteral("%1.zvInitPdf('%2');").arg(r, encodeJson(pdfAddress(pdf->pdfFile))) };
     }
     case LogicPropertyTabIndex:
-        return {tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(element->tabIndex)};
-    case LogicPropertyCssClasses:
-        return applyStyle(element->cssClasses);
-    default:
-        return {};
+        return { tabs2 + QStringLiteral("%1.setAttribute('tabindex', '%2');").arg(r).arg(element->tabIndex) };
+    case LogicPropertyCssClasses: return applyStyle(element->cssClasses);
+    default: return {};
     }
 }

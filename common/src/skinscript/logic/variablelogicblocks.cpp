@@ -32,10 +32,7 @@ QString local(const QString &prefix, const SkinVariable &variable)
     return prefix + name;
 }
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('\'') + encodeJson(text) + QLatin1Char('\'');
-}
+QString quoted(const QString &text) { return QLatin1Char('\'') + encodeJson(text) + QLatin1Char('\''); }
 
 } // namespace
 
@@ -104,7 +101,8 @@ void writeVariableLogicBlock(JavaScriptSkinBase *scope, const SkinVariable &vari
         QString line;
         if (!additive) {
             if (hotspotProperty)
-                line = QStringLiteral("player.setHotspotPropValue(player.getCurrentNode(), %1, %2, %3);").arg(h, name, quoted(value));
+                line = QStringLiteral("player.setHotspotPropValue(player.getCurrentNode(), %1, %2, %3);")
+                           .arg(h, name, quoted(value));
             else if (variable.type == VariableTypeNumber || variable.type == VariableTypeBoolean)
                 line = QStringLiteral("player.setVariableValue(%1, %2);").arg(name, scriptLiteralOrString(value));
             else if (variable.type == VariableTypeText)
@@ -121,7 +119,8 @@ void writeVariableLogicBlock(JavaScriptSkinBase *scope, const SkinVariable &vari
     const QString initial = variable.initValue;
     QString closing;
     if (hotspotProperty)
-        closing = QStringLiteral("player.setHotspotPropValue(player.getCurrentNode(), %1, %2, player.getCustomPropertyDefaultValue(%2)%3);")
+        closing = QStringLiteral("player.setHotspotPropValue(player.getCurrentNode(), %1, %2, "
+                                 "player.getCustomPropertyDefaultValue(%2)%3);")
                       .arg(h, name, additive ? QStringLiteral(" + delta") : QString());
     else if (!additive && (variable.type == VariableTypeNumber || variable.type == VariableTypeBoolean))
         closing = QStringLiteral("player.setVariableValue(%1, %2);").arg(name, scriptLiteralOrString(initial));
@@ -151,12 +150,14 @@ void bindVariableLogicBlock(JavaScriptSkinBase *scope, const SkinElementLogicBlo
     QStringList &init = scope->codeMap[JavaScriptSkin::onInitEv];
     init << obj + QStringLiteral(" = {};")
          << QStringLiteral("%1.zvCurrentLogicState = -%2;")
-                .arg(obj, scope->scopeKind == JavaScriptSkinBase::HotspotClass ? QStringLiteral("100") : QStringLiteral("1"))
+                .arg(obj,
+                     scope->scopeKind == JavaScriptSkinBase::HotspotClass ? QStringLiteral("100") : QStringLiteral("1"))
          << obj + QStringLiteral(".logicBlock = function() {") << srcIntend(body, 1) << QStringLiteral("}");
     const QString call = obj + QStringLiteral(".logicBlock();");
     QList<int> events =
-        block.getLogicBlockEventsList(scope->generator ? scope->generator->variableEvents : QMap<int, QString>()).values();
+        block.getLogicBlockEventsList(scope->generator ? scope->generator->variableEvents : QMap<int, QString>())
+            .values();
     std::sort(events.begin(), events.end());
     for (int event : events)
-        scope->codeMapAppendCode(event, {call});
+        scope->codeMapAppendCode(event, { call });
 }

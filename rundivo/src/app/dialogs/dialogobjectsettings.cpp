@@ -1,10 +1,10 @@
 #include "dialogs/dialogobjectsettings.h"
 
 #include "app/gui/zvapplication.h"
-#include "system/zvgeneralsettings.h"
 #include "app/shortcuts/shortcutssettingswidget.h"
 #include "export/templates/htmltemplate.h"
 #include "skin/skin.h"
+#include "system/zvgeneralsettings.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvheldmodifiers.h"
 #include "widgets/zvmodalseam.h"
@@ -61,10 +61,7 @@ const char *const filterNames[] = {
     QT_TRANSLATE_NOOP("DialogObjectSettings", "Blackman/sinc"),
 };
 
-QString absoluteNative(const QDir &dir)
-{
-    return QDir::toNativeSeparators(dir.absolutePath());
-}
+QString absoluteNative(const QDir &dir) { return QDir::toNativeSeparators(dir.absolutePath()); }
 
 // A grid whose third column takes the spare width, followed by a stretch inside its box.
 QGridLayout *boxGrid(QGroupBox *box, int stretch = 1)
@@ -108,10 +105,10 @@ DialogObjectSettings::DialogObjectSettings(QWidget *parent)
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *tabs = new QTabWidget;
-    tabs->addTab(pageOf({generalBox}), tr("General"));
-    tabs->addTab(pageOf({directoriesBox, outputBox}), tr("Files"));
-    tabs->addTab(pageOf({webserverBox}), tr("Web Server"));
-    tabs->addTab(pageOf({remappingBox}), tr("Images/Skin Editor"));
+    tabs->addTab(pageOf({ generalBox }), tr("General"));
+    tabs->addTab(pageOf({ directoriesBox, outputBox }), tr("Files"));
+    tabs->addTab(pageOf({ webserverBox }), tr("Web Server"));
+    tabs->addTab(pageOf({ remappingBox }), tr("Images/Skin Editor"));
     tabs->addTab(new ShortcutsSettingsWidget(this), tr("Keyboard Shortcuts"));
 
     auto *layout = new QVBoxLayout(this);
@@ -124,20 +121,18 @@ DialogObjectSettings::DialogObjectSettings(QWidget *parent)
     connect(checkUpdatesBeta, &QCheckBox::toggled, this, &DialogObjectSettings::slotCheckUpdatesBeta);
 }
 
-DialogObjectSettings::~DialogObjectSettings()
-{
-    qDeleteAll(previewSizes);
-}
+DialogObjectSettings::~DialogObjectSettings() { qDeleteAll(previewSizes); }
 
 QStringList DialogObjectSettings::getStandardPreviewDescriptions()
 {
-    return {QStringLiteral("Phone Portrait (320px)"), QStringLiteral("Phone Landscape (480px)"),
-            QStringLiteral("Tablet Portrait (768px)"), QStringLiteral("Tablet Landscape (1024px)")};
+    return { QStringLiteral("Phone Portrait (320px)"), QStringLiteral("Phone Landscape (480px)"),
+             QStringLiteral("Tablet Portrait (768px)"), QStringLiteral("Tablet Landscape (1024px)") };
 }
 
 QStringList DialogObjectSettings::getStandardPreviewSizes()
 {
-    return {QStringLiteral("310x352"), QStringLiteral("468x202"), QStringLiteral("750x920"), QStringLiteral("1010x660")};
+    return { QStringLiteral("310x352"), QStringLiteral("468x202"), QStringLiteral("750x920"),
+             QStringLiteral("1010x660") };
 }
 
 QGroupBox *DialogObjectSettings::createGeneralSettingsBox()
@@ -163,7 +158,7 @@ QGroupBox *DialogObjectSettings::createGeneralSettingsBox()
     lightTheme = new QRadioButton(tr("Light"));
     systemTheme = new QRadioButton(tr("System"));
     auto *themeGroup = new QButtonGroup(themes);
-    for (QRadioButton *button : {darkTheme, lightTheme, systemTheme}) {
+    for (QRadioButton *button : { darkTheme, lightTheme, systemTheme }) {
         themeGroup->addButton(button);
         themeLayout->addWidget(button);
     }
@@ -196,7 +191,8 @@ QGroupBox *DialogObjectSettings::createGeneralSettingsBox()
     return box;
 }
 
-ZvFileLineEdit *DialogObjectSettings::addFolderRow(QGridLayout *grid, int row, const QString &label, const QString &caption)
+ZvFileLineEdit *DialogObjectSettings::addFolderRow(QGridLayout *grid, int row, const QString &label,
+                                                   const QString &caption)
 {
     auto *field = new ZvFileLineEdit;
     field->folderMode = true;
@@ -218,11 +214,12 @@ QGroupBox *DialogObjectSettings::createDirectoriesSettingsBox()
     layout->addLayout(grid);
     layout->addStretch();
     skinDirectory = addFolderRow(grid, 0, tr("Skin Directory:"), tr("Select Default Skin Directory"));
-    skinComponentsDirectory = addFolderRow(grid, 1, tr("Skin Components Directory:"),
-                                           tr("Select Default Skin Components Directory"));
-    htmlTemplateDirectory = addFolderRow(grid, 2, tr("HTML Template Directory:"), tr("Select Default Template Directory"));
-    outputTemplateDirectory = addFolderRow(grid, 3, tr("Output Template Directory:"),
-                                           tr("Select Default Output Template Directory"));
+    skinComponentsDirectory =
+        addFolderRow(grid, 1, tr("Skin Components Directory:"), tr("Select Default Skin Components Directory"));
+    htmlTemplateDirectory =
+        addFolderRow(grid, 2, tr("HTML Template Directory:"), tr("Select Default Template Directory"));
+    outputTemplateDirectory =
+        addFolderRow(grid, 3, tr("Output Template Directory:"), tr("Select Default Output Template Directory"));
     turntableDirectory = addFolderRow(grid, 4, tr("Turntable Directory:"), tr("Select Default Turntable Directory"));
     return box;
 }
@@ -253,7 +250,7 @@ QGroupBox *DialogObjectSettings::createRemappingSettingsBox()
     grid->addWidget(rememberPropertiesOpen, 1, 1);
 
     previewSizesTable = new QTableWidget(0, 2);
-    previewSizesTable->setHorizontalHeaderLabels({tr("Description"), tr("Size")});
+    previewSizesTable->setHorizontalHeaderLabels({ tr("Description"), tr("Size") });
     previewSizesTable->verticalHeader()->hide();
     previewSizesTable->setColumnWidth(0, 150);
     previewSizesTable->horizontalHeader()->setStretchLastSection(true);
@@ -269,7 +266,7 @@ QGroupBox *DialogObjectSettings::createRemappingSettingsBox()
     deletePreviewSizesButton = new QPushButton(QIcon(QStringLiteral(":/images/actions/remove.png")), QString());
     deletePreviewSizesButton->setToolTip(tr("Delete Preview Size(s)"));
     deletePreviewSizesButton->setEnabled(false);
-    for (QPushButton *button : {addPreviewSizeButton, deletePreviewSizesButton})
+    for (QPushButton *button : { addPreviewSizeButton, deletePreviewSizesButton })
         button->setAutoDefault(false);
     connect(addPreviewSizeButton, &QPushButton::pressed, this, &DialogObjectSettings::addPreviewSize);
     connect(deletePreviewSizesButton, &QPushButton::pressed, this, &DialogObjectSettings::deletePreviewSizes);
@@ -306,10 +303,12 @@ QGroupBox *DialogObjectSettings::createWebserverSettingsBox()
     webserverSslPort->setEnabled(false);
     connect(webserverSsl, &QCheckBox::toggled, webserverSslPort, &QWidget::setEnabled);
 
-    const QList<QPair<QString, QWidget *>> rows = {
-        {tr("Open HTML Output:"), webserverEnabled}, {tr("Network Access:"), webserverLocalOnly},
-        {tr("Application Launch:"), webserverStartOnLoad}, {tr("Port:"), webserverPort},
-        {tr("HTTPS Server:"), webserverSsl}, {tr("SSL Port:"), webserverSslPort}};
+    const QList<QPair<QString, QWidget *>> rows = { { tr("Open HTML Output:"), webserverEnabled },
+                                                    { tr("Network Access:"), webserverLocalOnly },
+                                                    { tr("Application Launch:"), webserverStartOnLoad },
+                                                    { tr("Port:"), webserverPort },
+                                                    { tr("HTTPS Server:"), webserverSsl },
+                                                    { tr("SSL Port:"), webserverSslPort } };
     for (int i = 0; i < rows.size(); ++i) {
         grid->addWidget(new QLabel(rows[i].first), i, 0);
         const bool spin = qobject_cast<QSpinBox *>(rows[i].second);
@@ -322,9 +321,10 @@ void DialogObjectSettings::findLanguages()
 {
     languageCombo->clear();
     languageCombo->addItem(tr("System Default"), QString());
-    languageCombo->addItem(QStringLiteral("English ") + leftToRightOverride + QStringLiteral("(en)"), QStringLiteral("en"));
+    languageCombo->addItem(QStringLiteral("English ") + leftToRightOverride + QStringLiteral("(en)"),
+                           QStringLiteral("en"));
     const QDir folder(getLangPath());
-    const QStringList files = folder.entryList({QStringLiteral("rundivo_*.qm")}, QDir::Files, QDir::Name);
+    const QStringList files = folder.entryList({ QStringLiteral("rundivo_*.qm") }, QDir::Files, QDir::Name);
     for (const QString &file : files) {
         QString code = file.mid(int(qstrlen("rundivo_")));
         code.remove(QStringLiteral(".qm"));
@@ -335,15 +335,15 @@ void DialogObjectSettings::findLanguages()
         QString name;
         if (translator.load(folder.filePath(file)))
             name = translator.translate("CurrentLanguage", "English", "Name of the language in it's language");
-        languageCombo->addItem(name + QLatin1Char(' ') + leftToRightOverride + QLatin1Char('(') + code + QLatin1Char(')'),
-                               code);
+        languageCombo->addItem(
+            name + QLatin1Char(' ') + leftToRightOverride + QLatin1Char('(') + code + QLatin1Char(')'), code);
     }
 }
 
 void DialogObjectSettings::fillPreviewSizeRow(int row)
 {
     const SkinPreviewSize *size = previewSizes.at(row);
-    const QStringList texts = {size->description, QStringLiteral("%1x%2").arg(size->width).arg(size->height)};
+    const QStringList texts = { size->description, QStringLiteral("%1x%2").arg(size->width).arg(size->height) };
     for (int column = 0; column < 2; ++column) {
         auto *item = new QTableWidgetItem(texts[column]);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -386,7 +386,8 @@ void DialogObjectSettings::updateDataToUI()
     outputTemplateDirectory->setText(absoluteNative(zvApp->defaultOutputTemplateDirectory()));
     turntableDirectory->setText(absoluteNative(ZvTurntableControl::defaultScriptDirectory()));
 
-    rememberPropertiesOpen->setChecked(settings.value(QStringLiteral("skineditor/rememberpropertiesopen"), false).toBool());
+    rememberPropertiesOpen->setChecked(
+        settings.value(QStringLiteral("skineditor/rememberpropertiesopen"), false).toBool());
 
     webserverEnabled->setChecked(settings.value(QStringLiteral("webserver/enabled"), true).toBool());
     webserverStartOnLoad->setChecked(settings.value(QStringLiteral("webserver/startonload"), false).toBool());
@@ -410,7 +411,8 @@ void DialogObjectSettings::updateDataToUI()
         const QStringList sizes = getStandardPreviewSizes();
         for (int i = 0; i < sizes.size(); ++i) {
             const int x = int(sizes[i].indexOf(QLatin1Char('x')));
-            previewSizes.append(new SkinPreviewSize{descriptions[i], sizes[i].left(x).toInt(), sizes[i].mid(x + 1).toInt()});
+            previewSizes.append(
+                new SkinPreviewSize{ descriptions[i], sizes[i].left(x).toInt(), sizes[i].mid(x + 1).toInt() });
         }
     }
     previewSizesTable->setRowCount(int(previewSizes.size()));
@@ -429,8 +431,8 @@ void DialogObjectSettings::updateUIToData()
 
     const bool dark = darkTheme->isChecked();
     const bool system = systemTheme->isChecked();
-    if (dark != zvGeneralSetting(QStringLiteral("darktheme"), true).toBool()
-        || system != zvGeneralSetting(QStringLiteral("systemtheme"), false).toBool()) {
+    if (dark != zvGeneralSetting(QStringLiteral("darktheme"), true).toBool() ||
+        system != zvGeneralSetting(QStringLiteral("systemtheme"), false).toBool()) {
         zvSetGeneralSetting(QStringLiteral("darktheme"), dark);
         zvSetGeneralSetting(QStringLiteral("systemtheme"), system);
         showRestartNotice(this, tr("You need to restart the application to enable the selected theme."));
@@ -451,11 +453,11 @@ void DialogObjectSettings::updateUIToData()
 
     // Only a changed folder is stored, so one still taken from its fall-back stays unstored.
     const QList<std::tuple<ZvFileLineEdit *, QDir, QString>> folders = {
-        {skinDirectory, Skin::defaultSkinDirectory(false), QStringLiteral("skin/dir")},
-        {skinComponentsDirectory, Skin::defaultSkinComponentsDirectory(), QStringLiteral("skin/componentsdir")},
-        {htmlTemplateDirectory, HtmlTemplate::defaultDirectory(QString()), QStringLiteral("html/dir4")},
-        {outputTemplateDirectory, zvApp->defaultOutputTemplateDirectory(), QStringLiteral("outputtemplatedir4")},
-        {turntableDirectory, ZvTurntableControl::defaultScriptDirectory(), QStringLiteral("turntable/dir")},
+        { skinDirectory, Skin::defaultSkinDirectory(false), QStringLiteral("skin/dir") },
+        { skinComponentsDirectory, Skin::defaultSkinComponentsDirectory(), QStringLiteral("skin/componentsdir") },
+        { htmlTemplateDirectory, HtmlTemplate::defaultDirectory(QString()), QStringLiteral("html/dir4") },
+        { outputTemplateDirectory, zvApp->defaultOutputTemplateDirectory(), QStringLiteral("outputtemplatedir4") },
+        { turntableDirectory, ZvTurntableControl::defaultScriptDirectory(), QStringLiteral("turntable/dir") },
     };
     for (const auto &[field, current, key] : folders) {
         const QString text = QDir::fromNativeSeparators(field->text());
@@ -492,10 +494,7 @@ void DialogObjectSettings::saveAndClose()
     accept();
 }
 
-void DialogObjectSettings::resetWarnings()
-{
-    QSettings().remove(QStringLiteral("ignoremessage"));
-}
+void DialogObjectSettings::resetWarnings() { QSettings().remove(QStringLiteral("ignoremessage")); }
 
 void DialogObjectSettings::editPreviewSize(int row, int)
 {
@@ -505,7 +504,7 @@ void DialogObjectSettings::editPreviewSize(int row, int)
     auto *description = new QLineEdit;
     auto *width = new QSpinBox;
     auto *height = new QSpinBox;
-    for (QSpinBox *spin : {width, height}) {
+    for (QSpinBox *spin : { width, height }) {
         spin->setRange(1, 10000);
         spin->setValue(1);
     }
@@ -543,15 +542,12 @@ void DialogObjectSettings::editPreviewSize(int row, int)
     fillPreviewSizeRow(row);
 }
 
-void DialogObjectSettings::addPreviewSize()
-{
-    editPreviewSize(-1, 0);
-}
+void DialogObjectSettings::addPreviewSize() { editPreviewSize(-1, 0); }
 
 void DialogObjectSettings::deletePreviewSizes()
 {
-    QMessageBox box(QMessageBox::Warning, tr("Warning"), tr("Do you really want to delete the selected preview size(s)?"),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, tr("Warning"),
+                    tr("Do you really want to delete the selected preview size(s)?"), QMessageBox::Ok, this);
     if (ZvModalSeam::exec(&box) != QMessageBox::Ok)
         return;
     QList<int> rows;

@@ -86,15 +86,16 @@ QString desktopEntry(const QString &name, const QString &folder)
                           "Terminal=false\n"
                           "Categories=Graphics;Photography;\n"
                           "MimeType=image/jpeg;image/png;image/tiff;inode/directory;application/x-rundivo;\n")
-        .arg(desktopString(name), desktopExecArgument(dir.filePath(launcherName)), desktopString(dir.filePath(iconName)));
+        .arg(desktopString(name), desktopExecArgument(dir.filePath(launcherName)),
+             desktopString(dir.filePath(iconName)));
 }
 
 // Complete or not at all: a short write (full disk, size limit) fails before the file appears.
 bool writeFile(const QString &path, const QByteArray &data)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() && file.size() == data.size()
-        && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
+           file.size() == data.size() && file.commit();
 }
 
 } // namespace
@@ -116,7 +117,7 @@ DlgCreateObjectDroplet::DlgCreateObjectDroplet(ZvObjectProject *project, QWidget
     grid->addWidget(new QLabel(tr("Popup:")), 0, 0);
     grid->addWidget(new QLabel(tr("Options:")), 3, 0);
     int row = 0;
-    for (QCheckBox *box : {askProcess, askViewingParameters, askUserData, createProjectFile, noOutput, foreground})
+    for (QCheckBox *box : { askProcess, askViewingParameters, askUserData, createProjectFile, noOutput, foreground })
         grid->addWidget(box, row++, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
@@ -133,11 +134,11 @@ DlgCreateObjectDroplet::DlgCreateObjectDroplet(ZvObjectProject *project, QWidget
 QString DlgCreateObjectDroplet::getCmdArguments() const
 {
     QString options;
-    const QList<QPair<QCheckBox *, const char *>> boxes = {{askProcess, "--askprocess "},
-                                                           {askViewingParameters, "--askvp "},
-                                                           {askUserData, "--askud "},
-                                                           {createProjectFile, "--createprojectfile "},
-                                                           {noOutput, "--nooutput "}};
+    const QList<QPair<QCheckBox *, const char *>> boxes = { { askProcess, "--askprocess " },
+                                                            { askViewingParameters, "--askvp " },
+                                                            { askUserData, "--askud " },
+                                                            { createProjectFile, "--createprojectfile " },
+                                                            { noOutput, "--nooutput " } };
     for (const auto &[box, option] : boxes) {
         if (box->isChecked())
             options += QLatin1String(option);
@@ -154,40 +155,37 @@ QString DlgCreateObjectDroplet::programPath()
     return QCoreApplication::applicationFilePath();
 }
 
-void DlgCreateObjectDroplet::setProgramPathForTesting(const QString &path)
-{
-    programForTesting() = path;
-}
+void DlgCreateObjectDroplet::setProgramPathForTesting(const QString &path) { programForTesting() = path; }
 
 QString DlgCreateObjectDroplet::launcherScript(const QString &program, const QString &options)
 {
     QStringList words;
     for (const QString &option : options.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         words << shellQuoted(option);
-    const QString text = QStringLiteral(
-        "#!/bin/sh\n"
-        "# Rundivo droplet: generates every item given to it, one after the other, with the\n"
-        "# template project beside this script. Without items it opens the template.\n"
-        "program=%1\n"
-        "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 1\n"
-        "template=\"$here/%2\"\n"
-        "if [ \"$#\" -eq 0 ]; then\n"
-        "    exec \"$program\" \"$template\"\n"
-        "fi\n"
-        "status=0\n"
-        "for item in \"$@\"; do\n"
-        "    # Absolute, so that no item reads as an option.\n"
-        "    case $item in\n"
-        "        /*) ;;\n"
-        "        *) item=\"$PWD/$item\" ;;\n"
-        "    esac\n"
-        "    \"$program\" %3 \"$template\" \"$item\"\n"
-        "    result=$?\n"
-        "    if [ \"$status\" -eq 0 ] && [ \"$result\" -ne 0 ]; then\n"
-        "        status=$result\n"
-        "    fi\n"
-        "done\n"
-        "exit \"$status\"\n");
+    const QString text =
+        QStringLiteral("#!/bin/sh\n"
+                       "# Rundivo droplet: generates every item given to it, one after the other, with the\n"
+                       "# template project beside this script. Without items it opens the template.\n"
+                       "program=%1\n"
+                       "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 1\n"
+                       "template=\"$here/%2\"\n"
+                       "if [ \"$#\" -eq 0 ]; then\n"
+                       "    exec \"$program\" \"$template\"\n"
+                       "fi\n"
+                       "status=0\n"
+                       "for item in \"$@\"; do\n"
+                       "    # Absolute, so that no item reads as an option.\n"
+                       "    case $item in\n"
+                       "        /*) ;;\n"
+                       "        *) item=\"$PWD/$item\" ;;\n"
+                       "    esac\n"
+                       "    \"$program\" %3 \"$template\" \"$item\"\n"
+                       "    result=$?\n"
+                       "    if [ \"$status\" -eq 0 ] && [ \"$result\" -ne 0 ]; then\n"
+                       "        status=$result\n"
+                       "    fi\n"
+                       "done\n"
+                       "exit \"$status\"\n");
     words << QStringLiteral("-x") << QStringLiteral("-t");
     return text.arg(shellQuoted(program), templateName, words.join(QLatin1Char(' ')));
 }
@@ -208,7 +206,8 @@ void DlgCreateObjectDroplet::createDroplet()
     chooser.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     chooser.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     chooser.selectFile(QStringLiteral("Rundivo Droplet"));
-    const QString chosen = ZvModalSeam::exec(&chooser) == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
+    const QString chosen =
+        ZvModalSeam::exec(&chooser) == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
     if (chosen.isEmpty()) {
         accept();
         return;
@@ -223,7 +222,8 @@ void DlgCreateObjectDroplet::createDroplet()
         return;
     }
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        showError(tr("Droplet '%1' already exists! Please select a different name.").arg(QDir::toNativeSeparators(target)));
+        showError(
+            tr("Droplet '%1' already exists! Please select a different name.").arg(QDir::toNativeSeparators(target)));
         return;
     }
     const QString failure = buildDroplet(target);
@@ -248,20 +248,23 @@ QString DlgCreateObjectDroplet::buildDroplet(const QString &target)
 
     const QByteArray project = m_project ? m_project->saveConfigToString().toUtf8() : QByteArray();
     if (project.isEmpty() || !writeFile(dir.filePath(templateName), project))
-        return tr("The droplet '%1' could not be created: the project could not be saved as its template.").arg(nativeTarget);
+        return tr("The droplet '%1' could not be created: the project could not be saved as its template.")
+            .arg(nativeTarget);
 
     QFile icon(QStringLiteral(":/images/rundivo-droplet.png"));
     const QList<QPair<QString, QByteArray>> files = {
-        {launcherName, launcherScript(programPath(), getCmdArguments()).toUtf8()},
-        {iconName, icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray()},
-        {targetInfo.fileName() + QStringLiteral(".desktop"), desktopEntry(targetInfo.fileName(), target).toUtf8()}};
+        { launcherName, launcherScript(programPath(), getCmdArguments()).toUtf8() },
+        { iconName, icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray() },
+        { targetInfo.fileName() + QStringLiteral(".desktop"), desktopEntry(targetInfo.fileName(), target).toUtf8() }
+    };
     for (const auto &[fileName, data] : files) {
         if (data.isEmpty() || !writeFile(dir.filePath(fileName), data))
-            return tr("The droplet '%1' could not be created: the file '%2' could not be written.").arg(nativeTarget, fileName);
+            return tr("The droplet '%1' could not be created: the file '%2' could not be written.")
+                .arg(nativeTarget, fileName);
     }
-    const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    for (const QString &fileName : {launcherName, files.last().first}) {
+    const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    for (const QString &fileName : { launcherName, files.last().first }) {
         if (!QFile::setPermissions(dir.filePath(fileName), executable))
             return tr("The droplet '%1' could not be created: the file '%2' could not be made executable.")
                 .arg(nativeTarget, fileName);

@@ -37,7 +37,8 @@ DlgObjectAbout::DlgObjectAbout(QWidget *parent)
     about->setMargin(10);
     about->setAutoFillBackground(false);
     about->setOpenExternalLinks(true);
-    about->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    about->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                   Qt::LinksAccessibleByKeyboard);
 
     auto *legal = new QLabel;
     legal->setTextFormat(Qt::RichText);
@@ -77,8 +78,8 @@ QString DlgObjectAbout::getAboutText()
 #endif
     text += QStringLiteral(" ICC<br>");
     const QString revision = zvApp ? zvApp->zvBuildRevision() : zvBuildRevisionNumber();
-    text += tr("Revision") + QStringLiteral("&nbsp;") + ltr + revision + QLatin1Char('/') + QLatin1String(QT_VERSION_STR)
-        + QStringLiteral("<br>");
+    text += tr("Revision") + QStringLiteral("&nbsp;") + ltr + revision + QLatin1Char('/') +
+            QLatin1String(QT_VERSION_STR) + QStringLiteral("<br>");
     if (zvHeldModifiers() & Qt::ShiftModifier) {
         const QString commit = zvApp ? zvApp->zvCommitString() : zvBuildCommitId();
         text += tr("Commit:") + QStringLiteral("&nbsp;") + ltr + commit + QStringLiteral("<br>");
@@ -92,18 +93,21 @@ QString DlgObjectAbout::getAboutText()
     text += QStringLiteral(ZV_MAKER_COPYRIGHT);
     text += QStringLiteral("<table>");
     text += contactRow(tr("Web:"), QStringLiteral("<a href=\"%1\">%1</a>").arg(QStringLiteral(ZV_MAKER_WEBSITE)));
-    text += contactRow(tr("email:"), QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(QStringLiteral(ZV_MAKER_SUPPORT_MAIL)));
+    text += contactRow(tr("email:"),
+                       QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(QStringLiteral(ZV_MAKER_SUPPORT_MAIL)));
     text += QStringLiteral("</table>");
 
     const QString credit = QCoreApplication::translate(
         "CurrentLanguage", "Translation by <a href=\"https://zevrin-software.com/translate\">Your Name</a>.",
         "Put your name and link here. This will appear in the 'About' dialog");
-    if (!currentLanguage.isEmpty() && currentLanguage != QLatin1String("en") && !credit.contains(QLatin1String("Your Name")))
+    if (!currentLanguage.isEmpty() && currentLanguage != QLatin1String("en") &&
+        !credit.contains(QLatin1String("Your Name")))
         text += QStringLiteral("<p style='white-space:pre'>") + credit + QStringLiteral("</p>");
 
-    return QStringLiteral("<table height=\"100%\" width=\"100%\"><tr><td align=\"center\"><img "
-                          "src=\":/images/rundivo_icon_512.png\" hspace=\"20\" width=\"256\" height=\"256\"></td><td>")
-        + text + QStringLiteral("</td></tr></table>");
+    return QStringLiteral(
+               "<table height=\"100%\" width=\"100%\"><tr><td align=\"center\"><img "
+               "src=\":/images/rundivo_icon_512.png\" hspace=\"20\" width=\"256\" height=\"256\"></td><td>") +
+           text + QStringLiteral("</td></tr></table>");
 }
 
 QString DlgObjectAbout::getLegal()
@@ -114,7 +118,4 @@ QString DlgObjectAbout::getLegal()
     return QString::fromUtf8(file.readAll());
 }
 
-void DlgObjectAbout::aboutQt()
-{
-    QMessageBox::aboutQt(this, QString());
-}
+void DlgObjectAbout::aboutQt() { QMessageBox::aboutQt(this, QString()); }

@@ -85,7 +85,8 @@ int main(int argc, char *argv[])
     RundivoQuitOnSignal quitOnSignal;
     RundivoSingleInstance instance;
     if (mayHandOver) {
-        QObject::connect(&instance, &RundivoSingleInstance::handedOver, &application, &RundivoApplication::openHandedOver);
+        QObject::connect(&instance, &RundivoSingleInstance::handedOver, &application,
+                         &RundivoApplication::openHandedOver);
         if (!instance.listen())
             qDebug() << "single instance: another instance listens; this one runs on its own";
     }

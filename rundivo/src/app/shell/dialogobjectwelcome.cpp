@@ -45,8 +45,8 @@ DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
     columns->addLayout(left, 0);
     connect(bigButton(left, tr("New Project"), QStringLiteral(":/images/filenew.png")), &QPushButton::clicked, this,
             &DialogObjectWelcome::newProject);
-    connect(bigButton(left, tr("Open Project"), QStringLiteral(":/images/project_open.png")), &QPushButton::clicked, this,
-            &DialogObjectWelcome::openProject);
+    connect(bigButton(left, tr("Open Project"), QStringLiteral(":/images/project_open.png")), &QPushButton::clicked,
+            this, &DialogObjectWelcome::openProject);
     auto *recentBox = new QGroupBox(tr("Recent Projects"), this);
     auto *recentLayout = new QVBoxLayout(recentBox);
     m_recent = new QListWidget(recentBox);
@@ -58,8 +58,8 @@ DialogObjectWelcome::DialogObjectWelcome(DlgObjectMainWindow *window)
 
     auto *right = new QVBoxLayout;
     columns->addLayout(right, 1);
-    connect(bigButton(right, tr("Getting Started"), QStringLiteral(":/images/GettingStarted.png")), &QPushButton::clicked,
-            this, &DialogWelcome::showGettingStarted);
+    connect(bigButton(right, tr("Getting Started"), QStringLiteral(":/images/GettingStarted.png")),
+            &QPushButton::clicked, this, &DialogWelcome::showGettingStarted);
     connect(bigButton(right, tr("Documentation"), QStringLiteral(":/images/Documentation.png")), &QPushButton::clicked,
             this, &DialogWelcome::showDocumentation);
     auto *newsBox = new QGroupBox(tr("Zevrin News"), this);
@@ -128,10 +128,7 @@ void DialogObjectWelcome::accept()
     QDialog::accept();
 }
 
-void DialogObjectWelcome::reject()
-{
-    QDialog::reject();
-}
+void DialogObjectWelcome::reject() { QDialog::reject(); }
 
 DlgObjectMainWindow *DialogObjectWelcome::targetWindow()
 {
@@ -169,10 +166,7 @@ void DialogObjectWelcome::openRecentProject(QListWidgetItem *item)
     accept();
 }
 
-void DialogObjectWelcome::linkActivated(const QString &link)
-{
-    DialogWelcome::linkActivated(link);
-}
+void DialogObjectWelcome::linkActivated(const QString &link) { DialogWelcome::linkActivated(link); }
 
 void DialogObjectWelcome::linkClicked(const QUrl &url)
 {

@@ -3,8 +3,8 @@
 #include "app/gui/dialogwelcome.h"
 
 #include <QPointer>
-#include <functional>
 #include <QUrl>
+#include <functional>
 
 class DlgObjectMainWindow;
 class QBoxLayout;

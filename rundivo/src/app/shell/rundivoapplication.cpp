@@ -10,8 +10,8 @@
 #include "app/core/zvbuildinfo.h"
 #include "app/core/zvcopydirectory.h"
 #include "app/gui/zvdisablewheeloncontrols.h"
-#include "skin/skin.h"
 #include "export/templates/htmltemplate.h"
+#include "skin/skin.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
 #include "zvturntablecontrol.h"
@@ -55,10 +55,7 @@ RundivoApplication::RundivoApplication(int &argc, char **argv, bool batch)
     installSkinsTemplates();
 }
 
-RundivoApplication::~RundivoApplication()
-{
-    delete m_defaultMenu;
-}
+RundivoApplication::~RundivoApplication() { delete m_defaultMenu; }
 
 void RundivoApplication::testImageCache()
 {
@@ -78,10 +75,7 @@ void RundivoApplication::testImageCache()
     ZvModalSeam::exec(&box);
 }
 
-QWidget *RundivoApplication::mainAppWindow()
-{
-    return mainWindow.data();
-}
+QWidget *RundivoApplication::mainAppWindow() { return mainWindow.data(); }
 
 void RundivoApplication::createDefaultMenu()
 {
@@ -189,8 +183,8 @@ void RundivoApplication::openWelcomeDialog()
         return;
     // A project named on the command line or opened by the desktop is what the user came for:
     // no welcome over it. A later empty window may still show it.
-    if (mainWindow && mainWindow->controller()
-        && (!mainWindow->objectProject()->projectFilename().isEmpty() || !mainWindow->controller()->isNew()))
+    if (mainWindow && mainWindow->controller() &&
+        (!mainWindow->objectProject()->projectFilename().isEmpty() || !mainWindow->controller()->isNew()))
         return;
     m_welcomeShown = true;
     qDebug() << "welcome dialog";
@@ -239,15 +233,9 @@ QString RundivoApplication::getAppcastUrl()
     return url;
 }
 
-QString RundivoApplication::zvCommitString()
-{
-    return zvBuildCommitId();
-}
+QString RundivoApplication::zvCommitString() { return zvBuildCommitId(); }
 
-QString RundivoApplication::zvBuildRevision()
-{
-    return zvBuildRevisionNumber();
-}
+QString RundivoApplication::zvBuildRevision() { return zvBuildRevisionNumber(); }
 
 void RundivoApplication::removeWindow(QObject *window)
 {
@@ -296,11 +284,12 @@ void RundivoApplication::installSkinsTemplates()
             copyDirectory(QDir(QStringLiteral(":/resources/skincomponents")), components);
     }
 
-    probeCopyDirectory(QDir(QStringLiteral(":/resources/Rundivo/HtmlTemplates")), HtmlTemplate::defaultDirectory(QString()),
+    probeCopyDirectory(QDir(QStringLiteral(":/resources/Rundivo/HtmlTemplates")),
+                       HtmlTemplate::defaultDirectory(QString()), forced);
+    probeCopyDirectory(QDir(QStringLiteral(":/resources/turntables")), ZvTurntableControl::defaultScriptDirectory(),
                        forced);
-    probeCopyDirectory(QDir(QStringLiteral(":/resources/turntables")), ZvTurntableControl::defaultScriptDirectory(), forced);
-    probeCopyDirectory(QDir(QStringLiteral(":/resources/3rdparty")), HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty")),
-                       forced);
+    probeCopyDirectory(QDir(QStringLiteral(":/resources/3rdparty")),
+                       HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty")), forced);
 
     if (forced)
         settings.setValue(QStringLiteral("install/version"), build);

@@ -43,7 +43,8 @@ public slots:
     void setupShortcuts();
     void installSkinsTemplates();
     // The window that shows filename: the existing one (activated) or a new one.
-    DlgObjectMainWindow *newObjectWindow(const QString &filename = QString(), bool show = true, bool asTemplate = false);
+    DlgObjectMainWindow *newObjectWindow(const QString &filename = QString(), bool show = true,
+                                         bool asTemplate = false);
     void clearMainWindow();
     void openSettings();
     void openFile();

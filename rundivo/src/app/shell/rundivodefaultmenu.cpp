@@ -14,10 +14,7 @@
 
 namespace {
 
-QString trMain(const char *text)
-{
-    return QCoreApplication::translate("Main", text);
-}
+QString trMain(const char *text) { return QCoreApplication::translate("Main", text); }
 
 } // namespace
 
@@ -52,8 +49,8 @@ RundivoDefaultMenu::~RundivoDefaultMenu()
 
 void RundivoDefaultMenu::setNoWindowOpen(bool none)
 {
-    const bool wanted = none && !zvGeneralSetting(QStringLiteral("quitlastwindow"), true).toBool()
-                        && QSystemTrayIcon::isSystemTrayAvailable();
+    const bool wanted = none && !zvGeneralSetting(QStringLiteral("quitlastwindow"), true).toBool() &&
+                        QSystemTrayIcon::isSystemTrayAvailable();
     if (!wanted) {
         if (m_tray)
             m_tray->hide();

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDebug>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -12,7 +12,7 @@
 
 namespace {
 
-int g_pipe[2] = {-1, -1};
+int g_pipe[2] = { -1, -1 };
 
 extern "C" void onQuitSignal(int)
 {

@@ -121,10 +121,7 @@ bool RundivoSingleInstance::listen()
     return true;
 }
 
-bool RundivoSingleInstance::isListening() const
-{
-    return m_server && m_server->isListening();
-}
+bool RundivoSingleInstance::isListening() const { return m_server && m_server->isListening(); }
 
 void RundivoSingleInstance::newConnection()
 {

@@ -9,8 +9,7 @@
 
 // Node over the owner's first child element named tag (appended empty when
 // there is none), a Qt child of the owner named after the tag.
-template <typename T>
-T *rdvBuildChild(ZvConfigNode *owner, const char *tag)
+template <typename T> T *rdvBuildChild(ZvConfigNode *owner, const char *tag)
 {
     T *child = new T(owner->findAddNode(tag));
     child->setParent(owner);
@@ -19,8 +18,7 @@ T *rdvBuildChild(ZvConfigNode *owner, const char *tag)
 }
 
 // Nodes over every direct child element named tag, in document order, as Qt children of the owner.
-template <typename T>
-QList<T *> rdvBuildList(ZvConfigNode *owner, const char *tag)
+template <typename T> QList<T *> rdvBuildList(ZvConfigNode *owner, const char *tag)
 {
     QList<T *> list;
     const QString name = QString::fromLatin1(tag);
@@ -33,8 +31,7 @@ QList<T *> rdvBuildList(ZvConfigNode *owner, const char *tag)
 }
 
 // A new empty element named tag, its node a Qt child of the owner, appended to the list and the element.
-template <typename T>
-T *rdvAppendNew(ZvConfigNode *owner, QList<T *> &list, const char *tag)
+template <typename T> T *rdvAppendNew(ZvConfigNode *owner, QList<T *> &list, const char *tag)
 {
     QDomElement element = owner->node.ownerDocument().createElement(QString::fromLatin1(tag));
     T *child = new T(element);
@@ -46,8 +43,7 @@ T *rdvAppendNew(ZvConfigNode *owner, QList<T *> &list, const char *tag)
 
 // Takes the node's element out of the owner's element and the node out of the list;
 // the node object stays alive. False when the node is not in the list.
-template <typename T>
-bool rdvDetach(ZvConfigNode *owner, QList<T *> &list, T *child)
+template <typename T> bool rdvDetach(ZvConfigNode *owner, QList<T *> &list, T *child)
 {
     if (!child || !list.contains(child))
         return false;

@@ -1,12 +1,12 @@
 #include "project/config/rdvconfigobject.h"
 
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjecthotspots.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectoutput.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
-#include "project/config/rdvconfigchild_p.h"
 
 RdvConfigObject::RdvConfigObject(QDomNode node)
     : ZvConfigProject(node)
@@ -14,10 +14,7 @@ RdvConfigObject::RdvConfigObject(QDomNode node)
     createCfgChilds();
 }
 
-RdvConfigObject::~RdvConfigObject()
-{
-    deleteCfgChilds();
-}
+RdvConfigObject::~RdvConfigObject() { deleteCfgChilds(); }
 
 void RdvConfigObject::deleteCfgChilds()
 {

@@ -17,8 +17,14 @@ void RdvConfigObjectControl::setReverseHorizontal(bool value) { writeValueIntege
 bool RdvConfigObjectControl::reverseVertical() const { return readValueInteger("reversevertical", 0) != 0; }
 void RdvConfigObjectControl::setReverseVertical(bool value) { writeValueInteger("reversevertical", value ? 1 : 0); }
 
-bool RdvConfigObjectControl::swapVerticalHorizontal() const { return readValueInteger("swapverticalhorizontal", 0) != 0; }
-void RdvConfigObjectControl::setSwapVerticalHorizontal(bool value) { writeValueInteger("swapverticalhorizontal", value ? 1 : 0); }
+bool RdvConfigObjectControl::swapVerticalHorizontal() const
+{
+    return readValueInteger("swapverticalhorizontal", 0) != 0;
+}
+void RdvConfigObjectControl::setSwapVerticalHorizontal(bool value)
+{
+    writeValueInteger("swapverticalhorizontal", value ? 1 : 0);
+}
 
 int RdvConfigObjectControl::startColumn() const { return readValueInteger("startcolumn", 0); }
 void RdvConfigObjectControl::setStartColumn(int value) { writeValueInteger("startcolumn", value); }
@@ -29,8 +35,14 @@ void RdvConfigObjectControl::setStartRow(int value) { writeValueInteger("startro
 int RdvConfigObjectControl::startState() const { return readValueInteger("startstate", 0); }
 void RdvConfigObjectControl::setStartState(int value) { writeValueInteger("startstate", value); }
 
-ObjectControlType RdvConfigObjectControl::controlType() const { return zvMapValue(objectControlTypeMap, readValueString("type", QStringLiteral("grabber")), ControlTypeGrabber); }
-void RdvConfigObjectControl::setControlType(ObjectControlType value) { writeValueString("type", zvMapText(objectControlTypeMap, value)); }
+ObjectControlType RdvConfigObjectControl::controlType() const
+{
+    return zvMapValue(objectControlTypeMap, readValueString("type", QStringLiteral("grabber")), ControlTypeGrabber);
+}
+void RdvConfigObjectControl::setControlType(ObjectControlType value)
+{
+    writeValueString("type", zvMapText(objectControlTypeMap, value));
+}
 
 bool RdvConfigObjectControl::allowZoom() const { return readValueInteger("allowzoom", 1) != 0; }
 void RdvConfigObjectControl::setAllowZoom(bool value) { writeValueInteger("allowzoom", value ? 1 : 0); }
@@ -41,8 +53,14 @@ void RdvConfigObjectControl::setAutoMoveMode(bool value) { writeValueInteger("au
 double RdvConfigObjectControl::zoomDefault() const { return readValueFloat("zoomdefault", 1.0); }
 void RdvConfigObjectControl::setZoomDefault(double value) { writeValueFloat("zoomdefault", value); }
 
-ZoomMaxUnit RdvConfigObjectControl::zoomMaxUnit() const { return zvMapValue(zoomMaxUnitMap, readValueString("zoommaxunit", QStringLiteral("pixels")), ZoomMaxUnitPixels); }
-void RdvConfigObjectControl::setZoomMaxUnit(ZoomMaxUnit value) { writeValueString("zoommaxunit", zvMapText(zoomMaxUnitMap, value)); }
+ZoomMaxUnit RdvConfigObjectControl::zoomMaxUnit() const
+{
+    return zvMapValue(zoomMaxUnitMap, readValueString("zoommaxunit", QStringLiteral("pixels")), ZoomMaxUnitPixels);
+}
+void RdvConfigObjectControl::setZoomMaxUnit(ZoomMaxUnit value)
+{
+    writeValueString("zoommaxunit", zvMapText(zoomMaxUnitMap, value));
+}
 
 double RdvConfigObjectControl::zoomMax() const { return readValueFloat("zoommax", 2.0); }
 void RdvConfigObjectControl::setZoomMax(double value) { writeValueFloat("zoommax", value); }

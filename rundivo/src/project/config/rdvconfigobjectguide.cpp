@@ -20,5 +20,11 @@ void RdvConfigObjectGuide::setMirrored(bool value) { writeValueInteger("mirrored
 bool RdvConfigObjectGuide::locked() const { return readValueInteger("locked", 0) != 0; }
 void RdvConfigObjectGuide::setLocked(bool value) { writeValueInteger("locked", value ? 1 : 0); }
 
-ObjectGuideUnit RdvConfigObjectGuide::unit() const { return zvMapValue(objectGuideUnitMap, readValueString("unit", QStringLiteral("pixels")), GuideUnitPixels); }
-void RdvConfigObjectGuide::setUnit(ObjectGuideUnit value) { writeValueString("unit", zvMapText(objectGuideUnitMap, value)); }
+ObjectGuideUnit RdvConfigObjectGuide::unit() const
+{
+    return zvMapValue(objectGuideUnitMap, readValueString("unit", QStringLiteral("pixels")), GuideUnitPixels);
+}
+void RdvConfigObjectGuide::setUnit(ObjectGuideUnit value)
+{
+    writeValueString("unit", zvMapText(objectGuideUnitMap, value));
+}

@@ -1,11 +1,11 @@
 #include "project/config/rdvconfigobjecthotspotitem.h"
 
 #include "config/zvconfigcustompropsvalues.h"
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobject3dvector.h"
 #include "project/config/rdvconfigobjecthotspotpointitem.h"
 #include "project/config/rdvconfigobjecthotspotpolyitem.h"
 #include "project/config/rdvpolystring.h"
-#include "project/config/rdvconfigchild_p.h"
 
 RdvConfigObjectHotspotItem::RdvConfigObjectHotspotItem(QDomNode node)
     : ZvConfigNode(node)
@@ -13,10 +13,7 @@ RdvConfigObjectHotspotItem::RdvConfigObjectHotspotItem(QDomNode node)
     createCfgChilds();
 }
 
-RdvConfigObjectHotspotItem::~RdvConfigObjectHotspotItem()
-{
-    deleteCfgChilds();
-}
+RdvConfigObjectHotspotItem::~RdvConfigObjectHotspotItem() { deleteCfgChilds(); }
 
 void RdvConfigObjectHotspotItem::deleteCfgChilds()
 {
@@ -95,11 +92,24 @@ void RdvConfigObjectHotspotItem::setUrl(const QString &value) { writeValueString
 QString RdvConfigObjectHotspotItem::target() const { return readValueString("target", QString()); }
 void RdvConfigObjectHotspotItem::setTarget(const QString &value) { writeValueString("target", value); }
 
-HotspotLinkType RdvConfigObjectHotspotItem::linkType() const { return zvMapValue(hotspotLinkTypeMap, readValueString("linktype", QStringLiteral("unknown")), HotspotLinkUnknown); }
-void RdvConfigObjectHotspotItem::setLinkType(HotspotLinkType value) { writeValueString("linktype", zvMapText(hotspotLinkTypeMap, value)); }
+HotspotLinkType RdvConfigObjectHotspotItem::linkType() const
+{
+    return zvMapValue(hotspotLinkTypeMap, readValueString("linktype", QStringLiteral("unknown")), HotspotLinkUnknown);
+}
+void RdvConfigObjectHotspotItem::setLinkType(HotspotLinkType value)
+{
+    writeValueString("linktype", zvMapText(hotspotLinkTypeMap, value));
+}
 
-HotspotLinkSubType RdvConfigObjectHotspotItem::linkSubType() const { return zvMapValue(hotspotLinkSubTypeMap, readValueString("linksubtype", QStringLiteral("unknown")), HotspotLinkSubUnknown); }
-void RdvConfigObjectHotspotItem::setLinkSubType(HotspotLinkSubType value) { writeValueString("linksubtype", zvMapText(hotspotLinkSubTypeMap, value)); }
+HotspotLinkSubType RdvConfigObjectHotspotItem::linkSubType() const
+{
+    return zvMapValue(hotspotLinkSubTypeMap, readValueString("linksubtype", QStringLiteral("unknown")),
+                      HotspotLinkSubUnknown);
+}
+void RdvConfigObjectHotspotItem::setLinkSubType(HotspotLinkSubType value)
+{
+    writeValueString("linksubtype", zvMapText(hotspotLinkSubTypeMap, value));
+}
 
 bool RdvConfigObjectHotspotItem::reuseColumn() const { return readValueInteger("reusecolumn", 0) != 0; }
 void RdvConfigObjectHotspotItem::setReuseColumn(bool value) { writeValueInteger("reusecolumn", value ? 1 : 0); }
@@ -122,11 +132,20 @@ void RdvConfigObjectHotspotItem::setHeight(int value) { writeValueInteger("heigh
 bool RdvConfigObjectHotspotItem::useDefaultColor() const { return readValueInteger("usedefaultcolor", 1) != 0; }
 void RdvConfigObjectHotspotItem::setUseDefaultColor(bool value) { writeValueInteger("usedefaultcolor", value ? 1 : 0); }
 
-QColor RdvConfigObjectHotspotItem::backgroundColor() const { return readValueColor("backgroundcolor", QColor(0, 0, 255, 64)); }
+QColor RdvConfigObjectHotspotItem::backgroundColor() const
+{
+    return readValueColor("backgroundcolor", QColor(0, 0, 255, 64));
+}
 void RdvConfigObjectHotspotItem::setBackgroundColor(const QColor &value) { writeValueColor("backgroundcolor", value); }
 
 QColor RdvConfigObjectHotspotItem::borderColor() const { return readValueColor("bordercolor", QColor(0, 0, 255)); }
 void RdvConfigObjectHotspotItem::setBorderColor(const QColor &value) { writeValueColor("bordercolor", value); }
 
-HotspotItemType RdvConfigObjectHotspotItem::itemType() const { return zvMapValue(hotspotItemTypeMap, readValueString("type", QStringLiteral("area")), HotspotItemArea); }
-void RdvConfigObjectHotspotItem::setItemType(HotspotItemType value) { writeValueString("type", zvMapText(hotspotItemTypeMap, value)); }
+HotspotItemType RdvConfigObjectHotspotItem::itemType() const
+{
+    return zvMapValue(hotspotItemTypeMap, readValueString("type", QStringLiteral("area")), HotspotItemArea);
+}
+void RdvConfigObjectHotspotItem::setItemType(HotspotItemType value)
+{
+    writeValueString("type", zvMapText(hotspotItemTypeMap, value));
+}

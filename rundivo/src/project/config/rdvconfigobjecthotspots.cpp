@@ -1,7 +1,7 @@
 #include "project/config/rdvconfigobjecthotspots.h"
 
-#include "project/config/rdvconfigobjecthotspotitem.h"
 #include "project/config/rdvconfigchild_p.h"
+#include "project/config/rdvconfigobjecthotspotitem.h"
 
 RdvConfigObjectHotspots::RdvConfigObjectHotspots(QDomNode node)
     : ZvConfigNode(node)

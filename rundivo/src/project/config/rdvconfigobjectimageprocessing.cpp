@@ -1,12 +1,12 @@
 #include "project/config/rdvconfigobjectimageprocessing.h"
 
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectguide.h"
 #include "project/config/rdvconfigobjectlevels.h"
 #include "project/config/rdvconfigobjectmasks.h"
 #include "project/config/rdvconfigobjectsharpen.h"
 #include "project/config/rdvconfigobjecttransform.h"
-#include "project/config/rdvconfigchild_p.h"
 
 RdvConfigObjectImageProcessing::RdvConfigObjectImageProcessing(QDomNode node)
     : ZvConfigNode(node)
@@ -14,10 +14,7 @@ RdvConfigObjectImageProcessing::RdvConfigObjectImageProcessing(QDomNode node)
     createCfgChilds();
 }
 
-RdvConfigObjectImageProcessing::~RdvConfigObjectImageProcessing()
-{
-    deleteCfgChilds();
-}
+RdvConfigObjectImageProcessing::~RdvConfigObjectImageProcessing() { deleteCfgChilds(); }
 
 void RdvConfigObjectImageProcessing::deleteCfgChilds()
 {
@@ -47,15 +44,9 @@ void RdvConfigObjectImageProcessing::createCfgChilds()
 
 QDateTime (*RdvConfigObjectImageProcessing::clock)() = nullptr;
 
-void RdvConfigObjectImageProcessing::modified()
-{
-    setLastModified(clock ? clock() : QDateTime::currentDateTime());
-}
+void RdvConfigObjectImageProcessing::modified() { setLastModified(clock ? clock() : QDateTime::currentDateTime()); }
 
-RdvConfigObjectGuide *RdvConfigObjectImageProcessing::addNewGuide()
-{
-    return rdvAppendNew(this, guides, "guide");
-}
+RdvConfigObjectGuide *RdvConfigObjectImageProcessing::addNewGuide() { return rdvAppendNew(this, guides, "guide"); }
 
 RdvConfigObjectGuide *RdvConfigObjectImageProcessing::getGuideById(const QString &id) const
 {
@@ -66,10 +57,13 @@ RdvConfigObjectGuide *RdvConfigObjectImageProcessing::getGuideById(const QString
     return nullptr;
 }
 
-void RdvConfigObjectImageProcessing::removeGuide(RdvConfigObjectGuide *guide)
-{
-    rdvDetach(this, guides, guide);
-}
+void RdvConfigObjectImageProcessing::removeGuide(RdvConfigObjectGuide *guide) { rdvDetach(this, guides, guide); }
 
-QDateTime RdvConfigObjectImageProcessing::lastModified() const { return readValueDateTime("lastmodified", QDateTime(QDate(2020, 1, 1), QTime(0, 0))); }
-void RdvConfigObjectImageProcessing::setLastModified(const QDateTime &value) { writeValueDateTime("lastmodified", value); }
+QDateTime RdvConfigObjectImageProcessing::lastModified() const
+{
+    return readValueDateTime("lastmodified", QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+}
+void RdvConfigObjectImageProcessing::setLastModified(const QDateTime &value)
+{
+    writeValueDateTime("lastmodified", value);
+}

@@ -1,7 +1,7 @@
 #include "project/config/rdvconfigobjectinput.h"
 
-#include "project/config/rdvconfigobjectinputimages.h"
 #include "project/config/rdvconfigchild_p.h"
+#include "project/config/rdvconfigobjectinputimages.h"
 
 RdvConfigObjectInput::RdvConfigObjectInput(QDomNode node)
     : ZvConfigNode(node)
@@ -21,10 +21,19 @@ void RdvConfigObjectInput::setStates(int value) { writeValueInteger("states", va
 int RdvConfigObjectInput::animations() const { return readValueInteger("animations", 1); }
 void RdvConfigObjectInput::setAnimations(int value) { writeValueInteger("animations", value); }
 
-ObjectInputType RdvConfigObjectInput::inputType() const { return zvMapValue(objectInputTypeMap, readValueString("type", QStringLiteral("images")), InputTypeImages); }
-void RdvConfigObjectInput::setInputType(ObjectInputType value) { writeValueString("type", zvMapText(objectInputTypeMap, value)); }
+ObjectInputType RdvConfigObjectInput::inputType() const
+{
+    return zvMapValue(objectInputTypeMap, readValueString("type", QStringLiteral("images")), InputTypeImages);
+}
+void RdvConfigObjectInput::setInputType(ObjectInputType value)
+{
+    writeValueString("type", zvMapText(objectInputTypeMap, value));
+}
 
-QString RdvConfigObjectInput::sequencePattern() const { return readValueString("sequencepattern", QStringLiteral("'image_'+ (row) + '_' + (column) + '.jpg'")); }
+QString RdvConfigObjectInput::sequencePattern() const
+{
+    return readValueString("sequencepattern", QStringLiteral("'image_'+ (row) + '_' + (column) + '.jpg'"));
+}
 void RdvConfigObjectInput::setSequencePattern(const QString &value) { writeValueString("sequencepattern", value); }
 
 QString RdvConfigObjectInput::modelFilename() const { return readValueString("modelfilename", QString()); }

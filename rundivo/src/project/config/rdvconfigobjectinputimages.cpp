@@ -1,7 +1,7 @@
 #include "project/config/rdvconfigobjectinputimages.h"
 
-#include "project/config/rdvconfigobjectinputimage.h"
 #include "project/config/rdvconfigchild_p.h"
+#include "project/config/rdvconfigobjectinputimage.h"
 
 RdvConfigObjectInputImages::RdvConfigObjectInputImages(QDomNode node)
     : ZvConfigNode(node)
@@ -9,15 +9,9 @@ RdvConfigObjectInputImages::RdvConfigObjectInputImages(QDomNode node)
     items = rdvBuildList<RdvConfigObjectInputImage>(this, "image");
 }
 
-RdvConfigObjectInputImage *RdvConfigObjectInputImages::addNewItem()
-{
-    return rdvAppendNew(this, items, "image");
-}
+RdvConfigObjectInputImage *RdvConfigObjectInputImages::addNewItem() { return rdvAppendNew(this, items, "image"); }
 
-void RdvConfigObjectInputImages::removeItem(RdvConfigObjectInputImage *item)
-{
-    rdvDetach(this, items, item);
-}
+void RdvConfigObjectInputImages::removeItem(RdvConfigObjectInputImage *item) { rdvDetach(this, items, item); }
 
 void RdvConfigObjectInputImages::removeAllItems()
 {

@@ -1,7 +1,7 @@
 #include "project/config/rdvconfigobjectmasks.h"
 
-#include "project/config/rdvconfigobjectmaskpoly.h"
 #include "project/config/rdvconfigchild_p.h"
+#include "project/config/rdvconfigobjectmaskpoly.h"
 
 RdvConfigObjectMasks::RdvConfigObjectMasks(QDomNode node)
     : ZvConfigNode(node)
@@ -9,10 +9,7 @@ RdvConfigObjectMasks::RdvConfigObjectMasks(QDomNode node)
     polygons = rdvBuildList<RdvConfigObjectMaskPoly>(this, "maskpoly");
 }
 
-RdvConfigObjectMaskPoly *RdvConfigObjectMasks::addNewPolygon()
-{
-    return rdvAppendNew(this, polygons, "maskpoly");
-}
+RdvConfigObjectMaskPoly *RdvConfigObjectMasks::addNewPolygon() { return rdvAppendNew(this, polygons, "maskpoly"); }
 
 RdvConfigObjectMaskPoly *RdvConfigObjectMasks::getPolygonById(const QString &id) const
 {
@@ -23,10 +20,7 @@ RdvConfigObjectMaskPoly *RdvConfigObjectMasks::getPolygonById(const QString &id)
     return nullptr;
 }
 
-void RdvConfigObjectMasks::removePolygon(RdvConfigObjectMaskPoly *polygon)
-{
-    rdvDetach(this, polygons, polygon);
-}
+void RdvConfigObjectMasks::removePolygon(RdvConfigObjectMaskPoly *polygon) { rdvDetach(this, polygons, polygon); }
 
 void RdvConfigObjectMasks::clear()
 {

@@ -1,9 +1,9 @@
 #include "project/config/rdvconfigobjectoutputflash.h"
 
-#include "project/config/rdvobjectconfigmaps.h"
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjectoutputflashcursor.h"
 #include "project/config/rdvconfigobjectoutputflashloading.h"
-#include "project/config/rdvconfigchild_p.h"
+#include "project/config/rdvobjectconfigmaps.h"
 
 RdvConfigObjectOutputFlash::RdvConfigObjectOutputFlash(QDomNode node)
     : RdvConfigObjectOutputPlayer(node)
@@ -11,10 +11,7 @@ RdvConfigObjectOutputFlash::RdvConfigObjectOutputFlash(QDomNode node)
     createFlashChilds();
 }
 
-RdvConfigObjectOutputFlash::~RdvConfigObjectOutputFlash()
-{
-    deleteFlashChilds();
-}
+RdvConfigObjectOutputFlash::~RdvConfigObjectOutputFlash() { deleteFlashChilds(); }
 
 void RdvConfigObjectOutputFlash::deleteCfgChilds()
 {
@@ -60,8 +57,14 @@ void RdvConfigObjectOutputFlash::setControllerAlpha(int value) { writeValueInteg
 int RdvConfigObjectOutputFlash::controllerAnchor() const { return readValueInteger("controlleranchor", 0); }
 void RdvConfigObjectOutputFlash::setControllerAnchor(int value) { writeValueInteger("controlleranchor", value); }
 
-FlashScalingType RdvConfigObjectOutputFlash::scaling() const { return zvMapValue(flashScalingTypeMap, readValueString("scaling", QStringLiteral("stage")), FlashScalingStage); }
-void RdvConfigObjectOutputFlash::setScaling(FlashScalingType value) { writeValueString("scaling", zvMapText(flashScalingTypeMap, value)); }
+FlashScalingType RdvConfigObjectOutputFlash::scaling() const
+{
+    return zvMapValue(flashScalingTypeMap, readValueString("scaling", QStringLiteral("stage")), FlashScalingStage);
+}
+void RdvConfigObjectOutputFlash::setScaling(FlashScalingType value)
+{
+    writeValueString("scaling", zvMapText(flashScalingTypeMap, value));
+}
 
 bool RdvConfigObjectOutputFlash::networkAccess() const { return readValueInteger("networkaccess", 0) != 0; }
 void RdvConfigObjectOutputFlash::setNetworkAccess(bool value) { writeValueInteger("networkaccess", value ? 1 : 0); }

@@ -20,5 +20,8 @@ void RdvConfigObjectOutputFlashLoadBar::setHeight(int value) { writeValueInteger
 QColor RdvConfigObjectOutputFlashLoadBar::color() const { return readValueColor("color", QColor(0, 0, 224, 224)); }
 void RdvConfigObjectOutputFlashLoadBar::setColor(const QColor &value) { writeValueColor("color", value); }
 
-QColor RdvConfigObjectOutputFlashLoadBar::backColor() const { return readValueColor("backcolor", QColor(0, 0, 224, 128)); }
+QColor RdvConfigObjectOutputFlashLoadBar::backColor() const
+{
+    return readValueColor("backcolor", QColor(0, 0, 224, 128));
+}
 void RdvConfigObjectOutputFlashLoadBar::setBackColor(const QColor &value) { writeValueColor("backcolor", value); }

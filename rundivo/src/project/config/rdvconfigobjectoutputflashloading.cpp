@@ -1,9 +1,9 @@
 #include "project/config/rdvconfigobjectoutputflashloading.h"
 
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjectoutputflashloadbar.h"
 #include "project/config/rdvconfigobjectoutputflashloadimage.h"
 #include "project/config/rdvconfigobjectoutputflashloadtext.h"
-#include "project/config/rdvconfigchild_p.h"
 
 RdvConfigObjectOutputFlashLoading::RdvConfigObjectOutputFlashLoading(QDomNode node)
     : ZvConfigNode(node)
@@ -11,10 +11,7 @@ RdvConfigObjectOutputFlashLoading::RdvConfigObjectOutputFlashLoading(QDomNode no
     createCfgChilds();
 }
 
-RdvConfigObjectOutputFlashLoading::~RdvConfigObjectOutputFlashLoading()
-{
-    deleteCfgChilds();
-}
+RdvConfigObjectOutputFlashLoading::~RdvConfigObjectOutputFlashLoading() { deleteCfgChilds(); }
 
 void RdvConfigObjectOutputFlashLoading::deleteCfgChilds()
 {
@@ -40,4 +37,7 @@ int RdvConfigObjectOutputFlashLoading::anchor() const { return readValueInteger(
 void RdvConfigObjectOutputFlashLoading::setAnchor(int value) { writeValueInteger("anchor", value); }
 
 bool RdvConfigObjectOutputFlashLoading::hideAboutBox() const { return readValueInteger("hideaboutbox", 0) != 0; }
-void RdvConfigObjectOutputFlashLoading::setHideAboutBox(bool value) { writeValueInteger("hideaboutbox", value ? 1 : 0); }
+void RdvConfigObjectOutputFlashLoading::setHideAboutBox(bool value)
+{
+    writeValueInteger("hideaboutbox", value ? 1 : 0);
+}

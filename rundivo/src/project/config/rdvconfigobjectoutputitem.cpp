@@ -1,8 +1,8 @@
 #include "project/config/rdvconfigobjectoutputitem.h"
 
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputleveltile.h"
-#include "project/config/rdvconfigchild_p.h"
 
 #include <algorithm>
 
@@ -12,25 +12,17 @@ RdvConfigObjectOutputItem::RdvConfigObjectOutputItem(QDomNode node)
     createItemChilds();
 }
 
-RdvConfigObjectOutputItem::~RdvConfigObjectOutputItem()
-{
-    deleteItemChilds();
-}
+RdvConfigObjectOutputItem::~RdvConfigObjectOutputItem() { deleteItemChilds(); }
 
-bool panoramaOutputLevelTileGreaterThan(const RdvConfigObjectOutputLevelTile *a, const RdvConfigObjectOutputLevelTile *b)
+bool panoramaOutputLevelTileGreaterThan(const RdvConfigObjectOutputLevelTile *a,
+                                        const RdvConfigObjectOutputLevelTile *b)
 {
     return a->width() > b->width();
 }
 
-void RdvConfigObjectOutputItem::deleteCfgChilds()
-{
-    deleteItemChilds();
-}
+void RdvConfigObjectOutputItem::deleteCfgChilds() { deleteItemChilds(); }
 
-void RdvConfigObjectOutputItem::createCfgChilds()
-{
-    createItemChilds();
-}
+void RdvConfigObjectOutputItem::createCfgChilds() { createItemChilds(); }
 
 void RdvConfigObjectOutputItem::createItemChilds()
 {
@@ -85,16 +77,28 @@ int RdvConfigObjectOutputItem::quality() const { return readValueInteger("qualit
 void RdvConfigObjectOutputItem::setQuality(int value) { writeValueInteger("quality", value); }
 
 int RdvConfigObjectOutputItem::levelTileEnabled() const { return readValueInteger("leveltileenabled", 1) != 0 ? 1 : 0; }
-void RdvConfigObjectOutputItem::setLevelTileEnabled(int value) { writeValueInteger("leveltileenabled", value != 0 ? 1 : 0); }
+void RdvConfigObjectOutputItem::setLevelTileEnabled(int value)
+{
+    writeValueInteger("leveltileenabled", value != 0 ? 1 : 0);
+}
 
 int RdvConfigObjectOutputItem::levelTileFormat() const { return readValueInteger("leveltileformat", 0); }
 void RdvConfigObjectOutputItem::setLevelTileFormat(int value) { writeValueInteger("leveltileformat", value); }
 
-QString RdvConfigObjectOutputItem::levelTileFilename() const { return readValueString("leveltilefilename", QStringLiteral("tiles/c%c_l%r_%y_%x.jpg")); }
-void RdvConfigObjectOutputItem::setLevelTileFilename(const QString &value) { writeValueString("leveltilefilename", value); }
+QString RdvConfigObjectOutputItem::levelTileFilename() const
+{
+    return readValueString("leveltilefilename", QStringLiteral("tiles/c%c_l%r_%y_%x.jpg"));
+}
+void RdvConfigObjectOutputItem::setLevelTileFilename(const QString &value)
+{
+    writeValueString("leveltilefilename", value);
+}
 
 bool RdvConfigObjectOutputItem::levelTileOverlap() const { return readValueInteger("leveltileoverlap", 1) != 0; }
-void RdvConfigObjectOutputItem::setLevelTileOverlap(bool value) { writeValueInteger("leveltileoverlap", value ? 1 : 0); }
+void RdvConfigObjectOutputItem::setLevelTileOverlap(bool value)
+{
+    writeValueInteger("leveltileoverlap", value ? 1 : 0);
+}
 
 double RdvConfigObjectOutputItem::levelSwitchBias() const { return readValueFloat("levelswitchbias", double(0.4f)); }
 void RdvConfigObjectOutputItem::setLevelSwitchBias(double value) { writeValueFloat("levelswitchbias", value); }
@@ -114,8 +118,14 @@ void RdvConfigObjectOutputItem::setLevelQueueBmp(int value) { writeValueInteger(
 int RdvConfigObjectOutputItem::levelTileSize() const { return readValueInteger("leveltilesize", 510); }
 void RdvConfigObjectOutputItem::setLevelTileSize(int value) { writeValueInteger("leveltilesize", value); }
 
-int RdvConfigObjectOutputItem::levelTileGenerateFiles() const { return readValueInteger("leveltilegeneratefiles", 1) != 0 ? 1 : 0; }
-void RdvConfigObjectOutputItem::setLevelTileGenerateFiles(int value) { writeValueInteger("leveltilegeneratefiles", value != 0 ? 1 : 0); }
+int RdvConfigObjectOutputItem::levelTileGenerateFiles() const
+{
+    return readValueInteger("leveltilegeneratefiles", 1) != 0 ? 1 : 0;
+}
+void RdvConfigObjectOutputItem::setLevelTileGenerateFiles(int value)
+{
+    writeValueInteger("leveltilegeneratefiles", value != 0 ? 1 : 0);
+}
 
 int RdvConfigObjectOutputItem::levelNumLoaded() const { return readValueInteger("levelnumloaded", 1); }
 void RdvConfigObjectOutputItem::setLevelNumLoaded(int value) { writeValueInteger("levelnumloaded", value); }

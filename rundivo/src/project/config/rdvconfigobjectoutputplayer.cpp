@@ -1,9 +1,9 @@
 #include "project/config/rdvconfigobjectoutputplayer.h"
 
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjectoutputhotspotstyle.h"
 #include "project/config/rdvconfigobjectoutputmenulink.h"
 #include "project/config/rdvconfigobjectoutputplayerhotspottext.h"
-#include "project/config/rdvconfigchild_p.h"
 
 RdvConfigObjectOutputPlayer::RdvConfigObjectOutputPlayer(QDomNode node)
     : RdvConfigObjectOutputItem(node)
@@ -11,10 +11,7 @@ RdvConfigObjectOutputPlayer::RdvConfigObjectOutputPlayer(QDomNode node)
     createPlayerChilds();
 }
 
-RdvConfigObjectOutputPlayer::~RdvConfigObjectOutputPlayer()
-{
-    deletePlayerChilds();
-}
+RdvConfigObjectOutputPlayer::~RdvConfigObjectOutputPlayer() { deletePlayerChilds(); }
 
 void RdvConfigObjectOutputPlayer::deleteCfgChilds()
 {
@@ -71,7 +68,8 @@ RdvConfigObjectOutputMenuLink *RdvConfigObjectOutputPlayer::addNewMenuLink()
     return rdvAppendNew(this, menuLinks, "menulink");
 }
 
-RdvConfigObjectOutputMenuLink *RdvConfigObjectOutputPlayer::insertMenuLink(int index, const QString &text, const QString &url)
+RdvConfigObjectOutputMenuLink *RdvConfigObjectOutputPlayer::insertMenuLink(int index, const QString &text,
+                                                                           const QString &url)
 {
     QDomElement element = node.ownerDocument().createElement(QStringLiteral("menulink"));
     auto *link = new RdvConfigObjectOutputMenuLink(element);
@@ -112,8 +110,14 @@ void RdvConfigObjectOutputPlayer::setWindowWidth(int value) { writeValueInteger(
 int RdvConfigObjectOutputPlayer::windowHeight() const { return readValueInteger("windowheight", 480); }
 void RdvConfigObjectOutputPlayer::setWindowHeight(int value) { writeValueInteger("windowheight", value); }
 
-bool RdvConfigObjectOutputPlayer::keepWindowAspectRatio() const { return readValueInteger("keepwindowaspectratio", 1) != 0; }
-void RdvConfigObjectOutputPlayer::setKeepWindowAspectRatio(bool value) { writeValueInteger("keepwindowaspectratio", value ? 1 : 0); }
+bool RdvConfigObjectOutputPlayer::keepWindowAspectRatio() const
+{
+    return readValueInteger("keepwindowaspectratio", 1) != 0;
+}
+void RdvConfigObjectOutputPlayer::setKeepWindowAspectRatio(bool value)
+{
+    writeValueInteger("keepwindowaspectratio", value ? 1 : 0);
+}
 
 int RdvConfigObjectOutputPlayer::previewResolution() const { return readValueInteger("previewresolution", 4); }
 void RdvConfigObjectOutputPlayer::setPreviewResolution(int value) { writeValueInteger("previewresolution", value); }
@@ -122,7 +126,10 @@ int RdvConfigObjectOutputPlayer::previewQuality() const { return readValueIntege
 void RdvConfigObjectOutputPlayer::setPreviewQuality(int value) { writeValueInteger("previewquality", value); }
 
 bool RdvConfigObjectOutputPlayer::repeatLastImage() const { return readValueInteger("repeatlastimage", 0) != 0; }
-void RdvConfigObjectOutputPlayer::setRepeatLastImage(bool value) { writeValueInteger("repeatlastimage", value ? 1 : 0); }
+void RdvConfigObjectOutputPlayer::setRepeatLastImage(bool value)
+{
+    writeValueInteger("repeatlastimage", value ? 1 : 0);
+}
 
 int RdvConfigObjectOutputPlayer::tileWidth() const { return readValueInteger("tilewidth", 0); }
 void RdvConfigObjectOutputPlayer::setTileWidth(int value) { writeValueInteger("tilewidth", value); }
@@ -148,8 +155,14 @@ void RdvConfigObjectOutputPlayer::setAllowZoom(bool value) { writeValueInteger("
 bool RdvConfigObjectOutputPlayer::autoMoveMode() const { return readValueInteger("automovemode", 1) != 0; }
 void RdvConfigObjectOutputPlayer::setAutoMoveMode(bool value) { writeValueInteger("automovemode", value ? 1 : 0); }
 
-QtvrAutoPlayType RdvConfigObjectOutputPlayer::autoPlay() const { return zvMapValue(qtvrAutoPlayTypeMap, readValueString("autoplay", QStringLiteral("off")), AutoPlayOff); }
-void RdvConfigObjectOutputPlayer::setAutoPlay(QtvrAutoPlayType value) { writeValueString("autoplay", zvMapText(qtvrAutoPlayTypeMap, value)); }
+QtvrAutoPlayType RdvConfigObjectOutputPlayer::autoPlay() const
+{
+    return zvMapValue(qtvrAutoPlayTypeMap, readValueString("autoplay", QStringLiteral("off")), AutoPlayOff);
+}
+void RdvConfigObjectOutputPlayer::setAutoPlay(QtvrAutoPlayType value)
+{
+    writeValueString("autoplay", zvMapText(qtvrAutoPlayTypeMap, value));
+}
 
 double RdvConfigObjectOutputPlayer::autoPlaySpeed() const { return readValueFloat("autoplayspeed", 1.0); }
 void RdvConfigObjectOutputPlayer::setAutoPlaySpeed(double value) { writeValueFloat("autoplayspeed", value); }
@@ -185,12 +198,18 @@ bool RdvConfigObjectOutputPlayer::mouseLocked() const { return readValueInteger(
 void RdvConfigObjectOutputPlayer::setMouseLocked(bool value) { writeValueInteger("mouselocked", value ? 1 : 0); }
 
 bool RdvConfigObjectOutputPlayer::dblclickFullscreen() const { return readValueInteger("dblclickfullscreen", 0) != 0; }
-void RdvConfigObjectOutputPlayer::setDblclickFullscreen(bool value) { writeValueInteger("dblclickfullscreen", value ? 1 : 0); }
+void RdvConfigObjectOutputPlayer::setDblclickFullscreen(bool value)
+{
+    writeValueInteger("dblclickfullscreen", value ? 1 : 0);
+}
 
 int RdvConfigObjectOutputPlayer::imageFormat() const { return readValueInteger("imageformat", 0); }
 void RdvConfigObjectOutputPlayer::setImageFormat(int value) { writeValueInteger("imageformat", value); }
 
-QString RdvConfigObjectOutputPlayer::imagePath() const { return readValueString("imagepath", QStringLiteral("images")); }
+QString RdvConfigObjectOutputPlayer::imagePath() const
+{
+    return readValueString("imagepath", QStringLiteral("images"));
+}
 void RdvConfigObjectOutputPlayer::setImagePath(const QString &value) { writeValueString("imagepath", value); }
 
 bool RdvConfigObjectOutputPlayer::preloadImages() const { return readValueInteger("preloadimages", 1) != 0; }
@@ -199,14 +218,23 @@ void RdvConfigObjectOutputPlayer::setPreloadImages(bool value) { writeValueInteg
 bool RdvConfigObjectOutputPlayer::background() const { return readValueInteger("background", 1) != 0; }
 void RdvConfigObjectOutputPlayer::setBackground(bool value) { writeValueInteger("background", value ? 1 : 0); }
 
-QColor RdvConfigObjectOutputPlayer::backgroundColor() const { return readValueColor("backgroundcolor", QColor(Qt::white)); }
+QColor RdvConfigObjectOutputPlayer::backgroundColor() const
+{
+    return readValueColor("backgroundcolor", QColor(Qt::white));
+}
 void RdvConfigObjectOutputPlayer::setBackgroundColor(const QColor &value) { writeValueColor("backgroundcolor", value); }
 
 bool RdvConfigObjectOutputPlayer::exportHotspots() const { return readValueInteger("exporthotspots", 1) != 0; }
 void RdvConfigObjectOutputPlayer::setExportHotspots(bool value) { writeValueInteger("exporthotspots", value ? 1 : 0); }
 
-HtmlScalingType RdvConfigObjectOutputPlayer::imageScaling() const { return zvMapValue(htmlScalingTypeMap, readValueString("imagescaling", QStringLiteral("min")), HtmlScalingMin); }
-void RdvConfigObjectOutputPlayer::setImageScaling(HtmlScalingType value) { writeValueString("imagescaling", zvMapText(htmlScalingTypeMap, value)); }
+HtmlScalingType RdvConfigObjectOutputPlayer::imageScaling() const
+{
+    return zvMapValue(htmlScalingTypeMap, readValueString("imagescaling", QStringLiteral("min")), HtmlScalingMin);
+}
+void RdvConfigObjectOutputPlayer::setImageScaling(HtmlScalingType value)
+{
+    writeValueString("imagescaling", zvMapText(htmlScalingTypeMap, value));
+}
 
 QString RdvConfigObjectOutputPlayer::customMenuText() const { return readValueString("custommenutext", QString()); }
 void RdvConfigObjectOutputPlayer::setCustomMenuText(const QString &value) { writeValueString("custommenutext", value); }
@@ -215,7 +243,10 @@ QString RdvConfigObjectOutputPlayer::customMenuLink() const { return readValueSt
 void RdvConfigObjectOutputPlayer::setCustomMenuLink(const QString &value) { writeValueString("custommenulink", value); }
 
 bool RdvConfigObjectOutputPlayer::fullscreenContext() const { return readValueInteger("fullscreencontext", 0) != 0; }
-void RdvConfigObjectOutputPlayer::setFullscreenContext(bool value) { writeValueInteger("fullscreencontext", value ? 1 : 0); }
+void RdvConfigObjectOutputPlayer::setFullscreenContext(bool value)
+{
+    writeValueInteger("fullscreencontext", value ? 1 : 0);
+}
 
 bool RdvConfigObjectOutputPlayer::hideAboutBox() const { return readValueInteger("hideaboutbox", 0) != 0; }
 void RdvConfigObjectOutputPlayer::setHideAboutBox(bool value) { writeValueInteger("hideaboutbox", value ? 1 : 0); }

@@ -21,19 +21,43 @@ bool RdvConfigObjectOutputPlayerHotspotText::border() const { return readValueIn
 void RdvConfigObjectOutputPlayerHotspotText::setBorder(bool value) { writeValueInteger("border", value ? 1 : 0); }
 
 bool RdvConfigObjectOutputPlayerHotspotText::background() const { return readValueInteger("background", 1) != 0; }
-void RdvConfigObjectOutputPlayerHotspotText::setBackground(bool value) { writeValueInteger("background", value ? 1 : 0); }
+void RdvConfigObjectOutputPlayerHotspotText::setBackground(bool value)
+{
+    writeValueInteger("background", value ? 1 : 0);
+}
 
-QColor RdvConfigObjectOutputPlayerHotspotText::backgroundColor() const { return readValueColor("backgroundcolor", QColor(Qt::white)); }
-void RdvConfigObjectOutputPlayerHotspotText::setBackgroundColor(const QColor &value) { writeValueColor("backgroundcolor", value); }
+QColor RdvConfigObjectOutputPlayerHotspotText::backgroundColor() const
+{
+    return readValueColor("backgroundcolor", QColor(Qt::white));
+}
+void RdvConfigObjectOutputPlayerHotspotText::setBackgroundColor(const QColor &value)
+{
+    writeValueColor("backgroundcolor", value);
+}
 
-QColor RdvConfigObjectOutputPlayerHotspotText::textColor() const { return readValueColor("textcolor", QColor(Qt::black)); }
+QColor RdvConfigObjectOutputPlayerHotspotText::textColor() const
+{
+    return readValueColor("textcolor", QColor(Qt::black));
+}
 void RdvConfigObjectOutputPlayerHotspotText::setTextColor(const QColor &value) { writeValueColor("textcolor", value); }
 
-QColor RdvConfigObjectOutputPlayerHotspotText::borderColor() const { return readValueColor("bordercolor", QColor(Qt::black)); }
-void RdvConfigObjectOutputPlayerHotspotText::setBorderColor(const QColor &value) { writeValueColor("bordercolor", value); }
+QColor RdvConfigObjectOutputPlayerHotspotText::borderColor() const
+{
+    return readValueColor("bordercolor", QColor(Qt::black));
+}
+void RdvConfigObjectOutputPlayerHotspotText::setBorderColor(const QColor &value)
+{
+    writeValueColor("bordercolor", value);
+}
 
-bool RdvConfigObjectOutputPlayerHotspotText::continuousMovement() const { return readValueInteger("continuousMovement", 1) != 0; }
-void RdvConfigObjectOutputPlayerHotspotText::setContinuousMovement(bool value) { writeValueInteger("continuousMovement", value ? 1 : 0); }
+bool RdvConfigObjectOutputPlayerHotspotText::continuousMovement() const
+{
+    return readValueInteger("continuousMovement", 1) != 0;
+}
+void RdvConfigObjectOutputPlayerHotspotText::setContinuousMovement(bool value)
+{
+    writeValueInteger("continuousMovement", value ? 1 : 0);
+}
 
 int RdvConfigObjectOutputPlayerHotspotText::borderRadius() const { return readValueInteger("borderradius", 1); }
 void RdvConfigObjectOutputPlayerHotspotText::setBorderRadius(int value) { writeValueInteger("borderradius", value); }

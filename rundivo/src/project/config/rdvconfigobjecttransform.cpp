@@ -1,9 +1,9 @@
 #include "project/config/rdvconfigobjecttransform.h"
 
+#include "project/config/rdvconfigchild_p.h"
 #include "project/config/rdvconfigobjecttransform3d.h"
 #include "project/config/rdvconfigobjecttransformdewobble.h"
 #include "project/config/rdvconfigobjecttransformindividual.h"
-#include "project/config/rdvconfigchild_p.h"
 
 RdvConfigObjectTransform::RdvConfigObjectTransform(QDomNode node)
     : ZvConfigNode(node)
@@ -11,10 +11,7 @@ RdvConfigObjectTransform::RdvConfigObjectTransform(QDomNode node)
     createCfgChilds();
 }
 
-RdvConfigObjectTransform::~RdvConfigObjectTransform()
-{
-    deleteCfgChilds();
-}
+RdvConfigObjectTransform::~RdvConfigObjectTransform() { deleteCfgChilds(); }
 
 void RdvConfigObjectTransform::deleteCfgChilds()
 {
@@ -61,7 +58,8 @@ RdvConfigObjectTransformIndividual *RdvConfigObjectTransform::addNewIndividualTr
     return transform;
 }
 
-RdvConfigObjectTransformIndividual *RdvConfigObjectTransform::getIndividualTransformByRowColumnState(int row, int column, int state) const
+RdvConfigObjectTransformIndividual *
+RdvConfigObjectTransform::getIndividualTransformByRowColumnState(int row, int column, int state) const
 {
     for (RdvConfigObjectTransformIndividual *transform : individualTransforms) {
         if (transform->row() == row && transform->column() == column && transform->state() == state)

@@ -1,7 +1,7 @@
 #include "project/config/rdvconfigobjecttransform3d.h"
 
-#include "project/config/rdvconfigobject3dvector.h"
 #include "project/config/rdvconfigchild_p.h"
+#include "project/config/rdvconfigobject3dvector.h"
 
 RdvConfigObjectTransform3D::RdvConfigObjectTransform3D(QDomNode node)
     : ZvConfigNode(node)
@@ -9,10 +9,7 @@ RdvConfigObjectTransform3D::RdvConfigObjectTransform3D(QDomNode node)
     createCfgChilds();
 }
 
-RdvConfigObjectTransform3D::~RdvConfigObjectTransform3D()
-{
-    deleteCfgChilds();
-}
+RdvConfigObjectTransform3D::~RdvConfigObjectTransform3D() { deleteCfgChilds(); }
 
 void RdvConfigObjectTransform3D::deleteCfgChilds()
 {

@@ -19,45 +19,47 @@ QMap<PolygonViewMode, QString> s_polygonModeName;
 QMap<ObjectGuideUnit, QString> s_objectGuideUnitMap;
 QMap<ObjectGuideUnit, QString> s_objectGuideUnitName;
 
-struct Entry {
+struct Entry
+{
     int value;
     const char *word;
     const char *name;
 };
 
 const Entry inputTypes[] = {
-    {0, "images", QT_TRANSLATE_NOOP("ObjectInputType", "Individual Images")},
-    {1, "strip", QT_TRANSLATE_NOOP("ObjectInputType", "Image Strip")},
-    {2, "qtvr", QT_TRANSLATE_NOOP("ObjectInputType", "QuickTime VR")},
-    {3, "sequence", QT_TRANSLATE_NOOP("ObjectInputType", "Image Sequence")},
-    {4, "3dmodel", QT_TRANSLATE_NOOP("ObjectInputType", "3D Model")},
+    { 0, "images", QT_TRANSLATE_NOOP("ObjectInputType", "Individual Images") },
+    { 1, "strip", QT_TRANSLATE_NOOP("ObjectInputType", "Image Strip") },
+    { 2, "qtvr", QT_TRANSLATE_NOOP("ObjectInputType", "QuickTime VR") },
+    { 3, "sequence", QT_TRANSLATE_NOOP("ObjectInputType", "Image Sequence") },
+    { 4, "3dmodel", QT_TRANSLATE_NOOP("ObjectInputType", "3D Model") },
 };
 
 const Entry controlTypes[] = {
-    {0, "grabber", QT_TRANSLATE_NOOP("ObjectControlType", "Grabber/Scroller")},
-    {1, "absolute", QT_TRANSLATE_NOOP("ObjectControlType", "Absolute")},
-    {2, "joystick", QT_TRANSLATE_NOOP("ObjectControlType", "Joystick")},
+    { 0, "grabber", QT_TRANSLATE_NOOP("ObjectControlType", "Grabber/Scroller") },
+    { 1, "absolute", QT_TRANSLATE_NOOP("ObjectControlType", "Absolute") },
+    { 2, "joystick", QT_TRANSLATE_NOOP("ObjectControlType", "Joystick") },
 };
 
 const Entry zoomMaxUnits[] = {
-    {0, "factor", nullptr},
-    {1, "pixels", nullptr},
+    { 0, "factor", nullptr },
+    { 1, "pixels", nullptr },
 };
 
 const Entry autoPlayTypes[] = {
-    {0, "off", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Off")},
-    {1, "rotate", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Rotate")},
-    {2, "pingpong", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Ping-Pong")},
-    {3, "rotateonce", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Rotate Once")},
+    { 0, "off", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Off") },
+    { 1, "rotate", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Rotate") },
+    { 2, "pingpong", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Ping-Pong") },
+    { 3, "rotateonce", QT_TRANSLATE_NOOP("QtvrAutoPlayType", "Rotate Once") },
 };
 
 const Entry hotspotItemTypes[] = {
-    {0, "area", nullptr},
-    {1, "point", nullptr},
-    {2, "poly", nullptr},
+    { 0, "area", nullptr },
+    { 1, "point", nullptr },
+    { 2, "poly", nullptr },
 };
 
-struct LinkEntry {
+struct LinkEntry
+{
     int value;
     const char *word;
     const char *templateName;
@@ -65,89 +67,83 @@ struct LinkEntry {
 };
 
 const LinkEntry linkTypes[] = {
-    {0, "unknown", "", QT_TRANSLATE_NOOP("HotspotLinkType", "Unknown")},
-    {1, "url", "ht_url", QT_TRANSLATE_NOOP("HotspotLinkType", "URL")},
-    {2, "image", "ht_image", QT_TRANSLATE_NOOP("HotspotLinkType", "Image")},
-    {3, "info", "ht_info", QT_TRANSLATE_NOOP("HotspotLinkType", "Info")},
-    {4, "video", "ht_video", QT_TRANSLATE_NOOP("HotspotLinkType", "Video")},
-    {5, "pdf", "ht_pdf", QT_TRANSLATE_NOOP("HotspotLinkType", "PDF")},
+    { 0, "unknown", "", QT_TRANSLATE_NOOP("HotspotLinkType", "Unknown") },
+    { 1, "url", "ht_url", QT_TRANSLATE_NOOP("HotspotLinkType", "URL") },
+    { 2, "image", "ht_image", QT_TRANSLATE_NOOP("HotspotLinkType", "Image") },
+    { 3, "info", "ht_info", QT_TRANSLATE_NOOP("HotspotLinkType", "Info") },
+    { 4, "video", "ht_video", QT_TRANSLATE_NOOP("HotspotLinkType", "Video") },
+    { 5, "pdf", "ht_pdf", QT_TRANSLATE_NOOP("HotspotLinkType", "PDF") },
 };
 
 const Entry linkSubTypes[] = {
-    {0, "unknown", nullptr},
-    {1, "videofile", nullptr},
-    {2, "videourl", nullptr},
-    {3, "videovimeo", nullptr},
-    {4, "videoyoutube", nullptr},
+    { 0, "unknown", nullptr },    { 1, "videofile", nullptr },    { 2, "videourl", nullptr },
+    { 3, "videovimeo", nullptr }, { 4, "videoyoutube", nullptr },
 };
 
 const Entry flashScalingTypes[] = {
-    {0, "no", nullptr},
-    {1, "stage", nullptr},
-    {2, "noborder", nullptr},
-    {3, "exact", nullptr},
-    {4, "showall", nullptr},
+    { 0, "no", nullptr },    { 1, "stage", nullptr },   { 2, "noborder", nullptr },
+    { 3, "exact", nullptr }, { 4, "showall", nullptr },
 };
 
 const Entry htmlScalingTypes[] = {
-    {0, "no", QT_TRANSLATE_NOOP("ScalingType", "None")},
-    {1, "min", QT_TRANSLATE_NOOP("ScalingType", "Min")},
-    {2, "max", QT_TRANSLATE_NOOP("ScalingType", "Max")},
-    {3, "horizontal", QT_TRANSLATE_NOOP("ScalingType", "Horizontal")},
-    {4, "vertical", QT_TRANSLATE_NOOP("ScalingType", "Vertical")},
+    { 0, "no", QT_TRANSLATE_NOOP("ScalingType", "None") },
+    { 1, "min", QT_TRANSLATE_NOOP("ScalingType", "Min") },
+    { 2, "max", QT_TRANSLATE_NOOP("ScalingType", "Max") },
+    { 3, "horizontal", QT_TRANSLATE_NOOP("ScalingType", "Horizontal") },
+    { 4, "vertical", QT_TRANSLATE_NOOP("ScalingType", "Vertical") },
 };
 
 const Entry polygonModes[] = {
-    {-1, "disabled", QT_TRANSLATE_NOOP("PolygonViewMode", "Disabled")},
-    {0, "hidden", QT_TRANSLATE_NOOP("PolygonViewMode", "Always Hidden")},
-    {1, "visible", QT_TRANSLATE_NOOP("PolygonViewMode", "Always Visible")},
-    {2, "showone", QT_TRANSLATE_NOOP("PolygonViewMode", "Show Current")},
-    {3, "showall", QT_TRANSLATE_NOOP("PolygonViewMode", "Show All")},
+    { -1, "disabled", QT_TRANSLATE_NOOP("PolygonViewMode", "Disabled") },
+    { 0, "hidden", QT_TRANSLATE_NOOP("PolygonViewMode", "Always Hidden") },
+    { 1, "visible", QT_TRANSLATE_NOOP("PolygonViewMode", "Always Visible") },
+    { 2, "showone", QT_TRANSLATE_NOOP("PolygonViewMode", "Show Current") },
+    { 3, "showall", QT_TRANSLATE_NOOP("PolygonViewMode", "Show All") },
 };
 
 const Entry guideUnits[] = {
-    {0, "pixels", QT_TRANSLATE_NOOP("GuideUnit", "Pixels")},
-    {1, "percent", QT_TRANSLATE_NOOP("GuideUnit", "Percent")},
+    { 0, "pixels", QT_TRANSLATE_NOOP("GuideUnit", "Pixels") },
+    { 1, "percent", QT_TRANSLATE_NOOP("GuideUnit", "Percent") },
 };
 
 // Value -1 stands for the keyword without a value ("r").
 const Entry placeholders[] = {
-    {0, "b", QT_TRANSLATE_NOOP("Placeholder", "bytes loaded")},
-    {1, "t", QT_TRANSLATE_NOOP("Placeholder", "bytes total")},
-    {2, "B", QT_TRANSLATE_NOOP("Placeholder", "kilo bytes loaded")},
-    {3, "T", QT_TRANSLATE_NOOP("Placeholder", "kilo bytes total")},
-    {4, "p", QT_TRANSLATE_NOOP("Placeholder", "percentage loaded")},
-    {5, "ap", QT_TRANSLATE_NOOP("Placeholder", "current pan angle")},
-    {7, "at", QT_TRANSLATE_NOOP("Placeholder", "current tilt angle")},
-    {8, "af", QT_TRANSLATE_NOOP("Placeholder", "current field of view")},
-    {14, "hs", QT_TRANSLATE_NOOP("Placeholder", "hotspot title")},
-    {15, "hd", QT_TRANSLATE_NOOP("Placeholder", "hotspot description")},
-    {16, "hu", QT_TRANSLATE_NOOP("Placeholder", "hotspot URL")},
-    {17, "ht", QT_TRANSLATE_NOOP("Placeholder", "hotspot target")},
-    {18, "hap", QT_TRANSLATE_NOOP("Placeholder", "hotspot pan")},
-    {19, "hat", QT_TRANSLATE_NOOP("Placeholder", "hotspot tilt")},
-    {25, "hc", QT_TRANSLATE_NOOP("Placeholder", "hotspot custom image url")},
-    {26, "hid", QT_TRANSLATE_NOOP("Placeholder", "hotspot id")},
-    {27, "hSid", QT_TRANSLATE_NOOP("Placeholder", "hotspot skin id")},
-    {-1, "r", QT_TRANSLATE_NOOP("Placeholder", "player base path")},
-    {28, "ut", QT_TRANSLATE_NOOP("Placeholder", "user data title")},
-    {29, "ud", QT_TRANSLATE_NOOP("Placeholder", "user data description")},
-    {30, "ua", QT_TRANSLATE_NOOP("Placeholder", "user data author")},
-    {31, "ue", QT_TRANSLATE_NOOP("Placeholder", "user data date/time")},
-    {32, "uc", QT_TRANSLATE_NOOP("Placeholder", "user data copyright")},
-    {33, "us", QT_TRANSLATE_NOOP("Placeholder", "user data source")},
-    {34, "ui", QT_TRANSLATE_NOOP("Placeholder", "user data information")},
-    {35, "uo", QT_TRANSLATE_NOOP("Placeholder", "user data comment")},
-    {58, "ctag", QT_TRANSLATE_NOOP("Placeholder", "cloner tag/id")},
-    {59, "ctitle", QT_TRANSLATE_NOOP("Placeholder", "cloner title")},
-    {61, "cdesc", QT_TRANSLATE_NOOP("Placeholder", "cloner description")},
-    {62, "row", QT_TRANSLATE_NOOP("Placeholder", "current row")},
-    {63, "col", QT_TRANSLATE_NOOP("Placeholder", "current column")},
-    {64, "state", QT_TRANSLATE_NOOP("Placeholder", "current state")},
-    {65, "rows", QT_TRANSLATE_NOOP("Placeholder", "rows")},
-    {66, "cols", QT_TRANSLATE_NOOP("Placeholder", "columns")},
-    {67, "states", QT_TRANSLATE_NOOP("Placeholder", "states")},
-    {68, "az", QT_TRANSLATE_NOOP("Placeholder", "current zoom")},
+    { 0, "b", QT_TRANSLATE_NOOP("Placeholder", "bytes loaded") },
+    { 1, "t", QT_TRANSLATE_NOOP("Placeholder", "bytes total") },
+    { 2, "B", QT_TRANSLATE_NOOP("Placeholder", "kilo bytes loaded") },
+    { 3, "T", QT_TRANSLATE_NOOP("Placeholder", "kilo bytes total") },
+    { 4, "p", QT_TRANSLATE_NOOP("Placeholder", "percentage loaded") },
+    { 5, "ap", QT_TRANSLATE_NOOP("Placeholder", "current pan angle") },
+    { 7, "at", QT_TRANSLATE_NOOP("Placeholder", "current tilt angle") },
+    { 8, "af", QT_TRANSLATE_NOOP("Placeholder", "current field of view") },
+    { 14, "hs", QT_TRANSLATE_NOOP("Placeholder", "hotspot title") },
+    { 15, "hd", QT_TRANSLATE_NOOP("Placeholder", "hotspot description") },
+    { 16, "hu", QT_TRANSLATE_NOOP("Placeholder", "hotspot URL") },
+    { 17, "ht", QT_TRANSLATE_NOOP("Placeholder", "hotspot target") },
+    { 18, "hap", QT_TRANSLATE_NOOP("Placeholder", "hotspot pan") },
+    { 19, "hat", QT_TRANSLATE_NOOP("Placeholder", "hotspot tilt") },
+    { 25, "hc", QT_TRANSLATE_NOOP("Placeholder", "hotspot custom image url") },
+    { 26, "hid", QT_TRANSLATE_NOOP("Placeholder", "hotspot id") },
+    { 27, "hSid", QT_TRANSLATE_NOOP("Placeholder", "hotspot skin id") },
+    { -1, "r", QT_TRANSLATE_NOOP("Placeholder", "player base path") },
+    { 28, "ut", QT_TRANSLATE_NOOP("Placeholder", "user data title") },
+    { 29, "ud", QT_TRANSLATE_NOOP("Placeholder", "user data description") },
+    { 30, "ua", QT_TRANSLATE_NOOP("Placeholder", "user data author") },
+    { 31, "ue", QT_TRANSLATE_NOOP("Placeholder", "user data date/time") },
+    { 32, "uc", QT_TRANSLATE_NOOP("Placeholder", "user data copyright") },
+    { 33, "us", QT_TRANSLATE_NOOP("Placeholder", "user data source") },
+    { 34, "ui", QT_TRANSLATE_NOOP("Placeholder", "user data information") },
+    { 35, "uo", QT_TRANSLATE_NOOP("Placeholder", "user data comment") },
+    { 58, "ctag", QT_TRANSLATE_NOOP("Placeholder", "cloner tag/id") },
+    { 59, "ctitle", QT_TRANSLATE_NOOP("Placeholder", "cloner title") },
+    { 61, "cdesc", QT_TRANSLATE_NOOP("Placeholder", "cloner description") },
+    { 62, "row", QT_TRANSLATE_NOOP("Placeholder", "current row") },
+    { 63, "col", QT_TRANSLATE_NOOP("Placeholder", "current column") },
+    { 64, "state", QT_TRANSLATE_NOOP("Placeholder", "current state") },
+    { 65, "rows", QT_TRANSLATE_NOOP("Placeholder", "rows") },
+    { 66, "cols", QT_TRANSLATE_NOOP("Placeholder", "columns") },
+    { 67, "states", QT_TRANSLATE_NOOP("Placeholder", "states") },
+    { 68, "az", QT_TRANSLATE_NOOP("Placeholder", "current zoom") },
 };
 
 QStringList words(std::initializer_list<const char *> list)
@@ -159,8 +155,7 @@ QStringList words(std::initializer_list<const char *> list)
 }
 
 template <typename E, std::size_t N>
-void fill(QMap<E, QString> &wordMap, QMap<E, QString> *nameMap, const char *context,
-          const Entry (&entries)[N])
+void fill(QMap<E, QString> &wordMap, QMap<E, QString> *nameMap, const char *context, const Entry (&entries)[N])
 {
     for (const Entry &entry : entries) {
         const E value = E(entry.value);
@@ -170,13 +165,12 @@ void fill(QMap<E, QString> &wordMap, QMap<E, QString> *nameMap, const char *cont
     }
 }
 
-template <typename E, std::size_t N>
-void fill(QMap<E, QString> &wordMap, const Entry (&entries)[N])
+template <typename E, std::size_t N> void fill(QMap<E, QString> &wordMap, const Entry (&entries)[N])
 {
     fill(wordMap, static_cast<QMap<E, QString> *>(nullptr), nullptr, entries);
 }
 
-const char *const previewWords[] = {"none", "grayscale", "color", "sepia"};
+const char *const previewWords[] = { "none", "grayscale", "color", "sepia" };
 } // namespace
 
 const QMap<ObjectInputType, QString> &objectInputTypeMap = s_objectInputTypeMap;
@@ -228,13 +222,13 @@ void initObjectConfigMaps()
         shared.placeholderNameMap.insert(keyword, QCoreApplication::translate("Placeholder", entry.name));
     }
 
-    shared.loadingPlaceholderList = words({"b", "t", "B", "T", "p"});
-    shared.positionPlaceholderList = words({"ap", "at", "az", "col", "row", "state"});
-    shared.hotspotsPlaceholderList = words({"hs", "hd", "hu", "ht", "hc", "hid", "hSid", "r"});
-    shared.userdataPlaceholderList = words({"ut", "ud", "ua", "ue", "uc", "us", "ui", "uo"});
-    shared.hotspotsClonerPlaceholderList = words({"ctag", "ctitle", "cdesc"});
-    shared.translationsClonerPlaceholderList = words({"ctag", "ctitle"});
-    shared.objectPlaceholderList = words({"cols", "rows", "states"});
+    shared.loadingPlaceholderList = words({ "b", "t", "B", "T", "p" });
+    shared.positionPlaceholderList = words({ "ap", "at", "az", "col", "row", "state" });
+    shared.hotspotsPlaceholderList = words({ "hs", "hd", "hu", "ht", "hc", "hid", "hSid", "r" });
+    shared.userdataPlaceholderList = words({ "ut", "ud", "ua", "ue", "uc", "us", "ui", "uo" });
+    shared.hotspotsClonerPlaceholderList = words({ "ctag", "ctitle", "cdesc" });
+    shared.translationsClonerPlaceholderList = words({ "ctag", "ctitle" });
+    shared.objectPlaceholderList = words({ "cols", "rows", "states" });
 
     zvInstallProjectVocabulary(shared);
 }

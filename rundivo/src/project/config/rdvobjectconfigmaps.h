@@ -21,29 +21,13 @@ enum ObjectInputType : int {
     InputType3dModel = 4
 };
 
-enum ObjectControlType : int {
-    ControlTypeGrabber = 0,
-    ControlTypeAbsolute = 1,
-    ControlTypeJoystick = 2
-};
+enum ObjectControlType : int { ControlTypeGrabber = 0, ControlTypeAbsolute = 1, ControlTypeJoystick = 2 };
 
-enum ZoomMaxUnit : int {
-    ZoomMaxUnitFactor = 0,
-    ZoomMaxUnitPixels = 1
-};
+enum ZoomMaxUnit : int { ZoomMaxUnitFactor = 0, ZoomMaxUnitPixels = 1 };
 
-enum QtvrAutoPlayType : int {
-    AutoPlayOff = 0,
-    AutoPlayRotate = 1,
-    AutoPlayPingPong = 2,
-    AutoPlayRotateOnce = 3
-};
+enum QtvrAutoPlayType : int { AutoPlayOff = 0, AutoPlayRotate = 1, AutoPlayPingPong = 2, AutoPlayRotateOnce = 3 };
 
-enum HotspotItemType : int {
-    HotspotItemArea = 0,
-    HotspotItemPoint = 1,
-    HotspotItemPoly = 2
-};
+enum HotspotItemType : int { HotspotItemArea = 0, HotspotItemPoint = 1, HotspotItemPoly = 2 };
 
 enum FlashScalingType : int {
     FlashScalingNo = 0,
@@ -69,19 +53,11 @@ enum PolygonViewMode : int {
     PolygonModeShowAll = 3
 };
 
-enum ObjectGuideUnit : int {
-    GuideUnitPixels = 0,
-    GuideUnitPercent = 1
-};
+enum ObjectGuideUnit : int { GuideUnitPixels = 0, GuideUnitPercent = 1 };
 
 // Preview picture of an output while its images load; also the key of the
 // export cache. Its words have their own rule and no map (previewTypeFromWord).
-enum PreviewType : int {
-    PreviewNone = 0,
-    PreviewGrayscale = 1,
-    PreviewColor = 2,
-    PreviewSepia = 3
-};
+enum PreviewType : int { PreviewNone = 0, PreviewGrayscale = 1, PreviewColor = 2, PreviewSepia = 3 };
 
 extern const QMap<ObjectInputType, QString> &objectInputTypeMap;
 extern const QMap<ObjectInputType, QString> &objectInputTypeName;

@@ -7,17 +7,8 @@ ZvObjectElement::ZvObjectElement(const ZvObjectElement &)
 
 ZvObjectElement::~ZvObjectElement() = default;
 
-int ZvObjectElement::type() const
-{
-    return 0;
-}
+int ZvObjectElement::type() const { return 0; }
 
-ZvObjectElement &ZvObjectElement::operator=(const ZvObjectElement &)
-{
-    return *this;
-}
+ZvObjectElement &ZvObjectElement::operator=(const ZvObjectElement &) { return *this; }
 
-QWidget *ZvObjectElement::getTooltipWidget(QSharedPointer<ZvObjectProject>)
-{
-    return nullptr;
-}
+QWidget *ZvObjectElement::getTooltipWidget(QSharedPointer<ZvObjectProject>) { return nullptr; }

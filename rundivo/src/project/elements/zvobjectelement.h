@@ -7,11 +7,7 @@ class QWidget;
 class ZvObjectProject;
 
 // Element kinds as used for ids; type() answers 1 and 2 for the hotspot kinds only.
-enum ObjectElementType : int {
-    ObjectElementPoint = 1,
-    ObjectElementPolygon = 2,
-    ObjectElementMask = 3
-};
+enum ObjectElementType : int { ObjectElementPoint = 1, ObjectElementPolygon = 2, ObjectElementMask = 3 };
 
 // Something placed on the images of a project: a point or polygon hotspot or a
 // mask polygon. Shared through QSharedPointer; editors change a clone and an undo

@@ -5,8 +5,8 @@
 #include "config/zvelementvocabulary.h"
 #include "config/zvkeywordlookup.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"
-#include "widgets/zvdialogtools.h"
 #include "project/model/zvobjectproject.h"
+#include "widgets/zvdialogtools.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -48,7 +48,7 @@ void ZvObjectElementHotspot::assignLinkData(const ZvObjectElementHotspot &other)
 
 void ZvObjectElementHotspot::addCustomProp(const QString &variableName, const QString &value)
 {
-    customProps.append(QSharedPointer<ZvCustomPropValue>::create(ZvCustomPropValue{variableName, value}));
+    customProps.append(QSharedPointer<ZvCustomPropValue>::create(ZvCustomPropValue{ variableName, value }));
 }
 
 int ZvObjectElementHotspot::getCustomPropIndex(const QString &variableName) const
@@ -98,10 +98,10 @@ void ZvObjectElementHotspot::cfgToElement(RdvConfigObjectHotspotItem *item)
     if (linkSubType == HotspotLinkSubUnknown) {
         // Files from before the sub-type existed: the skin's video template tells the source.
         static const QMap<SkinElementVideoType, HotspotLinkSubType> fromVideoType = {
-            {ElementVideoTypeFile, HotspotLinkSubVideoFile},
-            {ElementVideoTypeUrl, HotspotLinkSubVideoUrl},
-            {ElementVideoTypeVimeo, HotspotLinkSubVideoVimeo},
-            {ElementVideoTypeYoutube, HotspotLinkSubVideoYoutube},
+            { ElementVideoTypeFile, HotspotLinkSubVideoFile },
+            { ElementVideoTypeUrl, HotspotLinkSubVideoUrl },
+            { ElementVideoTypeVimeo, HotspotLinkSubVideoVimeo },
+            { ElementVideoTypeYoutube, HotspotLinkSubVideoYoutube },
         };
         const SkinElementVideoType videoType = zvMapValue(videoTypeSkinId, skinId, SkinElementVideoType(-1));
         if (fromVideoType.contains(videoType))
@@ -135,20 +135,22 @@ QWidget *ZvObjectElementHotspot::getTooltipWidget(QSharedPointer<ZvObjectProject
         const QImage picture = reader.read();
         if (!picture.isNull()) {
             auto *label = new QLabel(frame);
-            label->setPixmap(QPixmap::fromImage(picture.scaled(140, 140, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            label->setPixmap(
+                QPixmap::fromImage(picture.scaled(140, 140, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             layout->addWidget(label, 0, 1);
             row = 1;
         }
     }
 
-    const QString shortDescription = description.size() > 30 ? description.left(30) + QStringLiteral("...") : description;
+    const QString shortDescription =
+        description.size() > 30 ? description.left(30) + QStringLiteral("...") : description;
     const QList<QPair<QString, QString>> rows = {
-        {tr("Title:"), title},
-        {tr("Description:"), shortDescription},
-        {tr("ID:"), id},
-        {tr("Skin-ID:"), skinId},
-        {tr("Link Target Type:"), zvMapText(hotspotLinkTypeName, linkType)},
-        {tr("URL:"), url},
+        { tr("Title:"), title },
+        { tr("Description:"), shortDescription },
+        { tr("ID:"), id },
+        { tr("Skin-ID:"), skinId },
+        { tr("Link Target Type:"), zvMapText(hotspotLinkTypeName, linkType) },
+        { tr("URL:"), url },
     };
     for (const auto &entry : rows) {
         layout->addWidget(new QLabel(entry.first, frame), row, 0);

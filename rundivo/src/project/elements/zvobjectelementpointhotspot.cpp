@@ -22,10 +22,7 @@ ZvObjectElementPointHotspot &ZvObjectElementPointHotspot::operator=(const ZvObje
     return *this;
 }
 
-ZvObjectElementPointHotspot::~ZvObjectElementPointHotspot()
-{
-    qDeleteAll(positions);
-}
+ZvObjectElementPointHotspot::~ZvObjectElementPointHotspot() { qDeleteAll(positions); }
 
 void ZvObjectElementPointHotspot::copyPointData(const ZvObjectElementPointHotspot &other)
 {
@@ -42,10 +39,7 @@ void ZvObjectElementPointHotspot::copyPointData(const ZvObjectElementPointHotspo
     loadedImage = other.loadedImage;
 }
 
-int ZvObjectElementPointHotspot::type() const
-{
-    return ObjectElementPoint;
-}
+int ZvObjectElementPointHotspot::type() const { return ObjectElementPoint; }
 
 QSharedPointer<ZvObjectElement> ZvObjectElementPointHotspot::cloneElement() const
 {
@@ -78,7 +72,8 @@ void ZvObjectElementPointHotspot::cfgToElement(RdvConfigObjectHotspotItem *item)
     qDeleteAll(positions);
     positions.clear();
     for (const RdvConfigObjectHotspotPointItem *node : item->pointItems)
-        positions.append(new PointHotspotItem{node->column(), node->row(), node->state(), node->xpos(), node->ypos()});
+        positions.append(
+            new PointHotspotItem{ node->column(), node->row(), node->state(), node->xpos(), node->ypos() });
     vectorX = float(item->vector->x());
     vectorY = float(item->vector->y());
     vectorZ = float(item->vector->z());

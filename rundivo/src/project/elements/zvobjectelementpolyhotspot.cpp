@@ -19,10 +19,7 @@ ZvObjectElementPolyHotspot &ZvObjectElementPolyHotspot::operator=(const ZvObject
     return *this;
 }
 
-ZvObjectElementPolyHotspot::~ZvObjectElementPolyHotspot()
-{
-    qDeleteAll(polygonItems);
-}
+ZvObjectElementPolyHotspot::~ZvObjectElementPolyHotspot() { qDeleteAll(polygonItems); }
 
 void ZvObjectElementPolyHotspot::copyPolyData(const ZvObjectElementPolyHotspot &other)
 {
@@ -35,10 +32,7 @@ void ZvObjectElementPolyHotspot::copyPolyData(const ZvObjectElementPolyHotspot &
     borderColor = other.borderColor;
 }
 
-int ZvObjectElementPolyHotspot::type() const
-{
-    return ObjectElementPolygon;
-}
+int ZvObjectElementPolyHotspot::type() const { return ObjectElementPolygon; }
 
 QSharedPointer<ZvObjectElement> ZvObjectElementPolyHotspot::cloneElement() const
 {
@@ -85,10 +79,11 @@ void ZvObjectElementPolyHotspot::cfgToElement(RdvConfigObjectHotspotItem *item)
 
 void ZvObjectElementPolyHotspot::addPolyHotspotItem(int column, int row, int state, const QList<QPolygon> &polygons)
 {
-    polygonItems.append(new PolyHotspotItem{column, row, state, polygons});
+    polygonItems.append(new PolyHotspotItem{ column, row, state, polygons });
 }
 
-ZvObjectElementPolyHotspot::PolyHotspotItem *ZvObjectElementPolyHotspot::getPolyHotspotItem(int column, int row, int state) const
+ZvObjectElementPolyHotspot::PolyHotspotItem *ZvObjectElementPolyHotspot::getPolyHotspotItem(int column, int row,
+                                                                                            int state) const
 {
     for (PolyHotspotItem *item : polygonItems) {
         if (item->column == column && item->row == row && item->state == state)

@@ -1,43 +1,30 @@
 #include "project/model/zvobjectimage.h"
 
+#include "core/zvimage.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinputimage.h"
 #include "project/model/zvobjectproject.h"
 #include "project/processing/zvobjectprocessing.h"
-#include "core/zvimage.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QMutexLocker>
 
 ZvObjectImage::ZvObjectImage(ZvObjectProject *project)
-    : QObject(nullptr), project(project)
+    : QObject(nullptr)
+    , project(project)
 {
 }
 
-ZvObjectImage::~ZvObjectImage()
-{
-}
+ZvObjectImage::~ZvObjectImage() {}
 
-int ZvObjectImage::getColumn() const
-{
-    return project ? project->imageColumnOf(this) : -1;
-}
+int ZvObjectImage::getColumn() const { return project ? project->imageColumnOf(this) : -1; }
 
-int ZvObjectImage::getRow() const
-{
-    return project ? project->imageRowOf(this) : -1;
-}
+int ZvObjectImage::getRow() const { return project ? project->imageRowOf(this) : -1; }
 
-int ZvObjectImage::getState() const
-{
-    return project ? project->imageStateOf(this) : -1;
-}
+int ZvObjectImage::getState() const { return project ? project->imageStateOf(this) : -1; }
 
-QString ZvObjectImage::expandFilename() const
-{
-    return project ? project->expandFilename(fileName, true) : QString();
-}
+QString ZvObjectImage::expandFilename() const { return project ? project->expandFilename(fileName, true) : QString(); }
 
 QString ZvObjectImage::expandHotspotFilename() const
 {
@@ -62,15 +49,9 @@ QString ZvObjectImage::expandHotspotFilename() const
     return folder + QFileInfo(name).completeBaseName() + suffix + QStringLiteral("_hs.png");
 }
 
-void ZvObjectImage::fromConfig(const RdvConfigObjectInputImage *node)
-{
-    fileName = node->filename();
-}
+void ZvObjectImage::fromConfig(const RdvConfigObjectInputImage *node) { fileName = node->filename(); }
 
-void ZvObjectImage::toConfig(RdvConfigObjectInputImage *node) const
-{
-    node->setFilename(fileName);
-}
+void ZvObjectImage::toConfig(RdvConfigObjectInputImage *node) const { node->setFilename(fileName); }
 
 QSharedPointer<ZvImage> ZvObjectImage::getImage(QSharedPointer<ZvProgress> progress)
 {

@@ -6,8 +6,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QSize>
 #include <QSharedPointer>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -83,7 +83,7 @@ public:
     quint64 cacheGenerationStored = 0;
     QString fileName;
     // Stamp (ZvObjectProject::stamp) of the last start of a rendering; 0: never.
-    std::atomic<qint64> thumbnailTime{0};
+    std::atomic<qint64> thumbnailTime{ 0 };
     // Held for the whole rendering of the thumbnail.
     QMutex mutex;
     // Held briefly around every access of the rendered data (a standard

@@ -1,7 +1,11 @@
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
 
+#include "app/core/zvbuildinfo.h"
 #include "config/zvkeywordlookup.h"
+#include "core/zvimage.h"
+#include "core/zvimagethreadpool.h"
+#include "imagehelpers/zvimagehelpers.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
@@ -23,10 +27,6 @@
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvsequencepattern.h"
 #include "project/processing/zvobjectprocessing.h"
-#include "core/zvimage.h"
-#include "core/zvimagethreadpool.h"
-#include "imagehelpers/zvimagehelpers.h"
-#include "app/core/zvbuildinfo.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 #include "widgets/zvmodalseam.h"
@@ -38,16 +38,16 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMutexLocker>
-#include <QSemaphore>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QSettings>
 
-#include <algorithm>
 #include <QTextStream>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QVersionNumber>
 #include <QXmlStreamReader>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 
 #include <atomic>
 #include <deque>
@@ -154,10 +154,10 @@ bool checkAttributes(const QByteArray &data, QString *error, int *line, int *col
             total += attributes;
             if (attributes > ZvObjectProject::maxAttributesPerElement || total > ZvObjectProject::maxAttributes) {
                 *error = attributes > ZvObjectProject::maxAttributesPerElement
-                    ? QCoreApplication::translate("ZvObjectProject", "An element has more than %1 attributes.")
-                          .arg(ZvObjectProject::maxAttributesPerElement)
-                    : QCoreApplication::translate("ZvObjectProject", "The file has more than %1 attributes.")
-                          .arg(ZvObjectProject::maxAttributes);
+                             ? QCoreApplication::translate("ZvObjectProject", "An element has more than %1 attributes.")
+                                   .arg(ZvObjectProject::maxAttributesPerElement)
+                             : QCoreApplication::translate("ZvObjectProject", "The file has more than %1 attributes.")
+                                   .arg(ZvObjectProject::maxAttributes);
                 *line = tagLine;
                 *column = tagColumn;
                 return false;
@@ -196,15 +196,9 @@ bool checkXml(const QByteArray &data, QString *error, int *line, int *column)
     return false;
 }
 
-int majorVersion(const QString &version)
-{
-    return QVersionNumber::fromString(version).majorVersion();
-}
+int majorVersion(const QString &version) { return QVersionNumber::fromString(version).majorVersion(); }
 
-int thumbnailThreads()
-{
-    return qMax(1, (QThread::idealThreadCount() + 1) / 2);
-}
+int thumbnailThreads() { return qMax(1, (QThread::idealThreadCount() + 1) / 2); }
 
 QString orderId(int column, int row, int state, int animation)
 {
@@ -274,8 +268,8 @@ bool ZvObjectProject::init(int columns, int rows, int states, int animations)
 
 int ZvObjectProject::imageIndex(int column, int row, int state, int animation) const
 {
-    if (column < 0 || row < 0 || state < 0 || animation < 0 || column >= columns || row >= rows || state >= states
-        || animation >= animations)
+    if (column < 0 || row < 0 || state < 0 || animation < 0 || column >= columns || row >= rows || state >= states ||
+        animation >= animations)
         return -1;
     return column + columns * (row + rows * (state + states * animation));
 }
@@ -341,10 +335,7 @@ bool ZvObjectProject::isEmpty() const
     return true;
 }
 
-ObjectInputType ZvObjectProject::inputType() const
-{
-    return config ? config->input->inputType() : InputTypeImages;
-}
+ObjectInputType ZvObjectProject::inputType() const { return config ? config->input->inputType() : InputTypeImages; }
 
 QImage ZvObjectProject::noImage()
 {
@@ -390,7 +381,8 @@ bool ZvObjectProject::insertImage(QSharedPointer<ZvObjectImage> image, int index
     return true;
 }
 
-bool ZvObjectProject::insertImage(QSharedPointer<ZvObjectImage> image, QSharedPointer<ZvObjectImage> before, bool pushToNextRow)
+bool ZvObjectProject::insertImage(QSharedPointer<ZvObjectImage> image, QSharedPointer<ZvObjectImage> before,
+                                  bool pushToNextRow)
 {
     return insertImage(image, imageIndexOf(before), pushToNextRow);
 }
@@ -520,10 +512,7 @@ void ZvObjectProject::setCaptureSequence(ZvTurntableSequence *sequence)
     emit captureSequenceChanged();
 }
 
-void ZvObjectProject::emitImagesUpdated()
-{
-    emit imagesUpdated();
-}
+void ZvObjectProject::emitImagesUpdated() { emit imagesUpdated(); }
 
 // ---- project file
 
@@ -608,7 +597,10 @@ int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress,
         const qint64 cells = gridCells(input->columns(), input->rows(), input->states(), input->animations());
         if (cells > maxGridCells) {
             report(tr("The project's image grid of %1 x %2 x %3 x %4 images exceeds the limit of %5 images.")
-                       .arg(input->columns()).arg(input->rows()).arg(input->states()).arg(input->animations())
+                       .arg(input->columns())
+                       .arg(input->rows())
+                       .arg(input->states())
+                       .arg(input->animations())
                        .arg(maxGridCells));
             return -3;
         }
@@ -635,9 +627,10 @@ int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress,
 
 QString ZvObjectProject::gridSizesBelowOne(const RdvConfigObjectInput &input)
 {
-    const std::pair<const char *, int> sizes[] = {
-        {"columns", input.columns()}, {"rows", input.rows()}, {"states", input.states()},
-        {"animations", input.animations()}};
+    const std::pair<const char *, int> sizes[] = { { "columns", input.columns() },
+                                                   { "rows", input.rows() },
+                                                   { "states", input.states() },
+                                                   { "animations", input.animations() } };
     QStringList wrong;
     for (const auto &[key, value] : sizes) {
         if (value >= 1)
@@ -650,7 +643,8 @@ QString ZvObjectProject::gridSizesBelowOne(const RdvConfigObjectInput &input)
 
 void ZvObjectProject::warnNewerVersion() const
 {
-    const QString text = tr("This project file was created with a newer version of Rundivo.\nSome features may not work.");
+    const QString text =
+        tr("This project file was created with a newer version of Rundivo.\nSome features may not work.");
     // Batch runs have no widgets: the warning goes to the log there.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         qWarning("%s", qPrintable(text));
@@ -809,7 +803,7 @@ int ZvObjectProject::save(QString fileName, QSharedPointer<ZvProgress>)
             setBasePath(oldBase);
         else
             setBasePath(relative.contains(QLatin1Char('/')) ? relative.left(relative.lastIndexOf(QLatin1Char('/')))
-                                                             : QStringLiteral("."));
+                                                            : QStringLiteral("."));
         setProjectFilename(fileName);
         if (projectFilename() != oldName)
             emit basePathChanged();
@@ -903,9 +897,9 @@ void ZvObjectProject::resetModified()
 namespace {
 
 // The user-data keys in the order of their short forms.
-constexpr const char *userdataKeys[] = {"title", "description", "author", "datetime",
-                                        "copyright", "source", "information", "comment"};
-constexpr const char *userdataShortForms[] = {"$ut", "$ud", "$ua", "$ue", "$uc", "$us", "$ui", "$uo"};
+constexpr const char *userdataKeys[] = { "title",     "description", "author",      "datetime",
+                                         "copyright", "source",      "information", "comment" };
+constexpr const char *userdataShortForms[] = { "$ut", "$ud", "$ua", "$ue", "$uc", "$us", "$ui", "$uo" };
 
 } // namespace
 
@@ -952,10 +946,7 @@ void ZvObjectProject::expandUserdata()
         config->userdata->writeValueString(userdataKeys[i], texts.at(i));
 }
 
-void ZvObjectProject::setBasePath(QString path)
-{
-    ZvProject::setBasePath(path);
-}
+void ZvObjectProject::setBasePath(QString path) { ZvProject::setBasePath(path); }
 
 QString ZvObjectProject::basePath(bool absolute) const
 {
@@ -1010,10 +1001,7 @@ QDir ZvObjectProject::defaultTemplateDirectory()
     return getAppDataSubDirectory(QStringLiteral("ZevrinSoftware/Templates"));
 }
 
-QString ZvObjectProject::zvloudId() const
-{
-    return config ? config->projectSettings->cloudId() : QString();
-}
+QString ZvObjectProject::zvloudId() const { return config ? config->projectSettings->cloudId() : QString(); }
 
 void ZvObjectProject::setZvloudId(QString id, QString accountId)
 {
@@ -1050,11 +1038,10 @@ void ZvObjectProject::setSequenceImageFilenames()
     const QString pattern = config->input->sequencePattern();
     // Made here (it reads the user data), used and dropped by the worker, whose thread then
     // owns the script engine.
-    auto evaluator = std::make_shared<ZvSequencePatternEvaluator>(pattern, columns, rows, states, animations,
-                                                                  config.get());
-    const ZvSequencePatternGrid grid =
-        runSequencePatternOffThread([evaluator = std::move(evaluator), c = columns, r = rows, s = states,
-                                     a = animations]() mutable {
+    auto evaluator =
+        std::make_shared<ZvSequencePatternEvaluator>(pattern, columns, rows, states, animations, config.get());
+    const ZvSequencePatternGrid grid = runSequencePatternOffThread(
+        [evaluator = std::move(evaluator), c = columns, r = rows, s = states, a = animations]() mutable {
             return evaluateSequencePatternGrid(std::exchange(evaluator, nullptr).get(), c, r, s, a);
         });
     const int cells = qMin(int(grid.names.size()), int(images.size()));
@@ -1068,10 +1055,10 @@ void ZvObjectProject::setSequenceImageFilenames()
         const int c = grid.failedCell % qMax(1, columns);
         const int r = grid.failedCell / qMax(1, columns) % qMax(1, rows);
         const int s = grid.failedCell / qMax(1, columns * rows) % qMax(1, states);
-        const QString cell = states > 1 ? tr("column %1, row %2, state %3").arg(c).arg(r).arg(s)
-                                        : tr("column %1, row %2").arg(c).arg(r);
-        emit sequencePatternFailed(tr("The image sequence pattern\n%1\ngives no file name for %2:\n%3")
-                                       .arg(pattern, cell, grid.error));
+        const QString cell =
+            states > 1 ? tr("column %1, row %2, state %3").arg(c).arg(r).arg(s) : tr("column %1, row %2").arg(c).arg(r);
+        emit sequencePatternFailed(
+            tr("The image sequence pattern\n%1\ngives no file name for %2:\n%3").arg(pattern, cell, grid.error));
     }
 }
 
@@ -1096,7 +1083,8 @@ bool ZvObjectProject::sequencePatternImagesExist(const QString &pattern) const
 
 QString ZvObjectProject::buildCapturePattern() const
 {
-    const QString format = QSettings().value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("jpg")).toString();
+    const QString format =
+        QSettings().value(QStringLiteral("convert/defaultfileformat"), QStringLiteral("jpg")).toString();
     QString pattern = QStringLiteral("'image_'+ fill(column,3,'0') ");
     if (rows > 1)
         pattern += QStringLiteral("+ '_' + fill(row,3,'0') ");
@@ -1139,10 +1127,7 @@ QString ZvObjectProject::getNewElementId(ObjectElementType type) const
 
 // ---- image geometry
 
-QRect ZvObjectProject::getCropConfigRect() const
-{
-    return ZvObjectGeometry(*this).cropConfigRect;
-}
+QRect ZvObjectProject::getCropConfigRect() const { return ZvObjectGeometry(*this).cropConfigRect; }
 
 QRect ZvObjectProject::getCropRect(QSharedPointer<ZvImage> image)
 {
@@ -1232,10 +1217,7 @@ void ZvObjectProject::getDewobbleRowOffset(int &x, int &y, int row, int column, 
 
 // ---- image pipeline
 
-ZvObjectProcessing ZvObjectProject::processingSettings() const
-{
-    return ZvObjectProcessing(*this);
-}
+ZvObjectProcessing ZvObjectProject::processingSettings() const { return ZvObjectProcessing(*this); }
 
 QSharedPointer<ZvImage> ZvObjectProject::processImage(QSharedPointer<ZvImage> image, QRect rect, float scale,
                                                       int column, int row, int state, QPointF origin) const
@@ -1243,8 +1225,8 @@ QSharedPointer<ZvImage> ZvObjectProject::processImage(QSharedPointer<ZvImage> im
     return processingSettings().processImage(image, rect, scale, column, row, state, origin);
 }
 
-QSharedPointer<ZvImage> ZvObjectProject::processImagePre(QSharedPointer<ZvImage> image, QRect rect, int column,
-                                                         int row, int state) const
+QSharedPointer<ZvImage> ZvObjectProject::processImagePre(QSharedPointer<ZvImage> image, QRect rect, int column, int row,
+                                                         int state) const
 {
     return processingSettings().processImagePre(image, rect, column, row, state);
 }
@@ -1269,8 +1251,8 @@ void ZvObjectProject::loadMaskPolygons(QList<QSharedPointer<ZvObjectElementMaskP
     list->clear();
     for (const QSharedPointer<ZvObjectElement> &element : elements) {
         const QSharedPointer<ZvObjectElementMaskPoly> poly = element.dynamicCast<ZvObjectElementMaskPoly>();
-        if (poly && (poly->column == column || poly->reuseColumn) && (poly->row == row || poly->reuseRow)
-            && (poly->state == state || poly->reuseState))
+        if (poly && (poly->column == column || poly->reuseColumn) && (poly->row == row || poly->reuseRow) &&
+            (poly->state == state || poly->reuseState))
             list->append(poly);
     }
 }
@@ -1279,7 +1261,7 @@ void ZvObjectProject::loadMaskPolygons(QList<QSharedPointer<ZvObjectElementMaskP
 
 qint64 ZvObjectProject::stamp()
 {
-    static std::atomic<qint64> last{0};
+    static std::atomic<qint64> last{ 0 };
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
     qint64 previous = last.load();
     qint64 next;
@@ -1311,8 +1293,8 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
     jobs->reserve(images.size());
     for (int i = 0; i < images.size(); ++i) {
         const QSharedPointer<ZvObjectImage> &image = images[i];
-        jobs->append(Job{image, image->expandFilename(), i % columns, (i / columns) % rows,
-                         (i / (columns * rows)) % states});
+        jobs->append(
+            Job{ image, image->expandFilename(), i % columns, (i / columns) % rows, (i / (columns * rows)) % states });
     }
     threadPool->setMaxThreadCount(thumbnailThreads());
     threadPool->setThreadPriority(QThread::LowPriority);
@@ -1324,18 +1306,18 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
     ZvObjectProject *owner = this;
     QFuture<void> future =
         QtConcurrent::map(threadPool, *jobs, zvTsanPooled([owner, settings, progress, cancelled, jobs](const Job &job) {
-        if (progress) {
-            zvTsanQueuedCall(owner, [progress, cancelled] {
-                progress->step();
-                if (progress->canceled())
-                    *cancelled = true;
-            });
-            if (*cancelled)
-                return;
-        }
-        if (const QSharedPointer<ZvObjectImage> image = job.image.toStrongRef())
-            image->renderThumbnail(*settings, job.file, job.column, job.row, job.state, owner);
-    }));
+                              if (progress) {
+                                  zvTsanQueuedCall(owner, [progress, cancelled] {
+                                      progress->step();
+                                      if (progress->canceled())
+                                          *cancelled = true;
+                                  });
+                                  if (*cancelled)
+                                      return;
+                              }
+                              if (const QSharedPointer<ZvObjectImage> image = job.image.toStrongRef())
+                                  image->renderThumbnail(*settings, job.file, job.column, job.row, job.state, owner);
+                          }));
     future.then(this, [this, progress] {
         zvTsanPooledFinished();
         qDebug() << "Done";
@@ -1348,10 +1330,7 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
     });
 }
 
-void ZvObjectProject::updateThumbnails()
-{
-    thumbnailRequestTime = stamp();
-}
+void ZvObjectProject::updateThumbnails() { thumbnailRequestTime = stamp(); }
 
 QSharedPointer<ZvObjectImage> ZvObjectProject::findUpdateThumbnail() const
 {
@@ -1449,17 +1428,17 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
                                      const std::function<bool(const ZvObjectImage &)> &wanted)
 {
     const bool needMain = !(quality == cacheQuality && size == cacheSize);
-    const bool needPreview = previewType != PreviewNone
-        && !(previewQuality == cachePreviewQuality && previewSize == cachePreviewSize
-             && previewType == cachePreviewType);
+    const bool needPreview =
+        previewType != PreviewNone &&
+        !(previewQuality == cachePreviewQuality && previewSize == cachePreviewSize && previewType == cachePreviewType);
     const bool needAll = needMain || needPreview;
     const bool previewUsable = previewSize.width() > 0 && previewSize.height() > 0;
     const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*this);
     // An entry made for the current parameters and not dropped since is kept.
     auto complete = [&](const ZvObjectImage &image) {
-        return !needAll && image.cacheGenerationStored == image.cacheGeneration
-            && !(jpeg ? image.jpegCache : image.pngCache).isEmpty()
-            && (previewType == PreviewNone || !image.previewCache.isEmpty());
+        return !needAll && image.cacheGenerationStored == image.cacheGeneration &&
+               !(jpeg ? image.jpegCache : image.pngCache).isEmpty() &&
+               (previewType == PreviewNone || !image.previewCache.isEmpty());
     };
 
     // Views render side by side on the image pool, each on one thread, so a
@@ -1470,7 +1449,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
         quint64 generation = 0;
         ViewResult result;
         QSemaphore done;
-        std::atomic<int> share{0}; // of viewSteps
+        std::atomic<int> share{ 0 }; // of viewSteps
     };
     const int parallel = qMax(1, zvImageTaskCount());
     std::deque<std::unique_ptr<Slot>> running;

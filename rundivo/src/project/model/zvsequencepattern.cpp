@@ -7,9 +7,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJSEngine>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
-#include <QStringList>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,13 +17,17 @@
 
 ZvSequencePatternEvaluator::ZvSequencePatternEvaluator(const QString &pattern, int columns, int rows, int states,
                                                        int anims, const RdvConfigObject *config)
-    : m_pattern(pattern), m_columns(columns), m_rows(rows), m_states(states), m_anims(anims)
+    : m_pattern(pattern)
+    , m_columns(columns)
+    , m_rows(rows)
+    , m_states(states)
+    , m_anims(anims)
 {
     if (config) {
         const RdvConfigObjectUserdata *userdata = config->userdata;
         m_withUserdata = true;
-        m_userdata = {userdata->title(), userdata->description(), userdata->author(), userdata->dateTime(),
-                      userdata->copyright(), userdata->source(), userdata->comment(), userdata->information()};
+        m_userdata = { userdata->title(),     userdata->description(), userdata->author(),  userdata->dateTime(),
+                       userdata->copyright(), userdata->source(),      userdata->comment(), userdata->information() };
     }
     m_watchdog = std::thread([this] { watch(); });
 }
@@ -61,8 +65,8 @@ void ZvSequencePatternEvaluator::watch()
 
 namespace {
 
-const char *const userdataNames[] = {"title", "description", "author", "datetime",
-                                     "copyright", "source", "comment", "information"};
+const char *const userdataNames[] = { "title",     "description", "author",  "datetime",
+                                      "copyright", "source",      "comment", "information" };
 
 // Freezes every built-in object reachable from the global object and makes the
 // built-in globals read-only, so a pattern cannot leave state in them.
@@ -184,16 +188,17 @@ void ZvSequencePatternEvaluator::setUpEngine()
         for (int i = 0; i < m_userdata.size(); ++i)
             fixed.setProperty(QString::fromLatin1(userdataNames[i]), m_userdata[i]);
     }
-    m_run = engine.evaluate(QString::fromLatin1(runnerFactory)).call({QJSValue(m_pattern)});
-    m_reset = engine.evaluate(QString::fromLatin1(resetter)).call({fixed});
+    m_run = engine.evaluate(QString::fromLatin1(runnerFactory)).call({ QJSValue(m_pattern) });
+    m_reset = engine.evaluate(QString::fromLatin1(resetter)).call({ fixed });
     engine.evaluate(QString::fromLatin1(freezeBuiltIns));
 
     // Our own names exist before the baseline is taken, so they are kept and reset per cell.
-    m_reset.call({0, 0, 0, 0});
+    m_reset.call({ 0, 0, 0, 0 });
     engine.evaluate(QString::fromLatin1(pinGlobals));
     const QJSValue makeCleaner = engine.evaluate(QString::fromLatin1(cleaner));
-    const QJSValue names = engine.evaluate(QStringLiteral("new Set(Object.getOwnPropertyNames((function () { return this; })()))"));
-    m_cleanUp = makeCleaner.call({names});
+    const QJSValue names =
+        engine.evaluate(QStringLiteral("new Set(Object.getOwnPropertyNames((function () { return this; })()))"));
+    m_cleanUp = makeCleaner.call({ names });
 }
 
 QString ZvSequencePatternEvaluator::evaluate(int column, int row, int state, int anim, bool *ok)
@@ -201,7 +206,7 @@ QString ZvSequencePatternEvaluator::evaluate(int column, int row, int state, int
     if (!m_engine)
         setUpEngine();
     QJSEngine &engine = *m_engine;
-    m_reset.call({column, row, state, anim});
+    m_reset.call({ column, row, state, anim });
 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -263,9 +268,9 @@ ZvSequencePatternGrid evaluateSequencePatternGrid(ZvSequencePatternEvaluator *ev
                     if (clock.elapsed() > limit) {
                         if (grid.failedCell < 0) {
                             grid.failedCell = cell;
-                            grid.error = QCoreApplication::translate("ZvSequencePattern",
-                                                                     "The grid took longer than %1 s.")
-                                             .arg(limit / 1000.0, 0, 'f', 1);
+                            grid.error =
+                                QCoreApplication::translate("ZvSequencePattern", "The grid took longer than %1 s.")
+                                    .arg(limit / 1000.0, 0, 'f', 1);
                         }
                         grid.names.append(QString());
                         continue;
@@ -292,7 +297,7 @@ ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatter
     // A thread of the standard library, told apart by a flag the loop looks at: nothing of Qt
     // crosses threads, and the join orders the worker's writes before the caller's read.
     ZvSequencePatternGrid result;
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{ false };
     std::thread worker([&result, &done, work = std::move(work)]() mutable {
         result = work();
         work = nullptr;

@@ -27,10 +27,7 @@ namespace {
 // Work images whose every pixel is written next: no fill.
 const ZvColor unfilled(0, 0, 0, -1);
 
-bool hasPixels(const QSharedPointer<ZvImage> &image)
-{
-    return image && image->width() > 0 && image->height() > 0;
-}
+bool hasPixels(const QSharedPointer<ZvImage> &image) { return image && image->width() > 0 && image->height() > 0; }
 
 ZvColor toZvColor(const QColor &colour)
 {
@@ -150,9 +147,9 @@ ZvObjectProcessing::Loaded ZvObjectProcessing::loadImage(const QString &fileName
             if (r.width() > 0 && r.height() > 0) {
                 const double k = qMax(double(target.width()) / r.width(), double(target.height()) / r.height());
                 if (k <= 0.5) {
-                    image->m_options.insert(QByteArrayLiteral("decodesize"),
-                                            QSize(int(std::ceil(fileSize.width() * k)),
-                                                  int(std::ceil(fileSize.height() * k))));
+                    image->m_options.insert(
+                        QByteArrayLiteral("decodesize"),
+                        QSize(int(std::ceil(fileSize.width() * k)), int(std::ceil(fileSize.height() * k))));
                     reduced = true;
                 }
             }
@@ -250,8 +247,8 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePost(QSharedPointer<ZvIm
         const bool borders = maskLeft || maskTop || maskRight || maskBottom;
         if (masks && column >= 0 && (borders || !maskPolygons(column, row, state).isEmpty())) {
             // The input stays as it was: masks paint on a copy.
-            if (!tiled && out->m_imageData && image->m_imageData
-                && out->m_imageData->pixels == image->m_imageData->pixels) {
+            if (!tiled && out->m_imageData && image->m_imageData &&
+                out->m_imageData->pixels == image->m_imageData->pixels) {
                 auto copy = QSharedPointer<ZvImage>::create();
                 copy->copyNewFrom(image, 0, 0, -1, -1, false, false);
                 copy->copyImageProfileData(image);
@@ -271,13 +268,13 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePost(QSharedPointer<ZvIm
 
 bool ZvObjectProcessing::samePictures(const ZvObjectProcessing &o) const
 {
-    return hasConfig == o.hasConfig && background == o.background && levels == o.levels
-           && blackPoint == o.blackPoint && gamma == o.gamma && whitePoint == o.whitePoint
-           && neutralRed == o.neutralRed && neutralGreen == o.neutralGreen && neutralBlue == o.neutralBlue
-           && sharpen == o.sharpen && sharpenAmount == o.sharpenAmount && sharpenRadius == o.sharpenRadius
-           && sharpenThreshold == o.sharpenThreshold && masks == o.masks && feather == o.feather
-           && maskColor == o.maskColor && maskLeft == o.maskLeft && maskTop == o.maskTop
-           && maskRight == o.maskRight && maskBottom == o.maskBottom && polygons == o.polygons;
+    return hasConfig == o.hasConfig && background == o.background && levels == o.levels && blackPoint == o.blackPoint &&
+           gamma == o.gamma && whitePoint == o.whitePoint && neutralRed == o.neutralRed &&
+           neutralGreen == o.neutralGreen && neutralBlue == o.neutralBlue && sharpen == o.sharpen &&
+           sharpenAmount == o.sharpenAmount && sharpenRadius == o.sharpenRadius &&
+           sharpenThreshold == o.sharpenThreshold && masks == o.masks && feather == o.feather &&
+           maskColor == o.maskColor && maskLeft == o.maskLeft && maskTop == o.maskTop && maskRight == o.maskRight &&
+           maskBottom == o.maskBottom && polygons == o.polygons;
 }
 
 QList<ZvObjectProcessing::MaskPolygon> ZvObjectProcessing::maskPolygons(int column, int row, int state) const
@@ -322,7 +319,7 @@ QImage ZvObjectProcessing::maskImage(int column, int row, int state, QSize size,
             painter.drawLine(0, h - 1, w - 1, h - 1);
     }
     QImage mask(size, QImage::Format_MonoLSB);
-    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mask.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
     mask.fill(0);
     for (int y = 0; y < size.height(); ++y) {
         const uchar *src = grey.constScanLine(y);
@@ -367,8 +364,7 @@ QSharedPointer<ZvImage> ZvObjectProcessing::exportPicture(const Loaded &loaded, 
     const QSharedPointer<ZvImage> pre =
         processImagePre(loaded.image, reducedRect(r, loaded.reduction), column, row, state);
     QSharedPointer<ZvImage> scaled;
-    if (pre->width() == size.width() && pre->height() == size.height()
-        && !qobject_cast<ZvTiledImage *>(pre.data())) {
+    if (pre->width() == size.width() && pre->height() == size.height() && !qobject_cast<ZvTiledImage *>(pre.data())) {
         scaled = pre;
     } else if (pre->width() == size.width() && pre->height() == size.height()) {
         scaled = QSharedPointer<ZvImage>::create(pre->width(), pre->height(), pre->format(), unfilled);

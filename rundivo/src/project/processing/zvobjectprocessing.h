@@ -36,8 +36,8 @@ public:
         bool reuseState = false;
         bool operator==(const MaskPolygon &o) const
         {
-            return points == o.points && column == o.column && row == o.row && state == o.state
-                   && reuseColumn == o.reuseColumn && reuseRow == o.reuseRow && reuseState == o.reuseState;
+            return points == o.points && column == o.column && row == o.row && state == o.state &&
+                   reuseColumn == o.reuseColumn && reuseRow == o.reuseRow && reuseState == o.reuseState;
         }
     };
 

@@ -7,8 +7,7 @@
 
 AddCustomPropertyUndoCommand::AddCustomPropertyUndoCommand(ZvObjectProjectSPtr project, QString name,
                                                            SkinVariableType type, QString description,
-                                                           SkinVariablePropertyType propertyType,
-                                                           QString defaultValue)
+                                                           SkinVariablePropertyType propertyType, QString defaultValue)
     : m_project(project)
     , m_name(name)
     , m_type(type)

@@ -13,8 +13,8 @@ class ZvConfigCustomProperty;
 class AddCustomPropertyUndoCommand : public QUndoCommand
 {
 public:
-    AddCustomPropertyUndoCommand(ZvObjectProjectSPtr project, QString name, SkinVariableType type,
-                                 QString description, SkinVariablePropertyType propertyType, QString defaultValue);
+    AddCustomPropertyUndoCommand(ZvObjectProjectSPtr project, QString name, SkinVariableType type, QString description,
+                                 SkinVariablePropertyType propertyType, QString defaultValue);
     ~AddCustomPropertyUndoCommand() override;
     void undo() override;
     void redo() override;

@@ -13,10 +13,7 @@ AddGuideUndoCommand::AddGuideUndoCommand(ZvObjectProjectSPtr project, ZvGuide *g
 {
 }
 
-AddGuideUndoCommand::~AddGuideUndoCommand()
-{
-    delete m_guide;
-}
+AddGuideUndoCommand::~AddGuideUndoCommand() { delete m_guide; }
 
 void AddGuideUndoCommand::redo()
 {

@@ -3,8 +3,8 @@
 #include "project/model/zvobjectproject.h"
 #include "project/undo/elementundohelpers.h"
 
-CreateObjectElementUndoCommand::CreateObjectElementUndoCommand(ZvObjectProjectSPtr project,
-                                                               ZvObjectElementSPtr element, QUndoCommand *parent)
+CreateObjectElementUndoCommand::CreateObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr element,
+                                                               QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
     , m_element(element)

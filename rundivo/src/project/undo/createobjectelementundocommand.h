@@ -9,7 +9,8 @@
 class CreateObjectElementUndoCommand : public QUndoCommand
 {
 public:
-    CreateObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr element, QUndoCommand *parent = nullptr);
+    CreateObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr element,
+                                   QUndoCommand *parent = nullptr);
     ~CreateObjectElementUndoCommand() override;
     void undo() override;
     void redo() override;

@@ -20,10 +20,7 @@ DeleteGuideUndoCommand::DeleteGuideUndoCommand(ZvObjectProjectSPtr project, ZvGu
     }
 }
 
-DeleteGuideUndoCommand::~DeleteGuideUndoCommand()
-{
-    delete m_guide;
-}
+DeleteGuideUndoCommand::~DeleteGuideUndoCommand() { delete m_guide; }
 
 void DeleteGuideUndoCommand::redo()
 {

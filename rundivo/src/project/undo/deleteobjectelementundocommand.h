@@ -9,7 +9,8 @@
 class DeleteObjectElementUndoCommand : public QUndoCommand
 {
 public:
-    DeleteObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr element, QUndoCommand *parent = nullptr);
+    DeleteObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr element,
+                                   QUndoCommand *parent = nullptr);
     ~DeleteObjectElementUndoCommand() override;
     void undo() override;
     void redo() override;

@@ -8,8 +8,8 @@
 
 bool DewobbleUndoCommand::Values::isZero() const
 {
-    return anchorImage == 0 && majorOffX == 0 && majorOffY == 0 && minorOffX == 0 && minorOffY == 0 && rowOffX == 0
-           && rowOffY == 0;
+    return anchorImage == 0 && majorOffX == 0 && majorOffY == 0 && minorOffX == 0 && minorOffY == 0 && rowOffX == 0 &&
+           rowOffY == 0;
 }
 
 DewobbleUndoCommand::DewobbleUndoCommand(ZvObjectProjectSPtr project, int anchorImage, int majorOffX, int majorOffY,
@@ -17,7 +17,7 @@ DewobbleUndoCommand::DewobbleUndoCommand(ZvObjectProjectSPtr project, int anchor
                                          bool mergable, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
-    , m_new{anchorImage, majorOffX, majorOffY, minorOffX, minorOffY, rowOffX, rowOffY}
+    , m_new{ anchorImage, majorOffX, majorOffY, minorOffX, minorOffY, rowOffX, rowOffY }
     , m_row(row)
     , m_state(state)
     , m_mergable(mergable)
@@ -25,8 +25,8 @@ DewobbleUndoCommand::DewobbleUndoCommand(ZvObjectProjectSPtr project, int anchor
     if (project && project->config) {
         const RdvConfigObjectTransform *transform = project->config->imageProcessing->transform;
         if (const auto *entry = transform->getDewobbleTransformByRowState(row, state)) {
-            m_old = {entry->anchorImage(), entry->majorOffX(), entry->majorOffY(), entry->minorOffX(),
-                     entry->minorOffY(),   entry->rowOffX(),   entry->rowOffY()};
+            m_old = { entry->anchorImage(), entry->majorOffX(), entry->majorOffY(), entry->minorOffX(),
+                      entry->minorOffY(),   entry->rowOffX(),   entry->rowOffY() };
         }
     }
 }
@@ -60,10 +60,7 @@ void DewobbleUndoCommand::apply(const Values &values)
 void DewobbleUndoCommand::redo() { apply(m_new); }
 void DewobbleUndoCommand::undo() { apply(m_old); }
 
-int DewobbleUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassDewobble);
-}
+int DewobbleUndoCommand::id() const { return zvProjectMergeId(UndoClassDewobble); }
 
 bool DewobbleUndoCommand::mergeWith(const QUndoCommand *other)
 {

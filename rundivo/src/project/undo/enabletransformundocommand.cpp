@@ -5,8 +5,7 @@
 #include "project/config/rdvconfigobjecttransform.h"
 #include "project/model/zvobjectproject.h"
 
-EnableTransformUndoCommand::EnableTransformUndoCommand(ZvObjectProjectSPtr project, bool enabled,
-                                                       QUndoCommand *parent)
+EnableTransformUndoCommand::EnableTransformUndoCommand(ZvObjectProjectSPtr project, bool enabled, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
     , m_enabled(enabled)

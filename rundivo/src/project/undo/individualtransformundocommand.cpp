@@ -35,8 +35,8 @@ void IndividualTransformUndoCommand::apply(int offsetX, int offsetY)
     if (!project || !project->config)
         return;
     RdvConfigObjectTransform *transform = project->config->imageProcessing->transform;
-    RdvConfigObjectTransformIndividual *entry = transform->getIndividualTransformByRowColumnState(m_row, m_column,
-                                                                                                  m_state);
+    RdvConfigObjectTransformIndividual *entry =
+        transform->getIndividualTransformByRowColumnState(m_row, m_column, m_state);
     if (offsetX != 0 || offsetY != 0) {
         if (!entry)
             entry = transform->addNewIndividualTransform(m_row, m_column, m_state);
@@ -52,16 +52,13 @@ void IndividualTransformUndoCommand::apply(int offsetX, int offsetY)
 void IndividualTransformUndoCommand::redo() { apply(m_newX, m_newY); }
 void IndividualTransformUndoCommand::undo() { apply(m_oldX, m_oldY); }
 
-int IndividualTransformUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassIndividualTransform);
-}
+int IndividualTransformUndoCommand::id() const { return zvProjectMergeId(UndoClassIndividualTransform); }
 
 bool IndividualTransformUndoCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *later = static_cast<const IndividualTransformUndoCommand *>(other);
-    if (!m_project.toStrongRef() || !m_mergable || later->m_column != m_column || later->m_row != m_row
-        || later->m_state != m_state)
+    if (!m_project.toStrongRef() || !m_mergable || later->m_column != m_column || later->m_row != m_row ||
+        later->m_state != m_state)
         return false;
     m_newX = later->m_newX;
     m_newY = later->m_newY;

@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 
-InsertInputImageUndoCommand::InsertInputImageUndoCommand(ZvObjectProjectSPtr project, ZvObjectImageSPtr img,
-                                                         int index, bool columnOverflow, QUndoCommand *parent)
+InsertInputImageUndoCommand::InsertInputImageUndoCommand(ZvObjectProjectSPtr project, ZvObjectImageSPtr img, int index,
+                                                         bool columnOverflow, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
     , m_image(img)

@@ -119,10 +119,7 @@ void ModifyCropUndoCommand::rotateCrop(int delta)
     }
 }
 
-int ModifyCropUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassCrop, m_property);
-}
+int ModifyCropUndoCommand::id() const { return zvProjectMergeId(UndoClassCrop, m_property); }
 
 bool ModifyCropUndoCommand::mergeWith(const QUndoCommand *other)
 {
@@ -133,10 +130,8 @@ bool ModifyCropUndoCommand::mergeWith(const QUndoCommand *other)
     case CropX:
     case CropY:
     case CropWidth:
-    case CropHeight:
-        break;
-    default:
-        return false;
+    case CropHeight: break;
+    default: return false;
     }
     *m_new = *static_cast<const ModifyCropUndoCommand *>(other)->m_new;
     return true;

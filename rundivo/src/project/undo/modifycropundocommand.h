@@ -15,8 +15,8 @@ public:
     ModifyCropUndoCommand(ZvObjectProjectSPtr project, ZvObjectCrop *modifiedCrop, CropProperty modifiedProp,
                           QUndoCommand *parent = nullptr);
     // The viewer's form: the rest of the record comes from the project.
-    ModifyCropUndoCommand(ZvObjectProjectSPtr project, int x, int y, int width, int height,
-                          CropProperty modifiedProp, QUndoCommand *parent = nullptr);
+    ModifyCropUndoCommand(ZvObjectProjectSPtr project, int x, int y, int width, int height, CropProperty modifiedProp,
+                          QUndoCommand *parent = nullptr);
     ~ModifyCropUndoCommand() override;
     void undo() override;
     void redo() override;
@@ -26,8 +26,7 @@ public:
     // Turns the stored rectangle by delta degrees (a multiple of 90).
     void rotateCrop(int delta);
     // One quarter turn of a rectangle inside an image of imageWidth x imageHeight.
-    static void rotate90(int &x, int &y, int &width, int &height, int &imageWidth, int &imageHeight,
-                         bool clockwise);
+    static void rotate90(int &x, int &y, int &width, int &height, int &imageWidth, int &imageHeight, bool clockwise);
 
 private:
     void apply(const ZvObjectCrop &crop, int orientationDelta);

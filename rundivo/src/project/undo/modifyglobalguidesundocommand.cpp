@@ -4,9 +4,8 @@
 
 #include <QSettings>
 
-ModifyGlobalGuidesUndoCommand::ModifyGlobalGuidesUndoCommand(ZvObjectProjectSPtr project,
-                                                             Qt::Orientation orientation, QString guidesString,
-                                                             QUndoCommand *parent)
+ModifyGlobalGuidesUndoCommand::ModifyGlobalGuidesUndoCommand(ZvObjectProjectSPtr project, Qt::Orientation orientation,
+                                                             QString guidesString, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
     , m_orientation(orientation)

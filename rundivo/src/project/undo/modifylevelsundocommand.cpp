@@ -58,10 +58,7 @@ void ModifyLevelsUndoCommand::apply(const ZvObjectLevels &levels)
 void ModifyLevelsUndoCommand::redo() { apply(*m_new); }
 void ModifyLevelsUndoCommand::undo() { apply(*m_old); }
 
-int ModifyLevelsUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassLevels, m_property);
-}
+int ModifyLevelsUndoCommand::id() const { return zvProjectMergeId(UndoClassLevels, m_property); }
 
 bool ModifyLevelsUndoCommand::mergeWith(const QUndoCommand *other)
 {

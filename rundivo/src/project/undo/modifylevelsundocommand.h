@@ -13,7 +13,8 @@ class ZvObjectLevels;
 class ModifyLevelsUndoCommand : public QUndoCommand
 {
 public:
-    ModifyLevelsUndoCommand(ZvObjectProjectSPtr project, ZvObjectLevels *modifiedLevels, LevelsProperty modifiedProp, QUndoCommand *parent = nullptr);
+    ModifyLevelsUndoCommand(ZvObjectProjectSPtr project, ZvObjectLevels *modifiedLevels, LevelsProperty modifiedProp,
+                            QUndoCommand *parent = nullptr);
     ~ModifyLevelsUndoCommand() override;
     void undo() override;
     void redo() override;
@@ -27,5 +28,5 @@ private:
     ZvObjectLevels *m_new = nullptr;
     ZvObjectLevels *m_old = nullptr;
     LevelsProperty m_property;
-    float m_oldNeutral[3] = {1, 1, 1};
+    float m_oldNeutral[3] = { 1, 1, 1 };
 };

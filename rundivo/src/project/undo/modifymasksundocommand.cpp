@@ -44,10 +44,7 @@ void ModifyMasksUndoCommand::apply(const ZvObjectMasks &masks)
 void ModifyMasksUndoCommand::redo() { apply(*m_new); }
 void ModifyMasksUndoCommand::undo() { apply(*m_old); }
 
-int ModifyMasksUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassMasks, m_property);
-}
+int ModifyMasksUndoCommand::id() const { return zvProjectMergeId(UndoClassMasks, m_property); }
 
 bool ModifyMasksUndoCommand::mergeWith(const QUndoCommand *other)
 {

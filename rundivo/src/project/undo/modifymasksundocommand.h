@@ -11,7 +11,8 @@ class ZvObjectMasks;
 class ModifyMasksUndoCommand : public QUndoCommand
 {
 public:
-    ModifyMasksUndoCommand(ZvObjectProjectSPtr project, ZvObjectMasks *modifiedMasks, MasksProperty modifiedProp, QUndoCommand *parent = nullptr);
+    ModifyMasksUndoCommand(ZvObjectProjectSPtr project, ZvObjectMasks *modifiedMasks, MasksProperty modifiedProp,
+                           QUndoCommand *parent = nullptr);
     ~ModifyMasksUndoCommand() override;
     void undo() override;
     void redo() override;

@@ -4,8 +4,7 @@
 #include "project/model/zvobjectproject.h"
 #include "project/undo/elementundohelpers.h"
 
-ModifyObjectElementUndoCommand::ModifyObjectElementUndoCommand(ZvObjectProjectSPtr project,
-                                                               ZvObjectElementSPtr before,
+ModifyObjectElementUndoCommand::ModifyObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr before,
                                                                ZvObjectElementSPtr element,
                                                                ObjectElementProperty property, QUndoCommand *parent)
     : QUndoCommand(parent)
@@ -55,10 +54,7 @@ void ModifyObjectElementUndoCommand::undo()
     m_undone = true;
 }
 
-int ModifyObjectElementUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassObjectElement, m_property);
-}
+int ModifyObjectElementUndoCommand::id() const { return zvProjectMergeId(UndoClassObjectElement, m_property); }
 
 bool ModifyObjectElementUndoCommand::mergeWith(const QUndoCommand *other)
 {
@@ -72,10 +68,8 @@ bool ModifyObjectElementUndoCommand::mergeWith(const QUndoCommand *other)
     case 24:
     case 25:
     case 26:
-    case 27:
-        break;
-    default:
-        return false;
+    case 27: break;
+    default: return false;
     }
     ElementUndo::assign(m_new.data(), later->m_new.data());
     return true;

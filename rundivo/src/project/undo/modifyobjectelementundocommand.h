@@ -11,9 +11,8 @@ class ModifyObjectElementUndoCommand : public QUndoCommand
 {
 public:
     // before: the editor's copy from before the edit; element: the edited element of the list.
-    ModifyObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr before,
-                                   ZvObjectElementSPtr element, ObjectElementProperty property,
-                                   QUndoCommand *parent = nullptr);
+    ModifyObjectElementUndoCommand(ZvObjectProjectSPtr project, ZvObjectElementSPtr before, ZvObjectElementSPtr element,
+                                   ObjectElementProperty property, QUndoCommand *parent = nullptr);
     ~ModifyObjectElementUndoCommand() override;
     void undo() override;
     void redo() override;

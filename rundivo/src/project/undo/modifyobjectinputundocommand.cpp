@@ -46,10 +46,7 @@ bool ModifyObjectInputUndoCommand::changesGrid() const
 }
 
 // An image sequence names its images from the pattern: those names replace the grid's.
-bool ModifyObjectInputUndoCommand::keepsNames() const
-{
-    return changesGrid() || m_new->inputType == InputTypeSequence;
-}
+bool ModifyObjectInputUndoCommand::keepsNames() const { return changesGrid() || m_new->inputType == InputTypeSequence; }
 
 void ModifyObjectInputUndoCommand::redo()
 {
@@ -107,10 +104,7 @@ void ModifyObjectInputUndoCommand::undo()
     emit project->inputModified(false);
 }
 
-int ModifyObjectInputUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassObjectInput, m_property);
-}
+int ModifyObjectInputUndoCommand::id() const { return zvProjectMergeId(UndoClassObjectInput, m_property); }
 
 bool ModifyObjectInputUndoCommand::mergeWith(const QUndoCommand *other)
 {

@@ -6,8 +6,8 @@
 #include "project/model/zvobjectproject.h"
 
 ModifyOutputUndoCommand::ModifyOutputUndoCommand(ZvObjectProjectSPtr project, RdvConfigObjectOutputItem *outputItem,
-                                                 RdvConfigObjectOutputItem *modifiedItem,
-                                                 ObjectOutputProperty property, QUndoCommand *parent)
+                                                 RdvConfigObjectOutputItem *modifiedItem, ObjectOutputProperty property,
+                                                 QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
     , m_old(outputItem)
@@ -28,11 +28,30 @@ ModifyOutputUndoCommand::~ModifyOutputUndoCommand()
 bool ModifyOutputUndoCommand::isMergingCode(int code)
 {
     switch (code) {
-    case 2: case 3: case 11: case 14: case 16: case 17: case 18: case 22: case 23: case 25: case 26: case 34:
-    case 38: case 44: case 49: case 50: case 58: case 61: case 66: case 69: case 70: case 71: case 72:
-        return true;
-    default:
-        return false;
+    case 2:
+    case 3:
+    case 11:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 22:
+    case 23:
+    case 25:
+    case 26:
+    case 34:
+    case 38:
+    case 44:
+    case 49:
+    case 50:
+    case 58:
+    case 61:
+    case 66:
+    case 69:
+    case 70:
+    case 71:
+    case 72: return true;
+    default: return false;
     }
 }
 
@@ -77,10 +96,7 @@ void ModifyOutputUndoCommand::undo()
     emit project->outputModified();
 }
 
-int ModifyOutputUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassOutput, m_property);
-}
+int ModifyOutputUndoCommand::id() const { return zvProjectMergeId(UndoClassOutput, m_property); }
 
 bool ModifyOutputUndoCommand::mergeWith(const QUndoCommand *other)
 {

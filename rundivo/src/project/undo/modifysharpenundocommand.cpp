@@ -41,10 +41,7 @@ void ModifySharpenUndoCommand::apply(const ZvObjectSharpen &sharpen)
 void ModifySharpenUndoCommand::redo() { apply(*m_new); }
 void ModifySharpenUndoCommand::undo() { apply(*m_old); }
 
-int ModifySharpenUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassSharpen, m_property);
-}
+int ModifySharpenUndoCommand::id() const { return zvProjectMergeId(UndoClassSharpen, m_property); }
 
 bool ModifySharpenUndoCommand::mergeWith(const QUndoCommand *other)
 {

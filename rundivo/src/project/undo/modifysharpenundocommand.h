@@ -11,7 +11,8 @@ class ZvObjectSharpen;
 class ModifySharpenUndoCommand : public QUndoCommand
 {
 public:
-    ModifySharpenUndoCommand(ZvObjectProjectSPtr project, ZvObjectSharpen *modifiedSharpen, SharpenProperty modifiedProp, QUndoCommand *parent = nullptr);
+    ModifySharpenUndoCommand(ZvObjectProjectSPtr project, ZvObjectSharpen *modifiedSharpen,
+                             SharpenProperty modifiedProp, QUndoCommand *parent = nullptr);
     ~ModifySharpenUndoCommand() override;
     void undo() override;
     void redo() override;

@@ -23,5 +23,5 @@ private:
     QString m_value;
     QString m_oldValue;
     QPointer<ZvConfigCustomPropValue> m_node; // found or made by the last redo
-    bool m_created = false; // the last redo made the node
+    bool m_created = false;                   // the last redo made the node
 };

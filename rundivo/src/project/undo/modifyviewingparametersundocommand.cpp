@@ -60,10 +60,7 @@ void ModifyViewingParametersUndoCommand::apply(const ZvViewingParameters &parame
 void ModifyViewingParametersUndoCommand::redo() { apply(*m_new); }
 void ModifyViewingParametersUndoCommand::undo() { apply(*m_old); }
 
-int ModifyViewingParametersUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassViewingParameters, m_property);
-}
+int ModifyViewingParametersUndoCommand::id() const { return zvProjectMergeId(UndoClassViewingParameters, m_property); }
 
 bool ModifyViewingParametersUndoCommand::mergeWith(const QUndoCommand *other)
 {
@@ -79,10 +76,8 @@ bool ModifyViewingParametersUndoCommand::mergeWith(const QUndoCommand *other)
     case VpPanMin:
     case VpPanMax:
     case VpTiltMin:
-    case VpTiltMax:
-        break;
-    default:
-        return false;
+    case VpTiltMax: break;
+    default: return false;
     }
     *m_new = *static_cast<const ModifyViewingParametersUndoCommand *>(other)->m_new;
     return true;

@@ -5,8 +5,8 @@
 
 #include <QSet>
 
-MoveInputImagesUndoCommand::MoveInputImagesUndoCommand(ZvObjectProjectSPtr project, ZvObjectImages images,
-                                                       int index, QUndoCommand *parent)
+MoveInputImagesUndoCommand::MoveInputImagesUndoCommand(ZvObjectProjectSPtr project, ZvObjectImages images, int index,
+                                                       QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
     , m_images(images)

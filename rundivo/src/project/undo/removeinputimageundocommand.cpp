@@ -32,8 +32,8 @@ void RemoveInputImageUndoCommand::undo()
     if (!project)
         return;
     m_image = ZvObjectImageSPtr::create(project.data());
-    m_image->fileName = project->projectFilename().isEmpty() ? m_expandedName
-                                                             : project->getRelativeFilename(m_expandedName);
+    m_image->fileName =
+        project->projectFilename().isEmpty() ? m_expandedName : project->getRelativeFilename(m_expandedName);
     project->lastImageFolder = QFileInfo(m_expandedName).absolutePath();
     project->insertImage(m_image, m_index, true);
     emit project->inputModified(false);

@@ -13,13 +13,13 @@ Transform3dUndoCommand::Transform3dUndoCommand(ZvObjectProjectSPtr project, doub
                                                QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_project(project)
-    , m_new{translationX, translationY, translationZ, rotationX, rotationY, rotationZ, scale}
+    , m_new{ translationX, translationY, translationZ, rotationX, rotationY, rotationZ, scale }
     , m_property(prop)
 {
     if (project && project->config) {
         const RdvConfigObjectTransform3D *node = project->config->imageProcessing->transform->transform3d;
-        m_old = {node->translation->x(), node->translation->y(), node->translation->z(), node->rotation->x(),
-                 node->rotation->y(),    node->rotation->z(),    node->scale()};
+        m_old = { node->translation->x(), node->translation->y(), node->translation->z(), node->rotation->x(),
+                  node->rotation->y(),    node->rotation->z(),    node->scale() };
     }
 }
 
@@ -44,10 +44,7 @@ void Transform3dUndoCommand::apply(const Values &values)
 void Transform3dUndoCommand::redo() { apply(m_new); }
 void Transform3dUndoCommand::undo() { apply(m_old); }
 
-int Transform3dUndoCommand::id() const
-{
-    return zvProjectMergeId(UndoClassTransform3d, m_property);
-}
+int Transform3dUndoCommand::id() const { return zvProjectMergeId(UndoClassTransform3d, m_property); }
 
 bool Transform3dUndoCommand::mergeWith(const QUndoCommand *other)
 {

@@ -9,9 +9,9 @@
 class Transform3dUndoCommand : public QUndoCommand
 {
 public:
-    Transform3dUndoCommand(ZvObjectProjectSPtr project, double translationX, double translationY,
-                           double translationZ, double rotationX, double rotationY, double rotationZ, double scale,
-                           Transform3DProperty prop, QUndoCommand *parent = nullptr);
+    Transform3dUndoCommand(ZvObjectProjectSPtr project, double translationX, double translationY, double translationZ,
+                           double rotationX, double rotationY, double rotationZ, double scale, Transform3DProperty prop,
+                           QUndoCommand *parent = nullptr);
     ~Transform3dUndoCommand() override;
     void undo() override;
     void redo() override;

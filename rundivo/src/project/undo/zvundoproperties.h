@@ -197,7 +197,4 @@ enum ProjectUndoClass : int {
     UndoClassOutput = 11
 };
 
-constexpr int zvProjectMergeId(ProjectUndoClass undoClass, int code = 0)
-{
-    return int(undoClass) * 1000 + code;
-}
+constexpr int zvProjectMergeId(ProjectUndoClass undoClass, int code = 0) { return int(undoClass) * 1000 + code; }

@@ -8,7 +8,10 @@ class CapturePropertiesWidget : public ZvObjectWidget
 {
     Q_OBJECT
 public:
-    CapturePropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent) : ZvObjectWidget(controller, parent) {}
+    CapturePropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
+        : ZvObjectWidget(controller, parent)
+    {
+    }
 
 public slots:
     void updateValues() {}

@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-AddGuideWidget::AddGuideWidget(QWidget *parent) : QWidget(parent)
+AddGuideWidget::AddGuideWidget(QWidget *parent)
+    : QWidget(parent)
 {
     setFixedSize(17, 17);
     setContentsMargins(0, 0, 0, 0);

@@ -15,7 +15,9 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-EditGuideDialog::EditGuideDialog(ZvGuide *guide, QWidget *parent) : QDialog(parent), guide(guide)
+EditGuideDialog::EditGuideDialog(ZvGuide *guide, QWidget *parent)
+    : QDialog(parent)
+    , guide(guide)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -127,10 +129,7 @@ void EditGuideDialog::accept()
     QDialog::accept();
 }
 
-void EditGuideDialog::reject()
-{
-    QDialog::reject();
-}
+void EditGuideDialog::reject() { QDialog::reject(); }
 
 void EditGuideDialog::buttonClicked(QAbstractButton *button)
 {

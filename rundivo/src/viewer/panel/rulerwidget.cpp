@@ -26,7 +26,9 @@ const QColor guideColour(115, 255, 247);
 } // namespace
 
 RulerWidget::RulerWidget(QSharedPointer<ZvObjectProject> project, Qt::Orientation orientation, QWidget *parent)
-    : QWidget(parent), project(project), m_orientation(orientation)
+    : QWidget(parent)
+    , project(project)
+    , m_orientation(orientation)
 {
     if (orientation == Qt::Horizontal)
         setFixedHeight(thickness);
@@ -38,10 +40,7 @@ RulerWidget::RulerWidget(QSharedPointer<ZvObjectProject> project, Qt::Orientatio
     setMouseTracking(true);
 }
 
-RulerWidget::~RulerWidget()
-{
-    clearGuides();
-}
+RulerWidget::~RulerWidget() { clearGuides(); }
 
 Qt::Orientation RulerWidget::guideOrientation() const
 {
@@ -76,10 +75,7 @@ void RulerWidget::getGuideLimits(int &lower, int &upper) const
     upper = upperLimit;
 }
 
-int RulerWidget::mapToRuler(int value) const
-{
-    return int(float(offset) + float(value - start) * zoom);
-}
+int RulerWidget::mapToRuler(int value) const { return int(float(offset) + float(value - start) * zoom); }
 
 int RulerWidget::mapFromRuler(const QPointF &pos) const
 {
@@ -88,10 +84,7 @@ int RulerWidget::mapFromRuler(const QPointF &pos) const
     return int(float(m - offset) / zoom + float(start));
 }
 
-int RulerWidget::getRulerPos(int x, int y) const
-{
-    return mapFromRuler(QPointF(x, y));
-}
+int RulerWidget::getRulerPos(int x, int y) const { return mapFromRuler(QPointF(x, y)); }
 
 bool RulerWidget::inReach(const ZvGuide *guide, int value) const
 {
@@ -310,8 +303,7 @@ void RulerWidget::paintEvent(QPaintEvent *)
             if (hor)
                 painter.drawText(QRect(p - 15, 1, 30, 10), Qt::AlignCenter, QString::number(t));
             else
-                painter.drawText(QRect(2, p - 20, 5, 40), Qt::AlignCenter | Qt::TextWrapAnywhere,
-                                 QString::number(t));
+                painter.drawText(QRect(2, p - 20, 5, 40), Qt::AlignCenter | Qt::TextWrapAnywhere, QString::number(t));
             painter.setPen(lines);
         }
         if (hor)
@@ -338,7 +330,7 @@ void RulerWidget::paintEvent(QPaintEvent *)
     }
     if (cropMode) {
         painter.setPen(Qt::red);
-        for (int limit : {lowerLimit, upperLimit}) {
+        for (int limit : { lowerLimit, upperLimit }) {
             const int p = mapToRuler(limit);
             if (p > offset && p < offset + shown)
                 across(limit);

@@ -72,16 +72,10 @@ const char *const lightHotspotToolStyle =
     "QToolButton:checked:hover { background: #dddddd; border:1px solid %1; border-radius: 5px; } "
     "QToolButton:hover { background: #dddddd; }";
 
-bool darkThemeSetting()
-{
-    return zvGeneralSetting(QStringLiteral("darktheme"), 1).toBool();
-}
+bool darkThemeSetting() { return zvGeneralSetting(QStringLiteral("darktheme"), 1).toBool(); }
 
 // Remainder with the sign of the dividend, as the wrapping boxes expect.
-int stepped(int value, int inc, int count)
-{
-    return count > 0 ? (value + inc) % count : 0;
-}
+int stepped(int value, int inc, int count) { return count > 0 ? (value + inc) % count : 0; }
 
 } // namespace
 
@@ -107,7 +101,9 @@ struct ZvObjectViewer::LoadJob
 };
 
 ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObjectViewerWindow *mainWindow)
-    : QWidget(nullptr), project(project), mainWindow(mainWindow)
+    : QWidget(nullptr)
+    , project(project)
+    , mainWindow(mainWindow)
 {
     const bool darkTheme = darkThemeSetting();
     const QString accent = QString::fromLatin1(accentColour);
@@ -124,8 +120,8 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     toolLayout->setContentsMargins(0, 0, 0, 0);
     addToolWidget(cropButton, cropSwitch, QStringLiteral(":/images/Tool_Crop.png"), toolLayout, tr("Crop Tool"),
                   darkTheme);
-    addToolWidget(levelsButton, levelsSwitch, QStringLiteral(":/images/Tool_Levels.png"), toolLayout,
-                  tr("Levels Tool"), darkTheme);
+    addToolWidget(levelsButton, levelsSwitch, QStringLiteral(":/images/Tool_Levels.png"), toolLayout, tr("Levels Tool"),
+                  darkTheme);
     addToolWidget(sharpenButton, sharpenSwitch, QStringLiteral(":/images/Tool_Sharpen.png"), toolLayout,
                   tr("Sharpen Tool"), darkTheme);
     addToolWidget(masksButton, masksSwitch, QStringLiteral(":/images/Tool_Mask.png"), toolLayout, tr("Masks Tool"),
@@ -149,11 +145,11 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     const QString toolStyle = QString::fromLatin1(darkTheme ? darkToolStyle : lightToolStyle).arg(accent);
     const QString hsStyle = QString::fromLatin1(darkTheme ? darkToolStyle : lightHotspotToolStyle).arg(accent);
     toolGroup = new QButtonGroup(this);
-    for (QToolButton *b : {cropButton, levelsButton, sharpenButton, masksButton, transformButton}) {
+    for (QToolButton *b : { cropButton, levelsButton, sharpenButton, masksButton, transformButton }) {
         b->setStyleSheet(toolStyle);
         toolGroup->addButton(b);
     }
-    for (QToolButton *b : {pointHsButton, polyHsButton}) {
+    for (QToolButton *b : { pointHsButton, polyHsButton }) {
         b->setStyleSheet(hsStyle);
         toolGroup->addButton(b);
     }
@@ -210,7 +206,7 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     rulerHor = new RulerWidget(project, Qt::Horizontal, imageArea);
     rulerVert = new RulerWidget(project, Qt::Vertical, imageArea);
     cornerButton = new AddGuideWidget(imageArea);
-    for (QWidget *w : std::initializer_list<QWidget *>{rulerHor, rulerVert, cornerButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{ rulerHor, rulerVert, cornerButton })
         w->setVisible(rulersOn);
     grid->addWidget(cornerButton, 0, 0);
     grid->addWidget(rulerHor, 0, 1);
@@ -241,7 +237,7 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     connect(viewer, &ZvObjectImageViewer::signalObjectClicked, this, &ZvObjectViewer::emitSignalObjectClicked);
     connect(viewer, &ZvObjectImageViewer::signalRulerLimitsHor, rulerHor, &RulerWidget::slotSetLimits);
     connect(viewer, &ZvObjectImageViewer::signalRulerLimitsVert, rulerVert, &RulerWidget::slotSetLimits);
-    for (RulerWidget *ruler : {rulerHor, rulerVert}) {
+    for (RulerWidget *ruler : { rulerHor, rulerVert }) {
         connect(viewer, &ZvObjectImageViewer::signalRulerZoom, ruler, &RulerWidget::slotSetZoom);
         connect(viewer, &ZvObjectImageViewer::signalCropChanging, ruler, &RulerWidget::slotSetCrop);
         connect(viewer, &ZvObjectImageViewer::signalRulersCropMode, ruler, &RulerWidget::slotSetCropMode);
@@ -321,7 +317,8 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     rulerButton = new QToolButton(settingsBar);
     rulerButton->setCheckable(true);
     rulerButton->setToolTip(tr("Toggle Ruler"));
-    rulerButton->setIcon(QIcon(rulersOn ? QStringLiteral(":/images/rulers.png") : QStringLiteral(":/images/rulers_off.png")));
+    rulerButton->setIcon(
+        QIcon(rulersOn ? QStringLiteral(":/images/rulers.png") : QStringLiteral(":/images/rulers_off.png")));
     rulerButton->setIconSize(QSize(28, 28));
     rulerButton->setChecked(rulersOn);
     rulerButton->setStyleSheet(flat);
@@ -349,11 +346,12 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
 
     settingsLayout->addWidget(new QLabel(tr("Zoom: "), settingsBar));
     zoomBox = new QComboBox(settingsBar);
-    const QList<QPair<QString, double>> zooms = {
-        {QStringLiteral("Fit"), 0.0},   {QStringLiteral("10%"), 0.1},   {QStringLiteral("15%"), 0.15},
-        {QStringLiteral("25%"), 0.25},  {QStringLiteral("33%"), 0.33},  {QStringLiteral("50%"), 0.5},
-        {QStringLiteral("66%"), 0.66},  {QStringLiteral("100%"), 1.0},  {QStringLiteral("200%"), 2.0},
-        {QStringLiteral("300%"), 3.0},  {QStringLiteral("400%"), 4.0}};
+    const QList<QPair<QString, double>> zooms = { { QStringLiteral("Fit"), 0.0 },  { QStringLiteral("10%"), 0.1 },
+                                                  { QStringLiteral("15%"), 0.15 }, { QStringLiteral("25%"), 0.25 },
+                                                  { QStringLiteral("33%"), 0.33 }, { QStringLiteral("50%"), 0.5 },
+                                                  { QStringLiteral("66%"), 0.66 }, { QStringLiteral("100%"), 1.0 },
+                                                  { QStringLiteral("200%"), 2.0 }, { QStringLiteral("300%"), 3.0 },
+                                                  { QStringLiteral("400%"), 4.0 } };
     for (const auto &z : zooms)
         zoomBox->addItem(z.first, z.second);
     zoomBox->setCurrentIndex(zoomBox->findData(1.0));
@@ -372,8 +370,7 @@ ZvObjectViewer::ZvObjectViewer(QSharedPointer<ZvObjectProject> project, ZvObject
     dontShowContextMenu = false;
 
     if (project)
-        connect(project.data(), &ZvObjectProject::captureSequenceChanged, this,
-                &ZvObjectViewer::updateControlButtons);
+        connect(project.data(), &ZvObjectProject::captureSequenceChanged, this, &ZvObjectViewer::updateControlButtons);
     updateControlButtons();
     undoRedo();
 }
@@ -399,8 +396,8 @@ void ZvObjectViewer::addToolWidget(QToolButton *&button, ZvSwitchWidget *&enable
     connect(enableSwitch, &ZvSwitchWidget::toggled, this, &ZvObjectViewer::enableTools);
 }
 
-QToolButton *ZvObjectViewer::addHsModeWidget(QToolButton *&visibilityButton, const QString &icon,
-                                             QVBoxLayout *layout, const QString &tooltip, bool darkTheme, bool shown)
+QToolButton *ZvObjectViewer::addHsModeWidget(QToolButton *&visibilityButton, const QString &icon, QVBoxLayout *layout,
+                                             const QString &tooltip, bool darkTheme, bool shown)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(2);
@@ -465,9 +462,9 @@ void ZvObjectViewer::projectInputModified()
     const bool model = p->inputType() == InputType3dModel;
     navigationBar->setVisible(!model);
     viewer->setViewerMode3d(model);
-    for (QWidget *w : std::initializer_list<QWidget *>{cropButton, cropSwitch, levelsButton, levelsSwitch,
-                                                       sharpenButton, sharpenSwitch, masksButton, masksSwitch,
-                                                       polyHsButton, polyHsVisibleButton})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ cropButton, cropSwitch, levelsButton, levelsSwitch, sharpenButton,
+                                           sharpenSwitch, masksButton, masksSwitch, polyHsButton, polyHsVisibleButton })
         w->setVisible(!model);
     showWarnings(false, false);
 }
@@ -501,7 +498,9 @@ void ZvObjectViewer::undoRedo()
         QLabel *label;
         QSpinBox *box;
         int count;
-    } boxes[] = {{rowLabel, rowBox, p->rows}, {stateLabel, stateBox, p->states}, {animationLabel, animationBox, p->animations}};
+    } boxes[] = { { rowLabel, rowBox, p->rows },
+                  { stateLabel, stateBox, p->states },
+                  { animationLabel, animationBox, p->animations } };
     for (const auto &b : boxes) {
         if (b.count < 2) {
             b.label->hide();
@@ -566,8 +565,7 @@ void ZvObjectViewer::updateStatusHint()
             hint = tr("Double-click on the picture to start a mask polygon, click to add points, click the first "
                       "point to close it.");
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (hint == m_statusHint)
@@ -617,9 +615,7 @@ void ZvObjectViewer::setCurrentTool(ObjectViewerTool tool)
     for (QAbstractButton *b : buttons)
         b->setChecked(false);
     switch (tool) {
-    case ViewerToolNone:
-        viewer->setViewerMode(ViewerModeNormal);
-        break;
+    case ViewerToolNone: viewer->setViewerMode(ViewerModeNormal); break;
     case ViewerToolCrop:
         cropButton->setChecked(true);
         viewer->setViewerMode(ViewerModeCrop);
@@ -682,8 +678,8 @@ void ZvObjectViewer::toolSelected(QAbstractButton *button, bool checked)
                                  (button == polyHsButton && active.dynamicCast<ZvObjectElementPolyHotspot>()));
     if (!keep)
         p->setActiveObjectElement({});
-    const QList<QToolButton *> order = {cropButton,      levelsButton,  sharpenButton, masksButton,
-                                        transformButton, pointHsButton, polyHsButton};
+    const QList<QToolButton *> order = { cropButton,      levelsButton,  sharpenButton, masksButton,
+                                         transformButton, pointHsButton, polyHsButton };
     const int index = order.indexOf(static_cast<QToolButton *>(button));
     if (index >= 0)
         setCurrentTool(static_cast<ObjectViewerTool>(index + 1));
@@ -840,7 +836,7 @@ void ZvObjectViewer::setImageWithProgress(int column, int row, int state)
     if (!p)
         return;
     auto job = QSharedPointer<LoadJob>::create();
-    job->front = {column, row, state, 0};
+    job->front = { column, row, state, 0 };
     if (const QSharedPointer<ZvObjectImage> img = p->image(column, row, state, 0))
         job->frontFile = img->expandFilename();
     startLoad(job);
@@ -933,21 +929,15 @@ void ZvObjectViewer::applyLoad(const QSharedPointer<LoadJob> &job)
     }
 }
 
-void ZvObjectViewer::setImage(QSharedPointer<ZvImage> image)
-{
-    viewer->setImage(image);
-}
+void ZvObjectViewer::setImage(QSharedPointer<ZvImage> image) { viewer->setImage(image); }
 
-void ZvObjectViewer::setEyedropperMode(bool eyedropperOn)
-{
-    viewer->setEyedropperMode(eyedropperOn);
-}
+void ZvObjectViewer::setEyedropperMode(bool eyedropperOn) { viewer->setEyedropperMode(eyedropperOn); }
 
 // ---- Zoom ----
 
 int ZvObjectViewer::fitIndex(QSize viewerSize, QSize imageSize, int margin)
 {
-    static const float steps[] = {0.1f, 0.15f, 0.25f, 0.33f, 0.5f, 0.66f, 1.0f, 2.0f, 3.0f, 4.0f};
+    static const float steps[] = { 0.1f, 0.15f, 0.25f, 0.33f, 0.5f, 0.66f, 1.0f, 2.0f, 3.0f, 4.0f };
     const float w = float(viewerSize.width() - 2 * margin);
     const float h = float(viewerSize.height() - 2 * margin);
     int index = 0;
@@ -1016,10 +1006,7 @@ void ZvObjectViewer::zoomOut()
         zoomBox->setCurrentIndex(zoomBox->currentIndex() - 1);
 }
 
-void ZvObjectViewer::zoom100()
-{
-    zoomBox->setCurrentIndex(zoomBox->findData(1.0));
-}
+void ZvObjectViewer::zoom100() { zoomBox->setCurrentIndex(zoomBox->findData(1.0)); }
 
 // ---- Stepping ----
 
@@ -1120,45 +1107,24 @@ void ZvObjectViewer::emitSignalColorSampled(QColor unprocessedColor, QColor proc
     emit signalColorSampled(unprocessedColor, processedColor);
 }
 
-void ZvObjectViewer::emitSignalObjectClicked()
-{
-    emit objectClicked();
-}
+void ZvObjectViewer::emitSignalObjectClicked() { emit objectClicked(); }
 
-void ZvObjectViewer::emitSignalAddGuide(QString text, ZvGuide *guide)
-{
-    emit signalAddGuide(text, guide);
-}
+void ZvObjectViewer::emitSignalAddGuide(QString text, ZvGuide *guide) { emit signalAddGuide(text, guide); }
 
-void ZvObjectViewer::emitSignalModifyGuide(QString text, ZvGuide *guide)
-{
-    emit signalModifyGuide(text, guide);
-}
+void ZvObjectViewer::emitSignalModifyGuide(QString text, ZvGuide *guide) { emit signalModifyGuide(text, guide); }
 
-void ZvObjectViewer::emitSignalDeleteGuide(QString text, ZvGuide *guide)
-{
-    emit signalDeleteGuide(text, guide);
-}
+void ZvObjectViewer::emitSignalDeleteGuide(QString text, ZvGuide *guide) { emit signalDeleteGuide(text, guide); }
 
 void ZvObjectViewer::emitSignalModifyGlobalGuides(QString text, Qt::Orientation orientation, QString guidesString)
 {
     emit signalModifyGlobalGuides(text, orientation, guidesString);
 }
 
-void ZvObjectViewer::emitSignalBeginUndoMacro(QString text)
-{
-    emit signalBeginUndoMacro(text);
-}
+void ZvObjectViewer::emitSignalBeginUndoMacro(QString text) { emit signalBeginUndoMacro(text); }
 
-void ZvObjectViewer::emitSignalEndUndoMacro()
-{
-    emit signalEndUndoMacro();
-}
+void ZvObjectViewer::emitSignalEndUndoMacro() { emit signalEndUndoMacro(); }
 
-void ZvObjectViewer::slotDontShowContextMenu()
-{
-    dontShowContextMenu = true;
-}
+void ZvObjectViewer::slotDontShowContextMenu() { dontShowContextMenu = true; }
 
 // ---- Capture ----
 
@@ -1229,22 +1195,17 @@ void ZvObjectViewer::displayModeChanged()
 void ZvObjectViewer::showRulers(bool show)
 {
     QSettings().setValue(QStringLiteral("imageprocessing/showrulers"), show);
-    rulerButton->setIcon(QIcon(show ? QStringLiteral(":/images/rulers.png") : QStringLiteral(":/images/rulers_off.png")));
-    for (QWidget *w : std::initializer_list<QWidget *>{rulerHor, rulerVert, cornerButton})
+    rulerButton->setIcon(
+        QIcon(show ? QStringLiteral(":/images/rulers.png") : QStringLiteral(":/images/rulers_off.png")));
+    for (QWidget *w : std::initializer_list<QWidget *>{ rulerHor, rulerVert, cornerButton })
         w->setVisible(show);
     viewer->slotShowGuides(show);
     viewer->updateImage();
 }
 
-void ZvObjectViewer::toggleRulers()
-{
-    rulerButton->setChecked(!rulerButton->isChecked());
-}
+void ZvObjectViewer::toggleRulers() { rulerButton->setChecked(!rulerButton->isChecked()); }
 
-void ZvObjectViewer::toggleViewerSettings(bool toggle)
-{
-    settingsBar->setVisible(toggle);
-}
+void ZvObjectViewer::toggleViewerSettings(bool toggle) { settingsBar->setVisible(toggle); }
 
 void ZvObjectViewer::setHotspotHintsCheckboxes()
 {
@@ -1504,7 +1465,7 @@ void ZvObjectViewer::toggleRowOffsetMode(bool on)
 void ZvObjectViewer::helperCells(int column, int row, int state, CellKey &front, CellKey &back) const
 {
     QSharedPointer<ZvObjectProject> p = project.toStrongRef();
-    front = {column, row, state, 0};
+    front = { column, row, state, 0 };
     back = CellKey();
     if (!p)
         return;
@@ -1516,15 +1477,15 @@ void ZvObjectViewer::helperCells(int column, int row, int state, CellKey &front,
         anchor = d->anchorImage();
     const int safeColumns = qMax(1, columns);
     if (individualTransformMode) {
-        back = {(column < 1 ? columns : column) - 1, row, state, 0};
+        back = { (column < 1 ? columns : column) - 1, row, state, 0 };
     } else if (dewobbleMajorMode) {
-        front = {anchor, row, state, 0};
-        back = {(anchor + columns / 2) % safeColumns, row, state, 0};
+        front = { anchor, row, state, 0 };
+        back = { (anchor + columns / 2) % safeColumns, row, state, 0 };
     } else if (dewobbleMinorMode) {
-        front = {(anchor + columns / 4) % safeColumns, row, state, 0};
-        back = {(anchor + (3 * columns) / 4) % safeColumns, row, state, 0};
+        front = { (anchor + columns / 4) % safeColumns, row, state, 0 };
+        back = { (anchor + (3 * columns) / 4) % safeColumns, row, state, 0 };
     } else if (rowOffsetMode) {
-        back = {column, (row < 1 ? rows : row) - 1, state, 0};
+        back = { column, (row < 1 ? rows : row) - 1, state, 0 };
     }
 }
 

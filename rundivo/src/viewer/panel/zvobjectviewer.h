@@ -222,8 +222,8 @@ private:
     void startLoad(const QSharedPointer<LoadJob> &job);
     void applyLoad(const QSharedPointer<LoadJob> &job);
     QSharedPointer<ZvImage> placeholder(const QSharedPointer<ZvObjectProject> &project) const;
-    void addToolWidget(QToolButton *&button, ZvSwitchWidget *&enableSwitch, const QString &icon,
-                       QVBoxLayout *layout, const QString &tooltip, bool darkTheme);
+    void addToolWidget(QToolButton *&button, ZvSwitchWidget *&enableSwitch, const QString &icon, QVBoxLayout *layout,
+                       const QString &tooltip, bool darkTheme);
     QToolButton *addHsModeWidget(QToolButton *&visibilityButton, const QString &icon, QVBoxLayout *layout,
                                  const QString &tooltip, bool darkTheme, bool shown);
     static QString visibilityIcon(bool darkTheme, bool shown);

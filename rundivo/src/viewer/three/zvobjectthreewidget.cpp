@@ -20,16 +20,13 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-static void initThreeResources()
-{
-    Q_INIT_RESOURCE(zvthreepage);
-}
+static void initThreeResources() { Q_INIT_RESOURCE(zvthreepage); }
 
 namespace {
 
 QVariantList vectorValues(const RdvConfigObject3DVector *v)
 {
-    return v ? QVariantList{v->x(), v->y(), v->z()} : QVariantList{0.0, 0.0, 0.0};
+    return v ? QVariantList{ v->x(), v->y(), v->z() } : QVariantList{ 0.0, 0.0, 0.0 };
 }
 
 } // namespace
@@ -80,10 +77,7 @@ ZvObjectThreeWidget::~ZvObjectThreeWidget()
     delete page;
 }
 
-QUrl ZvObjectThreeWidget::pageUrl()
-{
-    return QUrl(QStringLiteral("qrc:/resources/three/viewer.html"));
-}
+QUrl ZvObjectThreeWidget::pageUrl() { return QUrl(QStringLiteral("qrc:/resources/three/viewer.html")); }
 
 QByteArray ZvObjectThreeWidget::getHtmlCode()
 {
@@ -97,9 +91,9 @@ void ZvObjectThreeWidget::updateModel()
 {
     const QSharedPointer<ZvObjectProject> p = project.toStrongRef();
     QString fileName;
-    QVariantMap transform{{QStringLiteral("scale"), 1.0},
-                          {QStringLiteral("translation"), QVariantList{0.0, 0.0, 0.0}},
-                          {QStringLiteral("rotation"), QVariantList{0.0, 0.0, 0.0}}};
+    QVariantMap transform{ { QStringLiteral("scale"), 1.0 },
+                           { QStringLiteral("translation"), QVariantList{ 0.0, 0.0, 0.0 } },
+                           { QStringLiteral("rotation"), QVariantList{ 0.0, 0.0, 0.0 } } };
     if (p && p->config) {
         const QString name = p->config->input ? p->config->input->modelFilename() : QString();
         if (!name.isEmpty())

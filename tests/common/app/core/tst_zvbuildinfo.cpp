@@ -1,7 +1,7 @@
 #include "app/core/zvbuildinfo.h"
 
-#include <QtTest>
 #include <QRegularExpression>
+#include <QtTest>
 
 class TestZvBuildInfo : public QObject
 {

@@ -2,18 +2,18 @@
 #include "app/core/zvcopydirectory.h"
 #include "support/apptesting.h"
 
-#include <QtTest>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest>
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& data, const QDateTime& time = QDateTime())
+void writeFile(const QString &path, const QByteArray &data, const QDateTime &time = QDateTime())
 {
     QVERIFY(writeTestFile(path, data, time));
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -29,8 +29,8 @@ class TestZvCopyDirectory : public QObject
 private slots:
     void rules_data()
     {
-        QTest::addColumn<QByteArray>("targetData");   // empty: no target file
-        QTest::addColumn<int>("targetAge");           // seconds relative to the source's time
+        QTest::addColumn<QByteArray>("targetData"); // empty: no target file
+        QTest::addColumn<int>("targetAge");         // seconds relative to the source's time
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("missing target") << QByteArray() << 0 << false << QByteArray("SOURCE");
@@ -55,7 +55,8 @@ private slots:
         if (!targetData.isEmpty()) {
             writeFile(target + QStringLiteral("/file.txt"), targetData, sourceTime.addSecs(targetAge));
             if (readOnly)
-                QVERIFY(QFile::setPermissions(target + QStringLiteral("/file.txt"), QFile::ReadOwner | QFile::ReadUser));
+                QVERIFY(
+                    QFile::setPermissions(target + QStringLiteral("/file.txt"), QFile::ReadOwner | QFile::ReadUser));
         }
         copyDirectory(QDir(source), QDir(target));
         QCOMPARE(readFile(target + QStringLiteral("/file.txt")), expected);
@@ -110,12 +111,13 @@ private slots:
         writeFile(target + QStringLiteral("/sub/b.txt"), "BETA-BETA", installed);
         copyDirectory(QDir(QStringLiteral(":/copysource")), QDir(target));
         QCOMPARE(readFile(target + QStringLiteral("/a.txt")), expected);
-        QCOMPARE(readFile(target + QStringLiteral("/sub/b.txt")), expected == "alpha" ? QByteArray("beta-beta") : QByteArray("BETA-BETA"));
+        QCOMPARE(readFile(target + QStringLiteral("/sub/b.txt")),
+                 expected == "alpha" ? QByteArray("beta-beta") : QByteArray("BETA-BETA"));
     }
 
     void probe_data()
     {
-        QTest::addColumn<QString>("existing");   // file already in the target; empty: none
+        QTest::addColumn<QString>("existing"); // file already in the target; empty: none
         QTest::addColumn<bool>("force");
         QTest::addColumn<bool>("copied");
         QTest::newRow("missing target") << QString() << false << true;

@@ -27,11 +27,11 @@ class TestApplication : public ZvApplication
 {
 public:
     using ZvApplication::ZvApplication;
-    QWidget* mainAppWindow() override { return nullptr; }
+    QWidget *mainAppWindow() override { return nullptr; }
 };
 
 // A dock icon of one colour with a white corner, written as a PNG file.
-QString writeIcon(const QString& folder, const QString& name, const QColor& color)
+QString writeIcon(const QString &folder, const QString &name, const QColor &color)
 {
     QImage image(64, 64, QImage::Format_ARGB32);
     image.fill(color);
@@ -44,13 +44,13 @@ QString writeIcon(const QString& folder, const QString& name, const QColor& colo
 }
 
 // The title bar's buttons in layout order: the tools, maximise, detach, close.
-QList<QPushButton*> titleButtons(ZvDockWidget* dock)
+QList<QPushButton *> titleButtons(ZvDockWidget *dock)
 {
-    QList<QPushButton*> buttons;
-    const std::function<void(QLayout*)> collect = [&](QLayout* layout) {
+    QList<QPushButton *> buttons;
+    const std::function<void(QLayout *)> collect = [&](QLayout *layout) {
         for (int i = 0; i < layout->count(); ++i) {
-            QLayoutItem* item = layout->itemAt(i);
-            if (auto* button = qobject_cast<QPushButton*>(item->widget()))
+            QLayoutItem *item = layout->itemAt(i);
+            if (auto *button = qobject_cast<QPushButton *>(item->widget()))
                 buttons << button;
             else if (item->layout())
                 collect(item->layout());
@@ -60,18 +60,15 @@ QList<QPushButton*> titleButtons(ZvDockWidget* dock)
     return buttons;
 }
 
-QImage iconImage(const QIcon& icon)
+QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage resourceImage(const QString& name)
-{
-    return iconImage(QIcon(QStringLiteral(":/images/%1.png").arg(name)));
-}
+QImage resourceImage(const QString &name) { return iconImage(QIcon(QStringLiteral(":/images/%1.png").arg(name))); }
 
 // Pixels of the rectangle whose lightness passes the test.
-int countPixels(const QImage& image, const QRect& rect, bool bright)
+int countPixels(const QImage &image, const QRect &rect, bool bright)
 {
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
@@ -128,23 +125,23 @@ private slots:
         const bool dark = !darkTheme.isValid() || darkTheme.toBool();
         zvApp->setupTheme();
 
-        auto* dock = new ZvDockWidget(QStringLiteral("History"), m_iconPath, m_window.data());
+        auto *dock = new ZvDockWidget(QStringLiteral("History"), m_iconPath, m_window.data());
         dock->setWidget(new QLabel(QStringLiteral("content")));
         m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
         dock->setFloating(false);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
 
-        QWidget* titleBar = dock->titleBarWidget();
+        QWidget *titleBar = dock->titleBarWidget();
         QVERIFY(titleBar);
-        const QList<QPushButton*> buttons = titleButtons(dock);
+        const QList<QPushButton *> buttons = titleButtons(dock);
         QCOMPARE(buttons.size(), 3);
-        QPushButton* detach = buttons.at(1);
-        QPushButton* close = buttons.at(2);
+        QPushButton *detach = buttons.at(1);
+        QPushButton *close = buttons.at(2);
         // Right end; the close button overlaps the detach button by 3 pixels.
         QCOMPARE(close->geometry().right(), titleBar->width() - 1);
         QCOMPARE(close->x(), detach->geometry().right() + 1 - 3);
-        for (QPushButton* button : buttons) {
+        for (QPushButton *button : buttons) {
             QVERIFY(button->isFlat());
             QVERIFY(button->text().isEmpty());
         }
@@ -156,8 +153,8 @@ private slots:
 
         // The icon: 24 or 32 logical pixels at the screen's ratio.
         const int size = smallIcons ? 24 : 32;
-        QLabel* iconLabel = nullptr;
-        for (QLabel* label : titleBar->findChildren<QLabel*>()) {
+        QLabel *iconLabel = nullptr;
+        for (QLabel *label : titleBar->findChildren<QLabel *>()) {
             if (!label->pixmap().isNull())
                 iconLabel = label;
         }
@@ -174,9 +171,11 @@ private slots:
 
         // The screenshot: the dock icon's red at its place, the button pictures in the theme's shade.
         const QImage shot = titleBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        shot.save(QStringLiteral("docktitle_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+        shot.save(
+            QStringLiteral("docktitle_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
         const QRect iconRect = iconLabel->geometry();
-        const QColor red = QColor(shot.pixel(qRound(iconRect.center().x() * ratio), qRound((iconRect.bottom() - 4) * ratio)));
+        const QColor red =
+            QColor(shot.pixel(qRound(iconRect.center().x() * ratio), qRound((iconRect.bottom() - 4) * ratio)));
         QVERIFY2(red.red() > 150 && red.green() < 90, qPrintable(red.name()));
         const QRect closeRect(qRound(close->x() * ratio), qRound(close->y() * ratio), qRound(close->width() * ratio),
                               qRound(close->height() * ratio));
@@ -189,7 +188,7 @@ private slots:
         QMainWindow twin;
         twin.setCentralWidget(new QLabel(QStringLiteral("centre")));
         twin.setGeometry(m_window->geometry());
-        auto* unmoved = new ZvDockWidget(QStringLiteral("History"), m_iconPath, &twin);
+        auto *unmoved = new ZvDockWidget(QStringLiteral("History"), m_iconPath, &twin);
         unmoved->setWidget(new QLabel(QStringLiteral("content")));
         QVERIFY(disconnect(unmoved, &QDockWidget::topLevelChanged, unmoved, &ZvDockWidget::slotAfterDetached));
         twin.addDockWidget(Qt::LeftDockWidgetArea, unmoved);
@@ -199,7 +198,7 @@ private slots:
         titleButtons(unmoved).at(1)->click();
         QVERIFY(unmoved->isFloating());
 
-        auto* dock = addDock();
+        auto *dock = addDock();
         titleButtons(dock).at(1)->click();
         QVERIFY(dock->isFloating());
         QCOMPARE(dock->pos(), unmoved->pos() + QPoint(15, 15));
@@ -207,10 +206,10 @@ private slots:
 
     void maximiseAndDockBack()
     {
-        auto* dock = addDock();
-        const QList<QPushButton*> buttons = titleButtons(dock);
-        QPushButton* maximise = buttons.at(0);
-        QPushButton* detach = buttons.at(1);
+        auto *dock = addDock();
+        const QList<QPushButton *> buttons = titleButtons(dock);
+        QPushButton *maximise = buttons.at(0);
+        QPushButton *detach = buttons.at(1);
         QVERIFY(!maximise->isVisible());
 
         // Only dragged out: a maximised dock returns to 400 x 600 at the origin.
@@ -278,8 +277,8 @@ private slots:
         palette.setColor(QPalette::Window, QColor(40, 40, 40));
         palette.setColor(QPalette::Highlight, QColor(240, 160, 20));
         QApplication::setPalette(palette);
-        auto* dock = addDock();
-        QTimer* timer = dock->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        auto *dock = addDock();
+        QTimer *timer = dock->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 10);
 
@@ -299,8 +298,8 @@ private slots:
             if (sinceFlash.elapsed() < 450)
                 break;
         }
-        QVERIFY2(halfway.red() < 240 && halfway.red() > 40 && halfway.green() < 160 && halfway.green() > 40
-                     && halfway.blue() > 20 && halfway.blue() < 40,
+        QVERIFY2(halfway.red() < 240 && halfway.red() > 40 && halfway.green() < 160 && halfway.green() > 40 &&
+                     halfway.blue() > 20 && halfway.blue() < 40,
                  qPrintable(halfway.name()));
         QVERIFY(timer->isActive());
 
@@ -310,25 +309,25 @@ private slots:
         QVERIFY2(start.red() >= 230 && start.green() >= 150, qPrintable(start.name()));
 
         QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
             QCOMPARE(dock->palette().color(group, QPalette::Window), QColor(40, 40, 40));
     }
 
     void tabIcons()
     {
-        auto* first = addDock();
-        auto* second = new ZvDockWidget(QStringLiteral("Second"), writeIcon(m_scope->path(), "blue", QColor(30, 60, 220)),
-                                        m_window.data());
+        auto *first = addDock();
+        auto *second = new ZvDockWidget(QStringLiteral("Second"),
+                                        writeIcon(m_scope->path(), "blue", QColor(30, 60, 220)), m_window.data());
         second->setWidget(new QLabel(QStringLiteral("second")));
         m_window->addDockWidget(Qt::LeftDockWidgetArea, second);
         second->setFloating(false);
         m_window->tabifyDockWidget(first, second);
         QTest::qWait(50);
 
-        QTabBar* tabBar = nullptr;
+        QTabBar *tabBar = nullptr;
         QTRY_VERIFY((tabBar = dockTabBar()) && tabBar->count() == 2);
         for (int i = 0; i < tabBar->count(); ++i) {
-            auto* dock = reinterpret_cast<ZvDockWidget*>(tabBar->tabData(i).value<quintptr>());
+            auto *dock = reinterpret_cast<ZvDockWidget *>(tabBar->tabData(i).value<quintptr>());
             QVERIFY(dock == first || dock == second);
             QVERIFY(!tabBar->tabIcon(i).isNull());
             const QImage shown = tabBar->tabIcon(i).pixmap(QSize(32, 32), 1.0).toImage();
@@ -340,17 +339,17 @@ private slots:
     // Derived docks put their tools between the title and the buttons.
     void toolLayout()
     {
-        auto* dock = addDock();
-        auto* tool = new QPushButton(QStringLiteral("Tool"));
+        auto *dock = addDock();
+        auto *tool = new QPushButton(QStringLiteral("Tool"));
         dock->toolLayout()->addWidget(tool);
         QTRY_VERIFY(tool->isVisible());
         QCOMPARE(tool->parentWidget(), dock->titleBarWidget());
-        const QList<QPushButton*> buttons = titleButtons(dock);
+        const QList<QPushButton *> buttons = titleButtons(dock);
         QCOMPARE(buttons.size(), 4);
         QCOMPARE(buttons.first(), tool);
         QVERIFY(tool->geometry().right() < buttons.at(2)->x());
-        QLabel* title = nullptr;
-        for (QLabel* label : dock->titleBarWidget()->findChildren<QLabel*>()) {
+        QLabel *title = nullptr;
+        for (QLabel *label : dock->titleBarWidget()->findChildren<QLabel *>()) {
             if (label->text() == QStringLiteral("History"))
                 title = label;
         }
@@ -359,9 +358,9 @@ private slots:
     }
 
 private:
-    ZvDockWidget* addDock()
+    ZvDockWidget *addDock()
     {
-        auto* dock = new ZvDockWidget(QStringLiteral("History"), m_iconPath, m_window.data());
+        auto *dock = new ZvDockWidget(QStringLiteral("History"), m_iconPath, m_window.data());
         dock->setWidget(new QLabel(QStringLiteral("content")));
         m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
         // A dock starts as a window; its owner docks it as it restores the layout.
@@ -372,9 +371,9 @@ private:
         return dock;
     }
 
-    QTabBar* dockTabBar() const
+    QTabBar *dockTabBar() const
     {
-        for (QTabBar* bar : m_window->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QTabBar *bar : m_window->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
             if (bar->isVisible() && bar->count() > 0)
                 return bar;
         }
@@ -386,7 +385,7 @@ private:
     QString m_iconPath;
 };
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     TestApplication app(argc, argv);
     zvApp = &app;

@@ -10,7 +10,7 @@
 class OnlineTestApplication : public ZvApplication
 {
 public:
-    OnlineTestApplication(int& argc, char** argv)
+    OnlineTestApplication(int &argc, char **argv)
         : ZvApplication(argc, argv)
     {
         setOrganizationName(QStringLiteral("ZevrinSoftware"));
@@ -18,7 +18,7 @@ public:
         setApplicationName(QStringLiteral("Rundivo"));
         setApplicationVersion(QStringLiteral("4.0beta"));
     }
-    QWidget* mainAppWindow() override { return nullptr; }
+    QWidget *mainAppWindow() override { return nullptr; }
     QString zvBuildRevision() override { return QStringLiteral("7000"); }
 
     void versionCheck(bool automatic) override

@@ -3,12 +3,12 @@
 // footer and links.
 #include "app/gui/dialogwelcome.h"
 #include "app/gui/zvapplication.h"
+#include "onlinetesting.h"
+#include "support/apptesting.h"
+#include "support/widgetstesting.h"
+#include "support/zvstandin.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
-#include "support/apptesting.h"
-#include "support/zvstandin.h"
-#include "support/widgetstesting.h"
-#include "onlinetesting.h"
 
 #include <QCheckBox>
 #include <QMainWindow>
@@ -25,10 +25,10 @@ namespace {
 class NewsDialog : public DialogWelcome
 {
 public:
-    explicit NewsDialog(QMainWindow* parent = nullptr)
+    explicit NewsDialog(QMainWindow *parent = nullptr)
         : DialogWelcome(parent)
     {
-        auto* layout = new QVBoxLayout(this);
+        auto *layout = new QVBoxLayout(this);
         view = new QTextBrowser(this);
         view->setOpenLinks(false);
         m_newsDocument = view->document();
@@ -36,8 +36,8 @@ public:
         layout->addWidget(createFooterFrame());
         resize(420, 360);
     }
-    QTextBrowser* view = nullptr;
-    QCheckBox* showOnStartup() const { return m_showOnStartup; }
+    QTextBrowser *view = nullptr;
+    QCheckBox *showOnStartup() const { return m_showOnStartup; }
     bool finished() const { return m_newsLines.last() == QLatin1String("</body></html>"); }
 };
 
@@ -48,24 +48,24 @@ struct NewsItem
     QByteArray date;
 };
 
-QByteArray rss(const QList<NewsItem>& items, const QByteArray& tail = "</channel></rss>")
+QByteArray rss(const QList<NewsItem> &items, const QByteArray &tail = "</channel></rss>")
 {
     QByteArray body = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>Channel</title>"
                       "<link>https://example.com/</link>\n";
-    for (const NewsItem& item : items)
-        body += "  <item>\n    <title>" + item.title + "</title>\n    <link>" + item.link + "</link>\n    <pubDate>"
-            + item.date + "</pubDate>\n  </item>\n";
+    for (const NewsItem &item : items)
+        body += "  <item>\n    <title>" + item.title + "</title>\n    <link>" + item.link + "</link>\n    <pubDate>" +
+                item.date + "</pubDate>\n  </item>\n";
     return body + tail;
 }
 
 NewsItem news(int n)
 {
-    return {"News " + QByteArray::number(n), "https://example.com/news/" + QByteArray::number(n),
-            "Mon, 1" + QByteArray::number(n) + " Jan 2024 10:00:00 +0000"};
+    return { "News " + QByteArray::number(n), "https://example.com/news/" + QByteArray::number(n),
+             "Mon, 1" + QByteArray::number(n) + " Jan 2024 10:00:00 +0000" };
 }
 
 // The anchors of the panel: text and address.
-QList<QPair<QString, QString>> anchors(QTextDocument* document)
+QList<QPair<QString, QString>> anchors(QTextDocument *document)
 {
     QList<QPair<QString, QString>> found;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -102,12 +102,12 @@ private slots:
     void themes();
 
 private:
-    OnlineTestApplication* app() { return static_cast<OnlineTestApplication*>(zvApp); }
-    void serve(const QByteArray& body, int chunk = 0, int pause = 0);
+    OnlineTestApplication *app() { return static_cast<OnlineTestApplication *>(zvApp); }
+    void serve(const QByteArray &body, int chunk = 0, int pause = 0);
     // A dialog whose panel is filled.
-    NewsDialog* openDialog();
+    NewsDialog *openDialog();
 
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
     QScopedPointer<ZvStandIn> m_standIn;
     QScopedPointer<NewsDialog> m_dialog;
     DesktopRecorder m_desktop;
@@ -141,12 +141,12 @@ void TestDialogWelcome::cleanupTestCase()
     delete m_settings;
 }
 
-void TestDialogWelcome::serve(const QByteArray& body, int chunk, int pause)
+void TestDialogWelcome::serve(const QByteArray &body, int chunk, int pause)
 {
-    m_standIn->answers.insert(QStringLiteral("/rss.xml"), {200, body, "application/rss+xml", chunk, pause});
+    m_standIn->answers.insert(QStringLiteral("/rss.xml"), { 200, body, "application/rss+xml", chunk, pause });
 }
 
-NewsDialog* TestDialogWelcome::openDialog()
+NewsDialog *TestDialogWelcome::openDialog()
 {
     m_dialog.reset(new NewsDialog);
     if (!QTest::qWaitFor([this] { return m_dialog->finished(); }, 20000))
@@ -156,13 +156,13 @@ NewsDialog* TestDialogWelcome::openDialog()
 
 void TestDialogWelcome::requestNamesTheApplication()
 {
-    serve(rss({news(1)}));
+    serve(rss({ news(1) }));
     openDialog();
     QCOMPARE(m_standIn->heads.size(), 1);
     const QByteArray head = m_standIn->heads.first();
     QVERIFY(head.startsWith("GET /rss.xml HTTP/1.1"));
-    const QByteArray agent = "\r\nUser-Agent: " + app()->zvAppVerRev().toLatin1() + ' '
-        + QSysInfo::prettyProductName().toLatin1() + "\r\n";
+    const QByteArray agent =
+        "\r\nUser-Agent: " + app()->zvAppVerRev().toLatin1() + ' ' + QSysInfo::prettyProductName().toLatin1() + "\r\n";
     QVERIFY2(head.contains(agent), head.constData());
 }
 
@@ -171,22 +171,22 @@ void TestDialogWelcome::newsPanel_data()
     QTest::addColumn<QByteArray>("feed");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("items");
-    QTest::newRow("five items show three")
-        << rss({news(1), news(2), news(3), news(4), news(5)})
-        << QStringList{"News 1", "Mon, 11 Jan 2024", "News 2", "Mon, 12 Jan 2024", "News 3", "Mon, 13 Jan 2024", "<more>"}
-        << 5;
-    QTest::newRow("short date is whole")
-        << rss({{"Short", "https://example.com/s", "Mon, 15 Jan"}}) << QStringList{"Short", "Mon, 15 Jan", "<more>"} << 1;
+    QTest::newRow("five items show three") << rss({ news(1), news(2), news(3), news(4), news(5) })
+                                           << QStringList{ "News 1", "Mon, 11 Jan 2024", "News 2", "Mon, 12 Jan 2024",
+                                                           "News 3", "Mon, 13 Jan 2024", "<more>" }
+                                           << 5;
+    QTest::newRow("short date is whole") << rss({ { "Short", "https://example.com/s", "Mon, 15 Jan" } })
+                                         << QStringList{ "Short", "Mon, 15 Jan", "<more>" } << 1;
     QTest::newRow("missing values of the first item come from the channel")
         << QByteArray("<rss><channel><title>Channel</title><item><pubDate>Tue, 02 Jan 2024 08:00:00 GMT</pubDate>"
                       "</item><item><title>Second</title></item></channel></rss>")
-        << QStringList{"Channel", "Tue, 02 Jan 2024", "Second", "<more>"} << 2;
+        << QStringList{ "Channel", "Tue, 02 Jan 2024", "Second", "<more>" } << 2;
     QTest::newRow("broken after two items")
-        << rss({news(1), news(2)}, "<item><title>Third</title></wrong></channel></rss>")
-        << QStringList{"News 1", "Mon, 11 Jan 2024", "News 2", "Mon, 12 Jan 2024", "<more>"} << 2;
+        << rss({ news(1), news(2) }, "<item><title>Third</title></wrong></channel></rss>")
+        << QStringList{ "News 1", "Mon, 11 Jan 2024", "News 2", "Mon, 12 Jan 2024", "<more>" } << 2;
     QTest::newRow("title in a CDATA section and entities")
-        << rss({{"<![CDATA[Fish & Chips]]> &amp; more", "https://example.com/f", "Wed, 03 Jan 2024 09:00:00 GMT"}})
-        << QStringList{"Fish & Chips & more", "Wed, 03 Jan 2024", "<more>"} << 1;
+        << rss({ { "<![CDATA[Fish & Chips]]> &amp; more", "https://example.com/f", "Wed, 03 Jan 2024 09:00:00 GMT" } })
+        << QStringList{ "Fish & Chips & more", "Wed, 03 Jan 2024", "<more>" } << 1;
 }
 
 void TestDialogWelcome::newsPanel()
@@ -195,10 +195,10 @@ void TestDialogWelcome::newsPanel()
     QFETCH(QStringList, lines);
     QFETCH(int, items);
     serve(feed);
-    NewsDialog* dialog = openDialog();
+    NewsDialog *dialog = openDialog();
     QVERIFY(dialog->finished());
     QStringList shown = dialog->view->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString& line : shown)
+    for (QString &line : shown)
         line = line.trimmed();
     shown.removeAll(QString());
     QCOMPARE(shown, lines);
@@ -211,13 +211,15 @@ void TestDialogWelcome::newsPanel()
 
 void TestDialogWelcome::feedInPiecesGivesTheSamePanel()
 {
-    const QByteArray feed = rss({{"A title long enough to be split across several packets", "https://example.com/long",
-                                  "Thu, 04 Jan 2024 11:00:00 GMT"},
-                                 news(2), news(3), news(4)});
+    const QByteArray feed = rss({ { "A title long enough to be split across several packets",
+                                    "https://example.com/long", "Thu, 04 Jan 2024 11:00:00 GMT" },
+                                  news(2),
+                                  news(3),
+                                  news(4) });
     serve(feed);
     const QString whole = openDialog()->view->toHtml();
     serve(feed, 7, 2);
-    NewsDialog* dialog = openDialog();
+    NewsDialog *dialog = openDialog();
     QCOMPARE(dialog->view->toHtml(), whole);
     QVERIFY(dialog->view->toPlainText().contains(
         QLatin1String("A title long enough to be split across several packets\nThu, 04 Jan 2024")));
@@ -239,13 +241,13 @@ void TestDialogWelcome::unreachableFeed()
     if (kind == QLatin1String("refused")) {
         QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, ZvStandIn::refusedUrl(QString())));
     } else if (kind == QLatin1String("500")) {
-        m_standIn->answers.insert(QStringLiteral("/rss.xml"), {500, rss({news(1)}), "application/rss+xml"});
+        m_standIn->answers.insert(QStringLiteral("/rss.xml"), { 500, rss({ news(1) }), "application/rss+xml" });
     } else {
         QVERIFY(m_standIn->useTls(pair.path()));
-        serve(rss({news(1)}));
+        serve(rss({ news(1) }));
         QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, m_standIn->base()));
     }
-    NewsDialog* dialog = openDialog();
+    NewsDialog *dialog = openDialog();
     QVERIFY(dialog->finished());
     const QString text = dialog->view->toPlainText();
     QVERIFY2(text.contains(DialogWelcome::offlineText() + QLatin1String("\n<more>")), qPrintable(text));
@@ -254,10 +256,11 @@ void TestDialogWelcome::unreachableFeed()
 
 void TestDialogWelcome::feedTextsStayData()
 {
-    serve(rss({{"&lt;img src=file:///etc/hostname&gt;", "https://example.com/a?b=1&amp;c=\"2\"", "&lt;b&gt;Fri&lt;/b&gt;"},
-               {"Script link", "javascript:alert(1)", "Sat, 06 Jan 2024 00:00:00 GMT"},
-               {"File link", "file:///etc/passwd", "Sun, 07 Jan 2024 00:00:00 GMT"}}));
-    NewsDialog* dialog = openDialog();
+    serve(rss(
+        { { "&lt;img src=file:///etc/hostname&gt;", "https://example.com/a?b=1&amp;c=\"2\"", "&lt;b&gt;Fri&lt;/b&gt;" },
+          { "Script link", "javascript:alert(1)", "Sat, 06 Jan 2024 00:00:00 GMT" },
+          { "File link", "file:///etc/passwd", "Sun, 07 Jan 2024 00:00:00 GMT" } }));
+    NewsDialog *dialog = openDialog();
     const QString text = dialog->view->toPlainText();
     QVERIFY2(text.contains(QLatin1String("<img src=file:///etc/hostname>")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("<b>Fri</b>")));
@@ -288,20 +291,20 @@ void TestDialogWelcome::linkActivated()
     QFETCH(bool, opened);
     serve(rss({}));
     openDialog()->linkActivated(link);
-    QCOMPARE(m_desktop.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>());
+    QCOMPARE(m_desktop.opened, opened ? QList<QUrl>{ QUrl(link) } : QList<QUrl>());
 }
 
 void TestDialogWelcome::closingStoresTheChoiceAndStartsTheCheck()
 {
-    serve(rss({news(1)}));
+    serve(rss({ news(1) }));
     bool hiddenWhenChecked = false;
     app()->onAutomaticCheck = [this, &hiddenWhenChecked] { hiddenWhenChecked = !m_dialog->isVisible(); };
 
-    NewsDialog* dialog = openDialog();
+    NewsDialog *dialog = openDialog();
     dialog->show();
     QVERIFY(dialog->showOnStartup()->isChecked());
     dialog->showOnStartup()->setChecked(false);
-    dialog->findChild<QPushButton*>()->click();
+    dialog->findChild<QPushButton *>()->click();
     QCOMPARE(QSettings().value(QStringLiteral("general/welcomescreen")), QVariant(false));
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(app()->automaticChecks, 1);
@@ -331,7 +334,7 @@ void TestDialogWelcome::closingStoresTheChoiceAndStartsTheCheck()
 void TestDialogWelcome::gettingStartedAndDocumentation()
 {
     serve(rss({}));
-    NewsDialog* dialog = openDialog();
+    NewsDialog *dialog = openDialog();
     app()->setApplicationVersion(QStringLiteral("4.0 beta.2"));
     auto restore = qScopeGuard([this] {
         app()->setApplicationVersion(QStringLiteral("4.0beta"));
@@ -343,7 +346,7 @@ void TestDialogWelcome::gettingStartedAndDocumentation()
     QCOMPARE(m_desktop.opened.first().scheme(), QStringLiteral("https"));
     QVERIFY(m_desktop.opened.first().toString().endsWith(QLatin1String("/tutorial/4/4_0_beta_2")));
     dialog->showDocumentation();
-    QCOMPARE(app()->helpRequests, QStringList{QStringLiteral("|")});
+    QCOMPARE(app()->helpRequests, QStringList{ QStringLiteral("|") });
 }
 
 void TestDialogWelcome::themes_data()
@@ -365,13 +368,13 @@ void TestDialogWelcome::themes()
         ZvApplication::setupLightTheme(palette);
     QApplication::setPalette(palette);
     QSettings().setValue(QStringLiteral("general/darktheme"), dark);
-    serve(rss({news(1), news(2), news(3)}));
-    NewsDialog* dialog = openDialog();
+    serve(rss({ news(1), news(2), news(3) }));
+    NewsDialog *dialog = openDialog();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QImage shot = dialog->view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(shot.save(QDir::temp().filePath(QStringLiteral("tst_dialogwelcome_%1.png")
-                                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")))));
+    QVERIFY(shot.save(QDir::temp().filePath(
+        QStringLiteral("tst_dialogwelcome_%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")))));
     // Dates are the only white (dark theme) or black (light theme) text; titles and "more" are links.
     int white = 0;
     int black = 0;
@@ -395,7 +398,7 @@ void TestDialogWelcome::themes()
     QCOMPARE(links.size(), 4);
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     OnlineTestApplication app(argc, argv);
     zvApp = &app;

@@ -2,15 +2,15 @@
 #include "app/gui/zvapplication.h"
 #include "app/gui/zvcustomstyle.h"
 #include "config/zvconfigmaps.h"
-#include "system/zvsystemtools.h"
 #include "support/apptesting.h"
 #include "support/cataloguetesting.h"
+#include "system/zvsystemtools.h"
 
-#include <QtTest>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStyleFactory>
+#include <QtTest>
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 class TestApplication : public ZvApplication
 {
 public:
-    TestApplication(int& argc, char** argv)
+    TestApplication(int &argc, char **argv)
         : ZvApplication(argc, argv)
     {
         setOrganizationName(QStringLiteral("ZevrinSoftware"));
@@ -26,14 +26,14 @@ public:
         setApplicationName(QStringLiteral("Rundivo"));
         setApplicationVersion(QStringLiteral("4.0beta"));
     }
-    QWidget* window = nullptr;
-    QWidget* mainAppWindow() override { return window; }
+    QWidget *window = nullptr;
+    QWidget *mainAppWindow() override { return window; }
     QString zvBuildRevision() override { return zvBuildRevisionNumber(); }
 };
 
-QStringList* capturedMessages = nullptr;
+QStringList *capturedMessages = nullptr;
 
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     if (capturedMessages)
         *capturedMessages << message;
@@ -51,10 +51,7 @@ QStringList runSetupLanguage()
     return messages;
 }
 
-QString translated(const char* context, const char* source)
-{
-    return QCoreApplication::translate(context, source);
-}
+QString translated(const char *context, const char *source) { return QCoreApplication::translate(context, source); }
 
 } // namespace
 
@@ -62,13 +59,13 @@ class TestZvApplication : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
     QTemporaryDir m_temp;
-    QString m_catalogues;   // the "languagepath" folder of the language tests
+    QString m_catalogues; // the "languagepath" folder of the language tests
 
-    TestApplication* app() { return static_cast<TestApplication*>(zvApp); }
+    TestApplication *app() { return static_cast<TestApplication *>(zvApp); }
 
-    void setGeneral(const QString& key, const QVariant& value)
+    void setGeneral(const QString &key, const QVariant &value)
     {
         QSettings().setValue(QStringLiteral("general/") + key, value);
     }
@@ -93,14 +90,15 @@ private slots:
         m_settings = new TestSettingsScope;
         m_catalogues = m_temp.filePath(QStringLiteral("catalogues"));
         makeCatalogue(m_catalogues, QStringLiteral("rundivo_de"), QStringLiteral("de"),
-                      {{QStringLiteral("Video Type"), QStringLiteral("File"), QStringLiteral("Datei")},
-                       {QStringLiteral("ZvMessageBox"), QStringLiteral("Do not warn again"), QStringLiteral("Nicht mehr warnen")}});
+                      { { QStringLiteral("Video Type"), QStringLiteral("File"), QStringLiteral("Datei") },
+                        { QStringLiteral("ZvMessageBox"), QStringLiteral("Do not warn again"),
+                          QStringLiteral("Nicht mehr warnen") } });
         makeCatalogue(m_catalogues, QStringLiteral("common_de"), QStringLiteral("de"),
-                      {{QStringLiteral("Common"), QStringLiteral("Hello"), QStringLiteral("Hallo")}});
+                      { { QStringLiteral("Common"), QStringLiteral("Hello"), QStringLiteral("Hallo") } });
         makeCatalogue(m_catalogues, QStringLiteral("rundivo-app-it"), QStringLiteral("it"),
-                      {{QStringLiteral("Common"), QStringLiteral("Yes"), QStringLiteral("S\u00ec")}});
+                      { { QStringLiteral("Common"), QStringLiteral("Yes"), QStringLiteral("S\u00ec") } });
         makeCatalogue(m_catalogues, QStringLiteral("rundivo_ar"), QStringLiteral("ar"),
-                      {{QStringLiteral("Common"), QStringLiteral("No"), QStringLiteral("\u0644\u0627")}});
+                      { { QStringLiteral("Common"), QStringLiteral("No"), QStringLiteral("\u0644\u0627") } });
     }
 
     void cleanupTestCase() { delete m_settings; }
@@ -116,15 +114,30 @@ private slots:
 
     void catalogueLookup_data()
     {
-        QTest::addColumn<QString>("appFolder");    // catalogue beside the program: product, foreign or none
-        QTest::addColumn<QString>("dataFolder");   // in the application data: product or none
-        QTest::addColumn<QString>("setting");      // "languagepath"
-        QTest::addColumn<QString>("expected");     // app, data, resources or the setting
-        QTest::newRow("application folder first") << "product" << "product" << "" << "app";
-        QTest::newRow("folder without the product's catalogue skipped") << "foreign" << "product" << "" << "data";
-        QTest::newRow("application data") << "none" << "product" << "" << "data";
-        QTest::newRow("resources") << "foreign" << "none" << "" << "resources";
-        QTest::newRow("setting overrides") << "product" << "product" << "/no/such/folder" << "/no/such/folder";
+        QTest::addColumn<QString>("appFolder");  // catalogue beside the program: product, foreign or none
+        QTest::addColumn<QString>("dataFolder"); // in the application data: product or none
+        QTest::addColumn<QString>("setting");    // "languagepath"
+        QTest::addColumn<QString>("expected");   // app, data, resources or the setting
+        QTest::newRow("application folder first") << "product"
+                                                  << "product"
+                                                  << ""
+                                                  << "app";
+        QTest::newRow("folder without the product's catalogue skipped") << "foreign"
+                                                                        << "product"
+                                                                        << ""
+                                                                        << "data";
+        QTest::newRow("application data") << "none"
+                                          << "product"
+                                          << ""
+                                          << "data";
+        QTest::newRow("resources") << "foreign"
+                                   << "none"
+                                   << ""
+                                   << "resources";
+        QTest::newRow("setting overrides") << "product"
+                                           << "product"
+                                           << "/no/such/folder"
+                                           << "/no/such/folder";
     }
 
     void catalogueLookup()
@@ -256,13 +269,13 @@ private slots:
         setGeneral(QStringLiteral("darktheme"), dark);
         setGeneral(QStringLiteral("systemtheme"), system);
         const QPalette palette = themed();
-        QVERIFY(qobject_cast<ZvCustomStyle*>(QApplication::style()));
+        QVERIFY(qobject_cast<ZvCustomStyle *>(QApplication::style()));
 
-        const QList<QPalette::ColorGroup> groups = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+        const QList<QPalette::ColorGroup> groups = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
         QList<QPalette::ColorRole> listed;
         if (theme == QLatin1String("dark")) {
-            listed = {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::Text, QPalette::Highlight,
-                      QPalette::ButtonText, QPalette::WindowText, QPalette::Link};
+            listed = { QPalette::Window,    QPalette::Button,     QPalette::Base,       QPalette::Text,
+                       QPalette::Highlight, QPalette::ButtonText, QPalette::WindowText, QPalette::Link };
             QCOMPARE(palette.color(QPalette::Active, QPalette::Window), QColor(53, 53, 53));
             QCOMPARE(palette.color(QPalette::Inactive, QPalette::Base), QColor(100, 100, 100));
             QCOMPARE(palette.color(QPalette::Active, QPalette::Highlight), QColor(0x548cd9));
@@ -271,15 +284,30 @@ private slots:
             QCOMPARE(palette.color(QPalette::Disabled, QPalette::Base), QColor(60, 60, 60));
             QCOMPARE(palette.color(QPalette::Disabled, QPalette::Window), QColor(53, 53, 53));
         } else if (theme == QLatin1String("system")) {
-            listed = {QPalette::Link};
+            listed = { QPalette::Link };
             for (QPalette::ColorGroup group : groups)
                 QCOMPARE(palette.color(group, QPalette::Link), QColor(0x548cd9));
         } else {
-            listed = {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::AlternateBase,
-                      QPalette::ToolTipBase, QPalette::ToolTipText, QPalette::PlaceholderText, QPalette::Text,
-                      QPalette::Button, QPalette::ButtonText, QPalette::BrightText, QPalette::Light,
-                      QPalette::Midlight, QPalette::Dark, QPalette::Mid, QPalette::Shadow, QPalette::Highlight,
-                      QPalette::HighlightedText, QPalette::Link, QPalette::LinkVisited};
+            listed = { QPalette::Window,
+                       QPalette::WindowText,
+                       QPalette::Base,
+                       QPalette::AlternateBase,
+                       QPalette::ToolTipBase,
+                       QPalette::ToolTipText,
+                       QPalette::PlaceholderText,
+                       QPalette::Text,
+                       QPalette::Button,
+                       QPalette::ButtonText,
+                       QPalette::BrightText,
+                       QPalette::Light,
+                       QPalette::Midlight,
+                       QPalette::Dark,
+                       QPalette::Mid,
+                       QPalette::Shadow,
+                       QPalette::Highlight,
+                       QPalette::HighlightedText,
+                       QPalette::Link,
+                       QPalette::LinkVisited };
             QCOMPARE(palette.color(QPalette::Active, QPalette::Window), QColor(0xf0f0f0));
             QCOMPARE(palette.color(QPalette::Active, QPalette::AlternateBase), QColor(0xe9e7e3));
             QCOMPARE(palette.color(QPalette::Active, QPalette::Highlight), QColor(0x0078d7));
@@ -321,9 +349,9 @@ private slots:
         QSettings().setValue(QStringLiteral("toolbar/smallicons"), true);
         QVERIFY(app()->useSmallIcons());
 
-        QNetworkAccessManager* manager = app()->networkManager();
+        QNetworkAccessManager *manager = app()->networkManager();
         QVERIFY(manager);
-        QCOMPARE(manager->parent(), static_cast<QObject*>(app()));
+        QCOMPARE(manager->parent(), static_cast<QObject *>(app()));
         QCOMPARE(app()->networkManager(), manager);
     }
 
@@ -336,13 +364,14 @@ private slots:
         QSettings().remove(QStringLiteral("general/outputtemplatedir4"));
         const QDir dir = app()->defaultOutputTemplateDirectory();
         QVERIFY(dir.exists());
-        QCOMPARE(dir.absolutePath(), getAppDataDirectory().absoluteFilePath(QStringLiteral("ZevrinSoftware/Rundivo4/OutputTemplates")));
+        QCOMPARE(dir.absolutePath(),
+                 getAppDataDirectory().absoluteFilePath(QStringLiteral("ZevrinSoftware/Rundivo4/OutputTemplates")));
     }
 
     void bringToFront()
     {
         app()->window = nullptr;
-        app()->bringToFront();   // no main window: nothing happens
+        app()->bringToFront(); // no main window: nothing happens
 
         QWidget window;
         window.resize(200, 100);
@@ -373,7 +402,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     TestApplication app(argc, argv);
     zvApp = &app;

@@ -1,16 +1,16 @@
 // The application object's reach beyond the process: when update checks run and what they
 // start, the maker's configuration text, and help pages through the local server.
 #include "app/gui/zvapplication.h"
+#include "onlinetesting.h"
+#include "support/apptesting.h"
+#include "support/modalrecorder.h"
+#include "support/widgetstesting.h"
+#include "support/zvstandin.h"
 #include "system/zvoutsideaddresses.h"
 #include "webserver/zvapphelpredirect.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
 #include "zvautoupdater.h"
-#include "support/apptesting.h"
-#include "support/zvstandin.h"
-#include "support/modalrecorder.h"
-#include "support/widgetstesting.h"
-#include "onlinetesting.h"
 
 #include <QJsonValue>
 #include <QNetworkAccessManager>
@@ -39,18 +39,15 @@ private slots:
     void helpOpensNothingWithoutAListeningServer();
 
 private:
-    OnlineTestApplication* app() { return static_cast<OnlineTestApplication*>(zvApp); }
-    QNetworkReply* fetch(const QString& path);
+    OnlineTestApplication *app() { return static_cast<OnlineTestApplication *>(zvApp); }
+    QNetworkReply *fetch(const QString &path);
 
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
     QScopedPointer<ZvStandIn> m_standIn;
     DesktopRecorder m_desktop;
 };
 
-void TestZvApplicationOnline::initTestCase()
-{
-    m_settings = new TestSettingsScope;
-}
+void TestZvApplicationOnline::initTestCase() { m_settings = new TestSettingsScope; }
 
 void TestZvApplicationOnline::init()
 {
@@ -113,7 +110,7 @@ void TestZvApplicationOnline::whenAnAutomaticCheckRuns()
     const QVariant before = settings.value(QStringLiteral("versioncheck/lastcheck"));
 
     app()->automaticUpdateCheck();
-    QCOMPARE(app()->versionChecks, checks ? QList<bool>{true} : QList<bool>());
+    QCOMPARE(app()->versionChecks, checks ? QList<bool>{ true } : QList<bool>());
     const QVariant after = settings.value(QStringLiteral("versioncheck/lastcheck"));
     if (checks)
         QVERIFY(qAbs(after.toLongLong() - now) <= 2);
@@ -139,7 +136,7 @@ void TestZvApplicationOnline::checksAgainOnceReEnabledAndDue()
     QCOMPARE(settings.value(QStringLiteral("versioncheck/lastcheck")).toLongLong(), due - 1);
     settings.setValue(QStringLiteral("versioncheck/enabled"), true);
     app()->automaticUpdateCheck();
-    QCOMPARE(app()->versionChecks, QList<bool>{true});
+    QCOMPARE(app()->versionChecks, QList<bool>{ true });
 }
 
 void TestZvApplicationOnline::releaseChannels_data()
@@ -176,7 +173,7 @@ void TestZvApplicationOnline::oneCheckMakesAnUpdaterForTheFeed()
     app()->runVersionCheck = true;
     const QByteArray feed = "<rss><channel><item><enclosure url=\"https://example.com/r.tar.xz\" "
                             "sparkle:version=\"7000\"/></item></channel></rss>";
-    m_standIn->answers.insert(QStringLiteral("/appcast/"), {200, feed, "application/rss+xml"});
+    m_standIn->answers.insert(QStringLiteral("/appcast/"), { 200, feed, "application/rss+xml" });
 
     app()->versionCheckManual();
     QPointer<ZvAutoUpdater> updater = app()->lastUpdater();
@@ -190,7 +187,7 @@ void TestZvApplicationOnline::oneCheckMakesAnUpdaterForTheFeed()
 
     // The feed setting wins; an automatic check is not interactive and stays silent.
     QSettings().setValue(QStringLiteral("versioncheck/url_v4"), m_standIn->url(QStringLiteral("/custom")).toString());
-    m_standIn->answers.insert(QStringLiteral("/custom"), {200, feed, "application/rss+xml"});
+    m_standIn->answers.insert(QStringLiteral("/custom"), { 200, feed, "application/rss+xml" });
     app()->versionCheck(true);
     updater = app()->lastUpdater();
     QVERIFY(updater);
@@ -199,7 +196,7 @@ void TestZvApplicationOnline::oneCheckMakesAnUpdaterForTheFeed()
     QTRY_VERIFY(!updater);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(m_standIn->heads.size(), 2);
-    QCOMPARE(app()->versionChecks, (QList<bool>{false, true}));
+    QCOMPARE(app()->versionChecks, (QList<bool>{ false, true }));
 }
 
 void TestZvApplicationOnline::onlineConfiguration_data()
@@ -208,17 +205,19 @@ void TestZvApplicationOnline::onlineConfiguration_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QJsonValue>("a");
     const QJsonValue local(QStringLiteral("built in"));
-    QTest::newRow("comment before, text after") << 200 << QByteArray("/* maker */ {\"settings\": {\"a\": 1}} end") << QJsonValue(1);
-    QTest::newRow("other members beside") << 200 << QByteArray("{\"x\": 2, \"settings\": {\"a\": true}}") << QJsonValue(true);
+    QTest::newRow("comment before, text after")
+        << 200 << QByteArray("/* maker */ {\"settings\": {\"a\": 1}} end") << QJsonValue(1);
+    QTest::newRow("other members beside")
+        << 200 << QByteArray("{\"x\": 2, \"settings\": {\"a\": true}}") << QJsonValue(true);
     QTest::newRow("no settings member") << 200 << QByteArray("{\"a\": 1}") << local;
     QTest::newRow("not JSON") << 200 << QByteArray("{\"settings\": {\"a\": }") << local;
     QTest::newRow("no closing brace") << 200 << QByteArray("{\"settings\": {\"a\": 1") << local;
     QTest::newRow("network error") << 500 << QByteArray("{\"settings\": {\"a\": 1}}") << local;
 }
 
-QNetworkReply* TestZvApplicationOnline::fetch(const QString& path)
+QNetworkReply *TestZvApplicationOnline::fetch(const QString &path)
 {
-    QNetworkReply* reply = app()->networkManager()->get(QNetworkRequest(m_standIn->url(path)));
+    QNetworkReply *reply = app()->networkManager()->get(QNetworkRequest(m_standIn->url(path)));
     reply->setParent(this);
     return reply;
 }
@@ -229,8 +228,8 @@ void TestZvApplicationOnline::onlineConfiguration()
     QFETCH(QByteArray, body);
     QFETCH(QJsonValue, a);
     app()->forgetConfig();
-    m_standIn->answers.insert(QStringLiteral("/config"), {status, body, "application/json"});
-    QNetworkReply* reply = fetch(QStringLiteral("/config"));
+    m_standIn->answers.insert(QStringLiteral("/config"), { status, body, "application/json" });
+    QNetworkReply *reply = fetch(QStringLiteral("/config"));
     QTRY_VERIFY(reply->isFinished());
     app()->readOnlineConfig(reply);
     delete reply;
@@ -243,8 +242,8 @@ void TestZvApplicationOnline::withoutTheBuiltInConfiguration()
     Q_CLEANUP_RESOURCE(onlineconfig);
     auto restore = qScopeGuard([] { Q_INIT_RESOURCE(onlineconfig); });
     app()->forgetConfig();
-    m_standIn->answers.insert(QStringLiteral("/config"), {200, "{\"a\": 1}", "application/json"});
-    QNetworkReply* reply = fetch(QStringLiteral("/config"));
+    m_standIn->answers.insert(QStringLiteral("/config"), { 200, "{\"a\": 1}", "application/json" });
+    QNetworkReply *reply = fetch(QStringLiteral("/config"));
     QTRY_VERIFY(reply->isFinished());
     app()->readOnlineConfig(reply);
     delete reply;
@@ -257,10 +256,18 @@ void TestZvApplicationOnline::helpAddress_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("anchor");
     QTest::addColumn<QString>("path");
-    QTest::newRow("page and anchor") << "create-skin" << "x" << "/doc_redir/create-skin/x";
-    QTest::newRow("empty anchor") << "create-skin" << "" << "/doc_redir/create-skin";
-    QTest::newRow("empty page") << "" << "" << "/doc_redir/";
-    QTest::newRow("query and fragment marks stay path text") << "a?b#c" << "d?e" << "/doc_redir/a?b#c/d?e";
+    QTest::newRow("page and anchor") << "create-skin"
+                                     << "x"
+                                     << "/doc_redir/create-skin/x";
+    QTest::newRow("empty anchor") << "create-skin"
+                                  << ""
+                                  << "/doc_redir/create-skin";
+    QTest::newRow("empty page") << ""
+                                << ""
+                                << "/doc_redir/";
+    QTest::newRow("query and fragment marks stay path text") << "a?b#c"
+                                                             << "d?e"
+                                                             << "/doc_redir/a?b#c/d?e";
 }
 
 void TestZvApplicationOnline::helpAddress()
@@ -285,22 +292,22 @@ void TestZvApplicationOnline::helpAddress()
 void TestZvApplicationOnline::helpReusesTheServerAndReachesTheRedirect()
 {
     app()->openHelp(QStringLiteral("create-skin"), QStringLiteral("x"));
-    ZvWebServer* server = app()->webServer();
+    ZvWebServer *server = app()->webServer();
     QVERIFY(server);
     app()->openHelp(QStringLiteral("create-skin"), QStringLiteral("x"));
     QCOMPARE(app()->webServer(), server);
     int helpHandlers = 0;
-    for (ZvHttpServerHandler* handler : server->httpServer()->handlers())
-        helpHandlers += qobject_cast<ZvAppHelpRedirect*>(handler) != nullptr;
+    for (ZvHttpServerHandler *handler : server->httpServer()->handlers())
+        helpHandlers += qobject_cast<ZvAppHelpRedirect *>(handler) != nullptr;
     QCOMPARE(helpHandlers, 1);
     QCOMPARE(m_desktop.opened.size(), 2);
     QCOMPARE(m_desktop.opened.at(0), m_desktop.opened.at(1));
 
     // A real client on the recorded address gets the redirect.
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                        QStringLiteral("-w"), QStringLiteral("%{http_code} %{redirect_url}"),
-                                        m_desktop.opened.first().toString()});
+    curl.start(QStringLiteral("curl"),
+               { QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
+                 QStringLiteral("%{http_code} %{redirect_url}"), m_desktop.opened.first().toString() });
     QTRY_COMPARE_WITH_TIMEOUT(curl.state(), QProcess::NotRunning, 20000);
     const QString answer = QString::fromLatin1(curl.readAllStandardOutput());
     QVERIFY2(answer.startsWith(QLatin1String("307 ")), qPrintable(answer));
@@ -310,7 +317,7 @@ void TestZvApplicationOnline::helpReusesTheServerAndReachesTheRedirect()
 void TestZvApplicationOnline::helpOpensNothingWithoutAListeningServer()
 {
     app()->openWebServer();
-    ZvWebServer* server = app()->webServer();
+    ZvWebServer *server = app()->webServer();
     QVERIFY(server);
     server->httpServer()->close();
     QCOMPARE(server->port(), 0);
@@ -322,7 +329,7 @@ void TestZvApplicationOnline::helpOpensNothingWithoutAListeningServer()
     QCOMPARE(m_desktop.opened.size(), 1);
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     OnlineTestApplication app(argc, argv);

@@ -1,10 +1,10 @@
 #include "app/gui/zvcustomstyle.h"
 
-#include <QtTest>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QtTest>
 
 namespace {
 
@@ -12,14 +12,17 @@ namespace {
 class RecordingStyle : public QProxyStyle
 {
 public:
-    RecordingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion"))) {}
+    RecordingStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion")))
+    {
+    }
     mutable QList<QStyleOptionMenuItem> menuItems;
     mutable QList<ControlElement> elements;
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
     {
         elements << element;
-        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
             menuItems << *item;
         QProxyStyle::drawControl(element, option, painter, widget);
     }
@@ -43,7 +46,7 @@ private slots:
     {
         QFETCH(QString, menuName);
         QFETCH(bool, shifted);
-        auto* base = new RecordingStyle;
+        auto *base = new RecordingStyle;
         ZvCustomStyle style(base);
         QMenu menu;
         menu.setAccessibleName(menuName);
@@ -64,7 +67,7 @@ private slots:
 
     void invalidOptionDrawsDefault()
     {
-        auto* base = new RecordingStyle;
+        auto *base = new RecordingStyle;
         ZvCustomStyle style(base);
         QMenu menu;
         menu.setAccessibleName(QStringLiteral("categoriesMenu"));

@@ -1,11 +1,11 @@
 #include "app/gui/zvlayouttools.h"
 
-#include <QtTest>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtTest>
 
 class TestZvLayoutTools : public QObject
 {
@@ -22,11 +22,11 @@ private slots:
     {
         QFETCH(bool, deleteItems);
         QWidget panel;
-        auto* outer = new QVBoxLayout(&panel);
-        auto* label = new QLabel(QStringLiteral("title"));
+        auto *outer = new QVBoxLayout(&panel);
+        auto *label = new QLabel(QStringLiteral("title"));
         outer->addWidget(label);
         QPointer<QHBoxLayout> nested = new QHBoxLayout;
-        auto* first = new QPushButton(QStringLiteral("one"));
+        auto *first = new QPushButton(QStringLiteral("one"));
         QPointer<QPushButton> second = new QPushButton(QStringLiteral("two"));
         second->setAttribute(Qt::WA_DeleteOnClose);
         nested->addWidget(first);
@@ -42,13 +42,13 @@ private slots:
         if (nested)
             QCOMPARE(nested->count(), 0);
         QVERIFY(first->isHidden());
-        QCOMPARE(first->parentWidget(), &panel);   // closed, not deleted
+        QCOMPARE(first->parentWidget(), &panel); // closed, not deleted
         QVERIFY(label->isHidden());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(second.isNull());                  // closing deleted it
+        QVERIFY(second.isNull()); // closing deleted it
 
         // Kept widgets can go into another layout.
-        auto* other = new QVBoxLayout;
+        auto *other = new QVBoxLayout;
         outer->addLayout(other);
         other->addWidget(first);
         first->show();
@@ -69,16 +69,16 @@ private slots:
     void enableNested()
     {
         QWidget panel;
-        auto* outer = new QVBoxLayout(&panel);
-        auto* top = new QPushButton;
+        auto *outer = new QVBoxLayout(&panel);
+        auto *top = new QPushButton;
         outer->addWidget(top);
         outer->addSpacing(10);
-        auto* nested = new QHBoxLayout;
-        auto* deep = new QPushButton;
+        auto *nested = new QHBoxLayout;
+        auto *deep = new QPushButton;
         nested->addWidget(deep);
         nested->addStretch();
         outer->addLayout(nested);
-        auto* outside = new QPushButton(&panel);   // not in the layout
+        auto *outside = new QPushButton(&panel); // not in the layout
 
         setEnabledLayout(outer, false);
         QVERIFY(!top->isEnabled());

@@ -1,15 +1,15 @@
 #include "app/gui/zvcopymessagebox.h"
 #include "app/gui/zvmessagebox.h"
-#include "widgets/zvmodalseam.h"
 #include "support/apptesting.h"
+#include "widgets/zvmodalseam.h"
 
-#include <QtTest>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QtTest>
 
 namespace {
 
@@ -25,18 +25,18 @@ struct Answerer
 
     Answerer()
     {
-        ZvModalSeam::setHandler([this](QDialog* dialog) {
+        ZvModalSeam::setHandler([this](QDialog *dialog) {
             ++shown;
-            auto* checkBox = dialog->findChild<QCheckBox*>();
-            auto* buttonBox = dialog->findChild<QDialogButtonBox*>();
-            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            auto *checkBox = dialog->findChild<QCheckBox *>();
+            auto *buttonBox = dialog->findChild<QDialogButtonBox *>();
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
                 text = label->text();
             checkBoxText = checkBox ? checkBox->text() : QString();
             buttons = buttonBox ? buttonBox->standardButtons() : QDialogButtonBox::StandardButtons();
             if (checkBox)
                 checkBox->setChecked(tick);
             if (press == QDialogButtonBox::NoButton)
-                dialog->reject();   // the window's close button
+                dialog->reject(); // the window's close button
             else if (buttonBox && buttonBox->button(press))
                 buttonBox->button(press)->click();
             return dialog->result();
@@ -51,7 +51,7 @@ class TestZvMessageBox : public QObject
 {
     Q_OBJECT
 private:
-    TestSettingsScope* m_settings = nullptr;
+    TestSettingsScope *m_settings = nullptr;
 
 private slots:
     void initTestCase() { m_settings = new TestSettingsScope; }
@@ -106,7 +106,7 @@ private slots:
         answerer.press = QDialogButtonBox::Cancel;
         const bool second = ZvMessageBox::showQuestion(QStringLiteral("Start?"), QStringLiteral("quickshoottrigger"));
         QCOMPARE(answerer.shown, askedAgain ? 2 : 1);
-        QCOMPARE(second, !askedAgain);   // silenced questions count as OK
+        QCOMPARE(second, !askedAgain); // silenced questions count as OK
     }
 
     void sameTextSharesItsId()
@@ -142,7 +142,7 @@ private slots:
             ids << ZvMessageBox::messageId(QStringLiteral("Message number %1").arg(i));
         {
             QSettings settings;
-            for (const QString& id : ids)
+            for (const QString &id : ids)
                 settings.setValue(QStringLiteral("ignoremessage/") + id, true);
             settings.sync();
             QCOMPARE(settings.status(), QSettings::NoError);
@@ -151,9 +151,10 @@ private slots:
         QFile::remove(copy);
         QVERIFY(QFile::copy(QSettings().fileName(), copy));
         const QSettings reread(copy, QSettings::IniFormat);
-        for (const QString& id : ids)
+        for (const QString &id : ids)
             QVERIFY2(reread.value(QStringLiteral("ignoremessage/") + id).toBool(), qPrintable(id.toUtf8().toHex()));
-        QVERIFY(!reread.value(QStringLiteral("ignoremessage/") + ZvMessageBox::messageId(QStringLiteral("unseen"))).toBool());
+        QVERIFY(!reread.value(QStringLiteral("ignoremessage/") + ZvMessageBox::messageId(QStringLiteral("unseen")))
+                     .toBool());
     }
 
     void directBoxWithoutIdStoresNothing()
@@ -172,7 +173,8 @@ private slots:
         QTest::addColumn<QString>("doNotWarnText");
         QTest::addColumn<QString>("shown");
         QTest::newRow("default") << QString() << "Do not warn again";
-        QTest::newRow("custom") << "Do not show again" << "Do not show again";
+        QTest::newRow("custom") << "Do not show again"
+                                << "Do not show again";
     }
 
     void checkBoxText()
@@ -180,7 +182,8 @@ private slots:
         QFETCH(QString, doNotWarnText);
         QFETCH(QString, shown);
         Answerer answerer;
-        ZvMessageBox::showMessage(QStringLiteral("Skin variables added."), QStringLiteral("addskinprops"), doNotWarnText);
+        ZvMessageBox::showMessage(QStringLiteral("Skin variables added."), QStringLiteral("addskinprops"),
+                                  doNotWarnText);
         QCOMPARE(answerer.checkBoxText, shown);
     }
 
@@ -188,9 +191,9 @@ private slots:
     {
         ZvMessageBox box(nullptr, true);
         box.setText(QStringLiteral("<a href=\"https://example.com\">link</a>"));
-        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
-        auto* buttons = box.findChild<QDialogButtonBox*>(QStringLiteral("qt_msgbox_buttonbox"));
+        auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        auto *icon = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        auto *buttons = box.findChild<QDialogButtonBox *>(QStringLiteral("qt_msgbox_buttonbox"));
         QVERIFY(label && icon && buttons);
         QVERIFY(label->font().bold());
         QVERIFY(label->openExternalLinks());

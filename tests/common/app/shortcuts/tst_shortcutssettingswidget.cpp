@@ -7,8 +7,8 @@
 #include "app/shortcuts/shortcutsinglekeyedit.h"
 #include "app/shortcuts/shortcutssettingswidget.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
-#include "widgets/zvmodalseam.h"
 #include "support/apptesting.h"
+#include "widgets/zvmodalseam.h"
 
 #include <QFileDialog>
 #include <QKeySequenceEdit>
@@ -26,15 +26,12 @@ class TestApplication : public ZvApplication
 {
 public:
     using ZvApplication::ZvApplication;
-    QWidget* mainAppWindow() override { return nullptr; }
-    ZvGlobalShortcuts* globalShortcuts() override { return registry.data(); }
+    QWidget *mainAppWindow() override { return nullptr; }
+    ZvGlobalShortcuts *globalShortcuts() override { return registry.data(); }
     QScopedPointer<ZvGlobalShortcuts> registry;
 };
 
-TestApplication* testApp()
-{
-    return static_cast<TestApplication*>(zvApp);
-}
+TestApplication *testApp() { return static_cast<TestApplication *>(zvApp); }
 
 const QString mainMenu = QStringLiteral("Main Menu");
 
@@ -42,7 +39,7 @@ const QString mainMenu = QStringLiteral("Main Menu");
 void startRegistry()
 {
     testApp()->registry.reset(); // writes the store, as at exit
-    auto* shortcuts = new ZvGlobalShortcuts;
+    auto *shortcuts = new ZvGlobalShortcuts;
     shortcuts->readShortcutsFromRegistry();
     const QString id = QStringLiteral("Main/Viewer");
     shortcuts->addShortcutKeySequence("Main_New", QKeySequence("Ctrl+N"), "New Project", mainMenu, id);
@@ -54,10 +51,7 @@ void startRegistry()
     testApp()->registry.reset(shortcuts);
 }
 
-ZvGlobalShortcuts* registry()
-{
-    return testApp()->registry.data();
-}
+ZvGlobalShortcuts *registry() { return testApp()->registry.data(); }
 
 // Records the texts of the boxes the seam is asked to run; file choosers get answer.
 struct SeamRecorder
@@ -66,12 +60,12 @@ struct SeamRecorder
     QString answer; // a path for file choosers; empty cancels them
     SeamRecorder()
     {
-        ZvModalSeam::setHandler([this](QDialog* dialog) {
-            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        ZvModalSeam::setHandler([this](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
                 texts << box->windowTitle() + QStringLiteral(": ") + box->text();
                 return int(QMessageBox::Ok);
             }
-            if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+            if (auto *chooser = qobject_cast<QFileDialog *>(dialog)) {
                 texts << chooser->windowTitle();
                 if (answer.isEmpty())
                     return int(QDialog::Rejected);
@@ -103,8 +97,8 @@ private slots:
         m_page->resize(700, 500);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.data()));
-        m_categories = m_page->findChildren<QTableWidget*>().at(0);
-        m_table = m_page->findChildren<QTableWidget*>().at(1);
+        m_categories = m_page->findChildren<QTableWidget *>().at(0);
+        m_table = m_page->findChildren<QTableWidget *>().at(1);
         QCOMPARE(m_table->columnCount(), 2);
     }
 
@@ -118,8 +112,8 @@ private slots:
         QCOMPARE(m_categories->item(1, 0)->text(), QStringLiteral("Skin Editor"));
         QCOMPARE(m_categories->currentRow(), 0);
         QCOMPARE(m_categories->horizontalHeaderItem(0)->text(), QStringLiteral("Category"));
-        QCOMPARE(columnTexts(0), QStringList({"New Project", "Open", "Show Grid", "Show Rulers", "Keyless"}));
-        QCOMPARE(columnTexts(1), QStringList({"Ctrl+N", "Ctrl+O", "G", "Ctrl+Shift+F5", ""}));
+        QCOMPARE(columnTexts(0), QStringList({ "New Project", "Open", "Show Grid", "Show Rulers", "Keyless" }));
+        QCOMPARE(columnTexts(1), QStringList({ "Ctrl+N", "Ctrl+O", "G", "Ctrl+Shift+F5", "" }));
         QCOMPARE(m_table->item(2, 0)->data(Qt::WhatsThisRole).toString(), QStringLiteral("Main_Grid"));
         QVERIFY(!(m_table->item(0, 0)->flags() & (Qt::ItemIsSelectable | Qt::ItemIsEditable)));
         QVERIFY(m_table->item(0, 1)->flags() & Qt::ItemIsSelectable);
@@ -139,8 +133,9 @@ private slots:
         const qreal ratio = shot.devicePixelRatio();
         const QColor seen(shot.pixel(qRound(inRow.x() * ratio), qRound(inRow.y() * ratio)));
         const QColor highlight = m_categories->palette().color(QPalette::Active, QPalette::Highlight);
-        QVERIFY2(qAbs(seen.red() - highlight.red()) + qAbs(seen.green() - highlight.green())
-                         + qAbs(seen.blue() - highlight.blue()) < 12,
+        QVERIFY2(qAbs(seen.red() - highlight.red()) + qAbs(seen.green() - highlight.green()) +
+                         qAbs(seen.blue() - highlight.blue()) <
+                     12,
                  qPrintable(seen.name() + " for " + highlight.name()));
     }
 
@@ -150,13 +145,13 @@ private slots:
         QVERIFY(!m_table->cellWidget(1, 0));
         QVERIFY(!m_table->cellWidget(1, 1));
         emit m_table->cellDoubleClicked(1, 1);
-        QVERIFY(qobject_cast<QKeySequenceEdit*>(m_table->cellWidget(1, 1)));
+        QVERIFY(qobject_cast<QKeySequenceEdit *>(m_table->cellWidget(1, 1)));
         // The page goes with the editor still open (cleanup), as when the settings dialog closes.
     }
 
     void backspaceRemovesTheKey()
     {
-        QKeySequenceEdit* editor = openSequenceEditor(1);
+        QKeySequenceEdit *editor = openSequenceEditor(1);
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTRY_VERIFY_WITH_TIMEOUT(!m_table->cellWidget(1, 1), 3000);
         QCOMPARE(m_table->item(1, 1)->text(), QString());
@@ -196,7 +191,7 @@ private slots:
         const QKeySequence before = registry()->shortcutKeySequence(id);
         const QString otherKeys = keysOfAllButOne(id);
 
-        QKeySequenceEdit* editor = openSequenceEditor(row);
+        QKeySequenceEdit *editor = openSequenceEditor(row);
         QTest::keyClick(editor, typed[0].key(), typed[0].keyboardModifiers());
         QTRY_VERIFY_WITH_TIMEOUT(!m_table->cellWidget(row, 1), 3000);
         if (warning.isEmpty()) {
@@ -205,7 +200,7 @@ private slots:
             QCOMPARE(m_table->item(row, 1)->text(), typed.toString(QKeySequence::NativeText));
             QCOMPARE(registry()->storedShortcuts.value(id).value<QKeySequence>(), typed);
         } else {
-            QCOMPARE(seam.texts, QStringList({warning}));
+            QCOMPARE(seam.texts, QStringList({ warning }));
             QCOMPARE(registry()->shortcutKeySequence(id), before);
             QCOMPARE(m_table->item(row, 1)->text(), before.toString(QKeySequence::NativeText));
             QVERIFY(registry()->storedShortcuts.isEmpty());
@@ -216,12 +211,13 @@ private slots:
     void singleKeyEditor()
     {
         SeamRecorder seam;
-        ShortcutSingleKeyEdit* editor = openSingleKeyEditor();
+        ShortcutSingleKeyEdit *editor = openSingleKeyEditor();
         QCOMPARE(editor->text(), QStringLiteral("G"));
         QCOMPARE(editor->selectedText(), QStringLiteral("G"));
 
         QTest::keyClick(editor, Qt::Key_A, Qt::ShiftModifier);
-        QCOMPARE(seam.texts, QStringList({"Warning: Only single keys without modifiers are allowed for this shortcut."}));
+        QCOMPARE(seam.texts,
+                 QStringList({ "Warning: Only single keys without modifiers are allowed for this shortcut." }));
         QCOMPARE(m_table->cellWidget(2, 1), editor);
         QCOMPARE(editor->text(), QStringLiteral("G"));
         QVERIFY(!editor->keyPressed);
@@ -230,7 +226,7 @@ private slots:
         seam.texts.clear();
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(seam.texts, QStringList({"Warning: This shortcut cannot be empty."}));
+        QCOMPARE(seam.texts, QStringList({ "Warning: This shortcut cannot be empty." }));
         QVERIFY(!m_table->cellWidget(2, 1));
         QCOMPARE(registry()->shortcutKey("Main_Grid"), int(Qt::Key_G));
         QCOMPARE(m_table->item(2, 1)->text(), QStringLiteral("G"));
@@ -257,13 +253,13 @@ private slots:
     // An open editor goes when another cell becomes current; its edit is dropped.
     void switchingCellsWithAnEditorOpen()
     {
-        QKeySequenceEdit* sequenceEditor = openSequenceEditor(0);
+        QKeySequenceEdit *sequenceEditor = openSequenceEditor(0);
         QPointer<QWidget> guard(sequenceEditor);
         QTest::keyClick(sequenceEditor, Qt::Key_F8);
         m_table->setCurrentCell(3, 1);
         QVERIFY(!m_table->cellWidget(0, 1));
         QTRY_VERIFY(!guard);
-        ShortcutSingleKeyEdit* keyEditor = openSingleKeyEditor();
+        ShortcutSingleKeyEdit *keyEditor = openSingleKeyEditor();
         guard = keyEditor;
         QTest::keyClick(keyEditor, Qt::Key_Z);
         m_categories->setCurrentCell(1, 0); // another category while the editor is open
@@ -280,12 +276,12 @@ private slots:
     {
         SeamRecorder seam;
         // Keyless: only "Restore Default".
-        QCOMPARE(menuTexts(4, QString()), QStringList({"Restore Default"}));
-        QCOMPARE(menuTexts(2, QString()), QStringList({"Restore Default"})); // single key
-        QCOMPARE(menuTexts(1, "Remove Shortcut"), QStringList({"Remove Shortcut", "Restore Default"}));
+        QCOMPARE(menuTexts(4, QString()), QStringList({ "Restore Default" }));
+        QCOMPARE(menuTexts(2, QString()), QStringList({ "Restore Default" })); // single key
+        QCOMPARE(menuTexts(1, "Remove Shortcut"), QStringList({ "Remove Shortcut", "Restore Default" }));
         QCOMPARE(m_table->item(1, 1)->text(), QString());
         QVERIFY(registry()->shortcutKeySequence("Main_Open").isEmpty());
-        QCOMPARE(menuTexts(1, QString()), QStringList({"Restore Default"}));
+        QCOMPARE(menuTexts(1, QString()), QStringList({ "Restore Default" }));
 
         // Restore Default, with the default free and then taken.
         menuTexts(1, "Restore Default");
@@ -296,7 +292,7 @@ private slots:
         registry()->modifyShortcutKeySequence("Main_Open", QKeySequence("Ctrl+N"));
         menuTexts(0, "Restore Default");
         QCOMPARE(seam.texts,
-                 QStringList({"Warning: The default shortcut is already taken by another action (Main Menu/Open)."}));
+                 QStringList({ "Warning: The default shortcut is already taken by another action (Main Menu/Open)." }));
         QCOMPARE(registry()->shortcutKeySequence("Main_New"), QKeySequence("F9"));
         QVERIFY(registry()->storedShortcuts.contains("Main_New"));
     }
@@ -307,7 +303,7 @@ private slots:
         registry()->modifyShortcutKeySequence("Elsewhere_Kept", QKeySequence("F4"));
         findButton("Restore Defaults")->click();
         QCOMPARE(m_table->item(0, 1)->text(), QStringLiteral("Ctrl+N"));
-        QCOMPARE(registry()->storedShortcuts.keys(), QStringList({"Elsewhere_Kept"}));
+        QCOMPARE(registry()->storedShortcuts.keys(), QStringList({ "Elsewhere_Kept" }));
     }
 
     void exportAndImport()
@@ -320,14 +316,14 @@ private slots:
         // Cancelled choosers change nothing.
         findButton("Save Shortcuts")->click();
         findButton("Load Shortcuts")->click();
-        QCOMPARE(seam.texts, QStringList({"Save INI File", "Load INI File"}));
+        QCOMPARE(seam.texts, QStringList({ "Save INI File", "Load INI File" }));
         QVERIFY(QDir(folder.path()).isEmpty());
 
         seam.answer = unchanged;
         findButton("Save Shortcuts")->click();
         {
             const QSettings file(unchanged, QSettings::IniFormat);
-            QCOMPARE(file.allKeys(), QStringList({"shortcuts"}));
+            QCOMPARE(file.allKeys(), QStringList({ "shortcuts" }));
             QCOMPARE(file.value("shortcuts").metaType().id(), int(QMetaType::QVariantMap));
             QVERIFY(file.value("shortcuts").toMap().isEmpty());
         }
@@ -391,8 +387,8 @@ private slots:
         findButton("Load Shortcuts")->click();
         QCOMPARE(seam.texts.size(), 2);
         QVERIFY2(seam.texts.at(1).contains(warning), qPrintable(seam.texts.at(1)));
-        QCOMPARE(registry()->storedShortcuts.keys(), QStringList({"Main_New"}));
-        QCOMPARE(storedMap().keys(), QStringList({"Main_New"}));
+        QCOMPARE(registry()->storedShortcuts.keys(), QStringList({ "Main_New" }));
+        QCOMPARE(storedMap().keys(), QStringList({ "Main_New" }));
         QCOMPARE(registry()->shortcutKeySequence("Main_New"), QKeySequence("Ctrl+Shift+F7"));
 
         // An export onto a folder is reported.
@@ -416,36 +412,36 @@ private:
         return texts;
     }
 
-    QString keysOfAllButOne(const QString& id) const
+    QString keysOfAllButOne(const QString &id) const
     {
         QStringList keys;
-        for (const ShortcutItem* item : registry()->shortcutList) {
+        for (const ShortcutItem *item : registry()->shortcutList) {
             if (item->id != id)
                 keys << item->keySequence.toString() + QString::number(item->key);
         }
         return keys.join('|');
     }
 
-    QKeySequenceEdit* openSequenceEditor(int row)
+    QKeySequenceEdit *openSequenceEditor(int row)
     {
         m_table->setCurrentCell(row, 1);
         emit m_table->cellDoubleClicked(row, 1);
-        auto* editor = qobject_cast<QKeySequenceEdit*>(m_table->cellWidget(row, 1));
+        auto *editor = qobject_cast<QKeySequenceEdit *>(m_table->cellWidget(row, 1));
         if (editor)
             editor->setFocus();
         return editor;
     }
 
-    ShortcutSingleKeyEdit* openSingleKeyEditor()
+    ShortcutSingleKeyEdit *openSingleKeyEditor()
     {
         m_table->setCurrentCell(2, 1);
         emit m_table->cellDoubleClicked(2, 1);
-        return qobject_cast<ShortcutSingleKeyEdit*>(m_table->cellWidget(2, 1));
+        return qobject_cast<ShortcutSingleKeyEdit *>(m_table->cellWidget(2, 1));
     }
 
-    QPushButton* findButton(const QString& text) const
+    QPushButton *findButton(const QString &text) const
     {
-        for (QPushButton* button : m_page->findChildren<QPushButton*>()) {
+        for (QPushButton *button : m_page->findChildren<QPushButton *>()) {
             if (button->text() == text)
                 return button;
         }
@@ -454,17 +450,17 @@ private:
 
     // Opens the context menu over the shortcut cell of row, returns its entries and picks choice
     // (none: the menu closes without a choice).
-    QStringList menuTexts(int row, const QString& choice)
+    QStringList menuTexts(int row, const QString &choice)
     {
         QStringList texts;
         bool opened = false;
         QTimer::singleShot(0, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
                 return;
             opened = true;
-            QAction* pick = nullptr;
-            for (QAction* action : menu->actions()) {
+            QAction *pick = nullptr;
+            for (QAction *action : menu->actions()) {
                 texts << action->text();
                 if (action->text() == choice)
                     pick = action;
@@ -485,11 +481,11 @@ private:
 
     QScopedPointer<TestSettingsScope> m_scope;
     QScopedPointer<ShortcutsSettingsWidget> m_page;
-    QTableWidget* m_categories = nullptr;
-    QTableWidget* m_table = nullptr;
+    QTableWidget *m_categories = nullptr;
+    QTableWidget *m_table = nullptr;
 };
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     TestApplication app(argc, argv);
     zvApp = &app;

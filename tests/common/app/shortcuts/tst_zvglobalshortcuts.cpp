@@ -15,9 +15,9 @@ const QString mainMenu = QStringLiteral("Main Menu");
 const QString mainId = QStringLiteral("Main/Viewer");
 
 // The product's side as a start-up would make it: read, then register.
-ZvGlobalShortcuts* makeRegistry(bool withCommon = true)
+ZvGlobalShortcuts *makeRegistry(bool withCommon = true)
 {
-    auto* shortcuts = new ZvGlobalShortcuts;
+    auto *shortcuts = new ZvGlobalShortcuts;
     shortcuts->readShortcutsFromRegistry();
     shortcuts->addShortcutKeySequence(QStringLiteral("Main_New"), QKeySequence(QStringLiteral("Ctrl+N")),
                                       QStringLiteral("New Project"), mainMenu, mainId);
@@ -33,10 +33,7 @@ ZvGlobalShortcuts* makeRegistry(bool withCommon = true)
     return shortcuts;
 }
 
-QVariantMap storedMap()
-{
-    return QSettings().value(QStringLiteral("general/shortcuts")).toMap();
-}
+QVariantMap storedMap() { return QSettings().value(QStringLiteral("general/shortcuts")).toMap(); }
 
 } // namespace
 
@@ -76,7 +73,7 @@ private slots:
             QCOMPARE(shortcuts->shortcutKeySequence("Main_New"), QKeySequence("Ctrl+N"));
         } // the destructor writes the store
         const QVariantMap stored = storedMap();
-        QCOMPARE(stored.keys(), QStringList({"Main_Grid", "Main_Open", "SkinEditor_SaveFile"}));
+        QCOMPARE(stored.keys(), QStringList({ "Main_Grid", "Main_Open", "SkinEditor_SaveFile" }));
 
         QScopedPointer<ZvGlobalShortcuts> shortcuts(makeRegistry());
         QCOMPARE(shortcuts->shortcutKeySequence("Main_Open"), QKeySequence("Ctrl+Shift+F9"));
@@ -94,14 +91,14 @@ private slots:
         map.insert("Main_Grid", int(Qt::Key_J));
         map.insert("SkinEditor_NewFile", QVariant::fromValue(QKeySequence("Ctrl+M")));
         map.insert("Main_New", QByteArray("Ctrl+Q"));
-        map.insert("SkinEditor_Find", QStringList({"Ctrl+F"}));
+        map.insert("SkinEditor_Find", QStringList({ "Ctrl+F" }));
         map.insert("SkinEditor_OpenFile", 2.5);
         map.insert("Unregistered", QStringLiteral("F5"));
         QSettings().setValue("general/shortcuts", map);
 
         QScopedPointer<ZvGlobalShortcuts> shortcuts(makeRegistry());
         QCOMPARE(shortcuts->storedShortcuts.keys(),
-                 QStringList({"Main_Grid", "Main_Open", "SkinEditor_NewFile", "Unregistered"}));
+                 QStringList({ "Main_Grid", "Main_Open", "SkinEditor_NewFile", "Unregistered" }));
         QCOMPARE(shortcuts->shortcutKeySequence("Main_Open"), QKeySequence("Ctrl+Shift+K"));
         QCOMPARE(shortcuts->shortcutKey("Main_Grid"), int(Qt::Key_J));
         QCOMPARE(shortcuts->shortcutKeySequence("SkinEditor_NewFile"), QKeySequence("Ctrl+M"));
@@ -116,18 +113,28 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("sequence"); // portable text; empty: test the single key below
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("other");    // empty: not taken
+        QTest::addColumn<QString>("other"); // empty: not taken
 
-        QTest::newRow("first item's key") << "Main_Open" << "Ctrl+N" << 0 << "Main_New";
-        QTest::newRow("own key") << "Main_Open" << "Ctrl+O" << 0 << "";
-        QTest::newRow("other category id") << "SkinEditor_Help" << "Ctrl+Shift+F9" << 0 << "";
-        QTest::newRow("main key in skin editor") << "SkinEditor_Help" << "Ctrl+O" << 0 << "SkinEditor_OpenFile";
-        QTest::newRow("free key") << "Main_Open" << "Ctrl+Shift+F9" << 0 << "";
-        QTest::newRow("empty sequence") << "Main_Open" << "" << 0 << "";
-        QTest::newRow("single key meets sequence") << "Main_Grid" << "" << int(Qt::Key_A) << "Main_Axis";
-        QTest::newRow("sequence meets single key") << "Main_Open" << "G" << 0 << "Main_Grid";
-        QTest::newRow("single key free") << "Main_Grid" << "" << int(Qt::Key_Z) << "";
-        QTest::newRow("key 0") << "Main_Grid" << "" << 0 << "";
+        QTest::newRow("first item's key") << "Main_Open"
+                                          << "Ctrl+N" << 0 << "Main_New";
+        QTest::newRow("own key") << "Main_Open"
+                                 << "Ctrl+O" << 0 << "";
+        QTest::newRow("other category id") << "SkinEditor_Help"
+                                           << "Ctrl+Shift+F9" << 0 << "";
+        QTest::newRow("main key in skin editor") << "SkinEditor_Help"
+                                                 << "Ctrl+O" << 0 << "SkinEditor_OpenFile";
+        QTest::newRow("free key") << "Main_Open"
+                                  << "Ctrl+Shift+F9" << 0 << "";
+        QTest::newRow("empty sequence") << "Main_Open"
+                                        << "" << 0 << "";
+        QTest::newRow("single key meets sequence") << "Main_Grid"
+                                                   << "" << int(Qt::Key_A) << "Main_Axis";
+        QTest::newRow("sequence meets single key") << "Main_Open"
+                                                   << "G" << 0 << "Main_Grid";
+        QTest::newRow("single key free") << "Main_Grid"
+                                         << "" << int(Qt::Key_Z) << "";
+        QTest::newRow("key 0") << "Main_Grid"
+                               << "" << 0 << "";
     }
 
     void conflicts()
@@ -137,9 +144,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, other);
         QScopedPointer<ZvGlobalShortcuts> shortcuts(makeRegistry());
-        ShortcutItem* item = shortcuts->shortcutItem(id);
+        ShortcutItem *item = shortcuts->shortcutItem(id);
         QVERIFY(item);
-        ShortcutItem* found = nullptr;
+        ShortcutItem *found = nullptr;
         const bool taken = item->singleKey
                                ? shortcuts->shortcutKeyTaken(key, item, &found)
                                : shortcuts->shortcutKeySequenceTaken(
@@ -151,12 +158,12 @@ private slots:
     void categoriesInOrderOfRegistration()
     {
         QScopedPointer<ZvGlobalShortcuts> shortcuts(makeRegistry());
-        QCOMPARE(shortcuts->categories, QStringList({"Main Menu", "Skin Editor"}));
-        const QList<ShortcutItem*> main = shortcuts->shortcutsPerCategory("Main Menu");
+        QCOMPARE(shortcuts->categories, QStringList({ "Main Menu", "Skin Editor" }));
+        const QList<ShortcutItem *> main = shortcuts->shortcutsPerCategory("Main Menu");
         QStringList ids;
-        for (const ShortcutItem* item : main)
+        for (const ShortcutItem *item : main)
             ids << item->id;
-        QCOMPARE(ids, QStringList({"Main_New", "Main_Open", "Main_Axis", "Main_Grid", "Main_Keyless"}));
+        QCOMPARE(ids, QStringList({ "Main_New", "Main_Open", "Main_Axis", "Main_Grid", "Main_Keyless" }));
         QVERIFY(shortcuts->shortcutsPerCategory("main menu").isEmpty());
     }
 
@@ -169,7 +176,7 @@ private slots:
         shortcuts->modifyShortcutKeySequence("Main_Open", QKeySequence("F6"));
         shortcuts->modifyShortcutKey("Main_Grid", Qt::Key_K);
         shortcuts->resetDefaults();
-        QCOMPARE(shortcuts->storedShortcuts.keys(), QStringList({"Unregistered"}));
+        QCOMPARE(shortcuts->storedShortcuts.keys(), QStringList({ "Unregistered" }));
         QCOMPARE(shortcuts->shortcutKeySequence("Main_Open"), QKeySequence("Ctrl+O"));
         QCOMPARE(shortcuts->shortcutKey("Main_Grid"), int(Qt::Key_G));
     }
@@ -194,7 +201,7 @@ private slots:
     {
         QScopedPointer<ZvGlobalShortcuts> shortcuts(makeRegistry(false));
         registerCommonShortcuts(shortcuts.data());
-        const QList<ShortcutItem*> items = shortcuts->shortcutsPerCategory("Skin Editor");
+        const QList<ShortcutItem *> items = shortcuts->shortcutsPerCategory("Skin Editor");
         QCOMPARE(items.size(), 84);
         QCOMPARE(items.first()->id, QStringLiteral("SkinEditor_NewFile"));
         QCOMPARE(items.at(8)->id, QStringLiteral("SkinEditor_FindElementUsage"));
@@ -204,7 +211,7 @@ private slots:
         QCOMPARE(items.at(76)->id, QStringLiteral("SkinEditor_ElementScrollArea"));
         QCOMPARE(items.last()->id, QStringLiteral("SkinEditor_Sound"));
         int withDefault = 0;
-        for (const ShortcutItem* item : items) {
+        for (const ShortcutItem *item : items) {
             QCOMPARE(item->categoryId, QStringLiteral("SkinEditor"));
             QVERIFY(!item->singleKey);
             QVERIFY(!item->description.isEmpty());
@@ -215,14 +222,16 @@ private slots:
         QCOMPARE(withDefault, 39);
         QVERIFY(shortcuts->shortcutKeySequence("SkinEditor_Sound").isEmpty());
         QVERIFY(shortcuts->shortcutKeySequence("SkinEditor_ElementScrollArea").isEmpty());
-        QCOMPARE(shortcuts->shortcutKeySequence("SkinEditor_ZoomIn")[0], QKeyCombination(Qt::ControlModifier, Qt::Key_Plus));
-        QCOMPARE(shortcuts->shortcutKeySequence("SkinEditor_ZoomOut")[0], QKeyCombination(Qt::ControlModifier, Qt::Key_Minus));
+        QCOMPARE(shortcuts->shortcutKeySequence("SkinEditor_ZoomIn")[0],
+                 QKeyCombination(Qt::ControlModifier, Qt::Key_Plus));
+        QCOMPARE(shortcuts->shortcutKeySequence("SkinEditor_ZoomOut")[0],
+                 QKeyCombination(Qt::ControlModifier, Qt::Key_Minus));
         QCOMPARE(shortcuts->shortcutKeySequence("SkinEditor_ToggleTree"),
                  QKeySequence(Qt::AltModifier | Qt::ShiftModifier | Qt::Key_Tab));
 
         // No default meets another in the table.
-        for (ShortcutItem* item : items) {
-            ShortcutItem* other = nullptr;
+        for (ShortcutItem *item : items) {
+            ShortcutItem *other = nullptr;
             QVERIFY2(!shortcuts->shortcutKeySequenceTaken(item->defaultKeySequence, item, &other),
                      qPrintable(item->id + " meets " + (other ? other->id : QString())));
         }
@@ -233,8 +242,9 @@ private slots:
     {
         QTemporaryDir folder;
         makeCatalogue(folder.path(), "keys", "de",
-                      {{"Skin Editor", "Ctrl+N", "Ctrl+Shift+F11"}, {"Skin Editor", "Lock In Canvas", "Sperren"},
-                       {"Shortcut Category", "Skin Editor", "Skin-Editor"}});
+                      { { "Skin Editor", "Ctrl+N", "Ctrl+Shift+F11" },
+                        { "Skin Editor", "Lock In Canvas", "Sperren" },
+                        { "Shortcut Category", "Skin Editor", "Skin-Editor" } });
         QTranslator translator;
         QVERIFY(translator.load("keys", folder.path()));
         QCoreApplication::installTranslator(&translator);
@@ -243,7 +253,7 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(shortcuts->shortcutKeySequence("SkinEditor_NewFile"), QKeySequence("Ctrl+Shift+F11"));
         QCOMPARE(shortcuts->shortcutItem("SkinEditor_LockCanvas")->description, QStringLiteral("Sperren"));
-        QCOMPARE(shortcuts->categories, QStringList({"Skin-Editor"}));
+        QCOMPARE(shortcuts->categories, QStringList({ "Skin-Editor" }));
         QCOMPARE(shortcuts->shortcutItem("SkinEditor_LockCanvas")->categoryId, QStringLiteral("SkinEditor"));
     }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-QStringList itemTexts(const QComboBox* box)
+QStringList itemTexts(const QComboBox *box)
 {
     QStringList texts;
     for (int i = 0; i < box->count(); ++i)
@@ -21,13 +21,13 @@ QStringList itemTexts(const QComboBox* box)
     return texts;
 }
 
-void pickMain(ZvLanguageSelector& selector, const QString& code)
+void pickMain(ZvLanguageSelector &selector, const QString &code)
 {
     selector.mainList()->setCurrentIndex(selector.mainList()->findData(code));
 }
 
 // Mean grey of an image: tells a dark theme from a light one.
-int meanGrey(const QImage& image)
+int meanGrey(const QImage &image)
 {
     qint64 sum = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -70,7 +70,7 @@ void TstZvLanguageSelector::languageCodes()
     const QString oromo = QLocale(QLocale::Oromo).name().section(QLatin1Char('_'), 0, 0);
     QVERIFY(!codes.contains(oromo));
     QVERIFY(!codes.contains(QStringLiteral("C")));
-    for (const QString& name : names)
+    for (const QString &name : names)
         QVERIFY2(!name.startsWith(QLocale::languageToString(QLocale::Oromo)), qPrintable(name));
 
     ZvLanguageSelector selector;
@@ -83,13 +83,14 @@ void TstZvLanguageSelector::autoDetect()
     ZvLanguageSelector selector(nullptr, true);
     selector.show();
     const QStringList texts = itemTexts(selector.mainList());
-    QCOMPARE(texts.mid(0, 2), (QStringList{QStringLiteral("Auto Detect"), QStringLiteral("|")}));
+    QCOMPARE(texts.mid(0, 2), (QStringList{ QStringLiteral("Auto Detect"), QStringLiteral("|") }));
     QStringList sorted = texts.mid(2);
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
     QCOMPARE(texts.mid(2), sorted);
 
     QSignalSpy spy(&selector, &ZvLanguageSelector::languageSelected);
-    for (const QString& code : {QString(), QStringLiteral("   ")}) {
+    for (const QString &code : { QString(), QStringLiteral("   ") }) {
         selector.setCurLanguage(QStringLiteral("fr"));
         QVERIFY(selector.subList()->isVisible());
         selector.setCurLanguage(code);
@@ -133,13 +134,13 @@ void TstZvLanguageSelector::availableLanguages()
     QVERIFY(selector.isLanguageAvailable(QStringLiteral("xx-YY")));
     selector.setCurLanguage(QStringLiteral("de-CH"));
     QSignalSpy spy(&selector, &ZvLanguageSelector::languageSelected);
-    selector.setAvailableLanguages({QStringLiteral("de-CH"), QStringLiteral("de-AT")});
+    selector.setAvailableLanguages({ QStringLiteral("de-CH"), QStringLiteral("de-AT") });
     // Refilled quietly, the code held before still shown.
     QCOMPARE(spy.size(), 0);
     QCOMPARE(selector.curLanguage(), QStringLiteral("de-CH"));
-    QCOMPARE(itemTexts(selector.mainList()), QStringList{QStringLiteral("German")});
+    QCOMPARE(itemTexts(selector.mainList()), QStringList{ QStringLiteral("German") });
     QCOMPARE(itemTexts(selector.subList()),
-             (QStringList{QStringLiteral("<Main>"), QStringLiteral("Austria"), QStringLiteral("Switzerland")}));
+             (QStringList{ QStringLiteral("<Main>"), QStringLiteral("Austria"), QStringLiteral("Switzerland") }));
     QCOMPARE(selector.subList()->currentText(), QStringLiteral("Switzerland"));
     QVERIFY(selector.isLanguageAvailable(QStringLiteral("de-DE")));
     QVERIFY(!selector.isLanguageAvailable(QStringLiteral("fr")));
@@ -148,12 +149,13 @@ void TstZvLanguageSelector::availableLanguages()
 void TstZvLanguageSelector::clonerTag()
 {
     ZvLanguageSelector selector;
-    selector.setAvailableLanguages({QStringLiteral("en"), QStringLiteral("fr")});
+    selector.setAvailableLanguages({ QStringLiteral("en"), QStringLiteral("fr") });
     selector.setCurLanguage(QStringLiteral("fr"));
     QSignalSpy spy(&selector, &ZvLanguageSelector::languageSelected);
     selector.addTranslationsClonerTag();
     QCOMPARE(spy.size(), 0);
-    QCOMPARE(itemTexts(selector.mainList()).mid(0, 2), (QStringList{QStringLiteral("From Cloner"), QStringLiteral("|")}));
+    QCOMPARE(itemTexts(selector.mainList()).mid(0, 2),
+             (QStringList{ QStringLiteral("From Cloner"), QStringLiteral("|") }));
     QVERIFY(selector.isLanguageAvailable(QStringLiteral("$(ctag)")));
     selector.mainList()->setCurrentIndex(0);
     QCOMPARE(spy.size(), 1);
@@ -184,8 +186,8 @@ void TstZvLanguageSelector::typedCode()
     ModalRecorder modal;
     QString title;
     QString preset;
-    modal.onDialog = [&](QDialog* dialog) -> int {
-        auto* input = qobject_cast<QInputDialog*>(dialog);
+    modal.onDialog = [&](QDialog *dialog) -> int {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
         if (!input)
             return QDialog::Rejected;
         title = input->windowTitle() + QLatin1Char('/') + input->labelText();
@@ -212,8 +214,8 @@ void TstZvLanguageSelector::typedCode()
 void TstZvLanguageSelector::widthFollowsText()
 {
     ZvLanguageCombobox box;
-    box.addItems({QStringLiteral("A"), QStringLiteral("A much longer language name")});
-    for (int i : {1, 0}) {
+    box.addItems({ QStringLiteral("A"), QStringLiteral("A much longer language name") });
+    for (int i : { 1, 0 }) {
         box.setCurrentIndex(i);
         QCOMPARE(box.width(), box.fontMetrics().horizontalAdvance(box.currentText()) + 30);
     }
@@ -223,7 +225,7 @@ void TstZvLanguageSelector::screenshots()
 {
     const QPalette original = QApplication::palette();
     const QString folder = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
-    int greys[2] = {0, 0};
+    int greys[2] = { 0, 0 };
     for (int dark = 0; dark < 2; ++dark) {
         QPalette palette = original;
         if (dark)
@@ -250,7 +252,7 @@ void TstZvLanguageSelector::screenshots()
     QVERIFY2(greys[1] + 60 < greys[0], qPrintable(QStringLiteral("%1 %2").arg(greys[0]).arg(greys[1])));
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     TranslationsTestApplication app(argc, argv);
     TstZvLanguageSelector test;

@@ -1,3 +1,4 @@
+#include "config/zvconfigmaps.h"
 #include "export/gui/zvtranslationsgenerator.h"
 #include "export/translations/zvpofile.h"
 #include "skin/actions/skinelementaction.h"
@@ -12,7 +13,6 @@
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
-#include "config/zvconfigmaps.h"
 
 #include "support/translationstesting.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-TranslationsTestApplication* testApp = nullptr;
+TranslationsTestApplication *testApp = nullptr;
 
 QSharedPointer<SkinModel2> newModel()
 {
@@ -35,19 +35,19 @@ QSharedPointer<SkinModel2> newModel()
 }
 
 template <typename T>
-T* add(const QSharedPointer<SkinModel2>& model, const QSharedPointer<SkinElement>& parent, const QString& id)
+T *add(const QSharedPointer<SkinModel2> &model, const QSharedPointer<SkinElement> &parent, const QString &id)
 {
     QSharedPointer<SkinElement> element(new T(model.staticCast<Skin>()));
     element->self = element;
     element->id = id;
     parent->addElement(element);
-    return static_cast<T*>(element.data());
+    return static_cast<T *>(element.data());
 }
 
-SkinVariable* addVariable(const QSharedPointer<SkinModel2>& model, const QString& name, SkinVariableType type,
-                          const QString& init)
+SkinVariable *addVariable(const QSharedPointer<SkinModel2> &model, const QString &name, SkinVariableType type,
+                          const QString &init)
 {
-    auto* variable = new SkinVariable;
+    auto *variable = new SkinVariable;
     variable->name = name;
     variable->type = type;
     variable->initValue = init;
@@ -55,9 +55,9 @@ SkinVariable* addVariable(const QSharedPointer<SkinModel2>& model, const QString
     return variable;
 }
 
-void addExpressions(const QSharedPointer<SkinElementLogicBlock>& block, const QStringList& values)
+void addExpressions(const QSharedPointer<SkinElementLogicBlock> &block, const QStringList &values)
 {
-    for (const QString& value : values) {
+    for (const QString &value : values) {
         QSharedPointer<SkinElementLogicExpression> expression(
             new SkinElementLogicExpression(block.data(), block->logicProperty));
         expression->newValue = value;
@@ -65,8 +65,8 @@ void addExpressions(const QSharedPointer<SkinElementLogicBlock>& block, const QS
     }
 }
 
-void addAction(SkinElement* element, SkinElementActionType type, const QString& target, const QString& value,
-               const QString& value2 = QString())
+void addAction(SkinElement *element, SkinElementActionType type, const QString &target, const QString &value,
+               const QString &value2 = QString())
 {
     QSharedPointer<SkinElementAction> action(new SkinElementAction(element->self.toStrongRef()));
     action->actionType = type;
@@ -98,15 +98,16 @@ void TstZvTranslationsGenerator::collect_data()
     // Each row: "label=text" calls in order, then the expected "text@contexts" entries.
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("same text, same label") << QStringList{"A=Hello", "A=Hello"} << QStringList{"Hello@A"};
-    QTest::newRow("labels merge once") << QStringList{"A=Hello", "B=Hello", "B=Hello"} << QStringList{"Hello@A|B"};
-    QTest::newRow("letter case counts") << QStringList{"A=Hello", "A=hello"} << QStringList{"Hello@A", "hello@A"};
-    QTest::newRow("nothing to translate") << QStringList{"A=", "A=$(n)", "A=$()", "A=%1"} << QStringList{};
-    QTest::newRow("numbered in order") << QStringList{"A=$(n) of $(t)"} << QStringList{"%1 of %2"};
-    QTest::newRow("repeated placeholder") << QStringList{"A=$(n) and $(n)"} << QStringList{"%1 and %1"};
-    QTest::newRow("open placeholder stays") << QStringList{"A=Total $("} << QStringList{"Total $("};
-    QTest::newRow("placeholder ends at first bracket") << QStringList{"A=$(a$(b))"} << QStringList{"%1)"};
-    QTest::newRow("equal after numbering") << QStringList{"A=$(x) left", "B=$(y) left"} << QStringList{"%1 left@A|B"};
+    QTest::newRow("same text, same label") << QStringList{ "A=Hello", "A=Hello" } << QStringList{ "Hello@A" };
+    QTest::newRow("labels merge once") << QStringList{ "A=Hello", "B=Hello", "B=Hello" } << QStringList{ "Hello@A|B" };
+    QTest::newRow("letter case counts") << QStringList{ "A=Hello", "A=hello" } << QStringList{ "Hello@A", "hello@A" };
+    QTest::newRow("nothing to translate") << QStringList{ "A=", "A=$(n)", "A=$()", "A=%1" } << QStringList{};
+    QTest::newRow("numbered in order") << QStringList{ "A=$(n) of $(t)" } << QStringList{ "%1 of %2" };
+    QTest::newRow("repeated placeholder") << QStringList{ "A=$(n) and $(n)" } << QStringList{ "%1 and %1" };
+    QTest::newRow("open placeholder stays") << QStringList{ "A=Total $(" } << QStringList{ "Total $(" };
+    QTest::newRow("placeholder ends at first bracket") << QStringList{ "A=$(a$(b))" } << QStringList{ "%1)" };
+    QTest::newRow("equal after numbering")
+        << QStringList{ "A=$(x) left", "B=$(y) left" } << QStringList{ "%1 left@A|B" };
 }
 
 void TstZvTranslationsGenerator::collect()
@@ -114,12 +115,12 @@ void TstZvTranslationsGenerator::collect()
     QFETCH(QStringList, calls);
     QFETCH(QStringList, expected);
     ZvTranslationsGenerator gen;
-    for (const QString& call : calls)
+    for (const QString &call : calls)
         gen.writePotEntry(call.section(QLatin1Char('='), 0, 0), call.section(QLatin1Char('='), 1));
     QStringList got;
     for (qsizetype i = 0; i < gen.entryTexts.size(); ++i)
         got << gen.entryTexts.at(i) + QLatin1Char('@') + gen.entryContexts.at(i);
-    for (QString& e : expected) {
+    for (QString &e : expected) {
         if (!e.contains(QLatin1Char('@')))
             e += QStringLiteral("@A");
     }
@@ -131,7 +132,8 @@ void TstZvTranslationsGenerator::markdownIsCollectedAsHtml()
     ZvTranslationsGenerator gen;
     gen.writePotEntry(QStringLiteral("A"), QStringLiteral("<!-- /md -->**Bold** text"));
     QCOMPARE(gen.entryTexts.size(), 1);
-    QVERIFY2(gen.entryTexts.first().contains(QLatin1String("<strong>Bold</strong>")), qPrintable(gen.entryTexts.first()));
+    QVERIFY2(gen.entryTexts.first().contains(QLatin1String("<strong>Bold</strong>")),
+             qPrintable(gen.entryTexts.first()));
     QVERIFY(!gen.entryTexts.first().contains(QLatin1String("<!--")));
 }
 
@@ -151,16 +153,19 @@ void TstZvTranslationsGenerator::successDialogAndLinks()
     ZvTranslationsGenerator gen;
     QList<Qt::TextInteractionFlags> flags;
     QStringList hrefs;
-    modal.onDialog = [&](QDialog* dialog) -> int {
-        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    modal.onDialog = [&](QDialog *dialog) -> int {
+        const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
         fixed = dialog->layout()->sizeConstraint() == QLayout::SetFixedSize;
-        for (QLabel* label : labels) {
+        for (QLabel *label : labels) {
             flags << label->textInteractionFlags();
-            QRegularExpressionMatch m = QRegularExpression(QStringLiteral("href=(\"[^\"]*\"|'[^']*')")).match(label->text());
+            QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("href=(\"[^\"]*\"|'[^']*')")).match(label->text());
             // What the label hands over is the decoded attribute.
             QString href = m.captured(1).mid(1).chopped(1);
-            href.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"))
-                .replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+            href.replace(QLatin1String("&amp;"), QLatin1String("&"))
+                .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""));
             hrefs << href;
             emit label->linkActivated(href);
         }
@@ -177,10 +182,10 @@ void TstZvTranslationsGenerator::successDialogAndLinks()
     QVERIFY(fixed);
     QVERIFY(size.isValid());
     QVERIFY(labels.at(0).startsWith(QLatin1String("Translations template successfully created.")));
-    QCOMPARE(desktop.revealed, QStringList{pot});
+    QCOMPARE(desktop.revealed, QStringList{ pot });
     QCOMPARE(desktop.opened.size(), 1);
     QCOMPARE(desktop.opened.first().scheme(), QStringLiteral("https"));
-    QCOMPARE(testApp->helpRequests, QStringList{QStringLiteral("project-setup|translation")});
+    QCOMPARE(testApp->helpRequests, QStringList{ QStringLiteral("project-setup|translation") });
 
     // Links by hand: three parts do nothing, only http(s) reaches the browser.
     desktop.opened.clear();
@@ -195,7 +200,7 @@ void TstZvTranslationsGenerator::successDialogAndLinks()
     gen.openTranslationsLinks(QStringLiteral("http://example.com/x"));
     gen.openTranslationsLinks(QStringLiteral("/tmp/plain.pot"));
     QCOMPARE(desktop.opened.size(), 1);
-    QCOMPARE(desktop.revealed, QStringList{QStringLiteral("/tmp/plain.pot")});
+    QCOMPARE(desktop.revealed, QStringList{ QStringLiteral("/tmp/plain.pot") });
 }
 
 namespace {
@@ -206,34 +211,34 @@ QSharedPointer<SkinModel2> richSkin()
     QSharedPointer<SkinModel2> model = newModel();
     const QSharedPointer<SkinElement> root = model->root;
 
-    SkinVariable* welcome = addVariable(model, QStringLiteral("welcome"), VariableTypeText, QStringLiteral("Welcome"));
+    SkinVariable *welcome = addVariable(model, QStringLiteral("welcome"), VariableTypeText, QStringLiteral("Welcome"));
     welcome->logicBlock.reset(new SkinElementLogicBlock(welcome));
-    addExpressions(welcome->logicBlock, {QStringLiteral("Hello"), QString()});
-    SkinVariable* silent = addVariable(model, QStringLiteral("silent"), VariableTypeText, QString());
+    addExpressions(welcome->logicBlock, { QStringLiteral("Hello"), QString() });
+    SkinVariable *silent = addVariable(model, QStringLiteral("silent"), VariableTypeText, QString());
     silent->logicBlock.reset(new SkinElementLogicBlock(silent));
-    addExpressions(silent->logicBlock, {QStringLiteral("Never")});
+    addExpressions(silent->logicBlock, { QStringLiteral("Never") });
     addVariable(model, QStringLiteral("count"), VariableTypeNumber, QStringLiteral("12"));
     addVariable(model, QStringLiteral("caption"), VariableTypeText, QStringLiteral("Grüße, \"Gäste\"\tit's\nhere"));
 
     // Ids b before a: a's entries come first.
-    auto* b = add<SkinElementText>(model, root, QStringLiteral("b"));
+    auto *b = add<SkinElementText>(model, root, QStringLiteral("b"));
     b->text = QStringLiteral("Bravo");
-    auto* a = add<SkinElementText>(model, root, QStringLiteral("a"));
+    auto *a = add<SkinElementText>(model, root, QStringLiteral("a"));
     a->text = QStringLiteral("Alpha");
     QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(a->self.toStrongRef(), LogicPropertyText));
-    addExpressions(block, {QStringLiteral("Alpha on")});
+    addExpressions(block, { QStringLiteral("Alpha on") });
     a->logicBlocks.append(block);
 
-    auto* script = add<SkinElementText>(model, root, QStringLiteral("script"));
+    auto *script = add<SkinElementText>(model, root, QStringLiteral("script"));
     script->text = QStringLiteral("JavaScript:player.getVariableValue('x')");
-    auto* scriptAria = add<SkinElementText>(model, root, QStringLiteral("scriptaria"));
+    auto *scriptAria = add<SkinElementText>(model, root, QStringLiteral("scriptaria"));
     scriptAria->text = QStringLiteral("javascript:1");
     scriptAria->ariaLabel = QStringLiteral("Counter");
 
-    auto* hidden = add<SkinElementContainer>(model, root, QStringLiteral("hidden"));
+    auto *hidden = add<SkinElementContainer>(model, root, QStringLiteral("hidden"));
     hidden->noTranslation = true;
     hidden->ariaLabel = QStringLiteral("Not this");
-    auto* child = add<SkinElementText>(model, hidden->self.toStrongRef(), QStringLiteral("child"));
+    auto *child = add<SkinElementText>(model, hidden->self.toStrongRef(), QStringLiteral("child"));
     child->text = QStringLiteral("Inside");
 
     add<SkinElementButton>(model, root, QStringLiteral("close1"))->altText = QStringLiteral("Close");
@@ -242,18 +247,20 @@ QSharedPointer<SkinModel2> richSkin()
     add<SkinElementImage>(model, root, QStringLiteral("photo"))->altText = QStringLiteral("Photo");
     add<SkinElementExternal>(model, root, QStringLiteral("web"))->url = QStringLiteral("https://example.com/de");
 
-    auto* table = add<SkinElementCloner>(model, root, QStringLiteral("table"));
+    auto *table = add<SkinElementCloner>(model, root, QStringLiteral("table"));
     table->clonerSource = ElementClonerSourceTable;
-    table->clonerTableContent = {QStringLiteral("t1|Row title|Row text"), QStringLiteral("t2|Title only|")};
-    auto* nodes = add<SkinElementCloner>(model, root, QStringLiteral("nodes"));
+    table->clonerTableContent = { QStringLiteral("t1|Row title|Row text"), QStringLiteral("t2|Title only|") };
+    auto *nodes = add<SkinElementCloner>(model, root, QStringLiteral("nodes"));
     nodes->clonerSource = ElementClonerSourceNodes;
-    nodes->clonerTableContent = {QStringLiteral("t1|Node row|Node text")};
+    nodes->clonerTableContent = { QStringLiteral("t1|Node row|Node text") };
     nodes->ariaLabel = QStringLiteral("Node list");
 
-    auto* image = add<SkinElementImage>(model, root, QStringLiteral("img"));
-    auto* actor = add<SkinElementContainer>(model, root, QStringLiteral("actor"));
-    addAction(actor, ActionTypeSetVariableValue, QStringLiteral("welcome"), QStringLiteral("0"), QStringLiteral("Hi there"));
-    addAction(actor, ActionTypeSetVariableValue, QStringLiteral("count"), QStringLiteral("0"), QStringLiteral("Number"));
+    auto *image = add<SkinElementImage>(model, root, QStringLiteral("img"));
+    auto *actor = add<SkinElementContainer>(model, root, QStringLiteral("actor"));
+    addAction(actor, ActionTypeSetVariableValue, QStringLiteral("welcome"), QStringLiteral("0"),
+              QStringLiteral("Hi there"));
+    addAction(actor, ActionTypeSetVariableValue, QStringLiteral("count"), QStringLiteral("0"),
+              QStringLiteral("Number"));
     addAction(actor, ActionTypeSetText, QStringLiteral("b"), QStringLiteral("New text"));
     addAction(actor, ActionTypeSetText, image->id, QStringLiteral("Not an image"));
     addAction(actor, ActionTypeSetText, QStringLiteral("nobody"), QStringLiteral("Nobody"));
@@ -293,7 +300,8 @@ void TstZvTranslationsGenerator::skinRun()
         QStringLiteral("New text @ Skin Element: actor / Set Value Action (Target Element: b) / Text"),
         QStringLiteral("Bravo @ Skin Element Text: b / Text"),
         QStringLiteral("Inside @ Skin Element Text: child / Text"),
-        QStringLiteral("Close @ Skin Element Button: close1 / Alternate Text|Skin Element Button: close2 / Alternate Text"),
+        QStringLiteral(
+            "Close @ Skin Element Button: close1 / Alternate Text|Skin Element Button: close2 / Alternate Text"),
         QStringLiteral("Logo @ Skin Element SVG: logo / Alternate Text"),
         QStringLiteral("Node list @ Skin Element: nodes / ARIA Label"),
         QStringLiteral("Photo @ Skin Element Image: photo / Alternate Text"),
@@ -314,15 +322,15 @@ void TstZvTranslationsGenerator::skinRunMessages()
 
     QSharedPointer<SkinModel2> unsaved = richSkin();
     gen.generateSkinTranslations(unsaved);
-    QCOMPARE(modal.boxes, QStringList{QStringLiteral("Warning: You have to save the skin first.")});
+    QCOMPARE(modal.boxes, QStringList{ QStringLiteral("Warning: You have to save the skin first.") });
 
     modal.boxes.clear();
     QSharedPointer<SkinModel2> empty = newModel();
     add<SkinElementText>(empty, empty->root, QStringLiteral("code"))->text = QStringLiteral("javascript:x");
     QCOMPARE(empty->save(dir.filePath(QStringLiteral("empty.zvsk")), true), 0);
     gen.generateSkinTranslations(empty);
-    QCOMPARE(modal.boxes, QStringList{QStringLiteral("Information: The skin does not contain any translatable texts, "
-                                                     "therefore no translation template was created.")});
+    QCOMPARE(modal.boxes, QStringList{ QStringLiteral("Information: The skin does not contain any translatable texts, "
+                                                      "therefore no translation template was created.") });
     QVERIFY(modal.dialogs.isEmpty());
     const QFileInfo pot(dir.filePath(QStringLiteral("empty_translations/empty.pot")));
     QVERIFY(pot.exists());
@@ -334,7 +342,7 @@ void TstZvTranslationsGenerator::skinTemplateThroughGettext()
     QTemporaryDir dir;
     ModalRecorder modal;
     // No language, or only blanks: the template still declares its charset.
-    for (const QString& language : {QString(), QStringLiteral("  ")}) {
+    for (const QString &language : { QString(), QStringLiteral("  ") }) {
         QSharedPointer<SkinModel2> model = richSkin();
         model->language = language;
         QCOMPARE(model->save(dir.filePath(QStringLiteral("menu.zvsk")), true), 0);
@@ -346,11 +354,16 @@ void TstZvTranslationsGenerator::skinTemplateThroughGettext()
         QVERIFY(!text.contains(QLatin1String("X-Source-Language")));
 
         QString output;
-        QCOMPARE(runGettext(QStringLiteral("msgfmt"), {QStringLiteral("-c"), QStringLiteral("-o"), QStringLiteral("/dev/null"), pot}, &output), 0);
+        QCOMPARE(runGettext(QStringLiteral("msgfmt"),
+                            { QStringLiteral("-c"), QStringLiteral("-o"), QStringLiteral("/dev/null"), pot }, &output),
+                 0);
         const QString po = dir.filePath(QStringLiteral("menu_translations/de_CH.po"));
         QFile::remove(po);
-        QCOMPARE(runGettext(QStringLiteral("msginit"), {QStringLiteral("--no-translator"), QStringLiteral("-l"), QStringLiteral("de_CH"),
-                                                        QStringLiteral("-i"), pot, QStringLiteral("-o"), po}, &output), 0);
+        QCOMPARE(runGettext(QStringLiteral("msginit"),
+                            { QStringLiteral("--no-translator"), QStringLiteral("-l"), QStringLiteral("de_CH"),
+                              QStringLiteral("-i"), pot, QStringLiteral("-o"), po },
+                            &output),
+                 0);
         const QString catalogue = readUtf8(po);
         QCOMPARE(getLanguageFromPOFile(catalogue, po), QStringLiteral("de-CH"));
         const ZvPhraseMap phrases = parsePoText(catalogue);
@@ -371,13 +384,13 @@ void TstZvTranslationsGenerator::failedWriteKeepsTemplate()
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/menu.pot")));
     ZvTranslationsGenerator gen;
     gen.generateSkinTranslations(model);
-    QCOMPARE(modal.boxes, QStringList{QStringLiteral("Warning: Error writing to skin translations template file.")});
+    QCOMPARE(modal.boxes, QStringList{ QStringLiteral("Warning: Error writing to skin translations template file.") });
     QVERIFY(modal.dialogs.isEmpty());
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     TranslationsTestApplication app(argc, argv);
     testApp = &app;

@@ -12,10 +12,7 @@ using namespace qttest;
 
 namespace {
 
-QByteArray zeros(int n)
-{
-    return QByteArray(n, '\0');
-}
+QByteArray zeros(int n) { return QByteArray(n, '\0'); }
 
 } // namespace
 
@@ -38,46 +35,67 @@ void TestQtMovieAtoms::texts_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("mvhd") << atom("mvhd", QByteArray::fromHex("01000203") + zeros(8) + be32(600) + be32(1200)
-                                              + zeros(80))
-                          << "QTMovieHeaderAtom" << "MovieHeader: V 1 flags 515 ts 600 dur 1200";
-    QTest::newRow("tkhd") << atom("tkhd", zeros(12) + be32(3) + zeros(4) + be32(90) + zeros(52) + be32(0x01408000)
-                                              + be32(0x00F00000))
-                          << "QTTrackHeaderAtom" << "Track Id: 3 (320.5,240) duration 90";
-    QTest::newRow("elst") << atom("elst", zeros(4) + be32(0xFFFFFFFF)) << "QTEditListAtom" << "count -1";
-    QTest::newRow("stts") << atom("stts", zeros(4) + be32(2) + zeros(16)) << "QTTimeSampleAtom" << "count 2";
-    QTest::newRow("stsc") << atom("stsc", zeros(4) + be32(1) + zeros(12)) << "QTSampleChunkAtom" << "count 1";
-    QTest::newRow("stco") << atom("stco", zeros(4) + be32(4) + zeros(16)) << "QTChunkOffsetAtom" << "count 4";
-    QTest::newRow("load") << atom("load", zeros(12) + be32(256)) << "QTTrackLoadAtom" << "hints 256";
-    QTest::newRow("imgt") << atom("imgt", be32(2) + be32(5)) << "QTImageTagRefAtom" << "count (2) ref0: 2";
-    QTest::newRow("pano") << atom("pano", be32(4)) << "QTPanoRefAtom" << "count (1) ref0: 4";
-    QTest::newRow("hott") << atom("hott") << "QTHotspotRefAtom" << "count (0) ref0: 0";
+    QTest::newRow("mvhd") << atom("mvhd",
+                                  QByteArray::fromHex("01000203") + zeros(8) + be32(600) + be32(1200) + zeros(80))
+                          << "QTMovieHeaderAtom"
+                          << "MovieHeader: V 1 flags 515 ts 600 dur 1200";
+    QTest::newRow("tkhd") << atom("tkhd", zeros(12) + be32(3) + zeros(4) + be32(90) + zeros(52) + be32(0x01408000) +
+                                              be32(0x00F00000))
+                          << "QTTrackHeaderAtom"
+                          << "Track Id: 3 (320.5,240) duration 90";
+    QTest::newRow("elst") << atom("elst", zeros(4) + be32(0xFFFFFFFF)) << "QTEditListAtom"
+                          << "count -1";
+    QTest::newRow("stts") << atom("stts", zeros(4) + be32(2) + zeros(16)) << "QTTimeSampleAtom"
+                          << "count 2";
+    QTest::newRow("stsc") << atom("stsc", zeros(4) + be32(1) + zeros(12)) << "QTSampleChunkAtom"
+                          << "count 1";
+    QTest::newRow("stco") << atom("stco", zeros(4) + be32(4) + zeros(16)) << "QTChunkOffsetAtom"
+                          << "count 4";
+    QTest::newRow("load") << atom("load", zeros(12) + be32(256)) << "QTTrackLoadAtom"
+                          << "hints 256";
+    QTest::newRow("imgt") << atom("imgt", be32(2) + be32(5)) << "QTImageTagRefAtom"
+                          << "count (2) ref0: 2";
+    QTest::newRow("pano") << atom("pano", be32(4)) << "QTPanoRefAtom"
+                          << "count (1) ref0: 4";
+    QTest::newRow("hott") << atom("hott") << "QTHotspotRefAtom"
+                          << "count (0) ref0: 0";
     QTest::newRow("mdhd") << atom("mdhd", zeros(4) + be32(11) + be32(12) + be32(44100) + be32(88200) + zeros(4))
-                          << "QTMediaHeaderAtom" << "ct:11/12 dur 88200 timescale 44100";
-    QTest::newRow("hdlr") << atom("hdlr", zeros(4) + QByteArray("mhlrvide") + zeros(4) + be32(1) + be32(2)
-                                              + QByteArray("\x0cVideoHandler"))
-                          << "QTHdlrAtom" << "HDLR: mhlr/vide (1,2) VideoHandler";
+                          << "QTMediaHeaderAtom"
+                          << "ct:11/12 dur 88200 timescale 44100";
+    QTest::newRow("hdlr") << atom("hdlr", zeros(4) + QByteArray("mhlrvide") + zeros(4) + be32(1) + be32(2) +
+                                              QByteArray("\x0cVideoHandler"))
+                          << "QTHdlrAtom"
+                          << "HDLR: mhlr/vide (1,2) VideoHandler";
     QTest::newRow("hdlr empty name") << atom("hdlr", zeros(4) + QByteArray("dhlralis") + zeros(13)) << "QTHdlrAtom"
                                      << "HDLR: dhlr/alis (0,0) ";
-    QTest::newRow("hdlr zero component type")
-        << atom("hdlr", zeros(8) + QByteArray("soun") + zeros(13)) << "QTHdlrAtom" << "HDLR: /soun (0,0) ";
+    QTest::newRow("hdlr zero component type") << atom("hdlr", zeros(8) + QByteArray("soun") + zeros(13)) << "QTHdlrAtom"
+                                              << "HDLR: /soun (0,0) ";
     QTest::newRow("vmhd") << atom("vmhd", zeros(4) + be16(64) + QByteArray::fromHex("000100020003"))
-                          << "QTVideoMediaInformationHeaderAtom" << "vmhd graphic-mode: 64 color 4295098371";
+                          << "QTVideoMediaInformationHeaderAtom"
+                          << "vmhd graphic-mode: 64 color 4295098371";
     QTest::newRow("gmin") << atom("gmin", zeros(4) + be16(1) + QByteArray::fromHex("FFFFFFFFFFFF") + zeros(4))
-                          << "QTBaseMediaInfoAtom" << "gmin graphic-mode: 1 color 281474976710655";
+                          << "QTBaseMediaInfoAtom"
+                          << "gmin graphic-mode: 1 color 281474976710655";
     QTest::newRow("dref") << atom("dref", zeros(4) + be32(1) + be32(12) + QByteArray("alis") + be32(1))
-                          << "QTDataReferenceAtom" << "count 1, alis,1 size (12)";
+                          << "QTDataReferenceAtom"
+                          << "count 1, alis,1 size (12)";
     QTest::newRow("stsd") << atom("stsd", zeros(4) + be32(1) + be32(16) + QByteArray("jpeg") + zeros(6) + be16(1))
-                          << "QTSampleDescriptionAtom" << "count 1 dref 1 format jpeg";
+                          << "QTSampleDescriptionAtom"
+                          << "count 1 dref 1 format jpeg";
     QTest::newRow("stsz") << atom("stsz", zeros(4) + be32(20) + be32(3)) << "QTSampleSizeAtom"
                           << "count 3, def: 20";
     QTest::newRow("user data") << atom("\xA9nam", be16(2) + be16(0) + QByteArray("Hi")) << "QTUserDataAtom"
                                << "string: Hi";
-    QTest::newRow("mdat") << atom("mdat", "abc") << "QTMediaDataAtom" << "mdat";
-    QTest::newRow("nsav is plain") << atom("nsav", be32(1)) << "QTAtomData" << "nsav";
-    QTest::newRow("container") << atom("udta") + zeros(1) << "QTAtomContainer" << "udta";
-    QTest::newRow("track") << atom("trak", atom("abcd")) << "QTAtomTrackContainer" << "trak";
-    QTest::newRow("other") << atom("ab\0d", "x") << "QTAtomData" << "ab";
+    QTest::newRow("mdat") << atom("mdat", "abc") << "QTMediaDataAtom"
+                          << "mdat";
+    QTest::newRow("nsav is plain") << atom("nsav", be32(1)) << "QTAtomData"
+                                   << "nsav";
+    QTest::newRow("container") << atom("udta") + zeros(1) << "QTAtomContainer"
+                               << "udta";
+    QTest::newRow("track") << atom("trak", atom("abcd")) << "QTAtomTrackContainer"
+                           << "trak";
+    QTest::newRow("other") << atom("ab\0d", "x") << "QTAtomData"
+                           << "ab";
 }
 
 void TestQtMovieAtoms::texts()
@@ -145,9 +163,9 @@ void TestQtMovieAtoms::sampleDescription()
 
 void TestQtMovieAtoms::sampleSizes()
 {
-    const QByteArray stbl = atom("stbl", atom("stsz", zeros(4) + be32(20) + be32(3))
-                                             + atom("stsc", zeros(4) + be32(1) + be32(1) + be32(3) + be32(1))
-                                             + atom("stco", zeros(4) + be32(1) + be32(500)));
+    const QByteArray stbl = atom("stbl", atom("stsz", zeros(4) + be32(20) + be32(3)) +
+                                             atom("stsc", zeros(4) + be32(1) + be32(1) + be32(3) + be32(1)) +
+                                             atom("stco", zeros(4) + be32(1) + be32(500)));
     QTAtomTrackContainer track;
     track.setData(atom("trak", stbl));
     track.readFromData(0);
@@ -161,7 +179,9 @@ void TestQtMovieAtoms::sampleSizes()
 void TestQtMovieAtoms::userData()
 {
     QTUserDataAtom item;
-    item.setData(atom("\xA9" "cmt", be16(5) + be16(0) + QByteArray("Hello, world")));
+    item.setData(atom("\xA9"
+                      "cmt",
+                      be16(5) + be16(0) + QByteArray("Hello, world")));
     QCOMPARE(item.dataString(), QStringLiteral("Hello"));
     item.writeUInt16(8, 500); // more than it holds
     QCOMPARE(item.dataString(), QStringLiteral("Hello, world"));

@@ -27,8 +27,8 @@ QByteArray floats(std::initializer_list<float> values)
 QByteArray panoPayload()
 {
     // From byte 20: 4 reserved, image ref, hotspot ref, pan, tilt, fov ranges and defaults, image size, frames.
-    QByteArray p = be32(0) + be32(2) + be32(3) + floats({0, 360, -45, 45, 10, 90, 20, 5, 60}) + be32(4096)
-                   + be32(2048) + be16(1) + be16(1);
+    QByteArray p = be32(0) + be32(2) + be32(3) + floats({ 0, 360, -45, 45, 10, 90, 20, 5, 60 }) + be32(4096) +
+                   be32(2048) + be16(1) + be16(1);
     p += QByteArray(96 - 20 - p.size(), '\0') + QByteArray("cube") + be32(0);
     return p;
 }
@@ -82,14 +82,13 @@ void TestQtVrAtoms::worldRoundTrip()
     const QByteArray vrsc = qtAtom("vrsc", 1, 0, QByteArray(8, '\0') + be32(7) + QByteArray(12, '\0'));
     const QByteArray nloc = qtAtom("nloc", 1, 0, QByteArray(4, '\0') + QByteArray("pano") + QByteArray(16, '\0'));
     const QByteArray pdat = qtAtom("pdat", 1, 0, panoPayload());
-    const QByteArray cuvw = qtAtom("cuvw", 1, 0, floats({-180, 180, -90, 90, 5, 120, 30, 10, 70}));
-    const QByteArray tcon = qtAtom("tcon", 1, 0, floats({-30, 30}));
-    const QByteArray pcon = qtAtom("pcon", 1, 0, floats({0, 360}));
-    const QByteArray fcon = qtAtom("fcon", 1, 0, floats({5, 90}));
+    const QByteArray cuvw = qtAtom("cuvw", 1, 0, floats({ -180, 180, -90, 90, 5, 120, 30, 10, 70 }));
+    const QByteArray tcon = qtAtom("tcon", 1, 0, floats({ -30, 30 }));
+    const QByteArray pcon = qtAtom("pcon", 1, 0, floats({ 0, 360 }));
+    const QByteArray fcon = qtAtom("fcon", 1, 0, floats({ 5, 90 }));
     const QByteArray url = qtAtom("url ", 1, 0, "https://example.org/a");
     const QByteArray vrsg = qtAtom("vrsg", 2, 0, be16(0) + be16(5) + QByteArray("Hallo"));
-    const QByteArray vrni =
-        qtAtom("vrni", 1, 8, nloc + pdat + cuvw + tcon + pcon + fcon + url + vrsg);
+    const QByteArray vrni = qtAtom("vrni", 1, 8, nloc + pdat + cuvw + tcon + pcon + fcon + url + vrsg);
     const QByteArray sean = qtAtom("sean", 1, 2, vrsc + vrni);
 
     std::unique_ptr<QTAtomQTContainer> world;
@@ -224,7 +223,7 @@ void TestQtVrAtoms::faceData()
     QTCufaAtom cufa;
     cufa.setSize(20 + 64);
     cufa.setFaceData(0, 0, 1, 0, 0, 1, 1, 0, 0);
-    const float expect0[8] = {1, 0, 0, 0, 0, 0, 1, 0};
+    const float expect0[8] = { 1, 0, 0, 0, 0, 0, 1, 0 };
     for (int i = 0; i < 8; ++i)
         QCOMPARE(cufa.readFloat(20 + 4 * i), expect0[i]);
     cufa.setFaceData(1, 0, 1, 0, -90, 1, 1, 0, 0);
@@ -248,11 +247,11 @@ void TestQtVrAtoms::cubeTable()
     QCOMPARE(cufa.asString(), QStringLiteral("count 6"));
 
     // Each face turns the front direction onto a different cube direction.
-    const double front[3] = {0, 0, -1};
+    const double front[3] = { 0, 0, -1 };
     QSet<QString> directions;
     for (int face = 0; face < 6; ++face) {
         const int at = 20 + 32 * face;
-        Quat q{cufa.readFloat(at), cufa.readFloat(at + 4), cufa.readFloat(at + 8), cufa.readFloat(at + 12)};
+        Quat q{ cufa.readFloat(at), cufa.readFloat(at + 4), cufa.readFloat(at + 8), cufa.readFloat(at + 12) };
         const double norm = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
         QVERIFY(qAbs(norm - 1.0) < 1e-5);
         double v[3];
@@ -302,8 +301,7 @@ void TestQtVrAtoms::fixDefaultView_data()
     QTest::newRow("many turns") << 0.f << 360.f << 36000.5f << 0.f << 360.f << 0.5f;
     // 1e30f is 120 modulo 360: steps down end at -240, one step up gives 120.
     QTest::newRow("huge") << 0.f << 90.f << 1e30f << 0.f << 90.f << 120.f;
-    QTest::newRow("huge negative") << 0.f << 90.f << -1e30f << 0.f << 90.f
-                                   << 240.f;
+    QTest::newRow("huge negative") << 0.f << 90.f << -1e30f << 0.f << 90.f << 240.f;
     QTest::newRow("infinite pan") << 0.f << 90.f << inf << 0.f << 90.f << inf;
     QTest::newRow("infinite maximum") << 0.f << inf << 500.f << 0.f << inf << 500.f;
     QTest::newRow("infinite minimum") << -inf << 90.f << 500.f << -inf << 90.f << -220.f;
@@ -352,16 +350,15 @@ void TestQtVrAtoms::texts_data()
                           << "nloc: NodeType: obje";
     QTest::newRow("impn") << qtAtom("impn", 1, 0, QByteArray(4, '\0') + be32(2) + QByteArray(48, '\0'))
                           << "impn: mode: 2";
-    QTest::newRow("vrsg") << qtAtom("vrsg", 1, 0, be16(0) + be16(3) + QByteArray("abcdef"))
-                          << "vrsg: String: abc";
+    QTest::newRow("vrsg") << qtAtom("vrsg", 1, 0, be16(0) + be16(3) + QByteArray("abcdef")) << "vrsg: String: abc";
     QTest::newRow("vrsg cut at zero") << qtAtom("vrsg", 1, 0, be16(0) + be16(3) + QByteArray("a\0c", 3))
                                       << "vrsg: String: a";
     QTest::newRow("url") << qtAtom("url ", 1, 0, "http://h/") << "url: String: http://h/";
     QTest::newRow("hsin") << qtAtom("hsin", 1, 0, QByteArray(68, '\0')) << "hsin: NodeType";
     QTest::newRow("obji") << qtAtom("obji", 1, 0, QByteArray(88, '\0')) << "obji";
-    QTest::newRow("tcon") << qtAtom("fcon", 1, 0, floats({-1.5f, 2})) << "Constrain: (-1.5 - 2)";
+    QTest::newRow("tcon") << qtAtom("fcon", 1, 0, floats({ -1.5f, 2 })) << "Constrain: (-1.5 - 2)";
     QTest::newRow("tref") << qtAtom("tref", 1, 0, QByteArray("imgt") + be16(4) + be32(2)) << "refs imgt ref 2, res 4";
-    QTest::newRow("cuvw") << qtAtom("cuvw", 1, 0, floats({-180, 180, -90, 90, 5, 120, 30, 10, 70}))
+    QTest::newRow("cuvw") << qtAtom("cuvw", 1, 0, floats({ -180, 180, -90, 90, 5, 120, 30, 10, 70 }))
                           << "Pan:(30 (-180,180)) Tilt:(10 (-90,90)) FoV:(70 (5,120))";
     QTest::newRow("pdat") << qtAtom("pdat", 1, 0, panoPayload())
                           << "PDAT: Pan:(20 (0,360)) Tilt:(5 (-45,45)) Fov:(60 (10,90)) Image (4096,2048) [1,1] "

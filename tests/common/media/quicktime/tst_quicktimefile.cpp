@@ -30,7 +30,7 @@ QByteArray sampleTrack(const QByteArray &stsc, const QByteArray &stsz, const QBy
 QByteArray trackHeader(quint32 id, quint32 flags, float width, float height)
 {
     QByteArray p(84, '\0');
-    qToBigEndian(flags, p.data());  // version 0, flags in the low 24 bits
+    qToBigEndian(flags, p.data()); // version 0, flags in the low 24 bits
     qToBigEndian(id, p.data() + 12);
     qToBigEndian(qint32(width * 65536), p.data() + 76);
     qToBigEndian(qint32(height * 65536), p.data() + 80);
@@ -39,15 +39,17 @@ QByteArray trackHeader(quint32 id, quint32 flags, float width, float height)
 
 QByteArray simpleMovie()
 {
-    return atom("moov", atom("mvhd", QByteArray(100, '\0'))
-                            + atom("trak", trackHeader(1, 1, 640, 480)));
+    return atom("moov", atom("mvhd", QByteArray(100, '\0')) + atom("trak", trackHeader(1, 1, 640, 480)));
 }
 
 // Reads a device and counts the bytes it hands out.
 class CountingDevice : public QIODevice
 {
 public:
-    explicit CountingDevice(const QString &path) : m_file(path) {}
+    explicit CountingDevice(const QString &path)
+        : m_file(path)
+    {
+    }
     bool open(OpenMode mode) override
     {
         // Unbuffered: every byte counted is a byte the reader asked for.
@@ -82,16 +84,16 @@ struct Packet
 QList<Packet> probePackets(const QString &path)
 {
     const QByteArray out = run(QStringLiteral("ffprobe"),
-                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_packets"),
-                                QStringLiteral("-show_entries"), QStringLiteral("packet=stream_index,pos,size"),
-                                QStringLiteral("-of"), QStringLiteral("json"), path});
+                               { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_packets"),
+                                 QStringLiteral("-show_entries"), QStringLiteral("packet=stream_index,pos,size"),
+                                 QStringLiteral("-of"), QStringLiteral("json"), path });
     QList<Packet> packets;
     const QJsonArray list = QJsonDocument::fromJson(out).object().value(QStringLiteral("packets")).toArray();
     for (const QJsonValue &v : list) {
         const QJsonObject o = v.toObject();
-        packets.append({o.value(QStringLiteral("stream_index")).toInt(),
-                        o.value(QStringLiteral("pos")).toString().toLongLong(),
-                        o.value(QStringLiteral("size")).toString().toLongLong()});
+        packets.append({ o.value(QStringLiteral("stream_index")).toInt(),
+                         o.value(QStringLiteral("pos")).toString().toLongLong(),
+                         o.value(QStringLiteral("size")).toString().toLongLong() });
     }
     return packets;
 }
@@ -105,10 +107,7 @@ QStringList trackSummary(QuickTimeFile &qt)
 }
 
 // Serialised tree, as a comparable picture of what was read.
-QByteArray treeBytes(QTAtomData *atom)
-{
-    return atom ? atom->getData() : QByteArray();
-}
+QByteArray treeBytes(QTAtomData *atom) { return atom ? atom->getData() : QByteArray(); }
 
 } // namespace
 
@@ -144,10 +143,7 @@ private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 };
 
-void TestQuickTimeFile::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-}
+void TestQuickTimeFile::initTestCase() { QVERIFY(m_dir.isValid()); }
 
 void TestQuickTimeFile::fieldAccess_data()
 {
@@ -231,15 +227,17 @@ void TestQuickTimeFile::codes()
     QCOMPARE(str2qType("moov"), 0x6D6F6F76u);
     QCOMPARE(str2qType("url "), 0x75726C20u);
     QCOMPARE(udta2qType("nam"), 0xA96E616Du);
-    QCOMPARE(qType2Str(int(udta2qType("day"))), QByteArray("\xA9" "day"));
+    QCOMPARE(qType2Str(int(udta2qType("day"))), QByteArray("\xA9"
+                                                           "day"));
     QCOMPARE(qTypeText(0x61620000), QStringLiteral("ab"));
     const qint64 before = QDateTime::currentSecsSinceEpoch() + 2082844800LL;
     const quint32 now = qtCurrentTime();
     const qint64 after = QDateTime::currentSecsSinceEpoch() + 2082844800LL;
     QVERIFY(quint32(before) <= now && now <= quint32(after));
     // 1 January 1970 is 2082844800 seconds after 1 January 1904.
-    QCOMPARE(QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC).secsTo(QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)),
-             2082844800LL);
+    QCOMPARE(
+        QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC).secsTo(QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)),
+        2082844800LL);
 }
 
 void TestQuickTimeFile::openFileCases_data()
@@ -250,20 +248,20 @@ void TestQuickTimeFile::openFileCases_data()
     QTest::addColumn<int>("tracks");
 
     QTest::newRow("shorter than 9 bytes") << atom("moov") << -2 << QStringList() << 0;
-    QTest::newRow("plain movie") << atom("ftyp", "qt  ") + simpleMovie() << 0 << QStringList{"ftyp", "moov"} << 1;
-    QTest::newRow("no movie") << atom("ftyp", "qt  ") + atom("mdat", "xxxx") << -2 << QStringList{"ftyp", "mdat"}
+    QTest::newRow("plain movie") << atom("ftyp", "qt  ") + simpleMovie() << 0 << QStringList{ "ftyp", "moov" } << 1;
+    QTest::newRow("no movie") << atom("ftyp", "qt  ") + atom("mdat", "xxxx") << -2 << QStringList{ "ftyp", "mdat" }
                               << 0;
     // The bare header at the end of moov leaves 8 bytes: not read.
     QTest::newRow("bare header ends a container")
-        << atom("moov", atom("trak", trackHeader(1, 1, 1, 1)) + atom("trak")) << 0 << QStringList{"moov"} << 1;
+        << atom("moov", atom("trak", trackHeader(1, 1, 1, 1)) + atom("trak")) << 0 << QStringList{ "moov" } << 1;
     QByteArray sizeZero = simpleMovie();
     qToBigEndian(quint32(0), sizeZero.data());
-    QTest::newRow("last atom of size 0") << atom("ftyp", "qt  ") + sizeZero << 0 << QStringList{"ftyp", "moov"} << 1;
+    QTest::newRow("last atom of size 0") << atom("ftyp", "qt  ") + sizeZero << 0 << QStringList{ "ftyp", "moov" } << 1;
     QTest::newRow("free, skip and wide pass over")
         << atom("free", "12345") + atom("skip") + QByteArray(atom("wide")) + simpleMovie() + atom("free", "x") << 0
-        << QStringList{"moov"} << 1;
-    QTest::newRow("second moov is not used") << simpleMovie() + atom("moov", atom("trak") + atom("trak")) << 0
-                                             << QStringList{"moov", "moov"} << 1;
+        << QStringList{ "moov" } << 1;
+    QTest::newRow("second moov is not used")
+        << simpleMovie() + atom("moov", atom("trak") + atom("trak")) << 0 << QStringList{ "moov", "moov" } << 1;
 }
 
 void TestQuickTimeFile::openFileCases()
@@ -336,9 +334,9 @@ void TestQuickTimeFile::queryDefaults()
 
     // Disabled and negative-sized tracks give no window size.
     const QString file = path(QStringLiteral("windows.mov"));
-    QVERIFY(writeFile(file, atom("moov", atom("trak", trackHeader(1, 0, 800, 600))
-                                             + atom("trak", trackHeader(2, 3, -5, 100))
-                                             + atom("trak", trackHeader(3, 1, 320, 40)))));
+    QVERIFY(writeFile(file, atom("moov", atom("trak", trackHeader(1, 0, 800, 600)) +
+                                             atom("trak", trackHeader(2, 3, -5, 100)) +
+                                             atom("trak", trackHeader(3, 1, 320, 40)))));
     QuickTimeFile qt;
     QCOMPARE(qt.openFile(file, -1), 0);
     QCOMPARE(qt.getWindowSize(), QSize(320, 100));
@@ -404,7 +402,7 @@ void TestQuickTimeFile::sampleOffsets()
     QuickTimeFile qt2;
     QCOMPARE(qt2.openFile(file, -1), 0);
     t = qt2.tracks().first();
-    const QList<qint64> want{100, 200, 207, 300, 307};
+    const QList<qint64> want{ 100, 200, 207, 300, 307 };
     for (int i = 0; i < want.size(); ++i)
         QCOMPARE(t->getSampleOffset(i), want.at(i));
     QCOMPARE(t->getSampleSize(4), 7);
@@ -472,7 +470,7 @@ void TestQuickTimeFile::compressedHeader()
         QSKIP("ffmpeg is not installed");
     // The movie header at the end, so that packing it moves no media.
     const QString plain = path(QStringLiteral("plain.mov"));
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x48:d=1:r=5", "-c:v", "mjpeg", plain}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=s=64x48:d=1:r=5", "-c:v", "mjpeg", plain }));
     QByteArray bytes = readFile(plain);
     QuickTimeFile reference;
     QCOMPARE(reference.openFile(plain, -1), 0);
@@ -525,11 +523,14 @@ void TestQuickTimeFile::realMovies()
     if (!haveTool(QStringLiteral("ffmpeg")) || !haveTool(QStringLiteral("ffprobe")))
         QSKIP("ffmpeg is not installed");
     const QString file = path(QStringLiteral("real%1.%2").arg(faststart).arg(suffix));
-    QStringList args{"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-f", "lavfi", "-i",
-                     "color=c=blue:s=1920x1080:d=1:r=10", "-map", "0:a", "-map", "1:v", "-c:a", "aac",
-                     "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+    QStringList args{ "-f",      "lavfi",     "-i",       "sine=frequency=440:duration=1",
+                      "-f",      "lavfi",     "-i",       "color=c=blue:s=1920x1080:d=1:r=10",
+                      "-map",    "0:a",       "-map",     "1:v",
+                      "-c:a",    "aac",       "-c:v",     "libx264",
+                      "-preset", "ultrafast", "-pix_fmt", "yuv420p" };
     if (faststart)
-        args << "-movflags" << "+faststart";
+        args << "-movflags"
+             << "+faststart";
     QVERIFY(ffmpeg(args << file));
 
     QuickTimeFile qt;
@@ -567,8 +568,8 @@ void TestQuickTimeFile::walkOnLargeMovie()
         QSKIP("ffmpeg is not installed");
     // Raw frames: 20 MB of media in a moment.
     const QString file = path(QStringLiteral("large.mov"));
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=320x240:d=6:r=30", "-c:v", "rawvideo", "-pix_fmt",
-                    "yuv420p", file}));
+    QVERIFY(ffmpeg(
+        { "-f", "lavfi", "-i", "color=c=red:s=320x240:d=6:r=30", "-c:v", "rawvideo", "-pix_fmt", "yuv420p", file }));
     const QByteArray bytes = readFile(file);
     QVERIFY(bytes.size() > 20000000);
 
@@ -608,7 +609,7 @@ void TestQuickTimeFile::hostile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");
-    QTest::addColumn<int>("children");  // of the first moov
+    QTest::addColumn<int>("children");   // of the first moov
     QTest::addColumn<qint64>("offset1"); // sample 1 of the first track, when there is one
     QTest::addColumn<qint64>("count");
 
@@ -618,15 +619,13 @@ void TestQuickTimeFile::hostile_data()
             << atom("moov", mvhd + be32(size) + QByteArray("trak") + QByteArray(40, '\0')) << 0 << 1 << qint64(-1)
             << qint64(-1);
     }
-    QTest::newRow("64-bit size 0")
-        << atom("moov", mvhd + be32(1) + QByteArray("trak") + be64(0) + QByteArray(40, '\0')) << 0 << 1
-        << qint64(-1) << qint64(-1);
+    QTest::newRow("64-bit size 0") << atom("moov", mvhd + be32(1) + QByteArray("trak") + be64(0) + QByteArray(40, '\0'))
+                                   << 0 << 1 << qint64(-1) << qint64(-1);
     QTest::newRow("64-bit size above 2^31")
         << atom("moov", mvhd + be32(1) + QByteArray("trak") + be64(0x80000001ULL) + QByteArray(40, '\0')) << 0 << 1
         << qint64(-1) << qint64(-1);
-    QTest::newRow("64-bit size inside")
-        << atom("moov", mvhd + be32(1) + QByteArray("udta") + be64(24) + atom("abcd")) << 0 << 2 << qint64(-1)
-        << qint64(-1);
+    QTest::newRow("64-bit size inside") << atom("moov", mvhd + be32(1) + QByteArray("udta") + be64(24) + atom("abcd"))
+                                        << 0 << 2 << qint64(-1) << qint64(-1);
     QTest::newRow("child past its container")
         << atom("moov", mvhd + be32(5000) + QByteArray("trak") + trackHeader(1, 1, 2, 2)) << 0 << 2 << qint64(-1)
         << qint64(-1);
@@ -637,19 +636,19 @@ void TestQuickTimeFile::hostile_data()
         << qint64(-1) << qint64(-1);
     QByteArray overstated = qCompress(atom("moov", mvhd), 9);
     qToBigEndian(quint32(60) << 20, overstated.data()); // more than it holds, under the cap
-    QTest::newRow("cmvd overstating its length") << atom("moov", atom("cmov", atom("cmvd", overstated))) << 0 << 1
-                                                 << qint64(-1) << qint64(-1);
+    QTest::newRow("cmvd overstating its length")
+        << atom("moov", atom("cmov", atom("cmvd", overstated))) << 0 << 1 << qint64(-1) << qint64(-1);
     const QByteArray big = atom("moov", atom("free", QByteArray(100000, '\0')));
     QByteArray lying = qCompress(big, 9);
     qToBigEndian(quint32(1000), lying.data()); // the stream inflates to more than it says
-    QTest::newRow("cmvd inflating past its length") << atom("moov", mvhd + atom("cmov", atom("cmvd", lying))) << 0
-                                                    << 1 << qint64(-1) << qint64(-1);
+    QTest::newRow("cmvd inflating past its length")
+        << atom("moov", mvhd + atom("cmov", atom("cmvd", lying))) << 0 << 1 << qint64(-1) << qint64(-1);
     QTest::newRow("cmvd not a zlib stream")
         << atom("moov", mvhd + atom("cmov", atom("cmvd", be32(100) + QByteArray(30, 'z')))) << 0 << 1 << qint64(-1)
         << qint64(-1);
     const QByteArray inner = atom("moov", atom("cmov", atom("cmvd", qCompress(atom("moov", mvhd)))));
-    QTest::newRow("cmov inflating to cmov") << atom("moov", atom("cmov", atom("cmvd", qCompress(inner)))) << 0 << 0
-                                            << qint64(-1) << qint64(-1);
+    QTest::newRow("cmov inflating to cmov")
+        << atom("moov", atom("cmov", atom("cmvd", qCompress(inner)))) << 0 << 0 << qint64(-1) << qint64(-1);
 
     const QByteArray sizes = be32(0) + be32(0) + be32(3) + be32(10) + be32(20) + be32(30);
     const QByteArray stco = be32(0) + be32(1) + be32(100);
@@ -666,10 +665,10 @@ void TestQuickTimeFile::hostile_data()
         << atom("moov", sampleTrack(be32(0) + be32(1) + be32(1) + be32(3) + be32(1), sizes, stco,
                                     be32(0) + be32(2) + be32(0x7FFFFFFF) + be32(1) + be32(0x7FFFFFFF) + be32(1)))
         << 0 << 1 << qint64(110) << qint64(0xFFFFFFFELL);
-    QTest::newRow("huge common size")
-        << atom("moov", sampleTrack(be32(0) + be32(1) + be32(1) + be32(0xFFFFFFFF) + be32(1),
-                                    be32(0) + be32(0xFFFFFFFF) + be32(0xFFFFFFFF), stco))
-        << 0 << 1 << qint64(100 + 0xFFFFFFFFLL) << qint64(-1);
+    QTest::newRow("huge common size") << atom("moov",
+                                              sampleTrack(be32(0) + be32(1) + be32(1) + be32(0xFFFFFFFF) + be32(1),
+                                                          be32(0) + be32(0xFFFFFFFF) + be32(0xFFFFFFFF), stco))
+                                      << 0 << 1 << qint64(100 + 0xFFFFFFFFLL) << qint64(-1);
 }
 
 void TestQuickTimeFile::hostile()
@@ -726,7 +725,7 @@ void TestQuickTimeFile::deepNesting()
     // Depth and the bytes held are bounded.
     int deepest = 0;
     qint64 held = 0;
-    QList<QTAtomData *> todo{qt.root()};
+    QList<QTAtomData *> todo{ qt.root() };
     while (!todo.isEmpty()) {
         QTAtomData *a = todo.takeLast();
         deepest = qMax(deepest, a->depth());

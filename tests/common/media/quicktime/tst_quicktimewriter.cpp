@@ -49,8 +49,8 @@ void addSample(QuickTimeFile &qt, int trackId, int index, const QByteArray &byte
 
 QJsonObject probe(const QString &path)
 {
-    const QByteArray out = run(QStringLiteral("ffprobe"),
-                               {"-v", "error", "-count_frames", "-show_streams", "-show_format", "-of", "json", path});
+    const QByteArray out = run(QStringLiteral("ffprobe"), { "-v", "error", "-count_frames", "-show_streams",
+                                                            "-show_format", "-of", "json", path });
     return QJsonDocument::fromJson(out).object();
 }
 
@@ -75,10 +75,10 @@ QStringList frameHashes(const QStringList &input, const QString &map = QStringLi
 {
     QString errors;
     const QByteArray out =
-        run(QStringLiteral("ffmpeg"), QStringList{"-v", "error"} + input + QStringList{"-map", map, "-f", "framemd5", "-"},
-            &errors);
+        run(QStringLiteral("ffmpeg"),
+            QStringList{ "-v", "error" } + input + QStringList{ "-map", map, "-f", "framemd5", "-" }, &errors);
     if (out.isNull() || !errors.trimmed().isEmpty())
-        return {QStringLiteral("error: ") + errors};
+        return { QStringLiteral("error: ") + errors };
     QStringList hashes;
     for (const QByteArray &line : out.split('\n')) {
         if (line.startsWith('#') || line.trimmed().isEmpty())
@@ -132,7 +132,7 @@ void TestQuickTimeWriter::emptyMovie()
     const QByteArray mvhd = bytes.mid(8, 108);
     QCOMPARE(mvhd.mid(4, 4), QByteArray("mvhd"));
     QCOMPARE(mvhd.mid(20, 4), be32(60));
-    QCOMPARE(mvhd.mid(24, 4), be32(0));  // duration of no tracks
+    QCOMPARE(mvhd.mid(24, 4), be32(0)); // duration of no tracks
     QCOMPARE(mvhd.mid(28, 6), QByteArray::fromHex("000010000100"));
     QCOMPARE(mvhd.mid(44, 4), be32(0x00010000));
     QCOMPARE(mvhd.mid(60, 4), be32(0x00010000));
@@ -156,8 +156,9 @@ void TestQuickTimeWriter::videoTrack()
     qt.createEmptyMovie();
     QCOMPARE(qt.addVideoTrack(600, 640, 480, 0), 1);
     QTAtomTrackContainer *t = qt.tracks().first();
-    QCOMPARE(childTypes(t), QStringList({"tkhd", "edts(elst)",
-                                         "mdia(mdhd hdlr minf(vmhd hdlr dinf(dref) stbl(stsd stts stsc stsz stco)))"}));
+    QCOMPARE(childTypes(t),
+             QStringList({ "tkhd", "edts(elst)",
+                           "mdia(mdhd hdlr minf(vmhd hdlr dinf(dref) stbl(stsd stts stsc stsz stco)))" }));
     QTTrackHeaderAtom *tkhd = t->getTrackHeader();
     QCOMPARE(tkhd->data().size(), 92);
     QCOMPARE(tkhd->data().mid(84, 8), QByteArray::fromHex("0280000001E00000"));
@@ -165,7 +166,8 @@ void TestQuickTimeWriter::videoTrack()
     QCOMPARE(tkhd->readUInt32(28), 600u);
     QCOMPARE(t->getTrackType(), QStringLiteral("mhlr/vide"));
     auto *elst = findIn<QTEditListAtom>(t, "elst");
-    QCOMPARE(elst->data().mid(8), QByteArray::fromHex("00000000000000010000025800000000" "00010000"));
+    QCOMPARE(elst->data().mid(8), QByteArray::fromHex("00000000000000010000025800000000"
+                                                      "00010000"));
     auto *mdhd = findIn<QTMediaHeaderAtom>(t, "mdhd");
     QCOMPARE(mdhd->readUInt32(20), 60u);
     QCOMPARE(mdhd->readUInt32(24), 600u);
@@ -322,8 +324,10 @@ void TestQuickTimeWriter::imageMovies_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("codec");
-    QTest::newRow("jpeg") << 0 << "jpg" << "mjpeg";
-    QTest::newRow("png") << 2 << "png" << "png";
+    QTest::newRow("jpeg") << 0 << "jpg"
+                          << "mjpeg";
+    QTest::newRow("png") << 2 << "png"
+                         << "png";
 }
 
 void TestQuickTimeWriter::imageMovies()
@@ -334,7 +338,7 @@ void TestQuickTimeWriter::imageMovies()
     if (!m_ffmpeg)
         QSKIP("ffmpeg is not installed");
     const QString pattern = path(QStringLiteral("frame%02d.") + suffix);
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=s=640x480:r=10:d=1", "-start_number", "0", pattern}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=s=640x480:r=10:d=1", "-start_number", "0", pattern }));
 
     QuickTimeFile qt;
     qt.createEmptyMovie();
@@ -347,9 +351,9 @@ void TestQuickTimeWriter::imageMovies()
     const QString movie = path(QStringLiteral("images_%1.mov").arg(suffix));
     QCOMPARE(qt.saveFile(movie), 0);
 
-    QCOMPARE(streamSummary(movie), QStringList{QStringLiteral("%1 10 1.000000 640x480").arg(codec)});
-    const QStringList fromMovie = frameHashes({"-i", movie});
-    const QStringList fromImages = frameHashes({"-start_number", "0", "-i", pattern});
+    QCOMPARE(streamSummary(movie), QStringList{ QStringLiteral("%1 10 1.000000 640x480").arg(codec) });
+    const QStringList fromMovie = frameHashes({ "-i", movie });
+    const QStringList fromImages = frameHashes({ "-start_number", "0", "-i", pattern });
     QCOMPARE(fromMovie.size(), 10);
     QCOMPARE(fromMovie, fromImages);
 }
@@ -370,10 +374,16 @@ void TestQuickTimeWriter::repack()
     if (!m_ffmpeg)
         QSKIP("ffmpeg is not installed");
     const QString source = path(QStringLiteral("source%1.mov").arg(sound));
-    QStringList args{"-f", "lavfi", "-i", "testsrc=s=160x120:r=12:d=2"};
+    QStringList args{ "-f", "lavfi", "-i", "testsrc=s=160x120:r=12:d=2" };
     if (sound)
-        args << "-f" << "lavfi" << "-i" << "sine=frequency=300:duration=2" << "-c:a" << "aac";
-    args << "-c:v" << "mjpeg" << source;
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "sine=frequency=300:duration=2"
+             << "-c:a"
+             << "aac";
+    args << "-c:v"
+         << "mjpeg" << source;
     QVERIFY(QFile::exists(source) || ffmpeg(args));
 
     QuickTimeFile qt;
@@ -403,9 +413,9 @@ void TestQuickTimeWriter::repack()
     QCOMPARE(qt.saveFile(out), 0);
 
     QCOMPARE(streamSummary(out), streamSummary(source));
-    QCOMPARE(frameHashes({"-i", out}), frameHashes({"-i", source}));
+    QCOMPARE(frameHashes({ "-i", out }), frameHashes({ "-i", source }));
     if (sound)
-        QCOMPARE(frameHashes({"-i", out}, "0:a:0"), frameHashes({"-i", source}, "0:a:0"));
+        QCOMPARE(frameHashes({ "-i", out }, "0:a:0"), frameHashes({ "-i", source }, "0:a:0"));
 
     // The repacked movie reads back with the same samples.
     QuickTimeFile back;
@@ -427,7 +437,7 @@ void TestQuickTimeWriter::mediaTimeScale()
         QSKIP("ffmpeg is not installed");
     // Ten frames over 10 s: 600 units of the movie's 60, 300 of the media's 30.
     const QString pattern = path(QStringLiteral("ts%02d.jpg"));
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=s=64x48:r=10:d=1", "-start_number", "0", pattern}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=s=64x48:r=10:d=1", "-start_number", "0", pattern }));
     QuickTimeFile qt;
     qt.createEmptyMovie();
     qt.addVideoTrack(600, 64, 48, 0);
@@ -438,7 +448,7 @@ void TestQuickTimeWriter::mediaTimeScale()
         addSample(qt, 1, i, readFile(QString::asprintf(qPrintable(pattern), i)));
     const QString movie = path(QStringLiteral("timescale.mov"));
     QCOMPARE(qt.saveFile(movie), 0);
-    QCOMPARE(streamSummary(movie), QStringList{QStringLiteral("mjpeg 10 10.000000 64x48")});
+    QCOMPARE(streamSummary(movie), QStringList{ QStringLiteral("mjpeg 10 10.000000 64x48") });
 }
 
 void TestQuickTimeWriter::failedWriteKeepsOldFile()
@@ -464,7 +474,7 @@ void TestQuickTimeWriter::failedWriteKeepsOldFile()
 
     QCOMPARE(result, -1);
     QCOMPARE(readFile(file), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.mov")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{ QStringLiteral("keep.mov") });
     QCOMPARE(qt.saveFile(file), 0);
     QVERIFY(readFile(file).size() > 64 * 1024);
 }

@@ -1,7 +1,7 @@
 // The video-data lookups against a loopback stand-in for the two services.
 #include "media/video/zvdatafromvideo.h"
-#include "system/zvoutsideaddresses.h"
 #include "support/loopbackstandin.h"
+#include "system/zvoutsideaddresses.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -25,7 +25,10 @@ void recordLog(QtMsgType type, const QMessageLogContext &context, const QString 
         previousHandler(type, context, text);
 }
 
-QByteArray youtubeRecord(const QByteArray &snippet) { return "{\"items\":[{\"id\":\"x\",\"snippet\":" + snippet + "}]}"; }
+QByteArray youtubeRecord(const QByteArray &snippet)
+{
+    return "{\"items\":[{\"id\":\"x\",\"snippet\":" + snippet + "}]}";
+}
 
 } // namespace
 
@@ -101,21 +104,24 @@ void TestZvDataFromVideo::answers_data()
     QTest::addColumn<QString>("value");
 
     QTest::newRow("vimeo title") << true << 0 << 200 << QByteArray("[{\"id\":7,\"title\":\"Demo\"}]") << true << "Demo";
-    QTest::newRow("vimeo description missing") << true << 1 << 200 << QByteArray("[{\"title\":\"Demo\"}]") << false << "";
+    QTest::newRow("vimeo description missing")
+        << true << 1 << 200 << QByteArray("[{\"title\":\"Demo\"}]") << false << "";
     QTest::newRow("vimeo without braces") << true << 0 << 200 << QByteArray("[]") << false << "";
     QTest::newRow("vimeo 500") << true << 0 << 500 << QByteArray("[{\"title\":\"Demo\"}]") << false << "";
     QTest::newRow("youtube title") << false << 0 << 200 << youtubeRecord("{\"title\":\"Über \\\"quoted\\\"\"}") << true
                                    << QString::fromUtf8("Über \"quoted\"");
-    QTest::newRow("youtube description") << false << 1 << 200 << youtubeRecord("{\"title\":\"T\",\"description\":\"D\"}")
-                                         << true << "D";
+    QTest::newRow("youtube description") << false << 1 << 200
+                                         << youtubeRecord("{\"title\":\"T\",\"description\":\"D\"}") << true << "D";
     QTest::newRow("youtube title not a string") << false << 0 << 200 << youtubeRecord("{\"title\":42}") << true << "";
     QTest::newRow("youtube empty items") << false << 0 << 200 << QByteArray("{\"items\":[]}") << false << "";
     QTest::newRow("youtube no items") << false << 0 << 200 << QByteArray("{\"kind\":\"x\"}") << false << "";
-    QTest::newRow("youtube no snippet") << false << 0 << 200 << QByteArray("{\"items\":[{\"id\":\"x\"}]}") << false << "";
+    QTest::newRow("youtube no snippet") << false << 0 << 200 << QByteArray("{\"items\":[{\"id\":\"x\"}]}") << false
+                                        << "";
     QTest::newRow("youtube not json") << false << 0 << 200 << QByteArray("<html>quota</html>") << false << "";
     QTest::newRow("youtube 403") << false << 0 << 403 << youtubeRecord("{\"title\":\"T\"}") << false << "";
     QTest::newRow("youtube over 1 MiB") << false << 0 << 200
-                                        << youtubeRecord("{\"title\":\"T\",\"description\":\"" + QByteArray(1100000, 'x') + "\"}")
+                                        << youtubeRecord("{\"title\":\"T\",\"description\":\"" +
+                                                         QByteArray(1100000, 'x') + "\"}")
                                         << false << "";
 }
 
@@ -130,7 +136,7 @@ void TestZvDataFromVideo::answers()
 
     const QString id = vimeo ? QStringLiteral("76979871") : QStringLiteral("dQw4w9WgXcQ");
     const QString path = vimeo ? "/api/v2/video/" + id + ".json" : QStringLiteral("/youtube/v3/videos");
-    m_standIn->answers[path] = {StandIn::Answer{status, body, 0}};
+    m_standIn->answers[path] = { StandIn::Answer{ status, body, 0 } };
     ZvDataFromVideo fetcher;
     QSignalSpy spy(&fetcher, &ZvDataFromVideo::returnDataItem);
     auto ask = [&] {
@@ -149,7 +155,7 @@ void TestZvDataFromVideo::answers()
                  "GET " + path + "?id=" + id + "&key=" + Key + "&part=snippet,contentDetails&type=video");
     QCOMPARE(spy.size(), emitted ? 1 : 0);
     if (emitted)
-        QCOMPARE(spy.first(), (QVariantList{id, QVariant::fromValue(VideoDataItem(item)), value}));
+        QCOMPARE(spy.first(), (QVariantList{ id, QVariant::fromValue(VideoDataItem(item)), value }));
 
     // Nothing stays pending: the same id can be asked again.
     ask();
@@ -226,8 +232,8 @@ void TestZvDataFromVideo::apiKey()
 
 void TestZvDataFromVideo::secondRequestReplacesFirst()
 {
-    m_standIn->answers["/api/v2/video/5.json"] = {StandIn::Answer{200, "[{\"title\":\"First\"}]", 400},
-                                                  StandIn::Answer{200, "[{\"title\":\"Second\"}]", 0}};
+    m_standIn->answers["/api/v2/video/5.json"] = { StandIn::Answer{ 200, "[{\"title\":\"First\"}]", 400 },
+                                                   StandIn::Answer{ 200, "[{\"title\":\"Second\"}]", 0 } };
     ZvDataFromVideo fetcher;
     QSignalSpy spy(&fetcher, &ZvDataFromVideo::returnDataItem);
     fetcher.getVimeoData("5", VideoDataTitle);
@@ -240,10 +246,10 @@ void TestZvDataFromVideo::secondRequestReplacesFirst()
 
 void TestZvDataFromVideo::outOfOrderAnswers()
 {
-    const QList<QPair<QString, int>> videos{{"11", 300}, {"22", 0}, {"33", 150}};
+    const QList<QPair<QString, int>> videos{ { "11", 300 }, { "22", 0 }, { "33", 150 } };
     for (const auto &video : videos)
-        m_standIn->answers["/api/v2/video/" + video.first + ".json"] = {
-            StandIn::Answer{200, "[{\"title\":\"T" + video.first.toLatin1() + "\"}]", video.second}};
+        m_standIn->answers["/api/v2/video/" + video.first + ".json"] = { StandIn::Answer{
+            200, "[{\"title\":\"T" + video.first.toLatin1() + "\"}]", video.second } };
     ZvDataFromVideo fetcher;
     QSignalSpy spy(&fetcher, &ZvDataFromVideo::returnDataItem);
     for (const auto &video : videos)
@@ -255,14 +261,14 @@ void TestZvDataFromVideo::outOfOrderAnswers()
         got << signal.at(0).toString() + "=" + signal.at(2).toString();
     // Each answer with its own id, in whatever order a loaded machine delivers them.
     got.sort();
-    QCOMPARE(got, (QStringList{"11=T11", "22=T22", "33=T33"}));
+    QCOMPARE(got, (QStringList{ "11=T11", "22=T22", "33=T33" }));
 }
 
 void TestZvDataFromVideo::secretsStayOutOfTheLog()
 {
     // The other tests ran with the debug log captured too; these lookups cover every outcome.
-    m_standIn->answers["/youtube/v3/videos"] = {StandIn::Answer{200, youtubeRecord("{\"title\":\"T\"}"), 0},
-                                                StandIn::Answer{403, "{}", 0}};
+    m_standIn->answers["/youtube/v3/videos"] = { StandIn::Answer{ 200, youtubeRecord("{\"title\":\"T\"}"), 0 },
+                                                 StandIn::Answer{ 403, "{}", 0 } };
     ZvDataFromVideo fetcher;
     fetcher.getYoutubeData("abc", VideoDataTitle);
     settle(fetcher);

@@ -1,7 +1,7 @@
 // The MP3 frame scan: crafted headers, scans that end on odd data, and streams made by ffmpeg's
 // MP3 encoder whose frame count ffprobe gives.
-#include "support/qttestutil.h"
 #include "media/video/zvsoundfile.h"
+#include "support/qttestutil.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,15 +12,12 @@ namespace {
 
 QByteArray header(uchar b1, uchar b2, uchar b3 = 0)
 {
-    const char bytes[4] = {char(0xFF), char(b1), char(b2), char(b3)};
+    const char bytes[4] = { char(0xFF), char(b1), char(b2), char(b3) };
     return QByteArray(bytes, 4);
 }
 
 // A whole frame whose body holds no 0xFF byte.
-QByteArray frame(uchar b1, uchar b2, int length)
-{
-    return header(b1, b2) + QByteArray(length - 4, '\x11');
-}
+QByteArray frame(uchar b1, uchar b2, int length) { return header(b1, b2) + QByteArray(length - 4, '\x11'); }
 
 } // namespace
 
@@ -59,8 +56,7 @@ void TstZvSoundFile::decodeHeader_data()
     QTest::newRow("bit-rate index 15") << header(0xFB, 0xF0) << 3 << 1 << 0 << 44100 << -1;
     QTest::newRow("reserved rate") << header(0xFB, 0x9C) << 3 << 1 << 128000 << 0 << -1;
     QTest::newRow("reserved version") << header(0xEB, 0x90) << 1 << 1 << 0 << 0 << -1;
-    QTest::newRow("sync after junk") << QByteArray("ID3junk") + header(0xFB, 0x90) << 3 << 1 << 128000 << 44100
-                                     << 417;
+    QTest::newRow("sync after junk") << QByteArray("ID3junk") + header(0xFB, 0x90) << 3 << 1 << 128000 << 44100 << 417;
 }
 
 void TstZvSoundFile::decodeHeader()
@@ -116,8 +112,8 @@ void TstZvSoundFile::scan_data()
     QTest::newRow("four bytes") << header(0xFB, 0x90) << 0 << QByteArray();
     QTest::newRow("frames and a text tag") << a + b + a + QByteArray("TAGtitle and artist") << 3 << a + b + a;
     QTest::newRow("last frame cut short") << a + b + a.left(200) << 3 << a + b;
-    QTest::newRow("Layer II frame skipped by 4 bytes") << a + header(0xFD, 0x90) + QByteArray(20, 'x') + b << 2
-                                                       << a + b;
+    QTest::newRow("Layer II frame skipped by 4 bytes")
+        << a + header(0xFD, 0x90) + QByteArray(20, 'x') + b << 2 << a + b;
     QTest::newRow("junk in front") << QByteArray(100, 'j') + a + b << 2 << a + b;
 }
 
@@ -137,9 +133,9 @@ void TstZvSoundFile::scan()
 void TstZvSoundFile::encodedStreams_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("128k 44.1k stereo") << QStringList{"-ac", "2", "-ar", "44100", "-b:a", "128k"};
-    QTest::newRow("32k 22.05k mono") << QStringList{"-ac", "1", "-ar", "22050", "-b:a", "32k"};
-    QTest::newRow("16k 8k mono (MPEG-2.5)") << QStringList{"-ac", "1", "-ar", "8000", "-b:a", "16k"};
+    QTest::newRow("128k 44.1k stereo") << QStringList{ "-ac", "2", "-ar", "44100", "-b:a", "128k" };
+    QTest::newRow("32k 22.05k mono") << QStringList{ "-ac", "1", "-ar", "22050", "-b:a", "32k" };
+    QTest::newRow("16k 8k mono (MPEG-2.5)") << QStringList{ "-ac", "1", "-ar", "8000", "-b:a", "16k" };
 }
 
 void TstZvSoundFile::encodedStreams()
@@ -150,10 +146,10 @@ void TstZvSoundFile::encodedStreams()
     QTemporaryDir dir;
     const QString mp3 = dir.filePath("tone.mp3");
     // Frames only: no tags and no information frame, so ffprobe's packets are the frames.
-    QVERIFY(ffmpeg(QStringList{"-f", "lavfi", "-i", "sine=d=1.3"} + options
-                   + QStringList{"-c:a", "libmp3lame", "-write_xing", "0", "-id3v2_version", "0", mp3}));
-    const QByteArray packets = run("ffprobe", {"-v", "error", "-count_packets", "-show_entries",
-                                               "stream=nb_read_packets", "-of", "csv=p=0", mp3});
+    QVERIFY(ffmpeg(QStringList{ "-f", "lavfi", "-i", "sine=d=1.3" } + options +
+                   QStringList{ "-c:a", "libmp3lame", "-write_xing", "0", "-id3v2_version", "0", mp3 }));
+    const QByteArray packets = run("ffprobe", { "-v", "error", "-count_packets", "-show_entries",
+                                                "stream=nb_read_packets", "-of", "csv=p=0", mp3 });
     QVERIFY(!packets.isNull());
 
     ZvSoundFile sound;

@@ -1,7 +1,7 @@
 // Frame sizes of movies made by ffmpeg, and the file-dialog filters with and without a catalogue.
-#include "support/qttestutil.h"
 #include "media/video/zvsoundfile.h"
 #include "media/video/zvvideofile.h"
+#include "support/qttestutil.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -32,16 +32,16 @@ void TstZvVideoFile::initTestCase()
         QSKIP("ffmpeg is not installed");
     const QString sine = QStringLiteral("sine=d=0.2");
     // Sound first, picture second; ffmpeg puts the movie header after the media.
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", sine, "-f", "lavfi", "-i", "color=c=red:s=1920x1080:d=0.2:r=5",
-                    "-map", "0:a", "-map", "1:v", "-c:a", "aac", "-c:v", "mpeg4", path("soundfirst.MOV")}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", sine, "-f", "lavfi", "-i", "color=c=red:s=1920x1080:d=0.2:r=5", "-map", "0:a",
+                     "-map", "1:v", "-c:a", "aac", "-c:v", "mpeg4", path("soundfirst.MOV") }));
     // Header in front.
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:d=0.2:r=5", "-c:v", "mpeg4", "-movflags",
-                    "+faststart", path("front.mp4")}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=s=320x240:d=0.2:r=5", "-c:v", "mpeg4", "-movflags", "+faststart",
+                     path("front.mp4") }));
     // Over 6 MB of raw frames before the header.
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=1920x1080:d=0.6:r=5", "-c:v", "rawvideo",
-                    "-pix_fmt", "yuv420p", path("late.mov")}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "color=c=blue:s=1920x1080:d=0.6:r=5", "-c:v", "rawvideo", "-pix_fmt",
+                     "yuv420p", path("late.mov") }));
     QVERIFY(QFileInfo(path("late.mov")).size() > 6000000);
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", sine, "-c:a", "aac", path("soundonly.m4v")}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", sine, "-c:a", "aac", path("soundonly.m4v") }));
     QVERIFY(QFile::copy(path("front.mp4"), path("front.webm")));
     QVERIFY(writeFile(path("text.mov"), QByteArray("not a movie at all, just words")));
 }
@@ -90,7 +90,7 @@ void TstZvVideoFile::translatedFilters()
 <message><source>Sound Files (%1)</source><translation>Tondateien (%1)</translation></message></context>
 </TS>)"));
     QProcess lrelease;
-    lrelease.start(QStringLiteral(ZV_LRELEASE), {"-silent", ts, "-qm", path("de.qm")});
+    lrelease.start(QStringLiteral(ZV_LRELEASE), { "-silent", ts, "-qm", path("de.qm") });
     QVERIFY(lrelease.waitForFinished(30000));
     QCOMPARE(lrelease.exitCode(), 0);
     QTranslator translator;

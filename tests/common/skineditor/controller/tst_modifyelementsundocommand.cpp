@@ -20,10 +20,7 @@ namespace {
 using Code = SkinProperties::PropertiesElements;
 
 // The skin file's text of one element: every stored field, so a comparison sees them all.
-QByteArray recordOf(const QSharedPointer<SkinModel2> &model)
-{
-    return model->xmlString(nullptr);
-}
+QByteArray recordOf(const QSharedPointer<SkinModel2> &model) { return model->xmlString(nullptr); }
 
 // The colour field a colour code writes.
 QColor *colourField(SkinElement *e, int code)
@@ -85,7 +82,7 @@ void TestModifyElementsUndoCommand::documentGone()
     QUndoStack stack;
     stack.push(new ModifyElementsUndoCommand(model, copy, Code::ElementTextColor, text));
     QCOMPARE(static_cast<SkinElementText *>(text.data())->textColor, QColor(Qt::blue));
-    model.reset();  // the element outlives its document in the command
+    model.reset(); // the element outlives its document in the command
 
     UndoLogCatcher log;
     stack.undo();
@@ -104,9 +101,9 @@ void TestModifyElementsUndoCommand::logLines()
     stack.push(new ModifyElementsUndoCommand(model, text, Code(24), text));
     stack.undo();
     const QStringList lines = UndoLogCatcher::lines();
-    QCOMPARE(lines.size(), 3);  // constructor, redo, undo
-    const QStringList operations = {QStringLiteral("ModifyElementsUndoCommand("), QStringLiteral("::redo()"),
-                                    QStringLiteral("::undo()")};
+    QCOMPARE(lines.size(), 3); // constructor, redo, undo
+    const QStringList operations = { QStringLiteral("ModifyElementsUndoCommand("), QStringLiteral("::redo()"),
+                                     QStringLiteral("::undo()") };
     for (int i = 0; i < lines.size(); ++i) {
         QVERIFY2(lines.at(i).startsWith(QLatin1String("SkinUndoLog:  ")), qPrintable(lines.at(i)));
         QVERIFY2(lines.at(i).contains(operations.at(i)), qPrintable(lines.at(i)));
@@ -123,7 +120,7 @@ void TestModifyElementsUndoCommand::undoRestoresEveryField()
     t->textColor = QColor(10, 20, 30);
     t->text = QStringLiteral("hello");
     t->alpha = 0.5f;
-    model->selection = {text, image};
+    model->selection = { text, image };
     const QByteArray before = recordOf(model);
 
     QSharedPointer<SkinElementText> copy(new SkinElementText(*t));
@@ -147,7 +144,7 @@ void TestModifyElementsUndoCommand::undoRestoresEveryField()
 void TestModifyElementsUndoCommand::codesOfOtherKinds_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("kind");  // 0 image, 1 rectangle, 2 text
+    QTest::addColumn<int>("kind"); // 0 image, 1 rectangle, 2 text
     QTest::newRow("text colour on an image") << 55 << 0;
     QTest::newRow("text colour on a rectangle") << 55 << 1;
     QTest::newRow("background on an image") << 44 << 0;
@@ -164,16 +161,16 @@ void TestModifyElementsUndoCommand::codesOfOtherKinds()
     QFETCH(int, kind);
     QSharedPointer<SkinModel2> model = newModel();
     QSharedPointer<SkinElement> target = kind == 0 ? add<SkinElementImage>(model, model->root, QStringLiteral("x"))
-        : kind == 1                                ? add<SkinElementRectangle>(model, model->root, QStringLiteral("x"))
-                                                   : add<SkinElementText>(model, model->root, QStringLiteral("x"));
+                                         : kind == 1
+                                             ? add<SkinElementRectangle>(model, model->root, QStringLiteral("x"))
+                                             : add<SkinElementText>(model, model->root, QStringLiteral("x"));
     const QByteArray before = recordOf(model);
     // A copy of every kind that any of these codes reads, all with changed values.
-    const QList<QSharedPointer<SkinElement>> copies = {
-        QSharedPointer<SkinElement>(new SkinElementText(model)),
-        QSharedPointer<SkinElement>(new SkinElementScrollarea(model)),
-        QSharedPointer<SkinElement>(new SkinElementSeekbar(model)),
-        QSharedPointer<SkinElement>(new SkinElementSvg(model)),
-        QSharedPointer<SkinElement>(new SkinElementLottie(model))};
+    const QList<QSharedPointer<SkinElement>> copies = { QSharedPointer<SkinElement>(new SkinElementText(model)),
+                                                        QSharedPointer<SkinElement>(new SkinElementScrollarea(model)),
+                                                        QSharedPointer<SkinElement>(new SkinElementSeekbar(model)),
+                                                        QSharedPointer<SkinElement>(new SkinElementSvg(model)),
+                                                        QSharedPointer<SkinElement>(new SkinElementLottie(model)) };
     static_cast<SkinElementText *>(copies[0].data())->textColor = QColor(Qt::green);
     static_cast<SkinElementText *>(copies[0].data())->backgroundColor = QColor(Qt::green);
     static_cast<SkinElementScrollarea *>(copies[1].data())->scrollbarForeground = QColor(Qt::green);
@@ -192,7 +189,7 @@ void TestModifyElementsUndoCommand::codesOfOtherKinds()
 void TestModifyElementsUndoCommand::colourCodes_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("kind");  // 0 rectangle, 1 PDF, 2 text, 3 scroll area, 4 seek bar
+    QTest::addColumn<int>("kind"); // 0 rectangle, 1 PDF, 2 text, 3 scroll area, 4 seek bar
     QTest::newRow("44 rectangle") << 44 << 0;
     QTest::newRow("51 PDF") << 51 << 1;
     QTest::newRow("44 scroll area") << 44 << 3;
@@ -221,7 +218,7 @@ void TestModifyElementsUndoCommand::colourCodes()
     const QByteArray before = recordOf(model);
     QSharedPointer<SkinElement> copy = copySkinElement(*target);
     const QColor orange(255, 128, 0, 200);
-    for (int c : {44, 51, 55, 111, 112, 113, 174, 175, 177}) {
+    for (int c : { 44, 51, 55, 111, 112, 113, 174, 175, 177 }) {
         if (QColor *field = colourField(copy.data(), c))
             *field = orange;
     }
@@ -293,28 +290,28 @@ void TestModifyElementsUndoCommand::idRenamesExposedColours()
     QSharedPointer<SkinModel2> model = newModel();
     auto a = add<SkinElementText>(model, model->root, QStringLiteral("button1"));
     auto b = add<SkinElementText>(model, model->root, QStringLiteral("Button1"));
-    SkinExternalizedColor *colour = exposeIds(model, QStringLiteral("Brand"),
-                                              {QStringLiteral("button1"), QStringLiteral("Button1"), QStringLiteral("*")});
+    SkinExternalizedColor *colour = exposeIds(
+        model, QStringLiteral("Brand"), { QStringLiteral("button1"), QStringLiteral("Button1"), QStringLiteral("*") });
     QSharedPointer<SkinElementText> copy(new SkinElementText(model));
     copy->id = QStringLiteral("start");
     QUndoStack stack;
     stack.push(new ModifyElementsUndoCommand(model, copy, Code::ElementId, a));
     QCOMPARE(a->id, QStringLiteral("start"));
-    const QStringList renamed = {QStringLiteral("start"), QStringLiteral("Button1"), QStringLiteral("*")};
+    const QStringList renamed = { QStringLiteral("start"), QStringLiteral("Button1"), QStringLiteral("*") };
     QCOMPARE(colour->subColors.first()->second.second, renamed);
     stack.undo();
     QCOMPARE(a->id, QStringLiteral("button1"));
-    const QStringList back = {QStringLiteral("button1"), QStringLiteral("Button1"), QStringLiteral("*")};
+    const QStringList back = { QStringLiteral("button1"), QStringLiteral("Button1"), QStringLiteral("*") };
     QCOMPARE(colour->subColors.first()->second.second, back);
 
     // Undo of any other edit, on several targets, leaves the lists alone.
     QSharedPointer<SkinElementText> colourCopy(new SkinElementText(model));
     colourCopy->textColor = QColor(Qt::blue);
-    model->selection = {a, b};
+    model->selection = { a, b };
     stack.push(new ModifyElementsUndoCommand(model, colourCopy, Code::ElementTextColor, QSharedPointer<SkinElement>()));
-    colour->subColors.first()->second.second = {QStringLiteral("other")};
+    colour->subColors.first()->second.second = { QStringLiteral("other") };
     stack.undo();
-    QCOMPARE(colour->subColors.first()->second.second, QStringList{QStringLiteral("other")});
+    QCOMPARE(colour->subColors.first()->second.second, QStringList{ QStringLiteral("other") });
 }
 
 void TestModifyElementsUndoCommand::merging_data()
@@ -350,9 +347,9 @@ void TestModifyElementsUndoCommand::merging()
         stack.push(new ModifyElementsUndoCommand(model, copy, SkinProperties::PropertiesElements(code),
                                                  QSharedPointer<SkinElement>()));
     };
-    edit(firstCode, QColor(1, 1, 1, 10), {a, b});
-    edit(secondCode, QColor(2, 2, 2, 20), sameOrder ? QList<QSharedPointer<SkinElement>>{a, b}
-                                                    : QList<QSharedPointer<SkinElement>>{b, a});
+    edit(firstCode, QColor(1, 1, 1, 10), { a, b });
+    edit(secondCode, QColor(2, 2, 2, 20),
+         sameOrder ? QList<QSharedPointer<SkinElement>>{ a, b } : QList<QSharedPointer<SkinElement>>{ b, a });
     QCOMPARE(stack.count(), entries);
     if (entries == 1) {
         QColor &field = firstCode == 44 ? sa->backgroundColor : sa->borderColor;

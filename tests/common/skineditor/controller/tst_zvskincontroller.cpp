@@ -68,8 +68,8 @@ void TestZvSkinController::undoTexts()
     QSharedPointer<SkinModel2> model = newModel();
     auto first = add<SkinElementText>(model, model->root, QStringLiteral("first"));
     auto second = add<SkinElementText>(model, model->root, QStringLiteral("second"));
-    model->selection = selected == 1 ? QList<QSharedPointer<SkinElement>>{first}
-                                     : QList<QSharedPointer<SkinElement>>{first, second};
+    model->selection = selected == 1 ? QList<QSharedPointer<SkinElement>>{ first }
+                                     : QList<QSharedPointer<SkinElement>>{ first, second };
     ZvSkinController controller(model);
     if (oneElement)
         controller.slotModifyElement(second, textCopy(model, Qt::blue), SkinProperties::ElementTextColor);
@@ -95,7 +95,7 @@ void TestZvSkinController::expandedElement()
     auto text = add<SkinElementText>(model, model->root, QStringLiteral("open"));
     ZvSkinController controller(model);
     controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinProperties::ElementTextColor);
-    QCOMPARE(textColour(text) == QColor(Qt::red), false);  // nothing selected, nothing expanded
+    QCOMPARE(textColour(text) == QColor(Qt::red), false); // nothing selected, nothing expanded
 
     model->expanded = true;
     model->expandElement = text;
@@ -111,11 +111,11 @@ void TestZvSkinController::mergingThroughTheStack()
     auto b = add<SkinElementText>(model, model->root, QStringLiteral("b"));
     const QColor start = textColour(a);
     ZvSkinController controller(model);
-    model->selection = {a, b};
+    model->selection = { a, b };
     controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinProperties::ElementTextColor);
     controller.slotModifySelectedElements(textCopy(model, Qt::blue), SkinProperties::ElementTextColor);
     QCOMPARE(controller.undoStack->count(), 1);
-    model->selection = {a};
+    model->selection = { a };
     controller.slotModifySelectedElements(textCopy(model, Qt::green), SkinProperties::ElementTextColor);
     QCOMPARE(controller.undoStack->count(), 2);
     controller.undoStack->undo();
@@ -155,7 +155,7 @@ void TestZvSkinController::logicBlockInsideMacro()
     controller.slotEndUndoMacro();
     QCOMPARE(controller.undoStack->count(), 1);
     QCOMPARE(controller.undoStack->text(0), QStringLiteral("X"));
-    QCOMPARE(a->logicBlocks, QList<QSharedPointer<SkinElementLogicBlock>>{newBlock});
+    QCOMPARE(a->logicBlocks, QList<QSharedPointer<SkinElementLogicBlock>>{ newBlock });
     controller.undoStack->undo();
     QVERIFY(a->logicBlocks.isEmpty());
 }
@@ -168,24 +168,24 @@ void TestZvSkinController::logicBlockOrder()
     auto x = block(a, LogicPropertyAlpha);
     auto p = block(a, LogicPropertyPosition);
     auto q = block(a, LogicPropertySize);
-    a->logicBlocks = {x, p, q};
+    a->logicBlocks = { x, p, q };
     const QByteArray saved = model->xmlString(nullptr);
     ZvSkinController controller(model);
     auto y = block(a, LogicPropertyAlpha);
     controller.slotModifyLogicBlockOfElement(a, y);
-    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{p, q, y}));
+    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{ p, q, y }));
     controller.undoStack->undo();
-    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{x, p, q}));
+    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{ x, p, q }));
     QCOMPARE(model->xmlString(nullptr), saved);
     controller.undoStack->redo();
-    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{p, q, y}));
+    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{ p, q, y }));
 
     // A block for a new property is appended; undo leaves the list as it was.
     auto z = block(a, LogicPropertyVisible);
     controller.slotModifyLogicBlockOfElement(a, z);
-    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{p, q, y, z}));
+    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{ p, q, y, z }));
     controller.undoStack->undo();
-    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{p, q, y}));
+    QCOMPARE(a->logicBlocks, (QList<QSharedPointer<SkinElementLogicBlock>>{ p, q, y }));
 }
 
 void TestZvSkinController::logicBlockLog()
@@ -198,8 +198,8 @@ void TestZvSkinController::logicBlockLog()
     controller.undoStack->undo();
     const QStringList lines = UndoLogCatcher::lines();
     QCOMPARE(lines.size(), 3);
-    const QStringList operations = {QStringLiteral("CreateModifyLogicBlockUndoCommand("), QStringLiteral("::redo()"),
-                                    QStringLiteral("::undo()")};
+    const QStringList operations = { QStringLiteral("CreateModifyLogicBlockUndoCommand("), QStringLiteral("::redo()"),
+                                     QStringLiteral("::undo()") };
     for (int i = 0; i < lines.size(); ++i) {
         QVERIFY2(lines.at(i).startsWith(QLatin1String("SkinUndoLog:  ")), qPrintable(lines.at(i)));
         QVERIFY2(lines.at(i).contains(operations.at(i)), qPrintable(lines.at(i)));
@@ -221,7 +221,7 @@ void TestZvSkinController::documentGone()
     controller.slotModifyLogicBlockOfElement(a, block(a, LogicPropertyBackgroundColor));
     QCOMPARE(controller.undoStack->count(), 1);
     controller.undoStack->undo();
-    QCOMPARE(a->logicBlocks.size(), 1);  // undo without the document changes nothing
+    QCOMPARE(a->logicBlocks.size(), 1); // undo without the document changes nothing
     QVERIFY(UndoLogCatcher::lines().isEmpty());
 }
 
@@ -248,7 +248,7 @@ void TestZvSkinController::destructionCallsNoReceiver()
     }
     QCOMPARE(calls, 0);
     QVERIFY(stack.isNull());
-    QVERIFY(!heldByCommand);  // the command went with its copy
+    QVERIFY(!heldByCommand); // the command went with its copy
     QCOMPARE(textColour(a), QColor(Qt::red));
 }
 

@@ -72,17 +72,18 @@ void TestActionCodeHelpers::colors()
 
 void TestActionCodeHelpers::transitions()
 {
-    QCOMPARE(addTransition(QStringLiteral("me._a"), QStringLiteral("500ms"), QStringLiteral("ease"), QStringLiteral("0ms")),
-             (QStringList{"if (player.transitionsDisabled) {", "\tme._a.style.transition='none';", "} else {",
-                          "\tme._a.style.transition='all 500ms ease 0ms';", "}"}));
+    QCOMPARE(
+        addTransition(QStringLiteral("me._a"), QStringLiteral("500ms"), QStringLiteral("ease"), QStringLiteral("0ms")),
+        (QStringList{ "if (player.transitionsDisabled) {", "\tme._a.style.transition='none';", "} else {",
+                      "\tme._a.style.transition='all 500ms ease 0ms';", "}" }));
     JavaScriptSkinBase scope(nullptr);
     QCOMPARE(scope.getUpdatePositionAfterTransitionCode(QStringLiteral("me._a"), 500),
-             (QStringList{"var that = me;", "var el = me._a;",
-                          "setTimeout(function() {me = that; el.zvUpdatePosition();}, 550);"}));
+             (QStringList{ "var that = me;", "var el = me._a;",
+                           "setTimeout(function() {me = that; el.zvUpdatePosition();}, 550);" }));
     QCOMPARE(scope.getUpdatePositionAfterTransitionCode(QStringLiteral("e"), 0).last(),
              QStringLiteral("setTimeout(function() {me = that; el.zvUpdatePosition();}, 50);"));
     QCOMPARE(scope.getUpdateSizeAfterTransitionCode(QStringLiteral("me._a"), 1000),
-             QStringList{"setTimeout(function() {skin.updateSize(me._a);}, 1050);"});
+             QStringList{ "setTimeout(function() {skin.updateSize(me._a);}, 1050);" });
 }
 
 void TestActionCodeHelpers::paths_data()
@@ -108,17 +109,17 @@ void TestActionCodeHelpers::proxyClauses_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("lines");
     const QString call = QStringLiteral("me._b.onclick();");
-    QTest::newRow("every hotspot") << "*" << QStringList{call};
-    QTest::newRow("by url") << "{node2}" << QStringList{"if (event.url=='{node2}') {", "\t" + call, "}"};
+    QTest::newRow("every hotspot") << "*" << QStringList{ call };
+    QTest::newRow("by url") << "{node2}" << QStringList{ "if (event.url=='{node2}') {", "\t" + call, "}" };
     QTest::newRow("by pattern") << "#^hs[0-9]+$"
-                                << QStringList{"var pat=new RegExp('^hs[0-9]+$', '');", "if (pat.test(event.id)) {",
-                                               "\t" + call, "}"};
-    QTest::newRow("by id") << "hs1" << QStringList{"if (event.id=='hs1') {", "\t" + call, "}"};
+                                << QStringList{ "var pat=new RegExp('^hs[0-9]+$', '');", "if (pat.test(event.id)) {",
+                                                "\t" + call, "}" };
+    QTest::newRow("by id") << "hs1" << QStringList{ "if (event.id=='hs1') {", "\t" + call, "}" };
     // Outside text in a literal: escaped, so it cannot end the literal.
-    QTest::newRow("hostile id") << "a'b\\c\nd" << QStringList{"if (event.id=='a\\'b\\\\c\\nd') {", "\t" + call, "}"};
+    QTest::newRow("hostile id") << "a'b\\c\nd" << QStringList{ "if (event.id=='a\\'b\\\\c\\nd') {", "\t" + call, "}" };
     QTest::newRow("hostile pattern") << "#a\\d'"
-                                     << QStringList{"var pat=new RegExp('a\\\\d\\'', '');", "if (pat.test(event.id)) {",
-                                                    "\t" + call, "}"};
+                                     << QStringList{ "var pat=new RegExp('a\\\\d\\'', '');",
+                                                     "if (pat.test(event.id)) {", "\t" + call, "}" };
 }
 
 void TestActionCodeHelpers::proxyClauses()
@@ -140,7 +141,7 @@ void TestActionCodeHelpers::parentBorders()
     const auto inContainer = addNew<SkinElementContainer>(skin, container);
     const auto inImage = addNew<SkinElementContainer>(skin, image);
     const auto inRectangle = addNew<SkinElementContainer>(skin, rectangle);
-    for (const auto &child : {inContainer, inImage}) {
+    for (const auto &child : { inContainer, inImage }) {
         QCOMPARE(getElementParentBorderX(child), 0);
         QCOMPARE(getElementParentOfsY(child), 0);
     }
@@ -148,7 +149,7 @@ void TestActionCodeHelpers::parentBorders()
     QCOMPARE(getElementParentBorderY(inRectangle), 5);
     QCOMPARE(getElementParentOfsX(inRectangle), -3);
     QCOMPARE(getElementParentOfsY(inRectangle), -3);
-    for (const auto &[width, offset] : {std::pair{1, -1}, {2, -1}, {3, -2}, {4, -2}, {0, 0}}) {
+    for (const auto &[width, offset] : { std::pair{ 1, -1 }, { 2, -1 }, { 3, -2 }, { 4, -2 }, { 0, 0 } }) {
         r->m_borderWidth = width;
         QCOMPARE(getElementParentOfsX(inRectangle), offset);
     }

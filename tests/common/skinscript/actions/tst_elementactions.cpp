@@ -79,27 +79,28 @@ void TestElementActions::filing()
     JavaScriptSkinBase *root = generator->rootScope;
     root->getActions(button, skin->root);
 
-    QCOMPARE(code(*generator, button, "click"), (QStringList{"player.setDefaultView();", "player.stopAutorotate();"}));
+    QCOMPARE(code(*generator, button, "click"),
+             (QStringList{ "player.setDefaultView();", "player.stopAutorotate();" }));
     QCOMPARE(code(*generator, button, "mouseover"),
-             (QStringList{"player.toggleFullscreen();", "me.elementMouseOver['button1']=true;"}));
-    QCOMPARE(code(*generator, button, "mouseout"), QStringList{"me.elementMouseOver['button1']=false;"});
+             (QStringList{ "player.toggleFullscreen();", "me.elementMouseOver['button1']=true;" }));
+    QCOMPARE(code(*generator, button, "mouseout"), QStringList{ "me.elementMouseOver['button1']=false;" });
     QCOMPARE(code(*generator, button, "_lateinit"),
-             (QStringList{"player.enterVR();", "me.elementMouseOver['button1']=false;"}));
+             (QStringList{ "player.enterVR();", "me.elementMouseOver['button1']=false;" }));
     QCOMPARE(code(*generator, button, "_init"), QStringList());
-    QCOMPARE(code(*generator, button, "varchanged_score"), QStringList{"player.exitVR();"});
-    QCOMPARE(code(*generator, button, "varchanged_"), QStringList{"player.videoPanoPlay();"});
+    QCOMPARE(code(*generator, button, "varchanged_score"), QStringList{ "player.exitVR();" });
+    QCOMPARE(code(*generator, button, "varchanged_"), QStringList{ "player.videoPanoPlay();" });
     for (const QStringList &lines : generator->jsElement(button.data())->eventCode)
         QVERIFY(!lines.contains(QStringLiteral("player.toggleVR();")));
 
     QCOMPARE(root->codeMap.value("_init"),
-             (QStringList{"me._button1.onclick=function (e) {", "\tplayer.setDefaultView();", "\tplayer.stopAutorotate();", "}",
-                          "me._button1.onmouseenter=function (e) {", "\tplayer.toggleFullscreen();",
-                          "\tme.elementMouseOver['button1']=true;", "}", "me._button1.onmouseleave=function (e) {",
-                          "\tme.elementMouseOver['button1']=false;", "}",
-                          "me._button1.zvUpdatePosition=function (useTransition) {", "}"}));
+             (QStringList{ "me._button1.onclick=function (e) {", "\tplayer.setDefaultView();",
+                           "\tplayer.stopAutorotate();", "}", "me._button1.onmouseenter=function (e) {",
+                           "\tplayer.toggleFullscreen();", "\tme.elementMouseOver['button1']=true;", "}",
+                           "me._button1.onmouseleave=function (e) {", "\tme.elementMouseOver['button1']=false;", "}",
+                           "me._button1.zvUpdatePosition=function (useTransition) {", "}" }));
     // Player-event code reaches the scope; handler keys do not.
     QCOMPARE(root->codeMap.value("_lateinit"), code(*generator, button, "_lateinit"));
-    QCOMPARE(root->codeMap.value("varchanged_score"), QStringList{"player.exitVR();"});
+    QCOMPARE(root->codeMap.value("varchanged_score"), QStringList{ "player.exitVR();" });
     QVERIFY(!root->codeMap.contains("click"));
     QVERIFY(!root->codeMap.contains("mouseover"));
 }
@@ -111,7 +112,7 @@ void TestElementActions::emptyElement()
     auto generator = prepared(skin);
     generator->rootScope->getActions(plain, skin->root);
     QCOMPARE(generator->rootScope->codeMap.value("_init"),
-             (QStringList{"me._plain.zvUpdatePosition=function (useTransition) {", "}"}));
+             (QStringList{ "me._plain.zvUpdatePosition=function (useTransition) {", "}" }));
     QVERIFY(generator->keyTexts.isEmpty());
 }
 
@@ -134,15 +135,16 @@ void TestElementActions::keyboard()
     auto other = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("other"));
     addAction(other, ActionSourceClick, ActionTypeHome);
     auto generator = prepared(skin);
-    for (const auto &element : {esc, letter, other})
+    for (const auto &element : { esc, letter, other })
         generator->rootScope->getActions(element, skin->root);
 
     // One call line per element and handler: two click actions must not run a toggle twice.
-    QCOMPARE(generator->keyDownClickMap, (QMap<int, QStringList>{{27, {"me._esc.onclick.call(me._esc);"}}}));
-    QCOMPARE(generator->keyDownMouseDownMap, (QMap<int, QStringList>{{27, {"me._esc.onmousedown.call(me._esc);"}}}));
-    QCOMPARE(generator->keyUpMap, (QMap<int, QStringList>{{27, {"me._esc.onmouseup.call(me._esc);"}}}));
-    QCOMPARE(generator->keyPressedMap, (QMap<int, QStringList>{{27, {"player.changePanLog(1,true);"}}}));
-    QCOMPARE(generator->keyTexts, (QMap<int, QString>{{27, "Escape"}, {Qt::Key_A, "a"}}));
+    QCOMPARE(generator->keyDownClickMap, (QMap<int, QStringList>{ { 27, { "me._esc.onclick.call(me._esc);" } } }));
+    QCOMPARE(generator->keyDownMouseDownMap,
+             (QMap<int, QStringList>{ { 27, { "me._esc.onmousedown.call(me._esc);" } } }));
+    QCOMPARE(generator->keyUpMap, (QMap<int, QStringList>{ { 27, { "me._esc.onmouseup.call(me._esc);" } } }));
+    QCOMPARE(generator->keyPressedMap, (QMap<int, QStringList>{ { 27, { "player.changePanLog(1,true);" } } }));
+    QCOMPARE(generator->keyTexts, (QMap<int, QString>{ { 27, "Escape" }, { Qt::Key_A, "a" } }));
 }
 
 void TestElementActions::pressedAndHover()
@@ -153,18 +155,18 @@ void TestElementActions::pressedAndHover()
     addAction(b, ActionSourceOver, ActionTypeTiltUp);
     auto generator = prepared(skin);
     generator->rootScope->getActions(b, skin->root);
-    QCOMPARE(code(*generator, b, "mousedown"), QStringList{"me.elementMouseDown['b']=true;"});
-    QCOMPARE(code(*generator, b, "mouseup"), QStringList{"me.elementMouseDown['b']=false;"});
+    QCOMPARE(code(*generator, b, "mousedown"), QStringList{ "me.elementMouseDown['b']=true;" });
+    QCOMPARE(code(*generator, b, "mouseup"), QStringList{ "me.elementMouseDown['b']=false;" });
     QCOMPARE(code(*generator, b, "mouseout"),
-             (QStringList{"me.elementMouseDown['b']=false;", "me.elementMouseOver['b']=false;"}));
+             (QStringList{ "me.elementMouseDown['b']=false;", "me.elementMouseOver['b']=false;" }));
     QCOMPARE(code(*generator, b, "c_timer"),
-             (QStringList{"if (me.elementMouseDown['b']) {", "\tplayer.changePanLog(1,true);", "}",
-                          "if (me.elementMouseOver['b']) {", "\tplayer.changeTiltLog(1,true);", "}"}));
+             (QStringList{ "if (me.elementMouseDown['b']) {", "\tplayer.changePanLog(1,true);", "}",
+                           "if (me.elementMouseOver['b']) {", "\tplayer.changeTiltLog(1,true);", "}" }));
     // The wrappers are the only way in: no handler for "pressed" or "mousehover".
     const QStringList init = generator->rootScope->codeMap.value("_init");
     QVERIFY(!init.join('\n').contains("pressed"));
     QVERIFY(init.contains("me._b.zvUpdateConditionTimer=function () {"));
-    QCOMPARE(generator->rootScope->codeMap.value("_timer"), QStringList{"me._b.zvUpdateConditionTimer();"});
+    QCOMPARE(generator->rootScope->codeMap.value("_timer"), QStringList{ "me._b.zvUpdateConditionTimer();" });
 }
 
 void TestElementActions::parentTriggers()
@@ -182,23 +184,23 @@ void TestElementActions::parentTriggers()
     generator->rootScope->getActions(panel, skin->root);
 
     QCOMPARE(code(*generator, menu, "mouseover"),
-             (QStringList{"me.elementMouseOver['menu']=true;", "me._item.logicBlock_alpha();"}));
+             (QStringList{ "me.elementMouseOver['menu']=true;", "me._item.logicBlock_alpha();" }));
     QCOMPARE(code(*generator, menu, "mouseout"),
-             (QStringList{"me.elementMouseOver['menu']=false;", "me._item.logicBlock_alpha();"}));
-    QCOMPARE(code(*generator, menu, "_lateinit"), QStringList{"me.elementMouseOver['menu']=false;"});
+             (QStringList{ "me.elementMouseOver['menu']=false;", "me._item.logicBlock_alpha();" }));
+    QCOMPARE(code(*generator, menu, "_lateinit"), QStringList{ "me.elementMouseOver['menu']=false;" });
     QVERIFY(code(*generator, menu, "mousedown").isEmpty());
     QVERIFY(code(*generator, menu, "c_timer").isEmpty());
 
     // A child with both parent triggers stands twice in the list, so its calls come twice.
-    const QStringList down{"me.elementMouseDown['panel']=true;", "me._both.logicBlock_position();",
-                           "me._both.logicBlock_position();"};
+    const QStringList down{ "me.elementMouseDown['panel']=true;", "me._both.logicBlock_position();",
+                            "me._both.logicBlock_position();" };
     QCOMPARE(code(*generator, panel, "mousedown"), down);
     QCOMPARE(code(*generator, panel, "mouseup"),
-             (QStringList{"me.elementMouseDown['panel']=false;", "me._both.logicBlock_position();",
-                          "me._both.logicBlock_position();"}));
+             (QStringList{ "me.elementMouseDown['panel']=false;", "me._both.logicBlock_position();",
+                           "me._both.logicBlock_position();" }));
     QCOMPARE(code(*generator, panel, "mouseover"),
-             (QStringList{"me.elementMouseOver['panel']=true;", "me._both.logicBlock_visible();",
-                          "me._both.logicBlock_visible();"}));
+             (QStringList{ "me.elementMouseOver['panel']=true;", "me._both.logicBlock_visible();",
+                           "me._both.logicBlock_visible();" }));
 }
 
 void TestElementActions::hotspotRoot()
@@ -214,12 +216,13 @@ void TestElementActions::hotspotRoot()
     scope->getActions(inner, hs);
     const QString trigger = QStringLiteral("player.triggerEvent('%1', {'id': me.hotspot.id, 'url': me.hotspot.url});");
     QCOMPARE(code(*generator, hs, "mouseover"),
-             (QStringList{"player.setActiveHotspot(me.hotspot);", "me.elementMouseOver['hs']=true;",
-                          trigger.arg("hsproxyover")}));
+             (QStringList{ "player.setActiveHotspot(me.hotspot);", "me.elementMouseOver['hs']=true;",
+                           trigger.arg("hsproxyover") }));
     QCOMPARE(code(*generator, hs, "mouseout"),
-             (QStringList{"player.setActiveHotspot(null);", "me.elementMouseOver['hs']=false;", trigger.arg("hsproxyout")}));
-    QCOMPARE(code(*generator, hs, "click"), QStringList{trigger.arg("hsproxyclick")});
-    QCOMPARE(code(*generator, hs, "dblclick"), QStringList{trigger.arg("hsproxydblclick")});
+             (QStringList{ "player.setActiveHotspot(null);", "me.elementMouseOver['hs']=false;",
+                           trigger.arg("hsproxyout") }));
+    QCOMPARE(code(*generator, hs, "click"), QStringList{ trigger.arg("hsproxyclick") });
+    QCOMPARE(code(*generator, hs, "dblclick"), QStringList{ trigger.arg("hsproxydblclick") });
     QVERIFY(code(*generator, inner, "mouseover").isEmpty());
     QVERIFY(code(*generator, inner, "click").isEmpty());
     // The root scope writes no hotspot lines for the same element.
@@ -235,12 +238,12 @@ void TestElementActions::dragGuard()
     auto box = addNew<SkinElementContainer>(skin, area, QStringLiteral("box"));
     auto deep = addNew<SkinElementContainer>(skin, box, QStringLiteral("deep"));
     auto nested = addNew<SkinElementScrollarea>(skin, box, QStringLiteral("nested"));
-    for (const auto &element : {area, deep, nested}) {
+    for (const auto &element : { area, deep, nested }) {
         addAction(element, ActionSourceClick, ActionTypeHome);
         addAction(element, ActionSourceDoubleClick, ActionTypeHome);
     }
     auto generator = prepared(skin);
-    for (const auto &element : {area, deep, nested})
+    for (const auto &element : { area, deep, nested })
         generator->rootScope->getActions(element, skin->root);
     const QStringList init = generator->rootScope->codeMap.value("_init");
     const int deepAt = int(init.indexOf("me._deep.onclick=function (e) {"));
@@ -266,17 +269,28 @@ void TestElementActions::conditionUpdaters()
     generator->jsElement(only.data())->eventCode["c_changenode"] << "node();";
     generator->rootScope->getActions(e, skin->root);
     generator->rootScope->getActions(only, skin->root);
-    const QStringList expected{"me._e.zvUpdateConditionResize=function () {", "\tresize();", "}",
-                               "me._e.zvUpdateConditionTimer=function () {", "\t", "}",
-                               "me._e.zvUpdateConditionNodeChange=function () {", "\tnode();", "}",
-                               "me._e.zvUpdatePosition=function (useTransition) {", "\tlayout();",
-                               "\tme._e.zvUpdateConditionResize();", "}",
-                               "me._only.zvUpdateConditionNodeChange=function () {", "\tnode();", "}",
-                               "me._only.zvUpdatePosition=function (useTransition) {", "}"};
+    const QStringList expected{ "me._e.zvUpdateConditionResize=function () {",
+                                "\tresize();",
+                                "}",
+                                "me._e.zvUpdateConditionTimer=function () {",
+                                "\t",
+                                "}",
+                                "me._e.zvUpdateConditionNodeChange=function () {",
+                                "\tnode();",
+                                "}",
+                                "me._e.zvUpdatePosition=function (useTransition) {",
+                                "\tlayout();",
+                                "\tme._e.zvUpdateConditionResize();",
+                                "}",
+                                "me._only.zvUpdateConditionNodeChange=function () {",
+                                "\tnode();",
+                                "}",
+                                "me._only.zvUpdatePosition=function (useTransition) {",
+                                "}" };
     QCOMPARE(generator->rootScope->codeMap.value("_init"), expected);
-    QCOMPARE(generator->rootScope->codeMap.value("_timer"), QStringList{"me._e.zvUpdateConditionTimer();"});
+    QCOMPARE(generator->rootScope->codeMap.value("_timer"), QStringList{ "me._e.zvUpdateConditionTimer();" });
     QCOMPARE(generator->rootScope->codeMap.value("changenode"),
-             (QStringList{"me._e.zvUpdateConditionNodeChange();", "me._only.zvUpdateConditionNodeChange();"}));
+             (QStringList{ "me._e.zvUpdateConditionNodeChange();", "me._only.zvUpdateConditionNodeChange();" }));
 }
 
 void TestElementActions::proxyClauses()
@@ -291,12 +305,12 @@ void TestElementActions::proxyClauses()
     auto none = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("none"));
     none->hotspotProxy = QStringLiteral("hs1");
     auto generator = prepared(skin);
-    for (const auto &element : {all, out, none})
+    for (const auto &element : { all, out, none })
         generator->rootScope->getActions(element, skin->root);
     const QMap<QString, QStringList> &map = generator->rootScope->codeMap;
-    QCOMPARE(map.value("hsproxyclick"), QStringList{"me._all.onclick();"});
+    QCOMPARE(map.value("hsproxyclick"), QStringList{ "me._all.onclick();" });
     // The leave action brings the mouse-over flag, but only "mouseout" has no enter handler here.
-    QCOMPARE(map.value("hsproxyout"), (QStringList{"if (event.id=='hs\\'1') {", "\tme._out.onmouseleave();", "}"}));
+    QCOMPARE(map.value("hsproxyout"), (QStringList{ "if (event.id=='hs\\'1') {", "\tme._out.onmouseleave();", "}" }));
     QVERIFY(map.value("hsproxyover").isEmpty());
     QVERIFY(map.value("hsproxydblclick").isEmpty());
 }
@@ -307,14 +321,14 @@ void TestElementActions::forwarding()
     auto e = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("e"));
     auto generator = prepared(skin);
     JsSkinElement *js = generator->jsElement(e.data());
-    for (const char *key : {"varchanged_x", "VARCHANGED_y", "Changenode", "positionchanged", "gyrochanged", "_init",
-                            "sizechanged", "pressed", "c_timer", "playerup", "tilesready"})
+    for (const char *key : { "varchanged_x", "VARCHANGED_y", "Changenode", "positionchanged", "gyrochanged", "_init",
+                             "sizechanged", "pressed", "c_timer", "playerup", "tilesready" })
         js->eventCode[QString::fromLatin1(key)] << QStringLiteral("f_%1();").arg(QString::fromLatin1(key).toLower());
     generator->rootScope->getActions(e, skin->root);
     const QMap<QString, QStringList> &map = generator->rootScope->codeMap;
-    for (const char *key : {"varchanged_x", "positionchanged", "gyrochanged", "playerup", "tilesready"})
-        QCOMPARE(map.value(key), QStringList{QStringLiteral("f_%1();").arg(QString::fromLatin1(key))});
-    for (const char *key : {"VARCHANGED_y", "Changenode", "sizechanged", "pressed", "c_timer"})
+    for (const char *key : { "varchanged_x", "positionchanged", "gyrochanged", "playerup", "tilesready" })
+        QCOMPARE(map.value(key), QStringList{ QStringLiteral("f_%1();").arg(QString::fromLatin1(key)) });
+    for (const char *key : { "VARCHANGED_y", "Changenode", "sizechanged", "pressed", "c_timer" })
         QVERIFY2(!map.contains(key), key);
     QVERIFY(!map.value("_init").contains("f__init();"));
 }
@@ -330,18 +344,18 @@ void TestElementActions::timers()
     auto generator = prepared(skin);
     generator->rootScope->getActions(idle, skin->root);
     QCOMPARE(generator->rootScope->codeMap.value("_timer"),
-             QStringList{"me._idle.zvTimestamp=player.getLastActivity();"});
+             QStringList{ "me._idle.zvTimestamp=player.getLastActivity();" });
     generator->rootScope->getActions(quiet, skin->root);
     QCOMPARE(generator->rootScope->codeMap.value("_timer").size(), 1);
     generator->rootScope->getActions(off, skin->root);
-    const QStringList expected{"me._idle.zvTimestamp=player.getLastActivity();",
-                               "if (me._off.zvLastIsActive!=me._off.zvIsActive()) {",
-                               "\tme._off.zvLastIsActive=me._off.zvIsActive();",
-                               "\tif (me._off.zvLastIsActive) {",
-                               "\t} else {",
-                               "\t\tplayer.setDefaultView();",
-                               "\t}",
-                               "}"};
+    const QStringList expected{ "me._idle.zvTimestamp=player.getLastActivity();",
+                                "if (me._off.zvLastIsActive!=me._off.zvIsActive()) {",
+                                "\tme._off.zvLastIsActive=me._off.zvIsActive();",
+                                "\tif (me._off.zvLastIsActive) {",
+                                "\t} else {",
+                                "\t\tplayer.setDefaultView();",
+                                "\t}",
+                                "}" };
     const QStringList timer = generator->rootScope->codeMap.value("_timer");
     QCOMPARE(timer.mid(timer.size() - expected.size() + 1), expected.mid(1));
     QVERIFY(generator->rootScope->codeMap.value("_init").contains("me._off.zvDeactivate=function () {"));
@@ -363,7 +377,7 @@ void TestElementActions::userData()
     QVERIFY(map.value("_init").contains("me._t.userData.zvUpdatePosition=function (useTransition) {"));
     QVERIFY(map.value("_timer").contains("me._t.userData.zvUpdateConditionTimer();"));
     QVERIFY(map.value("_timer").contains("me._t.userData.zvTimestamp=player.getLastActivity();"));
-    QCOMPARE(map.value("hsproxyclick"), QStringList{"me._t.onclick();"});
+    QCOMPARE(map.value("hsproxyclick"), QStringList{ "me._t.onclick();" });
 }
 
 QTEST_GUILESS_MAIN(TestElementActions)

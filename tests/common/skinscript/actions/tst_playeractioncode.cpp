@@ -20,16 +20,17 @@ Fixture fixture()
     Fixture f;
     f.skin = newSkin();
     f.button = addNew<SkinElementContainer>(f.skin, f.skin->root, QStringLiteral("button"));
-    const struct {
+    const struct
+    {
         const char *name;
         SkinVariableType type;
         SkinVariablePropertyType property;
-    } variables[] = {{"count", VariableTypeNumber, VariablePropertyTypeNone},
-                     {"label", VariableTypeText, VariablePropertyTypeNone},
-                     {"flag", VariableTypeBoolean, VariablePropertyTypeNone},
-                     {"spot", VariableTypeHotspot, VariablePropertyTypeNone},
-                     {"seen", VariableTypeBoolean, VariablePropertyTypeHotspot},
-                     {"a'b", VariableTypeNumber, VariablePropertyTypeNone}};
+    } variables[] = { { "count", VariableTypeNumber, VariablePropertyTypeNone },
+                      { "label", VariableTypeText, VariablePropertyTypeNone },
+                      { "flag", VariableTypeBoolean, VariablePropertyTypeNone },
+                      { "spot", VariableTypeHotspot, VariablePropertyTypeNone },
+                      { "seen", VariableTypeBoolean, VariablePropertyTypeHotspot },
+                      { "a'b", VariableTypeNumber, VariablePropertyTypeNone } };
     for (const auto &v : variables) {
         auto *variable = new SkinVariable;
         variable->name = QString::fromUtf8(v.name);
@@ -73,98 +74,103 @@ void TestPlayerActionCode::lines_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("lines");
     const auto row = [](const char *name, int type, const QString &value, const QString &value2, const QString &target,
-                        const QStringList &lines) { QTest::newRow(name) << type << value << value2 << target << lines; };
+                        const QStringList &lines) {
+        QTest::newRow(name) << type << value << value2 << target << lines;
+    };
     // Steps: an empty or negative value counts as one step in the type's direction.
-    row("panleft empty", ActionTypePanLeft, "", "", "", {"player.changePanLog(1,true);"});
-    row("panleft negative", ActionTypePanLeft, "-3", "", "", {"player.changePanLog(1,true);"});
-    row("panright 2.5", ActionTypePanRight, "2.5", "", "", {"player.changePanLog(-2.5,true);"});
-    row("tiltup", ActionTypeTiltUp, "2", "", "", {"player.changeTiltLog(2,true);"});
-    row("tiltdown negative", ActionTypeTiltDown, "-2", "", "", {"player.changeTiltLog(-1,true);"});
-    row("zoomin", ActionTypeZoomIn, "0,5", "", "", {"player.changeFovLog(-0.5,true);"});
-    row("zoomout empty", ActionTypeZoomOut, "", "", "", {"player.changeFovLog(1,true);"});
-    row("home", ActionTypeHome, "", "", "", {"player.setDefaultView();"});
-    row("movehome empty second", ActionTypeMoveHome, "2", "", "", {"player.moveToDefaultView(2,0);"});
-    row("movehome", ActionTypeMoveHome, "1.5", "3", "", {"player.moveToDefaultView(1.5,3);"});
-    row("movehome empty script", ActionTypeMoveHome, "1", "javascript:", "", {"player.moveToDefaultView(1);"});
-    row("setview", ActionTypeSetView, "10/20/30", "", "", {"player.setPanTiltFov(10,20,30);"});
-    row("setview decimal comma", ActionTypeSetView, "1,5/2/3", "", "", {"player.setPanTiltFov(1.5,2,3);"});
+    row("panleft empty", ActionTypePanLeft, "", "", "", { "player.changePanLog(1,true);" });
+    row("panleft negative", ActionTypePanLeft, "-3", "", "", { "player.changePanLog(1,true);" });
+    row("panright 2.5", ActionTypePanRight, "2.5", "", "", { "player.changePanLog(-2.5,true);" });
+    row("tiltup", ActionTypeTiltUp, "2", "", "", { "player.changeTiltLog(2,true);" });
+    row("tiltdown negative", ActionTypeTiltDown, "-2", "", "", { "player.changeTiltLog(-1,true);" });
+    row("zoomin", ActionTypeZoomIn, "0,5", "", "", { "player.changeFovLog(-0.5,true);" });
+    row("zoomout empty", ActionTypeZoomOut, "", "", "", { "player.changeFovLog(1,true);" });
+    row("home", ActionTypeHome, "", "", "", { "player.setDefaultView();" });
+    row("movehome empty second", ActionTypeMoveHome, "2", "", "", { "player.moveToDefaultView(2,0);" });
+    row("movehome", ActionTypeMoveHome, "1.5", "3", "", { "player.moveToDefaultView(1.5,3);" });
+    row("movehome empty script", ActionTypeMoveHome, "1", "javascript:", "", { "player.moveToDefaultView(1);" });
+    row("setview", ActionTypeSetView, "10/20/30", "", "", { "player.setPanTiltFov(10,20,30);" });
+    row("setview decimal comma", ActionTypeSetView, "1,5/2/3", "", "", { "player.setPanTiltFov(1.5,2,3);" });
     row("setview player expression", ActionTypeSetView, "javascript:Math.max(player.getPan(),1)/2/3", "", "",
-        {"player.setPanTiltFov(Math.max(player.getPan(),1),2,3);"});
-    row("setview text stays a literal", ActionTypeSetView, "1)/2/3", "", "", {"player.setPanTiltFov(\"1)\",2,3);"});
-    row("moveto three parts", ActionTypeMoveTo, "10/20/30", "2", "", {"player.moveTo(\"10\",\"20\",\"30\",\"2\");"});
-    row("moveto four parts", ActionTypeMoveTo, "10/20/30/1.5", "", "", {"player.moveTo(10, 20, 30, 1.5);"});
-    row("moveto five parts", ActionTypeMoveTo, "10/20/30/1.5/9", "", "", {"player.moveTo(10, 20, 30, 1.5);"});
+        { "player.setPanTiltFov(Math.max(player.getPan(),1),2,3);" });
+    row("setview text stays a literal", ActionTypeSetView, "1)/2/3", "", "", { "player.setPanTiltFov(\"1)\",2,3);" });
+    row("moveto three parts", ActionTypeMoveTo, "10/20/30", "2", "", { "player.moveTo(\"10\",\"20\",\"30\",\"2\");" });
+    row("moveto four parts", ActionTypeMoveTo, "10/20/30/1.5", "", "", { "player.moveTo(10, 20, 30, 1.5);" });
+    row("moveto five parts", ActionTypeMoveTo, "10/20/30/1.5/9", "", "", { "player.moveTo(10, 20, 30, 1.5);" });
     row("moveto six parts", ActionTypeMoveTo, "10/20/30/1.5/2/0,5", "", "",
-        {"player.moveTo(10, 20, 30, 1.5, 2, 0.5);"});
-    row("changeviewstate", ActionTypeChangeViewState, "2", "0.5", "", {"player.changeViewState(\"2\",0.5);"});
-    row("changeviewermode", ActionTypeChangeViewerMode, "1", "", "", {"player.changeViewMode(1);"});
-    row("changeprojection", ActionTypeChangeProjection, "4", "1,5", "", {"player.changeProjectionEx(4,1.5);"});
-    row("setzoom", ActionTypeSetZoom, "3", "", "", {"player.setZoom(3);"});
+        { "player.moveTo(10, 20, 30, 1.5, 2, 0.5);" });
+    row("changeviewstate", ActionTypeChangeViewState, "2", "0.5", "", { "player.changeViewState(\"2\",0.5);" });
+    row("changeviewermode", ActionTypeChangeViewerMode, "1", "", "", { "player.changeViewMode(1);" });
+    row("changeprojection", ActionTypeChangeProjection, "4", "1,5", "", { "player.changeProjectionEx(4,1.5);" });
+    row("setzoom", ActionTypeSetZoom, "3", "", "", { "player.setZoom(3);" });
     row("gotourl", ActionTypeGotoUrl, "https://example.org/", "_blank", "",
-        {"player.openUrl(\"https:\\/\\/example.org\\/\",\"_blank\");"});
-    row("gotourl script any case", ActionTypeGotoUrl, "JavaScript: alert(1) ", "", "", {"alert(1)"});
-    row("gotonext", ActionTypeGotoNext, "{n2}", "", "", {"player.openNext(\"{n2}\",\"\");"});
-    row("gotonext back", ActionTypeGotoNext, "{$(goback)}", "tgt", "", {"player.goBack(\"tgt\");"});
-    row("togglefullscreen", ActionTypeToggleFullscreen, "", "", "", {"player.toggleFullscreen();"});
-    row("enterfullscreen", ActionTypeEnterFullscreen, "", "", "", {"player.enterFullscreen();"});
-    row("exitfullscreen", ActionTypeExitFullscreen, "", "", "", {"player.exitFullscreen();"});
-    row("startautorotate", ActionTypeStartAutorotate, "0.4/5/true", "", "", {"player.startAutorotate(0.4,5,true);"});
-    row("startautorotate empty", ActionTypeStartAutorotate, "", "", "", {"player.startAutorotate();"});
-    row("stopautorotate", ActionTypeStopAutorotate, "", "", "", {"player.stopAutorotate();"});
-    row("toggleautorotate", ActionTypeToggleAutorotate, "", "", "", {"player.toggleAutorotate();"});
-    row("play", ActionTypePlay, "", "", "", {"player.videoPanoPlay();"});
-    row("stop", ActionTypeStop, "", "", "", {"player.videoPanoStop();"});
-    row("pause", ActionTypePause, "", "", "", {"player.videoPanoPause();"});
-    row("forward empty", ActionTypeForward, "", "", "", {"player.setVideoPanoTime(player.getVideoPanoTime()+15);"});
-    row("forward zero", ActionTypeForward, "0", "", "", {"player.setVideoPanoTime(player.getVideoPanoTime()+15);"});
-    row("forward 3", ActionTypeForward, "3", "", "", {"player.setVideoPanoTime(player.getVideoPanoTime()+3);"});
-    row("rewind", ActionTypeRewind, "", "", "", {"player.setVideoPanoTime(player.getVideoPanoTime()-15);"});
-    row("stepforward", ActionTypeStepForward, "", "", "", {"player.setVideoPanoTime(player.getVideoPanoTime()+1.0);"});
-    row("stepbackward", ActionTypeStepBackward, "", "", "", {"player.setVideoPanoTime(player.getVideoPanoTime()-1.0);"});
-    row("startanimation", ActionTypeStartAnimation, "intro", "", "", {"player.startAnimation(\"intro\");"});
-    row("lensflares", ActionTypeLensflares, "1", "", "", {"player.changeLensflares(1);"});
-    row("entervr", ActionTypeEnterVr, "", "", "", {"player.enterVR();"});
-    row("exitvr", ActionTypeExitVr, "", "", "", {"player.exitVR();"});
-    row("togglevr", ActionTypeToggleVr, "", "", "", {"player.toggleVR();"});
-    row("changelanguage", ActionTypeChangeLanguage, "de", "", "", {"player.setLanguage(\"de\");"});
-    row("setautorotatefilter", ActionTypeSetAutorotateFilter, "tag", "", "", {"player.setAutorotateNodeFilter(\"tag\");"});
-    row("resumeanimation", ActionTypeResumeAnimation, "a", "", "", {"player.resumeAnimation(\"a\");"});
-    row("pauseautorotate", ActionTypePauseAutorotate, "", "", "", {"player.pauseAutorotate();"});
-    row("resumeautorotate", ActionTypeResumeAutorotate, "", "", "", {"player.resumeAutorotate();"});
-    row("startautoplay", ActionTypeStartAutoplay, "", "", "", {"player.startAutoplayMedia();"});
-    row("vrskinvisibility", ActionTypeVrSkinVisibility, "1", "", "", {"player.setVRSkinVisibility(\"1\");"});
-    row("setvolume", ActionTypeSetVolume, "0.5", "", "snd", {"player.setVolume(\"snd\",0.5);"});
-    row("changevolume", ActionTypeChangeVolume, "-0.1", "", "_main", {"player.changeVolume(\"_main\",-0.1);"});
-    row("mute", ActionTypeMute, "", "", "snd", {"player.mute(\"snd\");"});
-    row("unmute", ActionTypeUnmute, "", "", "snd", {"player.unmute(\"snd\");"});
-    row("togglemuted", ActionTypeToggleMuted, "", "", "snd", {"player.toggleMuted(\"snd\");"});
-    row("polygon mode", ActionTypeChangePolygonMode, "2", "", "", {"player.changePolygonMode(2);"});
-    row("polygon mode pair", ActionTypeChangePolygonMode, "1/3", "", "", {"player.changePolygonMode(1,3);"});
-    row("polygon show one", ActionTypeChangePolygonMode, "4", "p1", "", {"player.showOnePolyHotspot(\"p1\");"});
-    row("polygon hide one", ActionTypeChangePolygonMode, "5", "p1", "", {"player.hideOnePolyHotspot(\"p1\");"});
-    row("polygon toggle one", ActionTypeChangePolygonMode, "6/1", "p1", "", {"player.toggleOnePolyHotspot(\"p1\");"});
+        { "player.openUrl(\"https:\\/\\/example.org\\/\",\"_blank\");" });
+    row("gotourl script any case", ActionTypeGotoUrl, "JavaScript: alert(1) ", "", "", { "alert(1)" });
+    row("gotonext", ActionTypeGotoNext, "{n2}", "", "", { "player.openNext(\"{n2}\",\"\");" });
+    row("gotonext back", ActionTypeGotoNext, "{$(goback)}", "tgt", "", { "player.goBack(\"tgt\");" });
+    row("togglefullscreen", ActionTypeToggleFullscreen, "", "", "", { "player.toggleFullscreen();" });
+    row("enterfullscreen", ActionTypeEnterFullscreen, "", "", "", { "player.enterFullscreen();" });
+    row("exitfullscreen", ActionTypeExitFullscreen, "", "", "", { "player.exitFullscreen();" });
+    row("startautorotate", ActionTypeStartAutorotate, "0.4/5/true", "", "", { "player.startAutorotate(0.4,5,true);" });
+    row("startautorotate empty", ActionTypeStartAutorotate, "", "", "", { "player.startAutorotate();" });
+    row("stopautorotate", ActionTypeStopAutorotate, "", "", "", { "player.stopAutorotate();" });
+    row("toggleautorotate", ActionTypeToggleAutorotate, "", "", "", { "player.toggleAutorotate();" });
+    row("play", ActionTypePlay, "", "", "", { "player.videoPanoPlay();" });
+    row("stop", ActionTypeStop, "", "", "", { "player.videoPanoStop();" });
+    row("pause", ActionTypePause, "", "", "", { "player.videoPanoPause();" });
+    row("forward empty", ActionTypeForward, "", "", "", { "player.setVideoPanoTime(player.getVideoPanoTime()+15);" });
+    row("forward zero", ActionTypeForward, "0", "", "", { "player.setVideoPanoTime(player.getVideoPanoTime()+15);" });
+    row("forward 3", ActionTypeForward, "3", "", "", { "player.setVideoPanoTime(player.getVideoPanoTime()+3);" });
+    row("rewind", ActionTypeRewind, "", "", "", { "player.setVideoPanoTime(player.getVideoPanoTime()-15);" });
+    row("stepforward", ActionTypeStepForward, "", "", "",
+        { "player.setVideoPanoTime(player.getVideoPanoTime()+1.0);" });
+    row("stepbackward", ActionTypeStepBackward, "", "", "",
+        { "player.setVideoPanoTime(player.getVideoPanoTime()-1.0);" });
+    row("startanimation", ActionTypeStartAnimation, "intro", "", "", { "player.startAnimation(\"intro\");" });
+    row("lensflares", ActionTypeLensflares, "1", "", "", { "player.changeLensflares(1);" });
+    row("entervr", ActionTypeEnterVr, "", "", "", { "player.enterVR();" });
+    row("exitvr", ActionTypeExitVr, "", "", "", { "player.exitVR();" });
+    row("togglevr", ActionTypeToggleVr, "", "", "", { "player.toggleVR();" });
+    row("changelanguage", ActionTypeChangeLanguage, "de", "", "", { "player.setLanguage(\"de\");" });
+    row("setautorotatefilter", ActionTypeSetAutorotateFilter, "tag", "", "",
+        { "player.setAutorotateNodeFilter(\"tag\");" });
+    row("resumeanimation", ActionTypeResumeAnimation, "a", "", "", { "player.resumeAnimation(\"a\");" });
+    row("pauseautorotate", ActionTypePauseAutorotate, "", "", "", { "player.pauseAutorotate();" });
+    row("resumeautorotate", ActionTypeResumeAutorotate, "", "", "", { "player.resumeAutorotate();" });
+    row("startautoplay", ActionTypeStartAutoplay, "", "", "", { "player.startAutoplayMedia();" });
+    row("vrskinvisibility", ActionTypeVrSkinVisibility, "1", "", "", { "player.setVRSkinVisibility(\"1\");" });
+    row("setvolume", ActionTypeSetVolume, "0.5", "", "snd", { "player.setVolume(\"snd\",0.5);" });
+    row("changevolume", ActionTypeChangeVolume, "-0.1", "", "_main", { "player.changeVolume(\"_main\",-0.1);" });
+    row("mute", ActionTypeMute, "", "", "snd", { "player.mute(\"snd\");" });
+    row("unmute", ActionTypeUnmute, "", "", "snd", { "player.unmute(\"snd\");" });
+    row("togglemuted", ActionTypeToggleMuted, "", "", "snd", { "player.toggleMuted(\"snd\");" });
+    row("polygon mode", ActionTypeChangePolygonMode, "2", "", "", { "player.changePolygonMode(2);" });
+    row("polygon mode pair", ActionTypeChangePolygonMode, "1/3", "", "", { "player.changePolygonMode(1,3);" });
+    row("polygon show one", ActionTypeChangePolygonMode, "4", "p1", "", { "player.showOnePolyHotspot(\"p1\");" });
+    row("polygon hide one", ActionTypeChangePolygonMode, "5", "p1", "", { "player.hideOnePolyHotspot(\"p1\");" });
+    row("polygon toggle one", ActionTypeChangePolygonMode, "6/1", "p1", "", { "player.toggleOnePolyHotspot(\"p1\");" });
     row("polygon colors", ActionTypeChangePolygonColor, "p1", "#80ff0000/#ffffff", "",
-        {"player.changePolyHotspotColor(\"p1\", 0xff0000, 0.501961, 0xffffff, 1);"});
+        { "player.changePolyHotspotColor(\"p1\", 0xff0000, 0.501961, 0xffffff, 1);" });
     row("polygon one color", ActionTypeChangePolygonColor, "p1", "#ff0000", "", {});
     row("polygon bad color", ActionTypeChangePolygonColor, "p1", "#ff0000/red);x(", "", {});
     row("polygon short color", ActionTypeChangePolygonColor, "p1", "#fff/#000", "", {});
     row("transition two parts", ActionTypeTransition, "fade/1", "", "", {});
     row("transition three parts", ActionTypeTransition, "fade/1/2", "", "",
-        {"player.setTransition({type:\"fade\", before:1, after:2, transitiontime:1.0});"});
+        { "player.setTransition({type:\"fade\", before:1, after:2, transitiontime:1.0});" });
     row("transition four parts", ActionTypeTransition, "fade/1/2/0,5", "", "",
-        {"player.setTransition({type:\"fade\", before:1, after:2, transitiontime:0.5});"});
+        { "player.setTransition({type:\"fade\", before:1, after:2, transitiontime:0.5});" });
     row("transition nine parts", ActionTypeTransition, "fade/1/2/0.5/true/30/2/1/#fff", "", "",
-        {"player.setTransition({type:\"fade\", before:1, after:2, transitiontime:0.5, waitfortransition:true, "
-         "zoomedfov:30, zoomspeed:2, softedge:1, dipcolor:\"#fff\"});"});
+        { "player.setTransition({type:\"fade\", before:1, after:2, transitiontime:0.5, waitfortransition:true, "
+          "zoomedfov:30, zoomspeed:2, softedge:1, dipcolor:\"#fff\"});" });
     row("transition wait as text", ActionTypeTransition, "fade/1/2/1/maybe", "", "",
-        {"player.setTransition({type:\"fade\", before:1, after:2, transitiontime:1, waitfortransition:\"maybe\"});"});
-    row("gyro on", ActionTypeGyro, "0", "", "", {"player.setUseGyro(true);"});
-    row("gyro off", ActionTypeGyro, "1", "", "", {"player.setUseGyro(false);"});
-    row("gyro toggle", ActionTypeGyro, "2", "", "", {"player.setUseGyro(!(player.getUseGyro()));"});
-    row("gyro two arguments", ActionTypeGyro, "3", "", "", {"player.setUseGyro(true, false);"});
+        { "player.setTransition({type:\"fade\", before:1, after:2, transitiontime:1, waitfortransition:\"maybe\"});" });
+    row("gyro on", ActionTypeGyro, "0", "", "", { "player.setUseGyro(true);" });
+    row("gyro off", ActionTypeGyro, "1", "", "", { "player.setUseGyro(false);" });
+    row("gyro toggle", ActionTypeGyro, "2", "", "", { "player.setUseGyro(!(player.getUseGyro()));" });
+    row("gyro two arguments", ActionTypeGyro, "3", "", "", { "player.setUseGyro(true, false);" });
     row("gyro unknown", ActionTypeGyro, "7", "", "", {});
     row("placeholder in a value", ActionTypeStartAnimation, "$ap", "", "",
-        {"player.startAnimation(player.getPanN().toFixed(1));"});
+        { "player.startAnimation(player.getPanN().toFixed(1));" });
 }
 
 void TestPlayerActionCode::lines()
@@ -222,8 +228,8 @@ void TestPlayerActionCode::variables_data()
     row("hotspot property", "seen", "0", "true",
         "player.setHotspotPropValue(player.getCurrentNode(), " + hs + ", 'seen', true);");
     row("hotspot property not", "seen", "10", "",
-        "player.setHotspotPropValue(player.getCurrentNode(), " + hs + ", 'seen', !player.getHotspotPropValue(player.getCurrentNode(), "
-            + hs + ", 'seen'));");
+        "player.setHotspotPropValue(player.getCurrentNode(), " + hs +
+            ", 'seen', !player.getHotspotPropValue(player.getCurrentNode(), " + hs + ", 'seen'));");
     row("escaped name", "a'b", "1", "%2", set + "'a\\'b', " + get + "'a\\'b') + Number(\"%2\"));");
 }
 
@@ -236,7 +242,7 @@ void TestPlayerActionCode::variables()
     Fixture f = fixture();
     const auto action = makeAction(f.button, ActionTypeSetVariableValue, operation, value, variable);
     const QStringList written = f.generator->rootScope->getGlobalAction(action);
-    QCOMPARE(written, line.isEmpty() ? QStringList() : QStringList{line});
+    QCOMPARE(written, line.isEmpty() ? QStringList() : QStringList{ line });
     writtenLines() << written;
 }
 
@@ -244,35 +250,36 @@ void TestPlayerActionCode::margins()
 {
     Fixture f = fixture();
     auto action = makeAction(f.button, ActionTypeMargin, QStringLiteral("top"), QStringLiteral("12px"));
-    const QStringList immediate{"{",
-                                "\tlet margins_top = {};",
-                                "\tmargins_top.top = {};",
-                                "\tmargins_top.top.value = 12;",
-                                "\tmargins_top.top.unit = 'px';",
-                                "\tplayer.setMargins(margins_top);",
-                                "}"};
+    const QStringList immediate{ "{",
+                                 "\tlet margins_top = {};",
+                                 "\tmargins_top.top = {};",
+                                 "\tmargins_top.top.value = 12;",
+                                 "\tmargins_top.top.unit = 'px';",
+                                 "\tplayer.setMargins(margins_top);",
+                                 "}" };
     QCOMPARE(f.generator->rootScope->getGlobalAction(action), immediate);
 
     action->actionValue2 = QStringLiteral("25 %");
     action->actionTransitionTime = 500;
     action->actionTransitionDelay = 100;
     action->actionTransitionTimingFunction = TimingFunctionLinear;
-    const QStringList animated{"{",
-                               "\tlet margins_top = {};",
-                               "\tmargins_top.top = {};",
-                               "\tmargins_top.top.value = 25;",
-                               "\tmargins_top.top.unit = '%';",
-                               "\tmargins_top.transition = {};",
-                               "\tmargins_top.transition.duration = 500;",
-                               "\tmargins_top.transition.delay = 100;",
-                               "\tmargins_top.transition.timingfunction = 'linear';",
-                               "\tplayer.setMargins(margins_top);",
-                               "}"};
+    const QStringList animated{ "{",
+                                "\tlet margins_top = {};",
+                                "\tmargins_top.top = {};",
+                                "\tmargins_top.top.value = 25;",
+                                "\tmargins_top.top.unit = '%';",
+                                "\tmargins_top.transition = {};",
+                                "\tmargins_top.transition.duration = 500;",
+                                "\tmargins_top.transition.delay = 100;",
+                                "\tmargins_top.transition.timingfunction = 'linear';",
+                                "\tplayer.setMargins(margins_top);",
+                                "}" };
     QCOMPARE(f.generator->rootScope->getGlobalAction(action), animated);
     // Two margin actions in one handler: each declares its object in its own block.
     QCOMPARE(nodeCheck((immediate + animated).join('\n'), true), QString());
 
-    for (const QString &name : {QStringLiteral("a b"), QStringLiteral("x;alert(1)"), QStringLiteral("1st"), QString()}) {
+    for (const QString &name :
+         { QStringLiteral("a b"), QStringLiteral("x;alert(1)"), QStringLiteral("1st"), QString() }) {
         action->actionValue = name;
         QVERIFY2(f.generator->rootScope->getGlobalAction(action).isEmpty(), qPrintable(name));
     }
@@ -281,7 +288,7 @@ void TestPlayerActionCode::margins()
 void TestPlayerActionCode::notForThePlayer()
 {
     Fixture f = fixture();
-    for (int type : {0, 16, 24, 31, 35, 44, 45, 46, 53, 63, 68, 74, 77, 81, 84, 87, 88, 96, 1000}) {
+    for (int type : { 0, 16, 24, 31, 35, 44, 45, 46, 53, 63, 68, 74, 77, 81, 84, 87, 88, 96, 1000 }) {
         const auto action = makeAction(f.button, SkinElementActionType(type), QStringLiteral("1"), QStringLiteral("1"),
                                        QStringLiteral("button"));
         QVERIFY2(f.generator->rootScope->getGlobalAction(action).isEmpty(), qPrintable(QString::number(type)));

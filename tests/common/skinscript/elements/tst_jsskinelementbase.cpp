@@ -3,10 +3,10 @@
 #include "support/elementtestutil.h"
 
 #include "skin/actions/skinelementaction.h"
+#include "skin/elements/skinelementswf.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skinscript/elements/jsskinelementpdf.h"
 #include "skinscript/elements/jsskinelementvideo.h"
-#include "skin/elements/skinelementswf.h"
 
 #include <QtTest>
 
@@ -72,16 +72,26 @@ void TestJsSkinElementBase::factory_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("generator");
     const QList<QPair<int, const char *>> rows = {
-        {ElementTypeElement, "JsSkinElement"},          {ElementTypeContainer, "JsSkinElementContainer"},
-        {ElementTypeText, "JsSkinElementText"},         {ElementTypeRectangle, "JsSkinElementRectangle"},
-        {ElementTypeScrollArea, "JsSkinElementScrollarea"}, {ElementTypeImage, "JsSkinElementImage"},
-        {ElementTypeButton, "JsSkinElementButton"},     {ElementTypeSvg, "JsSkinElementSvg"},
-        {ElementTypeLottie, "JsSkinElementLottie"},     {ElementTypeHotspot, "JsSkinElementHotspot"},
-        {ElementTypeMark, "JsSkinElementMarker"},       {ElementTypeTimer, "JsSkinElementTimer"},
-        {ElementTypeCloner, "JsSkinElementCloner"},     {ElementTypeExternal, "JsSkinElementExternal"},
-        {ElementTypeSeekbar, "JsSkinElementSeekbar"},   {ElementTypePdf, "JsSkinElementPdf"},
-        {ElementTypeVideo, "JsSkinElementVideo"},       {ElementTypeCode, "JsSkinElementCode"},
-        {ElementTypeSwf, "JsSkinElementSwf"},           {ElementTypeResizeable, "JsSkinElement"},
+        { ElementTypeElement, "JsSkinElement" },
+        { ElementTypeContainer, "JsSkinElementContainer" },
+        { ElementTypeText, "JsSkinElementText" },
+        { ElementTypeRectangle, "JsSkinElementRectangle" },
+        { ElementTypeScrollArea, "JsSkinElementScrollarea" },
+        { ElementTypeImage, "JsSkinElementImage" },
+        { ElementTypeButton, "JsSkinElementButton" },
+        { ElementTypeSvg, "JsSkinElementSvg" },
+        { ElementTypeLottie, "JsSkinElementLottie" },
+        { ElementTypeHotspot, "JsSkinElementHotspot" },
+        { ElementTypeMark, "JsSkinElementMarker" },
+        { ElementTypeTimer, "JsSkinElementTimer" },
+        { ElementTypeCloner, "JsSkinElementCloner" },
+        { ElementTypeExternal, "JsSkinElementExternal" },
+        { ElementTypeSeekbar, "JsSkinElementSeekbar" },
+        { ElementTypePdf, "JsSkinElementPdf" },
+        { ElementTypeVideo, "JsSkinElementVideo" },
+        { ElementTypeCode, "JsSkinElementCode" },
+        { ElementTypeSwf, "JsSkinElementSwf" },
+        { ElementTypeResizeable, "JsSkinElement" },
     };
     for (const auto &row : rows)
         QTest::newRow(row.second + 13) << row.first << QString::fromLatin1(row.second);
@@ -146,28 +156,29 @@ void TestJsSkinElementBase::appenders()
     auto e = make<SkinElementContainer>(skin);
     GeneratorRun run(skin);
     JsSkinElement *js = run.js(e);
-    js->onClick(QStringList{"a", "b"});
-    js->onClick(QStringList{"c"});
+    js->onClick(QStringList{ "a", "b" });
+    js->onClick(QStringList{ "c" });
     js->onClick(QStringLiteral("d"));
-    QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList({"a", "b", "c", "d"}));
-    js->onVariableChanged(QStringLiteral("speed"), {"s"});
-    js->onVariableChanged(QStringLiteral("size"), {"z"});
-    QCOMPARE(js->eventCode.value(QStringLiteral("varchanged_speed")), QStringList({"s"}));
-    QCOMPARE(js->eventCode.value(QStringLiteral("varchanged_size")), QStringList({"z"}));
+    QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList({ "a", "b", "c", "d" }));
+    js->onVariableChanged(QStringLiteral("speed"), { "s" });
+    js->onVariableChanged(QStringLiteral("size"), { "z" });
+    QCOMPARE(js->eventCode.value(QStringLiteral("varchanged_speed")), QStringList({ "s" }));
+    QCOMPARE(js->eventCode.value(QStringLiteral("varchanged_size")), QStringList({ "z" }));
     QVERIFY(!js->eventCode.contains(QStringLiteral("pressed")));
     QVERIFY(!js->hasOnPressed());
     QVERIFY(js->eventCode.contains(QStringLiteral("pressed")));
     QVERIFY(!js->hasActivateCode());
-    js->onDeactivate({"x"});
+    js->onDeactivate({ "x" });
     QVERIFY(js->hasActivateCode());
     const QList<QPair<void (JsSkinElement::*)(QStringList), const char *>> keys = {
-        {&JsSkinElement::onLoaded, "configloaded"},      {&JsSkinElement::onLateInit, "_lateinit"},
-        {&JsSkinElement::onEnterVr, "entervr"},          {&JsSkinElement::onUpdateSize, "sizechanged"},
-        {&JsSkinElement::onConditionTimer, "c_timer"},   {&JsSkinElement::onMouseEnter, "mouseover"},
-        {&JsSkinElement::onLoadedLevels, "tilesready"},  {&JsSkinElement::onMediaEnded, "mediaended"}};
+        { &JsSkinElement::onLoaded, "configloaded" },     { &JsSkinElement::onLateInit, "_lateinit" },
+        { &JsSkinElement::onEnterVr, "entervr" },         { &JsSkinElement::onUpdateSize, "sizechanged" },
+        { &JsSkinElement::onConditionTimer, "c_timer" },  { &JsSkinElement::onMouseEnter, "mouseover" },
+        { &JsSkinElement::onLoadedLevels, "tilesready" }, { &JsSkinElement::onMediaEnded, "mediaended" }
+    };
     for (const auto &k : keys) {
-        (js->*k.first)({QStringLiteral("line")});
-        QCOMPARE(js->eventCode.value(QLatin1String(k.second)), QStringList{QStringLiteral("line")});
+        (js->*k.first)({ QStringLiteral("line") });
+        QCOMPARE(js->eventCode.value(QLatin1String(k.second)), QStringList{ QStringLiteral("line") });
     }
 }
 
@@ -201,16 +212,17 @@ void TestJsSkinElementBase::createCode()
     auto deep = addNew<SkinElementRectangle>(skin, box, QStringLiteral("deep"));
     GeneratorRun run(skin);
     QCOMPARE(run.js(top)->getInitCreateCode(),
-             QStringList({"el=me._top=document.createElement('div');", "el.zvUpdateAria = function() {",
-                          "\tme._top.setAttribute('aria-details', player._('it\\'s'));", "}"}));
+             QStringList({ "el=me._top=document.createElement('div');", "el.zvUpdateAria = function() {",
+                           "\tme._top.setAttribute('aria-details', player._('it\\'s'));", "}" }));
     QVERIFY(run.js(top)->getInitCssCode().contains(QStringLiteral("el.zvUpdateAria();")));
     QVERIFY(!joined(run.js(area)->getInitCreateCode()).contains(QStringLiteral("isDragging")));
     QCOMPARE(run.js(deep)->getInitCreateCode(),
-             QStringList({"el=me._deep=document.createElement('div');", "el.isDragging = function() {",
-                          "\tlet scrollerParent = me._deep;",
-                          "\twhile ((scrollerParent = scrollerParent.parentNode) != null) {",
-                          "\t\tif (scrollerParent.hasOwnProperty('zvIsDragging') && scrollerParent.zvIsDragging == true) return true;",
-                          "\t}", "\treturn false;", "}"}));
+             QStringList({ "el=me._deep=document.createElement('div');", "el.isDragging = function() {",
+                           "\tlet scrollerParent = me._deep;",
+                           "\twhile ((scrollerParent = scrollerParent.parentNode) != null) {",
+                           "\t\tif (scrollerParent.hasOwnProperty('zvIsDragging') && scrollerParent.zvIsDragging == "
+                           "true) return true;",
+                           "\t}", "\treturn false;", "}" }));
 }
 
 void TestJsSkinElementBase::styleCode_data()
@@ -220,43 +232,49 @@ void TestJsSkinElementBase::styleCode_data()
     QTest::addColumn<QStringList>("absent");
     const auto none = [](const QSharedPointer<Skin> &, const QSharedPointer<SkinElement> &) {};
     QTest::newRow("defaults") << Setup(none)
-                              << QStringList{"hs ='';", "hs+='pointer-events:auto;';", "el.setAttribute('style',hs);",
-                                             "el.style.transformOrigin='50% 50%';", "hs+='visibility : inherit;';"}
-                              << QStringList{"hs+='z-index: -10000;';", "el.style.transform=parameterToTransform(el.zvParameter);"};
-    QTest::newRow("z-index 0") << Setup([](auto, auto e) { e->zIndex = 0; }) << QStringList{"hs+='z-index: 0;';"} << QStringList();
+                              << QStringList{ "hs ='';", "hs+='pointer-events:auto;';", "el.setAttribute('style',hs);",
+                                              "el.style.transformOrigin='50% 50%';", "hs+='visibility : inherit;';" }
+                              << QStringList{ "hs+='z-index: -10000;';",
+                                              "el.style.transform=parameterToTransform(el.zvParameter);" };
+    QTest::newRow("z-index 0") << Setup([](auto, auto e) { e->zIndex = 0; }) << QStringList{ "hs+='z-index: 0;';" }
+                               << QStringList();
     QTest::newRow("permeable") << Setup([](auto, auto e) { e->permeable = true; })
-                               << QStringList{"hs+='pointer-events:none;';"} << QStringList{"hs+='pointer-events:auto;';"};
+                               << QStringList{ "hs+='pointer-events:none;';" }
+                               << QStringList{ "hs+='pointer-events:auto;';" };
     QTest::newRow("centre 8") << Setup([](auto, auto e) { e->center = 8; })
-                              << QStringList{"el.style.transformOrigin='100% 100%';"} << QStringList();
+                              << QStringList{ "el.style.transformOrigin='100% 100%';" } << QStringList();
     QTest::newRow("centre 0") << Setup([](auto, auto e) { e->center = 0; })
-                              << QStringList{"el.style.transformOrigin='0% 0%';"} << QStringList();
+                              << QStringList{ "el.style.transformOrigin='0% 0%';" } << QStringList();
     QTest::newRow("angle") << Setup([](auto, auto e) { e->angle = 10; })
-                           << QStringList{"el.style.transform=parameterToTransform(el.zvParameter);"} << QStringList();
+                           << QStringList{ "el.style.transform=parameterToTransform(el.zvParameter);" }
+                           << QStringList();
     QTest::newRow("alpha 0") << Setup([](auto, auto e) { e->alpha = 0; })
-                             << QStringList{"hs+='opacity : 0;';", "hs+='visibility : hidden;';"} << QStringList();
+                             << QStringList{ "hs+='opacity : 0;';", "hs+='visibility : hidden;';" } << QStringList();
     QTest::newRow("alpha 0.3") << Setup([](auto, auto e) { e->alpha = 0.3f; })
-                               << QStringList{"hs+='opacity : 0.3;';", "hs+='visibility : inherit;';"} << QStringList();
+                               << QStringList{ "hs+='opacity : 0.3;';", "hs+='visibility : inherit;';" }
+                               << QStringList();
     QTest::newRow("invisible") << Setup([](auto, auto e) { e->visible = false; })
-                               << QStringList{"hs+='visibility : hidden;';"} << QStringList{"hs+='opacity : 1;';"};
+                               << QStringList{ "hs+='visibility : hidden;';" } << QStringList{ "hs+='opacity : 1;';" };
     QTest::newRow("cursor") << Setup([](auto, auto e) { e->cursor = ElementCursorPointer; })
-                            << QStringList{"hs+='cursor : pointer;';"} << QStringList();
+                            << QStringList{ "hs+='cursor : pointer;';" } << QStringList();
     QTest::newRow("cursor none") << Setup([](auto, auto e) { e->cursor = ElementCursorNone; })
-                                 << QStringList{"hs+='cursor : default;';"} << QStringList();
+                                 << QStringList{ "hs+='cursor : default;';" } << QStringList();
     QTest::newRow("css styles") << Setup([](auto, auto e) { e->cssStyles = QStringLiteral(" color:\n 'red';  "); })
-                                << QStringList{"hs+='color: \\\"red\\\";';"} << QStringList();
+                                << QStringList{ "hs+='color: \\\"red\\\";';" } << QStringList();
     QTest::newRow("role") << Setup([](auto, auto e) { e->ariaRole = QStringLiteral("x');alert('1"); })
-                          << QStringList{"el.setAttribute('role', 'x\\');alert(\\'1');"} << QStringList();
+                          << QStringList{ "el.setAttribute('role', 'x\\');alert(\\'1');" } << QStringList();
     QTest::newRow("hidden for aria") << Setup([](auto, auto e) { e->ariaHidden = true; })
-                                     << QStringList{"el.setAttribute('aria-hidden', 'true');"} << QStringList();
+                                     << QStringList{ "el.setAttribute('aria-hidden', 'true');" } << QStringList();
     QTest::newRow("apostrophe key") << Setup([](auto, auto e) { e->keyCode = Qt::Key_Apostrophe; })
-                                    << QStringList{"el.setAttribute('aria-keyshortcuts', '\\'');"} << QStringList();
+                                    << QStringList{ "el.setAttribute('aria-keyshortcuts', '\\'');" } << QStringList();
     QTest::newRow("key") << Setup([](auto, auto e) { e->keyCode = Qt::Key_F5; })
-                         << QStringList{"el.setAttribute('aria-keyshortcuts', 'F5');"} << QStringList();
+                         << QStringList{ "el.setAttribute('aria-keyshortcuts', 'F5');" } << QStringList();
     QTest::newRow("tabindex") << Setup([](auto, auto e) { e->tabIndex = 2; })
-                              << QStringList{"el.setAttribute('tabindex', '2');"} << QStringList();
+                              << QStringList{ "el.setAttribute('tabindex', '2');" } << QStringList();
     QTest::newRow("tabindex logic") << Setup([](auto, auto e) {
         e->logicBlocks.append(QSharedPointer<SkinElementLogicBlock>::create(e, LogicPropertyTabIndex));
-    }) << QStringList{"el.setAttribute('tabindex', '-1');"} << QStringList();
+    }) << QStringList{ "el.setAttribute('tabindex', '-1');" }
+                                    << QStringList();
 }
 
 void TestJsSkinElementBase::styleCode()
@@ -279,11 +297,11 @@ void TestJsSkinElementBase::styleCode()
 
 void TestJsSkinElementBase::cssPropertyLines()
 {
-    QMap<QString, QString> css{{"@transform", "!me.x"}, {"color", "red"}, {"@background-clip", "padding-box"}};
+    QMap<QString, QString> css{ { "@transform", "!me.x" }, { "color", "red" }, { "@background-clip", "padding-box" } };
     QCOMPARE(JsSkinElement::cssPropertyLines(css),
-             QStringList({"hs+=cssPrefix + 'background-clip : padding-box;';", "hs+='background-clip : padding-box;';",
-                          "hs+=cssPrefix + 'transform : ' + me.x + ';';", "hs+='transform : ' + me.x + ';';",
-                          "hs+='color : red;';"}));
+             QStringList({ "hs+=cssPrefix + 'background-clip : padding-box;';", "hs+='background-clip : padding-box;';",
+                           "hs+=cssPrefix + 'transform : ' + me.x + ';';", "hs+='transform : ' + me.x + ';';",
+                           "hs+='color : red;';" }));
     // A text element with a scroll bar states its tab index on the text div only.
     QSharedPointer<Skin> skin = newSkin();
     auto text = make<SkinElementText>(skin);
@@ -311,16 +329,26 @@ void TestJsSkinElementBase::initCode()
     as<SkinElementText>(text)->autoSize = true;
     auto plain = make<SkinElementText>(skin, QStringLiteral("plain"));
     GeneratorRun run(skin);
-    QCOMPARE(run.js(box)->getInitCode(),
-             QStringList({"el=me._box=document.createElement('div');", "el.zvPermeable=false;", "el.zvId=\"box\";",
-                          "el.zvDx=2.5;", "el.zvDy=-3;", "el.zvParameter={ rx:0,ry:0,a:45,sx:0.3,sy:1,def:'' };",
-                          "el.zvVisible=true;", "el.className=\"zvskin zvskin_container a b\";",
-                          "el.zvType='container';", "hs ='';",
-                          "hs+='height : 20px;';", "hs+='left : calc(50% - ((100px + 0px) / 2) + 2.5px);';",
-                          "hs+='position : absolute;';", "hs+='top : calc(50% - ((20px + 0px) / 2) - 3px);';",
-                          "hs+='visibility : inherit;';", "hs+='width : 100px;';", "hs+='pointer-events:auto;';",
-                          "el.setAttribute('style',hs);", "el.style.transformOrigin='50% 50%';",
-                          "el.style.transform=parameterToTransform(el.zvParameter);"}));
+    QCOMPARE(run.js(box)->getInitCode(), QStringList({ "el=me._box=document.createElement('div');",
+                                                       "el.zvPermeable=false;",
+                                                       "el.zvId=\"box\";",
+                                                       "el.zvDx=2.5;",
+                                                       "el.zvDy=-3;",
+                                                       "el.zvParameter={ rx:0,ry:0,a:45,sx:0.3,sy:1,def:'' };",
+                                                       "el.zvVisible=true;",
+                                                       "el.className=\"zvskin zvskin_container a b\";",
+                                                       "el.zvType='container';",
+                                                       "hs ='';",
+                                                       "hs+='height : 20px;';",
+                                                       "hs+='left : calc(50% - ((100px + 0px) / 2) + 2.5px);';",
+                                                       "hs+='position : absolute;';",
+                                                       "hs+='top : calc(50% - ((20px + 0px) / 2) - 3px);';",
+                                                       "hs+='visibility : inherit;';",
+                                                       "hs+='width : 100px;';",
+                                                       "hs+='pointer-events:auto;';",
+                                                       "el.setAttribute('style',hs);",
+                                                       "el.style.transformOrigin='50% 50%';",
+                                                       "el.style.transform=parameterToTransform(el.zvParameter);" }));
     const QStringList t = run.js(text)->getInitCode();
     QVERIFY(t.contains(QStringLiteral("el.zvId=\"t\\\"x\";")));
     QVERIFY(t.contains(QStringLiteral("el.className=\"zvskin zvskin_text a b\";")));
@@ -339,12 +367,13 @@ void TestJsSkinElementBase::dataUrl()
     const QString first = b64.left(450);
     const QString second = b64.mid(450);
     QCOMPARE(js->encodeAsDataURL(QString(), bytes, QStringLiteral("image/png")),
-             QStringList({"'data:image/png;base64," + first + "'+", "\t'" + second + "'+", "\t''"}));
+             QStringList({ "'data:image/png;base64," + first + "'+", "\t'" + second + "'+", "\t''" }));
     QCOMPARE(js->encodeAsDataURL(QStringLiteral("hs"), bytes, QStringLiteral("image/png")),
-             QStringList({"hs='data:image/png;base64," + first + "'+", "\t'" + second + "'+", "\t'';"}));
+             QStringList({ "hs='data:image/png;base64," + first + "'+", "\t'" + second + "'+", "\t'';" }));
     QCOMPARE(js->encodeAsDataURL(QStringLiteral("hs"), QByteArray(), QStringLiteral("image/gif")),
-             QStringList({"hs='data:image/gif;base64,';"}));
-    QCOMPARE(js->encodeAsDataURL(QString(), "abcd", QStringLiteral("image/gif")), QStringList({"'data:image/gif;base64,YWJjZA=='"}));
+             QStringList({ "hs='data:image/gif;base64,';" }));
+    QCOMPARE(js->encodeAsDataURL(QString(), "abcd", QStringLiteral("image/gif")),
+             QStringList({ "'data:image/gif;base64,YWJjZA=='" }));
 }
 
 void TestJsSkinElementBase::position_data()
@@ -355,17 +384,30 @@ void TestJsSkinElementBase::position_data()
     QTest::addColumn<QString>("side");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("vertical");
-    QTest::newRow("left px") << 0 << 10.0 << int(ElementUnitPixels) << "left" << "10px" << "top";
-    QTest::newRow("right percent") << 2 << 10.0 << int(ElementUnitPercent) << "right" << "10%" << "top";
+    QTest::newRow("left px") << 0 << 10.0 << int(ElementUnitPixels) << "left"
+                             << "10px"
+                             << "top";
+    QTest::newRow("right percent") << 2 << 10.0 << int(ElementUnitPercent) << "right"
+                                   << "10%"
+                                   << "top";
     QTest::newRow("centre negative") << 4 << -10.0 << int(ElementUnitPixels) << "left"
-                                     << "calc(50% - ((100px + 0px) / 2) - 10px)" << "top";
-    QTest::newRow("centre zero") << 4 << 0.0 << int(ElementUnitPixels) << "left" << "calc(50% - ((100px + 0px) / 2) + 0px)"
+                                     << "calc(50% - ((100px + 0px) / 2) - 10px)"
+                                     << "top";
+    QTest::newRow("centre zero") << 4 << 0.0 << int(ElementUnitPixels) << "left"
+                                 << "calc(50% - ((100px + 0px) / 2) + 0px)"
                                  << "top";
     QTest::newRow("bottom centre") << 7 << 12.5 << int(ElementUnitPercent) << "left"
-                                   << "calc(50% - ((100px + 0px) / 2) + 12.5%)" << "bottom";
-    QTest::newRow("rows") << 0 << 3.0 << int(ElementUnitRows) << "left" << "3%" << "top";
-    QTest::newRow("columns") << 6 << 3.0 << int(ElementUnitColumns) << "left" << "3%" << "bottom";
-    QTest::newRow("auto") << 8 << 1e6 << int(ElementUnitAuto) << "right" << "1e+06%" << "bottom";
+                                   << "calc(50% - ((100px + 0px) / 2) + 12.5%)"
+                                   << "bottom";
+    QTest::newRow("rows") << 0 << 3.0 << int(ElementUnitRows) << "left"
+                          << "3%"
+                          << "top";
+    QTest::newRow("columns") << 6 << 3.0 << int(ElementUnitColumns) << "left"
+                             << "3%"
+                             << "bottom";
+    QTest::newRow("auto") << 8 << 1e6 << int(ElementUnitAuto) << "right"
+                          << "1e+06%"
+                          << "bottom";
 }
 
 void TestJsSkinElementBase::position()
@@ -410,14 +452,15 @@ void TestJsSkinElementBase::rawPositions()
     const QMap<QString, QString> none = run.js(empty)->getCssProperties();
     QVERIFY(!none.contains(QStringLiteral("position")) && !none.contains(QStringLiteral("left")));
     const QMap<QString, QString> x = run.js(half)->getCssProperties();
-    QVERIFY(x.contains(QStringLiteral("position")) && !x.contains(QStringLiteral("left")) && x.contains(QStringLiteral("top")));
+    QVERIFY(x.contains(QStringLiteral("position")) && !x.contains(QStringLiteral("left")) &&
+            x.contains(QStringLiteral("top")));
     QCOMPARE(run.js(placeholder)->xPosCSSFormatted(), QStringLiteral("calc(10px + $(ap)px)"));
     QCOMPARE(run.js(placeholder)->xPosCSSFormattedEvaluated(),
              QStringLiteral("calc(10px + '+player.getPanN().toFixed(1)+'px)"));
     QCOMPARE(run.js(hostile)->yPosCSSFormattedEvaluated(), QStringLiteral("calc(1px - "));
     QCOMPARE(run.js(hostile)->xPosCSSFormattedEvaluated(), QStringLiteral("1px\\';alert(1);\\'"));
     QCOMPARE(nodeCheck(joined(run.js(hostile)->getInitCssCode()), true), QString());
-    for (const auto &e : {templ, marker}) {
+    for (const auto &e : { templ, marker }) {
         QCOMPARE(run.js(e)->getWidthCSSFormatted(), QStringLiteral("0px"));
         QCOMPARE(run.js(e)->getHeightCSSFormatted(), QStringLiteral("0px"));
     }
@@ -450,24 +493,29 @@ void TestJsSkinElementBase::activation()
     addAction(deep, ActionSourceDeactivate);
     addAction(top, ActionSourceClick);
     GeneratorRun run(skin);
-    QCOMPARE(run.js(top)->getIsActiveCode(), QStringList({"me._top.zvIsActive=function() {", "\treturn false;", "}"}));
+    QCOMPARE(run.js(top)->getIsActiveCode(),
+             QStringList({ "me._top.zvIsActive=function() {", "\treturn false;", "}" }));
     QCOMPARE(run.js(top)->getNodeIdCode(),
-             QStringList({"el.zvElementNodeId=function() {", "\treturn player.getCurrentNode();", "}"}));
+             QStringList({ "el.zvElementNodeId=function() {", "\treturn player.getCurrentNode();", "}" }));
     QCOMPARE(run.js(templ)->getIsActiveCode(),
-             QStringList({"me._templ.zvIsActive=function() {", "\treturn player.getCurrentNode()==this.zvElementNodeId();", "}"}));
+             QStringList({ "me._templ.zvIsActive=function() {",
+                           "\treturn player.getCurrentNode()==this.zvElementNodeId();", "}" }));
     QCOMPARE(run.js(inTempl)->getNodeIdCode(),
-             QStringList({"el.zvElementNodeId=function() {", "\tif ((this.parentNode) && (this.parentNode.zvElementNodeId)) {",
-                          "\t\treturn this.parentNode.zvElementNodeId();", "\t}", "\treturn me.zvNodeId;", "}"}));
-    QCOMPARE(run.js(deep)->getIsActiveCode(),
-             QStringList({"me._deep.zvIsActive=function() {", "\tif ((this.parentNode) && (this.parentNode.zvIsActive)) {",
-                          "\t\treturn this.parentNode.zvIsActive();", "\t}", "\treturn false;", "}"}));
+             QStringList({ "el.zvElementNodeId=function() {",
+                           "\tif ((this.parentNode) && (this.parentNode.zvElementNodeId)) {",
+                           "\t\treturn this.parentNode.zvElementNodeId();", "\t}", "\treturn me.zvNodeId;", "}" }));
+    QCOMPARE(
+        run.js(deep)->getIsActiveCode(),
+        QStringList({ "me._deep.zvIsActive=function() {", "\tif ((this.parentNode) && (this.parentNode.zvIsActive)) {",
+                      "\t\treturn this.parentNode.zvIsActive();", "\t}", "\treturn false;", "}" }));
     run.js(top)->getActivationEvents();
     QVERIFY(!run.js(top)->eventCode.contains(QStringLiteral("configloaded")));
     run.js(deep)->getActivationEvents();
     QCOMPARE(run.js(deep)->eventCode.value(QStringLiteral("configloaded")),
-             QStringList({"if (me._deep.zvLastIsActive!=me._deep.zvIsActive()) {", "\tme._deep.zvLastIsActive=me._deep.zvIsActive();",
-                          "\tif (me._deep.zvIsActive()) {", "\t\tif (me._deep.zvActivate) me._deep.zvActivate();", "\t} else {",
-                          "\t\tif (me._deep.zvDeactivate) me._deep.zvDeactivate();", "\t}", "}"}));
+             QStringList({ "if (me._deep.zvLastIsActive!=me._deep.zvIsActive()) {",
+                           "\tme._deep.zvLastIsActive=me._deep.zvIsActive();", "\tif (me._deep.zvIsActive()) {",
+                           "\t\tif (me._deep.zvActivate) me._deep.zvActivate();", "\t} else {",
+                           "\t\tif (me._deep.zvDeactivate) me._deep.zvDeactivate();", "\t}", "}" }));
 }
 
 QTEST_GUILESS_MAIN(TestJsSkinElementBase)

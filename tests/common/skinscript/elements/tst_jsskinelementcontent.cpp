@@ -29,8 +29,8 @@ QStringList containing(const QStringList &lines, const QString &part)
 // The lines of a code element's own code (escaped as in the script) under its guard.
 QStringList guardedCode(const QString &escaped)
 {
-    return {"try {", "\teval('" + escaped + "');", "} catch (e) {",
-            "\tif (window.console) console.error('Rundivo skin: the code of element \"c\" failed:', e);", "}"};
+    return { "try {", "\teval('" + escaped + "');", "} catch (e) {",
+             "\tif (window.console) console.error('Rundivo skin: the code of element \"c\" failed:', e);", "}" };
 }
 
 QSharedPointer<ZvSkinImage> picture(int width, int height, quint32 seed)
@@ -76,11 +76,18 @@ void TestJsSkinElementContent::pdf_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("firstLoad");
-    QTest::newRow("folders") << "/docs/a/manual.pdf" << "media/manual.pdf" << "me._p.zvInitPdf('media\\/manual.pdf');";
-    QTest::newRow("query characters") << "C:/x/a&b #1 'c'.pdf" << "media/a%26b%20%231%20%27c%27.pdf"
+    QTest::newRow("folders") << "/docs/a/manual.pdf"
+                             << "media/manual.pdf"
+                             << "me._p.zvInitPdf('media\\/manual.pdf');";
+    QTest::newRow("query characters") << "C:/x/a&b #1 'c'.pdf"
+                                      << "media/a%26b%20%231%20%27c%27.pdf"
                                       << "me._p.zvInitPdf('media\\/a%26b%20%231%20%27c%27.pdf');";
-    QTest::newRow("empty") << "" << "" << "me._p.zvInitPdf('');";
-    QTest::newRow("folder only") << "/docs/" << "" << "me._p.zvInitPdf('');";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "me._p.zvInitPdf('');";
+    QTest::newRow("folder only") << "/docs/"
+                                 << ""
+                                 << "me._p.zvInitPdf('');";
 }
 
 void TestJsSkinElementContent::pdf()
@@ -117,7 +124,8 @@ void TestJsSkinElementContent::pdf()
         "\t\tlet pdfUrl = (me._p.zvPdfSource.indexOf(':') != -1 || me._p.zvPdfSource.startsWith('/') || "
         "me._p.zvPdfSource.startsWith('./')) ? me._p.zvPdfSource : window.location.pathname.slice(0, "
         "window.location.pathname.lastIndexOf('/')) + '/' + me._p.zvPdfSource;",
-        "\t\tme._p__pdf.setAttribute('src', basePath + './3rdparty/pdfjs/web/viewer.html?file=' + encodeURIComponent(pdfUrl) + "
+        "\t\tme._p__pdf.setAttribute('src', basePath + './3rdparty/pdfjs/web/viewer.html?file=' + "
+        "encodeURIComponent(pdfUrl) + "
         "'&toolbar=true&sidebar=false&textsearch=true&fullscreen=true&printing=true&download=false&tools=true"
         "&enablelinks=true#page=12');",
         "\t\tme._p__pdf.style.display = 'block';",
@@ -130,7 +138,8 @@ void TestJsSkinElementContent::pdf()
         "me._p.zvSetCurrentPage = function(page) {",
         "\tif (!isNaN(page) && page > 0) me._p__pdf.contentWindow.PDFViewerApplication.page = page;",
         "}",
-        firstLoad};
+        firstLoad
+    };
     QCOMPARE(lines, expected);
     QCOMPARE(nodeCheck(joined(js->getInitCode()), true), QString());
 }
@@ -143,7 +152,7 @@ void TestJsSkinElementContent::pdfPreview()
     GeneratorRun run(skin, true);
     auto *js = static_cast<JsSkinElementPdf *>(run.js(p));
     QCOMPARE(js->getInitCreateCode(),
-             (QStringList{"el=me._p=document.createElement('div');", "me._p.zvInitPdf = function() {};"}));
+             (QStringList{ "el=me._p=document.createElement('div');", "me._p.zvInitPdf = function() {};" }));
     QVERIFY(js->pdfOutputPath.isEmpty());
     const QMap<QString, QString> css = js->getCssProperties();
     QCOMPARE(css.value(QStringLiteral("background-color")), QStringLiteral("white"));
@@ -162,13 +171,20 @@ void TestJsSkinElementContent::codeProperties()
     auto c = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("c"));
     auto *e = as<SkinElementCode>(c);
     e->code = QStringLiteral("run();");
-    e->codeProps = {{"d", "Hello"}, {"a", 1}, {"c", 0.5}, {"b", "12"}, {"E", "x"}, {"f", "y"}, {"it's", "a'b\n</script>"}};
-    e->codePropsTypes = {{"a", "checkbox"}, {"b", "spinbox"}, {"c", "doublespinbox"}, {"d", "text"},
-                         {"E", "CHECKBOX"}, {"it's", "combobox"}};
+    e->codeProps = { { "d", "Hello" },
+                     { "a", 1 },
+                     { "c", 0.5 },
+                     { "b", "12" },
+                     { "E", "x" },
+                     { "f", "y" },
+                     { "it's", "a'b\n</script>" } };
+    e->codePropsTypes = { { "a", "checkbox" }, { "b", "spinbox" },  { "c", "doublespinbox" },
+                          { "d", "text" },     { "E", "CHECKBOX" }, { "it's", "combobox" } };
     GeneratorRun run(skin);
     const QStringList lines = run.js(c)->getLateInitCode();
-    QCOMPARE(lines, (QStringList{"me._c.zvproperties = {", "\t'a': true,", "\t'b': 12,", "\t'c': 0.5,", "\t'd': 'Hello',",
-                                 "\t'it\\'s': 'a\\'b\\n<\\/script>',", "};", "el = me._c;"} + guardedCode("run();")));
+    QCOMPARE(lines, (QStringList{ "me._c.zvproperties = {", "\t'a': true,", "\t'b': 12,", "\t'c': 0.5,",
+                                  "\t'd': 'Hello',", "\t'it\\'s': 'a\\'b\\n<\\/script>',", "};", "el = me._c;" } +
+                     guardedCode("run();")));
     QCOMPARE(nodeCheck(joined(lines), true), QString());
 }
 
@@ -176,13 +192,20 @@ void TestJsSkinElementContent::codeText_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("emitted");
-    QTest::newRow("semicolon added") << "a()" << "a();";
-    QTest::newRow("semicolon after line break") << "a();\n" << "a();\\n;";
-    QTest::newRow("empty") << "" << ";";
-    QTest::newRow("header") << "/*! <style>.x{}</style> */\nvar a = 1;" << "\\nvar a = 1;";
-    QTest::newRow("header with comments") << "/*! a /* b */ c */b();" << "b();";
-    QTest::newRow("unclosed header") << "/*! never closed\nx()" << "\\/*! never closed\\nx();";
-    QTest::newRow("quotes and script end") << "s = 'a\"</script>';" << "s = \\'a\\\"<\\/script>\\';";
+    QTest::newRow("semicolon added") << "a()"
+                                     << "a();";
+    QTest::newRow("semicolon after line break") << "a();\n"
+                                                << "a();\\n;";
+    QTest::newRow("empty") << ""
+                           << ";";
+    QTest::newRow("header") << "/*! <style>.x{}</style> */\nvar a = 1;"
+                            << "\\nvar a = 1;";
+    QTest::newRow("header with comments") << "/*! a /* b */ c */b();"
+                                          << "b();";
+    QTest::newRow("unclosed header") << "/*! never closed\nx()"
+                                     << "\\/*! never closed\\nx();";
+    QTest::newRow("quotes and script end") << "s = 'a\"</script>';"
+                                           << "s = \\'a\\\"<\\/script>\\';";
 }
 
 void TestJsSkinElementContent::codeText()
@@ -193,8 +216,8 @@ void TestJsSkinElementContent::codeText()
     auto c = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("c"));
     as<SkinElementCode>(c)->code = code;
     GeneratorRun run(skin);
-    QCOMPARE(run.js(c)->getLateInitCode(), QStringList{"el = me._c;"} + guardedCode(emitted));
-    QCOMPARE(run.js(c)->getInitCreateCode(), QStringList{"el=me._c=document.createElement('div');"});
+    QCOMPARE(run.js(c)->getLateInitCode(), QStringList{ "el = me._c;" } + guardedCode(emitted));
+    QCOMPARE(run.js(c)->getInitCreateCode(), QStringList{ "el=me._c=document.createElement('div');" });
 }
 
 void TestJsSkinElementContent::codeLocalFiles()
@@ -202,7 +225,7 @@ void TestJsSkinElementContent::codeLocalFiles()
     QSharedPointer<Skin> skin = newSkin();
     auto c = addNew<SkinElementCode>(skin, skin->root, QStringLiteral("c"));
     auto *e = as<SkinElementCode>(c);
-    for (const char *name : {"lib.js", "../up.css", "/abs/x.json", "..", ""}) {
+    for (const char *name : { "lib.js", "../up.css", "/abs/x.json", "..", "" }) {
         auto file = QSharedPointer<SkinLocalFile>::create();
         file->fileName = QString::fromLatin1(name);
         file->data = QByteArray("data of ") + name;
@@ -210,7 +233,7 @@ void TestJsSkinElementContent::codeLocalFiles()
     }
     GeneratorRun run(skin);
     run.js(c)->getLateInitCode();
-    QCOMPARE(run.generator->fileMap.keys(), (QStringList{"lib.js", "up.css", "x.json"}));
+    QCOMPARE(run.generator->fileMap.keys(), (QStringList{ "lib.js", "up.css", "x.json" }));
     QCOMPARE(run.generator->fileMap.value(QStringLiteral("up.css")), QByteArray("data of ../up.css"));
     QVERIFY(run.generator->preloadList.isEmpty());
 }
@@ -222,28 +245,36 @@ void TestJsSkinElementContent::externalSource_data()
     QTest::addColumn<bool>("pushed");
     const QString update = QStringLiteral("el.zvUpdateImage();");
     QTest::newRow("relative") << "images/pic.png"
-                              << QStringList{"el.zvText=el.zvText_untranslated=basePath + \"images\\/pic.png\";", update} << true;
-    QTest::newRow("address") << "https://h/a.png"
-                             << QStringList{"el.zvText=el.zvText_untranslated=\"https:\\/\\/h\\/a.png\";", update} << true;
-    QTest::newRow("data url") << "data:image/png;base64,AA"
-                              << QStringList{"el.zvText=el.zvText_untranslated=\"data:image\\/png;base64,AA\";", update}
+                              << QStringList{ "el.zvText=el.zvText_untranslated=basePath + \"images\\/pic.png\";",
+                                              update }
                               << true;
-    QTest::newRow("root path") << "/a.png" << QStringList{"el.zvText=el.zvText_untranslated=\"\\/a.png\";", update} << true;
-    QTest::newRow("empty") << "" << QStringList{"el.zvText=el.zvText_untranslated=basePath + \"\";", update} << false;
-    QTest::newRow("three characters") << "a.b" << QStringList{"el.zvText=el.zvText_untranslated=basePath + \"a.b\";", update}
+    QTest::newRow("address") << "https://h/a.png"
+                             << QStringList{ "el.zvText=el.zvText_untranslated=\"https:\\/\\/h\\/a.png\";", update }
+                             << true;
+    QTest::newRow("data url") << "data:image/png;base64,AA"
+                              << QStringList{ "el.zvText=el.zvText_untranslated=\"data:image\\/png;base64,AA\";",
+                                              update }
+                              << true;
+    QTest::newRow("root path") << "/a.png" << QStringList{ "el.zvText=el.zvText_untranslated=\"\\/a.png\";", update }
+                               << true;
+    QTest::newRow("empty") << "" << QStringList{ "el.zvText=el.zvText_untranslated=basePath + \"\";", update } << false;
+    QTest::newRow("three characters") << "a.b"
+                                      << QStringList{ "el.zvText=el.zvText_untranslated=basePath + \"a.b\";", update }
                                       << false;
-    QTest::newRow("four characters") << "ab.c" << QStringList{"el.zvText=el.zvText_untranslated=basePath + \"ab.c\";", update}
+    QTest::newRow("four characters") << "ab.c"
+                                     << QStringList{ "el.zvText=el.zvText_untranslated=basePath + \"ab.c\";", update }
                                      << true;
-    QTest::newRow("custom") << "_custom"
-                            << QStringList{"if ((typeof hotspot !== 'undefined') && (hotspot) && (hotspot.customimage)) {",
-                                           "\tel.zvText=el.zvText_untranslated=hotspot.customimage;",
-                                           "\tels.setAttribute('src', hotspot.customimage);",
-                                           "\tels.style.width=hotspot.customimagewidth + 'px';",
-                                           "\tels.style.height=hotspot.customimageheight + 'px';",
-                                           "\tme.zvUse3d = hotspot.use3D;",
-                                           "\tme.zv3dDistance = hotspot.distance3D;",
-                                           "}"}
-                            << true;
+    QTest::newRow("custom")
+        << "_custom"
+        << QStringList{ "if ((typeof hotspot !== 'undefined') && (hotspot) && (hotspot.customimage)) {",
+                        "\tel.zvText=el.zvText_untranslated=hotspot.customimage;",
+                        "\tels.setAttribute('src', hotspot.customimage);",
+                        "\tels.style.width=hotspot.customimagewidth + 'px';",
+                        "\tels.style.height=hotspot.customimageheight + 'px';",
+                        "\tme.zvUse3d = hotspot.use3D;",
+                        "\tme.zv3dDistance = hotspot.distance3D;",
+                        "}" }
+        << true;
 }
 
 void TestJsSkinElementContent::externalSource()
@@ -275,30 +306,35 @@ void TestJsSkinElementContent::externalPlaceholders()
     GeneratorRun run(skin);
     const QStringList lines = run.js(x)->getInitCreateCode();
     QCOMPARE(containing(lines, QStringLiteral("player.addListener(")),
-             (QStringList{"player.addListener('positionchanged', function() {",
-                          "player.addListener('configloaded', function() {"}));
+             (QStringList{ "player.addListener('positionchanged', function() {",
+                           "player.addListener('configloaded', function() {" }));
     QCOMPARE(containing(lines, QStringLiteral("zvUpdateImagePlaceholder();")).size(), 2);
-    const QStringList placeholder{"el.zvUpdateImagePlaceholder = function() {",
-                                  "\tif (me._x.zvText != \"img\\/\"+player._(me.zvUserdata.title)+\"-\"+player.getX()+\".png\") {",
-                                  "\t\tme._x.zvText=\"img\\/\"+player._(me.zvUserdata.title)+\"-\"+player.getX()+\".png\";",
-                                  "\t\tme._x.zvUpdateImage()", "\t}", "}"};
+    const QStringList placeholder{
+        "el.zvUpdateImagePlaceholder = function() {",
+        "\tif (me._x.zvText != \"img\\/\"+player._(me.zvUserdata.title)+\"-\"+player.getX()+\".png\") {",
+        "\t\tme._x.zvText=\"img\\/\"+player._(me.zvUserdata.title)+\"-\"+player.getX()+\".png\";",
+        "\t\tme._x.zvUpdateImage()",
+        "\t}",
+        "}"
+    };
     QCOMPARE(slice(lines, placeholder.first(), placeholder.last()), placeholder);
     // Nothing loads the image before a listener fires.
     QVERIFY(!lines.contains(QStringLiteral("el.zvUpdateImage();")));
     QCOMPARE(nodeCheck(joined(lines), true), QString());
 
     // A text that depends on the timer gets that one listener only.
-    struct TimerScope : JavaScriptSkinBase {
+    struct TimerScope : JavaScriptSkinBase
+    {
         using JavaScriptSkinBase::JavaScriptSkinBase;
         void evaluationString(SkinText *text) override
         {
             text->evaluation = QStringLiteral("\"\"+x+\"\"");
-            text->events = {PlayerEventChangeNode, PlayerEventTimer, PlayerEventPositionChanged};
+            text->events = { PlayerEventChangeNode, PlayerEventTimer, PlayerEventPositionChanged };
         }
     } scope(run.generator.get());
     JsSkinElementExternal timed(&scope, x.data());
     QCOMPARE(containing(timed.getInitCreateCode(), QStringLiteral("player.addListener(")),
-             QStringList{"player.addListener('timer', function() {"});
+             QStringList{ "player.addListener('timer', function() {" });
 }
 
 void TestJsSkinElementContent::externalOverflow_data()
@@ -342,17 +378,18 @@ void TestJsSkinElementContent::externalCustom()
     e->m_dy = 2.5;
     e->m_borderWidth = 3;
     GeneratorRun run(skin);
-    QCOMPARE(run.js(x)->getLateInitCode(),
-             (QStringList{"if ((typeof hotspot !== 'undefined') && (hotspot) && (hotspot.customimage)) {",
-                          "\tme._x.style.width=hotspot.customimagewidth + 'px';",
-                          "\tme._x.style.height=hotspot.customimageheight + 'px';",
-                          "\tlet d = -5;",
-                          "\tme._x.style.left='calc(50% - ' + ((hotspot.customimagewidth)/2 + 3) + 'px' + (d < 0 ? ' - ' : ' + ') "
-                          "+ Math.abs(d) + 'px)';",
-                          "\td = 2.5;",
-                          "\tme._x.style.top='calc(50% - ' + ((hotspot.customimageheight)/2 + 3) + 'px' + (d < 0 ? ' - ' : ' + ') "
-                          "+ Math.abs(d) + 'px)';",
-                          "}"}));
+    QCOMPARE(
+        run.js(x)->getLateInitCode(),
+        (QStringList{
+            "if ((typeof hotspot !== 'undefined') && (hotspot) && (hotspot.customimage)) {",
+            "\tme._x.style.width=hotspot.customimagewidth + 'px';",
+            "\tme._x.style.height=hotspot.customimageheight + 'px';", "\tlet d = -5;",
+            "\tme._x.style.left='calc(50% - ' + ((hotspot.customimagewidth)/2 + 3) + 'px' + (d < 0 ? ' - ' : ' + ') "
+            "+ Math.abs(d) + 'px)';",
+            "\td = 2.5;",
+            "\tme._x.style.top='calc(50% - ' + ((hotspot.customimageheight)/2 + 3) + 'px' + (d < 0 ? ' - ' : ' + ') "
+            "+ Math.abs(d) + 'px)';",
+            "}" }));
     run.js(x)->getEvents();
     const QStringList layout = run.js(x)->eventCode.value(QStringLiteral("sizechanged"));
     QVERIFY(layout.contains(QStringLiteral("\tcurrentWidth = hotspot.customimagewidth;")));
@@ -376,12 +413,14 @@ void TestJsSkinElementContent::button_data()
     const QString toNormal = QStringLiteral("me._btn1__img.src=me._btn1__img.zvNormalSrc;");
     const QString toDown = QStringLiteral("me._btn1__img.src=me._btn1__img.zvDownSrc;");
     QTest::newRow("normal only") << false << false << QStringList() << QStringList() << QStringList() << QStringList();
-    QTest::newRow("over only") << true << false << QStringList{toOver} << QStringList{toNormal} << QStringList() << QStringList();
-    QTest::newRow("active only") << false << true << QStringList() << QStringList() << QStringList{toDown}
-                                 << QStringList{toNormal};
-    QTest::newRow("both") << true << true << QStringList{toOver} << QStringList{toNormal} << QStringList{toDown}
-                          << QStringList{"if (skin.player.getHasTouch()) {", "\tme._btn1__img.src = me._btn1__img.zvNormalSrc;",
-                                         "} else {", "\tme._btn1__img.src = me._btn1__img.zvOverSrc;", "}"};
+    QTest::newRow("over only") << true << false << QStringList{ toOver } << QStringList{ toNormal } << QStringList()
+                               << QStringList();
+    QTest::newRow("active only") << false << true << QStringList() << QStringList() << QStringList{ toDown }
+                                 << QStringList{ toNormal };
+    QTest::newRow("both") << true << true << QStringList{ toOver } << QStringList{ toNormal } << QStringList{ toDown }
+                          << QStringList{ "if (skin.player.getHasTouch()) {",
+                                          "\tme._btn1__img.src = me._btn1__img.zvNormalSrc;", "} else {",
+                                          "\tme._btn1__img.src = me._btn1__img.zvOverSrc;", "}" };
 }
 
 void TestJsSkinElementContent::button()
@@ -397,9 +436,9 @@ void TestJsSkinElementContent::button()
     auto i = addNew<SkinElementImage>(skin, skin->root, QStringLiteral("image"));
     auto *button = as<SkinElementButton>(b);
     // A large over picture goes into a file, a small pressed one inline.
-    button->images = {picture(8, 8, 1), over ? picture(200, 200, 2) : QSharedPointer<ZvSkinImage>::create(),
-                      down ? picture(8, 8, 3) : QSharedPointer<ZvSkinImage>::create()};
-    as<SkinElementImage>(i)->images = {button->images.first()};
+    button->images = { picture(8, 8, 1), over ? picture(200, 200, 2) : QSharedPointer<ZvSkinImage>::create(),
+                       down ? picture(8, 8, 3) : QSharedPointer<ZvSkinImage>::create() };
+    as<SkinElementImage>(i)->images = { button->images.first() };
     GeneratorRun run(skin);
     i->uid = b->uid;
     const QStringList lines = run.js(b)->getInitCreateCode();
@@ -429,12 +468,13 @@ void TestJsSkinElementContent::hostileTexts()
     auto p = addNew<SkinElementPdf>(skin, skin->root, hostileText(QStringLiteral("pdf")));
     as<SkinElementPdf>(p)->pdfFile = hostileText(QStringLiteral("doc/"));
     auto c = addNew<SkinElementCode>(skin, skin->root, hostileText(QStringLiteral("code")));
-    as<SkinElementCode>(c)->codeProps = {{hostileText(QStringLiteral("k")), hostileText(QStringLiteral("v"))}};
-    as<SkinElementCode>(c)->codePropsTypes = {{hostileText(QStringLiteral("k")), QStringLiteral("text")}};
+    as<SkinElementCode>(c)->codeProps = { { hostileText(QStringLiteral("k")), hostileText(QStringLiteral("v")) } };
+    as<SkinElementCode>(c)->codePropsTypes = { { hostileText(QStringLiteral("k")), QStringLiteral("text") } };
     as<SkinElementCode>(c)->code = QStringLiteral("var a = 1");
     auto templ = addNew<SkinElementHotspot>(skin, skin->root, QStringLiteral("T"));
-    for (const QSharedPointer<SkinElement> &parent : {skin->root, templ}) {
-        for (const QString &url : {hostileText(QStringLiteral("u")), hostileText(QStringLiteral("$(ut)$(hs)")), QStringLiteral("_custom")}) {
+    for (const QSharedPointer<SkinElement> &parent : { skin->root, templ }) {
+        for (const QString &url : { hostileText(QStringLiteral("u")), hostileText(QStringLiteral("$(ut)$(hs)")),
+                                    QStringLiteral("_custom") }) {
             auto x = addNew<SkinElementExternal>(skin, parent, hostileText(QStringLiteral("x")));
             as<SkinElementExternal>(x)->url = url;
             as<SkinElementExternal>(x)->altText = hostileText(QStringLiteral("alt"));
@@ -442,8 +482,8 @@ void TestJsSkinElementContent::hostileTexts()
         }
     }
     auto b = addNew<SkinElementButton>(skin, skin->root, hostileText(QStringLiteral("button")));
-    as<SkinElementButton>(b)->images = {picture(4, 4, 1), picture(4, 4, 2), picture(4, 4, 3)};
-    for (bool preview : {false, true}) {
+    as<SkinElementButton>(b)->images = { picture(4, 4, 1), picture(4, 4, 2), picture(4, 4, 3) };
+    for (bool preview : { false, true }) {
         JavaScriptSkin generator(skin, QStringLiteral("images"), preview);
         generator.createSkinElements();
         const QStringList script = generator.getCode();

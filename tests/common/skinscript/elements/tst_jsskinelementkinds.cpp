@@ -76,8 +76,8 @@ void TestJsSkinElementKinds::sizes_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("width");
     QTest::addColumn<bool>("overflow");
-    QTest::newRow("pixels") << Setup([](SkinElement *e) { static_cast<SkinElementResizable *>(e)->width = 200; }) << "200px"
-                            << false;
+    QTest::newRow("pixels") << Setup([](SkinElement *e) { static_cast<SkinElementResizable *>(e)->width = 200; })
+                            << "200px" << false;
     QTest::newRow("percent") << Setup([](SkinElement *e) {
         auto *r = static_cast<SkinElementResizable *>(e);
         r->wUnit = ElementUnitPercent;
@@ -100,10 +100,11 @@ void TestJsSkinElementKinds::sizes_data()
         r->useWidthCSS = true;
         r->widthCSS = QStringLiteral("1px';x='");
     }) << "1px\\';x=\\'" << false;
-    QTest::newRow("raw css empty") << Setup([](SkinElement *e) { static_cast<SkinElementResizable *>(e)->useWidthCSS = true; })
-                                   << "" << false;
-    QTest::newRow("mask") << Setup([](SkinElement *e) { static_cast<SkinElementResizable *>(e)->mask = true; }) << "100px"
-                          << true;
+    QTest::newRow("raw css empty") << Setup([](SkinElement *e) {
+        static_cast<SkinElementResizable *>(e)->useWidthCSS = true;
+    }) << "" << false;
+    QTest::newRow("mask") << Setup([](SkinElement *e) { static_cast<SkinElementResizable *>(e)->mask = true; })
+                          << "100px" << true;
 }
 
 void TestJsSkinElementKinds::sizes()
@@ -131,11 +132,11 @@ void TestJsSkinElementKinds::imageRadius_data()
     QTest::addColumn<QList<int>>("values");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("single 0") << false << 0 << QList<int>{} << QStringList();
-    QTest::newRow("single 6") << false << 6 << QList<int>{} << QStringList{"hs+='border-radius: 6px;';"};
-    QTest::newRow("split zeros") << true << 0 << QList<int>{0, 0, 0, 0} << QStringList();
-    QTest::newRow("split unset") << true << 0 << QList<int>{-1, -1, -1, -1} << QStringList();
-    QTest::newRow("split one") << true << 0 << QList<int>{8, -1, -1, -1}
-                               << QStringList{"hs+='border-radius: 8px -1px -1px -1px;';"};
+    QTest::newRow("single 6") << false << 6 << QList<int>{} << QStringList{ "hs+='border-radius: 6px;';" };
+    QTest::newRow("split zeros") << true << 0 << QList<int>{ 0, 0, 0, 0 } << QStringList();
+    QTest::newRow("split unset") << true << 0 << QList<int>{ -1, -1, -1, -1 } << QStringList();
+    QTest::newRow("split one") << true << 0 << QList<int>{ 8, -1, -1, -1 }
+                               << QStringList{ "hs+='border-radius: 8px -1px -1px -1px;';" };
 }
 
 void TestJsSkinElementKinds::imageRadius()
@@ -170,10 +171,12 @@ void TestJsSkinElementKinds::container()
     QCOMPARE(css.value(QStringLiteral("top")), QStringLiteral("env(safe-area-inset-top)"));
     QCOMPARE(css.value(QStringLiteral("right")), QStringLiteral("0px"));
     QCOMPARE(css.value(QStringLiteral("bottom")), QStringLiteral("0px"));
-    QCOMPARE(css.value(QStringLiteral("width")), QStringLiteral("calc(100% - env(safe-area-inset-left) - env(safe-area-inset-right))"));
-    QCOMPARE(css.value(QStringLiteral("height")), QStringLiteral("calc(100% - env(safe-area-inset-top) - env(safe-area-inset-bottom))"));
+    QCOMPARE(css.value(QStringLiteral("width")),
+             QStringLiteral("calc(100% - env(safe-area-inset-left) - env(safe-area-inset-right))"));
+    QCOMPARE(css.value(QStringLiteral("height")),
+             QStringLiteral("calc(100% - env(safe-area-inset-top) - env(safe-area-inset-bottom))"));
     QCOMPARE(run.js(solid)->getInitCreateCode().last(), QStringLiteral("el.zvPermeable=false;"));
-    QCOMPARE(run.js(open)->getInitCreateCode(), QStringList{"el=me._open=document.createElement('div');"});
+    QCOMPARE(run.js(open)->getInitCreateCode(), QStringList{ "el=me._open=document.createElement('div');" });
 }
 
 void TestJsSkinElementKinds::rectangle_data()
@@ -181,42 +184,55 @@ void TestJsSkinElementKinds::rectangle_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("default") << Setup([](SkinElement *) {})
-                             << QStringList{"hs+='background : #ffffff;';", "hs+='border : 1px solid #000000;';"};
-    QTest::newRow("border 0") << Setup([](SkinElement *e) { static_cast<SkinElementRectangle *>(e)->m_borderWidth = 0; })
-                              << QStringList{"hs+='background : #ffffff;';", "hs+='border : 0px solid #000000;';"};
+                             << QStringList{ "hs+='background : #ffffff;';", "hs+='border : 1px solid #000000;';" };
+    QTest::newRow("border 0") << Setup([](SkinElement *e) {
+        static_cast<SkinElementRectangle *>(e)->m_borderWidth = 0;
+    }) << QStringList{ "hs+='background : #ffffff;';", "hs+='border : 0px solid #000000;';" };
     QTest::newRow("alpha 254") << Setup([](SkinElement *e) {
         static_cast<SkinElementRectangle *>(e)->backgroundColor = QColor(255, 0, 16, 254);
-    }) << QStringList{"hs+='background : rgba(255,0,16,0.996078);';", "hs+='border : 1px solid #000000;';"};
+    }) << QStringList{ "hs+='background : rgba(255,0,16,0.996078);';", "hs+='border : 1px solid #000000;';" };
     QTest::newRow("alpha 255") << Setup([](SkinElement *e) {
         static_cast<SkinElementRectangle *>(e)->backgroundColor = QColor(171, 205, 239);
-    }) << QStringList{"hs+='background : #abcdef;';", "hs+='border : 1px solid #000000;';"};
+    }) << QStringList{ "hs+='background : #abcdef;';", "hs+='border : 1px solid #000000;';" };
     QTest::newRow("no background") << Setup([](SkinElement *e) {
         static_cast<SkinElementRectangle *>(e)->backgroundEnabled = false;
-    }) << QStringList{"hs+='border : 1px solid #000000;';"};
-    QTest::newRow("split widths, translucent colour") << Setup([](SkinElement *e) {
-        auto *r = static_cast<SkinElementRectangle *>(e);
-        r->splitBorderWidth = true;
-        r->borderWidthSplitValues = {1, 2, 3, 4};
-        r->borderColor = QColor(0, 0, 255, 120);
-    }) << QStringList{"hs+=cssPrefix + 'background-clip : padding-box;';", "hs+='background-clip : padding-box;';",
-                      "hs+='background : #ffffff;';", "hs+='border-color : rgba(0,0,255,0.470588);';",
-                      "hs+='border-style : solid;';", "hs+='border-width : 1px 2px 3px 4px;';"};
+    }) << QStringList{ "hs+='border : 1px solid #000000;';" };
+    QTest::newRow("split widths, translucent colour")
+        << Setup([](SkinElement *e) {
+               auto *r = static_cast<SkinElementRectangle *>(e);
+               r->splitBorderWidth = true;
+               r->borderWidthSplitValues = { 1, 2, 3, 4 };
+               r->borderColor = QColor(0, 0, 255, 120);
+           })
+        << QStringList{ "hs+=cssPrefix + 'background-clip : padding-box;';",
+                        "hs+='background-clip : padding-box;';",
+                        "hs+='background : #ffffff;';",
+                        "hs+='border-color : rgba(0,0,255,0.470588);';",
+                        "hs+='border-style : solid;';",
+                        "hs+='border-width : 1px 2px 3px 4px;';" };
     QTest::newRow("split colours, one translucent") << Setup([](SkinElement *e) {
         auto *r = static_cast<SkinElementRectangle *>(e);
         r->splitBorderColor = true;
-        r->borderColorSplitValues = {QColor(255, 0, 0), QColor(0, 255, 0, 0), QColor(0, 0, 255), QColor(1, 2, 3)};
-    }) << QStringList{"hs+=cssPrefix + 'background-clip : padding-box;';", "hs+='background-clip : padding-box;';",
-                      "hs+='background : #ffffff;';",
-                      "hs+='border-color : rgba(255,0,0,1) rgba(0,255,0,0) rgba(0,0,255,1) rgba(1,2,3,1);';",
-                      "hs+='border-style : solid;';", "hs+='border-width : 1px;';"};
+        r->borderColorSplitValues = { QColor(255, 0, 0), QColor(0, 255, 0, 0), QColor(0, 0, 255), QColor(1, 2, 3) };
+    })
+                                                    << QStringList{ "hs+=cssPrefix + 'background-clip : padding-box;';",
+                                                                    "hs+='background-clip : padding-box;';",
+                                                                    "hs+='background : #ffffff;';",
+                                                                    "hs+='border-color : rgba(255,0,0,1) "
+                                                                    "rgba(0,255,0,0) rgba(0,0,255,1) rgba(1,2,3,1);';",
+                                                                    "hs+='border-style : solid;';",
+                                                                    "hs+='border-width : 1px;';" };
     QTest::newRow("radius") << Setup([](SkinElement *e) { static_cast<SkinElementRectangle *>(e)->borderRadius = 5; })
-                            << QStringList{"hs+='background : #ffffff;';", "hs+='border : 1px solid #000000;';",
-                                           "hs+='border-radius : 5px;';"};
+                            << QStringList{ "hs+='background : #ffffff;';", "hs+='border : 1px solid #000000;';",
+                                            "hs+='border-radius : 5px;';" };
     QTest::newRow("split radius zeros") << Setup([](SkinElement *e) {
         auto *r = static_cast<SkinElementRectangle *>(e);
         r->splitBorderRadius = true;
-        r->borderRadiusSplitValues = {0, 0, 0, 0};
-    }) << QStringList{"hs+='background : #ffffff;';", "hs+='border : 1px solid #000000;';", "hs+='border-radius : 0px 0px 0px 0px;';"};
+        r->borderRadiusSplitValues = { 0, 0, 0, 0 };
+    })
+                                        << QStringList{ "hs+='background : #ffffff;';",
+                                                        "hs+='border : 1px solid #000000;';",
+                                                        "hs+='border-radius : 0px 0px 0px 0px;';" };
 }
 
 void TestJsSkinElementKinds::rectangle()
@@ -285,7 +301,7 @@ void TestJsSkinElementKinds::textDiv()
     auto *ta = as<SkinElementText>(a);
     ta->borderRadius = 8;
     ta->splitPadding = true;
-    ta->paddingSplitValues = {4, 6, 10, 6};
+    ta->paddingSplitValues = { 4, 6, 10, 6 };
     ta->textAlignVert = 1;
     ta->elide = true;
     ta->defaultFont = false;
@@ -298,7 +314,7 @@ void TestJsSkinElementKinds::textDiv()
     auto b = make<SkinElementText>(skin, QStringLiteral("b"));
     auto *tb = as<SkinElementText>(b);
     tb->splitBorderRadius = true;
-    tb->borderRadiusSplitValues = {3, 12, 0, 5};
+    tb->borderRadiusSplitValues = { 3, 12, 0, 5 };
     tb->elide = true;
     tb->wordWrap = true;
     tb->textAlignVert = 2;
@@ -312,17 +328,18 @@ void TestJsSkinElementKinds::textDiv()
     QCOMPARE(run.js(b)->getPadding(), 3);
     QCOMPARE(run.js(c)->getPadding(), 0);
     QCOMPARE(slice(run.js(a)->getInitCode(), "hs += 'box-sizing: border-box;';", "els.setAttribute('style',hs);"),
-             QStringList({"hs += 'box-sizing: border-box;';", "hs+='width: 100%;';", "hs+='height: auto;';",
-                          "hs+='max-height: 100%;';", "hs+='pointer-events: none;';", "hs+='font-size: 12px;';",
-                          "hs+='font-weight: bold;';", "hs+='text-align: justify;';", "hs+='position: absolute;';",
-                          "hs+='top: 50%;';", "hs+='transform: translate(0, -50%);';", "hs+='white-space: nowrap;';",
-                          "hs+='padding: 6px 8px 12px 8px;';", "hs+='overflow: hidden;';", "hs+='text-overflow: ellipsis;';",
-                          "hs+=\"color: \\\"red\\\";\";", "els.setAttribute('style',hs);"}));
+             QStringList({ "hs += 'box-sizing: border-box;';", "hs+='width: 100%;';", "hs+='height: auto;';",
+                           "hs+='max-height: 100%;';", "hs+='pointer-events: none;';", "hs+='font-size: 12px;';",
+                           "hs+='font-weight: bold;';", "hs+='text-align: justify;';", "hs+='position: absolute;';",
+                           "hs+='top: 50%;';", "hs+='transform: translate(0, -50%);';", "hs+='white-space: nowrap;';",
+                           "hs+='padding: 6px 8px 12px 8px;';", "hs+='overflow: hidden;';",
+                           "hs+='text-overflow: ellipsis;';", "hs+=\"color: \\\"red\\\";\";",
+                           "els.setAttribute('style',hs);" }));
     QVERIFY(!run.js(a)->getInitCreateCode().contains(QStringLiteral("els.setAttribute('tabindex', '3');")));
     QCOMPARE(slice(run.js(b)->getInitCode(), "hs+='text-align: center;';", "els.setAttribute('style',hs);"),
-             QStringList({"hs+='text-align: center;';", "hs+='position: absolute;';", "hs+='bottom: 0px;';",
-                          "hs+='white-space: pre-line;';", "hs+='padding: 3px;';", "hs+='overflow: hidden;';",
-                          "hs+='overflow-y: auto;';", "els.setAttribute('style',hs);"}));
+             QStringList({ "hs+='text-align: center;';", "hs+='position: absolute;';", "hs+='bottom: 0px;';",
+                           "hs+='white-space: pre-line;';", "hs+='padding: 3px;';", "hs+='overflow: hidden;';",
+                           "hs+='overflow-y: auto;';", "els.setAttribute('style',hs);" }));
     const QStringList cInit = run.js(c)->getInitCode();
     QVERIFY(cInit.contains(QStringLiteral("hs+='white-space: nowrap;';")));
     QVERIFY(!cInit.contains(QStringLiteral("hs+='text-overflow: ellipsis;';")));
@@ -344,31 +361,32 @@ void TestJsSkinElementKinds::textContent()
     GeneratorRun run(skin);
     const QStringList s = run.js(script)->getInitCode();
     QCOMPARE(s.mid(s.indexOf(QStringLiteral("els.setAttribute('style',hs);")) + 1),
-             QStringList({"els.innerHTML=1 + 2;", "el.appendChild(els);"}));
+             QStringList({ "els.innerHTML=1 + 2;", "el.appendChild(els);" }));
     QVERIFY(run.js(scriptSemi)->getInitCode().contains(QStringLiteral("els.innerHTML=f();")));
     const QStringList p = run.js(plain)->getInitCode();
     QCOMPARE(p.mid(p.indexOf(QStringLiteral("els.setAttribute('style',hs);")) + 1),
-             QStringList({"me._plain.zvUpdateText=function() {", "\tvar params = [];",
-                          "\tvar hs = player._(\"Say \\\"hi\\\"\", params);", "\tif (hs!=this.zvText) {",
-                          "\t\tthis.zvText=hs;", "\t\tthis.zvTextDiv.innerHTML=hs;",
-                          "\t\tif (this.zvUpdatePosition) this.zvUpdatePosition();", "\t}", "}",
-                          "me._plain.zvUpdateText();", "el.appendChild(els);"}));
+             QStringList({ "me._plain.zvUpdateText=function() {", "\tvar params = [];",
+                           "\tvar hs = player._(\"Say \\\"hi\\\"\", params);", "\tif (hs!=this.zvText) {",
+                           "\t\tthis.zvText=hs;", "\t\tthis.zvTextDiv.innerHTML=hs;",
+                           "\t\tif (this.zvUpdatePosition) this.zvUpdatePosition();", "\t}", "}",
+                           "me._plain.zvUpdateText();", "el.appendChild(els);" }));
     const QStringList l = run.js(live)->getInitCode();
     QVERIFY(l.contains(QStringLiteral("player.addListener('positionchanged', function() {")));
     QVERIFY(l.contains(QStringLiteral("player.addListener('configloaded', function() {")));
     QCOMPARE(nodeCheck(joined(l), true), QString());
     // A text that depends on the timer gets that one listener only.
-    struct TimerScope : JavaScriptSkinBase {
+    struct TimerScope : JavaScriptSkinBase
+    {
         using JavaScriptSkinBase::JavaScriptSkinBase;
         void evaluationString(SkinText *text) override
         {
             text->evaluation = QStringLiteral("\"\"+x+\"\"");
-            text->events = {PlayerEventChangeNode, PlayerEventTimer, PlayerEventPositionChanged};
+            text->events = { PlayerEventChangeNode, PlayerEventTimer, PlayerEventPositionChanged };
         }
     } scope(run.generator.get());
     JsSkinElementText timed(&scope, live.data());
     QCOMPARE(lines(timed.getInitCode(), QStringLiteral("player.addListener(")),
-             QStringList{"player.addListener('timer', function() {"});
+             QStringList{ "player.addListener('timer', function() {" });
 }
 
 void TestJsSkinElementKinds::images()
@@ -378,7 +396,7 @@ void TestJsSkinElementKinds::images()
         auto e = make<SkinElementImage>(skin, id);
         auto image = QSharedPointer<ZvSkinImage>::create();
         image->setImage(picture);
-        as<SkinElementImage>(e)->images = {image};
+        as<SkinElementImage>(e)->images = { image };
         return e;
     };
     // Sizes just below and at the inline limit, found by growing a noise image.
@@ -405,19 +423,33 @@ void TestJsSkinElementKinds::images()
     QVERIFY(run.generator->fileMap.isEmpty());
     const QStringList f = run.js(file)->getInitCode();
     QCOMPARE(slice(f, "els=me._file__img=document.createElement('img');", "me._file.zvUpdateText();"),
-             QStringList({"els=me._file__img=document.createElement('img');", "els.loading = 'lazy';",
-                          "hs=basePath + 'images\\/file.png';", "els.setAttribute('src',hs);", "els.zvNormalSrc=hs;",
-                          "hs ='';",
-                          "hs += 'position: absolute;top: 0px;left: 0px;width: 100%;height: 100%;-webkit-user-drag:none;pointer-events:none;opacity: 0.5;';",
-                          "hs+='border-radius: 4px;';", "els.setAttribute('style', hs);", "els.className='zvskin zvskin_image';",
-                          "els['ondragstart']=function() { return false; };", "player.checkLoaded.push(els);",
-                          "el.appendChild(els);", "el.zvSubElement = els;", "me._file.zvUpdateText=function() {",
-                          "\tlet altText = player._('it\\'s \\\"big\\\"');",
-                          "\tme._file.zvSubElement.setAttribute('alt', altText);", "\tif (me._file.zvSubElementOver) {",
-                          "\t\tme._file.zvSubElementOver.setAttribute('alt', altText);", "\t}",
-                          "\tif (me._file.zvSubElementActive) {", "\t\tme._file.zvSubElementActive.setAttribute('alt', altText);",
-                          "\t}", "}", "me._file.zvUpdateText();"}));
-    QCOMPARE(run.generator->fileMap.keys(), QStringList{"images/file.png"});
+             QStringList({ "els=me._file__img=document.createElement('img');",
+                           "els.loading = 'lazy';",
+                           "hs=basePath + 'images\\/file.png';",
+                           "els.setAttribute('src',hs);",
+                           "els.zvNormalSrc=hs;",
+                           "hs ='';",
+                           "hs += 'position: absolute;top: 0px;left: 0px;width: 100%;height: "
+                           "100%;-webkit-user-drag:none;pointer-events:none;opacity: 0.5;';",
+                           "hs+='border-radius: 4px;';",
+                           "els.setAttribute('style', hs);",
+                           "els.className='zvskin zvskin_image';",
+                           "els['ondragstart']=function() { return false; };",
+                           "player.checkLoaded.push(els);",
+                           "el.appendChild(els);",
+                           "el.zvSubElement = els;",
+                           "me._file.zvUpdateText=function() {",
+                           "\tlet altText = player._('it\\'s \\\"big\\\"');",
+                           "\tme._file.zvSubElement.setAttribute('alt', altText);",
+                           "\tif (me._file.zvSubElementOver) {",
+                           "\t\tme._file.zvSubElementOver.setAttribute('alt', altText);",
+                           "\t}",
+                           "\tif (me._file.zvSubElementActive) {",
+                           "\t\tme._file.zvSubElementActive.setAttribute('alt', altText);",
+                           "\t}",
+                           "}",
+                           "me._file.zvUpdateText();" }));
+    QCOMPARE(run.generator->fileMap.keys(), QStringList{ "images/file.png" });
     QVERIFY(run.generator->fileMap.value(QStringLiteral("images/file.png")).size() >= 10000);
     QCOMPARE(nodeCheck(joined(f), true), QString());
 }
@@ -440,7 +472,7 @@ void TestJsSkinElementKinds::imageFormats()
             image->setImage(picture);
         else
             image->setRawImage(raw, name);
-        as<SkinElementImage>(e)->images = {image};
+        as<SkinElementImage>(e)->images = { image };
         as<SkinElementImage>(e)->imageFormat = format;
         as<SkinElementImage>(e)->quality = quality;
         return e;
@@ -464,14 +496,14 @@ void TestJsSkinElementKinds::imageFormats()
     QVERIFY(p.first().startsWith(QStringLiteral("hs='data:image/png;base64,")));
     QStringList k;
     static_cast<JsSkinElementImage *>(run.js(kept))->getImageCode(QStringLiteral("n"), k, 0);
-    QCOMPARE(k, QStringList{"hs='data:image/gif;base64," + QString::fromLatin1(tinyGif().toBase64()) + "';"});
+    QCOMPARE(k, QStringList{ "hs='data:image/gif;base64," + QString::fromLatin1(tinyGif().toBase64()) + "';" });
     QStringList r;
     static_cast<JsSkinElementImage *>(run.js(reencoded))->getImageCode(QStringLiteral("n"), r, 0);
     QVERIFY(r.first().startsWith(QStringLiteral("hs='data:image/png;base64,")));
     if (!webp.isEmpty()) {
         QStringList w;
         static_cast<JsSkinElementImage *>(run.js(keptWebp))->getImageCode(QStringLiteral("n"), w, 0);
-        QCOMPARE(w, QStringList{"hs='data:image/webp;base64," + QString::fromLatin1(webp.toBase64()) + "';"});
+        QCOMPARE(w, QStringList{ "hs='data:image/webp;base64," + QString::fromLatin1(webp.toBase64()) + "';" });
     }
     QCOMPARE(static_cast<JsSkinElementImage *>(run.js(png))->getImageSize(), QSize(100, 20));
 }
@@ -479,7 +511,8 @@ void TestJsSkinElementKinds::imageFormats()
 void TestJsSkinElementKinds::svg()
 {
     QSharedPointer<Skin> skin = newSkin();
-    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10'/></svg>";
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10'/></svg>";
     auto only = make<SkinElementSvg>(skin, QStringLiteral("only"));
     as<SkinElementSvg>(only)->normalSvg = svg;
     auto pressed = make<SkinElementSvg>(skin, QStringLiteral("pressed"));
@@ -494,25 +527,30 @@ void TestJsSkinElementKinds::svg()
     run.js(only)->getEvents();
     QVERIFY(run.js(only)->eventCode.isEmpty());
     run.js(pressed)->getEvents();
-    QCOMPARE(run.js(pressed)->eventCode.value(QStringLiteral("mouseup")), QStringList{"me._pressed__imga.style.visibility='hidden';"});
-    QVERIFY(!joined(run.js(pressed)->eventCode.value(QStringLiteral("mouseup"))).contains(QStringLiteral("getHasTouch")));
+    QCOMPARE(run.js(pressed)->eventCode.value(QStringLiteral("mouseup")),
+             QStringList{ "me._pressed__imga.style.visibility='hidden';" });
+    QVERIFY(
+        !joined(run.js(pressed)->eventCode.value(QStringLiteral("mouseup"))).contains(QStringLiteral("getHasTouch")));
     run.js(all)->getEvents();
     QCOMPARE(run.js(all)->eventCode.value(QStringLiteral("mouseover")),
-             QStringList({"me._all__img.style.visibility='hidden';", "me._all__imgo.style.visibility='inherit';"}));
+             QStringList({ "me._all__img.style.visibility='hidden';", "me._all__imgo.style.visibility='inherit';" }));
     QCOMPARE(run.js(all)->eventCode.value(QStringLiteral("mouseout")),
-             QStringList({"me._all__img.style.visibility='inherit';", "me._all__imgo.style.visibility='hidden';",
-                          "me._all__imga.style.visibility='hidden';"}));
+             QStringList({ "me._all__img.style.visibility='inherit';", "me._all__imgo.style.visibility='hidden';",
+                           "me._all__imga.style.visibility='hidden';" }));
     QCOMPARE(run.js(all)->eventCode.value(QStringLiteral("mouseup")),
-             QStringList({"me._all__imga.style.visibility='hidden';", "if (skin.player.getHasTouch()) {",
-                          "\tme._all__img.style.visibility='inherit';", "} else {", "\tme._all__imgo.style.visibility='inherit';", "}"}));
+             QStringList({ "me._all__imga.style.visibility='hidden';", "if (skin.player.getHasTouch()) {",
+                           "\tme._all__img.style.visibility='inherit';", "} else {",
+                           "\tme._all__imgo.style.visibility='inherit';", "}" }));
     QCOMPARE(run.js(all)->eventCode.value(QStringLiteral("mousedown")),
-             QStringList({"me._all__imga.style.visibility='inherit';", "me._all__imgo.style.visibility='hidden';"}));
+             QStringList({ "me._all__imga.style.visibility='inherit';", "me._all__imgo.style.visibility='hidden';" }));
     const QStringList create = run.js(all)->getInitCreateCode();
     QCOMPARE(slice(create, "elo=me._all__imgo=document.createElement('img');", "el.zvSubElementOver = elo;"),
-             QStringList({"elo=me._all__imgo=document.createElement('img');", "elo.className='zvskin zvskin_svg';",
-                          "me._all__imgo.setAttribute('src',basePath + 'images\\/all__o.svg');",
-                          "elo.setAttribute('style','position: absolute;top: 0px;left: 0px;width: 100%;height: 100%;-webkit-user-drag:none;visibility:hidden;pointer-events:none;;');",
-                          "elo['ondragstart']=function() { return false; };", "el.appendChild(elo);", "el.zvSubElementOver = elo;"}));
+             QStringList({ "elo=me._all__imgo=document.createElement('img');", "elo.className='zvskin zvskin_svg';",
+                           "me._all__imgo.setAttribute('src',basePath + 'images\\/all__o.svg');",
+                           "elo.setAttribute('style','position: absolute;top: 0px;left: 0px;width: 100%;height: "
+                           "100%;-webkit-user-drag:none;visibility:hidden;pointer-events:none;;');",
+                           "elo['ondragstart']=function() { return false; };", "el.appendChild(elo);",
+                           "el.zvSubElementOver = elo;" }));
     QVERIFY(create.contains(QStringLiteral("me._all__img.setAttribute('src',hs);")));
     QVERIFY(create.contains(QStringLiteral("me._all__imga.setAttribute('src',hs);")));
     QVERIFY(!create.contains(QStringLiteral("player.checkLoaded.push(els);")));
@@ -541,29 +579,33 @@ void TestJsSkinElementKinds::lottie()
     as<SkinElementLottie>(fill)->animationHoverAction = ElementLottieHoverPlayLoop;
     GeneratorRun run(skin);
     QCOMPARE(run.js(plain)->getInitCreateCode(),
-             QStringList({"el=me._plain=document.createElement('div');", "el.zvLottie = lottie.loadAnimation({", "\tcontainer: el,",
-                          "\tpath: basePath + 'images\\/plain.json',", "\tautoplay: true,", "\tloop: 0,", "\trendererSettings: {",
-                          "\t\tpreserveAspectRatio: 'xMinYMin meet'", "\t}", "});"}));
+             QStringList({ "el=me._plain=document.createElement('div');", "el.zvLottie = lottie.loadAnimation({",
+                           "\tcontainer: el,", "\tpath: basePath + 'images\\/plain.json',", "\tautoplay: true,",
+                           "\tloop: 0,", "\trendererSettings: {", "\t\tpreserveAspectRatio: 'xMinYMin meet'", "\t}",
+                           "});" }));
     QCOMPARE(run.generator->fileMap.value(QStringLiteral("images/plain.json")), QByteArray("{}"));
     QVERIFY(run.js(plain)->getLateInitCode().isEmpty());
     QCOMPARE(run.js(plain)->getCssProperties().value(QStringLiteral("background")), QStringLiteral("rgba(0,0,0,0)"));
     const QStringList c = run.js(hover)->getInitCreateCode();
-    QCOMPARE(c.mid(4), QStringList({"\tautoplay: false,", "\tloop: true,", "\trendererSettings: {",
-                                    "\t\tpreserveAspectRatio: 'xMidYMid slice'", "\t}", "});", "el.zvLottie.setSpeed(0.5);",
-                                    "el.zvLottie.setDirection(-1);", "el.zvLottie.addEventListener('data_ready', function() {",
-                                    "\tme._hover.zvLottie.goToAndStop(me._hover.zvLottie.getDuration(true), true);", "});"}));
+    QCOMPARE(c.mid(4),
+             QStringList({ "\tautoplay: false,", "\tloop: true,", "\trendererSettings: {",
+                           "\t\tpreserveAspectRatio: 'xMidYMid slice'", "\t}", "});", "el.zvLottie.setSpeed(0.5);",
+                           "el.zvLottie.setDirection(-1);", "el.zvLottie.addEventListener('data_ready', function() {",
+                           "\tme._hover.zvLottie.goToAndStop(me._hover.zvLottie.getDuration(true), true);", "});" }));
     QCOMPARE(run.js(hover)->getLateInitCode(),
-             QStringList({"me._hover.zvLottie.loop = false;", "me._hover.addEventListener('mouseenter', function() {",
-                          "\tme._hover.zvLottie.stop();", "\tme._hover.zvLottie.setDirection(1);", "\tme._hover.zvLottie.play();",
-                          "});", "me._hover.zvLottie.addEventListener('complete', function() {",
-                          "\tif(me._hover.zvLottie.currentFrame == 0) {", "\t\tme._hover.zvLottie.setDirection(1);", "\t}", "});",
-                          "me._hover.addEventListener('mouseleave', function() {", "\tme._hover.zvLottie.setDirection(-1);",
-                          "\tme._hover.zvLottie.play();", "});"}));
+             QStringList({ "me._hover.zvLottie.loop = false;", "me._hover.addEventListener('mouseenter', function() {",
+                           "\tme._hover.zvLottie.stop();", "\tme._hover.zvLottie.setDirection(1);",
+                           "\tme._hover.zvLottie.play();", "});",
+                           "me._hover.zvLottie.addEventListener('complete', function() {",
+                           "\tif(me._hover.zvLottie.currentFrame == 0) {", "\t\tme._hover.zvLottie.setDirection(1);",
+                           "\t}", "});", "me._hover.addEventListener('mouseleave', function() {",
+                           "\tme._hover.zvLottie.setDirection(-1);", "\tme._hover.zvLottie.play();", "});" }));
     const QStringList f = run.js(fill)->getInitCreateCode();
     QVERIFY(f.contains(QStringLiteral("\tloop: 2,")) && f.contains(QStringLiteral("\t\tpreserveAspectRatio: 'none'")));
     QVERIFY(f.contains(QStringLiteral("\tautoplay: false,")));
-    QCOMPARE(run.js(fill)->getLateInitCode().mid(6), QStringList({"me._fill.addEventListener('mouseleave', function() {",
-                                                                  "\tme._fill.zvLottie.goToAndStop(0);", "});"}));
+    QCOMPARE(run.js(fill)->getLateInitCode().mid(6),
+             QStringList({ "me._fill.addEventListener('mouseleave', function() {",
+                           "\tme._fill.zvLottie.goToAndStop(0);", "});" }));
     QCOMPARE(run.js(fill)->getLateInitCode().first(), QStringLiteral("me._fill.zvLottie.loop = true;"));
 }
 
@@ -573,11 +615,12 @@ void TestJsSkinElementKinds::hotspotTemplate()
     auto templ = make<SkinElementHotspot>(skin, QStringLiteral("templ"));
     GeneratorRun run(skin);
     QCOMPARE(run.js(templ)->getNodeIdCode(),
-             QStringList({"el.zvElementNodeId=function() {", "\tif (me.hotspot.url!='' && me.hotspot.url.charAt(0)=='{') { // }",
-                          "\t\treturn me.hotspot.url.substr(1, me.hotspot.url.length - 2);", "\t} else {",
-                          "\t\tif ((this.parentNode) && (this.parentNode.zvElementNodeId)) {",
-                          "\t\t\treturn this.parentNode.zvElementNodeId();", "\t\t} else {", "\t\t\treturn player.getCurrentNode();",
-                          "\t\t}", "\t}", "}"}));
+             QStringList({ "el.zvElementNodeId=function() {",
+                           "\tif (me.hotspot.url!='' && me.hotspot.url.charAt(0)=='{') { // }",
+                           "\t\treturn me.hotspot.url.substr(1, me.hotspot.url.length - 2);", "\t} else {",
+                           "\t\tif ((this.parentNode) && (this.parentNode.zvElementNodeId)) {",
+                           "\t\t\treturn this.parentNode.zvElementNodeId();", "\t\t} else {",
+                           "\t\t\treturn player.getCurrentNode();", "\t\t}", "\t}", "}" }));
 }
 
 void TestJsSkinElementKinds::marker()
@@ -602,45 +645,51 @@ void TestJsSkinElementKinds::marker()
     GeneratorRun run(skin);
     run.generator->getCode();
     QCOMPARE(run.js(both)->getInitCreateCode().mid(1),
-             QStringList({"el.zvMarkerNodeId='{n\\'1}';", "el.zvMarkerInstances = [];", "nodeMarker.push(el);"}));
+             QStringList({ "el.zvMarkerNodeId='{n\\'1}';", "el.zvMarkerInstances = [];", "nodeMarker.push(el);" }));
     QCOMPARE(run.js(both)->getIsActiveCode(),
-             QStringList({"me._both.zvIsActive=function() {", "\treturn this.zvIsMarkerActive==true;", "}"}));
+             QStringList({ "me._both.zvIsActive=function() {", "\treturn this.zvIsMarkerActive==true;", "}" }));
     QCOMPARE(run.js(both)->getNodeIdCode(),
-             QStringList({"el.zvElementNodeId=function() {", "\tvar hs=String(this.zvMarkerNodeId);",
-                          "\tif (hs.charAt(0)=='{') { // }", "\t\treturn hs.substr(1, hs.length - 2);", "\t}", "\treturn '';", "}"}));
+             QStringList({ "el.zvElementNodeId=function() {", "\tvar hs=String(this.zvMarkerNodeId);",
+                           "\tif (hs.charAt(0)=='{') { // }", "\t\treturn hs.substr(1, hs.length - 2);", "\t}",
+                           "\treturn '';", "}" }));
     both->actions.clear();
     JsSkinElement *js = run.js(both);
     js->eventCode.clear();
     const QStringList late = js->getLateInitCode();
-    QCOMPARE(late.mid(0, 8), QStringList({"var clonedNormalElement = new SkinElement_normal_Class(this,me._both);",
-                                          "me._both__normal = clonedNormalElement._normal;",
-                                          "me._both__normalInst = clonedNormalElement;",
-                                          "me._both__normal.style.visibility='inherit';", "me._both__normal.style.left='0px';",
-                                          "me._both__normal.style.top='0px';", "me._both.zvMarkerNormal=me._both__normal;",
-                                          "me._both.zvMarkerInstances.push(clonedNormalElement);"}));
-    QCOMPARE(late.mid(late.size() - 13),
-             QStringList({"if (me._both.firstChild) {", "\tme._both.insertBefore(me._both__active,me._both.firstChild);", "} else {",
-                          "\tme._both.appendChild(me._both__active);", "}", "if (me._both.firstChild) {",
-                          "\tme._both.insertBefore(me._both__normal,me._both.firstChild);", "} else {",
-                          "\tme._both.appendChild(me._both__normal);", "}",
-                          "for (var i = 0; i < me._both.childNodes.length; i++) {",
-                          "\tme._both.zvMarkerInstances.push(me._both.childNodes[i]);", "}"}));
+    QCOMPARE(
+        late.mid(0, 8),
+        QStringList({ "var clonedNormalElement = new SkinElement_normal_Class(this,me._both);",
+                      "me._both__normal = clonedNormalElement._normal;", "me._both__normalInst = clonedNormalElement;",
+                      "me._both__normal.style.visibility='inherit';", "me._both__normal.style.left='0px';",
+                      "me._both__normal.style.top='0px';", "me._both.zvMarkerNormal=me._both__normal;",
+                      "me._both.zvMarkerInstances.push(clonedNormalElement);" }));
+    QCOMPARE(
+        late.mid(late.size() - 13),
+        QStringList({ "if (me._both.firstChild) {", "\tme._both.insertBefore(me._both__active,me._both.firstChild);",
+                      "} else {", "\tme._both.appendChild(me._both__active);", "}", "if (me._both.firstChild) {",
+                      "\tme._both.insertBefore(me._both__normal,me._both.firstChild);", "} else {",
+                      "\tme._both.appendChild(me._both__normal);", "}",
+                      "for (var i = 0; i < me._both.childNodes.length; i++) {",
+                      "\tme._both.zvMarkerInstances.push(me._both.childNodes[i]);", "}" }));
     // Keys of the template scopes with lines are forwarded; "_" keys never.
     for (auto it = js->eventCode.constBegin(); it != js->eventCode.constEnd(); ++it) {
         QVERIFY(!it.key().startsWith(QLatin1Char('_')));
         for (const QString &line : it.value())
-            QVERIFY(line.startsWith(QStringLiteral("me._both__normalInst.zvEvent_")) || line.startsWith(QStringLiteral("me._both__activeInst.zvEvent_")));
+            QVERIFY(line.startsWith(QStringLiteral("me._both__normalInst.zvEvent_")) ||
+                    line.startsWith(QStringLiteral("me._both__activeInst.zvEvent_")));
     }
     const QStringList o = run.js(onlyActive)->getLateInitCode();
-    QCOMPARE(o.mid(0, 2), QStringList({"me._onlyactive.zvMarkerNormal=null;", "me._onlyactive.zvMarkerInstances.push(null);"}));
-    QVERIFY(o.contains(QStringLiteral("\tme._onlyactive.insertBefore(me._onlyactive__active,me._onlyactive.firstChild);")));
+    QCOMPARE(o.mid(0, 2),
+             QStringList({ "me._onlyactive.zvMarkerNormal=null;", "me._onlyactive.zvMarkerInstances.push(null);" }));
+    QVERIFY(
+        o.contains(QStringLiteral("\tme._onlyactive.insertBefore(me._onlyactive__active,me._onlyactive.firstChild);")));
     QVERIFY(!joined(o).contains(QStringLiteral("__normal,")));
     run.js(onlyActive)->getEvents();
     QVERIFY(!run.js(onlyActive)->eventCode.contains(QStringLiteral("click")));
     run.js(clicked)->getEvents();
     QVERIFY(!joined(run.js(clicked)->eventCode.value(QStringLiteral("click"))).contains(QStringLiteral("openNext")));
     js->getEvents();
-    QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList{"player.openNext('{n\\'1}');"});
+    QCOMPARE(js->eventCode.value(QStringLiteral("click")), QStringList{ "player.openNext('{n\\'1}');" });
     js->getActivationEvents();
     QVERIFY(!js->eventCode.contains(QStringLiteral("configloaded")));
 }
@@ -653,10 +702,14 @@ void TestJsSkinElementKinds::markerPlacement_data()
     QTest::addColumn<int>("border");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("top");
-    QTest::newRow("anchor 8") << 8 << 40.0f << 20.0f << 0 << "-40px" << "-20px";
-    QTest::newRow("anchor 0") << 0 << 40.0f << 20.0f << 0 << "0px" << "0px";
-    QTest::newRow("anchor 4 odd") << 4 << 41.0f << 21.0f << 0 << "-20px" << "-10px";
-    QTest::newRow("anchor 8 border") << 8 << 40.0f << 20.0f << 2 << "-44px" << "-24px";
+    QTest::newRow("anchor 8") << 8 << 40.0f << 20.0f << 0 << "-40px"
+                              << "-20px";
+    QTest::newRow("anchor 0") << 0 << 40.0f << 20.0f << 0 << "0px"
+                              << "0px";
+    QTest::newRow("anchor 4 odd") << 4 << 41.0f << 21.0f << 0 << "-20px"
+                                  << "-10px";
+    QTest::newRow("anchor 8 border") << 8 << 40.0f << 20.0f << 2 << "-44px"
+                                     << "-24px";
 }
 
 void TestJsSkinElementKinds::markerPlacement()
@@ -691,19 +744,23 @@ void TestJsSkinElementKinds::timer_data()
     QTest::addColumn<QString>("test");
     const QString oneShot = QStringLiteral("\treturn (me._t.zvTimestamp + me._t.zvTimeout) >= skin.zvCurrentTime;");
     QTest::newRow("init") << int(ElementTimerTypeInit) << 0 << true
-                          << QStringList{"el.zvTimestamp=skin.zvCurrentTime;", "el.zvLastIsActive=true;", "el.zvTimeout=5000;"}
+                          << QStringList{ "el.zvTimestamp=skin.zvCurrentTime;", "el.zvLastIsActive=true;",
+                                          "el.zvTimeout=5000;" }
                           << QStringList() << oneShot;
     QTest::newRow("loaded") << int(ElementTimerTypeLoaded) << 0 << false
-                            << QStringList{"el.zvPermeable=false;", "el.zvTimestamp=skin.zvCurrentTime;", "el.zvLastIsActive=false;",
-                                           "el.zvTimeout=3600000;"}
-                            << QStringList{"me._t.zvTimestamp=skin.zvCurrentTime;", "me._t.zvTimeout=5000;"} << oneShot;
-    QTest::newRow("inactive player") << int(ElementTimerTypeInactivePlayer) << 1 << true
-                                     << QStringList{"el.zvTimestamp=0;", "el.zvLastIsActive=false;", "el.zvTimeout=5000;"}
-                                     << QStringList()
-                                     << "\treturn (me._t.zvTimestamp==0 ? false : (Math.floor((skin.zvCurrentTime - me._t.zvTimestamp) / me._t.zvTimeout) % 2 == 0));";
-    QTest::newRow("manual") << int(ElementTimerTypeManual) << 0 << true
-                            << QStringList{"el.zvTimestamp=0;", "el.zvLastIsActive=false;", "el.zvTimeout=5000;"} << QStringList()
+                            << QStringList{ "el.zvPermeable=false;", "el.zvTimestamp=skin.zvCurrentTime;",
+                                            "el.zvLastIsActive=false;", "el.zvTimeout=3600000;" }
+                            << QStringList{ "me._t.zvTimestamp=skin.zvCurrentTime;", "me._t.zvTimeout=5000;" }
                             << oneShot;
+    QTest::newRow("inactive player") << int(ElementTimerTypeInactivePlayer) << 1 << true
+                                     << QStringList{ "el.zvTimestamp=0;", "el.zvLastIsActive=false;",
+                                                     "el.zvTimeout=5000;" }
+                                     << QStringList()
+                                     << "\treturn (me._t.zvTimestamp==0 ? false : (Math.floor((skin.zvCurrentTime - "
+                                        "me._t.zvTimestamp) / me._t.zvTimeout) % 2 == 0));";
+    QTest::newRow("manual") << int(ElementTimerTypeManual) << 0 << true
+                            << QStringList{ "el.zvTimestamp=0;", "el.zvLastIsActive=false;", "el.zvTimeout=5000;" }
+                            << QStringList() << oneShot;
 }
 
 void TestJsSkinElementKinds::timer()
@@ -725,7 +782,7 @@ void TestJsSkinElementKinds::timer()
     GeneratorRun run(skin);
     QCOMPARE(run.js(t)->getInitCreateCode().mid(1), create);
     QCOMPARE(run.js(t)->getLoadedCode(), loaded);
-    QCOMPARE(run.js(t)->getIsActiveCode(), QStringList({"me._t.zvIsActive=function() {", test, "}"}));
+    QCOMPARE(run.js(t)->getIsActiveCode(), QStringList({ "me._t.zvIsActive=function() {", test, "}" }));
     run.js(t)->getActivationEvents();
     QVERIFY(run.js(t)->eventCode.isEmpty());
 }
@@ -736,10 +793,13 @@ void TestJsSkinElementKinds::hostileScript()
     QSharedPointer<Skin> skin = newSkin();
     const QString h = hostileText(QStringLiteral("h"));
     QList<QSharedPointer<SkinElement>> all;
-    all << make<SkinElementContainer>(skin, h + QStringLiteral("1")) << make<SkinElementText>(skin, h + QStringLiteral("2"))
-        << make<SkinElementScrollarea>(skin, h + QStringLiteral("3")) << make<SkinElementImage>(skin, h + QStringLiteral("4"))
-        << make<SkinElementSvg>(skin, h + QStringLiteral("5")) << make<SkinElementLottie>(skin, h + QStringLiteral("6"))
-        << make<SkinElementMarker>(skin, h + QStringLiteral("7")) << make<SkinElementTimer>(skin, h + QStringLiteral("8"))
+    all << make<SkinElementContainer>(skin, h + QStringLiteral("1"))
+        << make<SkinElementText>(skin, h + QStringLiteral("2"))
+        << make<SkinElementScrollarea>(skin, h + QStringLiteral("3"))
+        << make<SkinElementImage>(skin, h + QStringLiteral("4")) << make<SkinElementSvg>(skin, h + QStringLiteral("5"))
+        << make<SkinElementLottie>(skin, h + QStringLiteral("6"))
+        << make<SkinElementMarker>(skin, h + QStringLiteral("7"))
+        << make<SkinElementTimer>(skin, h + QStringLiteral("8"))
         << make<SkinElementRectangle>(skin, h + QStringLiteral("9"));
     for (const auto &e : all) {
         e->ariaRole = e->ariaLabel = e->ariaDescription = e->ariaDetails = h;

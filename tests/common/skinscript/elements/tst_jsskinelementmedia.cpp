@@ -136,12 +136,13 @@ void TestJsSkinElementMedia::fileElement()
         "\tplayer.changeVolume('Clip', 0.0);",
         "\tnotifySeekbars();",
         "\tme._clip.zvVideoSource = media;",
-        "}"};
+        "}"
+    };
     QCOMPARE(lines, expected);
     QCOMPARE(js->mediaSource, QStringLiteral("media/My%20Clip.mp4"));
     js->getEvents();
     QCOMPARE(js->eventCode.value(QStringLiteral("_lateinit")),
-             QStringList{"me._clip.zvInitMedia('media\\/My%20Clip.mp4');"});
+             QStringList{ "me._clip.zvInitMedia('media\\/My%20Clip.mp4');" });
     QVERIFY(!js->getCssProperties().contains(QStringLiteral("background-image")));
     QCOMPARE(nodeCheck(joined(js->getInitCode() + js->getIsActiveCode()), true), QString());
 }
@@ -155,10 +156,10 @@ void TestJsSkinElementMedia::preview()
     GeneratorRun run(skin, true);
     auto *js = static_cast<JsSkinElementVideo *>(run.js(v));
     QCOMPARE(js->getInitCreateCode(),
-             (QStringList{"el=me._v=document.createElement('div');", "me._v.zvInitMedia = function() {};"}));
+             (QStringList{ "el=me._v=document.createElement('div');", "me._v.zvInitMedia = function() {};" }));
     QVERIFY(js->mediaSource.isEmpty());
     js->getEvents();
-    QCOMPARE(js->eventCode.value(QStringLiteral("_lateinit")), QStringList{"me._v.zvInitMedia('');"});
+    QCOMPARE(js->eventCode.value(QStringLiteral("_lateinit")), QStringList{ "me._v.zvInitMedia('');" });
     const QMap<QString, QString> css = js->getCssProperties();
     QCOMPARE(css.value(QStringLiteral("background-color")), QStringLiteral("white"));
     QCOMPARE(css.value(QStringLiteral("background-image")), QStringLiteral("url(\"media/skin_video_bg.png\")"));
@@ -172,35 +173,37 @@ void TestJsSkinElementMedia::sources_data()
     QTest::addColumn<QStringList>("lateInit");
     QTest::addColumn<QString>("poster");
     QTest::newRow("file without a name") << VideoSetup([](SkinElementVideo *) {}) << "media/"
-                                         << QStringList{"me._v.zvInitMedia('media\\/');"} << QString();
+                                         << QStringList{ "me._v.zvInitMedia('media\\/');" } << QString();
     QTest::newRow("url empty") << VideoSetup([](SkinElementVideo *e) { e->videoType = ElementVideoTypeUrl; }) << ""
-                               << QStringList{"me._v.zvInitMedia('');"} << QString();
+                               << QStringList{ "me._v.zvInitMedia('');" } << QString();
     QTest::newRow("url with poster") << VideoSetup([](SkinElementVideo *e) {
         e->videoType = ElementVideoTypeUrl;
         e->fileOrUrl = QStringLiteral("https://h/a b.mp4?x=1&y='2'");
         e->posterFile = QStringLiteral("https://h/p.jpg");
     }) << "https://h/a b.mp4?x=1&y='2'"
-       << QStringList{"me._v.zvInitMedia('https:\\/\\/h\\/a b.mp4?x=1&y=\\'2\\'');"}
-       << "\tme._v__vid.setAttribute('poster', 'https:\\/\\/h\\/p.jpg');";
+                                     << QStringList{ "me._v.zvInitMedia('https:\\/\\/h\\/a b.mp4?x=1&y=\\'2\\'');" }
+                                     << "\tme._v__vid.setAttribute('poster', 'https:\\/\\/h\\/p.jpg');";
     QTest::newRow("alpha 0 stores") << VideoSetup([](SkinElementVideo *e) {
         e->fileOrUrl = QStringLiteral("c.webm");
         e->alpha = 0.0f;
-    }) << "media/c.webm"
-       << QStringList{"me._v.zvVideoSource = 'media\\/c.webm';", "me._v.zvVideoNotLoaded = true;"} << QString();
+    }) << "media/c.webm" << QStringList{ "me._v.zvVideoSource = 'media\\/c.webm';", "me._v.zvVideoNotLoaded = true;" }
+                                    << QString();
     QTest::newRow("alpha 0.01 loads") << VideoSetup([](SkinElementVideo *e) {
         e->fileOrUrl = QStringLiteral("c.webm");
         e->alpha = 0.01f;
-    }) << "media/c.webm" << QStringList{"me._v.zvInitMedia('media\\/c.webm');"} << QString();
+    }) << "media/c.webm" << QStringList{ "me._v.zvInitMedia('media\\/c.webm');" }
+                                      << QString();
     QTest::newRow("hidden stores") << VideoSetup([](SkinElementVideo *e) {
         e->fileOrUrl = QStringLiteral("c.webm");
         e->visible = false;
-    }) << "media/c.webm"
-       << QStringList{"me._v.zvVideoSource = 'media\\/c.webm';", "me._v.zvVideoNotLoaded = true;"} << QString();
+    }) << "media/c.webm" << QStringList{ "me._v.zvVideoSource = 'media\\/c.webm';", "me._v.zvVideoNotLoaded = true;" }
+                                   << QString();
     QTest::newRow("youtube id") << VideoSetup([](SkinElementVideo *e) {
         e->videoType = ElementVideoTypeYoutube;
         e->videoId = QStringLiteral("abc123&t=42");
         e->fileOrUrl = QStringLiteral("ignored.mp4");
-    }) << "abc123&t=42" << QStringList{"me._v.zvInitMedia('abc123&t=42');"} << QString();
+    }) << "abc123&t=42" << QStringList{ "me._v.zvInitMedia('abc123&t=42');" }
+                                << QString();
 }
 
 void TestJsSkinElementMedia::sources()
@@ -224,9 +227,9 @@ void TestJsSkinElementMedia::sources()
     for (const QString &line : lines)
         if (line.contains(QLatin1String("'poster'")))
             posters << line;
-    QCOMPARE(posters, poster.isEmpty() ? QStringList() : QStringList{poster});
+    QCOMPARE(posters, poster.isEmpty() ? QStringList() : QStringList{ poster });
     // Attribute lines of settings that are off leave no trace.
-    for (const char *attribute : {"'autoplay'", "'controls'", "'loop'", ".muted"})
+    for (const char *attribute : { "'autoplay'", "'controls'", "'loop'", ".muted" })
         if (e->videoType == ElementVideoTypeFile || e->videoType == ElementVideoTypeUrl)
             QVERIFY2(!joined(lines).contains(QLatin1String(attribute)), attribute);
     QCOMPARE(nodeCheck(joined(lines + js->eventCode.value(QStringLiteral("_lateinit"))), true), QString());
@@ -237,18 +240,20 @@ void TestJsSkinElementMedia::online_data()
     QTest::addColumn<VideoSetup>("setup");
     QTest::addColumn<QStringList>("address");
     QTest::addColumn<QString>("style");
-    QTest::newRow("youtube start") << VideoSetup([](SkinElementVideo *e) {
-        e->videoType = ElementVideoTypeYoutube;
-        e->videoId = QStringLiteral("abc123&t=42");
-    }) << QStringList{"\tvar zvYoutubeMedia = media;",
-                      "\tvar zvTimeParam = '';",
-                      "\tif (zvYoutubeMedia.indexOf('&') != -1) {",
-                      "\t\tzvTimeParam = 'start' + media.slice(zvYoutubeMedia.indexOf('&') + 2) + '&';",
-                      "\t\tzvYoutubeMedia = zvYoutubeMedia.slice(0, zvYoutubeMedia.indexOf('&'));",
-                      "\t}",
-                      "\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=1&controls=0&loop=0&enablejsapi=0&rel=0';",
-                      "\tvar zvVideoUrl = 'https://www.youtube.com/embed/' + zvYoutubeMedia + zvVideoParams;"}
-       << "\tme._v__vid.setAttribute('style', 'border:none; ; ;');";
+    QTest::newRow("youtube start")
+        << VideoSetup([](SkinElementVideo *e) {
+               e->videoType = ElementVideoTypeYoutube;
+               e->videoId = QStringLiteral("abc123&t=42");
+           })
+        << QStringList{ "\tvar zvYoutubeMedia = media;",
+                        "\tvar zvTimeParam = '';",
+                        "\tif (zvYoutubeMedia.indexOf('&') != -1) {",
+                        "\t\tzvTimeParam = 'start' + media.slice(zvYoutubeMedia.indexOf('&') + 2) + '&';",
+                        "\t\tzvYoutubeMedia = zvYoutubeMedia.slice(0, zvYoutubeMedia.indexOf('&'));",
+                        "\t}",
+                        "\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=1&controls=0&loop=0&enablejsapi=0&rel=0';",
+                        "\tvar zvVideoUrl = 'https://www.youtube.com/embed/' + zvYoutubeMedia + zvVideoParams;" }
+        << "\tme._v__vid.setAttribute('style', 'border:none; ; ;');";
     QTest::newRow("youtube controls loop") << VideoSetup([](SkinElementVideo *e) {
         e->videoType = ElementVideoTypeYoutube;
         e->autoplay = false;
@@ -256,22 +261,26 @@ void TestJsSkinElementMedia::online_data()
         e->loop = true;
         e->permeable = true;
         e->cssStylesInner = QStringLiteral("opacity: 0.5");
-    }) << QStringList{"\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=0&controls=1&loop=1&enablejsapi=0&rel=0';"}
-       << "\tme._v__vid.setAttribute('style', 'border:none; pointer-events:none;; opacity: 0.5;');";
-    QTest::newRow("vimeo fragment") << VideoSetup([](SkinElementVideo *e) {
-        e->videoType = ElementVideoTypeVimeo;
-        e->videoId = QStringLiteral("76979871#t=30s");
-        e->loop = true;
-        e->videoControls = true;
-    }) << QStringList{"\tvar zvVimeoMedia = media;",
-                      "\tvar zvTimeParam = '';",
-                      "\tif (zvVimeoMedia.indexOf('#') != -1) {",
-                      "\t\tzvTimeParam = media.slice(zvVimeoMedia.indexOf('#'));",
-                      "\t\tzvVimeoMedia = zvVimeoMedia.slice(0, zvVimeoMedia.indexOf('#'));",
-                      "\t}",
-                      "\tvar zvVideoParams = '?autoplay=1&loop=1&rel=0';",
-                      "\tvar zvVideoUrl = 'https://player.vimeo.com/video/' + zvVimeoMedia + zvVideoParams + zvTimeParam;"}
-       << "\tme._v__vid.setAttribute('style', 'border:none; ; ;');";
+    }) << QStringList{ "\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=0&controls=1&loop=1&enablejsapi=0&rel=0';" }
+                                           << "\tme._v__vid.setAttribute('style', 'border:none; pointer-events:none;; "
+                                              "opacity: 0.5;');";
+    QTest::newRow("vimeo fragment")
+        << VideoSetup([](SkinElementVideo *e) {
+               e->videoType = ElementVideoTypeVimeo;
+               e->videoId = QStringLiteral("76979871#t=30s");
+               e->loop = true;
+               e->videoControls = true;
+           })
+        << QStringList{ "\tvar zvVimeoMedia = media;",
+                        "\tvar zvTimeParam = '';",
+                        "\tif (zvVimeoMedia.indexOf('#') != -1) {",
+                        "\t\tzvTimeParam = media.slice(zvVimeoMedia.indexOf('#'));",
+                        "\t\tzvVimeoMedia = zvVimeoMedia.slice(0, zvVimeoMedia.indexOf('#'));",
+                        "\t}",
+                        "\tvar zvVideoParams = '?autoplay=1&loop=1&rel=0';",
+                        "\tvar zvVideoUrl = 'https://player.vimeo.com/video/' + zvVimeoMedia + zvVideoParams + "
+                        "zvTimeParam;" }
+        << "\tme._v__vid.setAttribute('style', 'border:none; ; ;');";
 }
 
 void TestJsSkinElementMedia::online()
@@ -290,11 +299,14 @@ void TestJsSkinElementMedia::online()
     QVERIFY(lines.contains(style));
     const bool youtube = as<SkinElementVideo>(v)->videoType == ElementVideoTypeYoutube;
     // No API need: no player object and no frame id; HTML5-only lines stay out.
-    for (const char *absent : {"YT.Player", "Vimeo.Player", "__vid.id", "__vid.pause", "getMediaObject", "registerVideoElement"})
+    for (const char *absent :
+         { "YT.Player", "Vimeo.Player", "__vid.id", "__vid.pause", "getMediaObject", "registerVideoElement" })
         QVERIFY2(!joined(lines).contains(QLatin1String(absent)), absent);
-    QCOMPARE(lines.contains(QStringLiteral("\tme._v.zvYoutubeApiReady = function() { skin.zvYoutubeApiLoaded = true;}")), youtube);
-    QCOMPARE(lines.contains(
-                 QStringLiteral("\tif (skin.zvYoutubeApiLoaded && skin.zvYoutubeApiLoaded == true) {me._v.zvYoutubeApiReady();}")),
+    QCOMPARE(
+        lines.contains(QStringLiteral("\tme._v.zvYoutubeApiReady = function() { skin.zvYoutubeApiLoaded = true;}")),
+        youtube);
+    QCOMPARE(lines.contains(QStringLiteral(
+                 "\tif (skin.zvYoutubeApiLoaded && skin.zvYoutubeApiLoaded == true) {me._v.zvYoutubeApiReady();}")),
              youtube);
     QVERIFY(!run.generator->youtubeFlag);
     QCOMPARE(js->getIsActiveCode(), js->JsSkinElementResizable::getIsActiveCode());
@@ -313,38 +325,23 @@ void TestJsSkinElementMedia::youtubeApi()
     GeneratorRun run(skin);
     const QStringList lines = run.js(v)->getInitCreateCode();
     QVERIFY(run.generator->youtubeFlag);
-    QVERIFY(lines.contains("\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=1&controls=0&loop=0&enablejsapi=1&rel=0';"));
+    QVERIFY(lines.contains(
+        "\tvar zvVideoParams = '?' + zvTimeParam + 'autoplay=1&controls=0&loop=0&enablejsapi=1&rel=0';"));
     const QStringList expected{
         "\tvar zvYoutubeFrameId = 'v_youtube_' + (skin.zvYoutubeFrames = (skin.zvYoutubeFrames || 0) + 1);",
-        "\tme._v__vid.id = zvYoutubeFrameId;",
-        "\tme._v.zvYoutubeApiReady = function() {",
-        "\t\tme._v.zvApiPlayerType = 'youtube';",
-        "\t\tme._v.zvApiPlayerReady = false;",
-        "\t\tme._v.zvApiPlayer = new YT.Player(zvYoutubeFrameId, {",
-        "\t\t\tevents: {",
-        "\t\t\t\t'onReady': function(event) {",
-        "\t\t\t\t\tme._v.zvApiPlayerReady = true;",
-        "\t\t\t\t},",
-        "\t\t\t\t'onStateChange': function(event) {",
-        "\t\t\t\t\tif (event.data == 0 && me._v.zvMediaEnded) {",
-        "\t\t\t\t\t\tme._v.zvMediaEnded();",
-        "\t\t\t\t\t}",
-        "\t\t\t\t\tif (event.data == 1 && me._v.zvActivate) {",
-        "\t\t\t\t\t\tme._v.zvActivate();",
-        "\t\t\t\t\t}",
+        "\tme._v__vid.id = zvYoutubeFrameId;", "\tme._v.zvYoutubeApiReady = function() {",
+        "\t\tme._v.zvApiPlayerType = 'youtube';", "\t\tme._v.zvApiPlayerReady = false;",
+        "\t\tme._v.zvApiPlayer = new YT.Player(zvYoutubeFrameId, {", "\t\t\tevents: {",
+        "\t\t\t\t'onReady': function(event) {", "\t\t\t\t\tme._v.zvApiPlayerReady = true;", "\t\t\t\t},",
+        "\t\t\t\t'onStateChange': function(event) {", "\t\t\t\t\tif (event.data == 0 && me._v.zvMediaEnded) {",
+        "\t\t\t\t\t\tme._v.zvMediaEnded();", "\t\t\t\t\t}", "\t\t\t\t\tif (event.data == 1 && me._v.zvActivate) {",
+        "\t\t\t\t\t\tme._v.zvActivate();", "\t\t\t\t\t}",
         "\t\t\t\t\tif ((event.data == 0 || event.data == 2) && me._v.zvDeactivate) {",
-        "\t\t\t\t\t\tme._v.zvDeactivate();",
-        "\t\t\t\t\t}",
-        "\t\t\t\t}",
-        "\t\t\t}",
-        "\t\t});",
-        "\t}",
+        "\t\t\t\t\t\tme._v.zvDeactivate();", "\t\t\t\t\t}", "\t\t\t\t}", "\t\t\t}", "\t\t});", "\t}",
         // The media-ended block stays empty: the state handler calls the function.
-        "\tif (me._v.zvMediaEnded) {",
-        "\t}",
-        "\tme._v.zvVideoSource = media;",
-        "\tif (skin.zvYoutubeApiLoaded && skin.zvYoutubeApiLoaded == true) {me._v.zvYoutubeApiReady();}",
-        "}"};
+        "\tif (me._v.zvMediaEnded) {", "\t}", "\tme._v.zvVideoSource = media;",
+        "\tif (skin.zvYoutubeApiLoaded && skin.zvYoutubeApiLoaded == true) {me._v.zvYoutubeApiReady();}", "}"
+    };
     QCOMPARE(lines.mid(lines.indexOf(expected.first())), expected);
     QVERIFY(joined(run.generator->getCode()).contains(QLatin1String("function onYouTubeIframeAPIReady() {")));
 }
@@ -354,32 +351,34 @@ void TestJsSkinElementMedia::wiring_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QList<int>>("sources");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("file activate") << int(ElementVideoTypeFile) << QList<int>{ActionSourceActivate}
-                                   << QStringList{"\tif (me._v.zvActivate) {",
-                                                  "\t\tme._v__vid.addEventListener('play', me._v.zvActivate);",
-                                                  "\t}",
-                                                  "\tif (me._v.zvDeactivate) {",
-                                                  "\t\tme._v__vid.addEventListener('ended', me._v.zvDeactivate);",
-                                                  "\t\tme._v__vid.addEventListener('pause', me._v.zvDeactivate);",
-                                                  "\t}"};
-    QTest::newRow("url ended") << int(ElementVideoTypeUrl) << QList<int>{ActionSourceMediaEnded}
-                               << QStringList{"\tif (me._v.zvMediaEnded) {",
-                                              "\t\tme._v__vid.addEventListener('ended', me._v.zvMediaEnded);", "\t}"};
-    QTest::newRow("vimeo both") << int(ElementVideoTypeVimeo) << QList<int>{ActionSourceDeactivate, ActionSourceMediaEnded}
-                                << QStringList{"\tme._v.zvApiPlayerType = 'vimeo';",
-                                               "\tme._v.zvApiPlayer = new Vimeo.Player(me._v__vid);",
-                                               "\tif (me._v.zvActivate) {",
-                                               "\t\tme._v.zvApiPlayer.on('play', me._v.zvActivate);",
-                                               "\t}",
-                                               "\tif (me._v.zvDeactivate) {",
-                                               "\t\tme._v.zvApiPlayer.on('pause', me._v.zvDeactivate);",
-                                               "\t\tme._v.zvApiPlayer.on('ended', me._v.zvDeactivate);",
-                                               "\t}",
-                                               "\tif (me._v.zvMediaEnded) {",
-                                               "\t\tme._v.zvApiPlayer.on('ended', me._v.zvMediaEnded);",
-                                               "\t}"};
-    QTest::newRow("youtube activate") << int(ElementVideoTypeYoutube) << QList<int>{ActionSourceActivate} << QStringList();
-    QTest::newRow("file click") << int(ElementVideoTypeFile) << QList<int>{ActionSourceClick} << QStringList();
+    QTest::newRow("file activate") << int(ElementVideoTypeFile) << QList<int>{ ActionSourceActivate }
+                                   << QStringList{ "\tif (me._v.zvActivate) {",
+                                                   "\t\tme._v__vid.addEventListener('play', me._v.zvActivate);",
+                                                   "\t}",
+                                                   "\tif (me._v.zvDeactivate) {",
+                                                   "\t\tme._v__vid.addEventListener('ended', me._v.zvDeactivate);",
+                                                   "\t\tme._v__vid.addEventListener('pause', me._v.zvDeactivate);",
+                                                   "\t}" };
+    QTest::newRow("url ended") << int(ElementVideoTypeUrl) << QList<int>{ ActionSourceMediaEnded }
+                               << QStringList{ "\tif (me._v.zvMediaEnded) {",
+                                               "\t\tme._v__vid.addEventListener('ended', me._v.zvMediaEnded);", "\t}" };
+    QTest::newRow("vimeo both") << int(ElementVideoTypeVimeo)
+                                << QList<int>{ ActionSourceDeactivate, ActionSourceMediaEnded }
+                                << QStringList{ "\tme._v.zvApiPlayerType = 'vimeo';",
+                                                "\tme._v.zvApiPlayer = new Vimeo.Player(me._v__vid);",
+                                                "\tif (me._v.zvActivate) {",
+                                                "\t\tme._v.zvApiPlayer.on('play', me._v.zvActivate);",
+                                                "\t}",
+                                                "\tif (me._v.zvDeactivate) {",
+                                                "\t\tme._v.zvApiPlayer.on('pause', me._v.zvDeactivate);",
+                                                "\t\tme._v.zvApiPlayer.on('ended', me._v.zvDeactivate);",
+                                                "\t}",
+                                                "\tif (me._v.zvMediaEnded) {",
+                                                "\t\tme._v.zvApiPlayer.on('ended', me._v.zvMediaEnded);",
+                                                "\t}" };
+    QTest::newRow("youtube activate") << int(ElementVideoTypeYoutube) << QList<int>{ ActionSourceActivate }
+                                      << QStringList();
+    QTest::newRow("file click") << int(ElementVideoTypeFile) << QList<int>{ ActionSourceClick } << QStringList();
 }
 
 void TestJsSkinElementMedia::wiring()
@@ -414,9 +413,9 @@ void TestJsSkinElementMedia::isActive()
     auto v = video(skin);
     GeneratorRun run(skin);
     QCOMPARE(run.js(v)->getIsActiveCode(),
-             (QStringList{"me._v.zvIsActive=function() {", "\tif (me._v__vid != null) {",
-                          "\t\treturn (me._v__vid.paused == false && me._v__vid.ended == false);", "\t} else {",
-                          "\t\treturn false;", "\t}", "}"}));
+             (QStringList{ "me._v.zvIsActive=function() {", "\tif (me._v__vid != null) {",
+                           "\t\treturn (me._v__vid.paused == false && me._v__vid.ended == false);", "\t} else {",
+                           "\t\treturn false;", "\t}", "}" }));
 }
 
 void TestJsSkinElementMedia::playhead_data()
@@ -426,26 +425,35 @@ void TestJsSkinElementMedia::playhead_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("bar 10, radius 3") << 10.0f << 3 << 0
-                                      << QStringList{"var hs_playhead = 'height: 10px;';", "hs_playhead += 'width: 10px;';",
-                                                     "hs_playhead += 'border: 0px;';", "hs_playhead += 'position: absolute;';",
-                                                     "hs_playhead += 'left: -2px;';", "hs_playhead += 'top: 0px;';",
-                                                     "hs_playhead += 'border-radius: 5px;';",
-                                                     "hs_playhead += cssPrefix + 'border-radius: 5px;';",
-                                                     "hs_playhead += 'background-color: rgba(255,0,0,1);';"};
-    QTest::newRow("size 20 on bar 8") << 8.0f << 3 << 20
-                                      << QStringList{"var hs_playhead = 'height: 20px;';", "hs_playhead += 'width: 20px;';",
-                                                     "hs_playhead += 'border: 0px;';", "hs_playhead += 'position: absolute;';",
-                                                     "hs_playhead += 'left: -7px;';", "hs_playhead += 'top: -6px;';",
-                                                     "hs_playhead += 'border-radius: 10px;';",
-                                                     "hs_playhead += cssPrefix + 'border-radius: 10px;';",
-                                                     "hs_playhead += 'background-color: rgba(255,0,0,1);';"};
-    QTest::newRow("bar 9 rounds away") << 9.0f << 0 << 0
-                                       << QStringList{"var hs_playhead = 'height: 9px;';", "hs_playhead += 'width: 9px;';",
-                                                      "hs_playhead += 'border: 0px;';", "hs_playhead += 'position: absolute;';",
-                                                      "hs_playhead += 'left: -5px;';", "hs_playhead += 'top: 0px;';",
+                                      << QStringList{ "var hs_playhead = 'height: 10px;';",
+                                                      "hs_playhead += 'width: 10px;';",
+                                                      "hs_playhead += 'border: 0px;';",
+                                                      "hs_playhead += 'position: absolute;';",
+                                                      "hs_playhead += 'left: -2px;';",
+                                                      "hs_playhead += 'top: 0px;';",
                                                       "hs_playhead += 'border-radius: 5px;';",
                                                       "hs_playhead += cssPrefix + 'border-radius: 5px;';",
-                                                      "hs_playhead += 'background-color: rgba(255,0,0,1);';"};
+                                                      "hs_playhead += 'background-color: rgba(255,0,0,1);';" };
+    QTest::newRow("size 20 on bar 8") << 8.0f << 3 << 20
+                                      << QStringList{ "var hs_playhead = 'height: 20px;';",
+                                                      "hs_playhead += 'width: 20px;';",
+                                                      "hs_playhead += 'border: 0px;';",
+                                                      "hs_playhead += 'position: absolute;';",
+                                                      "hs_playhead += 'left: -7px;';",
+                                                      "hs_playhead += 'top: -6px;';",
+                                                      "hs_playhead += 'border-radius: 10px;';",
+                                                      "hs_playhead += cssPrefix + 'border-radius: 10px;';",
+                                                      "hs_playhead += 'background-color: rgba(255,0,0,1);';" };
+    QTest::newRow("bar 9 rounds away") << 9.0f << 0 << 0
+                                       << QStringList{ "var hs_playhead = 'height: 9px;';",
+                                                       "hs_playhead += 'width: 9px;';",
+                                                       "hs_playhead += 'border: 0px;';",
+                                                       "hs_playhead += 'position: absolute;';",
+                                                       "hs_playhead += 'left: -5px;';",
+                                                       "hs_playhead += 'top: 0px;';",
+                                                       "hs_playhead += 'border-radius: 5px;';",
+                                                       "hs_playhead += cssPrefix + 'border-radius: 5px;';",
+                                                       "hs_playhead += 'background-color: rgba(255,0,0,1);';" };
 }
 
 void TestJsSkinElementMedia::playhead()
@@ -490,8 +498,10 @@ void TestJsSkinElementMedia::seekbarColours_data()
     QTest::addColumn<bool>("background");
     QTest::addColumn<QString>("disabled");
     QTest::addColumn<QString>("rest");
-    QTest::newRow("background off") << false << "rgba(0,0,0,0)" << "rgba(0,0,0,0)";
-    QTest::newRow("half transparent") << true << "#336699" << "rgba(51,102,153,0.501961)";
+    QTest::newRow("background off") << false << "rgba(0,0,0,0)"
+                                    << "rgba(0,0,0,0)";
+    QTest::newRow("half transparent") << true << "#336699"
+                                      << "rgba(51,102,153,0.501961)";
 }
 
 void TestJsSkinElementMedia::seekbarColours()
@@ -510,9 +520,10 @@ void TestJsSkinElementMedia::seekbarColours()
     const QStringList lines = run.js(bar)->getInitCode();
     QVERIFY(lines.contains(QStringLiteral("\t\tme._bar.style.background = '%1';").arg(disabled)));
     QVERIFY(lines.contains(QStringLiteral("\t\t\t\t\tgradientString += ', %1 ' + currPos + '%';").arg(rest)));
+    QVERIFY(lines.contains(QStringLiteral(
+        "\t\t\tvar gradientString ='linear-gradient(90deg, rgba(1,2,3,1) 0%, rgba(1,2,3,1) ' + currPos + '%';")));
     QVERIFY(lines.contains(
-        QStringLiteral("\t\t\tvar gradientString ='linear-gradient(90deg, rgba(1,2,3,1) 0%, rgba(1,2,3,1) ' + currPos + '%';")));
-    QVERIFY(lines.contains(QStringLiteral("\t\t\t\tgradientString += ', rgba(4,5,6,0.2) ' + currPos + '%, rgba(4,5,6,0.2) 100%';")));
+        QStringLiteral("\t\t\t\tgradientString += ', rgba(4,5,6,0.2) ' + currPos + '%, rgba(4,5,6,0.2) 100%';")));
     // The rectangle's own style goes onto the bar after the functions, not into the CSS map.
     QVERIFY(!run.js(bar)->getCssProperties().contains(QStringLiteral("background")));
     QCOMPARE(lines.contains(QStringLiteral("hs+='background : %1;';").arg(rest)), background);
@@ -525,16 +536,17 @@ void TestJsSkinElementMedia::seekbarCode()
     GeneratorRun run(skin);
     JsSkinElement *js = run.js(bar);
     const QStringList create = js->getInitCreateCode();
-    QCOMPARE(create.mid(1), (QStringList{"me._bar__playhead=document.createElement('div');", "me._bar.mediaEl = null;",
-                                         "me._bar.fromBufferSource = false;", "me._bar.zvMediaId = 'my \\'clip\\'';"}));
+    QCOMPARE(create.mid(1),
+             (QStringList{ "me._bar__playhead=document.createElement('div');", "me._bar.mediaEl = null;",
+                           "me._bar.fromBufferSource = false;", "me._bar.zvMediaId = 'my \\'clip\\'';" }));
     QCOMPARE(js->getIsActiveCode(),
-             (QStringList{"me._bar.zvIsActive=function() {", "\tif (me._bar.mediaEl != null) {",
-                          "\t\treturn (me._bar.mediaEl.paused == false && me._bar.mediaEl.ended == false);", "\t} else {",
-                          "\t\treturn false;", "\t}", "}"}));
+             (QStringList{ "me._bar.zvIsActive=function() {", "\tif (me._bar.mediaEl != null) {",
+                           "\t\treturn (me._bar.mediaEl.paused == false && me._bar.mediaEl.ended == false);",
+                           "\t} else {", "\t\treturn false;", "\t}", "}" }));
     js->getEvents();
     js->getActivationEvents();
-    QCOMPARE(js->eventCode.value(QStringLiteral("configloaded")), QStringList{"me._bar.zvConnectToMediaEl();"});
-    QCOMPARE(js->eventCode.value(QStringLiteral("sizechanged")), QStringList{"me._bar.updatePlayback();"});
+    QCOMPARE(js->eventCode.value(QStringLiteral("configloaded")), QStringList{ "me._bar.zvConnectToMediaEl();" });
+    QCOMPARE(js->eventCode.value(QStringLiteral("sizechanged")), QStringList{ "me._bar.updatePlayback();" });
     QCOMPARE(js->eventCode.size(), 2);
 }
 
@@ -554,7 +566,7 @@ void TestJsSkinElementMedia::hostileTexts()
         addAction(v, ActionSourceMediaEnded);
         seekbar(skin, skin->root, hostileText(QStringLiteral("bar%1").arg(type)), v->id);
     }
-    for (bool preview : {false, true}) {
+    for (bool preview : { false, true }) {
         JavaScriptSkin generator(skin, QStringLiteral("images"), preview);
         generator.createSkinElements();
         const QStringList script = generator.getCode();

@@ -11,10 +11,14 @@
 
 struct Cond
 {
-    Cond(SkinElementLogicTrigger trigger = LogicTriggerPlayerWidth, SkinElementLogicComparison comparison = LogicComparisonEqual,
-         const QString &value = QStringLiteral("0"), SkinElementLogicOperator op = LogicOperatorAnd,
-         const QString &name = QString())
-        : trigger(trigger), comparison(comparison), value(value), op(op), name(name)
+    Cond(SkinElementLogicTrigger trigger = LogicTriggerPlayerWidth,
+         SkinElementLogicComparison comparison = LogicComparisonEqual, const QString &value = QStringLiteral("0"),
+         SkinElementLogicOperator op = LogicOperatorAnd, const QString &name = QString())
+        : trigger(trigger)
+        , comparison(comparison)
+        , value(value)
+        , op(op)
+        , name(name)
     {
     }
     SkinElementLogicTrigger trigger;
@@ -62,9 +66,8 @@ inline QSharedPointer<SkinElementLogicBlock> addBlock(const QSharedPointer<SkinE
     return block;
 }
 
-inline QSharedPointer<SkinElementLogicBlock> addVariableBlock(SkinVariable *variable,
-                                                              const QList<QPair<QString, QList<Cond>>> &expressions,
-                                                              bool additive = false)
+inline QSharedPointer<SkinElementLogicBlock>
+addVariableBlock(SkinVariable *variable, const QList<QPair<QString, QList<Cond>>> &expressions, bool additive = false)
 {
     QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(variable));
     block->additiveMode = additive;

@@ -56,21 +56,22 @@ void TestActionFilters::filters()
     auto action = makeAction(owner, ActionTypeHome);
     auto generator = prepared(skin);
     JavaScriptSkinBase *scope = generator->rootScope;
-    const QStringList code{"player.setDefaultView();", "if (a) {", "\tb();", "}"};
+    const QStringList code{ "player.setDefaultView();", "if (a) {", "\tb();", "}" };
     QCOMPARE(scope->filterActionCode(action, code), code);
 
-    filterExpression(action, {Cond{LogicTriggerMouseOver, LogicComparisonEqual, "true", LogicOperatorOr},
-                              widthOver(1024)});
+    filterExpression(action,
+                     { Cond{ LogicTriggerMouseOver, LogicComparisonEqual, "true", LogicOperatorOr }, widthOver(1024) });
     QCOMPARE(scope->filterActionCode(action, code),
-             (QStringList{"if (", "\t(", "\t\t((me.elementMouseOver['btn'] == true)) || ",
-                          "\t\t((player.getViewerSize().width > 1024))", "\t)", ") {", "\tplayer.setDefaultView();",
-                          "\tif (a) {", "\t\tb();", "\t}", "}"}));
-    filterExpression(action, {Cond{LogicTriggerActive, LogicComparisonEqual, "false"}});
+             (QStringList{ "if (", "\t(", "\t\t((me.elementMouseOver['btn'] == true)) || ",
+                           "\t\t((player.getViewerSize().width > 1024))", "\t)", ") {", "\tplayer.setDefaultView();",
+                           "\tif (a) {", "\t\tb();", "\t}", "}" }));
+    filterExpression(action, { Cond{ LogicTriggerActive, LogicComparisonEqual, "false" } });
     filterExpression(action, {});
     const QStringList two = scope->filterActionCode(action, {});
-    QCOMPARE(two, (QStringList{"if (", "\t(", "\t\t((me.elementMouseOver['btn'] == true)) || ",
-                               "\t\t((player.getViewerSize().width > 1024))", "\t)", "||", "\t(",
-                               "\t\t((me._btn.zvIsActive() == false))", "\t)", "||", "\t(", "\t\ttrue", "\t)", ") {", "}"}));
+    QCOMPARE(two, (QStringList{ "if (", "\t(", "\t\t((me.elementMouseOver['btn'] == true)) || ",
+                                "\t\t((player.getViewerSize().width > 1024))", "\t)", "||", "\t(",
+                                "\t\t((me._btn.zvIsActive() == false))", "\t)", "||", "\t(", "\t\ttrue", "\t)", ") {",
+                                "}" }));
     QCOMPARE(nodeCheck(joined(scope->filterActionCode(action, code)), true), QString());
 }
 
@@ -81,15 +82,14 @@ void TestActionFilters::filteredActionInHandler()
     auto owner = addNew<SkinElementContainer>(skin, skin->root, QStringLiteral("btn"));
     auto action = makeAction(owner, ActionTypeHome);
     owner->actions << action;
-    filterExpression(action, {widthOver(10)});
+    filterExpression(action, { widthOver(10) });
     const QStringList script = generateScript(skin);
     const qsizetype handler = script.indexOf(QRegularExpression("^\\t*me\\._btn\\.onclick=function \\(e\\) \\{$"));
     QVERIFY(handler >= 0);
     const QString tabs = script.at(handler).section(QLatin1Char('m'), 0, 0);
-    QCOMPARE(script.mid(handler + 1, 6),
-             srcIntend({"\tif (", "\t\t(", "\t\t\t((player.getViewerSize().width > 10))", "\t\t)", "\t) {",
-                        "\t\tplayer.setDefaultView();"},
-                       int(tabs.size())));
+    QCOMPARE(script.mid(handler + 1, 6), srcIntend({ "\tif (", "\t\t(", "\t\t\t((player.getViewerSize().width > 10))",
+                                                     "\t\t)", "\t) {", "\t\tplayer.setDefaultView();" },
+                                                   int(tabs.size())));
 }
 
 void TestActionFilters::modifierLines_data()
@@ -112,7 +112,8 @@ void TestActionFilters::modifierLines_data()
     QTest::newRow("loading") << int(ModifierTypeMoveY) << int(ModifierSourceLoading) << 100.0f << 0.0f
                              << "hs+='translate(0px,' + (100 * player.getPercentLoaded() + 0) + 'px) ';";
     QTest::newRow("non-finite factor") << int(ModifierTypeRotate) << int(ModifierSourceRoll)
-                                       << std::numeric_limits<float>::infinity() << std::numeric_limits<float>::quiet_NaN()
+                                       << std::numeric_limits<float>::infinity()
+                                       << std::numeric_limits<float>::quiet_NaN()
                                        << "hs+='rotate(' + (-1.0*(0 * player.getRoll() + 0)) + 'deg) ';";
     QTest::newRow("type none") << int(ModifierTypeNone) << int(ModifierSourcePan) << 1.0f << 0.0f << "";
     QTest::newRow("source none") << int(ModifierTypeRotate) << int(ModifierSourceNone) << 1.0f << 0.0f << "";
@@ -144,10 +145,11 @@ void TestActionFilters::modifierBlock()
     modifier(e, ModifierTypeRotate, ModifierSourcePan);
     modifier(e, ModifierTypeMoveY, ModifierSourceTilt, 2, 0);
     generator->rootScope->getModifier(e);
-    QCOMPARE(generator->rootScope->codeMap.value("_timer"),
-             (QStringList{"var hs='';", "if (me._e.zvParameter) {", "\ths+=parameterToTransform(me._e.zvParameter) + ' ';",
-                          "}", "hs+='rotate(' + (-1.0*(1 * player.getPanN() + 0)) + 'deg) ';",
-                          "hs+='translate(0px,' + (2 * player.getTilt() + 0) + 'px) ';", "me._e.style.transform=hs;"}));
+    QCOMPARE(
+        generator->rootScope->codeMap.value("_timer"),
+        (QStringList{ "var hs='';", "if (me._e.zvParameter) {", "\ths+=parameterToTransform(me._e.zvParameter) + ' ';",
+                      "}", "hs+='rotate(' + (-1.0*(1 * player.getPanN() + 0)) + 'deg) ';",
+                      "hs+='translate(0px,' + (2 * player.getTilt() + 0) + 'px) ';", "me._e.style.transform=hs;" }));
 }
 
 QTEST_GUILESS_MAIN(TestActionFilters)

@@ -63,24 +63,43 @@ void TestVariableLogicBlocks::booleanFunction()
 {
     QSharedPointer<Skin> skin = newSkin();
     auto *flag = fixtureVariable(skin, QStringLiteral("flag"), VariableTypeBoolean, QStringLiteral("false"));
-    addVariableBlock(flag, {{"true", {wide}}, {"false", {narrow}}});
+    addVariableBlock(flag, { { "true", { wide } }, { "false", { narrow } } });
     const QMap<QString, QStringList> code = rootCode(skin);
     const QStringList init = code.value("_init");
-    QCOMPARE(init.mid(0, 3), (QStringList{"me._variable_flag = {};", "me._variable_flag.zvCurrentLogicState = -1;",
-                                          "me._variable_flag.logicBlock = function() {"}));
+    QCOMPARE(init.mid(0, 3), (QStringList{ "me._variable_flag = {};", "me._variable_flag.zvCurrentLogicState = -1;",
+                                           "me._variable_flag.logicBlock = function() {" }));
     QCOMPARE(body(init, "me._variable_flag"),
-             (QStringList{"var newLogicState_flag;", "if (", "\t((player.getViewerSize().width > 1024))", ")", "{",
-                          "\tnewLogicState_flag = 0;", "}", "else if (", "\t((player.getViewerSize().width > 500))", ")", "{",
-                          "\tnewLogicState_flag = 1;", "}", "else {", "\tnewLogicState_flag = -1;", "}",
-                          "if (me._variable_flag.zvCurrentLogicState != newLogicState_flag) {",
-                          "\tme._variable_flag.zvCurrentLogicState = newLogicState_flag;",
-                          "\tif (me._variable_flag.zvCurrentLogicState == 0) {", "\t\tplayer.setVariableValue('flag', true);",
-                          "\t}", "\telse if (me._variable_flag.zvCurrentLogicState == 1) {",
-                          "\t\tplayer.setVariableValue('flag', false);", "\t}", "\telse {",
-                          "\t\tplayer.setVariableValue('flag', false);", "\t}", "}"}));
+             (QStringList{ "var newLogicState_flag;",
+                           "if (",
+                           "\t((player.getViewerSize().width > 1024))",
+                           ")",
+                           "{",
+                           "\tnewLogicState_flag = 0;",
+                           "}",
+                           "else if (",
+                           "\t((player.getViewerSize().width > 500))",
+                           ")",
+                           "{",
+                           "\tnewLogicState_flag = 1;",
+                           "}",
+                           "else {",
+                           "\tnewLogicState_flag = -1;",
+                           "}",
+                           "if (me._variable_flag.zvCurrentLogicState != newLogicState_flag) {",
+                           "\tme._variable_flag.zvCurrentLogicState = newLogicState_flag;",
+                           "\tif (me._variable_flag.zvCurrentLogicState == 0) {",
+                           "\t\tplayer.setVariableValue('flag', true);",
+                           "\t}",
+                           "\telse if (me._variable_flag.zvCurrentLogicState == 1) {",
+                           "\t\tplayer.setVariableValue('flag', false);",
+                           "\t}",
+                           "\telse {",
+                           "\t\tplayer.setVariableValue('flag', false);",
+                           "\t}",
+                           "}" }));
     // No start-up call: it first runs on its events.
     QVERIFY(!init.contains("me._variable_flag.logicBlock();"));
-    QCOMPARE(code.value("sizechanged"), QStringList{"me._variable_flag.logicBlock();"});
+    QCOMPARE(code.value("sizechanged"), QStringList{ "me._variable_flag.logicBlock();" });
     QCOMPARE(nodeCheck(joined(init), true), QString());
 }
 
@@ -92,28 +111,33 @@ void TestVariableLogicBlocks::values_data()
     QTest::addColumn<QStringList>("expected");
     const int none = VariablePropertyTypeNone;
     QTest::newRow("text") << int(VariableTypeText) << none << false
-                          << QStringList{"player.setVariableValue('v', 'a\\'b');", "player.setVariableValue('v', 'c');",
-                                         "player.setVariableValue('v', 'i\\'nit');"};
+                          << QStringList{ "player.setVariableValue('v', 'a\\'b');",
+                                          "player.setVariableValue('v', 'c');",
+                                          "player.setVariableValue('v', 'i\\'nit');" };
     QTest::newRow("number") << int(VariableTypeNumber) << none << false
-                            << QStringList{"player.setVariableValue('v', 'a\\'b');", "player.setVariableValue('v', 'c');",
-                                           "player.setVariableValue('v', 'i\\'nit');"};
+                            << QStringList{ "player.setVariableValue('v', 'a\\'b');",
+                                            "player.setVariableValue('v', 'c');",
+                                            "player.setVariableValue('v', 'i\\'nit');" };
     QTest::newRow("hotspot property") << int(VariableTypeText) << int(VariablePropertyTypeHotspot) << false
-                                      << QStringList{"player.setHotspotPropValue(player.getCurrentNode(), " + H + ", 'v', 'a\\'b');",
-                                                     "player.setHotspotPropValue(player.getCurrentNode(), " + H + ", 'v', 'c');",
-                                                     "player.setHotspotPropValue(player.getCurrentNode(), " + H
-                                                         + ", 'v', player.getCustomPropertyDefaultValue('v'));"};
+                                      << QStringList{ "player.setHotspotPropValue(player.getCurrentNode(), " + H +
+                                                          ", 'v', 'a\\'b');",
+                                                      "player.setHotspotPropValue(player.getCurrentNode(), " + H +
+                                                          ", 'v', 'c');",
+                                                      "player.setHotspotPropValue(player.getCurrentNode(), " + H +
+                                                          ", 'v', player.getCustomPropertyDefaultValue('v'));" };
     QTest::newRow("hotspot type") << int(VariableTypeHotspot) << none << false << QStringList{};
     QTest::newRow("additive number") << int(VariableTypeNumber) << none << true
-                                     << QStringList{"delta += 'a\\'b';", "delta += 'c';",
-                                                    "player.setVariableValue('v', 'i\\'nit' + delta);"};
+                                     << QStringList{ "delta += 'a\\'b';", "delta += 'c';",
+                                                     "player.setVariableValue('v', 'i\\'nit' + delta);" };
     QTest::newRow("additive text") << int(VariableTypeText) << none << true
-                                   << QStringList{"delta += 'a\\'b';", "delta += 'c';",
-                                                  "player.setVariableValue('v', 'i\\'nit' + delta);"};
+                                   << QStringList{ "delta += 'a\\'b';", "delta += 'c';",
+                                                   "player.setVariableValue('v', 'i\\'nit' + delta);" };
     QTest::newRow("additive boolean") << int(VariableTypeBoolean) << none << true << QStringList{};
-    QTest::newRow("additive hotspot property") << int(VariableTypeNumber) << int(VariablePropertyTypeHotspot) << true
-                                               << QStringList{"delta += 'a\\'b';", "delta += 'c';",
-                                                              "player.setHotspotPropValue(player.getCurrentNode(), " + H
-                                                                  + ", 'v', player.getCustomPropertyDefaultValue('v') + delta);"};
+    QTest::newRow("additive hotspot property")
+        << int(VariableTypeNumber) << int(VariablePropertyTypeHotspot) << true
+        << QStringList{ "delta += 'a\\'b';", "delta += 'c';",
+                        "player.setHotspotPropValue(player.getCurrentNode(), " + H +
+                            ", 'v', player.getCustomPropertyDefaultValue('v') + delta);" };
 }
 
 // Values from the skin file stand in literals: quotes escaped, numbers bare only when plain.
@@ -126,7 +150,7 @@ void TestVariableLogicBlocks::values()
     QSharedPointer<Skin> skin = newSkin();
     auto *v = fixtureVariable(skin, QStringLiteral("v"), SkinVariableType(type), QStringLiteral("i'nit"));
     v->propertyType = SkinVariablePropertyType(propertyType);
-    addVariableBlock(v, {{"a'b", {wide}}, {"c", {narrow}}}, additive);
+    addVariableBlock(v, { { "a'b", { wide } }, { "c", { narrow } } }, additive);
     auto generator = prepared(skin);
     JavaScriptSkinBase *scope = generator->rootScope;
     if (propertyType == VariablePropertyTypeHotspot)
@@ -141,8 +165,8 @@ void TestVariableLogicBlocks::values()
         auto again = prepared(skin);
         again->rootScope->addVariablesLogicBlockCode();
         QCOMPARE(valueLines(body(again->rootScope->codeMap.value("_init"), "me._variable_v")),
-                 (QStringList{"player.setVariableValue('v', 2);", "player.setVariableValue('v', 'c');",
-                              "player.setVariableValue('v', -1.5e3);"}));
+                 (QStringList{ "player.setVariableValue('v', 2);", "player.setVariableValue('v', 'c');",
+                               "player.setVariableValue('v', -1.5e3);" }));
     }
     if (additive && type == VariableTypeNumber)
         QVERIFY(lines.contains("var delta = 0;"));
@@ -159,8 +183,8 @@ void TestVariableLogicBlocks::passes()
     auto *plain = fixtureVariable(skin, QStringLiteral("plain"), VariableTypeNumber, QStringLiteral("1"));
     auto *prop = fixtureVariable(skin, QStringLiteral("prop"), VariableTypeNumber, QStringLiteral("1"));
     prop->propertyType = VariablePropertyTypeHotspot;
-    addVariableBlock(plain, {{"2", {wide}}});
-    addVariableBlock(prop, {{"2", {wide}}});
+    addVariableBlock(plain, { { "2", { wide } } });
+    addVariableBlock(prop, { { "2", { wide } } });
     const QString script = joined(generateScript(skin));
     QCOMPARE(script.count("me._variable_plain = {};"), 1);
     QCOMPARE(script.count("me._variable_prop = {};"), 1);
@@ -176,13 +200,14 @@ void TestVariableLogicBlocks::binding()
     auto *prop = fixtureVariable(skin, QStringLiteral("prop"), VariableTypeText, QString());
     prop->propertyType = VariablePropertyTypeHotspot;
     auto *name = fixtureVariable(skin, QStringLiteral("a b'c"), VariableTypeNumber, QStringLiteral("0"));
-    addVariableBlock(name, {{"1", {Cond{LogicTriggerVariable, LogicComparisonEqual, "1", LogicOperatorAnd, "count"},
-                                   Cond{LogicTriggerVariable, LogicComparisonEqual, "x", LogicOperatorAnd, "prop"},
-                                   Cond{LogicTriggerMouseOver, LogicComparisonEqual, "true"}}}});
+    addVariableBlock(name, { { "1",
+                               { Cond{ LogicTriggerVariable, LogicComparisonEqual, "1", LogicOperatorAnd, "count" },
+                                 Cond{ LogicTriggerVariable, LogicComparisonEqual, "x", LogicOperatorAnd, "prop" },
+                                 Cond{ LogicTriggerMouseOver, LogicComparisonEqual, "true" } } } });
     Q_UNUSED(count);
     const QMap<QString, QStringList> code = rootCode(skin);
     const QString object = QStringLiteral("me['_variable_a b\\'c']");
-    const QStringList call{object + ".logicBlock();"};
+    const QStringList call{ object + ".logicBlock();" };
     QCOMPARE(code.value("varchanged_count"), call);
     QCOMPARE(code.value("varchanged_prop"), call);
     QCOMPARE(code.value("configloaded"), call);

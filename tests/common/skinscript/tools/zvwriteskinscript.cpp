@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     if (args.size() >= 4 && args.at(2) == QLatin1String("large"))
         return writeScript(largeSkin(args.at(3).toInt()), out.path(), QStringLiteral("large.js")) ? 0 : 1;
     if (args.size() >= 3 && args.at(2) == QLatin1String("broken")) {
-        for (const QString kind : {QStringLiteral("code"), QStringLiteral("video")}) {
+        for (const QString kind : { QStringLiteral("code"), QStringLiteral("video") }) {
             if (!writeScript(brokenSkin(kind), out.path(), kind + QStringLiteral(".js")))
                 return 1;
         }
@@ -98,8 +98,8 @@ int main(int argc, char **argv)
     QTemporaryDir skins;
     const QSharedPointer<Skin> basic = throughFile(basicSkin(), skins.path(), QStringLiteral("basic.zvsk"));
     const QSharedPointer<Skin> hostile = throughFile(hostileSkin(), skins.path(), QStringLiteral("hostile\nname.zvsk"));
-    if (!writeScript(basic, out.filePath(QStringLiteral("basic")), QStringLiteral("skin.js"))
-        || !writeScript(hostile, out.filePath(QStringLiteral("hostile")), QStringLiteral("skin.js")))
+    if (!writeScript(basic, out.filePath(QStringLiteral("basic")), QStringLiteral("skin.js")) ||
+        !writeScript(hostile, out.filePath(QStringLiteral("hostile")), QStringLiteral("skin.js")))
         return 1;
     // The texts as written, as a script (the escapes are script escapes), for the page to compare with.
     QFile texts(out.filePath(QStringLiteral("hostile/texts.js")));
@@ -108,9 +108,12 @@ int main(int argc, char **argv)
     QStringList names;
     for (SkinVariable *v : hostile->variables)
         names << QStringLiteral("\"") + encodeJson(v->name) + QStringLiteral("\"");
-    texts.write(QStringLiteral("window.fixtureTexts={\"container\":\"%1\",\"template\":\"%2\",\"value\":\"%3\",\"variables\":[%4]};")
-                    .arg(encodeJson(hostileText(QStringLiteral("container"))), encodeJson(hostileText(QStringLiteral("template"))),
-                         encodeJson(hostileText(QStringLiteral("value"))), names.join(QLatin1Char(',')))
-                    .toUtf8());
+    texts.write(
+        QStringLiteral(
+            "window.fixtureTexts={\"container\":\"%1\",\"template\":\"%2\",\"value\":\"%3\",\"variables\":[%4]};")
+            .arg(encodeJson(hostileText(QStringLiteral("container"))),
+                 encodeJson(hostileText(QStringLiteral("template"))), encodeJson(hostileText(QStringLiteral("value"))),
+                 names.join(QLatin1Char(',')))
+            .toUtf8());
     return 0;
 }

@@ -14,7 +14,7 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
@@ -25,9 +25,9 @@ int main(int argc, char** argv)
         return 2;
     ZvWebServer server;
     const QString prefix = server.setBasePath(QString::fromLocal8Bit(argv[1]));
-    const QJsonObject ready{{QStringLiteral("port"), server.port()},
-                            {QStringLiteral("wsPort"), server.wsPort()},
-                            {QStringLiteral("prefix"), prefix}};
+    const QJsonObject ready{ { QStringLiteral("port"), server.port() },
+                             { QStringLiteral("wsPort"), server.wsPort() },
+                             { QStringLiteral("prefix"), prefix } };
     std::printf("%s\n", QJsonDocument(ready).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
 

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <unistd.h>
 
-static void out(int fd, const char* text)
+static void out(int fd, const char *text)
 {
     if (write(fd, text, strlen(text)) < 0)
         exit(99);
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    const char* mode = argc > 1 ? argv[1] : "";
+    const char *mode = argc > 1 ? argv[1] : "";
     if (!strcmp(mode, "progress")) {
         out(1, "start\n");
         for (int i = 0; i <= 100; i += 25) {

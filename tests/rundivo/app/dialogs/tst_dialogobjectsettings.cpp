@@ -2,18 +2,18 @@
 // key list is compared before and after. Notices, the size editor and the feed input are answered
 // through the modal seam.
 
-#include "dialogs/dialogobjectsettings.h"
-#include "objectshortcuts.h"
 #include "app/gui/zvapplication.h"
-#include "system/zvgeneralsettings.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "dialogs/dialogobjectsettings.h"
 #include "export/templates/htmltemplate.h"
+#include "objectshortcuts.h"
 #include "skin/skin.h"
+#include "support/apptesting.h"
+#include "support/cataloguetesting.h"
+#include "system/zvgeneralsettings.h"
 #include "widgets/zvheldmodifiers.h"
 #include "widgets/zvmodalseam.h"
 #include "zvturntablecontrol.h"
-#include "support/apptesting.h"
-#include "support/cataloguetesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,13 +46,12 @@ public:
     std::unique_ptr<ZvGlobalShortcuts> registry;
 };
 
-TestApplication *testApp()
-{
-    return static_cast<TestApplication *>(zvApp);
-}
+TestApplication *testApp() { return static_cast<TestApplication *>(zvApp); }
 
-const QString languageNotice = QStringLiteral("Rundivo: You need to restart the application to enable the selected language.");
-const QString themeNotice = QStringLiteral("Rundivo: You need to restart the application to enable the selected theme.");
+const QString languageNotice =
+    QStringLiteral("Rundivo: You need to restart the application to enable the selected language.");
+const QString themeNotice =
+    QStringLiteral("Rundivo: You need to restart the application to enable the selected theme.");
 const QChar lro(0x202D);
 
 // Answers every modal run: message boxes with OK (their texts recorded), other dialogs through
@@ -105,8 +104,7 @@ QWidget *field(QWidget *dialog, const QString &label)
     return nullptr;
 }
 
-template <typename T>
-T *named(QWidget *dialog, const QString &text)
+template <typename T> T *named(QWidget *dialog, const QString &text)
 {
     for (T *widget : dialog->findChildren<T *>()) {
         if (widget->text() == text)
@@ -141,10 +139,7 @@ QStringList comboTexts(QComboBox *combo)
     return texts;
 }
 
-void pressOk(QDialog *dialog)
-{
-    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-}
+void pressOk(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }
 
 QPushButton *toolButton(QWidget *dialog, const QString &toolTip)
 {
@@ -156,8 +151,8 @@ QPushButton *toolButton(QWidget *dialog, const QString &toolTip)
     return nullptr;
 }
 
-const QStringList standardRows = {"Phone Portrait (320px)|310x352", "Phone Landscape (480px)|468x202",
-                                  "Tablet Portrait (768px)|750x920", "Tablet Landscape (1024px)|1010x660"};
+const QStringList standardRows = { "Phone Portrait (320px)|310x352", "Phone Landscape (480px)|468x202",
+                                   "Tablet Portrait (768px)|750x920", "Tablet Landscape (1024px)|1010x660" };
 
 } // namespace
 
@@ -199,10 +194,7 @@ private:
     QTemporaryDir m_languages;
 };
 
-void TestDialogObjectSettings::initTestCase()
-{
-    m_scope = std::make_unique<TestSettingsScope>();
-}
+void TestDialogObjectSettings::initTestCase() { m_scope = std::make_unique<TestSettingsScope>(); }
 
 void TestDialogObjectSettings::init()
 {
@@ -237,17 +229,25 @@ void TestDialogObjectSettings::firstOpeningShowsDefaults()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Preferences"));
     QCOMPARE(qobject_cast<QComboBox *>(field(dialog, "Language:"))->currentText(), QStringLiteral("System Default"));
     QVERIFY(named<QRadioButton>(dialog, "Dark")->isChecked());
-    const QList<QPair<QString, bool>> boxes = {
-        {"Show on startup", true}, {"Confirm overwrite", true}, {"Open after creation", true},
-        {"Save TIFF files compressed", false}, {"Check for updates every 7 days", true},
-        {"Include beta versions", false}, {"Quit with last window closed", true},
-        {"Show debug messages in log window", false}, {"Use numbered folders for new projects", false},
-        {"Remember open properties panels", false}, {"Use integrated web server", true},
-        {"Only local host", true}, {"Open server on startup", false}, {"Enabled", false}};
+    const QList<QPair<QString, bool>> boxes = { { "Show on startup", true },
+                                                { "Confirm overwrite", true },
+                                                { "Open after creation", true },
+                                                { "Save TIFF files compressed", false },
+                                                { "Check for updates every 7 days", true },
+                                                { "Include beta versions", false },
+                                                { "Quit with last window closed", true },
+                                                { "Show debug messages in log window", false },
+                                                { "Use numbered folders for new projects", false },
+                                                { "Remember open properties panels", false },
+                                                { "Use integrated web server", true },
+                                                { "Only local host", true },
+                                                { "Open server on startup", false },
+                                                { "Enabled", false } };
     for (const auto &[text, checked] : boxes)
         QVERIFY2(named<QCheckBox>(dialog, text)->isChecked() == checked, qPrintable(text));
     QVERIFY(named<QCheckBox>(dialog, "Include beta versions")->isEnabled());
-    QCOMPARE(qobject_cast<QComboBox *>(field(dialog, "Interpolation Filter:"))->currentText(), QStringLiteral("Mitchell"));
+    QCOMPARE(qobject_cast<QComboBox *>(field(dialog, "Interpolation Filter:"))->currentText(),
+             QStringLiteral("Mitchell"));
     QCOMPARE(qobject_cast<QLineEdit *>(field(dialog, "Default Folder:"))->text(), QStringLiteral("output"));
     auto *port = qobject_cast<QSpinBox *>(field(dialog, "Port:"));
     auto *sslPort = qobject_cast<QSpinBox *>(field(dialog, "SSL Port:"));
@@ -270,14 +270,27 @@ void TestDialogObjectSettings::okAtOnceWritesTheDefaults()
     QCOMPARE(seam.seen, QStringList());
 
     QStringList expected = before;
-    expected << "general/welcomescreen" << "capture/autofolder" << "output/confirmoverwrite"
-             << "output/openaftercreate" << "general/compresstiff" << "versioncheck/enabled"
-             << "versioncheck/enabledbeta" << "image/filter" << "general/outputfolder"
-             << "skineditor/rememberpropertiesopen" << "general/quitlastwindow" << "capture/showdebuglog"
-             << "webserver/enabled" << "webserver/startonload" << "webserver/port" << "webserver/enablessl"
-             << "webserver/portssl" << "webserver/localonly" << "skineditor/skinpreviewsizes/size";
+    expected << "general/welcomescreen"
+             << "capture/autofolder"
+             << "output/confirmoverwrite"
+             << "output/openaftercreate"
+             << "general/compresstiff"
+             << "versioncheck/enabled"
+             << "versioncheck/enabledbeta"
+             << "image/filter"
+             << "general/outputfolder"
+             << "skineditor/rememberpropertiesopen"
+             << "general/quitlastwindow"
+             << "capture/showdebuglog"
+             << "webserver/enabled"
+             << "webserver/startonload"
+             << "webserver/port"
+             << "webserver/enablessl"
+             << "webserver/portssl"
+             << "webserver/localonly"
+             << "skineditor/skinpreviewsizes/size";
     for (int i = 1; i <= 4; ++i) {
-        for (const char *value : {"description", "width", "height"})
+        for (const char *value : { "description", "width", "height" })
             expected << QStringLiteral("skineditor/skinpreviewsizes/%1/%2").arg(i).arg(QLatin1String(value));
     }
     expected.sort();
@@ -289,27 +302,33 @@ void TestDialogObjectSettings::okAtOnceWritesTheDefaults()
     QCOMPARE(settings.value("webserver/port").toInt(), 0);
     QCOMPARE(settings.value("webserver/localonly").toBool(), true);
     QCOMPARE(settings.value("skineditor/skinpreviewsizes/size").toInt(), 4);
-    QCOMPARE(settings.value("skineditor/skinpreviewsizes/4/description").toString(), QStringLiteral("Tablet Landscape (1024px)"));
+    QCOMPARE(settings.value("skineditor/skinpreviewsizes/4/description").toString(),
+             QStringLiteral("Tablet Landscape (1024px)"));
     QCOMPARE(settings.value("skineditor/skinpreviewsizes/4/width").toInt(), 1010);
     QCOMPARE(settings.value("skineditor/skinpreviewsizes/4/height").toInt(), 660);
 }
 
 void TestDialogObjectSettings::languageList_data()
 {
-    QTest::addColumn<QString>("name"); // of the fixture catalogue; empty: none
+    QTest::addColumn<QString>("name");     // of the fixture catalogue; empty: none
     QTest::addColumn<QString>("language"); // its own name inside; empty: not translated
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("codes");
     const QString english = QStringLiteral("English ") + lro + QStringLiteral("(en)");
-    QTest::newRow("no catalogue") << "" << "" << QStringList({"System Default", english}) << QStringList({"", "en"});
-    QTest::newRow("german") << "rundivo_de" << "Deutsch"
-                            << QStringList({"System Default", english, QStringLiteral("Deutsch ") + lro + "(de)"})
-                            << QStringList({"", "en", "de"});
-    QTest::newRow("without its name") << "rundivo_pt_BR" << ""
-                                      << QStringList({"System Default", english, QStringLiteral(" ") + lro + "(pt_BR)"})
-                                      << QStringList({"", "en", "pt_BR"});
-    QTest::newRow("english catalogue") << "rundivo_en" << "English" << QStringList({"System Default", english})
-                                       << QStringList({"", "en"});
+    QTest::newRow("no catalogue") << ""
+                                  << "" << QStringList({ "System Default", english }) << QStringList({ "", "en" });
+    QTest::newRow("german") << "rundivo_de"
+                            << "Deutsch"
+                            << QStringList({ "System Default", english, QStringLiteral("Deutsch ") + lro + "(de)" })
+                            << QStringList({ "", "en", "de" });
+    QTest::newRow("without its name") << "rundivo_pt_BR"
+                                      << ""
+                                      << QStringList(
+                                             { "System Default", english, QStringLiteral(" ") + lro + "(pt_BR)" })
+                                      << QStringList({ "", "en", "pt_BR" });
+    QTest::newRow("english catalogue") << "rundivo_en"
+                                       << "English" << QStringList({ "System Default", english })
+                                       << QStringList({ "", "en" });
 }
 
 void TestDialogObjectSettings::languageList()
@@ -319,9 +338,9 @@ void TestDialogObjectSettings::languageList()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, codes);
     if (!name.isEmpty()) {
-        QList<CatalogueEntry> catalogue = {{"DialogObjectSettings", "Preferences", "Einstellungen"}};
+        QList<CatalogueEntry> catalogue = { { "DialogObjectSettings", "Preferences", "Einstellungen" } };
         if (!language.isEmpty())
-            catalogue.append({"CurrentLanguage", "English", language});
+            catalogue.append({ "CurrentLanguage", "English", language });
         makeCatalogue(m_languages.path(), name, "de", catalogue);
         // Other files in the folder are no catalogues of ours.
         QVERIFY(writeTestFile(m_languages.filePath("common_fr.qm"), "x"));
@@ -336,7 +355,7 @@ void TestDialogObjectSettings::languageList()
 
 void TestDialogObjectSettings::storedLanguage()
 {
-    makeCatalogue(m_languages.path(), "rundivo_de", "de", {{"CurrentLanguage", "English", "Deutsch"}});
+    makeCatalogue(m_languages.path(), "rundivo_de", "de", { { "CurrentLanguage", "English", "Deutsch" } });
     {
         // The stored language chosen again: nothing stored, no notice.
         Seam seam;
@@ -363,7 +382,7 @@ void TestDialogObjectSettings::storedLanguage()
         auto *combo = qobject_cast<QComboBox *>(field(open(), "Language:"));
         QCOMPARE(combo->currentText(), QStringLiteral("System Default"));
         pressOk(m_dialog.get());
-        QCOMPARE(seam.seen, QStringList({languageNotice}));
+        QCOMPARE(seam.seen, QStringList({ languageNotice }));
         QCOMPARE(zvGeneralSetting("language"), QVariant(QString()));
     }
 }
@@ -385,7 +404,7 @@ void TestDialogObjectSettings::englishCatalogueMendsSpellings()
     dialog->addPreviewSize();
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(filters.at(8), QStringLiteral("Quadratic"));
-    QCOMPARE(labels, QStringList({"Description:", "Width:", "Height:"}));
+    QCOMPARE(labels, QStringList({ "Description:", "Width:", "Height:" }));
 }
 
 void TestDialogObjectSettings::theme_data()
@@ -409,13 +428,13 @@ void TestDialogObjectSettings::theme()
         zvSetGeneralSetting("systemtheme", system);
     }
     DialogObjectSettings *dialog = open();
-    for (const char *button : {"Dark", "Light", "System"})
+    for (const char *button : { "Dark", "Light", "System" })
         QCOMPARE(named<QRadioButton>(dialog, button)->isChecked(), shown == QLatin1String(button));
 
     Seam seam;
     named<QRadioButton>(dialog, "Light")->click();
     pressOk(dialog);
-    QCOMPARE(seam.seen, QStringList(shown == QLatin1String("Light") ? QStringList() : QStringList({themeNotice})));
+    QCOMPARE(seam.seen, QStringList(shown == QLatin1String("Light") ? QStringList() : QStringList({ themeNotice })));
     QCOMPARE(zvGeneralSetting("darktheme"), QVariant(false));
     QCOMPARE(zvGeneralSetting("systemtheme"), QVariant(false));
     QVERIFY(named<QRadioButton>(open(), "Light")->isChecked());
@@ -425,11 +444,12 @@ void TestDialogObjectSettings::folders()
 {
     DialogObjectSettings *dialog = open();
     const QList<QPair<QString, QDir>> shown = {
-        {"Skin Directory:", Skin::defaultSkinDirectory(false)},
-        {"Skin Components Directory:", Skin::defaultSkinComponentsDirectory()},
-        {"HTML Template Directory:", HtmlTemplate::defaultDirectory(QString())},
-        {"Output Template Directory:", zvApp->defaultOutputTemplateDirectory()},
-        {"Turntable Directory:", ZvTurntableControl::defaultScriptDirectory()}};
+        { "Skin Directory:", Skin::defaultSkinDirectory(false) },
+        { "Skin Components Directory:", Skin::defaultSkinComponentsDirectory() },
+        { "HTML Template Directory:", HtmlTemplate::defaultDirectory(QString()) },
+        { "Output Template Directory:", zvApp->defaultOutputTemplateDirectory() },
+        { "Turntable Directory:", ZvTurntableControl::defaultScriptDirectory() }
+    };
     for (const auto &[label, folder] : shown) {
         auto *edit = qobject_cast<QLineEdit *>(field(dialog, label));
         QCOMPARE(edit->text(), QDir::toNativeSeparators(folder.absolutePath()));
@@ -447,7 +467,7 @@ void TestDialogObjectSettings::folders()
     pressOk(dialog);
 
     QSettings settings;
-    for (const char *key : {"general/skin/dir", "general/html/dir4", "general/outputtemplatedir4"})
+    for (const char *key : { "general/skin/dir", "general/html/dir4", "general/outputtemplatedir4" })
         QVERIFY2(!settings.contains(key), key);
     QCOMPARE(zvGeneralSetting("skin/componentsdir").toString(), components);
     QCOMPARE(zvGeneralSetting("turntable/dir").toString(), elsewhere.path());
@@ -458,8 +478,8 @@ void TestDialogObjectSettings::folders()
 void TestDialogObjectSettings::storedValuesSurviveARestart()
 {
     QTemporaryDir elsewhere;
-    const QStringList labels = {"Skin Directory:", "Skin Components Directory:", "HTML Template Directory:",
-                                "Output Template Directory:", "Turntable Directory:"};
+    const QStringList labels = { "Skin Directory:", "Skin Components Directory:", "HTML Template Directory:",
+                                 "Output Template Directory:", "Turntable Directory:" };
     DialogObjectSettings *dialog = open();
     for (const QString &label : labels) {
         const QString folder = elsewhere.filePath(QString(label).remove(' ').remove(':'));
@@ -541,7 +561,7 @@ void TestDialogObjectSettings::previewSizesAddAndEdit()
     seam.answer = [](QDialog *) { return int(QDialog::Accepted); };
     QTest::mousePress(add, Qt::LeftButton);
     QTest::mouseRelease(add, Qt::LeftButton);
-    QCOMPARE(seam.seen, QStringList({"Edit Size", "Edit Size"}));
+    QCOMPARE(seam.seen, QStringList({ "Edit Size", "Edit Size" }));
     QCOMPARE(tableRows(table).last(), QStringLiteral("|1x1"));
 
     // A double click on the size cell edits that row.
@@ -564,9 +584,9 @@ void TestDialogObjectSettings::previewSizesAddAndEdit()
     // A double click as the platform delivers it: a click, then the second press as a double click.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QCOMPARE(fieldsSeen, QStringList({"Phone Landscape (480px)", "468", "202", "10000"}));
+    QCOMPARE(fieldsSeen, QStringList({ "Phone Landscape (480px)", "468", "202", "10000" }));
     QCOMPARE(tableRows(table),
-             QStringList({standardRows[0], "Watch|200x240", standardRows[2], standardRows[3], "|1x1"}));
+             QStringList({ standardRows[0], "Watch|200x240", standardRows[2], standardRows[3], "|1x1" }));
     pressOk(dialog);
     QSettings settings;
     QCOMPARE(settings.value("skineditor/skinpreviewsizes/size").toInt(), 5);
@@ -586,8 +606,8 @@ void TestDialogObjectSettings::previewSizesDelete()
     table->setCurrentCell(2, 1, QItemSelectionModel::Select);
     QVERIFY(remove->isEnabled());
     QTest::mousePress(remove, Qt::LeftButton);
-    QCOMPARE(seam.seen, QStringList({"Warning: Do you really want to delete the selected preview size(s)?"}));
-    QCOMPARE(tableRows(table), QStringList({standardRows[0], standardRows[1], standardRows[3]}));
+    QCOMPARE(seam.seen, QStringList({ "Warning: Do you really want to delete the selected preview size(s)?" }));
+    QCOMPARE(tableRows(table), QStringList({ standardRows[0], standardRows[1], standardRows[3] }));
     QTest::mouseRelease(remove, Qt::LeftButton);
 
     table->selectAll();
@@ -617,7 +637,7 @@ void TestDialogObjectSettings::previewSizeWithoutWidth()
         settings.endArray();
     }
     open();
-    QCOMPARE(tableRows(sizesTable()), QStringList({"Narrow|0x300", "Square|64x64"}));
+    QCOMPARE(tableRows(sizesTable()), QStringList({ "Narrow|0x300", "Square|64x64" }));
     pressOk(m_dialog.get());
     QCOMPARE(QSettings().value("skineditor/skinpreviewsizes/1/width").toInt(), 0);
 }
@@ -633,7 +653,7 @@ void TestDialogObjectSettings::resetWarningsActsAtOnce()
     QVERIFY(settings.childKeys().isEmpty() || !settings.childGroups().contains("ignoremessage"));
     QVERIFY(!settings.contains("ignoremessage/abc"));
     dialog->reject();
-    QCOMPARE(storeKeys(), QStringList({"general/languagepath", "output/confirmoverwrite"}));
+    QCOMPARE(storeKeys(), QStringList({ "general/languagepath", "output/confirmoverwrite" }));
 }
 
 void TestDialogObjectSettings::hiddenFeedInput_data()
@@ -642,11 +662,13 @@ void TestDialogObjectSettings::hiddenFeedInput_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored"); // afterwards; invalid: no key
-    QTest::newRow("without shift") << false << int(QDialog::Accepted) << "https://feed.example/new" << QVariant("https://old");
+    QTest::newRow("without shift") << false << int(QDialog::Accepted) << "https://feed.example/new"
+                                   << QVariant("https://old");
     QTest::newRow("typed feed") << true << int(QDialog::Accepted) << "https://feed.example/new"
                                 << QVariant("https://feed.example/new");
     QTest::newRow("emptied") << true << int(QDialog::Accepted) << "" << QVariant();
-    QTest::newRow("cancelled") << true << int(QDialog::Rejected) << "https://feed.example/new" << QVariant("https://old");
+    QTest::newRow("cancelled") << true << int(QDialog::Rejected) << "https://feed.example/new"
+                               << QVariant("https://old");
 }
 
 void TestDialogObjectSettings::hiddenFeedInput()
@@ -670,7 +692,7 @@ void TestDialogObjectSettings::hiddenFeedInput()
     QCheckBox *beta = named<QCheckBox>(dialog, "Include beta versions");
     beta->click();
     QVERIFY(beta->isChecked());
-    QCOMPARE(seam.seen, shift ? QStringList({"Change AppCast Feed"}) : QStringList());
+    QCOMPARE(seam.seen, shift ? QStringList({ "Change AppCast Feed" }) : QStringList());
     if (shift)
         QCOMPARE(prefilled, QStringLiteral("URL: https://old"));
     QCOMPARE(settings.value("versioncheck/url_v4"), stored);

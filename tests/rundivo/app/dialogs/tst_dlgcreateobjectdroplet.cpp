@@ -4,8 +4,8 @@
 
 #include "dialogs/dlgcreateobjectdroplet.h"
 #include "project/model/zvobjectproject.h"
-#include "widgets/zvmodalseam.h"
 #include "support/apptesting.h"
+#include "widgets/zvmodalseam.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -63,7 +63,8 @@ QCheckBox *box(QWidget *dialog, const QString &text)
 // A name holding a blank, a quote, "$", "%" and a backslash.
 const QString hostile = QStringLiteral("My 'drop' $HOME %f \\x");
 
-QString run(const QString &program, const QStringList &arguments, const QString &folder = QString(), int *exitCode = nullptr)
+QString run(const QString &program, const QStringList &arguments, const QString &folder = QString(),
+            int *exitCode = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -108,10 +109,7 @@ private:
     QString m_log;
 };
 
-void TestDlgCreateObjectDroplet::initTestCase()
-{
-    m_scope = std::make_unique<TestSettingsScope>();
-}
+void TestDlgCreateObjectDroplet::initTestCase() { m_scope = std::make_unique<TestSettingsScope>(); }
 
 void TestDlgCreateObjectDroplet::init()
 {
@@ -122,8 +120,11 @@ void TestDlgCreateObjectDroplet::init()
     // The fake program, itself in a folder whose name needs quoting.
     m_log = m_dir->filePath("runs.log");
     const QString fake = m_dir->filePath("bin's $dir/fake rundivo");
-    QVERIFY(writeTestFile(fake, QStringLiteral("#!/bin/sh\n{ printf 'run\\0'; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } >> '%1'\n")
-                                    .arg(m_log).toUtf8()));
+    QVERIFY(writeTestFile(
+        fake,
+        QStringLiteral("#!/bin/sh\n{ printf 'run\\0'; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } >> '%1'\n")
+            .arg(m_log)
+            .toUtf8()));
     QVERIFY(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     DlgCreateObjectDroplet::setProgramPathForTesting(fake);
 }
@@ -166,10 +167,11 @@ void TestDlgCreateObjectDroplet::dialogAndOptions_data()
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<QString>("options");
     QTest::newRow("none") << QStringList() << "";
-    QTest::newRow("foreground and user data") << QStringList({"Force Rundivo to foreground", "User Data"})
-                                              << "--foreground --askud ";
-    QTest::newRow("all") << QStringList({"Image Processing", "Viewing Parameters", "User Data", "Save values in project files",
-                                         "Don't generate output", "Force Rundivo to foreground"})
+    QTest::newRow("foreground and user data")
+        << QStringList({ "Force Rundivo to foreground", "User Data" }) << "--foreground --askud ";
+    QTest::newRow("all") << QStringList({ "Image Processing", "Viewing Parameters", "User Data",
+                                          "Save values in project files", "Don't generate output",
+                                          "Force Rundivo to foreground" })
                          << "--foreground --askprocess --askvp --askud --createprojectfile --nooutput ";
 }
 
@@ -185,12 +187,12 @@ void TestDlgCreateObjectDroplet::dialogAndOptions()
         boxes << candidate->text();
         QVERIFY(!candidate->isChecked());
     }
-    QCOMPARE(boxes, QStringList({"Image Processing", "Viewing Parameters", "User Data", "Save values in project files",
-                                 "Don't generate output", "Force Rundivo to foreground"}));
+    QCOMPARE(boxes, QStringList({ "Image Processing", "Viewing Parameters", "User Data", "Save values in project files",
+                                  "Don't generate output", "Force Rundivo to foreground" }));
     QStringList labels;
     for (QLabel *label : dialog->findChildren<QLabel *>())
         labels << label->text();
-    QCOMPARE(labels, QStringList({"Popup:", "Options:"}));
+    QCOMPARE(labels, QStringList({ "Popup:", "Options:" }));
     QStringList buttons;
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
         buttons << button->text();
@@ -224,11 +226,14 @@ void TestDlgCreateObjectDroplet::refusedNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("existing");
     QTest::addColumn<QString>("message");
-    QTest::newRow("existing") << "Taken" << true << "Rundivo: Droplet '%1' already exists! Please select a different name.";
-    QTest::newRow("line feed") << "Two\nLines" << false
-                               << "Rundivo: The name '%1' cannot be used for a droplet. Please select a different name.";
-    QTest::newRow("escape character") << "Esc\x1b[31m" << false
-                                      << "Rundivo: The name '%1' cannot be used for a droplet. Please select a different name.";
+    QTest::newRow("existing") << "Taken" << true
+                              << "Rundivo: Droplet '%1' already exists! Please select a different name.";
+    QTest::newRow("line feed")
+        << "Two\nLines" << false
+        << "Rundivo: The name '%1' cannot be used for a droplet. Please select a different name.";
+    QTest::newRow("escape character")
+        << "Esc\x1b[31m" << false
+        << "Rundivo: The name '%1' cannot be used for a droplet. Please select a different name.";
 }
 
 void TestDlgCreateObjectDroplet::refusedNames()
@@ -244,7 +249,7 @@ void TestDlgCreateObjectDroplet::refusedNames()
     seam.answer = target;
     DlgCreateObjectDroplet *dialog = open();
     dialog->createDroplet();
-    QCOMPARE(seam.seen, QStringList({"Droplet Name", message.arg(target)}));
+    QCOMPARE(seam.seen, QStringList({ "Droplet Name", message.arg(target) }));
     QVERIFY(dialog->isVisible());
     QCOMPARE(entriesBeside(m_dir->path()), before);
     if (existing)
@@ -260,13 +265,14 @@ void TestDlgCreateObjectDroplet::hostileFolderRunsEveryItem()
     box(dialog, "Force Rundivo to foreground")->click();
     box(dialog, "User Data")->click();
     dialog->createDroplet();
-    QCOMPARE(seam.seen, QStringList({"Droplet Name"}));
+    QCOMPARE(seam.seen, QStringList({ "Droplet Name" }));
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     const QString desktopFile = hostile + ".desktop";
-    QCOMPARE(entriesBeside(target), QStringList({desktopFile, "droplet.rdvx", "rundivo-droplet", "rundivo-droplet.png"}));
+    QCOMPARE(entriesBeside(target),
+             QStringList({ desktopFile, "droplet.rdvx", "rundivo-droplet", "rundivo-droplet.png" }));
     QVERIFY(QFileInfo(target + "/rundivo-droplet").isExecutable());
     // Nothing else beside it: the working folder is gone.
-    QCOMPARE(entriesBeside(m_dir->path()), QStringList({hostile, "bin's $dir"}));
+    QCOMPARE(entriesBeside(m_dir->path()), QStringList({ hostile, "bin's $dir" }));
     QCOMPARE(QImage(target + "/rundivo-droplet.png").width(), 256);
     // The template is the project as it stands.
     ZvObjectProject reloaded;
@@ -274,40 +280,43 @@ void TestDlgCreateObjectDroplet::hostileFolderRunsEveryItem()
     QCOMPARE(reloaded.saveConfigToString(), m_project->saveConfigToString());
 
     int status = -1;
-    const QString validation = run("desktop-file-validate", {target + "/" + desktopFile}, QString(), &status);
+    const QString validation = run("desktop-file-validate", { target + "/" + desktopFile }, QString(), &status);
     QVERIFY2(status == 0 && validation.trimmed().isEmpty(), qPrintable(validation));
 
     // Three items dropped on the desktop launcher: three runs, one after the other.
     QVERIFY(writeTestFile(m_dir->filePath("items/-x"), "x"));
     QVERIFY(writeTestFile(m_dir->filePath("items/it's here.rdvx"), "x"));
     QVERIFY(writeTestFile(m_dir->filePath("items/plain.jpg"), "x"));
-    const QStringList items = {m_dir->filePath("items/-x"), m_dir->filePath("items/it's here.rdvx"),
-                               m_dir->filePath("items/plain.jpg")};
-    const QString launched = run("gio", QStringList({"launch", target + "/" + desktopFile}) + items, QString(), &status);
+    const QStringList items = { m_dir->filePath("items/-x"), m_dir->filePath("items/it's here.rdvx"),
+                                m_dir->filePath("items/plain.jpg") };
+    const QString launched =
+        run("gio", QStringList({ "launch", target + "/" + desktopFile }) + items, QString(), &status);
     QVERIFY2(status == 0, qPrintable(launched));
     QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 3, 20000);
     const QString templateFile = QDir(target).filePath("droplet.rdvx");
     QList<QStringList> expected;
     for (const QString &item : items)
-        expected << QStringList({"--foreground", "--askud", "-x", "-t", templateFile, item});
+        expected << QStringList({ "--foreground", "--askud", "-x", "-t", templateFile, item });
     QCOMPARE(runs(), expected);
 
     // Run directly: a relative item is made absolute; without items the template opens.
     QFile::remove(m_log);
     const QString launcher = target + "/rundivo-droplet";
-    run(launcher, {"-t"}, m_dir->filePath("items"), &status);
+    run(launcher, { "-t" }, m_dir->filePath("items"), &status);
     QCOMPARE(status, 0);
     run(launcher, {}, m_dir->path(), &status);
-    QCOMPARE(runs(), QList<QStringList>({{"--foreground", "--askud", "-x", "-t", templateFile, m_dir->filePath("items/-t")},
-                                         {templateFile}}));
+    QCOMPARE(runs(),
+             QList<QStringList>({ { "--foreground", "--askud", "-x", "-t", templateFile, m_dir->filePath("items/-t") },
+                                  { templateFile } }));
 
     // Moved elsewhere, the shell launcher finds its template beside it.
     QFile::remove(m_log);
     const QString moved = m_dir->filePath("moved $(id) \"folder\"");
     QVERIFY(QDir().rename(target, moved));
-    run(moved + "/rundivo-droplet", {items[2]}, QString(), &status);
+    run(moved + "/rundivo-droplet", { items[2] }, QString(), &status);
     QCOMPARE(status, 0);
-    QCOMPARE(runs(), QList<QStringList>({{"--foreground", "--askud", "-x", "-t", moved + "/droplet.rdvx", items[2]}}));
+    QCOMPARE(runs(),
+             QList<QStringList>({ { "--foreground", "--askud", "-x", "-t", moved + "/droplet.rdvx", items[2] } }));
 }
 
 void TestDlgCreateObjectDroplet::failureLeavesNothing_data()
@@ -317,7 +326,8 @@ void TestDlgCreateObjectDroplet::failureLeavesNothing_data()
     QTest::newRow("template not saved")
         << true << "Rundivo: The droplet '%1' could not be created: the project could not be saved as its template.";
     QTest::newRow("icon not written")
-        << false << "Rundivo: The droplet '%1' could not be created: the file 'rundivo-droplet.png' could not be written.";
+        << false
+        << "Rundivo: The droplet '%1' could not be created: the file 'rundivo-droplet.png' could not be written.";
 }
 
 void TestDlgCreateObjectDroplet::failureLeavesNothing()
@@ -328,7 +338,8 @@ void TestDlgCreateObjectDroplet::failureLeavesNothing()
     const qint64 iconSize = QFile(":/images/rundivo-droplet.png").size();
     // Small enough for the template, or just large enough for every file but the icon.
     const rlim_t limit = templateFails ? rlim_t(templateSize / 2) : rlim_t(qMax<qint64>(templateSize, 4096));
-    QVERIFY2(iconSize > qint64(limit), qPrintable(QStringLiteral("%1 %2 %3").arg(templateSize).arg(iconSize).arg(limit)));
+    QVERIFY2(iconSize > qint64(limit),
+             qPrintable(QStringLiteral("%1 %2 %3").arg(templateSize).arg(iconSize).arg(limit)));
     const QString target = m_dir->filePath(hostile);
     const QStringList before = entriesBeside(m_dir->path());
 
@@ -339,11 +350,11 @@ void TestDlgCreateObjectDroplet::failureLeavesNothing()
     QVERIFY(child >= 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit fileSize = {limit, limit};
+        struct rlimit fileSize = { limit, limit };
         setrlimit(RLIMIT_FSIZE, &fileSize);
         dialog->createDroplet();
-        const bool asExpected = seam.seen == QStringList({"Droplet Name", message.arg(target)}) && dialog->isVisible()
-            && dialog->result() != QDialog::Accepted;
+        const bool asExpected = seam.seen == QStringList({ "Droplet Name", message.arg(target) }) &&
+                                dialog->isVisible() && dialog->result() != QDialog::Accepted;
         if (!asExpected)
             fprintf(stderr, "%s\n", qPrintable(seam.seen.join(" / ")));
         _exit(asExpected ? 0 : 1);

@@ -1,12 +1,12 @@
 // The About dialog's texts as the user reads them, offscreen, and the acknowledgments page
 // checked with xmllint and against the libraries the program really links.
 
-#include "dialogs/dlgobjectabout.h"
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvapplication.h"
-#include "widgets/zvheldmodifiers.h"
+#include "dialogs/dlgobjectabout.h"
 #include "support/apptesting.h"
 #include "support/cataloguetesting.h"
+#include "widgets/zvheldmodifiers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -30,7 +30,8 @@ public:
     QString zvCommitString() override { return QStringLiteral("1a2b3c4d"); }
 };
 
-const QString credit = QStringLiteral("Translation by <a href=\"https://zevrin-software.com/translate\">Your Name</a>.");
+const QString credit =
+    QStringLiteral("Translation by <a href=\"https://zevrin-software.com/translate\">Your Name</a>.");
 
 // Each piece must follow the one before.
 void verifyInOrder(const QString &text, const QStringList &pieces)
@@ -65,10 +66,7 @@ private:
     std::unique_ptr<TestSettingsScope> m_scope;
 };
 
-void TestDlgObjectAbout::initTestCase()
-{
-    m_scope = std::make_unique<TestSettingsScope>();
-}
+void TestDlgObjectAbout::initTestCase() { m_scope = std::make_unique<TestSettingsScope>(); }
 
 void TestDlgObjectAbout::cleanup()
 {
@@ -82,20 +80,19 @@ void TestDlgObjectAbout::aboutTextInOrder()
     zvSetHeldModifiersForTesting(Qt::NoModifier);
     const QString text = DlgObjectAbout::getAboutText();
     const QString date = QLocale(QLocale::English, QLocale::UnitedStates).toString(zvCompileDate(), "MMM d yyyy");
-    verifyInOrder(text, {
-        "<table height=\"100%\" width=\"100%\"><tr><td align=\"center\"><img src=\":/images/rundivo_icon_512.png\" "
-        "hspace=\"20\" width=\"256\" height=\"256\"></td><td>",
-        "<h1>Rundivo</h1><br>",
-        "<b>Object Movie Creator</b><br>",
-        "Version 4.0beta 64bit ICC<br>",
-        QStringLiteral("Revision&nbsp;20533/%1<br>").arg(QLatin1String(QT_VERSION_STR)),
-        "Build&nbsp;date:&nbsp;" + QString(date).replace(' ', "&nbsp;") + ",&nbsp;",
-        "<br>",
-        "Zevrin Software",
-        "<table><tr><td>Web:</td><td><a href=\"https://zevrin-software.com\">https://zevrin-software.com</a></td></tr>"
-        "<tr><td>email:</td><td><a href=\"mailto:support@zevrin-software.com\">support@zevrin-software.com</a></td></tr>"
-        "</table>",
-        "</td></tr></table>"});
+    verifyInOrder(
+        text,
+        { "<table height=\"100%\" width=\"100%\"><tr><td align=\"center\"><img src=\":/images/rundivo_icon_512.png\" "
+          "hspace=\"20\" width=\"256\" height=\"256\"></td><td>",
+          "<h1>Rundivo</h1><br>", "<b>Object Movie Creator</b><br>", "Version 4.0beta 64bit ICC<br>",
+          QStringLiteral("Revision&nbsp;20533/%1<br>").arg(QLatin1String(QT_VERSION_STR)),
+          "Build&nbsp;date:&nbsp;" + QString(date).replace(' ', "&nbsp;") + ",&nbsp;", "<br>", "Zevrin Software",
+          "<table><tr><td>Web:</td><td><a "
+          "href=\"https://zevrin-software.com\">https://zevrin-software.com</a></td></tr>"
+          "<tr><td>email:</td><td><a "
+          "href=\"mailto:support@zevrin-software.com\">support@zevrin-software.com</a></td></tr>"
+          "</table>",
+          "</td></tr></table>" });
     QVERIFY(!text.contains("Commit:"));
     QVERIFY(!text.contains(QChar(0x202D)));
     QVERIFY(!text.contains("Translation by"));
@@ -108,7 +105,7 @@ void TestDlgObjectAbout::commitLineOnlyWithShift()
     zvSetHeldModifiersForTesting(Qt::ShiftModifier);
     DlgObjectAbout dialog(nullptr);
     const QString shown = dialog.findChild<QLabel *>()->text();
-    verifyInOrder(shown, {"Revision&nbsp;20533/", "Commit:&nbsp;1a2b3c4d<br>", "Build&nbsp;date:"});
+    verifyInOrder(shown, { "Revision&nbsp;20533/", "Commit:&nbsp;1a2b3c4d<br>", "Build&nbsp;date:" });
     // Releasing Shift later changes nothing in the open dialog; a new one has no commit line.
     zvSetHeldModifiersForTesting(Qt::NoModifier);
     QCOMPARE(dialog.findChild<QLabel *>()->text(), shown);
@@ -123,10 +120,10 @@ void TestDlgObjectAbout::rightToLeft()
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     const QString text = DlgObjectAbout::getAboutText();
     const QString ltr(QChar(0x202D));
-    verifyInOrder(text, {"Revision&nbsp;" + ltr + "20533/", "Commit:&nbsp;" + ltr + "1a2b3c4d<br>",
-                         "<table><tr><td><a href=\"https://zevrin-software.com\">https://zevrin-software.com</a></td>"
-                         "<td>Web:</td></tr><tr><td><a href=\"mailto:support@zevrin-software.com\">"
-                         "support@zevrin-software.com</a></td><td>email:</td></tr></table>"});
+    verifyInOrder(text, { "Revision&nbsp;" + ltr + "20533/", "Commit:&nbsp;" + ltr + "1a2b3c4d<br>",
+                          "<table><tr><td><a href=\"https://zevrin-software.com\">https://zevrin-software.com</a></td>"
+                          "<td>Web:</td></tr><tr><td><a href=\"mailto:support@zevrin-software.com\">"
+                          "support@zevrin-software.com</a></td><td>email:</td></tr></table>" });
 }
 
 void TestDlgObjectAbout::translatorCredit_data()
@@ -138,8 +135,10 @@ void TestDlgObjectAbout::translatorCredit_data()
     QTest::newRow("translated") << "de" << named << true;
     QTest::newRow("english") << "en" << named << false;
     QTest::newRow("no language") << "" << named << false;
-    QTest::newRow("placeholder kept") << "de" << "Übersetzung von <a href=\"x\">Your Name</a>." << false;
-    QTest::newRow("not translated") << "de" << "" << false;
+    QTest::newRow("placeholder kept") << "de"
+                                      << "Übersetzung von <a href=\"x\">Your Name</a>." << false;
+    QTest::newRow("not translated") << "de"
+                                    << "" << false;
 }
 
 void TestDlgObjectAbout::translatorCredit()
@@ -148,9 +147,9 @@ void TestDlgObjectAbout::translatorCredit()
     QFETCH(QString, translation);
     QFETCH(bool, shown);
     QTemporaryDir folder;
-    QList<CatalogueEntry> entries = {{"DlgObjectAbout", "Object Movie Creator", "Objektfilm-Ersteller"}};
+    QList<CatalogueEntry> entries = { { "DlgObjectAbout", "Object Movie Creator", "Objektfilm-Ersteller" } };
     if (!translation.isEmpty())
-        entries.append({"CurrentLanguage", credit, translation});
+        entries.append({ "CurrentLanguage", credit, translation });
     makeCatalogue(folder.path(), "rundivo_de", "de", entries);
     QTranslator translator;
     QVERIFY(translator.load("rundivo_de", folder.path()));
@@ -163,7 +162,7 @@ void TestDlgObjectAbout::translatorCredit()
     QCOMPARE(text.contains(paragraph), shown);
     QVERIFY(!text.contains("Your Name"));
     if (shown)
-        verifyInOrder(text, {"</table>", paragraph, "</td></tr></table>"});
+        verifyInOrder(text, { "</table>", paragraph, "</td></tr></table>" });
 }
 
 void TestDlgObjectAbout::dialogsAreIndependent()
@@ -199,7 +198,7 @@ void TestDlgObjectAbout::legalPageIsValidHtml()
     const QString path = folder.filePath("legal.html");
     QVERIFY(writeTestFile(path, legal.toUtf8()));
     QProcess xmllint;
-    xmllint.start("xmllint", {"--html", "--noout", path});
+    xmllint.start("xmllint", { "--html", "--noout", path });
     QVERIFY(xmllint.waitForFinished(30000));
     QCOMPARE(xmllint.readAllStandardError(), QByteArray());
     QCOMPARE(xmllint.exitCode(), 0);
@@ -219,18 +218,23 @@ void TestDlgObjectAbout::legalPageNamesEveryLinkedLibrary()
     // Libraries of the system and the desktop need no acknowledgment.
     const QRegularExpression system("^(libc|libm|libstdc\\+\\+|libgcc_s|ld-linux.*|libGLX|libOpenGL|libxcb)\\.so");
     const QList<QPair<QString, QString>> named = {
-        {"libpng16.so", "libPNG"}, {"libz.so", "zlib"}, {"libjpeg.so", "libJPEG"}, {"libtiff.so", "libTIFF"},
-        {"liblcms2.so", "Little CMS"}, {"libssl.so", "OpenSSL"}, {"libcrypto.so", "OpenSSL"}, {"libQt6", "Qt"},
-        {"libquazip1-qt6.so", "QuaZip"}, {"libcmark.so", "cmark"}, {"libexempi.so", "Exempi"},
-        {"libdeflate.so", "libdeflate"}, {"libbz2.so", "bzip2"}, {"libqrcodegencpp.so", "QR Code generator"}};
+        { "libpng16.so", "libPNG" },       { "libz.so", "zlib" },
+        { "libjpeg.so", "libJPEG" },       { "libtiff.so", "libTIFF" },
+        { "liblcms2.so", "Little CMS" },   { "libssl.so", "OpenSSL" },
+        { "libcrypto.so", "OpenSSL" },     { "libQt6", "Qt" },
+        { "libquazip1-qt6.so", "QuaZip" }, { "libcmark.so", "cmark" },
+        { "libexempi.so", "Exempi" },      { "libdeflate.so", "libdeflate" },
+        { "libbz2.so", "bzip2" },          { "libqrcodegencpp.so", "QR Code generator" }
+    };
     QProcess readelf;
-    readelf.start("readelf", {"-d", RUNDIVO_EXE});
+    readelf.start("readelf", { "-d", RUNDIVO_EXE });
     QVERIFY(readelf.waitForFinished(30000));
     QCOMPARE(readelf.exitCode(), 0);
     const QString legal = DlgObjectAbout::getLegal();
     const QRegularExpression needed("\\(NEEDED\\)\\s+Shared library: \\[([^\\]]+)\\]");
     QStringList seen;
-    for (const QRegularExpressionMatch &match : needed.globalMatch(QString::fromLocal8Bit(readelf.readAllStandardOutput()))) {
+    for (const QRegularExpressionMatch &match :
+         needed.globalMatch(QString::fromLocal8Bit(readelf.readAllStandardOutput()))) {
         const QString library = match.captured(1);
         seen << library;
         if (system.match(library).hasMatch())
@@ -246,8 +250,8 @@ void TestDlgObjectAbout::legalPageNamesEveryLinkedLibrary()
     QVERIFY(seen.contains("libpng16.so.16"));
     // Always there, whatever the linker keeps: the libraries named in the dialog's own text, and
     // the web libraries that outputs carry.
-    for (const char *title : {"libPNG", "zlib", "libJPEG", "libTIFF", "Little CMS", "OpenSSL", "lottie-web",
-                              "QRCode.js", "PDF.js"})
+    for (const char *title :
+         { "libPNG", "zlib", "libJPEG", "libTIFF", "Little CMS", "OpenSSL", "lottie-web", "QRCode.js", "PDF.js" })
         QVERIFY2(legal.contains(QStringLiteral("<h3>%1</h3>").arg(QLatin1String(title))), title);
 }
 

@@ -13,9 +13,10 @@ inline QString writeImageProject(const QString &path, int columns = 2)
     const QString folder = QFileInfo(path).absolutePath();
     QDir().mkpath(folder + QStringLiteral("/images"));
     QProcess gen;
-    gen.start(QStringLiteral(RUNDIVO_SAMPLEGEN), {QStringLiteral("--size"), QStringLiteral("96x72"), QStringLiteral("--columns"),
-                                                  QString::number(columns), QStringLiteral("--rows"), QStringLiteral("1"),
-                                                  folder + QStringLiteral("/images")});
+    gen.start(QStringLiteral(RUNDIVO_SAMPLEGEN),
+              { QStringLiteral("--size"), QStringLiteral("96x72"), QStringLiteral("--columns"),
+                QString::number(columns), QStringLiteral("--rows"), QStringLiteral("1"),
+                folder + QStringLiteral("/images") });
     if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
         return QString();
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><input><images>");

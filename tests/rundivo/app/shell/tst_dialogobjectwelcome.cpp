@@ -27,8 +27,9 @@ QByteArray rss(int items)
 {
     QByteArray body = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>Channel</title>\n";
     for (int n = 1; n <= items; ++n)
-        body += "<item><title>News " + QByteArray::number(n) + "</title><link>https://example.com/news/" + QByteArray::number(n)
-            + "</link><pubDate>Mon, 1" + QByteArray::number(n) + " Jan 2024 10:00:00 +0000</pubDate></item>\n";
+        body += "<item><title>News " + QByteArray::number(n) + "</title><link>https://example.com/news/" +
+                QByteArray::number(n) + "</link><pubDate>Mon, 1" + QByteArray::number(n) +
+                " Jan 2024 10:00:00 +0000</pubDate></item>\n";
     return body + "</channel></rss>";
 }
 
@@ -47,12 +48,12 @@ class DesktopRecorder : public QObject
 public:
     DesktopRecorder()
     {
-        for (const char *scheme : {"http", "https", "file", "ftp", "javascript"})
+        for (const char *scheme : { "http", "https", "file", "ftp", "javascript" })
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
     }
     ~DesktopRecorder() override
     {
-        for (const char *scheme : {"http", "https", "file", "ftp", "javascript"})
+        for (const char *scheme : { "http", "https", "file", "ftp", "javascript" })
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QList<QUrl> opened;
@@ -112,7 +113,7 @@ void TestDialogObjectWelcome::init()
     zvSetGeneralSetting(QStringLiteral("newsfeed"), true);
     m_seam = std::make_unique<Seam>();
     m_standIn = std::make_unique<ZvStandIn>();
-    m_standIn->answers.insert(QStringLiteral("/rss.xml"), {200, rss(4), "application/rss+xml"});
+    m_standIn->answers.insert(QStringLiteral("/rss.xml"), { 200, rss(4), "application/rss+xml" });
     QVERIFY(ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::MakerSite, m_standIn->base()));
     m_window = new DlgObjectMainWindow;
     m_window->show();
@@ -153,7 +154,7 @@ void TestDialogObjectWelcome::recentProjects()
         tips << list->item(i)->toolTip();
         QCOMPARE(list->item(i)->data(Qt::StatusTipRole).toString(), tips.last());
     }
-    QCOMPARE(names, QStringList({"r0.rdvx", "r1.rdvx", "r2.rdvx", "r3.rdvx", "r4.rdvx"}));
+    QCOMPARE(names, QStringList({ "r0.rdvx", "r1.rdvx", "r2.rdvx", "r3.rdvx", "r4.rdvx" }));
     QCOMPARE(tips.first(), m_dir.filePath("recent/r0.rdvx"));
     QCOMPARE(zvGeneralSetting(QStringLiteral("recentfiles")).toStringList(), stored);
 }
@@ -210,7 +211,7 @@ void TestDialogObjectWelcome::openProject()
     DialogObjectWelcome *dialog = open();
     m_seam->answers << Seam::chooseFile(m_project);
     button(dialog, QStringLiteral("Open Project"))->click();
-    QCOMPARE(m_seam->seen, QStringList{"Open File"});
+    QCOMPARE(m_seam->seen, QStringList{ "Open File" });
     QCOMPARE(m_window->objectProject()->projectFilename(), m_project);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -218,7 +219,7 @@ void TestDialogObjectWelcome::openProject()
 
 void TestDialogObjectWelcome::recentItemLoadsIntoTheWindow()
 {
-    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{m_project});
+    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{ m_project });
     DialogObjectWelcome *dialog = open();
     QCOMPARE(dialog->recentList()->count(), 1);
     dialog->openRecentProject(dialog->recentList()->item(0));
@@ -232,7 +233,7 @@ void TestDialogObjectWelcome::afterWindowClosed_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("maker");
-    for (const char *action : {"New Project", "Open Project", "recent"}) {
+    for (const char *action : { "New Project", "Open Project", "recent" }) {
         QTest::addRow("%s, new window", action) << QString::fromLatin1(action) << true;
         QTest::addRow("%s, no window", action) << QString::fromLatin1(action) << false;
     }
@@ -242,7 +243,7 @@ void TestDialogObjectWelcome::afterWindowClosed()
 {
     QFETCH(QString, action);
     QFETCH(bool, maker);
-    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{m_project});
+    zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{ m_project });
     DialogObjectWelcome *dialog = open();
     QPointer<DlgObjectMainWindow> made;
     if (maker)
@@ -254,8 +255,9 @@ void TestDialogObjectWelcome::afterWindowClosed()
     const auto cleanUp = qScopeGuard([&] { delete made; });
     // The window closes under the dialog; it is deleted once the event loop turns.
     QVERIFY(m_window->close());
-    m_seam->answers << (action == QLatin1String("New Project") ? Seam::Answer([](QDialog *) { return int(QDialog::Rejected); })
-                                                               : Seam::chooseFile(m_project));
+    m_seam->answers << (action == QLatin1String("New Project")
+                            ? Seam::Answer([](QDialog *) { return int(QDialog::Rejected); })
+                            : Seam::chooseFile(m_project));
     if (action == QLatin1String("recent"))
         dialog->openRecentProject(dialog->recentList()->item(0));
     else
@@ -269,7 +271,7 @@ void TestDialogObjectWelcome::afterWindowClosed()
     }
     QVERIFY(made);
     if (action == QLatin1String("New Project"))
-        QCOMPARE(m_seam->seen, QStringList{"Add Images"});
+        QCOMPARE(m_seam->seen, QStringList{ "Add Images" });
     else
         QCOMPARE(made->objectProject()->projectFilename(), m_project);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -349,7 +351,7 @@ void TestDialogObjectWelcome::links()
     dialog->linkActivated(link);
     // A link clicked in the news view goes the same way.
     emit dialog->newsBrowser()->anchorClicked(QUrl(link));
-    const QList<QUrl> expected = opened ? QList<QUrl>{QUrl(link), QUrl(link), QUrl(link)} : QList<QUrl>();
+    const QList<QUrl> expected = opened ? QList<QUrl>{ QUrl(link), QUrl(link), QUrl(link) } : QList<QUrl>();
     QCOMPARE(desktop.opened, expected);
 }
 
@@ -368,7 +370,7 @@ void TestDialogObjectWelcome::looks()
     QVERIFY2(corner.green() > corner.red() && corner.green() > corner.blue(), qPrintable(corner.name()));
     const QColor logo = shot.pixelColor(100, 90);
     QVERIFY2(logo.lightness() > 180, qPrintable(logo.name()));
-    const QStringList buttons{"New Project", "Open Project", "Getting Started", "Documentation"};
+    const QStringList buttons{ "New Project", "Open Project", "Getting Started", "Documentation" };
     for (const QString &text : buttons) {
         QPushButton *b = button(dialog, text);
         QVERIFY2(b && b->isVisible(), qPrintable(text));
@@ -377,7 +379,8 @@ void TestDialogObjectWelcome::looks()
         QVERIFY(b->isFlat() && !b->autoDefault());
         QVERIFY(b->geometry().bottom() < dialog->height());
     }
-    QVERIFY(button(dialog, "New Project")->mapTo(dialog, QPoint()).x() < button(dialog, "Getting Started")->mapTo(dialog, QPoint()).x());
+    QVERIFY(button(dialog, "New Project")->mapTo(dialog, QPoint()).x() <
+            button(dialog, "Getting Started")->mapTo(dialog, QPoint()).x());
 }
 
 int main(int argc, char **argv)

@@ -25,8 +25,9 @@ QMap<QString, QString> usedNames()
     static const QRegularExpression literal(QStringLiteral("\":/((?:images|resources)/[^\"\\\\]*)"));
     QMap<QString, QString> names;
     const QString root = QStringLiteral(ZV_SOURCE_ROOT);
-    for (const QString &area : {QStringLiteral("common/src"), QStringLiteral("rundivo/src"), QStringLiteral("zvlib")}) {
-        QDirIterator it(root + QLatin1Char('/') + area, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+    for (const QString &area :
+         { QStringLiteral("common/src"), QStringLiteral("rundivo/src"), QStringLiteral("zvlib") }) {
+        QDirIterator it(root + QLatin1Char('/') + area, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
@@ -75,8 +76,8 @@ void TestResourceNames::everyNameLoads()
             continue;
         const QString bare = name.endsWith(QLatin1Char('/')) ? name.chopped(1) : name;
         bool loads = QFileInfo::exists(bare);
-        static const QStringList pictures = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("svg"),
-                                             QStringLiteral("ico")};
+        static const QStringList pictures = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("svg"),
+                                              QStringLiteral("ico") };
         if (loads && pictures.contains(QFileInfo(bare).suffix().toLower()))
             loads = !QImageReader(bare).read().isNull();
         if (!loads)

@@ -122,14 +122,14 @@ void TestRundivoApplication::firstWindow_data()
 
     const QString p = QStringLiteral("P"), t = QStringLiteral("T");
     QTest::newRow("no arguments") << "" << QStringList() << "";
-    QTest::newRow("-x without a file") << "" << QStringList{"-x"} << "";
-    QTest::newRow("project") << "" << QStringList{p} << p;
-    QTest::newRow("template and project with images") << "" << QStringList{"-t", t, p} << p;
-    QTest::newRow("template alone") << "" << QStringList{"-t", t} << t;
-    QTest::newRow("image") << "" << QStringList{"IMG"} << "";
-    QTest::newRow("folder of images") << "" << QStringList{"IMGDIR"} << "";
-    QTest::newRow("main window opened meanwhile") << "open p" << QStringList{"-t", t} << p;
-    QTest::newRow("new main window opened meanwhile") << "empty main" << QStringList{"-t", t, "Q"} << t;
+    QTest::newRow("-x without a file") << "" << QStringList{ "-x" } << "";
+    QTest::newRow("project") << "" << QStringList{ p } << p;
+    QTest::newRow("template and project with images") << "" << QStringList{ "-t", t, p } << p;
+    QTest::newRow("template alone") << "" << QStringList{ "-t", t } << t;
+    QTest::newRow("image") << "" << QStringList{ "IMG" } << "";
+    QTest::newRow("folder of images") << "" << QStringList{ "IMGDIR" } << "";
+    QTest::newRow("main window opened meanwhile") << "open p" << QStringList{ "-t", t } << p;
+    QTest::newRow("new main window opened meanwhile") << "empty main" << QStringList{ "-t", t, "Q" } << t;
 }
 
 void TestRundivoApplication::firstWindow()
@@ -137,11 +137,11 @@ void TestRundivoApplication::firstWindow()
     QFETCH(QString, before);
     QFETCH(QStringList, args);
     QFETCH(QString, shown);
-    const QMap<QString, QString> files{{"P", m_project},
-                                        {"Q", m_other},
-                                        {"T", m_template},
-                                        {"IMG", m_dir.filePath("img/a.jpg")},
-                                        {"IMGDIR", m_dir.filePath("img")}};
+    const QMap<QString, QString> files{ { "P", m_project },
+                                        { "Q", m_other },
+                                        { "T", m_template },
+                                        { "IMG", m_dir.filePath("img/a.jpg") },
+                                        { "IMGDIR", m_dir.filePath("img") } };
     for (QString &arg : args)
         arg = files.value(arg, arg);
     shown = files.value(shown, shown);
@@ -173,7 +173,7 @@ void TestRundivoApplication::defaultMenu()
     QStringList entries;
     for (QAction *a : menu->fileMenu()->actions())
         entries << a->text() + QLatin1Char('|') + a->shortcut().toString() + QLatin1Char('|') + a->statusTip();
-    QCOMPARE(entries, QStringList({"Settings||", "&New|Ctrl+N|Create a new project.", "&Open|Ctrl+O|Open project."}));
+    QCOMPARE(entries, QStringList({ "Settings||", "&New|Ctrl+N|Create a new project.", "&Open|Ctrl+O|Open project." }));
 
     // Settings: the settings dialog, run without parent.
     QPointer<QDialog> settings;
@@ -182,7 +182,7 @@ void TestRundivoApplication::defaultMenu()
         return int(d->parent() == nullptr && qobject_cast<DialogObjectSettings *>(d) ? QDialog::Rejected : -1);
     };
     menu->settingsAction()->trigger();
-    QCOMPARE(m_seam->seen, QStringList{"Preferences"});
+    QCOMPARE(m_seam->seen, QStringList{ "Preferences" });
     QVERIFY(settings.isNull());
 
     // New: a new empty window, shown.
@@ -239,7 +239,7 @@ void TestRundivoApplication::closingWindows()
 
     QVERIFY(first->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(windows(), QList<DlgObjectMainWindow *>{second});
+    QCOMPARE(windows(), QList<DlgObjectMainWindow *>{ second });
     QCOMPARE(app->mainAppWindow(), nullptr);
     QVERIFY(server->isVisible());
 
@@ -263,17 +263,23 @@ void TestRundivoApplication::fileOpen_data()
 {
     QTest::addColumn<QString>("mainHolds"); // "empty", "edited" or "project"
     QTest::addColumn<bool>("qtvr2swf");
-    QTest::addColumn<QString>("file");      // "P" or "MOV"
+    QTest::addColumn<QString>("file"); // "P" or "MOV"
     QTest::addColumn<int>("windowCount");
     QTest::addColumn<QString>("mainShows");
     QTest::addColumn<QString>("newShows");
 
-    QTest::newRow("project into the untouched main window") << "empty" << false << "P" << 1 << "P" << "";
-    QTest::newRow("project beside a project") << "project" << false << "P2" << 2 << "Q" << "P2";
-    QTest::newRow("project beside an edited empty project") << "edited" << false << "P" << 2 << "" << "P";
-    QTest::newRow("movie with qtvr2swf does nothing") << "empty" << true << "MOV" << 1 << "" << "";
-    QTest::newRow("movie into the untouched main window") << "empty" << false << "MOV" << 1 << "" << "";
-    QTest::newRow("movie beside a project") << "project" << false << "MOV" << 2 << "Q" << "";
+    QTest::newRow("project into the untouched main window") << "empty" << false << "P" << 1 << "P"
+                                                            << "";
+    QTest::newRow("project beside a project") << "project" << false << "P2" << 2 << "Q"
+                                              << "P2";
+    QTest::newRow("project beside an edited empty project") << "edited" << false << "P" << 2 << ""
+                                                            << "P";
+    QTest::newRow("movie with qtvr2swf does nothing") << "empty" << true << "MOV" << 1 << ""
+                                                      << "";
+    QTest::newRow("movie into the untouched main window") << "empty" << false << "MOV" << 1 << ""
+                                                          << "";
+    QTest::newRow("movie beside a project") << "project" << false << "MOV" << 2 << "Q"
+                                            << "";
 }
 
 void TestRundivoApplication::fileOpen()
@@ -284,7 +290,9 @@ void TestRundivoApplication::fileOpen()
     QFETCH(int, windowCount);
     QFETCH(QString, mainShows);
     QFETCH(QString, newShows);
-    const QMap<QString, QString> files{{"P", m_project}, {"P2", m_project}, {"Q", m_other}, {"MOV", m_dir.filePath("m.MOV")}};
+    const QMap<QString, QString> files{
+        { "P", m_project }, { "P2", m_project }, { "Q", m_other }, { "MOV", m_dir.filePath("m.MOV") }
+    };
 
     QSettings().setValue(QStringLiteral("dragdrop/qtvr2swf"), qtvr2swf);
     DlgObjectMainWindow *main = app->newObjectWindow(mainHolds == QLatin1String("project") ? m_other : QString());
@@ -323,7 +331,7 @@ void TestRundivoApplication::handOverWithoutFiles()
     QCOMPARE(windows().size(), 1);
     QVERIFY(!main->isMinimized());
     // Files: each goes the way of a desktop file-open, in order.
-    app->openHandedOver({m_project, m_other});
+    app->openHandedOver({ m_project, m_other });
     QTRY_COMPARE(windows().size(), 2);
     QCOMPARE(name(main), m_project);
     QCOMPARE(name(windows().last()), m_other);
@@ -351,7 +359,7 @@ void TestRundivoApplication::openFile()
         return Seam::chooseFile(m_project)(d);
     };
     app->openFile();
-    QCOMPARE(m_seam->seen, QStringList{"Open File"});
+    QCOMPARE(m_seam->seen, QStringList{ "Open File" });
     QCOMPARE(parent, nullptr);
     QCOMPARE(filter, QStringLiteral("Rundivo project file (*.rdvx)"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -382,12 +390,22 @@ void TestRundivoApplication::appcastUrl_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("url");
-    QTest::newRow("release") << "4.0" << "" << "/appcast/rundivo/4/stable";
-    QTest::newRow("beta version") << "4.0beta" << "" << "/appcast/rundivo/4/beta";
-    QTest::newRow("beta setting") << "4.0" << "versioncheck/enabledbeta" << "/appcast/rundivo/4/beta";
+    QTest::newRow("release") << "4.0"
+                             << ""
+                             << "/appcast/rundivo/4/stable";
+    QTest::newRow("beta version") << "4.0beta"
+                                  << ""
+                                  << "/appcast/rundivo/4/beta";
+    QTest::newRow("beta setting") << "4.0"
+                                  << "versioncheck/enabledbeta"
+                                  << "/appcast/rundivo/4/beta";
     // Pre-release feeds need the build's token, which is empty here.
-    QTest::newRow("alpha setting, beta version") << "4.0beta" << "versioncheck/enabledalpha" << "/appcast/rundivo/4/beta";
-    QTest::newRow("alpha version") << "4.0alpha" << "" << "/appcast/rundivo/4/stable";
+    QTest::newRow("alpha setting, beta version") << "4.0beta"
+                                                 << "versioncheck/enabledalpha"
+                                                 << "/appcast/rundivo/4/beta";
+    QTest::newRow("alpha version") << "4.0alpha"
+                                   << ""
+                                   << "/appcast/rundivo/4/stable";
 }
 
 void TestRundivoApplication::appcastUrl()
@@ -416,7 +434,8 @@ void TestRundivoApplication::setupShortcuts()
     zvSetGeneralSetting(QStringLiteral("shortcuts"), stored);
     app->setupShortcuts();
     QCOMPARE(shortcuts->shortcutList.size(), registered);
-    QCOMPARE(shortcuts->shortcutKeySequence(QStringLiteral("Main_ZoomIn")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QCOMPARE(shortcuts->shortcutKeySequence(QStringLiteral("Main_ZoomIn")),
+             QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     stored.insert(QStringLiteral("Main_ZoomIn"), before.toString());
     zvSetGeneralSetting(QStringLiteral("shortcuts"), stored);
     app->setupShortcuts();
@@ -483,7 +502,7 @@ void TestRundivoApplication::welcomeOncePerRun()
     QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 5000);
     QVERIFY2(at >= 490, qPrintable(QString::number(at)));
     QCOMPARE(parent, first);
-    QCOMPARE(m_seam->seen, QStringList{"Welcome to Rundivo"});
+    QCOMPARE(m_seam->seen, QStringList{ "Welcome to Rundivo" });
     QTest::qWait(800);
     app->newObjectWindow();
     QTest::qWait(800);

@@ -29,9 +29,10 @@ private slots:
 void TestRundivoImageCache::oneBoxBeforeAnyWindow()
 {
     QCOMPARE(g_boxes.size(), 1);
-    QVERIFY2(g_boxes.first().startsWith(QLatin1String("Image Cache|The image cache file '")), qPrintable(g_boxes.first()));
-    QVERIFY(g_boxes.first().endsWith(
-        QLatin1String("' cannot be created!\nPlease select a different directory for the image cache in the settings!")));
+    QVERIFY2(g_boxes.first().startsWith(QLatin1String("Image Cache|The image cache file '")),
+             qPrintable(g_boxes.first()));
+    QVERIFY(g_boxes.first().endsWith(QLatin1String(
+        "' cannot be created!\nPlease select a different directory for the image cache in the settings!")));
     QCOMPARE(g_windowsAtBox, 0);
 
     Seam seam;

@@ -43,7 +43,8 @@ void TestRundivoSingleInstance::initTestCase()
     QDir(m_home.path()).mkpath("runtime");
     QFile::setPermissions(m_home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", m_home.filePath("runtime").toLocal8Bit());
-    QCOMPARE(RundivoSingleInstance::socketPath(), m_home.filePath("runtime") + QStringLiteral("/rundivo-%1").arg(::getuid()));
+    QCOMPARE(RundivoSingleInstance::socketPath(),
+             m_home.filePath("runtime") + QStringLiteral("/rundivo-%1").arg(::getuid()));
 }
 
 void TestRundivoSingleInstance::handOver()
@@ -52,11 +53,14 @@ void TestRundivoSingleInstance::handOver()
     QVERIFY(instance.listen());
     QSignalSpy spy(&instance, &RundivoSingleInstance::handedOver);
     const QString relative = QStringLiteral("some project.rdvx");
-    QFuture<bool> sent = QtConcurrent::run([relative] { return RundivoSingleInstance::handOver({relative, QStringLiteral("/a/ü.rdvx")}); });
+    QFuture<bool> sent = QtConcurrent::run([relative] {
+        return RundivoSingleInstance::handOver({ relative, QStringLiteral("/a/ü.rdvx") });
+    });
     QTRY_COMPARE(spy.size(), 1);
     QTRY_VERIFY(sent.isFinished());
     QVERIFY(sent.result());
-    QCOMPARE(spy.first().first().toStringList(), QStringList({QDir::current().absoluteFilePath(relative), "/a/ü.rdvx"}));
+    QCOMPARE(spy.first().first().toStringList(),
+             QStringList({ QDir::current().absoluteFilePath(relative), "/a/ü.rdvx" }));
 
     // No files: a request for a window.
     sent = QtConcurrent::run([] { return RundivoSingleInstance::handOver({}); });
@@ -98,12 +102,13 @@ void TestRundivoSingleInstance::staleSocketIsTakenOver()
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     ::close(fd);
     QVERIFY(QFileInfo::exists(RundivoSingleInstance::socketPath()));
-    QVERIFY(!RundivoSingleInstance::handOver({QStringLiteral("/x.rdvx")}, 500));
+    QVERIFY(!RundivoSingleInstance::handOver({ QStringLiteral("/x.rdvx") }, 500));
 
     RundivoSingleInstance instance;
     QVERIFY(instance.listen());
     QSignalSpy spy(&instance, &RundivoSingleInstance::handedOver);
-    QFuture<bool> sent = QtConcurrent::run([] { return RundivoSingleInstance::handOver({QStringLiteral("/x.rdvx")}); });
+    QFuture<bool> sent =
+        QtConcurrent::run([] { return RundivoSingleInstance::handOver({ QStringLiteral("/x.rdvx") }); });
     QTRY_COMPARE(spy.size(), 1);
     QTRY_VERIFY(sent.isFinished() && sent.result());
 }
@@ -136,7 +141,8 @@ void TestRundivoSingleInstance::badClientsAreDropped()
     QCOMPARE(spy.size(), 0);
 
     // The instance still takes a proper hand-over.
-    QFuture<bool> sent = QtConcurrent::run([] { return RundivoSingleInstance::handOver({QStringLiteral("/ok.rdvx")}); });
+    QFuture<bool> sent =
+        QtConcurrent::run([] { return RundivoSingleInstance::handOver({ QStringLiteral("/ok.rdvx") }); });
     QTRY_COMPARE(spy.size(), 1);
     QTRY_VERIFY(sent.isFinished() && sent.result());
 }
@@ -177,10 +183,11 @@ void TestRundivoSingleInstance::twoProcesses()
     QProcess first;
     first.setProcessEnvironment(environment());
     first.setWorkingDirectory(m_home.filePath("first"));
-    first.start(QStringLiteral(RUNDIVO_EXE), {"--debug"});
+    first.start(QStringLiteral(RUNDIVO_EXE), { "--debug" });
     QVERIFY(first.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("open new main window"), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_home.filePath("runtime/rundivo-") + QString::number(::getuid())), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_home.filePath("runtime/rundivo-") + QString::number(::getuid())),
+                             20000);
 
     auto launch = [this](const QStringList &args, qint64 *ms = nullptr) {
         QProcess second;
@@ -198,7 +205,7 @@ void TestRundivoSingleInstance::twoProcesses()
 
     // A file: handed over, opened by the first instance as a desktop file-open would be.
     qint64 ms = 0;
-    QCOMPARE(launch({"p.rdvx"}, &ms), 0);
+    QCOMPARE(launch({ "p.rdvx" }, &ms), 0);
     QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Debug: file open " + project), 20000);
     qInfo("forwarded launch: %lld ms to its exit (loaded machine)", ms);
 
@@ -207,7 +214,7 @@ void TestRundivoSingleInstance::twoProcesses()
     QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Debug: launch handed over 0 files"), 20000);
 
     // -x runs stay their own processes: this one fails by itself (2: nothing to generate).
-    QCOMPARE(launch({"-x", "a.jpg"}), 2);
+    QCOMPARE(launch({ "-x", "a.jpg" }), 2);
     QVERIFY(!readLog().contains("a.jpg"));
 
     // SIGTERM ends the run through the event loop: status 0, the registry wrote its keys.
@@ -219,7 +226,7 @@ void TestRundivoSingleInstance::twoProcesses()
     QVERIFY2(!readLog().contains("Critical:"), qPrintable(readLog()));
     const QSettings stored(m_home.filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
     const QVariantMap keys = stored.value("General/shortcuts").toMap();
-    QCOMPARE(keys.keys(), QStringList{"Main_ZoomIn"});
+    QCOMPARE(keys.keys(), QStringList{ "Main_ZoomIn" });
 }
 
 int main(int argc, char **argv)

@@ -4,11 +4,11 @@
 
 #include "export/gui/translationstable.h"
 #include "project/config/rdvconfigobjectcontrol.h"
-#include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectguide.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
+#include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/undo/addguideundocommand.h"
 #include "project/undo/createobjectelementundocommand.h"
 #include "project/undo/deleteguideundocommand.h"
@@ -134,7 +134,7 @@ void TestProjectUndoEdges::rotateCrop()
     auto *record = new ZvObjectCrop(f.project);
     record->orientation = to;
     f.stack.push(new ModifyCropUndoCommand(f.project, record, CropOrientation));
-    QCOMPARE(log.take(), QStringList({"updateImage(true)", "cropChanged"}));
+    QCOMPARE(log.take(), QStringList({ "updateImage(true)", "cropChanged" }));
     QCOMPARE(cropRect(f), crop);
     QCOMPARE(f.project->config->imageProcessing->crop->orientation(), to);
     QCOMPARE(knownSizes(f), QList<QSize>(f.project->images.size(), size));
@@ -205,7 +205,7 @@ void TestProjectUndoEdges::shrinkGridAndUndo()
 void TestProjectUndoEdges::moveWithinRow()
 {
     UndoFixture f(6, 1, 6);
-    f.stack.push(new MoveInputImagesUndoCommand(f.project, {f.image(1), f.image(3)}, 4));
+    f.stack.push(new MoveInputImagesUndoCommand(f.project, { f.image(1), f.image(3) }, 4));
     QCOMPARE(layout(f), QStringLiteral("a0 a2 a4 a5 a1 a3"));
     f.stack.undo();
     QCOMPARE(layout(f), QStringLiteral("a0 a1 a2 a3 a4 a5"));
@@ -217,9 +217,9 @@ void TestProjectUndoEdges::moveWithinRow()
 void TestProjectUndoEdges::moveIntoFullRow()
 {
     UndoFixture f(3, 2, 6);
-    const QList<ZvObjectImage *> before{f.image(0).data(), f.image(1).data(), f.image(2).data(),
-                                        f.image(3).data(), f.image(4).data(), f.image(5).data()};
-    f.stack.push(new MoveInputImagesUndoCommand(f.project, {f.image(1), f.image(4)}, 0));
+    const QList<ZvObjectImage *> before{ f.image(0).data(), f.image(1).data(), f.image(2).data(),
+                                         f.image(3).data(), f.image(4).data(), f.image(5).data() };
+    f.stack.push(new MoveInputImagesUndoCommand(f.project, { f.image(1), f.image(4) }, 0));
     QCOMPARE(layout(f), QStringLiteral("a1 a4 a0 a2 a3 a5"));
     f.stack.undo();
     QCOMPARE(layout(f), QStringLiteral("a0 a1 a2 a3 a4 a5"));
@@ -293,8 +293,7 @@ void TestProjectUndoEdges::guideKeys()
     guide->orientation = Qt::Vertical;
     f.stack.push(new AddGuideUndoCommand(f.project, guide));
     RdvConfigObjectGuide *stored = f.project->config->imageProcessing->guides.last();
-    QCOMPARE(childNames(stored->node),
-             QStringList({"id", "horizontal", "position", "unit", "mirrored", "locked"}));
+    QCOMPARE(childNames(stored->node), QStringList({ "id", "horizontal", "position", "unit", "mirrored", "locked" }));
     QCOMPARE(stored->node.firstChildElement("horizontal").text(), QStringLiteral("0"));
 
     // A stored guide without "horizontal" is horizontal: its undo writes 1.
@@ -354,7 +353,7 @@ void TestProjectUndoEdges::deleteActiveElement()
     const QList<ZvObjectElementSPtr> elements = f.project->elements;
     f.project->setActiveObjectElement(elements[1]);
     f.stack.push(new DeleteObjectElementUndoCommand(f.project, elements[1]));
-    QCOMPARE(f.project->elements, QList<ZvObjectElementSPtr>({elements[0], elements[2]}));
+    QCOMPARE(f.project->elements, QList<ZvObjectElementSPtr>({ elements[0], elements[2] }));
     QVERIFY(!f.project->activeElement);
     f.stack.undo();
     QCOMPARE(f.project->elements, elements);
@@ -407,7 +406,7 @@ void TestProjectUndoEdges::projectLanguageKey()
                               "language=\"de\"><context><name>Project Language</name><message><source>Project</source>"
                               "<translation>Projekt</translation></message></context></TS>\n"));
     QProcess lrelease;
-    lrelease.start(QStringLiteral(ZV_LRELEASE), {"-silent", ts, "-qm", folder.filePath("de.qm")});
+    lrelease.start(QStringLiteral(ZV_LRELEASE), { "-silent", ts, "-qm", folder.filePath("de.qm") });
     QVERIFY(lrelease.waitForFinished(30000));
     QCOMPARE(lrelease.exitCode(), 0);
     QTranslator translator;
@@ -426,17 +425,19 @@ void TestProjectUndoEdges::projectLanguageKey()
 
     // The same language again leaves the names as given.
     auto *same = new ZvProjectSettings(f.project);
-    same->translationsNames = {{"x.po", "X"}};
+    same->translationsNames = { { "x.po", "X" } };
     f.stack.push(new ModifyProjectSettingsUndoCommand(f.project, same));
-    QCOMPARE(f.project->config->projectSettings->translationsNames(), QVariantMap({{"x.po", "X"}}));
+    QCOMPARE(f.project->config->projectSettings->translationsNames(), QVariantMap({ { "x.po", "X" } }));
 }
 
 void TestProjectUndoEdges::translationNames_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
-    QTest::newRow("en") << "en" << "English";
-    QTest::newRow("de") << "de" << "Deutsch";
+    QTest::newRow("en") << "en"
+                        << "English";
+    QTest::newRow("de") << "de"
+                        << "Deutsch";
     QTest::newRow("fr-CA") << "fr-CA" << QLocale(QStringLiteral("fr-CA")).nativeLanguageName();
 }
 
@@ -467,7 +468,7 @@ void TestProjectUndoEdges::undoLogLines()
 // record, element and output item is freed exactly once (the sanitizer build checks).
 void TestProjectUndoEdges::projectGone()
 {
-    for (bool stackFirst : {true, false}) {
+    for (bool stackFirst : { true, false }) {
         auto f = std::make_unique<UndoFixture>();
         auto stack = std::make_unique<QUndoStack>();
         const auto quality = [&](int value) {

@@ -64,78 +64,77 @@ QList<int> range(int from, int to)
 QList<UndoClass> classes()
 {
     QList<UndoClass> list;
-    list << UndoClass{"input",
-                      [](UndoFixture &f, int code, int value) -> QUndoCommand * {
-                          auto *input = new ZvObjectInput(f.project);
-                          if (code <= InputStates)
-                              input->columns = 4 + value;
-                          input->sequencePattern = QStringLiteral("'p%1.jpg'").arg(value);
-                          input->modelFilename = QStringLiteral("m%1").arg(value);
-                          input->basePath = QStringLiteral("/b%1").arg(value);
-                          return new ModifyObjectInputUndoCommand(f.project, input, InputProperty(code));
-                      },
-                      {1, 2, 3, 4, 7, 8, 9},
-                      {2, 3, 4}};
-    list << UndoClass{"crop",
-                      [](UndoFixture &f, int code, int value) -> QUndoCommand * {
-                          auto *crop = new ZvObjectCrop(f.project);
-                          crop->x = value;
-                          crop->orientation = code == CropOrientation ? 90 * value : 0;
-                          return new ModifyCropUndoCommand(f.project, crop, CropProperty(code));
-                      },
-                      range(1, 12),
-                      {2, 4, 5, 6, 7}};
-    list << UndoClass{"levels",
-                      [](UndoFixture &f, int code, int value) -> QUndoCommand * {
-                          auto *levels = new ZvObjectLevels(f.project);
-                          levels->blackPoint = value;
-                          return new ModifyLevelsUndoCommand(f.project, levels, LevelsProperty(code));
-                      },
-                      range(1, 8),
-                      {2, 3, 4, 5, 6, 8}};
-    list << UndoClass{"sharpen",
-                      [](UndoFixture &f, int code, int value) -> QUndoCommand * {
-                          auto *sharpen = new ZvObjectSharpen(f.project);
-                          sharpen->amount = value;
-                          return new ModifySharpenUndoCommand(f.project, sharpen, SharpenProperty(code));
-                      },
-                      range(1, 5),
-                      {2, 3, 4, 5}};
-    list << UndoClass{"masks",
-                      [](UndoFixture &f, int code, int value) -> QUndoCommand * {
-                          auto *masks = new ZvObjectMasks(f.project);
-                          masks->feather = value;
-                          return new ModifyMasksUndoCommand(f.project, masks, MasksProperty(code));
-                      },
-                      range(1, 7),
-                      {2}};
-    list << UndoClass{"3d",
-                      [](UndoFixture &f, int code, int value) -> QUndoCommand * {
-                          return new Transform3dUndoCommand(f.project, value, 0, 0, 0, 0, 0, 1,
-                                                            Transform3DProperty(code));
-                      },
-                      range(1, 7),
-                      range(1, 7)};
-    list << UndoClass{"viewing parameters",
-                      [](UndoFixture &f, int code, int value) -> QUndoCommand * {
-                          auto *vp = new ZvViewingParameters(f.project);
-                          vp->startColumn = value;
-                          vp->zoomMax = value;
-                          return new ModifyViewingParametersUndoCommand(f.project, vp,
-                                                                        ViewingParametersProperty(code));
-                      },
-                      range(1, 21),
-                      {2, 3, 6, 8, 9, 10, 12, 13, 14, 15}};
-    list << UndoClass{"element",
-                      [](UndoFixture &f, int code, int value) {
-                          return descriptionEdit(f, 0, code, QStringLiteral("d%1").arg(value));
-                      },
-                      {1, 2, 3, 5, 6, 16, 23, 24, 27, 28, 32},
-                      {1, 2, 6, 24, 27}};
-    list << UndoClass{"output",
-                      [](UndoFixture &f, int code, int value) { return outputEdit(f, code, 60 + value); },
-                      range(1, 76),
-                      {2, 3, 11, 14, 16, 17, 18, 22, 23, 25, 26, 34, 38, 44, 49, 50, 58, 61, 66, 69, 70, 71, 72}};
+    list << UndoClass{ "input",
+                       [](UndoFixture &f, int code, int value) -> QUndoCommand * {
+                           auto *input = new ZvObjectInput(f.project);
+                           if (code <= InputStates)
+                               input->columns = 4 + value;
+                           input->sequencePattern = QStringLiteral("'p%1.jpg'").arg(value);
+                           input->modelFilename = QStringLiteral("m%1").arg(value);
+                           input->basePath = QStringLiteral("/b%1").arg(value);
+                           return new ModifyObjectInputUndoCommand(f.project, input, InputProperty(code));
+                       },
+                       { 1, 2, 3, 4, 7, 8, 9 },
+                       { 2, 3, 4 } };
+    list << UndoClass{ "crop",
+                       [](UndoFixture &f, int code, int value) -> QUndoCommand * {
+                           auto *crop = new ZvObjectCrop(f.project);
+                           crop->x = value;
+                           crop->orientation = code == CropOrientation ? 90 * value : 0;
+                           return new ModifyCropUndoCommand(f.project, crop, CropProperty(code));
+                       },
+                       range(1, 12),
+                       { 2, 4, 5, 6, 7 } };
+    list << UndoClass{ "levels",
+                       [](UndoFixture &f, int code, int value) -> QUndoCommand * {
+                           auto *levels = new ZvObjectLevels(f.project);
+                           levels->blackPoint = value;
+                           return new ModifyLevelsUndoCommand(f.project, levels, LevelsProperty(code));
+                       },
+                       range(1, 8),
+                       { 2, 3, 4, 5, 6, 8 } };
+    list << UndoClass{ "sharpen",
+                       [](UndoFixture &f, int code, int value) -> QUndoCommand * {
+                           auto *sharpen = new ZvObjectSharpen(f.project);
+                           sharpen->amount = value;
+                           return new ModifySharpenUndoCommand(f.project, sharpen, SharpenProperty(code));
+                       },
+                       range(1, 5),
+                       { 2, 3, 4, 5 } };
+    list << UndoClass{ "masks",
+                       [](UndoFixture &f, int code, int value) -> QUndoCommand * {
+                           auto *masks = new ZvObjectMasks(f.project);
+                           masks->feather = value;
+                           return new ModifyMasksUndoCommand(f.project, masks, MasksProperty(code));
+                       },
+                       range(1, 7),
+                       { 2 } };
+    list << UndoClass{ "3d",
+                       [](UndoFixture &f, int code, int value) -> QUndoCommand * {
+                           return new Transform3dUndoCommand(f.project, value, 0, 0, 0, 0, 0, 1,
+                                                             Transform3DProperty(code));
+                       },
+                       range(1, 7), range(1, 7) };
+    list << UndoClass{ "viewing parameters",
+                       [](UndoFixture &f, int code, int value) -> QUndoCommand * {
+                           auto *vp = new ZvViewingParameters(f.project);
+                           vp->startColumn = value;
+                           vp->zoomMax = value;
+                           return new ModifyViewingParametersUndoCommand(f.project, vp,
+                                                                         ViewingParametersProperty(code));
+                       },
+                       range(1, 21),
+                       { 2, 3, 6, 8, 9, 10, 12, 13, 14, 15 } };
+    list << UndoClass{ "element",
+                       [](UndoFixture &f, int code, int value) {
+                           return descriptionEdit(f, 0, code, QStringLiteral("d%1").arg(value));
+                       },
+                       { 1, 2, 3, 5, 6, 16, 23, 24, 27, 28, 32 },
+                       { 1, 2, 6, 24, 27 } };
+    list << UndoClass{ "output",
+                       [](UndoFixture &f, int code, int value) { return outputEdit(f, code, 60 + value); },
+                       range(1, 76),
+                       { 2, 3, 11, 14, 16, 17, 18, 22, 23, 25, 26, 34, 38, 44, 49, 50, 58, 61, 66, 69, 70, 71, 72 } };
     return list;
 }
 
@@ -211,7 +210,7 @@ void TestProjectUndoMerge::classesNeverMerge()
     crop->x = 7;
     f.stack.push(new ModifyCropUndoCommand(f.project, crop, CropKeyboard));
     QCOMPARE(f.stack.count(), 3);
-    const QList<int> ids{f.stack.command(0)->id(), f.stack.command(1)->id(), f.stack.command(2)->id()};
+    const QList<int> ids{ f.stack.command(0)->id(), f.stack.command(1)->id(), f.stack.command(2)->id() };
     QCOMPARE(QSet<int>(ids.begin(), ids.end()).size(), 3);
 }
 
@@ -239,7 +238,7 @@ void TestProjectUndoMerge::offsets_data()
     QTest::addColumn<bool>("mergeable");
     QTest::addColumn<int>("secondColumn");
     QTest::addColumn<int>("steps");
-    for (bool dewobble : {false, true}) {
+    for (bool dewobble : { false, true }) {
         const char *kind = dewobble ? "dewobble" : "offset";
         QTest::addRow("%s: mergeable, same image", kind) << dewobble << true << 1 << 1;
         QTest::addRow("%s: mergeable, another image", kind) << dewobble << true << 3 << 2;
@@ -297,7 +296,8 @@ void TestProjectUndoMerge::outputQualityTwice()
     QCOMPARE(f.output(1)->quality(), 95);
     f.stack.undo();
     QCOMPARE(f.output(1)->quality(), 81);
-    const QDomElement element = f.project->config->output->node.toElement().elementsByTagName("htmlcss").at(1).toElement();
+    const QDomElement element =
+        f.project->config->output->node.toElement().elementsByTagName("htmlcss").at(1).toElement();
     QCOMPARE(element.firstChildElement("quality").text(), QStringLiteral("81"));
     QCOMPARE(f.output(1)->node, QDomNode(element));
     f.stack.redo();

@@ -4,19 +4,13 @@
 
 namespace {
 
-QString written(const QString& key)
-{
-    return QStringLiteral("general/") + key;
-}
+QString written(const QString &key) { return QStringLiteral("general/") + key; }
 
-QString readBack(const QString& key)
-{
-    return QStringLiteral("General/") + key;
-}
+QString readBack(const QString &key) { return QStringLiteral("General/") + key; }
 
 } // namespace
 
-QVariant zvGeneralSetting(const QString& key, const QVariant& defaultValue)
+QVariant zvGeneralSetting(const QString &key, const QVariant &defaultValue)
 {
     const QSettings settings;
     if (settings.contains(written(key)))
@@ -24,7 +18,7 @@ QVariant zvGeneralSetting(const QString& key, const QVariant& defaultValue)
     return settings.value(readBack(key), defaultValue);
 }
 
-void zvSetGeneralSetting(const QString& key, const QVariant& value)
+void zvSetGeneralSetting(const QString &key, const QVariant &value)
 {
     QSettings settings;
     settings.remove(readBack(key));

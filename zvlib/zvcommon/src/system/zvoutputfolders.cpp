@@ -5,26 +5,23 @@
 
 namespace {
 
-bool within(const QString& path, const QString& root)
+bool within(const QString &path, const QString &root)
 {
     return path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
 }
 
 // The canonical form of an existing entry, empty for a missing one or a dangling link.
-QString resolved(const QString& path)
-{
-    return QFileInfo(path).canonicalFilePath();
-}
+QString resolved(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
 
 } // namespace
 
-ZvOutputFolders::ZvOutputFolders(const QStringList& folders)
+ZvOutputFolders::ZvOutputFolders(const QStringList &folders)
 {
-    for (const QString& folder : folders)
+    for (const QString &folder : folders)
         add(folder);
 }
 
-void ZvOutputFolders::add(const QString& folder)
+void ZvOutputFolders::add(const QString &folder)
 {
     if (folder.isEmpty())
         return;
@@ -33,20 +30,14 @@ void ZvOutputFolders::add(const QString& folder)
         m_folders << clean;
 }
 
-bool ZvOutputFolders::prepare(const QString& path) const
-{
-    return check(path, true);
-}
+bool ZvOutputFolders::prepare(const QString &path) const { return check(path, true); }
 
-bool ZvOutputFolders::contains(const QString& path) const
-{
-    return check(path, false);
-}
+bool ZvOutputFolders::contains(const QString &path) const { return check(path, false); }
 
-bool ZvOutputFolders::check(const QString& path, bool make) const
+bool ZvOutputFolders::check(const QString &path, bool make) const
 {
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    for (const QString& root : m_folders) {
+    for (const QString &root : m_folders) {
         if (clean == root || !within(clean, root))
             continue;
         // The output folder itself is the user's choice, links and all.

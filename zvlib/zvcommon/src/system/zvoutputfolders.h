@@ -10,20 +10,20 @@ class ZvOutputFolders
 {
 public:
     ZvOutputFolders() = default;
-    explicit ZvOutputFolders(const QStringList& folders);
+    explicit ZvOutputFolders(const QStringList &folders);
 
-    void add(const QString& folder);
+    void add(const QString &folder);
     bool isEmpty() const { return m_folders.isEmpty(); }
     QStringList folders() const { return m_folders; }
 
     // Makes the missing folders of path inside its output folder (never through a link
     // that leads out) and answers whether path may be written. False for a path outside
     // every folder, or one whose folder or file resolves outside it.
-    bool prepare(const QString& path) const;
+    bool prepare(const QString &path) const;
     // Whether path lies in one of the folders, links resolved; makes nothing.
-    bool contains(const QString& path) const;
+    bool contains(const QString &path) const;
 
 private:
-    bool check(const QString& path, bool make) const;
+    bool check(const QString &path, bool make) const;
     QStringList m_folders; // cleaned absolute paths
 };

@@ -11,24 +11,17 @@ namespace {
 QUrl defaultBase(Entry entry)
 {
     switch (entry) {
-    case YoutubeDataApi:
-        return QUrl(QStringLiteral("https://www.googleapis.com"));
+    case YoutubeDataApi: return QUrl(QStringLiteral("https://www.googleapis.com"));
     case VimeoDataApi:
-    case VimeoRedirect:
-        return QUrl(QStringLiteral("https://vimeo.com"));
-    case MakerSite:
-        return QUrl(QStringLiteral("https://www.zevrin-software.com"));
-    case VimeoWebPage:
-        return QUrl(QStringLiteral("https://www.vimeo.com"));
+    case VimeoRedirect: return QUrl(QStringLiteral("https://vimeo.com"));
+    case MakerSite: return QUrl(QStringLiteral("https://www.zevrin-software.com"));
+    case VimeoWebPage: return QUrl(QStringLiteral("https://www.vimeo.com"));
     case YoutubeWebPage:
     case YoutubeEmbed:
-    case YoutubeIframeApi:
-        return QUrl(QStringLiteral("https://www.youtube.com"));
+    case YoutubeIframeApi: return QUrl(QStringLiteral("https://www.youtube.com"));
     case VimeoPlayer:
-    case VimeoPlayerApi:
-        return QUrl(QStringLiteral("https://player.vimeo.com"));
-    case PoeditSite:
-        return QUrl(QStringLiteral("https://poedit.net"));
+    case VimeoPlayerApi: return QUrl(QStringLiteral("https://player.vimeo.com"));
+    case PoeditSite: return QUrl(QStringLiteral("https://poedit.net"));
     }
     return QUrl();
 }
@@ -36,18 +29,12 @@ QUrl defaultBase(Entry entry)
 QString path(Entry entry)
 {
     switch (entry) {
-    case YoutubeEmbed:
-        return QStringLiteral("/embed/");
-    case VimeoPlayer:
-        return QStringLiteral("/video/");
-    case YoutubeIframeApi:
-        return QStringLiteral("/iframe_api");
-    case VimeoPlayerApi:
-        return QStringLiteral("/api/player.js");
-    case PoeditSite:
-        return QStringLiteral("/");
-    default:
-        return QString();
+    case YoutubeEmbed: return QStringLiteral("/embed/");
+    case VimeoPlayer: return QStringLiteral("/video/");
+    case YoutubeIframeApi: return QStringLiteral("/iframe_api");
+    case VimeoPlayerApi: return QStringLiteral("/api/player.js");
+    case PoeditSite: return QStringLiteral("/");
+    default: return QString();
     }
 }
 
@@ -93,8 +80,9 @@ bool setForTesting(Entry entry, const QUrl &url)
         return true;
     }
     const QString scheme = url.scheme().toLower();
-    const bool allowed = url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host())));
+    const bool allowed =
+        url.isValid() && !url.host().isEmpty() &&
+        (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host())));
     if (!allowed)
         return false;
     QUrl clean;

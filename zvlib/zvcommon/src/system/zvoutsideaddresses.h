@@ -10,15 +10,15 @@ namespace ZvOutsideAddresses {
 enum Entry {
     YoutubeDataApi, // video data service: "/youtube/v3/videos"
     VimeoDataApi,   // video data service: "/api/v2/video/<id>.json"
-    MakerSite,      // the maker's web site: update feeds "/appcast/...", news "/rss.xml", "/blog", "/tutorial/4/<version>"
-    YoutubeWebPage, // the page that opens a video: "/watch?v=<id>"
-    VimeoWebPage,   // the page that opens a video: "/<id>"
-    VimeoRedirect,  // the web host asked where an address without a numeric id leads
-    YoutubeEmbed,   // embedded YouTube player frames: "/embed/<id>"
-    VimeoPlayer,    // embedded Vimeo player frames: "/video/<id>"
+    MakerSite, // the maker's web site: update feeds "/appcast/...", news "/rss.xml", "/blog", "/tutorial/4/<version>"
+    YoutubeWebPage,   // the page that opens a video: "/watch?v=<id>"
+    VimeoWebPage,     // the page that opens a video: "/<id>"
+    VimeoRedirect,    // the web host asked where an address without a numeric id leads
+    YoutubeEmbed,     // embedded YouTube player frames: "/embed/<id>"
+    VimeoPlayer,      // embedded Vimeo player frames: "/video/<id>"
     YoutubeIframeApi, // the YouTube iframe API script
-    VimeoPlayerApi, // the Vimeo player API script
-    PoeditSite,     // the translation editor named in the translation template's success dialog
+    VimeoPlayerApi,   // the Vimeo player API script
+    PoeditSite,       // the translation editor named in the translation template's success dialog
 };
 
 // Scheme, host and port of the entry, without a path.

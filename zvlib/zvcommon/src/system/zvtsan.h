@@ -59,8 +59,7 @@ inline void *zvTsanPooledDoneSync()
 // The function for QtConcurrent::run or map on a Qt pool: everything written before this call
 // is seen by the function, and what the function wrote is seen after zvTsanPooledFinished(),
 // called once the wait for the work has returned.
-template <typename Function>
-auto zvTsanPooled(Function function)
+template <typename Function> auto zvTsanPooled(Function function)
 {
     zvTsanRelease(zvTsanPoolSync());
     return [function = std::move(function)](auto &&...args) mutable -> decltype(auto) {
@@ -94,8 +93,7 @@ struct ReleaseWhenPlaced
 // thread. Qt moves the call into its event and hands that over under a lock the sanitizer
 // cannot see: the release comes once the move is complete, the acquire before the call reads
 // anything it carries.
-template <typename Call>
-bool zvTsanQueuedCall(QObject *receiver, Call call)
+template <typename Call> bool zvTsanQueuedCall(QObject *receiver, Call call)
 {
     struct Posted
     {
@@ -108,5 +106,5 @@ bool zvTsanQueuedCall(QObject *receiver, Call call)
             zvTsanRelease(&placed);
         }
     };
-    return QMetaObject::invokeMethod(receiver, Posted { std::move(call), {} }, Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(receiver, Posted{ std::move(call), {} }, Qt::QueuedConnection);
 }

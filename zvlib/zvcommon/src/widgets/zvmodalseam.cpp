@@ -2,10 +2,10 @@
 
 #include <QDialog>
 #include <QDrag>
-#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStandardPaths>
 
 namespace {

@@ -42,8 +42,9 @@ void ZvProgressErrorBox::showSummary(QWidget *parent, const QString &text, const
 
 void ZvProgressErrorBox::showCollected(QWidget *parent, const QStringList &errors)
 {
-    const QString text = errors.size() == 1
-        ? QCoreApplication::translate("ZvProgressErrorBox", "1 error occurred.")
-        : QCoreApplication::translate("ZvProgressErrorBox", "%1 errors occurred.").arg(errors.size());
+    const QString text =
+        errors.size() == 1
+            ? QCoreApplication::translate("ZvProgressErrorBox", "1 error occurred.")
+            : QCoreApplication::translate("ZvProgressErrorBox", "%1 errors occurred.").arg(errors.size());
     showSummary(parent, text, errors);
 }

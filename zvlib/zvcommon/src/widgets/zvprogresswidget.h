@@ -48,7 +48,7 @@ protected:
 
 private:
     QVBoxLayout *m_layout = nullptr;
-    std::atomic<bool> m_canceled { false }; // read by work on other threads
+    std::atomic<bool> m_canceled{ false }; // read by work on other threads
     bool m_shown = false;
     bool m_collectErrors = false;
     QStringList m_errors;

@@ -43,8 +43,8 @@ public:
 private:
     void setRowShown(bool shown);
 
-    std::atomic<int> m_sharedValue { 0 };
-    std::atomic<bool> m_dirty { false };
+    std::atomic<int> m_sharedValue{ 0 };
+    std::atomic<bool> m_dirty{ false };
     QElapsedTimer m_lastRefresh;
     QElapsedTimer m_lastEvents; // monotonic, unlike a wall-clock time
     QPointer<QProgressBar> m_bar;

@@ -217,8 +217,8 @@ QSharedPointer<ZvImage> ZvImage::getSubImage(int x, int y, unsigned w, unsigned 
     else {
         // A cut wholly inside plain pixels is overwritten everywhere: filling it first would
         // write it twice.
-        const bool inside = hasPixels(this) && x >= 0 && y >= 0 && qint64(x) + qint64(w) <= width()
-                            && qint64(y) + qint64(h) <= height();
+        const bool inside = hasPixels(this) && x >= 0 && y >= 0 && qint64(x) + qint64(w) <= width() &&
+                            qint64(y) + qint64(h) <= height();
         sub = QSharedPointer<ZvImage>::create(int(w), int(h), m_format, inside ? ZvColor(0, 0, 0, -1) : colour);
     }
     copySubImageTo(sub.data(), x, y);

@@ -215,7 +215,6 @@ void unweightScalar(float *o, int n, const float *usedX, float usedY, bool clamp
     }
 }
 
-
 void unweight(float *o, int n, const float *usedX, float usedY, bool clamp)
 {
 #ifdef ZV_PAIR_AVX

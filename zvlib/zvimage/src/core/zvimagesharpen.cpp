@@ -88,8 +88,7 @@ inline void unsharpPixel(float *o, const float *b, float amount, float threshold
 // Four pixels side by side, each a weighted sum of taps pixels (tap j: weight(j) times the
 // pixel at source(j), the next three following it): four independent sums, each added in
 // the same order as one alone, so the bytes are those of the one-pixel loop.
-template <typename Weight, typename Source>
-inline void sumFour(int taps, Weight weight, Source source, ZvVec4 out[4])
+template <typename Weight, typename Source> inline void sumFour(int taps, Weight weight, Source source, ZvVec4 out[4])
 {
     ZvVec4 a0 = ZvVec4::zero(), a1 = a0, a2 = a0, a3 = a0;
     for (int j = 0; j < taps; ++j) {
@@ -190,8 +189,9 @@ public:
             int x = 0;
             for (; x + 4 <= w; x += 4) {
                 ZvVec4 sums[4];
-                sumFour(count, [&](int j) { return rowWeights[size_t(j)]; },
-                        [&](int j) { return rows[size_t(j)] + size_t(x) * 4u; }, sums);
+                sumFour(
+                    count, [&](int j) { return rowWeights[size_t(j)]; },
+                    [&](int j) { return rows[size_t(j)] + size_t(x) * 4u; }, sums);
                 for (int i = 0; i < 4; ++i)
                     putVertical(sums[i], x + i);
             }
@@ -237,7 +237,8 @@ public:
             for (; x + 4 <= innerEnd; x += 4) {
                 const float *p = vertical.data() + size_t(x - half) * 4u;
                 ZvVec4 sums[4];
-                sumFour(n, [&](int i) { return k[i]; }, [&](int i) { return p + size_t(i) * 4u; }, sums);
+                sumFour(
+                    n, [&](int i) { return k[i]; }, [&](int i) { return p + size_t(i) * 4u; }, sums);
                 for (int i = 0; i < 4; ++i)
                     sharpenAt(sums[i], x + i);
             }

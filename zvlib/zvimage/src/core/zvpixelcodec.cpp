@@ -195,7 +195,6 @@ const float *alphaTable8()
 #if defined(__GNUC__) && defined(__x86_64__)
 #define ZV_DECODE_AVX512 1
 
-
 // GCC 12 warns about the intrinsics' own undefined inputs.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

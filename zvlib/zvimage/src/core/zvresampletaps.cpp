@@ -17,8 +17,8 @@ struct TapsKey
     int fullSize;
     bool operator==(const TapsKey &o) const
     {
-        return twoPass == o.twoPass && kernel == o.kernel && support == o.support && srcSize == o.srcSize
-               && dstSize == o.dstSize && reduction == o.reduction && fullSize == o.fullSize;
+        return twoPass == o.twoPass && kernel == o.kernel && support == o.support && srcSize == o.srcSize &&
+               dstSize == o.dstSize && reduction == o.reduction && fullSize == o.fullSize;
     }
 };
 

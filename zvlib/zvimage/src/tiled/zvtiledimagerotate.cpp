@@ -1,6 +1,6 @@
 // Quarter-turn rotation of the tiled image, one destination tile per job.
-#include "tiled/zvtiledimage.h"
 #include "core/zvimagethreadpool.h"
+#include "tiled/zvtiledimage.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -83,10 +83,10 @@ QSharedPointer<Skin> matrixSkin(int scope, int variant)
     add<SkinElementScrollarea>(skin, wrap, QStringLiteral("area"));
     add<SkinElementSeekbar>(skin, wrap, QStringLiteral("bar"));
     add<SkinElementContainer>(skin, skin->root, QStringLiteral("outside"));
-    const QStringList targets{"kid", "$self", "$parent", "%kid", "#k.*", "vid", "lot", "ext", "pdf",
-                              "tim", "inner", "area", "bar", "outside", "snd", "count"};
-    const QStringList values = variant == 0 ? QStringList{"10/20/100/50", "1"}
-                                            : QStringList{"$ap/javascript:1+1/2/3/true/5/6/7/8", ""};
+    const QStringList targets{ "kid", "$self", "$parent", "%kid", "#k.*", "vid",     "lot", "ext",
+                               "pdf", "tim",   "inner",   "area", "bar",  "outside", "snd", "count" };
+    const QStringList values =
+        variant == 0 ? QStringList{ "10/20/100/50", "1" } : QStringList{ "$ap/javascript:1+1/2/3/true/5/6/7/8", "" };
     int source = 1;
     for (int type = 0; type <= 95; ++type) {
         for (const QString &target : targets) {
@@ -97,16 +97,13 @@ QSharedPointer<Skin> matrixSkin(int scope, int variant)
     }
     addAction(own, ActionTypeMargin, ActionSourceClick, QStringLiteral("top"), QStringLiteral("5%"), QString());
     addAction(own, ActionTypeMargin, ActionSourceClick, QStringLiteral("top"), QStringLiteral("7px"), QString());
-    addAction(own, ActionTypeChangePolygonColor, ActionSourceClick, QStringLiteral("p"), QStringLiteral("#80ff0000/#ffffff"),
-              QString());
+    addAction(own, ActionTypeChangePolygonColor, ActionSourceClick, QStringLiteral("p"),
+              QStringLiteral("#80ff0000/#ffffff"), QString());
     return skin;
 }
 
 // Texts that could end a literal or a line wherever skin texts enter the script.
-QString nasty(const QString &stem)
-{
-    return stem + QStringLiteral("'\"\\\n\r</script>%1$(x)");
-}
+QString nasty(const QString &stem) { return stem + QStringLiteral("'\"\\\n\r</script>%1$(x)"); }
 
 QSharedPointer<Skin> hostileActionSkin()
 {
@@ -124,28 +121,29 @@ QSharedPointer<Skin> hostileActionSkin()
     proxyUrl->hotspotProxy = QStringLiteral("{") + nasty(QStringLiteral("n"));
     auto proxyPattern = add<SkinElementContainer>(skin, skin->root, QStringLiteral("proxypattern"));
     proxyPattern->hotspotProxy = QStringLiteral("#a\\'\\\\");
-    for (const auto &p : {proxy, proxyUrl, proxyPattern})
+    for (const auto &p : { proxy, proxyUrl, proxyPattern })
         addAction(p, ActionTypeGotoUrl, ActionSourceClick, nasty(QStringLiteral("u")), QString(), QString());
     const QString target = nasty(QStringLiteral("box"));
     for (int type = 1; type <= 95; ++type) {
         // Page changes, content of other kinds and clicks on elements without a click handler
         // are left out: the fixture runs every action of one handler in the page.
-        if (type == ActionTypeGotoUrl || type == ActionTypeGotoNext || type == ActionTypeSetText
-            || type == ActionTypeTriggerClick)
+        if (type == ActionTypeGotoUrl || type == ActionTypeGotoNext || type == ActionTypeSetText ||
+            type == ActionTypeTriggerClick)
             continue;
-        for (const QString &t : {target, QStringLiteral("%") + target, QStringLiteral("#") + target,
-                                 QStringLiteral("$self")})
+        for (const QString &t :
+             { target, QStringLiteral("%") + target, QStringLiteral("#") + target, QStringLiteral("$self") })
             addAction(button, type, ActionSourceClick, nasty(QStringLiteral("1/2/3/4")), nasty(QStringLiteral("w")), t);
     }
     for (SkinVariable *v : skin->variables) {
         for (int op = 0; op <= 10; ++op)
-            addAction(button, ActionTypeSetVariableValue, ActionSourceClick, QString::number(op), nasty(QStringLiteral("x")),
-                      v->name);
+            addAction(button, ActionTypeSetVariableValue, ActionSourceClick, QString::number(op),
+                      nasty(QStringLiteral("x")), v->name);
     }
     addAction(button, ActionTypeMargin, ActionSourceClick, nasty(QStringLiteral("m")), QStringLiteral("5"), QString());
     addAction(button, ActionTypeChangePolygonColor, ActionSourceClick, nasty(QStringLiteral("p")),
               QStringLiteral("#ff0000'/#ffffff"), QString());
-    addAction(button, ActionTypeSetText, ActionSourceClick, nasty(QStringLiteral("t")), QString(), QStringLiteral("box"));
+    addAction(button, ActionTypeSetText, ActionSourceClick, nasty(QStringLiteral("t")), QString(),
+              QStringLiteral("box"));
     addAction(box, ActionTypeHome, ActionSourceVariableChanged, QString(), QString(), QString())->actionVariableName =
         nasty(QStringLiteral("v"));
     return skin;
@@ -156,17 +154,19 @@ QSharedPointer<Skin> browserSkin()
 {
     QSharedPointer<Skin> skin = newSkin();
     skin->fileName = QStringLiteral("browser.zvsk");
-    const auto url = [](const QSharedPointer<SkinElement> &e, int source, const QString &u, const QString &t = QString()) {
-        addAction(e, ActionTypeGotoUrl, source, u, t, QString());
-    };
+    const auto url = [](const QSharedPointer<SkinElement> &e, int source, const QString &u,
+                        const QString &t = QString()) { addAction(e, ActionTypeGotoUrl, source, u, t, QString()); };
     auto link = add<SkinElementContainer>(skin, skin->root, QStringLiteral("link"));
     url(link, ActionSourceClick, QStringLiteral("https://example.org/?a='b'"), QStringLiteral("_blank"));
-    const struct {
+    const struct
+    {
         const char *id;
         int code;
         const char *text;
-    } keys[] = {{"keya", Qt::Key_A, "a"}, {"keyesc", Qt::Key_Escape, ""}, {"keyquote", Qt::Key_Apostrophe, "'"},
-                {"keyslash", Qt::Key_Backslash, "\\"}};
+    } keys[] = { { "keya", Qt::Key_A, "a" },
+                 { "keyesc", Qt::Key_Escape, "" },
+                 { "keyquote", Qt::Key_Apostrophe, "'" },
+                 { "keyslash", Qt::Key_Backslash, "\\" } };
     for (const auto &k : keys) {
         auto e = add<SkinElementContainer>(skin, skin->root, QString::fromLatin1(k.id));
         e->keyCode = k.code;
@@ -177,49 +177,51 @@ QSharedPointer<Skin> browserSkin()
         addAction(e, ActionTypeToggleVisible, ActionSourceClick, QString(), QString(), QStringLiteral("$self"));
     }
     add<SkinElementContainer>(skin, skin->root, QStringLiteral("target"));
-    const struct {
+    const struct
+    {
         const char *id;
         int type;
         const char *value;
         const char *target;
         int time;
-    } buttons[] = {{"hidebtn", ActionTypeHide, "", "target", -1},
-                   {"showbtn", ActionTypeShow, "", "target", -1},
-                   {"alphabtn", ActionTypeSetAlpha, "0.5", "target", -1},
-                   {"posbtn", ActionTypeSetPosition, "10/20", "target", -1},
-                   {"scalebtn", ActionTypeChangeScale, "2/3", "target", 0},
-                   {"zbtn", ActionTypeSetZIndex, "7", "target", -1},
-                   {"sizebtn", ActionTypeSetSize, "50/25", "target", -1},
-                   {"triggerbtn", ActionTypeTriggerClick, "", "link", -1},
-                   {"ytplay", ActionTypePlaySound, "1", "yt", -1},
-                   {"ytpause", ActionTypePauseSound, "", "yt", -1},
-                   {"ytseek", ActionTypeSeekSound, "5", "yt", -1},
-                   {"ytspeed", ActionTypeMediaSpeed, "2", "yt", -1},
-                   {"vmplay", ActionTypePlaySound, "1", "vm", -1},
-                   {"vmpause", ActionTypePauseSound, "", "vm", -1},
-                   {"vmseek", ActionTypeSeekSound, "-4", "vm", -1},
-                   {"vmspeed", ActionTypeMediaSpeed, "0.5", "vm", -1},
-                   {"ltplay", ActionTypePlaySound, "3", "lt", -1},
-                   {"ltpause", ActionTypePauseSound, "", "lt", -1},
-                   {"ltseek", ActionTypeSeekSound, "2", "lt", -1},
-                   {"ltspeed", ActionTypeMediaSpeed, "-2", "lt", -1},
-                   {"filebtn", ActionTypePlaySound, "0", "file", -1},
-                   {"soundbtn", ActionTypeStopSound, "", "snd", -1}};
+    } buttons[] = { { "hidebtn", ActionTypeHide, "", "target", -1 },
+                    { "showbtn", ActionTypeShow, "", "target", -1 },
+                    { "alphabtn", ActionTypeSetAlpha, "0.5", "target", -1 },
+                    { "posbtn", ActionTypeSetPosition, "10/20", "target", -1 },
+                    { "scalebtn", ActionTypeChangeScale, "2/3", "target", 0 },
+                    { "zbtn", ActionTypeSetZIndex, "7", "target", -1 },
+                    { "sizebtn", ActionTypeSetSize, "50/25", "target", -1 },
+                    { "triggerbtn", ActionTypeTriggerClick, "", "link", -1 },
+                    { "ytplay", ActionTypePlaySound, "1", "yt", -1 },
+                    { "ytpause", ActionTypePauseSound, "", "yt", -1 },
+                    { "ytseek", ActionTypeSeekSound, "5", "yt", -1 },
+                    { "ytspeed", ActionTypeMediaSpeed, "2", "yt", -1 },
+                    { "vmplay", ActionTypePlaySound, "1", "vm", -1 },
+                    { "vmpause", ActionTypePauseSound, "", "vm", -1 },
+                    { "vmseek", ActionTypeSeekSound, "-4", "vm", -1 },
+                    { "vmspeed", ActionTypeMediaSpeed, "0.5", "vm", -1 },
+                    { "ltplay", ActionTypePlaySound, "3", "lt", -1 },
+                    { "ltpause", ActionTypePauseSound, "", "lt", -1 },
+                    { "ltseek", ActionTypeSeekSound, "2", "lt", -1 },
+                    { "ltspeed", ActionTypeMediaSpeed, "-2", "lt", -1 },
+                    { "filebtn", ActionTypePlaySound, "0", "file", -1 },
+                    { "soundbtn", ActionTypeStopSound, "", "snd", -1 } };
     for (const auto &b : buttons) {
         auto e = add<SkinElementContainer>(skin, skin->root, QString::fromLatin1(b.id));
-        auto a = addAction(e, b.type, ActionSourceClick, QString::fromLatin1(b.value), QString(), QString::fromLatin1(b.target));
+        auto a = addAction(e, b.type, ActionSourceClick, QString::fromLatin1(b.value), QString(),
+                           QString::fromLatin1(b.target));
         a->actionTransitionTime = b.time;
     }
     // The videos name the clip the browser test serves; the test stubs the service players.
-    for (const char *id : {"yt", "vm", "file"})
-        static_cast<SkinElementVideo *>(add<SkinElementVideo>(skin, skin->root, QString::fromLatin1(id)).data())->fileOrUrl =
-            QStringLiteral("clip.webm");
+    for (const char *id : { "yt", "vm", "file" })
+        static_cast<SkinElementVideo *>(add<SkinElementVideo>(skin, skin->root, QString::fromLatin1(id)).data())
+            ->fileOrUrl = QStringLiteral("clip.webm");
     add<SkinElementLottie>(skin, skin->root, QStringLiteral("lt"));
     auto proxy = add<SkinElementContainer>(skin, skin->root, QStringLiteral("proxy"));
     proxy->hotspotProxy = QStringLiteral("hs1");
     url(proxy, ActionSourceClick, QStringLiteral("proxied"));
     auto group = add<SkinElementContainer>(skin, skin->root, QStringLiteral("group"));
-    for (const char *id : {"item1", "item2"})
+    for (const char *id : { "item1", "item2" })
         add<SkinElementContainer>(skin, group, QString::fromLatin1(id));
     auto hideAll = add<SkinElementContainer>(skin, skin->root, QStringLiteral("hideall"));
     addAction(hideAll, ActionTypeHide, ActionSourceClick, QString(), QString(), QStringLiteral("#item[0-9]"));
@@ -243,7 +245,8 @@ int main(int argc, char **argv)
     if (args.at(2) == QLatin1String("matrix")) {
         for (int scope = 0; scope < 4; ++scope) {
             for (int variant = 0; variant < 2; ++variant) {
-                if (!writeScript(matrixSkin(scope, variant), out.filePath(QStringLiteral("matrix-%1-%2.js").arg(scope).arg(variant))))
+                if (!writeScript(matrixSkin(scope, variant),
+                                 out.filePath(QStringLiteral("matrix-%1-%2.js").arg(scope).arg(variant))))
                     return 1;
             }
         }
@@ -252,8 +255,8 @@ int main(int argc, char **argv)
     QTemporaryDir skins;
     const QSharedPointer<Skin> browser = throughFile(browserSkin(), skins.path(), QStringLiteral("browser.zvsk"));
     const QSharedPointer<Skin> hostile = throughFile(hostileActionSkin(), skins.path(), QStringLiteral("hostile.zvsk"));
-    if (!writeScript(browser, out.filePath(QStringLiteral("browser/skin.js")))
-        || !writeScript(hostile, out.filePath(QStringLiteral("hostile/skin.js"))))
+    if (!writeScript(browser, out.filePath(QStringLiteral("browser/skin.js"))) ||
+        !writeScript(hostile, out.filePath(QStringLiteral("hostile/skin.js"))))
         return 1;
     return 0;
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-QSharedPointer<SkinElement> box(const QSharedPointer<Skin> &skin, const QSharedPointer<SkinElement> &parent, const QString &id,
-                                int anchor, double x, double y, float w = 100, float h = 20)
+QSharedPointer<SkinElement> box(const QSharedPointer<Skin> &skin, const QSharedPointer<SkinElement> &parent,
+                                const QString &id, int anchor, double x, double y, float w = 100, float h = 20)
 {
     auto e = addNew<SkinElementContainer>(skin, parent, id);
     e->anchor = anchor;
@@ -29,8 +29,8 @@ QSharedPointer<SkinElement> box(const QSharedPointer<Skin> &skin, const QSharedP
     return e;
 }
 
-QSharedPointer<SkinElement> image(const QSharedPointer<Skin> &skin, const QString &id, const QImage &picture, int format,
-                                  const QByteArray &raw = QByteArray(), const QString &rawName = QString())
+QSharedPointer<SkinElement> image(const QSharedPointer<Skin> &skin, const QString &id, const QImage &picture,
+                                  int format, const QByteArray &raw = QByteArray(), const QString &rawName = QString())
 {
     auto e = addNew<SkinElementImage>(skin, skin->root, id);
     auto img = QSharedPointer<ZvSkinImage>::create();
@@ -38,7 +38,7 @@ QSharedPointer<SkinElement> image(const QSharedPointer<Skin> &skin, const QStrin
         img->setImage(picture);
     else
         img->setRawImage(raw, rawName);
-    as<SkinElementImage>(e)->images = {img};
+    as<SkinElementImage>(e)->images = { img };
     as<SkinElementImage>(e)->imageFormat = format;
     as<SkinElementImage>(e)->quality = 50;
     as<SkinElementImage>(e)->width = img->qImage().width();
@@ -48,8 +48,9 @@ QSharedPointer<SkinElement> image(const QSharedPointer<Skin> &skin, const QStrin
 
 QByteArray svg(const char *color)
 {
-    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'><rect width='20' height='20' fill='")
-        + color + "'/></svg>";
+    return QByteArray(
+               "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'><rect width='20' height='20' fill='") +
+           color + "'/></svg>";
 }
 
 // Placement, borders, texts, pictures, markers, a hotspot template and timers.
@@ -58,7 +59,8 @@ QSharedPointer<Skin> elementsSkin()
     QSharedPointer<Skin> skin = newSkin();
     skin->fileName = QStringLiteral("elements.zvsk");
     skin->setWindowSize(640, 480);
-    const double offsets[9][2] = {{10, 20}, {5, 6}, {10, 20}, {7, -8}, {-10, 5}, {3, 4}, {10, 20}, {0, 0}, {10, 20}};
+    const double offsets[9][2] = { { 10, 20 }, { 5, 6 },   { 10, 20 }, { 7, -8 }, { -10, 5 },
+                                   { 3, 4 },   { 10, 20 }, { 0, 0 },   { 10, 20 } };
     for (int a = 0; a < 9; ++a)
         box(skin, skin->root, QStringLiteral("anchor%1").arg(a), a, offsets[a][0], offsets[a][1]);
     auto framed = addNew<SkinElementRectangle>(skin, skin->root, QStringLiteral("framed"));
@@ -124,10 +126,12 @@ QSharedPointer<Skin> elementsSkin()
     auto holder = box(skin, skin->root, QStringLiteral("holder"), 0, 0, 0);
     box(skin, holder, QStringLiteral("child"), 0, 0, 0);
 
-    const QList<QPair<QString, SkinElementTimerType>> timers = {{QStringLiteral("tinit"), ElementTimerTypeInit},
-                                                               {QStringLiteral("tloaded"), ElementTimerTypeLoaded},
-                                                               {QStringLiteral("tidle"), ElementTimerTypeInactivePlayer},
-                                                               {QStringLiteral("tmanual"), ElementTimerTypeManual}};
+    const QList<QPair<QString, SkinElementTimerType>> timers = {
+        { QStringLiteral("tinit"), ElementTimerTypeInit },
+        { QStringLiteral("tloaded"), ElementTimerTypeLoaded },
+        { QStringLiteral("tidle"), ElementTimerTypeInactivePlayer },
+        { QStringLiteral("tmanual"), ElementTimerTypeManual }
+    };
     for (const auto &t : timers) {
         auto e = addNew<SkinElementTimer>(skin, skin->root, t.first);
         as<SkinElementTimer>(e)->timerType = t.second;
@@ -141,8 +145,10 @@ QSharedPointer<Skin> elementsSkin()
         "\"layers\":[{\"ddd\":0,\"ind\":1,\"ty\":4,\"nm\":\"s\",\"sr\":1,\"ks\":{\"o\":{\"a\":0,\"k\":100},"
         "\"r\":{\"a\":0,\"k\":0},\"p\":{\"a\":1,\"k\":[{\"t\":0,\"s\":[5,10,0],\"i\":{\"x\":[1],\"y\":[1]},"
         "\"o\":{\"x\":[0],\"y\":[0]}},{\"t\":9,\"s\":[35,10,0]}]},\"a\":{\"a\":0,\"k\":[0,0,0]},"
-        "\"s\":{\"a\":0,\"k\":[100,100,100]}},\"ao\":0,\"shapes\":[{\"ty\":\"rc\",\"d\":1,\"s\":{\"a\":0,\"k\":[10,10]},"
-        "\"p\":{\"a\":0,\"k\":[0,0]},\"r\":{\"a\":0,\"k\":0},\"nm\":\"r\"},{\"ty\":\"fl\",\"c\":{\"a\":0,\"k\":[1,0,0,1]},"
+        "\"s\":{\"a\":0,\"k\":[100,100,100]}},\"ao\":0,\"shapes\":[{\"ty\":\"rc\",\"d\":1,\"s\":{\"a\":0,\"k\":[10,10]}"
+        ","
+        "\"p\":{\"a\":0,\"k\":[0,0]},\"r\":{\"a\":0,\"k\":0},\"nm\":\"r\"},{\"ty\":\"fl\",\"c\":{\"a\":0,\"k\":[1,0,0,"
+        "1]},"
         "\"o\":{\"a\":0,\"k\":100},\"r\":1,\"nm\":\"f\"}],\"ip\":0,\"op\":10,\"st\":0,\"bm\":0}]}");
     l->animationLoopCount = 3;
     l->animationSpeed = 2;
@@ -194,7 +200,7 @@ QSharedPointer<Skin> largeSkin()
 {
     QSharedPointer<Skin> skin = newSkin();
     skin->fileName = QStringLiteral("large.zvsk");
-    QList<QSharedPointer<SkinElement>> parents{skin->root};
+    QList<QSharedPointer<SkinElement>> parents{ skin->root };
     for (int i = 0; i < 1000; ++i) {
         const QSharedPointer<SkinElement> parent = parents.at(i % parents.size());
         const QString id = QStringLiteral("e%1").arg(i);
@@ -204,7 +210,10 @@ QSharedPointer<Skin> largeSkin()
         case 1: e = addNew<SkinElementText>(skin, parent, id); break;
         case 2: e = addNew<SkinElementRectangle>(skin, parent, id); break;
         case 3: e = addNew<SkinElementTimer>(skin, parent, id); break;
-        default: e = addNew<SkinElementText>(skin, parent, id); as<SkinElementText>(e)->text = QStringLiteral("$(ap)"); break;
+        default:
+            e = addNew<SkinElementText>(skin, parent, id);
+            as<SkinElementText>(e)->text = QStringLiteral("$(ap)");
+            break;
         }
         e->anchor = i % 9;
         e->m_dx = i % 7;
@@ -238,9 +247,11 @@ bool writeScript(const QSharedPointer<Skin> &skin, const QString &folder)
         const QString r = QStringLiteral("me._") + e->uid;
         shim << r + QStringLiteral(".zvUpdatePosition=function (useTransition) {")
              << srcIntend(js->eventCode.value(QStringLiteral("sizechanged")), 1) << QStringLiteral("}");
-        const QList<QPair<const char *, const char *>> dom = {
-            {"mouseover", "mouseenter"}, {"mouseout", "mouseleave"}, {"mousedown", "mousedown"}, {"mouseup", "mouseup"},
-            {"click", "click"}};
+        const QList<QPair<const char *, const char *>> dom = { { "mouseover", "mouseenter" },
+                                                               { "mouseout", "mouseleave" },
+                                                               { "mousedown", "mousedown" },
+                                                               { "mouseup", "mouseup" },
+                                                               { "click", "click" } };
         for (const auto &d : dom) {
             const QStringList lines = js->eventCode.value(QLatin1String(d.first));
             if (!lines.isEmpty())
@@ -274,9 +285,10 @@ int main(int argc, char **argv)
     const QDir out(args.at(1));
     QTemporaryDir skins;
     const QList<QPair<QString, QSharedPointer<Skin>>> all = {
-        {QStringLiteral("elements"), elementsSkin()},
-        {QStringLiteral("scroll"), throughFile(scrollSkin(), skins.path(), QStringLiteral("scroll.zvsk"))},
-        {QStringLiteral("large"), largeSkin()}};
+        { QStringLiteral("elements"), elementsSkin() },
+        { QStringLiteral("scroll"), throughFile(scrollSkin(), skins.path(), QStringLiteral("scroll.zvsk")) },
+        { QStringLiteral("large"), largeSkin() }
+    };
     for (const auto &s : all) {
         if (!s.second || !writeScript(s.second, out.filePath(s.first)))
             return 1;

@@ -22,8 +22,7 @@ namespace {
 
 const QString pdfName = QStringLiteral("a&b #1 'c'.pdf");
 
-template <typename T>
-T *place(const QSharedPointer<SkinElement> &e, double x, double y, float w, float h)
+template <typename T> T *place(const QSharedPointer<SkinElement> &e, double x, double y, float w, float h)
 {
     e->m_dx = x;
     e->m_dy = y;
@@ -71,7 +70,7 @@ QSharedPointer<Skin> mediaSkin()
     QSharedPointer<Skin> skin = newSkin();
     skin->fileName = QStringLiteral("media.zvsk");
     skin->setWindowSize(1000, 700);
-    for (const char *name : {"active", "ended", "ended_yt1", "ended_yt2", "active_vm"})
+    for (const char *name : { "active", "ended", "ended_yt1", "ended_yt2", "active_vm" })
         fixtureVariable(skin, QString::fromLatin1(name), VariableTypeText, QString());
 
     auto clip = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("Clip"));
@@ -106,15 +105,15 @@ QSharedPointer<Skin> mediaSkin()
     bar(QStringLiteral("ph8"), QStringLiteral("stub"), 340, 100, 8, 3, 20, true);
 
     auto btn = addNew<SkinElementButton>(skin, skin->root, QStringLiteral("btn"));
-    place<SkinElementButton>(btn, 400, 0, 20, 20)->images = {filled(Qt::red), filled(Qt::green), filled(Qt::blue)};
+    place<SkinElementButton>(btn, 400, 0, 20, 20)->images = { filled(Qt::red), filled(Qt::green), filled(Qt::blue) };
     auto overOnly = addNew<SkinElementButton>(skin, skin->root, QStringLiteral("overonly"));
-    place<SkinElementButton>(overOnly, 430, 0, 20, 20)->images = {filled(Qt::red), filled(Qt::green),
-                                                                  QSharedPointer<ZvSkinImage>::create()};
+    place<SkinElementButton>(overOnly, 430, 0, 20, 20)->images = { filled(Qt::red), filled(Qt::green),
+                                                                   QSharedPointer<ZvSkinImage>::create() };
 
-    const QList<QPair<QString, SkinElementScaling>> scalings = {{QStringLiteral("ext_min"), ElementScalingMin},
-                                                               {QStringLiteral("ext_max"), ElementScalingMax},
-                                                               {QStringLiteral("ext_fill"), ElementScalingFill},
-                                                               {QStringLiteral("ext_none"), ElementScalingNone}};
+    const QList<QPair<QString, SkinElementScaling>> scalings = { { QStringLiteral("ext_min"), ElementScalingMin },
+                                                                 { QStringLiteral("ext_max"), ElementScalingMax },
+                                                                 { QStringLiteral("ext_fill"), ElementScalingFill },
+                                                                 { QStringLiteral("ext_none"), ElementScalingNone } };
     int x = 200;
     for (const auto &s : scalings) {
         auto e = addNew<SkinElementExternal>(skin, skin->root, s.first);
@@ -126,9 +125,9 @@ QSharedPointer<Skin> mediaSkin()
         ext->m_borderWidth = 0;
         x += 110;
     }
-    const QList<QPair<QString, int>> scrolled = {{QStringLiteral("ext_scroll_left"), 0},
-                                                {QStringLiteral("ext_scroll_centre"), 1},
-                                                {QStringLiteral("ext_scroll_right"), 2}};
+    const QList<QPair<QString, int>> scrolled = { { QStringLiteral("ext_scroll_left"), 0 },
+                                                  { QStringLiteral("ext_scroll_centre"), 1 },
+                                                  { QStringLiteral("ext_scroll_right"), 2 } };
     x = 200;
     for (const auto &s : scrolled) {
         auto e = addNew<SkinElementExternal>(skin, skin->root, s.first);
@@ -158,14 +157,15 @@ QSharedPointer<Skin> onlineSkin()
     QSharedPointer<Skin> skin = newSkin();
     skin->fileName = QStringLiteral("online.zvsk");
     skin->setWindowSize(640, 480);
-    for (const char *name : {"ended_yt1", "ended_yt2", "active_vm"})
+    for (const char *name : { "ended_yt1", "ended_yt2", "active_vm" })
         fixtureVariable(skin, QString::fromLatin1(name), VariableTypeText, QString());
-    for (const char *id : {"yt1", "yt2"}) {
+    for (const char *id : { "yt1", "yt2" }) {
         auto e = addNew<SkinElementVideo>(skin, skin->root, QString::fromLatin1(id));
         auto *v = place<SkinElementVideo>(e, 0, 0, 160, 90);
         v->videoType = ElementVideoTypeYoutube;
         v->videoId = QStringLiteral("abc123&t=42");
-        setVariableOn(e, ActionSourceMediaEnded, QStringLiteral("ended_") + QString::fromLatin1(id), QStringLiteral("yes"));
+        setVariableOn(e, ActionSourceMediaEnded, QStringLiteral("ended_") + QString::fromLatin1(id),
+                      QStringLiteral("yes"));
     }
     auto vm = addNew<SkinElementVideo>(skin, skin->root, QStringLiteral("vm"));
     auto *v = place<SkinElementVideo>(vm, 200, 0, 160, 90);
@@ -193,7 +193,8 @@ bool writePdf(const QString &path)
     for (int page = 1; page <= 3; ++page) {
         if (page > 1)
             writer.newPage();
-        painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QStringLiteral("Page %1").arg(page));
+        painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter,
+                         QStringLiteral("Page %1").arg(page));
     }
     return painter.end();
 }
@@ -211,13 +212,15 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(args.at(1));
-    if (!ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::YoutubeEmbed, QUrl(args.at(2)))
-        || !ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::VimeoPlayer, QUrl(args.at(2))))
+    if (!ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::YoutubeEmbed, QUrl(args.at(2))) ||
+        !ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::VimeoPlayer, QUrl(args.at(2))))
         return 1;
     // The generator keeps only a weak reference to its skin.
     const QList<std::tuple<QString, QSharedPointer<Skin>, bool>> skins = {
-        {QStringLiteral("out"), mediaSkin(), false}, {QStringLiteral("preview"), mediaSkin(), true},
-        {QStringLiteral("online"), onlineSkin(), false}};
+        { QStringLiteral("out"), mediaSkin(), false },
+        { QStringLiteral("preview"), mediaSkin(), true },
+        { QStringLiteral("online"), onlineSkin(), false }
+    };
     for (const auto &[folder, skin, preview] : skins) {
         JavaScriptSkin generator(skin, QStringLiteral("images"), preview);
         if (!writeSkinScript(generator, out.filePath(folder), QStringLiteral("skin.js")))
@@ -226,7 +229,8 @@ int main(int argc, char **argv)
     QImage picture(200, 100, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     QDir().mkpath(out.filePath(QStringLiteral("out/media")));
-    if (!picture.save(out.filePath(QStringLiteral("out/pic.png"))) || !writePdf(out.filePath(QStringLiteral("out/media/") + pdfName)))
+    if (!picture.save(out.filePath(QStringLiteral("out/pic.png"))) ||
+        !writePdf(out.filePath(QStringLiteral("out/media/") + pdfName)))
         return 1;
     return 0;
 }

@@ -59,16 +59,18 @@ QSharedPointer<SkinElementLogicExpression> expression(SkinElementLogicBlock *b, 
     return e;
 }
 
-QString nasty(const QString &stem)
-{
-    return stem + QStringLiteral("'\"\\\n\r</script>%1$(x)$(hid)");
-}
+QString nasty(const QString &stem) { return stem + QStringLiteral("'\"\\\n\r</script>%1$(x)$(hid)"); }
 
-const QStringList compareValues{QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("$(hid) x"), QString(),
-                                QStringLiteral("javascript:1+1"), nasty(QStringLiteral("c")), QStringLiteral("true")};
-const QStringList variableNames{QStringLiteral("tv"), QStringLiteral("nv"), QStringLiteral("bv"), QStringLiteral("hp"),
-                                QStringLiteral("ht"), QStringLiteral("nope"), QStringLiteral("$(hdg)"), QStringLiteral("$(hc)"),
-                                nasty(QStringLiteral("v"))};
+const QStringList compareValues{ QStringLiteral("1"),
+                                 QStringLiteral("abc"),
+                                 QStringLiteral("$(hid) x"),
+                                 QString(),
+                                 QStringLiteral("javascript:1+1"),
+                                 nasty(QStringLiteral("c")),
+                                 QStringLiteral("true") };
+const QStringList variableNames{ QStringLiteral("tv"),     QStringLiteral("nv"),    QStringLiteral("bv"),
+                                 QStringLiteral("hp"),     QStringLiteral("ht"),    QStringLiteral("nope"),
+                                 QStringLiteral("$(hdg)"), QStringLiteral("$(hc)"), nasty(QStringLiteral("v")) };
 
 // Every trigger (and one past the last) with every comparison (and one past the last).
 void everyCondition(SkinElementLogicBlock *b, const QString &value)
@@ -89,15 +91,19 @@ QStringList valuesFor(int property)
     case LogicPropertyPosition:
     case LogicPropertySize:
     case LogicPropertyScaling:
-        return {QStringLiteral("10/20"), QStringLiteral("-/-"), QStringLiteral("calc(50%|2 + $(ap)px)/5"), QStringLiteral("7"),
-                nasty(QStringLiteral("p")) + QStringLiteral("/") + nasty(QStringLiteral("q"))};
+        return { QStringLiteral("10/20"), QStringLiteral("-/-"), QStringLiteral("calc(50%|2 + $(ap)px)/5"),
+                 QStringLiteral("7"), nasty(QStringLiteral("p")) + QStringLiteral("/") + nasty(QStringLiteral("q")) };
     case LogicPropertyBackgroundColor:
     case LogicPropertyBorderColor:
     case LogicPropertyTextColor:
-        return {QStringLiteral("1/2/3"), QStringLiteral("1/2/3/4|5/6/7|8/9/10|0/0/0/0"), nasty(QStringLiteral("c"))};
+        return { QStringLiteral("1/2/3"), QStringLiteral("1/2/3/4|5/6/7|8/9/10|0/0/0/0"), nasty(QStringLiteral("c")) };
     default:
-        return {QStringLiteral("1"), QStringLiteral("true"), QStringLiteral(".5"), QStringLiteral("4|4|0|0"),
-                QStringLiteral("http://example.org/$(hid)"), nasty(QStringLiteral("v"))};
+        return { QStringLiteral("1"),
+                 QStringLiteral("true"),
+                 QStringLiteral(".5"),
+                 QStringLiteral("4|4|0|0"),
+                 QStringLiteral("http://example.org/$(hid)"),
+                 nasty(QStringLiteral("v")) };
     }
 }
 
@@ -133,7 +139,7 @@ QSharedPointer<Skin> matrixSkin(int scope)
     // Every kind twice: once with every property in exclusive mode, once in additive mode (also
     // the kinds that hold no such value, and the properties without an additive form).
     QList<QSharedPointer<SkinElement>> kinds;
-    for (const char *suffix : {"x", "a"}) {
+    for (const char *suffix : { "x", "a" }) {
         kinds << add<SkinElementContainer>(skin, wrap, QStringLiteral("box") + QLatin1String(suffix));
         kinds << add<SkinElementRectangle>(skin, wrap, QStringLiteral("rect") + QLatin1String(suffix));
         kinds << add<SkinElementText>(skin, wrap, QStringLiteral("text") + QLatin1String(suffix));
@@ -163,14 +169,17 @@ QSharedPointer<Skin> matrixSkin(int scope)
                 continue;
             auto b = block(e, property, additive);
             for (const QString &value : valuesFor(property))
-                expression(b.data(), value)->conditions << condition((k + property) % 60, (k + property) % 11, QStringLiteral("1"));
+                expression(b.data(), value)->conditions
+                    << condition((k + property) % 60, (k + property) % 11, QStringLiteral("1"));
         }
         QSharedPointer<SkinElementAction> action(new SkinElementAction(e));
         action->actionType = ActionTypeGotoUrl;
         action->actionSource = ActionSourceClick;
         action->actionValue = QStringLiteral("x");
-        QSharedPointer<SkinElementLogicExpression> filter(new SkinElementLogicExpression(&action->filterExpressions, e));
-        filter->conditions << condition(k % 60, k % 11, QStringLiteral("2")) << condition(LogicTriggerMouseOver, 0, QStringLiteral("true"));
+        QSharedPointer<SkinElementLogicExpression> filter(
+            new SkinElementLogicExpression(&action->filterExpressions, e));
+        filter->conditions << condition(k % 60, k % 11, QStringLiteral("2"))
+                           << condition(LogicTriggerMouseOver, 0, QStringLiteral("true"));
         action->filterExpressions << filter
                                   << QSharedPointer<SkinElementLogicExpression>(
                                          new SkinElementLogicExpression(&action->filterExpressions, e));
@@ -187,22 +196,26 @@ QSharedPointer<Skin> matrixSkin(int scope)
         QSharedPointer<SkinElementLogicExpression> filter(
             new SkinElementLogicExpression(&action->filterExpressions, kinds.first()));
         for (int comparison = 0; comparison <= 11; ++comparison)
-            filter->conditions << condition(trigger, comparison, compareValues.at((trigger + comparison) % compareValues.size()),
+            filter->conditions << condition(trigger, comparison,
+                                            compareValues.at((trigger + comparison) % compareValues.size()),
                                             variableNames.at(comparison % variableNames.size()), comparison % 2);
         action->filterExpressions << filter;
     }
     kinds.first()->actions << action;
-    for (const SkinVariableType type : {VariableTypeText, VariableTypeNumber, VariableTypeBoolean, VariableTypeHotspot}) {
+    for (const SkinVariableType type :
+         { VariableTypeText, VariableTypeNumber, VariableTypeBoolean, VariableTypeHotspot }) {
         for (const SkinVariablePropertyType propertyType :
-             {VariablePropertyTypeUserData, VariablePropertyTypeHotspot, VariablePropertyTypeNone}) {
-            for (bool additive : {false, true}) {
-                auto *v = fixtureVariable(skin, nasty(QStringLiteral("var%1%2%3").arg(type).arg(propertyType).arg(additive)),
-                                          type, nasty(QStringLiteral("init")));
+             { VariablePropertyTypeUserData, VariablePropertyTypeHotspot, VariablePropertyTypeNone }) {
+            for (bool additive : { false, true }) {
+                auto *v =
+                    fixtureVariable(skin, nasty(QStringLiteral("var%1%2%3").arg(type).arg(propertyType).arg(additive)),
+                                    type, nasty(QStringLiteral("init")));
                 v->propertyType = propertyType;
                 v->logicBlock.reset(new SkinElementLogicBlock(v));
                 v->logicBlock->additiveMode = additive;
-                for (const QString &value : {QStringLiteral("1"), QStringLiteral("true"), nasty(QStringLiteral("n"))})
-                    expression(v->logicBlock.data(), value)->conditions << condition(int(type) * 7 % 60, 0, QStringLiteral("1"));
+                for (const QString &value : { QStringLiteral("1"), QStringLiteral("true"), nasty(QStringLiteral("n")) })
+                    expression(v->logicBlock.data(), value)->conditions
+                        << condition(int(type) * 7 % 60, 0, QStringLiteral("1"));
                 if (type == VariableTypeNumber && propertyType == VariablePropertyTypeNone && !additive)
                     everyCondition(v->logicBlock.data(), QStringLiteral("2"));
             }
@@ -251,7 +264,8 @@ QSharedPointer<Skin> browserSkin()
     action->actionType = ActionTypeGotoUrl;
     action->actionSource = ActionSourceClick;
     action->actionValue = QStringLiteral("filtered");
-    QSharedPointer<SkinElementLogicExpression> filter(new SkinElementLogicExpression(&action->filterExpressions, button));
+    QSharedPointer<SkinElementLogicExpression> filter(
+        new SkinElementLogicExpression(&action->filterExpressions, button));
     filter->conditions << condition(LogicTriggerFullscreen, LogicComparisonEqual, QStringLiteral("true"));
     action->filterExpressions << filter;
     button->actions << action;
@@ -303,7 +317,7 @@ QSharedPointer<Skin> speedSkin(bool empty)
         auto dial = add<SkinElementContainer>(skin, skin->root, QStringLiteral("dial%1").arg(i));
         if (empty)
             continue;
-        for (int type : {ModifierTypeRotate, ModifierTypeScale}) {
+        for (int type : { ModifierTypeRotate, ModifierTypeScale }) {
             QSharedPointer<SkinElementModifier> m(new SkinElementModifier(dial));
             m->type = SkinElementModifierType(type);
             m->source = type == ModifierTypeRotate ? ModifierSourcePan : ModifierSourceInvTanFov;
@@ -346,11 +360,11 @@ int main(int argc, char **argv)
         return 0;
     }
     const QSharedPointer<Skin> browser = throughFile(browserSkin(), skins.path(), QStringLiteral("browser.zvsk"));
-    if (!writeScript(browser, out.filePath(QStringLiteral("browser/skin.js")))
-        || !writeScript(speedSkin(false), out.filePath(QStringLiteral("speed/skin.js")))
-        || !writeScript(speedSkin(true), out.filePath(QStringLiteral("empty/skin.js")))
-        || !writeScript(clonerSkin(false), out.filePath(QStringLiteral("clonersized/skin.js")))
-        || !writeScript(clonerSkin(true), out.filePath(QStringLiteral("clonerzero/skin.js"))))
+    if (!writeScript(browser, out.filePath(QStringLiteral("browser/skin.js"))) ||
+        !writeScript(speedSkin(false), out.filePath(QStringLiteral("speed/skin.js"))) ||
+        !writeScript(speedSkin(true), out.filePath(QStringLiteral("empty/skin.js"))) ||
+        !writeScript(clonerSkin(false), out.filePath(QStringLiteral("clonersized/skin.js"))) ||
+        !writeScript(clonerSkin(true), out.filePath(QStringLiteral("clonerzero/skin.js"))))
         return 1;
     return 0;
 }

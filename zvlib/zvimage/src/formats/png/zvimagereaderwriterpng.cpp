@@ -440,8 +440,9 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
 
     png_set_user_limits(png, maxSide, maxSide);
     png_set_write_fn(png, dev, iod_write_fn, iod_flush_fn);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (writeSrgb) {
         png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     } else if (!profileName.isEmpty()) {

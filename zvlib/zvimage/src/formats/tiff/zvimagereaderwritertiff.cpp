@@ -101,9 +101,8 @@ TIFF *ZvImageReaderWriterTiff::clientOpen(const char *name, const char *mode, QI
 ZvImageReaderWriterTiff::ZvImageReaderWriterTiff(ZvImage *image)
     : ZvImageReaderWriter(image)
 {
-    compressionName = zvGeneralSetting(QStringLiteral("compresstiff"), false).toBool()
-                          ? QStringLiteral("deflate")
-                          : QStringLiteral("none");
+    compressionName = zvGeneralSetting(QStringLiteral("compresstiff"), false).toBool() ? QStringLiteral("deflate")
+                                                                                       : QStringLiteral("none");
     if (image && image->m_options.contains("compress"))
         compressionName = image->m_options.value("compress").toString();
     compressionName = compressionName.toLower();
