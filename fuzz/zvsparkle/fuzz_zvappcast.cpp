@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the appcast reader as a feed download would deliver them; a
 // release it takes must be newer than the running build and downloadable over https.
-#include "zvappcast.h"
+#include "zvsparkle/zvappcast.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "waitingspinnerwidget.h"
+#include "qtwaitingspinner/waitingspinnerwidget.h"
 
 #include <QtMath>
 #include <QtTest>

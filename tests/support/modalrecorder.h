@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QCoreApplication>
 #include <QDialog>

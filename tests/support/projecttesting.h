@@ -1,7 +1,7 @@
 #pragma once
 
+#include "commonwidgets/zvmodalseam.h"
 #include "support/apptesting.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "export/translations/zvpofile.h"
 #include "system/zvsystemtesting.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QDesktopServices>
 #include <QDialog>

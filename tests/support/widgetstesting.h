@@ -1,8 +1,8 @@
 #pragma once
 
+#include "commonwidgets/zvmodalseam.h"
 #include "support/apptesting.h"
 #include "system/zvsystemtesting.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QAction>
 #include <QApplication>

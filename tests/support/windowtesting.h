@@ -3,10 +3,10 @@
 #include "support/apptesting.h"
 
 #include "app/gui/zvapplication.h"
-#include "app/objectshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "project/model/zvobjectproject.h"
-#include "widgets/zvmodalseam.h"
+#include "startup/objectshortcuts.h"
 
 #include <QDesktopServices>
 #include <QDialog>

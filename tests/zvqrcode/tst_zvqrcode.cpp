@@ -1,4 +1,4 @@
-#include "zvqrcode.h"
+#include "zvqrcode/zvqrcode.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

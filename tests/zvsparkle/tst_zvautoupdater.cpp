@@ -3,9 +3,9 @@
 #include "support/modalrecorder.h"
 #include "support/widgetstesting.h"
 #include "support/zvstandin.h"
-#include "updaterwebpage.h"
-#include "zvappcast.h"
-#include "zvautoupdater.h"
+#include "zvsparkle/updaterwebpage.h"
+#include "zvsparkle/zvappcast.h"
+#include "zvsparkle/zvautoupdater.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

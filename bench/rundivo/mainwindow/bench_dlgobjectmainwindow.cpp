@@ -3,6 +3,7 @@
 // thumbnail is rendered, beside 500 empty commands pushed in one macro (the floor); the idle
 // tick, and opening a large project with many hotspots.
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
@@ -10,7 +11,6 @@
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
-#include "widgets/zvmodalseam.h"
 
 #include "benchshots.h"
 

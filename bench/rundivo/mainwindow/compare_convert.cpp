@@ -13,6 +13,7 @@
 #include <vips/vips.h>
 
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
 #include "mainwindow/dialogobjectconvert.h"
 #include "project/config/rdvconfigobject.h"
@@ -27,7 +28,6 @@
 #include "project/model/zvobjectproject.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvfilelineedit.h"
-#include "widgets/zvmodalseam.h"
 
 #include "benchshots.h"
 

@@ -1,9 +1,9 @@
 #include "webserverwindow/zvwebserverdialog.h"
 
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCloseEvent>
 #include <QDebug>

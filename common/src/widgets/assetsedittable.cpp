@@ -1,9 +1,9 @@
 #include "widgets/assetsedittable.h"
 
 #include "app/core/zvproject.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvfilepathtools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>

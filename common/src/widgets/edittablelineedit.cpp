@@ -1,6 +1,6 @@
 #include "widgets/edittablelineedit.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

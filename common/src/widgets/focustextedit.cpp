@@ -1,6 +1,6 @@
 #include "widgets/focustextedit.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

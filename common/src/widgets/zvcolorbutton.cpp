@@ -1,6 +1,6 @@
 #include "widgets/zvcolorbutton.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QColorDialog>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "widgets/zvdefaultvaluecombobox.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QMenu>
 #include <QPointer>

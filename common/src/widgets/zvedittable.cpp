@@ -1,8 +1,8 @@
 #include "widgets/zvedittable.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "text/zvtexttools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

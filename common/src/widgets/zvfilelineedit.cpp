@@ -1,8 +1,8 @@
 #include "widgets/zvfilelineedit.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvfilepathtools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QContextMenuEvent>
 #include <QDir>

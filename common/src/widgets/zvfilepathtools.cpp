@@ -1,8 +1,8 @@
 #include "widgets/zvfilepathtools.h"
 
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "system/zvsystemtools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "widgets/zvhtmledit.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "widgets/zvmultilineinputdialog.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "widgets/placeholdersmenu.h"
 #include "widgets/zvhtmledit.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "widgets/zvshareurldialog.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "widgets/zvfilepathtools.h"
-#include "widgets/zvmodalseam.h"
-#include "zvqrcode.h"
+#include "zvqrcode/zvqrcode.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "widgets/zvtaglabel.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "widgets/zvcolorbutton.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QApplication>
 #include <QComboBox>

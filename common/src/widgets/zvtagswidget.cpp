@@ -1,7 +1,7 @@
 #include "widgets/zvtagswidget.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "widgets/zvflowlayout.h"
-#include "widgets/zvmodalseam.h"
 #include "widgets/zvtagscombobox.h"
 
 #include <QHBoxLayout>

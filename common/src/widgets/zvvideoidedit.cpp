@@ -1,8 +1,8 @@
 #include "widgets/zvvideoidedit.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "system/zvoutsideaddresses.h"
 #include "widgets/zvinfoicon.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

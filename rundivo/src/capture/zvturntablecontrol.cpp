@@ -1,4 +1,4 @@
-#include "zvturntablecontrol.h"
+#include "capture/zvturntablecontrol.h"
 #include "system/zvgeneralsettings.h"
 
 #include "system/zvsystemtools.h"

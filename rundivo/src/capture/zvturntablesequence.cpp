@@ -1,4 +1,4 @@
-#include "zvturntablesequence.h"
+#include "capture/zvturntablesequence.h"
 
 #include "camera/zvcameracontrol.h"
 

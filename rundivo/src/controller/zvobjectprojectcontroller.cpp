@@ -3,6 +3,7 @@
 #include "system/zvgeneralsettings.h"
 #include "widgets/zvfilepathtools.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigcustompropsvalues.h"
 #include "project/config/rdvconfigobject.h"
@@ -52,7 +53,6 @@
 #include "project/undo/zvuserdata.h"
 #include "project/undo/zvviewingparameters.h"
 #include "viewer/zvguide.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "customprops/sanitycheckvariablename.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/model/zvobjectproject.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "customprops/zvcustomproplabel.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigcustomproperty.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/model/zvobjectproject.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>

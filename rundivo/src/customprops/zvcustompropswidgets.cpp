@@ -1,12 +1,12 @@
 #include "customprops/zvcustompropswidgets.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigcustomproperty.h"
 #include "customprops/sanitycheckvariablename.h"
 #include "customprops/zvcustompropedit.h"
 #include "customprops/zvcustomproplabel.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/model/zvobjectproject.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "hotspotlist/hotspotstable.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
@@ -7,7 +8,6 @@
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
 #include "widgets/zvdialogtools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QHelpEvent>
 #include <QIcon>

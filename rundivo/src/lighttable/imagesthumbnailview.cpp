@@ -2,10 +2,10 @@
 
 #include "lighttable/dockwidgetlighttable.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvsystemtools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>

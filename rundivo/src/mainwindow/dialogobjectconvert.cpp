@@ -1,5 +1,7 @@
 #include "mainwindow/dialogobjectconvert.h"
 
+#include "commonwidgets/zvmodalseam.h"
+#include "commonwidgets/zvprogressdialog.h"
 #include "core/zvimage.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
@@ -20,8 +22,6 @@
 #include "system/zvtsan.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvfilepathtools.h"
-#include "widgets/zvmodalseam.h"
-#include "widgets/zvprogressdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

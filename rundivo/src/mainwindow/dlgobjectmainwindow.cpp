@@ -1,8 +1,11 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 
 #include "app/gui/zvapplication.h"
-#include "app/rundivoversion.h"
 #include "camera/zvcameracontrol.h"
+#include "commonwidgets/zvmodalseam.h"
+#include "commonwidgets/zvprogressdialog.h"
+#include "commonwidgets/zvprogressstatusbar.h"
+#include "commonwidgets/zvprogresswidget.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "lighttable/imagesthumbnailview.h"
@@ -18,16 +21,13 @@
 #include "project/undo/modifyobjectinputundocommand.h"
 #include "project/undo/zvobjectinput.h"
 #include "project/undo/zvviewingparameters.h"
+#include "startup/rundivoversion.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvheldmodifiers.h"
-#include "widgets/zvmodalseam.h"
-#include "widgets/zvprogressdialog.h"
-#include "widgets/zvprogressstatusbar.h"
-#include "widgets/zvprogresswidget.h"
 
 #include <QAction>
 #include <QApplication>

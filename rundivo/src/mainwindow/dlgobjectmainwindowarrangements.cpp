@@ -4,7 +4,7 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 
 #include "app/docks/zvdockwidget.h"
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QAction>
 #include <QInputDialog>

@@ -3,13 +3,13 @@
 
 #include "mainwindow/dlgobjectmainwindow.h"
 
-#include "app/dialogs/dialogobjectsettings.h"
-#include "app/dialogs/dlgobjectabout.h"
 #include "app/gui/zvapplication.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
+#include "startup/dialogs/dialogobjectsettings.h"
+#include "startup/dialogs/dlgobjectabout.h"
 #include "system/zvgeneralsettings.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -2,6 +2,7 @@
 
 #include "app/gui/zvapplication.h"
 #include "app/gui/zvmessagebox.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "export/gui/htmltemplateform.h"
 #include "export/templates/htmltemplate.h"
@@ -26,9 +27,8 @@
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvheldmodifiers.h"
-#include "widgets/zvmodalseam.h"
 
-#include "widgets/zvprogressdialog.h"
+#include "commonwidgets/zvprogressdialog.h"
 #include <QMessageBox>
 
 #include <QComboBox>

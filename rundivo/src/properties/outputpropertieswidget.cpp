@@ -1,5 +1,6 @@
 #include "properties/outputpropertieswidget.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "export/gui/htmltemplateform.h"
 #include "export/templates/htmltemplate.h"
@@ -19,7 +20,6 @@
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvdoublespinbox.h"
 #include "widgets/zvfilelabeledit.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

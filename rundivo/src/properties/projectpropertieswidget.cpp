@@ -1,5 +1,7 @@
 #include "properties/projectpropertieswidget.h"
 
+#include "commonwidgets/zvprogressdialog.h"
+#include "commonwidgets/zvprogresswidget.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "export/gui/zvlanguageselector.h"
 #include "progress/zvasyncprogress.h"
@@ -15,8 +17,6 @@
 #include "translations/zvprojecttranslationspanel.h"
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvfilelabeledit.h"
-#include "widgets/zvprogressdialog.h"
-#include "widgets/zvprogresswidget.h"
 #include "widgets/zvwarningicon.h"
 
 #include <QCheckBox>

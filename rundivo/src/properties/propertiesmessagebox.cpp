@@ -1,6 +1,6 @@
 #include "properties/propertiesmessagebox.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 int propertiesMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                          QMessageBox::StandardButtons buttons)

@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "skin/elements/skinelementcloner.h"
@@ -17,7 +18,6 @@
 #include "system/zvtsan.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilepathtools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QAction>
 #include <QCheckBox>

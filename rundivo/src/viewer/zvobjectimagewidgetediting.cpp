@@ -6,6 +6,7 @@
 // the "before" value of that request.
 #include "viewer/zvobjectimagewidget.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "core/zvimage.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
@@ -16,7 +17,6 @@
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectproject.h"
 #include "viewer/zvobjectimageviewer.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QApplication>
 #include <QFocusEvent>

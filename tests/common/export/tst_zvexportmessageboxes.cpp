@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 class TstZvExportMessageBoxes : public QObject
 {

@@ -1,10 +1,10 @@
 // The web server window as the user sees it: addresses, log, speed limit, drops, a busy
 // port and closing while pages are being served.
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
 #include "webserverwindow/zvwebserverdialog.h"
-#include "widgets/zvmodalseam.h"
 
 #include "support/webtesthelpers.h"
 

@@ -1,5 +1,6 @@
 // The hotspot link editor in a grid of the test: rows per hotspot kind and link type, the
 // edits it reports (and those it must not), the custom image size and video titles.
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvconfigmaps.h"
 #include "hotspot/zvcommonhspropswidget.h"
 #include "media/video/zvvideofile.h"
@@ -13,7 +14,6 @@
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvmarkdownhtmllineedit.h"
-#include "widgets/zvmodalseam.h"
 #include "widgets/zvvideoidedit.h"
 
 #include <QCheckBox>

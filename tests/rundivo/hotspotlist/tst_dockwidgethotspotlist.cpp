@@ -3,12 +3,12 @@
 // tool tip, the 3D-model mode, the icons of both colour sets and screenshots of the dock.
 #include "support/propertiestesting.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "hotspotlist/dockwidgethotspotlist.h"
 #include "hotspotlist/hotspotstable.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvobjectconfigmaps.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

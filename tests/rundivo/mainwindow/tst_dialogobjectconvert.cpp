@@ -5,6 +5,8 @@
 #include "core/zvimagethreadpool.h"
 #include "support/windowtesting.h"
 
+#include "commonwidgets/zvprogressdialog.h"
+#include "commonwidgets/zvprogresswidget.h"
 #include "core/zvimage.h"
 #include "mainwindow/dialogobjectconvert.h"
 #include "project/config/rdvconfigobject.h"
@@ -25,8 +27,6 @@
 #include "properties/sequencepreview.h"
 #include "system/zvsystemtools.h"
 #include "widgets/zvfilelineedit.h"
-#include "widgets/zvprogressdialog.h"
-#include "widgets/zvprogresswidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,9 @@
 #include "support/threadtimes.h"
 #include "support/windowtesting.h"
 
-#include "app/rundivoversion.h"
+#include "commonwidgets/zvprogressdialog.h"
+#include "commonwidgets/zvprogressstatusbar.h"
+#include "commonwidgets/zvprogresswidget.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "mainwindow/dockwidgethistory.h"
@@ -22,14 +24,12 @@
 #include "project/model/zvobjectimage.h"
 #include "project/undo/zvobjectinput.h"
 #include "properties/dockwidgetproperties.h"
+#include "startup/rundivoversion.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvheldmodifiers.h"
-#include "widgets/zvprogressdialog.h"
-#include "widgets/zvprogressstatusbar.h"
-#include "widgets/zvprogresswidget.h"
 
 #include <QAction>
 #include <QComboBox>

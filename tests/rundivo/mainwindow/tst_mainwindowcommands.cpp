@@ -3,7 +3,6 @@
 
 #include "support/windowtesting.h"
 
-#include "app/objectshortcuts.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
@@ -12,6 +11,7 @@
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "startup/objectshortcuts.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"

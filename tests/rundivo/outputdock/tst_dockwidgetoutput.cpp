@@ -7,6 +7,7 @@
 #include "support/threadtimes.h"
 #include "support/windowtesting.h"
 
+#include "commonwidgets/zvprogressdialog.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimagethreadpool.h"
 #include "outputdock/dockwidgetoutput.h"
@@ -23,7 +24,6 @@
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvheldmodifiers.h"
-#include "widgets/zvprogressdialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -3,6 +3,7 @@
 // menu-link tables, and the speed of a refresh.
 #include "outputtesting.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "export/gui/htmltemplateform.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
@@ -19,7 +20,6 @@
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilelabeledit.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

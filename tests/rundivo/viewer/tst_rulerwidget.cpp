@@ -2,6 +2,7 @@
 
 #include "support/projecttesting.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/config/rdvconfigobjectguide.h"
 #include "system/zvgeneralsettings.h"
@@ -10,7 +11,6 @@
 #include "viewer/panel/rulerwidget.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/zvguide.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,6 +6,7 @@
 
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablesequence.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectinput.h"
@@ -15,7 +16,6 @@
 #include "project/undo/zvobjectcrop.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
-#include "widgets/zvmodalseam.h"
 #include "widgets/zvswitchwidget.h"
 
 #include <QAction>

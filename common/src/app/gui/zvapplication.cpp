@@ -2,7 +2,6 @@
 
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvcustomstyle.h"
-#include "cocoainitializer.h"
 #include "config/zvconfigmaps.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
@@ -10,7 +9,8 @@
 #include "webserver/zvapphelpredirect.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
-#include "zvautoupdater.h"
+#include "zvsparkle/cocoainitializer.h"
+#include "zvsparkle/zvautoupdater.h"
 
 #include <QDateTime>
 #include <QDebug>

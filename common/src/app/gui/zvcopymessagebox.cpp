@@ -2,7 +2,7 @@
 #include "system/zvgeneralsettings.h"
 
 #include "app/gui/zvmessagebox.h"
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "app/gui/zvmessagebox.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>

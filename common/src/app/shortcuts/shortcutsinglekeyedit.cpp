@@ -1,6 +1,6 @@
 #include "app/shortcuts/shortcutsinglekeyedit.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>

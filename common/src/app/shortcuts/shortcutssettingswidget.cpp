@@ -3,8 +3,8 @@
 #include "app/gui/zvapplication.h"
 #include "app/shortcuts/shortcutsinglekeyedit.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "system/zvgeneralsettings.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QDir>
 #include <QFile>

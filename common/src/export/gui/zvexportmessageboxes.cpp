@@ -6,9 +6,9 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include "commonwidgets/zvmodalseam.h"
 #include "export/templates/zvtemplateconsent.h"
 #include "export/zvexportmessages.h"
-#include "widgets/zvmodalseam.h"
 
 namespace {
 

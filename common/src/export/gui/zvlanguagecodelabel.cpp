@@ -1,6 +1,6 @@
 #include "export/gui/zvlanguagecodelabel.h"
 
-#include "widgets/zvmodalseam.h"
+#include "commonwidgets/zvmodalseam.h"
 
 #include <QInputDialog>
 

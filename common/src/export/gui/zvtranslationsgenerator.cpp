@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "export/translations/zvpofile.h"
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementbutton.h"
@@ -16,7 +17,6 @@
 #include "skin/resources/skinvariable.h"
 #include "system/zvoutsideaddresses.h"
 #include "system/zvsystemtools.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -2,6 +2,7 @@
 #include "system/zvgeneralsettings.h"
 
 #include "app/core/zvbuildinfo.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "config/zvkeywordlookup.h"
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
@@ -29,7 +30,6 @@
 #include "project/processing/zvobjectprocessing.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "viewer/panel/rulerwidget.h"
 
+#include "commonwidgets/zvmodalseam.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectguide.h"
@@ -8,7 +9,6 @@
 #include "system/zvgeneralsettings.h"
 #include "viewer/panel/editguidedialog.h"
 #include "viewer/zvguide.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,6 +2,7 @@
 
 #include "camera/zvcameracontrol.h"
 #include "capture/zvturntablesequence.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "core/zvimage.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
@@ -34,7 +35,6 @@
 #include "viewer/zvguide.h"
 #include "viewer/zvobjectimageviewer.h"
 #include "viewer/zvobjectimagewidget.h"
-#include "widgets/zvmodalseam.h"
 #include "widgets/zvswitchwidget.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "webserver/zvapphelpredirect.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
-#include "zvautoupdater.h"
+#include "zvsparkle/zvautoupdater.h"
 
 #include <QJsonValue>
 #include <QNetworkAccessManager>

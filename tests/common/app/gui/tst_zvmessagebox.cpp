@@ -1,7 +1,7 @@
 #include "app/gui/zvcopymessagebox.h"
 #include "app/gui/zvmessagebox.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "support/apptesting.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>

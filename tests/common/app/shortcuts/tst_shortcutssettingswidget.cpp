@@ -7,8 +7,8 @@
 #include "app/shortcuts/shortcutsinglekeyedit.h"
 #include "app/shortcuts/shortcutssettingswidget.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "support/apptesting.h"
-#include "widgets/zvmodalseam.h"
 
 #include <QFileDialog>
 #include <QKeySequenceEdit>

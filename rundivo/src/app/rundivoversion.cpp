@@ -1,7 +1,0 @@
-#include "rundivoversion.h"
-
-QString rundivoProductName() { return QStringLiteral("Rundivo"); }
-
-QString rundivoProductVersion() { return QStringLiteral("4.0beta"); }
-
-QString getAppNameVersion() { return QStringLiteral("%1 %2").arg(rundivoProductName(), rundivoProductVersion()); }

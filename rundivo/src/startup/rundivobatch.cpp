@@ -1,0 +1,127 @@
+#include "startup/rundivobatch.h"
+
+#include "startup/rundivobatchprogress.h"
+#include "startup/rundivocommandline.h"
+
+#include "export/templates/zvtemplateconsent.h"
+#include "output/zvobjectexport.h"
+#include "progress/zvprogress.h"
+#include "project/model/zvobjectproject.h"
+
+#include "commonwidgets/zvmodalseam.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace RundivoBatch {
+
+namespace {
+
+// Nobody is there to answer a box: its text goes to standard error and it is declined
+// (a message box takes its escape button, any other dialog is rejected).
+int answerDialog(QDialog *dialog)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+        std::fprintf(stderr, "%s\n", qPrintable(box->text()));
+        if (QAbstractButton *escape = box->escapeButton())
+            return box->standardButton(escape);
+        return QMessageBox::Ok;
+    }
+    std::fprintf(stderr, "%s: not shown in a batch run\n", qPrintable(dialog->windowTitle()));
+    return QDialog::Rejected;
+}
+
+// A message as one line of the report: a template's message may span several.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" / "));
+    text.replace(QLatin1Char('\n'), QLatin1String(" / "));
+    return text;
+}
+
+// Generates every HTML5 output of one project file; says what was written on standard
+// output and what went wrong on standard error. False after any failure.
+bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &progress)
+{
+    const auto fail = [&entry](const QString &why) {
+        std::fprintf(stderr, "error: %s: %s\n", qPrintable(entry), qPrintable(why));
+        return false;
+    };
+    if (!QFileInfo(entry).isFile())
+        return fail(QStringLiteral("no such project file"));
+
+    // The loader's messages say what is wrong with the file.
+    auto project = QSharedPointer<ZvObjectProject>::create();
+    auto loading = QSharedPointer<ZvProgress>::create();
+    if (project->load(QFileInfo(entry).absoluteFilePath(), loading) != 0) {
+        const QString why = loading->lastError();
+        return fail(why.isEmpty() ? QStringLiteral("the project file could not be loaded") : why);
+    }
+    if (project->isEmpty())
+        return fail(QStringLiteral("the project has no images"));
+
+    // Each output is told as it ends, every collected error and warning on its own line.
+    bool ok = true;
+    const auto report = [&](const ZvObjectExport::Outcome &outcome) {
+        for (const QString &warning : outcome.warnings)
+            std::fprintf(stderr, "warning: %s: %s: %s\n", qPrintable(entry), qPrintable(outcome.mainFile),
+                         qPrintable(oneLine(warning)));
+        if (outcome.result == 0 && outcome.errors.isEmpty()) {
+            std::fprintf(stdout, "generated: %s\n", qPrintable(outcome.mainFile));
+        } else {
+            ok = false;
+            for (const QString &error : outcome.errors)
+                fail(QStringLiteral("%1: %2").arg(outcome.mainFile, oneLine(error)));
+            if (outcome.errors.isEmpty())
+                fail(QStringLiteral("%1: not generated (code %2)").arg(outcome.mainFile).arg(outcome.result));
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+    };
+    const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(project, progress, report);
+    if (outcomes.isEmpty())
+        return fail(QStringLiteral("the project has no HTML5 output"));
+    std::fflush(stdout);
+    return ok;
+}
+
+} // namespace
+
+int run(const RundivoCommandLine &line)
+{
+    RundivoBatchProgress::installSignalHandlers();
+    ZvModalSeam::setHandler(answerDialog);
+    // Nobody can agree to a template that came with a project, but the switch.
+    ZvTemplateConsent::setTrustAll(line.allowProjectTemplates);
+    auto progress = QSharedPointer<RundivoBatchProgress>::create();
+
+    int projects = 0;
+    bool failed = false;
+    for (const QString &entry : line.files) {
+        if (QFileInfo(entry).suffix().toLower() != QLatin1String("rdvx")) {
+            // Building a project from a template and images is not something batch runs do.
+            std::fprintf(stderr, "not generated: %s is not a project file\n", qPrintable(entry));
+            failed = true;
+            continue;
+        }
+        ++projects;
+        qDebug().noquote() << "Export All:" << entry;
+        const bool ok = generateProject(entry, progress);
+        qDebug().noquote() << "Result:" << (ok ? 0 : 1);
+        if (!ok)
+            failed = true;
+        if (progress->canceled()) {
+            std::fprintf(stderr, "cancelled\n");
+            return 1;
+        }
+    }
+    if (projects == 0)
+        return 2;
+    return failed ? 1 : 0;
+}
+
+} // namespace RundivoBatch

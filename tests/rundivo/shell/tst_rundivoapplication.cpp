@@ -1,0 +1,525 @@
+// The application object with real project windows, offscreen on a 1920 x 1080 screen with a
+// private settings store: the first-window rule, the default menu, the window list, desktop
+// file-open, the welcome timer and the dialogs it opens. Every modal run goes through the seam.
+
+#include "shelltesting.h"
+
+#include "controller/zvobjectprojectcontroller.h"
+#include "mainwindow/dlgobjectmainwindow.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "project/model/zvobjectproject.h"
+#include "shell/dialogobjectwelcome.h"
+#include "shell/rundivoapplication.h"
+#include "shell/rundivodefaultmenu.h"
+#include "shell/rundivostartup.h"
+#include "startup/dialogs/dialogobjectsettings.h"
+#include "startup/rundivocommandline.h"
+#include "system/zvgeneralsettings.h"
+#include "webserverwindow/zvwebserverdialog.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileOpenEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <stdexcept>
+
+class TestRundivoApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstWindow_data();
+    void firstWindow();
+    void defaultMenu();
+    void reuseByExactName();
+    void cascade();
+    void closingWindows();
+    void fileOpen_data();
+    void fileOpen();
+    void fileOpenException();
+    void handOverWithoutFiles();
+    void openFile_data();
+    void openFile();
+    void openSettings();
+    void appcastUrl_data();
+    void appcastUrl();
+    void setupShortcuts();
+    void noTrayWhileQuittingOnLastWindow();
+    void welcomeNeverWhenOff();
+    void welcomeNotOverAnOpenedProject();
+    // Last: the welcome dialog opens once per run.
+    void welcomeOncePerRun();
+
+private:
+    QList<DlgObjectMainWindow *> windows() const;
+    QString name(DlgObjectMainWindow *window) const;
+    void closeAll();
+
+    QTemporaryDir m_dir;
+    QString m_project, m_other, m_template;
+    std::unique_ptr<Seam> m_seam;
+};
+
+QList<DlgObjectMainWindow *> TestRundivoApplication::windows() const
+{
+    QList<DlgObjectMainWindow *> list;
+    for (QObject *o : app->windows())
+        list << qobject_cast<DlgObjectMainWindow *>(o);
+    return list;
+}
+
+QString TestRundivoApplication::name(DlgObjectMainWindow *window) const
+{
+    return window && window->objectProject() ? window->objectProject()->projectFilename() : QStringLiteral("<none>");
+}
+
+void TestRundivoApplication::closeAll()
+{
+    for (QObject *o : app->windows())
+        delete o;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestRundivoApplication::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_project = writeImageProject(m_dir.filePath("p/p.rdvx"));
+    m_other = writeImageProject(m_dir.filePath("q/q.rdvx"));
+    m_template = writeImageProject(m_dir.filePath("t/t.rdvx"));
+    QVERIFY(!m_project.isEmpty() && !m_other.isEmpty() && !m_template.isEmpty());
+    QVERIFY(writeTestFile(m_dir.filePath("img/a.jpg"), QByteArray()));
+    QVERIFY(app->windows().isEmpty());
+}
+
+void TestRundivoApplication::init()
+{
+    QSettings().clear();
+    zvSetGeneralSetting(QStringLiteral("welcomescreen"), false);
+    m_seam = std::make_unique<Seam>();
+}
+
+void TestRundivoApplication::cleanup()
+{
+    closeAll();
+    m_seam.reset();
+}
+
+void TestRundivoApplication::firstWindow_data()
+{
+    QTest::addColumn<QString>("before"); // "", "open p" or "empty main"
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("shown"); // the project file of the one window, "" for none
+
+    const QString p = QStringLiteral("P"), t = QStringLiteral("T");
+    QTest::newRow("no arguments") << "" << QStringList() << "";
+    QTest::newRow("-x without a file") << "" << QStringList{ "-x" } << "";
+    QTest::newRow("project") << "" << QStringList{ p } << p;
+    QTest::newRow("template and project with images") << "" << QStringList{ "-t", t, p } << p;
+    QTest::newRow("template alone") << "" << QStringList{ "-t", t } << t;
+    QTest::newRow("image") << "" << QStringList{ "IMG" } << "";
+    QTest::newRow("folder of images") << "" << QStringList{ "IMGDIR" } << "";
+    QTest::newRow("main window opened meanwhile") << "open p" << QStringList{ "-t", t } << p;
+    QTest::newRow("new main window opened meanwhile") << "empty main" << QStringList{ "-t", t, "Q" } << t;
+}
+
+void TestRundivoApplication::firstWindow()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, args);
+    QFETCH(QString, shown);
+    const QMap<QString, QString> files{ { "P", m_project },
+                                        { "Q", m_other },
+                                        { "T", m_template },
+                                        { "IMG", m_dir.filePath("img/a.jpg") },
+                                        { "IMGDIR", m_dir.filePath("img") } };
+    for (QString &arg : args)
+        arg = files.value(arg, arg);
+    shown = files.value(shown, shown);
+
+    if (before == QLatin1String("open p")) {
+        QFileOpenEvent event(m_project);
+        QVERIFY(QCoreApplication::sendEvent(app, &event));
+    } else if (before == QLatin1String("empty main")) {
+        app->newObjectWindow();
+    }
+    DlgObjectMainWindow *window = RundivoStartup::openFirstWindow(app, RundivoCommandLine::parse(args));
+    QCOMPARE(windows().size(), 1);
+    QCOMPARE(window, windows().first());
+    QCOMPARE(app->mainAppWindow(), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(name(window), shown);
+    QVERIFY2(m_seam->seen.isEmpty(), qPrintable(m_seam->seen.join(", ")));
+}
+
+void TestRundivoApplication::defaultMenu()
+{
+    app->createDefaultMenu();
+    RundivoDefaultMenu *menu = app->defaultMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->menuBar()->parent(), nullptr);
+    const QList<QAction *> menus = menu->menuBar()->actions();
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.first()->text(), QStringLiteral("File"));
+    QStringList entries;
+    for (QAction *a : menu->fileMenu()->actions())
+        entries << a->text() + QLatin1Char('|') + a->shortcut().toString() + QLatin1Char('|') + a->statusTip();
+    QCOMPARE(entries, QStringList({ "Settings||", "&New|Ctrl+N|Create a new project.", "&Open|Ctrl+O|Open project." }));
+
+    // Settings: the settings dialog, run without parent.
+    QPointer<QDialog> settings;
+    m_seam->answers << [&settings](QDialog *d) {
+        settings = d;
+        return int(d->parent() == nullptr && qobject_cast<DialogObjectSettings *>(d) ? QDialog::Rejected : -1);
+    };
+    menu->settingsAction()->trigger();
+    QCOMPARE(m_seam->seen, QStringList{ "Preferences" });
+    QVERIFY(settings.isNull());
+
+    // New: a new empty window, shown.
+    menu->newAction()->trigger();
+    QCOMPARE(windows().size(), 1);
+    QCOMPARE(name(windows().first()), QString());
+    QVERIFY(windows().first()->isVisible());
+
+    // Open: the chooser; the chosen project opens in a window of its own.
+    m_seam->answers << Seam::chooseFile(m_project);
+    menu->openAction()->trigger();
+    QCOMPARE(m_seam->seen.last(), QStringLiteral("Open File"));
+    QCOMPARE(windows().size(), 2);
+    QCOMPARE(name(windows().last()), m_project);
+}
+
+void TestRundivoApplication::reuseByExactName()
+{
+    DlgObjectMainWindow *first = app->newObjectWindow(m_project);
+    QCOMPARE(name(first), m_project);
+    QVERIFY(!first->controller()->isNew());
+    QCOMPARE(app->newObjectWindow(m_project), first);
+    QFileOpenEvent again(m_project);
+    QVERIFY(QCoreApplication::sendEvent(app, &again));
+    QCOMPARE(windows().size(), 1);
+
+    // The same file under a name differing in case only is another file to the comparison.
+    const QString upper = m_dir.filePath("p/P.rdvx");
+    QVERIFY(QFile::copy(m_project, upper));
+    DlgObjectMainWindow *second = app->newObjectWindow(upper);
+    QVERIFY(second != first);
+    QCOMPARE(windows().size(), 2);
+    QCOMPARE(name(second), upper);
+    QFile::remove(upper);
+}
+
+void TestRundivoApplication::cascade()
+{
+    DlgObjectMainWindow *a = app->newObjectWindow();
+    DlgObjectMainWindow *b = app->newObjectWindow();
+    DlgObjectMainWindow *c = app->newObjectWindow();
+    QCOMPARE(b->pos(), a->pos() + QPoint(30, 30));
+    QCOMPARE(c->pos(), b->pos() + QPoint(30, 30));
+    QCOMPARE(app->mainAppWindow(), a);
+}
+
+void TestRundivoApplication::closingWindows()
+{
+    DlgObjectMainWindow *first = app->newObjectWindow();
+    DlgObjectMainWindow *second = app->newObjectWindow();
+    auto *server = new ZvWebServerDialog;
+    dlgWebserver = server;
+    server->show();
+
+    QVERIFY(first->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(windows(), QList<DlgObjectMainWindow *>{ second });
+    QCOMPARE(app->mainAppWindow(), nullptr);
+    QVERIFY(server->isVisible());
+
+    // With no main window a file-open makes a new window, which becomes the main window.
+    QFileOpenEvent event(m_project);
+    QVERIFY(QCoreApplication::sendEvent(app, &event));
+    QCOMPARE(windows().size(), 2);
+    DlgObjectMainWindow *third = windows().last();
+    QCOMPARE(app->mainAppWindow(), third);
+    QCOMPARE(name(second), QString());
+
+    QVERIFY(second->close());
+    QVERIFY(third->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(windows().isEmpty());
+    QVERIFY(!server->isVisible());
+    delete server;
+}
+
+void TestRundivoApplication::fileOpen_data()
+{
+    QTest::addColumn<QString>("mainHolds"); // "empty", "edited" or "project"
+    QTest::addColumn<bool>("qtvr2swf");
+    QTest::addColumn<QString>("file"); // "P" or "MOV"
+    QTest::addColumn<int>("windowCount");
+    QTest::addColumn<QString>("mainShows");
+    QTest::addColumn<QString>("newShows");
+
+    QTest::newRow("project into the untouched main window") << "empty" << false << "P" << 1 << "P"
+                                                            << "";
+    QTest::newRow("project beside a project") << "project" << false << "P2" << 2 << "Q"
+                                              << "P2";
+    QTest::newRow("project beside an edited empty project") << "edited" << false << "P" << 2 << ""
+                                                            << "P";
+    QTest::newRow("movie with qtvr2swf does nothing") << "empty" << true << "MOV" << 1 << ""
+                                                      << "";
+    QTest::newRow("movie into the untouched main window") << "empty" << false << "MOV" << 1 << ""
+                                                          << "";
+    QTest::newRow("movie beside a project") << "project" << false << "MOV" << 2 << "Q"
+                                            << "";
+}
+
+void TestRundivoApplication::fileOpen()
+{
+    QFETCH(QString, mainHolds);
+    QFETCH(bool, qtvr2swf);
+    QFETCH(QString, file);
+    QFETCH(int, windowCount);
+    QFETCH(QString, mainShows);
+    QFETCH(QString, newShows);
+    const QMap<QString, QString> files{
+        { "P", m_project }, { "P2", m_project }, { "Q", m_other }, { "MOV", m_dir.filePath("m.MOV") }
+    };
+
+    QSettings().setValue(QStringLiteral("dragdrop/qtvr2swf"), qtvr2swf);
+    DlgObjectMainWindow *main = app->newObjectWindow(mainHolds == QLatin1String("project") ? m_other : QString());
+    if (mainHolds == QLatin1String("edited"))
+        main->controller()->undoStack()->push(new QUndoCommand(QStringLiteral("edit")));
+    QFileOpenEvent event(files.value(file));
+    QVERIFY(QCoreApplication::sendEvent(app, &event));
+    QCOMPARE(windows().size(), windowCount);
+    QCOMPARE(app->mainAppWindow(), main);
+    QCOMPARE(name(main), files.value(mainShows));
+    if (windowCount == 2)
+        QCOMPARE(name(windows().last()), files.value(newShows));
+}
+
+void TestRundivoApplication::fileOpenException()
+{
+    app->newObjectWindow();
+    // The failed load's message box is where the exception leaves from.
+    m_seam->answers << [](QDialog *) -> int { throw std::runtime_error("broken"); };
+    QTest::ignoreMessage(QtDebugMsg, "CException");
+    QFileOpenEvent event(m_dir.filePath("missing.rdvx"));
+    QVERIFY(!QCoreApplication::sendEvent(app, &event));
+    QCOMPARE(windows().size(), 1);
+}
+
+void TestRundivoApplication::handOverWithoutFiles()
+{
+    // None open: an empty window opens.
+    app->openHandedOver({});
+    QCOMPARE(windows().size(), 1);
+    DlgObjectMainWindow *main = windows().first();
+    QVERIFY(main->isVisible());
+    // One open: it comes up again, no other opens.
+    main->showMinimized();
+    app->openHandedOver({});
+    QCOMPARE(windows().size(), 1);
+    QVERIFY(!main->isMinimized());
+    // Files: each goes the way of a desktop file-open, in order.
+    app->openHandedOver({ m_project, m_other });
+    QTRY_COMPARE(windows().size(), 2);
+    QCOMPARE(name(main), m_project);
+    QCOMPARE(name(windows().last()), m_other);
+}
+
+void TestRundivoApplication::openFile_data()
+{
+    QTest::addColumn<QString>("lastpath");
+    QTest::newRow("last path") << m_dir.filePath("q");
+    QTest::newRow("documents") << QString();
+}
+
+void TestRundivoApplication::openFile()
+{
+    QFETCH(QString, lastpath);
+    if (!lastpath.isEmpty())
+        zvSetGeneralSetting(QStringLiteral("lastpath"), lastpath);
+    QString directory, filter;
+    QWidget *parent = reinterpret_cast<QWidget *>(1);
+    m_seam->answers << [&](QDialog *d) {
+        auto *chooser = qobject_cast<QFileDialog *>(d);
+        directory = chooser->directory().absolutePath();
+        filter = chooser->nameFilters().join(QLatin1Char(';'));
+        parent = chooser->parentWidget();
+        return Seam::chooseFile(m_project)(d);
+    };
+    app->openFile();
+    QCOMPARE(m_seam->seen, QStringList{ "Open File" });
+    QCOMPARE(parent, nullptr);
+    QCOMPARE(filter, QStringLiteral("Rundivo project file (*.rdvx)"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(directory, QDir(lastpath.isEmpty() ? documents : lastpath).absolutePath());
+    QCOMPARE(windows().size(), 1);
+    QCOMPARE(name(windows().first()), m_project);
+    QCOMPARE(zvGeneralSetting(QStringLiteral("lastpath")).toString(), lastpath);
+}
+
+void TestRundivoApplication::openSettings()
+{
+    QPointer<QDialog> dialog;
+    bool parentless = false, modal = false;
+    m_seam->answers << [&](QDialog *d) {
+        dialog = d;
+        parentless = d->parent() == nullptr;
+        modal = qobject_cast<DialogObjectSettings *>(d) != nullptr;
+        return int(QDialog::Accepted);
+    };
+    app->openSettings();
+    QVERIFY(parentless);
+    QVERIFY(modal);
+    QVERIFY(dialog.isNull());
+}
+
+void TestRundivoApplication::appcastUrl_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("release") << "4.0"
+                             << ""
+                             << "/appcast/rundivo/4/stable";
+    QTest::newRow("beta version") << "4.0beta"
+                                  << ""
+                                  << "/appcast/rundivo/4/beta";
+    QTest::newRow("beta setting") << "4.0"
+                                  << "versioncheck/enabledbeta"
+                                  << "/appcast/rundivo/4/beta";
+    // Pre-release feeds need the build's token, which is empty here.
+    QTest::newRow("alpha setting, beta version") << "4.0beta"
+                                                 << "versioncheck/enabledalpha"
+                                                 << "/appcast/rundivo/4/beta";
+    QTest::newRow("alpha version") << "4.0alpha"
+                                   << ""
+                                   << "/appcast/rundivo/4/stable";
+}
+
+void TestRundivoApplication::appcastUrl()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, setting);
+    QFETCH(QString, url);
+    if (!setting.isEmpty())
+        QSettings().setValue(setting, true);
+    QCoreApplication::setApplicationVersion(version);
+    const QString got = app->getAppcastUrl();
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.0beta"));
+    QCOMPARE(got, url);
+    QCOMPARE(app->getAppcastUrl(), app->getAppcastUrl());
+}
+
+void TestRundivoApplication::setupShortcuts()
+{
+    ZvGlobalShortcuts *shortcuts = app->globalShortcuts();
+    const int registered = shortcuts->shortcutList.size();
+    QVERIFY(registered > 0);
+    const QKeySequence before = shortcuts->shortcutKeySequence(QStringLiteral("Main_ZoomIn"));
+    QVERIFY(!before.isEmpty());
+    QVariantMap stored;
+    stored.insert(QStringLiteral("Main_ZoomIn"), QStringLiteral("Ctrl+Shift+Z"));
+    zvSetGeneralSetting(QStringLiteral("shortcuts"), stored);
+    app->setupShortcuts();
+    QCOMPARE(shortcuts->shortcutList.size(), registered);
+    QCOMPARE(shortcuts->shortcutKeySequence(QStringLiteral("Main_ZoomIn")),
+             QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    stored.insert(QStringLiteral("Main_ZoomIn"), before.toString());
+    zvSetGeneralSetting(QStringLiteral("shortcuts"), stored);
+    app->setupShortcuts();
+    QCOMPARE(shortcuts->shortcutList.size(), registered);
+    QCOMPARE(shortcuts->shortcutKeySequence(QStringLiteral("Main_ZoomIn")), before);
+}
+
+void TestRundivoApplication::noTrayWhileQuittingOnLastWindow()
+{
+    app->createDefaultMenu();
+    // Offscreen has no tray: nothing is made even when the process stays.
+    zvSetGeneralSetting(QStringLiteral("quitlastwindow"), false);
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    app->newObjectWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(windows().isEmpty());
+    QCOMPARE(app->defaultMenu()->trayIcon(), nullptr);
+}
+
+void TestRundivoApplication::welcomeNeverWhenOff()
+{
+    app->newObjectWindow();
+    QTest::qWait(800);
+    QVERIFY(m_seam->seen.isEmpty());
+    QVERIFY(!app->welcomeShown());
+}
+
+// Named on the command line, or handed over by the desktop before the welcome's time: the
+// project shows, no welcome over it.
+void TestRundivoApplication::welcomeNotOverAnOpenedProject()
+{
+    zvSetGeneralSetting(QStringLiteral("welcomescreen"), true);
+    app->newObjectWindow(m_project);
+    QTest::qWait(800);
+    QVERIFY(m_seam->seen.isEmpty());
+    closeAll();
+
+    DlgObjectMainWindow *window = app->newObjectWindow();
+    QCoreApplication::postEvent(app, new QFileOpenEvent(m_other));
+    QCoreApplication::sendPostedEvents(app, QEvent::FileOpen);
+    QCOMPARE(name(window), m_other);
+    QTest::qWait(800);
+    QVERIFY(m_seam->seen.isEmpty());
+    QVERIFY(!app->welcomeShown());
+}
+
+void TestRundivoApplication::welcomeOncePerRun()
+{
+    zvSetGeneralSetting(QStringLiteral("welcomescreen"), true);
+    QWidget *parent = nullptr;
+    int shown = 0;
+    QElapsedTimer clock;
+    qint64 at = -1;
+    m_seam->answers << [&](QDialog *d) {
+        ++shown;
+        at = clock.elapsed();
+        parent = d->parentWidget();
+        return int(QDialog::Rejected);
+    };
+    clock.start();
+    DlgObjectMainWindow *first = app->newObjectWindow();
+    app->newObjectWindow();
+    app->newObjectWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 5000);
+    QVERIFY2(at >= 490, qPrintable(QString::number(at)));
+    QCOMPARE(parent, first);
+    QCOMPARE(m_seam->seen, QStringList{ "Welcome to Rundivo" });
+    QTest::qWait(800);
+    app->newObjectWindow();
+    QTest::qWait(800);
+    QCOMPARE(shown, 1);
+    QVERIFY(app->welcomeShown());
+}
+
+int main(int argc, char **argv)
+{
+    TestSettingsScope scope;
+    RundivoApplication application(argc, argv);
+    app = &application;
+    zvApp = &application;
+    initObjectConfigMaps();
+    TestRundivoApplication test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_rundivoapplication.moc"

@@ -1,0 +1,491 @@
+// Runs the program as a user would, in a temporary working folder with private data and
+// configuration folders, and checks what it says, leaves behind and exits with.
+
+#include "startup/dialogs/dlgcreateobjectdroplet.h"
+
+#include "skin/elements/skinelementpdf.h"
+#include "support/skintestutil.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestRundivoStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void logFile();
+    void batchExitStatus_data();
+    void batchExitStatus();
+    void batchGenerates_data();
+    void batchGenerates();
+    void batchRerunRewritesNothing();
+    void batchTerminationCancels();
+    void windowStart_data();
+    void windowStart();
+    void signalDuringWelcome();
+    void installsBuiltInResources();
+    void keepsStoredShortcuts();
+    void dropletGeneratesProjects();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out, err;
+    };
+    // The program's environment: private home and XDG folders, no display.
+    QProcessEnvironment environment(bool offscreen = false) const;
+    Run run(const QStringList &args, bool offscreen = false, const QString &program = QStringLiteral(RUNDIVO_EXE));
+    // A project of 4 x 1 small sample views in work/<name>/, with one HTML5 output.
+    QString writeProject(const QString &name, const QString &outputXml = QString(), bool images = true, int columns = 4,
+                         const QString &size = QStringLiteral("320x240"));
+    QString dataFile(const QString &tail) const;
+
+    QScopedPointer<QTemporaryDir> m_home;
+};
+
+void TestRundivoStartup::init()
+{
+    m_home.reset(new QTemporaryDir);
+    QVERIFY(m_home->isValid());
+    QDir(m_home->path()).mkpath("work");
+    QDir(m_home->path()).mkpath("runtime");
+    QFile::setPermissions(m_home->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QProcessEnvironment TestRundivoStartup::environment(bool offscreen) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_home->path());
+    env.insert("XDG_DATA_HOME", m_home->filePath("data"));
+    env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
+    env.insert("XDG_CACHE_HOME", m_home->filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", m_home->filePath("runtime"));
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    // A batch run must find the offscreen platform by itself.
+    if (offscreen)
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    else
+        env.remove("QT_QPA_PLATFORM");
+    return env;
+}
+
+TestRundivoStartup::Run TestRundivoStartup::run(const QStringList &args, bool offscreen, const QString &program)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment(offscreen));
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString TestRundivoStartup::dataFile(const QString &tail) const
+{
+    QDirIterator it(m_home->filePath("data"), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(tail))
+            return path;
+    }
+    return QString();
+}
+
+void TestRundivoStartup::logFile()
+{
+    const Run r = run({ "early.jpg", "--DEBUG", "-x", "shot.jpg" });
+    QCOMPARE(r.exitCode, 2);
+    QFile log(m_home->filePath("work/rundivo.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    // Nothing from before the option, not even its own line; every later line with its prefix.
+    QVERIFY2(!text.contains("early.jpg") && !text.contains("--DEBUG") && !text.contains("Release"), qPrintable(text));
+    QVERIFY2(text.contains("Debug: arg -x\n") && text.contains("Debug: arg shot.jpg\n"), qPrintable(text));
+    QVERIFY(!text.contains("Info: "));
+    QCOMPARE(log.permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+}
+
+void TestRundivoStartup::batchExitStatus_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("only images") << QStringList{ "-x", "a.jpg", "b.mov" } << 2 << "a.jpg is not a project file";
+    QTest::newRow("images with a template")
+        << QStringList{ "-x", "-t", "t.rdvx", "a.jpg" } << 2 << "a.jpg is not a project file";
+    QTest::newRow("missing project") << QStringList{ "-x", "p.rdvx", "b.jpg" } << 1 << "p.rdvx: no such project file";
+    QTest::newRow("project with a grid of 0 columns")
+        << QStringList{ "-x", "zero/zero.rdvx" } << 1 << "the file gives columns as \"0\"";
+}
+
+void TestRundivoStartup::batchExitStatus()
+{
+    QFETCH(QStringList, args);
+    QVERIFY(!writeProject(QStringLiteral("zero"), QString(), false, 0).isEmpty());
+    const Run r = run(args);
+    QTEST(r.exitCode, "exitCode");
+    QFETCH(QString, said);
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+}
+
+QString TestRundivoStartup::writeProject(const QString &name, const QString &outputXml, bool images, int columns,
+                                         const QString &size)
+{
+    const QString folder = m_home->filePath("work/" + name);
+    QDir().mkpath(folder);
+    if (images) {
+        QProcess gen;
+        gen.start(RUNDIVO_SAMPLEGEN,
+                  { "--size", size, "--columns", QString::number(columns), "--rows", "1", folder + "/images" });
+        if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
+            return QString();
+    }
+    QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><input><images>";
+    for (int c = 0; c < columns; ++c)
+        xml += QString("<image><filename>%1</filename><orderid>%2,0,0,0</orderid></image>")
+                   .arg(images ? QString("images/sample_0_%1.jpg").arg(c, 2, 10, QLatin1Char('0')) : QString())
+                   .arg(c);
+    xml += QString("</images><columns>%1</columns><rows>1</rows><states>1</states><animations>1</animations>"
+                   "</input><output>")
+               .arg(columns);
+    xml += outputXml.isNull() ? QString("<htmlcss><filename>out/p.xml</filename><leveltilesize>128</leveltilesize>"
+                                        "<html><filename>out/index.html</filename></html></htmlcss>")
+                              : outputXml;
+    xml += "</output></object></rundivoconfig>\n";
+    QFile file(folder + "/" + name + ".rdvx");
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(xml.toUtf8());
+    return file.fileName();
+}
+
+void TestRundivoStartup::batchGenerates_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("good") << QString() << 0 << QString();
+    QTest::newRow("not XML") << "notxml" << 1 << "notxml.rdvx: Error:";
+    QTest::newRow("no images") << "noimages" << 1 << "noimages.rdvx: the project has no images";
+    QTest::newRow("no HTML5 output") << "nooutput" << 1 << "nooutput.rdvx: the project has no HTML5 output";
+    QTest::newRow("output folder cannot be made") << "blocked" << 1 << "blocked";
+    QTest::newRow("a view that cannot be read") << "badview" << 1 << "Cannot read the image";
+    QTest::newRow("a view gone from the disk") << "goneview" << 1 << "Cannot read the image";
+    QTest::newRow("a skin that is not there") << "noskin" << 1 << "Cannot load the skin '";
+    QTest::newRow("a template that throws") << "throws" << 1 << "index.html: Template Error: Template script:";
+    QTest::newRow("a declared file missing") << "nodecl" << 1 << "index.html: The template's source file 'gone.css'";
+    QTest::newRow("a page that cannot be written") << "nopage" << 1 << "Cannot write the page";
+    QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
+    QTest::newRow("a skin medium missing") << "nomedium" << 0 << "warning: ";
+}
+
+// Each run names a good project first and the broken one second: the first is still generated.
+void TestRundivoStartup::batchGenerates()
+{
+    QFETCH(QString, broken);
+    const QString good = writeProject("good");
+    QVERIFY(!good.isEmpty());
+    QStringList args{ "-x", good };
+    if (broken == "notxml") {
+        const QString file = writeProject("notxml", QString(), false);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("this is not a project");
+        args << file;
+    } else if (broken == "noimages") {
+        args << writeProject("noimages", QString(), false);
+    } else if (broken == "nooutput") {
+        args << writeProject("nooutput", "<flash><filename>o/x.swf</filename></flash>");
+    } else if (broken == "badview" || broken == "goneview") {
+        const QString file = writeProject(broken);
+        const QString view = QFileInfo(file).absolutePath() + "/images/sample_0_02.jpg";
+        if (broken == "goneview") {
+            QVERIFY(QFile::remove(view));
+        } else {
+            QFile damaged(view);
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(QByteArray(3000, 'x'));
+        }
+        args << file;
+    } else if (broken == "noskin") {
+        args << writeProject("noskin", "<htmlcss><filename>out/p.xml</filename><skinfile>nowhere</skinfile>"
+                                       "<html><filename>out/index.html</filename></html></htmlcss>");
+    } else if (broken == "throws" || broken == "nodecl") {
+        // Templates of the user's templates folder, installed by a first run.
+        QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
+        const QString normal = dataFile("/html5/normal.zvt");
+        QVERIFY(!normal.isEmpty());
+        QFile own(QFileInfo(normal).absolutePath() + "/" + broken + ".zvt");
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(broken == "throws" ? "<?zvs\nvar a = 1;\nthrow new Error('broken here'); ?>"
+                                     : "<?zvs document.addfile('gone.css', 'gone.css'); ?>");
+        own.close();
+        args << writeProject(broken, QString("<htmlcss><filename>out/p.xml</filename><html><filename>out/index.html"
+                                             "</filename><template>%1.zvt</template></html></htmlcss>")
+                                         .arg(broken));
+    } else if (broken == "nopage") {
+        const QString file = writeProject("nopage");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath() + "/out/index.html"));
+        args << file;
+    } else if (broken == "nomedium") {
+        // A skin beside the project whose PDF is not there: the output is made, with a warning.
+        const QString folder = m_home->filePath("work/nomedium");
+        QSharedPointer<Skin> skin = newSkin();
+        auto pdf = addNew<SkinElementPdf>(skin, skin->root, QStringLiteral("doc"));
+        static_cast<SkinElementPdf *>(pdf.data())->pdfFile = QStringLiteral("docs/gone.pdf");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(skin->save(folder + "/own.zvsk", true), 0);
+        args << writeProject("nomedium", "<htmlcss><filename>out/p.xml</filename><skinfile>" + folder +
+                                             "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
+                                             "</htmlcss>");
+    } else if (broken == "apart") {
+        args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
+                                      "<html><filename>page/index.html</filename></html></htmlcss>");
+    } else if (broken == "blocked") {
+        const QString file = writeProject("blocked");
+        // A plain file where the output folder should be (permissions would not stop root).
+        QFile block(QFileInfo(file).absolutePath() + "/out");
+        QVERIFY(block.open(QIODevice::WriteOnly));
+        args << file;
+    }
+    const Run r = run(args);
+    QFETCH(int, exitCode);
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+    QFETCH(QString, said);
+    if (!said.isEmpty())
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    // Every line of standard error is one message: a template's message spans no lines.
+    for (const QString &line : r.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(!line.startsWith("Exception:") && !line.startsWith("Template script"), qPrintable(r.err));
+    if (broken == "nomedium") {
+        const QString folder = m_home->filePath("work/nomedium");
+        QVERIFY2(r.err.contains("warning: " + folder + "/nomedium.rdvx: " + folder + "/out/index.html: ") &&
+                     r.err.contains("gone.pdf"),
+                 qPrintable(r.err));
+        QVERIFY2(r.out.contains("generated: " + folder + "/out/index.html\n"), qPrintable(r.out + r.err));
+    }
+    if (broken == "apart") {
+        const QString folder = m_home->filePath("work/apart");
+        QVERIFY2(r.out.contains("generated: " + folder + "/page/index.html\n"), qPrintable(r.out + r.err));
+        QVERIFY(QFile::exists(folder + "/output/object.xml"));
+    }
+
+    // The good project was generated all the same, and said so on standard output.
+    const QString out = QFileInfo(good).absolutePath() + "/out";
+    QVERIFY2(r.out.contains("generated: " + out + "/index.html\n"), qPrintable(r.out + r.err));
+    for (const char *name : { "index.html", "p.xml", "rundivo_player.js" })
+        QVERIFY2(QFile::exists(out + "/" + name), name);
+    QProcess xmllint;
+    xmllint.start("xmllint", { "--noout", out + "/p.xml" });
+    QVERIFY(xmllint.waitForFinished());
+    QCOMPARE(xmllint.exitCode(), 0);
+    QProcess node;
+    node.start("node", { "--check", out + "/rundivo_player.js" });
+    QVERIFY(node.waitForFinished());
+    QCOMPARE(node.exitCode(), 0);
+}
+
+void TestRundivoStartup::batchRerunRewritesNothing()
+{
+    const QString project = writeProject("again");
+    QElapsedTimer first;
+    first.start();
+    QCOMPARE(run({ "-x", project }).exitCode, 0);
+    const qint64 firstTime = first.elapsed();
+
+    QMap<QString, QDateTime> times;
+    QDirIterator it(QFileInfo(project).absolutePath() + "/out", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains("/tiles/") || file.contains("/images/"))
+            times.insert(file, QFileInfo(file).lastModified());
+    }
+    QVERIFY2(!times.isEmpty(), "no tiles written");
+    QTest::qWait(1100); // file times have a one-second grain on some file systems
+    QElapsedTimer second;
+    second.start();
+    QCOMPARE(run({ "-x", project }).exitCode, 0);
+    qInfo() << "first run" << firstTime << "ms, unchanged rerun" << second.elapsed() << "ms";
+    for (auto t = times.cbegin(); t != times.cend(); ++t)
+        QVERIFY2(QFileInfo(t.key()).lastModified() == t.value(), qPrintable(t.key() + " was rewritten"));
+}
+
+void TestRundivoStartup::batchTerminationCancels()
+{
+    const QString project = writeProject("big", QString(), true, 36, "1600x1200");
+    QVERIFY(!project.isEmpty());
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, { "-x", project });
+    // Once the export has begun (its first label), a SIGTERM cancels it.
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("HTML5 export"), 60000);
+    p.terminate();
+    QVERIFY(p.waitForFinished(30000));
+    err += QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("cancelled"), qPrintable(err));
+    QVERIFY(!QFile::exists(QFileInfo(project).absolutePath() + "/out/index.html"));
+}
+
+void TestRundivoStartup::windowStart_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no arguments") << QStringList{ "--debug" };
+    // "-x" without a file is no batch run: a window opens.
+    QTest::newRow("-x alone") << QStringList{ "--debug", "-x" };
+}
+
+// A window start opens the first window and runs until it is told to end.
+void TestRundivoStartup::windowStart()
+{
+    QFETCH(QStringList, args);
+    {
+        QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        stored.setValue("general/welcomescreen", false);
+    }
+    QProcess p;
+    p.setProcessEnvironment(environment(true));
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, args);
+    QVERIFY(p.waitForStarted());
+    auto log = [this] {
+        QFile file(m_home->filePath("work/rundivo.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("Debug: open new main window"), 60000);
+    QCOMPARE(p.state(), QProcess::Running);
+    p.terminate();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(!log().contains("Critical:"), qPrintable(log()));
+}
+
+// One SIGTERM while the welcome dialog waits ends the program cleanly.
+void TestRundivoStartup::signalDuringWelcome()
+{
+    QProcess p;
+    p.setProcessEnvironment(environment(true));
+    p.setWorkingDirectory(m_home->filePath("work"));
+    p.start(RUNDIVO_EXE, { "--debug" });
+    QVERIFY(p.waitForStarted());
+    auto log = [this] {
+        QFile file(m_home->filePath("work/rundivo.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("Debug: welcome dialog"), 60000);
+    QCOMPARE(p.state(), QProcess::Running);
+    p.terminate();
+    QVERIFY2(p.waitForFinished(30000), "the first SIGTERM was lost");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(log().contains("Debug: quit on signal"));
+}
+
+void TestRundivoStartup::installsBuiltInResources()
+{
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
+    const QString qrcode = dataFile("/3rdparty/qrcode/qrcode.min.js");
+    QVERIFY2(!qrcode.isEmpty(), "web libraries not installed");
+    QVERIFY2(!dataFile("/3rdparty/pdfjs/web/viewer.html").isEmpty(), "PDF viewer not installed");
+    QVERIFY(!dataFile("/Skins").isEmpty());
+    QVERIFY(!dataFile("/Built-in_Rundivo4").isEmpty());
+    QVERIFY(!dataFile("/Turntables").isEmpty());
+    QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+    const QString version = stored.value("install/version").toString();
+    QVERIFY(!version.isEmpty());
+
+    // Same build: a deleted file stays deleted while its folder is not empty...
+    const QString lottie = dataFile("/3rdparty/lottie/lottie.min.js");
+    QVERIFY(QFile::remove(lottie));
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
+    QVERIFY(!QFile::exists(lottie));
+    // ... and an emptied folder is filled again.
+    QDir web(QFileInfo(qrcode).absolutePath() + "/..");
+    QVERIFY(web.removeRecursively());
+    QVERIFY(QDir().mkpath(web.absolutePath()));
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
+    QVERIFY(QFile::exists(qrcode) && QFile::exists(lottie));
+
+    // Another build's version forces the copy.
+    stored.setValue("install/version", "1");
+    stored.sync();
+    QVERIFY(QFile::remove(lottie));
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
+    QVERIFY(QFile::exists(lottie));
+    stored.sync();
+    QCOMPARE(stored.value("install/version").toString(), version);
+}
+
+// The shortcut registry reads the stored keys at start and writes them back at exit, dropping
+// values of types it does not take.
+void TestRundivoStartup::keepsStoredShortcuts()
+{
+    {
+        QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+        QVariantMap map;
+        map.insert("SkinEditor_NewFile", QStringLiteral("Ctrl+M"));
+        map.insert("Removed_Elsewhere", 65);
+        map.insert("Junk", QByteArray("\x01\x02"));
+        stored.setValue("general/shortcuts", map);
+    }
+    QCOMPARE(run({ "-x", "a.jpg" }).exitCode, 2);
+    const QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
+    // A fresh reading of an INI file gives the group "general" back as "General".
+    QVERIFY(!stored.contains("general/shortcuts"));
+    const QVariantMap map = stored.value("General/shortcuts").toMap();
+    QCOMPARE(map.keys(), QStringList({ "Removed_Elsewhere", "SkinEditor_NewFile" }));
+    QCOMPARE(map.value("SkinEditor_NewFile").toString(), QStringLiteral("Ctrl+M"));
+    QCOMPARE(map.value("Removed_Elsewhere").toInt(), 65);
+}
+
+// A droplet's launcher runs the program in batch mode on every item it is given.
+void TestRundivoStartup::dropletGeneratesProjects()
+{
+    const QString project = writeProject("dropped");
+    QVERIFY(!project.isEmpty());
+    const QString droplet = m_home->filePath("work/Its 'droplet' $x");
+    QVERIFY(QDir().mkpath(droplet));
+    QVERIFY(QFile::copy(project, droplet + "/droplet.rdvx"));
+    QFile launcher(droplet + "/rundivo-droplet");
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.write(DlgCreateObjectDroplet::launcherScript(RUNDIVO_EXE, "--nooutput ").toUtf8());
+    launcher.close();
+    QVERIFY(launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    Run r = run({ "dropped/dropped.rdvx" }, false, launcher.fileName());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(QFile::exists(m_home->filePath("work/dropped/out/index.html")));
+
+    // An image is no project: reported, and the launcher's status says so.
+    r = run({ "dropped/images/sample_0_00.jpg" }, false, launcher.fileName());
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains("sample_0_00.jpg is not a project file"), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestRundivoStartup)
+#include "tst_rundivostartup.moc"

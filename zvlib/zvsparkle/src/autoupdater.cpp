@@ -1,3 +1,0 @@
-#include "autoupdater.h"
-
-AutoUpdater::~AutoUpdater() = default;

@@ -1,4 +1,0 @@
-#include "cocoainitializer.h"
-
-CocoaInitializer::CocoaInitializer() = default;
-CocoaInitializer::~CocoaInitializer() = default;

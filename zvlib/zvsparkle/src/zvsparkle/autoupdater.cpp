@@ -1,0 +1,3 @@
+#include "zvsparkle/autoupdater.h"
+
+AutoUpdater::~AutoUpdater() = default;

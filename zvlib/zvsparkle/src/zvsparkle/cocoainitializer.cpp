@@ -1,0 +1,4 @@
+#include "zvsparkle/cocoainitializer.h"
+
+CocoaInitializer::CocoaInitializer() = default;
+CocoaInitializer::~CocoaInitializer() = default;
