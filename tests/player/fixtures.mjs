@@ -228,7 +228,8 @@ export function writePlayer(dir, { hideAbout = false } = {}) {
     path.join(process.env.ZV_BUILD_DIR || path.join(SOURCE_ROOT, 'build'), 'tests/player/zvwriteplayer');
   const args = [dir];
   if (hideAbout) args.push('--hide-about');
-  // While working on the player: the writer's code on the source file instead of the built-in copy.
+  // While working on the player: the writer's code on a player file (say the build's joined
+  // resources/player/rundivo_player_gc.js, that Ninja rejoins by that name) instead of the built-in copy.
   if (process.env.ZV_PLAYER_SOURCE) args.push('--source', process.env.ZV_PLAYER_SOURCE);
   execFileSync(tool, args, { stdio: ['ignore', 'inherit', 'inherit'] });
   return path.join(dir, 'rundivo_player.js');

@@ -1,0 +1,311 @@
+    /* ---------- configuration loading ---------- */
+    me.readConfigUrl = function (url, base) {
+      var serial = ++loadSerial;
+      configUrl = String(url);
+      var xhr = new XMLHttpRequest();
+      var fail = function (why) {
+        if (serial !== loadSerial) return;
+        showMessage('Cannot load the configuration "' + configUrl + '"' + (why ? ': ' + why : '.'));
+      };
+      try {
+        xhr.open('GET', configUrl, true);
+        xhr.overrideMimeType && xhr.overrideMimeType('text/xml');
+        xhr.onload = function () {
+          if (serial !== loadSerial) return;
+          var ok = (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.responseText);
+          if (!ok) {
+            fail('the server answered ' + xhr.status + (xhr.statusText ? ' ' + xhr.statusText : ''));
+            return;
+          }
+          applyConfig(xhr.responseText, base !== undefined ? base : folderOf(configUrl), configUrl);
+        };
+        xhr.onerror = function () {
+          fail('the browser refused or could not reach the address');
+        };
+        xhr.send(null);
+      } catch (e) {
+        fail('the browser refused the address');
+      }
+    };
+    me.readConfigXml = function (doc, base) {
+      ++loadSerial;
+      applyDocument(doc, base === undefined ? '' : base, '');
+    };
+    me.readConfigString = function (xml, base) {
+      ++loadSerial;
+      configUrl = '';
+      applyConfig(String(xml), base === undefined || base === null ? '' : String(base), 'the embedded configuration');
+    };
+
+    function applyConfig(xmlText, base, where) {
+      var doc = null;
+      try {
+        doc = new DOMParser().parseFromString(xmlText, 'text/xml');
+      } catch (e) {
+        doc = null;
+      }
+      if (!doc || doc.getElementsByTagName('parsererror').length || !doc.documentElement ||
+          doc.documentElement.nodeName !== 'vrobject') {
+        showMessage('The configuration ' + (where && where.charAt(0) !== 't' ? '"' + where + '"' : where || '') +
+          ' is not a valid object movie configuration.');
+        return;
+      }
+      applyDocument(doc, base, where);
+    }
+
+    function applyDocument(doc, base, where) {
+      try {
+        var next = parseConfig(doc.documentElement);
+        hideMessage();
+        install(next, base);
+      } catch (e) {
+        showMessage('The configuration ' + (where ? '"' + where + '" ' : '') + 'could not be read: ' + (e && e.message ? e.message : e));
+      }
+    }
+
+    function parseConfig(root) {
+      var c = { customProps: [], input: null, control: {}, view: {}, autorotate: {}, userdata: {}, userdataProps: {},
+        label: {}, polystyle: {}, hotspots: [], polys: [], translationsJson: null, projectTranslations: [] };
+      children(root, 'customproperty').forEach(function (p) {
+        c.customProps.push({ name: text(p, 'variablename'), variableType: int(p, 'variabletype', 0),
+          propertyType: int(p, 'propertytype', 3), defaultValue: text(p, 'defaultvalue') });
+      });
+      var input = child(root, 'input');
+      if (input) {
+        var i = c.input = {
+          columns: int(input, 'columns', 1, 1, MAX_GRID),
+          rows: int(input, 'rows', 1, 1, MAX_GRID),
+          states: int(input, 'states', 1, 1, MAX_GRID),
+          windowwidth: int(input, 'windowwidth', 0, 0, MAX_IMAGE_SIDE),
+          windowheight: int(input, 'windowheight', 0, 0, MAX_IMAGE_SIDE),
+          ext: text(input, 'fileextension', 'png').replace(/[^a-zA-Z0-9]/g, '') || 'png',
+          imagepath: text(input, 'imagepath', 'images'),
+          preload: flag(input, 'preload', 1),
+          lazystart: flag(input, 'lazystart', 1),
+          preview: int(input, 'preview', 0, 0, 64),
+          width: int(input, 'width', 0, 0, MAX_IMAGE_SIDE),
+          height: int(input, 'height', 0, 0, MAX_IMAGE_SIDE),
+          tiled: input.hasAttribute('leveltileurl') || children(input, 'level').length > 0,
+          tilesize: int(input, 'leveltilesize', 510, -1e9, 1e9),
+          bias: num(input, 'levelbias', 0.4, -1, 0.99),
+          overlap: flag(input, 'overlap', 1) ? 1 : 0,
+          tileurl: text(input, 'leveltileurl', 'tiles/c%c_l%r_%y_%x.jpg'),
+          memraw: num(input, 'levelmemraw', 300, 1, 1e6),
+          membmp: num(input, 'levelmembmp', 200, 1, 1e6),
+          queueraw: int(input, 'levelqueueraw', 20, 1, 256),
+          queuebmp: int(input, 'levelqueuebmp', 5, 1, 64),
+          levels: [],
+          aliases: {}
+        };
+        while (i.columns * i.rows * i.states > MAX_VIEWS) {
+          if (i.states > 1) i.states = Math.max(1, Math.floor(i.states / 2));
+          else if (i.rows > 1) i.rows = Math.max(1, Math.floor(i.rows / 2));
+          else i.columns = MAX_VIEWS;
+        }
+        children(input, 'level').slice(0, MAX_LEVELS).forEach(function (l) {
+          var w = int(l, 'width', 0, 0, MAX_IMAGE_SIDE);
+          var h = int(l, 'height', 0, 0, MAX_IMAGE_SIDE);
+          if (w > 0) i.levels.push({ w: w, h: h, preload: flag(l, 'preload', 0) });
+        });
+        var al = child(input, 'aliases');
+        children(al, 'alias').forEach(function (a) {
+          var id = text(a, 'id'), rep = text(a, 'replace');
+          if (/^\d+\.\d+\.\d+\.\d+$/.test(id) && /^\d+\.\d+\.\d+\.\d+$/.test(rep)) i.aliases[id] = rep;
+        });
+      }
+      var ctl = child(root, 'control');
+      c.control = {
+        wrapx: flag(ctl, 'wrapx', 1), wrapy: flag(ctl, 'wrapy', 0), revx: flag(ctl, 'revx', 0), revy: flag(ctl, 'revy', 0),
+        swapxy: flag(ctl, 'swapxy', 0), controller: int(ctl, 'controller', 1, 1, 3),
+        sensitivity: num(ctl, 'sensitivity', 10, 0, 1000), simulatemass: flag(ctl, 'simulatemass', 1),
+        lockedmouse: flag(ctl, 'lockedmouse', 0), lockedkeyboard: flag(ctl, 'lockedkeyboard', 0),
+        lockedwheel: flag(ctl, 'lockedwheel', 0), invertwheel: flag(ctl, 'invertwheel', 0),
+        trapwheel: flag(ctl, 'trapwheel', 1), speedwheel: num(ctl, 'speedwheel', 1, 0, 100),
+        automovemode: flag(ctl, 'automovemode', 1), dblclickfullscreen: flag(ctl, 'dblclickfullscreen', 0),
+        contextfullscreen: flag(ctl, 'contextfullscreen', 0), hideabout: flag(ctl, 'hideabout', 0),
+        menulinks: children(ctl, 'menulink').map(function (m) { return { text: text(m, 'text'), url: text(m, 'url') }; })
+      };
+      var view = child(root, 'view');
+      var start = child(view, 'start'), z = child(view, 'zoom'), lim = child(view, 'limits'), vw = child(view, 'viewer');
+      c.view = {
+        column: int(start, 'column', 0, 0, MAX_GRID), row: int(start, 'row', 0, 0, MAX_GRID), state: int(start, 'state', 0, 0, MAX_GRID),
+        zoomMin: num(z, 'min', 1, 0.01, 1000), zoomDefault: num(z, 'default', 1, 0.01, 1000),
+        zoomMax: z && z.hasAttribute('max') ? num(z, 'max', 2, 0.01, 1000) : null,
+        zoomMaxPixel: z && z.hasAttribute('maxpixel') ? num(z, 'maxpixel', 2, 0.01, 1000) : null,
+        centerx: num(z, 'centerx', 0, -MAX_IMAGE_SIDE, MAX_IMAGE_SIDE), centery: num(z, 'centery', 0, -MAX_IMAGE_SIDE, MAX_IMAGE_SIDE),
+        panmin: num(lim, 'panmin', 0, -1e6, 1e6), panmax: num(lim, 'panmax', 360, -1e6, 1e6),
+        tiltmin: num(lim, 'tiltmin', 0, -1e6, 1e6), tiltmax: num(lim, 'tiltmax', 90, -1e6, 1e6),
+        background: flag(vw, 'background', 1), backgroundcolor: color(vw, 'backgroundcolor', '#ffffff'),
+        imagescaling: int(vw, 'imagescaling', 1, 0, 4)
+      };
+      if (!z) c.view.zoomMax = 1;
+      var ar = child(root, 'autorotate');
+      c.autorotate = { speed: num(ar, 'speed', 1, -1000, 1000), start: flag(ar, 'start', 0), delay: num(ar, 'delay', 5, 0, 1e6),
+        pingpong: flag(ar, 'pingpong', 0), onlyonce: flag(ar, 'onlyonce', 0) };
+      var ud = child(root, 'userdata');
+      c.userdata = { title: text(ud, 'title'), description: text(ud, 'description'), author: text(ud, 'author'),
+        datetime: text(ud, 'datetime'), copyright: text(ud, 'copyright'), source: text(ud, 'source'),
+        information: text(ud, 'info'), comment: text(ud, 'comment') };
+      children(ud, 'custompropertyvalue').forEach(function (p) { c.userdataProps[text(p, 'variablename')] = text(p, 'value'); });
+      var qt = child(root, 'qthotspots');
+      var hsRoot = child(root, 'hotspots');
+      var lab = child(hsRoot, 'label') || child(qt, 'label');
+      c.label = {
+        enabled: flag(lab, 'enabled', 1), width: int(lab, 'width', 180, 0, 4096), height: int(lab, 'height', 20, 0, 4096),
+        textcolor: color(lab, 'textcolor', '#000000'), background: flag(lab, 'background', 1),
+        backgroundcolor: color(lab, 'backgroundcolor', '#ffffff'), border: flag(lab, 'border', 1),
+        bordercolor: color(lab, 'bordercolor', '#000000'), borderradius: int(lab, 'borderradius', 1, 0, 1000),
+        wordwrap: flag(lab, 'wordwrap', 1), textalpha: num(lab, 'textalpha', 1, 0, 1),
+        backgroundalpha: num(lab, 'backgroundalpha', 1, 0, 1), borderalpha: num(lab, 'borderalpha', 1, 0, 1)
+      };
+      var ps = child(hsRoot, 'polystyle');
+      c.polystyle = { mode: int(ps, 'mode', 0, -1, 3), backgroundcolor: color(ps, 'backgroundcolor', '#0000ff'),
+        bordercolor: color(ps, 'bordercolor', '#0000ff'), backgroundalpha: num(ps, 'backgroundalpha', 0.25, 0, 1),
+        borderalpha: num(ps, 'borderalpha', 1, 0, 1) };
+      children(hsRoot, 'hotspot').forEach(function (h) {
+        var hs = emptyHotspot();
+        hs.id = text(h, 'id'); hs.skinid = text(h, 'skinid'); hs.reuse = int(h, 'reuse', 0, 0, 7);
+        hs.title = text(h, 'title'); hs.description = text(h, 'description'); hs.url = text(h, 'url'); hs.target = text(h, 'target');
+        hs.vector = text(h, 'vector');
+        hs.customimage = text(h, 'customimage');
+        hs.customimagewidth = int(h, 'customimagewidth', 0, 0, 100000);
+        hs.customimageheight = int(h, 'customimageheight', 0, 0, 100000);
+        hs.customProperties = {};
+        children(h, 'custompropertyvalue').forEach(function (p) { hs.customProperties[text(p, 'variablename')] = text(p, 'value'); });
+        hs.locations = children(h, 'location').map(function (l) {
+          return { column: int(l, 'column', 0, 0, MAX_GRID), row: int(l, 'row', 0, 0, MAX_GRID), state: int(l, 'state', 0, 0, MAX_GRID),
+            x: num(l, 'x', NaN), y: num(l, 'y', NaN) };
+        }).filter(function (l) { return isFinite(l.x) && isFinite(l.y); });
+        c.hotspots.push(hs);
+      });
+      children(hsRoot, 'polyhotspot').forEach(function (h) {
+        var p = { id: text(h, 'id'), title: text(h, 'title'), description: text(h, 'description'), url: text(h, 'url'),
+          target: text(h, 'target'), reuse: int(h, 'reuse', 0, 0, 7), skinid: '', customProperties: {},
+          ownColors: h.hasAttribute('backgroundcolor') || h.hasAttribute('bordercolor'),
+          backgroundcolor: color(h, 'backgroundcolor', null), bordercolor: color(h, 'bordercolor', null),
+          backgroundalpha: num(h, 'backgroundalpha', NaN, 0, 1), borderalpha: num(h, 'borderalpha', NaN, 0, 1),
+          polygons: [] };
+        children(h, 'custompropertyvalue').forEach(function (q) { p.customProperties[text(q, 'variablename')] = text(q, 'value'); });
+        children(h, 'polygon').forEach(function (g) {
+          var loc = { column: int(g, 'column', 0, 0, MAX_GRID), row: int(g, 'row', 0, 0, MAX_GRID), state: int(g, 'state', 0, 0, MAX_GRID), shapes: [] };
+          text(g, 'vertices').split('|').forEach(function (shape) {
+            var pts = [];
+            shape.split(';').forEach(function (pt) {
+              var xy = pt.split(',');
+              if (xy.length !== 2) return;
+              var x = parseFloat(xy[0]), y = parseFloat(xy[1]);
+              if (isFinite(x) && isFinite(y) && Math.abs(x) < 1000 && Math.abs(y) < 1000) pts.push(x, y);
+            });
+            if (pts.length >= 6 && loc.shapes.length < 64) loc.shapes.push(pts.slice(0, 2000));
+          });
+          if (loc.shapes.length) p.polygons.push(loc);
+        });
+        c.polys.push(p);
+      });
+      var tr = child(root, 'translations');
+      if (tr) {
+        var js = child(tr, 'json');
+        if (js) {
+          try {
+            c.translationsJson = JSON.parse(js.textContent);
+          } catch (e) {
+            c.translationsJson = null;
+          }
+        }
+        c.projectTranslations = children(tr, 'projecttranslation').map(function (t) {
+          return { langCode: text(t, 'langcode'), langName: text(t, 'langname') };
+        });
+      }
+      return c;
+    }
+
+    /* ---------- install a configuration ---------- */
+    function install(c, base) {
+      /* Everything of the previous configuration goes first. */
+      if (cfg) me.triggerEvent('hotspotsremoved');
+      clearHotspots();
+      releaseImages();
+      stopAutorotateInternal();
+      cfg = c;
+      basePath = base || '';
+      me.isLoaded = false;
+      imagesReadyFired = false;
+      startDrawn = false;
+
+      var ud = me.userdata;
+      var k;
+      for (k in c.userdata) ud[k] = c.userdata[k];
+      ud.nodeid = '';
+      ud.customnodeid = '';
+      if (!Array.isArray(ud.tags)) ud.tags = [];
+      ud.tags.length = 0;
+      ud.customProperties = c.userdataProps;
+      customProps = c.customProps;
+
+      /* The project's translations come first; the skin's are merged in after them. */
+      var skinTr = translations;
+      translations = { languages: [], translations: {}, projectLanguage: '' };
+      if (c.translationsJson) mergeTranslations(c.translationsJson);
+      if (skinTr && skinTr.fromSkin) mergeTranslations(skinTr.fromSkin);
+      translations.fromSkin = skinTr ? skinTr.fromSkin : null;
+      projectTranslations = c.projectTranslations;
+      /* Until the skin or the page picks one, the visitor's own language when the project has it. */
+      if (!me.languageSet) language = visitorLanguage(c);
+
+      var inp = c.input;
+      grid.columns = inp ? inp.columns : 1;
+      grid.rows = inp ? inp.rows : 1;
+      grid.states = inp ? inp.states : 1;
+      setupImages(inp);
+
+      var v = c.view;
+      column = v.column < grid.columns ? v.column : 0;
+      row = v.row < grid.rows ? v.row : 0;
+      vstate = v.state < grid.states ? v.state : 0;
+      posX = column + 0.5;
+      posY = row + 0.5;
+      viewMode = 0;
+      polyMode = c.polystyle.mode;
+      zoomMin = v.zoomMin;
+      zoom = v.zoomDefault;
+      centerX = imgW / 2 + v.centerx;
+      centerY = imgH / 2 + v.centery;
+      defaultView = { column: column, row: row, state: vstate, zoom: zoom, cx: centerX, cy: centerY };
+      viewDiv.style.background = v.background ? v.backgroundcolor : 'transparent';
+      nameView();
+      viewDiv.style.touchAction = touchActionFor();
+
+      buildPolygons();
+      updateGeometry();
+      zoom = clamp(zoom, zoomMin, zoomMax);
+      clampCenter();
+      placePreview();
+      watchNearView();
+      viewShownAt = now();
+      dirty = true;
+      scheduleNeeded = true;
+      buildMenu();
+
+      me.isLoaded = true;
+      me.triggerEvent('configloaded');
+      me.triggerEvent('viewerinit');
+      me.triggerEvent('changenode');
+      /* The start view's requests go out before the skin builds its hotspots; a state given
+         before the configuration picks the view first. */
+      if (!pendingState && scheduleNeeded && !geometryDirty) schedule();
+      buildPointHotspots();
+      if (pendingState) {
+        var s = pendingState;
+        pendingState = null;
+        me.setPlayerState(s);
+      }
+      me.triggerEvent('positionchanged');
+      me.triggerEvent('viewstatechanged');
+      startAutorotateFromConfig();
+      /* Or now, rather than a frame later. */
+      if (scheduleNeeded && !geometryDirty) schedule();
+      requestFrame();
+      if (!inp || !levels.length) fireImagesReady();
+      else if (!canvasUsed) prepareCanvas();
+    }
+

@@ -1,0 +1,129 @@
+// Rundivo object player: the HTML5 player of every object-movie output.
+// Lines that begin with two slashes are dropped by the output writer; everything the
+// player needs sits inside the function below, indented.
+//
+// Neutral stubs (an object movie has none of these): tour nodes, maps and floor plans,
+// projection, roll, lens flares, video panorama, gyroscope, VR (getSkinGroup null,
+// hasVR and isInVR false), object animation (startAnimation, resumeAnimation),
+// node transitions (setTransition keeps its argument), buffered sounds
+// (getMediaBufferSourceObject null).
+var rundivoPlayer = (function () {
+  'use strict';
+
+  var VERSION = 'Rundivo-version-###';
+  /* The output writer turns the marker into <<U>> to hide the about entry. */
+  var ABOUT_MARK = '<<L>>';
+  var MIB = 1048576;
+  /* Bounds that keep a broken configuration from hanging the page. */
+  var MAX_GRID = 4096;
+  var MAX_VIEWS = 65536;
+  var MAX_TILES_PER_VIEW = 400;
+  var MAX_LEVELS = 24;
+  var MAX_IMAGE_SIDE = 1000000;
+
+  var ST_NONE = 0, ST_LOADING = 1, ST_RAW = 2, ST_DECODING = 3, ST_READY = 4, ST_FAILED = 5;
+
+  function attr(el, name) {
+    return el && el.hasAttribute(name) ? el.getAttribute(name) : null;
+  }
+  function num(el, name, def, min, max) {
+    var v = attr(el, name);
+    var n = v === null ? NaN : parseFloat(v);
+    if (!isFinite(n)) n = def;
+    if (min !== undefined && n < min) n = min;
+    if (max !== undefined && n > max) n = max;
+    return n;
+  }
+  function int(el, name, def, min, max) {
+    return Math.round(num(el, name, def, min, max));
+  }
+  function flag(el, name, def) {
+    var v = attr(el, name);
+    if (v === null || v === '') return !!def;
+    return v !== '0' && v.toLowerCase() !== 'false';
+  }
+  function text(el, name, def) {
+    var v = attr(el, name);
+    return v === null ? (def === undefined ? '' : def) : v;
+  }
+  function color(el, name, def) {
+    var v = attr(el, name);
+    if (v === null) return def;
+    v = v.trim().replace(/^0x/i, '#');
+    return /^#[0-9a-f]{3,8}$/i.test(v) ? v : def;
+  }
+  function rgba(hex, alpha) {
+    var h = (hex || '#000000').replace('#', '');
+    if (h.length === 3) h = h.charAt(0) + h.charAt(0) + h.charAt(1) + h.charAt(1) + h.charAt(2) + h.charAt(2);
+    var r = parseInt(h.substr(0, 2), 16) || 0, g = parseInt(h.substr(2, 2), 16) || 0, b = parseInt(h.substr(4, 2), 16) || 0;
+    var a = isFinite(alpha) ? Math.max(0, Math.min(1, alpha)) : 1;
+    return 'rgba(' + r + ',' + g + ',' + b + ',' + a + ')';
+  }
+  function children(el, name) {
+    var out = [];
+    if (!el) return out;
+    for (var n = el.firstElementChild; n; n = n.nextElementSibling) {
+      if (n.nodeName === name) out.push(n);
+    }
+    return out;
+  }
+  function child(el, name) {
+    if (!el) return null;
+    for (var n = el.firstElementChild; n; n = n.nextElementSibling) {
+      if (n.nodeName === name) return n;
+    }
+    return null;
+  }
+  function clamp(v, a, b) {
+    return v < a ? a : (v > b ? b : v);
+  }
+  function mod(a, n) {
+    return ((a % n) + n) % n;
+  }
+  function now() {
+    return (window.performance && performance.now) ? performance.now() : Date.now();
+  }
+  /* Same letters and widths as the output tiler: zeros set a minimum width, upper case counts from 1. */
+  function expandPattern(pattern, values) {
+    return pattern.replace(/%(0*)([a-zA-Z])/g, function (all, zeros, letter) {
+      var lower = letter.toLowerCase();
+      var upper = lower !== letter;
+      var v = values[lower];
+      var s;
+      if (v === undefined) {
+        s = '';
+      } else if (typeof v === 'number') {
+        s = String(v + (upper ? 1 : 0));
+      } else {
+        s = String(v);
+        if (upper) {
+          s = s.replace(/[0-9a-z]/g, function (ch) {
+            return (ch >= '0' && ch <= '9') ? String.fromCharCode(ch.charCodeAt(0) + 1) : ch.toUpperCase();
+          });
+        }
+      }
+      while (s.length < zeros.length + 1) s = '0' + s;
+      return s;
+    });
+  }
+  function folderOf(url) {
+    var u = String(url).split('#')[0].split('?')[0];
+    var p = u.lastIndexOf('/');
+    return p >= 0 ? u.substr(0, p + 1) : '';
+  }
+  /* Absolute addresses, data and blob URLs and node links stay as they are. */
+  function resolveUrl(base, url) {
+    if (!url) return url;
+    if (/^[a-z][a-z0-9+.-]*:/i.test(url) || url.charAt(0) === '{' || url.charAt(0) === '/' || url.charAt(0) === '#') return url;
+    return base + url;
+  }
+  function isTouchDevice() {
+    return ('ontouchstart' in window) || (navigator.maxTouchPoints > 0);
+  }
+  function el(tag, css, parent) {
+    var e = document.createElement(tag);
+    if (css) e.style.cssText = css;
+    if (parent) parent.appendChild(e);
+    return e;
+  }
+
