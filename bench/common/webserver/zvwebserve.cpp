@@ -32,7 +32,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: zvwebserve <folder> <port>\n");
         return 2;
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("zv.webserver.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("rundivo.webserver.debug=false"));
     ZvHttpServer server;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
     if (folder.isEmpty() || !server.listen(QHostAddress::LocalHost, quint16(QByteArray(argv[2]).toInt()))) {

@@ -1,5 +1,7 @@
 #include "export/zvexportmessages.h"
 
+#include "export/zvexportlog.h"
+
 #include <QDebug>
 #include <QMutex>
 
@@ -36,7 +38,7 @@ void ZvExportMessages::show(Kind kind, const QString &title, const QString &text
         return;
     }
     if (kind == Kind::Warning)
-        qWarning().noquote() << title + QStringLiteral(": ") + text;
+        qCWarning(zvExportLog).noquote() << title + QStringLiteral(": ") + text;
     else
-        qInfo().noquote() << title + QStringLiteral(": ") + text;
+        qCInfo(zvExportLog).noquote() << title + QStringLiteral(": ") + text;
 }

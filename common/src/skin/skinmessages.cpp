@@ -1,5 +1,7 @@
 #include "skin/skinmessages.h"
 
+#include "skin/zvskinlog.h"
+
 #include <QDebug>
 
 namespace SkinMessages {
@@ -20,7 +22,7 @@ void show(Level level, const QString &title, const QString &text)
         hook()(level, title, text);
         return;
     }
-    qDebug().noquote() << title << ":" << text;
+    qCWarning(zvSkinLog).noquote() << title << ":" << text;
 }
 
 } // namespace SkinMessages

@@ -5,7 +5,7 @@
 #include <functional>
 
 // Messages while a skin loads ("Loading Skin"). The application connects its
-// message boxes; without a hook they go to the debug log.
+// message boxes; without a hook they go to the log as warnings.
 namespace SkinMessages {
 
 enum class Level { Warning, Critical };

@@ -6,6 +6,7 @@
 #include "skinscript/javascriptskinhotspot.h"
 #include "skinscript/jsskinelement.h"
 #include "skinscript/skinscriptmodel.h"
+#include "skinscript/zvskinscriptlog.h"
 
 #include "app/core/zvbuildinfo.h"
 #include "imagehelpers/zvimagehelpers.h"
@@ -903,12 +904,12 @@ QByteArray makeUngzip(const QByteArray &data)
         return data;
     // Smallest member: a 10-byte header, an empty deflate block and the 8-byte trailer.
     if (data.size() < 18) {
-        qDebug() << "Gzip data too short:" << data.size() << "bytes";
+        qCWarning(zvSkinScriptLog) << "Gzip data too short:" << data.size() << "bytes";
         return QByteArray();
     }
     const quint32 declared = readUInt32(data, int(data.size()) - 4);
     if (declared > maxUngzipSize) {
-        qDebug() << "Gzip data too large:" << declared << "bytes";
+        qCWarning(zvSkinScriptLog) << "Gzip data too large:" << declared << "bytes";
         return QByteArray();
     }
     z_stream stream{};
@@ -926,7 +927,7 @@ QByteArray makeUngzip(const QByteArray &data)
     const bool complete = result == Z_STREAM_END && stream.total_out == declared;
     inflateEnd(&stream);
     if (!complete) {
-        qDebug() << "Gzip data cannot be inflated";
+        qCWarning(zvSkinScriptLog) << "Gzip data cannot be inflated";
         return QByteArray();
     }
     out.resize(qsizetype(declared));

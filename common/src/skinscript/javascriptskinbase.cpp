@@ -12,6 +12,7 @@
 #include "skinscript/logic/variablelogicblocks.h"
 #include "skinscript/skinscriptmodel.h"
 #include "skinscript/skintext.h"
+#include "skinscript/zvskinscriptlog.h"
 
 #include "app/core/zvproject.h"
 #include "config/zvprojectvocabulary.h"
@@ -514,7 +515,7 @@ QColor strToColorValue(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char('/'));
     if (parts.size() < 3) {
-        qDebug() << text << " is not a color value!";
+        qCWarning(zvSkinScriptLog) << text << " is not a color value!";
         return QColor();
     }
     const int r = parts.at(0).toInt();

@@ -1,5 +1,6 @@
 #include "skinscript/jsskinelement.h"
 #include "skinscript/actions/actioncodehelpers.h"
+#include "skinscript/zvskinscriptlog.h"
 
 #include "skinscript/elements/jsskinelementbutton.h"
 #include "skinscript/elements/jsskinelementcloner.h"
@@ -107,7 +108,7 @@ JsSkinElement *JsSkinElement::factory(JavaScriptSkinBase *scope, QSharedPointer<
     // An element of an abstract kind is a programming error; losing the user's unsaved work
     // over it would be worse than a plain div.
     if (dynamic_cast<SkinElementAbstractRectangle *>(e)) {
-        qWarning() << "abstract class...." << e->id;
+        qCWarning(zvSkinScriptLog) << "abstract class...." << e->id;
         return new JsSkinElement(scope, e);
     }
     if (dynamic_cast<SkinElementSwf *>(e))
@@ -123,7 +124,7 @@ JsSkinElement *JsSkinElement::factory(JavaScriptSkinBase *scope, QSharedPointer<
     if (dynamic_cast<SkinElementCode *>(e))
         return new JsSkinElementCode(scope, e);
     if (dynamic_cast<SkinElementResizable *>(e)) {
-        qWarning() << "abstract class...." << e->id;
+        qCWarning(zvSkinScriptLog) << "abstract class...." << e->id;
         return new JsSkinElement(scope, e);
     }
     return new JsSkinElement(scope, e);

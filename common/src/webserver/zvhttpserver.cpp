@@ -15,9 +15,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-// Debug lines (method, path, length) only when asked for: they cost on every request.
-Q_LOGGING_CATEGORY(zvWebServerLog, "zv.webserver", QtInfoMsg)
-
 namespace {
 
 constexpr int MaxThreads = 8;

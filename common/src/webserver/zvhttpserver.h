@@ -18,8 +18,6 @@
 #include <QString>
 #include <QTcpServer>
 
-Q_DECLARE_LOGGING_CATEGORY(zvWebServerLog)
-
 class ZvHttpServerHandler;
 class ZvWebCientThread;
 

@@ -5,6 +5,7 @@
 #include "webserver/zvhttpserverhandler.h"
 #include "webserver/zvwebcientthread.h"
 #include "webserver/zvwebpages.h"
+#include "webserver/zvwebserverlog.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "system/zvsystemtools.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvhttpserverhandler.h"
+#include "webserver/zvwebserverlog.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -241,7 +242,7 @@ void ZvWebServer::restartWebserver()
     m_webSocketServer->setHandshakeTimeout(std::chrono::milliseconds(WebSocketHandshakeTimeout));
     if (m_webSocketServer->listen(QHostAddress(address),
                                   quint16(settings.value(QStringLiteral("webserver/wsport"), 0).toInt()))) {
-        qDebug() << "WebSocket listening on port" << m_webSocketServer->serverPort();
+        qCDebug(zvWebServerLog) << "WebSocket listening on port" << m_webSocketServer->serverPort();
         connect(m_webSocketServer, &QWebSocketServer::newConnection, this, &ZvWebServer::wsNewConnection);
         connect(m_webSocketServer, &QWebSocketServer::closed, this, &ZvWebServer::wsClosed);
     }
@@ -279,7 +280,7 @@ void ZvWebServer::wsNewConnection()
 
 void ZvWebServer::wsProcessTextMessage(const QString &message)
 {
-    qDebug() << "Message received:" << message;
+    qCDebug(zvWebServerLog) << "Message received:" << message;
     auto *socket = qobject_cast<QWebSocket *>(sender());
     if (!socket || !m_clients.contains(socket))
         return;
@@ -294,13 +295,13 @@ void ZvWebServer::wsProcessTextMessage(const QString &message)
 void ZvWebServer::wsProcessBinaryMessage(const QByteArray &message)
 {
     // Logged only: the channel carries JSON text, and echoing would let pages bounce data through us.
-    qDebug() << "Binary Message received:" << message.size() << "bytes";
+    qCDebug(zvWebServerLog) << "Binary Message received:" << message.size() << "bytes";
 }
 
 void ZvWebServer::wsSocketDisconnected()
 {
     auto *socket = qobject_cast<QWebSocket *>(sender());
-    qDebug() << "socketDisconnected:" << socket;
+    qCDebug(zvWebServerLog) << "socketDisconnected:" << socket;
     if (!socket)
         return;
     m_clients.removeAll(socket);
@@ -308,7 +309,7 @@ void ZvWebServer::wsSocketDisconnected()
     socket->deleteLater();
 }
 
-void ZvWebServer::wsClosed() { qDebug() << "WS closed"; }
+void ZvWebServer::wsClosed() { qCDebug(zvWebServerLog) << "WS closed"; }
 
 void ZvWebServer::dropWebSocketClients()
 {

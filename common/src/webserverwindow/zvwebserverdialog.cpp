@@ -4,6 +4,7 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
+#include "webserverwindow/zvwebserverwindowlog.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -77,7 +78,7 @@ void ZvWebServerDialog::build()
     m_log->document()->setDefaultFont(font);
     const QString sslVersion = QSslSocket::sslLibraryBuildVersionString();
     addLogMsg(sslVersion);
-    qDebug() << sslVersion;
+    qCDebug(zvWebServerWindowLog) << sslVersion;
 
     m_status = new QLabel(this);
     m_status->setTextFormat(Qt::RichText);
@@ -206,6 +207,6 @@ void ZvWebServerDialog::showEvent(QShowEvent *event)
 
 void ZvWebServerDialog::closeEvent(QCloseEvent *event)
 {
-    qDebug() << "close server window";
+    qCDebug(zvWebServerWindowLog) << "close server window";
     ZvDialog::closeEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "widgets/zvfilepathtools.h"
 #include "widgets/zvheldmodifiers.h"
 #include "widgets/zvtagswidget.h"
+#include "widgets/zvwidgetslog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -213,7 +214,7 @@ void ZvDialog::updateDataToUI()
         const int index = meta->indexOfProperty(record->property.constData());
         QVariant value;
         if (index < 0)
-            qDebug() << "ZvDialog: the object has no property" << record->property;
+            qCWarning(zvWidgetsLog) << "ZvDialog: the object has no property" << record->property;
         else
             value = meta->property(index).read(object);
         // The widget's own signals may run slots that end either object.

@@ -1,5 +1,6 @@
 #include "controller/zvobjectprojectcontroller.h"
 
+#include "controller/zvcontrollerlog.h"
 #include "system/zvgeneralsettings.h"
 #include "widgets/zvfilepathtools.h"
 
@@ -69,7 +70,7 @@ const int maxRecentFiles = 10;
 bool refuseNull(bool isNull, const char *slot)
 {
     if (isNull)
-        qDebug("%s: no record or image given, nothing done", slot);
+        qCWarning(zvControllerLog, "%s: no record or image given, nothing done", slot);
     return isNull;
 }
 
@@ -195,7 +196,8 @@ void ZvObjectProjectController::slotModifyObjectInput(QString text, ZvObjectInpu
     const qint64 cells = qint64(qMax(editedInput->columns, 1)) * qMax(editedInput->rows, 1) *
                          qMax(editedInput->states, 1) * qMax(editedInput->animations, 1);
     if (cells > ZvObjectProject::maxGridCells) {
-        qDebug("slotModifyObjectInput: a grid of %lld images is beyond the limit, nothing done", cells);
+        qCWarning(zvControllerLog, "slotModifyObjectInput: a grid of %lld images is beyond the limit, nothing done",
+                  cells);
         delete editedInput;
         return;
     }

@@ -4,6 +4,7 @@
 #include "export/gui/zvexportmessageboxes.h"
 #include "shell/rundivoapplication.h"
 #include "shell/rundivoquitonsignal.h"
+#include "shell/rundivoshelllog.h"
 #include "shell/rundivosingleinstance.h"
 #include "shell/rundivostartup.h"
 #include "startup/rundivobatch.h"
@@ -57,7 +58,7 @@ int main(int argc, char *argv[])
 
     initConfigMaps();
     initObjectConfigMaps();
-    qDebug() << "Release";
+    qCDebug(zvShellLog) << "Release";
 
     // Our own plug-ins come first; Qt's own folders stay reachable (image formats).
     const QString plugins = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins")).absolutePath();
@@ -73,7 +74,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const RundivoCommandLine line = RundivoCommandLine::parse(arguments);
     for (int i = 0; i < arguments.size(); ++i) {
-        qDebug().noquote() << "arg" << arguments.at(i);
+        qCDebug(zvShellLog).noquote() << "arg" << arguments.at(i);
         if (i == line.debugFrom)
             qInstallMessageHandler(rundivoLogFileOutput);
     }
@@ -88,7 +89,7 @@ int main(int argc, char *argv[])
         QObject::connect(&instance, &RundivoSingleInstance::handedOver, &application,
                          &RundivoApplication::openHandedOver);
         if (!instance.listen())
-            qDebug() << "single instance: another instance listens; this one runs on its own";
+            qCDebug(zvShellLog) << "single instance: another instance listens; this one runs on its own";
     }
     RundivoStartup::openFirstWindow(&application, line);
     RundivoStartup::applyQuitRule(&application);

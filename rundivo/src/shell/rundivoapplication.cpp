@@ -2,6 +2,7 @@
 
 #include "shell/dialogobjectwelcome.h"
 #include "shell/rundivodefaultmenu.h"
+#include "shell/rundivoshelllog.h"
 
 #include "startup/dialogs/dialogobjectsettings.h"
 #include "startup/objectshortcuts.h"
@@ -68,7 +69,7 @@ void RundivoApplication::testImageCache()
                              .arg(name);
     if (m_batch) {
         std::fprintf(stderr, "%s\n", qPrintable(text));
-        qCritical().noquote() << text;
+        qCCritical(zvShellLog).noquote() << text;
         return;
     }
     QMessageBox box(QMessageBox::Critical, tr("Image Cache"), text, QMessageBox::Ok);
@@ -92,14 +93,14 @@ bool RundivoApplication::event(QEvent *event)
     try {
         return handleFileOpen(static_cast<QFileOpenEvent *>(event)->file());
     } catch (...) {
-        qDebug() << "CException";
+        qCWarning(zvShellLog) << "CException";
         return false;
     }
 }
 
 bool RundivoApplication::handleFileOpen(const QString &path)
 {
-    qDebug().noquote() << "file open" << path;
+    qCDebug(zvShellLog).noquote() << "file open" << path;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("mov") && QSettings().value(QStringLiteral("dragdrop/qtvr2swf"), false).toBool())
         return true;
@@ -158,7 +159,7 @@ DlgObjectMainWindow *RundivoApplication::newObjectWindow(const QString &filename
 
 void RundivoApplication::openHandedOver(const QStringList &paths)
 {
-    qDebug().noquote() << "launch handed over" << paths.size() << "files";
+    qCDebug(zvShellLog).noquote() << "launch handed over" << paths.size() << "files";
     for (const QString &path : paths)
         postEvent(this, new QFileOpenEvent(path));
     if (!paths.isEmpty())
@@ -187,7 +188,7 @@ void RundivoApplication::openWelcomeDialog()
         (!mainWindow->objectProject()->projectFilename().isEmpty() || !mainWindow->controller()->isNew()))
         return;
     m_welcomeShown = true;
-    qDebug() << "welcome dialog";
+    qCDebug(zvShellLog) << "welcome dialog";
     QPointer<DialogObjectWelcome> dialog = new DialogObjectWelcome(mainWindow.data());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowMaker([this] { return newObjectWindow(); });
@@ -241,7 +242,7 @@ void RundivoApplication::removeWindow(QObject *window)
 {
     const bool found = windowList.removeOne(window);
     if (found)
-        qDebug() << "window removed";
+        qCDebug(zvShellLog) << "window removed";
     if (!windowList.isEmpty())
         return;
     if (dlgWebserver)
@@ -253,7 +254,7 @@ void RundivoApplication::removeWindow(QObject *window)
 void RundivoApplication::clearMainWindow()
 {
     mainWindow = nullptr;
-    qDebug() << "mainWindow cleared";
+    qCDebug(zvShellLog) << "mainWindow cleared";
 }
 
 void RundivoApplication::setupShortcuts()

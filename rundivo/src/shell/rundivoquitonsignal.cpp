@@ -1,5 +1,7 @@
 #include "shell/rundivoquitonsignal.h"
 
+#include "shell/rundivoshelllog.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
@@ -27,14 +29,14 @@ RundivoQuitOnSignal::RundivoQuitOnSignal(QObject *parent)
     : QObject(parent)
 {
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
-        qDebug() << "quit on signal: no socket pair";
+        qCWarning(zvShellLog) << "quit on signal: no socket pair";
         return;
     }
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_pipe[1], &byte, 1);
-        qDebug() << "quit on signal";
+        qCDebug(zvShellLog) << "quit on signal";
         m_requested = true;
         // A dialog's own loop would swallow the quit: the dialogs go first, innermost first.
         for (int guard = 0; guard < 16; ++guard) {

@@ -1,5 +1,7 @@
 #include "shell/rundivosingleinstance.h"
 
+#include "shell/rundivoshelllog.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -114,7 +116,7 @@ bool RundivoSingleInstance::listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
-        qDebug().noquote() << "single instance: cannot listen:" << m_server->errorString();
+        qCWarning(zvShellLog).noquote() << "single instance: cannot listen:" << m_server->errorString();
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &RundivoSingleInstance::newConnection);
@@ -131,7 +133,7 @@ void RundivoSingleInstance::newConnection()
         QTimer::singleShot(clientTimeoutMs, socket, [socket] {
             if (socket->property("zvDone").toBool())
                 return;
-            qDebug() << "single instance: dropped a silent client";
+            qCWarning(zvShellLog) << "single instance: dropped a silent client";
             socket->abort();
         });
     }
@@ -145,7 +147,7 @@ void RundivoSingleInstance::readClient(QLocalSocket *socket)
     }
     QByteArray data = socket->property("zvData").toByteArray() + socket->readAll();
     if (data.size() > maxBytes) {
-        qDebug() << "single instance: dropped a client sending more than" << maxBytes << "bytes";
+        qCWarning(zvShellLog) << "single instance: dropped a client sending more than" << maxBytes << "bytes";
         socket->setProperty("zvDone", true);
         socket->abort();
         return;
@@ -157,7 +159,7 @@ void RundivoSingleInstance::readClient(QLocalSocket *socket)
     socket->setProperty("zvDone", true);
     QStringList paths;
     if (!decode(data, &paths)) {
-        qDebug() << "single instance: dropped a client that sent no path list";
+        qCWarning(zvShellLog) << "single instance: dropped a client that sent no path list";
         socket->abort();
         return;
     }

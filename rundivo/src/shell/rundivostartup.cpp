@@ -1,6 +1,7 @@
 #include "shell/rundivostartup.h"
 
 #include "shell/rundivoapplication.h"
+#include "shell/rundivoshelllog.h"
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
@@ -13,7 +14,7 @@ DlgObjectMainWindow *RundivoStartup::openFirstWindow(RundivoApplication *applica
 {
     auto *window = qobject_cast<DlgObjectMainWindow *>(application->mainAppWindow());
     if (!window) {
-        qDebug() << "open new main window";
+        qCDebug(zvShellLog) << "open new main window";
         window = application->newObjectWindow(line.files.value(0), true, false);
     }
     if (!line.templateFile.isEmpty() && window->controller() && window->controller()->isNew()) {

@@ -2,6 +2,7 @@
 
 #include "startup/rundivobatchprogress.h"
 #include "startup/rundivocommandline.h"
+#include "startup/rundivostartuplog.h"
 
 #include "export/templates/zvtemplateconsent.h"
 #include "output/zvobjectexport.h"
@@ -109,9 +110,9 @@ int run(const RundivoCommandLine &line)
             continue;
         }
         ++projects;
-        qDebug().noquote() << "Export All:" << entry;
+        qCDebug(zvStartupLog).noquote() << "Export All:" << entry;
         const bool ok = generateProject(entry, progress);
-        qDebug().noquote() << "Result:" << (ok ? 0 : 1);
+        qCDebug(zvStartupLog).noquote() << "Result:" << (ok ? 0 : 1);
         if (!ok)
             failed = true;
         if (progress->canceled()) {

@@ -1,5 +1,7 @@
 #include "startup/rundivobatchprogress.h"
 
+#include "startup/rundivostartuplog.h"
+
 #include <QDebug>
 
 #include <csignal>
@@ -22,7 +24,7 @@ void RundivoBatchProgress::setLabel(const QString &label)
         return;
     m_lastLabel = label;
     std::fprintf(stderr, "%s\n", qPrintable(label));
-    qDebug().noquote() << "Progress:" << label;
+    qCDebug(zvStartupLog).noquote() << "Progress:" << label;
 }
 
 bool RundivoBatchProgress::canceled() const { return g_signalled != 0 || ZvProgress::canceled(); }

@@ -169,6 +169,24 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+struct LogRecord
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QList<LogRecord> &logRecords()
+{
+    static QList<LogRecord> records;
+    return records;
+}
+
+void recordLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    logRecords().append({ type, QByteArray(context.category), text });
+}
+
 void writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -205,6 +223,7 @@ private slots:
     void namesAreData();
     void failedWriteKeepsOldArchive();
     void refusesWhatTheFormatCannotHold();
+    void failureIsAWarningOfTheMediaCategory();
 };
 
 void TstZipFile::crc_data()
@@ -690,6 +709,23 @@ void TstZipFile::refusesWhatTheFormatCannotHold()
     const QString path = dir.filePath(QStringLiteral("over.zip"));
     QCOMPARE(z.save(path), 3);
     QVERIFY(!QFile::exists(path));
+}
+
+// A failure reaches the log as a warning of its library's category, which
+// QT_LOGGING_RULES names to turn the area on or off.
+void TstZipFile::failureIsAWarningOfTheMediaCategory()
+{
+    logRecords().clear();
+    {
+        const QtMessageHandler previous = qInstallMessageHandler(recordLog);
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        ZipFile z;
+        QCOMPARE(z.loadData("not an archive"), 0);
+    }
+    QCOMPARE(logRecords().size(), 1);
+    QCOMPARE(logRecords().first().type, QtWarningMsg);
+    QCOMPARE(logRecords().first().category, QByteArray("rundivo.media"));
+    QCOMPARE(logRecords().first().text, QStringLiteral("ZIP: not an archive"));
 }
 
 QTEST_GUILESS_MAIN(TstZipFile)

@@ -439,7 +439,7 @@ void TestJavaScriptSkinBase::colorValues()
     QFETCH(QString, text);
     QFETCH(QColor, color);
     if (text == QLatin1String("10/20"))
-        QTest::ignoreMessage(QtDebugMsg, "\"10/20\"  is not a color value!");
+        QTest::ignoreMessage(QtWarningMsg, "\"10/20\"  is not a color value!");
     const QColor result = strToColorValue(text);
     QCOMPARE(result.isValid(), color.isValid());
     if (color.isValid())

@@ -185,7 +185,7 @@ void TestZvHttpServerHandler::logNeverCarriesHeadOrBody()
 {
     RecordingHandler handler("/cb", "taken");
     m_server->addHandler(&handler);
-    QLoggingCategory::setFilterRules("zv.webserver.debug=true");
+    QLoggingCategory::setFilterRules("rundivo.webserver.debug=true");
     {
         QMutexLocker lock(&messageMutex);
         capturedMessages.clear();

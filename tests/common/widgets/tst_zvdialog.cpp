@@ -363,8 +363,8 @@ private slots:
         spin->setValue(5);
         dialog.registerUpdateWidget(box, &data, "noSuchFlag");
         dialog.registerUpdateWidget(spin, &data, "noSuchNumber");
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("noSuchFlag")));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("noSuchNumber")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("noSuchFlag")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("noSuchNumber")));
         dialog.updateDataToUI();
         QVERIFY(!box->isChecked());
         QCOMPARE(spin->value(), 0);

@@ -312,7 +312,7 @@ void TestRundivoApplication::fileOpenException()
     app->newObjectWindow();
     // The failed load's message box is where the exception leaves from.
     m_seam->answers << [](QDialog *) -> int { throw std::runtime_error("broken"); };
-    QTest::ignoreMessage(QtDebugMsg, "CException");
+    QTest::ignoreMessage(QtWarningMsg, "CException");
     QFileOpenEvent event(m_dir.filePath("missing.rdvx"));
     QVERIFY(!QCoreApplication::sendEvent(app, &event));
     QCOMPARE(windows().size(), 1);

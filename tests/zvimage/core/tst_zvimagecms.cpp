@@ -178,7 +178,7 @@ void TestZvImageCms::descriptions()
     image.setIccProfile(srgbProfile());
     QVERIFY(image.iccProfileDescription().contains("sRGB"));
     image.setIccProfile("garbage, not a profile");
-    QTest::ignoreMessage(QtDebugMsg, "error in color profile");
+    QTest::ignoreMessage(QtWarningMsg, "error in color profile");
     QCOMPARE(image.iccProfileDescription(), QString());
 }
 
@@ -260,7 +260,7 @@ void TestZvImageCms::failedTransformKeepsImage()
     ZvImage image(3, 3, ZvImageFormat8, ZvColor(0.5f, 0.25f, 0.125f, 1));
     image.setIccProfile(adobeProfile());
     const QImage before = image.toQImage();
-    QTest::ignoreMessage(QtDebugMsg, "Error: failed to create Transform from cmsCreateTransform");
+    QTest::ignoreMessage(QtWarningMsg, "Error: failed to create Transform from cmsCreateTransform");
     QVERIFY(!image.convertToIccProfile(grayProfile()));
     QCOMPARE(image.iccProfile(), adobeProfile());
     QCOMPARE(image.toQImage(), before);
@@ -270,12 +270,12 @@ void TestZvImageCms::unreadableProfilesKeepImage()
 {
     ZvImage image(3, 3, ZvImageFormat8, ZvColor(0.5f, 0.25f, 0.125f, 1));
     image.setIccProfile("broken");
-    QTest::ignoreMessage(QtDebugMsg, "error in input color profile");
+    QTest::ignoreMessage(QtWarningMsg, "error in input color profile");
     QVERIFY(!image.convertToIccProfile(srgbProfile()));
     QCOMPARE(image.iccProfile(), QByteArray("broken"));
 
     image.setIccProfile(srgbProfile());
-    QTest::ignoreMessage(QtDebugMsg, "error in output color profile");
+    QTest::ignoreMessage(QtWarningMsg, "error in output color profile");
     QVERIFY(!image.convertToIccProfile("also broken"));
     QCOMPARE(image.iccProfile(), srgbProfile());
     QCOMPARE(image.pixelRgb(0, 0), qRgba(128, 64, 32, 255));
@@ -315,12 +315,12 @@ void TestZvImageCms::toQImageCmsFallsBack()
 {
     ZvImage image(2, 2, ZvImageFormat8, ZvColor(0.5f, 0.25f, 0.125f, 0.5f));
     image.setIccProfile(adobeProfile());
-    QTest::ignoreMessage(QtDebugMsg, "error in output color profile");
+    QTest::ignoreMessage(QtWarningMsg, "error in output color profile");
     QCOMPARE(image.toQImageCms("no profile"), image.toQImage());
-    QTest::ignoreMessage(QtDebugMsg, "Error: failed to create Transform from cmsCreateTransform");
+    QTest::ignoreMessage(QtWarningMsg, "Error: failed to create Transform from cmsCreateTransform");
     QCOMPARE(image.toQImageCms(grayProfile()), image.toQImage());
     image.setIccProfile("broken");
-    QTest::ignoreMessage(QtDebugMsg, "error in input color profile");
+    QTest::ignoreMessage(QtWarningMsg, "error in input color profile");
     QCOMPARE(image.toQImageCms(QByteArray()), image.toQImage());
 }
 

@@ -261,21 +261,21 @@ void TestZvImageLevels::combineSixteenBitAndThree()
 void TestZvImageLevels::combineRejects()
 {
     ZvImage out;
-    QTest::ignoreMessage(QtDebugMsg, "Combine Images:No source images!");
+    QTest::ignoreMessage(QtWarningMsg, "Combine Images:No source images!");
     QVERIFY(!out.combineImagesGamma({}, QSharedPointer<ZvProgress>()));
 
     auto a = ZvImageSPtr::create(100, 100, ZvImageFormat8, ZvColor(0, 0, 0, 1));
     auto b = ZvImageSPtr::create(100, 101, ZvImageFormat8, ZvColor(0, 0, 0, 1));
-    QTest::ignoreMessage(QtDebugMsg, "Combine Images:Source sizes don't match!");
+    QTest::ignoreMessage(QtWarningMsg, "Combine Images:Source sizes don't match!");
     QVERIFY(!out.combineImagesGamma({ a, b }, QSharedPointer<ZvProgress>()));
     QCOMPARE(out.width(), 0);
 
     auto c = ZvImageSPtr::create(100, 100, ZvImageFormat16, ZvColor(0, 0, 0, 1));
-    QTest::ignoreMessage(QtDebugMsg, "Combine Images:Source sizes don't match!");
+    QTest::ignoreMessage(QtWarningMsg, "Combine Images:Source sizes don't match!");
     QVERIFY(!out.combineImagesGamma({ a, c }, QSharedPointer<ZvProgress>()));
 
     ZvImage wrong(50, 50, ZvImageFormat8, ZvColor(1, 0, 0, 1));
-    QTest::ignoreMessage(QtDebugMsg, "Combine Images: Output image doesn't match source size!");
+    QTest::ignoreMessage(QtWarningMsg, "Combine Images: Output image doesn't match source size!");
     QVERIFY(!wrong.combineImagesGamma({ a }, QSharedPointer<ZvProgress>()));
     QCOMPARE(wrong.pixelRgb(0, 0), qRgba(255, 0, 0, 255));
 }

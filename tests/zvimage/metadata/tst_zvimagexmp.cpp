@@ -262,10 +262,10 @@ void TstZvImageXmp::notXml()
     QFETCH(QByteArray, data);
     ZvImageMetadata md;
     md.setTitle(QStringLiteral("kept"));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("XMP: cannot read the packet.*"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XMP: cannot read the packet.*"));
     QVERIFY(!md.xmp->decode(data, &md));
     QCOMPARE(md.title, QStringLiteral("kept"));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("XMP: cannot write the packet.*"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XMP: cannot write the packet.*"));
     QVERIFY(md.xmp->encode(data, &md).isEmpty());
 }
 

@@ -286,7 +286,7 @@ void TstZvTiffIFD::latLong()
     ExifBuilder bad(true);
     bad.rationals(0, 2, { { 48, 1 }, { 30, 1 } });
     Block w(bad.build());
-    QTest::ignoreMessage(QtDebugMsg, "Exif: Invalid format");
+    QTest::ignoreMessage(QtWarningMsg, "Exif: Invalid format");
     QCOMPARE(w.ifd->getLatitude(), 0.0);
 }
 
@@ -449,7 +449,7 @@ void TstZvTiffIFD::deviceGone()
     QCOMPARE(ifd->getImageDescription(), QStringLiteral("kept"));
     QCOMPARE(ifd->getOrientation(), 6);
     QVERIFY(ifd->getExifIFD().isNull());
-    QTest::ignoreMessage(QtDebugMsg, "Can not write EXIF data");
+    QTest::ignoreMessage(QtWarningMsg, "Can not write EXIF data");
     ifd->setImageDescription(QStringLiteral("lost"));
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/zvcopydirectory.h"
 
+#include "app/core/zvappcorelog.h"
 #include "app/core/zvbuildinfo.h"
 
 #include <QDebug>
@@ -46,9 +47,9 @@ void copyDirectory(const QDir &source, const QDir &target)
             continue;
         }
         const QFileInfo targetInfo(targetPath);
-        qDebug() << "Copy" << entry.absoluteFilePath() << "to" << targetPath;
-        qDebug() << "Times" << entry.lastModified() << targetInfo.lastModified() << "sizes" << entry.size()
-                 << targetInfo.size();
+        qCDebug(zvAppCoreLog) << "Copy" << entry.absoluteFilePath() << "to" << targetPath;
+        qCDebug(zvAppCoreLog) << "Times" << entry.lastModified() << targetInfo.lastModified() << "sizes" << entry.size()
+                              << targetInfo.size();
         if (needsCopy(entry, targetInfo))
             replaceFile(entry.absoluteFilePath(), targetPath);
     }

@@ -1,5 +1,6 @@
 #include "app/core/zvtextincludes.h"
 
+#include "app/core/zvappcorelog.h"
 #include "app/core/zvproject.h"
 
 #include <QDebug>
@@ -31,26 +32,26 @@ QString readInclude(const QString &rawName, const ZvProject *project, const QStr
 {
     const QString name = rawName.trimmed();
     if (!project || folders.isEmpty()) {
-        qDebug() << "Include refused without a project:" << name;
+        qCWarning(zvAppCoreLog) << "Include refused without a project:" << name;
         return QString();
     }
     if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char(':'))) {
-        qDebug() << "Include refused, absolute name:" << name;
+        qCWarning(zvAppCoreLog) << "Include refused, absolute name:" << name;
         return QString();
     }
     const QString path = project->expandFilename(name, true);
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     if (canonical.isEmpty() || !QFileInfo(canonical).isFile()) {
-        qDebug() << "Include not found:" << name;
+        qCWarning(zvAppCoreLog) << "Include not found:" << name;
         return QString();
     }
     if (!isInside(canonical, folders)) {
-        qDebug() << "Include refused, outside the project folders:" << name;
+        qCWarning(zvAppCoreLog) << "Include refused, outside the project folders:" << name;
         return QString();
     }
     if (budget.includes >= ZvTextIncludes::maxIncludes) {
-        qDebug() << "Include refused, too many includes:" << name;
+        qCWarning(zvAppCoreLog) << "Include refused, too many includes:" << name;
         return QString();
     }
     QFile file(canonical);
@@ -58,7 +59,7 @@ QString readInclude(const QString &rawName, const ZvProject *project, const QStr
         return QString();
     const qint64 left = ZvTextIncludes::maxTotalBytes - budget.bytes;
     if (file.size() > left) {
-        qDebug() << "Include refused, included text too large:" << name;
+        qCWarning(zvAppCoreLog) << "Include refused, included text too large:" << name;
         return QString();
     }
     const QByteArray data = file.read(left);
@@ -81,7 +82,7 @@ QString resolveText(const QString &text, const ZvProject *project, const QString
         result += QStringView(text).mid(last, match.capturedStart() - last);
         last = match.capturedEnd();
         if (depth >= ZvTextIncludes::maxDepth) {
-            qDebug() << "Include refused, nested too deep:" << match.captured(1).trimmed();
+            qCWarning(zvAppCoreLog) << "Include refused, nested too deep:" << match.captured(1).trimmed();
             continue;
         }
         const QString content = readInclude(match.captured(1), project, folders, budget);

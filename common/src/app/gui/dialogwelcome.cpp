@@ -1,6 +1,7 @@
 #include "app/gui/dialogwelcome.h"
 
 #include "app/gui/zvapplication.h"
+#include "app/gui/zvapplog.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvoutsideaddresses.h"
 
@@ -160,14 +161,14 @@ void DialogWelcome::parseXml()
         }
     }
     if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-        qDebug().noquote() << "XML ERROR:" << m_xml.lineNumber() << ": " << m_xml.errorString();
+        qCWarning(zvAppLog).noquote() << "XML ERROR:" << m_xml.lineNumber() << ": " << m_xml.errorString();
 }
 
 void DialogWelcome::slotError(QNetworkReply::NetworkError code)
 {
     // Working offline is normal: say so in words, not as an error.
     m_newsLines << QStringLiteral("<p>") + offlineText().toHtmlEscaped() + QStringLiteral("</p>");
-    qDebug() << "News feed: network error" << code;
+    qCDebug(zvAppLog) << "News feed: network error" << code;
 }
 
 QString DialogWelcome::offlineText()
@@ -179,7 +180,7 @@ QString DialogWelcome::offlineText()
 void DialogWelcome::slotSslErrors(const QList<QSslError> &errors)
 {
     for (const QSslError &error : errors)
-        qDebug().noquote() << "News feed:" << error.errorString();
+        qCWarning(zvAppLog).noquote() << "News feed:" << error.errorString();
 }
 
 void DialogWelcome::slotReadFinished()

@@ -1,6 +1,7 @@
 #include "app/gui/zvapplication.h"
 
 #include "app/core/zvbuildinfo.h"
+#include "app/gui/zvapplog.h"
 #include "app/gui/zvcustomstyle.h"
 #include "config/zvconfigmaps.h"
 #include "system/zvgeneralsettings.h"
@@ -223,9 +224,9 @@ void ZvApplication::setupLanguage()
     QString code = generalSetting(QStringLiteral("language"), QString()).toString();
     if (code.isEmpty())
         code = QLocale::system().name();
-    qDebug().noquote() << "Language " + code;
+    qCDebug(zvAppLog).noquote() << "Language " + code;
     const QString folder = getLangPath();
-    qDebug().noquote() << "Language path '" + folder + "'.";
+    qCDebug(zvAppLog).noquote() << "Language path '" + folder + "'.";
 
     auto *translator = new QTranslator(this);
     const bool loaded = translator->load(productName() + QLatin1Char('_') + code, folder) ||
@@ -233,7 +234,7 @@ void ZvApplication::setupLanguage()
     if (!loaded) {
         delete translator;
         if (code != QLatin1String("en"))
-            qDebug().noquote() << "Language not found in '" + folder + "'!";
+            qCWarning(zvAppLog).noquote() << "Language not found in '" + folder + "'!";
     } else {
         installTranslator(translator);
         currentLanguage = code;
@@ -418,7 +419,7 @@ QString getLangPath()
     QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
     if (!checkLanguageDirectory(folder)) {
         folder = getAppDataDirectory().absoluteFilePath(QStringLiteral("ZevrinSoftware/translations"));
-        qDebug().noquote() << "Alternative language dir '" + folder + "'";
+        qCDebug(zvAppLog).noquote() << "Alternative language dir '" + folder + "'";
         if (!checkLanguageDirectory(folder))
             folder = QStringLiteral(":/translations");
     }

@@ -1,4 +1,5 @@
 #include "export/templates/htmltemplate.h"
+#include "export/zvexportlog.h"
 #include "system/zvgeneralsettings.h"
 
 #include <QDebug>
@@ -264,7 +265,7 @@ void HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QSt
         const QStringList lines = source.split(QLatin1Char('\n'));
         if (line >= 1 && line <= lines.size())
             message += QStringLiteral("\n@\n") + lines.at(line - 1);
-        qDebug() << "Uncaught exception at line" << line << ":" << result.toString();
+        qCWarning(zvExportLog) << "Uncaught exception at line" << line << ":" << result.toString();
         throw ZvException(message);
     }
 }

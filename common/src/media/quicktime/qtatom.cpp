@@ -3,6 +3,7 @@
 #include "media/quicktime/qtmediadataatom.h"
 #include "media/quicktime/qtmovieatoms.h"
 #include "media/quicktime/quicktimefile.h"
+#include "media/zvmedialog.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -135,11 +136,11 @@ void QTAtomData::readFromData(qint64 offset)
     m_extended = m_size == 1;
     if (m_extended)
         m_size = quint32(readUInt64(int(offset + 8)));
-    qDebug().noquote() << QStringLiteral("%1Tag: ofs %2 size %3 typ %4")
-                              .arg(depthPrefix())
-                              .arg(offset)
-                              .arg(m_size)
-                              .arg(qTypeText(m_type));
+    qCDebug(zvMediaLog).noquote() << QStringLiteral("%1Tag: ofs %2 size %3 typ %4")
+                                         .arg(depthPrefix())
+                                         .arg(offset)
+                                         .arg(m_size)
+                                         .arg(qTypeText(m_type));
 }
 
 QByteArray QTAtomData::getData()
@@ -296,7 +297,7 @@ void QTAtomContainer::readFromData(qint64 offset)
             pos += w;
             continue;
         }
-        qDebug().noquote() << QStringLiteral("Tag: next %1").arg(qTypeText(t));
+        qCDebug(zvMediaLog).noquote() << QStringLiteral("Tag: next %1").arg(qTypeText(t));
         if (t == code("free") || t == code("skip") || t == code("wide")) {
             pos += w;
             continue;
@@ -306,7 +307,7 @@ void QTAtomContainer::readFromData(qint64 offset)
         child->setData(m_data.mid(qsizetype(pos), qsizetype(qMin(w, left))));
         child->readFromData(0);
         child->setOffset(int(pos - offset));
-        qDebug().noquote() << QStringLiteral("Data: %1").arg(child->asString());
+        qCDebug(zvMediaLog).noquote() << QStringLiteral("Data: %1").arg(child->asString());
         m_children.append(child);
         pos += w;
     }
@@ -320,12 +321,12 @@ bool QTAtomContainer::decompressHeader(qint64 pos, qint64 length)
     packed.readFromData(0);
     QTAtomData *cmvd = packed.findAtom(code("cmvd"), true);
     if (!cmvd || cmvd == &packed) {
-        qDebug() << "Compressed header without data, passed over";
+        qCWarning(zvMediaLog) << "Compressed header without data, passed over";
         return false;
     }
     const quint32 declared = cmvd->readUInt32(8);
     if (declared == 0 || declared > maxInflatedHeader) {
-        qDebug() << "Compressed header too large, passed over:" << declared;
+        qCWarning(zvMediaLog) << "Compressed header too large, passed over:" << declared;
         return false;
     }
     const QByteArray stream = cmvd->readBytes(12, cmvd->size() - 12);
@@ -338,12 +339,12 @@ bool QTAtomContainer::decompressHeader(qint64 pos, qint64 length)
     const int rc = uncompress(reinterpret_cast<Bytef *>(out.data()), &outLength,
                               reinterpret_cast<const Bytef *>(stream.constData()), uLong(stream.size()));
     if (rc != Z_OK) {
-        qDebug() << "Compressed header does not inflate, passed over:" << rc;
+        qCWarning(zvMediaLog) << "Compressed header does not inflate, passed over:" << rc;
         return false;
     }
     out.truncate(qsizetype(outLength));
     out.squeeze();
-    qDebug().noquote() << QStringLiteral("Header decompressed: %1=%2").arg(declared).arg(out.size());
+    qCDebug(zvMediaLog).noquote() << QStringLiteral("Header decompressed: %1=%2").arg(declared).arg(out.size());
     m_data = out;
     QTAtomData::readFromData(0);
     return true;

@@ -1,6 +1,7 @@
 #include "media/quicktime/qtvratoms.h"
 
 #include "media/quicktime/quicktimefile.h"
+#include "media/zvmedialog.h"
 
 #include <QDebug>
 
@@ -116,12 +117,12 @@ QTAtomQT::~QTAtomQT() = default;
 
 void QTAtomQT::logHeader(qint64 offset) const
 {
-    qDebug().noquote() << QStringLiteral("%1QT-Tag: atid %2 ofs %3 size %4 typ %5")
-                              .arg(depthPrefix())
-                              .arg(readUInt32(int(offset + 8)))
-                              .arg(offset)
-                              .arg(m_size)
-                              .arg(qTypeText(m_type));
+    qCDebug(zvMediaLog).noquote() << QStringLiteral("%1QT-Tag: atid %2 ofs %3 size %4 typ %5")
+                                         .arg(depthPrefix())
+                                         .arg(readUInt32(int(offset + 8)))
+                                         .arg(offset)
+                                         .arg(m_size)
+                                         .arg(qTypeText(m_type));
 }
 
 void QTAtomQT::readFromData(qint64 offset)
@@ -166,14 +167,14 @@ void QTAtomQTContainer::readFromData(qint64 offset)
             break;
         const qint64 w = readUInt32(int(pos));
         const quint32 t = readUInt32(int(pos + 4));
-        qDebug().noquote() << QStringLiteral("QTSize: %1 typ %2").arg(w).arg(qTypeText(t));
+        qCDebug(zvMediaLog).noquote() << QStringLiteral("QTSize: %1 typ %2").arg(w).arg(qTypeText(t));
         if (w < headerSize || pos + w > end)
             break;
         QTAtomQT *child = createQtAtom(t);
         child->setParent(this);
         child->setData(m_data.mid(qsizetype(pos), qsizetype(w)));
         child->readFromData(0);
-        qDebug().noquote() << QStringLiteral("Data: %1").arg(child->asString());
+        qCDebug(zvMediaLog).noquote() << QStringLiteral("Data: %1").arg(child->asString());
         m_children.append(child);
         pos += w;
     }

@@ -2,6 +2,7 @@
 
 #include "media/quicktime/qtmediadataatom.h"
 #include "media/quicktime/qtmovieatoms.h"
+#include "media/zvmedialog.h"
 
 #include <QDebug>
 #include <QFile>
@@ -112,7 +113,7 @@ int QuickTimeFile::openMovieAtom(QIODevice *device, qint64 maxMovieBytes)
         if (type == str2qType("moov")) {
             size = qMin(size, length - pos);
             if (maxMovieBytes >= 0 && size > maxMovieBytes) {
-                qDebug() << "Movie atom too large:" << size;
+                qCWarning(zvMediaLog) << "Movie atom too large:" << size;
                 return -2;
             }
             // The header read above stays in front; only the rest is read.

@@ -1,6 +1,7 @@
 // The writing half of QuickTimeFile: new movies and tracks, media taken
 // into memory, sample tables laid out from it, user data, saving.
 #include "media/quicktime/quicktimefile.h"
+#include "media/zvmedialog.h"
 
 #include "media/quicktime/qtmediadataatom.h"
 #include "media/quicktime/qtmovieatoms.h"
@@ -323,7 +324,7 @@ int QuickTimeFile::saveFile(QString fileName)
     if (!file.open(QIODevice::WriteOnly))
         return -1;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qDebug().noquote() << QStringLiteral("Cannot write the movie: %1").arg(file.errorString());
+        qCWarning(zvMediaLog).noquote() << QStringLiteral("Cannot write the movie: %1").arg(file.errorString());
         file.cancelWriting();
         return -1;
     }
@@ -425,16 +426,16 @@ void QuickTimeFile::decodeMediaData()
     }
     populateMediaSampleData();
     for (QTAtomTrackContainer *track : std::as_const(m_tracks)) {
-        qDebug().noquote() << QStringLiteral("Track %1 Ofs: %2 TrackID: %3")
-                                  .arg(track->getTrackType())
-                                  .arg(track->getSampleOffset(0))
-                                  .arg(track->getTrackId());
+        qCDebug(zvMediaLog).noquote() << QStringLiteral("Track %1 Ofs: %2 TrackID: %3")
+                                             .arg(track->getTrackType())
+                                             .arg(track->getSampleOffset(0))
+                                             .arg(track->getTrackId());
         QTSampleDescriptionAtom *stsd = track->getSampleDescription();
         if (track->getTrackType() == QLatin1String("mhlr/vide") && stsd && stsd->descriptionFormat(0) == code("jpeg")) {
             auto *description = new QTImageDescriptionAtom;
             description->setData(stsd->readBytes(32, int(qint64(stsd->readUInt32(16)) - 16)));
             track->setImageDescription(description);
-            qDebug().noquote() << QStringLiteral("IMG: %1").arg(description->asString());
+            qCDebug(zvMediaLog).noquote() << QStringLiteral("IMG: %1").arg(description->asString());
         }
     }
     changeAllChunkOffsets(int(0u - quint32(m_mediaData->offset())));
@@ -454,13 +455,13 @@ void QuickTimeFile::populateMediaSampleData()
         SampleCursor cursor(track);
         for (qint64 i = 0; i < n; ++i) {
             if (!cursor.valid()) {
-                qDebug() << "Sample tables end before their count:" << id << i;
+                qCWarning(zvMediaLog) << "Sample tables end before their count:" << id << i;
                 break;
             }
             const qint64 offset = cursor.offset();
             const qint64 size = cursor.size();
             if (offset + size > m_fileBytes.size() || size > budget) {
-                qDebug() << "Sample beyond the file, taking ends:" << id << i;
+                qCWarning(zvMediaLog) << "Sample beyond the file, taking ends:" << id << i;
                 break;
             }
             budget -= size;
@@ -480,7 +481,7 @@ QByteArray QuickTimeFile::getSampleDataFromFile(int trackId, int index)
 {
     QTAtomTrackContainer *track = findTrack(trackId);
     if (!track) {
-        qDebug().noquote() << QStringLiteral("Track %1 not found!").arg(trackId);
+        qCWarning(zvMediaLog).noquote() << QStringLiteral("Track %1 not found!").arg(trackId);
         return QByteArray();
     }
     const qint64 offset = track->getSampleOffset(index);

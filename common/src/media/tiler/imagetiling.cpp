@@ -4,6 +4,7 @@
 #include "core/zvimagethreadpool.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
+#include "media/zvmedialog.h"
 #include "progress/zvprogress.h"
 #include "system/zvoutputfolders.h"
 #include "system/zvtsan.h"
@@ -273,11 +274,11 @@ bool ImageTiling::probeImageFiles(int level, const QString &pattern, QMap<QChar,
         const QString name = expanded(pattern, letters);
         const QFileInfo info(name);
         if (!info.exists()) {
-            qDebug().noquote() << "Tile missing: " + name;
+            qCDebug(zvMediaLog).noquote() << "Tile missing: " + name;
             return false;
         }
         if (info.lastModified() < reference) {
-            qDebug() << "Tiles too old";
+            qCDebug(zvMediaLog) << "Tiles too old";
             return false;
         }
         QSize actual;
@@ -285,7 +286,7 @@ bool ImageTiling::probeImageFiles(int level, const QString &pattern, QMap<QChar,
             ZvImage image;
             image.load(name, QSharedPointer<ZvProgress>());
             if (!image.m_textMap.isEmpty() && image.m_textMap.value(QStringLiteral("q")).toInt() != quality) {
-                qDebug() << "Quality changed";
+                qCDebug(zvMediaLog) << "Quality changed";
                 return false;
             }
             actual = QSize(image.width(), image.height());
@@ -296,7 +297,7 @@ bool ImageTiling::probeImageFiles(int level, const QString &pattern, QMap<QChar,
         }
         const QSize expected = tileImageSize(size, p.x(), p.y());
         if (actual != expected) {
-            qDebug() << "Size doesn't match " << actual << " != " << expected;
+            qCDebug(zvMediaLog) << "Size doesn't match " << actual << " != " << expected;
             return false;
         }
     }
@@ -311,7 +312,7 @@ bool ImageTiling::probeAllImageFiles(const QDateTime &reference, bool smallestOn
     timer.start();
     const bool ok = probeCubeFaceImageFiles(reference, 0, smallestOnly);
     if (ok)
-        qDebug("Probing images: %d ms", int(timer.elapsed()));
+        qCDebug(zvMediaLog, "Probing images: %d ms", int(timer.elapsed()));
     return ok;
 }
 
@@ -450,7 +451,7 @@ bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &prog
         progress->stop();
     }
     for (const QString &name : qAsConst(job.failed))
-        qDebug().noquote() << "Cannot save tile " + name;
+        qCWarning(zvMediaLog).noquote() << "Cannot save tile " + name;
     return job.failed.isEmpty() && !job.cancel;
 }
 
@@ -467,7 +468,7 @@ bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArr
     else
         m_inputProfile = cmsCreate_sRGBProfile();
     if (!m_inputProfile) {
-        qDebug().noquote() << "error in input color profile " + image->iccProfileDescription();
+        qCWarning(zvMediaLog).noquote() << "error in input color profile " + image->iccProfileDescription();
         return false;
     }
     m_outputProfile = target.isEmpty() ? cmsCreate_sRGBProfile()
@@ -475,14 +476,14 @@ bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArr
     if (!m_outputProfile) {
         cmsCloseProfile(m_inputProfile);
         m_inputProfile = nullptr;
-        qDebug() << "error in output color profile";
+        qCWarning(zvMediaLog) << "error in output color profile";
         return false;
     }
     const cmsUInt32Number format = lcmsFormat(image->format());
     m_colorTransform =
         cmsCreateTransform(m_inputProfile, format, m_outputProfile, format, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
     if (!m_colorTransform)
-        qDebug() << "Error: failed to create Transform from cmsCreateTransform";
+        qCWarning(zvMediaLog) << "Error: failed to create Transform from cmsCreateTransform";
 
     cmsUInt32Number bytes = 0;
     targetProfile.clear();

@@ -1,4 +1,5 @@
 #include "media/video/zvdatafromvideo.h"
+#include "media/zvmedialog.h"
 #include "system/zvgeneralsettings.h"
 
 #include "system/zvoutsideaddresses.h"
@@ -11,8 +12,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrlQuery>
-
-Q_LOGGING_CATEGORY(zvVideoDataLog, "zv.videodata")
 
 namespace {
 
@@ -52,12 +51,12 @@ ZvDataFromVideo::~ZvDataFromVideo()
 void ZvDataFromVideo::getYoutubeData(QString id, VideoDataItem item)
 {
     if (!isYoutubeId(id)) {
-        qCDebug(zvVideoDataLog) << "YouTube data: the id is not of the service's form, nothing asked";
+        qCDebug(zvMediaLog) << "YouTube data: the id is not of the service's form, nothing asked";
         return;
     }
     const QString key = youtubeApiKey();
     if (key.isEmpty()) {
-        qCDebug(zvVideoDataLog) << "YouTube data: no valid API key in the settings, nothing asked";
+        qCDebug(zvMediaLog) << "YouTube data: no valid API key in the settings, nothing asked";
         return;
     }
     QUrl url = ZvOutsideAddresses::base(ZvOutsideAddresses::YoutubeDataApi);
@@ -71,7 +70,7 @@ void ZvDataFromVideo::getYoutubeData(QString id, VideoDataItem item)
 void ZvDataFromVideo::getVimeoData(QString id, VideoDataItem item)
 {
     if (!isVimeoId(id)) {
-        qCDebug(zvVideoDataLog) << "Vimeo data: the id is not of the service's form, nothing asked";
+        qCDebug(zvMediaLog) << "Vimeo data: the id is not of the service's form, nothing asked";
         return;
     }
     QUrl url = ZvOutsideAddresses::base(ZvOutsideAddresses::VimeoDataApi);
@@ -114,7 +113,7 @@ void ZvDataFromVideo::requestFinished(QNetworkReply *reply)
     const auto entry = pendingRequests.take(id);
     const VideoDataItem item = entry.first;
     if (reply->error() != QNetworkReply::NoError) {
-        qCDebug(zvVideoDataLog) << "Video data: no answer for a lookup," << reply->error();
+        qCDebug(zvMediaLog) << "Video data: no answer for a lookup," << reply->error();
         return;
     }
     const QByteArray body = reply->read(MaxBody + 1);

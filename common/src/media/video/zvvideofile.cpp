@@ -2,6 +2,7 @@
 
 #include "media/quicktime/qtmovieatoms.h"
 #include "media/quicktime/quicktimefile.h"
+#include "media/zvmedialog.h"
 
 #include <QDebug>
 #include <QFile>
@@ -32,7 +33,7 @@ QSize ZvVideoFile::getQuickTimeSize()
             continue;
         const float width = header->readFixed(84);
         const float height = header->readFixed(88);
-        qDebug() << "Track header: " << header->readUInt32(20) << width << "," << height;
+        qCDebug(zvMediaLog) << "Track header: " << header->readUInt32(20) << width << "," << height;
         if (width > 0)
             return QSize(int(width), int(height));
     }

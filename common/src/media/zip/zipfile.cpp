@@ -1,5 +1,7 @@
 #include "media/zip/zipfile.h"
 
+#include "media/zvmedialog.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -223,7 +225,7 @@ int ZipFile::loadData(const QByteArray &b)
     const qint64 size = b.size();
     if (size < 4 || (u32(b, 0) != localSignature && u32(b, 0) != endSignature)) {
         m_error = zipText("not a ZIP archive");
-        qDebug() << "ZIP: not an archive";
+        qCWarning(zvMediaLog) << "ZIP: not an archive";
         return Ok;
     }
     const QHash<qint64, CentralInfo> central = readCentralDirectory(b);
@@ -241,18 +243,18 @@ int ZipFile::loadData(const QByteArray &b)
     qint64 pos = 0;
     while (pos < size) {
         if (pos + 4 > size) {
-            qDebug() << "ZIP: record cut off at" << pos;
+            qCWarning(zvMediaLog) << "ZIP: record cut off at" << pos;
             break;
         }
         const quint32 sig = u32(b, pos);
         if (sig == centralSignature)
             break;
         if (sig != localSignature) {
-            qDebug().noquote() << "Zip - Unknown ID: " + QString::number(sig);
+            qCDebug(zvMediaLog).noquote() << "Zip - Unknown ID: " + QString::number(sig);
             break;
         }
         if (pos + localHeaderSize > size) {
-            qDebug() << "ZIP: local header cut off at" << pos;
+            qCWarning(zvMediaLog) << "ZIP: local header cut off at" << pos;
             break;
         }
         ZipFileEntry e;
@@ -265,7 +267,7 @@ int ZipFile::loadData(const QByteArray &b)
         e.uncompressedSize = u32(b, pos + 22);
         const qint64 dataPos = pos + localHeaderSize + u16(b, pos + 26) + u16(b, pos + 28);
         if (dataPos > size) {
-            qDebug() << "ZIP: local header cut off at" << pos;
+            qCWarning(zvMediaLog) << "ZIP: local header cut off at" << pos;
             break;
         }
         const QByteArray rawName = b.mid(pos + localHeaderSize, u16(b, pos + 26));
@@ -286,7 +288,7 @@ int ZipFile::loadData(const QByteArray &b)
                 qint64 length = 0;
                 quint32 crc = 0;
                 if (!measureDeflate(b.constData() + dataPos, size - dataPos, measureLeft, used, length, crc)) {
-                    qWarning().noquote() << rawName << "- ZIP: deflate stream without end";
+                    qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: deflate stream without end";
                     break;
                 }
                 measureLeft -= length;
@@ -294,7 +296,7 @@ int ZipFile::loadData(const QByteArray &b)
                 const qint64 sigLen = (d + 4 <= size && u32(b, d) == descriptorSignature) ? 4 : 0;
                 if (d + sigLen + 12 > size || u32(b, d + sigLen + 4) != quint32(used) ||
                     u32(b, d + sigLen + 8) != quint32(length)) {
-                    qWarning().noquote() << rawName << "- ZIP: data descriptor missing";
+                    qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: data descriptor missing";
                     break;
                 }
                 e.crc = u32(b, d + sigLen);
@@ -302,7 +304,7 @@ int ZipFile::loadData(const QByteArray &b)
                 e.uncompressedSize = quint32(length);
                 next = d + descriptorLength(b, d);
             } else {
-                qWarning().noquote() << rawName << "- ZIP: member of unknown length";
+                qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: member of unknown length";
                 break;
             }
         }
@@ -313,7 +315,7 @@ int ZipFile::loadData(const QByteArray &b)
             if (next < 0)
                 next = dataPos + e.compressedSize;
             if (dataPos + e.compressedSize > size) {
-                qWarning().noquote() << rawName << "- ZIP: member cut off";
+                qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: member cut off";
                 m_skipped.insert(e.fileName, zipText("the archive is cut off"));
                 break;
             }
@@ -333,7 +335,7 @@ int ZipFile::loadData(const QByteArray &b)
             e.pending = true;
             m_entries.append(e);
         } else {
-            qWarning().noquote() << rawName << "- ZIP:" << skip;
+            qCWarning(zvMediaLog).noquote() << rawName << "- ZIP:" << skip;
             if (!m_skipped.contains(e.fileName))
                 m_skipped.insert(e.fileName, skip);
         }
@@ -371,14 +373,14 @@ QByteArray ZipFile::fileData(int index, QString *error) const
         else if (!inflateExact(e.stored.constData(), e.stored.size(), size, e.data))
             e.fault = zipText("damaged member (inflate error)");
         if (e.fault.isEmpty() && getCrc(e.data) != e.crc) {
-            qDebug().noquote() << e.fileName + " - ZIP CRC Error!";
+            qCWarning(zvMediaLog).noquote() << e.fileName + " - ZIP CRC Error!";
             e.fault = zipText("CRC mismatch");
         }
     }
     e.stored.clear();
     if (!e.fault.isEmpty()) {
         e.data.clear();
-        qWarning().noquote() << e.fileName << "- ZIP:" << e.fault;
+        qCWarning(zvMediaLog).noquote() << e.fileName << "- ZIP:" << e.fault;
     }
     if (error)
         *error = e.fault;
@@ -436,12 +438,13 @@ int ZipFile::save(const QString &path)
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                                    [](const ZipFileEntry &e) {
                                        if (!e.fault.isEmpty())
-                                           qWarning().noquote() << e.fileName << "- ZIP: left out:" << e.fault;
+                                           qCWarning(zvMediaLog).noquote()
+                                               << e.fileName << "- ZIP: left out:" << e.fault;
                                        return !e.fault.isEmpty();
                                    }),
                     m_entries.end());
     if (m_entries.size() > 0xFFFF) {
-        qDebug() << "ZIP: too many members for an archive:" << m_entries.size();
+        qCWarning(zvMediaLog) << "ZIP: too many members for an archive:" << m_entries.size();
         return TooLarge;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -459,7 +462,7 @@ int ZipFile::save(const QString &path)
     qint64 total = endRecordSize;
     for (ZipFileEntry &e : m_entries) {
         if (e.data.size() > qint64(0xFFFFFFFEu)) {
-            qDebug() << "ZIP: member too large:" << e.fileName;
+            qCWarning(zvMediaLog) << "ZIP: member too large:" << e.fileName;
             return TooLarge;
         }
         QByteArray payload = e.data;
@@ -478,7 +481,7 @@ int ZipFile::save(const QString &path)
         e.dosTime = dosTime;
         const QByteArray name = e.fileName.toUtf8();
         if (name.size() > 0xFFFF) {
-            qDebug() << "ZIP: member name too long";
+            qCWarning(zvMediaLog) << "ZIP: member name too long";
             return TooLarge;
         }
         total += localHeaderSize + centralHeaderSize + 2 * name.size() + payload.size();
@@ -486,7 +489,7 @@ int ZipFile::save(const QString &path)
         names.append(name);
     }
     if (total > qint64(0xFFFFFFFFu)) {
-        qDebug() << "ZIP: archive beyond 4 GiB:" << total;
+        qCWarning(zvMediaLog) << "ZIP: archive beyond 4 GiB:" << total;
         return TooLarge;
     }
 
@@ -546,12 +549,12 @@ int ZipFile::save(const QString &path)
     flush();
 
     if (written != built) {
-        qDebug() << "Error writing file!" << QStringLiteral("(%1/%2)").arg(written).arg(built);
+        qCWarning(zvMediaLog) << "Error writing file!" << QStringLiteral("(%1/%2)").arg(written).arg(built);
         file.cancelWriting();
         return WriteFailed;
     }
     if (!file.commit()) {
-        qDebug() << "Error writing file!" << file.errorString();
+        qCWarning(zvMediaLog) << "Error writing file!" << file.errorString();
         return WriteFailed;
     }
     return Ok;

@@ -3,6 +3,7 @@
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
+#include "skineditor/controller/zvskineditorlog.h"
 
 #include <QDebug>
 
@@ -14,8 +15,8 @@ CreateModifyLogicBlockUndoCommand::CreateModifyLogicBlockUndoCommand(SkinModel2S
     , m_element(element)
     , m_newBlock(newBlock)
 {
-    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO
-             << " | Logic Property: " << int(m_newBlock ? m_newBlock->logicProperty : LogicPropertyPosition);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Logic Property: "
+                             << int(m_newBlock ? m_newBlock->logicProperty : LogicPropertyPosition);
 }
 
 CreateModifyLogicBlockUndoCommand::~CreateModifyLogicBlockUndoCommand() = default;
@@ -34,7 +35,8 @@ void CreateModifyLogicBlockUndoCommand::redo()
     m_element->logicBlocks.append(m_newBlock);
     document->generateElementWarnings();
     document->update();
-    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Logic Property: " << int(m_newBlock->logicProperty);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO
+                             << " | Logic Property: " << int(m_newBlock->logicProperty);
 }
 
 void CreateModifyLogicBlockUndoCommand::undo()
@@ -54,5 +56,6 @@ void CreateModifyLogicBlockUndoCommand::undo()
     }
     document->generateElementWarnings();
     document->update();
-    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Logic Property: " << int(m_newBlock->logicProperty);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO
+                             << " | Logic Property: " << int(m_newBlock->logicProperty);
 }

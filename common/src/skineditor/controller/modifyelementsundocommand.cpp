@@ -10,6 +10,7 @@
 #include "skin/resources/skinexternalizedcolor.h"
 #include "skin/skinelement.h"
 #include "skineditor/controller/skinelementcopy.h"
+#include "skineditor/controller/zvskineditorlog.h"
 
 #include <QDebug>
 
@@ -72,7 +73,7 @@ ModifyElementsUndoCommand::ModifyElementsUndoCommand(SkinModel2SPtr document, Sk
         m_targets.append(target);
     else if (document)
         m_targets = document->selection;
-    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
 }
 
 ModifyElementsUndoCommand::~ModifyElementsUndoCommand() { clearTempElements(); }
@@ -108,7 +109,7 @@ void ModifyElementsUndoCommand::redo()
             document->generateElementWarnings();
     }
     document->update();
-    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
 }
 
 void ModifyElementsUndoCommand::undo()
@@ -127,7 +128,7 @@ void ModifyElementsUndoCommand::undo()
     if (warningsFollow(m_code))
         document->generateElementWarnings();
     document->update();
-    qDebug() << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Modified Property: " << int(m_code);
 }
 
 int ModifyElementsUndoCommand::id() const { return int(m_code); }

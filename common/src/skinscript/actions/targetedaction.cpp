@@ -4,6 +4,7 @@
 #include "skinscript/actions/playeractioncode.h"
 #include "skinscript/javascriptskinbase.h"
 #include "skinscript/skinscriptmodel.h"
+#include "skinscript/zvskinscriptlog.h"
 
 #include "skin/actions/skinelementaction.h"
 #include "skin/elements/skinelementcloner.h"
@@ -57,7 +58,7 @@ QString TargetedAction::elementReference(JavaScriptSkinBase *scope, const QShare
     if (scopeRoot && scopeRoot->testRegularChild(target))
         return QStringLiteral("me._") + id;
     if (scopeRoot && scopeRoot->findElement(target)) {
-        qDebug("Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
+        qCWarning(zvSkinScriptLog, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
         return QString();
     }
     const QSharedPointer<Skin> skin = scope->getSkin();

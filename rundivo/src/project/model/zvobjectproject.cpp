@@ -1,4 +1,5 @@
 #include "project/model/zvobjectproject.h"
+#include "project/zvprojectlog.h"
 #include "system/zvgeneralsettings.h"
 
 #include "app/core/zvbuildinfo.h"
@@ -242,7 +243,7 @@ bool ZvObjectProject::init(int columns, int rows, int states, int animations)
     animations = qMax(animations, 1);
     const qint64 n = gridCells(columns, rows, states, animations);
     if (n > maxGridCells) {
-        qWarning("ZvObjectProject: a grid of %lld images is beyond the limit", n);
+        qCWarning(zvProjectLog, "ZvObjectProject: a grid of %lld images is beyond the limit", n);
         return false;
     }
     if (images.size() < n) {
@@ -647,7 +648,7 @@ void ZvObjectProject::warnNewerVersion() const
         tr("This project file was created with a newer version of Rundivo.\nSome features may not work.");
     // Batch runs have no widgets: the warning goes to the log there.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qWarning("%s", qPrintable(text));
+        qCWarning(zvProjectLog, "%s", qPrintable(text));
         return;
     }
     QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Ok);
@@ -844,7 +845,7 @@ int ZvObjectProject::saveConfigAs(const QString &fileName)
     }
     if (!written) {
         const QString message = QStringLiteral("Error opening file '%1'!").arg(fileName);
-        qWarning("%s", qPrintable(message));
+        qCWarning(zvProjectLog, "%s", qPrintable(message));
         if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
             QMessageBox box(QMessageBox::Warning, tr("Warning"), message, QMessageBox::Ok);
             ZvModalSeam::exec(&box);
@@ -1320,7 +1321,7 @@ void ZvObjectProject::loadThumbnails(QSharedPointer<ZvProgress> progress)
                           }));
     future.then(this, [this, progress] {
         zvTsanPooledFinished();
-        qDebug() << "Done";
+        qCDebug(zvProjectLog) << "Done";
         if (inputType() != InputTypeQtvr) {
             if (const QSharedPointer<ZvObjectImage> first = image(0))
                 m_projectTime = first->recordedFileTime();
@@ -1583,7 +1584,7 @@ bool ZvObjectProject::updateRawCache(int quality, int previewQuality, bool jpeg,
                 viewShare->enter(viewSteps * 6 / 10, viewSteps * 9 / 10);
             const QSharedPointer<ZvImage> processed =
                 settings->exportPicture(loaded, size, column, row, state, viewShare);
-            qDebug().nospace() << "Processing Time: " << timer.elapsed() << " ms";
+            qCDebug(zvProjectLog).nospace() << "Processing Time: " << timer.elapsed() << " ms";
             // A view without transparency needs no alpha channel: smaller files, faster decodes.
             if (processed && !jpeg)
                 processed->m_options.insert("opaquenoalpha", true);

@@ -7,6 +7,7 @@
 #include "project/config/rdvconfigobjecttransformdewobble.h"
 #include "project/config/rdvconfigobjecttransformindividual.h"
 #include "project/model/zvobjectproject.h"
+#include "project/zvprojectlog.h"
 
 #include <QDebug>
 
@@ -189,10 +190,11 @@ void ZvObjectGeometry::dewobbleOffset(const Dewobble &entry, int column, int col
         phi0 = alphaMajor;
         if (delta < 0)
             theta = -theta;
-        qDebug() << "dewobble: major angle" << alphaMajor * 180 / pi << "delta" << delta * 180 / pi;
+        qCDebug(zvProjectLog) << "dewobble: major angle" << alphaMajor * 180 / pi << "delta" << delta * 180 / pi;
     }
     const double phi = double(theta) * M_PI / 180.0 + double(phi0);
     x = int(std::round(double(A) * std::cos(phi)));
     y = int(std::round(double(B) * std::sin(phi)));
-    qDebug() << "dewobble: A" << A << "B" << B << "theta" << theta << "phi0" << phi0 << "x" << x << "y" << y;
+    qCDebug(zvProjectLog) << "dewobble: A" << A << "B" << B << "theta" << theta << "phi0" << phi0 << "x" << x << "y"
+                          << y;
 }

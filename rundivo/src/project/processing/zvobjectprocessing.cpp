@@ -1,4 +1,5 @@
 #include "project/processing/zvobjectprocessing.h"
+#include "project/zvprojectlog.h"
 #include "system/zvgeneralsettings.h"
 
 #include "core/zvimage.h"
@@ -180,7 +181,7 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImage(QSharedPointer<ZvImage>
     timer.start();
     QSharedPointer<ZvImage> out =
         processImagePost(processImagePre(image, rect, column, row, state), rect, scale, column, row, state, origin);
-    qDebug().nospace() << "Processing Time: " << timer.elapsed() << " ms";
+    qCDebug(zvProjectLog).nospace() << "Processing Time: " << timer.elapsed() << " ms";
     return out;
 }
 
@@ -212,7 +213,7 @@ QSharedPointer<ZvImage> ZvObjectProcessing::processImagePre(QSharedPointer<ZvIma
         QSharedPointer<ZvImage> work =
             tiled ? QSharedPointer<ZvImage>(new ZvTiledImage) : QSharedPointer<ZvImage>::create();
         work->init(result->width(), result->height(), result->format(), unfilled);
-        qDebug() << "levels on" << result->width() << "x" << result->height();
+        qCDebug(zvProjectLog) << "levels on" << result->width() << "x" << result->height();
         result->applyLevels(work, blackPoint, gamma, whitePoint, ZvColor(neutralRed, neutralGreen, neutralBlue, 0));
         work->copyImageProfileData(result);
         result = work;
@@ -349,7 +350,7 @@ QImage ZvObjectProcessing::thumbnail(const Loaded &loaded, int column, int row, 
     scaled->scaleImage(sub, {}, unsigned(size.width()), unsigned(size.height()));
     scaled->convertToIccProfile(QByteArray());
     const float s = float(size.width()) / float(r.width());
-    qDebug() << "thumbnail of" << r << "scale" << s << "to" << QRect(QPoint(0, 0), size);
+    qCDebug(zvProjectLog) << "thumbnail of" << r << "scale" << s << "to" << QRect(QPoint(0, 0), size);
     const QSharedPointer<ZvImage> out =
         processImage(scaled, QRect(QPoint(0, 0), size), s, column, row, state, QPointF(r.topLeft()));
     return out ? out->toQImage() : QImage();

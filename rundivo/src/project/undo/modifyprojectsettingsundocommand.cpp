@@ -5,6 +5,7 @@
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "project/model/zvobjectproject.h"
 #include "project/undo/zvprojectsettings.h"
+#include "project/undo/zvundolog.h"
 
 #include <QDebug>
 
@@ -27,7 +28,7 @@ ModifyProjectSettingsUndoCommand::ModifyProjectSettingsUndoCommand(ZvObjectProje
     , m_new(modifiedSettings)
     , m_old(new ZvProjectSettings(project))
 {
-    qDebug().noquote() << QStringLiteral("UndoLog: ") + QLatin1String(Q_FUNC_INFO);
+    qCDebug(zvUndoLog).noquote() << QStringLiteral("UndoLog: ") + QLatin1String(Q_FUNC_INFO);
 }
 
 ModifyProjectSettingsUndoCommand::~ModifyProjectSettingsUndoCommand()
@@ -38,7 +39,7 @@ ModifyProjectSettingsUndoCommand::~ModifyProjectSettingsUndoCommand()
 
 void ModifyProjectSettingsUndoCommand::undo()
 {
-    qDebug().noquote() << QStringLiteral("UndoLog: ") + QLatin1String(Q_FUNC_INFO);
+    qCDebug(zvUndoLog).noquote() << QStringLiteral("UndoLog: ") + QLatin1String(Q_FUNC_INFO);
     const ZvObjectProjectSPtr project = m_project.toStrongRef();
     if (!project || !project->config)
         return;
@@ -48,7 +49,7 @@ void ModifyProjectSettingsUndoCommand::undo()
 
 void ModifyProjectSettingsUndoCommand::redo()
 {
-    qDebug().noquote() << QStringLiteral("UndoLog: ") + QLatin1String(Q_FUNC_INFO);
+    qCDebug(zvUndoLog).noquote() << QStringLiteral("UndoLog: ") + QLatin1String(Q_FUNC_INFO);
     const ZvObjectProjectSPtr project = m_project.toStrongRef();
     if (!project || !project->config)
         return;

@@ -2,6 +2,7 @@
 
 #include "commonwidgets/zvmodalseam.h"
 #include "project/model/zvobjectproject.h"
+#include "startup/rundivostartuplog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -192,7 +193,7 @@ QString DlgCreateObjectDroplet::launcherScript(const QString &program, const QSt
 
 void DlgCreateObjectDroplet::showError(const QString &text)
 {
-    qWarning().noquote() << text;
+    qCWarning(zvStartupLog).noquote() << text;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Rundivo"), text, QMessageBox::Ok, this);
     ZvModalSeam::exec(&box);
 }
@@ -213,7 +214,7 @@ void DlgCreateObjectDroplet::createDroplet()
         return;
     }
     const QString target = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
-    qDebug().noquote() << "Droplet:" << target;
+    qCDebug(zvStartupLog).noquote() << "Droplet:" << target;
 
     const QString name = QFileInfo(target).fileName();
     if (name.isEmpty() || hasControlCharacter(target)) {
@@ -276,6 +277,6 @@ QString DlgCreateObjectDroplet::buildDroplet(const QString &target)
     if (!QDir().rename(work.path(), target))
         return tr("The droplet '%1' could not be moved into place.").arg(nativeTarget);
     work.setAutoRemove(false);
-    qDebug().noquote() << "Droplet created:" << target;
+    qCDebug(zvStartupLog).noquote() << "Droplet created:" << target;
     return QString();
 }

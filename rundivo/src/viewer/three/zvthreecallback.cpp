@@ -1,5 +1,7 @@
 #include "viewer/three/zvthreecallback.h"
 
+#include "viewer/three/zvviewerthreelog.h"
+
 #include <QDebug>
 
 ZvThreeCallback::ZvThreeCallback(QObject *parent)
@@ -25,6 +27,6 @@ void ZvThreeCallback::setTransform(const QVariantMap &transform)
 
 QString ZvThreeCallback::uhhh(const QString &s)
 {
-    qDebug() << s;
+    qCDebug(zvViewerThreeLog) << s;
     return QStringLiteral("YEAH: ") + s;
 }

@@ -64,7 +64,7 @@ void TestZvDataFromVideo::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("tst_zvdatafromvideo"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     previousHandler = qInstallMessageHandler(recordLog);
-    QLoggingCategory::setFilterRules(QStringLiteral("zv.videodata.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("rundivo.media.debug=true"));
     // Only https, or http on loopback, is taken as an outside address.
     QVERIFY(!ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::VimeoDataApi, QUrl("http://example.com")));
     QVERIFY(!ZvOutsideAddresses::setForTesting(ZvOutsideAddresses::VimeoDataApi, QUrl("ftp://127.0.0.1")));

@@ -463,7 +463,7 @@ void TestTargetedAction::references()
     };
     QCOMPARE(reference(root, skin->root, top, "$self"), QStringLiteral("me._top"));
     QCOMPARE(reference(root, skin->root, top, "hsbox"), QStringLiteral("me._hsbox"));
-    QTest::ignoreMessage(QtDebugMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
+    QTest::ignoreMessage(QtWarningMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
     QCOMPARE(reference(root, skin->root, top, "cell"), QString());
     QCOMPARE(reference(hotspot, hs, hsbox, "top"), QStringLiteral("skin._top"));
     QCOMPARE(reference(hotspot, hs, hsbox, "$self"), QStringLiteral("me._hsbox"));
@@ -485,7 +485,7 @@ void TestTargetedAction::references()
              (QStringList{ "me.parentScope._rowlabel.style.transition='none';",
                            "me.parentScope._rowlabel.style.visibility='hidden';",
                            "me.parentScope._rowlabel.zvVisible=false;" }));
-    QTest::ignoreMessage(QtDebugMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
+    QTest::ignoreMessage(QtWarningMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
     hide->actionTarget = QStringLiteral("leaf");
     QCOMPARE(root->getTargetedAction(hide, top, skin->root), QStringList());
 }
@@ -539,11 +539,11 @@ void TestTargetedAction::unreachableMedia()
     const QSharedPointer<SkinElement> top = skin->root->findElement(QStringLiteral("top"), false);
     auto generator = prepared(skin);
     auto play = makeAction(top, ActionTypePlaySound, QStringLiteral("0"), QString(), QStringLiteral("cvid"));
-    QTest::ignoreMessage(QtDebugMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
+    QTest::ignoreMessage(QtWarningMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
     QCOMPARE(generator->rootScope->getTargetedAction(play, top, skin->root),
              QStringList{ "\tplayer.playSound(\"cvid\",\"0\");" });
     play->actionTarget = QStringLiteral("clot");
-    QTest::ignoreMessage(QtDebugMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
+    QTest::ignoreMessage(QtWarningMsg, "Target is in a cloner/hotspot so it cannot be directly accessible!!!!");
     QCOMPARE(generator->rootScope->getTargetedAction(play, top, skin->root), QStringList());
 }
 

@@ -137,7 +137,7 @@ QString ZvImage::iccProfileDescription() const
         return QString();
     ProfileHandle profile(openProfile(m_iccProfile));
     if (!profile) {
-        qCDebug(zvImageLog) << "error in color profile";
+        qCWarning(zvImageLog) << "error in color profile";
         return QString();
     }
     const cmsUInt32Number bytes = cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", nullptr, 0);
@@ -154,12 +154,12 @@ QImage ZvImage::toQImageCms(QByteArray targetProfile)
         return toQImage();
     ProfileHandle source(openProfile(m_iccProfile));
     if (!source) {
-        qCDebug(zvImageLog) << "error in input color profile";
+        qCWarning(zvImageLog) << "error in input color profile";
         return toQImage();
     }
     ProfileHandle target(targetProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(targetProfile));
     if (!target) {
-        qCDebug(zvImageLog) << "error in output color profile";
+        qCWarning(zvImageLog) << "error in output color profile";
         return toQImage();
     }
     const int w = width(), h = height();
@@ -169,7 +169,7 @@ QImage ZvImage::toQImageCms(QByteArray targetProfile)
     TransformHandle transform(
         cmsCreateTransform(source.get(), lcmsFormat(m_format), target.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
     if (!transform) {
-        qCDebug(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
+        qCWarning(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return toQImage();
     }
     for (int y = 0; y < h; ++y) {
@@ -212,19 +212,19 @@ bool ZvImage::convertToIccProfile(QByteArray targetProfile)
         return false;
     ProfileHandle source(m_iccProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(m_iccProfile));
     if (!source) {
-        qCDebug(zvImageLog) << "error in input color profile";
+        qCWarning(zvImageLog) << "error in input color profile";
         return false;
     }
     ProfileHandle target(targetProfile.isEmpty() ? cmsCreate_sRGBProfile() : openProfile(targetProfile));
     if (!target) {
-        qCDebug(zvImageLog) << "error in output color profile";
+        qCWarning(zvImageLog) << "error in output color profile";
         return false;
     }
     const cmsUInt32Number fmt = lcmsFormat(m_format);
     TransformHandle transform(cmsCreateTransform(source.get(), fmt, target.get(), fmt, INTENT_PERCEPTUAL, 0));
     if (!transform) {
         // Pixels and profile stay as they were, so the image still describes itself.
-        qCDebug(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
+        qCWarning(zvImageLog) << "Error: failed to create Transform from cmsCreateTransform";
         return false;
     }
     const QByteArray stored = saveProfile(target.get());

@@ -232,12 +232,12 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
     QElapsedTimer timer;
     timer.start();
     if (sources.isEmpty()) {
-        qCDebug(zvImageLog) << "Combine Images:No source images!";
+        qCWarning(zvImageLog) << "Combine Images:No source images!";
         return false;
     }
     for (const auto &s : sources) {
         if (!s) {
-            qCDebug(zvImageLog) << "Combine Images:Source sizes don't match!";
+            qCWarning(zvImageLog) << "Combine Images:Source sizes don't match!";
             return false;
         }
     }
@@ -245,7 +245,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
     const ZvImageFormat F = sources.first()->format();
     for (const auto &s : sources) {
         if (s->width() != W || s->height() != H || s->format() != F) {
-            qCDebug(zvImageLog) << "Combine Images:Source sizes don't match!";
+            qCWarning(zvImageLog) << "Combine Images:Source sizes don't match!";
             return false;
         }
     }
@@ -253,7 +253,7 @@ bool ZvImage::combineImagesGamma(QList<QSharedPointer<ZvImage>> sources, QShared
         if (!init(W, H, F, ZvColor(0, 0, 0, 0)))
             return false;
     } else if (width() != W || height() != H || m_format != F) {
-        qCDebug(zvImageLog) << "Combine Images: Output image doesn't match source size!";
+        qCWarning(zvImageLog) << "Combine Images: Output image doesn't match source size!";
         return false;
     }
     if (progress) {

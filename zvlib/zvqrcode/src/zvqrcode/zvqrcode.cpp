@@ -1,5 +1,7 @@
 #include "zvqrcode/zvqrcode.h"
 
+#include "zvqrcode/zvqrcodelog.h"
+
 #include <qrcodegen.hpp>
 
 #include <QDebug>
@@ -15,7 +17,7 @@ std::optional<qrcodegen::QrCode> encode(const QString &text)
         return qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
     } catch (const std::exception &error) {
         // Too long for the largest symbol (qrcodegen::data_too_long) or otherwise not encodable.
-        qDebug() << "QR code:" << error.what();
+        qCWarning(zvQrCodeLog) << "QR code:" << error.what();
         return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "commonwidgets/zvmodalseam.h"
 #include "zvsparkle/updaterwebpage.h"
+#include "zvsparkle/zvsparklelog.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -38,7 +39,7 @@ QString ZvAutoUpdater::getOsString() { return ZvAppcast::getOsString(); }
 void ZvAutoUpdater::checkForUpdates()
 {
     if (!ZvAppcast::isAllowedAddress(m_feedUrl)) {
-        qDebug().noquote() << "Update feed refused, not https:" << m_feedUrl.toDisplayString();
+        qCWarning(zvSparkleLog).noquote() << "Update feed refused, not https:" << m_feedUrl.toDisplayString();
         if (interactive)
             showBox(tr("Connection Error"));
         finish();
@@ -68,12 +69,13 @@ void ZvAutoUpdater::replyFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
     if (m_tooLarge) {
-        qDebug().noquote() << QStringLiteral("Error: feed larger than %1 bytes").arg(ZvAppcast::MaxFeedBytes);
+        qCWarning(zvSparkleLog).noquote()
+            << QStringLiteral("Error: feed larger than %1 bytes").arg(ZvAppcast::MaxFeedBytes);
         finish();
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug().noquote() << "Update feed:" << reply->errorString();
+        qCWarning(zvSparkleLog).noquote() << "Update feed:" << reply->errorString();
         if (interactive)
             showBox(tr("Connection Error"));
         finish();
@@ -81,7 +83,7 @@ void ZvAutoUpdater::replyFinished(QNetworkReply *reply)
     }
     QString error;
     if (ZvAppcast::read(reply->readAll(), m_runningBuild, &m_newest, &error) == ZvAppcast::NotXml) {
-        qDebug().noquote() << error;
+        qCWarning(zvSparkleLog).noquote() << error;
         finish();
         return;
     }

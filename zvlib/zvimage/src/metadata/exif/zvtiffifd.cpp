@@ -82,7 +82,7 @@ bool ZvTiffIFD::readIFD()
     readBudget = device->size();
     const quint16 n = readUInt16();
     if (n > maxEntries) {
-        qCDebug(zvImageLog) << "EXIF IFD Entries: RLY? " << n;
+        qCWarning(zvImageLog) << "EXIF IFD Entries: RLY? " << n;
         return false;
     }
     for (int i = 0; i < n; ++i) {
@@ -391,7 +391,7 @@ void ZvTiffIFD::setThumbnailData(const QByteArray &bytes)
     if (!offsetTag || !lengthTag)
         return;
     if (!canWrite()) {
-        qCDebug(zvImageLog) << "Can not write EXIF data";
+        qCWarning(zvImageLog) << "Can not write EXIF data";
         return;
     }
     const qint64 offset = offsetTag->dataUInt32Ofs();

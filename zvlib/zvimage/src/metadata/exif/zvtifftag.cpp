@@ -118,7 +118,7 @@ QByteArray ZvTiffTag::readData()
     if (!dev)
         return QByteArray();
     if (size > maxValueSize) {
-        qCDebug(zvImageLog) << "EXIF: RLY? " << size;
+        qCWarning(zvImageLog) << "EXIF: RLY? " << size;
         return QByteArray();
     }
     const qint64 back = dev->pos();
@@ -196,7 +196,7 @@ quint32 ZvTiffTag::dataUInt32(const QByteArray &bytes, int offset) const
 ZvRational ZvTiffTag::dataRational() const
 {
     if (count == 0 || !isRational() || data.size() < 8) {
-        qCDebug(zvImageLog) << "Exif: Invalid format";
+        qCWarning(zvImageLog) << "Exif: Invalid format";
         return ZvRational(0, 1);
     }
     return ZvRational(qint32(dataUInt32(data, 0)), qint32(dataUInt32(data, 4)));
@@ -206,7 +206,7 @@ QList<ZvRational> ZvTiffTag::dataRationals() const
 {
     QList<ZvRational> result;
     if (!isRational() || quint64(data.size() / 8) != count) {
-        qCDebug(zvImageLog) << "Exif: Invalid format";
+        qCWarning(zvImageLog) << "Exif: Invalid format";
         return result;
     }
     for (quint32 i = 0; i < count; ++i)
@@ -230,7 +230,7 @@ void ZvTiffTag::setDataUInt32(quint32 value)
 bool ZvTiffTag::setDataUInt32(QByteArray &bytes, int offset, quint32 value) const
 {
     if (offset < 0 || qint64(offset) + 4 > bytes.size()) {
-        qCDebug(zvImageLog) << "Exif: Field to short!";
+        qCWarning(zvImageLog) << "Exif: Field to short!";
         return false;
     }
     put32(bytes.data() + offset, value, ifd->littleEndian);
@@ -240,7 +240,7 @@ bool ZvTiffTag::setDataUInt32(QByteArray &bytes, int offset, quint32 value) cons
 void ZvTiffTag::setDataRational(ZvRational value)
 {
     if (count != 1 || !isRational() || data.size() != 8) {
-        qCDebug(zvImageLog) << "Exif: Invalid format";
+        qCWarning(zvImageLog) << "Exif: Invalid format";
         return;
     }
     setDataUInt32(data, 0, quint32(value.numerator));
@@ -251,7 +251,7 @@ void ZvTiffTag::setDataRationals(const QList<ZvRational> &values)
 {
     const qint64 n = qMin<qint64>(count, values.size());
     if (!isRational() || n <= 0 || data.size() < 8 * n) {
-        qCDebug(zvImageLog) << "Exif: Invalid format";
+        qCWarning(zvImageLog) << "Exif: Invalid format";
         return;
     }
     for (int i = 0; i < int(n); ++i) {
@@ -265,7 +265,7 @@ bool ZvTiffTag::isDmsTriple() const { return count == 3 && type == Rational && d
 double ZvTiffTag::decodeLatLong() const
 {
     if (!isDmsTriple()) {
-        qCDebug(zvImageLog) << "Exif: Invalid format";
+        qCWarning(zvImageLog) << "Exif: Invalid format";
         return 0;
     }
     double result = 0;
@@ -282,7 +282,7 @@ double ZvTiffTag::decodeLatLong() const
 bool ZvTiffTag::setLatLong(double value)
 {
     if (!isDmsTriple()) {
-        qCDebug(zvImageLog) << "Exif: Invalid format";
+        qCWarning(zvImageLog) << "Exif: Invalid format";
         return false;
     }
     const double v = std::abs(value);
@@ -301,7 +301,7 @@ bool ZvTiffTag::setLatLong(double value)
 int ZvTiffTag::decodeTime() const
 {
     if (!isDmsTriple()) {
-        qCDebug(zvImageLog) << "Exif: Invalid format";
+        qCWarning(zvImageLog) << "Exif: Invalid format";
         return -1;
     }
     const quint64 h = dataUInt32(data, 0), hd = dataUInt32(data, 4);
@@ -322,7 +322,7 @@ void ZvTiffTag::writeData()
 {
     QIODevice *dev = ifd->device;
     if (!ifd->canWrite()) {
-        qCDebug(zvImageLog) << "Can not write EXIF data";
+        qCWarning(zvImageLog) << "Can not write EXIF data";
         return;
     }
     const qint64 back = dev->pos();
@@ -342,7 +342,7 @@ void ZvTiffTag::writeNewTag(quint16 newTag)
 {
     QIODevice *dev = ifd->device;
     if (!ifd->canWrite()) {
-        qCDebug(zvImageLog) << "Can not write EXIF data";
+        qCWarning(zvImageLog) << "Can not write EXIF data";
         return;
     }
     const qint64 back = dev->pos();

@@ -327,7 +327,7 @@ bool ZvImageXmp::decode(const QByteArray &packet, ZvImageMetadata *md)
                 md->croppedAreaTopLeft = QPoint(a, b);
         }
     } catch (const XmpFailure &e) {
-        qCDebug(zvImageLog) << "XMP: cannot read the packet, toolkit error" << e.code;
+        qCWarning(zvImageLog) << "XMP: cannot read the packet, toolkit error" << e.code;
         return false;
     }
     return true;
@@ -420,7 +420,7 @@ QByteArray ZvImageXmp::encode(const QByteArray &base, const ZvImageMetadata *md)
         check(xmp_serialize(meta, out, XMP_SERIAL_READONLYPACKET | XMP_SERIAL_USECOMPACTFORMAT, 0));
         return out.bytes();
     } catch (const XmpFailure &e) {
-        qCDebug(zvImageLog) << "XMP: cannot write the packet, toolkit error" << e.code;
+        qCWarning(zvImageLog) << "XMP: cannot write the packet, toolkit error" << e.code;
         return QByteArray();
     }
 }

@@ -1,0 +1,3 @@
+#include "app/core/zvappcorelog.h"
+
+Q_LOGGING_CATEGORY(zvAppCoreLog, "rundivo.app.core")

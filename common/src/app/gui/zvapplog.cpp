@@ -1,0 +1,3 @@
+#include "app/gui/zvapplog.h"
+
+Q_LOGGING_CATEGORY(zvAppLog, "rundivo.app")

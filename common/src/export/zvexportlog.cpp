@@ -1,0 +1,3 @@
+#include "export/zvexportlog.h"
+
+Q_LOGGING_CATEGORY(zvExportLog, "rundivo.export")

@@ -1,0 +1,3 @@
+#include "media/zvmedialog.h"
+
+Q_LOGGING_CATEGORY(zvMediaLog, "rundivo.media")

@@ -1,0 +1,3 @@
+#include "skin/zvskinlog.h"
+
+Q_LOGGING_CATEGORY(zvSkinLog, "rundivo.skin")

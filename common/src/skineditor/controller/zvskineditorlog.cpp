@@ -1,0 +1,3 @@
+#include "skineditor/controller/zvskineditorlog.h"
+
+Q_LOGGING_CATEGORY(zvSkinEditorLog, "rundivo.skineditor")

@@ -1,0 +1,3 @@
+#include "skinscript/zvskinscriptlog.h"
+
+Q_LOGGING_CATEGORY(zvSkinScriptLog, "rundivo.skinscript")

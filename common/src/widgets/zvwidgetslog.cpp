@@ -1,0 +1,3 @@
+#include "widgets/zvwidgetslog.h"
+
+Q_LOGGING_CATEGORY(zvWidgetsLog, "rundivo.widgets")

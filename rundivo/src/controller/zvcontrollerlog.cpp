@@ -1,0 +1,3 @@
+#include "controller/zvcontrollerlog.h"
+
+Q_LOGGING_CATEGORY(zvControllerLog, "rundivo.controller")

@@ -1,0 +1,3 @@
+#include "output/zvoutputlog.h"
+
+Q_LOGGING_CATEGORY(zvOutputLog, "rundivo.output")

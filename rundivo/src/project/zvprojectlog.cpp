@@ -1,0 +1,3 @@
+#include "project/zvprojectlog.h"
+
+Q_LOGGING_CATEGORY(zvProjectLog, "rundivo.project")

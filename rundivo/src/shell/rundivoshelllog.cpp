@@ -1,0 +1,3 @@
+#include "shell/rundivoshelllog.h"
+
+Q_LOGGING_CATEGORY(zvShellLog, "rundivo.shell")

@@ -1,0 +1,3 @@
+#include "startup/rundivostartuplog.h"
+
+Q_LOGGING_CATEGORY(zvStartupLog, "rundivo.startup")

@@ -1,0 +1,3 @@
+#include "viewer/three/zvviewerthreelog.h"
+
+Q_LOGGING_CATEGORY(zvViewerThreeLog, "rundivo.viewer.three")

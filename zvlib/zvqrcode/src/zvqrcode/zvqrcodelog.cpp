@@ -1,0 +1,3 @@
+#include "zvqrcode/zvqrcodelog.h"
+
+Q_LOGGING_CATEGORY(zvQrCodeLog, "rundivo.qrcode")

@@ -1,0 +1,3 @@
+#include "zvsparkle/zvsparklelog.h"
+
+Q_LOGGING_CATEGORY(zvSparkleLog, "rundivo.update")
