@@ -32,8 +32,10 @@
 #include "benchshots.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -143,6 +145,9 @@ bool runOurs(ZvObjectProject *source, int format, const QString &out, int *quali
     QCoreApplication::processEvents();
     probe.start();
     dialog.accept();
+    // The run goes on from the event loop; the probe sees how long each turn of it takes.
+    while (dialog.isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     probe.tick();
     *stall = std::max(*stall, probe.longest / 1000.0);
     *stallCpu = std::max(*stallCpu, probe.longestCpu / 1000.0);

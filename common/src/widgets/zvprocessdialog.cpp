@@ -88,6 +88,8 @@ int ZvProcessDialog::waitForFinished()
     if (!process)
         return 0;
     if (process->state() != QProcess::NotRunning) {
+        // A slot for a script that waits on the GUI thread for the process it started: the loop
+        // keeps the panes filling and "abort" reachable until the process has stopped.
         QEventLoop loop;
         connect(process, &QProcess::stateChanged, &loop, [&loop](QProcess::ProcessState state) {
             if (state == QProcess::NotRunning)

@@ -30,7 +30,6 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,6 +100,7 @@ bool staysInside(const QString &name)
 DialogObjectConvert::DialogObjectConvert(ZvObjectProject *project, QWidget *parent)
     : ZvDialog(parent)
     , m_project(project)
+    , m_pool(std::make_unique<QThreadPool>())
 {
     setWindowTitle(tr("Convert"));
     setMinimumWidth(500);
@@ -207,7 +207,12 @@ DialogObjectConvert::DialogObjectConvert(ZvObjectProject *project, QWidget *pare
     updateSequenceLabel();
 }
 
-DialogObjectConvert::~DialogObjectConvert() = default;
+DialogObjectConvert::~DialogObjectConvert()
+{
+    // Workers still running finish before the copies they read go; their results are dropped.
+    m_cancel = true;
+    m_pool->waitForDone();
+}
 
 int DialogObjectConvert::parallelImages(QSize imageSize)
 {
@@ -447,34 +452,26 @@ void DialogObjectConvert::accept()
         protectedFiles << m_project->projectFilename();
 
     // Everything the workers need is copied here; the project may change meanwhile.
+    m_run = std::make_unique<Run>();
+    m_run->pattern = pattern;
+    m_run->folder = folder;
+    m_run->projectFile = projectFile;
+    m_run->createProject = createProject;
+    m_run->settings = std::make_shared<const ZvObjectProcessing>(*m_project);
+    m_run->quality = m_quality->value();
+    m_run->parallel = parallelImages(largestImageSize());
     const Grid grid{ m_project->columns, m_project->rows, m_project->states, m_project->animations };
-    const auto settings = std::make_shared<const ZvObjectProcessing>(*m_project);
-    const int quality = m_quality->value();
     m_running = true;
     m_cancel = false;
     m_written = 0;
     m_failures.clear();
     m_buttons->setEnabled(false);
-
-    // The workers have a pool of their own: Qt spreads large fills of a paint over the global
-    // pool and waits for them, so images in flight there would hold up the progress window.
-    QThreadPool pool;
-    const int parallel = parallelImages(largestImageSize());
-    pool.setMaxThreadCount(parallel);
+    m_pool->setMaxThreadCount(m_run->parallel);
 
     // The names are worked out on the pool while the progress window comes up; nothing is
     // written before every name is known to be usable.
-    struct Named
-    {
-        QList<Job> jobs;
-        QStringList existing;
-        QString error;
-    };
-    Named named;
-    bool namesDone = false;
-    QEventLoop namesWait;
     runAndPost(
-        &pool, &namesWait,
+        m_pool.get(), this,
         [pattern, folder, grid, projectFile, protectedFiles, jobs = filledPositions()]() mutable {
             Named result;
             if (nameJobs(pattern, folder, grid, &jobs, &result.error) &&
@@ -482,34 +479,39 @@ void DialogObjectConvert::accept()
                 result.jobs = std::move(jobs);
             return result;
         },
-        [&](const Named &result) {
-            named = result;
-            namesDone = true;
-            namesWait.quit();
-        });
+        [this](const Named &result) { namesReady(result); });
 
-    auto *progressDialog = new ZvProgressDialog(this);
-    progressDialog->setCollectErrors(true);
-    const QSharedPointer<ZvProgress> progress = progressDialog->getProgress();
-    if (progress) {
-        // This dialog runs its own event loop: no nested one inside each step.
-        progress->setProcessEvents(false);
-        progress->start();
-        progress->setLabel(tr("Writing images"));
+    m_run->progressDialog = new ZvProgressDialog(this);
+    m_run->progressDialog->setCollectErrors(true);
+    m_run->progress = m_run->progressDialog->getProgress();
+    if (m_run->progress) {
+        m_run->progress->start();
+        m_run->progress->setLabel(tr("Writing images"));
     }
-    const auto closeProgress = [&] {
-        if (progress)
-            progress->stop();
-        progressDialog->close();
-        delete progressDialog;
-        m_running = false;
-        m_buttons->setEnabled(true);
-    };
+}
 
-    if (!namesDone)
-        namesWait.exec();
+bool DialogObjectConvert::runCancelled() const
+{
+    return m_cancel || (m_run && m_run->progress && m_run->progress->canceled());
+}
+
+void DialogObjectConvert::closeProgress()
+{
+    if (m_run->progress)
+        m_run->progress->stop();
+    if (m_run->progressDialog) {
+        m_run->progressDialog->close();
+        delete m_run->progressDialog;
+    }
+    m_running = false;
+    m_buttons->setEnabled(true);
+}
+
+void DialogObjectConvert::namesReady(const Named &named)
+{
     if (!named.error.isEmpty()) {
         closeProgress();
+        m_run.reset();
         showMessage(tr("Convert"), named.error);
         if (m_cancel)
             ZvDialog::reject();
@@ -517,65 +519,61 @@ void DialogObjectConvert::accept()
     }
     if (!named.existing.isEmpty()) {
         // The progress window would sit over the question.
-        progressDialog->hide();
+        if (m_run->progressDialog)
+            m_run->progressDialog->hide();
         if (!confirmReplace(named.existing)) {
             closeProgress();
+            m_run.reset();
             if (m_cancel)
                 ZvDialog::reject();
             return;
         }
-        progressDialog->show();
+        if (m_run->progressDialog)
+            m_run->progressDialog->show();
     }
-    const QList<Job> &jobs = named.jobs;
-    if (progress)
-        progress->setMaximum(jobs.size());
-
-    QEventLoop loop;
-    int next = 0;
-    int inFlight = 0;
-    std::function<void()> startMore;
-    const auto cancelled = [&] { return m_cancel || (progress && progress->canceled()); };
-    const auto finished = [&](const QString &result) {
-        --inFlight;
-        if (result.isEmpty())
-            ++m_written;
-        else {
-            m_failures << result;
-            if (progress)
-                progress->reportError(result);
-        }
-        if (progress)
-            progress->step();
-        startMore();
-    };
-    startMore = [&] {
-        while (!cancelled() && next < jobs.size() && inFlight < parallel) {
-            const Job job = jobs.at(next++);
-            ++inFlight;
-            runAndPost(
-                &pool, &loop,
-                [settings, job, quality] {
-                    return convertOne(*settings, job.source, job.target, job.column, job.row, job.state, quality);
-                },
-                [&finished](const QString &result) { finished(result); });
-        }
-        if (inFlight == 0)
-            loop.quit();
-    };
-    // Cancel in the progress window is a flag; look at it while nothing finishes.
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (cancelled() && inFlight == 0)
-            loop.quit();
-    });
-    poll.start(20);
+    m_run->jobs = named.jobs;
+    if (m_run->progress)
+        m_run->progress->setMaximum(m_run->jobs.size());
     startMore();
-    if (inFlight > 0)
-        loop.exec();
-    poll.stop();
+}
 
-    const bool wasCancelled = cancelled();
+void DialogObjectConvert::startMore()
+{
+    Run &run = *m_run;
+    while (!runCancelled() && run.next < run.jobs.size() && run.inFlight < run.parallel) {
+        const Job job = run.jobs.at(run.next++);
+        ++run.inFlight;
+        runAndPost(
+            m_pool.get(), this,
+            [settings = run.settings, job, quality = run.quality] {
+                return convertOne(*settings, job.source, job.target, job.column, job.row, job.state, quality);
+            },
+            [this](const QString &result) { imageDone(result); });
+    }
+    if (run.inFlight == 0)
+        finishRun();
+}
+
+void DialogObjectConvert::imageDone(const QString &result)
+{
+    --m_run->inFlight;
+    if (result.isEmpty())
+        ++m_written;
+    else {
+        m_failures << result;
+        if (m_run->progress)
+            m_run->progress->reportError(result);
+    }
+    if (m_run->progress)
+        m_run->progress->step();
+    startMore();
+}
+
+void DialogObjectConvert::finishRun()
+{
+    const bool wasCancelled = runCancelled();
     closeProgress();
+    const std::unique_ptr<Run> run = std::move(m_run);
 
     QString summary;
     if (wasCancelled)
@@ -583,20 +581,20 @@ void DialogObjectConvert::accept()
     else if (!m_failures.isEmpty())
         summary = tr("%1 of %2 images written. These failed:\n%3")
                       .arg(m_written)
-                      .arg(jobs.size())
+                      .arg(run->jobs.size())
                       .arg(m_failures.join(QLatin1Char('\n')));
 
     bool projectWritten = false;
-    if (!wasCancelled && createProject) {
+    if (!wasCancelled && run->createProject) {
         QString projectError;
-        projectWritten = writeProject(pattern, folder, projectFile, &projectError);
+        projectWritten = writeProject(run->pattern, run->folder, run->projectFile, &projectError);
         if (!projectWritten)
             summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + projectError;
     }
     if (!summary.isEmpty())
         showMessage(tr("Convert"), summary);
     if (projectWritten && m_open->isChecked())
-        emit openNewProject(projectFile);
+        emit openNewProject(run->projectFile);
     if (m_cancel) {
         // The dialog was closed during the run.
         ZvDialog::reject();

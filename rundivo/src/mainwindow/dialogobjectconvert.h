@@ -3,9 +3,13 @@
 #include "widgets/zvdialog.h"
 
 #include <QList>
+#include <QPointer>
+#include <QSharedPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,11 +18,16 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class QSpinBox;
+class QThreadPool;
 class ZvFileLineEdit;
+class ZvObjectProcessing;
 class ZvObjectProject;
+class ZvProgress;
+class ZvProgressDialog;
 
 // Writes the processed images of a project as an image sequence in one folder, and on
-// request a project whose input is that sequence. Only reads the project.
+// request a project whose input is that sequence. Only reads the project. Ok starts the run
+// and returns; the dialog closes itself when the run has ended (isRunning() turns false).
 class DialogObjectConvert : public ZvDialog
 {
     Q_OBJECT
@@ -30,7 +39,7 @@ public:
     // when not known yet): each holds a full decoded image.
     static int parallelImages(QSize imageSize = QSize());
 
-    // The outcome of the last accept, for the caller and tests.
+    // The outcome of the last run, for the caller and tests.
     int writtenCount() const { return m_written; }
     QStringList failures() const { return m_failures; }
     bool isRunning() const { return m_running; }
@@ -68,6 +77,29 @@ private:
         int states = 0;
         int anims = 0;
     };
+    // What the naming worker hands back.
+    struct Named
+    {
+        QList<Job> jobs;
+        QStringList existing;
+        QString error;
+    };
+    // One run, from Ok to its summary; the workers get copies of what they read.
+    struct Run
+    {
+        QString pattern;
+        QString folder;
+        QString projectFile;
+        bool createProject = false;
+        std::shared_ptr<const ZvObjectProcessing> settings;
+        int quality = 0;
+        int parallel = 1;
+        QList<Job> jobs;
+        int next = 0;
+        int inFlight = 0;
+        QPointer<ZvProgressDialog> progressDialog;
+        QSharedPointer<ZvProgress> progress;
+    };
 
     QString buildPattern() const;
     // The largest picture size the project has recorded; invalid when none is known.
@@ -86,6 +118,13 @@ private:
     // Asks once before files are replaced; true to go on.
     bool confirmReplace(const QStringList &existing);
     bool writeProject(const QString &pattern, const QString &folder, const QString &fileName, QString *error);
+    // The steps of a run, each on the GUI thread as the workers' results arrive.
+    void namesReady(const Named &named);
+    void startMore();
+    void imageDone(const QString &result);
+    void finishRun();
+    void closeProgress();
+    bool runCancelled() const;
     void showMessage(const QString &title, const QString &text);
 
     ZvObjectProject *m_project = nullptr;
@@ -105,6 +144,10 @@ private:
     QLabel *m_openLabel = nullptr;
     QCheckBox *m_open = nullptr;
 
+    // The workers have a pool of their own: Qt spreads large fills of a paint over the global
+    // pool and waits for them, so images in flight there would hold up the progress window.
+    std::unique_ptr<QThreadPool> m_pool;
+    std::unique_ptr<Run> m_run;
     bool m_running = false;
     bool m_cancel = false;
     int m_written = 0;

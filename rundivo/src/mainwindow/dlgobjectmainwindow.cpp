@@ -17,6 +17,7 @@
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/model/zvobjectimage.h"
+#include "project/model/zvsequencepattern.h"
 #include "project/undo/insertinputimageundocommand.h"
 #include "project/undo/modifyobjectinputundocommand.h"
 #include "project/undo/zvobjectinput.h"
@@ -36,6 +37,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -54,6 +56,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
@@ -80,11 +83,29 @@ QString dockAreaName(Qt::DockWidgetArea area)
     }
 }
 
+// A sequence pattern is worked out while the project loads or its input changes, and those
+// callers read the names on return; a nested loop (no user input) keeps the windows painting
+// and the timers running meanwhile.
+void waitPainting(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start();
+    if (!done())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 DlgObjectMainWindow::DlgObjectMainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
+    setSequencePatternWaiter(waitPainting);
     setAttribute(Qt::WA_DeleteOnClose);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::GroupedDragging);
@@ -1356,8 +1377,9 @@ void DlgObjectMainWindow::loadDroppedImages(QList<QString> imageFiles, int dropI
             if (progress) {
                 progress->step();
                 if (sinceEvents.elapsed() >= 15) {
-                    // Keeps the dialog painted and its Cancel reachable; the dialog is modal,
-                    // so nothing else of the window reacts meanwhile.
+                    // The import is one synchronous step (its callers read the grid on return):
+                    // this keeps the dialog painted and its Cancel reachable; the dialog is
+                    // modal, so nothing else of the window reacts meanwhile.
                     QCoreApplication::processEvents();
                     sinceEvents.start();
                 }

@@ -161,7 +161,7 @@ private slots:
     void failedTileIsReported();
     void cancel_data();
     void cancel();
-    void waitingKeepsProcessingEvents();
+    void waitingRunsNoEvents();
 };
 
 void TstImageTiling::initTestCase()
@@ -616,7 +616,7 @@ void TstImageTiling::cancel()
     QCOMPARE(names, written);
 }
 
-void TstImageTiling::waitingKeepsProcessingEvents()
+void TstImageTiling::waitingRunsNoEvents()
 {
     QTemporaryDir dir;
     Tiler tiler(dir.path(), { QSize(2000, 1000) }, 100, 1, QStringLiteral("t_%y_%x.jpg"));
@@ -624,9 +624,11 @@ void TstImageTiling::waitingKeepsProcessingEvents()
     auto tiles = QSharedPointer<CancelProgress>::create();
     tiles->timerFired = &fired;
     QTimer::singleShot(0, [&fired] { fired = true; });
+    // The tiler waits for its pool plainly: the caller's events wait for the caller.
     QVERIFY(tiler.tileFlat(positionImage(2000, 1000), {}, tiles, true, 0));
-    QVERIFY(tiles->timerFiredBeforeStop);
+    QVERIFY(!tiles->timerFiredBeforeStop);
     QCOMPARE(tiles->value(), 200);
+    QTRY_VERIFY(fired);
 }
 
 QTEST_GUILESS_MAIN(TstImageTiling)

@@ -31,8 +31,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,9 +102,14 @@ QByteArray readTestFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Presses Ok and turns the event loop, as the dialog's own would, until the run has ended.
 void pressOk(DialogObjectConvert &dialog)
 {
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (dialog.isRunning() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -593,7 +600,9 @@ void TestDialogObjectConvert::windowAnswersWhileNaming()
     QObject::connect(&ticker, &QTimer::timeout, &dialog, [&] { ++ticks; });
     ticker.start(5);
     Seam seam;
-    pressOk(dialog);
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(dialog.isRunning()); // Ok has returned; the run goes on from the event loop
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRunning(), 60000);
     QCOMPARE(seam.seen.size(), 1);
     QVERIFY2(seam.seen.at(0).contains(QStringLiteral("gives no file name")), qPrintable(seam.seen.at(0)));
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));

@@ -32,6 +32,7 @@ private slots:
     void imageOrder();
     void imagesExist();
     void failingPatternNamesNothing();
+    void gridWaitGoesThroughTheWaiter();
 
 private:
     QScopedPointer<ProjectTestScope> m_scope;
@@ -265,6 +266,39 @@ void TestZvSequencePattern::failingPatternNamesNothing()
                    "</input><basepath>/shots</basepath>"))));
     for (const QSharedPointer<ZvObjectImage> &image : project.images)
         QVERIFY(image->isEmpty());
+}
+
+// The application's thread waits for a grid's worker plainly, running no events, unless GUI
+// code installed a waiter.
+void TestZvSequencePattern::gridWaitGoesThroughTheWaiter()
+{
+    const auto work = [] {
+        QThread::msleep(50);
+        ZvSequencePatternGrid grid;
+        grid.names << QStringLiteral("a.jpg");
+        return grid;
+    };
+    int ran = 0;
+    QMetaObject::invokeMethod(
+        this, [&ran] { ++ran; }, Qt::QueuedConnection);
+    QCOMPARE(runSequencePatternOffThread(work).names, QStringList{ QStringLiteral("a.jpg") });
+    QCOMPARE(ran, 0);
+
+    int waits = 0;
+    bool doneSeen = false;
+    setSequencePatternWaiter([&](const std::function<bool()> &done) {
+        ++waits;
+        while (!done())
+            QThread::msleep(1);
+        doneSeen = true;
+    });
+    const ZvSequencePatternGrid grid = runSequencePatternOffThread(work);
+    setSequencePatternWaiter({});
+    QCOMPARE(grid.names, QStringList{ QStringLiteral("a.jpg") });
+    QCOMPARE(waits, 1);
+    QVERIFY(doneSeen);
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, 1);
 }
 
 QTEST_MAIN(TestZvSequencePattern)

@@ -128,35 +128,23 @@ private slots:
         QCOMPARE(label->toolTip(), longText);
     }
 
-    void eventLoopAtMostEvery20ms()
+    void neverRunsTheEventLoop()
     {
-        ZvProgressStatusBar p;
+        // The owner's tick draws; setValue only stores, however long since the last one.
+        Window w;
+        ZvProgressStatusBar &p = w.progress;
         int ran = 0;
-        auto post = [&] {
-            QMetaObject::invokeMethod(
-                this, [&] { ++ran; }, Qt::QueuedConnection);
-        };
-
+        QMetaObject::invokeMethod(
+            this, [&] { ++ran; }, Qt::QueuedConnection);
+        p.start(true);
+        p.start();
         QThread::msleep(40);
-        post();
-        QElapsedTimer sinceRun; // started first: never reads short
-        sinceRun.start();
         p.setValue(1);
-        QCOMPARE(ran, 1);
-        post();
+        QThread::msleep(40);
         p.setValue(2);
-        if (sinceRun.elapsed() < 15)
-            QCOMPARE(ran, 1); // within 20 ms of the last run
-        QThread::msleep(40);
-        p.setValue(3);
-        QCOMPARE(ran, 2);
-
-        p.setProcessEvents(false);
-        post();
-        QThread::msleep(40);
-        p.setValue(4);
-        QCOMPARE(ran, 2);
+        QCOMPARE(ran, 0);
         QCoreApplication::processEvents();
+        QCOMPARE(ran, 1);
     }
 
     void errorBoxWithoutParent()

@@ -15,14 +15,13 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
+#include <QFuture>
 #include <QMutex>
 #include <QPoint>
+#include <QSemaphore>
 #include <QSettings>
 #include <QThreadPool>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <lcms2.h>
@@ -64,6 +63,7 @@ struct ImageTiling::TileJob
     QList<QPoint> positions;
     std::atomic<bool> cancel{ false };
     std::atomic<int> finished{ 0 };
+    QSemaphore allFinished; // released by the last item
     QMutex failedMutex;
     QStringList failed;
 
@@ -78,8 +78,10 @@ void ImageTiling::TileJob::run(const QPoint &p)
         ~Count()
         {
             // Released after the count: the caller reuses the job's memory once all are done.
-            ++job->finished;
+            const bool last = ++job->finished == job->positions.size();
             zvTsanRelease(job);
+            if (last)
+                job->allFinished.release();
         }
     } count{ this };
 
@@ -425,18 +427,10 @@ bool ImageTiling::tileImage(QSharedPointer<ZvImage> image, const QString &patter
         zvTsanAcquire(&tsanHandOff);
         job.run(p);
     });
-    if (QCoreApplication::instance()) {
-        // Keep the application responsive while the pool works.
-        QEventLoop loop;
-        QFutureWatcher<void> watcher;
-        QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, &loop, poll);
-        timer.start(pollMs);
-        watcher.setFuture(future);
-        if (!future.isFinished())
-            loop.exec();
-    }
+    // The caller is a worker of its own job: it waits plainly, passing the count to the
+    // progress and its cancel to the items now and then.
+    while (!job.positions.isEmpty() && !job.allFinished.tryAcquire(1, pollMs))
+        poll();
     future.waitForFinished();
     zvTsanAcquire(&job);
     poll();

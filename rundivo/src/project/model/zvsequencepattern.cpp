@@ -5,11 +5,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJSEngine>
 #include <QStringList>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
@@ -289,12 +287,22 @@ ZvSequencePatternGrid evaluateSequencePatternGrid(ZvSequencePatternEvaluator *ev
     return grid;
 }
 
+namespace {
+ZvSequencePatternWaiter &waiterSlot()
+{
+    static ZvSequencePatternWaiter waiter;
+    return waiter;
+}
+} // namespace
+
+void setSequencePatternWaiter(ZvSequencePatternWaiter waiter) { waiterSlot() = std::move(waiter); }
+
 ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatternGrid()> work)
 {
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return work();
-    // A thread of the standard library, told apart by a flag the loop looks at: nothing of Qt
+    // A thread of the standard library, told apart by a flag the waiter looks at: nothing of Qt
     // crosses threads, and the join orders the worker's writes before the caller's read.
     ZvSequencePatternGrid result;
     std::atomic<bool> done{ false };
@@ -303,16 +311,10 @@ ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatter
         work = nullptr;
         done = true;
     });
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done)
-            loop.quit();
-    });
-    poll.start();
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Copy: the waiter may be replaced while it runs.
+    const ZvSequencePatternWaiter waiter = waiterSlot();
+    if (waiter && !done)
+        waiter([&done] { return done.load(); });
     worker.join();
     return result;
 }

@@ -78,10 +78,14 @@ struct ZvSequencePatternGrid
 qint64 sequencePatternGridLimitMs(qint64 cells);
 ZvSequencePatternGrid evaluateSequencePatternGrid(ZvSequencePatternEvaluator *evaluator, int columns, int rows,
                                                   int states, int anims);
-// Runs work on a thread of its own. On the application's thread it waits in an event loop that
-// keeps the windows painting and the timers running (user input waits for the result); work
-// should drop the evaluator it holds, so that the thread that made its engine ends it.
+// Runs work on a thread of its own and waits for it; work should drop the evaluator it holds,
+// so that the thread that made its engine ends it. On the application's thread the wait goes
+// through the installed waiter, if any; without one it blocks.
 ZvSequencePatternGrid runSequencePatternOffThread(std::function<ZvSequencePatternGrid()> work);
+// How the application's thread waits for that worker: the waiter returns once done() is true.
+// Installed by GUI code whose windows must keep painting meanwhile; an empty one removes it.
+using ZvSequencePatternWaiter = std::function<void(const std::function<bool()> &done)>;
+void setSequencePatternWaiter(ZvSequencePatternWaiter waiter);
 
 QString evalSequencePattern(const QString &pattern, int column, int row, int state, int anim, int columns, int rows,
                             int states, int anims, const RdvConfigObject *config, bool *ok = nullptr);

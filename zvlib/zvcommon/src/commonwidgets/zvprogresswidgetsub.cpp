@@ -3,7 +3,6 @@
 #include "commonwidgets/zvprogresswidget.h"
 #include "system/zvsystemtools.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,7 +10,6 @@
 
 namespace {
 constexpr qint64 RefreshIntervalMs = 100;
-constexpr qint64 EventLoopIntervalMs = 100;
 } // namespace
 
 ZvProgressWidgetSub::ZvProgressWidgetSub(ZvProgressWidget *widget, int index, QLabel *label, QProgressBar *bar)
@@ -57,20 +55,12 @@ void ZvProgressWidgetSub::setValue(int value)
     }
     m_value = value;
     markDirty();
-    if (m_processEvents && m_lastEvents.isValid() && m_lastEvents.elapsed() > EventLoopIntervalMs) {
-        m_lastEvents.start();
-        QCoreApplication::processEvents();
-    }
 }
 
 void ZvProgressWidgetSub::start()
 {
     setRowShown(true);
     setValue(0);
-    if (m_processEvents) {
-        m_lastEvents.start();
-        QCoreApplication::processEvents();
-    }
 }
 
 void ZvProgressWidgetSub::stop()
