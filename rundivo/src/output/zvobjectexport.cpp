@@ -55,8 +55,12 @@ int ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QShare
 
     if (progress)
         progress->setLabel(QCoreApplication::translate("ZvObjectExport", "HTML file"));
-    if (!item->html || item->html->enabled())
-        result = exportHtmlFile(QStringLiteral("html5"), values, progress);
+    if (!item->html || item->html->enabled()) {
+        if (const ZvResult<> page = exportHtmlFile(QStringLiteral("html5"), values, progress); !page) {
+            errors << page.error();
+            result = 1;
+        }
+    }
     if (progress)
         progress->stop();
     return result;

@@ -23,7 +23,7 @@ public:
     ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item);
 
     // -1 for a null item or one that is not an HTML5 output; 0 on success; any other
-    // value is a failure (writer errors, a cancel, or the page export's code).
+    // value is a failure (writer errors, a cancel, or 1 for a failed page step).
     int exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress);
     int exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<ZvProgress> progress);
 
@@ -61,4 +61,6 @@ public:
 
     QWeakPointer<ZvObjectProject> objectProject;
     RdvConfigObjectOutputItem *outputItem = nullptr; // not owned
+    // What went wrong in the last run: the writer's errors, then the page step's.
+    QStringList errors;
 };

@@ -584,7 +584,8 @@ void DockWidgetOutput::addOutputInitValues(RdvConfigObjectOutputItem *item)
     const QString kind = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item) ? QStringLiteral("html5") : QString();
     const QString path = HtmlTemplate::defaultDirectory(kind).absoluteFilePath(player->html->htmlTemplate());
     HtmlTemplate pageTemplate;
-    pageTemplate.load(path);
+    // An unread template gives an empty form, whose values are none.
+    (void)pageTemplate.load(path);
     try {
         std::unique_ptr<HtmlTemplateForm> form(pageTemplate.createForm(nullptr, p, p->config.get(), item));
         if (form)

@@ -1093,7 +1093,7 @@ void OutputPropertiesWidget::htmlUpdateTemplate()
         if (!m_template || m_templatePath != path || m_templateModified != info.lastModified() ||
             m_templateSize != info.size()) {
             auto loaded = std::make_unique<HtmlTemplate>();
-            if (loaded->load(path) != 0)
+            if (!loaded->load(path))
                 throw ZvException(tr("The template file '%1' cannot be read.").arg(QDir::toNativeSeparators(path)));
             m_template = std::move(loaded);
             m_templatePath = path;

@@ -162,7 +162,7 @@ void TstBuiltinTemplates::page()
 {
     BuiltinExport e(m_project, "myskin.zvsk");
     e.input->data.title = QStringLiteral("<b>Vase & \"Bowl\"</b> from $(place) </title><script>");
-    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    QVERIFY(e.exportHtmlFile("html5", runValues(), {}));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
 
@@ -220,7 +220,7 @@ void TstBuiltinTemplates::pageOptions()
                  { "cachebust", "false" },
                  { "fitcover", "true" },
                  { "bgcolor", "red;} body{display:none" } };
-    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    QVERIFY(e.exportHtmlFile("html5", runValues(), {}));
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("user-scalable=no, viewport-fit=cover\">"));
     QVERIFY(!page.contains("html, body { height: 100%;"));
@@ -238,7 +238,7 @@ void TstBuiltinTemplates::embeddedConfiguration()
 {
     BuiltinExport e(m_project, QString());
     e.stored = { { "jsxml", "true" } };
-    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    QVERIFY(e.exportHtmlFile("html5", runValues(), {}));
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
     QVERIFY(page.contains(", \".\");"));
@@ -253,7 +253,7 @@ void TstBuiltinTemplates::package()
 {
     BuiltinExport e(m_project, "myskin.zvsk");
     e.packageFile = "object.zvpkg";
-    QCOMPARE(e.exportHtmlFile("html5", runValues(), {}), 0);
+    QVERIFY(e.exportHtmlFile("html5", runValues(), {}));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     const QString zip = project("object.zvpkg");
     QProcess unzip;
@@ -304,7 +304,7 @@ void TstBuiltinTemplates::browserFixture()
         e.stored = v.stored;
         QMap<QString, QVariant> values = runValues();
         values.insert("_zv_external_js", QStringList{ "code/extra.js" });
-        QCOMPARE(e.exportHtmlFile("html5", values, {}), 0);
+        QVERIFY(e.exportHtmlFile("html5", values, {}));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     }
 }

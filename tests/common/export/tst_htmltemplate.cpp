@@ -103,7 +103,8 @@ void TstHtmlTemplate::loadCutsAtZeroByte()
     f.write(QByteArray("Gr\xc3\xbc\xc3\x9f\n", 7) + QByteArray(1, '\0') + "tail");
     f.close();
     HtmlTemplate t;
-    QCOMPARE(t.load(f.fileName()), 0);
+    const ZvResult<> loaded = t.load(f.fileName());
+    QVERIFY2(loaded, qPrintable(loaded.error()));
     QCOMPARE(t.filename, f.fileName());
     QCOMPARE(t.outputSrc, QStringLiteral("document.writeln(\"Grüß\");"));
 }
@@ -113,7 +114,9 @@ void TstHtmlTemplate::loadMissingKeepsScripts()
     HtmlTemplate t;
     t.prepareSrc(QStringLiteral("P<?zvf f(); ?>"));
     const QString output = t.outputSrc;
-    QCOMPARE(t.load(QStringLiteral("/nonexistent/x.zvt")), 1);
+    const ZvResult<> loaded = t.load(QStringLiteral("/nonexistent/x.zvt"));
+    QVERIFY(!loaded);
+    QCOMPARE(loaded.error(), QStringLiteral("Cannot read the page template '/nonexistent/x.zvt'"));
     QCOMPARE(t.outputSrc, output);
     QCOMPARE(t.formSrc, QStringLiteral(" f(); "));
 }

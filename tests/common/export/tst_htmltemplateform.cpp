@@ -272,7 +272,7 @@ void TstHtmlTemplateForm::outsideTemplateFormNeedsConsent()
     file.write("<?zvf form.addLine(); ?>");
     file.close();
     HtmlTemplate page;
-    QCOMPARE(page.load(path), 0);
+    QVERIFY(page.load(path));
     QVERIFY_THROWS_EXCEPTION(ZvException, delete page.createForm(nullptr, m_project, nullptr, nullptr));
     int asked = 0;
     ZvTemplateConsent::setHandler([&asked](const QString &) {
@@ -313,7 +313,7 @@ void TstHtmlTemplateForm::builtInForms()
 {
     zvExportInitResources();
     HtmlTemplate page;
-    QCOMPARE(page.load(QStringLiteral(":/resources/Rundivo/HtmlTemplates/html5/normal.zvt")), 0);
+    QVERIFY(page.load(QStringLiteral(":/resources/Rundivo/HtmlTemplates/html5/normal.zvt")));
     QScopedPointer<HtmlTemplateForm> f(page.createForm(nullptr, m_project, m_config.data(), m_output.data()));
     const QMap<QString, QVariant> expected{ { "bgcolor", QColor(Qt::white) },
                                             { "fullscreen", true },
@@ -330,7 +330,7 @@ void TstHtmlTemplateForm::builtInForms()
                                      "Add Cache buster query parameter:" }));
 
     HtmlTemplate package;
-    QCOMPARE(package.load(QStringLiteral(":/resources/Rundivo/HtmlTemplates/html5/zvpkg.zvt")), 0);
+    QVERIFY(package.load(QStringLiteral(":/resources/Rundivo/HtmlTemplates/html5/zvpkg.zvt")));
     f.reset(package.createForm(nullptr, m_project, m_config.data(), m_output.data()));
     QVERIFY(f->formValues().isEmpty());
     QCOMPARE(f->outputFormats().size(), 1);

@@ -7,7 +7,6 @@
 #include <QtTest>
 
 #include "config/zvconfignode.h"
-#include "system/zvexception.h"
 #include "testproject.h"
 
 class TstHtmlTemplateRun : public QObject
@@ -25,7 +24,10 @@ private slots:
     void boundsStopTheScript();
 
 private:
-    HtmlTemplateDocument *run(const QString &text, const QMap<QString, QVariant> &values = {});
+    using Run = ZvResult<std::unique_ptr<HtmlTemplateDocument>>;
+    Run run(const QString &text, const QMap<QString, QVariant> &values = {});
+    // The document of a run that must succeed.
+    std::unique_ptr<HtmlTemplateDocument> page(const QString &text, const QMap<QString, QVariant> &values = {});
     QScopedPointer<QTemporaryDir> m_dir;
     QSharedPointer<TestProject> m_project;
     QDomDocument m_doc;
@@ -50,16 +52,27 @@ void TstHtmlTemplateRun::cleanup()
     HtmlTemplate::setMemoryLimitForTesting(0);
 }
 
-HtmlTemplateDocument *TstHtmlTemplateRun::run(const QString &text, const QMap<QString, QVariant> &values)
+TstHtmlTemplateRun::Run TstHtmlTemplateRun::run(const QString &text, const QMap<QString, QVariant> &values)
 {
     HtmlTemplate t;
     t.prepareSrc(text);
     return t.eval(values, m_project, m_config.data(), m_output.data(), m_dir->filePath("p/output/index.html"));
 }
 
+std::unique_ptr<HtmlTemplateDocument> TstHtmlTemplateRun::page(const QString &text,
+                                                               const QMap<QString, QVariant> &values)
+{
+    Run ran = run(text, values);
+    if (!ran)
+        qWarning("template run failed: %s", qPrintable(ran.error()));
+    return ran ? std::move(ran).value() : std::make_unique<HtmlTemplateDocument>(m_project, QStringLiteral("failed"));
+}
+
 void TstHtmlTemplateRun::emptyTemplate()
 {
-    QScopedPointer<HtmlTemplateDocument> d(run(QString()));
+    const Run ran = run(QString());
+    QVERIFY2(ran, qPrintable(ran.error()));
+    const HtmlTemplateDocument *d = ran->get();
     QVERIFY(d->text.isEmpty());
     QVERIFY(d->files.isEmpty());
     QVERIFY(!d->zipOutput);
@@ -69,8 +82,9 @@ void TstHtmlTemplateRun::pageTextUnchanged()
 {
     const QString page =
         QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\n\n<?zvs document.write('Grüß'); ?>\nend");
-    QScopedPointer<HtmlTemplateDocument> d(run(page));
-    QCOMPARE(d->text, QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\nGrüßend\n"));
+    const Run ran = run(page);
+    QVERIFY2(ran, qPrintable(ran.error()));
+    QCOMPARE(ran.value()->text, QStringLiteral("<p class=\"x\">It's a \\ back\\slash</p>\nGrüßend\n"));
 }
 
 void TstHtmlTemplateRun::globals()
@@ -82,21 +96,20 @@ void TstHtmlTemplateRun::globals()
     QMap<QString, QVariant> values{ { "bgcolor", "#ff0000" },
                                     { "_zv_margin_left", 12 },
                                     { "list", QStringList{ "a", "b" } } };
-    QScopedPointer<HtmlTemplateDocument> d(run(script, values));
+    const Run ran = run(script, values);
+    QVERIFY2(ran, qPrintable(ran.error()));
+    const HtmlTemplateDocument *d = ran->get();
     QCOMPARE(d->text, QStringLiteral("data/object.xml|data|false|#ff0000|12|2|b|T|800|object"));
     QCOMPARE(d->htmlFile, m_dir->filePath("p/output/index.html"));
 }
 
 void TstHtmlTemplateRun::scriptErrorNamesLine()
 {
-    try {
-        QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("A\n<?zvs\nvar ok = 1;\nnoSuchFunction(ok);\n?>")));
-        QFAIL("no exception");
-    } catch (const ZvException &e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Template script:\nException: ")), qPrintable(e.message()));
-        QVERIFY2(e.message().contains("noSuchFunction"), qPrintable(e.message()));
-        QVERIFY2(e.message().endsWith(QStringLiteral("\n@\nnoSuchFunction(ok);")), qPrintable(e.message()));
-    }
+    const Run ran = run(QStringLiteral("A\n<?zvs\nvar ok = 1;\nnoSuchFunction(ok);\n?>"));
+    QVERIFY(!ran);
+    QVERIFY2(ran.error().startsWith(QStringLiteral("Template script:\nException: ")), qPrintable(ran.error()));
+    QVERIFY2(ran.error().contains("noSuchFunction"), qPrintable(ran.error()));
+    QVERIFY2(ran.error().endsWith(QStringLiteral("\n@\nnoSuchFunction(ok);")), qPrintable(ran.error()));
 }
 
 void TstHtmlTemplateRun::endlessScriptInterrupted()
@@ -104,16 +117,12 @@ void TstHtmlTemplateRun::endlessScriptInterrupted()
     HtmlTemplate::setRunLimitForTesting(300);
     QElapsedTimer timer;
     timer.start();
-    try {
-        QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("<?zvs while (true) {} ?>")));
-        QFAIL("no exception");
-    } catch (const ZvException &e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Template script:\nException: ")), qPrintable(e.message()));
-    }
+    const Run stopped = run(QStringLiteral("<?zvs while (true) {} ?>"));
+    QVERIFY(!stopped);
+    QVERIFY2(stopped.error().startsWith(QStringLiteral("Template script:\nException: ")), qPrintable(stopped.error()));
     QVERIFY(timer.elapsed() < 10000);
     // The next run has its own engine and runs normally.
-    QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("ok")));
-    QCOMPARE(d->text, QStringLiteral("ok\n"));
+    QCOMPARE(page(QStringLiteral("ok"))->text, QStringLiteral("ok\n"));
 }
 
 void TstHtmlTemplateRun::boundsStopTheScript_data()
@@ -147,16 +156,15 @@ void TstHtmlTemplateRun::boundsStopTheScript()
     HtmlTemplate t;
     t.filename = m_dir->filePath("p/tpl/hostile.zvt");
     t.prepareSrc("<?zvs " + script + " ?>");
-    try {
-        QScopedPointer<HtmlTemplateDocument> d(
-            t.eval({}, m_project, m_config.data(), m_output.data(), m_dir->filePath("p/output/index.html")));
-        QFAIL("not stopped");
-    } catch (const ZvException &e) {
-        QVERIFY2(e.message().contains(QStringLiteral("The template '%1'").arg(t.filename)), qPrintable(e.message()));
-        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    {
+        const Run stopped =
+            t.eval({}, m_project, m_config.data(), m_output.data(), m_dir->filePath("p/output/index.html"));
+        QVERIFY(!stopped);
+        QVERIFY2(stopped.error().contains(QStringLiteral("The template '%1'").arg(t.filename)),
+                 qPrintable(stopped.error()));
+        QVERIFY2(stopped.error().contains(reason), qPrintable(stopped.error()));
     }
-    QScopedPointer<HtmlTemplateDocument> d(run(QStringLiteral("ok")));
-    QCOMPARE(d->text, QStringLiteral("ok\n"));
+    QCOMPARE(page(QStringLiteral("ok"))->text, QStringLiteral("ok\n"));
 }
 
 QTEST_GUILESS_MAIN(TstHtmlTemplateRun)

@@ -108,7 +108,7 @@ private slots:
     void projectTemplateRunsOnlyWithConsent();
 
 private:
-    int exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName = "t.zvt");
+    ZvResult<> exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName = "t.zvt");
     QTemporaryDir m_settings;
     QScopedPointer<QTemporaryDir> m_dir;
     QSharedPointer<TestProject> m_project;
@@ -157,7 +157,7 @@ void TstZvExport::projectTemplateRunsOnlyWithConsent()
     bool answer = false;
 
     // No one to ask (batch): refused, with the reason.
-    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::TemplateFailed));
+    QVERIFY(!e.exportHtmlFile("html5", {}, {}));
     QVERIFY(!QFile::exists(page));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().contains("--allow-project-templates"), qPrintable(m_messages.first()));
@@ -166,34 +166,34 @@ void TstZvExport::projectTemplateRunsOnlyWithConsent()
         asked << path;
         return answer;
     });
-    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::TemplateFailed));
+    QVERIFY(!e.exportHtmlFile("html5", {}, {}));
     QCOMPARE(asked, QStringList{ QFileInfo(project("tpl/x.zvt")).canonicalFilePath() });
     QVERIFY(!QFile::exists(page));
 
     answer = true;
-    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::Done));
+    QVERIFY(e.exportHtmlFile("html5", {}, {}));
     QCOMPARE(readTestFile(page), QByteArray("ran"));
-    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::Done));
+    QVERIFY(e.exportHtmlFile("html5", {}, {}));
     QCOMPARE(asked.size(), 2);
 
     // Changed since the user agreed: asked again.
     writeTestFile(project("tpl/x.zvt"), "<?zvs document.write('changed'); ?>");
     answer = false;
-    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::TemplateFailed));
+    QVERIFY(!e.exportHtmlFile("html5", {}, {}));
     QCOMPARE(asked.size(), 3);
     QCOMPARE(readTestFile(page), QByteArray("ran"));
 
     // The batch switch trusts it; the user's own templates never ask.
     ZvTemplateConsent::setTrustAll(true);
-    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::Done));
+    QVERIFY(e.exportHtmlFile("html5", {}, {}));
     QCOMPARE(readTestFile(page), QByteArray("changed"));
     ZvTemplateConsent::setTrustAll(false);
     TestExport own(m_project, QString());
-    QCOMPARE(exportWith(own, "own"), 0);
+    QVERIFY(exportWith(own, "own"));
     QCOMPARE(asked.size(), 3);
 }
 
-int TstZvExport::exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName)
+ZvResult<> TstZvExport::exportWith(TestExport &e, const QByteArray &templateText, const QString &templateName)
 {
     writeTestFile(html5(templateName), templateText);
     e.templateName = templateName;
@@ -242,7 +242,7 @@ void TstZvExport::folderOutput()
     const QByteArray t = "<p>Grüß</p>\n"
                          "<?zvs document.addfile('lib/helper.js', 'js/helper.js');"
                          " document.createutf8file('data/info.json', '{\"ä\":1}'); ?>";
-    QCOMPARE(exportWith(e, t), 0);
+    QVERIFY(exportWith(e, t));
     QCOMPARE(readTestFile(project("output/index.html")), QByteArray("<p>Grüß</p>\n"));
     QCOMPARE(readTestFile(project("output/js/helper.js")), QByteArray("helper"));
     QCOMPARE(readTestFile(project("output/data/info.json")), QByteArray("{\"\xc3\xa4\":1}"));
@@ -255,7 +255,7 @@ void TstZvExport::storedValuesWin()
 {
     TestExport e(m_project, QString());
     e.stored.insert("_zv_object", "stored");
-    QCOMPARE(exportWith(e, "<?zvs document.write(formvalue._zv_object); ?>"), 0);
+    QVERIFY(exportWith(e, "<?zvs document.write(formvalue._zv_object); ?>"));
     QCOMPARE(readTestFile(project("output/index.html")), QByteArray("stored"));
 }
 
@@ -276,7 +276,7 @@ void TstZvExport::package()
     progress->setMaximum(20);
     writeTestFile(html5("t.zvt"), "not used");
     e.templateName = "t.zvt";
-    QCOMPARE(e.exportHtmlFile("html5", {}, progress), 0);
+    QVERIFY(e.exportHtmlFile("html5", {}, progress));
     const QString zip = m_dir->filePath("dist/object.zvpkg");
     QCOMPARE(members(zip),
              (QStringList{ "index.html", "images/a.jpg", "zvinfo.json", "media/Grüße.txt", "object.xml" }));
@@ -304,7 +304,7 @@ void TstZvExport::packageOnlyDeclaredFiles()
 {
     TestExport e(m_project, QString());
     e.packageFile = "p.zvpkg";
-    QCOMPARE(exportWith(e, "<?zvs document.zipoutput(''); document.createfile('a.txt', 'a'); ?>", "zvpkg.zvt"), 0);
+    QVERIFY(exportWith(e, "<?zvs document.zipoutput(''); document.createfile('a.txt', 'a'); ?>", "zvpkg.zvt"));
     QCOMPARE(members(project("p.zvpkg")), QStringList{ "a.txt" });
 }
 
@@ -312,7 +312,7 @@ void TstZvExport::normalRunAskingForZip()
 {
     TestExport e(m_project, QString());
     writeTestFile(project("output/index.html"), "old page");
-    QCOMPARE(exportWith(e, "Page\n<?zvs document.zipoutput('index.html'); ?>"), 0);
+    QVERIFY(exportWith(e, "Page\n<?zvs document.zipoutput('index.html'); ?>"));
     QCOMPARE(members(project("output/index.html")), QStringList{ "index.html" });
 }
 
@@ -321,12 +321,12 @@ void TstZvExport::olderPackageReplacedOnlyWhenComplete()
     writeTestFile(project("p.zvpkg"), "old package");
     TestExport e(m_project, QString());
     e.packageFile = "p.zvpkg";
-    QVERIFY(exportWith(e, "<?zvs document.zipoutput('index.html'); document.addfile('gone.js'); ?>", "zvpkg.zvt") != 0);
+    QVERIFY(!exportWith(e, "<?zvs document.zipoutput('index.html'); document.addfile('gone.js'); ?>", "zvpkg.zvt"));
     QCOMPARE(readTestFile(project("p.zvpkg")), QByteArray("old package"));
     QCOMPARE(QDir(project("")).entryList(QDir::Files | QDir::Hidden), QStringList{ "p.zvpkg" });
     QCOMPARE(m_messages.size(), 1);
 
-    QCOMPARE(exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"), 0);
+    QVERIFY(exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"));
     QCOMPARE(members(project("p.zvpkg")), QStringList{ "index.html" });
 }
 
@@ -352,7 +352,7 @@ void TstZvExport::unsafeNames()
     if (package)
         e.packageFile = "p.zvpkg";
     const QString script = "<?zvs " + call.arg(m_dir->filePath("abs")) + " ?>";
-    QCOMPARE(exportWith(e, script.toUtf8(), package ? "zvpkg.zvt" : "t.zvt"), int(ZvExport::NotWritten));
+    QVERIFY(!exportWith(e, script.toUtf8(), package ? "zvpkg.zvt" : "t.zvt"));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().contains("evil") || m_messages.first().contains("index"),
              qPrintable(m_messages.first()));
@@ -367,8 +367,13 @@ void TstZvExport::sourcesOutsideRefused()
     TestExport e(m_project, QString());
     const QByteArray t = "<?zvs document.addfile('" + m_dir->filePath("private/key.pem").toUtf8() +
                          "', 'key.pem'); document.addfile('../../private/key.pem', 'key2.pem'); ?>";
-    QCOMPARE(exportWith(e, t), int(ZvExport::NotWritten));
+    const ZvResult<> result = exportWith(e, t);
+    QVERIFY(!result);
     QCOMPARE(m_messages.size(), 2);
+    // Every failure shown (in a box titled "Export"), and the run fails with all of them.
+    const QStringList lines = result.error().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(m_messages, (QStringList{ "Export: " + lines[0], "Export: " + lines[1] }));
     QVERIFY(!QFile::exists(project("output/key.pem")));
     QVERIFY(!QFile::exists(project("output/key2.pem")));
 }
@@ -377,33 +382,36 @@ void TstZvExport::missingSourceKeepsTarget()
 {
     writeTestFile(project("output/kept.js"), "earlier");
     TestExport e(m_project, QString());
-    QCOMPARE(exportWith(e, "<?zvs document.addfile(document.expandOutputFilename('../gone.js'), 'kept.js'); ?>"),
-             int(ZvExport::NotWritten));
+    const ZvResult<> result =
+        exportWith(e, "<?zvs document.addfile(document.expandOutputFilename('../gone.js'), 'kept.js'); ?>");
+    QVERIFY(!result);
     QCOMPARE(readTestFile(project("output/kept.js")), QByteArray("earlier"));
     QCOMPARE(m_messages.size(), 1);
-    // Only what was written is listed; the failure is collected.
+    // Only what was written is listed; the run fails with the failure.
     QCOMPARE(e.recorded, QStringList{ project("output/index.html") });
-    QCOMPARE(e.errors.size(), 1);
+    QCOMPARE("Export: " + result.error(), m_messages.first());
 }
 
 void TstZvExport::templateError()
 {
     TestExport e(m_project, QString());
-    QCOMPARE(exportWith(e, "Page\n<?zvs throw new Error('broken'); ?>"), int(ZvExport::TemplateFailed));
+    const ZvResult<> result = exportWith(e, "Page\n<?zvs throw new Error('broken'); ?>");
+    QVERIFY(!result);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().startsWith("Template Error: Template script:\nException: Error: broken"),
              qPrintable(m_messages.first()));
     QVERIFY(!QFile::exists(project("output/index.html")));
-    QCOMPARE(e.errors, m_messages);
+    QCOMPARE(QStringList{ result.error() }, m_messages);
 }
 
 // A template that cannot be read fails the run, naming the file; no empty page is written.
 void TstZvExport::unreadableTemplate()
 {
     TestExport e(m_project, "gone.zvt");
-    QCOMPARE(e.exportHtmlFile("html5", { { "_zv_object", "<vrobject/>" } }, {}), int(ZvExport::TemplateFailed));
+    const ZvResult<> result = e.exportHtmlFile("html5", { { "_zv_object", "<vrobject/>" } }, {});
+    QVERIFY(!result);
     QCOMPARE(m_messages, QStringList{ "Template Error: Cannot read the page template '" + html5("normal.zvt") + "'" });
-    QCOMPARE(e.errors, m_messages);
+    QCOMPARE(QStringList{ result.error() }, m_messages);
     QVERIFY(!QFile::exists(project("output/index.html")));
     QVERIFY(e.recorded.isEmpty());
 }
@@ -412,7 +420,7 @@ void TstZvExport::pageNotWritable()
 {
     QVERIFY(QDir().mkpath(project("output/index.html")));
     TestExport e(m_project, QString());
-    QCOMPARE(exportWith(e, "Page"), int(ZvExport::PageNotWritable));
+    QVERIFY(!exportWith(e, "Page"));
     // A page that was not written is not listed.
     QVERIFY(e.recorded.isEmpty());
     QCOMPARE(m_messages.size(), 1);
@@ -423,7 +431,7 @@ void TstZvExport::uncreatablePackage()
     writeTestFile(project("blocker"), "a file where a folder should be");
     TestExport e(m_project, QString());
     e.packageFile = "blocker/p.zvpkg";
-    QCOMPARE(exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"), int(ZvExport::NotWritten));
+    QVERIFY(!exportWith(e, "<?zvs document.zipoutput('index.html'); ?>", "zvpkg.zvt"));
     QCOMPARE(m_messages.size(), 1);
 }
 
@@ -431,7 +439,7 @@ void TstZvExport::projectGone()
 {
     TestExport e(m_project, QString());
     m_project.reset();
-    QCOMPARE(e.exportHtmlFile("html5", {}, {}), int(ZvExport::ProjectGone));
+    QVERIFY(!e.exportHtmlFile("html5", {}, {}));
 }
 
 QTEST_GUILESS_MAIN(TstZvExport)

@@ -251,14 +251,14 @@ void TstZvObjectExport::pageStepFailuresCollected_data()
 {
     QTest::addColumn<QString>("templateText");
     QTest::addColumn<QString>("blocked"); // a folder where this file should be
-    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("pageWritten");
     QTest::addColumn<QString>("said");
     QTest::newRow("template that throws") << "<?zvs throw new Error('broken here'); ?>"
-                                          << "" << 2 << "Template Error: Template script:";
+                                          << "" << false << "Template Error: Template script:";
     QTest::newRow("declared file missing") << "<?zvs document.addfile('gone.css', 'gone.css'); ?>"
-                                           << "" << 5 << "gone.css";
+                                           << "" << true << "gone.css";
     QTest::newRow("page not writable") << "Page"
-                                       << "web/index.html" << 22 << "Cannot write the page";
+                                       << "web/index.html" << false << "Cannot write the page";
 }
 
 // Failures of the page step are collected with the writer's, so that batch runs can print them.
@@ -266,7 +266,7 @@ void TstZvObjectExport::pageStepFailuresCollected()
 {
     QFETCH(QString, templateText);
     QFETCH(QString, blocked);
-    QFETCH(int, result);
+    QFETCH(bool, pageWritten);
     QFETCH(QString, said);
     writeTestFile(m_templates->filePath("html5/mine.zvt"), templateText.toUtf8());
     OutputFixture f;
@@ -278,12 +278,12 @@ void TstZvObjectExport::pageStepFailuresCollected()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     const ZvObjectExport::Outcome outcome = ZvObjectExport::exportObjectOne(f.project, f.item, holder);
-    QCOMPARE(outcome.result, result);
+    QCOMPARE(outcome.result, 1);
     QCOMPARE(outcome.errors.size(), 1);
     QVERIFY2(outcome.errors.first().contains(said), qPrintable(outcome.errors.first()));
     // The window sees it through the progress object, as every export failure.
     QCOMPARE(progress->reported, outcome.errors);
-    QCOMPARE(f.item->fileList.list().contains(f.path("web/index.html")), result == 5);
+    QCOMPARE(f.item->fileList.list().contains(f.path("web/index.html")), pageWritten);
     QVERIFY(!f.item->fileList.list().contains(f.path("web/gone.css")));
 }
 

@@ -30,7 +30,7 @@ QByteArray saveKro(ZvImage *image, bool alpha, bool *ok = nullptr)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ZvImageReaderWriterKro writer(image);
-    const bool result = writer.save(&buffer, {});
+    const bool result = writer.save(&buffer, {}).ok();
     if (ok)
         *ok = result;
     return bytes;

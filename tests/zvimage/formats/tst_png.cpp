@@ -37,7 +37,7 @@ QByteArray savePng(ZvImage *image, bool *ok = nullptr)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ZvImageReaderWriterPng writer(image);
-    const bool result = writer.save(&buffer, QSharedPointer<ZvProgress>());
+    const bool result = writer.save(&buffer, QSharedPointer<ZvProgress>()).ok();
     if (ok)
         *ok = result;
     return bytes;

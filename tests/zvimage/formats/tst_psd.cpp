@@ -31,7 +31,7 @@ QByteArray savePsd(ZvImage *image, int version, bool *ok = nullptr)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
     ZvImageReaderWriterPsb writer(image, version);
-    const bool result = writer.save(&buffer, QSharedPointer<ZvProgress>());
+    const bool result = writer.save(&buffer, QSharedPointer<ZvProgress>()).ok();
     if (ok)
         *ok = result;
     return bytes;
@@ -117,6 +117,7 @@ private slots:
     void hostileFiles();
     void writeFailures();
     void cancelledLoad();
+    void parallelLoadRunsNoEvents();
 };
 
 void TestPsd::threeChannelsOpaque()
@@ -469,6 +470,24 @@ void TestPsd::cancelledLoad()
     ZvImage image;
     QVERIFY(!loadPsd(&image, b.build(), progress));
     QVERIFY(!image.isActive());
+}
+
+// The chunks are read on the job pool while the caller waits: a library wait runs no
+// events of the caller's thread (a timer due meanwhile fires only afterwards).
+void TestPsd::parallelLoadRunsNoEvents()
+{
+    PsdBuilder b;
+    b.width = 8;
+    b.height = 64 * 40;
+    for (int c = 0; c < 3; ++c)
+        b.planes << plane8(b.width, b.height, c);
+    bool fired = false;
+    QTimer::singleShot(0, this, [&fired] { fired = true; });
+    ZvImage image;
+    QVERIFY(loadPsd(&image, b.build(), QSharedPointer<ZvProgress>::create()));
+    QCOMPARE(image.height(), 64 * 40);
+    QVERIFY(!fired);
+    QTRY_VERIFY(fired);
 }
 
 QTEST_MAIN(TestPsd)

@@ -32,7 +32,7 @@ QByteArray saveRaw(ZvImage *image, bool alpha, bool swap, bool *ok = nullptr)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     ZvImageReaderWriterRaw writer(image);
-    const bool result = writer.save(&buffer, {});
+    const bool result = writer.save(&buffer, {}).ok();
     if (ok)
         *ok = result;
     return bytes;

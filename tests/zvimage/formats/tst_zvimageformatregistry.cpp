@@ -56,6 +56,8 @@ private slots:
     void fromDataBySignature();
     void saveKeepsOldFileOnFailure();
     void saveCreatesFoldersAndFallsBackToQt();
+    void saveFailureSaysWhy_data();
+    void saveFailureSaysWhy();
 };
 
 void TestZvImageFormatRegistry::factory_data()
@@ -269,6 +271,41 @@ void TestZvImageFormatRegistry::saveCreatesFoldersAndFallsBackToQt()
     const QImage back(path);
     QCOMPARE(back.size(), QSize(9, 7));
     QCOMPARE(back.format() == QImage::Format_Invalid, false);
+}
+
+void TestZvImageFormatRegistry::saveFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("blocked"); // a folder stands where the file goes
+    QTest::addColumn<int>("cancelAt"); // -1: never
+    QTest::addColumn<QString>("why");
+    QTest::newRow("cancelled") << "a.jpg" << false << 300 << "Saving was cancelled";
+    QTest::newRow("cancelled tiff") << "a.tif" << false << 300 << "Saving was cancelled";
+    QTest::newRow("folder in the way") << "a.png" << true << -1 << "Cannot write 'a.png': ";
+    QTest::newRow("folder in the way, Qt's writer") << "a.bmp" << true << -1 << "Cannot write 'a.bmp': ";
+    QTest::newRow("nothing to write") << "a.fakeimg" << false << -1 << "This format cannot be written";
+}
+
+// A failed save names its reason, and the file it would replace stays.
+void TestZvImageFormatRegistry::saveFailureSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, blocked);
+    QFETCH(int, cancelAt);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (blocked)
+        QVERIFY(QDir().mkpath(path));
+    auto img = pattern(64, 700);
+    QSharedPointer<ZvProgress> progress;
+    if (cancelAt >= 0)
+        progress = QSharedPointer<CancelAt>::create(cancelAt);
+    const ZvResult<> saved = img->save(path, progress);
+    QVERIFY(!saved);
+    QVERIFY2(saved.error().startsWith(why), qPrintable(saved.error()));
+    QCOMPARE(QFileInfo(path).isDir(), blocked);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestZvImageFormatRegistry)

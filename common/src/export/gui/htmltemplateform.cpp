@@ -210,7 +210,8 @@ HtmlTemplateForm *HtmlTemplate::createForm(QGridLayout *layout, QSharedPointer<Z
     QJSEngine engine;
     prepareEngine(engine, QStringLiteral("form"), form.get(), config, output);
     form->setLayout(layout);
-    runScript(engine, formSrc, filename);
+    if (const ZvResult<> ran = runScript(engine, formSrc, filename); !ran)
+        throw ZvException(ran.error());
     form->finishLayout();
     return form.release();
 }

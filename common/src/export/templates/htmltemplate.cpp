@@ -2,6 +2,7 @@
 #include "export/zvexportlog.h"
 #include "system/zvgeneralsettings.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,6 @@
 #include "config/zvconfignode.h"
 #include "export/templates/htmltemplatedocument.h"
 #include "export/zvexportresources.h"
-#include "system/zvexception.h"
 #include "system/zvsystemtools.h"
 
 namespace {
@@ -118,18 +118,18 @@ void HtmlTemplate::setMemoryLimitForTesting(qint64 bytes)
     memoryLimitBytes = bytes > 0 ? bytes : maxMemoryGrowthBytes;
 }
 
-int HtmlTemplate::load(const QString &fileName)
+ZvResult<> HtmlTemplate::load(const QString &fileName)
 {
     filename = fileName;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return 1;
+        return ZvError(QCoreApplication::translate("ZvExport", "Cannot read the page template '%1'").arg(fileName));
     QByteArray bytes = file.readAll();
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
     prepareSrc(QString::fromUtf8(bytes));
-    return 0;
+    return {};
 }
 
 QString HtmlTemplate::escapeString(QString text)
@@ -190,8 +190,10 @@ void HtmlTemplate::prepareSrc(QString text)
     formSrc = form.join(QLatin1Char('\n'));
 }
 
-HtmlTemplateDocument *HtmlTemplate::eval(const QMap<QString, QVariant> &values, QSharedPointer<ZvProject> project,
-                                         ZvConfigNode *config, ZvConfigNode *output, const QString &htmlFile) const
+ZvResult<std::unique_ptr<HtmlTemplateDocument>> HtmlTemplate::eval(const QMap<QString, QVariant> &values,
+                                                                   QSharedPointer<ZvProject> project,
+                                                                   ZvConfigNode *config, ZvConfigNode *output,
+                                                                   const QString &htmlFile) const
 {
     auto document = std::make_unique<HtmlTemplateDocument>(project, htmlFile);
     QJSEngine engine;
@@ -209,8 +211,9 @@ HtmlTemplateDocument *HtmlTemplate::eval(const QMap<QString, QVariant> &values, 
     global.setProperty(QStringLiteral("outputvrskinfile"), false);
     global.setProperty(QStringLiteral("outputbase"), QFileInfo(outputFile).path());
 
-    runScript(engine, outputSrc, filename, &document->stopReason);
-    return document.release();
+    if (ZvResult<> ran = runScript(engine, outputSrc, filename, &document->stopReason); !ran)
+        return ZvError(ran.error());
+    return document;
 }
 
 QJSValue HtmlTemplate::prepareEngine(QJSEngine &engine, const QString &name, QObject *scriptObject,
@@ -230,8 +233,8 @@ QJSValue HtmlTemplate::prepareEngine(QJSEngine &engine, const QString &name, QOb
     return global;
 }
 
-void HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QString &templateName,
-                             const QString *stopReason)
+ZvResult<> HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QString &templateName,
+                                   const QString *stopReason)
 {
     QJSValue result;
     RunWatchdog::Reason watched = RunWatchdog::Reason::None;
@@ -248,17 +251,17 @@ void HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QSt
     }
     const auto stopped = [&templateName](const QString &why) {
         const QString name = templateName.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(templateName);
-        return ZvException(
+        return ZvError(
             QStringLiteral("Template script:\nException: The template%1 %2 and was stopped.").arg(name, why));
     };
     if (stopReason && !stopReason->isEmpty())
-        throw stopped(*stopReason);
+        return stopped(*stopReason);
     if (outOfMemory)
-        throw stopped(QStringLiteral("ran out of memory"));
+        return stopped(QStringLiteral("ran out of memory"));
     if (watched == RunWatchdog::Reason::Memory)
-        throw stopped(QStringLiteral("used more than %1 MB of memory").arg(memoryLimitBytes >> 20));
+        return stopped(QStringLiteral("used more than %1 MB of memory").arg(memoryLimitBytes >> 20));
     if (watched == RunWatchdog::Reason::Time)
-        throw stopped(QStringLiteral("ran longer than %1 s").arg(runLimitMs / 1000.0));
+        return stopped(QStringLiteral("ran longer than %1 s").arg(runLimitMs / 1000.0));
     if (result.isError()) {
         const int line = result.property(QStringLiteral("lineNumber")).toInt();
         QString message = QStringLiteral("Template script:\nException: ") + result.toString();
@@ -266,8 +269,9 @@ void HtmlTemplate::runScript(QJSEngine &engine, const QString &source, const QSt
         if (line >= 1 && line <= lines.size())
             message += QStringLiteral("\n@\n") + lines.at(line - 1);
         qCWarning(zvExportLog) << "Uncaught exception at line" << line << ":" << result.toString();
-        throw ZvException(message);
+        return ZvError(message);
     }
+    return {};
 }
 
 QDir HtmlTemplate::defaultDirectory(const QString &kind)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
+#include "system/zvresult.h"
+
 class HtmlTemplateDocument;
 class HtmlTemplateForm;
 class QGridLayout;
@@ -26,12 +30,13 @@ public:
     // has no memory limit of its own, so it is watched and stopped beyond this.
     static constexpr qint64 maxMemoryGrowthBytes = qint64(768) << 20;
 
-    // 0, or 1 when the file cannot be read (the scripts then stay as they were).
-    int load(const QString &fileName);
+    // Fails when the file cannot be read; the scripts then stay as they were.
+    ZvResult<> load(const QString &fileName);
     void prepareSrc(QString text);
-    // Runs the output script; the caller owns the document. Throws ZvException.
-    HtmlTemplateDocument *eval(const QMap<QString, QVariant> &values, QSharedPointer<ZvProject> project,
-                               ZvConfigNode *config, ZvConfigNode *output, const QString &htmlFile) const;
+    // Runs the output script into a new document; fails with the script's error.
+    ZvResult<std::unique_ptr<HtmlTemplateDocument>> eval(const QMap<QString, QVariant> &values,
+                                                         QSharedPointer<ZvProject> project, ZvConfigNode *config,
+                                                         ZvConfigNode *output, const QString &htmlFile) const;
     // Runs the form script into a new form of the template's settings; the caller owns it.
     // Throws ZvException. Defined with the form, in the export's widget library (zvexportgui).
     HtmlTemplateForm *createForm(QGridLayout *layout, QSharedPointer<ZvProject> project, ZvConfigNode *config,
@@ -40,11 +45,11 @@ public:
     // program) in engine's globals; returns the global object.
     static QJSValue prepareEngine(QJSEngine &engine, const QString &name, QObject *scriptObject, ZvConfigNode *config,
                                   ZvConfigNode *output);
-    // Evaluates one of the two scripts under the run and memory limits. Throws ZvException
-    // naming the failing line of that script, or the template and the bound it exceeded
-    // (stopReason: set by the script object when the script went beyond its output).
-    static void runScript(QJSEngine &engine, const QString &source, const QString &templateName = QString(),
-                          const QString *stopReason = nullptr);
+    // Evaluates one of the two scripts under the run and memory limits. Fails naming the
+    // failing line of that script, or the template and the bound it exceeded (stopReason:
+    // set by the script object when the script went beyond its output).
+    static ZvResult<> runScript(QJSEngine &engine, const QString &source, const QString &templateName = QString(),
+                                const QString *stopReason = nullptr);
 
     // Templates folder of one output kind ("html5"), of the web libraries ("3rdparty")
     // or the root (""). Without the "general/html/dir4" setting the folders are created.

@@ -45,39 +45,43 @@ void HtmlTemplateDocument::stop(const QString &reason)
         engine->setInterrupted(true);
 }
 
-bool HtmlTemplateDocument::take(const QJSValue &value, qint64 pendingBytes, QString *out)
+ZvResult<QString> HtmlTemplateDocument::take(const QJSValue &value, qint64 pendingBytes)
 {
+    const auto refused = [this] {
+        return ZvError(stopReason.isEmpty() ? QStringLiteral("the text has no valid length") : stopReason);
+    };
     if (!stopReason.isEmpty())
-        return false;
+        return refused();
     // A string's length is read without making its text: a string built by
     // doubling can claim a length no text can have (negative once it wraps).
     QJSEngine *engine = qjsEngine(this);
     if (value.isString() && engine) {
         const double length = QJSManagedValue(value, engine).property(QStringLiteral("length")).toNumber();
         if (!(length >= 0) || !fits(qint64(qMin(length, 1e15)) * 2, pendingBytes))
-            return false;
+            return refused();
     }
+    QString out;
     try {
-        *out = value.toString();
+        out = value.toString();
     } catch (const std::bad_alloc &) {
         stop(QStringLiteral("ran out of memory"));
-        return false;
+        return refused();
     }
-    return fits(2 * qint64(out->size()), pendingBytes);
+    if (!fits(2 * qint64(out.size()), pendingBytes))
+        return refused();
+    return out;
 }
 
 void HtmlTemplateDocument::write(const QJSValue &val)
 {
-    QString piece;
-    if (take(val, 0, &piece))
-        text += piece;
+    if (const ZvResult<QString> piece = take(val, 0))
+        text += *piece;
 }
 
 void HtmlTemplateDocument::writeln(const QJSValue &val)
 {
-    QString piece;
-    if (take(val, 0, &piece)) {
-        text += piece;
+    if (const ZvResult<QString> piece = take(val, 0)) {
+        text += *piece;
         text += QLatin1Char('\n');
     }
 }
@@ -86,16 +90,14 @@ QString HtmlTemplateDocument::encode(const QString &s, bool onlyUC) const { retu
 
 void HtmlTemplateDocument::writeEncoded(const QJSValue &val, bool onlyUC)
 {
-    QString piece;
-    if (take(val, 0, &piece))
-        write(encode(piece, onlyUC));
+    if (const ZvResult<QString> piece = take(val, 0))
+        write(encode(*piece, onlyUC));
 }
 
 void HtmlTemplateDocument::writelnEncoded(const QJSValue &val, bool onlyUC)
 {
-    QString piece;
-    if (take(val, 0, &piece))
-        writeln(encode(piece, onlyUC));
+    if (const ZvResult<QString> piece = take(val, 0))
+        writeln(encode(*piece, onlyUC));
 }
 
 QString HtmlTemplateDocument::encodeUrl(const QString &s) const
@@ -158,16 +160,14 @@ void HtmlTemplateDocument::addCreated(const QString &dst, QByteArray data)
 
 void HtmlTemplateDocument::createfile(const QString &dst, const QJSValue &content)
 {
-    QString value;
-    if (take(content, 0, &value))
-        addCreated(dst, value.toLocal8Bit());
+    if (const ZvResult<QString> value = take(content, 0))
+        addCreated(dst, value->toLocal8Bit());
 }
 
 void HtmlTemplateDocument::createutf8file(const QString &dst, const QJSValue &content)
 {
-    QString value;
-    if (take(content, 0, &value))
-        addCreated(dst, value.toUtf8());
+    if (const ZvResult<QString> value = take(content, 0))
+        addCreated(dst, value->toUtf8());
 }
 
 void HtmlTemplateDocument::removefile(const QString &fn)

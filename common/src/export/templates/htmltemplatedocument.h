@@ -10,6 +10,7 @@
 #include <QWeakPointer>
 
 #include "export/templates/htmltemplatefile.h"
+#include "system/zvresult.h"
 
 class ZvProgress;
 class ZvProject;
@@ -67,8 +68,9 @@ public:
     QStringList alerts;
 
 private:
-    // The value's text, or false (and the script stopped) when it would not fit.
-    bool take(const QJSValue &value, qint64 pendingBytes, QString *text);
+    // The value's text, or why it was refused (past the output budget, the script is also
+    // stopped).
+    ZvResult<QString> take(const QJSValue &value, qint64 pendingBytes);
     bool fits(qint64 moreBytes, qint64 pendingBytes = 0);
     void stop(const QString &reason);
     void addCreated(const QString &dst, QByteArray data);

@@ -20,7 +20,6 @@
 #include "export/templates/zvtemplateconsent.h"
 #include "export/zvexportmessages.h"
 #include "progress/zvprogress.h"
-#include "system/zvexception.h"
 #include "system/zvoutputfolders.h"
 
 namespace {
@@ -110,11 +109,12 @@ ZvExport::ZvExport(QSharedPointer<ZvProject> project)
 {
 }
 
-void ZvExport::reportFailure(const QSharedPointer<ZvProgress> &progress, const QString &text, const QString &title)
+void ZvExport::reportFailure(QStringList &failures, const QSharedPointer<ZvProgress> &progress, const QString &text,
+                             const QString &title)
 {
-    errors << (title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+    failures << (title.isEmpty() ? text : title + QStringLiteral(": ") + text);
     if (progress)
-        progress->reportError(errors.last());
+        progress->reportError(failures.last());
     else
         ZvExportMessages::show(ZvExportMessages::Kind::Warning, title.isEmpty() ? trExport("Export") : title, text);
 }
@@ -145,41 +145,42 @@ QString ZvExport::chooseTemplateFile(const QString &type)
     return templateDir.absoluteFilePath(QStringLiteral("normal.zvt"));
 }
 
-int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QSharedPointer<ZvProgress> progress)
 {
     const QSharedPointer<ZvProject> strong = project.toStrongRef();
     if (!strong)
-        return ProjectGone;
+        return ZvError(trExport("The project was closed before its page was written"));
     const QString templateDir = HtmlTemplate::defaultDirectory(type).absolutePath();
 
+    QStringList failures;
+    const auto failed = [&failures] { return ZvError(failures.join(QLatin1Char('\n'))); };
     const QString templateFile = chooseTemplateFile(type);
     HtmlTemplate htmlTemplate;
     // An unread template would run as an empty script and write an empty page.
-    if (htmlTemplate.load(templateFile) != 0) {
-        reportFailure(progress, trExport("Cannot read the page template '%1'").arg(templateFile),
-                      QStringLiteral("Template Error"));
-        return TemplateFailed;
+    if (const ZvResult<> loaded = htmlTemplate.load(templateFile); !loaded) {
+        reportFailure(failures, progress, loaded.error(), QStringLiteral("Template Error"));
+        return failed();
     }
     // Running a template that came with the project is running its sender's code.
     if (!ZvTemplateConsent::mayRun(templateFile)) {
-        reportFailure(progress,
+        reportFailure(failures, progress,
                       trExport("The template '%1' comes from outside the templates folder and was not run: "
                                "it may run only once you agreed to it (in batch runs, with "
                                "--allow-project-templates).")
                           .arg(QDir::toNativeSeparators(templateFile)),
                       QStringLiteral("Template Error"));
-        return TemplateFailed;
+        return failed();
     }
     addTemplateValues(values);
     const QString pagePath = strong->expandFilename(getHtmlFile(), true);
 
-    QScopedPointer<HtmlTemplateDocument> document;
-    try {
-        document.reset(htmlTemplate.eval(values, strong, getInputConfig(), getOutputConfig(), pagePath));
-    } catch (const ZvException &e) {
-        reportFailure(progress, e.message(), QStringLiteral("Template Error"));
-        return TemplateFailed;
+    ZvResult<std::unique_ptr<HtmlTemplateDocument>> ran =
+        htmlTemplate.eval(values, strong, getInputConfig(), getOutputConfig(), pagePath);
+    if (!ran) {
+        reportFailure(failures, progress, ran.error(), QStringLiteral("Template Error"));
+        return failed();
     }
+    const std::unique_ptr<HtmlTemplateDocument> document = std::move(ran).value();
     // Nobody saw the alerts as boxes: they go with the run's warnings.
     if (!ZvExportMessages::hasHandler())
         warnings << document->alerts;
@@ -197,19 +198,22 @@ int ZvExport::exportHtmlFile(QString type, QMap<QString, QVariant> values, QShar
 
     if (document->zipOutput) {
         const QString archive = packageFile.isEmpty() ? pagePath : strong->expandFilename(packageFile, true);
-        return writePackage(*document, archive, roots, templateDir, progress);
+        writePackage(*document, archive, roots, templateDir, progress, failures);
+    } else {
+        writeFolderOutput(*document, pagePath, roots, templateDir, progress, failures);
     }
-    return writeFolderOutput(*document, pagePath, roots, templateDir, progress);
+    if (!failures.isEmpty())
+        return failed();
+    return {};
 }
 
-int ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QString &pagePath, const QStringList &roots,
-                                const QString &templateDir, const QSharedPointer<ZvProgress> &progress)
+void ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QString &pagePath,
+                                 const QStringList &roots, const QString &templateDir,
+                                 const QSharedPointer<ZvProgress> &progress, QStringList &failures)
 {
     const ZvOutputFolders folders(outputFolders(pagePath));
-    int result = Done;
     if (!folders.prepare(pagePath) || !writeFileAtomically(pagePath, document.text.toUtf8())) {
-        reportFailure(progress, trExport("Cannot write the page '%1'").arg(pagePath));
-        result = PageNotWritable;
+        reportFailure(failures, progress, trExport("Cannot write the page '%1'").arg(pagePath));
     } else {
         appendToFileList(pagePath);
     }
@@ -221,41 +225,36 @@ int ZvExport::writeFolderOutput(const HtmlTemplateDocument &document, const QStr
         const QString target = QDir::cleanPath(pageDir.absoluteFilePath(file.dst));
         if (file.dst.isEmpty() || QDir::isAbsolutePath(file.dst) || !folders.prepare(target)) {
             reportFailure(
-                progress,
+                failures, progress,
                 trExport("The template's file name '%1' leaves the output folder and was refused").arg(file.dst));
-            if (result == Done)
-                result = NotWritten;
             continue;
         }
         bool ok = true;
         if (!file.src.isEmpty()) {
             const QString source = resolveSource(file.src, templateDir, roots);
             if (source.isEmpty()) {
-                reportFailure(progress, trExport("The template's source file '%1' is missing or lies outside the "
-                                                 "template, project and output folders")
-                                            .arg(file.src));
+                reportFailure(failures, progress,
+                              trExport("The template's source file '%1' is missing or lies outside the "
+                                       "template, project and output folders")
+                                  .arg(file.src));
                 ok = false;
             } else if (source != QFileInfo(target).canonicalFilePath()) {
                 ok = copyFileAtomically(source, target);
                 if (!ok)
-                    reportFailure(progress, trExport("Cannot copy '%1' to '%2'").arg(source, target));
+                    reportFailure(failures, progress, trExport("Cannot copy '%1' to '%2'").arg(source, target));
             }
         } else if (!writeFileAtomically(target, file.data)) {
-            reportFailure(progress, trExport("Cannot write '%1'").arg(target));
+            reportFailure(failures, progress, trExport("Cannot write '%1'").arg(target));
             ok = false;
         }
-        if (!ok) {
-            if (result == Done)
-                result = NotWritten;
-            continue;
-        }
-        appendToFileList(target);
+        if (ok)
+            appendToFileList(target);
     }
-    return result;
 }
 
-int ZvExport::writePackage(const HtmlTemplateDocument &document, const QString &archivePath, const QStringList &roots,
-                           const QString &templateDir, const QSharedPointer<ZvProgress> &progress)
+void ZvExport::writePackage(const HtmlTemplateDocument &document, const QString &archivePath, const QStringList &roots,
+                            const QString &templateDir, const QSharedPointer<ZvProgress> &progress,
+                            QStringList &failures)
 {
     const QFileInfo archiveInfo(archivePath);
     QDir().mkpath(archiveInfo.absolutePath());
@@ -264,8 +263,8 @@ int ZvExport::writePackage(const HtmlTemplateDocument &document, const QString &
     QTemporaryFile temp(archiveInfo.absolutePath() + QStringLiteral("/.") + archiveInfo.fileName() +
                         QStringLiteral(".XXXXXX"));
     if (!temp.open()) {
-        reportFailure(progress, trExport("Cannot create the package '%1'").arg(archivePath));
-        return NotWritten;
+        reportFailure(failures, progress, trExport("Cannot create the package '%1'").arg(archivePath));
+        return;
     }
     // A temporary file is private to its owner; a package is for handing on.
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -276,23 +275,20 @@ int ZvExport::writePackage(const HtmlTemplateDocument &document, const QString &
     zip.setDataDescriptorWritingEnabled(false);
     zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdCreate)) {
-        reportFailure(progress, trExport("Cannot create the package '%1'").arg(archivePath));
-        return NotWritten;
+        reportFailure(failures, progress, trExport("Cannot create the package '%1'").arg(archivePath));
+        return;
     }
 
-    bool ok = true;
     const auto refuse = [&](const QString &name) {
-        reportFailure(progress,
+        reportFailure(failures, progress,
                       trExport("The template's member name '%1' leaves the package and was refused").arg(name));
-        ok = false;
     };
     if (!document.documentName.isEmpty()) {
         if (!safeRelativeName(document.documentName))
             refuse(document.documentName);
-        else if (!addMember(zip, document.documentName, QString(), document.text.toUtf8())) {
-            reportFailure(progress, trExport("Cannot write '%1' into the package").arg(document.documentName));
-            ok = false;
-        }
+        else if (!addMember(zip, document.documentName, QString(), document.text.toUtf8()))
+            reportFailure(failures, progress,
+                          trExport("Cannot write '%1' into the package").arg(document.documentName));
     }
     // Members on a sub-progress: the export's bar keeps its maximum.
     const QSharedPointer<ZvProgress> members = progress ? progress->getSubProgress() : QSharedPointer<ZvProgress>();
@@ -314,31 +310,27 @@ int ZvExport::writePackage(const HtmlTemplateDocument &document, const QString &
         if (!file.src.isEmpty()) {
             source = resolveSource(file.src, templateDir, roots);
             if (source.isEmpty()) {
-                reportFailure(progress, trExport("The template's source file '%1' is missing or lies outside the "
-                                                 "template, project and output folders")
-                                            .arg(file.src));
-                ok = false;
+                reportFailure(failures, progress,
+                              trExport("The template's source file '%1' is missing or lies outside the "
+                                       "template, project and output folders")
+                                  .arg(file.src));
                 continue;
             }
         }
-        if (!addMember(zip, file.dst, source, file.data)) {
-            reportFailure(progress, trExport("Cannot write '%1' into the package").arg(file.dst));
-            ok = false;
-        }
+        if (!addMember(zip, file.dst, source, file.data))
+            reportFailure(failures, progress, trExport("Cannot write '%1' into the package").arg(file.dst));
     }
     if (members)
         members->stop();
     zip.close();
-    if (zip.getZipError() != ZIP_OK) {
-        reportFailure(progress, trExport("Cannot write the package '%1'").arg(archivePath));
-        ok = false;
-    }
-    if (!ok)
-        return NotWritten;
+    if (zip.getZipError() != ZIP_OK)
+        reportFailure(failures, progress, trExport("Cannot write the package '%1'").arg(archivePath));
+    // Any failure keeps the older package.
+    if (!failures.isEmpty())
+        return;
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(archivePath).constData()) != 0) {
-        reportFailure(progress, trExport("Cannot replace the package '%1'").arg(archivePath));
-        return NotWritten;
+        reportFailure(failures, progress, trExport("Cannot replace the package '%1'").arg(archivePath));
+        return;
     }
     temp.setAutoRemove(false);
-    return Done;
 }

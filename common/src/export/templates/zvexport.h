@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QWeakPointer>
 
+#include "system/zvresult.h"
+
 class HtmlTemplateDocument;
 class ZvConfigNode;
 class ZvProgress;
@@ -20,14 +22,14 @@ class ZvExport : public QObject
 {
     Q_OBJECT
 public:
-    enum Result { Done = 0, ProjectGone = 1, TemplateFailed = 2, NotWritten = 5, PageNotWritable = 22 };
-
     explicit ZvExport(QSharedPointer<ZvProject> project);
 
     virtual ZvConfigNode *getInputConfig() = 0;
     virtual ZvConfigNode *getOutputConfig() = 0;
-    // type: the template folder of the output kind ("html5"). Any result but Done is a failure.
-    virtual int exportHtmlFile(QString type, QMap<QString, QVariant> values, QSharedPointer<ZvProgress> progress);
+    // type: the template folder of the output kind ("html5"). Each failure is shown as it
+    // happens (see reportFailure); a run with any fails with all of their texts, one a line.
+    virtual ZvResult<> exportHtmlFile(QString type, QMap<QString, QVariant> values,
+                                      QSharedPointer<ZvProgress> progress);
     virtual QString getHtmlTemplateFile() = 0;
     virtual QString getHtmlFile() = 0;
     virtual void appendToFileList(QString path) = 0;
@@ -41,18 +43,19 @@ public:
 
     QWeakPointer<ZvProject> project;
     QString packageFile;
-    // What went wrong in the last runs, and what the template or the writer warned of.
-    QStringList errors;
+    // What the template or the writer warned of in the last runs.
     QStringList warnings;
 
 protected:
-    // Collects the failure and shows it through the progress (or a message box without one).
-    void reportFailure(const QSharedPointer<ZvProgress> &progress, const QString &text,
+    // Adds the failure to failures and shows it through the progress (or a message box
+    // without one).
+    void reportFailure(QStringList &failures, const QSharedPointer<ZvProgress> &progress, const QString &text,
                        const QString &title = QString());
 
 private:
-    int writeFolderOutput(const HtmlTemplateDocument &document, const QString &pagePath, const QStringList &sourceRoots,
-                          const QString &templateDir, const QSharedPointer<ZvProgress> &progress);
-    int writePackage(const HtmlTemplateDocument &document, const QString &archivePath, const QStringList &sourceRoots,
-                     const QString &templateDir, const QSharedPointer<ZvProgress> &progress);
+    void writeFolderOutput(const HtmlTemplateDocument &document, const QString &pagePath,
+                           const QStringList &sourceRoots, const QString &templateDir,
+                           const QSharedPointer<ZvProgress> &progress, QStringList &failures);
+    void writePackage(const HtmlTemplateDocument &document, const QString &archivePath, const QStringList &sourceRoots,
+                      const QString &templateDir, const QSharedPointer<ZvProgress> &progress, QStringList &failures);
 };

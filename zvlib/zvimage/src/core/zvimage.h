@@ -19,6 +19,7 @@
 
 #include "core/filterfunctions.h"
 #include "core/zvtilestate.h"
+#include "system/zvresult.h"
 
 class ZvProgress;
 class ZvRect;
@@ -99,7 +100,8 @@ public:
     // Files through the format registry (formats/zvimagefileio.cpp).
     virtual bool load(const QString &path, QSharedPointer<ZvProgress> progress);
     virtual bool loadMeta(const QString &path);
-    virtual bool save(const QString &path, QSharedPointer<ZvProgress> progress);
+    // Fails with the writer's reason (a cancel included); the old file then stays.
+    virtual ZvResult<> save(const QString &path, QSharedPointer<ZvProgress> progress);
     virtual bool fromData(QByteArray *bytes, QSharedPointer<ZvProgress> progress);
     static QStringList imageFileExtentions();
     static QString imageFileFilterExtentions();

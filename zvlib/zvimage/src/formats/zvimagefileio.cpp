@@ -3,6 +3,7 @@
 #include "core/zvimage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,38 @@
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
 #include "progress/zvprogress.h"
+
+namespace {
+
+// Qt's writer for a suffix without a writer of ours.
+ZvResult<> saveWithQt(ZvImage &image, const QString &absolute, const QString &suffix)
+{
+    // Also through a temporary file, so that a failure keeps the old one.
+    const auto cannotWrite = [&absolute](const QString &why) {
+        return ZvError(QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
+                           .arg(QFileInfo(absolute).fileName(), why));
+    };
+    QSaveFile file(absolute);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(absolute), qPrintable(file.errorString()));
+        return cannotWrite(file.errorString());
+    }
+    QImageWriter qtWriter(&file, suffix.toLatin1());
+    qtWriter.setQuality(image.m_options.value("quality", 90).toInt());
+    if (suffix == QLatin1String("png"))
+        qtWriter.setCompression(1);
+    if (!image.m_options.value("subsampling", true).toBool())
+        qtWriter.setCompression(1);
+    if (!qtWriter.write(image.toQImage())) {
+        qCWarning(zvImageLog, "Cannot save %s: %s", qPrintable(absolute), qPrintable(qtWriter.errorString()));
+        return cannotWrite(qtWriter.errorString());
+    }
+    if (!file.commit())
+        return cannotWrite(file.errorString());
+    return {};
+}
+
+} // namespace
 
 bool ZvImage::load(const QString &path, QSharedPointer<ZvProgress> progress)
 {
@@ -110,7 +143,7 @@ bool ZvImage::fromData(QByteArray *bytes, QSharedPointer<ZvProgress> progress)
     return result;
 }
 
-bool ZvImage::save(const QString &path, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImage::save(const QString &path, QSharedPointer<ZvProgress> progress)
 {
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
@@ -121,28 +154,13 @@ bool ZvImage::save(const QString &path, QSharedPointer<ZvProgress> progress)
     if (progress)
         progress->start();
 
-    bool result = false;
+    ZvResult<> result;
     std::unique_ptr<ZvImageReaderWriter> writer(ZvImageReaderWriter::factory(this, suffix));
     if (writer) {
         result = writer->save(absolute, progress);
         writer.reset();
     } else {
-        // Qt's writer, also through a temporary file so a failure keeps the old one.
-        QSaveFile file(absolute);
-        if (file.open(QIODevice::WriteOnly)) {
-            QImageWriter qtWriter(&file, suffix.toLatin1());
-            qtWriter.setQuality(m_options.value("quality", 90).toInt());
-            if (suffix == QLatin1String("png"))
-                qtWriter.setCompression(1);
-            if (!m_options.value("subsampling", true).toBool())
-                qtWriter.setCompression(1);
-            result = qtWriter.write(toQImage());
-            if (!result)
-                qCWarning(zvImageLog, "Cannot save %s: %s", qPrintable(absolute), qPrintable(qtWriter.errorString()));
-            result = result && file.commit();
-        } else {
-            qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(absolute), qPrintable(file.errorString()));
-        }
+        result = saveWithQt(*this, absolute, suffix);
     }
 
     if (progress)

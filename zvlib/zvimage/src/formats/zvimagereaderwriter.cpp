@@ -111,7 +111,10 @@ bool ZvImageReaderWriter::fillBands(int bandRows, QSharedPointer<ZvProgress> pro
 QString ZvImageReaderWriter::formatName() const { return QString(); }
 bool ZvImageReaderWriter::load(QIODevice *, QSharedPointer<ZvProgress>) { return false; }
 bool ZvImageReaderWriter::loadMeta(QIODevice *) { return false; }
-bool ZvImageReaderWriter::save(QIODevice *, QSharedPointer<ZvProgress>) { return false; }
+ZvResult<> ZvImageReaderWriter::save(QIODevice *, QSharedPointer<ZvProgress>)
+{
+    return ZvError(QCoreApplication::translate("ZvImageReader", "This format cannot be written"));
+}
 bool ZvImageReaderWriter::readTile(ZvImageTile *) { return false; }
 bool ZvImageReaderWriter::readTileRow(unsigned int) { return false; }
 bool ZvImageReaderWriter::openFileRead(QIODevice *, QSharedPointer<ZvProgress>, bool) { return false; }
@@ -150,36 +153,42 @@ bool ZvImageReaderWriter::loadMeta(const QString &path)
     return result;
 }
 
-bool ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> progress)
 {
     // The old file stays in place until the new one is complete.
     delete device;
     QSaveFile *file = new QSaveFile(path);
     device = file;
-    if (!file->open(QIODevice::WriteOnly)) {
+    const auto cannotWrite = [&] {
         qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
+        return QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
+            .arg(QFileInfo(path).fileName(), file->errorString());
+    };
+    if (!file->open(QIODevice::WriteOnly)) {
+        const QString error = cannotWrite();
         if (progress)
-            progress->reportError(QCoreApplication::translate("ZvImageReader", "Cannot write '%1': %2")
-                                      .arg(QFileInfo(path).fileName(), file->errorString()));
+            progress->reportError(error);
         delete device;
         device = nullptr;
-        return false;
+        return ZvError(error);
     }
     if (progress) {
         progress->setLabel(QCoreApplication::translate("ZvImageReader", "Saving %1 '%2'")
                                .arg(formatName(), QFileInfo(path).fileName()));
     }
-    bool result = save(device, progress);
-    if (result) {
-        result = file->commit();
-        if (!result)
-            qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));
-    } else {
+    ZvResult<> result = save(device, progress);
+    if (!result)
         file->cancelWriting();
-    }
+    else if (!file->commit())
+        result = ZvError(cannotWrite());
     delete device; // an uncommitted file removes its temporary
     device = nullptr;
     return result;
+}
+
+ZvError ZvImageReaderWriter::canceledError()
+{
+    return ZvError(QCoreApplication::translate("ZvImageReader", "Saving was cancelled"));
 }
 
 bool ZvImageReaderWriter::initImage(int width, int height, ZvImageFormat format)
@@ -297,8 +306,6 @@ bool ZvImageReaderWriter::runParallel(int count, const std::function<void(int)> 
             while (ended.tryAcquire())
                 ++done;
         }
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
         if (progress) {
             progress->setValue(offset + done);
             if (progress->canceled())

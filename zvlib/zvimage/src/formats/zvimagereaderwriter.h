@@ -10,6 +10,7 @@
 
 #include "core/zvimage.h"
 #include "core/zvtilestate.h"
+#include "system/zvresult.h"
 
 class QIODevice;
 class ZvProgress;
@@ -32,11 +33,13 @@ public:
     virtual QString formatName() const;
     virtual bool load(QIODevice *device, QSharedPointer<ZvProgress> progress);
     virtual bool loadMeta(QIODevice *device);
-    virtual bool save(QIODevice *device, QSharedPointer<ZvProgress> progress);
+    // A failed or cancelled save says why; the writers also tell a given progress what
+    // they told it before (the error a user sees), a cancel excepted.
+    virtual ZvResult<> save(QIODevice *device, QSharedPointer<ZvProgress> progress);
     virtual bool load(const QString &path, QSharedPointer<ZvProgress> progress);
     virtual bool loadMeta(const QString &path);
     // Writes a temporary file beside path and replaces path only on success.
-    virtual bool save(const QString &path, QSharedPointer<ZvProgress> progress);
+    virtual ZvResult<> save(const QString &path, QSharedPointer<ZvProgress> progress);
     virtual bool readTile(ZvImageTile *tile);
     virtual bool readTileRow(unsigned int y);
     virtual bool openFileRead(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly);
@@ -56,6 +59,9 @@ public:
     ZvImageReaderWriter &operator=(const ZvImageReaderWriter &) = delete;
 
 protected:
+    // The error of a save that the progress cancelled.
+    static ZvError canceledError();
+
     bool initImage(int width, int height, ZvImageFormat format);
     void setAllTileState(ZvTileState state);
     void setLevelTileState(int level, ZvTileState state);
@@ -71,9 +77,10 @@ protected:
     bool fillBands(int bandRows, QSharedPointer<ZvProgress> progress, bool markTiles,
                    const std::function<bool(int y, int rows)> &fill);
     // Runs task(i) for 0 <= i < count on the job pool (inside ZvImageInlineTasks: on the
-    // calling thread, in order) and waits, keeping events flowing and the progress at
-    // offset + tasks ended. A cancelled progress sets cancel, after which no further task
-    // starts. Returns false when cancelled.
+    // calling thread, in order) and waits, keeping the progress at offset + tasks ended (a
+    // progress display on the calling thread stays live through its own updates). A
+    // cancelled progress sets cancel, after which no further task starts. Returns false
+    // when cancelled.
     static bool runParallel(int count, const std::function<void(int)> &task, QSharedPointer<ZvProgress> progress,
                             std::atomic<bool> &cancel, int offset = 0);
 

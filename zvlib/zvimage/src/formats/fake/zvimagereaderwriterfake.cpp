@@ -70,7 +70,11 @@ QStringList ZvImageReaderWriterFake::supportedFileExt() { return { QStringLitera
 
 bool ZvImageReaderWriterFake::keep() { return false; }
 
-bool ZvImageReaderWriterFake::save(QIODevice *, QSharedPointer<ZvProgress>) { return false; }
+ZvResult<> ZvImageReaderWriterFake::save(QIODevice *device, QSharedPointer<ZvProgress> progress)
+{
+    // A description of a picture, not a picture: there is nothing to write.
+    return ZvImageReaderWriter::save(device, progress);
+}
 
 bool ZvImageReaderWriterFake::fail(QSharedPointer<ZvProgress> progress, const QString &message)
 {

@@ -1,5 +1,6 @@
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -645,7 +646,7 @@ void ZvImageReaderWriterJpeg::writeMarker(jpeg_compress_struct &cinfo, int marke
     }
 }
 
-bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress> progress)
 {
     const int width = image->width();
     const int height = image->height();
@@ -653,7 +654,9 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
         progress->setMaximum(height);
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
         qCWarning(zvImageLog, "JPEG: cannot write an image of %d x %d pixels", width, height);
-        return false;
+        return ZvError(QCoreApplication::translate("ZvImageReader", "JPEG: cannot write an image of %1 x %2 pixels")
+                           .arg(width)
+                           .arg(height));
     }
 
     // Settings and metadata are prepared before the recovery point.
@@ -797,7 +800,13 @@ bool ZvImageReaderWriterJpeg::save(QIODevice *device, QSharedPointer<ZvProgress>
     const bool result = completed && !canceled;
     if (ctx.created)
         jpeg_destroy_compress(&ctx.cinfo);
-    if (!result && progress && ctx.err.message[0])
-        progress->reportError(QString::fromLatin1(ctx.err.message));
-    return result;
+    const QString message = QString::fromLatin1(ctx.err.message);
+    if (!result && progress && !message.isEmpty())
+        progress->reportError(message);
+    if (canceled)
+        return canceledError();
+    if (!result)
+        return ZvError(message.isEmpty() ? QCoreApplication::translate("ZvImageReader", "JPEG: cannot write the file")
+                                         : message);
+    return {};
 }

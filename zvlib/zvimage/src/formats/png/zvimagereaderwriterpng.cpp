@@ -1,5 +1,6 @@
 #include "formats/png/zvimagereaderwriterpng.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QIODevice>
 
@@ -65,7 +66,18 @@ png_voidp limitedMalloc(png_structp png, png_alloc_size_t size)
 
 void limitedFree(png_structp, png_voidp p) { std::free(p); }
 
-void pngErrorHandler(png_structp, png_const_charp message) { qCWarning(zvImageLog) << "PNG Error" << message; }
+// Where the writer keeps libpng's last error; plain bytes, as it outlives a longjmp.
+struct PngErrorText
+{
+    char text[200] = {};
+};
+
+void pngErrorHandler(png_structp png, png_const_charp message)
+{
+    qCWarning(zvImageLog) << "PNG Error" << message;
+    if (auto *error = static_cast<PngErrorText *>(png_get_error_ptr(png)))
+        qstrncpy(error->text, message, sizeof(error->text));
+}
 
 void pngWarningHandler(png_structp, png_const_charp message) { qCWarning(zvImageLog) << "PNG Warning" << message; }
 
@@ -368,13 +380,16 @@ bool ZvImageReaderWriterPng::isOpaque(ZvImage *image)
     return opaque;
 }
 
-bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
 {
     const int w = image->width();
     const int h = image->height();
+    const auto failed = [](const char *why) {
+        return ZvError(QCoreApplication::translate("ZvImageReader", "PNG: %1").arg(QString::fromLatin1(why)));
+    };
     if (!dev || w <= 0 || h <= 0) {
         qCWarning(zvImageLog, "PNG: there is no image to save");
-        return false;
+        return failed("there is no image to save");
     }
     const ZvImageFormat format = image->format();
     const int bitDepth = format == ZvImageFormat8 ? 8 : 16;
@@ -416,13 +431,14 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     // On request an opaque picture goes out as RGB: a quarter fewer samples to store and decode.
     const bool rgb = image->m_options.value("opaquenoalpha", false).toBool() && isOpaque(image);
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorHandler, pngWarningHandler);
+    PngErrorText error;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngErrorHandler, pngWarningHandler);
     if (!png)
-        return false;
+        return failed("out of memory");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return false;
+        return failed("out of memory");
     }
     uchar *buffer = static_cast<uchar *>(std::malloc(rowBytes));
     volatile int lockedRow = -1;
@@ -433,7 +449,7 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
         }
         png_destroy_write_struct(&png, &info);
         std::free(buffer);
-        return false;
+        return failed(error.text);
     }
     if (!buffer)
         png_error(png, "out of memory for a row");
@@ -513,5 +529,7 @@ bool ZvImageReaderWriterPng::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
         png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::free(buffer);
-    return !canceled;
+    if (canceled)
+        return canceledError();
+    return {};
 }

@@ -18,7 +18,7 @@ public:
 
     bool load(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
     bool loadMeta(QIODevice *device) override;
-    bool save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
+    ZvResult<> save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
     using ZvImageReaderWriter::load;
     using ZvImageReaderWriter::loadMeta;
     using ZvImageReaderWriter::save;

@@ -420,14 +420,18 @@ void ZvImageReaderWriterPsb::storeSamples(const uchar *rows, unsigned int y, int
     }
 }
 
-bool ZvImageReaderWriterPsb::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriterPsb::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
 {
     io = dev;
     ioOk = io != nullptr;
     const int w = image->width();
     const int h = image->height();
+    const auto failed = [&](const QString &message) {
+        fail(progress, message);
+        return ZvError(message);
+    };
     if (!ioOk || w <= 0 || h <= 0)
-        return fail(progress, QCoreApplication::translate("PSD", "There is no image to save."));
+        return failed(QCoreApplication::translate("PSD", "There is no image to save."));
     const ZvImageFormat format = image->format();
     const int bpc = int(format);
     if (progress)
@@ -454,7 +458,7 @@ bool ZvImageReaderWriterPsb::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
         writeInt32(0);
     writeInt16(0); // raw pixel data
     if (!ioOk)
-        return fail(progress, QCoreApplication::translate("PSD", "Cannot write the file: %1").arg(io->errorString()));
+        return failed(QCoreApplication::translate("PSD", "Cannot write the file: %1").arg(io->errorString()));
     dataStart = io->pos();
 
     std::vector<uchar> row(size_t(w) * 4 * size_t(bpc));
@@ -517,8 +521,10 @@ bool ZvImageReaderWriterPsb::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
         image->cleanCache();
     }
     if (!ioOk)
-        return fail(progress, QCoreApplication::translate("PSD", "Cannot write the file: %1").arg(io->errorString()));
-    return !canceled;
+        return failed(QCoreApplication::translate("PSD", "Cannot write the file: %1").arg(io->errorString()));
+    if (canceled)
+        return canceledError();
+    return {};
 }
 
 bool ZvImageReaderWriterPsb::readBytes(char *out, qint64 n)

@@ -171,13 +171,17 @@ bool ZvImageReaderWriterRaw::load(QIODevice *dev, QSharedPointer<ZvProgress> pro
     return loadBands(progress, false);
 }
 
-bool ZvImageReaderWriterRaw::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriterRaw::save(QIODevice *dev, QSharedPointer<ZvProgress> progress)
 {
     io = dev;
     const int w = image->width();
     const int h = image->height();
+    const auto failed = [&](const QString &message) {
+        fail(progress, message);
+        return ZvError(message);
+    };
     if (!io || w <= 0 || h <= 0)
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "There is no image to save."));
+        return failed(QCoreApplication::translate("ZvImageReader", "There is no image to save."));
     if (progress)
         progress->setMaximum(h);
     const bool alpha = image->m_options.value("alpha", false).toBool();
@@ -186,11 +190,10 @@ bool ZvImageReaderWriterRaw::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     const int bpc = int(image->format());
     rowLength = qint64(w) * channels * bpc;
     if (!allocateRowBuffer())
-        return fail(progress, QCoreApplication::translate("ZvImageReader", "Not enough memory to save."));
+        return failed(QCoreApplication::translate("ZvImageReader", "Not enough memory to save."));
     if (!writeHeader(8 * bpc)) {
         closeFile();
-        return fail(progress,
-                    QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
+        return failed(QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
     }
     if (progress)
         progress->setMaximum(h);
@@ -233,7 +236,8 @@ bool ZvImageReaderWriterRaw::save(QIODevice *dev, QSharedPointer<ZvProgress> pro
     }
     closeFile();
     if (!ok)
-        return fail(progress,
-                    QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
-    return !canceled;
+        return failed(QCoreApplication::translate("ZvImageReader", "Cannot write the file: %1").arg(io->errorString()));
+    if (canceled)
+        return canceledError();
+    return {};
 }

@@ -16,7 +16,7 @@ public:
 
     bool openFileRead(QIODevice *device, QSharedPointer<ZvProgress> progress, bool metaOnly) override;
     bool load(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
-    bool save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
+    ZvResult<> save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
     using ZvImageReaderWriter::load;
     using ZvImageReaderWriter::loadMeta;
     using ZvImageReaderWriter::save;

@@ -28,7 +28,7 @@ public:
     QString formatName() const override;
     bool load(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
     bool loadMeta(QIODevice *device) override;
-    bool save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
+    ZvResult<> save(QIODevice *device, QSharedPointer<ZvProgress> progress) override;
     using ZvImageReaderWriter::load;
     using ZvImageReaderWriter::loadMeta;
     using ZvImageReaderWriter::save;
@@ -51,8 +51,9 @@ public:
 
     // Writing
     void saveHeader(QIODevice *device, bool crop, QRect &rect);
-    bool saveStrip(QIODevice *device, QSharedPointer<ZvProgress> progress);
-    bool saveTiles(QIODevice *device, QSharedPointer<ZvProgress> progress);
+    ZvResult<> saveStrip(QIODevice *device, QSharedPointer<ZvProgress> progress);
+    // Only for a ZvTiledImage.
+    ZvResult<> saveTiles(QIODevice *device, QSharedPointer<ZvProgress> progress);
     void setTiffFormat();
     void setTiffCompression();
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/zvimagelog.h"
@@ -30,11 +31,20 @@ const int deflateLevel = 6;
 // Above this many pixel bytes the file is written as BigTIFF.
 const qint64 bigTiffThreshold = qint64(126) << 24;
 
-void report(const QSharedPointer<ZvProgress> &progress, const QString &text)
+// Logs the error, tells the progress and gives it back as the save's failure.
+ZvError report(const QSharedPointer<ZvProgress> &progress, const QString &text)
 {
     qCWarning(zvImageLog) << "TIFF write error:" << text;
     if (progress)
         progress->reportError(text);
+    return ZvError(text);
+}
+
+// A failure nobody was told of: the save's result alone says it.
+ZvError silentFailure(const QString &detail = QString())
+{
+    const QString text = QCoreApplication::translate("ZvImageReader", "TIFF: cannot write the file");
+    return ZvError(detail.isEmpty() ? text : text + QStringLiteral(": ") + detail);
 }
 
 } // namespace
@@ -44,7 +54,7 @@ bool ZvImageReaderWriterTiff::needsBigTiff(qint64 width, qint64 height, int dept
     return width * height * depth * 4 > bigTiffThreshold;
 }
 
-bool ZvImageReaderWriterTiff::save(QIODevice *device, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriterTiff::save(QIODevice *device, QSharedPointer<ZvProgress> progress)
 {
     writeAlpha = !image->m_options.value("noalpha", false).toBool();
     if (qobject_cast<ZvTiledImage *>(image) && !image->m_options.value("saveasstrip", false).toBool())
@@ -134,23 +144,24 @@ void ZvImageReaderWriterTiff::saveHeader(QIODevice *device, bool crop, QRect &re
     TIFFSetField(tiff, TIFFTAG_SOFTWARE, software.constData());
 }
 
-bool ZvImageReaderWriterTiff::saveStrip(QIODevice *device, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriterTiff::saveStrip(QIODevice *device, QSharedPointer<ZvProgress> progress)
 {
     const bool crop = image->m_options.value("crop", false).toBool();
     if (progress)
         progress->setMaximum(image->height());
     QRect rect;
     saveHeader(device, crop, rect);
-    if (!tiff) {
-        report(progress, lastError());
-        return false;
-    }
+    if (!tiff)
+        return report(progress, lastError());
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 512);
     const int depth = int(image->format());
     const int pixelBytes = 4 * depth;
     // Room for a whole RGBA row.
     std::vector<uchar> buffer(size_t(qMax<qint64>(qint64(rect.width()) * pixelBytes, TIFFScanlineSize64(tiff))));
-    bool ok = rect.width() > 0 && rect.height() > 0;
+    std::optional<ZvError> error;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        error = silentFailure(QStringLiteral("the image is empty"));
+    bool canceled = false;
     int pinnedBand = -1;
     auto releaseBand = [&]() {
         if (pinnedBand < 0)
@@ -162,11 +173,11 @@ bool ZvImageReaderWriterTiff::saveStrip(QIODevice *device, QSharedPointer<ZvProg
         image->cleanCache();
         pinnedBand = -1;
     };
-    for (int y = rect.top(); y <= rect.bottom() && ok; ++y) {
+    for (int y = rect.top(); y <= rect.bottom() && !error; ++y) {
         if (progress) {
             progress->setValue(y);
             if (progress->canceled()) {
-                ok = false;
+                canceled = true;
                 break;
             }
         }
@@ -194,24 +205,25 @@ bool ZvImageReaderWriterTiff::saveStrip(QIODevice *device, QSharedPointer<ZvProg
         }
         if ((y & 511) == 511)
             releaseBand();
-        if (TIFFWriteScanline(tiff, buffer.data(), quint32(y - rect.top()), 0) != 1) {
-            report(progress, lastError());
-            ok = false;
-        }
+        if (TIFFWriteScanline(tiff, buffer.data(), quint32(y - rect.top()), 0) != 1)
+            error = report(progress, lastError());
     }
     releaseBand();
-    if (!TIFFFlush(tiff))
-        ok = false;
+    if (!TIFFFlush(tiff) && !error)
+        error = silentFailure(lastError());
     TIFFClose(tiff);
     tiff = nullptr;
-    return ok;
+    if (canceled)
+        return canceledError();
+    if (error)
+        return *error;
+    return {};
 }
 
-bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProgress> progress)
 {
     auto *tiled = qobject_cast<ZvTiledImage *>(image);
-    if (!tiled)
-        return false;
+    Q_ASSERT(tiled); // save() sends only tiled images here
     if (!device->isReadable() && tiled->levelCount() > 1) {
         // libtiff reads back its directory chain when it links the next level;
         // a write-only target (a save file) gets the finished bytes copied over.
@@ -220,26 +232,20 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
                                    ? QFileInfo(fileDevice->fileName()).absolutePath()
                                    : QDir::tempPath();
         QTemporaryFile scratch(folder + QStringLiteral("/zvtiff-XXXXXX.tmp"));
-        if (!scratch.open()) {
-            report(progress, scratch.errorString());
-            return false;
-        }
-        if (!saveTiles(&scratch, progress))
-            return false;
+        if (!scratch.open())
+            return report(progress, scratch.errorString());
+        if (ZvResult<> written = saveTiles(&scratch, progress); !written)
+            return written;
         scratch.seek(0);
         std::vector<char> chunk(size_t(1) << 20);
         for (;;) {
             const qint64 n = scratch.read(chunk.data(), qint64(chunk.size()));
-            if (n < 0) {
-                report(progress, scratch.errorString());
-                return false;
-            }
+            if (n < 0)
+                return report(progress, scratch.errorString());
             if (n == 0)
-                return true;
-            if (device->write(chunk.data(), n) != n) {
-                report(progress, device->errorString());
-                return false;
-            }
+                return {};
+            if (device->write(chunk.data(), n) != n)
+                return report(progress, device->errorString());
         }
     }
 
@@ -248,10 +254,8 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
         progress->setMaximum(tiled->totalTileCount());
     QRect rect;
     saveHeader(device, crop, rect);
-    if (!tiff) {
-        report(progress, lastError());
-        return false;
-    }
+    if (!tiff)
+        return report(progress, lastError());
     TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 512);
     TIFFSetField(tiff, TIFFTAG_TILELENGTH, 512);
 
@@ -262,6 +266,8 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
     const bool parallelDeflate = compressionName == QLatin1String("deflate");
     std::atomic<bool> cancel{ false };
     std::atomic<bool> failed{ false };
+    // The first failure's text, set once by whoever sets failed.
+    QString failure;
     int earlierTiles = 0;
 
     auto convert = [&](ZvImageTile *tile, uchar *out) {
@@ -298,8 +304,9 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
                     tile->decRef();
                     if (TIFFWriteTile(tiff, buffer.data(), c * 512, r * 512, 0, 0) < 0) {
                         cancel = true;
-                        failed = true;
-                        report(progress, lastError());
+                        const ZvError error = report(progress, lastError());
+                        if (!failed.exchange(true))
+                            failure = error.text();
                     }
                 }
                 tiled->cleanCache();
@@ -335,7 +342,7 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
                 }
                 if (!ok && !failed.exchange(true)) {
                     cancel = true;
-                    report(progress, lastError());
+                    failure = report(progress, lastError()).text();
                 }
                 pool.push(plain);
                 pool.push(packed);
@@ -348,13 +355,18 @@ bool ZvImageReaderWriterTiff::saveTiles(QIODevice *device, QSharedPointer<ZvProg
             earlierTiles += int(lv->tileCount());
         }
         if (!TIFFWriteDirectory(tiff)) {
-            failed = true;
             cancel = true;
-            report(progress, lastError());
+            const ZvError error = report(progress, lastError());
+            if (!failed.exchange(true))
+                failure = error.text();
         }
         TIFFFlush(tiff);
     }
     TIFFClose(tiff);
     tiff = nullptr;
-    return !failed && !cancel;
+    if (failed)
+        return ZvError(failure);
+    if (cancel)
+        return canceledError();
+    return {};
 }
