@@ -116,7 +116,11 @@ void TstZvOutputPaths::folder()
     QVERIFY(item);
     QFETCH(QString, folder);
     QCOMPARE(ZvOutputPaths::folder(*project, *item), place(folder));
-    QCOMPARE(ZvOutputPaths::configurationFile(*project, *item), QDir::cleanPath(place(folder) + "/object.xml"));
+    // Without a project folder a relative name stays as it is: the working folder takes it.
+    const QString file = ZvOutputPaths::configurationFile(*project, *item);
+    QCOMPARE(file, QDir::isRelativePath(place(filename)) && projectFile.isEmpty()
+                       ? place(filename)
+                       : QDir::cleanPath(place(folder) + "/object.xml"));
     QFETCH(QString, typedFolder);
     QCOMPARE(QDir::cleanPath(ZvOutputPaths::expandFolder(*project, place(typed))), place(typedFolder));
 }
