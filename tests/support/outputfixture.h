@@ -121,10 +121,10 @@ public:
     }
 
     // One run of the HTML5 writer; its errors are kept in errors.
-    int write(QMap<QString, QVariant> *values = nullptr, QSharedPointer<ZvProgress> progress = {})
+    ZvResult<> write(QMap<QString, QVariant> *values = nullptr, QSharedPointer<ZvProgress> progress = {})
     {
         ZvHtmlObject writer(project, item, values);
-        const int result = writer.createOutput(progress);
+        const ZvResult<> result = writer.createOutput(progress);
         errors = writer.errors;
         return result;
     }

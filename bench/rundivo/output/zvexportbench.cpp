@@ -76,9 +76,9 @@ int main(int argc, char **argv)
         timer.start();
         const double cpu = cpuMs();
         ZvObjectExport exporter(project, item);
-        const int result = exporter.exportFile(item, {});
-        if (result != 0) {
-            err << exporter.errors.join('\n') << "\n";
+        const ZvResult<> result = exporter.exportFile(item, {});
+        if (!result) {
+            err << result.error() << "\n";
             return 1;
         }
         out << run << " wall " << timer.elapsed() << " cpu " << qRound64(cpuMs() - cpu) << "\n";

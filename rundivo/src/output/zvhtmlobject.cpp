@@ -12,6 +12,7 @@
 #include "core/zvimage.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "formats/zvimagemeta.h"
+#include "output/zvoutputpaths.h"
 #include "output/zvplayerscript.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
@@ -48,8 +49,7 @@ ZvHtmlObject::~ZvHtmlObject() = default;
 
 QString ZvHtmlObject::scriptFilename(const QString &name)
 {
-    const bool page = !item->html || item->html->enabled();
-    return page ? expandHtmlFilename(name) : expandFilename(name);
+    return ZvOutputPaths::writesPage(*item) ? expandHtmlFilename(name) : expandFilename(name);
 }
 
 QString ZvHtmlObject::skinFilename() const
@@ -104,8 +104,8 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
     const QString imagePath = strong->expandVariables(item->skinImagePath());
     const QString script = scriptFilename(QStringLiteral("skin.js"));
     const QString folder = QFileInfo(script).absolutePath();
-    if (!entryInsideOutput(QDir(folder).absoluteFilePath(imagePath + QStringLiteral("/image.png")),
-                           trExport("skin image path"), item->skinImagePath())) {
+    if (!collect(entryInsideOutput(QDir(folder).absoluteFilePath(imagePath + QStringLiteral("/image.png")),
+                                   trExport("skin image path"), item->skinImagePath()))) {
         setMargins(0, 0, 0, 0);
         return;
     }
@@ -135,7 +135,7 @@ void ZvHtmlObject::addSkin(QSharedPointer<ZvProgress> progress)
         else
             fileList.append(path, QStringLiteral("skin"));
     }
-    writeOutputFile(script, lines.join(QLatin1Char('\n')).toUtf8());
+    collect(writeOutputFile(script, lines.join(QLatin1Char('\n')).toUtf8()));
     copySkinMedia(skinFolder, folder, unavailable);
 
     addApiElements(progress, script, outputNeeds(*skin));
@@ -259,8 +259,8 @@ void ZvHtmlObject::addConfiguration(QDomElement root)
 {
     ZvXmlVrObject::addConfiguration(root);
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    const QString path = strong->expandFilename(item->filename(), true);
-    if (writeOutputFile(path, documentText().toUtf8()))
+    const QString path = ZvOutputPaths::configurationFile(*strong, *item);
+    if (collect(writeOutputFile(path, documentText().toUtf8())))
         addToFilelist(path);
 }
 
@@ -276,13 +276,12 @@ void ZvHtmlObject::addPlayer()
     info.buildDate = zvCompileDate().toString(QStringLiteral("yyyy"));
     info.hideAboutBox = item->hideAboutBox();
     const QString target = scriptFilename(QStringLiteral("rundivo_player.js"));
-    if (!prepareOutputFile(target))
+    if (!collect(prepareOutputFile(target)))
         return;
-    const QString error = ZvPlayerScript::write(source, target, info);
-    if (error.isEmpty())
+    if (const ZvResult<> written = ZvPlayerScript::write(source, target, info); written)
         addToFilelist(target);
     else
-        addErrorMsg(error);
+        addErrorMsg(written.error());
 }
 
 QString ZvHtmlObject::viewImageName(int state, int row, int column) const
@@ -304,7 +303,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const bool jpeg = item->imageFormat() == 1;
-    if (!entryInsideOutput(expandFilename(viewImageName(0, 0, 0)), trExport("image path"), item->imagePath()))
+    if (!collect(entryInsideOutput(expandFilename(viewImageName(0, 0, 0)), trExport("image path"), item->imagePath())))
         return;
 
     // A view whose file is there and whose record names what made it now (source, processing,
@@ -389,7 +388,7 @@ void ZvHtmlObject::addNormalImages(QSharedPointer<ZvProgress> progress)
                 continue;
             }
             // A file with the same bytes keeps its time, so copies and uploads can skip it.
-            if (!sameContent(view.path, bytes) && !writeOutputFile(view.path, bytes))
+            if (!sameContent(view.path, bytes) && !collect(writeOutputFile(view.path, bytes)))
                 continue;
             if (!view.made.isEmpty())
                 record.insert(view.key, view.made);

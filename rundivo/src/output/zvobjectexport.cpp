@@ -1,15 +1,22 @@
 #include "output/zvobjectexport.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include "output/zvhtmlobject.h"
+#include "output/zvoutputfailures.h"
+#include "output/zvoutputpaths.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"
 #include "project/config/rdvconfigobjectoutputhtml.h"
 #include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/model/zvobjectproject.h"
+
+namespace {
+
+QString trExport(const char *text) { return QCoreApplication::translate("ZvObjectExport", text); }
+
+} // namespace
 
 ZvObjectExport::ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item)
     : ZvExport(project)
@@ -18,52 +25,52 @@ ZvObjectExport::ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfi
 {
 }
 
-int ZvObjectExport::exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvObjectExport::exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress)
 {
     auto *html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item);
     if (!html)
-        return -1;
+        return ZvError(trExport("Only HTML5 outputs can be generated"));
     return exportHtmlCssFile(html, progress);
 }
 
-int ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvObjectExport::exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<ZvProgress> progress)
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
     if (!strong || !item)
-        return -1;
+        return ZvError(trExport("The output has no project"));
     errors.clear();
     warnings.clear();
+    canceled = false;
     if (progress) {
-        progress->setLabel(QCoreApplication::translate("ZvObjectExport", "HTML5 export"));
+        progress->setLabel(trExport("HTML5 export"));
         progress->start();
         progress->setMaximum(strong->rows * strong->columns * strong->states + 10);
     }
 
     QMap<QString, QVariant> values;
-    int result;
     {
         ZvHtmlObject writer(strong, item, &values);
-        result = writer.createOutput(progress);
-        errors = writer.errors;
+        const ZvResult<> written = writer.createOutput(progress);
         warnings = writer.warnings;
-    }
-    if (result != 0) {
-        if (progress)
-            progress->stop();
-        return result;
+        if (!written) {
+            canceled = writer.canceled && writer.errors.isEmpty();
+            if (progress)
+                progress->stop();
+            return written;
+        }
     }
 
     if (progress)
-        progress->setLabel(QCoreApplication::translate("ZvObjectExport", "HTML file"));
-    if (!item->html || item->html->enabled()) {
-        if (const ZvResult<> page = exportHtmlFile(QStringLiteral("html5"), values, progress); !page) {
+        progress->setLabel(trExport("HTML file"));
+    if (ZvOutputPaths::writesPage(*item)) {
+        if (const ZvResult<> page = exportHtmlFile(QStringLiteral("html5"), values, progress); !page)
             errors << page.error();
-            result = 1;
-        }
     }
     if (progress)
         progress->stop();
-    return result;
+    if (!errors.isEmpty())
+        return zvOutputFailures(errors);
+    return {};
 }
 
 ZvConfigNode *ZvObjectExport::getInputConfig()
@@ -104,7 +111,7 @@ QStringList ZvObjectExport::outputFolders(const QString &pagePath)
     QStringList folders = ZvExport::outputFolders(pagePath);
     const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
     if (strong && outputItem)
-        folders << QFileInfo(strong->expandFilename(outputItem->filename(), true)).absolutePath();
+        folders << ZvOutputPaths::folder(*strong, *outputItem);
     return folders;
 }
 
@@ -113,10 +120,7 @@ QString ZvObjectExport::mainFile() const
     const QSharedPointer<ZvObjectProject> strong = objectProject.toStrongRef();
     if (!strong || !outputItem)
         return QString();
-    const bool page = !outputItem->html || outputItem->html->enabled();
-    const QString name = page ? (outputItem->html ? outputItem->html->filename() : QStringLiteral("output/index.html"))
-                              : outputItem->filename();
-    return strong->expandFilename(name, true);
+    return ZvOutputPaths::mainFile(*strong, *outputItem);
 }
 
 QList<ZvObjectExport::Outcome> ZvObjectExport::exportObjectAll(QSharedPointer<ZvObjectProject> project,
@@ -147,7 +151,7 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
     Outcome outcome;
     outcome.item = item;
     if (!project || !project->config) {
-        outcome.result = -1;
+        outcome.result = ZvError(trExport("The output has no project"));
         return outcome;
     }
     if (writeElements)
@@ -155,8 +159,8 @@ ZvObjectExport::Outcome ZvObjectExport::exportObjectOne(QSharedPointer<ZvObjectP
     ZvObjectExport exporter(project, item);
     exporter.packageFile = packageFile;
     outcome.result = exporter.exportFile(item, progress);
+    outcome.canceled = exporter.canceled;
     outcome.mainFile = exporter.mainFile();
-    outcome.errors = exporter.errors;
     outcome.warnings = exporter.warnings;
     return outcome;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "export/templates/zvexport.h"
+#include "system/zvresult.h"
 
 class RdvConfigObjectOutputHtmlCss;
 class RdvConfigObjectOutputItem;
@@ -22,10 +23,10 @@ class ZvObjectExport : public ZvExport
 public:
     ZvObjectExport(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item);
 
-    // -1 for a null item or one that is not an HTML5 output; 0 on success; any other
-    // value is a failure (writer errors, a cancel, or 1 for a failed page step).
-    int exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress);
-    int exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<ZvProgress> progress);
+    // Fails for a null item or one that is not an HTML5 output, after writer errors or a cancel,
+    // and when the page step fails; the error has a line for each failure.
+    ZvResult<> exportFile(RdvConfigObjectOutputItem *item, QSharedPointer<ZvProgress> progress);
+    ZvResult<> exportHtmlCssFile(RdvConfigObjectOutputHtmlCss *item, QSharedPointer<ZvProgress> progress);
 
     ZvConfigNode *getInputConfig() override;
     ZvConfigNode *getOutputConfig() override;
@@ -42,9 +43,11 @@ public:
     struct Outcome
     {
         RdvConfigObjectOutputItem *item = nullptr;
-        int result = 0;
         QString mainFile;
-        QStringList errors;
+        ZvResult<> result;
+        // The run stopped on a cancel before anything failed.
+        bool canceled = false;
+        // What the output lacks without failing (a medium a skin names that is missing).
         QStringList warnings;
     };
     // One output with the hotspots and masks written into the configuration first (unless the
@@ -63,4 +66,6 @@ public:
     RdvConfigObjectOutputItem *outputItem = nullptr; // not owned
     // What went wrong in the last run: the writer's errors, then the page step's.
     QStringList errors;
+    // The last export stopped on a cancel before anything failed.
+    bool canceled = false;
 };

@@ -52,12 +52,12 @@ QStringList ZvPlayerScript::scriptLines(const QString &sourceText, const Info &i
     return out;
 }
 
-QString ZvPlayerScript::write(const QString &source, const QString &target, const Info &info)
+ZvResult<> ZvPlayerScript::write(const QString &source, const QString &target, const Info &info)
 {
     initPlayerResource();
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("Export", "Can not read from file '%1'").arg(source);
+        return ZvError(QCoreApplication::translate("Export", "Can not read from file '%1'").arg(source));
     const QString text = QString::fromUtf8(in.readAll());
 
     // The banner's last empty line leaves one blank line before the script.
@@ -67,6 +67,6 @@ QString ZvPlayerScript::write(const QString &source, const QString &target, cons
     // A half-written player would break the output: replace the file only when all of it is written.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(body.toUtf8()) < 0 || !out.commit())
-        return QCoreApplication::translate("Export", "Cannot write to file '%1'").arg(target);
-    return QString();
+        return ZvError(QCoreApplication::translate("Export", "Cannot write to file '%1'").arg(target));
+    return {};
 }

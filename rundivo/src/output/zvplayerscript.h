@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "system/zvresult.h"
+
 // Writes "rundivo_player.js" into an output: the player source with a banner in front,
 // the version and about-box markers replaced and the "//" lines dropped.
 class ZvPlayerScript
@@ -24,7 +26,6 @@ public:
     // The source's lines as they are written (markers replaced, "//" lines dropped).
     static QStringList scriptLines(const QString &sourceText, const Info &info);
 
-    // Writes the script to target (its folder is created). Returns an empty string on success,
-    // else the message for the writer's error list, naming the file that failed.
-    static QString write(const QString &source, const QString &target, const Info &info);
+    // Writes the script to target (its folder is created); the error names the file that failed.
+    static ZvResult<> write(const QString &source, const QString &target, const Info &info);
 };

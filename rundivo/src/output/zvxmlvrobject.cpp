@@ -26,6 +26,8 @@
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
 #include "media/tiler/imagetiling.h"
+#include "output/zvoutputfailures.h"
+#include "output/zvoutputpaths.h"
 #include "progress/zvprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobject3dvector.h"
@@ -59,12 +61,6 @@ QString colorText(const QColor &color) { return QStringLiteral("0x") + color.nam
 
 QString general6(double value) { return QString::number(value, 'g', 6); }
 
-// The page's name: the HTML settings' file name, default "output/index.html".
-QString htmlFilename(RdvConfigObjectOutputHtmlCss *item)
-{
-    return item->html ? item->html->filename() : QStringLiteral("output/index.html");
-}
-
 // The skin template id a hotspot gets when it names none.
 QString defaultSkinId(HotspotLinkType type, HotspotLinkSubType subType)
 {
@@ -91,9 +87,9 @@ ZvXmlVrObject::ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigO
     imageSize = projectImageSize();
     // The configuration's folder and the page's: every file of the output lies below them.
     if (project && item) {
-        outputFolders.add(QFileInfo(project->expandFilename(item->filename(), true)).absolutePath());
-        if (!item->html || item->html->enabled())
-            outputFolders.add(QFileInfo(project->expandFilename(htmlFilename(item), true)).absolutePath());
+        outputFolders.add(ZvOutputPaths::folder(*project, *item));
+        if (ZvOutputPaths::writesPage(*item))
+            outputFolders.add(QFileInfo(ZvOutputPaths::pageFile(*project, *item)).absolutePath());
     }
 }
 
@@ -112,8 +108,7 @@ QString ZvXmlVrObject::expandFilename(QString name)
     name = strong->expandVariables(name);
     if (QDir::isAbsolutePath(name))
         return name;
-    const QString config = strong->expandFilename(item->filename(), true);
-    return QDir::cleanPath(QFileInfo(config).absoluteDir().absoluteFilePath(name));
+    return QDir::cleanPath(QDir(ZvOutputPaths::folder(*strong, *item)).absoluteFilePath(name));
 }
 
 QString ZvXmlVrObject::expandHtmlFilename(QString name)
@@ -124,7 +119,7 @@ QString ZvXmlVrObject::expandHtmlFilename(QString name)
     name = strong->expandVariables(name);
     if (QDir::isAbsolutePath(name))
         return name;
-    const QString page = strong->expandFilename(htmlFilename(item), true);
+    const QString page = ZvOutputPaths::pageFile(*strong, *item);
     return QDir::cleanPath(QFileInfo(page).absoluteDir().absoluteFilePath(name));
 }
 
@@ -139,15 +134,14 @@ bool ZvXmlVrObject::checkCanceled(const QSharedPointer<ZvProgress> &progress)
     return canceled;
 }
 
-bool ZvXmlVrObject::writeOutputFile(const QString &path, const QByteArray &bytes)
+ZvResult<> ZvXmlVrObject::writeOutputFile(const QString &path, const QByteArray &bytes)
 {
-    if (!prepareOutputFile(path))
-        return false;
+    if (ZvResult<> prepared = prepareOutputFile(path); !prepared)
+        return prepared;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    addErrorMsg(trExport("Cannot write to file '%1'").arg(path));
-    return false;
+        return {};
+    return ZvError(trExport("Cannot write to file '%1'").arg(path));
 }
 
 QSize ZvXmlVrObject::projectImageSize() const
@@ -167,15 +161,14 @@ QRect ZvXmlVrObject::imageRect(int column, int row, int state) const
 
 int ZvXmlVrObject::tileSize() const { return ImageTiling::effectiveTileSize(item->levelTileSize()); }
 
-bool ZvXmlVrObject::computeSizes()
+ZvResult<> ZvXmlVrObject::computeSizes()
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
     const qint64 W = imageSize.width();
     const qint64 H = imageSize.height();
     if (!strong || W <= 0 || H <= 0) {
-        addErrorMsg(
+        return ZvError(
             trExport("The size of the project's images is unknown: the output needs at least one readable image"));
-        return false;
     }
     windowWidth = item->windowWidth();
     windowHeight = item->windowHeight();
@@ -187,7 +180,7 @@ bool ZvXmlVrObject::computeSizes()
     if (!item->tileWidthAuto() && item->tileWidth() > 0) {
         outputWidth = item->tileWidth();
         outputHeight = int(outputWidth * H / W);
-        return true;
+        return {};
     }
     RdvConfigObjectControl *control = strong->config ? strong->config->control : nullptr;
     if (!control || control->allowZoom()) {
@@ -199,7 +192,7 @@ bool ZvXmlVrObject::computeSizes()
         outputWidth = int(W);
         outputHeight = int(H);
     }
-    return true;
+    return {};
 }
 
 QList<QSize> ZvXmlVrObject::getTileLevels()
@@ -237,13 +230,13 @@ QString ZvXmlVrObject::documentText() const
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + document.toString(2);
 }
 
-int ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
+ZvResult<> ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
 {
     document.clear();
     QDomImplementation::setInvalidDataPolicy(QDomImplementation::DropInvalidChars);
     translations->createTranslations(item);
 
-    if (computeSizes()) {
+    if (collect(computeSizes())) {
         addSkin(progress);
         QDomElement root = document.createElement(QStringLiteral("vrobject"));
         document.appendChild(root);
@@ -280,9 +273,11 @@ int ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
                                  : trExport("The output '%1' has %2 errors:").arg(item->filename()).arg(errors.size());
         progress->reportError(head + QLatin1Char('\n') + errors.join(QLatin1Char('\n')));
     }
+    if (!errors.isEmpty())
+        return zvOutputFailures(errors);
     if (canceled)
-        return Canceled;
-    return errors.isEmpty() ? Done : Failed;
+        return ZvError(trExport("The output was cancelled"));
+    return {};
 }
 
 void ZvXmlVrObject::addConfiguration(QDomElement root)
@@ -752,7 +747,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     }
     const QList<QSize> levels = getTileLevels();
     const QString pattern = expandFilename(item->levelTileFilename());
-    if (!entryInsideOutput(pattern, trExport("tile name pattern"), item->levelTileFilename()))
+    if (!collect(entryInsideOutput(pattern, trExport("tile name pattern"), item->levelTileFilename())))
         return;
     const qint64 views = strong->images.size();
     const qint64 cells = qint64(strong->columns) * strong->rows * strong->states;
@@ -995,9 +990,7 @@ QString ZvXmlVrObject::viewSignature(const QSharedPointer<ZvObjectImage> &image,
 QString ZvXmlVrObject::viewRecordPath() const
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    return QFileInfo(strong->expandFilename(item->filename(), true))
-        .absoluteDir()
-        .filePath(QStringLiteral(".rundivo_tiles.json"));
+    return QDir(ZvOutputPaths::folder(*strong, *item)).filePath(QStringLiteral(".rundivo_tiles.json"));
 }
 
 QJsonObject ZvXmlVrObject::readTileRecord(const QString &path)
@@ -1012,13 +1005,13 @@ QJsonObject ZvXmlVrObject::readTileRecord(const QString &path)
 void ZvXmlVrObject::writeTileRecord(const QString &path, const QJsonObject &record)
 {
     // Not listed: the record stays on this machine.
-    writeOutputFile(path, QJsonDocument(record).toJson(QJsonDocument::Compact));
+    collect(writeOutputFile(path, QJsonDocument(record).toJson(QJsonDocument::Compact)));
 }
 
 void ZvXmlVrObject::addFilelist()
 {
     const QSharedPointer<ZvObjectProject> strong = objectProject();
-    const QDir folder = QFileInfo(strong->expandFilename(item->filename(), true)).absoluteDir();
+    const QDir folder(ZvOutputPaths::folder(*strong, *item));
     QStringList relative;
     for (const QString &name : fileList.list())
         relative << folder.relativeFilePath(name);

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include "export/output/zvxmlcommon.h"
+#include "system/zvresult.h"
 
 class RdvConfigObjectOutputHtmlCss;
 class ImageTiling;
@@ -29,9 +30,6 @@ class ZvProgress;
 class ZvXmlVrObject : public ZvXmlCommon
 {
 public:
-    // Results of createOutput.
-    enum Result { Done = 0, Failed = 1, Canceled = 2 };
-
     ZvXmlVrObject(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputHtmlCss *item,
                   QMap<QString, QVariant> *values);
     ~ZvXmlVrObject() override;
@@ -42,9 +40,9 @@ public:
     void addWarningMsg(QString message) override;
 
     virtual void addFilelist();
-    // Done only when no error was collected and nothing was cancelled; the errors go to
-    // the progress object once, as one summary.
-    virtual int createOutput(QSharedPointer<ZvProgress> progress);
+    // Fails when an error was collected (one line for each) or the run was cancelled; the
+    // errors also go to the progress object once, as one summary.
+    virtual ZvResult<> createOutput(QSharedPointer<ZvProgress> progress);
     virtual void addConfiguration(QDomElement root);
     virtual QDomElement addHotspotsXml(QDomElement root);
     virtual QDomElement addUserdataXml(QDomElement root);
@@ -67,9 +65,8 @@ public:
     // The configuration document as the page gets it: declaration line, indent 2.
     QString documentText() const;
 
-    // Window and view sizes (step 3 and 4 of createOutput); false when the image size
-    // is unknown, after an error was collected.
-    bool computeSizes();
+    // Window and view sizes (step 3 and 4 of createOutput); fails when the image size is unknown.
+    ZvResult<> computeSizes();
 
     // The processed size of the project's views, (-1, -1) when unknown.
     QSize projectImageSize() const;
@@ -117,6 +114,6 @@ protected:
     static void renderTiledView(TiledView &view, const ZvObjectProcessing &settings,
                                 QSharedPointer<ZvProgress> levelProgress, QSharedPointer<ZvProgress> tileProgress);
     void writeTileRecord(const QString &path, const QJsonObject &record);
-    // Writes bytes through a temporary file; false (and an error) when that fails.
-    bool writeOutputFile(const QString &path, const QByteArray &bytes);
+    // Writes bytes through a temporary file.
+    ZvResult<> writeOutputFile(const QString &path, const QByteArray &bytes);
 };

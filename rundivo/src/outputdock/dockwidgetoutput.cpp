@@ -7,8 +7,10 @@
 #include "export/gui/htmltemplateform.h"
 #include "export/templates/htmltemplate.h"
 #include "imagehelpers/zvimagehelpers.h"
+#include "output/zvexportjob.h"
 #include "output/zvobjectexport.h"
-#include "outputdock/exportworkerprogress.h"
+#include "output/zvoutputerase.h"
+#include "output/zvoutputpaths.h"
 #include "outputdock/outputpublishflow.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"
@@ -21,7 +23,6 @@
 #include "skinchooser/skincombobox.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvsystemtools.h"
-#include "system/zvtsan.h"
 #include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/focuseventfilter.h"
 #include "widgets/zvclicklabel.h"
@@ -38,50 +39,21 @@
 #include <QEventLoop>
 #include <QFileSystemWatcher>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollArea>
-#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
-
-DockWidgetOutput::EntryRemover &entryRemover()
-{
-    static DockWidgetOutput::EntryRemover remover;
-    return remover;
-}
-
-// Removes a file, a link (never what it points to) or a folder with its content; stops at the
-// first entry that stays.
-bool removeEntry(const QFileInfo &entry)
-{
-    if (entryRemover())
-        return entryRemover()(entry);
-    if (entry.isSymLink() || !entry.isDir())
-        return QFile::remove(entry.absoluteFilePath());
-    const QDir dir(entry.absoluteFilePath());
-    const QFileInfoList children =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &child : children)
-        if (!removeEntry(child))
-            return false;
-    return QDir().rmdir(entry.absoluteFilePath());
-}
 
 QPushButton *iconButton(const QString &icon, int size, const QString &tip, QWidget *parent)
 {
@@ -103,24 +75,9 @@ QPushButton *flatButton(const QString &icon, const QString &tip, QWidget *parent
 
 QString slashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
-// Canonical where the path exists, else cleaned and absolute.
-QString canonicalOrClean(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
+using ZvOutputPaths::isInsideOrEqual;
 
-// True when path is folder or lies below it.
-bool isInsideOrEqual(const QString &path, const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    if (path == folder)
-        return true;
-    const QString withSlash = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return path.startsWith(withSlash);
-}
+QString canonicalOrClean(const QString &path) { return ZvOutputPaths::comparable(path); }
 
 bool readSetting(const char *key, bool def) { return QSettings().value(QLatin1String(key), def).toBool(); }
 
@@ -309,8 +266,6 @@ DockWidgetOutput::~DockWidgetOutput()
     delete skinFolderWatcher;
     delete skinWidget;
 }
-
-void DockWidgetOutput::setEntryRemoverForTesting(EntryRemover remover) { entryRemover() = std::move(remover); }
 
 int DockWidgetOutput::ask(QMessageBox::Icon icon, const QString &title, const QString &text,
                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
@@ -532,8 +487,7 @@ void DockWidgetOutput::nameNewOutput(RdvConfigObjectOutputItem *item)
             for (RdvConfigObjectOutputItem *other : items) {
                 if (other == item)
                     continue;
-                const QString otherFolder =
-                    p->getRelativeFilename(QFileInfo(p->expandFilename(other->filename(), true)).absolutePath());
+                const QString otherFolder = p->getRelativeFilename(ZvOutputPaths::folder(*p, *other));
                 if (otherFolder == folder) {
                     expanded = p->expandFilename(configured + QLatin1Char('-') + QString::number(n++), true);
                     clash = true;
@@ -645,24 +599,23 @@ void DockWidgetOutput::outputFolderChanged()
     const QString typed = slashes(folderEdit->text());
     if (typed != folderEdit->text())
         folderEdit->setFile(typed);
-    const QString newFolder = QDir::cleanPath(p->expandFilename(typed, true));
-    const QString currentFile = p->expandFilename(html->filename(), true);
+    const QString newFolder = QDir::cleanPath(ZvOutputPaths::expandFolder(*p, typed));
+    const QString currentFile = ZvOutputPaths::configurationFile(*p, *html);
 
     const QDir target(newFolder);
     if (target.exists() && !target.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
         if (ask(QMessageBox::Warning, tr("Warning"), tr("The output folder you selected is not empty!\nUse it anyway?"),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes) {
-            const QString folder = QFileInfo(currentFile).absolutePath();
+            const QString folder = ZvOutputPaths::folder(*p, *html);
             folderEdit->setFile(p->basePath(true).isEmpty() ? folder : p->getRelativeFilename(folder));
             return;
         }
     }
-    const QString currentFolder = QDir::cleanPath(
-        QFileInfo(p->getAbsoluteFilename(p->getRelativeFilename(html->filename()), true)).absolutePath());
+    const QString currentFolder = QDir::cleanPath(ZvOutputPaths::folder(*p, *html));
     if (currentFolder == newFolder)
         return;
 
-    const QString pageFile = html->html ? p->expandFilename(html->html->filename(), true) : QString();
+    const QString pageFile = html->html ? ZvOutputPaths::pageFile(*p, *html) : QString();
     const QString newOutput = p->getRelativeFilename(QDir(newFolder).filePath(QFileInfo(currentFile).fileName()));
     const QString newPage = p->getRelativeFilename(QDir(newFolder).filePath(QFileInfo(pageFile).fileName()));
     c->slotBeginUndoMacro(tr("Modify Web Output"));
@@ -680,62 +633,25 @@ void DockWidgetOutput::eraseOutputFolder()
     const ZvObjectProjectSPtr p = project();
     if (!p || p->basePath(true).isEmpty())
         return;
-    const QString folder = canonicalOrClean(p->expandFilename(slashes(folderEdit->text()), true));
-    if (QDir(folder).isRoot() || folder == QLatin1String("/")) {
-        warn(tr("You cannot erase the output directory, since it is the root path of your system!"));
+    const ZvResult<QString> folder = ZvOutputErase::target(*p, folderEdit->text());
+    if (!folder) {
+        warn(folder.error());
         return;
-    }
-    // Neither the project folder nor any folder above it, nor one that holds the project file or
-    // a source picture (a sequence project's images may lie apart from its file); nor the home
-    // folder, its parents or the standard places of the user's files.
-    const QString projectFolder = canonicalOrClean(p->basePath(true));
-    QSet<QString> projectFolders{ projectFolder };
-    if (!p->projectFilename().isEmpty())
-        projectFolders.insert(QFileInfo(p->projectFilename()).absolutePath());
-    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(p->images))
-        if (image && !image->fileName.isEmpty())
-            projectFolders.insert(QFileInfo(image->expandFilename()).absolutePath());
-    for (const QString &held : std::as_const(projectFolders)) {
-        if (isInsideOrEqual(canonicalOrClean(held), folder)) {
-            warn(tr("You cannot erase the output directory, since it contains the project files!"));
-            return;
-        }
-    }
-    QStringList protectedFolders{ QDir::homePath() };
-    for (QStandardPaths::StandardLocation location :
-         { QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation, QStandardPaths::PicturesLocation,
-           QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation, QStandardPaths::MoviesLocation })
-        protectedFolders << QStandardPaths::standardLocations(location);
-    for (const QString &place : std::as_const(protectedFolders)) {
-        const QString canonical = canonicalOrClean(place);
-        if (folder == canonical || (place == QDir::homePath() && isInsideOrEqual(canonical, folder))) {
-            warn(tr("You cannot erase the output directory, since it holds your own files:\n%1")
-                     .arg(QDir::toNativeSeparators(folder)));
-            return;
-        }
     }
     if (ask(QMessageBox::Warning, tr("Warning"),
             tr("Do you really want to erase the output folders content, including all subdirectories?\n%1")
-                .arg(QDir::toNativeSeparators(folder)),
+                .arg(QDir::toNativeSeparators(*folder)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!isInsideOrEqual(folder, projectFolder) &&
+    if (ZvOutputErase::outsideProject(*p, *folder) &&
         ask(QMessageBox::Warning, tr("Warning"),
             tr("The folder %1 lies outside the project folder.\nDo you really want to erase its content?")
-                .arg(QDir::toNativeSeparators(folder)),
+                .arg(QDir::toNativeSeparators(*folder)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-
-    const QDir dir(folder);
-    if (dir.exists()) {
-        const QFileInfoList entries = dir.entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
-        for (const QFileInfo &entry : entries) {
-            if (!removeEntry(entry)) {
-                warn(tr("There has been a problem erasing the output folder!"));
-                return;
-            }
-        }
+    if (const ZvResult<> erased = ZvOutputErase::eraseContent(*folder); !erased) {
+        warn(erased.error());
+        return;
     }
     updateOutput();
 }
@@ -835,12 +751,12 @@ bool DockWidgetOutput::generateCurrentOutput(QString packageFile, bool openAfter
             return false;
     }
     RdvConfigObjectOutputItem *item = m_currentOutput;
-    const QString outputFile = p->expandFilename(item->filename(), true);
+    const QString outputFile = ZvOutputPaths::configurationFile(*p, *item);
     QStringList written{ outputFile };
     if (!packageFile.isEmpty())
         written = QStringList();
     else if (item->html && item->html->enabled())
-        written << p->expandFilename(item->html->filename(), true);
+        written << ZvOutputPaths::pageFile(*p, *item);
     if (!confirmOutsideProject(written))
         return false;
     if (packageFile.isEmpty() && readSetting("output/confirmoverwrite", true) && QFileInfo::exists(outputFile)) {
@@ -876,39 +792,27 @@ bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputIte
         row->setProcessEvents(false);
         rows << row;
     }
-    auto shared = std::make_shared<ExportWorkerProgress::Shared>();
-    const QSharedPointer<ZvProgress> progress = QSharedPointer<ExportWorkerProgress>::create(rows, this, shared);
+    ZvExportJob job(rows);
 
-    // The export runs on a worker while the window-modal dialog keeps the window from edits;
+    // The export runs on the job pool while the window-modal dialog keeps the window from edits;
     // the GUI thread goes on painting and hands Cancel over.
     QTimer cancelWatch;
-    connect(&cancelWatch, &QTimer::timeout, this, [&dialog, shared] {
+    connect(&cancelWatch, &QTimer::timeout, this, [&dialog, &job] {
         if (const QSharedPointer<ZvProgress> row = dialog.getProgress(); row && row->canceled())
-            shared->canceled.store(true);
+            job.cancel();
     });
     cancelWatch.start(20);
-    QFutureWatcher<ZvObjectExport::Outcome> watcher;
     QEventLoop loop;
-    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    connect(&job, &ZvExportJob::finished, &loop, &QEventLoop::quit);
     m_generating = true;
-    // The document changes only here, on its own thread; the worker reads it.
-    p->writeObjectElements();
-    watcher.setFuture(QtConcurrent::run(zvTsanPooled([p, item, progress, packageFile] {
-        return ZvObjectExport::exportObjectOne(p, item, progress, packageFile, false);
-    })));
-    if (!watcher.isFinished())
+    job.start(p, item, packageFile);
+    if (!job.isFinished())
         loop.exec();
     m_generating = false;
     cancelWatch.stop();
-    // Progress calls still queued are delivered before the dialog goes.
-    QCoreApplication::sendPostedEvents(this);
-    zvTsanPooledFinished();
-    const ZvObjectExport::Outcome outcome = watcher.result();
-    {
-        QMutexLocker lock(&shared->mutex);
-        for (const QString &error : std::as_const(shared->errors))
-            dialog.getProgress()->reportError(error);
-    }
+    const ZvObjectExport::Outcome outcome = job.outcome();
+    for (const QString &error : job.reportedErrors())
+        dialog.getProgress()->reportError(error);
     const bool reported = dialog.showCollectedErrors();
     dialog.close();
     // What the output lacks without failing (a medium a skin names that is missing).
@@ -918,7 +822,7 @@ bool DockWidgetOutput::runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputIte
         box.setInformativeText(outcome.warnings.join(QLatin1Char('\n')));
         ZvModalSeam::exec(&box);
     }
-    return outcome.result == 0 && outcome.errors.isEmpty() && !reported && !shared->canceled.load();
+    return outcome.result && !reported;
 }
 
 void DockWidgetOutput::generateZvpkg()
@@ -943,10 +847,9 @@ void DockWidgetOutput::openOutput()
         return;
     RdvConfigObjectOutputItem *item = m_currentOutput;
     const bool serve = readSetting("webserver/enabled", true);
-    const QString outputFile = expandedFilename(item->filename());
     if (!item->html || item->html->readValueInteger("enabled", 1) == 0)
         return;
-    const QString page = QFileInfo(expandedFilename(item->html->filename())).absoluteFilePath();
+    const QString page = QFileInfo(ZvOutputPaths::pageFile(*p, *item)).absoluteFilePath();
     if (QFileInfo(page).suffix().toLower() == QLatin1String("zvpkg")) {
         showInFinder(this, page);
         return;
@@ -961,7 +864,7 @@ void DockWidgetOutput::openOutput()
         // whole disk or the home folder.
         const QString pageFolder = canonicalOrClean(QFileInfo(page).absolutePath());
         const QString projectFolder = p->basePath(true).isEmpty() ? QString() : canonicalOrClean(p->basePath(true));
-        QString served = commonParent(QDir(pageFolder), QDir(canonicalOrClean(QFileInfo(outputFile).absolutePath())));
+        QString served = commonParent(QDir(pageFolder), QDir(canonicalOrClean(ZvOutputPaths::folder(*p, *item))));
         served = served.isEmpty() ? QString() : canonicalOrClean(served);
         if (served.isEmpty() || !isInsideOrEqual(served, projectFolder))
             served = pageFolder;
@@ -1061,14 +964,10 @@ void DockWidgetOutput::fillTemplatesMenus()
     addTemplateTable.clear();
     replaceTemplateTable.clear();
     deleteTemplateTable.clear();
-    QDir folder = zvApp ? zvApp->defaultOutputTemplateDirectory() : QDir();
     if (!zvApp)
         return;
-    folder.setNameFilters({ QStringLiteral("*.zvt") });
-    folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries)
-        addTemplateEntries(entry.completeBaseName());
+    for (const QString &name : templates().names())
+        addTemplateEntries(name);
 }
 
 void DockWidgetOutput::addTemplateEntries(const QString &name)
@@ -1078,21 +977,17 @@ void DockWidgetOutput::addTemplateEntries(const QString &name)
     deleteTemplateTable.insert(deleteTemplateMenu->addAction(name, this, &DockWidgetOutput::deleteTemplate), name);
 }
 
-bool DockWidgetOutput::writeTemplate(const QString &path, bool exists)
+ZvOutputTemplates DockWidgetOutput::templates() const
+{
+    return ZvOutputTemplates(zvApp ? zvApp->defaultOutputTemplateDirectory() : QDir());
+}
+
+bool DockWidgetOutput::writeTemplate(const QString &name, bool replacing)
 {
     if (!m_currentOutput)
         return false;
-    QDomDocument document;
-    document.appendChild(document.importNode(m_currentOutput->node, true));
-    // Written beside the old file and renamed on success, so a failed write keeps the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        warn(exists ? tr("Error opening template file!") : tr("Error creating template file!"));
-        return false;
-    }
-    file.write(document.toString(1).toUtf8());
-    if (!file.commit()) {
-        warn(exists ? tr("Error opening template file!") : tr("Error creating template file!"));
+    if (const ZvResult<> saved = templates().save(name, m_currentOutput->node, replacing); !saved) {
+        warn(saved.error());
         return false;
     }
     return true;
@@ -1102,7 +997,6 @@ void DockWidgetOutput::saveOutputAsTemplate()
 {
     if (!m_currentOutput || !zvApp)
         return;
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_]+$"));
     QString name = m_lastTemplateName;
     for (;;) {
         QInputDialog input(this);
@@ -1112,19 +1006,18 @@ void DockWidgetOutput::saveOutputAsTemplate()
         if (ZvModalSeam::exec(&input) != QDialog::Accepted)
             return;
         name = input.textValue();
-        if (valid.match(name).hasMatch())
+        if (ZvOutputTemplates::validName(name))
             break;
         warn(tr("The template name you entered is invalid.\nYou may only use characters 'A-Z', 'a-z', '0-9' and '_'!"));
     }
     m_lastTemplateName = name;
-    const QString path = zvApp->defaultOutputTemplateDirectory().filePath(name + QStringLiteral(".zvt"));
-    const bool exists = QFileInfo::exists(path);
+    const bool exists = templates().contains(name);
     if (exists && ask(QMessageBox::Warning, tr("Warning"),
                       tr("A template with the given name already exists in your templates folder. \nDo you want to "
                          "replace it?"),
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes)
         return;
-    if (!writeTemplate(path, false))
+    if (!writeTemplate(name, false))
         return;
     if (!exists)
         addTemplateEntries(name);
@@ -1135,9 +1028,7 @@ void DockWidgetOutput::overwriteTemplate()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action || !replaceTemplateTable.contains(action) || !zvApp)
         return;
-    writeTemplate(
-        zvApp->defaultOutputTemplateDirectory().filePath(replaceTemplateTable.value(action) + QStringLiteral(".zvt")),
-        true);
+    writeTemplate(replaceTemplateTable.value(action), true);
 }
 
 void DockWidgetOutput::deleteTemplate()
@@ -1149,8 +1040,8 @@ void DockWidgetOutput::deleteTemplate()
     if (ask(QMessageBox::Question, tr("Delete Template"), tr("Delete template %1?").arg(name),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes)
         return;
-    if (!QFile::remove(zvApp->defaultOutputTemplateDirectory().filePath(name + QStringLiteral(".zvt")))) {
-        warn(tr("Error deleting template file!"));
+    if (const ZvResult<> removed = templates().remove(name); !removed) {
+        warn(removed.error());
         return;
     }
     auto removeFirst = [&name](QMenu *menu, QMap<QAction *, QString> &table) {
@@ -1177,25 +1068,13 @@ void DockWidgetOutput::addFromTemplate(const QString &name)
     const QSharedPointer<ZvObjectProjectController> c = controller();
     if (!p || !c || !zvApp || !p->config || !p->config->output)
         return;
-    QFile file(zvApp->defaultOutputTemplateDirectory().filePath(name + QStringLiteral(".zvt")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        warn(tr("Error opening template file!"));
+    QDomDocument document = p->config->output->node.ownerDocument();
+    const ZvResult<QDomElement> loaded = templates().load(name, document);
+    if (!loaded) {
+        warn(loaded.error());
         return;
     }
-    QDomDocument document;
-    if (!document.setContent(&file)) {
-        file.close();
-        warn(tr("Error reading template file!"));
-        return;
-    }
-    file.close();
-    // The document element, so a declaration or a comment before it does not hide it.
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("htmlcss")) {
-        warn(tr("Error reading template file!"));
-        return;
-    }
-    QDomNode element = p->config->output->node.ownerDocument().importNode(root, true);
+    QDomNode element = *loaded;
     auto *item = new RdvConfigObjectOutputHtmlCss(element);
     c->slotCreateOutput(item, element, tr("Create Web Output"));
     setCurrentOutput(item, true);

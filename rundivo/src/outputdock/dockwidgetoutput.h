@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docks/zvobjectdockwidget.h"
+#include "output/zvoutputtemplates.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "skinchooser/zvoutputskinwidget.h"
 
@@ -42,10 +43,6 @@ public:
     void fillTemplatesMenus();
     QString expandedFilename(QString name) const;
     RdvConfigObjectOutputItem *currentOutput() const { return m_currentOutput; }
-
-    // Removes one entry of an output folder (a link itself, never its target); tests make it fail.
-    using EntryRemover = std::function<bool(const QFileInfo &entry)>;
-    static void setEntryRemoverForTesting(EntryRemover remover);
 
     QComboBox *outputList = nullptr;
     QPushButton *addButton = nullptr;
@@ -112,7 +109,9 @@ private:
     // One export on a worker under the progress dialog; true when it succeeded without errors.
     bool runExport(ZvObjectProjectSPtr p, RdvConfigObjectOutputItem *item, const QString &packageFile);
     void addFromTemplate(const QString &name);
-    bool writeTemplate(const QString &path, bool exists);
+    ZvOutputTemplates templates() const;
+    // Warns of a failure; replacing: the user chose the template to overwrite.
+    bool writeTemplate(const QString &name, bool replacing);
     void addTemplateEntries(const QString &name);
     bool confirmOutsideProject(const QStringList &files);
     int ask(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,

@@ -71,14 +71,17 @@ bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &pro
         for (const QString &warning : outcome.warnings)
             std::fprintf(stderr, "warning: %s: %s: %s\n", qPrintable(entry), qPrintable(outcome.mainFile),
                          qPrintable(oneLine(warning)));
-        if (outcome.result == 0 && outcome.errors.isEmpty()) {
+        if (outcome.result) {
             std::fprintf(stdout, "generated: %s\n", qPrintable(outcome.mainFile));
-        } else {
+        } else if (outcome.canceled) {
+            // Stopped before anything failed; in the words batch runs have always used.
             ok = false;
-            for (const QString &error : outcome.errors)
-                fail(QStringLiteral("%1: %2").arg(outcome.mainFile, oneLine(error)));
-            if (outcome.errors.isEmpty())
-                fail(QStringLiteral("%1: not generated (code %2)").arg(outcome.mainFile).arg(outcome.result));
+            fail(QStringLiteral("%1: not generated (code 2)").arg(outcome.mainFile));
+        } else {
+            // A line for each failure.
+            ok = false;
+            for (const QString &error : outcome.result.error().split(QLatin1Char('\n')))
+                fail(QStringLiteral("%1: %2").arg(outcome.mainFile, error));
         }
         std::fflush(stdout);
         std::fflush(stderr);

@@ -30,10 +30,10 @@ int main(int argc, char **argv)
         err << "usage: zvwriteplayer <folder> [--hide-about] [--source <file>]\n";
         return 2;
     }
-    const QString error =
+    const ZvResult<> written =
         ZvPlayerScript::write(source, QDir(args.first()).filePath(QStringLiteral("rundivo_player.js")), info);
-    if (!error.isEmpty()) {
-        err << error << "\n";
+    if (!written) {
+        err << written.error() << "\n";
         return 1;
     }
     return 0;

@@ -74,9 +74,9 @@ void tst_PlayerWebEngine::constructsAndReadsConfiguration()
     info.appNameVersion = QStringLiteral("Rundivo test");
     info.version = QStringLiteral("1.0");
     info.buildDate = QStringLiteral(__DATE__);
-    const QString error =
+    const ZvResult<> written =
         ZvPlayerScript::write(ZvPlayerScript::defaultSource(), dir.filePath(QStringLiteral("rundivo_player.js")), info);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(written, qPrintable(written.error()));
     QDir().mkpath(dir.filePath(QStringLiteral("images")));
     for (int c = 0; c < 4; ++c) {
         QImage image(64, 48, QImage::Format_RGB32);

@@ -94,7 +94,7 @@ void TstZvHtmlObject::tiles()
     grid.columns = 2;
     grid.size = QSize(300, 200);
     QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize><quality>80</quality>"));
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     // 300 x 200, 150 x 100, 75 x 50: 3 x 2 tiles, 2 x 1, 1; each view its own group.
     QCOMPARE(f.item->fileList.list("tiles_t1").size(), 6 + 2 + 1);
     QCOMPARE(f.item->fileList.list("tiles_t1").first(), f.out("tiles/c1_l0_0_0.jpg"));
@@ -123,11 +123,11 @@ void TstZvHtmlObject::tilesReexport()
     grid.columns = 3;
     grid.size = QSize(300, 200);
     QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const auto before = f.outputTimes();
     const QStringList listed = f.item->fileList.list();
     QTest::qWait(20);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     // Nothing changed: no tile rewritten, the same list.
     const auto after = f.outputTimes();
     int tiles = 0;
@@ -145,7 +145,7 @@ void TstZvHtmlObject::tilesReexport()
     QImage changed(grid.size, QImage::Format_RGB32);
     changed.fill(Qt::red);
     QVERIFY(changed.save(f.path(f.sourceName(1, 0, 0))));
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const auto third = f.outputTimes();
     QVERIFY(third.value("tiles/c1_l0_0_0.jpg") > after.value("tiles/c1_l0_0_0.jpg"));
     QCOMPARE(third.value("tiles/c0_l0_0_0.jpg"), after.value("tiles/c0_l0_0_0.jpg"));
@@ -155,7 +155,7 @@ void TstZvHtmlObject::tilesReexport()
     QTest::qWait(1100);
     f.project->config->imageProcessing->setLastModified(QDateTime::currentDateTime());
     QTest::qWait(20);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const auto fourth = f.outputTimes();
     QVERIFY(fourth.value("tiles/c0_l0_0_0.jpg") > third.value("tiles/c0_l0_0_0.jpg"));
     QVERIFY(fourth.value("tiles/c2_l1_0_0.jpg") > third.value("tiles/c2_l1_0_0.jpg"));
@@ -163,7 +163,7 @@ void TstZvHtmlObject::tilesReexport()
     // A changed quality re-tiles as well (the tiles carry it).
     QTest::qWait(20);
     f.item->setQuality(50);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     QVERIFY(f.outputTimes().value("tiles/c0_l0_0_0.jpg") > fourth.value("tiles/c0_l0_0_0.jpg"));
 }
 
@@ -179,7 +179,7 @@ void TstZvHtmlObject::tilesListOnly()
                    "<leveltilesize>128</leveltilesize><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     for (int c = 1; c < 3; ++c)
         writeTestFile(f.path(f.sourceName(c, 0, 0)), "not an image");
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     QCOMPARE(f.item->fileList.list("tiles_t2").size(), 9);
     QVERIFY(!QFileInfo::exists(f.out("tiles")));
 }
@@ -197,12 +197,13 @@ void TstZvHtmlObject::tilesCancel()
     // next tile (they may run side by side); no later view starts.
     progress->cancelAfterSteps = 3;
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput(holder), 2);
+    QVERIFY(!writer.createOutput(holder));
+    QVERIFY(writer.canceled);
     QVERIFY(!QFileInfo::exists(f.out("tiles/c2_l0_0_0.jpg")));
     QVERIFY(!QFileInfo::exists(f.out("tiles/c3_l0_0_0.jpg")));
     QVERIFY(f.item->fileList.list("tiles_t2").isEmpty());
     // The next run completes every view, those cut short included.
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     for (int c = 0; c < 4; ++c) {
         QCOMPARE(f.item->fileList.list(QString("tiles_t%1").arg(c)).size(), 6 + 2 + 1);
         for (const QString &name : f.item->fileList.list(QString("tiles_t%1").arg(c)))
@@ -218,11 +219,11 @@ void TstZvHtmlObject::tilesFollowViews()
     grid.columns = 3;
     grid.size = QSize(300, 200);
     QVERIFY(f.make(grid, QString(), "<leveltilesize>128</leveltilesize>"));
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const auto first = f.outputTimes();
 
     std::swap(f.project->images[0]->fileName, f.project->images[1]->fileName);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const auto swapped = f.outputTimes();
     for (int c : { 0, 1 }) {
         const QColor shown = QImage(f.out(QString("tiles/c%1_l0_0_0.jpg").arg(c))).pixelColor(5, 5);
@@ -233,7 +234,7 @@ void TstZvHtmlObject::tilesFollowViews()
 
     // Nothing changed since: no tile is written again.
     QTest::qWait(20);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const auto again = f.outputTimes();
     for (auto it = swapped.constBegin(); it != swapped.constEnd(); ++it) {
         if (it.key().startsWith("tiles/"))
@@ -242,7 +243,7 @@ void TstZvHtmlObject::tilesFollowViews()
 
     // A record that cannot be read makes the tiles again.
     writeTestFile(f.out(".rundivo_tiles.json"), "not json");
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     QVERIFY(f.outputTimes().value("tiles/c2_l0_0_0.jpg") > swapped.value("tiles/c2_l0_0_0.jpg"));
 }
 
@@ -324,7 +325,7 @@ void TstZvHtmlObject::tilesSideBySide()
     }
 
     zvSetImageTaskCount(1);
-    QCOMPARE(f.write(), 1);
+    QVERIFY(!f.write());
     const QMap<QString, QByteArray> alone = folderBytes(f.out(""));
     const QStringList aloneErrors = f.errors;
     const QStringList aloneList = f.item->fileList.list();
@@ -336,7 +337,7 @@ void TstZvHtmlObject::tilesSideBySide()
     tiledImageManager->setMemoryLimit(limitMib);
     auto *progress = new ReservationProgress;
     QSharedPointer<ZvProgress> holder(progress);
-    QCOMPARE(f.write(nullptr, holder), 1);
+    QVERIFY(!f.write(nullptr, holder));
     QVERIFY2(progress->most >= least && progress->most <= most, qPrintable(QString::number(progress->most)));
     QCOMPARE(tiledImageManager->reservedMemory(), progress->baseline);
     QCOMPARE(f.errors, aloneErrors);
@@ -429,7 +430,7 @@ void TstZvHtmlObject::writesStayInside()
     if (setup == "configlink")
         QVERIFY(QFile::link(away + "/secret.txt", f.out("object.xml")));
 
-    const int result = f.write();
+    const ZvResult<> result = f.write();
     // Nothing reached the folder outside.
     QCOMPARE(QDir(away).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{ "secret.txt" });
     QCOMPARE(readFile(away + "/secret.txt"), QByteArray("secret"));
@@ -437,11 +438,11 @@ void TstZvHtmlObject::writesStayInside()
             !QFileInfo::exists(f.out("assets/docs/link.txt")));
     if (named.isEmpty()) {
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
-        QCOMPARE(result, 0);
+        QVERIFY(result);
         QCOMPARE(readFile(f.out("assets/notes.txt")), QByteArray("notes"));
         return;
     }
-    QCOMPARE(result, 1);
+    QVERIFY(!result);
     QVERIFY2(f.errors.join('\n').contains(fill(named)), qPrintable(f.errors.join('\n')));
 }
 
@@ -458,7 +459,7 @@ void TstZvHtmlObject::missingViewsNamed()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput(holder), 1);
+    QVERIFY(!writer.createOutput(holder));
     QCOMPARE(writer.imageSize, grid.size);
     QCOMPARE(
         writer.errors,
@@ -496,7 +497,7 @@ void TstZvHtmlObject::viewImages()
     QVERIFY(f.make(grid, "<control><allowzoom>0</allowzoom></control>",
                    QString("<leveltileenabled>0</leveltileenabled><windowwidth>100</windowwidth>") +
                        (format >= 0 ? QString("<imageformat>%1</imageformat>").arg(format) : QString())));
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const QStringList views = f.item->fileList.list("tiles_lobj");
     QCOMPARE(views.size(), 24);
     QCOMPARE(views.first(), f.out("images/img_0_0_0." + suffix));
@@ -518,11 +519,11 @@ void TstZvHtmlObject::viewImagesReexport()
     grid.columns = 3;
     grid.size = QSize(200, 150);
     QVERIFY(f.make(grid, QString(), "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>"));
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const auto before = f.outputTimes();
     const int rendered = f.project->rawCacheRenderCount();
     QTest::qWait(20);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     // Nothing encoded again, nothing rewritten.
     QCOMPARE(f.project->rawCacheRenderCount(), rendered);
     const auto after = f.outputTimes();
@@ -530,7 +531,7 @@ void TstZvHtmlObject::viewImagesReexport()
     QCOMPARE(f.item->fileList.list("tiles_lobj").size(), 3);
     // Another quality encodes again.
     f.item->setQuality(40);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     QVERIFY(f.outputTimes().value("images/img_0_0_2.jpg") > after.value("images/img_0_0_2.jpg"));
 }
 
@@ -557,8 +558,7 @@ void TstZvHtmlObject::viewImagesRecord()
     const auto rendersOfWrite = [&f] {
         f.project->clearRawCache();
         const int before = f.project->rawCacheRenderCount();
-        const int result = f.write();
-        return result == 0 ? f.project->rawCacheRenderCount() - before : -1;
+        return f.write() ? f.project->rawCacheRenderCount() - before : -1;
     };
     QCOMPARE(rendersOfWrite(), 3);
     const auto first = identities();
@@ -617,7 +617,7 @@ void TstZvHtmlObject::viewImagesAlpha()
         for (int x = 0; x < 80; ++x)
             clear.setPixelColor(x, y, QColor(0, 0, 0, 0));
     QVERIFY(clear.save(f.path(f.sourceName(1, 0, 0))));
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const QByteArray opaque = readFile(f.out("images/img_0_0_0.png"));
     const QByteArray transparent = readFile(f.out("images/img_0_0_1.png"));
     QCOMPARE(opaque.mid(12, 4), QByteArray("IHDR"));
@@ -652,7 +652,7 @@ void TstZvHtmlObject::playerScript()
     const QString source = f.path("player.js");
     writeTestFile(source, "// dropped\n  // kept\nvar v = 'Rundivo-version-###';\nvar a = '<<L>>'; // \u00e9\n");
     QSettings().setValue("html5/player", source);
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     const QString script = QString::fromUtf8(readFile(f.path(where)));
     const QStringList lines = script.split('\n');
     QCOMPARE(lines.at(0), QString(70, '/'));
@@ -675,7 +675,7 @@ void TstZvHtmlObject::playerSourceMissing()
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     QSettings().setValue("html5/player", f.path("nothing.js"));
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 1);
+    QVERIFY(!writer.createOutput({}));
     QCOMPARE(writer.errors, QStringList{ "Can not read from file '" + f.path("nothing.js") + "'" });
     QVERIFY(!QFileInfo::exists(f.out("rundivo_player.js")));
     QVERIFY(!f.item->fileList.list().contains(f.out("rundivo_player.js")));
@@ -687,7 +687,7 @@ void TstZvHtmlObject::noSkin()
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     QMap<QString, QVariant> values{ { "_zv_margin_top", 9 } };
     ZvHtmlObject writer(f.project, f.item, &values);
-    QCOMPARE(writer.createOutput({}), 0);
+    QVERIFY(writer.createOutput({}));
     for (const char *key : { "_zv_margin_left", "_zv_margin_top", "_zv_margin_right", "_zv_margin_bottom" })
         QCOMPARE(values.value(key), QVariant(0));
     QVERIFY(!QFileInfo::exists(f.out("skin.js")));
@@ -750,7 +750,7 @@ void TstZvHtmlObject::skinScript()
     f.item->html->setEnabled(page);
     f.item->setSkinFile("simple");
     QMap<QString, QVariant> values;
-    QCOMPARE(f.write(&values), 0);
+    QVERIFY(f.write(&values));
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     const QByteArray script = readFile(f.path(where));
     QVERIFY(script.contains("function rundivoSkin("));
@@ -793,7 +793,7 @@ void TstZvHtmlObject::skinColours()
     f.item->setSkinColorsConfiguration({ { QStringLiteral("Brand"), QVariant(0xff0000ffu) } });
     QMap<QString, QVariant> values;
     ZvHtmlObject writer(f.project, f.item, &values);
-    QCOMPARE(writer.createOutput({}), 0);
+    QVERIFY(writer.createOutput({}));
     QVERIFY(writer.skin);
     auto background = [&](const char *id) {
         auto element = writer.skin->root->findElement(QString::fromLatin1(id), false);
@@ -839,9 +839,9 @@ void TstZvHtmlObject::skinMedia()
     f.item->html->setFilename("web/index.html");
     f.item->setSkinFile("media");
     QMap<QString, QVariant> values;
-    const int result = f.write(&values);
+    const ZvResult<> result = f.write(&values);
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
-    QCOMPARE(result, 0);
+    QVERIFY(result);
     QCOMPARE(readFile(f.path("web/media/a b.webm")), QByteArray("clip"));
     QCOMPARE(readFile(f.path("web/media/poster.png")), QByteArray("poster"));
     QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
@@ -853,7 +853,7 @@ void TstZvHtmlObject::skinMedia()
     // Another document with a name already taken: reported, the first one stays.
     static_cast<SkinElementPdf *>(same.data())->pdfFile = QStringLiteral("other/doc.pdf");
     QCOMPARE(source->save(skins.absoluteFilePath("media.zvsk"), true), 0);
-    QCOMPARE(f.write(&values), 1);
+    QVERIFY(!f.write(&values));
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors.first().contains("doc.pdf"), qPrintable(f.errors.first()));
     QCOMPARE(readFile(f.path("web/media/doc.pdf")), QByteArray("document"));
@@ -900,7 +900,7 @@ void TstZvHtmlObject::skinMediaConfined()
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     f.item->setSkinFile("confined");
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 0);
+    QVERIFY(writer.createOutput({}));
     QVERIFY2(writer.errors.isEmpty(), qPrintable(writer.errors.join('\n')));
     QVERIFY(QFileInfo::exists(f.out("skin.js")));
     const QString name = QFileInfo(file).fileName();
@@ -940,7 +940,7 @@ void TstZvHtmlObject::pdfOfLogicValueCopied()
     OutputFixture f;
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     f.item->setSkinFile("logicpdf");
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     QCOMPARE(readFile(f.out("media/second doc.pdf")), QByteArray("second"));
     QVERIFY(f.item->fileList.list().contains(f.out("media/second doc.pdf")));
@@ -982,7 +982,7 @@ void TstZvHtmlObject::videoServiceScripts()
     f.item->html->setFilename("web/index.html");
     f.item->setSkinFile("videos");
     QMap<QString, QVariant> values;
-    QCOMPARE(f.write(&values), 0);
+    QVERIFY(f.write(&values));
     QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     QCOMPARE(values.value("_zv_external_js").toStringList(), scripts);
 }
@@ -997,7 +997,7 @@ void TstZvHtmlObject::skinThatFailsToLoad()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvHtmlObject writer(f.project, f.item, &values);
-    QCOMPARE(writer.createOutput(holder), 1);
+    QVERIFY(!writer.createOutput(holder));
     QCOMPARE(writer.errors.size(), 1);
     QCOMPARE(writer.errors.first(), QStringLiteral("Cannot load the skin '%1': not a ZIP archive")
                                         .arg(Skin::defaultSkinDirectory(false).absoluteFilePath("broken.zvsk")));
@@ -1015,7 +1015,7 @@ void TstZvHtmlObject::configurationNotWritable()
     // A folder where the configuration file should be: not writable even for root.
     QVERIFY(QDir().mkpath(f.out("object.xml")));
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 1);
+    QVERIFY(!writer.createOutput({}));
     QCOMPARE(writer.errors, QStringList{ "Cannot write to file '" + f.out("object.xml") + "'" });
     // What was not written is not listed.
     QVERIFY(!f.item->fileList.list().contains(f.out("object.xml")));
@@ -1031,7 +1031,7 @@ void TstZvHtmlObject::assets()
     writeTestFile(f.path("docs/a.pdf"), "a");
     writeTestFile(f.path("docs/sub/b.txt"), "b");
     writeTestFile(f.path("notes.txt"), "n");
-    QCOMPARE(f.write(), 0);
+    QVERIFY(f.write());
     QCOMPARE(readFile(f.out("assets/docs/sub/b.txt")), QByteArray("b"));
     QCOMPARE(readFile(f.out("assets/notes.txt")), QByteArray("n"));
     QVERIFY(f.item->fileList.list().contains(f.out("assets/docs/a.pdf")));
@@ -1044,7 +1044,7 @@ void TstZvHtmlObject::missingSkinFails()
     QVERIFY(f.make(OutputFixture::Grid(), QString(), "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     f.item->setSkinFile("nowhere");
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 1);
+    QVERIFY(!writer.createOutput({}));
     QCOMPARE(writer.errors, QStringList{ "Cannot load the skin '" + Skin::defaultSkinDirectory(false).absolutePath() +
                                          "/nowhere.zvsk'" });
     QVERIFY(writer.skin.isNull());

@@ -7,6 +7,7 @@
 #include "export/zvexportmessages.h"
 #include "export/zvexportresources.h"
 #include "output/zvobjectexport.h"
+#include "output/zvoutputfailures.h"
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementvideo.h"
@@ -103,7 +104,7 @@ void TstZvObjectExport::progressMaximum()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QVERIFY(e.exportFile(f.item, holder));
     QCOMPARE(progress->maxima.first(), maximum);
     QCOMPARE(progress->labels.first(), QStringLiteral("HTML5 export"));
 }
@@ -118,7 +119,7 @@ void TstZvObjectExport::page()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QVERIFY(e.exportFile(f.item, holder));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     QVERIFY(progress->reported.isEmpty());
     QCOMPARE(progress->labels.last(), QStringLiteral("HTML file"));
@@ -147,7 +148,7 @@ void TstZvObjectExport::pageOff()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QVERIFY(e.exportFile(f.item, holder));
     QVERIFY(!QFileInfo::exists(f.out("index.html")));
     QVERIFY(QFileInfo::exists(f.out("object.xml")));
     QVERIFY(QFileInfo::exists(f.out("rundivo_player.js")));
@@ -163,8 +164,9 @@ void TstZvObjectExport::writerErrorsStopThePage()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, holder), 1);
-    QCOMPARE(e.errors.size(), 1);
+    const ZvResult<> result = e.exportFile(f.item, holder);
+    QVERIFY(!result);
+    QVERIFY2(!result.error().contains('\n'), qPrintable(result.error()));
     QCOMPARE(progress->reported.size(), 1);
     QVERIFY(progress->reported.first().contains("missing.js"));
     QVERIFY(!QFileInfo::exists(f.out("index.html")));
@@ -183,8 +185,8 @@ void TstZvObjectExport::kinds()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvObjectExport e(f.project, flash);
-    QCOMPARE(e.exportFile(nullptr, holder), -1);
-    QCOMPARE(e.exportFile(flash, holder), -1);
+    QVERIFY(!e.exportFile(nullptr, holder));
+    QVERIFY(!e.exportFile(flash, holder));
     // Nothing written, the progress untouched.
     QVERIFY(progress->labels.isEmpty());
     QVERIFY(!QFileInfo::exists(f.out("object.xml")));
@@ -221,10 +223,10 @@ void TstZvObjectExport::exportAll()
     QVERIFY(second);
     const QList<ZvObjectExport::Outcome> outcomes = ZvObjectExport::exportObjectAll(f.project, {});
     QCOMPARE(outcomes.size(), 2);
-    QCOMPARE(outcomes[0].result, 0);
+    QVERIFY(outcomes[0].result);
     QCOMPARE(outcomes[0].mainFile, f.out("index.html"));
     QCOMPARE(outcomes[1].item, second);
-    QCOMPARE(outcomes[1].result, 0);
+    QVERIFY(outcomes[1].result);
     QCOMPARE(outcomes[1].mainFile, f.path("two/object.xml"));
     QVERIFY(QFileInfo::exists(f.path("two/object.xml")));
 }
@@ -238,7 +240,7 @@ void TstZvObjectExport::pageAndConfigurationApart()
     f.item->setFilename("output/object.xml");
     f.item->html->setFilename("page/index.html");
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY(e.exportFile(f.item, {}));
     QVERIFY2(e.errors.isEmpty() && m_messages.isEmpty(), qPrintable((e.errors + m_messages).join('\n')));
     QVERIFY(QFileInfo::exists(f.path("page/index.html")));
     QVERIFY(xmllintAccepts(f.path("output/object.xml")));
@@ -278,11 +280,14 @@ void TstZvObjectExport::pageStepFailuresCollected()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     const ZvObjectExport::Outcome outcome = ZvObjectExport::exportObjectOne(f.project, f.item, holder);
-    QCOMPARE(outcome.result, 1);
-    QCOMPARE(outcome.errors.size(), 1);
-    QVERIFY2(outcome.errors.first().contains(said), qPrintable(outcome.errors.first()));
+    QVERIFY(!outcome.result);
+    QVERIFY(!outcome.canceled);
+    // One line, also for a message of several.
+    QVERIFY2(!outcome.result.error().contains('\n'), qPrintable(outcome.result.error()));
+    QVERIFY2(outcome.result.error().contains(said), qPrintable(outcome.result.error()));
     // The window sees it through the progress object, as every export failure.
-    QCOMPARE(progress->reported, outcome.errors);
+    QCOMPARE(progress->reported.size(), 1);
+    QCOMPARE(zvOutputFailures(progress->reported).text(), outcome.result.error());
     QCOMPARE(f.item->fileList.list().contains(f.path("web/index.html")), pageWritten);
     QVERIFY(!f.item->fileList.list().contains(f.path("web/gone.css")));
 }
@@ -298,7 +303,7 @@ void TstZvObjectExport::progressKeepsItsMaximum()
     auto *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, holder), 0);
+    QVERIFY(e.exportFile(f.item, holder));
     QCOMPARE(progress->maxima, QList<int>{ 4 + 10 });
     QVERIFY(progress->value() <= progress->maximum());
 }
@@ -328,7 +333,7 @@ void TstZvObjectExport::browserFixture()
     f.item->setFilename(target + "/out/object.xml");
     f.item->html->setFilename(target + "/out/index.html");
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY(e.exportFile(f.item, {}));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
@@ -403,7 +408,7 @@ void TstZvObjectExport::skinBrowserFixture()
     f.item->setSkinFile(skins.filePath("check.zvsk"));
     f.item->setSkinColorsConfiguration({ { QStringLiteral("Brand"), QVariant(0xff0000ffu) } });
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY(e.exportFile(f.item, {}));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
@@ -445,7 +450,7 @@ void TstZvObjectExport::missingMediaBrowserFixture()
     f.item->html->setFilename(target + "/missing/out/index.html");
     f.item->setSkinFile(skins.filePath("missing.zvsk"));
     ZvObjectExport e(f.project, f.item);
-    QCOMPARE(e.exportFile(f.item, {}), 0);
+    QVERIFY(e.exportFile(f.item, {}));
     QVERIFY(QFileInfo::exists(target + "/missing/out/index.html"));
 }
 

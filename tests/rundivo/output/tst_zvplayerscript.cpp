@@ -81,7 +81,7 @@ void TstZvPlayerScript::writesBannerThenScriptAsUtf8()
     src.close();
 
     const QString target = dir.filePath(QStringLiteral("out/sub/rundivo_player.js"));
-    QCOMPARE(ZvPlayerScript::write(source, target, info()), QString());
+    QVERIFY(ZvPlayerScript::write(source, target, info()).ok());
     QFile out(target);
     QVERIFY(out.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(out.readAll());
@@ -99,8 +99,9 @@ void TstZvPlayerScript::unreadableSourceIsReported()
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("nothere.js"));
     const QString target = dir.filePath(QStringLiteral("rundivo_player.js"));
-    const QString error = ZvPlayerScript::write(missing, target, info());
-    QCOMPARE(error, QStringLiteral("Can not read from file '%1'").arg(missing));
+    const ZvResult<> written = ZvPlayerScript::write(missing, target, info());
+    QVERIFY(!written);
+    QCOMPARE(written.error(), QStringLiteral("Can not read from file '%1'").arg(missing));
     QVERIFY(!QFile::exists(target));
 }
 
@@ -110,15 +111,16 @@ void TstZvPlayerScript::failedWriteIsReported()
     // A folder standing where the file should be cannot be replaced, also for root.
     const QString target = dir.filePath(QStringLiteral("rundivo_player.js"));
     QVERIFY(QDir().mkpath(target + QStringLiteral("/inner")));
-    const QString error = ZvPlayerScript::write(ZvPlayerScript::defaultSource(), target, info());
-    QCOMPARE(error, QStringLiteral("Cannot write to file '%1'").arg(target));
+    const ZvResult<> written = ZvPlayerScript::write(ZvPlayerScript::defaultSource(), target, info());
+    QVERIFY(!written);
+    QCOMPARE(written.error(), QStringLiteral("Cannot write to file '%1'").arg(target));
 }
 
 void TstZvPlayerScript::builtInPlayerIsAsciiWithMarkers()
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("rundivo_player.js"));
-    QCOMPARE(ZvPlayerScript::write(ZvPlayerScript::defaultSource(), target, info()), QString());
+    QVERIFY(ZvPlayerScript::write(ZvPlayerScript::defaultSource(), target, info()).ok());
     QFile src(QStringLiteral(":resources/rundivo_player_gc.js"));
     QVERIFY(src.open(QIODevice::ReadOnly));
     const QByteArray bytes = src.readAll();
@@ -135,7 +137,7 @@ void TstZvPlayerScript::builtInPlayerIsAsciiWithMarkers()
     QVERIFY(written.contains("rundivoPlayer"));
 
     const QString hidden = dir.filePath(QStringLiteral("hidden.js"));
-    QCOMPARE(ZvPlayerScript::write(ZvPlayerScript::defaultSource(), hidden, info(true)), QString());
+    QVERIFY(ZvPlayerScript::write(ZvPlayerScript::defaultSource(), hidden, info(true)).ok());
     QFile h(hidden);
     QVERIFY(h.open(QIODevice::ReadOnly));
     const QByteArray hiddenText = h.readAll();

@@ -32,7 +32,7 @@ private slots:
 
 private:
     // Runs the writer; returns the configuration file's document.
-    QDomDocument run(OutputFixture &f, int expectedResult = 0, QMap<QString, QVariant> *values = nullptr);
+    QDomDocument run(OutputFixture &f, QMap<QString, QVariant> *values = nullptr);
     QScopedPointer<TestSettingsScope> m_settings;
 };
 
@@ -42,13 +42,11 @@ void TstZvXmlVrObject::initTestCase()
     initObjectConfigMaps();
 }
 
-QDomDocument TstZvXmlVrObject::run(OutputFixture &f, int expectedResult, QMap<QString, QVariant> *values)
+QDomDocument TstZvXmlVrObject::run(OutputFixture &f, QMap<QString, QVariant> *values)
 {
     ZvHtmlObject writer(f.project, f.item, values);
-    const int result = writer.createOutput({});
-    if (result != expectedResult)
-        qWarning().noquote() << writer.errors.join('\n');
-    [&] { QCOMPARE(result, expectedResult); }();
+    const ZvResult<> result = writer.createOutput({});
+    [&] { QVERIFY2(result, qPrintable(result.error())); }();
     QDomDocument doc;
     doc.setContent(readFile(f.out("object.xml")));
     return doc;
@@ -167,7 +165,7 @@ void TstZvXmlVrObject::unknownImageSize()
     RecordingProgress *progress = new RecordingProgress;
     QSharedPointer<ZvProgress> holder(progress);
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput(holder), 1);
+    QVERIFY(!writer.createOutput(holder));
     QCOMPARE(writer.errors.size(), 1);
     QVERIFY(writer.errors.first().contains("size of the project's images is unknown"));
     QCOMPARE(progress->reported.size(), 1);
@@ -183,7 +181,7 @@ void TstZvXmlVrObject::document()
     QVERIFY(f.make(grid, "<userdata><title>Vase &amp; bowl</title><author>Ann</author></userdata>",
                    "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     QMap<QString, QVariant> values;
-    run(f, 0, &values);
+    run(f, &values);
     const QByteArray file = readFile(f.out("object.xml"));
     QVERIFY(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vrobject>\n  <input "));
     QVERIFY(xmllintAccepts(f.out("object.xml")));
@@ -474,7 +472,7 @@ void TstZvXmlVrObject::hotspotMedia()
     writeTestFile(f.path("marks/pin.png"), "png");
     writeTestFile(f.path("docs/manual.pdf"), "pdf");
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 1);
+    QVERIFY(!writer.createOutput({}));
     QCOMPARE(writer.errors.size(), 1);
     QVERIFY(writer.errors.first().contains("missing.pdf"));
 
@@ -529,7 +527,7 @@ void TstZvXmlVrObject::hotspotMediaConfined()
     QVERIFY(QFile::link(away + "/out.pdf", f.path("docs/link.pdf")));
     QVERIFY(QFile::link(away + "/out.png", f.path("docs/link.png")));
     ZvHtmlObject writer(f.project, f.item, nullptr);
-    QCOMPARE(writer.createOutput({}), 0);
+    QVERIFY(writer.createOutput({}));
     QVERIFY2(writer.errors.isEmpty(), qPrintable(writer.errors.join('\n')));
     QDomDocument doc;
     QVERIFY(doc.setContent(readFile(f.out("object.xml"))));

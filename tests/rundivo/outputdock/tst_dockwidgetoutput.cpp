@@ -10,6 +10,7 @@
 #include "commonwidgets/zvprogressdialog.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimagethreadpool.h"
+#include "output/zvoutputerase.h"
 #include "outputdock/dockwidgetoutput.h"
 #include "outputdock/outputpublishflow.h"
 #include "project/config/rdvconfigobject.h"
@@ -251,7 +252,7 @@ void TestDockWidgetOutput::cleanup()
     m_desktop.reset();
     m_seam.reset();
     OutputPublishFlow::setFactory({});
-    DockWidgetOutput::setEntryRemoverForTesting({});
+    ZvOutputErase::setEntryRemoverForTesting({});
     zvSetHeldModifiersForTesting(std::nullopt);
 }
 
@@ -621,7 +622,7 @@ void TestDockWidgetOutput::eraseFailureStops()
     const QDir out(QDir(projectFolder()).filePath("a"));
     for (const char *name : { "1.txt", "2.txt", "3.txt" })
         writeTestFile(out.filePath(name), "x");
-    DockWidgetOutput::setEntryRemoverForTesting([](const QFileInfo &entry) {
+    ZvOutputErase::setEntryRemoverForTesting([](const QFileInfo &entry) {
         return entry.fileName() != QLatin1String("2.txt") && QFile::remove(entry.absoluteFilePath());
     });
     m_seam->answers << Seam::button(QMessageBox::Yes);

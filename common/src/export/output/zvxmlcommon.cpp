@@ -70,24 +70,29 @@ QString ZvXmlCommon::expandHtmlFilename(QString name) { return name; }
 
 void ZvXmlCommon::addToFilelist(QString path) { fileList.append(path, QString()); }
 
-bool ZvXmlCommon::prepareOutputFile(const QString &path)
+ZvResult<> ZvXmlCommon::prepareOutputFile(const QString &path) const
 {
     if (outputFolders.isEmpty()) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        return true;
+        return {};
     }
     if (outputFolders.prepare(path))
-        return true;
-    addErrorMsg(trExport("The file '%1' lies outside the output folder and was refused").arg(path));
-    return false;
+        return {};
+    return ZvError(trExport("The file '%1' lies outside the output folder and was refused").arg(path));
 }
 
-bool ZvXmlCommon::entryInsideOutput(const QString &path, const QString &what, const QString &entry)
+ZvResult<> ZvXmlCommon::entryInsideOutput(const QString &path, const QString &what, const QString &entry) const
 {
     if (outputFolders.isEmpty() || outputFolders.contains(path))
-        return true;
-    addErrorMsg(trExport("The %1 '%2' leads outside the output folder and was refused").arg(what, entry));
-    return false;
+        return {};
+    return ZvError(trExport("The %1 '%2' leads outside the output folder and was refused").arg(what, entry));
+}
+
+bool ZvXmlCommon::collect(const ZvResult<> &result)
+{
+    if (!result)
+        addErrorMsg(result.error());
+    return result.ok();
 }
 
 bool ZvXmlCommon::sourceInside(const QString &source, const QStringList &folders)
@@ -112,7 +117,7 @@ ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString &source, QString &ta
         return CopyResult::Url;
     }
     outputPath = expandFilename(target);
-    if (!prepareOutputFile(outputPath))
+    if (!collect(prepareOutputFile(outputPath)))
         return CopyResult::Refused;
 
     const QFileInfo sourceInfo(source);
@@ -135,7 +140,7 @@ ZvXmlCommon::CopyResult ZvXmlCommon::copyFile(const QString &source, QString &ta
         outputKey = comparablePath(outputPath);
     }
     m_outputSources.insert(outputKey, sourceKey);
-    if (target != requested && !prepareOutputFile(outputPath))
+    if (target != requested && !collect(prepareOutputFile(outputPath)))
         return CopyResult::Refused;
 
     const QFileInfo outputInfo(outputPath);
@@ -181,7 +186,7 @@ bool ZvXmlCommon::copyFolderToOutput(QString source, QString target, bool record
     const QDir sourceDir(source);
     if (!sourceDir.exists())
         return false;
-    if (!prepareOutputFile(target + QStringLiteral("/.")))
+    if (!collect(prepareOutputFile(target + QStringLiteral("/."))))
         return false;
     if (!QFileInfo(target).isDir())
         QDir().mkdir(target);

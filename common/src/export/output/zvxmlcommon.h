@@ -13,6 +13,7 @@
 #include "config/zvvariablevocabulary.h"
 #include "filelist/zvfilelist.h"
 #include "system/zvoutputfolders.h"
+#include "system/zvresult.h"
 
 class ZvConfigCustomPropsValues;
 class ZvProgress;
@@ -66,12 +67,14 @@ public:
     void copy3rdPartyResource(QFileInfo &skinScriptFile, QString library);
     void add3rdPartyDir(QDir folder);
 
-    // Makes the folders of an output file; false (and an error naming it) when the file
-    // would lie outside the output's folders.
-    bool prepareOutputFile(const QString &path);
+    // Makes the folders of an output file; fails, naming it, when the file would lie outside
+    // the output's folders.
+    ZvResult<> prepareOutputFile(const QString &path) const;
     // Whether path, made from a setting, lies in the output's folders; else an error naming
     // the setting's entry (what: the setting, as the user knows it).
-    bool entryInsideOutput(const QString &path, const QString &what, const QString &entry);
+    ZvResult<> entryInsideOutput(const QString &path, const QString &what, const QString &entry) const;
+    // True when result is ok; else its error joins the run's errors, which never stop the run.
+    bool collect(const ZvResult<> &result);
     // Whether a source may leave with the output: its canonical path lies in one of folders.
     static bool sourceInside(const QString &source, const QStringList &folders);
     // The project's folders, as text includes and translated media use them.

@@ -1,4 +1,4 @@
-#include "outputdock/exportworkerprogress.h"
+#include "output/exportworkerprogress.h"
 
 #include "system/zvtsan.h"
 

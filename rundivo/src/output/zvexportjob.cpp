@@ -1,0 +1,81 @@
+#include "output/zvexportjob.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QSemaphore>
+
+#include "core/zvimagethreadpool.h"
+#include "project/model/zvobjectproject.h"
+#include "system/zvtsan.h"
+
+struct ZvExportJob::State
+{
+    ZvObjectExport::Outcome outcome; // written by the worker before done is released
+    QSemaphore done;
+};
+
+ZvExportJob::ZvExportJob(QList<QSharedPointer<ZvProgress>> rows, QObject *parent)
+    : QObject(parent)
+    , m_shared(std::make_shared<ExportWorkerProgress::Shared>())
+    , m_state(std::make_shared<State>())
+    , m_rows(std::move(rows))
+{
+}
+
+ZvExportJob::~ZvExportJob()
+{
+    if (!m_running || m_finished)
+        return;
+    // The worker reports to this object until it ends.
+    cancel();
+    m_state->done.acquire();
+    zvTsanAcquire(m_state.get());
+}
+
+void ZvExportJob::start(QSharedPointer<ZvObjectProject> project, RdvConfigObjectOutputItem *item,
+                        const QString &packageFile)
+{
+    Q_ASSERT(!m_running);
+    m_running = true;
+    if (project)
+        project->writeObjectElements();
+    const QSharedPointer<ZvProgress> progress = QSharedPointer<ExportWorkerProgress>::create(m_rows, this, m_shared);
+    const std::shared_ptr<State> state = m_state;
+    zvJobThreadPool->start(zvTsanPoolJob([this, state, project, item, progress, packageFile] {
+        // The export waits for the views it hands to this pool: its own thread does not count.
+        zvJobThreadPool->releaseThread();
+        state->outcome = ZvObjectExport::exportObjectOne(project, item, progress, packageFile, false);
+        zvJobThreadPool->reserveThread();
+        // Posted while this job is sure to live: its destructor waits for done.
+        zvTsanQueuedCall(this, [this] {
+            m_finished = true;
+            emit finished();
+        });
+        zvTsanRelease(state.get());
+        state->done.release();
+    }));
+}
+
+void ZvExportJob::cancel() { m_shared->canceled.store(true); }
+
+ZvObjectExport::Outcome ZvExportJob::outcome()
+{
+    Q_ASSERT(m_finished);
+    QCoreApplication::sendPostedEvents(this);
+    // Released just after finished was posted.
+    m_state->done.acquire();
+    zvTsanAcquire(m_state.get());
+    m_state->done.release();
+    ZvObjectExport::Outcome outcome = m_state->outcome;
+    if (outcome.result && m_shared->canceled.load()) {
+        outcome.result = ZvError(tr("The output was cancelled"));
+        outcome.canceled = true;
+    }
+    return outcome;
+}
+
+QStringList ZvExportJob::reportedErrors() const
+{
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->errors;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class RdvConfigObjectOutputItem;
+class ZvProject;
+
+// Where an output item writes, worked out in one place for the writer, the Output dock, its
+// erase and the preview. The item stores file names; they are expanded with the project's
+// variables and, when relative, taken against the project folder (an unsaved project has none:
+// they stay relative, so the working folder takes them).
+namespace ZvOutputPaths {
+
+// The player configuration file.
+QString configurationFile(const ZvProject &project, const RdvConfigObjectOutputItem &item);
+// The output folder: the folder of the configuration file, absolute.
+QString folder(const ZvProject &project, const RdvConfigObjectOutputItem &item);
+// Whether the output writes its page (an item without page settings does).
+bool writesPage(const RdvConfigObjectOutputItem &item);
+// The page ("output/index.html" for an item without page settings).
+QString pageFile(const ZvProject &project, const RdvConfigObjectOutputItem &item);
+// The file a viewer opens: the page, or the configuration file when the page is off.
+QString mainFile(const ZvProject &project, const RdvConfigObjectOutputItem &item);
+// A folder typed for an output (either separator), expanded as the item's names are.
+QString expandFolder(const ZvProject &project, const QString &typed);
+
+// The canonical path where it exists, else the cleaned absolute path: how output paths compare.
+QString comparable(const QString &path);
+// Whether path is folder or lies below it; both as comparable() gives them.
+bool isInsideOrEqual(const QString &path, const QString &folder);
+
+} // namespace ZvOutputPaths

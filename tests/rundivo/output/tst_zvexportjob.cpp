@@ -1,0 +1,133 @@
+// An export run for a window: on the job pool, its progress handed to the window's rows, Cancel
+// and errors passed over.
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtTest>
+
+#include "core/zvimagethreadpool.h"
+#include "export/zvexportresources.h"
+#include "output/zvexportjob.h"
+#include "support/apptesting.h"
+#include "support/outputfixture.h"
+
+class TstZvExportJob : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void runsBesideQtsPool();
+    void oneJobThread();
+    void cancelFails();
+    void errorsReachTheWindow();
+
+private:
+    // A tiled output of a few small views.
+    bool make(OutputFixture &f) const
+    {
+        OutputFixture::Grid grid;
+        grid.columns = 3;
+        grid.size = QSize(300, 200);
+        return f.make(grid, QString(), "<leveltilesize>128</leveltilesize>");
+    }
+    QScopedPointer<TestSettingsScope> m_settings;
+    QTemporaryDir m_templates;
+};
+
+void TstZvExportJob::initTestCase()
+{
+    m_settings.reset(new TestSettingsScope);
+    initObjectConfigMaps();
+    zvExportInitResources();
+    // The built-in page template, as the installation puts it into the templates folder.
+    const QString html5 = m_templates.filePath("html5");
+    QVERIFY(QDir().mkpath(html5));
+    QVERIFY(QFile::copy(":/resources/Rundivo/HtmlTemplates/html5/normal.zvt", html5 + "/normal.zvt"));
+    QSettings().setValue("general/html/dir4", m_templates.path());
+}
+
+void TstZvExportJob::cleanup()
+{
+    zvSetImageTaskCount(0);
+    QSettings().remove("html5/player");
+}
+
+// Qt's global pool is for short jobs of GUI code: an export waits for none of its threads.
+void TstZvExportJob::runsBesideQtsPool()
+{
+    OutputFixture f;
+    QVERIFY(make(f));
+    QThreadPool *global = QThreadPool::globalInstance();
+    QSemaphore hold;
+    const int busy = global->maxThreadCount();
+    for (int i = 0; i < busy; ++i)
+        global->start([&hold] { hold.acquire(); });
+    const auto release = qScopeGuard([&] {
+        hold.release(busy);
+        global->waitForDone();
+    });
+    auto row = QSharedPointer<RecordingProgress>::create();
+    ZvExportJob job({ row });
+    job.start(f.project, f.item);
+    QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 60000);
+    const ZvObjectExport::Outcome outcome = job.outcome();
+    QVERIFY2(outcome.result, qPrintable(outcome.result.error()));
+    QCOMPARE(outcome.mainFile, f.out("index.html"));
+    QVERIFY(QFileInfo::exists(f.out("index.html")));
+    // The window's row heard of the run.
+    QCOMPARE(row->labels.value(0), QStringLiteral("HTML5 export"));
+    QCOMPARE(row->maxima.value(0), 3 + 10);
+    QVERIFY(job.reportedErrors().isEmpty());
+}
+
+// The export waits for the views it hands to its own pool: with one thread it still ends.
+void TstZvExportJob::oneJobThread()
+{
+    zvSetImageTaskCount(1);
+    OutputFixture f;
+    QVERIFY(make(f));
+    ZvExportJob job({ QSharedPointer<ZvProgress>::create() });
+    job.start(f.project, f.item);
+    QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 60000);
+    const ZvObjectExport::Outcome outcome = job.outcome();
+    QVERIFY2(outcome.result, qPrintable(outcome.result.error()));
+    QVERIFY(QFileInfo::exists(f.out("tiles/c2_l1_0_1.jpg")));
+}
+
+// A Cancel fails the run, also one that came after the last view.
+void TstZvExportJob::cancelFails()
+{
+    OutputFixture f;
+    QVERIFY(make(f));
+    ZvExportJob job({ QSharedPointer<ZvProgress>::create() });
+    job.cancel();
+    job.start(f.project, f.item);
+    QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 60000);
+    const ZvObjectExport::Outcome outcome = job.outcome();
+    QVERIFY(!outcome.result);
+    QVERIFY(outcome.canceled);
+    QVERIFY(job.reportedErrors().isEmpty());
+}
+
+void TstZvExportJob::errorsReachTheWindow()
+{
+    OutputFixture f;
+    QVERIFY(make(f));
+    QSettings().setValue("html5/player", f.path("missing.js"));
+    auto row = QSharedPointer<RecordingProgress>::create();
+    ZvExportJob job({ row });
+    job.start(f.project, f.item);
+    QTRY_VERIFY_WITH_TIMEOUT(job.isFinished(), 60000);
+    const ZvObjectExport::Outcome outcome = job.outcome();
+    QVERIFY(!outcome.result);
+    QVERIFY(!outcome.canceled);
+    QVERIFY2(outcome.result.error().contains("missing.js"), qPrintable(outcome.result.error()));
+    // Kept for the window, which shows them after the run; the row itself hears none.
+    QCOMPARE(job.reportedErrors().size(), 1);
+    QVERIFY(job.reportedErrors().first().contains("missing.js"));
+    QVERIFY(row->reported.isEmpty());
+    QVERIFY(!QFileInfo::exists(f.out("index.html")));
+}
+
+QTEST_MAIN(TstZvExportJob)
+#include "tst_zvexportjob.moc"

@@ -1,0 +1,159 @@
+// Where an output item writes: the one place the writer, the Output dock, its erase and the
+// preview take the output folder and files from.
+#include <QtTest>
+
+#include "output/zvoutputpaths.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectoutput.h"
+#include "project/config/rdvconfigobjectoutputitem.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "project/model/zvobjectproject.h"
+
+class TstZvOutputPaths : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void folder_data();
+    void folder();
+    void files_data();
+    void files();
+
+private:
+    // "{tmp}" for the test's folder, "{cwd}" for the working folder.
+    QString place(QString path) const
+    {
+        return path.replace(QStringLiteral("{tmp}"), m_dir.path())
+            .replace(QStringLiteral("{cwd}"), QDir::currentPath());
+    }
+    // A project with one output; projectFile empty: never saved.
+    QSharedPointer<ZvObjectProject> makeProject(const QString &projectFile, const QString &basePath,
+                                                const QString &outputChildren);
+
+    QTemporaryDir m_dir;
+};
+
+void TstZvOutputPaths::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    initObjectConfigMaps();
+}
+
+QSharedPointer<ZvObjectProject> TstZvOutputPaths::makeProject(const QString &projectFile, const QString &basePath,
+                                                              const QString &outputChildren)
+{
+    auto project = QSharedPointer<ZvObjectProject>::create();
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object>"
+                                       "<basepath>%1</basepath><input><columns>1</columns><rows>1</rows>"
+                                       "<states>1</states></input><output><htmlcss>%2</htmlcss></output></object>"
+                                       "</rundivoconfig>\n")
+                            .arg(place(basePath), outputChildren);
+    if (!project->initFromConfigString(xml))
+        return {};
+    if (!projectFile.isEmpty())
+        project->setProjectFilename(place(projectFile));
+    return project;
+}
+
+void TstZvOutputPaths::folder_data()
+{
+    QTest::addColumn<QString>("projectFile");
+    QTest::addColumn<QString>("basePath");
+    QTest::addColumn<QString>("filename");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("typed"); // a folder typed into the dock, expanded as the item's names
+    QTest::addColumn<QString>("typedFolder");
+    const QString project = QStringLiteral("{tmp}/proj/p.rdvx");
+    QTest::newRow("relative") << project << ""
+                              << "out/object.xml"
+                              << "{tmp}/proj/out"
+                              << "out"
+                              << "{tmp}/proj/out";
+    QTest::newRow("the project's folder") << project << ""
+                                          << "object.xml"
+                                          << "{tmp}/proj"
+                                          << "."
+                                          << "{tmp}/proj";
+    QTest::newRow("beside the project") << project << ""
+                                        << "../web/object.xml"
+                                        << "{tmp}/web"
+                                        << "..\\web"
+                                        << "{tmp}/web";
+    QTest::newRow("absolute") << project << ""
+                              << "{tmp}/else/object.xml"
+                              << "{tmp}/else"
+                              << "{tmp}/else"
+                              << "{tmp}/else";
+    QTest::newRow("base folder apart") << project << "{tmp}/base"
+                                       << "out/object.xml"
+                                       << "{tmp}/base/out"
+                                       << "a\\b"
+                                       << "{tmp}/base/a/b";
+    QTest::newRow("unsaved, relative") << ""
+                                       << ""
+                                       << "out/object.xml"
+                                       << "{cwd}/out"
+                                       << "out"
+                                       << "out";
+    QTest::newRow("unsaved, absolute") << ""
+                                       << ""
+                                       << "{tmp}/else/object.xml"
+                                       << "{tmp}/else"
+                                       << "{tmp}/else"
+                                       << "{tmp}/else";
+}
+
+void TstZvOutputPaths::folder()
+{
+    QFETCH(QString, projectFile);
+    QFETCH(QString, basePath);
+    QFETCH(QString, filename);
+    QFETCH(QString, typed);
+    const QSharedPointer<ZvObjectProject> project =
+        makeProject(projectFile, basePath, QStringLiteral("<filename>%1</filename>").arg(place(filename)));
+    QVERIFY(project);
+    const RdvConfigObjectOutputItem *item = project->config->output->items.value(0);
+    QVERIFY(item);
+    QFETCH(QString, folder);
+    QCOMPARE(ZvOutputPaths::folder(*project, *item), place(folder));
+    // Without a project folder a relative name stays as it is: the working folder takes it.
+    const QString file = ZvOutputPaths::configurationFile(*project, *item);
+    QCOMPARE(file, QDir::isRelativePath(place(filename)) && projectFile.isEmpty()
+                       ? place(filename)
+                       : QDir::cleanPath(place(folder) + "/object.xml"));
+    QFETCH(QString, typedFolder);
+    QCOMPARE(QDir::cleanPath(ZvOutputPaths::expandFolder(*project, place(typed))), place(typedFolder));
+}
+
+void TstZvOutputPaths::files_data()
+{
+    QTest::addColumn<QString>("outputChildren");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("writesPage");
+    QTest::addColumn<QString>("mainFile");
+    QTest::newRow("page") << "<filename>out/object.xml</filename><html><filename>web/index.html</filename></html>"
+                          << "{tmp}/proj/web/index.html" << true << "{tmp}/proj/web/index.html";
+    QTest::newRow("page off") << "<filename>out/object.xml</filename><html><enabled>0</enabled>"
+                                 "<filename>web/index.html</filename></html>"
+                              << "{tmp}/proj/web/index.html" << false << "{tmp}/proj/out/object.xml";
+    QTest::newRow("no page settings") << "<filename>out/object.xml</filename>"
+                                      << "{tmp}/proj/output/index.html" << true << "{tmp}/proj/output/index.html";
+}
+
+void TstZvOutputPaths::files()
+{
+    QFETCH(QString, outputChildren);
+    const QSharedPointer<ZvObjectProject> project = makeProject("{tmp}/proj/p.rdvx", QString(), outputChildren);
+    QVERIFY(project);
+    RdvConfigObjectOutputItem *item = project->config->output->items.value(0);
+    QVERIFY(item);
+    QFETCH(QString, page);
+    QFETCH(bool, writesPage);
+    QFETCH(QString, mainFile);
+    QCOMPARE(ZvOutputPaths::pageFile(*project, *item), place(page));
+    QCOMPARE(ZvOutputPaths::writesPage(*item), writesPage);
+    QCOMPARE(ZvOutputPaths::mainFile(*project, *item), place(mainFile));
+}
+
+QTEST_MAIN(TstZvOutputPaths)
+#include "tst_zvoutputpaths.moc"
