@@ -24,7 +24,7 @@
 inline QSharedPointer<ZvObjectProject> newTestProject(int columns = 1, int rows = 1, int states = 1)
 {
     auto project = QSharedPointer<ZvObjectProject>::create();
-    project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project->init(columns, rows, states, 1);
     RdvConfigObjectImageProcessing *p = project->config->imageProcessing;
     p->crop->setEnable(false);

@@ -107,9 +107,9 @@ struct Seam
 inline bool writeGridProject(const QString &path, int columns, int rows, int states)
 {
     ZvObjectProject project;
-    if (project.load(QStringLiteral(":/resources/new_project.rdvx"), {}) != 0)
+    if (!project.load(QStringLiteral(":/resources/new_project.rdvx"), {}))
         return false;
     project.init(columns, rows, states, 1);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return project.saveConfigAs(path) == 0;
+    return project.saveConfigAs(path).ok();
 }

@@ -27,7 +27,7 @@ struct SignalCounter
 std::unique_ptr<ZvObjectProjectController> makeController(int columns, int rows = 1, int states = 1)
 {
     auto controller = std::make_unique<ZvObjectProjectController>();
-    controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {});
     auto *input = new ZvObjectInput(controller->project());
     input->columns = columns;
     input->rows = rows;

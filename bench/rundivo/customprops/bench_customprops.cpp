@@ -58,7 +58,7 @@ struct Fixture
         model->save(skin, false);
         size = QFileInfo(skin).size();
         project = ZvObjectProjectSPtr::create();
-        project->initFromConfigString(
+        (void)project->initFromConfigString(
             QStringLiteral(
                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rundivoconfig><object><output><htmlcss><skinfile>%1"
                 "</skinfile></htmlcss></output></object></rundivoconfig>\n")

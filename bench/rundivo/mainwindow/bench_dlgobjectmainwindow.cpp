@@ -119,7 +119,7 @@ QString hotspotProject()
     if (QFile::exists(file))
         return file;
     ZvObjectProject project;
-    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project.init(72, 10, 1, 1);
     for (int h = 0; h < 1000; ++h) {
         auto hotspot = QSharedPointer<ZvObjectElementPointHotspot>::create();
@@ -136,7 +136,7 @@ QString hotspotProject()
         project.elements << hotspot;
     }
     project.updateToConfig();
-    project.save(file, {});
+    (void)project.save(file, {});
     return file;
 }
 

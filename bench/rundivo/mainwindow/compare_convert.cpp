@@ -79,7 +79,7 @@ QStringList sourceFiles()
 QSharedPointer<ZvObjectProject> project()
 {
     auto made = QSharedPointer<ZvObjectProject>::create();
-    made->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)made->load(QStringLiteral(":/resources/new_project.rdvx"), {});
     made->init(imageCount, 1, 1, 1);
     RdvConfigObjectImageProcessing *p = made->config->imageProcessing;
     p->crop->setEnable(true);

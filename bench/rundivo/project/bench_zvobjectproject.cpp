@@ -16,7 +16,7 @@ namespace {
 QString writeLargeProject(const QTemporaryDir &dir)
 {
     ZvObjectProject project;
-    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project.init(72, 10, 1, 1);
     for (int i = 0; i < project.images.size(); ++i)
         project.images[i]->fileName = QStringLiteral("/shots/vase/image_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
@@ -32,7 +32,7 @@ QString writeLargeProject(const QTemporaryDir &dir)
         project.elements.append(point);
     }
     const QString file = dir.filePath(QStringLiteral("large.rdvx"));
-    project.save(file, {});
+    (void)project.save(file, {});
     return file;
 }
 
@@ -52,7 +52,7 @@ void BM_SaveLargeProject(benchmark::State &state)
     QTemporaryDir dir;
     const QString file = writeLargeProject(dir);
     ZvObjectProject project;
-    project.load(file, {});
+    (void)project.load(file, {});
     for (auto _ : state)
         benchmark::DoNotOptimize(project.save(file, {}));
 }
@@ -61,7 +61,7 @@ BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond);
 void BM_SequenceFill36x18(benchmark::State &state)
 {
     ZvObjectProject project;
-    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project.config->input->setInputType(InputTypeSequence);
     project.config->input->setSequencePattern(
         QStringLiteral("'img_' + fill(column,3,'0') + '_' + fill(row,2,'0') + '.jpg'"));

@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     const QStringList files = fixtures();
 
     ZvObjectProject project;
-    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project.init(Files, 1, 1, 1);
     for (int i = 0; i < Files; ++i)
         project.images[i]->fileName = files[i];

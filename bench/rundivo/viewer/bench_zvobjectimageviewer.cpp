@@ -137,7 +137,7 @@ QSharedPointer<ZvImage> loadImage(const QString &path, bool tiled)
 QSharedPointer<ZvObjectProject> benchProject(QSize imageSize, bool processing)
 {
     auto project = QSharedPointer<ZvObjectProject>::create();
-    project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project->init(1, 1, 1, 1);
     RdvConfigObjectImageProcessing *p = project->config->imageProcessing;
     p->crop->setEnable(processing);

@@ -53,7 +53,7 @@ QString photoJpeg()
 QSharedPointer<ZvObjectProject> gridProject(int columns, int rows, int states, const QString &file)
 {
     auto project = QSharedPointer<ZvObjectProject>::create();
-    project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project->init(columns, rows, states, 1);
     RdvConfigObjectImageProcessing *p = project->config->imageProcessing;
     p->crop->setEnable(false);

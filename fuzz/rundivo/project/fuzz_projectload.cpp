@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     ZvObjectProject project;
-    if (project.load(path, {}) == 0) {
+    if (project.load(path, {})) {
         if (project.images.size() != qsizetype(project.columns) * project.rows * project.states * project.animations &&
             project.inputType() != InputTypeQtvr)
             abort();

@@ -59,6 +59,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -108,8 +109,10 @@ bool ZvObjectProjectController::saveFile()
 {
     if (m_project->projectFilename().isEmpty())
         return saveAsFile();
-    if (m_project->save(QString(), {}) != 0)
+    if (const ZvResult<> saved = m_project->save(QString(), {}); !saved) {
+        showProjectFileWarning(saved.error());
         return false;
+    }
     m_undoStack->setClean();
     return true;
 }
@@ -147,11 +150,19 @@ bool ZvObjectProjectController::saveAsFile()
         return false;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".rdvx");
-    const bool saved = m_project->save(fileName, {}) == 0;
+    const ZvResult<> saved = m_project->save(fileName, {});
     if (saved)
         m_undoStack->setClean();
+    else
+        showProjectFileWarning(saved.error());
     addRecentFile(fileName);
-    return saved;
+    return saved.ok();
+}
+
+void ZvObjectProjectController::showProjectFileWarning(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Ok);
+    ZvModalSeam::exec(&box);
 }
 
 void ZvObjectProjectController::addRecentFile(QString fileName)

@@ -40,9 +40,13 @@ public:
     bool isClean() const;
     // No command on the stack and no image in the grid.
     bool isNew() const;
+    // False when not saved; a file that cannot be written is shown to the user.
     bool saveFile();
     bool saveAsFile();
     void addRecentFile(QString fileName);
+    // A message of the project file (a write that failed, a warning of a load) as a warning box
+    // of its own.
+    static void showProjectFileWarning(const QString &text);
     void addImage(QString fileName, QSharedPointer<ZvProgress> progress, int index, bool columnOverflow);
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "commonwidgets/zvmodalseam.h"
 #include "commonwidgets/zvprogressdialog.h"
+#include "controller/zvobjectprojectcontroller.h"
 #include "core/zvimage.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcrop.h"
@@ -650,7 +651,8 @@ bool DialogObjectConvert::writeProject(const QString &pattern, const QString &fo
     }
     // Saving writes the elements back into the document: they must hold the moved positions.
     converted.readObjectElements();
-    if (converted.save(fileName, {}) != 0) {
+    if (const ZvResult<> saved = converted.save(fileName, {}); !saved) {
+        ZvObjectProjectController::showProjectFileWarning(saved.error());
         *error = tr("The project file '%1' could not be written.").arg(QDir::toNativeSeparators(fileName));
         return false;
     }

@@ -893,22 +893,21 @@ void DlgObjectMainWindow::loadFile(QString path, bool asTemplate)
         openPackageFile(path);
 }
 
-int DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
+bool DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
 {
     const ZvObjectProjectSPtr project = objectProject();
     if (!project)
-        return -1;
-    // The loader reports what went wrong through a progress; a failed load leaves the
-    // project, its file name and its undo history as they were.
-    auto errors = QSharedPointer<ZvProgress>::create();
-    const int result = project->load(path, errors);
-    if (result != 0) {
+        return false;
+    // A failed load leaves the project, its file name and its undo history as they were.
+    const ZvResult<QStringList> loaded = project->load(path, {});
+    if (!loaded) {
         updateLabels();
-        const QString error = errors->lastError().isEmpty() ? tr("File can't be opened!") : errors->lastError();
-        showWarning(tr("Error"),
-                    tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
-        return result;
+        showWarning(
+            tr("Error"),
+            tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), loaded.error()));
+        return false;
     }
+    showLoadWarnings(*loaded);
     if (asTemplate)
         project->setProjectFilename(QString());
     if (!path.startsWith(QLatin1String(":/")) || asTemplate) {
@@ -923,7 +922,13 @@ int DlgObjectMainWindow::openProjectFile(QString path, bool asTemplate)
     updateLabels();
     if (!path.startsWith(QLatin1String(":/")))
         reportMissingImages();
-    return 0;
+    return true;
+}
+
+void DlgObjectMainWindow::showLoadWarnings(const QStringList &warnings)
+{
+    for (const QString &warning : warnings)
+        ZvObjectProjectController::showProjectFileWarning(warning);
 }
 
 void DlgObjectMainWindow::reportMissingImages()
@@ -1060,12 +1065,19 @@ QString DlgObjectMainWindow::defaultProjectFilename()
 bool DlgObjectMainWindow::loadStartProject(const QString &path)
 {
     const ZvObjectProjectSPtr project = objectProject();
-    auto errors = QSharedPointer<ZvProgress>::create();
-    if (project->load(path, errors) == 0)
+    const ZvResult<QStringList> loaded = project->load(path, {});
+    if (loaded) {
+        showLoadWarnings(*loaded);
         return true;
+    }
     showWarning(tr("Error"), tr("The project '%1' could not be loaded; the built-in project is used instead.\n%2")
-                                 .arg(QDir::toNativeSeparators(path), errors->lastError()));
-    return path != builtInProject && project->load(builtInProject, {}) == 0;
+                                 .arg(QDir::toNativeSeparators(path), loaded.error()));
+    if (path == builtInProject)
+        return false;
+    const ZvResult<QStringList> builtIn = project->load(builtInProject, {});
+    if (builtIn)
+        showLoadWarnings(*builtIn);
+    return builtIn.ok();
 }
 
 void DlgObjectMainWindow::newFile()
@@ -1130,7 +1142,8 @@ void DlgObjectMainWindow::saveAsTemplate()
         if (ZvModalSeam::exec(&box) != QMessageBox::Yes)
             return;
     }
-    objectProject()->saveConfigAs(file);
+    if (const ZvResult<> saved = objectProject()->saveConfigAs(file); !saved)
+        ZvObjectProjectController::showProjectFileWarning(saved.error());
     updateTemplateFiles();
 }
 
@@ -1248,7 +1261,11 @@ int DlgObjectMainWindow::saveAsFile()
     return 1;
 }
 
-void DlgObjectMainWindow::saveAsDefault() { objectProject()->saveConfigAs(defaultProjectFilename()); }
+void DlgObjectMainWindow::saveAsDefault()
+{
+    if (const ZvResult<> saved = objectProject()->saveConfigAs(defaultProjectFilename()); !saved)
+        ZvObjectProjectController::showProjectFileWarning(saved.error());
+}
 
 void DlgObjectMainWindow::deleteDefault()
 {

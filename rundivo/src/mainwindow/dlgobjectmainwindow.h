@@ -50,7 +50,8 @@ public:
     QSharedPointer<ZvProgressStatusBar> statusProgress() const { return m_statusProgress; }
 
     void loadFile(QString path, bool asTemplate);
-    int openProjectFile(QString path, bool asTemplate);
+    // False when the file could not be loaded (the user has been told why).
+    bool openProjectFile(QString path, bool asTemplate);
     void openSkinFile(const QString &path);
     void openPackageFile(const QString &path);
     void writeSettings();
@@ -184,6 +185,8 @@ private:
     // Loads a default project or template; a damaged one is reported and the built-in
     // project loads instead. False when even that fails.
     bool loadStartProject(const QString &path);
+    // The warnings of a project that loaded, each in a box of its own.
+    void showLoadWarnings(const QStringList &warnings);
 
     QSharedPointer<ZvProgressStatusBar> m_statusProgress;
     QSharedPointer<ZvObjectProjectController> m_controller;

@@ -57,11 +57,12 @@ bool generateProject(const QString &entry, const QSharedPointer<ZvProgress> &pro
 
     // The loader's messages say what is wrong with the file.
     auto project = QSharedPointer<ZvObjectProject>::create();
-    auto loading = QSharedPointer<ZvProgress>::create();
-    if (project->load(QFileInfo(entry).absoluteFilePath(), loading) != 0) {
-        const QString why = loading->lastError();
-        return fail(why.isEmpty() ? QStringLiteral("the project file could not be loaded") : why);
-    }
+    const ZvResult<QStringList> loaded = project->load(QFileInfo(entry).absoluteFilePath(), {});
+    if (!loaded)
+        return fail(loaded.error());
+    // As a box would be answered in a batch run (answerDialog).
+    for (const QString &warning : *loaded)
+        std::fprintf(stderr, "%s\n", qPrintable(warning));
     if (project->isEmpty())
         return fail(QStringLiteral("the project has no images"));
 

@@ -43,6 +43,7 @@ private slots:
     void saveCancelled();
     void saveExistingFile();
     void saveFailure();
+    void saveFailureShown();
     void isNewAndDummy();
     void createElementOpensProperties();
     void modifyElementSignals();
@@ -72,7 +73,7 @@ void TestZvObjectProjectController::init()
 {
     QSettings().remove(recentKey);
     m_controller.reset(new ZvObjectProjectController);
-    QCOMPARE(m_controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+    QVERIFY(m_controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {}));
     m_controller->project()->setProjectFilename(QString());
     m_controller->clearUndoStack();
 }
@@ -214,7 +215,7 @@ void TestZvObjectProjectController::saveCancelled()
 void TestZvObjectProjectController::saveExistingFile()
 {
     const QString file = m_dir.filePath("existing.rdvx");
-    QCOMPARE(m_controller->project()->save(file, {}), 0);
+    QVERIFY(m_controller->project()->save(file, {}));
     m_controller->slotAddUndoDummy("edit");
     ZvModalSeam::setHandler([](QDialog *) -> int {
         QTest::qFail("no chooser for a project with a file", __FILE__, __LINE__);
@@ -238,7 +239,8 @@ void TestZvObjectProjectController::saveFailure()
         struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = m_controller->saveAsFile();
-        _exit(!saved && !m_controller->isClean() && storedRecentFiles() == QStringList{ file } && m_boxes.size() == 1
+        _exit(!saved && !m_controller->isClean() && storedRecentFiles() == QStringList{ file } &&
+                      m_boxes == QStringList{ QStringLiteral("Error opening file '%1'!").arg(file) }
                   ? 0
                   : 1);
     }
@@ -246,6 +248,29 @@ void TestZvObjectProjectController::saveFailure()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+// Save under the project's own name, where a file now stands in the way of its folder: the
+// write's warning box, and the project stays unsaved.
+void TestZvObjectProjectController::saveFailureShown()
+{
+    const QString folder = m_dir.filePath("moved");
+    const QString file = folder + "/p.rdvx";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(m_controller->project()->save(file, {}));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(writeTestFile(folder, "a file"));
+    m_controller->slotAddUndoDummy("edit");
+    QStringList boxes;
+    ZvModalSeam::setHandler([&boxes](QDialog *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        return int(QMessageBox::Ok);
+    });
+    QVERIFY(!m_controller->saveFile());
+    QCOMPARE(boxes, QStringList{ QStringLiteral("Warning|Error opening file '%1'!").arg(file) });
+    QVERIFY(!m_controller->isClean());
+    QCOMPARE(m_controller->project()->projectFilename(), file);
 }
 
 void TestZvObjectProjectController::isNewAndDummy()
@@ -292,7 +317,7 @@ void TestZvObjectProjectController::modifyElementSignals()
 void TestZvObjectProjectController::addImage()
 {
     const ZvObjectProjectSPtr project = m_controller->project();
-    QCOMPARE(project->save(m_dir.filePath("p.rdvx"), {}), 0);
+    QVERIFY(project->save(m_dir.filePath("p.rdvx"), {}));
     QDir().mkpath(m_dir.filePath("shots"));
     m_controller->addImage(m_dir.filePath("shots/a.jpg"), {}, 0, false);
     QCOMPARE(project->image(0)->fileName, QStringLiteral("shots/a.jpg"));

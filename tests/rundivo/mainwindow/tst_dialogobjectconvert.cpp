@@ -73,7 +73,7 @@ QSharedPointer<ZvObjectProject> pictureProject(const QString &folder, int column
                                                const QList<int> &empty = {})
 {
     auto project = QSharedPointer<ZvObjectProject>::create();
-    project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    (void)project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
     project->init(columns, rows, states, 1);
     RdvConfigObjectImageProcessing *p = project->config->imageProcessing;
     p->crop->setEnable(false);
@@ -408,7 +408,7 @@ void TestDialogObjectConvert::sequenceProject()
     QVERIFY(!xml.contains("<images>") || !xml.contains("<image>"));
 
     ZvObjectProject loaded;
-    QCOMPARE(loaded.load(written, {}), 0);
+    QVERIFY(loaded.load(written, {}));
     QCOMPARE(loaded.inputType(), InputTypeSequence);
     QCOMPARE(loaded.config->input->sequencePattern(), pattern);
     QCOMPARE(QDir::cleanPath(loaded.basePath(true)), QDir::cleanPath(out));
@@ -459,7 +459,7 @@ void TestDialogObjectConvert::hotspotsMoved()
     Seam seam;
     pressOk(dialog);
     ZvObjectProject loaded;
-    QCOMPARE(loaded.load(out + QStringLiteral("/Moved.rdvx"), {}), 0);
+    QVERIFY(loaded.load(out + QStringLiteral("/Moved.rdvx"), {}));
     QCOMPARE(loaded.config->hotspots->items.size(), 2);
     const RdvConfigObjectHotspotItem *p = loaded.config->hotspots->items.at(0);
     QCOMPARE(p->pointItems.size(), 2);

@@ -261,6 +261,7 @@ private slots:
     void failedOpenKeepsProjectAndHistory();
     void missingRecentFileKeepsEntry();
     void damagedDefaultFallsBack();
+    void newerFileWarns();
     void templates();
     void templateNamesRefused_data();
     void templateNamesRefused();
@@ -496,12 +497,12 @@ void TestDlgObjectMainWindow::rowStateAndInputActions()
     QVERIFY(writeGridProject(one, 6, 1, 3));
     QVERIFY(writeGridProject(two, 6, 2, 1));
     WindowPtr w = newWindow();
-    QCOMPARE(w->openProjectFile(one, false), 0);
+    QVERIFY(w->openProjectFile(one, false));
     QVERIFY(!w->action(QStringLiteral("actionPrevRow"))->isEnabled());
     QVERIFY(!w->action(QStringLiteral("actionNextRow"))->isEnabled());
     QVERIFY(w->action(QStringLiteral("actionPrevState"))->isEnabled());
     QVERIFY(w->action(QStringLiteral("actionNextState"))->isEnabled());
-    QCOMPARE(w->openProjectFile(two, false), 0);
+    QVERIFY(w->openProjectFile(two, false));
     QVERIFY(w->action(QStringLiteral("actionNextRow"))->isEnabled());
     QVERIFY(!w->action(QStringLiteral("actionNextState"))->isEnabled());
 
@@ -804,7 +805,7 @@ void TestDlgObjectMainWindow::saveQuestionBeforeReplacing()
     QVERIFY(writeGridProject(m_dir->filePath(QStringLiteral("templates/Shoes.rdvx")), 8, 1, 1));
     QSettings().setValue(QStringLiteral("capture/triggermode"), 2);
     WindowPtr w = newWindow();
-    QCOMPARE(w->openProjectFile(current, false), 0);
+    QVERIFY(w->openProjectFile(current, false));
     w->objectProject()->init(3, 1, 1, 1);
     makeDirty(*w);
     Seam seam;
@@ -831,7 +832,7 @@ void TestDlgObjectMainWindow::saveQuestionBeforeReplacing()
     if (answer == QMessageBox::Save) {
         // The changed grid went into the file before it was replaced.
         ZvObjectProject saved;
-        QCOMPARE(saved.load(current, {}), 0);
+        QVERIFY(saved.load(current, {}));
         QCOMPARE(saved.columns, 3);
     }
 }
@@ -844,7 +845,7 @@ void TestDlgObjectMainWindow::builtInProjectRecordsNothing()
     int progressDialogs = 0;
     QObject::connect(w->objectProject().data(), &ZvObjectProject::basePathChanged, w.get(),
                      [&] { progressDialogs += w->findChildren<ZvProgressDialog *>().size(); });
-    QCOMPARE(w->openProjectFile(QStringLiteral(":/resources/new_project.rdvx"), false), 0);
+    QVERIFY(w->openProjectFile(QStringLiteral(":/resources/new_project.rdvx"), false));
     QCOMPARE(progressDialogs, 0);
     QVERIFY(zvGeneralSetting(QStringLiteral("recentfiles")).toStringList().isEmpty());
     QVERIFY(!w->recentFilesMenu()->isEnabled());
@@ -866,7 +867,7 @@ void TestDlgObjectMainWindow::userdataSurvivesSave()
     QVERIFY(writeTestFile(m_dir->filePath(QStringLiteral("credits.txt")), "Ann"));
     {
         ZvObjectProject project;
-        QCOMPARE(project.load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+        QVERIFY(project.load(QStringLiteral(":/resources/new_project.rdvx"), {}));
         RdvConfigObjectUserdata *u = project.config->userdata;
         u->setTitle(written.at(0));
         u->setDescription(written.at(1));
@@ -876,7 +877,7 @@ void TestDlgObjectMainWindow::userdataSurvivesSave()
         u->setSource(written.at(5));
         u->setInformation(written.at(6));
         u->setComment(written.at(7));
-        QCOMPARE(project.saveConfigAs(file), 0);
+        QVERIFY(project.saveConfigAs(file));
     }
     const auto fields = [](const ZvObjectProject &project) {
         const RdvConfigObjectUserdata *u = project.config->userdata;
@@ -889,12 +890,12 @@ void TestDlgObjectMainWindow::userdataSurvivesSave()
     int progressDialogs = 0;
     QObject::connect(w->objectProject().data(), &ZvObjectProject::basePathChanged, w.get(),
                      [&] { progressDialogs += w->findChildren<ZvProgressDialog *>().size(); });
-    QCOMPARE(w->openProjectFile(file, false), 0);
+    QVERIFY(w->openProjectFile(file, false));
     QCOMPARE(progressDialogs, 0);
     QCOMPARE(fields(*w->objectProject()), written);
     QVERIFY(w->saveFile());
     ZvObjectProject reopened;
-    QCOMPARE(reopened.load(file, {}), 0);
+    QVERIFY(reopened.load(file, {}));
     QCOMPARE(fields(reopened), written);
 
     // The output gets the expanded, rendered texts.
@@ -917,11 +918,11 @@ void TestDlgObjectMainWindow::endlessPatternKeepsWindowAnswering()
     const QString pattern = QStringLiteral("(function(){ while (true) {} })()");
     {
         ZvObjectProject project;
-        QCOMPARE(project.load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+        QVERIFY(project.load(QStringLiteral(":/resources/new_project.rdvx"), {}));
         project.init(36, 3, 1, 1);
         project.config->input->setInputType(InputTypeSequence);
         project.config->input->setSequencePattern(pattern);
-        QCOMPARE(project.saveConfigAs(file), 0);
+        QVERIFY(project.saveConfigAs(file));
     }
     WindowPtr w = newWindow();
     w->show();
@@ -954,7 +955,7 @@ void TestDlgObjectMainWindow::endlessPatternKeepsWindowAnswering()
     times = ThreadTimes::now();
     opening = true;
     paints.count = 0;
-    QCOMPARE(w->openProjectFile(file, false), 0);
+    QVERIFY(w->openProjectFile(file, false));
     opening = false;
     const int paintsWhileOpening = paints.count;
     QVERIFY2(ticksWhileOpening >= 10, qPrintable(QString::number(ticksWhileOpening)));
@@ -980,7 +981,7 @@ void TestDlgObjectMainWindow::failedOpenKeepsProjectAndHistory()
     QVERIFY(writeGridProject(good, 5, 1, 1));
     QVERIFY(writeTestFile(broken, "<rundivoconfig><object>\n<input></object>"));
     WindowPtr w = newWindow();
-    QCOMPARE(w->openProjectFile(good, false), 0);
+    QVERIFY(w->openProjectFile(good, false));
     makeDirty(*w);
     Seam seam;
     seam.answers << Seam::button(QMessageBox::Discard) << Seam::chooseFile(broken);
@@ -992,7 +993,7 @@ void TestDlgObjectMainWindow::failedOpenKeepsProjectAndHistory()
     QCOMPARE(w->controller()->undoStack()->count(), 1);
 
     seam.seen.clear();
-    QCOMPARE(w->openProjectFile(m_dir->filePath(QStringLiteral("gone.rdvx")), false), -1);
+    QVERIFY(!w->openProjectFile(m_dir->filePath(QStringLiteral("gone.rdvx")), false));
     QCOMPARE(seam.seen.size(), 1);
     QVERIFY(seam.seen.at(0).contains(QStringLiteral("File can't be opened!")));
     QCOMPARE(w->controller()->undoStack()->count(), 1);
@@ -1002,7 +1003,7 @@ void TestDlgObjectMainWindow::failedOpenKeepsProjectAndHistory()
     QVERIFY(writeTestFile(noRows, "<rundivoconfig><object><input>\n<columns>3</columns>\n<rows>0</rows>\n"
                                   "</input></object></rundivoconfig>"));
     seam.seen.clear();
-    QCOMPARE(w->openProjectFile(noRows, false), -3);
+    QVERIFY(!w->openProjectFile(noRows, false));
     QCOMPARE(seam.seen.size(), 1);
     QVERIFY2(seam.seen.at(0).contains(QStringLiteral("norows.rdvx' could not be opened")) &&
                  seam.seen.at(0).contains(QStringLiteral("rows as \"0\" (line 3). Correct the value")),
@@ -1052,6 +1053,33 @@ void TestDlgObjectMainWindow::damagedDefaultFallsBack()
     QFile::remove(w->defaultProjectFilename());
 }
 
+// A file of a newer version opens after a warning, whether opened or taken as the default project.
+void TestDlgObjectMainWindow::newerFileWarns()
+{
+    const QByteArray xml = "<rundivoconfig version=\"99.0\"><object><input><columns>4</columns></input></object>"
+                           "</rundivoconfig>";
+    const QString file = m_dir->filePath(QStringLiteral("newer.rdvx"));
+    QVERIFY(writeTestFile(file, xml));
+    const QStringList warned{ QStringLiteral("Warning|This project file was created with a newer version of "
+                                             "Rundivo.\nSome features may not work.") };
+    WindowPtr w = newWindow();
+    Seam seam;
+    QVERIFY(w->openProjectFile(file, false));
+    QCOMPARE(seam.seen, warned);
+    QCOMPARE(w->objectProject()->columns, 4);
+    QCOMPARE(w->objectProject()->projectFilename(), file);
+
+    QVERIFY(writeTestFile(w->defaultProjectFilename(), xml));
+    w->objectProject()->init(3, 1, 1, 1);
+    w->objectProject()->resetModified();
+    seam.seen.clear();
+    w->newFile();
+    QCOMPARE(seam.seen, warned);
+    QCOMPARE(w->objectProject()->columns, 4);
+    QVERIFY(w->objectProject()->projectFilename().isEmpty());
+    QFile::remove(w->defaultProjectFilename());
+}
+
 void TestDlgObjectMainWindow::templates()
 {
     QVERIFY(writeGridProject(m_dir->filePath(QStringLiteral("templates/Turntable.rdvx")), 36, 1, 1));
@@ -1081,11 +1109,11 @@ void TestDlgObjectMainWindow::templates()
     w->saveAsTemplate();
     QCOMPARE(seam.seen.size(), 2);
     ZvObjectProject kept;
-    QCOMPARE(kept.load(m_dir->filePath(QStringLiteral("templates/Shoes.rdvx")), {}), 0);
+    QVERIFY(kept.load(m_dir->filePath(QStringLiteral("templates/Shoes.rdvx")), {}));
     QCOMPARE(kept.columns, 36);
     seam.answers << Seam::typeText(QStringLiteral("Shoes")) << Seam::button(QMessageBox::Yes);
     w->saveAsTemplate();
-    QCOMPARE(kept.load(m_dir->filePath(QStringLiteral("templates/Shoes.rdvx")), {}), 0);
+    QVERIFY(kept.load(m_dir->filePath(QStringLiteral("templates/Shoes.rdvx")), {}));
     QCOMPARE(kept.columns, 5);
 }
 
@@ -1191,7 +1219,7 @@ void TestDlgObjectMainWindow::recentMenuAndClear()
     QVERIFY(writeGridProject(a, 4, 1, 1));
     WindowPtr w = newWindow();
     QVERIFY(!w->recentFilesMenu()->isEnabled());
-    QCOMPARE(w->openProjectFile(a, false), 0);
+    QVERIFY(w->openProjectFile(a, false));
     QCOMPARE(actionTexts(w->recentFilesMenu()),
              QStringList({ QStringLiteral("a.rdvx"), QStringLiteral("|"), QStringLiteral("Clear Menu") }));
     QAction *clear = menuEntry(w->recentFilesMenu(), QStringLiteral("Clear Menu"));

@@ -142,7 +142,7 @@ void TestMainWindowActions::initTestCase()
     w.objectProject()->init(3, 2, 2, 1);
     w.objectProject()->updateToConfig();
     w.loadDroppedImages(files, 0);
-    QCOMPARE(w.objectProject()->saveConfigAs(m_project), 0);
+    QVERIFY(w.objectProject()->saveConfigAs(m_project));
 }
 
 void TestMainWindowActions::init()
@@ -171,7 +171,7 @@ std::unique_ptr<DlgObjectMainWindow> TestMainWindowActions::openWindow()
 {
     std::unique_ptr<DlgObjectMainWindow> w(new DlgObjectMainWindow);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (w->openProjectFile(m_project, false) != 0)
+    if (!w->openProjectFile(m_project, false))
         return {};
     w->resize(1600, 1000);
     w->show();

@@ -360,7 +360,7 @@ void TestMainWindowCommands::fieldsKeepTheirKeys()
     const QString path = dir.filePath(QStringLiteral("grid.rdvx"));
     QVERIFY(writeGridProject(path, 4, 3, 1));
     WindowPtr w(new DlgObjectMainWindow);
-    QCOMPARE(w->openProjectFile(path, false), 0);
+    QVERIFY(w->openProjectFile(path, false));
     auto *spin = new QSpinBox;
     spin->setRange(0, 100);
     spin->setValue(50);
@@ -452,7 +452,7 @@ void TestMainWindowCommands::cropKeyMovesCropOnly()
     const QString path = dir.filePath(QStringLiteral("grid.rdvx"));
     QVERIFY(writeGridProject(path, 4, 1, 1));
     WindowPtr w(new DlgObjectMainWindow);
-    QCOMPARE(w->openProjectFile(path, false), 0);
+    QVERIFY(w->openProjectFile(path, false));
     ZvObjectProjectSPtr project = w->objectProject();
     RdvConfigObjectCrop *crop = project->config->imageProcessing->crop;
     crop->setEnable(true);
@@ -534,8 +534,8 @@ void TestMainWindowCommands::webServerShared()
     QVERIFY(writeGridProject(second, 2, 1, 1));
     WindowPtr a(new DlgObjectMainWindow);
     WindowPtr b(new DlgObjectMainWindow);
-    QCOMPARE(a->openProjectFile(first, false), 0);
-    QCOMPARE(b->openProjectFile(second, false), 0);
+    QVERIFY(a->openProjectFile(first, false));
+    QVERIFY(b->openProjectFile(second, false));
     a->action(QStringLiteral("actionWebServer"))->trigger();
     QPointer<ZvWebServerDialog> server = dlgWebserver;
     QVERIFY(server);

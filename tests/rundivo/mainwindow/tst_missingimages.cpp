@@ -74,7 +74,7 @@ void TestMissingImages::noticeAndMarks()
         maker.objectProject()->init(8, 2, 1, 1);
         maker.objectProject()->updateToConfig();
         maker.loadDroppedImages(files, 0);
-        QCOMPARE(maker.objectProject()->saveConfigAs(path), 0);
+        QVERIFY(maker.objectProject()->saveConfigAs(path));
     }
     for (int i : removed)
         QVERIFY(QFile::remove(files.at(i)));
@@ -85,7 +85,7 @@ void TestMissingImages::noticeAndMarks()
     w->resize(1600, 1000);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(w->openProjectFile(path, false), 0);
+    QVERIFY(w->openProjectFile(path, false));
     if (removed.isEmpty()) {
         QVERIFY(seam.seen.isEmpty());
     } else {

@@ -261,10 +261,10 @@ void TestDockWidgetOutput::makeDock(const QString &projectFile)
     m_controller = QSharedPointer<ZvObjectProjectController>::create();
     ZvObjectProjectSPtr p = m_controller->project();
     if (projectFile.isEmpty()) {
-        QCOMPARE(p->load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+        QVERIFY(p->load(QStringLiteral(":/resources/new_project.rdvx"), {}));
         p->setProjectFilename(QString());
     } else {
-        QCOMPARE(p->load(projectFile, {}), 0);
+        QVERIFY(p->load(projectFile, {}));
     }
     m_window = std::make_unique<FakeMainWindow>();
     m_dock = new DockWidgetOutput(m_controller, m_window.get(), m_window.get());
@@ -414,7 +414,7 @@ void TestDockWidgetOutput::loadSelectsFirst()
     makeDock(writeProjectFile(projectFolder(), 1,
                               htmlOutput("a/object.xml", "a/index.html") + htmlOutput("b/object.xml", "b/index.html")));
     m_dock->outputList->setCurrentIndex(1);
-    QCOMPARE(m_controller->project()->load(other, {}), 0);
+    QVERIFY(m_controller->project()->load(other, {}));
     emit m_controller->project()->objectProjectChanged();
     QCOMPARE(m_dock->outputList->currentIndex(), 0);
     QCOMPARE(m_dock->currentOutput()->filename(), QStringLiteral("x/object.xml"));

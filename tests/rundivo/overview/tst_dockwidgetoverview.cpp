@@ -54,7 +54,7 @@ void TestDockWidgetOverview::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_controller = QSharedPointer<ZvObjectProjectController>::create();
-    QCOMPARE(m_controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {}), 0);
+    QVERIFY(m_controller->project()->load(QStringLiteral(":/resources/new_project.rdvx"), {}));
     m_controller->project()->setProjectFilename(QString());
 }
 

@@ -122,7 +122,7 @@ void TestZvObjectProjectFile::newProjectTemplate()
     QCOMPARE(readTestFile(":/resources/new_project.rdvx"), QByteArray(newProjectText));
     ZvObjectProject project;
     QSignalSpy changed(&project, &ZvObjectProject::objectProjectChanged);
-    QCOMPARE(project.load(":/resources/new_project.rdvx", {}), 0);
+    QVERIFY(project.load(":/resources/new_project.rdvx", {}));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(project.images.size(), 12);
     QCOMPARE((QList<int>{ project.columns, project.rows, project.states, project.animations }),
@@ -133,7 +133,7 @@ void TestZvObjectProjectFile::newProjectTemplate()
     QVERIFY(m_scope->boxes.isEmpty());
 
     const QString saved = path("new.rdvx");
-    QCOMPARE(project.save(saved, {}), 0);
+    QVERIFY(project.save(saved, {}));
     QVERIFY(xmllintAccepts(saved));
     QVERIFY(!project.isModified());
     QCOMPARE(project.projectFilename(), saved);
@@ -144,9 +144,9 @@ void TestZvObjectProjectFile::rootOfAnotherName()
     const QString file = path("otherroot.rdvx");
     QVERIFY(writeTestFile(file, projectXml("<input><columns>3</columns></input>", "version=\"4.0\"", "config")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     QCOMPARE(project.columns, 3);
-    QCOMPARE(project.save(QString(), {}), 0);
+    QVERIFY(project.save(QString(), {}));
     QDomDocument doc;
     QVERIFY(bool(doc.setContent(readTestFile(file))));
     QCOMPARE(doc.documentElement().tagName(), QStringLiteral("config"));
@@ -178,11 +178,13 @@ void TestZvObjectProjectFile::versions()
         file,
         projectXml("<output><htmlcss><zoommax>5</zoommax><allowzoom>1</allowzoom></htmlcss></output>", attributes)));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
-    QCOMPARE(m_scope->boxes.size(), warned ? 1 : 0);
-    if (warned)
-        QCOMPARE(m_scope->boxes.first(), QStringLiteral("Warning|This project file was created with a newer version "
-                                                        "of Rundivo.\nSome features may not work."));
+    const ZvResult<QStringList> loaded = project.load(file, {});
+    QVERIFY(loaded);
+    // The caller shows the warnings: the model opens no box.
+    QCOMPARE(*loaded, warned ? QStringList{ QStringLiteral("This project file was created with a newer version of "
+                                                           "Rundivo.\nSome features may not work.") }
+                             : QStringList());
+    QVERIFY(m_scope->boxes.isEmpty());
     QCOMPARE(project.config->control->zoomMax(), migrated ? 5.0 : 2.0);
     // A migrated maximum is a factor; a current file keeps its unit (pixels without one).
     QCOMPARE(project.config->control->zoomMaxUnit(), migrated ? ZoomMaxUnitFactor : ZoomMaxUnitPixels);
@@ -198,7 +200,7 @@ void TestZvObjectProjectFile::migrationDefaults()
                                            "<htmlcss><zoommax>7</zoommax></htmlcss></output>",
                                            "version=\"3.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     const QDomNode control = project.config->control->node;
     const auto text = [&control](const char *key) { return control.firstChildElement(key).text(); };
     QCOMPARE(text("allowzoom"), QStringLiteral("1"));
@@ -237,7 +239,7 @@ void TestZvObjectProjectFile::orderIds()
                                            .arg(orderId),
                                        "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     for (int i = 0; i < project.images.size(); ++i)
         QCOMPARE(project.images[i]->fileName.isEmpty(), i != index);
 }
@@ -250,7 +252,7 @@ void TestZvObjectProjectFile::defaultGrid()
                                            "</images></input>",
                                            "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     QCOMPARE((QList<int>{ project.columns, project.rows, project.states, project.animations }),
              (QList<int>{ 12, 1, 1, 1 }));
     QCOMPARE(project.images[1]->fileName, QStringLiteral("b.jpg")); // the later node wins
@@ -273,31 +275,31 @@ void TestZvObjectProjectFile::saveAsElsewhereKeepsImagesOnDisk()
     const QString first = QFileInfo(root + "/A/img/1.jpg").absoluteFilePath();
 
     ZvObjectProject project;
-    QCOMPARE(project.load(root + "/A/proj.rdvx", {}), 0);
+    QVERIFY(project.load(root + "/A/proj.rdvx", {}));
     QCOMPARE(project.images[0]->expandFilename(), first);
 
     // One level away: relative names that still find the images.
     QSignalSpy moved(&project, &ZvObjectProject::basePathChanged);
     QVERIFY(QDir().mkpath(root + "/B"));
-    QCOMPARE(project.save(root + "/B/copy.rdvx", {}), 0);
+    QVERIFY(project.save(root + "/B/copy.rdvx", {}));
     QCOMPARE(moved.count(), 1);
     QCOMPARE(project.images[0]->fileName, QStringLiteral("../A/img/1.jpg"));
     QVERIFY(xmllintAccepts(root + "/B/copy.rdvx"));
     ZvObjectProject copy;
-    QCOMPARE(copy.load(root + "/B/copy.rdvx", {}), 0);
+    QVERIFY(copy.load(root + "/B/copy.rdvx", {}));
     QCOMPARE(copy.images[0]->expandFilename(), first);
 
     // Two levels away: absolute names.
     QVERIFY(QDir().mkpath(root + "/C/deep/er"));
-    QCOMPARE(copy.save(root + "/C/deep/er/far.rdvx", {}), 0);
+    QVERIFY(copy.save(root + "/C/deep/er/far.rdvx", {}));
     QCOMPARE(copy.images[1]->fileName, QFileInfo(root + "/A/img/2.jpg").absoluteFilePath());
     ZvObjectProject far;
-    QCOMPARE(far.load(root + "/C/deep/er/far.rdvx", {}), 0);
+    QVERIFY(far.load(root + "/C/deep/er/far.rdvx", {}));
     QCOMPARE(far.images[0]->expandFilename(), first);
 
     // Saving under the same name emits no base-path change.
     QSignalSpy again(&far, &ZvObjectProject::basePathChanged);
-    QCOMPARE(far.save(QString(), {}), 0);
+    QVERIFY(far.save(QString(), {}));
     QCOMPARE(again.count(), 0);
 }
 
@@ -306,7 +308,7 @@ void TestZvObjectProjectFile::modifiedState()
     const QString file = path("modified.rdvx");
     QVERIFY(writeTestFile(file, projectXml("<input><columns>2</columns></input>", "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     QVERIFY(!project.isModified());
     project.images[0]->fileName = QStringLiteral("a.jpg");
     QVERIFY(project.isModified()); // the grid counts
@@ -314,7 +316,7 @@ void TestZvObjectProjectFile::modifiedState()
     QVERIFY(!project.isModified());
     project.config->userdata->setTitle("t");
     QVERIFY(project.isModified());
-    QCOMPARE(project.save(QString(), {}), 0);
+    QVERIFY(project.save(QString(), {}));
     QVERIFY(!project.isModified());
     project.config->userdata->setTitle("u");
     QVERIFY(project.isModified());
@@ -323,7 +325,7 @@ void TestZvObjectProjectFile::modifiedState()
 
     // saveConfigAs alone takes no snapshot and keeps the name.
     project.config->userdata->setTitle("v");
-    QCOMPARE(project.saveConfigAs(path("template.rdvx")), 0);
+    QVERIFY(project.saveConfigAs(path("template.rdvx")));
     QVERIFY(project.isModified());
     QCOMPARE(project.projectFilename(), file);
     QVERIFY(xmllintAccepts(path("template.rdvx")));
@@ -337,7 +339,7 @@ void TestZvObjectProjectFile::configString()
                                        "<filename>b.jpg</filename></image></images></input>"
                                        "<hotspots><hotspot><type>point</type><id>Point01</id></hotspot></hotspots>")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     const QString text = project.saveConfigToString();
     QDomDocument doc;
     QVERIFY(bool(doc.setContent(text)));
@@ -363,20 +365,20 @@ void TestZvObjectProjectFile::failedLoadChangesNothing()
                                            "<hotspots><hotspot><type>point</type></hotspot></hotspots>",
                                            "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(good, {}), 0);
+    QVERIFY(project.load(good, {}));
     const RdvConfigObject *config = project.config.get();
     const QString before = project.saveConfigToString();
     const auto elements = project.elements;
 
     const QString broken = path("broken.rdvx");
     QVERIFY(writeTestFile(broken, "<rundivoconfig><object><input></object>"));
-    auto progress = QSharedPointer<ZvProgress>::create();
-    QCOMPARE(project.load(broken, progress), -2);
-    QVERIFY(progress->lastError().startsWith(QStringLiteral("Error: ")));
-    QVERIFY(progress->lastError().contains(QStringLiteral("\nLine 1, Column ")));
-    QCOMPARE(project.load(path("missing.rdvx"), progress), -1);
-    QCOMPARE(progress->lastError(), QStringLiteral("File can't be opened!"));
-    QCOMPARE(project.load(broken, {}), -2); // no progress: only the result tells
+    const ZvResult<QStringList> parsed = project.load(broken, {});
+    QVERIFY(!parsed);
+    QVERIFY(parsed.error().startsWith(QStringLiteral("Error: ")));
+    QVERIFY(parsed.error().contains(QStringLiteral("\nLine 1, Column ")));
+    const ZvResult<QStringList> missing = project.load(path("missing.rdvx"), {});
+    QVERIFY(!missing);
+    QCOMPARE(missing.error(), QStringLiteral("File can't be opened!"));
 
     QCOMPARE(project.projectFilename(), good);
     QCOMPARE(project.config.get(), config);
@@ -391,7 +393,7 @@ void TestZvObjectProjectFile::failedWriteKeepsOldFile()
     const QString file = path("limited/project.rdvx");
     QVERIFY(writeTestFile(file, "old contents"));
     ZvObjectProject project;
-    QCOMPARE(project.load(":/resources/new_project.rdvx", {}), 0);
+    QVERIFY(project.load(":/resources/new_project.rdvx", {}));
     project.config->userdata->setDescription(QString(20000, QLatin1Char('x')));
 
     // The child can write no more than 1000 bytes per file; that stops root too.
@@ -401,9 +403,9 @@ void TestZvObjectProjectFile::failedWriteKeepsOldFile()
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = { 1000, 1000 };
         setrlimit(RLIMIT_FSIZE, &limit);
-        const int result = project.save(file, {});
-        _exit(result == -1 && project.isModified() && m_scope->boxes.size() == 1 &&
-                      m_scope->boxes.first() == QStringLiteral("Warning|Error opening file '%1'!").arg(file)
+        const ZvResult<> result = project.save(file, {});
+        _exit(!result && result.error() == QStringLiteral("Error opening file '%1'!").arg(file) &&
+                      project.isModified() && m_scope->boxes.isEmpty()
                   ? 0
                   : 1);
     }
@@ -415,7 +417,7 @@ void TestZvObjectProjectFile::failedWriteKeepsOldFile()
     QCOMPARE(QDir(path("limited")).entryList(QDir::Files), QStringList{ "project.rdvx" });
 
     // Without the limit the same save succeeds.
-    QCOMPARE(project.save(file, {}), 0);
+    QVERIFY(project.save(file, {}));
     QVERIFY(xmllintAccepts(file));
 }
 
@@ -429,19 +431,19 @@ void TestZvObjectProjectFile::failedSaveAsLeavesProject()
                                      "<filename>img/1.jpg</filename></image></images></input>",
                                      "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(root + "/A/proj.rdvx", {}), 0);
+    QVERIFY(project.load(root + "/A/proj.rdvx", {}));
     const QString base = project.basePath(true);
     QSignalSpy moved(&project, &ZvObjectProject::basePathChanged);
     // A plain file where the new folder should be: not writable, even for root.
     QVERIFY(writeTestFile(root + "/B", "a file"));
-    QCOMPARE(project.save(root + "/B/copy.rdvx", {}), -1);
+    QVERIFY(!project.save(root + "/B/copy.rdvx", {}));
     QCOMPARE(project.projectFilename(), root + "/A/proj.rdvx");
     QCOMPARE(project.basePath(true), base);
     QCOMPARE(project.images[0]->fileName, QStringLiteral("img/1.jpg"));
     QCOMPARE(project.images[0]->expandFilename(), QFileInfo(root + "/A/img/1.jpg").absoluteFilePath());
     QCOMPARE(moved.count() % 2, 0);
     // Saving again writes the file it came from.
-    QCOMPARE(project.save(QString(), {}), 0);
+    QVERIFY(project.save(QString(), {}));
     QVERIFY(readTestFile(root + "/A/proj.rdvx").contains("<filename>img/1.jpg</filename>"));
 }
 
@@ -455,15 +457,15 @@ void TestZvObjectProjectFile::itemsWithoutElementStay()
                                            "</imageprocessing>",
                                            "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     QCOMPARE(project.elements.size(), 2);
     QVERIFY(qobject_cast<ZvObjectElementPointHotspot *>(project.elements[0].data()));
     QVERIFY(qobject_cast<ZvObjectElementMaskPoly *>(project.elements[1].data()));
-    QCOMPARE(project.save(QString(), {}), 0);
-    QCOMPARE(project.save(QString(), {}), 0);
+    QVERIFY(project.save(QString(), {}));
+    QVERIFY(project.save(QString(), {}));
 
     ZvObjectProject again;
-    QCOMPARE(again.load(file, {}), 0);
+    QVERIFY(again.load(file, {}));
     QStringList ids;
     for (RdvConfigObjectHotspotItem *item : again.config->hotspots->items)
         ids << item->id();
@@ -478,11 +480,11 @@ void TestZvObjectProjectFile::qtvrKeepsItsGridSize()
                                            "<rows>2</rows></input>",
                                            "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     QCOMPARE(project.images.size(), 1);
-    QCOMPARE(project.save(QString(), {}), 0);
+    QVERIFY(project.save(QString(), {}));
     ZvObjectProject again;
-    QCOMPARE(again.load(file, {}), 0);
+    QVERIFY(again.load(file, {}));
     QCOMPARE(again.config->input->columns(), 36);
     QCOMPARE(again.config->input->rows(), 2);
 }
@@ -497,7 +499,7 @@ void TestZvObjectProjectFile::sequenceInputNamesByPattern()
                                        "</images></input><userdata><title>vase</title></userdata>",
                                        "version=\"4.0\"")));
     ZvObjectProject project;
-    QCOMPARE(project.load(file, {}), 0);
+    QVERIFY(project.load(file, {}));
     const QString folder = QFileInfo(file).absolutePath() + "/shots/";
     QCOMPARE(fileNames(project),
              (QStringList{ folder + "vase_00.jpg", folder + "vase_01.jpg", folder + "vase_02.jpg" }));
@@ -508,20 +510,20 @@ void TestZvObjectProjectFile::sequenceInputNamesByPattern()
 void TestZvObjectProjectFile::hostileFiles_data()
 {
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("loads");
     QTest::addColumn<QString>("message");
 
     QByteArray nested = "<rundivoconfig><object>";
     for (int i = 0; i < 100000; ++i)
         nested += "<a>";
-    QTest::newRow("deeply nested") << nested << -2 << "nested too deeply";
+    QTest::newRow("deeply nested") << nested << false << "nested too deeply";
 
     QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
     for (int i = 1; i < 12; ++i)
         laughs += QStringLiteral("<!ENTITY %1%2 \"").arg(QChar('a')).arg(i).toUtf8() +
                   QByteArray(i == 1 ? "&a;" : QStringLiteral("&a%1;").arg(i - 1).toUtf8()).repeated(10) + "\">";
     laughs += "]><rundivoconfig><object><userdata><title>&a11;</title></userdata></object></rundivoconfig>";
-    QTest::newRow("entity expansion") << laughs << -2 << "Error: ";
+    QTest::newRow("entity expansion") << laughs << false << "Error: ";
 
     // Attributes: one element with a hundred thousand is refused before parsing, with its
     // place; as many spread over elements load (both within seconds, never minutes).
@@ -530,31 +532,31 @@ void TestZvObjectProjectFile::hostileFiles_data()
         attributes += " a" + QByteArray::number(i) + "=\"v>\"";
     QTest::newRow("100,000 attributes on one element")
         << "<rundivoconfig>\n<object>\n<!-- <x a=1 b=2> -->\n  <userdata" + attributes + "/></object></rundivoconfig>"
-        << -2 << "An element has more than 256 attributes.\nLine 4, Column 3";
+        << false << "An element has more than 256 attributes.\nLine 4, Column 3";
     QByteArray spread;
     for (int i = 0; i < 100000; ++i)
         spread += "<x a=\"" + QByteArray::number(i) + "\"/>";
     QTest::newRow("100,000 attributes on elements")
-        << projectXml(QString::fromLatin1("<userdata>" + spread + "</userdata>")) << 0 << "";
-    QTest::newRow("truncated") << projectXml("<input><columns>3</columns></input>").left(60) << -2 << "Error: ";
-    QTest::newRow("empty") << QByteArray() << -2 << "Error: ";
-    QTest::newRow("not xml") << QByteArray("\x00\x01\x02garbage", 10) << -2 << "Error: ";
+        << projectXml(QString::fromLatin1("<userdata>" + spread + "</userdata>")) << true << "";
+    QTest::newRow("truncated") << projectXml("<input><columns>3</columns></input>").left(60) << false << "Error: ";
+    QTest::newRow("empty") << QByteArray() << false << "Error: ";
+    QTest::newRow("not xml") << QByteArray("\x00\x01\x02garbage", 10) << false << "Error: ";
     QTest::newRow("absurd grid") << projectXml("<input><columns>2000000000</columns><rows>2000000000</rows>"
                                                "<states>2000000000</states><animations>2000000000</animations></input>")
-                                 << -3 << "exceeds the limit";
-    QTest::newRow("large grid") << projectXml("<input><columns>1000</columns><rows>1000</rows></input>") << -3
+                                 << false << "exceeds the limit";
+    QTest::newRow("large grid") << projectXml("<input><columns>1000</columns><rows>1000</rows></input>") << false
                                 << "1000 x 1000 x 1 x 1";
     // Sizes below 1 are named with their lines: read as 1, they would leave out the pictures beyond.
     QTest::newRow("negative grid")
-        << projectXml("<input><columns>-5</columns><rows>-2147483648</rows></input>") << -3
+        << projectXml("<input><columns>-5</columns><rows>-2147483648</rows></input>") << false
         << "but the file gives columns as \"-5\" (line 2), rows as \"-2147483648\" (line 2). "
            "Correct the value in the project file.";
     QTest::newRow("zero columns") << projectXml("<input>\n<columns>0</columns>\n<images><image><orderid>5,0,0,0"
                                                 "</orderid></image></images></input>")
-                                  << -3 << "columns as \"0\" (line 3)";
-    QTest::newRow("states not a number") << projectXml("<input><states>two</states></input>") << -3
+                                  << false << "columns as \"0\" (line 3)";
+    QTest::newRow("states not a number") << projectXml("<input><states>two</states></input>") << false
                                          << "states as \"two\"";
-    QTest::newRow("first child not an element") << QByteArray("<r><!-- c --><object/></r>") << 0 << "";
+    QTest::newRow("first child not an element") << QByteArray("<r><!-- c --><object/></r>") << true << "";
     // Found by the fuzzer: text around the elements, and more columns than image entries.
     QTest::newRow("text before the object") << QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- Rundivo project file  -->
@@ -586,25 +588,25 @@ void TestZvObjectProjectFile::hostileFiles_data()
     </imageprocessing>
   </object>
 </rundivoconfig>
-)") << 0 << "";
+)") << true << "";
 }
 
 void TestZvObjectProjectFile::hostileFiles()
 {
     QFETCH(QByteArray, data);
-    QFETCH(int, result);
+    QFETCH(bool, loads);
     QFETCH(QString, message);
     const QString file = path("hostile.rdvx");
     QVERIFY(writeTestFile(file, data));
     ZvObjectProject project;
-    auto progress = QSharedPointer<ZvProgress>::create();
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(project.load(file, progress), result);
+    const ZvResult<QStringList> loaded = project.load(file, {});
+    QCOMPARE(loaded.ok(), loads);
     // Hostile files cost seconds at most (a quadratic reader took minutes).
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY2(progress->lastError().contains(message), qPrintable(progress->lastError()));
-    if (result != 0) {
+    QVERIFY2(loaded.error().contains(message), qPrintable(loaded.error()));
+    if (!loaded) {
         QCOMPARE(project.images.size(), 1);
         QVERIFY(!project.config);
         QCOMPARE(project.projectFilename(), QString());

@@ -198,6 +198,9 @@ void TestRundivoStartup::batchGenerates_data()
     QTest::newRow("a page that cannot be written") << "nopage" << 1 << "Cannot write the page";
     QTest::newRow("page and configuration apart") << "apart" << 0 << QString();
     QTest::newRow("a skin medium missing") << "nomedium" << 0 << "warning: ";
+    QTest::newRow("a file of a newer version")
+        << "newer" << 0
+        << "This project file was created with a newer version of Rundivo.\nSome features may not work.\n";
 }
 
 // Each run names a good project first and the broken one second: the first is still generated.
@@ -259,6 +262,15 @@ void TestRundivoStartup::batchGenerates()
         args << writeProject("nomedium", "<htmlcss><filename>out/p.xml</filename><skinfile>" + folder +
                                              "/own.zvsk</skinfile><html><filename>out/index.html</filename></html>"
                                              "</htmlcss>");
+    } else if (broken == "newer") {
+        const QString file = writeProject("newer");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray xml = f.readAll().replace("<rundivoconfig>", "<rundivoconfig version=\"99.0\">");
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml);
+        args << file;
     } else if (broken == "apart") {
         args << writeProject("apart", "<htmlcss><filename>output/object.xml</filename>"
                                       "<html><filename>page/index.html</filename></html></htmlcss>");

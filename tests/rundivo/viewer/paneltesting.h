@@ -35,7 +35,7 @@ public:
 // A fresh grid with every processing step switched off.
 inline void prepare(ZvObjectProject &project, int columns, int rows, int states)
 {
-    project.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    QVERIFY(project.load(QStringLiteral(":/resources/new_project.rdvx"), {}));
     project.init(columns, rows, states, 1);
     RdvConfigObjectImageProcessing *p = project.config->imageProcessing;
     p->crop->setEnable(false);

@@ -120,7 +120,7 @@ void TestRulerWidget::init()
     QSettings().clear();
     controller = std::make_unique<ZvObjectProjectController>();
     ZvObjectProject &p = *controller->project();
-    p.load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    QVERIFY(p.load(QStringLiteral(":/resources/new_project.rdvx"), {}));
     p.init(1, 1, 1, 1);
     controller->clearUndoStack();
 }
@@ -309,7 +309,7 @@ void TestRulerWidget::projectGuideMadeGlobal()
 
     // Another window sees the global guide after its reload.
     auto other = QSharedPointer<ZvObjectProject>::create();
-    other->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    QVERIFY(other->load(QStringLiteral(":/resources/new_project.rdvx"), {}));
     RulerWidget second(other, Qt::Horizontal);
     second.loadGuides();
     QCOMPARE(second.guideList().size(), 2);

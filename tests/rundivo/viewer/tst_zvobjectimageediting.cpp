@@ -1196,7 +1196,7 @@ void TestZvObjectImageEditing::controllerCrop()
 {
     ZvObjectProjectController controller;
     QSharedPointer<ZvObjectProject> project = controller.project();
-    project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    QVERIFY(project->load(QStringLiteral(":/resources/new_project.rdvx"), {}));
     project->init(1, 1, 1, 1);
     setCrop(*project, QRect(100, 100, 200, 100));
     controller.clearUndoStack();
@@ -1236,7 +1236,7 @@ void TestZvObjectImageEditing::controllerElements()
 {
     ZvObjectProjectController controller;
     QSharedPointer<ZvObjectProject> project = controller.project();
-    project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+    QVERIFY(project->load(QStringLiteral(":/resources/new_project.rdvx"), {}));
     project->init(2, 1, 1, 1);
     project->config->imageProcessing->masks->setEnable(true);
     auto hs = QSharedPointer<ZvObjectElementPointHotspot>::create();

@@ -60,9 +60,15 @@ QString ZvProject::basePath(bool absolute) const
     return text;
 }
 
-int ZvProject::load(QString, QSharedPointer<ZvProgress>, QString) { return 1; }
+ZvResult<QStringList> ZvProject::load(QString, QSharedPointer<ZvProgress>, QString)
+{
+    return ZvError(QStringLiteral("This project has no file to load."));
+}
 
-int ZvProject::save(QString, QSharedPointer<ZvProgress>) { return 1; }
+ZvResult<> ZvProject::save(QString, QSharedPointer<ZvProgress>)
+{
+    return ZvError(QStringLiteral("This project has no file to save."));
+}
 
 QString ZvProject::expandVariables(QString text) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/zvresult.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
@@ -26,9 +28,11 @@ public:
     virtual void setBasePath(QString path);
     // absolute: the folder with a trailing "/", joined (not cleaned) with the project folder.
     virtual QString basePath(bool absolute) const;
-    // The base does nothing and returns 1; the third argument is reserved.
-    virtual int load(QString fileName, QSharedPointer<ZvProgress> progress, QString reserved = QString());
-    virtual int save(QString fileName, QSharedPointer<ZvProgress> progress);
+    // A load's value is the warnings for the user, in the order they arose. The base stores
+    // nothing and fails; the third argument is reserved.
+    virtual ZvResult<QStringList> load(QString fileName, QSharedPointer<ZvProgress> progress,
+                                       QString reserved = QString());
+    virtual ZvResult<> save(QString fileName, QSharedPointer<ZvProgress> progress);
     virtual QString expandVariables(QString text) const;
     virtual QString processTextField(QString text) const;
     virtual QString getVariableValue(const QString &name) const;

@@ -2,8 +2,6 @@
 #include "project/zvprojectlog.h"
 #include "system/zvgeneralsettings.h"
 
-#include "app/core/zvbuildinfo.h"
-#include "commonwidgets/zvmodalseam.h"
 #include "config/zvkeywordlookup.h"
 #include "core/zvimage.h"
 #include "core/zvimagethreadpool.h"
@@ -20,33 +18,25 @@
 #include "project/config/rdvconfigobjectmaskpoly.h"
 #include "project/config/rdvconfigobjectmasks.h"
 #include "project/config/rdvconfigobjectoutput.h"
-#include "project/config/rdvconfigobjectoutputhtmlcss.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "project/config/rdvconfigobjectuserdata.h"
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
+#include "project/file/zvobjectprojectfile.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvsequencepattern.h"
 #include "project/processing/zvobjectprocessing.h"
 #include "system/zvsystemtools.h"
 #include "system/zvtsan.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSemaphore>
 #include <QSettings>
-
-#include <QTextStream>
 #include <QThread>
-#include <QVersionNumber>
-#include <QXmlStreamReader>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
@@ -67,137 +57,12 @@ namespace {
 
 [[maybe_unused]] const int projectResourcesRegistered = initProjectResources();
 
-constexpr int maxXmlDepth = 256;
-const char *const defaultApplicationVersion = "4.0beta";
-
 QString withSlash(QString path)
 {
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
 }
-
-// The project's own element: the first element inside the root. Text or a comment before it
-// would otherwise stand in for the project, and nodes built over it write nowhere.
-QDomElement objectElement(QDomDocument &document)
-{
-    QDomElement root = document.documentElement();
-    QDomElement object = root.firstChildElement();
-    if (object.isNull())
-        object = root.appendChild(document.createElement(QStringLiteral("object"))).toElement();
-    return object;
-}
-
-// Counts the attributes of every start tag, on the bytes, before any XML reader
-// sees them: the readers check an element's attributes against each other, in
-// time that grows with the square of their number. Comments, CDATA sections,
-// processing instructions and declarations are stepped over.
-bool checkAttributes(const QByteArray &data, QString *error, int *line, int *column)
-{
-    const char *p = data.constData();
-    const qsizetype size = data.size();
-    qint64 total = 0;
-    int lineNumber = 1;
-    qsizetype lineStart = 0;
-    const auto skipTo = [&](qsizetype from, const char *end) {
-        const qsizetype at = data.indexOf(end, from);
-        const qsizetype stop = at < 0 ? size : at + qsizetype(qstrlen(end));
-        for (qsizetype k = from; k < stop; ++k) {
-            if (p[k] == '\n') {
-                ++lineNumber;
-                lineStart = k + 1;
-            }
-        }
-        return stop;
-    };
-    qsizetype i = 0;
-    while (i < size) {
-        if (p[i] == '\n') {
-            ++lineNumber;
-            lineStart = i + 1;
-        }
-        if (p[i] != '<') {
-            ++i;
-            continue;
-        }
-        const char next = i + 1 < size ? p[i + 1] : '\0';
-        if (data.mid(i, 4) == "<!--") {
-            i = skipTo(i + 4, "-->");
-        } else if (data.mid(i, 9) == "<![CDATA[") {
-            i = skipTo(i + 9, "]]>");
-        } else if (next == '?') {
-            i = skipTo(i + 2, "?>");
-        } else if (next == '!' || next == '/') {
-            i = skipTo(i + 2, ">");
-        } else {
-            const int tagLine = lineNumber;
-            const int tagColumn = int(i - lineStart) + 1;
-            int attributes = 0;
-            char quote = 0;
-            qsizetype k = i + 1;
-            for (; k < size; ++k) {
-                const char c = p[k];
-                if (c == '\n') {
-                    ++lineNumber;
-                    lineStart = k + 1;
-                }
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
-                    ++attributes;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            total += attributes;
-            if (attributes > ZvObjectProject::maxAttributesPerElement || total > ZvObjectProject::maxAttributes) {
-                *error = attributes > ZvObjectProject::maxAttributesPerElement
-                             ? QCoreApplication::translate("ZvObjectProject", "An element has more than %1 attributes.")
-                                   .arg(ZvObjectProject::maxAttributesPerElement)
-                             : QCoreApplication::translate("ZvObjectProject", "The file has more than %1 attributes.")
-                                   .arg(ZvObjectProject::maxAttributes);
-                *line = tagLine;
-                *column = tagColumn;
-                return false;
-            }
-            i = k + 1;
-        }
-    }
-    return true;
-}
-
-// A streaming pass before the document is built: deeply nested XML is refused
-// (the DOM is recursive), so are elements with more attributes than any
-// project has, and the reader's limits apply to entity expansion.
-bool checkXml(const QByteArray &data, QString *error, int *line, int *column)
-{
-    if (!checkAttributes(data, error, line, column))
-        return false;
-    QXmlStreamReader reader(data);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > maxXmlDepth) {
-            *error = QCoreApplication::translate("ZvObjectProject", "The elements are nested too deeply.");
-            *line = int(reader.lineNumber());
-            *column = int(reader.columnNumber());
-            return false;
-        }
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
-    if (!reader.hasError())
-        return true;
-    *error = reader.errorString();
-    *line = int(reader.lineNumber());
-    *column = int(reader.columnNumber());
-    return false;
-}
-
-int majorVersion(const QString &version) { return QVersionNumber::fromString(version).majorVersion(); }
 
 int thumbnailThreads() { return qMax(1, (QThread::idealThreadCount() + 1) / 2); }
 
@@ -515,13 +380,7 @@ void ZvObjectProject::setCaptureSequence(ZvTurntableSequence *sequence)
 
 void ZvObjectProject::emitImagesUpdated() { emit imagesUpdated(); }
 
-// ---- project file
-
-QString ZvObjectProject::applicationVersion()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QString::fromLatin1(defaultApplicationVersion) : version;
-}
+// ---- what the output helpers read
 
 QString ZvObjectProject::outputLanguage() const
 {
@@ -557,126 +416,7 @@ ZvConfigCustomPropsValues *ZvObjectProject::outputUserdataCustomProps() const
     return config && config->userdata ? config->userdata->customProps : nullptr;
 }
 
-int ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress> progress, QString)
-{
-    const auto report = [&progress](const QString &message) {
-        if (progress)
-            progress->reportError(message);
-    };
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(tr("File can't be opened!"));
-        return -1;
-    }
-    if (file.size() > maxFileSize) {
-        report(tr("The project file is too large (%1 bytes).").arg(file.size()));
-        return -2;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
-
-    // Everything is read into fresh objects; the project changes only once the file is accepted.
-    QString error;
-    int line = 0;
-    int column = 0;
-    QDomDocument document;
-    if (!checkXml(data, &error, &line, &column) || !document.setContent(data, &error, &line, &column)) {
-        report(tr("Error: %1\nLine %2, Column %3").arg(error).arg(line).arg(column));
-        return -2;
-    }
-    auto newConfig = std::make_unique<RdvConfigObject>(objectElement(document));
-    const RdvConfigObjectInput *input = newConfig->input;
-    if (input->inputType() != InputTypeQtvr) {
-        // A size below 1 would be read as 1, leaving out the pictures listed beyond it.
-        const QString wrong = gridSizesBelowOne(*input);
-        if (!wrong.isEmpty()) {
-            report(tr("The project's image grid needs at least one column, row, state and animation, but the "
-                      "file gives %1. Correct the value in the project file.")
-                       .arg(wrong));
-            return -3;
-        }
-        const qint64 cells = gridCells(input->columns(), input->rows(), input->states(), input->animations());
-        if (cells > maxGridCells) {
-            report(tr("The project's image grid of %1 x %2 x %3 x %4 images exceeds the limit of %5 images.")
-                       .arg(input->columns())
-                       .arg(input->rows())
-                       .arg(input->states())
-                       .arg(input->animations())
-                       .arg(maxGridCells));
-            return -3;
-        }
-    }
-
-    setProjectFilename(fileName);
-    m_document = document;
-    config = std::move(newConfig);
-    initFromConfig();
-
-    const int fileMajor = majorVersion(m_document.documentElement().attribute(QStringLiteral("version")));
-    if (majorVersion(applicationVersion()) < fileMajor)
-        warnNewerVersion();
-    migrateLegacyViewSettings(fileMajor);
-
-    readObjectElements();
-    updateToConfig();
-    if (projectFilename().startsWith(QLatin1String(":/")))
-        setProjectFilename(QString());
-    emit objectProjectChanged();
-    ZvProject::resetModified();
-    return 0;
-}
-
-QString ZvObjectProject::gridSizesBelowOne(const RdvConfigObjectInput &input)
-{
-    const std::pair<const char *, int> sizes[] = { { "columns", input.columns() },
-                                                   { "rows", input.rows() },
-                                                   { "states", input.states() },
-                                                   { "animations", input.animations() } };
-    QStringList wrong;
-    for (const auto &[key, value] : sizes) {
-        if (value >= 1)
-            continue;
-        const QDomElement element = input.node.firstChildElement(QLatin1String(key));
-        wrong << tr("%1 as \"%2\" (line %3)").arg(QLatin1String(key), element.text()).arg(element.lineNumber());
-    }
-    return wrong.join(QStringLiteral(", "));
-}
-
-void ZvObjectProject::warnNewerVersion() const
-{
-    const QString text =
-        tr("This project file was created with a newer version of Rundivo.\nSome features may not work.");
-    // Batch runs have no widgets: the warning goes to the log there.
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qCWarning(zvProjectLog, "%s", qPrintable(text));
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, tr("Warning"), text, QMessageBox::Ok);
-    ZvModalSeam::exec(&box);
-}
-
-void ZvObjectProject::migrateLegacyViewSettings(int fileMajor)
-{
-    if (fileMajor >= 4)
-        return;
-    RdvConfigObjectOutputHtmlCss *html = nullptr;
-    for (RdvConfigObjectOutputItem *item : std::as_const(config->output->items)) {
-        html = qobject_cast<RdvConfigObjectOutputHtmlCss *>(item);
-        if (html)
-            break;
-    }
-    if (!html)
-        return;
-    RdvConfigObjectControl *control = config->control;
-    control->setAllowZoom(html->readValueInteger("allowzoom", 0) != 0);
-    control->setZoomDefault(html->readValueFloat("zoomdefault", 1));
-    control->setZoomMax(html->readValueFloat("zoommax", 2));
-    // Older files had only the factor: the unit must say so, or the factor would read as pixels.
-    control->setZoomMaxUnit(ZoomMaxUnitFactor);
-    control->setCenterX(html->readValueFloat("centerx", 0));
-    control->setCenterY(html->readValueFloat("centery", 0));
-    control->setAutoMoveMode(html->readValueInteger("automovemode", 1) != 0);
-}
+// ---- the document and the project file (read and written by ZvObjectProjectFile)
 
 void ZvObjectProject::initFromConfig()
 {
@@ -778,106 +518,26 @@ void ZvObjectProject::writeObjectElements()
     }
 }
 
-int ZvObjectProject::save(QString fileName, QSharedPointer<ZvProgress>)
+ZvResult<QStringList> ZvObjectProject::load(QString fileName, QSharedPointer<ZvProgress>, QString)
 {
-    writeObjectElements();
-    const QString oldName = projectFilename();
-    // What a new name rewrites; put back when the write fails, so that the window keeps
-    // pointing at the file it came from.
-    const QString oldStoredBase = m_basePath;
-    const QString oldConfigBase = config ? config->basePath() : QString();
-    QStringList oldImageNames;
-    for (const QSharedPointer<ZvObjectImage> &image : std::as_const(images))
-        oldImageNames << image->fileName;
-    if (!fileName.isEmpty()) {
-        const bool imageInput = inputType() == InputTypeImages;
-        if (imageInput) {
-            for (const QSharedPointer<ZvObjectImage> &image : std::as_const(images)) {
-                if (!image->isEmpty())
-                    image->fileName = expandFilename(image->fileName, true);
-            }
-        }
-        const QString oldBase = basePath(true);
-        const QFileInfo target(fileName);
-        const QString relative = target.absoluteDir().relativeFilePath(oldBase + target.fileName());
-        if (relative.startsWith(QLatin1String("../..")))
-            setBasePath(oldBase);
-        else
-            setBasePath(relative.contains(QLatin1Char('/')) ? relative.left(relative.lastIndexOf(QLatin1Char('/')))
-                                                            : QStringLiteral("."));
-        setProjectFilename(fileName);
-        if (projectFilename() != oldName)
-            emit basePathChanged();
-        if (imageInput) {
-            for (const QSharedPointer<ZvObjectImage> &image : std::as_const(images)) {
-                if (!image->isEmpty())
-                    image->fileName = getRelativeFilename(image->fileName);
-            }
-        }
-    }
-    const int result = saveConfigAs(projectFilename());
-    if (result == 0) {
-        ZvProject::resetModified();
-    } else if (!fileName.isEmpty()) {
-        for (qsizetype i = 0; i < images.size() && i < oldImageNames.size(); ++i)
-            images.at(i)->fileName = oldImageNames.at(i);
-        m_basePath = oldStoredBase;
-        if (config)
-            config->setBasePath(oldConfigBase);
-        setProjectFilename(oldName);
-        if (projectFilename() != fileName)
-            emit basePathChanged();
-    }
-    return result;
+    return ZvObjectProjectFile(*this).load(fileName);
 }
 
-int ZvObjectProject::saveConfigAs(const QString &fileName)
+ZvResult<> ZvObjectProject::save(QString fileName, QSharedPointer<ZvProgress>)
 {
-    const QString text = saveConfigToString();
-    // A failed write keeps the old file: the new one replaces it only when complete.
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        const QByteArray data = text.toUtf8();
-        // A write cut short by a full disk or a size limit can still count as done:
-        // the bytes on disk decide before the file replaces the old one.
-        written = file.write(data) == data.size() && file.flush() && file.size() == data.size() && file.commit();
-    }
-    if (!written) {
-        const QString message = QStringLiteral("Error opening file '%1'!").arg(fileName);
-        qCWarning(zvProjectLog, "%s", qPrintable(message));
-        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            QMessageBox box(QMessageBox::Warning, tr("Warning"), message, QMessageBox::Ok);
-            ZvModalSeam::exec(&box);
-        }
-        return -1;
-    }
-    return 0;
+    return ZvObjectProjectFile(*this).save(fileName);
 }
 
-QString ZvObjectProject::saveConfigToString()
+ZvResult<> ZvObjectProject::saveConfigAs(const QString &fileName)
 {
-    updateToConfig();
-    QDomElement root = m_document.documentElement();
-    root.setAttribute(QStringLiteral("rev"), zvBuildRevisionNumber());
-    root.setAttribute(QStringLiteral("version"), applicationVersion());
-    return m_document.toString(2);
+    return ZvObjectProjectFile(*this).saveConfigAs(fileName);
 }
 
-bool ZvObjectProject::initFromConfigString(const QString &xml)
+QString ZvObjectProject::saveConfigToString() { return ZvObjectProjectFile(*this).saveConfigToString(); }
+
+ZvResult<> ZvObjectProject::initFromConfigString(const QString &xml)
 {
-    QString error;
-    int line = 0;
-    int column = 0;
-    QDomDocument document;
-    if (!checkXml(xml.toUtf8(), &error, &line, &column) || !document.setContent(xml))
-        return false;
-    m_document = document;
-    config = std::make_unique<RdvConfigObject>(objectElement(m_document));
-    initFromConfig();
-    updateToConfig();
-    ZvProject::resetModified();
-    return true;
+    return ZvObjectProjectFile(*this).initFromConfigString(xml);
 }
 
 bool ZvObjectProject::isModified() const

@@ -20,7 +20,6 @@
 #include <memory>
 
 class RdvConfigObject;
-class RdvConfigObjectInput;
 class ZvImage;
 class ZvObjectElementMaskPoly;
 class ZvObjectImage;
@@ -40,12 +39,8 @@ class ZvObjectProject : public ZvProject, public ZvOutputProjectData
 public:
     // Largest grid a file or an edit may ask for (columns x rows x states x animations).
     static constexpr qint64 maxGridCells = 250000;
-    // Larger project files are refused before they are read.
-    static constexpr qint64 maxFileSize = 256 * 1024 * 1024;
-    // Far beyond what project files use (a few per element): more are refused
-    // before parsing, whose checks of an element's attributes grow with their square.
-    static constexpr int maxAttributesPerElement = 256;
-    static constexpr qint64 maxAttributes = 1000000;
+    // The images of a grid of these sizes, sizes below 1 counting as 1.
+    static qint64 gridCells(qint64 columns, qint64 rows, qint64 states, qint64 animations);
 
     ZvObjectProject();
     ~ZvObjectProject() override;
@@ -91,8 +86,6 @@ public:
     void setCaptureSequence(ZvTurntableSequence *sequence);
     void emitImagesUpdated();
 
-    // Project file. load: 0, -1 (cannot be opened), -2 (not a readable project),
-    // -3 (grid too large); a failed load changes nothing.
     // What the output helpers read: language, translations and custom properties.
     QString outputLanguage() const override;
     QString outputTranslationsPath() const override;
@@ -100,13 +93,18 @@ public:
     QList<ZvConfigCustomProperty *> outputCustomProperties() const override;
     ZvConfigCustomPropsValues *outputUserdataCustomProps() const override;
 
-    int load(QString fileName, QSharedPointer<ZvProgress> progress, QString reserved = QString()) override;
-    int save(QString fileName, QSharedPointer<ZvProgress> progress) override;
+    // Project file (ZvObjectProjectFile). A load's value is the warnings for the user; a failed
+    // load changes nothing, its error says why in the user's words. The progress is not used.
+    ZvResult<QStringList> load(QString fileName, QSharedPointer<ZvProgress> progress,
+                               QString reserved = QString()) override;
+    // A failed save ("Error opening file '%1'!") leaves name, base path and image names as they were.
+    ZvResult<> save(QString fileName, QSharedPointer<ZvProgress> progress) override;
     // Writes the document without touching the file name or the saved state.
-    int saveConfigAs(const QString &fileName);
+    ZvResult<> saveConfigAs(const QString &fileName);
     QString saveConfigToString();
-    // Only for text made by saveConfigToString; false (nothing changed) when it does not parse.
-    bool initFromConfigString(const QString &xml);
+    // Only for text made by saveConfigToString; nothing changes when it does not parse.
+    ZvResult<> initFromConfigString(const QString &xml);
+    // The document mirrors the grid and the elements.
     void initFromConfig();
     void updateToConfig();
     void readObjectElements();
@@ -136,9 +134,6 @@ public:
     QString buildCapturePattern() const;
 
     QString getNewElementId(ObjectElementType type) const;
-
-    // The application's version ("4.0beta" when none is set) and its major number.
-    static QString applicationVersion();
 
     // Image geometry. Offsets take row, column, state like the transformation lookups.
     QRect getCropConfigRect() const;
@@ -248,14 +243,10 @@ signals:
     void sequencePatternFailed(QString text);
 
 private:
+    // Reads and writes the document and the file name.
+    friend class ZvObjectProjectFile;
+
     QStringList userdataTexts() const;
     static QString replaceUserdataForms(QString text, const QStringList &texts);
     int rawCacheRenders = 0;
-    // The grid size the input section asks for, or -1 with an error text when it is too large.
-    static qint64 gridCells(qint64 columns, qint64 rows, qint64 states, qint64 animations);
-    // The grid sizes of a project file's input below 1, as the file gives them with their lines;
-    // empty when there is none.
-    static QString gridSizesBelowOne(const RdvConfigObjectInput &input);
-    void migrateLegacyViewSettings(int fileMajor);
-    void warnNewerVersion() const;
 };

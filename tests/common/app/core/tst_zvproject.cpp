@@ -422,8 +422,8 @@ private slots:
     void baseDefaults()
     {
         TestProject project;
-        QCOMPARE(project.load(QStringLiteral("x.rdvx"), nullptr), 1);
-        QCOMPARE(project.save(QStringLiteral("x.rdvx"), nullptr), 1);
+        QVERIFY(!project.load(QStringLiteral("x.rdvx"), nullptr));
+        QVERIFY(!project.save(QStringLiteral("x.rdvx"), nullptr));
         QVERIFY(project.isEmpty());
         const QImage preview = project.getPreviewImage(40, 30, nullptr);
         QCOMPARE(preview.size(), QSize(40, 30));

@@ -246,7 +246,7 @@ void TestProjectUndoEdges::insertAndRemove()
     f.stack.clear();
 
     // Once saved, a removed image comes back as a new object with a relative name.
-    QCOMPARE(f.project->save(f.path("p.rdvx"), {}), 0);
+    QVERIFY(f.project->save(f.path("p.rdvx"), {}));
     const ZvObjectImageSPtr removed = f.image(3);
     f.stack.push(new RemoveInputImageUndoCommand(f.project, removed));
     QCOMPARE(layout(f), QStringLiteral("a0 a1 n a3 a4 a5 - -"));

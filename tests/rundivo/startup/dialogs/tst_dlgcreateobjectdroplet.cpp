@@ -116,7 +116,7 @@ void TestDlgCreateObjectDroplet::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_project = std::make_unique<ZvObjectProject>();
-    QCOMPARE(m_project->load(":/resources/new_project.rdvx", {}), 0);
+    QVERIFY(m_project->load(":/resources/new_project.rdvx", {}));
     // The fake program, itself in a folder whose name needs quoting.
     m_log = m_dir->filePath("runs.log");
     const QString fake = m_dir->filePath("bin's $dir/fake rundivo");
@@ -276,7 +276,7 @@ void TestDlgCreateObjectDroplet::hostileFolderRunsEveryItem()
     QCOMPARE(QImage(target + "/rundivo-droplet.png").width(), 256);
     // The template is the project as it stands.
     ZvObjectProject reloaded;
-    QCOMPARE(reloaded.load(target + "/droplet.rdvx", {}), 0);
+    QVERIFY(reloaded.load(target + "/droplet.rdvx", {}));
     QCOMPARE(reloaded.saveConfigToString(), m_project->saveConfigToString());
 
     int status = -1;
