@@ -42,8 +42,8 @@ template <typename Code> struct FieldEdit
 // The fields of a property panel as one table: for each field the code and undo text of an
 // edit of it, how its value reaches the edit record, how the stored value comes back to it,
 // and when the two differ. The table's order is the order of comparison: when one edit
-// changes several fields (a pick, or a field the user left without committing), the last
-// differing field names it.
+// changes several fields (a pick, or several changes gathered between two timer ticks), the
+// last differing field names it.
 //
 // Stored is the settings node the panel shows, Record what the panel sends (an edit record or
 // an edited copy of the node), Code the panel's property codes, 0 meaning none.
