@@ -19,22 +19,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <memory>
+
 CropPropertiesWidget::CropPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : ZvObjectWidget(controller, parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    m_enable = new QCheckBox(tr("Enable"), this);
-    m_enable->setObjectName(QStringLiteral("enable"));
-    m_reset = new QPushButton(this);
-    m_reset->setObjectName(QStringLiteral("reset"));
-    m_reset->setIcon(QIcon(QStringLiteral(":/images/reset.png")));
-    m_reset->setToolTip(tr("Reset Crop."));
-    top->addWidget(m_enable);
-    top->addStretch();
-    top->addWidget(m_reset);
-    layout->addLayout(top);
+    m_header.build(this, layout, tr("Enable"), tr("Reset Crop."));
     layout->addSpacing(10);
 
     auto *cropGroup = new QGroupBox(tr("Crop"), this);
@@ -91,34 +83,42 @@ CropPropertiesWidget::CropPropertiesWidget(QSharedPointer<ZvObjectProjectControl
     m_color->setObjectName(QStringLiteral("color"));
     // The background is painted opaque: the colour dialog offers no alpha.
     m_color->setUseAlpha(false);
-    m_eyedropperButton = new QPushButton(backgroundGroup);
-    m_eyedropperButton->setObjectName(QStringLiteral("eyedropper"));
-    m_eyedropperButton->setIcon(QIcon(QStringLiteral(":/images/eyedropper.png")));
-    m_eyedropperButton->setToolTip(tr("Pick a background color from the image."));
-    m_eyedropperButton->setCheckable(true);
-    m_eyedropperButton->setDefault(false);
-    m_eyedropperButton->setAutoDefault(false);
-    m_eyedropperButton->setStyleSheet(
-        QStringLiteral("QPushButton:checked { background:#3B4533; border:1px solid #73b233; border-radius: 2px; }"));
+    m_eyedropper.build(backgroundGroup, tr("Pick a background color from the image."));
     m_transparent = new QCheckBox(tr("transparent"), backgroundGroup);
     m_transparent->setObjectName(QStringLiteral("transparent"));
     backgroundRow->addWidget(new QLabel(tr("Color:"), backgroundGroup));
     backgroundRow->addWidget(m_color);
-    backgroundRow->addWidget(m_eyedropperButton);
+    backgroundRow->addWidget(m_eyedropper.button());
     backgroundRow->addSpacing(10);
     backgroundRow->addWidget(m_transparent);
     backgroundRow->addStretch();
     layout->addWidget(backgroundGroup);
     layout->addStretch();
 
-    connect(m_enable, &QCheckBox::stateChanged, this, &CropPropertiesWidget::slotPropertyEdited);
-    connect(m_reset, &QPushButton::pressed, this, &CropPropertiesWidget::slotResetCrop);
+    m_header.setSwitched({ m_header.reset(), m_x, m_y, m_width, m_height, m_orientation, m_color, m_transparent,
+                           m_eyedropper.button() });
+    // In the order of comparison: the last field that differs names the edit.
+    m_fields.bindSwitch(CropEnable, tr("Enable Crop"), tr("Disable Crop"), m_header.enable(), &ZvObjectCrop::enable,
+                        &RdvConfigObjectCrop::enable);
+    m_fields.bind(CropX, tr("Modify Crop X Position"), m_x, &ZvObjectCrop::x, &RdvConfigObjectCrop::xpos);
+    m_fields.bind(CropY, tr("Modify Crop Y Position"), m_y, &ZvObjectCrop::y, &RdvConfigObjectCrop::ypos);
+    m_fields.bind(CropWidth, tr("Modify Crop Width"), m_width, &ZvObjectCrop::width, &RdvConfigObjectCrop::width);
+    m_fields.bind(CropHeight, tr("Modify Crop Height"), m_height, &ZvObjectCrop::height, &RdvConfigObjectCrop::height);
+    m_fields.bind(CropOrientation, tr("Modify Image Orientation"), m_orientation, &ZvObjectCrop::orientation,
+                  &RdvConfigObjectCrop::orientation);
+    m_fields.bind(CropBackgroundColor, tr("Modify Crop Background Color"), m_color, &ZvObjectCrop::backgroundColor,
+                  &RdvConfigObjectCrop::bgColor);
+    m_fields.bind(CropBackgroundTransparent, tr("Modify Crop Background Transparency"), m_transparent,
+                  &ZvObjectCrop::backgroundTransparent, &RdvConfigObjectCrop::bgTransparent);
+
+    connect(m_header.enable(), &QCheckBox::stateChanged, this, &CropPropertiesWidget::slotPropertyEdited);
+    connect(m_header.reset(), &QPushButton::pressed, this, &CropPropertiesWidget::slotResetCrop);
     for (QSpinBox *box : { m_x, m_y, m_width, m_height })
         connect(box, &QSpinBox::valueChanged, this, &CropPropertiesWidget::slotPropertyEdited);
     connect(m_orientation, &QComboBox::currentIndexChanged, this, &CropPropertiesWidget::slotPropertyEdited);
     connect(m_color, &ZvColorButton::signalColorChanged, this, &CropPropertiesWidget::slotPropertyEdited);
     connect(m_transparent, &QCheckBox::stateChanged, this, &CropPropertiesWidget::slotPropertyEdited);
-    connect(m_eyedropperButton, &QPushButton::toggled, this, &CropPropertiesWidget::slotEyedropperToggled);
+    connect(m_eyedropper.button(), &QPushButton::toggled, this, &CropPropertiesWidget::slotEyedropperToggled);
 
     updateValues();
     if (const ZvObjectProjectSPtr current = project())
@@ -132,15 +132,8 @@ void CropPropertiesWidget::addUndoPropertyEdited(bool reset)
     if (m_updating || !current || !owner)
         return;
     const RdvConfigObjectCrop *stored = current->config->imageProcessing->crop;
-    auto *record = new ZvObjectCrop(current);
-    record->enable = m_enable->isChecked();
-    record->x = m_x->value();
-    record->y = m_y->value();
-    record->width = m_width->value();
-    record->height = m_height->value();
-    record->orientation = m_orientation->currentData().toInt();
-    record->backgroundColor = m_color->color();
-    record->backgroundTransparent = m_transparent->isChecked();
+    auto record = std::make_unique<ZvObjectCrop>(current);
+    m_fields.take(*record);
 
     bool sizedOnEnable = false;
     if (record->enable && !stored->enable() && (record->width < 1 || record->height < 1)) {
@@ -155,55 +148,16 @@ void CropPropertiesWidget::addUndoPropertyEdited(bool reset)
         }
     }
 
-    QString text;
-    CropProperty code = CropNone;
-    if (reset) {
-        text = tr("Reset Crop");
-        code = CropReset;
-    } else {
-        if (stored->enable() != record->enable) {
-            text = record->enable ? tr("Enable Crop") : tr("Disable Crop");
-            code = CropEnable;
-        }
-        if (stored->xpos() != record->x) {
-            text = tr("Modify Crop X Position");
-            code = CropX;
-        }
-        if (stored->ypos() != record->y) {
-            text = tr("Modify Crop Y Position");
-            code = CropY;
-        }
-        if (stored->width() != record->width) {
-            text = tr("Modify Crop Width");
-            code = CropWidth;
-        }
-        if (stored->height() != record->height) {
-            text = tr("Modify Crop Height");
-            code = CropHeight;
-        }
-        if (stored->orientation() != record->orientation) {
-            text = tr("Modify Image Orientation");
-            code = CropOrientation;
-        }
-        if (stored->bgColor() != record->backgroundColor) {
-            text = tr("Modify Crop Background Color");
-            code = CropBackgroundColor;
-        }
-        if (stored->bgTransparent() != record->backgroundTransparent) {
-            text = tr("Modify Crop Background Transparency");
-            code = CropBackgroundTransparent;
-        }
-    }
+    FieldEdit<CropProperty> edit{ CropReset, tr("Reset Crop") };
+    if (!reset)
+        edit = m_fields.changed(*stored, *record);
     if (sizedOnEnable) {
         // One step: switching on, with the size it starts from.
-        text = tr("Enable Crop");
-        code = CropEnable;
+        edit = { CropEnable, tr("Enable Crop") };
     }
-    if (code == CropNone) {
-        delete record;
+    if (!edit)
         return;
-    }
-    owner->slotModifyCropObject(text, record, code);
+    owner->slotModifyCropObject(edit.text, record.release(), edit.code);
 }
 
 void CropPropertiesWidget::slotPropertyEdited() { addUndoPropertyEdited(false); }
@@ -241,26 +195,20 @@ QSize CropPropertiesWidget::pictureSize() const
 
 void CropPropertiesWidget::setSampledColor(QColor, QColor second)
 {
-    if (!m_eyedropper || second == m_color->color())
-        return;
-    m_color->setColor(second, false);
-    addUndoPropertyEdited(false);
+    if (m_eyedropper.pick(m_color, second))
+        addUndoPropertyEdited(false);
 }
 
 void CropPropertiesWidget::slotEyedropperToggled(bool on)
 {
-    m_eyedropper = on;
+    m_eyedropper.setOn(on);
     emit signalEyedropperMode(on);
 }
 
 void CropPropertiesWidget::hideEvent(QHideEvent *event)
 {
-    if (m_eyedropper) {
-        m_eyedropper = false;
-        const QSignalBlocker blocker(m_eyedropperButton);
-        m_eyedropperButton->setChecked(false);
+    if (m_eyedropper.end())
         emit signalEyedropperMode(false);
-    }
     ZvObjectWidget::hideEvent(event);
 }
 
@@ -271,25 +219,13 @@ void CropPropertiesWidget::updateValues()
         return;
     const RdvConfigObjectCrop *crop = current->config->imageProcessing->crop;
     m_updating = true;
-    m_enable->setChecked(crop->enable());
-    m_x->setValue(crop->xpos());
-    m_y->setValue(crop->ypos());
-    m_width->setValue(crop->width());
-    m_height->setValue(crop->height());
-    m_orientation->setCurrentIndex(m_orientation->findData(crop->orientation()));
-    m_color->setColor(crop->bgColor(), false);
-    m_transparent->setChecked(crop->bgTransparent());
+    m_fields.show(*crop);
     updateControls();
     m_updating = false;
 }
 
 void CropPropertiesWidget::updateControls()
 {
-    const bool on = m_enable->isChecked();
-    for (QWidget *field : { static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_x), static_cast<QWidget *>(m_y),
-                            static_cast<QWidget *>(m_width), static_cast<QWidget *>(m_height),
-                            static_cast<QWidget *>(m_orientation), static_cast<QWidget *>(m_color),
-                            static_cast<QWidget *>(m_transparent), static_cast<QWidget *>(m_eyedropperButton) })
-        field->setEnabled(on);
+    const bool on = m_header.updateSwitched();
     m_emptyNote->setVisible(on && (m_width->value() < 1 || m_height->value() < 1));
 }

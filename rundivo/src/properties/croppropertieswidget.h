@@ -1,15 +1,19 @@
 #pragma once
 
 #include "docks/zvobjectwidget.h"
+#include "properties/eyedropper.h"
+#include "properties/fieldtable.h"
+#include "properties/stepheader.h"
 
 #include <QColor>
 
 class QCheckBox;
 class QLabel;
 class QComboBox;
-class QPushButton;
 class QSpinBox;
+class RdvConfigObjectCrop;
 class ZvColorButton;
+class ZvObjectCrop;
 
 // The crop step: the rectangle, a turn of all images by a multiple of 90 degrees and the
 // background outside the image, with an eyedropper for its colour.
@@ -39,9 +43,9 @@ private:
     // The size of the picture shown, else of the first image; invalid while unknown.
     QSize pictureSize() const;
     bool m_updating = false;
-    bool m_eyedropper = false;
-    QCheckBox *m_enable = nullptr;
-    QPushButton *m_reset = nullptr;
+    StepHeader m_header;
+    Eyedropper m_eyedropper;
+    FieldTable<RdvConfigObjectCrop, ZvObjectCrop, CropProperty> m_fields;
     QSpinBox *m_x = nullptr;
     QSpinBox *m_y = nullptr;
     QSpinBox *m_width = nullptr;
@@ -49,6 +53,5 @@ private:
     QLabel *m_emptyNote = nullptr;
     QComboBox *m_orientation = nullptr;
     ZvColorButton *m_color = nullptr;
-    QPushButton *m_eyedropperButton = nullptr;
     QCheckBox *m_transparent = nullptr;
 };

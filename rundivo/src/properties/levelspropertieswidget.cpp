@@ -22,16 +22,19 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
 // Temperature and tint of the stored neutral colour.
-void storedTempTint(const RdvConfigObjectLevels *levels, float &temperature, float &tint)
+std::pair<float, float> storedTempTint(const RdvConfigObjectLevels *levels)
 {
-    temperature = 0;
-    tint = 0;
+    float temperature = 0;
+    float tint = 0;
     ZvColor(levels->neutralColorRed(), levels->neutralColorGreen(), levels->neutralColorBlue(), 0)
         .toTempTint(temperature, tint);
+    return { temperature, tint };
 }
 
 int hundredths(double value) { return int(std::lround(value * 100)); }
@@ -54,17 +57,7 @@ LevelsPropertiesWidget::LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectCon
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    m_enable = new QCheckBox(tr("Enable"), this);
-    m_enable->setObjectName(QStringLiteral("enable"));
-    m_reset = new QPushButton(this);
-    m_reset->setObjectName(QStringLiteral("reset"));
-    m_reset->setIcon(QIcon(QStringLiteral(":/images/reset.png")));
-    m_reset->setToolTip(tr("Reset Levels."));
-    top->addWidget(m_enable);
-    top->addStretch();
-    top->addWidget(m_reset);
-    layout->addLayout(top);
+    m_header.build(this, layout, tr("Enable"), tr("Reset Levels."));
 
     m_histogram = new HistogramWidget(controller, this);
     m_histogram->setObjectName(QStringLiteral("histogram"));
@@ -130,21 +123,16 @@ LevelsPropertiesWidget::LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectCon
     rows->addWidget(m_tint, 1, 2);
     balanceRow->addLayout(rows);
     balanceRow->addSpacing(2);
-    m_eyedropperButton = new QPushButton(balance);
-    m_eyedropperButton->setObjectName(QStringLiteral("eyedropper"));
-    m_eyedropperButton->setIcon(QIcon(QStringLiteral(":/images/eyedropper.png")));
-    m_eyedropperButton->setToolTip(tr("Pick a neutral color from the image."));
-    m_eyedropperButton->setCheckable(true);
-    m_eyedropperButton->setDefault(false);
-    m_eyedropperButton->setAutoDefault(false);
-    m_eyedropperButton->setStyleSheet(
-        QStringLiteral("QPushButton:checked { background:#3B4533; border:1px solid #73b233; border-radius: 2px; }"));
-    balanceRow->addWidget(m_eyedropperButton);
+    balanceRow->addWidget(m_eyedropper.build(balance, tr("Pick a neutral color from the image.")));
     layout->addWidget(balance);
     layout->addStretch();
 
-    connect(m_enable, &QCheckBox::stateChanged, this, [this] { slotPropertyEdited(false); });
-    connect(m_reset, &QPushButton::pressed, this, &LevelsPropertiesWidget::slotResetLevels);
+    m_header.setSwitched({ m_header.reset(), m_histogram, m_black, m_gamma, m_white, m_temperatureSlider, m_tintSlider,
+                           m_temperature, m_tint, m_eyedropper.button() });
+    addFields();
+
+    connect(m_header.enable(), &QCheckBox::stateChanged, this, [this] { slotPropertyEdited(false); });
+    connect(m_header.reset(), &QPushButton::pressed, this, &LevelsPropertiesWidget::slotResetLevels);
     connect(m_histogram, &HistogramWidget::signalLevelsChanged, this, &LevelsPropertiesWidget::slotHistogramChanged);
     if (const ZvObjectProjectSPtr current = project())
         connect(current.data(), &ZvObjectProject::currentImageChanged, m_histogram, &HistogramWidget::setImage);
@@ -154,7 +142,7 @@ LevelsPropertiesWidget::LevelsPropertiesWidget(QSharedPointer<ZvObjectProjectCon
     connect(m_tintSlider, &QSlider::valueChanged, m_tint, &QSpinBox::setValue);
     connect(m_temperature, &QSpinBox::valueChanged, this, &LevelsPropertiesWidget::slotTempTintChanged);
     connect(m_tint, &QSpinBox::valueChanged, this, &LevelsPropertiesWidget::slotTempTintChanged);
-    connect(m_eyedropperButton, &QPushButton::toggled, this, &LevelsPropertiesWidget::slotEyedropperToggled);
+    connect(m_eyedropper.button(), &QPushButton::toggled, this, &LevelsPropertiesWidget::slotEyedropperToggled);
     connect(&m_timer, &QTimer::timeout, this, &LevelsPropertiesWidget::slotTimer);
     if (const ZvObjectProjectSPtr current = project())
         connect(current.data(), &ZvObjectProject::levelsChanged, this, &LevelsPropertiesWidget::updateValues);
@@ -171,6 +159,57 @@ LevelsPropertiesWidget::~LevelsPropertiesWidget()
         QObject::disconnect(child, nullptr, this, nullptr);
 }
 
+void LevelsPropertiesWidget::addFields()
+{
+    using Levels = RdvConfigObjectLevels;
+    using Record = ZvObjectLevels;
+    // In the order of comparison: the last field that differs names the edit.
+    m_fields.bindSwitch(LevelsEnable, tr("Enable Levels"), tr("Disable Levels"), m_header.enable(), &Record::enable,
+                        &Levels::enable);
+    m_fields.add(
+        LevelsBlackPoint, tr("Modify Levels Black Point"),
+        [](const Levels &stored, const Record &record) { return stored.blackPoint() != record.blackPoint; },
+        [this](Record &record) { record.blackPoint = m_black->text().toInt(); },
+        [this](const Levels &stored) { m_black->setText(QString::number(stored.blackPoint())); });
+    m_fields.add(
+        LevelsGamma, tr("Modify Levels Gamma"),
+        [](const Levels &stored, const Record &record) {
+            return hundredths(stored.gamma()) != hundredths(record.gamma);
+        },
+        [this](Record &record) { record.gamma = m_gamma->text().toDouble(); },
+        [this](const Levels &stored) { m_gamma->setText(QString::number(double(stored.gamma()), 'f', 2)); });
+    m_fields.add(
+        LevelsWhitePoint, tr("Modify Levels White Point"),
+        [](const Levels &stored, const Record &record) { return stored.whitePoint() != record.whitePoint; },
+        [this](Record &record) { record.whitePoint = m_white->text().toInt(); },
+        [this](const Levels &stored) { m_white->setText(QString::number(stored.whitePoint())); });
+    // Black and white keep 10 levels apart: the field shows the stored value again.
+    m_fields.setRefuses(LevelsBlackPoint,
+                        [](const Record &record) { return record.blackPoint > record.whitePoint - 10; });
+    m_fields.setRefuses(LevelsWhitePoint,
+                        [](const Record &record) { return record.whitePoint < record.blackPoint + 10; });
+
+    // Temperature and tint are not stored: they come from the stored neutral colour.
+    const auto temperatureDiffers = [](const Levels &stored, const Record &record) {
+        return sliderPosition(storedTempTint(&stored).first) != sliderPosition(float(record.temperature));
+    };
+    const auto tintDiffers = [](const Levels &stored, const Record &record) {
+        return sliderPosition(storedTempTint(&stored).second) != sliderPosition(float(record.tint));
+    };
+    m_fields.add(
+        LevelsTemperature, tr("Modify Temperature"), temperatureDiffers,
+        [this](Record &record) { record.temperature = m_temperature->value() / 200.0; },
+        [this](const Levels &stored) { m_temperatureSlider->setValue(sliderPosition(storedTempTint(&stored).first)); });
+    m_fields.add(
+        LevelsTint, tr("Modify Tint"), tintDiffers, [this](Record &record) { record.tint = m_tint->value() / 200.0; },
+        [this](const Levels &stored) { m_tintSlider->setValue(sliderPosition(storedTempTint(&stored).second)); });
+    // Both in one edit: a picked neutral colour.
+    m_fields.add(LevelsNeutralColor, tr("Pick Neutral Color"),
+                 [temperatureDiffers, tintDiffers](const Levels &stored, const Record &record) {
+                     return temperatureDiffers(stored, record) && tintDiffers(stored, record);
+                 });
+}
+
 int LevelsPropertiesWidget::sliderPosition(float value)
 {
     if (std::isinf(value))
@@ -183,36 +222,21 @@ void LevelsPropertiesWidget::updateValues()
     const ZvObjectProjectSPtr current = project();
     if (!current)
         return;
-    const RdvConfigObjectLevels *levels = current->config->imageProcessing->levels;
-    float temperature = 0;
-    float tint = 0;
-    storedTempTint(levels, temperature, tint);
     m_updating = true;
-    m_enable->setChecked(levels->enable());
-    m_black->setText(QString::number(levels->blackPoint()));
-    m_gamma->setText(QString::number(double(levels->gamma()), 'f', 2));
-    m_white->setText(QString::number(levels->whitePoint()));
-    m_temperatureSlider->setValue(sliderPosition(temperature));
-    m_tintSlider->setValue(sliderPosition(tint));
+    m_fields.show(*current->config->imageProcessing->levels);
     updateControls();
     m_updating = false;
 }
 
 void LevelsPropertiesWidget::updateControls()
 {
-    const bool on = m_enable->isChecked();
-    for (QWidget *field : { static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_histogram),
-                            static_cast<QWidget *>(m_black), static_cast<QWidget *>(m_gamma),
-                            static_cast<QWidget *>(m_white), static_cast<QWidget *>(m_temperatureSlider),
-                            static_cast<QWidget *>(m_tintSlider), static_cast<QWidget *>(m_temperature),
-                            static_cast<QWidget *>(m_tint), static_cast<QWidget *>(m_eyedropperButton) })
-        field->setEnabled(on);
+    m_header.updateSwitched();
     m_histogram->update();
 }
 
 void LevelsPropertiesWidget::setSampledColor(QColor unprocessed, QColor)
 {
-    if (!m_eyedropper)
+    if (!m_eyedropper.isOn())
         return;
     float temperature = 0;
     float tint = 0;
@@ -250,71 +274,10 @@ void LevelsPropertiesWidget::slotPropertyEdited(bool reset)
         return;
     const RdvConfigObjectLevels *stored = current->config->imageProcessing->levels;
     auto record = std::make_unique<ZvObjectLevels>(current);
-    bool ok = false;
-    record->enable = m_enable->isChecked();
-    record->blackPoint = m_black->text().toInt(&ok);
-    if (!ok)
-        record->blackPoint = 0;
-    record->whitePoint = m_white->text().toInt(&ok);
-    if (!ok)
-        record->whitePoint = 0;
-    record->gamma = m_gamma->text().toDouble(&ok);
-    if (!ok)
-        record->gamma = 0;
-    record->temperature = m_temperature->value() / 200.0;
-    record->tint = m_tint->value() / 200.0;
-    float storedTemperature = 0;
-    float storedTint = 0;
-    storedTempTint(stored, storedTemperature, storedTint);
-
-    QString text;
-    LevelsProperty code = LevelsNone;
-    if (reset) {
-        text = tr("Reset Levels");
-        code = LevelsReset;
-    } else {
-        if (stored->enable() != record->enable) {
-            text = record->enable ? tr("Enable Levels") : tr("Disable Levels");
-            code = LevelsEnable;
-        }
-        if (stored->blackPoint() != record->blackPoint) {
-            // Black and white keep 10 levels apart: the field shows the stored value again.
-            if (record->blackPoint > record->whitePoint - 10) {
-                m_black->setText(QString::number(stored->blackPoint()));
-                return;
-            }
-            text = tr("Modify Levels Black Point");
-            code = LevelsBlackPoint;
-        }
-        if (hundredths(stored->gamma()) != hundredths(record->gamma)) {
-            text = tr("Modify Levels Gamma");
-            code = LevelsGamma;
-        }
-        if (stored->whitePoint() != record->whitePoint) {
-            if (record->whitePoint < record->blackPoint + 10) {
-                m_white->setText(QString::number(stored->whitePoint()));
-                return;
-            }
-            text = tr("Modify Levels White Point");
-            code = LevelsWhitePoint;
-        }
-        if (sliderPosition(storedTemperature) != sliderPosition(float(record->temperature))) {
-            text = tr("Modify Temperature");
-            code = LevelsTemperature;
-        }
-        if (sliderPosition(storedTint) != sliderPosition(float(record->tint))) {
-            if (code == LevelsTemperature) {
-                text = tr("Pick Neutral Color");
-                code = LevelsNeutralColor;
-            } else {
-                text = tr("Modify Tint");
-                code = LevelsTint;
-            }
-        }
-        if (code == LevelsNone)
-            return;
-    }
-    owner->slotModifyLevels(text, record.release(), code);
+    const auto edit = m_fields.compare(*stored, *record, { reset ? LevelsReset : LevelsNone, tr("Reset Levels") });
+    if (!edit)
+        return;
+    owner->slotModifyLevels(edit.text, record.release(), edit.code);
 }
 
 void LevelsPropertiesWidget::slotResetLevels()
@@ -331,7 +294,7 @@ void LevelsPropertiesWidget::slotResetLevels()
 
 void LevelsPropertiesWidget::slotEyedropperToggled(bool on)
 {
-    m_eyedropper = on;
+    m_eyedropper.setOn(on);
     emit signalEyedropperMode(on);
 }
 
@@ -347,11 +310,7 @@ void LevelsPropertiesWidget::slotTimer()
 
 void LevelsPropertiesWidget::hideEvent(QHideEvent *event)
 {
-    if (m_eyedropper) {
-        m_eyedropper = false;
-        const QSignalBlocker blocker(m_eyedropperButton);
-        m_eyedropperButton->setChecked(false);
+    if (m_eyedropper.end())
         emit signalEyedropperMode(false);
-    }
     ZvObjectWidget::hideEvent(event);
 }

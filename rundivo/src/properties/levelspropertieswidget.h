@@ -1,16 +1,19 @@
 #pragma once
 
 #include "docks/zvobjectwidget.h"
+#include "properties/eyedropper.h"
+#include "properties/fieldtable.h"
+#include "properties/stepheader.h"
 
 #include <QColor>
 #include <QTimer>
 
 class HistogramWidget;
-class QCheckBox;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
+class RdvConfigObjectLevels;
 class ResetSlider;
+class ZvObjectLevels;
 
 // Black point, gamma and white point with the histogram, and the white balance edited as
 // temperature and tint. Slider and histogram changes are gathered and applied every 200 ms,
@@ -44,12 +47,14 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void addFields();
+
     bool m_updating = false;
     bool m_pending = false;
-    bool m_eyedropper = false;
     QTimer m_timer;
-    QCheckBox *m_enable = nullptr;
-    QPushButton *m_reset = nullptr;
+    StepHeader m_header;
+    Eyedropper m_eyedropper;
+    FieldTable<RdvConfigObjectLevels, ZvObjectLevels, LevelsProperty> m_fields;
     HistogramWidget *m_histogram = nullptr;
     QLineEdit *m_black = nullptr;
     QLineEdit *m_gamma = nullptr;
@@ -58,5 +63,4 @@ private:
     ResetSlider *m_tintSlider = nullptr;
     QSpinBox *m_temperature = nullptr;
     QSpinBox *m_tint = nullptr;
-    QPushButton *m_eyedropperButton = nullptr;
 };

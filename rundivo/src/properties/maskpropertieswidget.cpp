@@ -19,10 +19,9 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-namespace {
+#include <memory>
 
-const char *const checkedStyle =
-    "QPushButton:checked { background:#3B4533; border:1px solid #73b233; border-radius: 2px; }";
+namespace {
 
 QPushButton *iconButton(QWidget *parent, const QString &name, const QString &icon, const QString &tip)
 {
@@ -41,9 +40,7 @@ MaskPropertiesWidget::MaskPropertiesWidget(QSharedPointer<ZvObjectProjectControl
     : ZvObjectWidget(controller, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    m_enable = new QCheckBox(tr("Enable"), this);
-    m_enable->setObjectName(QStringLiteral("enable"));
-    layout->addWidget(m_enable);
+    m_header.build(this, layout, tr("Enable"));
     layout->addSpacing(10);
 
     auto *featherRow = new QHBoxLayout;
@@ -63,11 +60,7 @@ MaskPropertiesWidget::MaskPropertiesWidget(QSharedPointer<ZvObjectProjectControl
     m_color->setObjectName(QStringLiteral("color"));
     m_color->setUseAlpha(false);
     colorRow->addWidget(m_color);
-    m_eyedropperButton = iconButton(this, QStringLiteral("eyedropper"), QStringLiteral(":/images/eyedropper.png"),
-                                    tr("Pick a mask color from the image."));
-    m_eyedropperButton->setCheckable(true);
-    m_eyedropperButton->setStyleSheet(QLatin1String(checkedStyle));
-    colorRow->addWidget(m_eyedropperButton);
+    colorRow->addWidget(m_eyedropper.build(this, tr("Pick a mask color from the image.")));
     colorRow->addStretch();
     layout->addLayout(colorRow);
     layout->addSpacing(10);
@@ -117,10 +110,26 @@ MaskPropertiesWidget::MaskPropertiesWidget(QSharedPointer<ZvObjectProjectControl
     layout->addWidget(m_polygonGroup);
     layout->addStretch();
 
-    connect(m_enable, &QCheckBox::stateChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
+    // The eyedropper stays enabled while masking is off; the polygon group also needs a polygon.
+    m_header.setSwitched({ m_feather, m_color, m_borderGroup });
+    // In the order of comparison: the last field that differs names the edit.
+    m_fields.bindSwitch(MasksEnable, tr("Enable Masks"), tr("Disable Masks"), m_header.enable(), &ZvObjectMasks::enable,
+                        &RdvConfigObjectMasks::enable);
+    m_fields.bind(MasksFeather, tr("Modify Masks Feather"), m_feather, &ZvObjectMasks::feather,
+                  &RdvConfigObjectMasks::feather);
+    m_fields.bind(MasksColor, tr("Modify Masks Color"), m_color, &ZvObjectMasks::color, &RdvConfigObjectMasks::color);
+    m_fields.bind(MasksTop, tr("Modify Mask Top Border"), m_top, &ZvObjectMasks::top, &RdvConfigObjectMasks::maskTop);
+    m_fields.bind(MasksBottom, tr("Modify Mask Bottom Border"), m_bottom, &ZvObjectMasks::bottom,
+                  &RdvConfigObjectMasks::maskBottom);
+    m_fields.bind(MasksLeft, tr("Modify Mask Left Border"), m_left, &ZvObjectMasks::left,
+                  &RdvConfigObjectMasks::maskLeft);
+    m_fields.bind(MasksRight, tr("Modify Mask Right Border"), m_right, &ZvObjectMasks::right,
+                  &RdvConfigObjectMasks::maskRight);
+
+    connect(m_header.enable(), &QCheckBox::stateChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
     connect(m_feather, &QSpinBox::valueChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
     connect(m_color, &ZvColorButton::signalColorChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
-    connect(m_eyedropperButton, &QPushButton::toggled, this, &MaskPropertiesWidget::slotEyedropperToggled);
+    connect(m_eyedropper.button(), &QPushButton::toggled, this, &MaskPropertiesWidget::slotEyedropperToggled);
     for (QCheckBox *border : { m_top, m_bottom, m_left, m_right })
         connect(border, &QCheckBox::stateChanged, this, &MaskPropertiesWidget::slotPropertyEdited);
     for (QCheckBox *box : { m_reuseColumns, m_reuseRows, m_reuseStates })
@@ -137,7 +146,7 @@ MaskPropertiesWidget::MaskPropertiesWidget(QSharedPointer<ZvObjectProjectControl
 void MaskPropertiesWidget::setActiveMaskElement(QSharedPointer<ZvObjectElementMaskPoly> polygon)
 {
     m_polygon = polygon;
-    m_polygonGroup->setEnabled(m_polygon && m_enable->isChecked());
+    m_polygonGroup->setEnabled(m_polygon && m_header.enable()->isChecked());
 }
 
 void MaskPropertiesWidget::updateValues()
@@ -147,13 +156,7 @@ void MaskPropertiesWidget::updateValues()
         return;
     const RdvConfigObjectMasks *masks = current->config->imageProcessing->masks;
     m_updating = true;
-    m_enable->setChecked(masks->enable());
-    m_feather->setValue(masks->feather());
-    m_color->setColor(masks->color(), false);
-    m_top->setChecked(masks->maskTop());
-    m_bottom->setChecked(masks->maskBottom());
-    m_left->setChecked(masks->maskLeft());
-    m_right->setChecked(masks->maskRight());
+    m_fields.show(*masks);
     if (m_polygon) {
         m_reuseColumns->setChecked(m_polygon->reuseColumn);
         m_reuseRows->setChecked(m_polygon->reuseRow);
@@ -168,10 +171,7 @@ void MaskPropertiesWidget::updateControls()
     const ZvObjectProjectSPtr current = project();
     if (!current)
         return;
-    const bool on = m_enable->isChecked();
-    m_feather->setEnabled(on);
-    m_color->setEnabled(on);
-    m_borderGroup->setEnabled(on);
+    const bool on = m_header.updateSwitched();
     m_polygonGroup->setEnabled(on && m_polygon);
     m_reuseRows->setVisible(current->rows >= 2);
     m_copyRows->setVisible(current->rows >= 2);
@@ -181,10 +181,8 @@ void MaskPropertiesWidget::updateControls()
 
 void MaskPropertiesWidget::setSampledColor(QColor, QColor displayed)
 {
-    if (!m_eyedropper || displayed == m_color->color())
-        return;
-    m_color->setColor(displayed, false);
-    slotPropertyEdited();
+    if (m_eyedropper.pick(m_color, displayed))
+        slotPropertyEdited();
 }
 
 void MaskPropertiesWidget::slotPropertyEdited()
@@ -194,50 +192,11 @@ void MaskPropertiesWidget::slotPropertyEdited()
     if (!current || !owner || m_updating)
         return;
     const RdvConfigObjectMasks *stored = current->config->imageProcessing->masks;
-    auto *record = new ZvObjectMasks(current);
-    record->enable = m_enable->isChecked();
-    record->feather = m_feather->value();
-    record->color = m_color->color();
-    record->top = m_top->isChecked();
-    record->bottom = m_bottom->isChecked();
-    record->left = m_left->isChecked();
-    record->right = m_right->isChecked();
-
-    QString text;
-    MasksProperty code = MasksNone;
-    if (stored->enable() != record->enable) {
-        text = record->enable ? tr("Enable Masks") : tr("Disable Masks");
-        code = MasksEnable;
-    }
-    if (stored->feather() != record->feather) {
-        text = tr("Modify Masks Feather");
-        code = MasksFeather;
-    }
-    if (stored->color() != record->color) {
-        text = tr("Modify Masks Color");
-        code = MasksColor;
-    }
-    if (stored->maskTop() != record->top) {
-        text = tr("Modify Mask Top Border");
-        code = MasksTop;
-    }
-    if (stored->maskBottom() != record->bottom) {
-        text = tr("Modify Mask Bottom Border");
-        code = MasksBottom;
-    }
-    if (stored->maskLeft() != record->left) {
-        text = tr("Modify Mask Left Border");
-        code = MasksLeft;
-    }
-    if (stored->maskRight() != record->right) {
-        text = tr("Modify Mask Right Border");
-        code = MasksRight;
-    }
-    if (code == MasksNone) {
-        delete record;
+    auto record = std::make_unique<ZvObjectMasks>(current);
+    const auto edit = m_fields.compare(*stored, *record);
+    if (!edit)
         return;
-    }
-    owner->slotModifyMasks(text, record, code);
+    owner->slotModifyMasks(edit.text, record.release(), edit.code);
 }
 
 void MaskPropertiesWidget::pushReuse(const QSharedPointer<ZvObjectElementMaskPoly> &before, const QString &text)
@@ -318,17 +277,13 @@ void MaskPropertiesWidget::copyMask(Dimension dimension)
 
 void MaskPropertiesWidget::slotEyedropperToggled(bool on)
 {
-    m_eyedropper = on;
+    m_eyedropper.setOn(on);
     emit signalEyedropperMode(on);
 }
 
 void MaskPropertiesWidget::hideEvent(QHideEvent *event)
 {
-    if (m_eyedropper) {
-        m_eyedropper = false;
-        const QSignalBlocker blocker(m_eyedropperButton);
-        m_eyedropperButton->setChecked(false);
+    if (m_eyedropper.end())
         emit signalEyedropperMode(false);
-    }
     ZvObjectWidget::hideEvent(event);
 }

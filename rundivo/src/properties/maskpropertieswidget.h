@@ -1,6 +1,9 @@
 #pragma once
 
 #include "docks/zvobjectwidget.h"
+#include "properties/eyedropper.h"
+#include "properties/fieldtable.h"
+#include "properties/stepheader.h"
 
 #include <QColor>
 
@@ -8,8 +11,10 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QSpinBox;
+class RdvConfigObjectMasks;
 class ZvColorButton;
 class ZvObjectElementMaskPoly;
+class ZvObjectMasks;
 
 // The border masks and the active mask polygon: reuse it in, or copy it to, every column,
 // row or state.
@@ -43,12 +48,12 @@ private:
     void pushReuse(const QSharedPointer<ZvObjectElementMaskPoly> &before, const QString &text);
 
     bool m_updating = false;
-    bool m_eyedropper = false;
     QSharedPointer<ZvObjectElementMaskPoly> m_polygon;
-    QCheckBox *m_enable = nullptr;
+    StepHeader m_header;
+    Eyedropper m_eyedropper;
+    FieldTable<RdvConfigObjectMasks, ZvObjectMasks, MasksProperty> m_fields;
     QSpinBox *m_feather = nullptr;
     ZvColorButton *m_color = nullptr;
-    QPushButton *m_eyedropperButton = nullptr;
     QGroupBox *m_borderGroup = nullptr;
     QCheckBox *m_top = nullptr;
     QCheckBox *m_left = nullptr;

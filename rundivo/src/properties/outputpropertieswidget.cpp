@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -160,12 +161,44 @@ bool dataDiffers(const QComboBox *box, int stored)
     return box->currentIndex() >= 0 && box->currentData().toInt() != stored;
 }
 
+// Whether a field shows another value than the stored one.
+bool shownDiffers(const QSpinBox *box, int stored) { return intDiffers(box, stored); }
+bool shownDiffers(const QDoubleSpinBox *box, double stored) { return floatDiffers(box, stored); }
+bool shownDiffers(const ZvColorButton *button, const QColor &stored) { return colorDiffers(button->color(), stored); }
+template <typename T> bool shownDiffers(const QComboBox *box, T stored) { return dataDiffers(box, int(stored)); }
+template <typename T> bool shownDiffers(const QCheckBox *box, T stored) { return box->isChecked() != stored; }
+template <typename T> bool shownDiffers(const QGroupBox *box, T stored) { return box->isChecked() != stored; }
+
+using OutputItem = RdvConfigObjectOutputHtmlCss;
+using OutputFields = FieldTable<OutputItem, OutputItem, int>;
+
+// The node of the item that holds a field: the item itself or one of its children (none when
+// the item lacks it).
+const auto itself = [](auto &item) { return &item; };
+const auto hotspotText = [](auto &item) { return item.hotspotText; };
+const auto hotspotStyle = [](auto &item) { return item.hotspotStyle; };
+const auto pageNode = [](auto &item) { return item.html; };
+
+// A field kept in the node nodeOf picks: read with get, written with set.
+template <typename Widget, typename NodeOf, typename Get, typename Set>
+void bindOutput(OutputFields &fields, int code, Widget *widget, NodeOf nodeOf, Get get, Set set)
+{
+    fields.add(
+        code,
+        [widget, nodeOf, get](const OutputItem &item, const OutputItem &) {
+            const auto *node = nodeOf(item);
+            return node && shownDiffers(widget, std::invoke(get, node));
+        },
+        [widget, nodeOf, set](OutputItem &copy) { std::invoke(set, nodeOf(copy), fieldValue(widget)); });
+}
+
 } // namespace
 
 OutputPropertiesWidget::OutputPropertiesWidget(QSharedPointer<ZvObjectProjectController> controller, QWidget *parent)
     : PropsPanel(controller, parent)
 {
     setupPanels();
+    addFields();
 }
 
 OutputPropertiesWidget::~OutputPropertiesWidget()
@@ -898,140 +931,133 @@ void OutputPropertiesWidget::outputEdited()
         return;
     std::unique_ptr<RdvConfigObjectOutputHtmlCss> copy(
         static_cast<RdvConfigObjectOutputHtmlCss *>(copyOutputItem(item)));
-    int code = OutputNone;
-    const auto changed = [&code](bool differs, int fieldCode) {
-        if (differs)
-            code = fieldCode;
-        return differs;
-    };
-
-    if (changed(fileDiffers(outputFile, item->filename()), OutputFilenames))
-        copy->setFilename(slashed(outputFile->text()));
-    if (changed(intDiffers(imageQuality, item->quality()), OutputQuality))
-        copy->setQuality(imageQuality->value());
-    if (changed(intDiffers(imageWidth, item->tileWidth()), OutputTileWidth))
-        copy->setTileWidth(imageWidth->value());
-    if (changed(imageWidthAuto->isChecked() != item->tileWidthAuto(), OutputTileWidthAuto))
-        copy->setTileWidthAuto(imageWidthAuto->isChecked());
-    const bool anyFormat = imageFormatJpeg->isChecked() || imageFormatPng->isChecked();
-    if (changed(anyFormat && imageFormatJpeg->isChecked() != (item->imageFormat() == 1), OutputImageFormat))
-        copy->setImageFormat(imageFormatJpeg->isChecked() ? 1 : 0);
-    if (changed(fileDiffers(imageOutputPath, item->imagePath()), OutputImagePath))
-        copy->setImagePath(slashed(imageOutputPath->text()));
-    if (changed(imagePreload->isChecked() != item->preloadImages(), OutputPreloadImages))
-        copy->setPreloadImages(imagePreload->isChecked());
-    if (changed(imageMultiRes->isChecked() != (item->levelTileEnabled() != 0), OutputLevelTileEnabled))
-        copy->setLevelTileEnabled(imageMultiRes->isChecked() ? 1 : 0);
-    if (changed(intDiffers(levelTileSize, item->levelTileSize()), OutputLevelTileSize))
-        copy->setLevelTileSize(levelTileSize->value());
-    if (changed(levelTileFilename->currentText() != item->levelTileFilename(), OutputLevelTileFilename))
-        copy->setLevelTileFilename(levelTileFilename->currentText());
-    if (changed(dataDiffers(autoPlayMode, int(item->autoPlay())), OutputAutoplay))
-        copy->setAutoPlay(autoPlayMode->currentData().toInt());
-    if (changed(floatDiffers(autoPlaySpeed, item->autoPlaySpeed()), OutputAutoplaySpeed))
-        copy->setAutoPlaySpeed(autoPlaySpeed->value());
-    if (changed(floatDiffers(autoPlayDelay, item->autoPlayDelay()), OutputAutoplayDelay))
-        copy->setAutoPlayDelay(autoPlayDelay->value());
-
-    if (const RdvConfigObjectOutputPlayerHotspotText *text = item->hotspotText) {
-        RdvConfigObjectOutputPlayerHotspotText *to = copy->hotspotText;
-        if (changed(hotspotTextBox->isChecked() != text->enabled(), OutputHotspotTextEnabled))
-            to->setEnabled(hotspotTextBox->isChecked());
-        if (changed(intDiffers(hotspotTextWidth, text->width()), OutputHotspotTextWidth))
-            to->setWidth(hotspotTextWidth->value());
-        if (changed(intDiffers(hotspotTextHeight, text->height()), OutputHotspotTextHeight))
-            to->setHeight(hotspotTextHeight->value());
-        if (changed(hotspotTextAutoSize->isChecked() != text->autoSize(), OutputHotspotTextAuto))
-            to->setAutoSize(hotspotTextAutoSize->isChecked());
-        if (changed(colorDiffers(hotspotTextColor->color(), text->textColor()), OutputHotspotTextColor))
-            to->setTextColor(hotspotTextColor->color());
-        if (changed(hotspotTextWordWrap->isChecked() != text->textWrap(), OutputHotspotTextWrap))
-            to->setTextWrap(hotspotTextWordWrap->isChecked());
-        if (changed(hotspotBackgroundVisible->isChecked() != text->background(), OutputHotspotTextBackground))
-            to->setBackground(hotspotBackgroundVisible->isChecked());
-        if (changed(colorDiffers(hotspotBackgroundColor->color(), text->backgroundColor()),
-                    OutputHotspotTextBackgroundColor))
-            to->setBackgroundColor(hotspotBackgroundColor->color());
-        if (changed(hotspotBorderVisible->isChecked() != text->border(), OutputHotspotTextBorder))
-            to->setBorder(hotspotBorderVisible->isChecked());
-        if (changed(colorDiffers(hotspotBorderColor->color(), text->borderColor()), OutputHotspotTextBorderColor))
-            to->setBorderColor(hotspotBorderColor->color());
-        if (changed(intDiffers(hotspotBorderRadius, text->borderRadius()), OutputHotspotTextBorderRadius))
-            to->setBorderRadius(hotspotBorderRadius->value());
-    }
-    if (const RdvConfigObjectOutputHotspotStyle *style = item->hotspotStyle) {
-        RdvConfigObjectOutputHotspotStyle *to = copy->hotspotStyle;
-        if (changed(dataDiffers(polygonViewMode, int(style->viewMode())), OutputHotspotStyleViewMode))
-            to->setViewMode(polygonViewMode->currentData().toInt());
-        if (changed(colorDiffers(polygonBackgroundColor->color(), style->backgroundColor()),
-                    OutputHotspotStyleBackgroundColor))
-            to->setBackgroundColor(polygonBackgroundColor->color());
-        if (changed(colorDiffers(polygonBorderColor->color(), style->borderColor()), OutputHotspotStyleBorderColor))
-            to->setBorderColor(polygonBorderColor->color());
-    }
-
-    if (changed(intDiffers(controlSensitivity, item->sensitivity()), OutputSensitivity))
-        copy->setSensitivity(controlSensitivity->value());
-    if (changed(controlInertia->isChecked() != item->massSimulation(), OutputMassSimulation))
-        copy->setMassSimulation(controlInertia->isChecked());
-    if (changed(controlMouseDisabled->isChecked() != item->locked(), OutputLocked))
-        copy->setLocked(controlMouseDisabled->isChecked());
-    if (changed(controlDoubleClickFullscreen->isChecked() != item->dblclickFullscreen(), OutputDblClickFullscreen))
-        copy->setDblclickFullscreen(controlDoubleClickFullscreen->isChecked());
-    if (changed(controlWheelDisabled->isChecked() != item->lockedWheel(), OutputLockedWheel))
-        copy->setLockedWheel(controlWheelDisabled->isChecked());
-    if (changed(controlWheelInvert->isChecked() != item->invertWheel(), OutputInvertWheel))
-        copy->setInvertWheel(controlWheelInvert->isChecked());
-    if (changed(floatDiffers(controlWheelSpeed, item->speedWheel()), OutputSpeedWheel))
-        copy->setSpeedWheel(float(controlWheelSpeed->value()));
-    if (changed(controlKeyboardDisabled->isChecked() != item->keyboardLocked(), OutputKeyboardLocked))
-        copy->setKeyboardLocked(controlKeyboardDisabled->isChecked());
-    if (changed(menuHideCreatedWith->isChecked() != item->hideAboutBox(), OutputHideAboutBox))
-        copy->setHideAboutBox(menuHideCreatedWith->isChecked());
-    if (changed(menuFullscreenItem->isChecked() != item->fullscreenContext(), OutputFullscreenContext))
-        copy->setFullscreenContext(menuFullscreenItem->isChecked());
-
-    if (const RdvConfigObjectOutputHtml *html = item->html) {
-        if (changed(htmlFileBox->isChecked() != html->enabled(), OutputHtmlEnabled))
-            copy->html->setEnabled(htmlFileBox->isChecked());
-    }
-    if (changed(intDiffers(htmlWindowWidth, item->windowWidth()), OutputWindowWidth))
-        copy->setWindowWidth(htmlWindowWidth->value());
-    if (changed(intDiffers(htmlWindowHeight, item->windowHeight()), OutputWindowHeight))
-        copy->setWindowHeight(htmlWindowHeight->value());
-    if (changed(htmlKeepAspectRatio->isChecked() != item->keepWindowAspectRatio(), OutputKeepWindowAspectRatio))
-        copy->setKeepWindowAspectRatio(htmlKeepAspectRatio->isChecked());
-    if (changed(imageBackgroundVisible->isChecked() != item->background(), OutputBackground))
-        copy->setBackground(imageBackgroundVisible->isChecked());
-    if (changed(colorDiffers(imageBackgroundColor->color(), item->backgroundColor()), OutputBackgroundColor))
-        copy->setBackgroundColor(imageBackgroundColor->color());
-    if (changed(dataDiffers(imageScaling, int(item->imageScaling())), OutputImageScaling))
-        copy->setImageScaling(imageScaling->currentData().toInt());
-
-    if (const RdvConfigObjectOutputHtml *html = item->html) {
-        // A template missing from the list shows no selection: the stored name stays.
-        if (changed(htmlTemplate->currentIndex() >= 0 && htmlTemplate->currentText() != html->htmlTemplate(),
-                    OutputHtmlTemplate))
-            copy->html->setHtmlTemplate(htmlTemplate->currentText());
-        if (m_templateForm && changed(templateValuesChanged(html->templateValues()), OutputHtmlValues))
-            copy->html->setTemplateValues(m_templateForm->formValues());
-        if (changed(fileDiffers(htmlOutputFile, html->filename()), OutputHtmlFilename))
-            copy->html->setFilename(pageFileName());
-    }
-    if (changed(skinConvertSvgToPng->isChecked() != item->skinSvgToPng(), OutputSkinSvgToPng))
-        copy->setSkinSvgToPng(skinConvertSvgToPng->isChecked());
-    if (changed(fileDiffers(skinImageOutputPath, item->skinImagePath()), OutputSkinImagePath))
-        copy->setSkinImagePath(slashed(skinImageOutputPath->text()));
-    if (changed(tileOverlap->isChecked() != item->levelTileOverlap(), OutputLevelTileOverlap))
-        copy->setLevelTileOverlap(tileOverlap->isChecked());
-    if (changed(assetsTable->getAssets() != item->assets(), OutputAssets))
-        copy->setAssets(assetsTable->getAssets());
-
-    if (code == OutputNone)
+    const FieldEdit<int> edit = m_fields.writeChanged(*item, *copy);
+    if (!edit)
         return;
     RdvConfigObjectOutputHtmlCss *edited = copy.release();
     setActiveOutput(edited);
-    sendOutput(item, edited, code, tr("Modify HTML5 Output"));
+    sendOutput(item, edited, edit.code, tr("Modify HTML5 Output"));
+}
+
+void OutputPropertiesWidget::addFields()
+{
+    using Item = OutputItem;
+    using Text = RdvConfigObjectOutputPlayerHotspotText;
+    using Style = RdvConfigObjectOutputHotspotStyle;
+    using Html = RdvConfigObjectOutputHtml;
+    OutputFields &f = m_fields;
+    // In the order of comparison: the last field that differs names the edit, and the assets
+    // come last.
+    f.add(
+        OutputFilenames, [this](const Item &item, const Item &) { return fileDiffers(outputFile, item.filename()); },
+        [this](Item &copy) { copy.setFilename(slashed(outputFile->text())); });
+    bindOutput(f, OutputQuality, imageQuality, itself, &Item::quality, &Item::setQuality);
+    bindOutput(f, OutputTileWidth, imageWidth, itself, &Item::tileWidth, &Item::setTileWidth);
+    bindOutput(f, OutputTileWidthAuto, imageWidthAuto, itself, &Item::tileWidthAuto, &Item::setTileWidthAuto);
+    f.add(
+        OutputImageFormat,
+        [this](const Item &item, const Item &) {
+            const bool anyFormat = imageFormatJpeg->isChecked() || imageFormatPng->isChecked();
+            return anyFormat && imageFormatJpeg->isChecked() != (item.imageFormat() == 1);
+        },
+        [this](Item &copy) { copy.setImageFormat(imageFormatJpeg->isChecked() ? 1 : 0); });
+    f.add(
+        OutputImagePath,
+        [this](const Item &item, const Item &) { return fileDiffers(imageOutputPath, item.imagePath()); },
+        [this](Item &copy) { copy.setImagePath(slashed(imageOutputPath->text())); });
+    bindOutput(f, OutputPreloadImages, imagePreload, itself, &Item::preloadImages, &Item::setPreloadImages);
+    f.add(
+        OutputLevelTileEnabled,
+        [this](const Item &item, const Item &) { return imageMultiRes->isChecked() != (item.levelTileEnabled() != 0); },
+        [this](Item &copy) { copy.setLevelTileEnabled(imageMultiRes->isChecked() ? 1 : 0); });
+    bindOutput(f, OutputLevelTileSize, levelTileSize, itself, &Item::levelTileSize, &Item::setLevelTileSize);
+    f.add(
+        OutputLevelTileFilename,
+        [this](const Item &item, const Item &) { return levelTileFilename->currentText() != item.levelTileFilename(); },
+        [this](Item &copy) { copy.setLevelTileFilename(levelTileFilename->currentText()); });
+    bindOutput(f, OutputAutoplay, autoPlayMode, itself, &Item::autoPlay,
+               [](Item *copy, int value) { copy->setAutoPlay(value); });
+    bindOutput(f, OutputAutoplaySpeed, autoPlaySpeed, itself, &Item::autoPlaySpeed, &Item::setAutoPlaySpeed);
+    bindOutput(f, OutputAutoplayDelay, autoPlayDelay, itself, &Item::autoPlayDelay, &Item::setAutoPlayDelay);
+
+    bindOutput(f, OutputHotspotTextEnabled, hotspotTextBox, hotspotText, &Text::enabled, &Text::setEnabled);
+    bindOutput(f, OutputHotspotTextWidth, hotspotTextWidth, hotspotText, &Text::width, &Text::setWidth);
+    bindOutput(f, OutputHotspotTextHeight, hotspotTextHeight, hotspotText, &Text::height, &Text::setHeight);
+    bindOutput(f, OutputHotspotTextAuto, hotspotTextAutoSize, hotspotText, &Text::autoSize, &Text::setAutoSize);
+    bindOutput(f, OutputHotspotTextColor, hotspotTextColor, hotspotText, &Text::textColor, &Text::setTextColor);
+    bindOutput(f, OutputHotspotTextWrap, hotspotTextWordWrap, hotspotText, &Text::textWrap, &Text::setTextWrap);
+    bindOutput(f, OutputHotspotTextBackground, hotspotBackgroundVisible, hotspotText, &Text::background,
+               &Text::setBackground);
+    bindOutput(f, OutputHotspotTextBackgroundColor, hotspotBackgroundColor, hotspotText, &Text::backgroundColor,
+               &Text::setBackgroundColor);
+    bindOutput(f, OutputHotspotTextBorder, hotspotBorderVisible, hotspotText, &Text::border, &Text::setBorder);
+    bindOutput(f, OutputHotspotTextBorderColor, hotspotBorderColor, hotspotText, &Text::borderColor,
+               &Text::setBorderColor);
+    bindOutput(f, OutputHotspotTextBorderRadius, hotspotBorderRadius, hotspotText, &Text::borderRadius,
+               &Text::setBorderRadius);
+    bindOutput(f, OutputHotspotStyleViewMode, polygonViewMode, hotspotStyle, &Style::viewMode,
+               [](Style *copy, int value) { copy->setViewMode(value); });
+    bindOutput(f, OutputHotspotStyleBackgroundColor, polygonBackgroundColor, hotspotStyle, &Style::backgroundColor,
+               &Style::setBackgroundColor);
+    bindOutput(f, OutputHotspotStyleBorderColor, polygonBorderColor, hotspotStyle, &Style::borderColor,
+               &Style::setBorderColor);
+
+    bindOutput(f, OutputSensitivity, controlSensitivity, itself, &Item::sensitivity, &Item::setSensitivity);
+    bindOutput(f, OutputMassSimulation, controlInertia, itself, &Item::massSimulation, &Item::setMassSimulation);
+    bindOutput(f, OutputLocked, controlMouseDisabled, itself, &Item::locked, &Item::setLocked);
+    bindOutput(f, OutputDblClickFullscreen, controlDoubleClickFullscreen, itself, &Item::dblclickFullscreen,
+               &Item::setDblclickFullscreen);
+    bindOutput(f, OutputLockedWheel, controlWheelDisabled, itself, &Item::lockedWheel, &Item::setLockedWheel);
+    bindOutput(f, OutputInvertWheel, controlWheelInvert, itself, &Item::invertWheel, &Item::setInvertWheel);
+    bindOutput(f, OutputSpeedWheel, controlWheelSpeed, itself, &Item::speedWheel,
+               [](Item *copy, double value) { copy->setSpeedWheel(float(value)); });
+    bindOutput(f, OutputKeyboardLocked, controlKeyboardDisabled, itself, &Item::keyboardLocked,
+               &Item::setKeyboardLocked);
+    bindOutput(f, OutputHideAboutBox, menuHideCreatedWith, itself, &Item::hideAboutBox, &Item::setHideAboutBox);
+    bindOutput(f, OutputFullscreenContext, menuFullscreenItem, itself, &Item::fullscreenContext,
+               &Item::setFullscreenContext);
+
+    bindOutput(f, OutputHtmlEnabled, htmlFileBox, pageNode, &Html::enabled, &Html::setEnabled);
+    bindOutput(f, OutputWindowWidth, htmlWindowWidth, itself, &Item::windowWidth, &Item::setWindowWidth);
+    bindOutput(f, OutputWindowHeight, htmlWindowHeight, itself, &Item::windowHeight, &Item::setWindowHeight);
+    bindOutput(f, OutputKeepWindowAspectRatio, htmlKeepAspectRatio, itself, &Item::keepWindowAspectRatio,
+               &Item::setKeepWindowAspectRatio);
+    bindOutput(f, OutputBackground, imageBackgroundVisible, itself, &Item::background, &Item::setBackground);
+    bindOutput(f, OutputBackgroundColor, imageBackgroundColor, itself, &Item::backgroundColor,
+               &Item::setBackgroundColor);
+    bindOutput(f, OutputImageScaling, imageScaling, itself, &Item::imageScaling,
+               [](Item *copy, int value) { copy->setImageScaling(value); });
+
+    // A template missing from the list shows no selection: the stored name stays.
+    f.add(
+        OutputHtmlTemplate,
+        [this](const Item &item, const Item &) {
+            return item.html && htmlTemplate->currentIndex() >= 0 &&
+                   htmlTemplate->currentText() != item.html->htmlTemplate();
+        },
+        [this](Item &copy) { copy.html->setHtmlTemplate(htmlTemplate->currentText()); });
+    // Without a template form the stored values stay as they are.
+    f.add(
+        OutputHtmlValues,
+        [this](const Item &item, const Item &) {
+            return item.html && m_templateForm && templateValuesChanged(item.html->templateValues());
+        },
+        [this](Item &copy) { copy.html->setTemplateValues(m_templateForm->formValues()); });
+    f.add(
+        OutputHtmlFilename,
+        [this](const Item &item, const Item &) {
+            return item.html && fileDiffers(htmlOutputFile, item.html->filename());
+        },
+        [this](Item &copy) { copy.html->setFilename(pageFileName()); });
+    bindOutput(f, OutputSkinSvgToPng, skinConvertSvgToPng, itself, &Item::skinSvgToPng, &Item::setSkinSvgToPng);
+    f.add(
+        OutputSkinImagePath,
+        [this](const Item &item, const Item &) { return fileDiffers(skinImageOutputPath, item.skinImagePath()); },
+        [this](Item &copy) { copy.setSkinImagePath(slashed(skinImageOutputPath->text())); });
+    bindOutput(f, OutputLevelTileOverlap, tileOverlap, itself, &Item::levelTileOverlap, &Item::setLevelTileOverlap);
+    f.add(
+        OutputAssets, [this](const Item &item, const Item &) { return assetsTable->getAssets() != item.assets(); },
+        [this](Item &copy) { copy.setAssets(assetsTable->getAssets()); });
 }
 
 // Window size

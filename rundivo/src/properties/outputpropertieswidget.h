@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/config/rdvconfigobjectoutputitem.h"
+#include "properties/fieldtable.h"
 #include "properties/propspanel.h"
 
 #include <QDateTime>
@@ -73,6 +74,7 @@ private:
     };
     Group addGroup(const QString &title, bool fixedSize);
     void setupPanels();
+    void addFields();
     void addAutoPlayPanel();
     void addHotspotsPanel();
     void addHtmlPanel();
@@ -96,6 +98,8 @@ private:
     void setOutputFilter();
 
     bool m_updating = false;
+    // The stored fields in the order outputEdited compares them.
+    FieldTable<RdvConfigObjectOutputHtmlCss, RdvConfigObjectOutputHtmlCss, int> m_fields;
     QPointer<RdvConfigObjectOutputItem> m_activeOutput;
     HtmlTemplateForm *m_templateForm = nullptr;
     // The form's values before any stored value was put in: a key the output has not stored

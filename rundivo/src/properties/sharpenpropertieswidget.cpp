@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -32,19 +33,7 @@ SharpenPropertiesWidget::SharpenPropertiesWidget(QSharedPointer<ZvObjectProjectC
     : ZvObjectWidget(controller, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    m_enable = new QCheckBox(tr("Enable"), this);
-    m_enable->setObjectName(QStringLiteral("enable"));
-    m_reset = new QPushButton(this);
-    m_reset->setObjectName(QStringLiteral("reset"));
-    m_reset->setIcon(QIcon(QStringLiteral(":/images/reset.png")));
-    m_reset->setToolTip(tr("Reset Sharpen Parameters."));
-    m_reset->setDefault(false);
-    m_reset->setAutoDefault(false);
-    top->addWidget(m_enable);
-    top->addStretch();
-    top->addWidget(m_reset);
-    layout->addLayout(top);
+    m_header.build(this, layout, tr("Enable"), tr("Reset Sharpen Parameters."));
     layout->addSpacing(10);
 
     auto *grid = new QGridLayout;
@@ -83,8 +72,20 @@ SharpenPropertiesWidget::SharpenPropertiesWidget(QSharedPointer<ZvObjectProjectC
         m_threshold->setValue(sharpen->threshold());
     }
 
-    connect(m_enable, &QCheckBox::stateChanged, this, [this] { slotPropertyEdited(false); });
-    connect(m_reset, &QPushButton::pressed, this, &SharpenPropertiesWidget::slotResetSharpen);
+    // The reset button stays enabled while the step is off.
+    m_header.setSwitched({ m_amountSlider, m_radiusSlider, m_thresholdSlider, m_amount, m_radius, m_threshold });
+    // In the order of comparison: the last field that differs names the edit.
+    m_fields.bindSwitch(SharpenEnable, tr("Enable Sharpen"), tr("Disable Sharpen"), m_header.enable(),
+                        &ZvObjectSharpen::enable, &RdvConfigObjectSharpen::enable);
+    m_fields.bind(SharpenAmount, tr("Modify Sharpen Amount"), m_amount, &ZvObjectSharpen::amount,
+                  &RdvConfigObjectSharpen::amount, sameValue);
+    m_fields.bind(SharpenRadius, tr("Modify Sharpen Radius"), m_radius, &ZvObjectSharpen::radius,
+                  &RdvConfigObjectSharpen::radius, sameValue);
+    m_fields.bind(SharpenThreshold, tr("Modify Sharpen Threshold"), m_threshold, &ZvObjectSharpen::threshold,
+                  &RdvConfigObjectSharpen::threshold, sameValue);
+
+    connect(m_header.enable(), &QCheckBox::stateChanged, this, [this] { slotPropertyEdited(false); });
+    connect(m_header.reset(), &QPushButton::pressed, this, &SharpenPropertiesWidget::slotResetSharpen);
     connect(m_amount, &QDoubleSpinBox::valueChanged, this, &SharpenPropertiesWidget::slotAmountChangeSlider);
     connect(m_amountSlider, &QSlider::valueChanged, this, &SharpenPropertiesWidget::slotAmountChangeSpinBox);
     connect(m_radius, &QDoubleSpinBox::valueChanged, this, &SharpenPropertiesWidget::slotRadiusChangeSlider);
@@ -134,40 +135,11 @@ void SharpenPropertiesWidget::slotPropertyEdited(bool reset)
     if (!current || !owner || m_updating)
         return;
     const RdvConfigObjectSharpen *stored = current->config->imageProcessing->sharpen;
-    auto *record = new ZvObjectSharpen(current);
-    record->enable = m_enable->isChecked();
-    record->amount = m_amount->value();
-    record->radius = m_radius->value();
-    record->threshold = m_threshold->value();
-
-    QString text;
-    SharpenProperty code = SharpenNone;
-    if (reset) {
-        text = tr("Reset Sharpen");
-        code = SharpenReset;
-    } else {
-        if (stored->enable() != record->enable) {
-            text = record->enable ? tr("Enable Sharpen") : tr("Disable Sharpen");
-            code = SharpenEnable;
-        }
-        if (!sameValue(stored->amount(), record->amount)) {
-            text = tr("Modify Sharpen Amount");
-            code = SharpenAmount;
-        }
-        if (!sameValue(stored->radius(), record->radius)) {
-            text = tr("Modify Sharpen Radius");
-            code = SharpenRadius;
-        }
-        if (!sameValue(stored->threshold(), record->threshold)) {
-            text = tr("Modify Sharpen Threshold");
-            code = SharpenThreshold;
-        }
-    }
-    if (code == SharpenNone) {
-        delete record;
+    auto record = std::make_unique<ZvObjectSharpen>(current);
+    const auto edit = m_fields.compare(*stored, *record, { reset ? SharpenReset : SharpenNone, tr("Reset Sharpen") });
+    if (!edit)
         return;
-    }
-    owner->slotModifySharpen(text, record, code);
+    owner->slotModifySharpen(edit.text, record.release(), edit.code);
 }
 
 void SharpenPropertiesWidget::slotResetSharpen()
@@ -187,19 +159,9 @@ void SharpenPropertiesWidget::updateValues()
         return;
     const RdvConfigObjectSharpen *sharpen = current->config->imageProcessing->sharpen;
     m_updating = true;
-    m_enable->setChecked(sharpen->enable());
-    m_amount->setValue(sharpen->amount());
-    m_radius->setValue(sharpen->radius());
-    m_threshold->setValue(sharpen->threshold());
+    m_fields.show(*sharpen);
     updateControls();
     m_updating = false;
 }
 
-void SharpenPropertiesWidget::updateControls()
-{
-    const bool on = m_enable->isChecked();
-    for (QWidget *field : { static_cast<QWidget *>(m_amountSlider), static_cast<QWidget *>(m_radiusSlider),
-                            static_cast<QWidget *>(m_thresholdSlider), static_cast<QWidget *>(m_amount),
-                            static_cast<QWidget *>(m_radius), static_cast<QWidget *>(m_threshold) })
-        field->setEnabled(on);
-}
+void SharpenPropertiesWidget::updateControls() { m_header.updateSwitched(); }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "docks/zvobjectwidget.h"
+#include "properties/fieldtable.h"
+#include "properties/stepheader.h"
 
-class QCheckBox;
 class QDoubleSpinBox;
-class QPushButton;
 class QSlider;
+class RdvConfigObjectSharpen;
+class ZvObjectSharpen;
 
 // Amount, radius and threshold of the sharpening, each a slider (tenths) and a number box
 // that follow each other. Every committed value is one sharpen edit.
@@ -33,8 +35,8 @@ private:
     void sliderToBox(QSlider *slider, QDoubleSpinBox *box, int value);
 
     bool m_updating = false;
-    QCheckBox *m_enable = nullptr;
-    QPushButton *m_reset = nullptr;
+    StepHeader m_header;
+    FieldTable<RdvConfigObjectSharpen, ZvObjectSharpen, SharpenProperty> m_fields;
     QSlider *m_amountSlider = nullptr;
     QSlider *m_radiusSlider = nullptr;
     QSlider *m_thresholdSlider = nullptr;
