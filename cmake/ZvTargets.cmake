@@ -1,10 +1,11 @@
-# zv_add_library(<name> INCLUDE_ROOT <dir> SOURCE_DIRS <dir>... [EXCLUDE_DIRS <dir>...]
+# zv_add_library(<name> [NO_WIDGETS] INCLUDE_ROOT <dir> SOURCE_DIRS <dir>... [EXCLUDE_DIRS <dir>...]
 #                [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES <qrc>...])
 # A static library made of every .cpp/.h under SOURCE_DIRS but not under EXCLUDE_DIRS
 # (found again when files are added).
 # Headers are included relative to INCLUDE_ROOT, e.g. "progress/zvprogress.h".
+# NO_WIDGETS: the library must not reach Qt6::Widgets through its links (cmake/ZvLayers.cmake).
 function(zv_add_library name)
-  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCE_DIRS;EXCLUDE_DIRS;PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WIDGETS" "INCLUDE_ROOT" "SOURCE_DIRS;EXCLUDE_DIRS;PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_SOURCE_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -16,7 +17,7 @@ function(zv_add_library name)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
   if(NOT sources)
-    return()  # area not written yet
+    message(FATAL_ERROR "${name} has no sources under ${ARG_SOURCE_DIRS}")
   endif()
   add_library(${name} STATIC ${sources} ${ARG_RESOURCES})
   # moc must run again when the glob finds new headers: dropping autogen's stamp makes Ninja rerun it.
@@ -32,6 +33,10 @@ function(zv_add_library name)
   endif()
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} zv_warnings)
+  # What the layer check needs: the include root its headers are found under, and the widget rule.
+  get_filename_component(root ${ARG_INCLUDE_ROOT} ABSOLUTE)
+  set_target_properties(${name} PROPERTIES ZV_INCLUDE_ROOT ${root} ZV_NO_WIDGETS ${ARG_NO_WIDGETS})
+  set_property(GLOBAL APPEND PROPERTY ZV_LIBRARIES ${name})
 endfunction()
 
 # zv_add_tests(LIBS <lib>...)

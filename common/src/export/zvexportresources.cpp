@@ -1,11 +1,13 @@
 #include "export/zvexportresources.h"
 
+#include "weblibs/zvweblibs.h"
+
 #include <QtGlobal>
 
 static int registerZvExportResources()
 {
     Q_INIT_RESOURCE(templates);
-    Q_INIT_RESOURCE(zvthirdparty);
+    zvWebLibsInitResources();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementmarker.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/folders/skinfolders.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinexternalfile.h"
@@ -43,6 +44,12 @@ Skin::~Skin()
 }
 
 QString Skin::defaultStylesheet() { return KlvConfigSkin::defaultEmbeddedStylesheet(); }
+
+QDir Skin::defaultSkinDirectory(bool vr) { return SkinFolders::defaultSkinDirectory(vr); }
+
+QDir Skin::defaultSkinComponentsDirectory() { return SkinFolders::defaultSkinComponentsDirectory(); }
+
+QDir Skin::defaultControllerDirectory() { return SkinFolders::defaultControllerDirectory(); }
 
 void Skin::setWindowSize(int width, int height)
 {

@@ -1,7 +1,7 @@
 #include "webserver/zvhttpserver.h"
 
-#include "export/zvexportresources.h"
 #include "system/zvtsan.h"
+#include "weblibs/zvweblibs.h"
 #include "webserver/zvwebcientthread.h"
 
 #include <QThread>
@@ -36,7 +36,7 @@ ZvHttpServer::ZvHttpServer(QObject *parent)
     : QTcpServer(parent)
 {
     m_clock.start();
-    zvExportInitResources(); // "/qrcode.min.js" serves one of them
+    zvWebLibsInitResources(); // "/qrcode.min.js" serves one of them
     // A browser opens many connections at once, and every request takes one: a short backlog
     // would drop handshakes and leave clients waiting for retransmissions.
     setListenBacklogSize(ListenBacklog);

@@ -9,6 +9,7 @@
 #include "config/zvconfigcustompropsvalues.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
+#include "project/model/zvguide.h"
 #include "project/model/zvobjectimage.h"
 #include "project/model/zvobjectproject.h"
 #include "project/undo/addcustompropertyundocommand.h"
@@ -53,7 +54,6 @@
 #include "project/undo/zvprojectsettings.h"
 #include "project/undo/zvuserdata.h"
 #include "project/undo/zvviewingparameters.h"
-#include "viewer/zvguide.h"
 
 #include <QDebug>
 #include <QDir>

@@ -3,17 +3,17 @@
 #include "config/zvvariablevocabulary.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/elements/zvobjectelement.h"
+#include "project/model/zvguide.h"
 #include "project/model/zvobjectimage.h"
+#include "project/model/zvundoproperties.h"
 #include "project/undo/zvobjectcrop.h"
 #include "project/undo/zvobjectinput.h"
 #include "project/undo/zvobjectlevels.h"
 #include "project/undo/zvobjectmasks.h"
 #include "project/undo/zvobjectsharpen.h"
 #include "project/undo/zvprojectsettings.h"
-#include "project/undo/zvundoproperties.h"
 #include "project/undo/zvuserdata.h"
 #include "project/undo/zvviewingparameters.h"
-#include "viewer/zvguide.h"
 
 #include <QDomNode>
 #include <QObject>

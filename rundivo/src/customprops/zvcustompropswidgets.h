@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/zvvariablevocabulary.h"
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 
 #include <QList>
 #include <QObject>

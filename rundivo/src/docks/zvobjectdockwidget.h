@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/docks/zvdockwidget.h"
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 
 #include <QSharedPointer>
 #include <QWeakPointer>

@@ -7,6 +7,7 @@
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
+#include "viewer/zvhotspottooltip.h"
 #include "widgets/zvdialogtools.h"
 
 #include <QHelpEvent>
@@ -210,7 +211,7 @@ bool HotspotsTable::event(QEvent *event)
     // The table's own tool tip: the hotspot's card in place of shortened cell texts.
     if (hoverRow >= 0 && hoverRow < m_hotspots.size() && !m_tooltip) {
         const ZvObjectProjectSPtr project = liveProject();
-        QWidget *tip = m_hotspots[hoverRow]->getTooltipWidget(project);
+        QWidget *tip = getTooltipWidget(m_hotspots[hoverRow].data(), project);
         if (tip) {
             m_tooltip = tip;
             const QPoint global = static_cast<QHelpEvent *>(event)->globalPos();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/elements/zvobjectelementhotspot.h"
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 #include "widgets/zvedittable.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/model/zvobjectimage.h"
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 
 #include <QHash>
 #include <QPixmap>

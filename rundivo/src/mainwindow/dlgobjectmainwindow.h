@@ -10,7 +10,7 @@
 #include "outputdock/dockwidgetoutput.h"
 #include "overview/dockwidgetoverview.h"
 #include "project/model/zvobjectproject.h"
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 #include "properties/dockwidgetproperties.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"

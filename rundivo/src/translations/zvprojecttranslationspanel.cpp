@@ -2,9 +2,9 @@
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "export/gui/zvlanguageselector.h"
-#include "output/zvprojecttranslationsgenerator.h"
 #include "project/model/zvobjectproject.h"
 #include "project/undo/zvprojectsettings.h"
+#include "translations/zvprojecttranslationsgenerator.h"
 #include "translations/zvprojecttranslationstable.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvinfoicon.h"

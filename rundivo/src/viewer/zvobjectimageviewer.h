@@ -1,7 +1,7 @@
 #pragma once
 
+#include "project/model/zvundoproperties.h"
 #include "project/processing/zvobjectprocessing.h"
-#include "project/undo/zvundoproperties.h"
 #include "viewer/zvimagebin.h"
 #include "viewer/zvviewermodes.h"
 

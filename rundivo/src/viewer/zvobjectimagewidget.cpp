@@ -11,8 +11,8 @@
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
+#include "project/model/zvguide.h"
 #include "project/model/zvobjectproject.h"
-#include "viewer/zvguide.h"
 #include "viewer/zvobjectimageviewer.h"
 
 #include <QCursor>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/elements/zvobjectelement.h"
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 #include "viewer/zvviewermodes.h"
 
 #include <QColor>

@@ -16,6 +16,7 @@
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectproject.h"
+#include "viewer/zvhotspottooltip.h"
 #include "viewer/zvobjectimageviewer.h"
 
 #include <QApplication>
@@ -245,7 +246,7 @@ bool ZvObjectImageWidget::tooltipEvent(QEvent *e)
                          polyHsClickTest(element.dynamicCast<ZvObjectElementPolyHotspot>(), x, y, a, b);
         if (!hit)
             continue;
-        QWidget *widget = element->getTooltipWidget(p);
+        QWidget *widget = getTooltipWidget(element.data(), p);
         hideTooltip();
         tooltipWidget = widget;
         if (widget) {

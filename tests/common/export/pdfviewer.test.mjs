@@ -8,7 +8,7 @@ import {
   startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles, waitForValue,
 } from '../../browser/harness.mjs';
 
-const viewerDir = path.join(process.env.ZV_BUILD_DIR, 'common/src/export/3rdparty/files/pdfjs');
+const viewerDir = path.join(process.env.ZV_BUILD_DIR, 'common/src/weblibs/3rdparty/files/pdfjs');
 let browser, server, tmp;
 
 // A two-page document with a text line per page and, on page one, a link to outsideUrl.

@@ -1,5 +1,5 @@
 // Hotspot and mask elements: copies and assignments, conversions to and from the
-// project file, ids and the hotspot tooltip.
+// project file and ids.
 #include "support/projecttesting.h"
 
 #include "config/zvconfigcustompropsvalues.h"
@@ -14,12 +14,7 @@
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
 #include "project/model/zvobjectproject.h"
-#include "widgets/zvdialogtools.h"
 
-#include <QApplication>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -93,8 +88,6 @@ private slots:
     void linkTypeFromFile_data();
     void linkTypeFromFile();
     void newIds();
-    void tooltip();
-    void tooltipPicture();
     void customImage();
 
 private:
@@ -116,7 +109,6 @@ void TestZvObjectElements::types()
     QCOMPARE(ZvObjectElementPointHotspot().type(), 1);
     QCOMPARE(ZvObjectElementPolyHotspot().type(), 2);
     QCOMPARE(ZvObjectElementHotspot().linkType, HotspotLinkUrl);
-    QVERIFY(!ZvObjectElementMaskPoly().getTooltipWidget({}));
     const QSharedPointer<ZvObjectElement> clone = pointHotspot()->cloneElement();
     QVERIFY(qobject_cast<ZvObjectElementPointHotspot *>(clone.data()));
     QVERIFY(qobject_cast<ZvObjectElementPolyHotspot *>(ZvObjectElementPolyHotspot().cloneElement().data()));
@@ -354,78 +346,6 @@ void TestZvObjectElements::newIds()
     QCOMPARE(project.getNewElementId(ObjectElementPolygon), QStringLiteral("Poly01"));
     mask->id = "Mask01";
     QCOMPARE(project.getNewElementId(ObjectElementMask), QStringLiteral("Mask02"));
-}
-
-void TestZvObjectElements::tooltip()
-{
-    ZvObjectElementPolyHotspot hotspot;
-    hotspot.title = "Lid";
-    hotspot.id = "Poly01";
-    hotspot.skinId = "ht_info";
-    hotspot.linkType = HotspotLinkPdf;
-    hotspot.url = "doc.pdf";
-    const QString thirty(30, QLatin1Char('d'));
-    for (const QString &description : { thirty, thirty + "e" }) {
-        hotspot.description = description;
-        QScopedPointer<QWidget> widget(hotspot.getTooltipWidget({}));
-        auto *frame = qobject_cast<QFrame *>(widget.data());
-        QVERIFY(frame);
-        QCOMPARE(frame->windowType(), Qt::ToolTip);
-        QCOMPARE(frame->frameStyle(), 2);
-        auto *grid = qobject_cast<QGridLayout *>(frame->layout());
-        QCOMPARE(grid->contentsMargins(), QMargins(5, 5, 5, 5));
-        QCOMPARE(grid->spacing(), 5);
-        QCOMPARE(grid->rowCount(), 6);
-        const auto cell = [grid](int row, int column) {
-            return qobject_cast<QLabel *>(grid->itemAtPosition(row, column)->widget())->text();
-        };
-        QCOMPARE(cell(0, 0), QStringLiteral("Title:"));
-        QCOMPARE(cell(0, 1), QStringLiteral("Lid"));
-        QCOMPARE(cell(1, 1), description.size() > 30 ? thirty + "..." : thirty);
-        QCOMPARE(cell(2, 0), QStringLiteral("ID:"));
-        QCOMPARE(cell(3, 0), QStringLiteral("Skin-ID:"));
-        QCOMPARE(cell(4, 0), QStringLiteral("Link Target Type:"));
-        QCOMPARE(cell(4, 1), QStringLiteral("PDF"));
-        QCOMPARE(cell(5, 1), QStringLiteral("doc.pdf"));
-        const QPalette palette = frame->palette();
-        QCOMPARE(palette.color(QPalette::Active, QPalette::Window).alpha(), 255);
-        QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText),
-                 QApplication::palette().color(QPalette::Inactive, QPalette::ToolTipText));
-    }
-}
-
-void TestZvObjectElements::tooltipPicture()
-{
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QVERIFY(picture.save(m_dir.filePath("pic.png")));
-    auto project = QSharedPointer<ZvObjectProject>::create();
-    QVERIFY(project->initFromConfigString(
-        QString::fromUtf8(projectXml(QStringLiteral("<basepath>%1</basepath>").arg(m_dir.path())))));
-    QCOMPARE(project->basePath(true), m_dir.path() + "/");
-
-    ZvObjectElementPointHotspot hotspot;
-    hotspot.linkType = HotspotLinkImage;
-    hotspot.url = "pic.png";
-    QScopedPointer<QWidget> widget(hotspot.getTooltipWidget(project));
-    auto *grid = qobject_cast<QGridLayout *>(widget->layout());
-    QCOMPARE(grid->rowCount(), 7);
-    auto *label = qobject_cast<QLabel *>(grid->itemAtPosition(0, 1)->widget());
-    QCOMPARE(label->pixmap().size(), QSize(140, 70));
-    QCOMPARE(qobject_cast<QLabel *>(grid->itemAtPosition(1, 0)->widget())->text(), QStringLiteral("Title:"));
-
-    // A picture link whose file is missing, or another link type: no picture row.
-    hotspot.url = "missing.png";
-    widget.reset(hotspot.getTooltipWidget(project));
-    QCOMPARE(
-        qobject_cast<QLabel *>(qobject_cast<QGridLayout *>(widget->layout())->itemAtPosition(0, 0)->widget())->text(),
-        QStringLiteral("Title:"));
-    hotspot.url = "pic.png";
-    hotspot.linkType = HotspotLinkUrl;
-    widget.reset(hotspot.getTooltipWidget(project));
-    QCOMPARE(
-        qobject_cast<QLabel *>(qobject_cast<QGridLayout *>(widget->layout())->itemAtPosition(0, 0)->widget())->text(),
-        QStringLiteral("Title:"));
 }
 
 void TestZvObjectElements::customImage()

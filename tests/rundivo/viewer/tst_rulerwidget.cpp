@@ -5,12 +5,12 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "project/config/rdvconfigobjectguide.h"
+#include "project/model/zvguide.h"
 #include "system/zvgeneralsettings.h"
 #include "viewer/panel/addguidewidget.h"
 #include "viewer/panel/editguidedialog.h"
 #include "viewer/panel/rulerwidget.h"
 #include "viewer/panel/zvobjectviewer.h"
-#include "viewer/zvguide.h"
 
 #include <QCheckBox>
 #include <QComboBox>

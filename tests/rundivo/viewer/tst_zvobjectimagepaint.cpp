@@ -6,7 +6,7 @@
 #include "project/elements/zvobjectelementmaskpoly.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
 #include "project/elements/zvobjectelementpolyhotspot.h"
-#include "viewer/zvguide.h"
+#include "project/model/zvguide.h"
 
 #include <QPainter>
 #include <QSettings>

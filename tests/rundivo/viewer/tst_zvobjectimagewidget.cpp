@@ -4,7 +4,7 @@
 #include "viewertesting.h"
 
 #include "project/elements/zvobjectelementpointhotspot.h"
-#include "viewer/zvguide.h"
+#include "project/model/zvguide.h"
 
 class TestZvObjectImageWidget : public QObject
 {

@@ -2,7 +2,7 @@
 
 #include "app/core/zvmarkdown.h"
 #include "app/core/zvtextincludes.h"
-#include "skin/skin.h"
+#include "skin/folders/skinfolders.h"
 #include "system/zvsystemtools.h"
 
 #include <QFileInfo>
@@ -200,7 +200,7 @@ QStringList ZvProject::userdataPlusExportAutoTags() const { return QStringList()
 
 void ZvProject::completeSkinFilename(QString &name, bool vr) const
 {
-    const QDir skinFolder = Skin::defaultSkinDirectory(vr);
+    const QDir skinFolder = SkinFolders::defaultSkinDirectory(vr);
     name.replace(QLatin1String("$d\\"), QLatin1String("$d/"));
     name = expandVariables(name);
     if (QDir::isRelativePath(name))

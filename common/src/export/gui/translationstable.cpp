@@ -3,6 +3,7 @@
 #include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
 #include "export/translations/zvpofile.h"
+#include "export/translations/zvtranslationnames.h"
 #include "widgets/edittablelineedit.h"
 
 #include <QCoreApplication>
@@ -13,17 +14,7 @@
 
 QString TranslationsTable::getTranslationNameFromCode(const QString &code)
 {
-    const QLocale locale(code);
-    QString name = locale.nativeLanguageName();
-    if (code == QLatin1String("en"))
-        name = QStringLiteral("English");
-    if (name.isEmpty()) {
-        const QString language = QLocale::languageToString(locale.language());
-        name = code.contains(QLatin1Char('-'))
-                   ? QStringLiteral("%1/%2").arg(language, QLocale::countryToString(locale.country()))
-                   : language;
-    }
-    return name;
+    return ZvTranslationNames::fromCode(code);
 }
 
 TranslationsTable::TranslationsTable(QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/translations/zvtranslationnames.h"
 #include "widgets/zvedittable.h"
 
 #include <QLatin1String>
@@ -21,11 +22,10 @@ class TranslationsTable : public ZvEditTable
 {
     Q_OBJECT
 public:
-    // Key of the project's own language in the stored translation maps, the same
-    // in every interface language (a translated key would be lost on a switch).
-    static constexpr QLatin1String projectRowId{ "Project" };
+    // Key of the project's own language in the stored translation maps.
+    static constexpr QLatin1String projectRowId = ZvTranslationNames::projectRowId;
 
-    // The title of a language code: its own name for itself, "English" for "en".
+    // The title of a language code (ZvTranslationNames::fromCode).
     static QString getTranslationNameFromCode(const QString &code);
 
     explicit TranslationsTable(QWidget *parent = nullptr);

@@ -1,4 +1,5 @@
-#include "skin/skin.h"
+#include "skin/folders/skinfolders.h"
+
 #include "system/zvgeneralsettings.h"
 
 #include "system/zvsystemtools.h"
@@ -27,7 +28,7 @@ QDir settingOrAppDataFolder(const QString &key, const QStringList &subFolders)
 
 } // namespace
 
-QDir Skin::defaultSkinDirectory(bool vr)
+QDir SkinFolders::defaultSkinDirectory(bool vr)
 {
     if (vr)
         return settingOrAppDataFolder(
@@ -37,14 +38,14 @@ QDir Skin::defaultSkinDirectory(bool vr)
                                                                 QStringLiteral("Rundivo4"), QStringLiteral("Skins") });
 }
 
-QDir Skin::defaultSkinComponentsDirectory()
+QDir SkinFolders::defaultSkinComponentsDirectory()
 {
     return settingOrAppDataFolder(
         QStringLiteral("skin/componentsdir"),
         { QStringLiteral("ZevrinSoftware"), QStringLiteral("Rundivo4"), QStringLiteral("SkinComponents") });
 }
 
-QDir Skin::defaultControllerDirectory()
+QDir SkinFolders::defaultControllerDirectory()
 {
     return settingOrAppDataFolder(QStringLiteral("controller/dir"),
                                   { QStringLiteral("ZevrinSoftware"), QStringLiteral("Dazoz8Orevudadez") });

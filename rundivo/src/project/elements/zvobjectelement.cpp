@@ -10,5 +10,3 @@ ZvObjectElement::~ZvObjectElement() = default;
 int ZvObjectElement::type() const { return 0; }
 
 ZvObjectElement &ZvObjectElement::operator=(const ZvObjectElement &) { return *this; }
-
-QWidget *ZvObjectElement::getTooltipWidget(QSharedPointer<ZvObjectProject>) { return nullptr; }

@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QSharedPointer>
 
-class QWidget;
-class ZvObjectProject;
-
 // Element kinds as used for ids; type() answers 1 and 2 for the hotspot kinds only.
 enum ObjectElementType : int { ObjectElementPoint = 1, ObjectElementPolygon = 2, ObjectElementMask = 3 };
 
@@ -24,7 +21,5 @@ public:
     virtual int type() const;
     // No effect: each kind has its own assignment.
     virtual ZvObjectElement &operator=(const ZvObjectElement &);
-    // A new frame the caller owns, or null when the kind has no tooltip.
-    virtual QWidget *getTooltipWidget(QSharedPointer<ZvObjectProject> project);
     virtual QSharedPointer<ZvObjectElement> cloneElement() const = 0;
 };

@@ -5,14 +5,6 @@
 #include "config/zvelementvocabulary.h"
 #include "config/zvkeywordlookup.h"
 #include "project/config/rdvconfigobjecthotspotitem.h"
-#include "project/model/zvobjectproject.h"
-#include "widgets/zvdialogtools.h"
-
-#include <QFrame>
-#include <QGridLayout>
-#include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
 
 ZvObjectElementHotspot::ZvObjectElementHotspot(const ZvObjectElementHotspot &other)
     : ZvObjectElement(other)
@@ -115,52 +107,6 @@ void ZvObjectElementHotspot::cfgToElement(RdvConfigObjectHotspotItem *item)
     reuseState = item->reuseState();
     for (const ZvConfigCustomPropValue *node : item->customProps->customPropValues)
         addCustomProp(node->variableName(), node->propValue());
-}
-
-QWidget *ZvObjectElementHotspot::getTooltipWidget(QSharedPointer<ZvObjectProject> project)
-{
-    auto *frame = new QFrame(nullptr, Qt::ToolTip);
-    styleTooltipWidget(frame);
-    auto *layout = new QGridLayout(frame);
-    layout->setContentsMargins(5, 5, 5, 5);
-    layout->setSpacing(5);
-
-    int row = 0;
-    if (linkType == HotspotLinkImage && project) {
-        QImageReader reader(project->basePath(true) + url);
-        // Decode at the shown size where the format allows: a large photo is not read in full.
-        const QSize size = reader.size();
-        if (size.isValid())
-            reader.setScaledSize(size.scaled(140, 140, Qt::KeepAspectRatio));
-        const QImage picture = reader.read();
-        if (!picture.isNull()) {
-            auto *label = new QLabel(frame);
-            label->setPixmap(
-                QPixmap::fromImage(picture.scaled(140, 140, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-            layout->addWidget(label, 0, 1);
-            row = 1;
-        }
-    }
-
-    const QString shortDescription =
-        description.size() > 30 ? description.left(30) + QStringLiteral("...") : description;
-    const QList<QPair<QString, QString>> rows = {
-        { tr("Title:"), title },
-        { tr("Description:"), shortDescription },
-        { tr("ID:"), id },
-        { tr("Skin-ID:"), skinId },
-        { tr("Link Target Type:"), zvMapText(hotspotLinkTypeName, linkType) },
-        { tr("URL:"), url },
-    };
-    for (const auto &entry : rows) {
-        layout->addWidget(new QLabel(entry.first, frame), row, 0);
-        // Texts of the project: shown as typed, never as markup.
-        auto *value = new QLabel(entry.second, frame);
-        value->setTextFormat(Qt::PlainText);
-        layout->addWidget(value, row, 1);
-        ++row;
-    }
-    return frame;
 }
 
 QSharedPointer<ZvObjectElement> ZvObjectElementHotspot::cloneElement() const

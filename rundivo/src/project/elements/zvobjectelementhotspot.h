@@ -27,7 +27,6 @@ public:
     void elementToCfg(RdvConfigObjectHotspotItem *item) const;
     void cfgToElement(RdvConfigObjectHotspotItem *item);
 
-    QWidget *getTooltipWidget(QSharedPointer<ZvObjectProject> project) override;
     QSharedPointer<ZvObjectElement> cloneElement() const override;
 
     QString id;

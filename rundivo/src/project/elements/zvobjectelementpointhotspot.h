@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+class ZvObjectProject;
+
 // A marker at one position in each image that shows the hotspot.
 class ZvObjectElementPointHotspot : public ZvObjectElementHotspot
 {

@@ -2,9 +2,9 @@
 
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/model/zvguide.h"
 #include "project/model/zvobjectproject.h"
 #include "project/undo/guideundohelpers.h"
-#include "viewer/zvguide.h"
 
 AddGuideUndoCommand::AddGuideUndoCommand(ZvObjectProjectSPtr project, ZvGuide *guide, QUndoCommand *parent)
     : QUndoCommand(parent)

@@ -2,7 +2,7 @@
 
 #include "project/config/rdvconfigobjectguide.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
-#include "viewer/zvguide.h"
+#include "project/model/zvguide.h"
 
 namespace GuideUndo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 
 #include <QUndoCommand>
 #include <QWeakPointer>

@@ -1,6 +1,6 @@
 #include "project/undo/modifyprojectsettingsundocommand.h"
 
-#include "export/gui/translationstable.h"
+#include "export/translations/zvtranslationnames.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "project/model/zvobjectproject.h"
@@ -57,7 +57,7 @@ void ModifyProjectSettingsUndoCommand::redo()
     writeSettings(node, *m_new);
     if (m_new->language != m_old->language) {
         QVariantMap names = node->translationsNames();
-        names.insert(TranslationsTable::projectRowId, TranslationsTable::getTranslationNameFromCode(m_new->language));
+        names.insert(ZvTranslationNames::projectRowId, ZvTranslationNames::fromCode(m_new->language));
         node->setTranslationsNames(names);
     }
     emit project->projectSettingsChanged();

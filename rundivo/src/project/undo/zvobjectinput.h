@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/config/rdvobjectconfigmaps.h"
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 
 #include <QString>
 

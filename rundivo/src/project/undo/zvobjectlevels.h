@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 
 // The levels settings of a project as one edit record. The file keeps the white
 // balance as a neutral colour; the record holds it as temperature and tint.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/undo/zvundoproperties.h"
+#include "project/model/zvundoproperties.h"
 
 // The sharpening settings of a project as one edit record.
 class ZvObjectSharpen

@@ -1,6 +1,6 @@
 #include "viewer/panel/editguidedialog.h"
 
-#include "viewer/zvguide.h"
+#include "project/model/zvguide.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

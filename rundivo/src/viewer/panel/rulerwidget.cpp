@@ -5,10 +5,10 @@
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectguide.h"
 #include "project/config/rdvconfigobjectimageprocessing.h"
+#include "project/model/zvguide.h"
 #include "project/model/zvobjectproject.h"
 #include "system/zvgeneralsettings.h"
 #include "viewer/panel/editguidedialog.h"
-#include "viewer/zvguide.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -16,7 +16,7 @@ before(async () => {
   tmp = await tempDir('zvelements-');
   execFileSync(path.join(build, 'tests/common/skinscript/zvwriteelementscript'), [tmp.dir]);
   fs.copyFileSync(path.join(here, '..', 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
-  const lottie = path.join(build, 'common/src/export/3rdparty/files/lottie/lottie.min.js');
+  const lottie = path.join(build, 'common/src/weblibs/3rdparty/files/lottie/lottie.min.js');
   if (fs.existsSync(lottie)) fs.copyFileSync(lottie, path.join(tmp.dir, 'lottie.min.js'));
   server = await startServer({ mounts: { '/': tmp.dir } });
   browser = await launchBrowser();

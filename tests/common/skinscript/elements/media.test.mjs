@@ -15,7 +15,7 @@ import { writeClip } from '../fixturefiles.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = process.env.ZV_BUILD_DIR;
-const viewerDir = path.join(build, 'common/src/export/3rdparty/files/pdfjs');
+const viewerDir = path.join(build, 'common/src/weblibs/3rdparty/files/pdfjs');
 const pdfName = "a&b #1 'c'.pdf";
 let tmp, server, browser;
 

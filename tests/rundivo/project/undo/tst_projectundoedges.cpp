@@ -2,13 +2,14 @@
 // parameters, elements and outputs, the project-language key and a project that is gone.
 #include "support/undotesting.h"
 
-#include "export/gui/translationstable.h"
+#include "export/translations/zvtranslationnames.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/config/rdvconfigobjectcrop.h"
 #include "project/config/rdvconfigobjectguide.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "project/elements/zvobjectelementpointhotspot.h"
+#include "project/model/zvguide.h"
 #include "project/undo/addguideundocommand.h"
 #include "project/undo/createobjectelementundocommand.h"
 #include "project/undo/deleteguideundocommand.h"
@@ -28,7 +29,6 @@
 #include "project/undo/zvobjectinput.h"
 #include "project/undo/zvprojectsettings.h"
 #include "project/undo/zvviewingparameters.h"
-#include "viewer/zvguide.h"
 
 #include <QTranslator>
 #include <QtTest>
@@ -446,7 +446,7 @@ void TestProjectUndoEdges::translationNames()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QVERIFY(!name.isEmpty());
-    QCOMPARE(TranslationsTable::getTranslationNameFromCode(code), name);
+    QCOMPARE(ZvTranslationNames::fromCode(code), name);
 }
 
 void TestProjectUndoEdges::undoLogLines()

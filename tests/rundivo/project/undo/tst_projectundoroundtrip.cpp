@@ -4,6 +4,7 @@
 
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjecttransform.h"
+#include "project/model/zvguide.h"
 #include "project/undo/addguideundocommand.h"
 #include "project/undo/createobjectelementundocommand.h"
 #include "project/undo/createoutputundocommand.h"
@@ -38,7 +39,6 @@
 #include "project/undo/zvprojectsettings.h"
 #include "project/undo/zvuserdata.h"
 #include "project/undo/zvviewingparameters.h"
-#include "viewer/zvguide.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "output/zvprojecttranslationsgenerator.h"
+#include "translations/zvprojecttranslationsgenerator.h"
 
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectoutput.h"

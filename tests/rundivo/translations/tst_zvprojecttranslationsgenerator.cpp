@@ -1,4 +1,4 @@
-#include "output/zvprojecttranslationsgenerator.h"
+#include "translations/zvprojecttranslationsgenerator.h"
 
 #include "config/zvconfigmaps.h"
 #include "export/translations/zvpofile.h"

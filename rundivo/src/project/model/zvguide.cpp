@@ -1,4 +1,4 @@
-#include "viewer/zvguide.h"
+#include "project/model/zvguide.h"
 
 #include "config/zvkeywordlookup.h"
 

@@ -1,7 +1,7 @@
 // The guide record: pixel and percent positions, the one-line text form and
 // the list form in which the global guides are stored.
 #include "project/config/rdvobjectconfigmaps.h"
-#include "viewer/zvguide.h"
+#include "project/model/zvguide.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -1,0 +1,79 @@
+# Configures one scratch project per case with the real zv_add_library() and layer check, and
+# compares the outcome with the expected one. Run by CTest (tests/layers/CMakeLists.txt).
+cmake_minimum_required(VERSION 3.25)
+
+# Two libraries of one floor, "low" below "high", each with a header and a source that includes
+# what the case says.
+function(write_case dir high_includes body)
+  file(REMOVE_RECURSE ${dir})
+  file(WRITE ${dir}/low/src/low/low.h "#pragma once\nint low();\n")
+  file(WRITE ${dir}/low/src/low/low.cpp "#include \"low/low.h\"\nint low() { return 1; }\n")
+  file(WRITE ${dir}/shared/shared.h "#pragma once\n#include \"low/low.h\"\n")
+  file(WRITE ${dir}/high/src/high/high.h "#pragma once\nint high();\n")
+  file(WRITE ${dir}/high/src/high/high.cpp "#include \"high/high.h\"\n${high_includes}int high() { return 2; }\n")
+  file(WRITE ${dir}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
+project(LayersScratch LANGUAGES CXX)
+list(APPEND CMAKE_MODULE_PATH ${ZV_SOURCE_ROOT}/cmake)
+include(ZvTargets)
+include(ZvLayers)
+add_library(zv_warnings INTERFACE)
+# Stands in for Qt's widgets module, and for a module that brings it along.
+add_library(Qt6::Widgets INTERFACE IMPORTED)
+add_library(Qt6::WebEngineWidgets INTERFACE IMPORTED)
+set_target_properties(Qt6::WebEngineWidgets PROPERTIES INTERFACE_LINK_LIBRARIES Qt6::Widgets)
+${body}
+zv_check_layers()
+")
+endfunction()
+
+set(low "zv_add_library(low NO_WIDGETS INCLUDE_ROOT \${CMAKE_CURRENT_SOURCE_DIR}/low/src SOURCE_DIRS \${CMAKE_CURRENT_SOURCE_DIR}/low/src/low")
+set(high "zv_add_library(high INCLUDE_ROOT \${CMAKE_CURRENT_SOURCE_DIR}/high/src SOURCE_DIRS \${CMAKE_CURRENT_SOURCE_DIR}/high/src/high")
+set(include_low "#include \"low/low.h\"\n")
+
+# name | includes of high.cpp | libraries | expected message (empty: the configure passes)
+set(cases
+  "sound|${include_low}|${low})\n${high} PUBLIC_LIBS low)|"
+  "sound through a private link|${include_low}|add_library(mid INTERFACE)\ntarget_link_libraries(mid INTERFACE low)\n${low})\n${high} PRIVATE_LIBS mid)|"
+  "include of a library not linked|${include_low}|${low})\n${high})|high/src/high/high.cpp includes \"low/low.h\" of low, which high does not link"
+  "no widgets, linked directly|| ${low} PUBLIC_LIBS Qt6::Widgets)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links Qt6::Widgets: low -> Qt6::Widgets"
+  "no widgets, through a private link and a module|| add_library(gui INTERFACE)\ntarget_link_libraries(gui INTERFACE Qt6::WebEngineWidgets)\n${low} PRIVATE_LIBS gui)\n${high} PUBLIC_LIBS low)|low is marked NO_WIDGETS but links Qt6::Widgets: low -> gui -> Qt6::WebEngineWidgets -> Qt6::Widgets"
+  "include through a header of no library|#include \"shared.h\"\n|add_library(shared INTERFACE)\ntarget_include_directories(shared INTERFACE \${CMAKE_CURRENT_SOURCE_DIR}/shared)\n${low})\n${high} PRIVATE_LIBS shared)|shared/shared.h includes \"low/low.h\" of low, which high does not link"
+  "link up a floor|${include_low}|${low} PRIVATE_LIBS high)\n${high} PUBLIC_LIBS low)|low links high, which is defined after it")
+
+set(failures)
+set(index 0)
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 includes)
+  list(GET fields 2 body)
+  list(LENGTH fields count)
+  set(expected "")
+  if(count GREATER 3)
+    list(GET fields 3 expected)
+  endif()
+  set(dir ${WORK_DIR}/case${index})
+  math(EXPR index "${index} + 1")
+  write_case(${dir}/src "${includes}" "${body}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${dir}/src -B ${dir}/build -G ${GENERATOR}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # CMake wraps long messages: compare with the line breaks and indents taken out.
+  string(REGEX REPLACE "[\n ]+" " " text "${out}${err}")
+  string(REGEX REPLACE "[\n ]+" " " expected "${expected}")
+  if(expected STREQUAL "")
+    if(NOT result EQUAL 0 OR NOT text MATCHES "Layer check passed")
+      list(APPEND failures "${name}: expected to pass, got:\n${out}${err}")
+    endif()
+  else()
+    string(FIND "${text}" "${expected}" at)
+    if(result EQUAL 0 OR at LESS 0)
+      list(APPEND failures "${name}: expected to fail with \"${expected}\", got:\n${out}${err}")
+    endif()
+  endif()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
+message(STATUS "${index} layer cases behave")
