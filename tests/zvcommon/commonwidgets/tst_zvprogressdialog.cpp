@@ -204,30 +204,46 @@ private slots:
         QCOMPARE(bar->value(), 7);
     }
 
-    void rowsNeverRunTheEventLoop()
+    void eventLoopAtMostEvery100ms()
     {
-        // A job on the GUI thread keeps its window painting itself; a row only stores and draws,
-        // whatever its processEvents flag says.
         ZvProgressDialog dialog;
         auto row = dialog.widget->row(0);
         int ran = 0;
-        QMetaObject::invokeMethod(
-            this, [&] { ++ran; }, Qt::QueuedConnection);
-        QVERIFY(row->processEvents());
-        row->start();
+        auto post = [&] {
+            QMetaObject::invokeMethod(
+                this, [&] { ++ran; }, Qt::QueuedConnection);
+        };
+
+        post();
+        // Started before the loop runs, so it never reads less than the
+        // dialog's own clock: a slow machine skips the check, never fails it.
+        QElapsedTimer sinceRun;
+        sinceRun.start();
+        row->start(); // runs the loop once
+        QCOMPARE(ran, 1);
+        post();
         row->setValue(1);
+        if (sinceRun.elapsed() < 90)
+            QCOMPARE(ran, 1);
         QThread::msleep(130);
         row->setValue(2);
-        row->step();
-        QSharedPointer<ZvProgress> nested = row->getSubProgress();
-        nested->start();
+        QCOMPARE(ran, 2);
+
+        row->setProcessEvents(false);
+        post();
         QThread::msleep(130);
-        nested->setValue(3);
-        QCOMPARE(ran, 0);
-        QCOMPARE(row->value(), 3);
-        QCOMPARE(nested->value(), 3);
+        row->setValue(3);
+        QCOMPARE(ran, 2);
         QCoreApplication::processEvents();
-        QCOMPARE(ran, 1);
+        QCOMPARE(ran, 3);
+
+        // A row that was never started never runs the loop.
+        auto nested = dialog.widget->row(1);
+        post();
+        QThread::msleep(130);
+        nested->setValue(4);
+        QCOMPARE(ran, 3);
+        QCoreApplication::processEvents();
     }
 
     void cancelReachesEveryRow()

@@ -128,23 +128,35 @@ private slots:
         QCOMPARE(label->toolTip(), longText);
     }
 
-    void neverRunsTheEventLoop()
+    void eventLoopAtMostEvery20ms()
     {
-        // The owner's tick draws; setValue only stores, however long since the last one.
-        Window w;
-        ZvProgressStatusBar &p = w.progress;
+        ZvProgressStatusBar p;
         int ran = 0;
-        QMetaObject::invokeMethod(
-            this, [&] { ++ran; }, Qt::QueuedConnection);
-        p.start(true);
-        p.start();
+        auto post = [&] {
+            QMetaObject::invokeMethod(
+                this, [&] { ++ran; }, Qt::QueuedConnection);
+        };
+
         QThread::msleep(40);
+        post();
+        QElapsedTimer sinceRun; // started first: never reads short
+        sinceRun.start();
         p.setValue(1);
-        QThread::msleep(40);
-        p.setValue(2);
-        QCOMPARE(ran, 0);
-        QCoreApplication::processEvents();
         QCOMPARE(ran, 1);
+        post();
+        p.setValue(2);
+        if (sinceRun.elapsed() < 15)
+            QCOMPARE(ran, 1); // within 20 ms of the last run
+        QThread::msleep(40);
+        p.setValue(3);
+        QCOMPARE(ran, 2);
+
+        p.setProcessEvents(false);
+        post();
+        QThread::msleep(40);
+        p.setValue(4);
+        QCOMPARE(ran, 2);
+        QCoreApplication::processEvents();
     }
 
     void errorBoxWithoutParent()

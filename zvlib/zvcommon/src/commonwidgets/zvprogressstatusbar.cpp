@@ -3,9 +3,14 @@
 #include "commonwidgets/zvprogresserrorbox.h"
 #include "system/zvsystemtools.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+
+namespace {
+constexpr qint64 EventLoopIntervalMs = 20;
+}
 
 ZvProgressStatusBar::ZvProgressStatusBar()
     : bar(new QProgressBar)
@@ -13,6 +18,7 @@ ZvProgressStatusBar::ZvProgressStatusBar()
 {
     bar->setMaximum(100);
     bar->setValue(0);
+    m_eventTimer.start();
 }
 
 ZvProgressStatusBar::~ZvProgressStatusBar()
@@ -41,6 +47,10 @@ void ZvProgressStatusBar::setValue(int value)
     m_value = value;
     zvCoffeinShot();
     m_dirty = true;
+    if (m_processEvents && m_eventTimer.elapsed() > EventLoopIntervalMs) {
+        QCoreApplication::processEvents();
+        m_eventTimer.restart();
+    }
 }
 
 void ZvProgressStatusBar::start()

@@ -2,13 +2,13 @@
 
 #include "progress/zvprogress.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 
 // A progress shown by a bar and a label that the owner places in a status bar.
-// Draws only from updateUI() (the owner's tick) and only after a change; never runs the
-// event loop, whatever processEvents() says.
+// Draws only from updateUI() (the owner's tick) and only after a change.
 class ZvProgressStatusBar : public ZvProgress
 {
     Q_OBJECT
@@ -33,5 +33,6 @@ public slots:
     void updateUI();
 
 private:
+    QElapsedTimer m_eventTimer;
     bool m_dirty = false;
 };

@@ -3,6 +3,7 @@
 #include "commonwidgets/zvprogresswidget.h"
 #include "system/zvsystemtools.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr qint64 RefreshIntervalMs = 100;
+constexpr qint64 EventLoopIntervalMs = 100;
 } // namespace
 
 ZvProgressWidgetSub::ZvProgressWidgetSub(ZvProgressWidget *widget, int index, QLabel *label, QProgressBar *bar)
@@ -55,12 +57,20 @@ void ZvProgressWidgetSub::setValue(int value)
     }
     m_value = value;
     markDirty();
+    if (m_processEvents && m_lastEvents.isValid() && m_lastEvents.elapsed() > EventLoopIntervalMs) {
+        m_lastEvents.start();
+        QCoreApplication::processEvents();
+    }
 }
 
 void ZvProgressWidgetSub::start()
 {
     setRowShown(true);
     setValue(0);
+    if (m_processEvents) {
+        m_lastEvents.start();
+        QCoreApplication::processEvents();
+    }
 }
 
 void ZvProgressWidgetSub::stop()

@@ -14,9 +14,7 @@ class ZvProgressWidget;
 // One row of a ZvProgressWidget: a label and a bar showing this progress.
 // Redraws at most about every 100 ms; the widget's 50 ms timer catches up.
 // Work on another thread may set the value and read canceled(): the row then only stores
-// the value, and the widget's timer shows it on the widget's thread. The row never runs the
-// event loop, whatever processEvents() says: a job on the GUI thread keeps its own window
-// painting.
+// the value, and the widget's timer shows it on the widget's thread.
 class ZvProgressWidgetSub : public ZvProgress
 {
     Q_OBJECT
@@ -48,6 +46,7 @@ private:
     std::atomic<int> m_sharedValue{ 0 };
     std::atomic<bool> m_dirty{ false };
     QElapsedTimer m_lastRefresh;
+    QElapsedTimer m_lastEvents; // monotonic, unlike a wall-clock time
     QPointer<QProgressBar> m_bar;
     QPointer<QLabel> m_labelWidget;
     int m_index = 0;
