@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QStringList>
+#include <QTest>
 
 // The project window as the panel sees it, recording what it was asked.
 class RecordingWindow : public ZvObjectViewerWindow
