@@ -1,10 +1,10 @@
 #include "widgets/zvdialog.h"
 
+#include "system/zvheldmodifiers.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvfilelineedit.h"
 #include "widgets/zvfilepathtools.h"
-#include "widgets/zvheldmodifiers.h"
 #include "widgets/zvtagswidget.h"
 #include "widgets/zvwidgetslog.h"
 

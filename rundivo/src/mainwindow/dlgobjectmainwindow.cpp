@@ -24,11 +24,11 @@
 #include "project/undo/zvviewingparameters.h"
 #include "startup/rundivoversion.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/zvfilepathtools.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QAction>
 #include <QApplication>

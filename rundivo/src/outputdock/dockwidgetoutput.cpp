@@ -22,12 +22,12 @@
 #include "skin/skin.h"
 #include "skinchooser/skincombobox.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "system/zvsystemtools.h"
 #include "webserverwindow/zvwebserverdialog.h"
 #include "widgets/focuseventfilter.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvfilelabeledit.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include "commonwidgets/zvprogressdialog.h"
 #include <QMessageBox>

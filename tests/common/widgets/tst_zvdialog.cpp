@@ -1,9 +1,9 @@
 #include "support/widgetstesting.h"
+#include "system/zvheldmodifiers.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvdialog.h"
 #include "widgets/zvfilelineedit.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "viewer/panel/zvobjectviewer.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QMimeData>
 #include <QScrollBar>

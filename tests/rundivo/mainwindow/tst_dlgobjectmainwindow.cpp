@@ -26,10 +26,10 @@
 #include "properties/dockwidgetproperties.h"
 #include "startup/rundivoversion.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "webserverwindow/zvwebserverdialog.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "system/zvsystemtools.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include "viewer/panel/zvobjectviewer.h"
 #include <QAction>

@@ -13,6 +13,7 @@
 #include "project/config/rdvobjectconfigmaps.h"
 #include "startup/objectshortcuts.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/zvobjectimageviewer.h"
@@ -20,7 +21,6 @@
 #include "webserver/zvhttpserver.h"
 #include "webserver/zvwebserver.h"
 #include "webserverwindow/zvwebserverdialog.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QAction>
 #include <QDir>

@@ -15,10 +15,10 @@
 #include "project/model/zvobjectimage.h"
 #include "properties/dockwidgetproperties.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "system/zvsystemtools.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/zvobjectimageviewer.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QAction>
 #include <QMenu>

@@ -21,10 +21,10 @@
 #include "project/model/zvobjectproject.h"
 #include "skinchooser/skincombobox.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "system/zvsystemtesting.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvfilelabeledit.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

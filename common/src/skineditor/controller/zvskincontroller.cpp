@@ -4,6 +4,7 @@
 #include "skin/skinelement.h"
 #include "skineditor/controller/createmodifylogicblockundocommand.h"
 #include "skineditor/controller/modifyelementsundocommand.h"
+#include "skineditor/controller/zvskineditorhost.h"
 
 #include <QUndoStack>
 
@@ -24,6 +25,8 @@ ZvSkinController::~ZvSkinController()
     }
     skinModel.clear();
 }
+
+ZvSkinEditorHost *ZvSkinController::host() const { return dynamic_cast<ZvSkinEditorHost *>(parent()); }
 
 void ZvSkinController::slotBeginUndoMacro(const QString &text) { undoStack->beginMacro(text); }
 

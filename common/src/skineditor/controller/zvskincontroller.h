@@ -8,6 +8,7 @@
 #include <QWeakPointer>
 
 class QUndoStack;
+class ZvSkinEditorHost;
 
 // The one entry point of undoable skin edits: each slot turns a request into one undo
 // command, or one macro of them, on the controller's own undo stack. The editor window makes
@@ -23,6 +24,10 @@ public:
 
     QPointer<QUndoStack> undoStack;
     QWeakPointer<SkinModel2> skinModel;
+
+    // The editor window that owns the controller, when it is one; null for the export step
+    // and for tests without a host.
+    ZvSkinEditorHost *host() const;
 
 signals:
     void signalDeselect();
@@ -43,4 +48,10 @@ public slots:
     // Gives el the block modLB in place of its block for the same logic property. No undo
     // text of its own: callers push it inside their macro.
     void slotModifyLogicBlockOfElement(SkinElementSPtr el, SkinElementLogicBlockSPtr modLB);
+
+    // Element edits: creating, moving, resizing, deleting, re-ordering, arranging and
+    // converting elements (zvskincontrollerelements.cpp).
+
+    // List edits: skin settings, actions, modifiers, logic blocks, variables, files and
+    // sounds (zvskincontrollerlists.cpp).
 };

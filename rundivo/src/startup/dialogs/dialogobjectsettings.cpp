@@ -7,8 +7,8 @@
 #include "export/templates/htmltemplate.h"
 #include "skin/skin.h"
 #include "system/zvgeneralsettings.h"
+#include "system/zvheldmodifiers.h"
 #include "widgets/zvfilelineedit.h"
-#include "widgets/zvheldmodifiers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

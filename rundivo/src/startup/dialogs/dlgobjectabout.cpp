@@ -2,7 +2,7 @@
 
 #include "app/core/zvbuildinfo.h"
 #include "app/gui/zvapplication.h"
-#include "widgets/zvheldmodifiers.h"
+#include "system/zvheldmodifiers.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

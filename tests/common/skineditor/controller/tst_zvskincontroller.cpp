@@ -1,4 +1,5 @@
 #include "support/skincontrollertestutil.h"
+#include "support/skinroundtrip.h"
 
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementrectangle.h"
@@ -6,6 +7,7 @@
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/controller/zvskineditorhost.h"
 
 #include <QUndoStack>
 #include <QtTest>
@@ -41,6 +43,8 @@ private slots:
     void undoTexts();
     void expandedElement();
     void mergingThroughTheStack();
+    void colourEditRoundTrip();
+    void hostIsTheParent();
     void macrosNest();
     void logicBlockInsideMacro();
     void logicBlockOrder();
@@ -123,6 +127,37 @@ void TestZvSkinController::mergingThroughTheStack()
     controller.undoStack->undo();
     QCOMPARE(textColour(a), start);
     QCOMPARE(textColour(b), start);
+}
+
+void TestZvSkinController::colourEditRoundTrip()
+{
+    QSharedPointer<SkinModel2> model = newModel();
+    auto a = add<SkinElementText>(model, model->root, QStringLiteral("a"));
+    add<SkinElementRectangle>(model, model->root, QStringLiteral("r"));
+    ZvSkinController controller(model);
+    model->selection = { a };
+    checkSkinUndoRoundTrip(model, controller.undoStack, [&] {
+        controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinProperties::ElementTextColor);
+    });
+}
+
+void TestZvSkinController::hostIsTheParent()
+{
+    struct Host : QObject, ZvSkinEditorHost
+    {
+        QString lastUsedDirectory() const override { return QStringLiteral("/tmp"); }
+        void setLastUsedDirectory(const QString &) override {}
+        int canvasElementState() const override { return 2; }
+        SkinEditorTools::ElementTool canvasTool() const override { return SkinEditorTools::ToolImage; }
+        QList<QSharedPointer<SkinElementAction>> selectedActions() const override { return {}; }
+        QList<QSharedPointer<SkinElementModifier>> selectedModifiers() const override { return {}; }
+        QList<QSharedPointer<SkinVariable>> selectedVariables() const override { return {}; }
+    } host;
+    QSharedPointer<SkinModel2> model = newModel();
+    ZvSkinController hosted(model, &host);
+    QCOMPARE(hosted.host(), static_cast<ZvSkinEditorHost *>(&host));
+    ZvSkinController alone(model);
+    QCOMPARE(alone.host(), nullptr);
 }
 
 void TestZvSkinController::macrosNest()

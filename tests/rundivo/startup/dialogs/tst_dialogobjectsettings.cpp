@@ -13,7 +13,7 @@
 #include "support/apptesting.h"
 #include "support/cataloguetesting.h"
 #include "system/zvgeneralsettings.h"
-#include "widgets/zvheldmodifiers.h"
+#include "system/zvheldmodifiers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

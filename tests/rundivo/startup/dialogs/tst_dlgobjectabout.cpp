@@ -6,7 +6,7 @@
 #include "startup/dialogs/dlgobjectabout.h"
 #include "support/apptesting.h"
 #include "support/cataloguetesting.h"
-#include "widgets/zvheldmodifiers.h"
+#include "system/zvheldmodifiers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

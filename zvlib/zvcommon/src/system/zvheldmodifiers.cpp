@@ -1,4 +1,4 @@
-#include "widgets/zvheldmodifiers.h"
+#include "system/zvheldmodifiers.h"
 
 #include <QGuiApplication>
 
