@@ -1,13 +1,21 @@
 #pragma once
 
+#include "skineditor/controller/skinlistundotypes.h"
 #include "skineditor/controller/skinundotypes.h"
+
+#include <QList>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWeakPointer>
 
 class QUndoStack;
+class SkinExternalFile;
+class SkinLocalFile;
+class SkinSound;
+class SkinVariable;
 class ZvSkinEditorHost;
 
 // The one entry point of undoable skin edits: each slot turns a request into one undo
@@ -53,5 +61,79 @@ public slots:
     // converting elements (zvskincontrollerelements.cpp).
 
     // List edits: skin settings, actions, modifiers, logic blocks, variables, files and
-    // sounds (zvskincontrollerlists.cpp).
+    // sounds (zvskincontrollerlists.cpp). Objects handed to a create, add or modify slot pass
+    // to the undo command; an item or index the list does not hold makes the slot push nothing.
+
+    // The numeric settings make the canvas rebuild (signalUpdateEditor); the texts do not.
+    void slotModifySkinSettings(int value, SkinProperties::CanvasProperties prop);
+    void slotModifySkinSettings(QString value, SkinProperties::CanvasProperties prop);
+
+    void slotCreateAction(SkinElementSPtr element, SkinElementActionSPtr action);
+    void slotModifyAction(SkinElementSPtr element, SkinElementActionSPtr modifiedAction, int originalActionIndex);
+    void slotRearrangeAction(SkinElementSPtr element, SkinElementActionSPtr action, int newIndex);
+    void slotDeleteAction(SkinElementSPtr element, SkinElementActionSPtr action);
+    void slotCreateModifier(SkinElementSPtr element, SkinElementModifierSPtr modifier);
+    void slotModifyModifier(SkinElementSPtr element, SkinElementModifierSPtr modifiedModifier,
+                            SkinElementModifierSPtr originalModifier);
+    void slotRearrangeModifier(SkinElementSPtr element, SkinElementModifierSPtr modifier, int newIndex);
+    void slotDeleteModifier(SkinElementSPtr element, SkinElementModifierSPtr modifier);
+    // Every action (or modifier) of every selected element, one undo step.
+    void slotDeleteActionsModifiers(bool modifiers);
+
+    // The one block lb goes to every selected element.
+    void slotCreateLogicBlock(SkinElementLogicBlockSPtr lb);
+    void slotCreateLogicBlockForElement(SkinElementSPtr element, SkinElementLogicBlockSPtr lb);
+    void slotModifyLogicBlock(SkinElementLogicBlockSPtr lb);
+    // Removes the block of lb's logic property from the selected elements that have one.
+    void slotRemoveLogicBlock(SkinElementLogicBlockSPtr lb);
+
+    void slotCreateVariable(SkinVariable *var);
+    // modVar is an edited copy of var.
+    void slotModifyVariable(SkinVariable *var, SkinVariable *modVar);
+    void slotDeleteVariable(SkinVariable *var);
+    void slotDeleteAllVariables();
+    void slotRearrangeVariable(int oldIndex, int newIndex);
+    void slotCreateVariableLogicBlock(SkinVariable *var, SkinElementLogicBlockSPtr lb);
+    void slotModifyVariableLogicBlock(SkinVariable *var, SkinElementLogicBlockSPtr lb);
+    void slotRemoveVariableLogicBlock(SkinVariable *var);
+
+    // The skin's file lists hold plain pointers, a code element's shared ones.
+    void slotAddExternalFile(SkinExternalFile *extFile, QList<SkinExternalFile *> *externalFiles);
+    void slotAddExternalFile(SkinExternalFile *extFile, QList<QSharedPointer<SkinExternalFile>> *externalFiles);
+    void slotRemoveExternalFile(SkinExternalFile *extFile, QList<SkinExternalFile *> *externalFiles);
+    void slotRemoveExternalFile(SkinExternalFile *extFile, QList<QSharedPointer<SkinExternalFile>> *externalFiles);
+    void slotModifyExternalFile(int index, SkinExternalFile *modifiedExtFile, QList<SkinExternalFile *> *externalFiles);
+    void slotModifyExternalFile(int index, SkinExternalFile *modifiedExtFile,
+                                QList<QSharedPointer<SkinExternalFile>> *externalFiles);
+    void slotRearrangeExternalFile(int oldIndex, int newIndex, QList<SkinExternalFile *> *externalFiles);
+    void slotRearrangeExternalFile(int oldIndex, int newIndex, QList<QSharedPointer<SkinExternalFile>> *externalFiles);
+    void slotAddLocalFile(SkinLocalFile *localFile, QList<SkinLocalFile *> *localFiles);
+    void slotAddLocalFile(SkinLocalFile *localFile, QList<QSharedPointer<SkinLocalFile>> *localFiles);
+    // A rename: only the file name of modifiedLocalFile is taken.
+    void slotModifyLocalFile(int index, SkinLocalFile *modifiedLocalFile, QList<SkinLocalFile *> *localFiles);
+    void slotModifyLocalFile(int index, SkinLocalFile *modifiedLocalFile,
+                             QList<QSharedPointer<SkinLocalFile>> *localFiles);
+    void slotRemoveLocalFile(SkinLocalFile *localFile, QList<SkinLocalFile *> *localFiles);
+    void slotRemoveLocalFile(SkinLocalFile *localFile, QList<QSharedPointer<SkinLocalFile>> *localFiles);
+
+    // Asks the host for sound files and adds each; without a host nothing is asked.
+    void slotAddSound();
+    // A missing file adds nothing; the sound's id is the file's base name.
+    void slotAddOneSound(QString filename);
+    void slotAddMultipleSounds(QStringList sounds);
+    // modifySound is an edited copy of sound; modifyProperty one of the sound codes.
+    void slotModifySound(SkinSound *sound, SkinSound *modifySound, SkinProperties::PropertiesElements modifyProperty);
+    void slotDeleteSound(SkinSound *sound);
+
+private:
+    // Where the file-list slots of both list kinds meet.
+    template <typename List> void addExternalFile(SkinExternalFile *extFile, List *externalFiles);
+    template <typename List> void removeExternalFile(SkinExternalFile *extFile, List *externalFiles);
+    template <typename List> void modifyExternalFile(int index, SkinExternalFile *modifiedExtFile, List *externalFiles);
+    template <typename List> void rearrangeExternalFile(int oldIndex, int newIndex, List *externalFiles);
+    template <typename List> void addLocalFile(SkinLocalFile *localFile, List *localFiles);
+    template <typename List> void modifyLocalFile(int index, SkinLocalFile *modifiedLocalFile, List *localFiles);
+    template <typename List> void removeLocalFile(SkinLocalFile *localFile, List *localFiles);
+    void logicBlockToSelection(const SkinElementLogicBlockSPtr &lb, const QString &one, const QString &several);
+    void addSounds(const QStringList &paths);
 };

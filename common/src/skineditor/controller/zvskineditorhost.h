@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 class SkinElementAction;
 class SkinElementModifier;
@@ -30,4 +31,15 @@ public:
     virtual QList<QSharedPointer<SkinElementAction>> selectedActions() const = 0;
     virtual QList<QSharedPointer<SkinElementModifier>> selectedModifiers() const = 0;
     virtual QList<QSharedPointer<SkinVariable>> selectedVariables() const = 0;
+
+    // Runs a multi-selection open-files chooser without parent window, through the modal seam:
+    // the chosen paths in the chooser's order, none when cancelled. A host without choosers
+    // offers nothing to choose.
+    virtual QStringList chooseOpenFiles(const QString &caption, const QString &directory, const QString &filter)
+    {
+        Q_UNUSED(caption)
+        Q_UNUSED(directory)
+        Q_UNUSED(filter)
+        return QStringList();
+    }
 };

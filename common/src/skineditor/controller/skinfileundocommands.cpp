@@ -1,0 +1,246 @@
+#include "skineditor/controller/skinfileundocommands.h"
+
+#include "skin/model/skinmodel2.h"
+#include "skineditor/controller/zvskineditorlog.h"
+
+#include <QDebug>
+
+namespace {
+
+// What differs between the two kinds of entries: the log label, the logged name and which
+// values a modify writes.
+template <typename T> struct FileEntryKind;
+
+template <> struct FileEntryKind<SkinExternalFile>
+{
+    static const char *label() { return " | External File: "; }
+    static QString name(const SkinExternalFile *entry) { return entry ? entry->url : QString(); }
+    static void assign(SkinExternalFile &to, const SkinExternalFile &from)
+    {
+        to.fileType = from.fileType;
+        to.url = from.url;
+    }
+};
+
+template <> struct FileEntryKind<SkinLocalFile>
+{
+    static const char *label() { return " | Local File: "; }
+    static QString name(const SkinLocalFile *entry) { return entry ? entry->fileName : QString(); }
+    // A rename: the bytes of the live entry stay.
+    static void assign(SkinLocalFile &to, const SkinLocalFile &from) { to.fileName = from.fileName; }
+};
+
+} // namespace
+
+// Add
+
+template <typename T>
+AddFileEntryUndoCommand<T>::AddFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, T *entry,
+                                                    QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_list(list)
+    , m_entry(entry, true)
+{
+}
+
+template <typename T> void AddFileEntryUndoCommand<T>::apply(bool add, const char *signature)
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document || m_list.isNull())
+        return;
+    if (add) {
+        if (m_entry.isOut())
+            m_list.insert(m_list.size(), m_entry);
+    } else {
+        const int index = m_list.indexOf(m_entry.entry());
+        if (index >= 0)
+            m_list.takeAt(index, m_entry);
+    }
+    document->update();
+    log(signature);
+}
+
+template <typename T> void AddFileEntryUndoCommand<T>::log(const char *signature) const
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << FileEntryKind<T>::label()
+                             << FileEntryKind<T>::name(m_entry.entry());
+}
+
+// Remove
+
+template <typename T>
+RemoveFileEntryUndoCommand<T>::RemoveFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, T *entry,
+                                                          QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_list(list)
+    , m_entry(entry, false)
+{
+}
+
+template <typename T> void RemoveFileEntryUndoCommand<T>::apply(bool remove, const char *signature)
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document || m_list.isNull())
+        return;
+    if (remove) {
+        const int index = m_list.indexOf(m_entry.entry());
+        if (index >= 0 && !m_entry.isOut()) {
+            m_index = index;
+            m_list.takeAt(index, m_entry);
+        }
+    } else if (m_entry.isOut()) {
+        m_list.insert(m_index, m_entry);
+    }
+    document->update();
+    log(signature);
+}
+
+template <typename T> void RemoveFileEntryUndoCommand<T>::log(const char *signature) const
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << FileEntryKind<T>::label()
+                             << FileEntryKind<T>::name(m_entry.entry());
+}
+
+// Modify
+
+template <typename T>
+ModifyFileEntryUndoCommand<T>::ModifyFileEntryUndoCommand(SkinModel2SPtr document, SkinFileListRef<T> list, int index,
+                                                          T *modified, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_list(list)
+    , m_newEntry(modified)
+    , m_index(index)
+{
+    if (m_list.isValidIndex(index))
+        m_oldEntry.reset(new T(*m_list.at(index)));
+}
+
+template <typename T> void ModifyFileEntryUndoCommand<T>::apply(bool forward, const char *signature)
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    const T *from = forward ? m_newEntry.get() : m_oldEntry.get();
+    if (from && m_list.isValidIndex(m_index))
+        FileEntryKind<T>::assign(*m_list.at(m_index), *from);
+    document->update();
+    log(signature);
+}
+
+template <typename T> void ModifyFileEntryUndoCommand<T>::log(const char *signature) const
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << FileEntryKind<T>::label()
+                             << FileEntryKind<T>::name(m_newEntry.get());
+}
+
+template class AddFileEntryUndoCommand<SkinExternalFile>;
+template class AddFileEntryUndoCommand<SkinLocalFile>;
+template class RemoveFileEntryUndoCommand<SkinExternalFile>;
+template class RemoveFileEntryUndoCommand<SkinLocalFile>;
+template class ModifyFileEntryUndoCommand<SkinExternalFile>;
+template class ModifyFileEntryUndoCommand<SkinLocalFile>;
+
+// The concrete commands
+
+AddExternalFileUndoCommand::AddExternalFileUndoCommand(SkinModel2SPtr document,
+                                                       SkinFileListRef<SkinExternalFile> externalFiles,
+                                                       SkinExternalFile *extFile, QUndoCommand *parent)
+    : AddFileEntryUndoCommand(document, externalFiles, extFile, parent)
+{
+    log(Q_FUNC_INFO);
+}
+
+void AddExternalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
+
+void AddExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
+
+RemoveExternalFileUndoCommand::RemoveExternalFileUndoCommand(SkinModel2SPtr document,
+                                                             SkinFileListRef<SkinExternalFile> externalFiles,
+                                                             SkinExternalFile *extFile, QUndoCommand *parent)
+    : RemoveFileEntryUndoCommand(document, externalFiles, extFile, parent)
+{
+    log(Q_FUNC_INFO);
+}
+
+void RemoveExternalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
+
+void RemoveExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
+
+ModifyExternalFileUndoCommand::ModifyExternalFileUndoCommand(SkinModel2SPtr document,
+                                                             SkinFileListRef<SkinExternalFile> externalFiles, int index,
+                                                             SkinExternalFile *modifiedExtFile, QUndoCommand *parent)
+    : ModifyFileEntryUndoCommand(document, externalFiles, index, modifiedExtFile, parent)
+{
+    log(Q_FUNC_INFO);
+}
+
+void ModifyExternalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
+
+void ModifyExternalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
+
+RearrangeExternalFileUndoCommand::RearrangeExternalFileUndoCommand(SkinModel2SPtr document,
+                                                                   SkinFileListRef<SkinExternalFile> externalFiles,
+                                                                   int oldIndex, int newIndex, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_list(externalFiles)
+    , m_oldIndex(oldIndex)
+    , m_newIndex(newIndex)
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Old Index: " << m_oldIndex
+                             << " | New Index: " << m_newIndex;
+}
+
+void RearrangeExternalFileUndoCommand::undo() { apply(m_newIndex, m_oldIndex, Q_FUNC_INFO); }
+
+void RearrangeExternalFileUndoCommand::redo() { apply(m_oldIndex, m_newIndex, Q_FUNC_INFO); }
+
+void RearrangeExternalFileUndoCommand::apply(int from, int to, const char *signature)
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (from != to && m_list.isValidIndex(from) && m_list.isValidIndex(to))
+        m_list.move(from, to);
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Old Index: " << m_oldIndex
+                             << " | New Index: " << m_newIndex;
+}
+
+AddLocalFileUndoCommand::AddLocalFileUndoCommand(SkinModel2SPtr document, SkinFileListRef<SkinLocalFile> localFiles,
+                                                 SkinLocalFile *localFile, QUndoCommand *parent)
+    : AddFileEntryUndoCommand(document, localFiles, localFile, parent)
+{
+    log(Q_FUNC_INFO);
+}
+
+void AddLocalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
+
+void AddLocalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
+
+RemoveLocalFileUndoCommand::RemoveLocalFileUndoCommand(SkinModel2SPtr document,
+                                                       SkinFileListRef<SkinLocalFile> localFiles,
+                                                       SkinLocalFile *localFile, QUndoCommand *parent)
+    : RemoveFileEntryUndoCommand(document, localFiles, localFile, parent)
+{
+    log(Q_FUNC_INFO);
+}
+
+void RemoveLocalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
+
+void RemoveLocalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }
+
+ModifyLocalFileUndoCommand::ModifyLocalFileUndoCommand(SkinModel2SPtr document,
+                                                       SkinFileListRef<SkinLocalFile> localFiles, int index,
+                                                       SkinLocalFile *modifiedLocalFile, QUndoCommand *parent)
+    : ModifyFileEntryUndoCommand(document, localFiles, index, modifiedLocalFile, parent)
+{
+    log(Q_FUNC_INFO);
+}
+
+void ModifyLocalFileUndoCommand::undo() { apply(false, Q_FUNC_INFO); }
+
+void ModifyLocalFileUndoCommand::redo() { apply(true, Q_FUNC_INFO); }

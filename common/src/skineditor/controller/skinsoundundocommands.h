@@ -1,0 +1,84 @@
+#pragma once
+
+#include "skineditor/controller/skinlistundotypes.h"
+#include "skineditor/controller/skinundotypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUndoCommand>
+#include <QWeakPointer>
+
+#include <memory>
+
+class SkinSound;
+
+// Edits of the skin's sound list. A sound that a command holds outside the list belongs to the
+// command, which deletes it when it goes in that state.
+
+// Adds a sound made from an mp3 file; it comes last and does not become the active sound.
+class CreateSoundUndoCommand : public QUndoCommand
+{
+public:
+    CreateSoundUndoCommand(SkinModel2SPtr document, QString id, QUndoCommand *parent = nullptr);
+    ~CreateSoundUndoCommand() override;
+
+    void setMp3Data(const QByteArray &data) { m_data = data; }
+
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    // Made by the first redo, the same object afterwards.
+    SkinSound *m_sound = nullptr;
+    bool m_owned = false;
+    QString m_id;
+    QByteArray m_data;
+};
+
+// Writes every field of an edited copy into the sound; consecutive changes of the same field of
+// the same sound merge.
+class ModifySoundUndoCommand : public QUndoCommand
+{
+public:
+    // Takes over modified.
+    ModifySoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, SkinSound *modified,
+                           SkinProperties::PropertiesElements code, QUndoCommand *parent = nullptr);
+    ~ModifySoundUndoCommand() override;
+
+    void undo() override;
+    void redo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void log(const char *signature) const;
+
+    QWeakPointer<SkinModel2> m_document;
+    SkinSound *m_target;
+    std::unique_ptr<SkinSound> m_newState;
+    std::unique_ptr<SkinSound> m_oldState;
+    SkinProperties::PropertiesElements m_code;
+    // What the target's id was when the command was built, for the log (the command never
+    // reads a sound it does not own once the document may be gone).
+    QString m_targetId;
+};
+
+// Takes a sound out of the list; undo puts it back at the same place. The active sound, when it
+// is this one, is cleared and stays cleared after undo.
+class DeleteSoundUndoCommand : public QUndoCommand
+{
+public:
+    DeleteSoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, QUndoCommand *parent = nullptr);
+    ~DeleteSoundUndoCommand() override;
+
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    SkinSound *m_sound;
+    int m_index = -1;
+    bool m_owned = false;
+    QString m_soundId;
+};

@@ -1,0 +1,204 @@
+#include "skineditor/controller/skinvariableundocommands.h"
+
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/model/skinmodel2.h"
+#include "skin/resources/skinvariable.h"
+#include "skineditor/controller/zvskineditorlog.h"
+
+#include <QDebug>
+
+namespace {
+
+void warningsAndUpdate(SkinModel2 &document)
+{
+    document.generateElementWarnings();
+    document.generateVariableWarnings();
+    document.update();
+}
+
+} // namespace
+
+// Create
+
+CreateVariableUndoCommand::CreateVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable,
+                                                     QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_variable(variable)
+    , m_name(variable ? variable->name : QString())
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+}
+
+CreateVariableUndoCommand::~CreateVariableUndoCommand()
+{
+    if (m_owned)
+        delete m_variable;
+}
+
+void CreateVariableUndoCommand::undo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (!m_owned && document->variables.removeOne(m_variable))
+        m_owned = true;
+    warningsAndUpdate(*document);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+}
+
+void CreateVariableUndoCommand::redo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document || !m_variable)
+        return;
+    if (m_owned) {
+        document->variables.append(m_variable);
+        m_owned = false;
+    }
+    warningsAndUpdate(*document);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+}
+
+// Modify
+
+ModifyVariableUndoCommand::ModifyVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable,
+                                                     SkinVariable *modified, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_oldVariable(variable)
+    , m_newVariable(modified)
+    , m_name(variable ? variable->name : QString())
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+}
+
+ModifyVariableUndoCommand::~ModifyVariableUndoCommand()
+{
+    if (m_applied)
+        delete m_oldVariable;
+    else
+        delete m_newVariable;
+}
+
+void ModifyVariableUndoCommand::undo()
+{
+    if (m_applied && swap(m_newVariable, m_oldVariable, Q_FUNC_INFO))
+        m_applied = false;
+}
+
+void ModifyVariableUndoCommand::redo()
+{
+    if (!m_applied && m_newVariable && swap(m_oldVariable, m_newVariable, Q_FUNC_INFO))
+        m_applied = true;
+}
+
+bool ModifyVariableUndoCommand::swap(SkinVariable *out, SkinVariable *in, const char *signature)
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return false;
+    const int index = document->variables.indexOf(out);
+    if (index >= 0) {
+        document->variables[index] = in;
+        // The copy shares the block; its owner is whichever variable is listed.
+        if (m_oldVariable && m_oldVariable->logicBlock)
+            m_oldVariable->logicBlock->variable = in;
+    }
+    warningsAndUpdate(*document);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Variable Name: " << m_name;
+    return index >= 0;
+}
+
+int ModifyVariableUndoCommand::id() const { return m_newVariable ? int(m_newVariable->type) : -1; }
+
+bool ModifyVariableUndoCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *later = dynamic_cast<const ModifyVariableUndoCommand *>(other);
+    if (!later || !m_newVariable || !later->m_newVariable || !m_applied || !later->m_applied)
+        return false;
+    if (m_newVariable->type != VariableTypeNumber || later->m_oldVariable != m_newVariable)
+        return false;
+    if (m_newVariable->initValue == later->m_newVariable->initValue)
+        return false;
+    // The later command keeps the intermediate copy (its old variable) and deletes it when the
+    // stack drops it right after this.
+    m_newVariable = later->m_newVariable;
+    return true;
+}
+
+// Delete
+
+DeleteVariableUndoCommand::DeleteVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable,
+                                                     QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_variable(variable)
+    , m_name(variable ? variable->name : QString())
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+}
+
+DeleteVariableUndoCommand::~DeleteVariableUndoCommand()
+{
+    if (m_owned)
+        delete m_variable;
+}
+
+void DeleteVariableUndoCommand::undo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (m_owned) {
+        document->variables.insert(qBound(0, m_index, int(document->variables.size())), m_variable);
+        m_owned = false;
+    }
+    warningsAndUpdate(*document);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+}
+
+void DeleteVariableUndoCommand::redo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    const int index = document->variables.indexOf(m_variable);
+    if (!m_owned && index >= 0) {
+        m_index = index;
+        document->variables.removeAt(index);
+        m_owned = true;
+    }
+    warningsAndUpdate(*document);
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
+}
+
+// Rearrange
+
+RearrangeVariableUndoCommand::RearrangeVariableUndoCommand(SkinModel2SPtr document, int oldIndex, int newIndex,
+                                                           QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_oldIndex(oldIndex)
+    , m_newIndex(newIndex)
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Old Index: " << m_oldIndex
+                             << " | New Index: " << m_newIndex;
+}
+
+void RearrangeVariableUndoCommand::undo() { apply(m_newIndex, m_oldIndex, Q_FUNC_INFO); }
+
+void RearrangeVariableUndoCommand::redo() { apply(m_oldIndex, m_newIndex, Q_FUNC_INFO); }
+
+void RearrangeVariableUndoCommand::apply(int from, int to, const char *signature)
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    const int size = int(document->variables.size());
+    if (from != to && from >= 0 && from < size && to >= 0 && to < size)
+        document->variables.move(from, to);
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << signature << " | Old Index: " << m_oldIndex
+                             << " | New Index: " << m_newIndex;
+}

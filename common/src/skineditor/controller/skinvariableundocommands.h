@@ -1,0 +1,86 @@
+#pragma once
+
+#include "skineditor/controller/skinundotypes.h"
+
+#include <QString>
+#include <QUndoCommand>
+#include <QWeakPointer>
+
+class SkinVariable;
+
+// Edits of the skin's variable list. The list owns the variables in it; a command owns the
+// variable it holds outside the list and deletes it when it goes in that state.
+
+class CreateVariableUndoCommand : public QUndoCommand
+{
+public:
+    // Takes over variable.
+    CreateVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable, QUndoCommand *parent = nullptr);
+    ~CreateVariableUndoCommand() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    SkinVariable *m_variable;
+    bool m_owned = true;
+    QString m_name;
+};
+
+// Swaps an edited copy for the variable (same place in the list); the variable's logic block
+// follows whichever of the two is in the list. Consecutive changes of a Number variable's
+// initial value merge.
+class ModifyVariableUndoCommand : public QUndoCommand
+{
+public:
+    // Takes over modified.
+    ModifyVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable, SkinVariable *modified,
+                              QUndoCommand *parent = nullptr);
+    ~ModifyVariableUndoCommand() override;
+    void undo() override;
+    void redo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    // Puts in where out stands; false (nothing changed) when out is not listed.
+    bool swap(SkinVariable *out, SkinVariable *in, const char *signature);
+
+    QWeakPointer<SkinModel2> m_document;
+    SkinVariable *m_oldVariable;
+    SkinVariable *m_newVariable;
+    bool m_applied = false;
+    QString m_name;
+};
+
+// Undo puts the variable back at the index where the last redo found it.
+class DeleteVariableUndoCommand : public QUndoCommand
+{
+public:
+    DeleteVariableUndoCommand(SkinModel2SPtr document, SkinVariable *variable, QUndoCommand *parent = nullptr);
+    ~DeleteVariableUndoCommand() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    SkinVariable *m_variable;
+    bool m_owned = false;
+    int m_index = -1;
+    QString m_name;
+};
+
+// Moves the variable at the from index so that it ends at the to index.
+class RearrangeVariableUndoCommand : public QUndoCommand
+{
+public:
+    RearrangeVariableUndoCommand(SkinModel2SPtr document, int oldIndex, int newIndex, QUndoCommand *parent = nullptr);
+    void undo() override;
+    void redo() override;
+
+private:
+    void apply(int from, int to, const char *signature);
+    QWeakPointer<SkinModel2> m_document;
+    int m_oldIndex;
+    int m_newIndex;
+};
