@@ -45,6 +45,10 @@ void ZvSkinController::slotModifySkinSettings(int value, SkinProperties::CanvasP
     SkinModel2SPtr document = skinModel.toStrongRef();
     if (!document)
         return;
+    if (prop < SkinProperties::CanvasWidth || prop > SkinProperties::CanvasMarginRight) {
+        qCDebug(zvSkinEditorLog) << "Modify Skin Settings: code" << int(prop) << "takes no number";
+        return;
+    }
     auto *command = new ModifySkinSettingsCommand(document, value, prop);
     command->setText(tr("Modify Skin Settings"));
     undoStack->push(command);
@@ -56,6 +60,10 @@ void ZvSkinController::slotModifySkinSettings(QString value, SkinProperties::Can
     SkinModel2SPtr document = skinModel.toStrongRef();
     if (!document)
         return;
+    if (prop < SkinProperties::CanvasStylesheet || prop > SkinProperties::CanvasLanguage) {
+        qCDebug(zvSkinEditorLog) << "Modify Skin Settings: code" << int(prop) << "takes no text";
+        return;
+    }
     auto *command = new ModifySkinSettingsCommand(document, value, prop);
     command->setText(tr("Modify Skin Settings"));
     undoStack->push(command);

@@ -523,6 +523,10 @@ void TestSkinElementListEdits::renameMovesTheBlockOwner()
 void TestSkinElementListEdits::refused_data()
 {
     QTest::addColumn<Call>("call");
+    QTest::newRow("skin settings, a number for a text code")
+        << Call([](auto &, auto &c) { c.slotModifySkinSettings(3, SkinProperties::CanvasSkinNotes); });
+    QTest::newRow("skin settings, a text for a number code")
+        << Call([](auto &, auto &c) { c.slotModifySkinSettings(QStringLiteral("3"), SkinProperties::CanvasWidth); });
     QTest::newRow("modify action, index past the end")
         << Call([](auto &f, auto &c) { c.slotModifyAction(f.a, action(f.a, ActionTypeZoomOut), 4); });
     QTest::newRow("modify action, negative index")
@@ -574,7 +578,8 @@ void TestSkinElementListEdits::refused_data()
     });
 }
 
-// An item its list does not hold, or an index outside the list: no step, no change, one debug
+// An item its list does not hold, an index outside the list, or a settings code of the other
+// overload: no step, no change, one debug
 // line; what was handed over goes with the refusal (LeakSanitizer watches).
 void TestSkinElementListEdits::refused()
 {
