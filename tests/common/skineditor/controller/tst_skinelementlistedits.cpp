@@ -579,8 +579,8 @@ void TestSkinElementListEdits::refused_data()
 }
 
 // An item its list does not hold, an index outside the list, or a settings code of the other
-// overload: no step, no change, one debug
-// line; what was handed over goes with the refusal (LeakSanitizer watches).
+// overload: no step, no change, one debug line; what was handed over goes with the refusal
+// (LeakSanitizer watches).
 void TestSkinElementListEdits::refused()
 {
     QFETCH(Call, call);
