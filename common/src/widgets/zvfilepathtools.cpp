@@ -105,6 +105,17 @@ QString chooseFile(QWidget *parent, const QString &caption, const QString &start
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList chooseFiles(QWidget *parent, const QString &caption, const QString &start, const QString &filter)
+{
+    QFileDialog dialog(parent, caption, existingStart(start, false), filter);
+    dialog.setOptions(zvApp ? zvApp->getFileDlgOptions() : QFileDialog::Options());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (ZvModalSeam::exec(&dialog) != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
 QStringList filterPatterns(const QString &filter)
 {
     QStringList patterns;

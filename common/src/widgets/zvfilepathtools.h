@@ -47,6 +47,9 @@ QString chooseFolder(QWidget *parent, const QString &caption, const QString &sta
 // Runs an open or save chooser with the application's file-dialog options; empty on cancel.
 QString chooseFile(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
                    bool openExisting);
+// Runs an open chooser for several existing files, with the application's file-dialog options;
+// the chosen paths, none on cancel.
+QStringList chooseFiles(QWidget *parent, const QString &caption, const QString &start, const QString &filter);
 
 // The wildcard patterns of a whole filter ("A (*.a);;B (*.b)").
 QStringList filterPatterns(const QString &filter);

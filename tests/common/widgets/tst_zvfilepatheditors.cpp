@@ -3,6 +3,7 @@
 #include "widgets/zvfilelabel.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvfilelineedit.h"
+#include "widgets/zvfilepathtools.h"
 
 #include <QAudioDevice>
 #include <QFileDialog>
@@ -293,6 +294,47 @@ private slots:
         label.openFileDialog(); // a missing file: the base folder when opening
         QCOMPARE(chooser.directory, m_proj);
         QCOMPARE(label.file(), QStringLiteral("missing/new.png"));
+    }
+
+    // The sound chooser of the skin editor: several existing files, no parent window.
+    void chooseSeveralFiles()
+    {
+        const QString first = m_proj + QStringLiteral("/one.mp3");
+        const QString second = m_proj + QStringLiteral("/two.mp3");
+        for (const QString &path : { first, second }) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QString title;
+        QString filter;
+        QString directory;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        QObject *parent = this;
+        bool answer = true;
+        DialogAnswerer answerer{ [&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            if (!chooser)
+                return int(QDialog::Rejected);
+            title = chooser->windowTitle();
+            filter = chooser->nameFilters().join(QStringLiteral(";;"));
+            directory = chooser->directory().absolutePath();
+            mode = chooser->fileMode();
+            parent = chooser->parent();
+            if (!answer)
+                return int(QDialog::Rejected);
+            chooser->selectFile(QStringLiteral("\"one.mp3\" \"two.mp3\""));
+            return int(QDialog::Accepted);
+        } };
+        const QString sounds = QStringLiteral("Sound Files (*.mp3 *.ogg *.ac3);; All Files(*.*)");
+        QCOMPARE(ZvFilePath::chooseFiles(nullptr, QStringLiteral("Add mp3 Sound"), m_proj, sounds),
+                 (QStringList{ first, second }));
+        QCOMPARE(title, QStringLiteral("Add mp3 Sound"));
+        QCOMPARE(filter, QStringLiteral("Sound Files (*.mp3 *.ogg *.ac3);;All Files(*.*)"));
+        QCOMPARE(directory, m_proj);
+        QCOMPARE(mode, QFileDialog::ExistingFiles);
+        QCOMPARE(parent, nullptr);
+        answer = false;
+        QVERIFY(ZvFilePath::chooseFiles(nullptr, QStringLiteral("Add mp3 Sound"), m_proj, sounds).isEmpty());
     }
 
     void renamePrompt()
