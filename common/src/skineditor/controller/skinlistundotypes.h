@@ -27,6 +27,6 @@ enum CanvasProperties : int {
 };
 
 // The sound fields' codes among the element property codes.
-enum SoundProperties : int { SoundId = 98, SoundLevel = 99, SoundLoop = 100 };
+enum SoundProperties : int { SoundPropertyId = 98, SoundPropertyLevel = 99, SoundPropertyLoop = 100 };
 
 } // namespace SkinProperties

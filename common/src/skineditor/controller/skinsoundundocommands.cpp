@@ -120,9 +120,9 @@ bool ModifySoundUndoCommand::mergeWith(const QUndoCommand *other)
     if (!later || later->m_target != m_target || later->m_code != m_code || !m_newState || !later->m_newState)
         return false;
     switch (int(m_code)) {
-    case SkinProperties::SoundId: m_newState->id = later->m_newState->id; return true;
-    case SkinProperties::SoundLevel: m_newState->level = later->m_newState->level; return true;
-    case SkinProperties::SoundLoop: m_newState->loop = later->m_newState->loop; return true;
+    case SkinProperties::SoundPropertyId: m_newState->id = later->m_newState->id; return true;
+    case SkinProperties::SoundPropertyLevel: m_newState->level = later->m_newState->level; return true;
+    case SkinProperties::SoundPropertyLoop: m_newState->loop = later->m_newState->loop; return true;
     default: return false;
     }
 }

@@ -259,7 +259,7 @@ void TestSkinElementListEdits::logLabels_data()
     }) << QStringLiteral(" | External File:  \"c.js\"");
     QTest::newRow("modify sound") << Call([](auto &f, auto &c) {
         c.slotModifySound(f.model->sounds.at(1), f.copyOfSound(1),
-                          SkinProperties::PropertiesElements(SkinProperties::SoundLoop));
+                          SkinProperties::PropertiesElements(SkinProperties::SoundPropertyLoop));
     }) << QStringLiteral(" | Id:  \"s2\"  | Modified Property:  100");
     QTest::newRow("delete sound") << Call([](auto &f, auto &c) { c.slotDeleteSound(f.model->sounds.at(0)); })
                                   << QStringLiteral(" | Id:  \"s1\"");
@@ -570,7 +570,8 @@ void TestSkinElementListEdits::refused_data()
         [](auto &f, auto &c) { c.slotRemoveLocalFile(f.codeOf()->localFiles.at(0).data(), &f.model->localFiles); });
     QTest::newRow("modify sound not listed") << Call([](auto &f, auto &c) {
         std::unique_ptr<SkinSound> stray(f.copyOfSound(0));
-        c.slotModifySound(stray.get(), f.copyOfSound(0), SkinProperties::PropertiesElements(SkinProperties::SoundId));
+        c.slotModifySound(stray.get(), f.copyOfSound(0),
+                          SkinProperties::PropertiesElements(SkinProperties::SoundPropertyId));
     });
     QTest::newRow("delete sound not listed") << Call([](auto &f, auto &c) {
         std::unique_ptr<SkinSound> stray(f.copyOfSound(0));

@@ -152,9 +152,9 @@ void TestSkinListMerging::sounds()
     auto edit = [&](int index, int code, int value) {
         SkinSound *copy = fixture.copyOfSound(index);
         // The panel changes the one field of its code in a full copy.
-        if (code == SkinProperties::SoundId)
+        if (code == SkinProperties::SoundPropertyId)
             copy->id = QStringLiteral("id%1").arg(value);
-        else if (code == SkinProperties::SoundLevel)
+        else if (code == SkinProperties::SoundPropertyLevel)
             copy->level = value / 10.0f;
         else
             copy->loop = value;

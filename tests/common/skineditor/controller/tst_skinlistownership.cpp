@@ -44,7 +44,7 @@ QList<Maker> makers()
             SkinSound *copy = f.copyOfSound(0);
             copy->level = level;
             c.slotModifySound(f.model->sounds.at(0), copy,
-                              SkinProperties::PropertiesElements(SkinProperties::SoundLevel));
+                              SkinProperties::PropertiesElements(SkinProperties::SoundPropertyLevel));
         };
     };
     return {

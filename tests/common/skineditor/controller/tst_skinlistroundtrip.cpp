@@ -246,7 +246,7 @@ QList<ListEdit> listEdits()
               SkinSound *copy = f.copyOfSound(1);
               copy->level = 0.25f;
               c.slotModifySound(f.model->sounds.at(1), copy,
-                                SkinProperties::PropertiesElements(SkinProperties::SoundLevel));
+                                SkinProperties::PropertiesElements(SkinProperties::SoundPropertyLevel));
           } },
         { "delete sound",
           { QStringLiteral("Delete Sound") },
