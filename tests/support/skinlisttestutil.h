@@ -43,6 +43,7 @@ struct SkinListFixture
         for (SkinElementModifierType type : modifierTypes) {
             QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(a));
             modifier->type = type;
+            modifier->source = ModifierSourcePan; // a modifier without source is not saved
             a->modifiers.append(modifier);
         }
         a->logicBlocks.append(elementBlock(a, LogicPropertyAlpha));

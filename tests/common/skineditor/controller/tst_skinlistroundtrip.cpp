@@ -35,6 +35,7 @@ QList<ListEdit> listEdits()
     const auto modifier = [](const F &f) {
         QSharedPointer<SkinElementModifier> made(new SkinElementModifier(f.a));
         made->type = ModifierTypeScale;
+        made->source = ModifierSourcePan;
         made->factor = 2.5f;
         return made;
     };
@@ -286,16 +287,21 @@ void TestSkinListRoundTrip::everySlot()
     ZvSkinController controller(fixture.model, &host);
     const QList<const void *> before = fixture.identities();
     QList<const void *> pushed;
+    const QMap<QString, QByteArray> saved = savedSkinMembers(fixture.model);
+    QMap<QString, QByteArray> savedAfterPush;
 
     checkSkinUndoRoundTrip(
         fixture.model, controller.undoStack,
         [&] {
             edit.call(fixture, controller, folder.path());
             pushed = fixture.identities();
+            savedAfterPush = savedSkinMembers(fixture.model);
         },
         1, edit.texts);
     if (QTest::currentTestFailed())
         return;
+    // Every edit shows in the saved skin, so the round trip checks something.
+    QVERIFY(savedAfterPush != saved);
     QCOMPARE(fixture.identities(), pushed);
     controller.undoStack->undo();
     QCOMPARE(fixture.identities(), before);
