@@ -68,6 +68,7 @@ ModifyVariableUndoCommand::ModifyVariableUndoCommand(SkinModel2SPtr document, Sk
     , m_document(document)
     , m_oldVariable(variable)
     , m_newVariable(modified)
+    , m_mergeId(modified ? int(modified->type) : -1)
     , m_name(variable ? variable->name : QString())
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
@@ -110,7 +111,7 @@ bool ModifyVariableUndoCommand::swap(SkinVariable *out, SkinVariable *in, const 
     return index >= 0;
 }
 
-int ModifyVariableUndoCommand::id() const { return m_newVariable ? int(m_newVariable->type) : -1; }
+int ModifyVariableUndoCommand::id() const { return m_mergeId; }
 
 bool ModifyVariableUndoCommand::mergeWith(const QUndoCommand *other)
 {
@@ -124,6 +125,7 @@ bool ModifyVariableUndoCommand::mergeWith(const QUndoCommand *other)
     // The later command keeps the intermediate copy (its old variable) and deletes it when the
     // stack drops it right after this.
     m_newVariable = later->m_newVariable;
+    m_mergeId = later->m_mergeId;
     return true;
 }
 

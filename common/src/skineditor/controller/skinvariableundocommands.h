@@ -49,6 +49,8 @@ private:
     QWeakPointer<SkinModel2> m_document;
     SkinVariable *m_oldVariable;
     SkinVariable *m_newVariable;
+    // The new variable's type, kept: the stack asks for it when the variable may be gone.
+    int m_mergeId;
     bool m_applied = false;
     QString m_name;
 };

@@ -544,8 +544,9 @@ void TestSkinElementListEdits::refused_data()
     QTest::newRow("delete modifier not listed")
         << Call([](auto &f, auto &c) { c.slotDeleteModifier(f.b, f.a->modifiers.at(0)); });
     QTest::newRow("modify variable not listed") << Call([](auto &, auto &c) {
-        c.slotModifyVariable(SkinListFixture::variable(QStringLiteral("q"), VariableTypeText, QString()),
-                             SkinListFixture::variable(QStringLiteral("r"), VariableTypeText, QString()));
+        std::unique_ptr<SkinVariable> stray(
+            SkinListFixture::variable(QStringLiteral("q"), VariableTypeText, QString()));
+        c.slotModifyVariable(stray.get(), SkinListFixture::variable(QStringLiteral("r"), VariableTypeText, QString()));
     });
     QTest::newRow("delete variable not listed") << Call([](auto &f, auto &c) {
         std::unique_ptr<SkinVariable> stray(f.copyOfVariable(0));
