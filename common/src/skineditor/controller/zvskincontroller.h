@@ -4,7 +4,6 @@
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QList>
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
