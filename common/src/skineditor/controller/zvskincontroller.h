@@ -13,6 +13,7 @@
 
 class QFile;
 class QUndoStack;
+class ZvProgress;
 class ZvSkinEditorHost;
 
 // The one entry point of undoable skin edits: each slot turns a request into one undo
@@ -44,6 +45,12 @@ public:
     using FileChooser = std::function<QStringList(const QString &title, const QString &folder, const QString &filter)>;
     static void setFileChooser(FileChooser chooser);
     static FileChooser fileChooser();
+
+    // Shows the progress of a long step (its label and number of steps) until released, and
+    // tells when the user cancelled. The editor's dialogs install a window-modal one; without
+    // one nothing shows and nothing cancels.
+    using ProgressMaker = std::function<QSharedPointer<ZvProgress>(const QString &label, int steps)>;
+    static void setProgressMaker(ProgressMaker maker);
 
     // The element's align or distribute reference value for pos, truncated; 0 for other values.
     static int getAlignAndDistributeValue(AlignDistributePosition pos, SkinElementSPtr element);

@@ -1,6 +1,8 @@
 // The controller's element edits: drawing new elements, moving, resizing, deleting,
 // re-ordering, converting and arranging the selected ones.
 
+#include "core/zvimagethreadpool.h"
+#include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementresizable.h"
@@ -19,16 +21,23 @@
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/controller/zvskineditorhost.h"
 #include "system/zvheldmodifiers.h"
+#include "system/zvtsan.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQueue>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QUndoStack>
+#include <QVector>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -82,7 +91,84 @@ QStringList chooseFiles(ZvSkinController *controller, const QString &title, cons
     return files;
 }
 
+ZvSkinController::ProgressMaker &progressMakerSlot()
+{
+    static ZvSkinController::ProgressMaker maker;
+    return maker;
+}
+
+// How long a decode may take before its progress shows.
+constexpr int progressDelayMs = 300;
+
+// Reads and decodes the files on the image pool while the GUI thread keeps serving events.
+// A file that is missing or no picture gives a null image. False when the user cancelled.
+bool decodeImageFiles(const QStringList &files, QVector<ZvSkinImage> *images)
+{
+    const int count = int(files.size());
+    struct Shared
+    {
+        explicit Shared(int n)
+            : results(n)
+        {
+        }
+        QVector<ZvSkinImage> results;
+        std::atomic<int> finished{ 0 };
+        std::atomic<bool> cancelled{ false };
+    };
+    // The jobs hold the shared state, so a job that outlives a cancelled wait writes nowhere harmful.
+    auto shared = std::make_shared<Shared>(count);
+    ZvSkinImage *outputs = shared->results.data();
+    for (int i = 0; i < count; ++i) {
+        const QString file = files.at(i);
+        zvImageThreadPool->start(zvTsanPoolJob([shared, outputs, file, i] {
+            if (!shared->cancelled.load()) {
+                ZvSkinImage image;
+                if (QFileInfo::exists(file))
+                    image.loadImage(file);
+                outputs[i] = image;
+            }
+            zvTsanRelease(zvTsanPooledDoneSync());
+            shared->finished.fetch_add(1);
+        }));
+    }
+    QSharedPointer<ZvProgress> progress;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const int done = shared->finished.load();
+        if (done >= count) {
+            loop.quit();
+            return;
+        }
+        const ZvSkinController::ProgressMaker &maker = progressMakerSlot();
+        if (!progress && maker && clock.elapsed() >= progressDelayMs)
+            progress = maker(ZvSkinController::tr("Reading Images"), count);
+        if (progress) {
+            progress->setValue(done);
+            if (progress->canceled()) {
+                shared->cancelled.store(true);
+                loop.quit();
+            }
+        }
+    });
+    tick.start();
+    if (shared->finished.load() < count)
+        loop.exec();
+    tick.stop();
+    zvTsanAcquire(zvTsanPooledDoneSync());
+    progress.reset();
+    if (shared->cancelled.load())
+        return false;
+    *images = shared->results;
+    return true;
+}
+
 } // namespace
+
+void ZvSkinController::setProgressMaker(ProgressMaker maker) { progressMakerSlot() = std::move(maker); }
 
 void ZvSkinController::setFileChooser(FileChooser chooser) { chooserSlot() = std::move(chooser); }
 
@@ -213,21 +299,23 @@ void ZvSkinController::slotCreateElement(SkinEditorTools::ElementTool tool, int 
                                               tr("Images (%1)").arg(QStringLiteral("*.%1").arg(formats)));
         if (files.isEmpty())
             return;
+        // Decoding runs on the image pool; a cancelled read creates nothing.
+        QVector<ZvSkinImage> images;
+        if (!decodeImageFiles(files, &images))
+            return;
         const bool several = files.size() > 1;
         undoStack->beginMacro(button ? (several ? tr("Create Buttons") : tr("Create Button"))
                                      : (several ? tr("Create Image Elements") : tr("Create Image Element")));
         const SkinElementSPtr remembered = document->activeElement;
-        for (const QString &file : files) {
-            if (QFileInfo::exists(file)) {
-                ZvSkinImage image;
-                if (image.loadImage(file) && !image.qImage().isNull()) {
-                    document->setActiveElement(remembered);
-                    auto *command = new CreateElementUndoCommand(document, tool, x, y, image.qImage().width(),
-                                                                 image.qImage().height(), parentElement);
-                    command->skinImage = image;
-                    command->sourceFilename = file;
-                    undoStack->push(command);
-                }
+        for (int n = 0; n < files.size(); ++n) {
+            const ZvSkinImage &image = images.at(n);
+            if (!image.qImage().isNull()) {
+                document->setActiveElement(remembered);
+                auto *command = new CreateElementUndoCommand(document, tool, x, y, image.qImage().width(),
+                                                             image.qImage().height(), parentElement);
+                command->skinImage = image;
+                command->sourceFilename = files.at(n);
+                undoStack->push(command);
             }
             x += 10;
             y += 10;

@@ -416,7 +416,7 @@ void TestElementUndoCommands::rearrange()
     QFETCH(int, index);
     QFETCH(QStringList, expected);
     QSharedPointer<SkinModel2> model = newModel();
-    for (const QString &id : { "A", "B", "C", "D" })
+    for (const QString id : { "A", "B", "C", "D" })
         add<SkinElementRectangle>(model, model->root, id);
     const ElementPtr element = model->root->findElement(moved, false);
     QUndoStack stack;
@@ -434,7 +434,7 @@ void TestElementUndoCommands::rearrange()
 void TestElementUndoCommands::rearrangeOutsideList()
 {
     QSharedPointer<SkinModel2> model = newModel();
-    for (const QString &id : { "A", "B" })
+    for (const QString id : { "A", "B" })
         add<SkinElementRectangle>(model, model->root, id);
     ElementPtr stray = add<SkinElementRectangle>(model, ElementPtr(), "S");
     stray->parent = model->root;

@@ -3,6 +3,7 @@
 #include "support/skinroundtrip.h"
 
 #include "commonwidgets/zvmodalseam.h"
+#include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementhotspot.h"
@@ -29,6 +30,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +91,7 @@ struct ChooserRecorder
     {
         ZvModalSeam::setHandler({});
         ZvSkinController::setFileChooser({});
+        ZvSkinController::setProgressMaker({});
     }
 };
 
@@ -163,6 +167,7 @@ private slots:
     void groupingTools();
     void timerLogicBlock();
     void imageTool();
+    void imageReadCancelled();
     void choosersCancelled_data();
     void choosersCancelled();
     void svgAndLottieSizes();
@@ -325,7 +330,7 @@ void TestZvSkinControllerElements::groupingTools()
     ElementPtr q = placed<SkinElementContainer>(model, model->root, "Q", 300, 300, 100, 100);
     placed<SkinElementRectangle>(model, q, "W", 350, 330, 50, 20);
     QMap<QString, QPointF> before;
-    for (const QString &id : { "X", "Y", "Z", "W", "Q" }) {
+    for (const QString id : { "X", "Y", "Z", "W", "Q" }) {
         const ElementPtr e = model->root->findElement(id, false);
         before.insert(id, QPointF(e->x(), e->y()));
         if (selected.contains(id))
@@ -392,12 +397,19 @@ void TestZvSkinControllerElements::imageTool()
     Doc k;
     ChooserRecorder chooser;
     chooser.answer = files;
+    int progressShown = 0;
+    ZvSkinController::setProgressMaker([&](const QString &, int) {
+        ++progressShown;
+        return QSharedPointer<ZvProgress>(new ZvProgress());
+    });
     QSignalSpy selectionChanged(&k.controller, &ZvSkinController::signalSelectionChanged);
     checkSkinUndoRoundTrip(k.model, k.stack, [&] { k.controller.slotCreateElement(Tool::ToolImage, 100, 100, 0, 0); },
                            1, { "Create Image Elements" });
     QCOMPARE(chooser.titles, QStringList{ "Import New Images" });
     QCOMPARE(chooser.filters, QStringList{ "Images (*.png *.jpg *.jpeg *.gif *.webp *.tif *.tiff)" });
     QCOMPARE(selectionChanged.count(), 1);
+    // Small pictures decode at once: no progress shows.
+    QCOMPARE(progressShown, 0);
     QList<ElementPtr> images;
     for (const ElementPtr &e : k.model->root->children)
         if (e->id.startsWith(QLatin1String("Image ")))
@@ -417,6 +429,34 @@ void TestZvSkinControllerElements::imageTool()
     k.controller.slotCreateElement(Tool::ToolButton, 0, 0, 0, 0);
     QCOMPARE(k.stack->text(k.stack->index() - 1), QStringLiteral("Create Button"));
     QCOMPARE(chooser.titles.last(), QStringLiteral("Import New Buttons"));
+}
+
+// Files are read off the GUI thread: a read that takes long shows the progress, and Cancel there
+// creates nothing.
+void TestZvSkinControllerElements::imageReadCancelled()
+{
+    QTemporaryDir dir;
+    const QString slow = dir.filePath("slow.png");
+    QCOMPARE(mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
+    Doc k;
+    ChooserRecorder chooser;
+    chooser.answer = { writePng(dir, "a.png", 4, 4), slow };
+    QStringList shown;
+    ZvSkinController::setProgressMaker([&](const QString &label, int steps) {
+        shown << QStringLiteral("%1 (%2)").arg(label).arg(steps);
+        QSharedPointer<ZvProgress> progress(new ZvProgress());
+        progress->setCanceled(true);
+        return progress;
+    });
+    QSignalSpy selectionChanged(&k.controller, &ZvSkinController::signalSelectionChanged);
+    k.controller.slotCreateElement(Tool::ToolImage, 0, 0, 0, 0);
+    // The reader still waits on the pipe: let it go.
+    QFile writer(slow);
+    QVERIFY(writer.open(QIODevice::WriteOnly));
+    writer.close();
+    QCOMPARE(shown, QStringList{ "Reading Images (2)" });
+    QCOMPARE(k.stack->count(), 0);
+    QCOMPARE(selectionChanged.count(), 0);
 }
 
 void TestZvSkinControllerElements::choosersCancelled_data()
