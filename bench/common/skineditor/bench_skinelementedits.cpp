@@ -1,14 +1,23 @@
 // Element edits through the skin controller. A slider drag (100 merged alpha pushes over 500
 // selected elements) against copying those 500 elements, the copies each push takes for undo;
 // one step over 500 of 2,000 elements (delete with undo and redo, align, match size) against as
-// many empty undo commands in one macro.
+// many empty undo commands in one macro; the longest pause of a GUI-thread timer while the Image
+// tool imports 20 large JPEGs (hard links to one file).
 #include "benchsearchskin.h"
 
 #include "skin/elements/skinelementrectangle.h"
 #include "skineditor/controller/skinelementcopy.h"
 #include "skineditor/controller/zvskincontroller.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -141,8 +150,65 @@ void BM_EmptyCommands(benchmark::State &state)
     }
 }
 
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_skinelementedits";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// The longest gap between ticks of a 1 ms timer while the Image tool imports the files.
+void BM_ImageImportProbeGap(benchmark::State &state)
+{
+    application();
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("big0.jpg"));
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
+    }
+    picture.save(first, "JPEG", 90);
+    picture = QImage();
+    QStringList files{ first };
+    for (int i = 1; i < int(state.range(0)); ++i) {
+        const QString link = dir.filePath(QStringLiteral("big%1.jpg").arg(i));
+        ::link(QFile::encodeName(first).constData(), QFile::encodeName(link).constData());
+        files << link;
+    }
+    ZvSkinController::setFileChooser([files](const QString &, const QString &, const QString &) { return files; });
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QSharedPointer<SkinModel2> model = flatSkin();
+        model->deselect();
+        ZvSkinController controller(model);
+        QElapsedTimer clock;
+        qint64 last = 0;
+        longest = 0;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        probe.start();
+        controller.slotCreateElement(SkinEditorTools::ToolImage, 0, 0, 0, 0);
+        longest = std::max(longest, clock.elapsed() - last);
+        probe.stop();
+        state.counters["longest_gap_ms"] = double(longest);
+        state.counters["elements"] = double(model->root->children.size() - selectedCount);
+    }
+    ZvSkinController::setFileChooser({});
+}
+
 } // namespace
 
+BENCHMARK(BM_ImageImportProbeGap)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SliderDragPush)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);
