@@ -999,8 +999,9 @@ void TestElementPropertyCodes::aspectLock()
                            [&] { stack.push(new ModifyElementsUndoCommand(model, copy, Code(code), element)); });
     stack.redo();
     QCOMPARE(QSizeF(r->width, r->height), expected);
-    if (ratioFromActive)
-        QCOMPARE(r->aspectRatio, 4.0f);
+    // The edit and its undo leave the ratio the active element was given.
+    stack.undo();
+    QCOMPARE(r->aspectRatio, ratioFromActive ? 4.0f : 0.0f);
 }
 
 // Undo renames back the entries its redo renamed, not other entries that carry the new id.

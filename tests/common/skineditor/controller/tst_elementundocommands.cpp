@@ -661,6 +661,12 @@ void TestElementUndoCommands::resetImageSize()
     QCOMPARE(r->wUnit, ElementUnitPercent);
     QCOMPARE(r->hUnit, ElementUnitPixels);
     QCOMPARE(r->width, 50.0f);
+
+    // An old width of 5 or less comes back too.
+    r->width = 4;
+    stack.push(new ResetImageSizeUndoCommand(model, r, half));
+    stack.undo();
+    QCOMPARE(r->width, 4.0f);
 }
 
 // Without the document nothing changes and nothing is logged.

@@ -254,6 +254,10 @@ void TestZvSkinControllerElements::roundTrip_data()
         k.select({ k.s });
         k.controller.slotConvertSelectedSVGToButton();
     });
+    row("convert SVGs", "Convert SVGs to Buttons", [](Doc &k) {
+        k.select({ k.i, k.s });
+        k.controller.slotConvertSelectedSVGToButton();
+    });
     row("paste element", "Insert Component", [](Doc &k) {
         ElementPtr top = add<SkinElementContainer>(k.model, ElementPtr(), "P");
         add<SkinElementText>(k.model, top, "P child");
