@@ -221,7 +221,7 @@ void TestSkinKinds::aspectRatioCopies()
     source.width = 77;
     source.useSafeArea = true;
     SkinElementContainer copied(source);
-    QCOMPARE(copied.aspectRatio, 0.0f);
+    QCOMPARE(copied.aspectRatio, 2.5f);
     QCOMPARE(copied.width, 77.0f);
     QVERIFY(copied.useSafeArea);
     SkinElementContainer assigned(newSkin());

@@ -12,7 +12,7 @@ class SkinElementResizable : public SkinElement
 {
 public:
     explicit SkinElementResizable(QSharedPointer<Skin> skin);
-    // The copy has no aspect ratio until the editor sets one.
+    // The copy keeps the aspect ratio, so a value carrier locks to the ratio of its source.
     SkinElementResizable(const SkinElementResizable &other);
     SkinElementResizable &operator=(const SkinElementResizable &) = default;
     ~SkinElementResizable() override;

@@ -1,11 +1,24 @@
 #include "skineditor/controller/modifyelementsundocommand.h"
 
 #include "skin/elements/skinelementabstractrectangle.h"
+#include "skin/elements/skinelementbutton.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementlottie.h"
+#include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementscrollarea.h"
 #include "skin/elements/skinelementseekbar.h"
 #include "skin/elements/skinelementsvg.h"
 #include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementtimer.h"
+#include "skin/elements/skinelementvideo.h"
+#include "skin/elements/zvskinimage.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinexternalizedcolor.h"
 #include "skin/skinelement.h"
@@ -13,6 +26,9 @@
 #include "skineditor/controller/zvskineditorlog.h"
 
 #include <QDebug>
+#include <QSet>
+
+#include <cmath>
 
 namespace {
 
@@ -59,6 +75,72 @@ void copySvgState(SkinElement &target, const SkinElement &copy, QByteArray SkinE
     to->*preview = from->*preview;
 }
 
+// One picture of an image or button takes every value of the copy's picture of that state.
+void clonePicture(SkinElement &target, const SkinElement &copy, int index, bool buttonsOnly)
+{
+    auto *to = dynamic_cast<SkinElementImage *>(&target);
+    const auto *from = dynamic_cast<const SkinElementImage *>(&copy);
+    if (!to || !from)
+        return;
+    if (buttonsOnly && (!dynamic_cast<SkinElementButton *>(&target) || !dynamic_cast<const SkinElementButton *>(&copy)))
+        return;
+    const QSharedPointer<ZvSkinImage> source = from->images.value(index);
+    QSharedPointer<ZvSkinImage> picture = to->images.value(index);
+    if (!source || !picture)
+        return;
+    picture->clone(source.data());
+}
+
+// Halves away from zero, as every unit conversion of the panel rounds.
+float roundedAway(double value) { return float(std::round(value)); }
+
+// The pixel size a percent refers to: the parent's, the skin window's at the top.
+float parentSide(const SkinElement &element, bool horizontal)
+{
+    if (const SkinElementSPtr parent = element.parent.toStrongRef())
+        return horizontal ? parent->w() : parent->h();
+    const QSharedPointer<Skin> skin = element.skin.toStrongRef();
+    if (!skin)
+        return 0;
+    return float(horizontal ? skin->windowWidth() : skin->windowHeight());
+}
+
+// A width or height unit change converts the value; over a side of 0 only the unit changes.
+void changeSizeUnit(SkinElementResizable &target, SkinElementUnit unit, bool horizontal)
+{
+    SkinElementUnit &current = horizontal ? target.wUnit : target.hUnit;
+    if (current == unit)
+        return;
+    current = unit;
+    if (unit == ElementUnitRawCss)
+        return;
+    const double reference = parentSide(target, horizontal);
+    if (reference == 0 || !std::isfinite(reference))
+        return;
+    const double value = horizontal ? target.width : target.height;
+    const float converted =
+        unit == ElementUnitPercent ? float(value / reference * 100.0) : roundedAway(value * reference / 100.0);
+    if (horizontal)
+        target.setW(converted, true);
+    else
+        target.setH(converted, true);
+}
+
+// The scroll area's inner size follows a unit change, unless either unit is raw CSS or auto.
+void changeInnerUnit(SkinElementScrollarea &target, SkinElementUnit unit, bool horizontal)
+{
+    SkinElementUnit &current = horizontal ? target.innerWidthUnit : target.innerHeightUnit;
+    float &inner = horizontal ? target.innerWidth : target.innerHeight;
+    const double side = horizontal ? target.width : target.height;
+    const bool keepValue = current == unit || current == ElementUnitRawCss || current == ElementUnitAuto ||
+                           unit == ElementUnitRawCss || unit == ElementUnitAuto || side == 0;
+    if (!keepValue)
+        inner = unit == ElementUnitPercent ? float(inner / side * 100.0) : roundedAway(inner * side / 100.0);
+    current = unit;
+}
+
+bool usableRatio(float ratio) { return std::isfinite(ratio) && ratio > 0; }
+
 } // namespace
 
 ModifyElementsUndoCommand::ModifyElementsUndoCommand(SkinModel2SPtr document, SkinElementSPtr editedCopy,
@@ -97,13 +179,14 @@ void ModifyElementsUndoCommand::redo()
     if (!document)
         return;
     clearTempElements();
+    m_renamed.clear();
     for (const SkinElementSPtr &target : qAsConst(m_targets)) {
         m_oldCopies.append(copySkinElement(*target));
         if (m_code == SkinProperties::ElementId && m_editedCopy) {
             renameInExposedColours(*document, target->id, m_editedCopy->id);
             target->id = m_editedCopy->id;
         } else {
-            applyCode(target);
+            applyCode(*document, target);
         }
         if (warningsFollow(m_code))
             document->generateElementWarnings();
@@ -122,9 +205,9 @@ void ModifyElementsUndoCommand::undo()
         const SkinElementSPtr &old = m_oldCopies.at(i);
         if (old)
             assignSkinElement(*target, *old);
-        if (m_code == SkinProperties::ElementId && m_editedCopy)
-            renameInExposedColours(*document, m_editedCopy->id, target->id);
     }
+    if (m_code == SkinProperties::ElementId)
+        renameBack(*document);
     if (warningsFollow(m_code))
         document->generateElementWarnings();
     document->update();
@@ -142,79 +225,452 @@ bool ModifyElementsUndoCommand::mergeWith(const QUndoCommand *other)
         return false;
     if (!codeMerges(m_code) || !m_editedCopy || !command->m_editedCopy)
         return false;
+    if (m_code == SkinProperties::ElementVideoId) {
+        const auto *mine = dynamic_cast<const SkinElementVideo *>(m_editedCopy.data());
+        const auto *theirs = dynamic_cast<const SkinElementVideo *>(command->m_editedCopy.data());
+        if (!mine || !theirs || mine->fileOrUrl != theirs->fileOrUrl)
+            return false;
+    }
     // Take over the newer value; the old copies stay those before the first edit.
-    if (m_code == SkinProperties::ElementId)
-        m_editedCopy->id = command->m_editedCopy->id;
-    else
-        applyFrom(*m_editedCopy, *command->m_editedCopy);
+    copyValue(*m_editedCopy, *command->m_editedCopy);
     return true;
 }
 
-void ModifyElementsUndoCommand::applyCode(const SkinElementSPtr &target) const
+void ModifyElementsUndoCommand::applyCode(SkinModel2 &document, const SkinElementSPtr &target) const
 {
-    if (m_editedCopy)
-        applyFrom(*target, *m_editedCopy);
+    if (!m_editedCopy)
+        return;
+    SkinElement &to = *target;
+    const SkinElement &copy = *m_editedCopy;
+    auto *resizable = dynamic_cast<SkinElementResizable *>(&to);
+    const auto *resizableCopy = dynamic_cast<const SkinElementResizable *>(&copy);
+    switch (int(m_code)) {
+    case SkinProperties::ElementX: to.setDx(copy.rx()); return;
+    case SkinProperties::ElementY: to.setDy(copy.ry()); return;
+    case SkinProperties::ElementXUnit: to.changeXUnit(copy.xUnit()); return;
+    case SkinProperties::ElementYUnit: to.changeYUnit(copy.yUnit()); return;
+    case SkinProperties::ElementAnchor: to.setAnchor(copy.anchor); return;
+    case SkinProperties::ElementWidth:
+        if (!resizable || !resizableCopy)
+            return;
+        resizable->setW(resizableCopy->width, true);
+        if (document.aspectRatioLocked && usableRatio(resizableCopy->aspectRatio))
+            resizable->setHInPixel(int(resizable->w() / resizableCopy->aspectRatio));
+        return;
+    case SkinProperties::ElementHeight:
+        if (!resizable || !resizableCopy)
+            return;
+        resizable->setH(resizableCopy->height, true);
+        if (document.aspectRatioLocked && usableRatio(resizableCopy->aspectRatio))
+            resizable->setWInPixel(int(resizable->h() * resizableCopy->aspectRatio));
+        return;
+    case SkinProperties::ElementWidthUnit:
+        if (resizable && resizableCopy)
+            changeSizeUnit(*resizable, resizableCopy->wUnit, true);
+        return;
+    case SkinProperties::ElementHeightUnit:
+        if (resizable && resizableCopy)
+            changeSizeUnit(*resizable, resizableCopy->hUnit, false);
+        return;
+    case SkinProperties::ElementUseSafeArea: {
+        auto *container = dynamic_cast<SkinElementContainer *>(&to);
+        const auto *from = dynamic_cast<const SkinElementContainer *>(&copy);
+        if (!container || !from)
+            return;
+        container->useSafeArea = from->useSafeArea;
+        if (!container->useSafeArea)
+            return;
+        // A safe-area container fills its parent.
+        container->useWidthCSS = false;
+        container->useHeightCSS = false;
+        container->wUnit = ElementUnitPercent;
+        container->hUnit = ElementUnitPercent;
+        container->setW(100);
+        container->setH(100);
+        container->setX(0);
+        container->setY(0);
+        return;
+    }
+    case SkinProperties::ElementBorderWidth:
+    case SkinProperties::ElementSplitBorderWidth:
+    case SkinProperties::ElementBorderWidthSplitValues: {
+        auto *rectangle = dynamic_cast<SkinElementAbstractRectangle *>(&to);
+        if (!rectangle || !dynamic_cast<const SkinElementAbstractRectangle *>(&copy))
+            return;
+        // The element keeps its offsets from the anchor while its border changes.
+        const double dx = rectangle->m_dx;
+        const double dy = rectangle->m_dy;
+        if (m_code == SkinProperties::ElementSplitBorderWidth)
+            applySplitSwitch(to, copy);
+        else
+            copyValue(to, copy);
+        rectangle->m_dx = dx;
+        rectangle->m_dy = dy;
+        return;
+    }
+    case SkinProperties::ElementSplitBorderRadius:
+    case SkinProperties::ElementSplitBorderColor:
+    case SkinProperties::ElementSplitPadding:
+    case SkinProperties::ElementSplitImageBorderRadius: applySplitSwitch(to, copy); return;
+    case SkinProperties::ElementImageNormal: clonePicture(to, copy, 0, false); return;
+    case SkinProperties::ElementImageOver: clonePicture(to, copy, 1, true); return;
+    case SkinProperties::ElementImageActive: clonePicture(to, copy, 2, true); return;
+    case SkinProperties::ElementInnerWidthUnit:
+    case SkinProperties::ElementInnerHeightUnit: {
+        auto *area = dynamic_cast<SkinElementScrollarea *>(&to);
+        const auto *from = dynamic_cast<const SkinElementScrollarea *>(&copy);
+        if (!area || !from)
+            return;
+        const bool horizontal = m_code == SkinProperties::ElementInnerWidthUnit;
+        changeInnerUnit(*area, horizontal ? from->innerWidthUnit : from->innerHeightUnit, horizontal);
+        return;
+    }
+    case SkinProperties::ElementClonerDirection: {
+        auto *cloner = dynamic_cast<SkinElementCloner *>(&to);
+        const auto *from = dynamic_cast<const SkinElementCloner *>(&copy);
+        if (!cloner || !from)
+            return;
+        cloner->clonerDirection = from->clonerDirection;
+        if (cloner->clonerRepeatUnit == ElementUnitRows && cloner->clonerDirection == ElementDirectionVertical)
+            cloner->clonerRepeatUnit = ElementUnitColumns;
+        else if (cloner->clonerRepeatUnit == ElementUnitColumns &&
+                 cloner->clonerDirection == ElementDirectionHorizontal)
+            cloner->clonerRepeatUnit = ElementUnitRows;
+        return;
+    }
+    case SkinProperties::ElementVideoType: {
+        auto *video = dynamic_cast<SkinElementVideo *>(&to);
+        const auto *from = dynamic_cast<const SkinElementVideo *>(&copy);
+        if (!video || !from)
+            return;
+        video->videoType = from->videoType;
+        video->fileOrUrl.clear();
+        video->videoId.clear();
+        video->posterFile.clear();
+        return;
+    }
+    default: copyValue(to, copy); return;
+    }
 }
 
-void ModifyElementsUndoCommand::applyFrom(SkinElement &target, const SkinElement &copy) const
+// The split switch of a value: on, the four sides start from the single value; off, the
+// single value becomes the first side's.
+void ModifyElementsUndoCommand::applySplitSwitch(SkinElement &to, const SkinElement &copy) const
 {
+    auto splitInts = [](bool on, int &single, QList<int> &split) {
+        if (on)
+            split = QList<int>{ single, single, single, single };
+        else if (!split.isEmpty())
+            single = split.first();
+    };
     switch (int(m_code)) {
-    case SkinProperties::ElementBackgroundColor:
-        copyMember(target, copy, &SkinElementAbstractRectangle::backgroundColor);
+    case SkinProperties::ElementSplitBorderWidth: {
+        auto *target = dynamic_cast<SkinElementAbstractRectangle *>(&to);
+        const auto *from = dynamic_cast<const SkinElementAbstractRectangle *>(&copy);
+        if (!target || !from)
+            return;
+        target->splitBorderWidth = from->splitBorderWidth;
+        splitInts(target->splitBorderWidth, target->m_borderWidth, target->borderWidthSplitValues);
+        return;
+    }
+    case SkinProperties::ElementSplitBorderRadius: {
+        auto *target = dynamic_cast<SkinElementRectangle *>(&to);
+        const auto *from = dynamic_cast<const SkinElementRectangle *>(&copy);
+        if (!target || !from)
+            return;
+        target->splitBorderRadius = from->splitBorderRadius;
+        splitInts(target->splitBorderRadius, target->borderRadius, target->borderRadiusSplitValues);
+        return;
+    }
+    case SkinProperties::ElementSplitBorderColor: {
+        auto *target = dynamic_cast<SkinElementAbstractRectangle *>(&to);
+        const auto *from = dynamic_cast<const SkinElementAbstractRectangle *>(&copy);
+        if (!target || !from)
+            return;
+        target->splitBorderColor = from->splitBorderColor;
+        if (target->splitBorderColor) {
+            const QColor single = target->borderColor;
+            target->borderColorSplitValues = QList<QColor>{ single, single, single, single };
+        } else if (!target->borderColorSplitValues.isEmpty()) {
+            target->borderColor = target->borderColorSplitValues.first();
+        }
+        return;
+    }
+    case SkinProperties::ElementSplitPadding: {
+        auto *target = dynamic_cast<SkinElementText *>(&to);
+        const auto *from = dynamic_cast<const SkinElementText *>(&copy);
+        if (!target || !from)
+            return;
+        target->splitPadding = from->splitPadding;
+        splitInts(target->splitPadding, target->padding, target->paddingSplitValues);
+        return;
+    }
+    case SkinProperties::ElementSplitImageBorderRadius: {
+        auto *target = dynamic_cast<SkinElementResizable *>(&to);
+        const auto *from = dynamic_cast<const SkinElementResizable *>(&copy);
+        if (!target || !from)
+            return;
+        target->splitImageBorderRadius = from->splitImageBorderRadius;
+        splitInts(target->splitImageBorderRadius, target->imageBorderRadius, target->imageBorderRadiusSplitValues);
+        return;
+    }
+    default: return;
+    }
+}
+
+// The plain copy of the code's field(s); also how a merge takes over the newer value.
+void ModifyElementsUndoCommand::copyValue(SkinElement &to, const SkinElement &copy) const
+{
+    using E = SkinElement;
+    using R = SkinElementResizable;
+    using AR = SkinElementAbstractRectangle;
+    using Rect = SkinElementRectangle;
+    using T = SkinElementText;
+    using I = SkinElementImage;
+    using Svg = SkinElementSvg;
+    using X = SkinElementExternal;
+    using SA = SkinElementScrollarea;
+    using C = SkinElementCloner;
+    using Tm = SkinElementTimer;
+    using V = SkinElementVideo;
+    using Sb = SkinElementSeekbar;
+    using P = SkinElementPdf;
+    using L = SkinElementLottie;
+    using Co = SkinElementCode;
+    switch (int(m_code)) {
+    case SkinProperties::ElementId: copyMember(to, copy, &E::id); break;
+    case SkinProperties::ElementHighlightColor: copyMember(to, copy, &E::highlightColor); break;
+    case SkinProperties::ElementX: copyMember(to, copy, &E::xValue); break;
+    case SkinProperties::ElementY: copyMember(to, copy, &E::yValue); break;
+    case SkinProperties::ElementXPosCss: copyMember(to, copy, &E::m_xPosCSS); break;
+    case SkinProperties::ElementYPosCss: copyMember(to, copy, &E::m_yPosCSS); break;
+    case SkinProperties::ElementUseXPosCss: copyMember(to, copy, &E::m_useXPosCSS); break;
+    case SkinProperties::ElementUseYPosCss: copyMember(to, copy, &E::m_useYPosCSS); break;
+    case SkinProperties::ElementXUnit: copyMember(to, copy, &E::m_xUnit); break;
+    case SkinProperties::ElementYUnit: copyMember(to, copy, &E::m_yUnit); break;
+    case SkinProperties::ElementAnchor: copyMember(to, copy, &E::anchor); break;
+    case SkinProperties::ElementWidth: copyMember(to, copy, &R::width); break;
+    case SkinProperties::ElementHeight: copyMember(to, copy, &R::height); break;
+    case SkinProperties::ElementWidthCss: copyMember(to, copy, &R::widthCSS); break;
+    case SkinProperties::ElementHeightCss: copyMember(to, copy, &R::heightCSS); break;
+    case SkinProperties::ElementUseWidthCss: copyMember(to, copy, &R::useWidthCSS); break;
+    case SkinProperties::ElementUseHeightCss: copyMember(to, copy, &R::useHeightCSS); break;
+    case SkinProperties::ElementWidthUnit: copyMember(to, copy, &R::wUnit); break;
+    case SkinProperties::ElementHeightUnit: copyMember(to, copy, &R::hUnit); break;
+    case SkinProperties::ElementScaleX: copyMember(to, copy, &E::scaleX); break;
+    case SkinProperties::ElementScaleY: copyMember(to, copy, &E::scaleY); break;
+    case SkinProperties::ElementCenter: copyMember(to, copy, &E::center); break;
+    case SkinProperties::ElementAngle: copyMember(to, copy, &E::angle); break;
+    case SkinProperties::ElementVisible: copyMember(to, copy, &E::visible); break;
+    case SkinProperties::ElementAlpha: copyMember(to, copy, &E::alpha); break;
+    case SkinProperties::ElementCursor:
+        copyMember(to, copy, &E::cursor);
+        copyMember(to, copy, &E::handCursor);
         break;
-    case SkinProperties::ElementBorderColor:
-        copyMember(target, copy, &SkinElementAbstractRectangle::borderColor);
+    case SkinProperties::ElementMask: copyMember(to, copy, &R::mask); break;
+    case SkinProperties::ElementUseSafeArea: copyMember(to, copy, &SkinElementContainer::useSafeArea); break;
+    case SkinProperties::ElementZIndex: copyMember(to, copy, &E::zIndex); break;
+    case SkinProperties::ElementPermeable: copyMember(to, copy, &E::permeable); break;
+    case SkinProperties::ElementHotspotProxy: copyMember(to, copy, &E::hotspotProxy); break;
+    case SkinProperties::ElementCssClasses: copyMember(to, copy, &E::cssClasses); break;
+    case SkinProperties::ElementCssStyles: copyMember(to, copy, &E::cssStyles); break;
+    case SkinProperties::ElementCssStylesInner: copyMember(to, copy, &E::cssStylesInner); break;
+    case SkinProperties::ElementKeyCode:
+        copyMember(to, copy, &E::keyCode);
+        copyMember(to, copy, &E::keyText);
         break;
-    case SkinProperties::ElementTextColor: copyMember(target, copy, &SkinElementText::textColor); break;
+    case SkinProperties::ElementNoTranslation: copyMember(to, copy, &E::noTranslation); break;
+    case SkinProperties::ElementTabIndex: copyMember(to, copy, &E::tabIndex); break;
+    case SkinProperties::ElementAriaLabel: copyMember(to, copy, &E::ariaLabel); break;
+    case SkinProperties::ElementAriaDescription: copyMember(to, copy, &E::ariaDescription); break;
+    case SkinProperties::ElementAriaDetails: copyMember(to, copy, &E::ariaDetails); break;
+    case SkinProperties::ElementAriaRole: copyMember(to, copy, &E::ariaRole); break;
+    case SkinProperties::ElementAriaHidden: copyMember(to, copy, &E::ariaHidden); break;
+    case SkinProperties::ElementNotes: copyMember(to, copy, &E::notes); break;
+    case SkinProperties::ElementBackgroundEnabled: copyMember(to, copy, &AR::backgroundEnabled); break;
+    case SkinProperties::ElementBackgroundColor: copyMember(to, copy, &AR::backgroundColor); break;
+    case SkinProperties::ElementBorderWidth: copyMember(to, copy, &AR::m_borderWidth); break;
+    case SkinProperties::ElementSplitBorderWidth: copyMember(to, copy, &AR::splitBorderWidth); break;
+    case SkinProperties::ElementBorderWidthSplitValues: copyMember(to, copy, &AR::borderWidthSplitValues); break;
+    case SkinProperties::ElementBorderRadius: copyMember(to, copy, &Rect::borderRadius); break;
+    case SkinProperties::ElementSplitBorderRadius: copyMember(to, copy, &Rect::splitBorderRadius); break;
+    case SkinProperties::ElementBorderRadiusSplitValues: copyMember(to, copy, &Rect::borderRadiusSplitValues); break;
+    case SkinProperties::ElementBorderColor: copyMember(to, copy, &AR::borderColor); break;
+    case SkinProperties::ElementSplitBorderColor: copyMember(to, copy, &AR::splitBorderColor); break;
+    case SkinProperties::ElementBorderColorSplitValues: copyMember(to, copy, &AR::borderColorSplitValues); break;
+    case SkinProperties::ElementText: copyMember(to, copy, &T::text); break;
+    case SkinProperties::ElementTextColor: copyMember(to, copy, &T::textColor); break;
+    case SkinProperties::ElementDefaultFont: copyMember(to, copy, &T::defaultFont); break;
+    case SkinProperties::ElementFontSize: copyMember(to, copy, &T::fontSize); break;
+    case SkinProperties::ElementFontWeight: copyMember(to, copy, &T::fontWeight); break;
+    case SkinProperties::ElementTextAlign: copyMember(to, copy, &T::textAlign); break;
+    case SkinProperties::ElementTextAlignVert: copyMember(to, copy, &T::textAlignVert); break;
+    case SkinProperties::ElementWordWrap: copyMember(to, copy, &T::wordWrap); break;
+    case SkinProperties::ElementAutoSize: copyMember(to, copy, &T::autoSize); break;
+    case SkinProperties::ElementScrollbar: copyMember(to, copy, &T::scrollBar); break;
+    case SkinProperties::ElementElide: copyMember(to, copy, &T::elide); break;
+    case SkinProperties::ElementPadding: copyMember(to, copy, &T::padding); break;
+    case SkinProperties::ElementSplitPadding: copyMember(to, copy, &T::splitPadding); break;
+    case SkinProperties::ElementPaddingSplitValues: copyMember(to, copy, &T::paddingSplitValues); break;
+    case SkinProperties::ElementImageNormal: clonePicture(to, copy, 0, false); break;
+    case SkinProperties::ElementImageFirstFrame: copyMember(to, copy, &I::firstFrame); break;
+    case SkinProperties::ElementImageFormat: copyMember(to, copy, &I::imageFormat); break;
+    case SkinProperties::ElementImageQuality: copyMember(to, copy, &I::quality); break;
+    case SkinProperties::ElementImageAltText: copyMember(to, copy, &I::altText); break;
+    case SkinProperties::ElementLazyLoading: copyMember(to, copy, &I::lazyLoading); break;
+    case SkinProperties::ElementImageOver: clonePicture(to, copy, 1, true); break;
+    case SkinProperties::ElementImageActive: clonePicture(to, copy, 2, true); break;
     case SkinProperties::ElementSvgNormal:
-        copySvgState(target, copy, &SkinElementSvg::normalSvg, &SkinElementSvg::normalSourceFile,
-                     &SkinElementSvg::normalPreview);
+        copySvgState(to, copy, &Svg::normalSvg, &Svg::normalSourceFile, &Svg::normalPreview);
         break;
     case SkinProperties::ElementSvgOver:
-        copySvgState(target, copy, &SkinElementSvg::overSvg, &SkinElementSvg::overSourceFile,
-                     &SkinElementSvg::overPreview);
+        copySvgState(to, copy, &Svg::overSvg, &Svg::overSourceFile, &Svg::overPreview);
         break;
     case SkinProperties::ElementSvgActive:
-        copySvgState(target, copy, &SkinElementSvg::activeSvg, &SkinElementSvg::activeSourceFile,
-                     &SkinElementSvg::activePreview);
+        copySvgState(to, copy, &Svg::activeSvg, &Svg::activeSourceFile, &Svg::activePreview);
         break;
-    case SkinProperties::ElementScrollbarForeground:
-        copyMember(target, copy, &SkinElementScrollarea::scrollbarForeground);
+    case SkinProperties::ElementSvgFirstFrame: copyMember(to, copy, &Svg::firstFrame); break;
+    case SkinProperties::ElementSvgAltText: copyMember(to, copy, &Svg::altText); break;
+    case SkinProperties::ElementImageBorderRadius: copyMember(to, copy, &R::imageBorderRadius); break;
+    case SkinProperties::ElementSplitImageBorderRadius: copyMember(to, copy, &R::splitImageBorderRadius); break;
+    case SkinProperties::ElementImageBorderRadiusSplitValues:
+        copyMember(to, copy, &R::imageBorderRadiusSplitValues);
         break;
-    case SkinProperties::ElementScrollbarBackground:
-        copyMember(target, copy, &SkinElementScrollarea::scrollbarBackground);
+    case SkinProperties::ElementExternalUrl: copyMember(to, copy, &X::url); break;
+    case SkinProperties::ElementExternalScaling: copyMember(to, copy, &X::externalScaling); break;
+    case SkinProperties::ElementExternalEnlarge: copyMember(to, copy, &X::externalEnlarge); break;
+    case SkinProperties::ElementExternalClip: copyMember(to, copy, &X::externalClip); break;
+    case SkinProperties::ElementExternalScrollbars: copyMember(to, copy, &X::externalScrollbars); break;
+    case SkinProperties::ElementExternalAlignment: copyMember(to, copy, &X::externalAlignment); break;
+    case SkinProperties::ElementExternalAltText: copyMember(to, copy, &X::altText); break;
+    case SkinProperties::ElementExternalUnloadOnHide: copyMember(to, copy, &X::unloadOnHide); break;
+    case SkinProperties::ElementHotspotDistort: copyMember(to, copy, &SkinElementHotspot::distort); break;
+    case SkinProperties::ElementHotspotDistortDistance:
+        copyMember(to, copy, &SkinElementHotspot::distortDistance);
         break;
-    case SkinProperties::ElementScrollbarsCorner:
-        copyMember(target, copy, &SkinElementScrollarea::scrollbarsCorner);
+    case SkinProperties::ElementMarkerNodeId: copyMember(to, copy, &SkinElementMarker::nodeId); break;
+    case SkinProperties::ElementMarkerNormalCloneId: copyMember(to, copy, &SkinElementMarker::normalCloneId); break;
+    case SkinProperties::ElementMarkerActiveCloneId: copyMember(to, copy, &SkinElementMarker::activeCloneId); break;
+    case SkinProperties::ElementInnerWidth: copyMember(to, copy, &SA::innerWidth); break;
+    case SkinProperties::ElementInnerHeight: copyMember(to, copy, &SA::innerHeight); break;
+    case SkinProperties::ElementInnerWidthCss: copyMember(to, copy, &SA::innerWidthCss); break;
+    case SkinProperties::ElementInnerHeightCss: copyMember(to, copy, &SA::innerHeightCss); break;
+    case SkinProperties::ElementInnerWidthUnit: copyMember(to, copy, &SA::innerWidthUnit); break;
+    case SkinProperties::ElementInnerHeightUnit: copyMember(to, copy, &SA::innerHeightUnit); break;
+    case SkinProperties::ElementScrollareaAlignment: copyMember(to, copy, &SA::alignment); break;
+    case SkinProperties::ElementHorScrollbar: copyMember(to, copy, &SA::horScrollbar); break;
+    case SkinProperties::ElementVertScrollbar: copyMember(to, copy, &SA::vertScrollbar); break;
+    case SkinProperties::ElementScrollbarForeground: copyMember(to, copy, &SA::scrollbarForeground); break;
+    case SkinProperties::ElementScrollbarBackground: copyMember(to, copy, &SA::scrollbarBackground); break;
+    case SkinProperties::ElementScrollbarsCorner: copyMember(to, copy, &SA::scrollbarsCorner); break;
+    case SkinProperties::ElementScrollbarsWidth: copyMember(to, copy, &SA::scrollbarsWidth); break;
+    case SkinProperties::ElementClonerDirection: copyMember(to, copy, &C::clonerDirection); break;
+    case SkinProperties::ElementClonerInvert: copyMember(to, copy, &C::clonerInvert); break;
+    case SkinProperties::ElementClonerInvertOrder: copyMember(to, copy, &C::clonerInvertOrder); break;
+    case SkinProperties::ElementClonerAutoSize: copyMember(to, copy, &C::clonerAutoSize); break;
+    case SkinProperties::ElementClonerCenter: copyMember(to, copy, &C::clonerCenter); break;
+    case SkinProperties::ElementClonerTransition: copyMember(to, copy, &C::clonerTransition); break;
+    case SkinProperties::ElementClonerTransitionTime: copyMember(to, copy, &C::clonerTransitionTime); break;
+    case SkinProperties::ElementClonerRepeat: copyMember(to, copy, &C::clonerRepeat); break;
+    case SkinProperties::ElementClonerRepeatUnit: copyMember(to, copy, &C::clonerRepeatUnit); break;
+    case SkinProperties::ElementClonerSource: copyMember(to, copy, &C::clonerSource); break;
+    case SkinProperties::ElementClonerFilterTags: copyMember(to, copy, &C::clonerFilterTags); break;
+    case SkinProperties::ElementClonerFilterHsSkinId: copyMember(to, copy, &C::clonerFilterHsSkinId); break;
+    case SkinProperties::ElementClonerTitles: copyMember(to, copy, &C::clonerTableContent); break;
+    case SkinProperties::ElementClonerExpose: copyMember(to, copy, &C::clonerExpose); break;
+    case SkinProperties::ElementClonerExposeDescription: copyMember(to, copy, &C::clonerExposeDescription); break;
+    case SkinProperties::ElementClonerInheritTags: copyMember(to, copy, &C::clonerInheritTags); break;
+    case SkinProperties::ElementClonerSkipEmpty: copyMember(to, copy, &C::clonerSkipEmpty); break;
+    case SkinProperties::ElementClonerScrollToView: copyMember(to, copy, &C::clonerScrollToView); break;
+    case SkinProperties::ElementTimerTimeout: copyMember(to, copy, &Tm::timeout); break;
+    case SkinProperties::ElementTimerType: copyMember(to, copy, &Tm::timerType); break;
+    case SkinProperties::ElementTimerRepeat: copyMember(to, copy, &Tm::timerRepeat); break;
+    case SkinProperties::ElementVideoType: copyMember(to, copy, &V::videoType); break;
+    case SkinProperties::ElementVideoFileOrUrl: copyMember(to, copy, &V::fileOrUrl); break;
+    case SkinProperties::ElementVideoId:
+        copyMember(to, copy, &V::videoId);
+        copyMember(to, copy, &V::fileOrUrl);
         break;
-    case SkinProperties::ElementDownloadProgressColor:
-        copyMember(target, copy, &SkinElementSeekbar::downloadProgressColor);
-        break;
-    case SkinProperties::ElementPlaybackProgressColor:
-        copyMember(target, copy, &SkinElementSeekbar::playbackProgressColor);
-        break;
-    case SkinProperties::ElementPlayheadColor: copyMember(target, copy, &SkinElementSeekbar::playheadColor); break;
+    case SkinProperties::ElementVideoPosterFile: copyMember(to, copy, &V::posterFile); break;
+    case SkinProperties::ElementVideoAutoplay: copyMember(to, copy, &V::autoplay); break;
+    case SkinProperties::ElementVideoControls: copyMember(to, copy, &V::videoControls); break;
+    case SkinProperties::ElementVideoLoop: copyMember(to, copy, &V::loop); break;
+    case SkinProperties::ElementVideoMuted: copyMember(to, copy, &V::muted); break;
+    case SkinProperties::ElementVideoUnloadOnHide: copyMember(to, copy, &V::unloadOnHide); break;
+    case SkinProperties::ElementDownloadProgressColor: copyMember(to, copy, &Sb::downloadProgressColor); break;
+    case SkinProperties::ElementPlaybackProgressColor: copyMember(to, copy, &Sb::playbackProgressColor); break;
+    case SkinProperties::ElementPlayheadEnabled: copyMember(to, copy, &Sb::playheadEnabled); break;
+    case SkinProperties::ElementPlayheadColor: copyMember(to, copy, &Sb::playheadColor); break;
+    case SkinProperties::ElementPlayheadSize: copyMember(to, copy, &Sb::playheadSize); break;
+    case SkinProperties::ElementMediaElement: copyMember(to, copy, &Sb::mediaElement); break;
+    case SkinProperties::ElementPdfFile: copyMember(to, copy, &P::pdfFile); break;
+    case SkinProperties::ElementPdfToolbar: copyMember(to, copy, &P::pdfToolbar); break;
+    case SkinProperties::ElementPdfSidebar: copyMember(to, copy, &P::pdfSidebar); break;
+    case SkinProperties::ElementPdfTextSearch: copyMember(to, copy, &P::pdfTextSearch); break;
+    case SkinProperties::ElementPdfAllowFullscreen: copyMember(to, copy, &P::pdfAllowFullscreen); break;
+    case SkinProperties::ElementPdfAllowPrinting: copyMember(to, copy, &P::pdfAllowPrinting); break;
+    case SkinProperties::ElementPdfAllowDownload: copyMember(to, copy, &P::pdfAllowDownload); break;
+    case SkinProperties::ElementPdfTools: copyMember(to, copy, &P::pdfTools); break;
+    case SkinProperties::ElementPdfEnableLinks: copyMember(to, copy, &P::pdfEnableLinks); break;
+    case SkinProperties::ElementPdfStartPage: copyMember(to, copy, &P::pdfStartPage); break;
+    case SkinProperties::ElementPdfUnloadOnHide: copyMember(to, copy, &P::unloadOnHide); break;
     case SkinProperties::ElementLottieData:
         // The animation travels with its source file (the element keeps no preview of its own).
-        copyMember(target, copy, &SkinElementLottie::animationData);
-        copyMember(target, copy, &SkinElementLottie::animationSourceFile);
+        copyMember(to, copy, &L::animationData);
+        copyMember(to, copy, &L::animationSourceFile);
+        break;
+    case SkinProperties::ElementLottieAutoplay: copyMember(to, copy, &L::animationAutoPlay); break;
+    case SkinProperties::ElementLottieLoop: copyMember(to, copy, &L::animationLoopCount); break;
+    case SkinProperties::ElementLottieHoverAction: copyMember(to, copy, &L::animationHoverAction); break;
+    case SkinProperties::ElementLottieBackground: copyMember(to, copy, &L::animationBackground); break;
+    case SkinProperties::ElementLottieBackwards: copyMember(to, copy, &L::animationBackwards); break;
+    case SkinProperties::ElementLottieSpeed: copyMember(to, copy, &L::animationSpeed); break;
+    case SkinProperties::ElementLottieScaling: copyMember(to, copy, &L::animationScaling); break;
+    case SkinProperties::ElementLottieAlignment: copyMember(to, copy, &L::animationAlignment); break;
+    case SkinProperties::ElementCode: copyMember(to, copy, &Co::code); break;
+    case SkinProperties::ElementCodeFile: copyMember(to, copy, &Co::codeFile); break;
+    case SkinProperties::ElementCodeFromFile: copyMember(to, copy, &Co::codeFromFile); break;
+    case SkinProperties::ElementCodeProperties:
+        copyMember(to, copy, &Co::codeProps);
+        copyMember(to, copy, &Co::codePropsTypes);
+        copyMember(to, copy, &Co::codePropsDefaults);
         break;
     default:
-        // The other codes come with the skin editor's properties panel.
+        // Codes without an element field (and the sound codes) change nothing.
         break;
     }
 }
 
-void ModifyElementsUndoCommand::renameInExposedColours(SkinModel2 &document, const QString &from,
-                                                       const QString &to) const
+void ModifyElementsUndoCommand::renameInExposedColours(SkinModel2 &document, const QString &from, const QString &to)
 {
     for (SkinExternalizedColor *colour : qAsConst(document.externalizedColors)) {
         for (SkinSubColor *sub : qAsConst(colour->subColors)) {
             QStringList &ids = sub->second.second;
-            for (QString &id : ids) {
-                if (id == from)
-                    id = to;
+            for (int i = 0; i < ids.size(); ++i) {
+                if (ids.at(i) == from) {
+                    ids[i] = to;
+                    m_renamed.append(Renamed{ sub, i, from, to });
+                }
             }
         }
     }
+}
+
+// Only the entries this command's redo renamed go back, newest first, and only while they
+// still hold the new id in a group of the skin.
+void ModifyElementsUndoCommand::renameBack(SkinModel2 &document)
+{
+    QSet<SkinSubColor *> present;
+    for (SkinExternalizedColor *colour : qAsConst(document.externalizedColors))
+        for (SkinSubColor *sub : qAsConst(colour->subColors))
+            present.insert(sub);
+    for (int i = m_renamed.size() - 1; i >= 0; --i) {
+        const Renamed &entry = m_renamed.at(i);
+        if (!present.contains(entry.sub))
+            continue;
+        QStringList &ids = entry.sub->second.second;
+        if (entry.index < ids.size() && ids.at(entry.index) == entry.to)
+            ids[entry.index] = entry.from;
+    }
+    m_renamed.clear();
 }

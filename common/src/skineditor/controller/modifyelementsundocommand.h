@@ -1,10 +1,14 @@
 #pragma once
 
+#include "skin/resources/skinexternalizedcolor.h"
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QList>
+#include <QString>
 #include <QUndoCommand>
 #include <QWeakPointer>
+
+class SkinElement;
 
 // Copies one property (named by its code) from an edited copy into each target element and
 // keeps a full copy of every target for undo. Consecutive edits of a mergeable code on the
@@ -30,14 +34,26 @@ public:
     static bool isMergeable(int code);
 
 private:
+    struct Renamed
+    {
+        SkinSubColor *sub = nullptr;
+        int index = -1;
+        QString from;
+        QString to;
+    };
+
     // Applies the code to one target; a target or copy of another kind is left alone.
-    void applyCode(const SkinElementSPtr &target) const;
-    void applyFrom(SkinElement &target, const SkinElement &copy) const;
-    void renameInExposedColours(SkinModel2 &document, const QString &from, const QString &to) const;
+    void applyCode(SkinModel2 &document, const SkinElementSPtr &target) const;
+    void applySplitSwitch(SkinElement &to, const SkinElement &copy) const;
+    void copyValue(SkinElement &to, const SkinElement &copy) const;
+    void renameInExposedColours(SkinModel2 &document, const QString &from, const QString &to);
+    void renameBack(SkinModel2 &document);
 
     QWeakPointer<SkinModel2> m_document;
     QList<SkinElementSPtr> m_oldCopies;
     QList<SkinElementSPtr> m_targets;
     SkinElementSPtr m_editedCopy;
     SkinProperties::PropertiesElements m_code;
+    // The exposed-colour entries the last redo renamed (code 0).
+    QList<Renamed> m_renamed;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skineditor/controller/skineditortools.h"
 #include "skineditor/controller/skinlistundotypes.h"
 #include "skineditor/controller/skinundotypes.h"
 
@@ -10,11 +11,15 @@
 #include <QStringList>
 #include <QWeakPointer>
 
+#include <functional>
+
+class QFile;
 class QUndoStack;
 class SkinExternalFile;
 class SkinLocalFile;
 class SkinSound;
 class SkinVariable;
+class ZvProgress;
 class ZvSkinEditorHost;
 
 // The one entry point of undoable skin edits: each slot turns a request into one undo
@@ -35,6 +40,28 @@ public:
     // The editor window that owns the controller, when it is one; null for the export step
     // and for tests without a host.
     ZvSkinEditorHost *host() const;
+
+    // The reference point of align and distribute; 0 to 2 are horizontal, 3 to 5 vertical.
+    enum AlignDistributePosition : int { Left = 0, HorCenter = 1, Right = 2, Top = 3, VertCenter = 4, Bottom = 5 };
+    Q_ENUM(AlignDistributePosition)
+
+    // Asks for existing files to open (title, start folder, filter) and returns the chosen paths,
+    // none when cancelled. The editor's dialogs install one that runs a file dialog through the
+    // modal seam; without one every chooser answers nothing.
+    using FileChooser = std::function<QStringList(const QString &title, const QString &folder, const QString &filter)>;
+    static void setFileChooser(FileChooser chooser);
+    static FileChooser fileChooser();
+
+    // Shows the progress of a long step (its label and number of steps) until released, and
+    // tells when the user cancelled. The editor's dialogs install a window-modal one; without
+    // one nothing shows and nothing cancels.
+    using ProgressMaker = std::function<QSharedPointer<ZvProgress>(const QString &label, int steps)>;
+    static void setProgressMaker(ProgressMaker maker);
+
+    // The element's align or distribute reference value for pos, truncated; 0 for other values.
+    static int getAlignAndDistributeValue(AlignDistributePosition pos, SkinElementSPtr element);
+    // Reads an opened Lottie file whole into bytes; w and h take its "w" and "h" when present.
+    static void getLottieData(QFile &f, QByteArray &bytes, int &w, int &h);
 
 signals:
     void signalDeselect();
@@ -58,6 +85,22 @@ public slots:
 
     // Element edits: creating, moving, resizing, deleting, re-ordering, arranging and
     // converting elements (zvskincontrollerelements.cpp).
+    void slotCreateElement(SkinEditorTools::ElementTool tool, int x, int y, int w, int h,
+                           SkinElementSPtr parentElement);
+    void slotCreateElement(SkinEditorTools::ElementTool tool, int x, int y, int w, int h);
+    void slotMoveSelectedElements(int dx, int dy);
+    void slotResizeSelectedElements(int dx, int dy, int dw, int dh);
+    void slotDeleteSelectedElements();
+    void slotRearrangeSelectedElements(SkinElementSPtr newParentElement, int newIndex);
+    void slotConvertSelectedToButton();
+    void slotConvertSelectedSVGToButton();
+    // Inserts a prepared element tree under parent (the root when null) as one step.
+    void slotPasteElement(SkinElementSPtr element, SkinElementSPtr parent, QString text);
+    void slotAlignElements(AlignDistributePosition pos);
+    void slotDistributeElements(AlignDistributePosition pos);
+    void slotCenterElements(bool hor, bool vert);
+    void slotMatchSizes(bool hor, bool vert);
+    void slotResetImageSize(bool halfSize);
 
     // List edits: skin settings, actions, modifiers, logic blocks, variables, files and
     // sounds (zvskincontrollerlists.cpp). Objects handed to a create, add or modify slot pass

@@ -1,0 +1,218 @@
+// Element edits through the skin controller. A slider drag (100 merged alpha pushes over 500
+// selected elements) against copying those 500 elements, the copies each push takes for undo;
+// one step over 500 of 2,000 elements (delete with undo and redo, align, match size) against as
+// many empty undo commands in one macro; the longest pause of a GUI-thread timer while the Image
+// tool imports 20 large JPEGs (hard links to one file).
+#include "benchsearchskin.h"
+
+#include "skin/elements/skinelementrectangle.h"
+#include "skineditor/controller/skinelementcopy.h"
+#include "skineditor/controller/zvskincontroller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int selectedCount = 500;
+
+QSharedPointer<SkinModel2> flatSkin()
+{
+    initConfigMaps();
+    QSharedPointer<SkinModel2> model(new SkinModel2());
+    model->setSkinWPtr(model);
+    for (int i = 0; i < selectedCount; ++i) {
+        QSharedPointer<SkinElement> e(new SkinElementRectangle(model));
+        e->self = e;
+        e->id = QStringLiteral("r%1").arg(i);
+        e->setX(float(i % 40) * 15);
+        e->setY(float(i / 40) * 25);
+        model->root->addElement(e);
+        model->selection.append(e);
+    }
+    model->setActiveElement(model->selection.first());
+    return model;
+}
+
+// Every fourth element of the big skin, in tree order, is selected.
+QSharedPointer<SkinModel2> bigSkinWithSelection()
+{
+    QSharedPointer<SkinModel2> model = benchsearch::makeSkin();
+    QList<QSharedPointer<SkinElement>> all;
+    QList<QSharedPointer<SkinElement>> queue{ model->root };
+    while (!queue.isEmpty()) {
+        const QSharedPointer<SkinElement> e = queue.takeFirst();
+        if (e != model->root)
+            all.append(e);
+        queue.append(e->children);
+    }
+    for (int i = 0; i < all.size() && model->selection.size() < selectedCount; i += 4)
+        model->selection.append(all.at(i));
+    model->setActiveElement(model->selection.first());
+    return model;
+}
+
+void BM_SliderDragPush(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = flatSkin();
+    ZvSkinController controller(model);
+    QSharedPointer<SkinElement> carrier = copySkinElement(*model->selection.first());
+    int tick = 0;
+    for (auto _ : state) {
+        carrier = copySkinElement(*model->selection.first());
+        carrier->alpha = float(tick++ % 100) / 100.0f;
+        controller.slotModifySelectedElements(carrier, SkinProperties::ElementAlpha);
+        if (tick % 100 == 0) {
+            state.PauseTiming();
+            controller.undoStack->clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["entries"] = double(controller.undoStack->count());
+}
+
+void BM_CopySelection(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = flatSkin();
+    for (auto _ : state) {
+        QList<QSharedPointer<SkinElement>> copies;
+        for (const QSharedPointer<SkinElement> &e : model->selection)
+            copies.append(copySkinElement(*e));
+        benchmark::DoNotOptimize(copies);
+    }
+}
+
+void BM_DeleteUndoRedo(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = bigSkinWithSelection();
+    const QList<QSharedPointer<SkinElement>> selection = model->selection;
+    ZvSkinController controller(model);
+    for (auto _ : state) {
+        model->selection = selection;
+        controller.slotDeleteSelectedElements();
+        controller.undoStack->undo();
+        controller.undoStack->redo();
+        state.PauseTiming();
+        controller.undoStack->undo();
+        controller.undoStack->clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Align(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = bigSkinWithSelection();
+    ZvSkinController controller(model);
+    int step = 0;
+    for (auto _ : state) {
+        controller.slotAlignElements(step++ % 2 ? ZvSkinController::Left : ZvSkinController::Right);
+        state.PauseTiming();
+        controller.undoStack->undo();
+        controller.undoStack->clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_MatchSizes(benchmark::State &state)
+{
+    QSharedPointer<SkinModel2> model = bigSkinWithSelection();
+    ZvSkinController controller(model);
+    for (auto _ : state) {
+        controller.slotMatchSizes(true, true);
+        state.PauseTiming();
+        controller.undoStack->undo();
+        controller.undoStack->clear();
+        state.ResumeTiming();
+    }
+}
+
+// The floor of one step: as many empty commands as the step pushes, in one macro.
+void BM_EmptyCommands(benchmark::State &state)
+{
+    QUndoStack stack;
+    for (auto _ : state) {
+        stack.beginMacro(QStringLiteral("Empty"));
+        for (int i = 0; i < selectedCount; ++i)
+            stack.push(new QUndoCommand());
+        stack.endMacro();
+        state.PauseTiming();
+        stack.clear();
+        state.ResumeTiming();
+    }
+}
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_skinelementedits";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// The longest gap between ticks of a 1 ms timer while the Image tool imports the files.
+void BM_ImageImportProbeGap(benchmark::State &state)
+{
+    application();
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("big0.jpg"));
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
+    }
+    picture.save(first, "JPEG", 90);
+    picture = QImage();
+    QStringList files{ first };
+    for (int i = 1; i < int(state.range(0)); ++i) {
+        const QString link = dir.filePath(QStringLiteral("big%1.jpg").arg(i));
+        ::link(QFile::encodeName(first).constData(), QFile::encodeName(link).constData());
+        files << link;
+    }
+    ZvSkinController::setFileChooser([files](const QString &, const QString &, const QString &) { return files; });
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QSharedPointer<SkinModel2> model = flatSkin();
+        model->deselect();
+        ZvSkinController controller(model);
+        QElapsedTimer clock;
+        qint64 last = 0;
+        longest = 0;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        probe.start();
+        controller.slotCreateElement(SkinEditorTools::ToolImage, 0, 0, 0, 0);
+        longest = std::max(longest, clock.elapsed() - last);
+        probe.stop();
+        state.counters["longest_gap_ms"] = double(longest);
+        state.counters["elements"] = double(model->root->children.size() - selectedCount);
+    }
+    ZvSkinController::setFileChooser({});
+}
+
+} // namespace
+
+BENCHMARK(BM_ImageImportProbeGap)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SliderDragPush)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySelection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteUndoRedo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Align)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyCommands)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,289 @@
+#include "skineditor/controller/elementtreeundocommands.h"
+
+#include "skin/elements/skinelementresizable.h"
+#include "skin/model/skinmodel2.h"
+#include "skin/skinelement.h"
+#include "skineditor/controller/zvskineditorlog.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+QString idOf(const SkinElementSPtr &element) { return element ? element->id : QString(); }
+
+int childIndex(const SkinElementSPtr &parent, const SkinElementSPtr &element)
+{
+    return parent ? int(parent->children.indexOf(element)) : -1;
+}
+
+// The pixel side a percent step refers to: the parent's, the skin window's at the top.
+float referenceSide(const SkinElement &element, bool horizontal)
+{
+    if (const SkinElementSPtr parent = element.parent.toStrongRef())
+        return horizontal ? parent->w() : parent->h();
+    const QSharedPointer<Skin> skin = element.skin.toStrongRef();
+    if (!skin)
+        return 0;
+    return float(horizontal ? skin->windowWidth() : skin->windowHeight());
+}
+
+float stepInUnit(float pixels, SkinElementUnit unit, float reference)
+{
+    if (unit == ElementUnitPixels)
+        return pixels;
+    return reference != 0 ? pixels / reference * 100.0f : 0.0f;
+}
+
+} // namespace
+
+MoveElementUndoCommand::MoveElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, float dx, float dy,
+                                               QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_element(element)
+    , m_dx(dx)
+    , m_dy(dy)
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+void MoveElementUndoCommand::redo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (m_element) {
+        m_oldOffsetX = m_element->m_dx;
+        m_oldOffsetY = m_element->m_dy;
+        m_element->setX(m_element->x() + m_dx);
+        m_element->setY(m_element->y() + m_dy);
+    }
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+void MoveElementUndoCommand::undo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (m_element) {
+        m_element->m_dx = m_oldOffsetX;
+        m_element->m_dy = m_oldOffsetY;
+    }
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+ResizeElementUndoCommand::ResizeElementUndoCommand(SkinModel2SPtr document, SkinElementResizable *element, float dw,
+                                                   float dh, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_element(element ? element->self.toStrongRef() : SkinElementSPtr())
+{
+    if (element) {
+        m_widthStep = stepInUnit(dw, element->wUnit, referenceSide(*element, true));
+        m_heightStep = stepInUnit(dh, element->hUnit, referenceSide(*element, false));
+        m_oldWidth = element->width;
+        m_oldHeight = element->height;
+    }
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+SkinElementResizable *ResizeElementUndoCommand::resizable() const
+{
+    return dynamic_cast<SkinElementResizable *>(m_element.data());
+}
+
+void ResizeElementUndoCommand::redo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (SkinElementResizable *element = resizable()) {
+        element->setW(std::max(10.0f, element->width + m_widthStep));
+        element->setH(std::max(10.0f, element->height + m_heightStep));
+        element->aspectRatio = element->w() / element->h();
+    }
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+void ResizeElementUndoCommand::undo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (SkinElementResizable *element = resizable()) {
+        element->setW(m_oldWidth, true);
+        element->setH(m_oldHeight, true);
+    }
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+DeleteElementUndoCommand::DeleteElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
+                                                   QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_element(element)
+    , m_parent(element ? element->parent.toStrongRef() : SkinElementSPtr())
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+void DeleteElementUndoCommand::redo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    m_removed = false;
+    if (m_parent && m_element) {
+        m_index = childIndex(m_parent, m_element);
+        if (m_index >= 0) {
+            m_parent->children.removeAt(m_index);
+            m_element->parent.clear();
+            m_removed = true;
+        }
+    }
+    document->generateElementWarnings();
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+void DeleteElementUndoCommand::undo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (m_removed && m_parent && m_element) {
+        m_parent->insertElement(std::min(m_index, int(m_parent->children.size())), m_element);
+        m_removed = false;
+    }
+    document->generateElementWarnings();
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element);
+}
+
+ReparentElementUndoCommand::ReparentElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element,
+                                                       SkinElementSPtr newParent, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_element(element)
+    , m_newParent(newParent)
+    , m_oldParent(element ? element->parent.toStrongRef() : SkinElementSPtr())
+    , m_oldIndex(childIndex(m_oldParent, element))
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+                             << " | Parent Element Id: " << idOf(m_newParent);
+}
+
+void ReparentElementUndoCommand::redo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    m_applied = false;
+    bool intoItself = !m_element || !m_newParent;
+    for (SkinElementSPtr p = m_newParent; p && !intoItself; p = p->parent.toStrongRef())
+        intoItself = p == m_element;
+    if (!intoItself) {
+        m_oldOffsetX = m_element->m_dx;
+        m_oldOffsetY = m_element->m_dy;
+        const float x = m_element->x();
+        const float y = m_element->y();
+        m_element->setParent(m_newParent, -1);
+        m_element->setX(x);
+        m_element->setY(y);
+        m_applied = true;
+    }
+    document->generateElementWarnings();
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+                             << " | Parent Element Id: " << idOf(m_newParent);
+}
+
+void ReparentElementUndoCommand::undo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (m_applied) {
+        m_element->setParent(m_oldParent, -1);
+        if (m_oldParent) {
+            QList<SkinElementSPtr> &siblings = m_oldParent->children;
+            const int at = int(siblings.indexOf(m_element));
+            if (at >= 0) {
+                siblings.removeAt(at);
+                // Not among the children before: the element only points at its old parent again.
+                if (m_oldIndex >= 0)
+                    siblings.insert(std::min(m_oldIndex, int(siblings.size())), m_element);
+            }
+        }
+        m_element->m_dx = m_oldOffsetX;
+        m_element->m_dy = m_oldOffsetY;
+        m_applied = false;
+    }
+    document->generateElementWarnings();
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+                             << " | Parent Element Id: " << idOf(m_newParent);
+}
+
+RearrangeElementUndoCommand::RearrangeElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, int newIndex,
+                                                         QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_document(document)
+    , m_element(element)
+    , m_parent(element ? element->parent.toStrongRef() : SkinElementSPtr())
+    , m_newIndex(newIndex)
+    , m_oldIndex(childIndex(m_parent, element))
+{
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+                             << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
+}
+
+void RearrangeElementUndoCommand::redo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    m_placedIndex = -1;
+    if (m_parent && m_oldIndex >= 0) {
+        QList<SkinElementSPtr> &siblings = m_parent->children;
+        const int at = int(siblings.indexOf(m_element));
+        if (at >= 0) {
+            siblings.removeAt(at);
+            int placed = std::max(0, m_newIndex);
+            if (m_oldIndex < m_newIndex)
+                --placed;
+            placed = std::clamp(placed, 0, int(siblings.size()));
+            siblings.insert(placed, m_element);
+            m_placedIndex = placed;
+        }
+    }
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+                             << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
+}
+
+void RearrangeElementUndoCommand::undo()
+{
+    SkinModel2SPtr document = m_document.toStrongRef();
+    if (!document)
+        return;
+    if (m_parent && m_placedIndex >= 0) {
+        QList<SkinElementSPtr> &siblings = m_parent->children;
+        const int at = int(siblings.indexOf(m_element));
+        if (at >= 0) {
+            siblings.removeAt(at);
+            siblings.insert(std::min(m_oldIndex, int(siblings.size())), m_element);
+        }
+        m_placedIndex = -1;
+    }
+    document->update();
+    qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Element Id: " << idOf(m_element)
+                             << " | Old Index: " << m_oldIndex << " | New Index: " << m_newIndex;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "skineditor/controller/skinundotypes.h"
+
+#include <QUndoCommand>
+#include <QWeakPointer>
+
+class SkinElementResizable;
+
+// Shifts one element by a distance in canvas pixels; undo puts back the stored offsets its
+// redo found, so percent offsets come back exactly.
+class MoveElementUndoCommand : public QUndoCommand
+{
+public:
+    MoveElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, float dx, float dy,
+                           QUndoCommand *parent = nullptr);
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    SkinElementSPtr m_element;
+    float m_dx = 0;
+    float m_dy = 0;
+    double m_oldOffsetX = 0;
+    double m_oldOffsetY = 0;
+};
+
+// Grows or shrinks one resizable element by a width and height step (never below 10 in its
+// unit); undo writes the old size back forced, so small old values return too.
+class ResizeElementUndoCommand : public QUndoCommand
+{
+public:
+    ResizeElementUndoCommand(SkinModel2SPtr document, SkinElementResizable *element, float dw, float dh,
+                             QUndoCommand *parent = nullptr);
+    void undo() override;
+    void redo() override;
+
+private:
+    SkinElementResizable *resizable() const;
+
+    QWeakPointer<SkinModel2> m_document;
+    SkinElementSPtr m_element;
+    float m_widthStep = 0;
+    float m_heightStep = 0;
+    float m_oldWidth = 0;
+    float m_oldHeight = 0;
+};
+
+// Takes one element (with its subtree) out of the tree; undo puts the same object back at
+// the position its redo took it from.
+class DeleteElementUndoCommand : public QUndoCommand
+{
+public:
+    DeleteElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, QUndoCommand *parent = nullptr);
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    SkinElementSPtr m_element;
+    SkinElementSPtr m_parent;
+    int m_index = -1;
+    bool m_removed = false;
+};
+
+// Hangs one element under another parent as its last child, keeping its canvas place; undo
+// restores the old parent, position and stored offsets.
+class ReparentElementUndoCommand : public QUndoCommand
+{
+public:
+    ReparentElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, SkinElementSPtr newParent,
+                               QUndoCommand *parent = nullptr);
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    SkinElementSPtr m_element;
+    SkinElementSPtr m_newParent;
+    SkinElementSPtr m_oldParent;
+    int m_oldIndex = -1;
+    double m_oldOffsetX = 0;
+    double m_oldOffsetY = 0;
+    bool m_applied = false;
+};
+
+// Moves one element to a drop position among its siblings. The index counts in the child list
+// before the element is taken out, so moving down lands one before it.
+class RearrangeElementUndoCommand : public QUndoCommand
+{
+public:
+    RearrangeElementUndoCommand(SkinModel2SPtr document, SkinElementSPtr element, int newIndex,
+                                QUndoCommand *parent = nullptr);
+    void undo() override;
+    void redo() override;
+
+private:
+    QWeakPointer<SkinModel2> m_document;
+    SkinElementSPtr m_element;
+    SkinElementSPtr m_parent;
+    int m_newIndex = 0;
+    int m_oldIndex = -1;
+    int m_placedIndex = -1;
+};
