@@ -139,6 +139,8 @@ private:
     void paintSkinElementMarker(SkinElement &element, QPainter *painter, bool showSelection, QPoint offset, float scale,
                                 bool markerPreview);
 
+    void paintWhitePlaceholder(const SkinElement &element, QPainter *painter, QPoint offset,
+                               SkinCanvasCache::Placeholder kind);
     void paintStatePicture(const QImage &picture, const SkinElement &element, QPainter *painter, QPoint offset);
     QPixmap placeholderPicture(SkinCanvasCache::Placeholder kind);
     // Everything an element draws itself (marks and kind, not its children), in canvas units

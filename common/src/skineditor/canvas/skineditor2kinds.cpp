@@ -278,24 +278,29 @@ void SkinEditor2::paintSkinElementLottie(const SkinElement &element, QPainter *p
     painter->drawRect(element.rect().translated(offset));
 }
 
-void SkinEditor2::paintSkinElementVideo(const SkinElement &element, QPainter *painter, QPoint offset)
+void SkinEditor2::paintWhitePlaceholder(const SkinElement &element, QPainter *painter, QPoint offset,
+                                        SkinCanvasCache::Placeholder kind)
 {
-    setPlaceholderBrush(element, offset, painter, placeholderPicture(SkinCanvasCache::PlaceholderVideo));
-    painter->setPen(QPen(Qt::black, 1));
+    // A picture with a transparent ground shows white behind it, as the opaque background asks;
+    // a texture brush alone would leave the canvas showing through.
+    const QRect box = element.rect().translated(offset);
+    const QRect outline(box.left(), box.top(), box.width() - 1, box.height() - 1);
     painter->setBackgroundMode(Qt::OpaqueMode);
     painter->setBackground(QBrush(Qt::white, Qt::SolidPattern));
-    const QRect box = element.rect().translated(offset);
-    painter->drawRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1));
+    painter->fillRect(outline, Qt::white);
+    setPlaceholderBrush(element, offset, painter, placeholderPicture(kind));
+    painter->setPen(QPen(Qt::black, 1));
+    painter->drawRect(outline);
+}
+
+void SkinEditor2::paintSkinElementVideo(const SkinElement &element, QPainter *painter, QPoint offset)
+{
+    paintWhitePlaceholder(element, painter, offset, SkinCanvasCache::PlaceholderVideo);
 }
 
 void SkinEditor2::paintSkinElementCode(const SkinElement &element, QPainter *painter, QPoint offset)
 {
-    setPlaceholderBrush(element, offset, painter, placeholderPicture(SkinCanvasCache::PlaceholderCode));
-    painter->setPen(QPen(Qt::black, 1));
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->setBackground(QBrush(Qt::white, Qt::SolidPattern));
-    const QRect box = element.rect().translated(offset);
-    painter->drawRect(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1));
+    paintWhitePlaceholder(element, painter, offset, SkinCanvasCache::PlaceholderCode);
 }
 
 void SkinEditor2::paintSkinElementHotspot(const SkinElement &element, QPainter *painter, QPoint offset)
