@@ -397,7 +397,8 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
     double scale = 1.0;
     if (size.width() > kPreviewLimit || size.height() > kPreviewLimit)
         scale = std::min(double(kPreviewLimit) / size.width(), double(kPreviewLimit) / size.height());
-    const QSize pictureSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
+    const QSize pictureSize(std::clamp(qRound(size.width() * scale), 1, kPreviewLimit),
+                            std::clamp(qRound(size.height() * scale), 1, kPreviewLimit));
     QImage picture(pictureSize, QImage::Format_ARGB32);
     if (picture.isNull()) {
         m_cull = cull;
