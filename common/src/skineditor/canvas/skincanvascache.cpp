@@ -1,0 +1,110 @@
+#include "skineditor/canvas/skincanvascache.h"
+
+#include "imagehelpers/zvimagehelpers.h"
+
+#include <QSvgRenderer>
+#include <QTextDocument>
+
+namespace {
+// Laid-out documents of a few hundred texts; SVG data in kilobytes.
+constexpr int kTextEntries = 1000;
+constexpr int kSvgKilobytes = 32 * 1024;
+
+int svgCost(const QByteArray &data) { return int(data.size() / 1024) + 1; }
+} // namespace
+
+// Outside any namespace, as the resource macro asks.
+static void initCanvasPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(zvcanvaspictures);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+SkinCanvasCache::SkinCanvasCache()
+    : m_texts(kTextEntries)
+    , m_svgs(kSvgKilobytes)
+{
+    initCanvasPictures();
+}
+
+SkinCanvasCache::~SkinCanvasCache() = default;
+
+void SkinCanvasCache::setEnabled(bool on)
+{
+    m_enabled = on;
+    clear();
+}
+
+void SkinCanvasCache::clear()
+{
+    m_texts.clear();
+    m_svgs.clear();
+    m_scratchText.reset();
+    m_scratchSvg.reset();
+    for (QPixmap &picture : m_placeholders)
+        picture = QPixmap();
+    m_placeholderRatio = 0;
+}
+
+QTextDocument *SkinCanvasCache::textDocument(const QString &key, const std::function<QTextDocument *()> &make)
+{
+    if (!m_enabled) {
+        m_scratchText.reset(make());
+        return m_scratchText.get();
+    }
+    if (QTextDocument *document = m_texts.object(key))
+        return document;
+    QTextDocument *document = make();
+    m_texts.insert(key, document, 1);
+    return document;
+}
+
+QSvgRenderer *SkinCanvasCache::svgRenderer(const QByteArray &data)
+{
+    if (!m_enabled) {
+        m_scratchSvg.reset(new QSvgRenderer(data));
+        return m_scratchSvg.get();
+    }
+    if (QSvgRenderer *renderer = m_svgs.object(data))
+        return renderer;
+    const int cost = svgCost(data);
+    if (cost > kSvgKilobytes) {
+        m_scratchSvg.reset(new QSvgRenderer(data));
+        return m_scratchSvg.get();
+    }
+    auto *renderer = new QSvgRenderer(data);
+    m_svgs.insert(data, renderer, cost);
+    return renderer;
+}
+
+QPixmap SkinCanvasCache::placeholder(Placeholder kind, const QPaintDevice *device)
+{
+    // One tile covers 64 by 64 canvas units, at the density of the device.
+    if (!m_enabled)
+        return zvHiDPIPixmap(device, placeholderPath(kind), QSize(64, 64), false);
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    if (ratio != m_placeholderRatio) {
+        for (QPixmap &picture : m_placeholders)
+            picture = QPixmap();
+        m_placeholderRatio = ratio;
+    }
+    QPixmap &picture = m_placeholders[kind];
+    if (picture.isNull())
+        picture = zvHiDPIPixmap(device, placeholderPath(kind), QSize(64, 64), false);
+    return picture;
+}
+
+QString SkinCanvasCache::placeholderPath(Placeholder kind)
+{
+    switch (kind) {
+    case PlaceholderPdf: return QStringLiteral(":/images/skin_pdf_bg.png");
+    case PlaceholderExternal: return QStringLiteral(":/images/skin_external_bg.png");
+    case PlaceholderLottie: return QStringLiteral(":/images/skin_lottie_bg.png");
+    case PlaceholderVideo: return QStringLiteral(":/images/skin_video_bg.png");
+    case PlaceholderCode: return QStringLiteral(":/images/skin_code_bg.png");
+    }
+    return QString();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPaintDevice;
+class QSvgRenderer;
+class QTextDocument;
+
+// What the canvas keeps between paints: laid-out text documents keyed by everything that
+// changes their pixels, SVG renderers keyed by their data, and the placeholder pictures per
+// screen ratio. Both caches are bounded. Switched off, every request makes its object anew
+// (it lives until the next request of its kind), so both ways paint the same pixels.
+class SkinCanvasCache
+{
+public:
+    enum Placeholder : int {
+        PlaceholderPdf,
+        PlaceholderExternal,
+        PlaceholderLottie,
+        PlaceholderVideo,
+        PlaceholderCode
+    };
+
+    SkinCanvasCache();
+    ~SkinCanvasCache();
+
+    void setEnabled(bool on);
+    bool enabled() const { return m_enabled; }
+    void clear();
+
+    QTextDocument *textDocument(const QString &key, const std::function<QTextDocument *()> &make);
+    // Never null; data that does not load gives an invalid renderer.
+    QSvgRenderer *svgRenderer(const QByteArray &data);
+    QPixmap placeholder(Placeholder kind, const QPaintDevice *device);
+
+    static QString placeholderPath(Placeholder kind);
+    int textCount() const { return m_texts.count(); }
+    int svgCount() const { return m_svgs.count(); }
+
+private:
+    bool m_enabled = true;
+    QCache<QString, QTextDocument> m_texts;
+    QCache<QByteArray, QSvgRenderer> m_svgs;
+    std::unique_ptr<QTextDocument> m_scratchText;
+    std::unique_ptr<QSvgRenderer> m_scratchSvg;
+    QPixmap m_placeholders[5];
+    qreal m_placeholderRatio = 0;
+};
