@@ -603,6 +603,7 @@ void TestLogicEditor::pasteAdditive()
     QCOMPARE(dialog->logicBlock->expressions.at(0)->newValue, QStringLiteral("60/0"));
     QCOMPARE(dialog->logicBlock->expressions.at(1)->newValue, QStringLiteral("5/5"));
     QVERIFY(dialog->exprBlocks.at(1)->shownMode());
+    QCoreApplication::processEvents();
     dialog->grab().save(QDir::temp().filePath(QStringLiteral("logiceditor-position-additive.png")));
 
     // Without the selector the pasted flag is kept as it is.
