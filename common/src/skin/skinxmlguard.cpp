@@ -7,13 +7,18 @@ namespace SkinXmlGuard {
 
 bool check(const QString &text, QString *error, int *line, int *column)
 {
+    return check(text, maxDepth, error, line, column);
+}
+
+bool check(const QString &text, int depthLimit, QString *error, int *line, int *column)
+{
     QXmlStreamReader reader(text);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (++depth > maxDepth) {
-                *error = QCoreApplication::translate("Skin", "elements nested deeper than %1 levels").arg(maxDepth);
+            if (++depth > depthLimit) {
+                *error = QCoreApplication::translate("Skin", "elements nested deeper than %1 levels").arg(depthLimit);
                 *line = int(reader.lineNumber());
                 *column = int(reader.columnNumber());
                 return false;

@@ -104,6 +104,8 @@ void SkinElementLogicExpression::saveCfg(KlvConfigSkinElementLogicExpression *no
         condition->saveCfg(node->addChildLogicCondition());
 }
 
+void SkinElementLogicExpression::removeCondition(int index) { conditions.removeAt(index); }
+
 QString SkinElementLogicExpression::defaultValue(const SkinElementLogicBlock *block, SkinElementLogicProperty property)
 {
     if (!block)

@@ -34,6 +34,9 @@ public:
     void loadConditions(KlvConfigSkinElementLogicExpression *node);
     void saveCfg(KlvConfigSkinElementLogicExpression *node, bool withValue) const;
 
+    // Takes the condition at index (a valid position) out of the list.
+    void removeCondition(int index);
+
     // The current value of property for block, as a logic value text.
     static QString defaultValue(const SkinElementLogicBlock *block, SkinElementLogicProperty property);
 
