@@ -1,6 +1,7 @@
 #include "config/zvconfigmaps.h"
 
 #include "config/zvconfigmapsfill_p.h"
+#include "config/zvpolygonmode.h"
 
 void initConfigMaps()
 {
@@ -10,4 +11,5 @@ void initConfigMaps()
     zvFillActionVocabulary();
     zvFillLogicVocabulary();
     zvFillElementVocabulary();
+    zvFillPolygonModeVocabulary();
 }

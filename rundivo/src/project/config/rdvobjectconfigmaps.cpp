@@ -14,8 +14,6 @@ QMap<HotspotItemType, QString> s_hotspotItemTypeMap;
 QMap<FlashScalingType, QString> s_flashScalingTypeMap;
 QMap<HtmlScalingType, QString> s_htmlScalingTypeMap;
 QMap<HtmlScalingType, QString> s_htmlScalingTypeName;
-QMap<PolygonViewMode, QString> s_polygonModeMap;
-QMap<PolygonViewMode, QString> s_polygonModeName;
 QMap<ObjectGuideUnit, QString> s_objectGuideUnitMap;
 QMap<ObjectGuideUnit, QString> s_objectGuideUnitName;
 
@@ -91,14 +89,6 @@ const Entry htmlScalingTypes[] = {
     { 2, "max", QT_TRANSLATE_NOOP("ScalingType", "Max") },
     { 3, "horizontal", QT_TRANSLATE_NOOP("ScalingType", "Horizontal") },
     { 4, "vertical", QT_TRANSLATE_NOOP("ScalingType", "Vertical") },
-};
-
-const Entry polygonModes[] = {
-    { -1, "disabled", QT_TRANSLATE_NOOP("PolygonViewMode", "Disabled") },
-    { 0, "hidden", QT_TRANSLATE_NOOP("PolygonViewMode", "Always Hidden") },
-    { 1, "visible", QT_TRANSLATE_NOOP("PolygonViewMode", "Always Visible") },
-    { 2, "showone", QT_TRANSLATE_NOOP("PolygonViewMode", "Show Current") },
-    { 3, "showall", QT_TRANSLATE_NOOP("PolygonViewMode", "Show All") },
 };
 
 const Entry guideUnits[] = {
@@ -184,8 +174,6 @@ const QMap<HotspotItemType, QString> &hotspotItemTypeMap = s_hotspotItemTypeMap;
 const QMap<FlashScalingType, QString> &flashScalingTypeMap = s_flashScalingTypeMap;
 const QMap<HtmlScalingType, QString> &htmlScalingTypeMap = s_htmlScalingTypeMap;
 const QMap<HtmlScalingType, QString> &htmlScalingTypeName = s_htmlScalingTypeName;
-const QMap<PolygonViewMode, QString> &polygonModeMap = s_polygonModeMap;
-const QMap<PolygonViewMode, QString> &polygonModeName = s_polygonModeName;
 const QMap<ObjectGuideUnit, QString> &objectGuideUnitMap = s_objectGuideUnitMap;
 const QMap<ObjectGuideUnit, QString> &objectGuideUnitName = s_objectGuideUnitName;
 
@@ -212,7 +200,7 @@ void initObjectConfigMaps()
 
     fill(s_flashScalingTypeMap, flashScalingTypes);
     fill(s_htmlScalingTypeMap, &s_htmlScalingTypeName, "ScalingType", htmlScalingTypes);
-    fill(s_polygonModeMap, &s_polygonModeName, "PolygonViewMode", polygonModes);
+    zvFillPolygonModeVocabulary();
     fill(s_objectGuideUnitMap, &s_objectGuideUnitName, "GuideUnit", guideUnits);
 
     for (const Entry &entry : placeholders) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/zvkeywordlookup.h"
+#include "config/zvpolygonmode.h"
 #include "config/zvprojectvocabulary.h"
 
 #include <QMap>
@@ -45,14 +46,6 @@ enum HtmlScalingType : int {
     HtmlScalingVertical = 4
 };
 
-enum PolygonViewMode : int {
-    PolygonModeDisabled = -1,
-    PolygonModeHidden = 0,
-    PolygonModeVisible = 1,
-    PolygonModeShowOne = 2,
-    PolygonModeShowAll = 3
-};
-
 enum ObjectGuideUnit : int { GuideUnitPixels = 0, GuideUnitPercent = 1 };
 
 // Preview picture of an output while its images load; also the key of the
@@ -70,8 +63,6 @@ extern const QMap<HotspotItemType, QString> &hotspotItemTypeMap;
 extern const QMap<FlashScalingType, QString> &flashScalingTypeMap;
 extern const QMap<HtmlScalingType, QString> &htmlScalingTypeMap;
 extern const QMap<HtmlScalingType, QString> &htmlScalingTypeName;
-extern const QMap<PolygonViewMode, QString> &polygonModeMap;
-extern const QMap<PolygonViewMode, QString> &polygonModeName;
 extern const QMap<ObjectGuideUnit, QString> &objectGuideUnitMap;
 extern const QMap<ObjectGuideUnit, QString> &objectGuideUnitName;
 
