@@ -3,7 +3,7 @@
 #include "commonwidgets/zvprogressdialog.h"
 #include "commonwidgets/zvprogresswidget.h"
 #include "controller/zvobjectprojectcontroller.h"
-#include "export/gui/zvlanguageselector.h"
+#include "widgets/zvlanguageselector.h"
 #include "progress/zvasyncprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"

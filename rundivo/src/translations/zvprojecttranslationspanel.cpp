@@ -1,7 +1,7 @@
 #include "translations/zvprojecttranslationspanel.h"
 
 #include "controller/zvobjectprojectcontroller.h"
-#include "export/gui/zvlanguageselector.h"
+#include "widgets/zvlanguageselector.h"
 #include "project/model/zvobjectproject.h"
 #include "project/undo/zvprojectsettings.h"
 #include "translations/zvprojecttranslationsgenerator.h"

@@ -10,7 +10,7 @@
 #include "config/zvconfigcustompropsvalues.h"
 #include "config/zvconfigcustompropvalue.h"
 #include "config/zvconfigproject.h"
-#include "export/output/zvoutputprojectdata.h"
+#include "app/core/zvoutputprojectdata.h"
 
 // A project of the tests: a project file in a folder, variables "$(name)" from a table,
 // translation settings and custom properties as the object project offers them.

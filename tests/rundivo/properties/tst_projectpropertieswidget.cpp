@@ -3,8 +3,8 @@
 // pattern test on a worker, the sequence folder as the project resolves it, translations.
 #include "support/propertiestesting.h"
 
-#include "export/gui/zvlanguagecombobox.h"
-#include "export/gui/zvlanguageselector.h"
+#include "widgets/zvlanguagecombobox.h"
+#include "widgets/zvlanguageselector.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "properties/projectpropertieswidget.h"

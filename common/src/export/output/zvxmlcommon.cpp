@@ -10,7 +10,7 @@
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigcustompropsvalues.h"
 #include "config/zvconfigcustompropvalue.h"
-#include "export/output/zvoutputprojectdata.h"
+#include "app/core/zvoutputprojectdata.h"
 #include "export/templates/htmltemplate.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "system/zvoutsideaddresses.h"

@@ -8,7 +8,7 @@
 
 #include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
-#include "export/output/zvoutputprojectdata.h"
+#include "app/core/zvoutputprojectdata.h"
 
 namespace {
 
