@@ -504,6 +504,9 @@ void ActionEditor::buildForm()
 
     for (QToolButton *button : { btnValue1Editor, btnExpertValue1Editor, btnExpertValue2Editor })
         button->setAutoRaise(false);
+    // The expert buttons appear with their line edits.
+    btnExpertValue1Editor->hide();
+    btnExpertValue2Editor->hide();
 
     auto *bottom = new QHBoxLayout();
     btnFilter = new QPushButton(this);

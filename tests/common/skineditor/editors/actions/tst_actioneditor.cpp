@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -364,7 +366,7 @@ private slots:
 
     void polygonIdRow()
     {
-        for (const QString &mode : { "3", "4", "6" }) {
+        for (const QString mode : { "3", "4", "6" }) {
             Opened o(&ActionFixture::text);
             o.selectCategory(60);
             o.selectType(61);
@@ -515,6 +517,10 @@ private slots:
         ActionEditor *e = o.editor;
         QCOMPARE(e->expertMode, mode != Plain);
         QCOMPARE(e->keptType >= 0, mode == Kept);
+        if (mode == Kept) {
+            QVERIFY(!e->lblKeptType->isHidden());
+            QCOMPARE(e->lblKeptType->text(), actionTypeName.value(SkinElementActionType(type), QString::number(type)));
+        }
         if (mode != Plain) {
             QCOMPARE(e->leExpertValue1->text(), value);
             QVERIFY(!e->leExpertValue1->isHidden());
@@ -779,29 +785,46 @@ private slots:
         Opened o(&ActionFixture::text);
         o.selectCategory(7);
         o.editor->leValue1->setText(QStringLiteral("https://a"));
-        QStringList seen;
+        struct Seen
+        {
+            QString title;
+            QStringList labels;
+            bool rich;
+        };
+        QList<Seen> seen;
         ZvModalSeam::setHandler([&seen](QDialog *dialog) {
             auto *editor = qobject_cast<ZvMultiLineInputDialog *>(dialog);
-            seen << (editor ? editor->windowTitle() : QString());
+            if (!editor)
+                return int(QDialog::Rejected);
+            QStringList labels;
+            for (const QLabel *label : editor->findChildren<QLabel *>())
+                labels << label->text();
+            seen << Seen{ editor->windowTitle(), labels, editor->tabs != nullptr };
             editor->setText(QStringLiteral("<!-- /md -->changed\nline"));
             return int(QDialog::Accepted);
         });
         o.editor->openValue1Editor();
-        QCOMPARE(seen, QStringList({ "Enter Value" }));
-        QVERIFY(o.editor->valueEditor->tabs == nullptr || o.editor->valueEditor->tabs->isHidden() ||
-                o.editor->valueEditor->markdownCheck == nullptr);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.at(0).title, QStringLiteral("Enter Value"));
+        QVERIFY(seen.at(0).labels.contains(QStringLiteral("URL:")));
+        QVERIFY(!seen.at(0).rich);
         QVERIFY(o.editor->leValue1->text().contains(QLatin1String("changed")));
 
         o.selectCategory(45);
         o.editor->chbExpertMode->setChecked(true);
         o.editor->openExpertModeValue1Editor();
         QCOMPARE(seen.size(), 2);
-        QCOMPARE(o.editor->leExpertValue1->text().left(12), QStringLiteral("<!-- /md -->"));
+        QVERIFY(seen.at(1).rich);
+        QVERIFY(seen.at(1).labels.contains(QStringLiteral("Value:")));
+        QVERIFY(o.editor->leExpertValue1->text().startsWith(QLatin1String("<!-- /md -->")));
+        QCOMPARE(o.editor->valueEditor->parent(), o.editor);
 
-        // Without the document nothing opens.
+        // Without the document nothing opens and the text stays.
+        o.editor->leExpertValue2->setText(QStringLiteral("kept"));
         o.table->skinModel.clear();
         o.editor->openExpertModeValue2Editor();
         QCOMPARE(seen.size(), 2);
+        QCOMPARE(o.editor->leExpertValue2->text(), QStringLiteral("kept"));
         ZvModalSeam::setHandler({});
     }
 
@@ -875,6 +898,38 @@ private slots:
         }
         const QString problem = nodeCheck(joined(generateScript(f.model)));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Pictures of four forms in both modes, kept beside the test for review.
+    void formScreenshots()
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/actioneditor-forms");
+        QDir().mkpath(folder);
+        const QList<std::tuple<const char *, int, int, QString>> forms = {
+            { "relative-position", 16, 19, QString() },
+            { "polygon-color", 60, 67, QString() },
+            { "variable-number", 62, 62, QStringLiteral("vNum") },
+            { "scale", 28, 28, QString() },
+        };
+        for (const auto &[name, category, type, variable] : forms) {
+            Opened o(&ActionFixture::text);
+            o.selectCategory(category);
+            if (ActionEditor::categoryHasTypeList(category))
+                o.selectType(type);
+            if (!variable.isEmpty())
+                o.editor->cbVariableName->setCurrentText(variable);
+            for (bool expert : { false, true }) {
+                o.editor->chbExpertMode->setChecked(expert);
+                o.editor->show();
+                QCoreApplication::processEvents();
+                const QImage picture = o.editor->grab().toImage();
+                QVERIFY(!picture.isNull());
+                QVERIFY(picture.save(QStringLiteral("%1/%2-%3.png")
+                                         .arg(folder, QString::fromLatin1(name), expert ? "expert" : "plain")));
+                // The expert edit buttons follow their line edits once shown.
+                QCOMPARE(o.editor->btnExpertValue1Editor->isVisible(), o.editor->leExpertValue1->isVisible());
+            }
+        }
     }
 
     void expertLineEditReportsVisibility()
