@@ -3,7 +3,6 @@
 #include "commonwidgets/zvprogressdialog.h"
 #include "commonwidgets/zvprogresswidget.h"
 #include "controller/zvobjectprojectcontroller.h"
-#include "export/gui/zvlanguageselector.h"
 #include "progress/zvasyncprogress.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectinput.h"
@@ -17,6 +16,7 @@
 #include "translations/zvprojecttranslationspanel.h"
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvfilelabeledit.h"
+#include "widgets/zvlanguageselector.h"
 #include "widgets/zvwarningicon.h"
 
 #include <QCheckBox>

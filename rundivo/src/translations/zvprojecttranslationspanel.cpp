@@ -1,13 +1,13 @@
 #include "translations/zvprojecttranslationspanel.h"
 
 #include "controller/zvobjectprojectcontroller.h"
-#include "export/gui/zvlanguageselector.h"
 #include "project/model/zvobjectproject.h"
 #include "project/undo/zvprojectsettings.h"
 #include "translations/zvprojecttranslationsgenerator.h"
 #include "translations/zvprojecttranslationstable.h"
 #include "widgets/zvfilelabeledit.h"
 #include "widgets/zvinfoicon.h"
+#include "widgets/zvlanguageselector.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

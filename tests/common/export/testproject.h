@@ -5,12 +5,12 @@
 #include <QJsonObject>
 #include <QScopedPointer>
 
+#include "app/core/zvoutputprojectdata.h"
 #include "app/core/zvproject.h"
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigcustompropsvalues.h"
 #include "config/zvconfigcustompropvalue.h"
 #include "config/zvconfigproject.h"
-#include "export/output/zvoutputprojectdata.h"
 
 // A project of the tests: a project file in a folder, variables "$(name)" from a table,
 // translation settings and custom properties as the object project offers them.

@@ -3,8 +3,6 @@
 // pattern test on a worker, the sequence folder as the project resolves it, translations.
 #include "support/propertiestesting.h"
 
-#include "export/gui/zvlanguagecombobox.h"
-#include "export/gui/zvlanguageselector.h"
 #include "project/config/rdvconfigobjectinput.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "properties/projectpropertieswidget.h"
@@ -13,6 +11,8 @@
 #include "translations/zvprojecttranslationstable.h"
 #include "widgets/zvcollapseheader.h"
 #include "widgets/zvfilelabeledit.h"
+#include "widgets/zvlanguagecombobox.h"
+#include "widgets/zvlanguageselector.h"
 #include "widgets/zvwarningicon.h"
 
 #include <QCheckBox>

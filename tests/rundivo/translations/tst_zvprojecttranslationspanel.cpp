@@ -2,8 +2,6 @@
 // controller: the folder followed on disk, titles and use-in-output flags as undo steps.
 
 #include "controller/zvobjectprojectcontroller.h"
-#include "export/gui/zvlanguagecombobox.h"
-#include "export/gui/zvlanguageselector.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectprojectsettings.h"
 #include "project/config/rdvconfigobjectuserdata.h"
@@ -14,6 +12,8 @@
 #include "translations/zvprojecttranslationstable.h"
 #include "widgets/edittablelineedit.h"
 #include "widgets/zvfilelabeledit.h"
+#include "widgets/zvlanguagecombobox.h"
+#include "widgets/zvlanguageselector.h"
 
 #include "support/translationstesting.h"
 

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "app/core/zvoutputprojectdata.h"
 #include "app/core/zvproject.h"
 #include "app/core/zvtextincludes.h"
 #include "config/zvconfigcustomproperty.h"
 #include "config/zvconfigcustompropsvalues.h"
 #include "config/zvconfigcustompropvalue.h"
-#include "export/output/zvoutputprojectdata.h"
 #include "export/templates/htmltemplate.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "system/zvoutsideaddresses.h"

@@ -6,9 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "app/core/zvoutputprojectdata.h"
 #include "app/core/zvproject.h"
 #include "config/zvconfignode.h"
-#include "export/output/zvoutputprojectdata.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/zvoutputprojectdata.h"
 #include "app/core/zvproject.h"
-#include "export/output/zvoutputprojectdata.h"
 #include "project/config/rdvconfigobjectoutputitem.h"
 #include "project/config/rdvobjectconfigmaps.h"
 #include "project/elements/zvobjectelement.h"

@@ -1,6 +1,6 @@
-#include "export/gui/zvlanguagecodelabel.h"
-#include "export/gui/zvlanguagecombobox.h"
-#include "export/gui/zvlanguageselector.h"
+#include "widgets/zvlanguagecodelabel.h"
+#include "widgets/zvlanguagecombobox.h"
+#include "widgets/zvlanguageselector.h"
 
 #include "support/translationstesting.h"
 

@@ -1,4 +1,4 @@
-#include "export/gui/zvlanguagecombobox.h"
+#include "widgets/zvlanguagecombobox.h"
 
 #include <QFontMetrics>
 

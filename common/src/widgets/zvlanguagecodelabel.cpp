@@ -1,4 +1,4 @@
-#include "export/gui/zvlanguagecodelabel.h"
+#include "widgets/zvlanguagecodelabel.h"
 
 #include "commonwidgets/zvmodalseam.h"
 

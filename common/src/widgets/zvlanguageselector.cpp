@@ -1,7 +1,7 @@
-#include "export/gui/zvlanguageselector.h"
+#include "widgets/zvlanguageselector.h"
 
-#include "export/gui/zvlanguagecodelabel.h"
-#include "export/gui/zvlanguagecombobox.h"
+#include "widgets/zvlanguagecodelabel.h"
+#include "widgets/zvlanguagecombobox.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
