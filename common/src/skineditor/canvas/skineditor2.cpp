@@ -4,6 +4,7 @@
 #include "skin/skinelement.h"
 #include "skin/skinnumbers.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/window/dialogskin2.h"
 
 #include <QPaintEvent>
 #include <QPainter>
