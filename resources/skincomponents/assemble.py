@@ -2,7 +2,7 @@
 
 usage: assemble.py <node_modules> <families folder> <qrc file>
 
-Feather and Material come from npm with their licences: "currentColor" becomes a
+Feather and Material (filled, the icons for controls) come from npm with their licences: "currentColor" becomes a
 concrete colour, and a few icons get over ("_o") and active ("_a") state files.
 The Venis family is already in the families folder (written by our tool). The qrc
 lists every file under the resource prefix "/resources/skincomponents".
@@ -24,6 +24,15 @@ MATERIAL_STATES = ["play_arrow", "pause", "zoom_in", "zoom_out", "fullscreen", "
                    "rotate_left", "chevron_left", "chevron_right", "info", "close", "help", "home", "volume_up",
                    "volume_off"]
 
+# Of Material's 2,000 filled icons, those a skin's controls use: the whole style would be copied
+# into every user's library at each new build's first start.
+MATERIAL_KEPT = re.compile(
+    r"^(arrow|play|pause|stop|skip|fast|replay|zoom|fullscreen|rotate|3d|360|threesixty|info|help|close|menu|"
+    r"home|volume|photo_camera|image|map|place|navigation|expand|chevron|first_page|last_page|refresh|sync|"
+    r"share|download|link|search|visibility|touch_app|pan_tool|view_in_ar|lightbulb|star|favorite|check|add|"
+    r"remove|open_in|settings|language|translate|light_mode|dark_mode|music|mic|videocam|autorenew|loop|"
+    r"shuffle|restart)")
+
 DESCRIPTIONS = {
     "Feather": 'Feather icons by Cole Bemis, under the MIT licence (LICENSE.txt): '
                '<a href="https://feathericons.com">feathericons.com</a>',
@@ -39,13 +48,13 @@ def colour(svg, value):
     return re.sub(r"<svg\b", '<svg fill="%s"' % value, svg, count=1)
 
 
-def family(name, source, licence, states, out):
+def family(name, source, licence, states, out, kept=None):
     folder = os.path.join(out, name)
     os.makedirs(folder, exist_ok=True)
     shutil.copyfile(licence, os.path.join(folder, "LICENSE.txt"))
     with open(os.path.join(folder, "info.json"), "w", encoding="utf-8") as f:
         json.dump({"description": DESCRIPTIONS[name]}, f)
-    names = sorted(n for n in os.listdir(source) if n.endswith(".svg"))
+    names = sorted(n for n in os.listdir(source) if n.endswith(".svg") and (kept is None or kept.match(n)))
     if not names:
         sys.exit("assemble.py: no icons in " + source)
     for file in names:
@@ -68,7 +77,7 @@ def main():
     family("Feather", os.path.join(modules, "feather-icons", "dist", "icons"),
            os.path.join(modules, "feather-icons", "LICENSE"), FEATHER_STATES, out)
     family("Material", os.path.join(modules, "@material-design-icons", "svg", "filled"),
-           os.path.join(modules, "@material-design-icons", "svg", "LICENSE"), MATERIAL_STATES, out)
+           os.path.join(modules, "@material-design-icons", "svg", "LICENSE"), MATERIAL_STATES, out, MATERIAL_KEPT)
     files = []
     for root, _, names in os.walk(out):
         for n in names:

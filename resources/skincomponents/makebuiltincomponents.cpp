@@ -33,8 +33,8 @@ QSharedPointer<T> add(const QSharedPointer<Skin> &skin, const ElementPtr &parent
     QSharedPointer<T> element(new T(skin));
     element->self = element;
     element->id = id;
-    element->xValue = x;
-    element->yValue = y;
+    element->m_dx = x; // offsets from the top-left anchor
+    element->m_dy = y;
     element->width = w;
     element->height = h;
     parent->addElement(element);

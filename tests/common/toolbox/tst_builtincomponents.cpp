@@ -104,7 +104,7 @@ void TstBuiltInComponents::everyIconRendersSomething()
             states += file != icon->filename;
         }
     }
-    QVERIFY(m_library.icons().size() > 1000);
+    QVERIFY(m_library.icons().size() > 400);
     // Some icons come with their over and active pictures.
     QVERIFY(states >= 40);
     QVERIFY2(blank.isEmpty(), qPrintable(blank.mid(0, 10).join('\n')));

@@ -77,6 +77,7 @@ private slots:
     void moves();
     void readOnly();
     void removeItems();
+    void onlyTheLatestStripsAreKept();
     void createWidget();
     void informationEdits();
     void failedSavesWarnAndPutTheRecordBack();
@@ -506,6 +507,29 @@ void TstComponentLibrary::removeItems()
     QCOMPARE(library.icons().size(), 1);
     QCOMPARE(library.lotties().size(), 1);
     QVERIFY(library.widgets().isEmpty());
+}
+
+void TstComponentLibrary::onlyTheLatestStripsAreKept()
+{
+    QVERIFY(QDir(root()).mkpath("User Defined"));
+    for (int i = 0; i < ComponentLibrary::keptStrips + 2; ++i)
+        QVERIFY(componentTestPicture(20, 10).save(root() + QStringLiteral("/User Defined/i%1.png").arg(i)));
+    ComponentLibrary library;
+    QVERIFY(library.waitForScan());
+    const QList<SkinIcon *> icons = library.icons();
+    for (SkinIcon *icon : icons)
+        QCOMPARE(library.iconPreview(icon).size(), QSize(500, 500));
+    int kept = 0;
+    for (const SkinIcon *icon : icons)
+        kept += !icon->preview.isNull();
+    QCOMPARE(kept, ComponentLibrary::keptStrips);
+    QVERIFY(icons.first()->preview.isNull());
+    QVERIFY(!icons.last()->preview.isNull());
+    // Asked again, the strip is made again.
+    QVERIFY(!library.iconPreview(icons.first()).isNull());
+    Answers answers;
+    QVERIFY(library.removeIcon(icons.first()));
+    QCOMPARE(library.iconPreview(icons.at(1)).size(), QSize(500, 500));
 }
 
 void TstComponentLibrary::createWidget()

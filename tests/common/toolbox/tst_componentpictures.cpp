@@ -52,6 +52,7 @@ private slots:
     void strips();
     void queueDeliversOnItsThread();
     void queueDropsForgottenAndRemakesResized();
+    void shownTilesGoFirst();
 
 private:
     QTemporaryDir m_dir;
@@ -239,6 +240,24 @@ void TstComponentPictures::queueDropsForgottenAndRemakesResized()
     QCOMPARE(got.keys(), (QList<quint64>{ 1, 3 }));
     QCOMPARE(got.value(1), QSize(190, 127));
     QCOMPARE(got.value(3), QSize(240, 148));
+}
+
+void TstComponentPictures::shownTilesGoFirst()
+{
+    ComponentPictureQueue queue;
+    queue.setThreadCount(1);
+    QList<quint64> order;
+    connect(&queue, &ComponentPictureQueue::pictureReady, this, [&](quint64 key, const QImage &) { order << key; });
+    ComponentPictureQueue::Request r;
+    r.kind = ComponentPictureQueue::IconStrip;
+    r.icon = SkinIcon(SkinIcon::IconSvg, m_svg, m_svg, m_svg, false);
+    for (quint64 key = 1; key <= 10; ++key)
+        queue.request(key, r);
+    r.shown = true;
+    queue.request(11, r);
+    QTRY_COMPARE(order.size(), 11);
+    // At most the one request already running comes before it.
+    QVERIFY2(order.indexOf(11) <= 1, qPrintable(QString::number(order.indexOf(11))));
 }
 
 QTEST_MAIN(TstComponentPictures)

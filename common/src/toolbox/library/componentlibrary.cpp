@@ -311,8 +311,8 @@ void ComponentLibrary::scanDone()
     const QFuture<ScanResult> future = watcher->future();
     if (future.isCanceled()) {
         // Whatever was read is dropped: the next use scans again.
-        for (int i = 0; i < future.resultCount(); ++i)
-            delete future.resultAt(i).widget;
+        for (const ScanResult &r : future.results())
+            delete r.widget;
         qDeleteAll(m_scanIcons);
         qDeleteAll(m_scanLotties);
         m_scanIcons.clear();
@@ -362,8 +362,21 @@ bool ComponentLibrary::waitForScan()
 
 bool ComponentLibrary::ensureScanned() { return m_scanned || waitForScan(); }
 
+QImage ComponentLibrary::iconPreview(SkinIcon *icon)
+{
+    if (!icon || !m_icons.contains(icon))
+        return QImage();
+    icon->generatePreview();
+    m_strips.removeOne(icon);
+    m_strips.prepend(icon);
+    while (m_strips.size() > keptStrips)
+        m_strips.takeLast()->preview = QImage();
+    return icon->preview;
+}
+
 void ComponentLibrary::clearRecords()
 {
+    m_strips.clear();
     qDeleteAll(m_widgets);
     qDeleteAll(m_icons);
     qDeleteAll(m_lotties);
@@ -561,6 +574,7 @@ bool ComponentLibrary::removeCategories(const QStringList &activeCategories)
     m_widgets.removeAll(nullptr);
     for (SkinIcon *&icon : m_icons) {
         if (inRemoved(icon->category)) {
+            m_strips.removeOne(icon);
             emit iconRemoved(icon);
             delete icon;
             icon = nullptr;
@@ -691,6 +705,7 @@ bool ComponentLibrary::removeIcon(SkinIcon *icon)
     if (!icon->activeFilename.isEmpty())
         QFile::remove(icon->activeFilename);
     m_icons.removeOne(icon);
+    m_strips.removeOne(icon);
     emit iconRemoved(icon);
     delete icon;
     emit iconsChanged();

@@ -100,6 +100,11 @@ public:
     QFileInfo findSkinWidgetFile(const QString &title, const QString &category);
     SkinWidget *findWidget(const QString &filename) const;
 
+    // The icon's preview strip, made when missing. Only the strips of the last
+    // few icons asked for are kept; older ones are made again when needed.
+    QImage iconPreview(SkinIcon *icon);
+    static constexpr int keptStrips = 8;
+
     // The largest side of the picture a record keeps of its preview.
     static constexpr int tilePictureSize = 256;
 
@@ -152,6 +157,7 @@ private:
     QList<SkinLottie *> m_scanLotties;
     bool m_scanned = false;
 
+    QList<SkinIcon *> m_strips; // icons holding a strip, the latest first
     QList<SkinWidget *> m_widgets;
     QList<SkinIcon *> m_icons;
     QList<SkinLottie *> m_lotties;
