@@ -4,6 +4,7 @@
 #include "media/zip/zipfile.h"
 #include "skin/folders/skinfolders.h"
 #include "toolbox/package/componentpackage.h"
+#include "toolbox/package/zvtoolboxlog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -189,7 +190,7 @@ SkinWidget *ComponentLibrary::recordFromPackage(const QString &path, const QStri
 {
     const ComponentPackage package = readComponentPackage(path);
     if (!package.ok) {
-        qDebug().noquote() << "Component package skipped:" << path << "-" << package.error;
+        qCDebug(zvToolboxLog).noquote() << "Component package skipped:" << path << "-" << package.error;
         return nullptr;
     }
     auto *widget = new SkinWidget;
