@@ -16,6 +16,7 @@
 #include "skin/skin.h"
 #include "tiled/zvtiledimage.h"
 #include "tiled/zvtiledimagemanager.h"
+#include "toolbox/builtin/zvbuiltincomponents.h"
 
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
@@ -281,8 +282,10 @@ void RundivoApplication::installSkinsTemplates()
     components.mkpath(builtIn);
     if (components.cd(builtIn)) {
         const bool holdsFolders = !components.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
-        if (forced || !holdsFolders)
+        if (forced || !holdsFolders) {
+            zvBuiltInComponentsInitResources();
             copyDirectory(QDir(QStringLiteral(":/resources/skincomponents")), components);
+        }
     }
 
     probeCopyDirectory(QDir(QStringLiteral(":/resources/Rundivo/HtmlTemplates")),

@@ -224,6 +224,8 @@ private slots:
     void failedWriteKeepsOldArchive();
     void refusesWhatTheFormatCannotHold();
     void failureIsAWarningOfTheMediaCategory();
+    void loadLimits_data();
+    void loadLimits();
 };
 
 void TstZipFile::crc_data()
@@ -726,6 +728,84 @@ void TstZipFile::failureIsAWarningOfTheMediaCategory()
     QCOMPARE(logRecords().first().type, QtWarningMsg);
     QCOMPARE(logRecords().first().category, QByteArray("rundivo.media"));
     QCOMPARE(logRecords().first().text, QStringLiteral("ZIP: not an archive"));
+}
+
+void TstZipFile::loadLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("maxEntries");
+    QTest::addColumn<qint64>("maxMember");
+    QTest::addColumn<qint64>("maxTotal");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QString>("refusal"); // empty: loads
+    const qint64 mib = 1 << 20;
+    const QByteArray eightMiB = zeroStream(8 * mib);
+    const quint32 eightCrc = zeroCrc(8 * mib);
+    const QByteArray bomb = withDirectory({ localMember("a", eightMiB, 8, eightCrc, quint32(8 * mib)),
+                                            localMember("b", eightMiB, 8, eightCrc, quint32(8 * mib)) });
+    QList<QByteArray> five;
+    for (int i = 0; i < 5; ++i)
+        five << storedMember(QByteArray::number(i), "x");
+    const QByteArray fiveMembers = withDirectory(five);
+    QByteArray unknownMethod = withDirectory({ localMember("m", "abc", 99, 0, 3) });
+
+    QTest::newRow("within every limit") << bomb << 2 << 8 * mib << 16 * mib << true << QString();
+    QTest::newRow("more entries than allowed") << fiveMembers << 4 << mib << mib << false << "more than 4 entries";
+    QTest::newRow("exactly the entries allowed") << fiveMembers << 5 << mib << mib << true << QString();
+    QTest::newRow("a member over its limit")
+        << bomb << 8 << 4 * mib << 64 * mib << false << "a member inflates to more than 4 MB";
+    QTest::newRow("members over the total")
+        << bomb << 8 << 8 * mib << 12 * mib << false << "the archive inflates to more than 12 MB";
+    QTest::newRow("cut off, lenient") << bomb.left(bomb.size() - 30) << 8 << 8 * mib << 16 * mib << false << QString();
+    QTest::newRow("cut off, strict") << bomb.left(bomb.size() - 30) << 8 << 8 * mib << 16 * mib << true
+                                     << "the archive is cut off";
+    QTest::newRow("no directory, strict")
+        << storedMember("a", "1") << 8 << mib << mib << true << "the archive is cut off";
+    QTest::newRow("unknown method, strict")
+        << unknownMethod << 8 << mib << mib << true << "unknown compression method 99";
+}
+
+// Limits judge what an archive declares before anything is inflated; a refused
+// archive has no entries at all.
+void TstZipFile::loadLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, maxEntries);
+    QFETCH(qint64, maxMember);
+    QFETCH(qint64, maxTotal);
+    QFETCH(bool, strict);
+    QFETCH(QString, refusal);
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    ZipFile::LoadLimits limits;
+    limits.maxEntries = maxEntries;
+    limits.maxMemberSize = maxMember;
+    limits.maxTotalSize = maxTotal;
+    limits.strict = strict;
+    ZipFile z;
+    const int result = z.loadData(bytes, limits);
+    QCOMPARE(z.inflatedBytes(), 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(result, 0);
+        QVERIFY(z.entryCount() > 0);
+        QCOMPARE(z.inflateBudget(), maxTotal);
+    } else {
+        QCOMPARE(result, 1);
+        QCOMPARE(z.entryCount(), 0);
+        QCOMPARE(z.errorString(), refusal);
+    }
+
+    // From a file, the file's size is judged before it is read.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("l.zip"));
+    writeFile(path, bytes);
+    limits.maxFileSize = bytes.size() - 1;
+    ZipFile small;
+    QCOMPARE(small.load(path, limits), 1);
+    QVERIFY2(small.errorString().startsWith(QLatin1String("larger than")), qPrintable(small.errorString()));
+    limits.maxFileSize = bytes.size();
+    ZipFile fits;
+    QCOMPARE(fits.load(path, limits), result);
 }
 
 QTEST_GUILESS_MAIN(TstZipFile)

@@ -222,6 +222,8 @@ int ZipFile::load(const QString &path)
 int ZipFile::loadData(const QByteArray &b)
 {
     m_error.clear();
+    m_cutOff = false;
+    m_hadDirectory = false;
     const qint64 size = b.size();
     if (size < 4 || (u32(b, 0) != localSignature && u32(b, 0) != endSignature)) {
         m_error = zipText("not a ZIP archive");
@@ -229,6 +231,7 @@ int ZipFile::loadData(const QByteArray &b)
         return Ok;
     }
     const QHash<qint64, CentralInfo> central = readCentralDirectory(b);
+    m_hadDirectory = !central.isEmpty();
     // Where the directory says members begin: the way past a member whose own
     // header gives no usable length.
     QList<qint64> starts = central.keys();
@@ -244,6 +247,7 @@ int ZipFile::loadData(const QByteArray &b)
     while (pos < size) {
         if (pos + 4 > size) {
             qCWarning(zvMediaLog) << "ZIP: record cut off at" << pos;
+            m_cutOff = true;
             break;
         }
         const quint32 sig = u32(b, pos);
@@ -251,10 +255,12 @@ int ZipFile::loadData(const QByteArray &b)
             break;
         if (sig != localSignature) {
             qCDebug(zvMediaLog).noquote() << "Zip - Unknown ID: " + QString::number(sig);
+            m_cutOff = true;
             break;
         }
         if (pos + localHeaderSize > size) {
             qCWarning(zvMediaLog) << "ZIP: local header cut off at" << pos;
+            m_cutOff = true;
             break;
         }
         ZipFileEntry e;
@@ -268,6 +274,7 @@ int ZipFile::loadData(const QByteArray &b)
         const qint64 dataPos = pos + localHeaderSize + u16(b, pos + 26) + u16(b, pos + 28);
         if (dataPos > size) {
             qCWarning(zvMediaLog) << "ZIP: local header cut off at" << pos;
+            m_cutOff = true;
             break;
         }
         const QByteArray rawName = b.mid(pos + localHeaderSize, u16(b, pos + 26));
@@ -289,6 +296,7 @@ int ZipFile::loadData(const QByteArray &b)
                 quint32 crc = 0;
                 if (!measureDeflate(b.constData() + dataPos, size - dataPos, measureLeft, used, length, crc)) {
                     qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: deflate stream without end";
+                    m_cutOff = true;
                     break;
                 }
                 measureLeft -= length;
@@ -297,6 +305,7 @@ int ZipFile::loadData(const QByteArray &b)
                 if (d + sigLen + 12 > size || u32(b, d + sigLen + 4) != quint32(used) ||
                     u32(b, d + sigLen + 8) != quint32(length)) {
                     qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: data descriptor missing";
+                    m_cutOff = true;
                     break;
                 }
                 e.crc = u32(b, d + sigLen);
@@ -305,6 +314,7 @@ int ZipFile::loadData(const QByteArray &b)
                 next = d + descriptorLength(b, d);
             } else {
                 qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: member of unknown length";
+                m_cutOff = true;
                 break;
             }
         }
@@ -317,13 +327,14 @@ int ZipFile::loadData(const QByteArray &b)
             if (dataPos + e.compressedSize > size) {
                 qCWarning(zvMediaLog).noquote() << rawName << "- ZIP: member cut off";
                 m_skipped.insert(e.fileName, zipText("the archive is cut off"));
+                m_cutOff = true;
                 break;
             }
             if (flags & flagEncrypted)
                 skip = zipText("encrypted members are not supported");
             else if (e.method == 0 && e.compressedSize != e.uncompressedSize)
                 skip = zipText("damaged member (its sizes differ)");
-            else if (e.method == 8 && (e.uncompressedSize > maxMemberSize ||
+            else if (e.method == 8 && (e.uncompressedSize > m_memberLimit ||
                                        e.uncompressedSize > qint64(e.compressedSize) * maxDeflateRatio + 64))
                 // Checked before anything is allocated: a header may claim any size.
                 skip = zipText("damaged member (impossible size)");
@@ -342,6 +353,87 @@ int ZipFile::loadData(const QByteArray &b)
         if (next <= pos)
             break;
         pos = next;
+    }
+    return Ok;
+}
+
+int ZipFile::load(const QString &path, const LoadLimits &limits)
+{
+    const qint64 budget = limits.maxTotalSize >= 0 ? limits.maxTotalSize : m_budget;
+    const qint64 fileLimit = limits.maxFileSize >= 0 ? limits.maxFileSize : budget;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = zipText("the file cannot be opened");
+        return CannotOpen;
+    }
+    // Refused by its size before a byte of it is read.
+    if (file.size() > fileLimit) {
+        m_error = zipText("larger than %1 MB").arg(megabytes(fileLimit));
+        return CannotOpen;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = zipText("the file cannot be read");
+        return CannotOpen;
+    }
+    file.close();
+    return loadChecked(bytes, limits);
+}
+
+int ZipFile::loadData(const QByteArray &bytes, const LoadLimits &limits)
+{
+    const qint64 budget = limits.maxTotalSize >= 0 ? limits.maxTotalSize : m_budget;
+    const qint64 fileLimit = limits.maxFileSize >= 0 ? limits.maxFileSize : budget;
+    if (bytes.size() > fileLimit) {
+        m_error = zipText("larger than %1 MB").arg(megabytes(fileLimit));
+        return CannotOpen;
+    }
+    return loadChecked(bytes, limits);
+}
+
+int ZipFile::loadChecked(const QByteArray &bytes, const LoadLimits &limits)
+{
+    if (limits.maxTotalSize >= 0)
+        m_budget = limits.maxTotalSize;
+    m_memberLimit = qMin(limits.maxMemberSize, maxMemberSizeDefault);
+    m_skipped.clear();
+    const auto refuse = [this](const QString &why) {
+        m_entries.clear();
+        m_error = why;
+        qCWarning(zvMediaLog).noquote() << "ZIP: refused:" << why;
+        return int(CannotOpen);
+    };
+    const auto tooMany = [&limits](qint64 count) { return limits.maxEntries >= 0 && count > limits.maxEntries; };
+    // What the directory declares is judged before any member is copied or inflated.
+    const QHash<qint64, CentralInfo> central = readCentralDirectory(bytes);
+    if (tooMany(central.size()))
+        return refuse(zipText("more than %1 entries").arg(limits.maxEntries));
+    qint64 declared = 0;
+    for (const CentralInfo &info : central) {
+        if (info.uncompressedSize > m_memberLimit)
+            return refuse(zipText("a member inflates to more than %1 MB").arg(megabytes(m_memberLimit)));
+        declared += info.uncompressedSize;
+    }
+    if (declared > m_budget)
+        return refuse(zipText("the archive inflates to more than %1 MB").arg(megabytes(m_budget)));
+
+    const int before = m_entries.size();
+    loadData(bytes);
+    const qint64 count = m_entries.size() - before + m_skipped.size();
+    if (tooMany(count))
+        return refuse(zipText("more than %1 entries").arg(limits.maxEntries));
+    declared = 0;
+    for (int i = before; i < m_entries.size(); ++i)
+        declared += m_entries.at(i).uncompressedSize;
+    if (declared > m_budget)
+        return refuse(zipText("the archive inflates to more than %1 MB").arg(megabytes(m_budget)));
+    if (limits.strict) {
+        if (!m_error.isEmpty())
+            return refuse(m_error);
+        if (!m_skipped.isEmpty())
+            return refuse(m_skipped.begin().value());
+        if (m_cutOff || !m_hadDirectory)
+            return refuse(zipText("the archive is cut off"));
     }
     return Ok;
 }
@@ -406,6 +498,20 @@ int ZipFile::addFile(const QByteArray &data, const QString &name)
     e.data = data;
     m_entries.append(e);
     return Ok;
+}
+
+void ZipFile::setFileData(const QString &name, const QByteArray &data)
+{
+    const int i = findFile(name);
+    if (i < 0) {
+        addFile(data, name);
+        return;
+    }
+    ZipFileEntry &e = m_entries[i];
+    e.data = data;
+    e.stored.clear();
+    e.pending = false;
+    e.fault.clear();
 }
 
 int ZipFile::findFile(const QString &name) const

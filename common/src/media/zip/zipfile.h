@@ -38,6 +38,20 @@ class ZipFile
 public:
     enum Result { Ok = 0, CannotOpen = 1, WriteFailed = 2, TooLarge = 3 };
 
+    // What a caller that takes archives from anyone allows before anything is
+    // allocated: the file, the number of entries, each member's and all
+    // members' inflated sizes as the archive declares them. A strict load also
+    // refuses an archive with a damaged, encrypted or unknown member, or one
+    // cut off or without its central directory. A refused archive has no entries.
+    struct LoadLimits
+    {
+        qint64 maxFileSize = -1; // -1: the inflate budget
+        int maxEntries = -1;     // -1: any
+        qint64 maxMemberSize = maxMemberSizeDefault;
+        qint64 maxTotalSize = -1; // -1: the inflate budget
+        bool strict = false;
+    };
+
     ZipFile();
     ~ZipFile();
     ZipFile(const ZipFile &) = delete;
@@ -49,11 +63,18 @@ public:
     int load(const QString &path);
     // The same for archive bytes already in memory.
     int loadData(const QByteArray &bytes);
+    // Loads under limits: 1 and no entries when the archive exceeds them (or,
+    // strict, is damaged); errorString() then says why. The total limit also
+    // becomes the inflate budget.
+    int load(const QString &path, const LoadLimits &limits);
+    int loadData(const QByteArray &bytes, const LoadLimits &limits);
     // Writes every member as one archive, replacing the file only when complete:
     // 0, 1 (cannot open), 2 (write failed), 3 (beyond 65,535 members or 4 GiB).
     int save(const QString &path);
 
     int addFile(const QByteArray &data, const QString &name);
+    // Replaces the content of the first member of that name, or adds the member.
+    void setFileData(const QString &name, const QByteArray &data);
     int findFile(const QString &name) const;
     // The content of the first member of that name, inflated on the first read;
     // empty when there is none or it cannot be read. error, when given, gets
@@ -83,7 +104,8 @@ public:
     quint32 getCrc(const QByteArray &data) const;
 
     // Largest member that is ever inflated or copied.
-    static constexpr qint64 maxMemberSize = qint64(1) << 30;
+    static constexpr qint64 maxMemberSizeDefault = qint64(1) << 30;
+    static constexpr qint64 maxMemberSize = maxMemberSizeDefault;
     // The budget of a new archive, skins' own.
     static constexpr qint64 defaultInflateBudget = qint64(256) << 20;
 
@@ -92,7 +114,12 @@ private:
     mutable QList<ZipFileEntry> m_entries;
     mutable qint64 m_inflated = 0;
     qint64 m_budget = defaultInflateBudget;
+    int loadChecked(const QByteArray &bytes, const LoadLimits &limits);
+
     QHash<QString, QString> m_skipped; // members left out at load, with the reason
+    qint64 m_memberLimit = maxMemberSizeDefault;
+    bool m_cutOff = false;       // the last load stopped before the archive's end
+    bool m_hadDirectory = false; // the last load found a central directory
     QString m_error;
     bool m_compress = true;
 };

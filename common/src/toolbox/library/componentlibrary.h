@@ -1,0 +1,167 @@
+#pragma once
+
+#include "toolbox/package/skinwidget.h"
+
+#include <QDomDocument>
+#include <QFileInfoList>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <utility>
+
+class QDir;
+class QWidget;
+
+// The component library: category folders below the components folder with
+// their component packages, icons and Lottie files. Owns the records, does all
+// disk work and keeps folders and records in step; the toolbox updates its
+// views and category list on the change signals. Owns no widgets: questions
+// and warnings go through the modal seam with the parent the caller sets.
+class ComponentLibrary : public QObject
+{
+    Q_OBJECT
+public:
+    enum InfoField { InfoTitle, InfoAuthor, InfoCopyright, InfoDescription, InfoTags };
+
+    explicit ComponentLibrary(QObject *parent = nullptr);
+    ~ComponentLibrary() override;
+
+    void setDialogParent(QWidget *parent);
+    // Threads that read packages during a scan; 0 for one per core.
+    void setThreadCount(int threads);
+
+    // Lists the folders at once, then reads packages and descriptions on the
+    // thread pool; scanProgress reports, scanFinished ends it. Does nothing
+    // while a scan runs or once the library is scanned.
+    void updateItemsLists();
+    void cancelScan();
+    bool isScanning() const { return m_watcher != nullptr; }
+    bool isScanned() const { return m_scanned; }
+    // Scans when needed and waits for the scan; false when it was cancelled.
+    bool waitForScan();
+
+    const QList<SkinWidget *> &widgets() const { return m_widgets; }
+    const QList<SkinIcon *> &icons() const { return m_icons; }
+    const QList<SkinLottie *> &lotties() const { return m_lotties; }
+    const QStringList &categories() const { return m_categories; }
+    const QStringList &builtInCategories() const { return m_builtInCategories; }
+    const QMap<QString, QString> &categoryDescriptions() const { return m_categoryDescriptions; }
+    bool isBuiltInCategory(const QString &category) const { return m_builtInCategories.contains(category); }
+
+    // "Built-in_Rundivo4", the folder whose sub-folders are the built-in categories.
+    static QString builtInFolderName();
+    static QString userDefinedCategory();
+    // Every category in scan order with its built-in flag; creates "User Defined" when missing.
+    static QList<std::pair<QString, bool>> getSkinWidgetsCategoriesFolders();
+    // Points dir at a category's folder; true when it exists. Only names of
+    // the library's categories are made into paths.
+    bool cdCatergoryDir(QDir *dir, const QString &category) const;
+    QFileInfoList getSkinWidgetsFiles(const QString &category) const;
+    QFileInfoList getSkinIconsFiles(const QString &category) const;
+    QFileInfoList getSkinLottieFiles(const QString &category) const;
+    static void getIconFilenames(const QFileInfo &file, QString &normal, QString &over, QString &active);
+    static bool isIconStateFile(const QString &name);
+    // Why a name cannot be a category folder; empty when it can.
+    static QString categoryNameProblem(const QString &name);
+
+    // Reads one package into a new record; null when the reader refuses it.
+    SkinWidget *addWidgetFromZip(const QFileInfo &file, const QString &category);
+    SkinIcon *addIconFromFile(const QFileInfo &file, const QString &category);
+    SkinLottie *addLottieFromFile(const QFileInfo &file, const QString &category);
+
+    QStringList getUserCategories();
+    QStringList getComponentsForCategory(const QString &category);
+
+    bool addCategory(const QString &categoryTitle = QString());
+    bool renameCategory(const QString &oldName, const QString &newName);
+    bool removeCategories(const QStringList &activeCategories);
+    bool moveWidget(const QString &filename, const QString &category);
+    bool removeWidget(SkinWidget *widget);
+    bool removeIcon(SkinIcon *icon);
+    bool removeLottie(SkinLottie *lottie);
+
+    // Creates a package, or replaces the one of that title in that category.
+    SkinWidget *createWidget(const QString &title, const QString &category, const QByteArray &skinXML,
+                             const QImage &preview);
+    // Writes one information field of a record into its own package; on a
+    // failure the record keeps its value and the user is warned.
+    bool updateWidgetInfo(SkinWidget *widget, InfoField field, const QString &text);
+    // Makes the image file the record's preview, in its package.
+    bool previewImageChanged(SkinWidget *widget, const QString &imageFile);
+
+    QDomDocument getWidgetXML(const QString &filename);
+    QString getWidgetVersion(const QString &filename);
+    void getWidgetCategoryAndTags(const QString &filename, QString &category, QStringList &tags);
+    QFileInfo findSkinWidgetFile(const QString &title, const QString &category);
+    SkinWidget *findWidget(const QString &filename) const;
+
+    // The icon's preview strip, made when missing. Only the strips of the last
+    // few icons asked for are kept; older ones are made again when needed.
+    QImage iconPreview(SkinIcon *icon);
+    static constexpr int keptStrips = 8;
+
+    // The largest side of the picture a record keeps of its preview.
+    static constexpr int tilePictureSize = 256;
+
+signals:
+    void scanProgress(int done, int total);
+    void scanFinished(bool completed);
+    void widgetsChanged();
+    void iconsChanged();
+    void lottiesChanged();
+    void widgetChanged(SkinWidget *widget);
+    void categoryAdded(const QString &name, bool editName);
+    void categoryRenamed(const QString &oldName, const QString &newName);
+    void categoriesRemoved(const QStringList &names);
+    // Sent before a record is deleted, so that no one keeps it as current.
+    void widgetRemoved(SkinWidget *widget);
+    void iconRemoved(SkinIcon *icon);
+    void lottieRemoved(SkinLottie *lottie);
+
+private:
+    struct ScanJob
+    {
+        bool description = false; // "info.json", else a package
+        QString path;
+        QString category;
+        bool builtIn = false;
+    };
+    struct ScanResult
+    {
+        SkinWidget *widget = nullptr; // null when refused or a description
+        bool hasDescription = false;
+        QString description;
+    };
+    static ScanResult runJob(const ScanJob &job);
+    static SkinWidget *recordFromPackage(const QString &path, const QString &category, bool builtIn);
+    void scanDone();
+    void clearRecords();
+    bool ensureScanned();
+    bool ask(const QString &text);
+    void warn(const QString &text);
+    bool isUserCategory(const QString &category) const;
+    QString categoryPath(const QString &category) const;
+    bool moveFile(const QString &from, const QString &to);
+
+    QPointer<QWidget> m_dialogParent;
+    QThreadPool m_pool;
+    QFutureWatcher<ScanResult> *m_watcher = nullptr;
+    QList<ScanJob> m_jobs;
+    QList<std::pair<QString, bool>> m_scanCategories;
+    QList<SkinIcon *> m_scanIcons;
+    QList<SkinLottie *> m_scanLotties;
+    bool m_scanned = false;
+
+    QList<SkinIcon *> m_strips; // icons holding a strip, the latest first
+    QList<SkinWidget *> m_widgets;
+    QList<SkinIcon *> m_icons;
+    QList<SkinLottie *> m_lotties;
+    QStringList m_categories;
+    QStringList m_builtInCategories;
+    QMap<QString, QString> m_categoryDescriptions;
+};

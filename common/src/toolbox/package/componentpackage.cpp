@@ -1,0 +1,261 @@
+#include "toolbox/package/componentpackage.h"
+
+#include "media/zip/zipfile.h"
+#include "toolbox/package/skinwidget.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSysInfo>
+#include <QXmlStreamReader>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString infoMember = QStringLiteral("info.xml");
+const QString xmlMember = QStringLiteral("component.xml");
+const QString oldXmlMember = QStringLiteral("component.zvsk");
+const QString previewMember = QStringLiteral("preview.png");
+
+ComponentPackage readArchive(ZipFile &zip, int loaded)
+{
+    ComponentPackage out;
+    if (loaded != ZipFile::Ok) {
+        out.error = zip.errorString();
+        return out;
+    }
+    if (zip.findFile(infoMember) < 0) {
+        out.error = QStringLiteral("no info.xml");
+        return out;
+    }
+    QString error;
+    out.infoXml = zip.getFileData(infoMember, &error);
+    if (!error.isEmpty()) {
+        out.error = error;
+        return out;
+    }
+    QDomDocument info;
+    parseComponentXml(out.infoXml, &info);
+    for (QDomElement e = info.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.tagName();
+        if (name == QLatin1String("title"))
+            out.title = e.text();
+        else if (name == QLatin1String("author"))
+            out.author = e.text();
+        else if (name == QLatin1String("copyright"))
+            out.copyright = e.text();
+        else if (name == QLatin1String("description"))
+            out.description = e.text();
+        else if (name == QLatin1String("version"))
+            out.version = e.text();
+        else if (name == QLatin1String("tags"))
+            out.tags = e.text().split(QLatin1Char('|'));
+    }
+    if (zip.findFile(previewMember) >= 0) {
+        out.previewPng = zip.getFileData(previewMember, &error);
+        if (!error.isEmpty()) {
+            out.error = error;
+            return out;
+        }
+    }
+    const QString xmlName = zip.findFile(xmlMember) >= 0 ? xmlMember : oldXmlMember;
+    if (zip.findFile(xmlName) >= 0) {
+        out.skinXml = zip.getFileData(xmlName, &error);
+        if (!error.isEmpty()) {
+            out.error = error;
+            return out;
+        }
+    }
+    out.ok = true;
+    return out;
+}
+
+ZipFile::LoadLimits packageLimits()
+{
+    ZipFile::LoadLimits limits;
+    limits.maxFileSize = ComponentLimits::maxPackageSize;
+    limits.maxEntries = ComponentLimits::maxEntries;
+    limits.maxMemberSize = ComponentLimits::maxMemberSize;
+    limits.maxTotalSize = ComponentLimits::maxTotalSize;
+    limits.strict = true;
+    return limits;
+}
+
+// The longest file name most Linux file systems take, in bytes.
+constexpr int maxFileNameBytes = 255;
+
+} // namespace
+
+ComponentPackage readComponentPackage(const QString &path)
+{
+    ZipFile zip;
+    const int loaded = zip.load(path, packageLimits());
+    return readArchive(zip, loaded);
+}
+
+ComponentPackage readComponentPackageData(const QByteArray &bytes)
+{
+    ZipFile zip;
+    const int loaded = zip.loadData(bytes, packageLimits());
+    return readArchive(zip, loaded);
+}
+
+bool parseComponentXml(const QByteArray &xml, QDomDocument *document)
+{
+    *document = QDomDocument();
+    if (xml.isEmpty())
+        return false;
+    // A streaming pass first: depth and entity floods are refused before a tree is built.
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > ComponentLimits::maxXmlDepth)
+                return false;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    if (reader.hasError())
+        return false;
+    QDomDocument parsed;
+    if (!parsed.setContent(xml, false))
+        return false;
+    *document = parsed;
+    return true;
+}
+
+QDomDocument componentSkinDocument(const ComponentPackage &package)
+{
+    QDomDocument document;
+    parseComponentXml(package.skinXml, &document);
+    return document;
+}
+
+QImage decodeComponentPicture(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // The declared size decides before anything is allocated; 8 bytes a pixel
+    // covers every format a decoder may choose.
+    if (!size.isValid() || qint64(size.width()) * size.height() * 8 > ComponentLimits::maxImageBytes)
+        return QImage();
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+void writeUpdateInfoItem(QDomDocument &infoXML, const QString &item, const QString &itemText)
+{
+    QDomElement root = infoXML.documentElement();
+    if (root.isNull())
+        return;
+    QDomElement element = root.firstChildElement(item);
+    if (element.isNull()) {
+        element = infoXML.createElement(item);
+        element.appendChild(infoXML.createTextNode(itemText));
+        root.appendChild(element);
+        return;
+    }
+    if (element.hasChildNodes())
+        element.firstChild().setNodeValue(itemText);
+    else
+        element.appendChild(infoXML.createTextNode(itemText));
+}
+
+QString componentSoftwareVersion()
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QCoreApplication::applicationVersion(), QCoreApplication::translate("ComponentLibrary", "64bit"),
+             QGuiApplication::platformName());
+}
+
+QString componentOsVersion() { return QSysInfo::prettyProductName(); }
+
+QString componentAuthorName()
+{
+    const QString stored = QSettings().value(QStringLiteral("skinwidgets/author")).toString();
+    if (!stored.trimmed().isEmpty())
+        return stored;
+    if (const passwd *pw = getpwuid(getuid())) {
+        const QString full = QString::fromLocal8Bit(pw->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+        if (!full.isEmpty())
+            return full;
+        const QString login = QString::fromLocal8Bit(pw->pw_name);
+        if (!login.isEmpty())
+            return login;
+    }
+    return qEnvironmentVariable("USER");
+}
+
+QByteArray newComponentInfo(const QString &title, const QString &author)
+{
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("componentinfo"));
+    doc.appendChild(root);
+    const auto add = [&](const QString &name, const QString &text) {
+        QDomElement e = doc.createElement(name);
+        e.appendChild(doc.createTextNode(text));
+        root.appendChild(e);
+    };
+    add(QStringLiteral("title"), title);
+    add(QStringLiteral("author"), author);
+    add(QStringLiteral("version"), QStringLiteral("3"));
+    add(QStringLiteral("softwareversion"), componentSoftwareVersion());
+    add(QStringLiteral("osversion"), componentOsVersion());
+    return QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + doc.toByteArray(2);
+}
+
+QByteArray rewrittenComponentInfo(const QDomDocument &info) { return info.toByteArray(1); }
+
+QString componentPackageFileName(const QDir &folder, const QString &title)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9\\-. _]"));
+    QString base = title;
+    base.remove(unsafe);
+    if (base.isEmpty())
+        base = QStringLiteral("component");
+    // Room for "-NNNNN.zvskc"; the safe characters are one byte each.
+    base = base.left(maxFileNameBytes - 12);
+    QString name = base + QStringLiteral(".zvskc");
+    for (int n = 1; folder.exists(name); ++n)
+        name = QStringLiteral("%1-%2.zvskc").arg(base).arg(n);
+    return name;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int writeNewComponentPackage(const QString &path, const QByteArray &skinXml, const QImage &preview,
+                             const QByteArray &infoXml)
+{
+    ZipFile zip;
+    zip.addFile(skinXml, xmlMember);
+    zip.addFile(pngBytes(preview), previewMember);
+    zip.addFile(infoXml, infoMember);
+    return zip.save(path);
+}
+
+QImage SkinWidget::fullPreview() const { return decodeComponentPicture(previewPng); }
