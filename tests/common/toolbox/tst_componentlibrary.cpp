@@ -84,7 +84,9 @@ private slots:
     void lookupsByPath();
 
 private:
-    QString root() const { return m_root->path(); }
+    // The components folder sits alone in a private folder, so its parent holds only what the
+    // library might write beside it (the system's temporary folder changes under parallel tests).
+    QString root() const { return m_root->filePath(QStringLiteral("components")); }
     QString builtIn() const { return root() + QStringLiteral("/Built-in_Rundivo4"); }
     std::unique_ptr<QTemporaryDir> m_root;
 };
@@ -92,7 +94,8 @@ private:
 void TstComponentLibrary::init()
 {
     m_root = std::make_unique<QTemporaryDir>();
-    zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), m_root->path());
+    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("components")));
+    zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), root());
     QSettings().remove(QStringLiteral("skinwidgets/author"));
 }
 

@@ -6,7 +6,6 @@
 #include "config/zvconfigmaps.h"
 #include "config/zvnumericplaceholder.h"
 #include "config/zvpolygonmode.h"
-#include "export/gui/zvlanguageselector.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "skin/logic/skinelementlogicblock.h"
 #include "skin/logic/skinelementlogiccondition.h"
@@ -18,6 +17,7 @@
 #include "widgets/edittabledoublespinbox.h"
 #include "widgets/edittablelineedit.h"
 #include "widgets/placeholdersmenu.h"
+#include "widgets/zvlanguageselector.h"
 
 #include <QAction>
 #include <QMenu>
