@@ -674,13 +674,14 @@ void TestLogicEditor::committedThroughController()
     giveBlock(f.element, LogicPropertyAlpha, { "0.5" });
     const SkinElementLogicBlock before(*f.element->logicBlocks.first());
     ZvSkinController controller(f.model);
+    f.model->selection = { f.element };
     std::unique_ptr<LogicEditor> dialog = f.open(LogicPropertyAlpha);
-    connect(dialog.get(), &LogicEditor::signalModifyLogicBlock, &controller,
-            [&](SkinElementLogicBlockSPtr block) { controller.slotModifyLogicBlockOfElement(f.element, block); });
+    connect(dialog.get(), &LogicEditor::signalModifyLogicBlock, &controller, &ZvSkinController::slotModifyLogicBlock);
     dialog->exprBlocks.first()->numberSpinBox->setValue(0.25);
     dialog->transitionEnabled->setChecked(true);
     dialog->transitionDuration->setValue(0.5);
-    checkSkinUndoRoundTrip(f.model, controller.undoStack, [&]() { button(*dialog, QDialogButtonBox::Ok)->click(); });
+    checkSkinUndoRoundTrip(f.model, controller.undoStack, [&]() { button(*dialog, QDialogButtonBox::Ok)->click(); }, 1,
+                           { QStringLiteral("Modify Logic Block") });
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(f.element->getLogicBlockForProperty(LogicPropertyAlpha)->expressions.first()->newValue,
