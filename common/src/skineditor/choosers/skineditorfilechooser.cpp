@@ -1,22 +1,13 @@
 #include "skineditor/choosers/skineditorfilechooser.h"
 
-#include "app/gui/zvapplication.h"
-#include "commonwidgets/zvmodalseam.h"
 #include "commonwidgets/zvprogressdialog.h"
 #include "progress/zvprogress.h"
 #include "skineditor/controller/zvskincontroller.h"
-
-#include <QFileDialog>
+#include "widgets/zvfilepathtools.h"
 
 QStringList chooseSkinEditorFiles(const QString &title, const QString &folder, const QString &filter)
 {
-    QFileDialog dialog(nullptr, title, folder, filter);
-    dialog.setOptions(zvApp ? zvApp->getFileDlgOptions() : QFileDialog::Options());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    if (ZvModalSeam::exec(&dialog) != QDialog::Accepted)
-        return QStringList();
-    return dialog.selectedFiles();
+    return ZvFilePath::chooseFiles(nullptr, title, folder, filter);
 }
 
 QSharedPointer<ZvProgress> showSkinEditorProgress(const QString &label, int steps)
