@@ -198,25 +198,31 @@ quint32 ZipFile::getCrc(const QByteArray &data) const
     return quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
 }
 
-int ZipFile::load(const QString &path)
+int ZipFile::readArchiveFile(const QString &path, qint64 limit, QByteArray *bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = zipText("the file cannot be opened");
         return CannotOpen;
     }
-    // Members cannot be worth more than the budget, so neither is the file.
-    if (file.size() > m_budget) {
-        m_error = zipText("larger than %1 MB").arg(megabytes(m_budget));
+    if (file.size() > limit) {
+        m_error = zipText("larger than %1 MB").arg(megabytes(limit));
         return CannotOpen;
     }
-    const QByteArray bytes = file.readAll();
+    *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_error = zipText("the file cannot be read");
         return CannotOpen;
     }
-    file.close();
-    return loadData(bytes);
+    return Ok;
+}
+
+int ZipFile::load(const QString &path)
+{
+    // Members cannot be worth more than the budget, so neither is the file.
+    QByteArray bytes;
+    const int read = readArchiveFile(path, m_budget, &bytes);
+    return read == Ok ? loadData(bytes) : read;
 }
 
 int ZipFile::loadData(const QByteArray &b)
@@ -361,23 +367,9 @@ int ZipFile::load(const QString &path, const LoadLimits &limits)
 {
     const qint64 budget = limits.maxTotalSize >= 0 ? limits.maxTotalSize : m_budget;
     const qint64 fileLimit = limits.maxFileSize >= 0 ? limits.maxFileSize : budget;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = zipText("the file cannot be opened");
-        return CannotOpen;
-    }
-    // Refused by its size before a byte of it is read.
-    if (file.size() > fileLimit) {
-        m_error = zipText("larger than %1 MB").arg(megabytes(fileLimit));
-        return CannotOpen;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_error = zipText("the file cannot be read");
-        return CannotOpen;
-    }
-    file.close();
-    return loadChecked(bytes, limits);
+    QByteArray bytes;
+    const int read = readArchiveFile(path, fileLimit, &bytes);
+    return read == Ok ? loadChecked(bytes, limits) : read;
 }
 
 int ZipFile::loadData(const QByteArray &bytes, const LoadLimits &limits)

@@ -115,6 +115,9 @@ private:
     mutable qint64 m_inflated = 0;
     qint64 m_budget = defaultInflateBudget;
     int loadChecked(const QByteArray &bytes, const LoadLimits &limits);
+    // Reads the whole archive file into bytes, refusing it by its size (beyond limit) before a
+    // byte of it is read; Ok or CannotOpen, with errorString() saying why.
+    int readArchiveFile(const QString &path, qint64 limit, QByteArray *bytes);
 
     QHash<QString, QString> m_skipped; // members left out at load, with the reason
     qint64 m_memberLimit = maxMemberSizeDefault;
