@@ -17,6 +17,7 @@
 #include "skin/resources/skinvariable.h"
 #include "skineditor/editors/actions/edittable.h"
 #include "support/skincontrollertestutil.h"
+#include "support/widgetstesting.h"
 
 #include <QAction>
 #include <QMenu>
@@ -94,26 +95,4 @@ struct ActionFixture
             model->variables.append(variable);
         }
     }
-};
-
-// Answers every menu by the text of the entry to choose and keeps the entries offered.
-struct MenuChooser
-{
-    explicit MenuChooser(const QString &choose = QString())
-    {
-        ZvModalSeam::setMenuHandler([this, choose](QMenu *menu) -> QAction * {
-            ++shown;
-            entries.clear();
-            QAction *chosen = nullptr;
-            for (QAction *action : menu->actions()) {
-                entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
-                if (!choose.isEmpty() && action->text() == choose)
-                    chosen = action;
-            }
-            return chosen;
-        });
-    }
-    ~MenuChooser() { ZvModalSeam::setMenuHandler({}); }
-    int shown = 0;
-    QStringList entries;
 };

@@ -111,7 +111,7 @@ private slots:
         table.rowCount = 2;
         table.hoverRow = 5;
         QApplication::clipboard()->setText(clipboard);
-        MenuChooser chooser;
+        MenuAnswerer chooser;
         table.showContextMenu(QPoint(20, (row + 1) * table.rowHeight + 3));
         QCOMPARE(chooser.entries, entries);
         QCOMPARE(chooser.shown, entries.isEmpty() ? 0 : 1);
@@ -152,7 +152,7 @@ private slots:
                 [&seen](bool modifiers) { seen << QStringLiteral("delete %1").arg(modifiers ? "true" : "false"); });
         QSignalSpy selection(&table, &ZvEditTable::selectionChanged);
         QApplication::clipboard()->setText(QStringLiteral("<actions/>"));
-        MenuChooser chooser(entry);
+        MenuAnswerer chooser(entry);
         table.showContextMenu(QPoint(20, 2 * table.rowHeight + 3));
         seen += table.calls;
         QCOMPARE(seen, QStringList({ signal }));
