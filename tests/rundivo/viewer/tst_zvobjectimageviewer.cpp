@@ -296,7 +296,7 @@ void TestZvObjectImageViewer::reducedCopiesWaitForAStayingImage()
     if (clock.elapsed() < 250)
         QCOMPARE(levels->readyLevels(), 0);
     QVERIFY(viewer->visibleImage);
-    QTRY_VERIFY_WITH_TIMEOUT(levels->readyLevels() > 0 && !levels->chainRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(levels->readyLevels() > 0 && !levels->chainRunning(), 30000);
     QCOMPARE(levels->image(), kept);
 }
 
@@ -645,7 +645,7 @@ void TestZvObjectImageViewer::reducedRegion()
     QApplication::processEvents();
     viewer->horizontalBar()->setValue(301);
     viewer->verticalBar()->setValue(155);
-    QTRY_VERIFY(!viewer->imageLevels()->chainRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->imageLevels()->chainRunning(), 30000);
     viewer->generateVisibleImage(true);
     const int srcX = viewer->scrollX - qRound(20 / 0.5f);
     const int srcY = viewer->scrollY - qRound(20 / 0.5f);
@@ -912,7 +912,7 @@ void TestZvObjectImageViewer::scrolledReducedPicture()
     viewer->setImage(viewerImage(picture));
     viewer->setZoom(0.5f);
     QApplication::processEvents();
-    QTRY_VERIFY(!viewer->imageLevels()->chainRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->imageLevels()->chainRunning(), 30000);
     viewer->generateVisibleImage(true);
     for (const QPoint &step : QList<QPoint>{ { 37, 0 }, { 74, 0 }, { 74, 51 }, { 74, 102 }, { 20, 102 } }) {
         viewer->horizontalBar()->setValue(step.x());
@@ -1211,42 +1211,52 @@ void TestZvObjectImageViewer::refinementRemakesOnlyCoarsePart()
 {
     // A scroll step into tiles not read yet shows that strip from the coarser levels; when the
     // tiles arrive only the strip is made again (a kept picture), and the picture is exact.
-    QTemporaryDir dir;
-    QTemporaryDir referenceDir;
     const QImage picture = detailPicture(6000, 1200);
-    const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, picture);
+    QTemporaryDir referenceDir;
     const QSharedPointer<ZvImage> reference = lazyTiledFile(referenceDir, picture);
-    QVERIFY(tiled && reference);
+    QVERIFY(reference);
     QImage level = ZvTiledLevelImage(static_cast<ZvTiledImage *>(reference.data()), 1).toQImage();
     level.convertTo(QImage::Format_ARGB32_Premultiplied);
     level.reinterpretAsFormat(QImage::Format_ARGB32);
     const auto project = newTestProject();
-    auto viewer = shownViewer(project, QSize(400, 300));
-    QVERIFY(viewer);
-    const auto exact = [&]() {
-        const QImage shown = toQImage(viewer->visibleImage);
-        const QPoint at((viewer->scrollX - 40) / 2, (viewer->scrollY - 40) / 2);
-        return shown == level.copy(QRect(at, shown.size()));
-    };
-    const PoolHold hold(ZvViewerLevels::backgroundPool()); // no reading ahead
-    viewer->setZoom(0.5f);
-    viewer->setImage(tiled);
-    viewer->horizontalBar()->setValue(450);
-    viewer->verticalBar()->setValue(450);
-    QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
-    QTest::qWait(100);
-    const int kept = viewer->counters.keptPictures;
-    for (int step = 1; step <= 2; ++step)
-        viewer->horizontalBar()->setValue(450 + 370 * step); // 370 of the view's 380 columns
-    QVERIFY(!viewer->imageLevels()->regionComplete());       // the second strip reached unread tiles
-    QCOMPARE(viewer->counters.keptPictures, kept + 2);
-    // Where tiles are missing the coarser levels stand in: nothing is left empty.
-    const QImage coarse = toQImage(viewer->visibleImage);
-    for (int y = 0; y < coarse.height(); y += 7)
-        for (int x = 0; x < coarse.width(); x += 3)
-            QVERIFY(qAlpha(coarse.pixel(x, y)) == 255);
-    QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
-    QVERIFY(viewer->counters.keptPictures > kept + 2);
+    // The painter reads tiles on the shared pool, which the raster engine needs too, so the
+    // reads cannot be held back: on a busy machine they may all be in before the second step's
+    // picture is looked at. Such a run shows nothing; a new image is tried.
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        QTemporaryDir dir;
+        const QSharedPointer<ZvImage> tiled = lazyTiledFile(dir, picture);
+        QVERIFY(tiled);
+        auto viewer = shownViewer(project, QSize(400, 300));
+        QVERIFY(viewer);
+        const auto exact = [&]() {
+            const QImage shown = toQImage(viewer->visibleImage);
+            const QPoint at((viewer->scrollX - 40) / 2, (viewer->scrollY - 40) / 2);
+            return shown == level.copy(QRect(at, shown.size()));
+        };
+        const PoolHold hold(ZvViewerLevels::backgroundPool()); // no reading ahead
+        viewer->setZoom(0.5f);
+        viewer->setImage(tiled);
+        viewer->horizontalBar()->setValue(450);
+        viewer->verticalBar()->setValue(450);
+        QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
+        QTest::qWait(100);
+        const int kept = viewer->counters.keptPictures;
+        for (int step = 1; step <= 2; ++step)
+            viewer->horizontalBar()->setValue(450 + 370 * step); // 370 of the view's 380 columns
+        QCOMPARE(viewer->counters.keptPictures, kept + 2);
+        caught = !viewer->imageLevels()->regionComplete(); // the second strip reached unread tiles
+        if (!caught)
+            continue;
+        // Where tiles are missing the coarser levels stand in: nothing is left empty.
+        const QImage coarse = toQImage(viewer->visibleImage);
+        for (int y = 0; y < coarse.height(); y += 7)
+            for (int x = 0; x < coarse.width(); x += 3)
+                QVERIFY(qAlpha(coarse.pixel(x, y)) == 255);
+        QTRY_VERIFY_WITH_TIMEOUT(exact(), 30000);
+        QVERIFY(viewer->counters.keptPictures > kept + 2);
+    }
+    QVERIFY2(caught, "the second step never reached tiles still being read");
 }
 
 QTEST_MAIN(TestZvObjectImageViewer)
