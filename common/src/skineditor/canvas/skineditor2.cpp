@@ -4,7 +4,7 @@
 #include "skin/skinelement.h"
 #include "skin/skinnumbers.h"
 #include "skineditor/controller/zvskincontroller.h"
-#include "skineditor/window/dialogskin2.h"
+#include "skineditor/windowbase/zvskineditorwindowbase.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,7 +24,7 @@ constexpr int kPreviewLimit = 4096;
 } // namespace
 
 SkinEditor2::SkinEditor2(QSharedPointer<ZvSkinController> skinController, QSharedPointer<SkinModel2> skinModel,
-                         DialogSkin2 *window)
+                         ZvSkinEditorWindowBase *window)
     : QWidget(window)
     , controller(skinController)
     , model(skinModel)

@@ -14,7 +14,7 @@
 #include <QWeakPointer>
 #include <QWidget>
 
-class DialogSkin2;
+class ZvSkinEditorWindowBase;
 class QPainter;
 class SkinElement;
 class ZvSkinController;
@@ -42,7 +42,8 @@ public:
         GuideBottom = 5
     };
 
-    SkinEditor2(QSharedPointer<ZvSkinController> controller, QSharedPointer<SkinModel2> model, DialogSkin2 *window);
+    SkinEditor2(QSharedPointer<ZvSkinController> controller, QSharedPointer<SkinModel2> model,
+                ZvSkinEditorWindowBase *window);
     ~SkinEditor2() override;
 
     // Offset of the shown rectangle: skin pixels plus the offset are canvas units.
@@ -152,7 +153,7 @@ private:
 
     QWeakPointer<ZvSkinController> controller;
     QWeakPointer<SkinModel2> model;
-    DialogSkin2 *editorWindow = nullptr;
+    ZvSkinEditorWindowBase *editorWindow = nullptr;
 
     bool m_savings = true;
     // The exposed part in the current painter's coordinates; null while everything paints.

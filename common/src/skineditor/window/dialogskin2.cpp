@@ -1,12 +1,7 @@
 #include "skineditor/window/dialogskin2.h"
 
-#include "app/core/zvproject.h"
-
 DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, bool generateOutputEnabled, bool vrMode)
-    : ZvDialog(parent)
-    , project(project)
-    , generateOutputEnabled(generateOutputEnabled)
-    , vrMode(vrMode)
+    : ZvSkinEditorWindowBase(parent, project, generateOutputEnabled, vrMode)
 {
     setWindowTitle(tr("Skin Editor"));
     if (vrMode)

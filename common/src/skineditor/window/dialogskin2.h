@@ -1,16 +1,15 @@
 #pragma once
 
-#include "widgets/zvdialog.h"
+#include "skineditor/windowbase/zvskineditorwindowbase.h"
 
 #include <QSharedPointer>
 #include <QString>
-#include <QWeakPointer>
 
 class ZvProject;
 
 // The skin editor window of a project. For now a dialog that records which skin it holds;
 // the editor itself comes later under the same names.
-class DialogSkin2 : public ZvDialog
+class DialogSkin2 : public ZvSkinEditorWindowBase
 {
     Q_OBJECT
 public:
@@ -21,14 +20,35 @@ public:
     // Adds the project's custom properties that the skin lacks as skin variables.
     void addProjectProperties();
 
-    QString currentSkinFile; // the file loaded or last saved
-    QString projectFileName; // set by whoever opens the editor
-    QWeakPointer<ZvProject> project;
-    bool generateOutputEnabled = true;
-    bool vrMode = false;
+    QString lastUsedDirectory() const override { return QString(); }
+    void setLastUsedDirectory(const QString &) override {}
+    int canvasElementState() const override { return 0; }
+    SkinEditorTools::ElementTool canvasTool() const override { return SkinEditorTools::ToolSelect; }
+    QList<QSharedPointer<SkinElementAction>> selectedActions() const override { return {}; }
+    QList<QSharedPointer<SkinElementModifier>> selectedModifiers() const override { return {}; }
+    QList<QSharedPointer<SkinVariable>> selectedVariables() const override { return {}; }
 
-signals:
-    void signalNewWindow(bool newWindow);
-    void generateOutput();
-    void signalSkinChanged();
+public slots:
+    void slotResetTool() override {}
+    void slotSelectionChanged() override {}
+    void deselect() override {}
+    void revealInTree() override {}
+    void revealInCanvas() override {}
+    void cut() override {}
+    void copy() override {}
+    void lockElements() override {}
+    void hideElements() override {}
+    void findElements() override {}
+    void findWarnings() override {}
+    void findElementUsage(bool) override {}
+    void renameElement() override {}
+    void findVariableUsage(QString, bool) override {}
+    void widgetFromSkin() override {}
+    void widgetFromSelection() override {}
+    void widgetsToolboxPickGraphic(ZvSkinEditorWindowBase::PickGraphicType) override {}
+    void loadDroppedFile(QString) override {}
+    void slotAddDragDropWidget(SkinElementSPtr, QString, int, int) override {}
+    void slotAddDragDropIcon(SkinElementSPtr, QString, int, int) override {}
+    void slotAddDragDropLottie(SkinElementSPtr, QString, int, int) override {}
+    void slotAddDragDropMarker(SkinElementSPtr, QString, int, int) override {}
 };

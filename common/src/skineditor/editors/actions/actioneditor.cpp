@@ -14,7 +14,7 @@
 #include "skin/skinelement.h"
 #include "skineditor/editors/actions/edittable.h"
 #include "skineditor/editors/actions/expertmodelineedit.h"
-#include "skineditor/window/dialogskin2.h"
+#include "skineditor/windowbase/zvskineditorwindowbase.h"
 #include "skinscript/actions/actioncodehelpers.h"
 #include "widgets/zvcategoriescombobox.h"
 #include "widgets/zvcolorbutton.h"
@@ -99,7 +99,7 @@ void selectByData(QComboBox *box, const QVariant &data) { box->setCurrentIndex(b
 
 } // namespace
 
-ActionEditor::ActionEditor(int index, EditTable *table, DialogSkin2 *window)
+ActionEditor::ActionEditor(int index, EditTable *table, ZvSkinEditorWindowBase *window)
     : QDialog(table)
     , editTable(table)
     , skinDialog(window)

@@ -5,7 +5,7 @@
 #include <QSharedPointer>
 #include <QString>
 
-class DialogSkin2;
+class ZvSkinEditorWindowBase;
 class EditTable;
 class ExpertModeLineEdit;
 class QCheckBox;
@@ -36,7 +36,7 @@ class ActionEditor : public QDialog
     Q_OBJECT
 public:
     // actionIndex equal to the element's action count makes a new action.
-    ActionEditor(int actionIndex, EditTable *table, DialogSkin2 *window);
+    ActionEditor(int actionIndex, EditTable *table, ZvSkinEditorWindowBase *window);
     ~ActionEditor() override;
 
     // The first expression text the plain fields give, and whether they give a second.
@@ -49,7 +49,7 @@ public:
     };
 
     EditTable *editTable = nullptr;
-    DialogSkin2 *skinDialog = nullptr;
+    ZvSkinEditorWindowBase *skinDialog = nullptr;
     int actionIndex = 0;
     bool expertMode = false;
     bool linkScaleValues = false;

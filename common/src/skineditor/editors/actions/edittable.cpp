@@ -6,7 +6,7 @@
 #include "skin/resources/skinsound.h"
 #include "skin/resources/skinvariable.h"
 #include "skin/skinelement.h"
-#include "skineditor/window/dialogskin2.h"
+#include "skineditor/windowbase/zvskineditorwindowbase.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,7 +41,7 @@ QString clipboardRoot()
 
 } // namespace
 
-EditTable::EditTable(QSharedPointer<SkinModel2> model, DialogSkin2 *window)
+EditTable::EditTable(QSharedPointer<SkinModel2> model, ZvSkinEditorWindowBase *window)
     : ZvEditTable(window)
     , skinModel(model)
     , skinDialog(window)

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWeakPointer>
 
-class DialogSkin2;
+class ZvSkinEditorWindowBase;
 class SkinElement;
 class SkinModel2;
 
@@ -17,10 +17,10 @@ class EditTable : public ZvEditTable
 {
     Q_OBJECT
 public:
-    EditTable(QSharedPointer<SkinModel2> model, DialogSkin2 *window);
+    EditTable(QSharedPointer<SkinModel2> model, ZvSkinEditorWindowBase *window);
 
     QWeakPointer<SkinModel2> skinModel;
-    DialogSkin2 *skinDialog = nullptr;
+    ZvSkinEditorWindowBase *skinDialog = nullptr;
     QStringList targetIds;
     QStringList setValueTargetIds;
     QStringList soundTargetIds;

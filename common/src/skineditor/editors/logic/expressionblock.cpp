@@ -140,7 +140,7 @@ QDoubleSpinBox *makeNumberSpinBox(double minimum, double maximum, int decimals)
 
 } // namespace
 
-ExpressionBlock::ExpressionBlock(QSharedPointer<SkinModel2> model, DialogSkin2 *skinEditorWindow,
+ExpressionBlock::ExpressionBlock(QSharedPointer<SkinModel2> model, ZvSkinEditorWindowBase *skinEditorWindow,
                                  QSharedPointer<SkinElementLogicExpression> logicExpression,
                                  SkinElementLogicProperty logicProperty, QWidget *parent)
     : QWidget(parent)

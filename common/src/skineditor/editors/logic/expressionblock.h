@@ -9,7 +9,7 @@
 #include <QWeakPointer>
 #include <QWidget>
 
-class DialogSkin2;
+class ZvSkinEditorWindowBase;
 class LogicEditTable;
 class QComboBox;
 class QGridLayout;
@@ -65,7 +65,7 @@ public:
     // The property marker of an action filter expression.
     static constexpr int ActionFilterProperty = 100;
 
-    ExpressionBlock(QSharedPointer<SkinModel2> model, DialogSkin2 *skinEditor,
+    ExpressionBlock(QSharedPointer<SkinModel2> model, ZvSkinEditorWindowBase *skinEditor,
                     QSharedPointer<SkinElementLogicExpression> expression, SkinElementLogicProperty property,
                     QWidget *parent = nullptr);
     ~ExpressionBlock() override;
@@ -76,7 +76,7 @@ public:
 
     QSharedPointer<SkinElementLogicExpression> expression;
     QWeakPointer<SkinModel2> skinModel;
-    DialogSkin2 *skinEditor = nullptr;
+    ZvSkinEditorWindowBase *skinEditor = nullptr;
     QGridLayout *gridLayout = nullptr;
     int property = 0;
     QLabel *orLabel = nullptr;

@@ -24,7 +24,7 @@
 #include "skineditor/editors/logic/expressionblock.h"
 #include "skineditor/editors/logic/logicclipboard.h"
 #include "skineditor/editors/logic/splitvalueswidget.h"
-#include "skineditor/window/dialogskin2.h"
+#include "skineditor/windowbase/zvskineditorwindowbase.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvinfoicon.h"
 
@@ -62,7 +62,7 @@ QString percentText(float factor)
 
 LogicEditor::LogicEditor(QSharedPointer<SkinModel2> model, QSharedPointer<SkinElement> logicElement,
                          SkinVariable *logicVariable, SkinElementLogicProperty logicProperty, bool isNewBlock,
-                         DialogSkin2 *parent)
+                         ZvSkinEditorWindowBase *parent)
     : QDialog(parent)
     , skinModel(model)
     , skinEditor(parent)

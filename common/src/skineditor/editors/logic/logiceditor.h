@@ -7,7 +7,7 @@
 #include <QSharedPointer>
 #include <QWeakPointer>
 
-class DialogSkin2;
+class ZvSkinEditorWindowBase;
 class ExpressionBlock;
 class QAbstractButton;
 class QCheckBox;
@@ -35,13 +35,13 @@ class LogicEditor : public QDialog
     Q_OBJECT
 public:
     LogicEditor(QSharedPointer<SkinModel2> model, QSharedPointer<SkinElement> element, SkinVariable *variable,
-                SkinElementLogicProperty property, bool newBlock, DialogSkin2 *parent);
+                SkinElementLogicProperty property, bool newBlock, ZvSkinEditorWindowBase *parent);
     ~LogicEditor() override;
 
     void updateExpressionButtons();
 
     QWeakPointer<SkinModel2> skinModel;
-    DialogSkin2 *skinEditor = nullptr;
+    ZvSkinEditorWindowBase *skinEditor = nullptr;
     QSharedPointer<SkinElement> element;
     SkinVariable *variable = nullptr;
     SkinElementLogicProperty property;

@@ -8,7 +8,7 @@
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skineditor/editors/actions/actioneditor.h"
 #include "skineditor/editors/actions/expertmodelineedit.h"
-#include "skineditor/window/dialogskin2.h"
+#include "support/skineditorwindowtesting.h"
 #include "support/skinscripttestutil.h"
 #include "widgets/zvcategoriescombobox.h"
 #include "widgets/zvlanguageselector.h"
@@ -42,7 +42,8 @@ struct Opened
     QList<ActionSPtr> committed;
 
     // Opens the editor on the element's action at index (the count for a new one).
-    Opened(QSharedPointer<SkinElement> ActionFixture::*which, ActionSPtr stored = {}, DialogSkin2 *window = nullptr)
+    Opened(QSharedPointer<SkinElement> ActionFixture::*which, ActionSPtr stored = {},
+           ZvSkinEditorWindowBase *window = nullptr)
     {
         QSharedPointer<SkinElement> element = fixture.*which;
         if (stored) {
@@ -606,7 +607,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, expert);
         QSharedPointer<ZvProject> project(new TranslatedProject());
-        DialogSkin2 window(nullptr, project, true, false);
+        FakeSkinEditorWindow window(project, true);
         {
             Opened fresh(&ActionFixture::text, {}, &window);
             fresh.selectCategory(60);
