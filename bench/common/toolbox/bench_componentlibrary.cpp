@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <ctime>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -97,23 +99,37 @@ void makeLibrary()
     writeFile(root.filePath(QStringLiteral("complete")), "yes");
 }
 
-// The worst lateness of a 5 ms timer on the calling thread while the loop runs.
+// The worst lateness of a 5 ms timer on the calling thread while the loop runs, and the most
+// processor time the thread used between two ticks: on a busy machine the lateness also counts
+// the time the thread waited for a core, the processor time only the thread's own work.
 struct StallProbe
 {
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
+    qint64 lastBusy = 0;
     qint64 worst = 0;
+    qint64 worstBusy = 0;
+    static qint64 threadNanoseconds()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
     StallProbe()
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
+            const qint64 busy = threadNanoseconds();
             worst = qMax(worst, now - last - 5000000);
+            worstBusy = qMax(worstBusy, busy - lastBusy);
             last = now;
+            lastBusy = busy;
         });
         clock.start();
+        lastBusy = threadNanoseconds();
         timer.start();
     }
 };
@@ -122,6 +138,7 @@ void BM_Scan(benchmark::State &state)
 {
     makeLibrary();
     qint64 worst = 0;
+    qint64 worstBusy = 0;
     qint64 resident = 0;
     int widgets = 0;
     for (auto _ : state) {
@@ -133,11 +150,13 @@ void BM_Scan(benchmark::State &state)
         library.updateItemsLists();
         loop.exec();
         worst = qMax(worst, probe.worst);
+        worstBusy = qMax(worstBusy, probe.worstBusy);
         widgets = library.widgets().size();
         resident = residentKiB();
     }
     state.counters["packages"] = widgets;
     state.counters["worst_stall_ms"] = double(worst) / 1e6;
+    state.counters["worst_busy_ms"] = double(worstBusy) / 1e6;
     state.counters["rss_MB_after"] = double(resident) / 1024;
 }
 BENCHMARK(BM_Scan)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

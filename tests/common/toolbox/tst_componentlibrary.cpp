@@ -68,6 +68,7 @@ private slots:
     void scanOrderIsTheListingOrder_data();
     void scanOrderIsTheListingOrder();
     void cancelledScanLeavesTheLibraryUnscanned();
+    void cancelWhileReadingAndDropMidScan();
     void addCategory();
     void refusedCategoryNames_data();
     void refusedCategoryNames();
@@ -249,6 +250,40 @@ void TstComponentLibrary::cancelledScanLeavesTheLibraryUnscanned()
     QCOMPARE(library.getUserCategories(), QStringList{ "User Defined" });
     QVERIFY(library.isScanned());
     QCOMPARE(library.widgets().size(), 40);
+}
+
+void TstComponentLibrary::cancelWhileReadingAndDropMidScan()
+{
+    for (int i = 0; i < 40; ++i)
+        writeComponentTestPackage(root() + QStringLiteral("/User Defined/p%1.zvskc").arg(i),
+                                  QStringLiteral("P%1").arg(i));
+    QFile icon(root() + QStringLiteral("/User Defined/i.png"));
+    QVERIFY(icon.open(QIODevice::WriteOnly));
+    icon.write(componentTestPng(8, 8));
+    icon.close();
+    {
+        // Cancelled once the folders are listed and the packages are being read.
+        ComponentLibrary library;
+        library.setThreadCount(1);
+        QSignalSpy progress(&library, &ComponentLibrary::scanProgress);
+        QSignalSpy finished(&library, &ComponentLibrary::scanFinished);
+        library.updateItemsLists();
+        QVERIFY(progress.wait(10000));
+        library.cancelScan();
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QCOMPARE(finished.last().at(0).toBool(), false);
+        QVERIFY(library.widgets().isEmpty() && library.icons().isEmpty());
+    }
+    // Dropped while listing, and while reading: the records made so far go with it.
+    {
+        ComponentLibrary listing;
+        listing.updateItemsLists();
+    }
+    ComponentLibrary reading;
+    reading.setThreadCount(1);
+    QSignalSpy progress(&reading, &ComponentLibrary::scanProgress);
+    reading.updateItemsLists();
+    QVERIFY(progress.wait(10000));
 }
 
 void TstComponentLibrary::addCategory()

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -48,6 +49,35 @@ bool ownerCanWrite(const QString &path) { return QFile::permissions(path) & QFil
 
 template <typename T> void takeOut(QList<T *> &list, T *item) { list.removeOne(item); }
 
+// A category's folder, for a name already known to be the library's.
+bool categoryDirFor(QDir *dir, const QString &category, bool builtIn)
+{
+    *dir = SkinFolders::defaultSkinComponentsDirectory();
+    if (builtIn && !dir->cd(ComponentLibrary::builtInFolderName()))
+        return false;
+    return dir->cd(category);
+}
+
+QFileInfoList iconFilesIn(const QDir &dir)
+{
+    QFileInfoList out;
+    for (const QFileInfo &file : listFiles(dir, iconPatterns)) {
+        if (!ComponentLibrary::isIconStateFile(file.fileName().section(QLatin1Char('.'), 0, 0)))
+            out.append(file);
+    }
+    return out;
+}
+
+QFileInfoList lottieFilesIn(const QDir &dir, bool builtIn)
+{
+    QFileInfoList out;
+    for (const QFileInfo &file : listFiles(dir, lottiePatterns)) {
+        if (!(builtIn && file.fileName() == infoJson))
+            out.append(file);
+    }
+    return out;
+}
+
 } // namespace
 
 ComponentLibrary::ComponentLibrary(QObject *parent)
@@ -57,11 +87,15 @@ ComponentLibrary::ComponentLibrary(QObject *parent)
 
 ComponentLibrary::~ComponentLibrary()
 {
+    if (m_listWatcher) {
+        m_listWatcher->waitForFinished();
+        const Listing listing = m_listWatcher->result();
+        qDeleteAll(listing.icons);
+        qDeleteAll(listing.lotties);
+    }
     if (m_watcher) {
         m_watcher->cancel();
         m_watcher->waitForFinished();
-        for (const ScanResult &r : m_watcher->future().results())
-            delete r.widget;
     }
     m_pool.waitForDone();
     qDeleteAll(m_scanIcons);
@@ -115,9 +149,7 @@ bool ComponentLibrary::cdCatergoryDir(QDir *dir, const QString &category) const
     // A name the library does not list never becomes a path.
     if (!m_categories.contains(category) || !categoryNameProblem(category).isEmpty())
         return false;
-    if (isBuiltInCategory(category) && !dir->cd(builtInFolderName()))
-        return false;
-    return dir->cd(category);
+    return categoryDirFor(dir, category, isBuiltInCategory(category));
 }
 
 QFileInfoList ComponentLibrary::getSkinWidgetsFiles(const QString &category) const
@@ -129,27 +161,13 @@ QFileInfoList ComponentLibrary::getSkinWidgetsFiles(const QString &category) con
 QFileInfoList ComponentLibrary::getSkinIconsFiles(const QString &category) const
 {
     QDir dir;
-    if (!cdCatergoryDir(&dir, category))
-        return QFileInfoList();
-    QFileInfoList out;
-    for (const QFileInfo &file : listFiles(dir, iconPatterns)) {
-        if (!isIconStateFile(file.fileName().section(QLatin1Char('.'), 0, 0)))
-            out.append(file);
-    }
-    return out;
+    return cdCatergoryDir(&dir, category) ? iconFilesIn(dir) : QFileInfoList();
 }
 
 QFileInfoList ComponentLibrary::getSkinLottieFiles(const QString &category) const
 {
     QDir dir;
-    if (!cdCatergoryDir(&dir, category))
-        return QFileInfoList();
-    QFileInfoList out;
-    for (const QFileInfo &file : listFiles(dir, lottiePatterns)) {
-        if (!(isBuiltInCategory(category) && file.fileName() == infoJson))
-            out.append(file);
-    }
-    return out;
+    return cdCatergoryDir(&dir, category) ? lottieFilesIn(dir, isBuiltInCategory(category)) : QFileInfoList();
 }
 
 void ComponentLibrary::getIconFilenames(const QFileInfo &file, QString &normal, QString &over, QString &active)
@@ -218,35 +236,72 @@ SkinWidget *ComponentLibrary::addWidgetFromZip(const QFileInfo &file, const QStr
     return widget;
 }
 
-SkinIcon *ComponentLibrary::addIconFromFile(const QFileInfo &file, const QString &category)
+SkinIcon *ComponentLibrary::iconRecord(const QFileInfo &file, const QString &category, bool builtIn)
 {
     QString normal, over, active;
     getIconFilenames(file, normal, over, active);
-    auto *icon = new SkinIcon(SkinIcon::typeOfSuffix(QFileInfo(normal).suffix()), normal, over, active,
-                              isBuiltInCategory(category));
+    auto *icon = new SkinIcon(SkinIcon::typeOfSuffix(QFileInfo(normal).suffix()), normal, over, active, builtIn);
     icon->category = category;
+    return icon;
+}
+
+SkinLottie *ComponentLibrary::lottieRecord(const QFileInfo &file, const QString &category, bool builtIn)
+{
+    if (builtIn && file.fileName() == infoJson)
+        return nullptr;
+    auto *lottie = new SkinLottie;
+    lottie->name = file.fileName();
+    lottie->filename = file.absoluteFilePath();
+    lottie->category = category;
+    lottie->builtIn = builtIn;
+    return lottie;
+}
+
+SkinIcon *ComponentLibrary::addIconFromFile(const QFileInfo &file, const QString &category)
+{
+    SkinIcon *icon = iconRecord(file, category, isBuiltInCategory(category));
     m_icons.append(icon);
     return icon;
 }
 
 SkinLottie *ComponentLibrary::addLottieFromFile(const QFileInfo &file, const QString &category)
 {
-    if (isBuiltInCategory(category) && file.fileName() == infoJson)
-        return nullptr;
-    auto *lottie = new SkinLottie;
-    lottie->name = file.fileName();
-    lottie->filename = file.absoluteFilePath();
-    lottie->category = category;
-    lottie->builtIn = isBuiltInCategory(category);
-    m_lotties.append(lottie);
+    SkinLottie *lottie = lottieRecord(file, category, isBuiltInCategory(category));
+    if (lottie)
+        m_lotties.append(lottie);
     return lottie;
+}
+
+ComponentLibrary::Listing ComponentLibrary::listLibrary()
+{
+    Listing listing;
+    listing.categories = getSkinWidgetsCategoriesFolders();
+    for (const auto &entry : std::as_const(listing.categories)) {
+        const QString &category = entry.first;
+        const bool builtIn = entry.second;
+        QDir dir;
+        if (!categoryNameProblem(category).isEmpty() || !categoryDirFor(&dir, category, builtIn))
+            continue;
+        if (dir.exists(infoJson))
+            listing.jobs.append({ true, dir.filePath(infoJson), category, builtIn });
+        for (const QFileInfo &file : listFiles(dir, packagePatterns))
+            listing.jobs.append({ false, file.absoluteFilePath(), category, builtIn });
+        for (const QFileInfo &file : iconFilesIn(dir))
+            listing.icons.append(iconRecord(file, category, builtIn));
+        for (const QFileInfo &file : lottieFilesIn(dir, builtIn)) {
+            if (SkinLottie *lottie = lottieRecord(file, category, builtIn))
+                listing.lotties.append(lottie);
+        }
+    }
+    return listing;
 }
 
 ComponentLibrary::ScanResult ComponentLibrary::runJob(const ScanJob &job)
 {
     ScanResult result;
     if (!job.description) {
-        result.widget = recordFromPackage(job.path, job.category, job.builtIn);
+        result.widget =
+            std::make_shared<std::unique_ptr<SkinWidget>>(recordFromPackage(job.path, job.category, job.builtIn));
         return result;
     }
     QFile file(job.path);
@@ -263,39 +318,42 @@ ComponentLibrary::ScanResult ComponentLibrary::runJob(const ScanJob &job)
 
 void ComponentLibrary::updateItemsLists()
 {
-    if (m_watcher || m_scanned)
+    if (isScanning() || m_scanned)
         return;
     clearRecords();
     m_categories.clear();
     m_builtInCategories.clear();
     m_categoryDescriptions.clear();
     m_jobs.clear();
-    m_scanCategories = getSkinWidgetsCategoriesFolders();
-    // Names first: the listings below build their paths from them.
-    for (const auto &entry : m_scanCategories) {
+    m_listingCancelled = false;
+    // The folders are listed on the pool too: a large library has thousands of files, and
+    // the icons' state files cost a few more look-ups each.
+    m_listWatcher = new QFutureWatcher<Listing>(this);
+    connect(m_listWatcher, &QFutureWatcherBase::finished, this, &ComponentLibrary::listingDone);
+    m_listWatcher->setFuture(QtConcurrent::run(&m_pool, &ComponentLibrary::listLibrary));
+}
+
+void ComponentLibrary::listingDone()
+{
+    QFutureWatcher<Listing> *watcher = m_listWatcher;
+    m_listWatcher = nullptr;
+    watcher->deleteLater();
+    Listing listing = watcher->result();
+    if (m_listingCancelled) {
+        qDeleteAll(listing.icons);
+        qDeleteAll(listing.lotties);
+        emit scanFinished(false);
+        return;
+    }
+    for (const auto &entry : std::as_const(listing.categories)) {
         m_categories.append(entry.first);
         if (entry.second)
             m_builtInCategories.append(entry.first);
     }
-    for (const auto &entry : m_scanCategories) {
-        const QString &category = entry.first;
-        QDir dir;
-        if (!cdCatergoryDir(&dir, category))
-            continue;
-        if (dir.exists(infoJson))
-            m_jobs.append({ true, dir.filePath(infoJson), category, entry.second });
-        for (const QFileInfo &file : getSkinWidgetsFiles(category))
-            m_jobs.append({ false, file.absoluteFilePath(), category, entry.second });
-        for (const QFileInfo &file : getSkinIconsFiles(category))
-            addIconFromFile(file, category);
-        for (const QFileInfo &file : getSkinLottieFiles(category))
-            addLottieFromFile(file, category);
-    }
     // Icons and Lottie files join the lists with the packages, when the scan ends.
-    m_scanIcons = m_icons;
-    m_scanLotties = m_lotties;
-    m_icons.clear();
-    m_lotties.clear();
+    m_scanIcons = listing.icons;
+    m_scanLotties = listing.lotties;
+    m_jobs = listing.jobs;
 
     m_watcher = new QFutureWatcher<ScanResult>(this);
     connect(m_watcher, &QFutureWatcherBase::progressValueChanged, this,
@@ -312,8 +370,6 @@ void ComponentLibrary::scanDone()
     const QFuture<ScanResult> future = watcher->future();
     if (future.isCanceled()) {
         // Whatever was read is dropped: the next use scans again.
-        for (const ScanResult &r : future.results())
-            delete r.widget;
         qDeleteAll(m_scanIcons);
         qDeleteAll(m_scanLotties);
         m_scanIcons.clear();
@@ -326,8 +382,8 @@ void ComponentLibrary::scanDone()
     // Results come in job order, whatever order the threads finished in.
     for (int i = 0; i < m_jobs.size(); ++i) {
         const ScanResult r = future.resultAt(i);
-        if (r.widget)
-            m_widgets.append(r.widget);
+        if (r.widget && *r.widget)
+            m_widgets.append(r.widget->release());
         else if (r.hasDescription)
             m_categoryDescriptions.insert(m_jobs.at(i).category, r.description);
     }
@@ -345,15 +401,17 @@ void ComponentLibrary::scanDone()
 
 void ComponentLibrary::cancelScan()
 {
+    if (m_listWatcher)
+        m_listingCancelled = true;
     if (m_watcher)
         m_watcher->cancel();
 }
 
 bool ComponentLibrary::waitForScan()
 {
-    if (!m_scanned && !m_watcher)
+    if (!m_scanned && !isScanning())
         updateItemsLists();
-    if (m_watcher) {
+    if (isScanning()) {
         QEventLoop loop;
         connect(this, &ComponentLibrary::scanFinished, &loop, &QEventLoop::quit);
         loop.exec();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <memory>
 #include <utility>
 
 class QDir;
@@ -35,12 +36,12 @@ public:
     // Threads that read packages during a scan; 0 for one per core.
     void setThreadCount(int threads);
 
-    // Lists the folders at once, then reads packages and descriptions on the
-    // thread pool; scanProgress reports, scanFinished ends it. Does nothing
-    // while a scan runs or once the library is scanned.
+    // Lists the folders, then reads packages and descriptions, on the thread
+    // pool; scanProgress reports, scanFinished ends it. Does nothing while a
+    // scan runs or once the library is scanned.
     void updateItemsLists();
     void cancelScan();
-    bool isScanning() const { return m_watcher != nullptr; }
+    bool isScanning() const { return m_listWatcher != nullptr || m_watcher != nullptr; }
     bool isScanned() const { return m_scanned; }
     // Scans when needed and waits for the scan; false when it was cancelled.
     bool waitForScan();
@@ -133,10 +134,25 @@ private:
     };
     struct ScanResult
     {
-        SkinWidget *widget = nullptr; // null when refused or a description
+        // Null when refused or a description. A result the future drops (a cancelled scan
+        // drops those reported after the cancel) deletes its record.
+        std::shared_ptr<std::unique_ptr<SkinWidget>> widget;
         bool hasDescription = false;
         QString description;
     };
+    // What the folders hold: categories in scan order, the reads to do, and the records that
+    // need no read.
+    struct Listing
+    {
+        QList<std::pair<QString, bool>> categories;
+        QList<ScanJob> jobs;
+        QList<SkinIcon *> icons;
+        QList<SkinLottie *> lotties;
+    };
+    static Listing listLibrary();
+    static SkinIcon *iconRecord(const QFileInfo &file, const QString &category, bool builtIn);
+    static SkinLottie *lottieRecord(const QFileInfo &file, const QString &category, bool builtIn);
+    void listingDone();
     static ScanResult runJob(const ScanJob &job);
     static SkinWidget *recordFromPackage(const QString &path, const QString &category, bool builtIn);
     void scanDone();
@@ -150,9 +166,10 @@ private:
 
     QPointer<QWidget> m_dialogParent;
     QThreadPool m_pool;
+    QFutureWatcher<Listing> *m_listWatcher = nullptr;
+    bool m_listingCancelled = false;
     QFutureWatcher<ScanResult> *m_watcher = nullptr;
     QList<ScanJob> m_jobs;
-    QList<std::pair<QString, bool>> m_scanCategories;
     QList<SkinIcon *> m_scanIcons;
     QList<SkinLottie *> m_scanLotties;
     bool m_scanned = false;
