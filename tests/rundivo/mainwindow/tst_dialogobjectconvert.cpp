@@ -49,8 +49,6 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -634,43 +632,46 @@ void TestDialogObjectConvert::failuresReported()
     QVERIFY(seam.seen.last().contains(QStringLiteral("could not be written")));
 }
 
+// The run under a 64-byte file size limit, in a process of its own: the limit would stop the
+// test's other writes, and a fork of this threaded process may only make async-signal-safe calls.
+int fileSizeLimitRun(const QString &dir)
+{
+    initObjectConfigMaps();
+    auto project = pictureProject(dir + QStringLiteral("/in"), 4, 1, 1);
+    project->config->setBasePath(dir + QStringLiteral("/out"));
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = { 64, 64 };
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    DialogObjectConvert dialog(project.data(), nullptr);
+    dialog.findChildren<QCheckBox *>().at(0)->setChecked(true);
+    dialog.findChildren<QCheckBox *>().at(1)->setChecked(true);
+    QSignalSpy opened(&dialog, &DialogObjectConvert::openNewProject);
+    Seam seam;
+    pressOk(dialog);
+    const bool ok = dialog.writtenCount() == 0 && dialog.failures().size() == 4 && opened.isEmpty() &&
+                    !seam.seen.isEmpty() && seam.seen.last().contains(QStringLiteral("0 of 4 images written"));
+    return ok ? 0 : 1;
+}
+
+const char fileSizeLimitVariable[] = "ZV_CONVERT_FILE_SIZE_LIMIT_RUN";
+
 void TestDialogObjectConvert::fileSizeLimit()
 {
-    const QString out = m_dir->filePath(QStringLiteral("out"));
-    auto project = pictureProject(m_dir->filePath(QStringLiteral("in")), 4, 1, 1);
-    project->config->setBasePath(out);
-    // The child has only this thread: pool threads of earlier runs must be gone.
-    QThreadPool::globalInstance()->waitForDone();
-    zvJobThreadPool->waitForDone();
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = { 64, 64 };
-        setrlimit(RLIMIT_FSIZE, &limit);
-        DialogObjectConvert dialog(project.data(), nullptr);
-        dialog.findChildren<QCheckBox *>().at(0)->setChecked(true);
-        dialog.findChildren<QCheckBox *>().at(1)->setChecked(true);
-        QSignalSpy opened(&dialog, &DialogObjectConvert::openNewProject);
-        Seam seam;
-        pressOk(dialog);
-        const bool ok = dialog.writtenCount() == 0 && dialog.failures().size() == 4 && opened.isEmpty() &&
-                        !seam.seen.isEmpty() && seam.seen.last().contains(QStringLiteral("0 of 4 images written"));
-        _exit(ok ? 0 : 1);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(fileSizeLimitVariable), m_dir->path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the run under the limit did not finish");
     }
-    int status = 0;
-    QElapsedTimer waited;
-    waited.start();
-    pid_t done = 0;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && waited.elapsed() < 60000)
-        QThread::msleep(20);
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        QFAIL("the child did not finish");
-    }
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
 }
 
 void TestDialogObjectConvert::cancelStopsAndWritesNoProject()
@@ -755,6 +756,11 @@ int main(int argc, char **argv)
 {
     TestApplication app(argc, argv);
     zvApp = &app;
+    const QString limitRun = qEnvironmentVariable(fileSizeLimitVariable);
+    if (!limitRun.isEmpty()) {
+        TestSettingsScope scope;
+        return fileSizeLimitRun(limitRun);
+    }
     TestDialogObjectConvert test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
