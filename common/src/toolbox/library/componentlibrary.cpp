@@ -3,6 +3,7 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "media/zip/zipfile.h"
 #include "skin/folders/skinfolders.h"
+#include "system/zvtsan.h"
 #include "toolbox/package/componentpackage.h"
 #include "toolbox/package/zvtoolboxlog.h"
 
@@ -330,7 +331,7 @@ void ComponentLibrary::updateItemsLists()
     // the icons' state files cost a few more look-ups each.
     m_listWatcher = new QFutureWatcher<Listing>(this);
     connect(m_listWatcher, &QFutureWatcherBase::finished, this, &ComponentLibrary::listingDone);
-    m_listWatcher->setFuture(QtConcurrent::run(&m_pool, &ComponentLibrary::listLibrary));
+    m_listWatcher->setFuture(QtConcurrent::run(&m_pool, zvTsanPooled(&ComponentLibrary::listLibrary)));
 }
 
 void ComponentLibrary::listingDone()
@@ -338,6 +339,7 @@ void ComponentLibrary::listingDone()
     QFutureWatcher<Listing> *watcher = m_listWatcher;
     m_listWatcher = nullptr;
     watcher->deleteLater();
+    zvTsanPooledFinished();
     Listing listing = watcher->result();
     if (m_listingCancelled) {
         qDeleteAll(listing.icons);
@@ -359,7 +361,7 @@ void ComponentLibrary::listingDone()
     connect(m_watcher, &QFutureWatcherBase::progressValueChanged, this,
             [this](int value) { emit scanProgress(value, m_jobs.size()); });
     connect(m_watcher, &QFutureWatcherBase::finished, this, &ComponentLibrary::scanDone);
-    m_watcher->setFuture(QtConcurrent::mapped(&m_pool, m_jobs, &ComponentLibrary::runJob));
+    m_watcher->setFuture(QtConcurrent::mapped(&m_pool, m_jobs, zvTsanPooled(&ComponentLibrary::runJob)));
 }
 
 void ComponentLibrary::scanDone()
@@ -368,6 +370,7 @@ void ComponentLibrary::scanDone()
     m_watcher = nullptr;
     watcher->deleteLater();
     const QFuture<ScanResult> future = watcher->future();
+    zvTsanPooledFinished();
     if (future.isCanceled()) {
         // Whatever was read is dropped: the next use scans again.
         qDeleteAll(m_scanIcons);

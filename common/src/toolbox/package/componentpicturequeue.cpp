@@ -1,5 +1,6 @@
 #include "toolbox/package/componentpicturequeue.h"
 
+#include "system/zvtsan.h"
 #include "toolbox/package/componentpictures.h"
 
 #include <QMetaObject>
@@ -41,17 +42,13 @@ void ComponentPictureQueue::start(quint64 key, const Request &request, quint64 s
 {
     // The destructor waits for the pool, and a queued call to a deleted queue
     // is never delivered, so the workers may name this queue.
-    m_pool.start(
-        [this, key, request, serial] {
-            const QImage image = make(request);
-            QMetaObject::invokeMethod(
-                this,
-                [this, key, serial, image, size = request.size, ratio = request.ratio] {
-                    deliver(key, serial, image, size, ratio);
-                },
-                Qt::QueuedConnection);
-        },
-        request.shown ? 1 : 0);
+    m_pool.start(zvTsanPoolJob([this, key, request, serial] {
+                     const QImage image = make(request);
+                     zvTsanQueuedCall(this, [this, key, serial, image, size = request.size, ratio = request.ratio] {
+                         deliver(key, serial, image, size, ratio);
+                     });
+                 }),
+                 request.shown ? 1 : 0);
 }
 
 void ComponentPictureQueue::resize(quint64 key, const QSize &size, qreal ratio)
