@@ -164,7 +164,8 @@ public slots:
     void slotAddOneSound(QString filename);
     void slotAddMultipleSounds(QStringList sounds);
     // modifySound is an edited copy of sound; modifyProperty one of the sound codes.
-    void slotModifySound(SkinSound *sound, SkinSound *modifySound, SkinPropertyCodes::PropertiesElements modifyProperty);
+    void slotModifySound(SkinSound *sound, SkinSound *modifySound,
+                         SkinPropertyCodes::PropertiesElements modifyProperty);
     void slotDeleteSound(SkinSound *sound);
 
 private:

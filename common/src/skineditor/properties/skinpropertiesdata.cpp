@@ -251,9 +251,12 @@ void SkinProperties::sendSkinSetting(QWidget *source, ZvSkinController &control)
     {
         QSpinBox *spin;
         CanvasProperties code;
-    } numbers[] = { { canvasWidthSpin, CanvasWidth },       { canvasHeightSpin, CanvasHeight },
-                    { gridSpin, CanvasGrid },               { marginLeftSpin, CanvasMarginLeft },
-                    { marginRightSpin, CanvasMarginRight }, { marginTopSpin, CanvasMarginTop },
+    } numbers[] = { { canvasWidthSpin, CanvasWidth },
+                    { canvasHeightSpin, CanvasHeight },
+                    { gridSpin, CanvasGrid },
+                    { marginLeftSpin, CanvasMarginLeft },
+                    { marginRightSpin, CanvasMarginRight },
+                    { marginTopSpin, CanvasMarginTop },
                     { marginBottomSpin, CanvasMarginBottom } };
     for (const auto &number : numbers) {
         if (source == number.spin) {
@@ -374,7 +377,8 @@ void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvS
         return;
     }
     const int type = int(active->elementType());
-    if (source == maskCheck && (type == ElementTypeRectangle || type == ElementTypeContainer || type == ElementTypeCloner)) {
+    if (source == maskCheck &&
+        (type == ElementTypeRectangle || type == ElementTypeContainer || type == ElementTypeCloner)) {
         auto value = carrier<SkinElementResizable>(doc);
         value->mask = maskCheck->checkState() == Qt::Checked;
         send(value, ElementMask);
@@ -527,12 +531,12 @@ void SkinProperties::applyGroupMask(quint64 mask, bool skinWide)
 
     const bool size = has(2);
     sizeSpacer->changeSize(size ? 8 : 0, size ? 8 : 0, QSizePolicy::Maximum, QSizePolicy::Maximum);
-    for (QWidget *w : { static_cast<QWidget *>(sizeLabel), static_cast<QWidget *>(sizeLogicButton),
-                        static_cast<QWidget *>(widthLabel), static_cast<QWidget *>(heightLabel),
-                        static_cast<QWidget *>(widthSpin), static_cast<QWidget *>(heightSpin),
-                        static_cast<QWidget *>(widthCssEdit), static_cast<QWidget *>(heightCssEdit),
-                        static_cast<QWidget *>(widthUnitCombo), static_cast<QWidget *>(heightUnitCombo),
-                        static_cast<QWidget *>(lockButton) })
+    for (QWidget *w :
+         { static_cast<QWidget *>(sizeLabel), static_cast<QWidget *>(sizeLogicButton),
+           static_cast<QWidget *>(widthLabel), static_cast<QWidget *>(heightLabel), static_cast<QWidget *>(widthSpin),
+           static_cast<QWidget *>(heightSpin), static_cast<QWidget *>(widthCssEdit),
+           static_cast<QWidget *>(heightCssEdit), static_cast<QWidget *>(widthUnitCombo),
+           static_cast<QWidget *>(heightUnitCombo), static_cast<QWidget *>(lockButton) })
         w->setVisible(size);
     maskLabel->setVisible(has(6));
     maskCheck->setVisible(has(6));
@@ -566,7 +570,8 @@ void SkinProperties::fillSkinSettings()
     canvasWidthSpin->setValue(document->windowWidth());
     canvasHeightSpin->setValue(document->windowHeight());
     gridSpin->setValue(document->grid);
-    languageSelector->setCurLanguage(document->language);
+    // The settings command keeps an emptied text as one blank: that is "Auto Detect" too.
+    languageSelector->setCurLanguage(document->language.trimmed());
     marginTopSpin->setValue(document->marginTop);
     marginBottomSpin->setValue(document->marginBottom);
     marginLeftSpin->setValue(document->marginLeft);
@@ -587,8 +592,8 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     // Agreement flags, in one pass over the others.
     bool id = true, xUnit = true, yUnit = true, x = true, y = true, xCss = true, yCss = true, useXCss = true,
          useYCss = true, anchor = true, column = true, row = true;
-    bool wUnit = true, hUnit = true, width = true, height = true, widthCss = true, heightCss = true,
-         useWidthCss = true, useHeightCss = true;
+    bool wUnit = true, hUnit = true, width = true, height = true, widthCss = true, heightCss = true, useWidthCss = true,
+         useHeightCss = true;
     bool scaleX = true, scaleY = true, center = true, angle = true, visible = true, alpha = true, cursor = true,
          mask = true, notes = true, safeArea = true;
     for (int i = 1; i < elements.size(); ++i) {
@@ -634,7 +639,8 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     idEdit->setEnabled(id);
     if (id) {
         showText(idEdit, ref.id);
-        idWarningIcon->setVisible(document->elementWarnings.value(elements.first()).contains(ElementWarningIdNotUnique));
+        idWarningIcon->setVisible(
+            document->elementWarnings.value(elements.first()).contains(ElementWarningIdNotUnique));
     } else {
         idEdit->clear();
         idWarningIcon->hide();
@@ -677,17 +683,17 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
     const int refColumn = ref.anchor % 3;
     const int refRow = ref.anchor / 3;
     if (column) {
-        const char *path = refColumn == 2                           ? ":/images/posX_fromRight.png"
-                           : refColumn == 1 && !ref.useXPosCSS()    ? ":/images/posX_fromCenter.png"
-                                                                    : ":/images/posX_fromLeft.png";
+        const char *path = refColumn == 2                        ? ":/images/posX_fromRight.png"
+                           : refColumn == 1 && !ref.useXPosCSS() ? ":/images/posX_fromCenter.png"
+                                                                 : ":/images/posX_fromLeft.png";
         xAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
     } else {
         xAnchorPicture->setPixmap(QPixmap());
     }
     if (row) {
-        const char *path = refRow == 2                           ? ":/images/posY_fromBottom.png"
-                           : refRow == 1 && !ref.useYPosCSS()    ? ":/images/posY_fromCenter.png"
-                                                                 : ":/images/posY_fromTop.png";
+        const char *path = refRow == 2                        ? ":/images/posY_fromBottom.png"
+                           : refRow == 1 && !ref.useYPosCSS() ? ":/images/posY_fromCenter.png"
+                                                              : ":/images/posY_fromTop.png";
         yAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
     } else {
         yAnchorPicture->setPixmap(QPixmap());
@@ -733,16 +739,17 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
 
     // A safe area that every selected container uses places them: position and size are fixed.
     const bool placed = refContainer && safeArea && refContainer->useSafeArea;
-    for (QWidget *w :
-         { static_cast<QWidget *>(positionLabel), static_cast<QWidget *>(xLabel), static_cast<QWidget *>(yLabel),
-           static_cast<QWidget *>(anchorLabel), static_cast<QWidget *>(sizeLabel), static_cast<QWidget *>(widthLabel),
-           static_cast<QWidget *>(heightLabel), static_cast<QWidget *>(xAnchorPicture),
-           static_cast<QWidget *>(yAnchorPicture), static_cast<QWidget *>(xSpin), static_cast<QWidget *>(ySpin),
-           static_cast<QWidget *>(widthSpin), static_cast<QWidget *>(heightSpin), static_cast<QWidget *>(xUnitCombo),
-           static_cast<QWidget *>(yUnitCombo), static_cast<QWidget *>(widthUnitCombo),
-           static_cast<QWidget *>(heightUnitCombo), static_cast<QWidget *>(anchorWidget),
-           static_cast<QWidget *>(lockButton), static_cast<QWidget *>(positionLogicButton),
-           static_cast<QWidget *>(sizeLogicButton) })
+    for (QWidget *w : { static_cast<QWidget *>(positionLabel),   static_cast<QWidget *>(xLabel),
+                        static_cast<QWidget *>(yLabel),          static_cast<QWidget *>(anchorLabel),
+                        static_cast<QWidget *>(sizeLabel),       static_cast<QWidget *>(widthLabel),
+                        static_cast<QWidget *>(heightLabel),     static_cast<QWidget *>(xAnchorPicture),
+                        static_cast<QWidget *>(yAnchorPicture),  static_cast<QWidget *>(xSpin),
+                        static_cast<QWidget *>(ySpin),           static_cast<QWidget *>(widthSpin),
+                        static_cast<QWidget *>(heightSpin),      static_cast<QWidget *>(xUnitCombo),
+                        static_cast<QWidget *>(yUnitCombo),      static_cast<QWidget *>(widthUnitCombo),
+                        static_cast<QWidget *>(heightUnitCombo), static_cast<QWidget *>(anchorWidget),
+                        static_cast<QWidget *>(lockButton),      static_cast<QWidget *>(positionLogicButton),
+                        static_cast<QWidget *>(sizeLogicButton) })
         w->setEnabled(!placed);
 
     // The groups of the other element kinds fill their fields here as they come.
@@ -824,10 +831,9 @@ void SkinProperties::unitChanged(QComboBox *combo, SkinModel2 &document, ZvSkinC
         const QString css = horizontal ? active->xPosCSS() : active->yPosCSS();
         if (unit == ElementUnitRawCss && css.isEmpty()) {
             QString text;
-            if (old == ElementUnitPixels)
-                text = cssNumber(horizontal ? active->dx() : active->dy()) + QStringLiteral("px");
-            else
-                text = cssNumber(horizontal ? active->xInUnits() : active->yInUnits()) + QStringLiteral("%");
+            // The stored offset, unrounded, in the unit the element has.
+            text = cssNumber(horizontal ? active->dx() : active->dy()) +
+                   (old == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%"));
             auto value = carrier<SkinElement>(doc);
             if (horizontal)
                 value->setXPosCSS(text);

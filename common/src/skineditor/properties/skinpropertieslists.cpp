@@ -182,9 +182,10 @@ void SkinProperties::slotAddCustPropVariables()
 void SkinProperties::addCustomPropertyVariables(const QList<SkinVariable *> &variables)
 {
     if (variables.isEmpty()) {
-        QMessageBox warning(QMessageBox::Warning, tr("Warning"),
-                            tr("You first have to select the variables you want to add to the skin in the table above!"),
-                            QMessageBox::Ok, this);
+        QMessageBox warning(
+            QMessageBox::Warning, tr("Warning"),
+            tr("You first have to select the variables you want to add to the skin in the table above!"),
+            QMessageBox::Ok, this);
         ZvModalSeam::exec(&warning);
         return;
     }

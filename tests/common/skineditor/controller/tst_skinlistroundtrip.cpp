@@ -60,7 +60,9 @@ QList<ListEdit> listEdits()
           [](F &, C &c, auto) { c.slotModifySkinSettings(7, SkinPropertyCodes::CanvasMarginRight); } },
         { "settings: notes",
           { settings },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(QStringLiteral("Notes"), SkinPropertyCodes::CanvasSkinNotes); } },
+          [](F &, C &c, auto) {
+              c.slotModifySkinSettings(QStringLiteral("Notes"), SkinPropertyCodes::CanvasSkinNotes);
+          } },
         { "settings: style sheet cleared",
           { settings },
           [](F &, C &c, auto) { c.slotModifySkinSettings(QString(), SkinPropertyCodes::CanvasStylesheet); } },

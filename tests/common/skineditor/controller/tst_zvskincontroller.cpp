@@ -251,7 +251,8 @@ void TestZvSkinController::documentGone()
     QCOMPARE(controller.undoStack->count(), 1);
     model.reset();
     UndoLogCatcher log;
-    controller.slotModifyElement(a, textCopy(QSharedPointer<SkinModel2>(), Qt::red), SkinPropertyCodes::ElementTextColor);
+    controller.slotModifyElement(a, textCopy(QSharedPointer<SkinModel2>(), Qt::red),
+                                 SkinPropertyCodes::ElementTextColor);
     controller.slotModifySelectedElements(a, SkinPropertyCodes::ElementTextColor);
     controller.slotModifyLogicBlockOfElement(a, block(a, LogicPropertyBackgroundColor));
     QCOMPARE(controller.undoStack->count(), 1);
