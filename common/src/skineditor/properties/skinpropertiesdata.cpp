@@ -432,7 +432,7 @@ void SkinProperties::slotValueEditor()
         caption = stylesheetLabel;
     }
     // The CSS fields of "Advanced" and the code editor join here with their groups.
-    if (!field)
+    if (!field || !model.toStrongRef())
         return;
     ZvMultiLineInputDialog dialog(this, tr("Enter Value"), caption->text(), field->text(), false, true);
     bool accepted = false;
