@@ -70,7 +70,7 @@ void BM_SliderDragPush(benchmark::State &state)
     for (auto _ : state) {
         carrier = copySkinElement(*model->selection.first());
         carrier->alpha = float(tick++ % 100) / 100.0f;
-        controller.slotModifySelectedElements(carrier, SkinProperties::ElementAlpha);
+        controller.slotModifySelectedElements(carrier, SkinPropertyCodes::ElementAlpha);
         if (tick % 100 == 0) {
             state.PauseTiming();
             controller.undoStack->clear();

@@ -33,7 +33,7 @@ QString fraction(float value) { return QString::number(double(value), 'g', QLoca
 template <typename T, typename Base>
 void writeProperty(ZvSkinController &controller, const QSharedPointer<Skin> &skin,
                    const QSharedPointer<SkinElement> &element, const ZvSkinColor *color, QColor Base::*member,
-                   SkinProperties::PropertiesElements code)
+                   SkinPropertyCodes::PropertiesElements code)
 {
     const Base *current = dynamic_cast<const Base *>(element.data());
     if (!current || current->*member != color->originalColor)
@@ -89,7 +89,7 @@ void ZvSkinColors::writeCategory(const QSharedPointer<SkinElement> &element, ZvS
         return;
     ZvSkinController &c = *control;
     SkinElement *e = element.data();
-    using namespace SkinProperties;
+    using namespace SkinPropertyCodes;
     const bool rectangle = isRectangleKind(e);
     const bool text = dynamic_cast<SkinElementText *>(e);
     const bool area = dynamic_cast<SkinElementScrollarea *>(e);
@@ -240,7 +240,7 @@ void ZvSkinColors::writeLottieReference(const QSharedPointer<SkinElement> &eleme
     QSharedPointer<SkinElementLottie> copy(new SkinElementLottie(owner));
     copy->animationData = data.toUtf8();
     copy->animationSourceFile = lottie->animationSourceFile;
-    control->slotModifyElement(element, copy, SkinProperties::ElementLottieData);
+    control->slotModifyElement(element, copy, SkinPropertyCodes::ElementLottieData);
 }
 
 void ZvSkinColors::writeSvgStates(const QSharedPointer<SkinElement> &element)
@@ -253,12 +253,12 @@ void ZvSkinColors::writeSvgStates(const QSharedPointer<SkinElement> &element)
     struct State
     {
         QByteArray SkinElementSvg::*data;
-        SkinProperties::PropertiesElements code;
+        SkinPropertyCodes::PropertiesElements code;
         bool always;
     };
-    const State states[] = { { &SkinElementSvg::normalSvg, SkinProperties::ElementSvgNormal, true },
-                             { &SkinElementSvg::overSvg, SkinProperties::ElementSvgOver, false },
-                             { &SkinElementSvg::activeSvg, SkinProperties::ElementSvgActive, false } };
+    const State states[] = { { &SkinElementSvg::normalSvg, SkinPropertyCodes::ElementSvgNormal, true },
+                             { &SkinElementSvg::overSvg, SkinPropertyCodes::ElementSvgOver, false },
+                             { &SkinElementSvg::activeSvg, SkinPropertyCodes::ElementSvgActive, false } };
     for (const State &state : states) {
         const QByteArray current = svg->*state.data;
         if (!state.always && current.isEmpty())

@@ -144,7 +144,7 @@ bool usableRatio(float ratio) { return std::isfinite(ratio) && ratio > 0; }
 } // namespace
 
 ModifyElementsUndoCommand::ModifyElementsUndoCommand(SkinModel2SPtr document, SkinElementSPtr editedCopy,
-                                                     SkinProperties::PropertiesElements code, SkinElementSPtr target,
+                                                     SkinPropertyCodes::PropertiesElements code, SkinElementSPtr target,
                                                      QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_document(document)
@@ -182,7 +182,7 @@ void ModifyElementsUndoCommand::redo()
     m_renamed.clear();
     for (const SkinElementSPtr &target : qAsConst(m_targets)) {
         m_oldCopies.append(copySkinElement(*target));
-        if (m_code == SkinProperties::ElementId && m_editedCopy) {
+        if (m_code == SkinPropertyCodes::ElementId && m_editedCopy) {
             renameInExposedColours(*document, target->id, m_editedCopy->id);
             target->id = m_editedCopy->id;
         } else {
@@ -206,7 +206,7 @@ void ModifyElementsUndoCommand::undo()
         if (old)
             assignSkinElement(*target, *old);
     }
-    if (m_code == SkinProperties::ElementId)
+    if (m_code == SkinPropertyCodes::ElementId)
         renameBack(*document);
     if (warningsFollow(m_code))
         document->generateElementWarnings();
@@ -225,7 +225,7 @@ bool ModifyElementsUndoCommand::mergeWith(const QUndoCommand *other)
         return false;
     if (!codeMerges(m_code) || !m_editedCopy || !command->m_editedCopy)
         return false;
-    if (m_code == SkinProperties::ElementVideoId) {
+    if (m_code == SkinPropertyCodes::ElementVideoId) {
         const auto *mine = dynamic_cast<const SkinElementVideo *>(m_editedCopy.data());
         const auto *theirs = dynamic_cast<const SkinElementVideo *>(command->m_editedCopy.data());
         if (!mine || !theirs || mine->fileOrUrl != theirs->fileOrUrl)
@@ -245,34 +245,34 @@ void ModifyElementsUndoCommand::applyCode(SkinModel2 &document, const SkinElemen
     auto *resizable = dynamic_cast<SkinElementResizable *>(&to);
     const auto *resizableCopy = dynamic_cast<const SkinElementResizable *>(&copy);
     switch (int(m_code)) {
-    case SkinProperties::ElementX: to.setDx(copy.rx()); return;
-    case SkinProperties::ElementY: to.setDy(copy.ry()); return;
-    case SkinProperties::ElementXUnit: to.changeXUnit(copy.xUnit()); return;
-    case SkinProperties::ElementYUnit: to.changeYUnit(copy.yUnit()); return;
-    case SkinProperties::ElementAnchor: to.setAnchor(copy.anchor); return;
-    case SkinProperties::ElementWidth:
+    case SkinPropertyCodes::ElementX: to.setDx(copy.rx()); return;
+    case SkinPropertyCodes::ElementY: to.setDy(copy.ry()); return;
+    case SkinPropertyCodes::ElementXUnit: to.changeXUnit(copy.xUnit()); return;
+    case SkinPropertyCodes::ElementYUnit: to.changeYUnit(copy.yUnit()); return;
+    case SkinPropertyCodes::ElementAnchor: to.setAnchor(copy.anchor); return;
+    case SkinPropertyCodes::ElementWidth:
         if (!resizable || !resizableCopy)
             return;
         resizable->setW(resizableCopy->width, true);
         if (document.aspectRatioLocked && usableRatio(resizableCopy->aspectRatio))
             resizable->setHInPixel(int(resizable->w() / resizableCopy->aspectRatio));
         return;
-    case SkinProperties::ElementHeight:
+    case SkinPropertyCodes::ElementHeight:
         if (!resizable || !resizableCopy)
             return;
         resizable->setH(resizableCopy->height, true);
         if (document.aspectRatioLocked && usableRatio(resizableCopy->aspectRatio))
             resizable->setWInPixel(int(resizable->h() * resizableCopy->aspectRatio));
         return;
-    case SkinProperties::ElementWidthUnit:
+    case SkinPropertyCodes::ElementWidthUnit:
         if (resizable && resizableCopy)
             changeSizeUnit(*resizable, resizableCopy->wUnit, true);
         return;
-    case SkinProperties::ElementHeightUnit:
+    case SkinPropertyCodes::ElementHeightUnit:
         if (resizable && resizableCopy)
             changeSizeUnit(*resizable, resizableCopy->hUnit, false);
         return;
-    case SkinProperties::ElementUseSafeArea: {
+    case SkinPropertyCodes::ElementUseSafeArea: {
         auto *container = dynamic_cast<SkinElementContainer *>(&to);
         const auto *from = dynamic_cast<const SkinElementContainer *>(&copy);
         if (!container || !from)
@@ -291,16 +291,16 @@ void ModifyElementsUndoCommand::applyCode(SkinModel2 &document, const SkinElemen
         container->setY(0);
         return;
     }
-    case SkinProperties::ElementBorderWidth:
-    case SkinProperties::ElementSplitBorderWidth:
-    case SkinProperties::ElementBorderWidthSplitValues: {
+    case SkinPropertyCodes::ElementBorderWidth:
+    case SkinPropertyCodes::ElementSplitBorderWidth:
+    case SkinPropertyCodes::ElementBorderWidthSplitValues: {
         auto *rectangle = dynamic_cast<SkinElementAbstractRectangle *>(&to);
         if (!rectangle || !dynamic_cast<const SkinElementAbstractRectangle *>(&copy))
             return;
         // The element keeps its offsets from the anchor while its border changes.
         const double dx = rectangle->m_dx;
         const double dy = rectangle->m_dy;
-        if (m_code == SkinProperties::ElementSplitBorderWidth)
+        if (m_code == SkinPropertyCodes::ElementSplitBorderWidth)
             applySplitSwitch(to, copy);
         else
             copyValue(to, copy);
@@ -308,24 +308,24 @@ void ModifyElementsUndoCommand::applyCode(SkinModel2 &document, const SkinElemen
         rectangle->m_dy = dy;
         return;
     }
-    case SkinProperties::ElementSplitBorderRadius:
-    case SkinProperties::ElementSplitBorderColor:
-    case SkinProperties::ElementSplitPadding:
-    case SkinProperties::ElementSplitImageBorderRadius: applySplitSwitch(to, copy); return;
-    case SkinProperties::ElementImageNormal: clonePicture(to, copy, 0, false); return;
-    case SkinProperties::ElementImageOver: clonePicture(to, copy, 1, true); return;
-    case SkinProperties::ElementImageActive: clonePicture(to, copy, 2, true); return;
-    case SkinProperties::ElementInnerWidthUnit:
-    case SkinProperties::ElementInnerHeightUnit: {
+    case SkinPropertyCodes::ElementSplitBorderRadius:
+    case SkinPropertyCodes::ElementSplitBorderColor:
+    case SkinPropertyCodes::ElementSplitPadding:
+    case SkinPropertyCodes::ElementSplitImageBorderRadius: applySplitSwitch(to, copy); return;
+    case SkinPropertyCodes::ElementImageNormal: clonePicture(to, copy, 0, false); return;
+    case SkinPropertyCodes::ElementImageOver: clonePicture(to, copy, 1, true); return;
+    case SkinPropertyCodes::ElementImageActive: clonePicture(to, copy, 2, true); return;
+    case SkinPropertyCodes::ElementInnerWidthUnit:
+    case SkinPropertyCodes::ElementInnerHeightUnit: {
         auto *area = dynamic_cast<SkinElementScrollarea *>(&to);
         const auto *from = dynamic_cast<const SkinElementScrollarea *>(&copy);
         if (!area || !from)
             return;
-        const bool horizontal = m_code == SkinProperties::ElementInnerWidthUnit;
+        const bool horizontal = m_code == SkinPropertyCodes::ElementInnerWidthUnit;
         changeInnerUnit(*area, horizontal ? from->innerWidthUnit : from->innerHeightUnit, horizontal);
         return;
     }
-    case SkinProperties::ElementClonerDirection: {
+    case SkinPropertyCodes::ElementClonerDirection: {
         auto *cloner = dynamic_cast<SkinElementCloner *>(&to);
         const auto *from = dynamic_cast<const SkinElementCloner *>(&copy);
         if (!cloner || !from)
@@ -338,7 +338,7 @@ void ModifyElementsUndoCommand::applyCode(SkinModel2 &document, const SkinElemen
             cloner->clonerRepeatUnit = ElementUnitRows;
         return;
     }
-    case SkinProperties::ElementVideoType: {
+    case SkinPropertyCodes::ElementVideoType: {
         auto *video = dynamic_cast<SkinElementVideo *>(&to);
         const auto *from = dynamic_cast<const SkinElementVideo *>(&copy);
         if (!video || !from)
@@ -364,7 +364,7 @@ void ModifyElementsUndoCommand::applySplitSwitch(SkinElement &to, const SkinElem
             single = split.first();
     };
     switch (int(m_code)) {
-    case SkinProperties::ElementSplitBorderWidth: {
+    case SkinPropertyCodes::ElementSplitBorderWidth: {
         auto *target = dynamic_cast<SkinElementAbstractRectangle *>(&to);
         const auto *from = dynamic_cast<const SkinElementAbstractRectangle *>(&copy);
         if (!target || !from)
@@ -373,7 +373,7 @@ void ModifyElementsUndoCommand::applySplitSwitch(SkinElement &to, const SkinElem
         splitInts(target->splitBorderWidth, target->m_borderWidth, target->borderWidthSplitValues);
         return;
     }
-    case SkinProperties::ElementSplitBorderRadius: {
+    case SkinPropertyCodes::ElementSplitBorderRadius: {
         auto *target = dynamic_cast<SkinElementRectangle *>(&to);
         const auto *from = dynamic_cast<const SkinElementRectangle *>(&copy);
         if (!target || !from)
@@ -382,7 +382,7 @@ void ModifyElementsUndoCommand::applySplitSwitch(SkinElement &to, const SkinElem
         splitInts(target->splitBorderRadius, target->borderRadius, target->borderRadiusSplitValues);
         return;
     }
-    case SkinProperties::ElementSplitBorderColor: {
+    case SkinPropertyCodes::ElementSplitBorderColor: {
         auto *target = dynamic_cast<SkinElementAbstractRectangle *>(&to);
         const auto *from = dynamic_cast<const SkinElementAbstractRectangle *>(&copy);
         if (!target || !from)
@@ -396,7 +396,7 @@ void ModifyElementsUndoCommand::applySplitSwitch(SkinElement &to, const SkinElem
         }
         return;
     }
-    case SkinProperties::ElementSplitPadding: {
+    case SkinPropertyCodes::ElementSplitPadding: {
         auto *target = dynamic_cast<SkinElementText *>(&to);
         const auto *from = dynamic_cast<const SkinElementText *>(&copy);
         if (!target || !from)
@@ -405,7 +405,7 @@ void ModifyElementsUndoCommand::applySplitSwitch(SkinElement &to, const SkinElem
         splitInts(target->splitPadding, target->padding, target->paddingSplitValues);
         return;
     }
-    case SkinProperties::ElementSplitImageBorderRadius: {
+    case SkinPropertyCodes::ElementSplitImageBorderRadius: {
         auto *target = dynamic_cast<SkinElementResizable *>(&to);
         const auto *from = dynamic_cast<const SkinElementResizable *>(&copy);
         if (!target || !from)
@@ -438,199 +438,199 @@ void ModifyElementsUndoCommand::copyValue(SkinElement &to, const SkinElement &co
     using L = SkinElementLottie;
     using Co = SkinElementCode;
     switch (int(m_code)) {
-    case SkinProperties::ElementId: copyMember(to, copy, &E::id); break;
-    case SkinProperties::ElementHighlightColor: copyMember(to, copy, &E::highlightColor); break;
-    case SkinProperties::ElementX: copyMember(to, copy, &E::xValue); break;
-    case SkinProperties::ElementY: copyMember(to, copy, &E::yValue); break;
-    case SkinProperties::ElementXPosCss: copyMember(to, copy, &E::m_xPosCSS); break;
-    case SkinProperties::ElementYPosCss: copyMember(to, copy, &E::m_yPosCSS); break;
-    case SkinProperties::ElementUseXPosCss: copyMember(to, copy, &E::m_useXPosCSS); break;
-    case SkinProperties::ElementUseYPosCss: copyMember(to, copy, &E::m_useYPosCSS); break;
-    case SkinProperties::ElementXUnit: copyMember(to, copy, &E::m_xUnit); break;
-    case SkinProperties::ElementYUnit: copyMember(to, copy, &E::m_yUnit); break;
-    case SkinProperties::ElementAnchor: copyMember(to, copy, &E::anchor); break;
-    case SkinProperties::ElementWidth: copyMember(to, copy, &R::width); break;
-    case SkinProperties::ElementHeight: copyMember(to, copy, &R::height); break;
-    case SkinProperties::ElementWidthCss: copyMember(to, copy, &R::widthCSS); break;
-    case SkinProperties::ElementHeightCss: copyMember(to, copy, &R::heightCSS); break;
-    case SkinProperties::ElementUseWidthCss: copyMember(to, copy, &R::useWidthCSS); break;
-    case SkinProperties::ElementUseHeightCss: copyMember(to, copy, &R::useHeightCSS); break;
-    case SkinProperties::ElementWidthUnit: copyMember(to, copy, &R::wUnit); break;
-    case SkinProperties::ElementHeightUnit: copyMember(to, copy, &R::hUnit); break;
-    case SkinProperties::ElementScaleX: copyMember(to, copy, &E::scaleX); break;
-    case SkinProperties::ElementScaleY: copyMember(to, copy, &E::scaleY); break;
-    case SkinProperties::ElementCenter: copyMember(to, copy, &E::center); break;
-    case SkinProperties::ElementAngle: copyMember(to, copy, &E::angle); break;
-    case SkinProperties::ElementVisible: copyMember(to, copy, &E::visible); break;
-    case SkinProperties::ElementAlpha: copyMember(to, copy, &E::alpha); break;
-    case SkinProperties::ElementCursor:
+    case SkinPropertyCodes::ElementId: copyMember(to, copy, &E::id); break;
+    case SkinPropertyCodes::ElementHighlightColor: copyMember(to, copy, &E::highlightColor); break;
+    case SkinPropertyCodes::ElementX: copyMember(to, copy, &E::xValue); break;
+    case SkinPropertyCodes::ElementY: copyMember(to, copy, &E::yValue); break;
+    case SkinPropertyCodes::ElementXPosCss: copyMember(to, copy, &E::m_xPosCSS); break;
+    case SkinPropertyCodes::ElementYPosCss: copyMember(to, copy, &E::m_yPosCSS); break;
+    case SkinPropertyCodes::ElementUseXPosCss: copyMember(to, copy, &E::m_useXPosCSS); break;
+    case SkinPropertyCodes::ElementUseYPosCss: copyMember(to, copy, &E::m_useYPosCSS); break;
+    case SkinPropertyCodes::ElementXUnit: copyMember(to, copy, &E::m_xUnit); break;
+    case SkinPropertyCodes::ElementYUnit: copyMember(to, copy, &E::m_yUnit); break;
+    case SkinPropertyCodes::ElementAnchor: copyMember(to, copy, &E::anchor); break;
+    case SkinPropertyCodes::ElementWidth: copyMember(to, copy, &R::width); break;
+    case SkinPropertyCodes::ElementHeight: copyMember(to, copy, &R::height); break;
+    case SkinPropertyCodes::ElementWidthCss: copyMember(to, copy, &R::widthCSS); break;
+    case SkinPropertyCodes::ElementHeightCss: copyMember(to, copy, &R::heightCSS); break;
+    case SkinPropertyCodes::ElementUseWidthCss: copyMember(to, copy, &R::useWidthCSS); break;
+    case SkinPropertyCodes::ElementUseHeightCss: copyMember(to, copy, &R::useHeightCSS); break;
+    case SkinPropertyCodes::ElementWidthUnit: copyMember(to, copy, &R::wUnit); break;
+    case SkinPropertyCodes::ElementHeightUnit: copyMember(to, copy, &R::hUnit); break;
+    case SkinPropertyCodes::ElementScaleX: copyMember(to, copy, &E::scaleX); break;
+    case SkinPropertyCodes::ElementScaleY: copyMember(to, copy, &E::scaleY); break;
+    case SkinPropertyCodes::ElementCenter: copyMember(to, copy, &E::center); break;
+    case SkinPropertyCodes::ElementAngle: copyMember(to, copy, &E::angle); break;
+    case SkinPropertyCodes::ElementVisible: copyMember(to, copy, &E::visible); break;
+    case SkinPropertyCodes::ElementAlpha: copyMember(to, copy, &E::alpha); break;
+    case SkinPropertyCodes::ElementCursor:
         copyMember(to, copy, &E::cursor);
         copyMember(to, copy, &E::handCursor);
         break;
-    case SkinProperties::ElementMask: copyMember(to, copy, &R::mask); break;
-    case SkinProperties::ElementUseSafeArea: copyMember(to, copy, &SkinElementContainer::useSafeArea); break;
-    case SkinProperties::ElementZIndex: copyMember(to, copy, &E::zIndex); break;
-    case SkinProperties::ElementPermeable: copyMember(to, copy, &E::permeable); break;
-    case SkinProperties::ElementHotspotProxy: copyMember(to, copy, &E::hotspotProxy); break;
-    case SkinProperties::ElementCssClasses: copyMember(to, copy, &E::cssClasses); break;
-    case SkinProperties::ElementCssStyles: copyMember(to, copy, &E::cssStyles); break;
-    case SkinProperties::ElementCssStylesInner: copyMember(to, copy, &E::cssStylesInner); break;
-    case SkinProperties::ElementKeyCode:
+    case SkinPropertyCodes::ElementMask: copyMember(to, copy, &R::mask); break;
+    case SkinPropertyCodes::ElementUseSafeArea: copyMember(to, copy, &SkinElementContainer::useSafeArea); break;
+    case SkinPropertyCodes::ElementZIndex: copyMember(to, copy, &E::zIndex); break;
+    case SkinPropertyCodes::ElementPermeable: copyMember(to, copy, &E::permeable); break;
+    case SkinPropertyCodes::ElementHotspotProxy: copyMember(to, copy, &E::hotspotProxy); break;
+    case SkinPropertyCodes::ElementCssClasses: copyMember(to, copy, &E::cssClasses); break;
+    case SkinPropertyCodes::ElementCssStyles: copyMember(to, copy, &E::cssStyles); break;
+    case SkinPropertyCodes::ElementCssStylesInner: copyMember(to, copy, &E::cssStylesInner); break;
+    case SkinPropertyCodes::ElementKeyCode:
         copyMember(to, copy, &E::keyCode);
         copyMember(to, copy, &E::keyText);
         break;
-    case SkinProperties::ElementNoTranslation: copyMember(to, copy, &E::noTranslation); break;
-    case SkinProperties::ElementTabIndex: copyMember(to, copy, &E::tabIndex); break;
-    case SkinProperties::ElementAriaLabel: copyMember(to, copy, &E::ariaLabel); break;
-    case SkinProperties::ElementAriaDescription: copyMember(to, copy, &E::ariaDescription); break;
-    case SkinProperties::ElementAriaDetails: copyMember(to, copy, &E::ariaDetails); break;
-    case SkinProperties::ElementAriaRole: copyMember(to, copy, &E::ariaRole); break;
-    case SkinProperties::ElementAriaHidden: copyMember(to, copy, &E::ariaHidden); break;
-    case SkinProperties::ElementNotes: copyMember(to, copy, &E::notes); break;
-    case SkinProperties::ElementBackgroundEnabled: copyMember(to, copy, &AR::backgroundEnabled); break;
-    case SkinProperties::ElementBackgroundColor: copyMember(to, copy, &AR::backgroundColor); break;
-    case SkinProperties::ElementBorderWidth: copyMember(to, copy, &AR::m_borderWidth); break;
-    case SkinProperties::ElementSplitBorderWidth: copyMember(to, copy, &AR::splitBorderWidth); break;
-    case SkinProperties::ElementBorderWidthSplitValues: copyMember(to, copy, &AR::borderWidthSplitValues); break;
-    case SkinProperties::ElementBorderRadius: copyMember(to, copy, &Rect::borderRadius); break;
-    case SkinProperties::ElementSplitBorderRadius: copyMember(to, copy, &Rect::splitBorderRadius); break;
-    case SkinProperties::ElementBorderRadiusSplitValues: copyMember(to, copy, &Rect::borderRadiusSplitValues); break;
-    case SkinProperties::ElementBorderColor: copyMember(to, copy, &AR::borderColor); break;
-    case SkinProperties::ElementSplitBorderColor: copyMember(to, copy, &AR::splitBorderColor); break;
-    case SkinProperties::ElementBorderColorSplitValues: copyMember(to, copy, &AR::borderColorSplitValues); break;
-    case SkinProperties::ElementText: copyMember(to, copy, &T::text); break;
-    case SkinProperties::ElementTextColor: copyMember(to, copy, &T::textColor); break;
-    case SkinProperties::ElementDefaultFont: copyMember(to, copy, &T::defaultFont); break;
-    case SkinProperties::ElementFontSize: copyMember(to, copy, &T::fontSize); break;
-    case SkinProperties::ElementFontWeight: copyMember(to, copy, &T::fontWeight); break;
-    case SkinProperties::ElementTextAlign: copyMember(to, copy, &T::textAlign); break;
-    case SkinProperties::ElementTextAlignVert: copyMember(to, copy, &T::textAlignVert); break;
-    case SkinProperties::ElementWordWrap: copyMember(to, copy, &T::wordWrap); break;
-    case SkinProperties::ElementAutoSize: copyMember(to, copy, &T::autoSize); break;
-    case SkinProperties::ElementScrollbar: copyMember(to, copy, &T::scrollBar); break;
-    case SkinProperties::ElementElide: copyMember(to, copy, &T::elide); break;
-    case SkinProperties::ElementPadding: copyMember(to, copy, &T::padding); break;
-    case SkinProperties::ElementSplitPadding: copyMember(to, copy, &T::splitPadding); break;
-    case SkinProperties::ElementPaddingSplitValues: copyMember(to, copy, &T::paddingSplitValues); break;
-    case SkinProperties::ElementImageNormal: clonePicture(to, copy, 0, false); break;
-    case SkinProperties::ElementImageFirstFrame: copyMember(to, copy, &I::firstFrame); break;
-    case SkinProperties::ElementImageFormat: copyMember(to, copy, &I::imageFormat); break;
-    case SkinProperties::ElementImageQuality: copyMember(to, copy, &I::quality); break;
-    case SkinProperties::ElementImageAltText: copyMember(to, copy, &I::altText); break;
-    case SkinProperties::ElementLazyLoading: copyMember(to, copy, &I::lazyLoading); break;
-    case SkinProperties::ElementImageOver: clonePicture(to, copy, 1, true); break;
-    case SkinProperties::ElementImageActive: clonePicture(to, copy, 2, true); break;
-    case SkinProperties::ElementSvgNormal:
+    case SkinPropertyCodes::ElementNoTranslation: copyMember(to, copy, &E::noTranslation); break;
+    case SkinPropertyCodes::ElementTabIndex: copyMember(to, copy, &E::tabIndex); break;
+    case SkinPropertyCodes::ElementAriaLabel: copyMember(to, copy, &E::ariaLabel); break;
+    case SkinPropertyCodes::ElementAriaDescription: copyMember(to, copy, &E::ariaDescription); break;
+    case SkinPropertyCodes::ElementAriaDetails: copyMember(to, copy, &E::ariaDetails); break;
+    case SkinPropertyCodes::ElementAriaRole: copyMember(to, copy, &E::ariaRole); break;
+    case SkinPropertyCodes::ElementAriaHidden: copyMember(to, copy, &E::ariaHidden); break;
+    case SkinPropertyCodes::ElementNotes: copyMember(to, copy, &E::notes); break;
+    case SkinPropertyCodes::ElementBackgroundEnabled: copyMember(to, copy, &AR::backgroundEnabled); break;
+    case SkinPropertyCodes::ElementBackgroundColor: copyMember(to, copy, &AR::backgroundColor); break;
+    case SkinPropertyCodes::ElementBorderWidth: copyMember(to, copy, &AR::m_borderWidth); break;
+    case SkinPropertyCodes::ElementSplitBorderWidth: copyMember(to, copy, &AR::splitBorderWidth); break;
+    case SkinPropertyCodes::ElementBorderWidthSplitValues: copyMember(to, copy, &AR::borderWidthSplitValues); break;
+    case SkinPropertyCodes::ElementBorderRadius: copyMember(to, copy, &Rect::borderRadius); break;
+    case SkinPropertyCodes::ElementSplitBorderRadius: copyMember(to, copy, &Rect::splitBorderRadius); break;
+    case SkinPropertyCodes::ElementBorderRadiusSplitValues: copyMember(to, copy, &Rect::borderRadiusSplitValues); break;
+    case SkinPropertyCodes::ElementBorderColor: copyMember(to, copy, &AR::borderColor); break;
+    case SkinPropertyCodes::ElementSplitBorderColor: copyMember(to, copy, &AR::splitBorderColor); break;
+    case SkinPropertyCodes::ElementBorderColorSplitValues: copyMember(to, copy, &AR::borderColorSplitValues); break;
+    case SkinPropertyCodes::ElementText: copyMember(to, copy, &T::text); break;
+    case SkinPropertyCodes::ElementTextColor: copyMember(to, copy, &T::textColor); break;
+    case SkinPropertyCodes::ElementDefaultFont: copyMember(to, copy, &T::defaultFont); break;
+    case SkinPropertyCodes::ElementFontSize: copyMember(to, copy, &T::fontSize); break;
+    case SkinPropertyCodes::ElementFontWeight: copyMember(to, copy, &T::fontWeight); break;
+    case SkinPropertyCodes::ElementTextAlign: copyMember(to, copy, &T::textAlign); break;
+    case SkinPropertyCodes::ElementTextAlignVert: copyMember(to, copy, &T::textAlignVert); break;
+    case SkinPropertyCodes::ElementWordWrap: copyMember(to, copy, &T::wordWrap); break;
+    case SkinPropertyCodes::ElementAutoSize: copyMember(to, copy, &T::autoSize); break;
+    case SkinPropertyCodes::ElementScrollbar: copyMember(to, copy, &T::scrollBar); break;
+    case SkinPropertyCodes::ElementElide: copyMember(to, copy, &T::elide); break;
+    case SkinPropertyCodes::ElementPadding: copyMember(to, copy, &T::padding); break;
+    case SkinPropertyCodes::ElementSplitPadding: copyMember(to, copy, &T::splitPadding); break;
+    case SkinPropertyCodes::ElementPaddingSplitValues: copyMember(to, copy, &T::paddingSplitValues); break;
+    case SkinPropertyCodes::ElementImageNormal: clonePicture(to, copy, 0, false); break;
+    case SkinPropertyCodes::ElementImageFirstFrame: copyMember(to, copy, &I::firstFrame); break;
+    case SkinPropertyCodes::ElementImageFormat: copyMember(to, copy, &I::imageFormat); break;
+    case SkinPropertyCodes::ElementImageQuality: copyMember(to, copy, &I::quality); break;
+    case SkinPropertyCodes::ElementImageAltText: copyMember(to, copy, &I::altText); break;
+    case SkinPropertyCodes::ElementLazyLoading: copyMember(to, copy, &I::lazyLoading); break;
+    case SkinPropertyCodes::ElementImageOver: clonePicture(to, copy, 1, true); break;
+    case SkinPropertyCodes::ElementImageActive: clonePicture(to, copy, 2, true); break;
+    case SkinPropertyCodes::ElementSvgNormal:
         copySvgState(to, copy, &Svg::normalSvg, &Svg::normalSourceFile, &Svg::normalPreview);
         break;
-    case SkinProperties::ElementSvgOver:
+    case SkinPropertyCodes::ElementSvgOver:
         copySvgState(to, copy, &Svg::overSvg, &Svg::overSourceFile, &Svg::overPreview);
         break;
-    case SkinProperties::ElementSvgActive:
+    case SkinPropertyCodes::ElementSvgActive:
         copySvgState(to, copy, &Svg::activeSvg, &Svg::activeSourceFile, &Svg::activePreview);
         break;
-    case SkinProperties::ElementSvgFirstFrame: copyMember(to, copy, &Svg::firstFrame); break;
-    case SkinProperties::ElementSvgAltText: copyMember(to, copy, &Svg::altText); break;
-    case SkinProperties::ElementImageBorderRadius: copyMember(to, copy, &R::imageBorderRadius); break;
-    case SkinProperties::ElementSplitImageBorderRadius: copyMember(to, copy, &R::splitImageBorderRadius); break;
-    case SkinProperties::ElementImageBorderRadiusSplitValues:
+    case SkinPropertyCodes::ElementSvgFirstFrame: copyMember(to, copy, &Svg::firstFrame); break;
+    case SkinPropertyCodes::ElementSvgAltText: copyMember(to, copy, &Svg::altText); break;
+    case SkinPropertyCodes::ElementImageBorderRadius: copyMember(to, copy, &R::imageBorderRadius); break;
+    case SkinPropertyCodes::ElementSplitImageBorderRadius: copyMember(to, copy, &R::splitImageBorderRadius); break;
+    case SkinPropertyCodes::ElementImageBorderRadiusSplitValues:
         copyMember(to, copy, &R::imageBorderRadiusSplitValues);
         break;
-    case SkinProperties::ElementExternalUrl: copyMember(to, copy, &X::url); break;
-    case SkinProperties::ElementExternalScaling: copyMember(to, copy, &X::externalScaling); break;
-    case SkinProperties::ElementExternalEnlarge: copyMember(to, copy, &X::externalEnlarge); break;
-    case SkinProperties::ElementExternalClip: copyMember(to, copy, &X::externalClip); break;
-    case SkinProperties::ElementExternalScrollbars: copyMember(to, copy, &X::externalScrollbars); break;
-    case SkinProperties::ElementExternalAlignment: copyMember(to, copy, &X::externalAlignment); break;
-    case SkinProperties::ElementExternalAltText: copyMember(to, copy, &X::altText); break;
-    case SkinProperties::ElementExternalUnloadOnHide: copyMember(to, copy, &X::unloadOnHide); break;
-    case SkinProperties::ElementHotspotDistort: copyMember(to, copy, &SkinElementHotspot::distort); break;
-    case SkinProperties::ElementHotspotDistortDistance:
+    case SkinPropertyCodes::ElementExternalUrl: copyMember(to, copy, &X::url); break;
+    case SkinPropertyCodes::ElementExternalScaling: copyMember(to, copy, &X::externalScaling); break;
+    case SkinPropertyCodes::ElementExternalEnlarge: copyMember(to, copy, &X::externalEnlarge); break;
+    case SkinPropertyCodes::ElementExternalClip: copyMember(to, copy, &X::externalClip); break;
+    case SkinPropertyCodes::ElementExternalScrollbars: copyMember(to, copy, &X::externalScrollbars); break;
+    case SkinPropertyCodes::ElementExternalAlignment: copyMember(to, copy, &X::externalAlignment); break;
+    case SkinPropertyCodes::ElementExternalAltText: copyMember(to, copy, &X::altText); break;
+    case SkinPropertyCodes::ElementExternalUnloadOnHide: copyMember(to, copy, &X::unloadOnHide); break;
+    case SkinPropertyCodes::ElementHotspotDistort: copyMember(to, copy, &SkinElementHotspot::distort); break;
+    case SkinPropertyCodes::ElementHotspotDistortDistance:
         copyMember(to, copy, &SkinElementHotspot::distortDistance);
         break;
-    case SkinProperties::ElementMarkerNodeId: copyMember(to, copy, &SkinElementMarker::nodeId); break;
-    case SkinProperties::ElementMarkerNormalCloneId: copyMember(to, copy, &SkinElementMarker::normalCloneId); break;
-    case SkinProperties::ElementMarkerActiveCloneId: copyMember(to, copy, &SkinElementMarker::activeCloneId); break;
-    case SkinProperties::ElementInnerWidth: copyMember(to, copy, &SA::innerWidth); break;
-    case SkinProperties::ElementInnerHeight: copyMember(to, copy, &SA::innerHeight); break;
-    case SkinProperties::ElementInnerWidthCss: copyMember(to, copy, &SA::innerWidthCss); break;
-    case SkinProperties::ElementInnerHeightCss: copyMember(to, copy, &SA::innerHeightCss); break;
-    case SkinProperties::ElementInnerWidthUnit: copyMember(to, copy, &SA::innerWidthUnit); break;
-    case SkinProperties::ElementInnerHeightUnit: copyMember(to, copy, &SA::innerHeightUnit); break;
-    case SkinProperties::ElementScrollareaAlignment: copyMember(to, copy, &SA::alignment); break;
-    case SkinProperties::ElementHorScrollbar: copyMember(to, copy, &SA::horScrollbar); break;
-    case SkinProperties::ElementVertScrollbar: copyMember(to, copy, &SA::vertScrollbar); break;
-    case SkinProperties::ElementScrollbarForeground: copyMember(to, copy, &SA::scrollbarForeground); break;
-    case SkinProperties::ElementScrollbarBackground: copyMember(to, copy, &SA::scrollbarBackground); break;
-    case SkinProperties::ElementScrollbarsCorner: copyMember(to, copy, &SA::scrollbarsCorner); break;
-    case SkinProperties::ElementScrollbarsWidth: copyMember(to, copy, &SA::scrollbarsWidth); break;
-    case SkinProperties::ElementClonerDirection: copyMember(to, copy, &C::clonerDirection); break;
-    case SkinProperties::ElementClonerInvert: copyMember(to, copy, &C::clonerInvert); break;
-    case SkinProperties::ElementClonerInvertOrder: copyMember(to, copy, &C::clonerInvertOrder); break;
-    case SkinProperties::ElementClonerAutoSize: copyMember(to, copy, &C::clonerAutoSize); break;
-    case SkinProperties::ElementClonerCenter: copyMember(to, copy, &C::clonerCenter); break;
-    case SkinProperties::ElementClonerTransition: copyMember(to, copy, &C::clonerTransition); break;
-    case SkinProperties::ElementClonerTransitionTime: copyMember(to, copy, &C::clonerTransitionTime); break;
-    case SkinProperties::ElementClonerRepeat: copyMember(to, copy, &C::clonerRepeat); break;
-    case SkinProperties::ElementClonerRepeatUnit: copyMember(to, copy, &C::clonerRepeatUnit); break;
-    case SkinProperties::ElementClonerSource: copyMember(to, copy, &C::clonerSource); break;
-    case SkinProperties::ElementClonerFilterTags: copyMember(to, copy, &C::clonerFilterTags); break;
-    case SkinProperties::ElementClonerFilterHsSkinId: copyMember(to, copy, &C::clonerFilterHsSkinId); break;
-    case SkinProperties::ElementClonerTitles: copyMember(to, copy, &C::clonerTableContent); break;
-    case SkinProperties::ElementClonerExpose: copyMember(to, copy, &C::clonerExpose); break;
-    case SkinProperties::ElementClonerExposeDescription: copyMember(to, copy, &C::clonerExposeDescription); break;
-    case SkinProperties::ElementClonerInheritTags: copyMember(to, copy, &C::clonerInheritTags); break;
-    case SkinProperties::ElementClonerSkipEmpty: copyMember(to, copy, &C::clonerSkipEmpty); break;
-    case SkinProperties::ElementClonerScrollToView: copyMember(to, copy, &C::clonerScrollToView); break;
-    case SkinProperties::ElementTimerTimeout: copyMember(to, copy, &Tm::timeout); break;
-    case SkinProperties::ElementTimerType: copyMember(to, copy, &Tm::timerType); break;
-    case SkinProperties::ElementTimerRepeat: copyMember(to, copy, &Tm::timerRepeat); break;
-    case SkinProperties::ElementVideoType: copyMember(to, copy, &V::videoType); break;
-    case SkinProperties::ElementVideoFileOrUrl: copyMember(to, copy, &V::fileOrUrl); break;
-    case SkinProperties::ElementVideoId:
+    case SkinPropertyCodes::ElementMarkerNodeId: copyMember(to, copy, &SkinElementMarker::nodeId); break;
+    case SkinPropertyCodes::ElementMarkerNormalCloneId: copyMember(to, copy, &SkinElementMarker::normalCloneId); break;
+    case SkinPropertyCodes::ElementMarkerActiveCloneId: copyMember(to, copy, &SkinElementMarker::activeCloneId); break;
+    case SkinPropertyCodes::ElementInnerWidth: copyMember(to, copy, &SA::innerWidth); break;
+    case SkinPropertyCodes::ElementInnerHeight: copyMember(to, copy, &SA::innerHeight); break;
+    case SkinPropertyCodes::ElementInnerWidthCss: copyMember(to, copy, &SA::innerWidthCss); break;
+    case SkinPropertyCodes::ElementInnerHeightCss: copyMember(to, copy, &SA::innerHeightCss); break;
+    case SkinPropertyCodes::ElementInnerWidthUnit: copyMember(to, copy, &SA::innerWidthUnit); break;
+    case SkinPropertyCodes::ElementInnerHeightUnit: copyMember(to, copy, &SA::innerHeightUnit); break;
+    case SkinPropertyCodes::ElementScrollareaAlignment: copyMember(to, copy, &SA::alignment); break;
+    case SkinPropertyCodes::ElementHorScrollbar: copyMember(to, copy, &SA::horScrollbar); break;
+    case SkinPropertyCodes::ElementVertScrollbar: copyMember(to, copy, &SA::vertScrollbar); break;
+    case SkinPropertyCodes::ElementScrollbarForeground: copyMember(to, copy, &SA::scrollbarForeground); break;
+    case SkinPropertyCodes::ElementScrollbarBackground: copyMember(to, copy, &SA::scrollbarBackground); break;
+    case SkinPropertyCodes::ElementScrollbarsCorner: copyMember(to, copy, &SA::scrollbarsCorner); break;
+    case SkinPropertyCodes::ElementScrollbarsWidth: copyMember(to, copy, &SA::scrollbarsWidth); break;
+    case SkinPropertyCodes::ElementClonerDirection: copyMember(to, copy, &C::clonerDirection); break;
+    case SkinPropertyCodes::ElementClonerInvert: copyMember(to, copy, &C::clonerInvert); break;
+    case SkinPropertyCodes::ElementClonerInvertOrder: copyMember(to, copy, &C::clonerInvertOrder); break;
+    case SkinPropertyCodes::ElementClonerAutoSize: copyMember(to, copy, &C::clonerAutoSize); break;
+    case SkinPropertyCodes::ElementClonerCenter: copyMember(to, copy, &C::clonerCenter); break;
+    case SkinPropertyCodes::ElementClonerTransition: copyMember(to, copy, &C::clonerTransition); break;
+    case SkinPropertyCodes::ElementClonerTransitionTime: copyMember(to, copy, &C::clonerTransitionTime); break;
+    case SkinPropertyCodes::ElementClonerRepeat: copyMember(to, copy, &C::clonerRepeat); break;
+    case SkinPropertyCodes::ElementClonerRepeatUnit: copyMember(to, copy, &C::clonerRepeatUnit); break;
+    case SkinPropertyCodes::ElementClonerSource: copyMember(to, copy, &C::clonerSource); break;
+    case SkinPropertyCodes::ElementClonerFilterTags: copyMember(to, copy, &C::clonerFilterTags); break;
+    case SkinPropertyCodes::ElementClonerFilterHsSkinId: copyMember(to, copy, &C::clonerFilterHsSkinId); break;
+    case SkinPropertyCodes::ElementClonerTitles: copyMember(to, copy, &C::clonerTableContent); break;
+    case SkinPropertyCodes::ElementClonerExpose: copyMember(to, copy, &C::clonerExpose); break;
+    case SkinPropertyCodes::ElementClonerExposeDescription: copyMember(to, copy, &C::clonerExposeDescription); break;
+    case SkinPropertyCodes::ElementClonerInheritTags: copyMember(to, copy, &C::clonerInheritTags); break;
+    case SkinPropertyCodes::ElementClonerSkipEmpty: copyMember(to, copy, &C::clonerSkipEmpty); break;
+    case SkinPropertyCodes::ElementClonerScrollToView: copyMember(to, copy, &C::clonerScrollToView); break;
+    case SkinPropertyCodes::ElementTimerTimeout: copyMember(to, copy, &Tm::timeout); break;
+    case SkinPropertyCodes::ElementTimerType: copyMember(to, copy, &Tm::timerType); break;
+    case SkinPropertyCodes::ElementTimerRepeat: copyMember(to, copy, &Tm::timerRepeat); break;
+    case SkinPropertyCodes::ElementVideoType: copyMember(to, copy, &V::videoType); break;
+    case SkinPropertyCodes::ElementVideoFileOrUrl: copyMember(to, copy, &V::fileOrUrl); break;
+    case SkinPropertyCodes::ElementVideoId:
         copyMember(to, copy, &V::videoId);
         copyMember(to, copy, &V::fileOrUrl);
         break;
-    case SkinProperties::ElementVideoPosterFile: copyMember(to, copy, &V::posterFile); break;
-    case SkinProperties::ElementVideoAutoplay: copyMember(to, copy, &V::autoplay); break;
-    case SkinProperties::ElementVideoControls: copyMember(to, copy, &V::videoControls); break;
-    case SkinProperties::ElementVideoLoop: copyMember(to, copy, &V::loop); break;
-    case SkinProperties::ElementVideoMuted: copyMember(to, copy, &V::muted); break;
-    case SkinProperties::ElementVideoUnloadOnHide: copyMember(to, copy, &V::unloadOnHide); break;
-    case SkinProperties::ElementDownloadProgressColor: copyMember(to, copy, &Sb::downloadProgressColor); break;
-    case SkinProperties::ElementPlaybackProgressColor: copyMember(to, copy, &Sb::playbackProgressColor); break;
-    case SkinProperties::ElementPlayheadEnabled: copyMember(to, copy, &Sb::playheadEnabled); break;
-    case SkinProperties::ElementPlayheadColor: copyMember(to, copy, &Sb::playheadColor); break;
-    case SkinProperties::ElementPlayheadSize: copyMember(to, copy, &Sb::playheadSize); break;
-    case SkinProperties::ElementMediaElement: copyMember(to, copy, &Sb::mediaElement); break;
-    case SkinProperties::ElementPdfFile: copyMember(to, copy, &P::pdfFile); break;
-    case SkinProperties::ElementPdfToolbar: copyMember(to, copy, &P::pdfToolbar); break;
-    case SkinProperties::ElementPdfSidebar: copyMember(to, copy, &P::pdfSidebar); break;
-    case SkinProperties::ElementPdfTextSearch: copyMember(to, copy, &P::pdfTextSearch); break;
-    case SkinProperties::ElementPdfAllowFullscreen: copyMember(to, copy, &P::pdfAllowFullscreen); break;
-    case SkinProperties::ElementPdfAllowPrinting: copyMember(to, copy, &P::pdfAllowPrinting); break;
-    case SkinProperties::ElementPdfAllowDownload: copyMember(to, copy, &P::pdfAllowDownload); break;
-    case SkinProperties::ElementPdfTools: copyMember(to, copy, &P::pdfTools); break;
-    case SkinProperties::ElementPdfEnableLinks: copyMember(to, copy, &P::pdfEnableLinks); break;
-    case SkinProperties::ElementPdfStartPage: copyMember(to, copy, &P::pdfStartPage); break;
-    case SkinProperties::ElementPdfUnloadOnHide: copyMember(to, copy, &P::unloadOnHide); break;
-    case SkinProperties::ElementLottieData:
+    case SkinPropertyCodes::ElementVideoPosterFile: copyMember(to, copy, &V::posterFile); break;
+    case SkinPropertyCodes::ElementVideoAutoplay: copyMember(to, copy, &V::autoplay); break;
+    case SkinPropertyCodes::ElementVideoControls: copyMember(to, copy, &V::videoControls); break;
+    case SkinPropertyCodes::ElementVideoLoop: copyMember(to, copy, &V::loop); break;
+    case SkinPropertyCodes::ElementVideoMuted: copyMember(to, copy, &V::muted); break;
+    case SkinPropertyCodes::ElementVideoUnloadOnHide: copyMember(to, copy, &V::unloadOnHide); break;
+    case SkinPropertyCodes::ElementDownloadProgressColor: copyMember(to, copy, &Sb::downloadProgressColor); break;
+    case SkinPropertyCodes::ElementPlaybackProgressColor: copyMember(to, copy, &Sb::playbackProgressColor); break;
+    case SkinPropertyCodes::ElementPlayheadEnabled: copyMember(to, copy, &Sb::playheadEnabled); break;
+    case SkinPropertyCodes::ElementPlayheadColor: copyMember(to, copy, &Sb::playheadColor); break;
+    case SkinPropertyCodes::ElementPlayheadSize: copyMember(to, copy, &Sb::playheadSize); break;
+    case SkinPropertyCodes::ElementMediaElement: copyMember(to, copy, &Sb::mediaElement); break;
+    case SkinPropertyCodes::ElementPdfFile: copyMember(to, copy, &P::pdfFile); break;
+    case SkinPropertyCodes::ElementPdfToolbar: copyMember(to, copy, &P::pdfToolbar); break;
+    case SkinPropertyCodes::ElementPdfSidebar: copyMember(to, copy, &P::pdfSidebar); break;
+    case SkinPropertyCodes::ElementPdfTextSearch: copyMember(to, copy, &P::pdfTextSearch); break;
+    case SkinPropertyCodes::ElementPdfAllowFullscreen: copyMember(to, copy, &P::pdfAllowFullscreen); break;
+    case SkinPropertyCodes::ElementPdfAllowPrinting: copyMember(to, copy, &P::pdfAllowPrinting); break;
+    case SkinPropertyCodes::ElementPdfAllowDownload: copyMember(to, copy, &P::pdfAllowDownload); break;
+    case SkinPropertyCodes::ElementPdfTools: copyMember(to, copy, &P::pdfTools); break;
+    case SkinPropertyCodes::ElementPdfEnableLinks: copyMember(to, copy, &P::pdfEnableLinks); break;
+    case SkinPropertyCodes::ElementPdfStartPage: copyMember(to, copy, &P::pdfStartPage); break;
+    case SkinPropertyCodes::ElementPdfUnloadOnHide: copyMember(to, copy, &P::unloadOnHide); break;
+    case SkinPropertyCodes::ElementLottieData:
         // The animation travels with its source file (the element keeps no preview of its own).
         copyMember(to, copy, &L::animationData);
         copyMember(to, copy, &L::animationSourceFile);
         break;
-    case SkinProperties::ElementLottieAutoplay: copyMember(to, copy, &L::animationAutoPlay); break;
-    case SkinProperties::ElementLottieLoop: copyMember(to, copy, &L::animationLoopCount); break;
-    case SkinProperties::ElementLottieHoverAction: copyMember(to, copy, &L::animationHoverAction); break;
-    case SkinProperties::ElementLottieBackground: copyMember(to, copy, &L::animationBackground); break;
-    case SkinProperties::ElementLottieBackwards: copyMember(to, copy, &L::animationBackwards); break;
-    case SkinProperties::ElementLottieSpeed: copyMember(to, copy, &L::animationSpeed); break;
-    case SkinProperties::ElementLottieScaling: copyMember(to, copy, &L::animationScaling); break;
-    case SkinProperties::ElementLottieAlignment: copyMember(to, copy, &L::animationAlignment); break;
-    case SkinProperties::ElementCode: copyMember(to, copy, &Co::code); break;
-    case SkinProperties::ElementCodeFile: copyMember(to, copy, &Co::codeFile); break;
-    case SkinProperties::ElementCodeFromFile: copyMember(to, copy, &Co::codeFromFile); break;
-    case SkinProperties::ElementCodeProperties:
+    case SkinPropertyCodes::ElementLottieAutoplay: copyMember(to, copy, &L::animationAutoPlay); break;
+    case SkinPropertyCodes::ElementLottieLoop: copyMember(to, copy, &L::animationLoopCount); break;
+    case SkinPropertyCodes::ElementLottieHoverAction: copyMember(to, copy, &L::animationHoverAction); break;
+    case SkinPropertyCodes::ElementLottieBackground: copyMember(to, copy, &L::animationBackground); break;
+    case SkinPropertyCodes::ElementLottieBackwards: copyMember(to, copy, &L::animationBackwards); break;
+    case SkinPropertyCodes::ElementLottieSpeed: copyMember(to, copy, &L::animationSpeed); break;
+    case SkinPropertyCodes::ElementLottieScaling: copyMember(to, copy, &L::animationScaling); break;
+    case SkinPropertyCodes::ElementLottieAlignment: copyMember(to, copy, &L::animationAlignment); break;
+    case SkinPropertyCodes::ElementCode: copyMember(to, copy, &Co::code); break;
+    case SkinPropertyCodes::ElementCodeFile: copyMember(to, copy, &Co::codeFile); break;
+    case SkinPropertyCodes::ElementCodeFromFile: copyMember(to, copy, &Co::codeFromFile); break;
+    case SkinPropertyCodes::ElementCodeProperties:
         copyMember(to, copy, &Co::codeProps);
         copyMember(to, copy, &Co::codePropsTypes);
         copyMember(to, copy, &Co::codePropsDefaults);

@@ -18,7 +18,7 @@ class ModifyElementsUndoCommand : public QUndoCommand
 public:
     // Without target, the document's selection at this moment is the list of targets.
     ModifyElementsUndoCommand(SkinModel2SPtr document, SkinElementSPtr editedCopy,
-                              SkinProperties::PropertiesElements code, SkinElementSPtr target,
+                              SkinPropertyCodes::PropertiesElements code, SkinElementSPtr target,
                               QUndoCommand *parent = nullptr);
     ~ModifyElementsUndoCommand() override;
 
@@ -53,7 +53,7 @@ private:
     QList<SkinElementSPtr> m_oldCopies;
     QList<SkinElementSPtr> m_targets;
     SkinElementSPtr m_editedCopy;
-    SkinProperties::PropertiesElements m_code;
+    SkinPropertyCodes::PropertiesElements m_code;
     // The exposed-colour entries the last redo renamed (code 0).
     QList<Renamed> m_renamed;
 };

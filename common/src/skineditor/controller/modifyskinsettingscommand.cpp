@@ -9,20 +9,20 @@ namespace {
 
 bool isTextSetting(int code)
 {
-    return code == SkinProperties::CanvasStylesheet || code == SkinProperties::CanvasSkinNotes ||
-           code == SkinProperties::CanvasLanguage;
+    return code == SkinPropertyCodes::CanvasStylesheet || code == SkinPropertyCodes::CanvasSkinNotes ||
+           code == SkinPropertyCodes::CanvasLanguage;
 }
 
 int numberOf(const Skin &skin, int code)
 {
     switch (code) {
-    case SkinProperties::CanvasWidth: return skin.windowWidth();
-    case SkinProperties::CanvasHeight: return skin.windowHeight();
-    case SkinProperties::CanvasGrid: return skin.grid;
-    case SkinProperties::CanvasMarginTop: return skin.marginTop;
-    case SkinProperties::CanvasMarginBottom: return skin.marginBottom;
-    case SkinProperties::CanvasMarginLeft: return skin.marginLeft;
-    case SkinProperties::CanvasMarginRight: return skin.marginRight;
+    case SkinPropertyCodes::CanvasWidth: return skin.windowWidth();
+    case SkinPropertyCodes::CanvasHeight: return skin.windowHeight();
+    case SkinPropertyCodes::CanvasGrid: return skin.grid;
+    case SkinPropertyCodes::CanvasMarginTop: return skin.marginTop;
+    case SkinPropertyCodes::CanvasMarginBottom: return skin.marginBottom;
+    case SkinPropertyCodes::CanvasMarginLeft: return skin.marginLeft;
+    case SkinPropertyCodes::CanvasMarginRight: return skin.marginRight;
     default: return 0;
     }
 }
@@ -30,9 +30,9 @@ int numberOf(const Skin &skin, int code)
 QString textOf(const Skin &skin, int code)
 {
     switch (code) {
-    case SkinProperties::CanvasStylesheet: return skin.embeddedStylesheet;
-    case SkinProperties::CanvasSkinNotes: return skin.skinNotes;
-    case SkinProperties::CanvasLanguage: return skin.language;
+    case SkinPropertyCodes::CanvasStylesheet: return skin.embeddedStylesheet;
+    case SkinPropertyCodes::CanvasSkinNotes: return skin.skinNotes;
+    case SkinPropertyCodes::CanvasLanguage: return skin.language;
     default: return QString();
     }
 }
@@ -40,16 +40,16 @@ QString textOf(const Skin &skin, int code)
 void write(Skin &skin, int code, int number, const QString &text)
 {
     switch (code) {
-    case SkinProperties::CanvasWidth: skin.setWindowWidth(number); break;
-    case SkinProperties::CanvasHeight: skin.setWindowHeight(number); break;
-    case SkinProperties::CanvasGrid: skin.grid = number; break;
-    case SkinProperties::CanvasMarginTop: skin.marginTop = number; break;
-    case SkinProperties::CanvasMarginBottom: skin.marginBottom = number; break;
-    case SkinProperties::CanvasMarginLeft: skin.marginLeft = number; break;
-    case SkinProperties::CanvasMarginRight: skin.marginRight = number; break;
-    case SkinProperties::CanvasStylesheet: skin.embeddedStylesheet = text; break;
-    case SkinProperties::CanvasSkinNotes: skin.skinNotes = text; break;
-    case SkinProperties::CanvasLanguage: skin.language = text; break;
+    case SkinPropertyCodes::CanvasWidth: skin.setWindowWidth(number); break;
+    case SkinPropertyCodes::CanvasHeight: skin.setWindowHeight(number); break;
+    case SkinPropertyCodes::CanvasGrid: skin.grid = number; break;
+    case SkinPropertyCodes::CanvasMarginTop: skin.marginTop = number; break;
+    case SkinPropertyCodes::CanvasMarginBottom: skin.marginBottom = number; break;
+    case SkinPropertyCodes::CanvasMarginLeft: skin.marginLeft = number; break;
+    case SkinPropertyCodes::CanvasMarginRight: skin.marginRight = number; break;
+    case SkinPropertyCodes::CanvasStylesheet: skin.embeddedStylesheet = text; break;
+    case SkinPropertyCodes::CanvasSkinNotes: skin.skinNotes = text; break;
+    case SkinPropertyCodes::CanvasLanguage: skin.language = text; break;
     default: break;
     }
 }
@@ -57,7 +57,7 @@ void write(Skin &skin, int code, int number, const QString &text)
 } // namespace
 
 ModifySkinSettingsCommand::ModifySkinSettingsCommand(SkinModel2SPtr document, int value,
-                                                     SkinProperties::CanvasProperties code, QUndoCommand *parent)
+                                                     SkinPropertyCodes::CanvasProperties code, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_document(document)
     , m_code(code)
@@ -69,7 +69,7 @@ ModifySkinSettingsCommand::ModifySkinSettingsCommand(SkinModel2SPtr document, in
 }
 
 ModifySkinSettingsCommand::ModifySkinSettingsCommand(SkinModel2SPtr document, QString value,
-                                                     SkinProperties::CanvasProperties code, QUndoCommand *parent)
+                                                     SkinPropertyCodes::CanvasProperties code, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_document(document)
     , m_code(code)

@@ -12,10 +12,10 @@
 class ModifySkinSettingsCommand : public QUndoCommand
 {
 public:
-    ModifySkinSettingsCommand(SkinModel2SPtr document, int value, SkinProperties::CanvasProperties code,
+    ModifySkinSettingsCommand(SkinModel2SPtr document, int value, SkinPropertyCodes::CanvasProperties code,
                               QUndoCommand *parent = nullptr);
     // An empty text is stored as one blank.
-    ModifySkinSettingsCommand(SkinModel2SPtr document, QString value, SkinProperties::CanvasProperties code,
+    ModifySkinSettingsCommand(SkinModel2SPtr document, QString value, SkinPropertyCodes::CanvasProperties code,
                               QUndoCommand *parent = nullptr);
 
     void undo() override;
@@ -28,7 +28,7 @@ private:
     void log(const char *signature) const;
 
     QWeakPointer<SkinModel2> m_document;
-    SkinProperties::CanvasProperties m_code;
+    SkinPropertyCodes::CanvasProperties m_code;
     int m_newNumber = 0;
     int m_oldNumber = 0;
     QString m_newText;

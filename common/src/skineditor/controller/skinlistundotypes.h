@@ -9,7 +9,7 @@ class SkinElementModifier;
 using SkinElementActionSPtr = QSharedPointer<SkinElementAction>;
 using SkinElementModifierSPtr = QSharedPointer<SkinElementModifier>;
 
-namespace SkinProperties {
+namespace SkinPropertyCodes {
 
 // Codes of the skin-wide settings, also the settings command's merge id. The numeric ones
 // (up to CanvasMarginRight) merge consecutive edits; the texts never do.
@@ -29,4 +29,4 @@ enum CanvasProperties : int {
 // The sound fields' codes among the element property codes.
 enum SoundProperties : int { SoundPropertyId = 98, SoundPropertyLevel = 99, SoundPropertyLoop = 100 };
 
-} // namespace SkinProperties
+} // namespace SkinPropertyCodes

@@ -77,7 +77,7 @@ void CreateSoundUndoCommand::redo()
 // Modify
 
 ModifySoundUndoCommand::ModifySoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, SkinSound *modified,
-                                               SkinProperties::PropertiesElements code, QUndoCommand *parent)
+                                               SkinPropertyCodes::PropertiesElements code, QUndoCommand *parent)
     : QUndoCommand(parent)
     , m_document(document)
     , m_target(sound)
@@ -120,9 +120,9 @@ bool ModifySoundUndoCommand::mergeWith(const QUndoCommand *other)
     if (!later || later->m_target != m_target || later->m_code != m_code || !m_newState || !later->m_newState)
         return false;
     switch (int(m_code)) {
-    case SkinProperties::SoundPropertyId: m_newState->id = later->m_newState->id; return true;
-    case SkinProperties::SoundPropertyLevel: m_newState->level = later->m_newState->level; return true;
-    case SkinProperties::SoundPropertyLoop: m_newState->loop = later->m_newState->loop; return true;
+    case SkinPropertyCodes::SoundPropertyId: m_newState->id = later->m_newState->id; return true;
+    case SkinPropertyCodes::SoundPropertyLevel: m_newState->level = later->m_newState->level; return true;
+    case SkinPropertyCodes::SoundPropertyLoop: m_newState->loop = later->m_newState->loop; return true;
     default: return false;
     }
 }

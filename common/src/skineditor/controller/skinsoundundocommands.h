@@ -43,7 +43,7 @@ class ModifySoundUndoCommand : public QUndoCommand
 public:
     // Takes over modified.
     ModifySoundUndoCommand(SkinModel2SPtr document, SkinSound *sound, SkinSound *modified,
-                           SkinProperties::PropertiesElements code, QUndoCommand *parent = nullptr);
+                           SkinPropertyCodes::PropertiesElements code, QUndoCommand *parent = nullptr);
     ~ModifySoundUndoCommand() override;
 
     void undo() override;
@@ -58,7 +58,7 @@ private:
     SkinSound *m_target;
     std::unique_ptr<SkinSound> m_newState;
     std::unique_ptr<SkinSound> m_oldState;
-    SkinProperties::PropertiesElements m_code;
+    SkinPropertyCodes::PropertiesElements m_code;
     // What the target's id was when the command was built, for the log (the command never
     // reads a sound it does not own once the document may be gone).
     QString m_targetId;

@@ -13,8 +13,9 @@ using SkinModel2SPtr = QSharedPointer<SkinModel2>;
 
 // Codes of one element property, carried with every single-property edit and used as the
 // modify command's merge id. Codes 65, 101, 115-121 and 143-164 name no field; 98-100 are the
-// sound codes, which the element command leaves alone.
-namespace SkinProperties {
+// sound codes, which the element command leaves alone. The properties panel names both code
+// enumerations as SkinProperties::PropertiesElements and SkinProperties::CanvasProperties.
+namespace SkinPropertyCodes {
 enum PropertiesElements : int {
     ElementId = 0,
     ElementHighlightColor = 1,
@@ -191,4 +192,4 @@ enum PropertiesElements : int {
     ElementCodeProperties = 203,
     ElementPropertyLast = 203
 };
-} // namespace SkinProperties
+} // namespace SkinPropertyCodes

@@ -33,7 +33,7 @@ void ZvSkinController::slotBeginUndoMacro(const QString &text) { undoStack->begi
 void ZvSkinController::slotEndUndoMacro() { undoStack->endMacro(); }
 
 void ZvSkinController::slotModifySelectedElements(SkinElementSPtr modifiedElement,
-                                                  SkinProperties::PropertiesElements modifiedProperty)
+                                                  SkinPropertyCodes::PropertiesElements modifiedProperty)
 {
     SkinModel2SPtr document = skinModel.toStrongRef();
     if (!document)
@@ -50,7 +50,7 @@ void ZvSkinController::slotModifySelectedElements(SkinElementSPtr modifiedElemen
 }
 
 void ZvSkinController::slotModifyElement(SkinElementSPtr se, SkinElementSPtr modifiedElement,
-                                         SkinProperties::PropertiesElements modifiedProperty)
+                                         SkinPropertyCodes::PropertiesElements modifiedProperty)
 {
     SkinModel2SPtr document = skinModel.toStrongRef();
     if (!document)

@@ -75,10 +75,10 @@ public slots:
     // The properties panel's edit of the active element's copy, applied to the selection (or,
     // with nothing selected, to the expanded element).
     void slotModifySelectedElements(SkinElementSPtr modifiedElement,
-                                    SkinProperties::PropertiesElements modifiedProperty);
+                                    SkinPropertyCodes::PropertiesElements modifiedProperty);
     // Applies one property of modifiedElement to the one element se.
     void slotModifyElement(SkinElementSPtr se, SkinElementSPtr modifiedElement,
-                           SkinProperties::PropertiesElements modifiedProperty);
+                           SkinPropertyCodes::PropertiesElements modifiedProperty);
     // Gives el the block modLB in place of its block for the same logic property. No undo
     // text of its own: callers push it inside their macro.
     void slotModifyLogicBlockOfElement(SkinElementSPtr el, SkinElementLogicBlockSPtr modLB);
@@ -107,8 +107,8 @@ public slots:
     // to the undo command; an item or index the list does not hold makes the slot push nothing.
 
     // The numeric settings make the canvas rebuild (signalUpdateEditor); the texts do not.
-    void slotModifySkinSettings(int value, SkinProperties::CanvasProperties prop);
-    void slotModifySkinSettings(QString value, SkinProperties::CanvasProperties prop);
+    void slotModifySkinSettings(int value, SkinPropertyCodes::CanvasProperties prop);
+    void slotModifySkinSettings(QString value, SkinPropertyCodes::CanvasProperties prop);
 
     void slotCreateAction(SkinElementSPtr element, SkinElementActionSPtr action);
     void slotModifyAction(SkinElementSPtr element, SkinElementActionSPtr modifiedAction, int originalActionIndex);
@@ -164,7 +164,8 @@ public slots:
     void slotAddOneSound(QString filename);
     void slotAddMultipleSounds(QStringList sounds);
     // modifySound is an edited copy of sound; modifyProperty one of the sound codes.
-    void slotModifySound(SkinSound *sound, SkinSound *modifySound, SkinProperties::PropertiesElements modifyProperty);
+    void slotModifySound(SkinSound *sound, SkinSound *modifySound,
+                         SkinPropertyCodes::PropertiesElements modifyProperty);
     void slotDeleteSound(SkinSound *sound);
 
 private:

@@ -483,8 +483,8 @@ void ZvSkinController::slotRearrangeSelectedElements(SkinElementSPtr newParentEl
                 SkinElementSPtr carrier(new SkinElement(document));
                 carrier->setXValue(0);
                 carrier->setYValue(0);
-                undoStack->push(new ModifyElementsUndoCommand(document, carrier, SkinProperties::ElementX, element));
-                undoStack->push(new ModifyElementsUndoCommand(document, carrier, SkinProperties::ElementY, element));
+                undoStack->push(new ModifyElementsUndoCommand(document, carrier, SkinPropertyCodes::ElementX, element));
+                undoStack->push(new ModifyElementsUndoCommand(document, carrier, SkinPropertyCodes::ElementY, element));
             }
         }
         if (newIndex != -1) {

@@ -40,12 +40,12 @@ template <typename List> int sizeOf(const List *list) { return list ? int(list->
 
 // Skin settings
 
-void ZvSkinController::slotModifySkinSettings(int value, SkinProperties::CanvasProperties prop)
+void ZvSkinController::slotModifySkinSettings(int value, SkinPropertyCodes::CanvasProperties prop)
 {
     SkinModel2SPtr document = skinModel.toStrongRef();
     if (!document)
         return;
-    if (prop < SkinProperties::CanvasWidth || prop > SkinProperties::CanvasMarginRight) {
+    if (prop < SkinPropertyCodes::CanvasWidth || prop > SkinPropertyCodes::CanvasMarginRight) {
         qCDebug(zvSkinEditorLog) << "Modify Skin Settings: code" << int(prop) << "takes no number";
         return;
     }
@@ -55,12 +55,12 @@ void ZvSkinController::slotModifySkinSettings(int value, SkinProperties::CanvasP
     emit signalUpdateEditor();
 }
 
-void ZvSkinController::slotModifySkinSettings(QString value, SkinProperties::CanvasProperties prop)
+void ZvSkinController::slotModifySkinSettings(QString value, SkinPropertyCodes::CanvasProperties prop)
 {
     SkinModel2SPtr document = skinModel.toStrongRef();
     if (!document)
         return;
-    if (prop < SkinProperties::CanvasStylesheet || prop > SkinProperties::CanvasLanguage) {
+    if (prop < SkinPropertyCodes::CanvasStylesheet || prop > SkinPropertyCodes::CanvasLanguage) {
         qCDebug(zvSkinEditorLog) << "Modify Skin Settings: code" << int(prop) << "takes no text";
         return;
     }
@@ -614,7 +614,7 @@ void ZvSkinController::slotAddOneSound(QString filename)
 }
 
 void ZvSkinController::slotModifySound(SkinSound *sound, SkinSound *modifySound,
-                                       SkinProperties::PropertiesElements modifyProperty)
+                                       SkinPropertyCodes::PropertiesElements modifyProperty)
 {
     std::unique_ptr<SkinSound> handed(modifySound);
     SkinModel2SPtr document = skinModel.toStrongRef();

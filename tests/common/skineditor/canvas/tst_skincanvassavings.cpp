@@ -151,7 +151,7 @@ void TestSkinCanvasSavings::nextFrameShowsEachChange()
         QSharedPointer<SkinElementText> copy(new SkinElementText(f.model));
         copy->textColor = QColor(200, 30, 30);
         f.model->changeActiveElement(text);
-        f.controller->slotModifySelectedElements(copy, SkinProperties::ElementTextColor);
+        f.controller->slotModifySelectedElements(copy, SkinPropertyCodes::ElementTextColor);
         f.model->deselect();
         break;
     }
@@ -166,8 +166,8 @@ void TestSkinCanvasSavings::nextFrameShowsEachChange()
         copy->normalSvg = solidSvg(20, 10, QStringLiteral("#0044ff"));
         copy->overSvg = solidSvg(10, 20, QStringLiteral("#ff4400"));
         f.model->changeActiveElement(svg);
-        f.controller->slotModifySelectedElements(copy, family == SvgData ? SkinProperties::ElementSvgNormal
-                                                                         : SkinProperties::ElementSvgOver);
+        f.controller->slotModifySelectedElements(copy, family == SvgData ? SkinPropertyCodes::ElementSvgNormal
+                                                                         : SkinPropertyCodes::ElementSvgOver);
         f.model->deselect();
         break;
     }

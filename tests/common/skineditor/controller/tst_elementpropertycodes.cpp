@@ -33,7 +33,7 @@
 
 namespace {
 
-using Code = SkinProperties::PropertiesElements;
+using Code = SkinPropertyCodes::PropertiesElements;
 
 // The element classes a code applies to.
 enum Kind {

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Code = SkinProperties::PropertiesElements;
+using Code = SkinPropertyCodes::PropertiesElements;
 
 // The skin file's text of one element: every stored field, so a comparison sees them all.
 QByteArray recordOf(const QSharedPointer<SkinModel2> &model) { return model->xmlString(nullptr); }
@@ -344,7 +344,7 @@ void TestModifyElementsUndoCommand::merging()
         QSharedPointer<SkinElementScrollarea> copy(new SkinElementScrollarea(*sa));
         copy->backgroundColor = copy->borderColor = copy->scrollbarForeground = color;
         model->selection = selection;
-        stack.push(new ModifyElementsUndoCommand(model, copy, SkinProperties::PropertiesElements(code),
+        stack.push(new ModifyElementsUndoCommand(model, copy, SkinPropertyCodes::PropertiesElements(code),
                                                  QSharedPointer<SkinElement>()));
     };
     edit(firstCode, QColor(1, 1, 1, 10), { a, b });

@@ -259,15 +259,15 @@ void TestSkinElementListEdits::logLabels_data()
     }) << QStringLiteral(" | External File:  \"c.js\"");
     QTest::newRow("modify sound") << Call([](auto &f, auto &c) {
         c.slotModifySound(f.model->sounds.at(1), f.copyOfSound(1),
-                          SkinProperties::PropertiesElements(SkinProperties::SoundPropertyLoop));
+                          SkinPropertyCodes::PropertiesElements(SkinPropertyCodes::SoundPropertyLoop));
     }) << QStringLiteral(" | Id:  \"s2\"  | Modified Property:  100");
     QTest::newRow("delete sound") << Call([](auto &f, auto &c) { c.slotDeleteSound(f.model->sounds.at(0)); })
                                   << QStringLiteral(" | Id:  \"s1\"");
     QTest::newRow("skin settings") << Call([](auto &, auto &c) {
-        c.slotModifySkinSettings(900, SkinProperties::CanvasWidth);
+        c.slotModifySkinSettings(900, SkinPropertyCodes::CanvasWidth);
     }) << QStringLiteral(" | Property:  0  | New Value:  900");
     QTest::newRow("skin settings text") << Call([](auto &, auto &c) {
-        c.slotModifySkinSettings(QStringLiteral("de"), SkinProperties::CanvasLanguage);
+        c.slotModifySkinSettings(QStringLiteral("de"), SkinPropertyCodes::CanvasLanguage);
     }) << QStringLiteral(" | Property:  9  | New Value:  \"de\"");
 }
 
@@ -524,9 +524,9 @@ void TestSkinElementListEdits::refused_data()
 {
     QTest::addColumn<Call>("call");
     QTest::newRow("skin settings, a number for a text code")
-        << Call([](auto &, auto &c) { c.slotModifySkinSettings(3, SkinProperties::CanvasSkinNotes); });
+        << Call([](auto &, auto &c) { c.slotModifySkinSettings(3, SkinPropertyCodes::CanvasSkinNotes); });
     QTest::newRow("skin settings, a text for a number code")
-        << Call([](auto &, auto &c) { c.slotModifySkinSettings(QStringLiteral("3"), SkinProperties::CanvasWidth); });
+        << Call([](auto &, auto &c) { c.slotModifySkinSettings(QStringLiteral("3"), SkinPropertyCodes::CanvasWidth); });
     QTest::newRow("modify action, index past the end")
         << Call([](auto &f, auto &c) { c.slotModifyAction(f.a, action(f.a, ActionTypeZoomOut), 4); });
     QTest::newRow("modify action, negative index")
@@ -572,7 +572,7 @@ void TestSkinElementListEdits::refused_data()
     QTest::newRow("modify sound not listed") << Call([](auto &f, auto &c) {
         std::unique_ptr<SkinSound> stray(f.copyOfSound(0));
         c.slotModifySound(stray.get(), f.copyOfSound(0),
-                          SkinProperties::PropertiesElements(SkinProperties::SoundPropertyId));
+                          SkinPropertyCodes::PropertiesElements(SkinPropertyCodes::SoundPropertyId));
     });
     QTest::newRow("delete sound not listed") << Call([](auto &f, auto &c) {
         std::unique_ptr<SkinSound> stray(f.copyOfSound(0));
@@ -605,7 +605,7 @@ void TestSkinElementListEdits::documentGone()
     controller.slotDeleteVariable(fixture->var(0));
     controller.slotRemoveExternalFile(fixture->codeOf()->externalFiles.at(0).data(), &fixture->codeOf()->externalFiles);
     controller.slotDeleteSound(fixture->model->sounds.at(0));
-    controller.slotModifySkinSettings(300, SkinProperties::CanvasWidth);
+    controller.slotModifySkinSettings(300, SkinPropertyCodes::CanvasWidth);
     controller.undoStack->undo();
     QCOMPARE(controller.undoStack->count(), 5);
     fixture.reset();
@@ -620,7 +620,7 @@ void TestSkinElementListEdits::documentGone()
     controller.slotDeleteActionsModifiers(true);
     controller.slotCreateVariable(SkinListFixture::variable(QStringLiteral("v"), VariableTypeText, QString()));
     controller.slotAddMultipleSounds({ writeSoundFile(folder.filePath(QStringLiteral("s.mp3"))) });
-    controller.slotModifySkinSettings(QStringLiteral("x"), SkinProperties::CanvasSkinNotes);
+    controller.slotModifySkinSettings(QStringLiteral("x"), SkinPropertyCodes::CanvasSkinNotes);
     QCOMPARE(controller.undoStack->count(), 5);
     QCOMPARE(controller.undoStack->index(), 2);
     QVERIFY(UndoLogCatcher::lines().isEmpty());

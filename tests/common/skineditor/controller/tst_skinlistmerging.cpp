@@ -27,7 +27,7 @@ QString setting(const SkinModel2 &model, int code)
 
 void changeSetting(ZvSkinController &controller, int code, int value)
 {
-    const auto prop = SkinProperties::CanvasProperties(code);
+    const auto prop = SkinPropertyCodes::CanvasProperties(code);
     if (code <= 6)
         controller.slotModifySkinSettings(value, prop);
     else
@@ -97,10 +97,10 @@ void TestSkinListMerging::skinSettingsSteps()
     QFETCH(QList<int>, steps);
     SkinListFixture fixture;
     ZvSkinController controller(fixture.model);
-    controller.slotModifySkinSettings(start, SkinProperties::CanvasProperties(code));
+    controller.slotModifySkinSettings(start, SkinPropertyCodes::CanvasProperties(code));
     controller.undoStack->clear();
     for (int step : steps)
-        controller.slotModifySkinSettings(step, SkinProperties::CanvasProperties(code));
+        controller.slotModifySkinSettings(step, SkinPropertyCodes::CanvasProperties(code));
     QCOMPARE(controller.undoStack->count(), 1);
     controller.undoStack->undo();
     QCOMPARE(numberSetting(*fixture.model, code), start);
@@ -112,14 +112,14 @@ void TestSkinListMerging::skinSettingsOtherCodeOrSave()
 {
     SkinListFixture fixture;
     ZvSkinController controller(fixture.model);
-    controller.slotModifySkinSettings(700, SkinProperties::CanvasWidth);
-    controller.slotModifySkinSettings(500, SkinProperties::CanvasHeight);
+    controller.slotModifySkinSettings(700, SkinPropertyCodes::CanvasWidth);
+    controller.slotModifySkinSettings(500, SkinPropertyCodes::CanvasHeight);
     QCOMPARE(controller.undoStack->count(), 2);
 
     // A save marks the stack clean; the next change starts a step of its own.
-    controller.slotModifySkinSettings(500, SkinProperties::CanvasHeight);
+    controller.slotModifySkinSettings(500, SkinPropertyCodes::CanvasHeight);
     controller.undoStack->setClean();
-    controller.slotModifySkinSettings(510, SkinProperties::CanvasHeight);
+    controller.slotModifySkinSettings(510, SkinPropertyCodes::CanvasHeight);
     QCOMPARE(controller.undoStack->count(), 3);
     controller.undoStack->undo();
     QCOMPARE(fixture.model->windowHeight(), 500);
@@ -152,13 +152,13 @@ void TestSkinListMerging::sounds()
     auto edit = [&](int index, int code, int value) {
         SkinSound *copy = fixture.copyOfSound(index);
         // The panel changes the one field of its code in a full copy.
-        if (code == SkinProperties::SoundPropertyId)
+        if (code == SkinPropertyCodes::SoundPropertyId)
             copy->id = QStringLiteral("id%1").arg(value);
-        else if (code == SkinProperties::SoundPropertyLevel)
+        else if (code == SkinPropertyCodes::SoundPropertyLevel)
             copy->level = value / 10.0f;
         else
             copy->loop = value;
-        controller.slotModifySound(fixture.model->sounds.at(index), copy, SkinProperties::PropertiesElements(code));
+        controller.slotModifySound(fixture.model->sounds.at(index), copy, SkinPropertyCodes::PropertiesElements(code));
     };
     auto state = [](const SkinSound *sound) {
         return QStringLiteral("%1 %2 %3").arg(sound->id).arg(sound->level).arg(sound->loop);

@@ -44,14 +44,14 @@ QList<Maker> makers()
             SkinSound *copy = f.copyOfSound(0);
             copy->level = level;
             c.slotModifySound(f.model->sounds.at(0), copy,
-                              SkinProperties::PropertiesElements(SkinProperties::SoundPropertyLevel));
+                              SkinPropertyCodes::PropertiesElements(SkinPropertyCodes::SoundPropertyLevel));
         };
     };
     return {
-        { "settings", [](F &, C &c, auto) { c.slotModifySkinSettings(10, SkinProperties::CanvasGrid); },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(11, SkinProperties::CanvasGrid); } },
+        { "settings", [](F &, C &c, auto) { c.slotModifySkinSettings(10, SkinPropertyCodes::CanvasGrid); },
+          [](F &, C &c, auto) { c.slotModifySkinSettings(11, SkinPropertyCodes::CanvasGrid); } },
         { "settings text",
-          [](F &, C &c, auto) { c.slotModifySkinSettings(QString(), SkinProperties::CanvasSkinNotes); },
+          [](F &, C &c, auto) { c.slotModifySkinSettings(QString(), SkinPropertyCodes::CanvasSkinNotes); },
           {} },
         { "create action",
           [](F &f, C &c, auto) {
@@ -207,7 +207,7 @@ void TestSkinListOwnership::dropped()
     auto fixture = std::make_unique<SkinListFixture>();
     auto controller = std::make_unique<ZvSkinController>(fixture->model);
     // An older step below, so that clear() deletes oldest first across commands.
-    controller->slotModifySkinSettings(QStringLiteral("older"), SkinProperties::CanvasLanguage);
+    controller->slotModifySkinSettings(QStringLiteral("older"), SkinPropertyCodes::CanvasLanguage);
     made.call(*fixture, *controller, folder.path());
     if (state >= Merged)
         made.merge(*fixture, *controller, folder.path());

@@ -51,22 +51,24 @@ QList<ListEdit> listEdits()
     return {
         { "settings: width",
           { settings },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(900, SkinProperties::CanvasWidth); } },
+          [](F &, C &c, auto) { c.slotModifySkinSettings(900, SkinPropertyCodes::CanvasWidth); } },
         { "settings: grid",
           { settings },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(12, SkinProperties::CanvasGrid); } },
+          [](F &, C &c, auto) { c.slotModifySkinSettings(12, SkinPropertyCodes::CanvasGrid); } },
         { "settings: right margin",
           { settings },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(7, SkinProperties::CanvasMarginRight); } },
+          [](F &, C &c, auto) { c.slotModifySkinSettings(7, SkinPropertyCodes::CanvasMarginRight); } },
         { "settings: notes",
           { settings },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(QStringLiteral("Notes"), SkinProperties::CanvasSkinNotes); } },
+          [](F &, C &c, auto) {
+              c.slotModifySkinSettings(QStringLiteral("Notes"), SkinPropertyCodes::CanvasSkinNotes);
+          } },
         { "settings: style sheet cleared",
           { settings },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(QString(), SkinProperties::CanvasStylesheet); } },
+          [](F &, C &c, auto) { c.slotModifySkinSettings(QString(), SkinPropertyCodes::CanvasStylesheet); } },
         { "settings: language",
           { settings },
-          [](F &, C &c, auto) { c.slotModifySkinSettings(QStringLiteral("de"), SkinProperties::CanvasLanguage); } },
+          [](F &, C &c, auto) { c.slotModifySkinSettings(QStringLiteral("de"), SkinPropertyCodes::CanvasLanguage); } },
         { "create action",
           { QStringLiteral("Create Action") },
           [action](F &f, C &c, auto) { c.slotCreateAction(f.a, action(f)); } },
@@ -247,7 +249,7 @@ QList<ListEdit> listEdits()
               SkinSound *copy = f.copyOfSound(1);
               copy->level = 0.25f;
               c.slotModifySound(f.model->sounds.at(1), copy,
-                                SkinProperties::PropertiesElements(SkinProperties::SoundPropertyLevel));
+                                SkinPropertyCodes::PropertiesElements(SkinPropertyCodes::SoundPropertyLevel));
           } },
         { "delete sound",
           { QStringLiteral("Delete Sound") },

@@ -57,7 +57,7 @@ void TestSkinResourceEdits::clearedTextIsOneBlank()
     const QString old = text();
     QVERIFY(!old.isEmpty());
     ZvSkinController controller(fixture.model);
-    controller.slotModifySkinSettings(QString(), SkinProperties::CanvasProperties(code));
+    controller.slotModifySkinSettings(QString(), SkinPropertyCodes::CanvasProperties(code));
     QCOMPARE(text(), QStringLiteral(" "));
     controller.undoStack->undo();
     QCOMPARE(text(), old);
@@ -69,11 +69,11 @@ void TestSkinResourceEdits::onlyNumbersRebuildTheCanvas()
     ZvSkinController controller(fixture.model);
     QSignalSpy rebuilt(&controller, &ZvSkinController::signalUpdateEditor);
     QSignalSpy changed(fixture.model.data(), &SkinModel2::changed);
-    controller.slotModifySkinSettings(QStringLiteral("fr"), SkinProperties::CanvasLanguage);
-    controller.slotModifySkinSettings(QStringLiteral("Notes"), SkinProperties::CanvasSkinNotes);
+    controller.slotModifySkinSettings(QStringLiteral("fr"), SkinPropertyCodes::CanvasLanguage);
+    controller.slotModifySkinSettings(QStringLiteral("Notes"), SkinPropertyCodes::CanvasSkinNotes);
     QCOMPARE(rebuilt.count(), 0);
     QCOMPARE(changed.count(), 2);
-    controller.slotModifySkinSettings(20, SkinProperties::CanvasMarginTop);
+    controller.slotModifySkinSettings(20, SkinPropertyCodes::CanvasMarginTop);
     QCOMPARE(rebuilt.count(), 1);
     QCOMPARE(fixture.model->marginTop, 20);
 }

@@ -76,9 +76,9 @@ void TestZvSkinController::undoTexts()
                                      : QList<QSharedPointer<SkinElement>>{ first, second };
     ZvSkinController controller(model);
     if (oneElement)
-        controller.slotModifyElement(second, textCopy(model, Qt::blue), SkinProperties::ElementTextColor);
+        controller.slotModifyElement(second, textCopy(model, Qt::blue), SkinPropertyCodes::ElementTextColor);
     else
-        controller.slotModifySelectedElements(textCopy(model, Qt::blue), SkinProperties::ElementTextColor);
+        controller.slotModifySelectedElements(textCopy(model, Qt::blue), SkinPropertyCodes::ElementTextColor);
     QCOMPARE(controller.undoStack->count(), 1);
     QCOMPARE(controller.undoStack->text(0), text);
     if (oneElement) {
@@ -98,12 +98,12 @@ void TestZvSkinController::expandedElement()
     QSharedPointer<SkinModel2> model = newModel();
     auto text = add<SkinElementText>(model, model->root, QStringLiteral("open"));
     ZvSkinController controller(model);
-    controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinProperties::ElementTextColor);
+    controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinPropertyCodes::ElementTextColor);
     QCOMPARE(textColour(text) == QColor(Qt::red), false); // nothing selected, nothing expanded
 
     model->expanded = true;
     model->expandElement = text;
-    controller.slotModifySelectedElements(textCopy(model, Qt::green), SkinProperties::ElementTextColor);
+    controller.slotModifySelectedElements(textCopy(model, Qt::green), SkinPropertyCodes::ElementTextColor);
     QCOMPARE(textColour(text), QColor(Qt::green));
     QCOMPARE(controller.undoStack->text(controller.undoStack->count() - 1), QStringLiteral("Modify Elements"));
 }
@@ -116,11 +116,11 @@ void TestZvSkinController::mergingThroughTheStack()
     const QColor start = textColour(a);
     ZvSkinController controller(model);
     model->selection = { a, b };
-    controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinProperties::ElementTextColor);
-    controller.slotModifySelectedElements(textCopy(model, Qt::blue), SkinProperties::ElementTextColor);
+    controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinPropertyCodes::ElementTextColor);
+    controller.slotModifySelectedElements(textCopy(model, Qt::blue), SkinPropertyCodes::ElementTextColor);
     QCOMPARE(controller.undoStack->count(), 1);
     model->selection = { a };
-    controller.slotModifySelectedElements(textCopy(model, Qt::green), SkinProperties::ElementTextColor);
+    controller.slotModifySelectedElements(textCopy(model, Qt::green), SkinPropertyCodes::ElementTextColor);
     QCOMPARE(controller.undoStack->count(), 2);
     controller.undoStack->undo();
     QCOMPARE(textColour(a), QColor(Qt::blue));
@@ -137,7 +137,7 @@ void TestZvSkinController::colourEditRoundTrip()
     ZvSkinController controller(model);
     model->selection = { a };
     checkSkinUndoRoundTrip(model, controller.undoStack, [&] {
-        controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinProperties::ElementTextColor);
+        controller.slotModifySelectedElements(textCopy(model, Qt::red), SkinPropertyCodes::ElementTextColor);
     });
 }
 
@@ -167,9 +167,9 @@ void TestZvSkinController::macrosNest()
     const QColor start = textColour(a);
     ZvSkinController controller(model);
     controller.slotBeginUndoMacro(QStringLiteral("Outer"));
-    controller.slotModifyElement(a, textCopy(model, Qt::red), SkinProperties::ElementTextColor);
+    controller.slotModifyElement(a, textCopy(model, Qt::red), SkinPropertyCodes::ElementTextColor);
     controller.slotBeginUndoMacro(QStringLiteral("Inner"));
-    controller.slotModifyElement(a, textCopy(model, Qt::green), SkinProperties::ElementTextColor);
+    controller.slotModifyElement(a, textCopy(model, Qt::green), SkinPropertyCodes::ElementTextColor);
     controller.slotEndUndoMacro();
     controller.slotEndUndoMacro();
     QCOMPARE(controller.undoStack->count(), 1);
@@ -251,8 +251,9 @@ void TestZvSkinController::documentGone()
     QCOMPARE(controller.undoStack->count(), 1);
     model.reset();
     UndoLogCatcher log;
-    controller.slotModifyElement(a, textCopy(QSharedPointer<SkinModel2>(), Qt::red), SkinProperties::ElementTextColor);
-    controller.slotModifySelectedElements(a, SkinProperties::ElementTextColor);
+    controller.slotModifyElement(a, textCopy(QSharedPointer<SkinModel2>(), Qt::red),
+                                 SkinPropertyCodes::ElementTextColor);
+    controller.slotModifySelectedElements(a, SkinPropertyCodes::ElementTextColor);
     controller.slotModifyLogicBlockOfElement(a, block(a, LogicPropertyBackgroundColor));
     QCOMPARE(controller.undoStack->count(), 1);
     controller.undoStack->undo();
@@ -272,7 +273,7 @@ void TestZvSkinController::destructionCallsNoReceiver()
         stack = controller->undoStack;
         QSharedPointer<SkinElementText> copy = textCopy(model, Qt::red);
         heldByCommand = copy;
-        controller->slotModifyElement(a, copy, SkinProperties::ElementTextColor);
+        controller->slotModifyElement(a, copy, SkinPropertyCodes::ElementTextColor);
         copy.reset();
         QVERIFY(heldByCommand);
         QObject::connect(stack, &QUndoStack::indexChanged, [&calls] { ++calls; });

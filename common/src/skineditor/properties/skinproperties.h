@@ -1,0 +1,314 @@
+#pragma once
+
+#include "config/zvlogicvocabulary.h"
+#include "skin/actions/skinelementaction.h"
+#include "skin/actions/skinelementmodifier.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/resources/skinexternalfile.h"
+#include "skin/resources/skinlocalfile.h"
+#include "skin/resources/skinvariable.h"
+#include "skin/skinelement.h"
+#include "skineditor/controller/skinlistundotypes.h"
+#include "skineditor/controller/skinundotypes.h"
+#include "widgets/zvpropspanel.h"
+
+#include <QLabel>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QWeakPointer>
+
+#include <array>
+
+class QAbstractScrollArea;
+class QAbstractSpinBox;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QSpacerItem;
+class QSpinBox;
+class SkinElementResizable;
+class SkinModel2;
+class ZvAnchorWidget;
+class ZvClickLabel;
+class ZvCollapseHeader;
+class ZvDoubleSpinBox;
+class ZvLanguageSelector;
+class ZvSkinController;
+class ZvSkinEditorWindowBase;
+class ZvTextEdit;
+class ZvWarningIcon;
+
+// A caption that resets its field on a double click.
+class SkinPropertiesResetLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit SkinPropertiesResetLabel(const QString &text, QWidget *parent = nullptr);
+
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// The skin editor's properties panel: a column of collapsible groups with the fields of the
+// skin, the active sound or the selected elements. It changes nothing itself: every field edit
+// becomes one controller call, and the panel refills from the document's change signal.
+class SkinProperties : public ZvPropsPanel
+{
+    Q_OBJECT
+
+public:
+    using PropertiesElements = SkinPropertyCodes::PropertiesElements;
+    using CanvasProperties = SkinPropertyCodes::CanvasProperties;
+
+    // The groups in panel order.
+    enum Group : int {
+        GroupSkinSettings,
+        GroupMargins,
+        GroupVariables,
+        GroupExternalFiles,
+        GroupSkinNotes,
+        GroupPosition,
+        GroupAppearance,
+        GroupRectangle,
+        GroupScrollArea,
+        GroupText,
+        GroupImage,
+        GroupNodeImage,
+        GroupSvg,
+        GroupLottie,
+        GroupPdf,
+        GroupExternal,
+        GroupHotspot,
+        GroupMarker,
+        GroupCloner,
+        GroupTimer,
+        GroupMap,
+        GroupVideo,
+        GroupSeekbar,
+        GroupCodeCustomProperties,
+        GroupCode,
+        GroupAccessibility,
+        GroupAdvanced,
+        GroupSound,
+        GroupActions,
+        GroupModifiers,
+        GroupNotes,
+        GroupCount
+    };
+
+    SkinProperties(QSharedPointer<ZvSkinController> controller, QSharedPointer<SkinModel2> model,
+                   ZvSkinEditorWindowBase *editorWindow, QAbstractScrollArea *scrollArea);
+    ~SkinProperties() override;
+
+    void readSettings();
+    void writeSettings();
+
+    static QString groupTitle(Group group);
+    static QString groupSettingsKey(Group group);
+    ZvCollapseHeader *groupHeader(Group group) const { return headers.at(group); }
+
+    // The groups and rows an element kind has (bit table of the panel); 0 for none.
+    static quint64 getPropertiesForElement(QSharedPointer<SkinElement> element);
+    static quint64 getPropertiesForSound() { return 0x40000; }
+    // The one id check of the panel and the tree: no line feed, at most 50 UTF-16 units.
+    // A refused id has brought the warning.
+    static bool sanityCheckElementId(QString id);
+    static void addUnitItems(QComboBox *combo, bool withAuto);
+    // The seek bar's media list: file and URL videos breadth first, "_videopanorama", then
+    // "_background" and the sounds sorted, each once.
+    static QStringList mediaList(const SkinModel2 &document);
+
+    void showActionsModifiers(bool actions);
+    void updateDataToUI();
+    void setVisibilityPositionDimensionFields();
+
+    // What the panel's tables have selected, for the controller's cut and copy.
+    QList<QSharedPointer<SkinElementAction>> getSelectedActions() const;
+    QList<QSharedPointer<SkinElementModifier>> getSelectedModifiers() const;
+    QList<QSharedPointer<SkinVariable>> getSelectedVariables() const;
+
+    // Adds the variables as one undo step (they pass to the controller).
+    void addCustomPropertyVariables(const QList<SkinVariable *> &variables);
+
+    // Fields, for the window and for tests.
+    QLineEdit *idEdit = nullptr;
+    ZvWarningIcon *idWarningIcon = nullptr;
+    SkinPropertiesResetLabel *positionLabel = nullptr;
+    QLabel *xLabel = nullptr;
+    QLabel *yLabel = nullptr;
+    ZvClickLabel *xAnchorPicture = nullptr;
+    ZvClickLabel *yAnchorPicture = nullptr;
+    ZvDoubleSpinBox *xSpin = nullptr;
+    ZvDoubleSpinBox *ySpin = nullptr;
+    QLineEdit *xCssEdit = nullptr;
+    QLineEdit *yCssEdit = nullptr;
+    QComboBox *xUnitCombo = nullptr;
+    QComboBox *yUnitCombo = nullptr;
+    QLabel *anchorLabel = nullptr;
+    ZvAnchorWidget *anchorWidget = nullptr;
+    QSpacerItem *sizeSpacer = nullptr;
+    QLabel *sizeLabel = nullptr;
+    QLabel *widthLabel = nullptr;
+    QLabel *heightLabel = nullptr;
+    ZvDoubleSpinBox *widthSpin = nullptr;
+    ZvDoubleSpinBox *heightSpin = nullptr;
+    QLineEdit *widthCssEdit = nullptr;
+    QLineEdit *heightCssEdit = nullptr;
+    QComboBox *widthUnitCombo = nullptr;
+    QComboBox *heightUnitCombo = nullptr;
+    QPushButton *lockButton = nullptr;
+    QPushButton *resetSizeButton = nullptr;
+    QPushButton *resetSizeHalfButton = nullptr;
+    QPushButton *positionLogicButton = nullptr;
+    QPushButton *sizeLogicButton = nullptr;
+
+    SkinPropertiesResetLabel *scalingLabel = nullptr;
+    ZvDoubleSpinBox *scaleXSpin = nullptr;
+    ZvDoubleSpinBox *scaleYSpin = nullptr;
+    ZvAnchorWidget *centerWidget = nullptr;
+    SkinPropertiesResetLabel *angleLabel = nullptr;
+    ZvDoubleSpinBox *angleSpin = nullptr;
+    QCheckBox *visibleCheck = nullptr;
+    SkinPropertiesResetLabel *alphaLabel = nullptr;
+    ZvDoubleSpinBox *alphaSpin = nullptr;
+    QLabel *cursorLabel = nullptr;
+    QComboBox *cursorCombo = nullptr;
+    QLabel *maskLabel = nullptr;
+    QCheckBox *maskCheck = nullptr;
+
+    QSpinBox *canvasWidthSpin = nullptr;
+    QSpinBox *canvasHeightSpin = nullptr;
+    QSpinBox *gridSpin = nullptr;
+    ZvLanguageSelector *languageSelector = nullptr;
+    QLabel *stylesheetLabel = nullptr;
+    QLineEdit *stylesheetEdit = nullptr;
+    QPushButton *stylesheetButton = nullptr;
+    QSpinBox *marginTopSpin = nullptr;
+    QSpinBox *marginBottomSpin = nullptr;
+    QSpinBox *marginLeftSpin = nullptr;
+    QSpinBox *marginRightSpin = nullptr;
+    ZvTextEdit *skinNotesEdit = nullptr;
+    ZvTextEdit *notesEdit = nullptr;
+
+    // The places of the tables that the window's table widgets take: plain widgets until then.
+    QWidget *actionsTable = nullptr;
+    QWidget *modifiersTable = nullptr;
+    QWidget *variablesTable = nullptr;
+    QWidget *externalFilesTable = nullptr;
+    QWidget *customPropertiesTable = nullptr;
+    QLabel *projectPropertiesLabel = nullptr;
+    QWidget *projectPropertiesInfo = nullptr;
+    QPushButton *addCustomPropertiesButton = nullptr;
+
+    QMap<SkinElementLogicProperty, ZvWarningIcon *> logicWarningIcons;
+    QMap<QPushButton *, SkinElementLogicProperty> logicButtons;
+
+    // The groups the headers walk through: all but "Sound", in panel order.
+    QList<ZvCollapseHeader *> groupHeaders;
+
+    quint64 lastGroupMask = 0;
+    int lastVariableCount = -1;
+    QList<int> openGroupsBeforeFocus;
+    QStringList lastMarkerIdList;
+    QString lastPath;
+    bool updatingUI = false;
+    bool codeReloadPending = false;
+
+public slots:
+    void slotSkinChanged();
+    void slotUpdateProperties();
+    void setSoloMode(bool v) override;
+    bool inSoloMode() const { return m_soloMode; }
+    void slotShowActions();
+    void slotShowModifiers();
+    void slotShowPrevNextPane(bool next = false);
+
+    void slotPropertyModified();
+    void slotValueEditor();
+    void generateUniqueId();
+    void resetImageSize();
+    void slotLockAspectRatio();
+    void slotUnitChanged();
+    void slotLogic();
+    void setAspectRatioForModElement(SkinElementResizable *modifiedElement);
+
+    void slotEmitToggleSoloMode(bool solo);
+    void slotToggleAllOpen(bool open);
+
+    // List edits, forwarded to the controller slot of the same name.
+    void slotCreateAction(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementAction> action);
+    void slotModifyAction(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementAction> modifiedAction,
+                          int originalActionIndex);
+    void slotRearrangeAction(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementAction> action,
+                             int newIndex);
+    void slotDeleteAction(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementAction> action);
+    void slotCreateModifier(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementModifier> modifier);
+    void slotModifyModifier(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementModifier> modifiedModifier,
+                            QSharedPointer<SkinElementModifier> originalModifier);
+    void slotRearrangeModifier(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementModifier> modifier,
+                               int newIndex);
+    void slotDeleteModifier(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementModifier> modifier);
+    void slotCreateLogicBlock(SkinElementLogicBlockSPtr lb);
+    void slotModifyLogicBlock(SkinElementLogicBlockSPtr lb);
+    void slotRemoveLogicBlock(SkinElementLogicBlockSPtr lb);
+    void slotCreateVariable(SkinVariable *var);
+    void slotModifyVariable(SkinVariable *var, SkinVariable *modVar);
+    void slotDeleteVariable(SkinVariable *var);
+    void slotDeleteAllVariables();
+    void slotRearrangeVariable(int oldIndex, int newIndex);
+    void slotFindVariable(SkinVariable *var, bool rename);
+    void slotCreateVariableLogicBlock(SkinVariable *var, SkinElementLogicBlockSPtr lb);
+    void slotModifyVariableLogicBlock(SkinVariable *var, SkinElementLogicBlockSPtr lb);
+    void slotRemoveVariableLogicBlock(SkinVariable *var);
+    void slotSelectVariable(SkinVariable *var);
+    void slotAddCustPropVariables();
+    void slotShowHideCustomProperties();
+    void slotAddExternalFile(SkinExternalFile *extFile, QList<SkinExternalFile *> *externalFiles);
+    void slotRemoveExternalFile(SkinExternalFile *extFile, QList<SkinExternalFile *> *externalFiles);
+    void slotModifyExternalFile(int index, SkinExternalFile *modifiedExtFile, QList<SkinExternalFile *> *externalFiles);
+    void slotRearrangeExternalFile(int oldIndex, int newIndex, QList<SkinExternalFile *> *externalFiles);
+    void slotAddLocalFile(SkinLocalFile *localFile, QList<SkinLocalFile *> *localFiles);
+    void slotModifyLocalFile(int index, SkinLocalFile *modifiedLocalFile, QList<SkinLocalFile *> *localFiles);
+    void slotRemoveLocalFile(SkinLocalFile *localFile, QList<SkinLocalFile *> *localFiles);
+    void slotBeginUndoMacro(QString text);
+    void slotEndUndoMacro();
+    void slotCutCopy(bool cut);
+    void slotPaste();
+    void slotDeleteActionsModifiers(bool modifiers);
+
+private:
+    void createSkinProperties(QAbstractScrollArea *scrollArea);
+    void createPositionProperties();
+    void createAppearanceProperties();
+    QPushButton *getLogicBlockButton();
+    // A caption box: caption, stretch, logic-block button, its warning icon, 5 pixels.
+    QLayout *captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button);
+    void resetPosition();
+    void resetScaling();
+    void applyGroupMask(quint64 mask, bool skinWide);
+    void fillSkinSettings();
+    void fillElements(const QList<QSharedPointer<SkinElement>> &elements);
+    void sendSkinSetting(QWidget *sender, ZvSkinController &controller);
+    void sendElementField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller,
+                          const QSharedPointer<SkinElement> &active);
+    void applyElementId(SkinModel2 &document, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
+    void unitChanged(QComboBox *combo, SkinModel2 &document, ZvSkinController &controller,
+                     const QSharedPointer<SkinElement> &active);
+
+    QWeakPointer<ZvSkinController> controller;
+    QWeakPointer<SkinModel2> model;
+    ZvSkinEditorWindowBase *editorWindow = nullptr;
+
+    std::array<ZvCollapseHeader *, GroupCount> headers{};
+    std::array<QWidget *, GroupCount> contents{};
+    std::array<QLayout *, GroupCount> contentLayouts{};
+};

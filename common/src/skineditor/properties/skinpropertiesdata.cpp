@@ -1,0 +1,935 @@
+#include "commonwidgets/zvmodalseam.h"
+#include "imagehelpers/zvimagehelpers.h"
+#include "skin/elements/skinelementbutton.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementimage.h"
+#include "skin/elements/skinelementlottie.h"
+#include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementrectangle.h"
+#include "skin/elements/skinelementscrollarea.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementsvg.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementtimer.h"
+#include "skin/elements/skinelementvideo.h"
+#include "skin/model/skinmodel2.h"
+#include "skin/resources/skinsound.h"
+#include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/properties/skinproperties.h"
+#include "widgets/zvanchorwidget.h"
+#include "widgets/zvclicklabel.h"
+#include "widgets/zvcollapseheader.h"
+#include "widgets/zvdoublespinbox.h"
+#include "widgets/zvlanguageselector.h"
+#include "widgets/zvmultilineinputdialog.h"
+#include "widgets/zvtextedit.h"
+#include "widgets/zvwarningicon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QSpacerItem>
+#include <QSpinBox>
+
+#include <algorithm>
+
+using namespace SkinPropertyCodes;
+
+namespace {
+
+bool isExpanded(const SkinModel2 &document)
+{
+    return document.expanded && document.expandElement && document.expandElement != document.root;
+}
+
+// The elements the panel shows and edits: the selection; with none and no active sound, the
+// element expanded on the canvas. Empty for the sound and for the skin settings.
+QList<QSharedPointer<SkinElement>> shownElements(const SkinModel2 &document)
+{
+    if (!document.selection.isEmpty())
+        return document.selection;
+    if (!document.activeSound && isExpanded(document))
+        return { document.expandElement };
+    return {};
+}
+
+// A new element of kind T for the document's skin: the carrier of one field's value.
+template <typename T> QSharedPointer<T> carrier(const QSharedPointer<SkinModel2> &document)
+{
+    return QSharedPointer<T>(new T(document.staticCast<Skin>()));
+}
+
+// Shows a number, also in a box whose text was emptied for a mixed value.
+void showNumber(QDoubleSpinBox *spin, double value)
+{
+    if (spin->text().isEmpty() || spin->value() != value)
+        spin->QDoubleSpinBox::setValue(value);
+}
+
+void showMixed(QAbstractSpinBox *spin)
+{
+    spin->stepUp();
+    spin->clear();
+}
+
+void showItem(QComboBox *combo, int data) { combo->setCurrentIndex(combo->findData(data)); }
+
+// Two-state when the values agree, partly checked when they differ.
+void showCheckA(QCheckBox *box, bool agree, bool checked)
+{
+    if (agree) {
+        box->setTristate(false);
+        box->setChecked(checked);
+    } else {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+}
+
+void showText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void showPlainText(QTextEdit *edit, const QString &text)
+{
+    if (edit->toPlainText() != text)
+        edit->setPlainText(text);
+}
+
+int effectiveXUnit(const SkinElement &e) { return e.useXPosCSS() ? int(ElementUnitRawCss) : int(e.xUnit()); }
+int effectiveYUnit(const SkinElement &e) { return e.useYPosCSS() ? int(ElementUnitRawCss) : int(e.yUnit()); }
+
+// General floating-point form with 6 significant digits: 12.5, 33.3333.
+QString cssNumber(double value) { return QString::number(value, 'g', 6); }
+
+} // namespace
+
+quint64 SkinProperties::getPropertiesForElement(QSharedPointer<SkinElement> element)
+{
+    const auto bits = [](std::initializer_list<int> list) {
+        quint64 mask = 0;
+        for (int bit : list)
+            mask |= quint64(1) << bit;
+        return mask;
+    };
+    const auto range = [](int from, int to) {
+        quint64 mask = 0;
+        for (int bit = from; bit <= to; ++bit)
+            mask |= quint64(1) << bit;
+        return mask;
+    };
+    SkinElement *e = element.data();
+    if (!e)
+        return 0;
+    const quint64 common = range(0, 5) | bits({ 7 });
+    if (dynamic_cast<SkinElementCloner *>(e))
+        return range(0, 7) | bits({ 24, 35 });
+    if (dynamic_cast<SkinElementContainer *>(e))
+        return range(0, 7) | bits({ 34, 35 });
+    if (dynamic_cast<SkinElementScrollarea *>(e))
+        return common | bits({ 8, 9, 20, 29, 35 });
+    if (dynamic_cast<SkinElementText *>(e))
+        return common | bits({ 8, 9, 10, 21, 29, 35 });
+    if (dynamic_cast<SkinElementExternal *>(e))
+        return common | bits({ 8, 9, 15, 21, 29, 32, 35 });
+    if (dynamic_cast<SkinElementSeekbar *>(e))
+        return common | bits({ 8, 9, 21, 28, 35 });
+    if (dynamic_cast<SkinElementLottie *>(e))
+        return common | bits({ 31, 35 });
+    if (dynamic_cast<SkinElementPdf *>(e))
+        return common | bits({ 8, 9, 30 });
+    if (dynamic_cast<SkinElementRectangle *>(e))
+        return range(0, 9) | bits({ 21, 35 });
+    if (dynamic_cast<SkinElementButton *>(e))
+        return common | range(11, 14) | bits({ 22, 29, 32, 35 });
+    if (dynamic_cast<SkinElementVideo *>(e))
+        return common | bits({ 27, 29, 35 });
+    if (dynamic_cast<SkinElementImage *>(e))
+        return common | bits({ 11, 13, 14, 22, 29, 32, 35 });
+    if (dynamic_cast<SkinElementSvg *>(e))
+        return common | bits({ 19, 22, 29, 32, 35 });
+    if (dynamic_cast<SkinElementHotspot *>(e))
+        return bits({ 0, 1, 3, 4, 5, 7, 16, 35 });
+    if (dynamic_cast<SkinElementMarker *>(e))
+        return bits({ 0, 1, 3, 4, 5, 7, 17, 35 });
+    if (dynamic_cast<SkinElementTimer *>(e))
+        return common | bits({ 25, 35 });
+    if (dynamic_cast<SkinElementCode *>(e))
+        return common | bits({ 33, 35 });
+    return 0;
+}
+
+QStringList SkinProperties::mediaList(const SkinModel2 &document)
+{
+    QStringList media;
+    QList<QSharedPointer<SkinElement>> queue;
+    if (document.root)
+        queue = document.root->children;
+    for (int i = 0; i < queue.size(); ++i) {
+        const QSharedPointer<SkinElement> element = queue.at(i);
+        if (const auto *video = dynamic_cast<const SkinElementVideo *>(element.data())) {
+            if (video->videoType != 2 && video->videoType != 3)
+                media << element->id;
+        }
+        queue.append(element->children);
+    }
+    QStringList sounds;
+    for (const SkinSound *sound : document.sounds)
+        sounds << sound->id;
+    std::sort(sounds.begin(), sounds.end());
+    sounds.prepend(QStringLiteral("_background"));
+    sounds.removeDuplicates();
+    media << QStringLiteral("_videopanorama") << sounds;
+    return media;
+}
+
+bool SkinProperties::sanityCheckElementId(QString id)
+{
+    if (!id.contains(QLatin1Char('\n')) && id.size() <= 50)
+        return true;
+    QMessageBox warning(QMessageBox::Warning, tr("Warning"),
+                        tr("The Element ID cannot contain line breaks, and can only be 50 characters long."),
+                        QMessageBox::Ok);
+    ZvModalSeam::exec(&warning);
+    return false;
+}
+
+void SkinProperties::setAspectRatioForModElement(SkinElementResizable *modifiedElement)
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document || !modifiedElement)
+        return;
+    if (const auto *active = dynamic_cast<const SkinElementResizable *>(document->activeElement.data()))
+        modifiedElement->aspectRatio = active->aspectRatio;
+}
+
+void SkinProperties::slotPropertyModified()
+{
+    if (updatingUI)
+        return;
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!control)
+        return;
+    auto *source = qobject_cast<QWidget *>(sender());
+    if (!source)
+        return;
+
+    if (document->selection.isEmpty()) {
+        // The sound group's fields are handled here once it has them.
+        if (document->activeSound)
+            return;
+        if (!isExpanded(*document)) {
+            sendSkinSetting(source, *control);
+            return;
+        }
+    }
+    const QList<QSharedPointer<SkinElement>> elements = shownElements(*document);
+    if (elements.isEmpty())
+        return;
+    QSharedPointer<SkinElement> active = document->activeElement;
+    if (!active || !elements.contains(active))
+        active = elements.first();
+    sendElementField(source, *document, *control, active);
+}
+
+void SkinProperties::sendSkinSetting(QWidget *source, ZvSkinController &control)
+{
+    const struct
+    {
+        QSpinBox *spin;
+        CanvasProperties code;
+    } numbers[] = { { canvasWidthSpin, CanvasWidth },
+                    { canvasHeightSpin, CanvasHeight },
+                    { gridSpin, CanvasGrid },
+                    { marginLeftSpin, CanvasMarginLeft },
+                    { marginRightSpin, CanvasMarginRight },
+                    { marginTopSpin, CanvasMarginTop },
+                    { marginBottomSpin, CanvasMarginBottom } };
+    for (const auto &number : numbers) {
+        if (source == number.spin) {
+            control.slotModifySkinSettings(number.spin->value(), number.code);
+            return;
+        }
+    }
+    if (source == languageSelector)
+        control.slotModifySkinSettings(languageSelector->curLanguage(), CanvasLanguage);
+    else if (source == stylesheetEdit)
+        control.slotModifySkinSettings(stylesheetEdit->text(), CanvasStylesheet);
+    else if (source == skinNotesEdit)
+        control.slotModifySkinSettings(skinNotesEdit->toPlainText(), CanvasSkinNotes);
+}
+
+void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvSkinController &control,
+                                      const QSharedPointer<SkinElement> &active)
+{
+    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
+    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
+        control.slotModifySelectedElements(value, code);
+    };
+
+    if (source == idEdit) {
+        applyElementId(document, control, active);
+        return;
+    }
+    if (source == xSpin || source == ySpin) {
+        auto value = carrier<SkinElement>(doc);
+        if (source == xSpin)
+            value->setXValue(float(xSpin->value()));
+        else
+            value->setYValue(float(ySpin->value()));
+        send(value, source == xSpin ? ElementX : ElementY);
+        return;
+    }
+    if (source == xCssEdit || source == yCssEdit) {
+        auto value = carrier<SkinElement>(doc);
+        if (source == xCssEdit)
+            value->setXPosCSS(xCssEdit->text());
+        else
+            value->setYPosCSS(yCssEdit->text());
+        send(value, source == xCssEdit ? ElementXPosCss : ElementYPosCss);
+        return;
+    }
+    if (source == anchorWidget) {
+        auto value = carrier<SkinElement>(doc);
+        value->setAnchor(anchorWidget->currentId());
+        send(value, ElementAnchor);
+        return;
+    }
+    if (source == widthSpin || source == heightSpin) {
+        auto value = carrier<SkinElementResizable>(doc);
+        if (source == widthSpin)
+            value->setW(float(widthSpin->value()), true);
+        else
+            value->setH(float(heightSpin->value()), true);
+        setAspectRatioForModElement(value.data());
+        send(value, source == widthSpin ? ElementWidth : ElementHeight);
+        return;
+    }
+    if (source == widthCssEdit || source == heightCssEdit) {
+        auto value = carrier<SkinElementResizable>(doc);
+        if (source == widthCssEdit)
+            value->widthCSS = widthCssEdit->text();
+        else
+            value->heightCSS = heightCssEdit->text();
+        send(value, source == widthCssEdit ? ElementWidthCss : ElementHeightCss);
+        return;
+    }
+    if (source == scaleXSpin || source == scaleYSpin) {
+        auto value = carrier<SkinElement>(doc);
+        const float scale = float(static_cast<QDoubleSpinBox *>(source)->value() / 100.0);
+        if (source == scaleXSpin)
+            value->scaleX = scale;
+        else
+            value->scaleY = scale;
+        send(value, source == scaleXSpin ? ElementScaleX : ElementScaleY);
+        return;
+    }
+    if (source == centerWidget) {
+        auto value = carrier<SkinElement>(doc);
+        value->center = centerWidget->currentId();
+        send(value, ElementCenter);
+        return;
+    }
+    if (source == angleSpin) {
+        auto value = carrier<SkinElement>(doc);
+        value->angle = float(angleSpin->value());
+        send(value, ElementAngle);
+        return;
+    }
+    if (source == visibleCheck) {
+        auto value = carrier<SkinElement>(doc);
+        value->visible = visibleCheck->checkState() == Qt::Checked;
+        send(value, ElementVisible);
+        return;
+    }
+    if (source == alphaSpin) {
+        auto value = carrier<SkinElement>(doc);
+        value->alpha = float(alphaSpin->value());
+        send(value, ElementAlpha);
+        return;
+    }
+    if (source == cursorCombo) {
+        if (cursorCombo->currentIndex() < 0)
+            return;
+        auto value = carrier<SkinElement>(doc);
+        value->cursor = SkinElementCursor(cursorCombo->currentData().toInt());
+        value->handCursor = value->cursor == ElementCursorPointer;
+        send(value, ElementCursor);
+        return;
+    }
+    if (source == notesEdit) {
+        auto value = carrier<SkinElement>(doc);
+        value->notes = notesEdit->toPlainText();
+        send(value, ElementNotes);
+        return;
+    }
+    const int type = int(active->elementType());
+    if (source == maskCheck &&
+        (type == ElementTypeRectangle || type == ElementTypeContainer || type == ElementTypeCloner)) {
+        auto value = carrier<SkinElementResizable>(doc);
+        value->mask = maskCheck->checkState() == Qt::Checked;
+        send(value, ElementMask);
+        return;
+    }
+    // The fields of the other groups dispatch here by the active element's kind as they come.
+}
+
+void SkinProperties::applyElementId(SkinModel2 &document, ZvSkinController &control,
+                                    const QSharedPointer<SkinElement> &active)
+{
+    Q_UNUSED(document)
+    const QString id = idEdit->text();
+    if (!idEdit->isEnabled() || id == active->id)
+        return;
+    if (!sanityCheckElementId(id)) {
+        const bool updating = updatingUI;
+        updatingUI = true;
+        idEdit->setText(active->id);
+        updatingUI = updating;
+        return;
+    }
+    auto value = carrier<SkinElement>(model.toStrongRef());
+    value->id = id;
+    control.slotModifySelectedElements(value, ElementId);
+}
+
+void SkinProperties::generateUniqueId()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!document || !control || document->selection.isEmpty())
+        return;
+    const QString base = idEdit->text();
+    const QList<QSharedPointer<SkinElement>> elements = document->selection;
+    control->slotBeginUndoMacro(elements.size() < 2 ? tr("Make element ID unique") : tr("Make element IDs unique"));
+    for (const QSharedPointer<SkinElement> &element : elements) {
+        auto value = carrier<SkinElement>(document);
+        value->id = document->getUniqueId(base, QLatin1Char('_'));
+        control->slotModifyElement(element, value, ElementId);
+    }
+    control->slotEndUndoMacro();
+}
+
+void SkinProperties::slotValueEditor()
+{
+    QLineEdit *field = nullptr;
+    QLabel *caption = nullptr;
+    if (sender() == stylesheetButton) {
+        field = stylesheetEdit;
+        caption = stylesheetLabel;
+    }
+    // The CSS fields of "Advanced" and the code editor join here with their groups.
+    if (!field || !model.toStrongRef())
+        return;
+    ZvMultiLineInputDialog dialog(this, tr("Enter Value"), caption->text(), field->text(), false, true);
+    bool accepted = false;
+    const QString text = dialog.getText(accepted);
+    if (!accepted)
+        return;
+    field->setText(text);
+    emit field->editingFinished();
+}
+
+void SkinProperties::slotSkinChanged()
+{
+    // The code elements re-read their linked files here once the code group is built.
+}
+
+void SkinProperties::slotUpdateProperties()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+    updatingUI = true;
+
+    const bool soundShown = document->selection.isEmpty() && document->activeSound;
+    const QList<QSharedPointer<SkinElement>> elements = shownElements(*document);
+    quint64 mask = 0;
+    if (!elements.isEmpty()) {
+        mask = ~quint64(0);
+        for (const QSharedPointer<SkinElement> &element : elements)
+            mask &= getPropertiesForElement(element);
+    } else if (soundShown) {
+        mask = getPropertiesForSound();
+    }
+    const bool skinWide = elements.isEmpty() && !soundShown;
+
+    // The actions and modifiers tables take the one element here once they are in place.
+    const bool oneElement = elements.size() == 1;
+    headers[GroupActions]->setVisible(oneElement);
+    headers[GroupModifiers]->setVisible(oneElement);
+    headers[GroupNotes]->setVisible(!document->selection.isEmpty());
+
+    // The skin-wide groups follow the kind of what is shown as well as the mask: an element
+    // without groups (mask 0) hides them too. Bit 63 records that; group bits end at 35.
+    const quint64 shownKey = mask | (skinWide ? quint64(1) << 63 : 0);
+    if (shownKey != lastGroupMask) {
+        lastGroupMask = shownKey;
+        applyGroupMask(mask, skinWide);
+    }
+
+    QSharedPointer<SkinElement> active = document->activeElement;
+    if (!active && !elements.isEmpty())
+        active = elements.first();
+    const QList<SkinElementLogicProperty> warnings =
+        active ? document->elementWarningProperties.value(active) : QList<SkinElementLogicProperty>();
+    for (auto it = logicWarningIcons.cbegin(); it != logicWarningIcons.cend(); ++it)
+        it.value()->setVisible(warnings.contains(it.key()));
+
+    adjustSize();
+    updateDataToUI();
+    updatingUI = false;
+
+    // The variables, custom-properties and external-files tables refresh here once they are in place.
+    lastVariableCount = int(document->variables.size());
+}
+
+void SkinProperties::applyGroupMask(quint64 mask, bool skinWide)
+{
+    const auto has = [mask](int bit) { return (mask >> bit) & 1; };
+    const auto any = [&has](std::initializer_list<int> list) {
+        return std::any_of(list.begin(), list.end(), [&has](int bit) { return has(bit); });
+    };
+    for (Group g : { GroupSkinSettings, GroupMargins, GroupVariables, GroupExternalFiles, GroupSkinNotes })
+        headers[g]->setVisible(skinWide);
+    headers[GroupPosition]->setVisible(any({ 0, 1, 2 }));
+    headers[GroupAppearance]->setVisible(any({ 3, 4, 5 }));
+    headers[GroupRectangle]->setVisible(any({ 8, 9, 21, 32 }));
+    headers[GroupScrollArea]->setVisible(has(20));
+    headers[GroupText]->setVisible(has(10));
+    headers[GroupImage]->setVisible(any({ 11, 12, 13, 14 }));
+    headers[GroupNodeImage]->setVisible(has(23));
+    headers[GroupSvg]->setVisible(has(19));
+    headers[GroupLottie]->setVisible(has(31));
+    headers[GroupPdf]->setVisible(has(30));
+    headers[GroupExternal]->setVisible(has(15));
+    headers[GroupHotspot]->setVisible(has(16));
+    headers[GroupMarker]->setVisible(has(17));
+    headers[GroupCloner]->setVisible(has(24));
+    headers[GroupTimer]->setVisible(has(25));
+    headers[GroupMap]->setVisible(has(26));
+    headers[GroupVideo]->setVisible(has(27));
+    headers[GroupSeekbar]->setVisible(has(28));
+    headers[GroupCodeCustomProperties]->setVisible(has(33));
+    headers[GroupCode]->setVisible(has(33));
+    headers[GroupAccessibility]->setVisible(has(7));
+    headers[GroupAdvanced]->setVisible(has(7));
+    headers[GroupSound]->setVisible(has(18));
+
+    const bool size = has(2);
+    sizeSpacer->changeSize(size ? 8 : 0, size ? 8 : 0, QSizePolicy::Maximum, QSizePolicy::Maximum);
+    for (QWidget *w :
+         { static_cast<QWidget *>(sizeLabel), static_cast<QWidget *>(sizeLogicButton),
+           static_cast<QWidget *>(widthLabel), static_cast<QWidget *>(heightLabel), static_cast<QWidget *>(widthSpin),
+           static_cast<QWidget *>(heightSpin), static_cast<QWidget *>(widthCssEdit),
+           static_cast<QWidget *>(heightCssEdit), static_cast<QWidget *>(widthUnitCombo),
+           static_cast<QWidget *>(heightUnitCombo), static_cast<QWidget *>(lockButton) })
+        w->setVisible(size);
+    maskLabel->setVisible(has(6));
+    maskCheck->setVisible(has(6));
+    cursorLabel->setVisible(has(35));
+    cursorCombo->setVisible(has(35));
+    resetSizeButton->setVisible(has(22));
+    resetSizeHalfButton->setVisible(has(22));
+    // The rows of the other groups follow their bits here as the groups come.
+}
+
+void SkinProperties::updateDataToUI()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+    const QList<QSharedPointer<SkinElement>> elements = shownElements(*document);
+    if (!elements.isEmpty()) {
+        fillElements(elements);
+        return;
+    }
+    updatingUI = true;
+    // The sound group's fields are filled here once it has them.
+    if (!document->activeSound)
+        fillSkinSettings();
+    updatingUI = false;
+}
+
+void SkinProperties::fillSkinSettings()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    canvasWidthSpin->setValue(document->windowWidth());
+    canvasHeightSpin->setValue(document->windowHeight());
+    gridSpin->setValue(document->grid);
+    // The settings command keeps an emptied text as one blank: that is "Auto Detect" too.
+    languageSelector->setCurLanguage(document->language.trimmed());
+    marginTopSpin->setValue(document->marginTop);
+    marginBottomSpin->setValue(document->marginBottom);
+    marginLeftSpin->setValue(document->marginLeft);
+    marginRightSpin->setValue(document->marginRight);
+    const QString stylesheet =
+        document->embeddedStylesheet == QLatin1String(" ") ? QString() : document->embeddedStylesheet;
+    showText(stylesheetEdit, stylesheet);
+    showPlainText(skinNotesEdit, document->skinNotes);
+}
+
+void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elements)
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    const SkinElement &ref = *elements.first();
+    const auto *refSized = dynamic_cast<const SkinElementResizable *>(&ref);
+    const auto *refContainer = dynamic_cast<const SkinElementContainer *>(&ref);
+
+    // Agreement flags, in one pass over the others.
+    bool id = true, xUnit = true, yUnit = true, x = true, y = true, xCss = true, yCss = true, useXCss = true,
+         useYCss = true, anchor = true, column = true, row = true;
+    bool wUnit = true, hUnit = true, width = true, height = true, widthCss = true, heightCss = true, useWidthCss = true,
+         useHeightCss = true;
+    bool scaleX = true, scaleY = true, center = true, angle = true, visible = true, alpha = true, cursor = true,
+         mask = true, notes = true, safeArea = true;
+    for (int i = 1; i < elements.size(); ++i) {
+        const SkinElement &e = *elements.at(i);
+        id &= e.id == ref.id;
+        xUnit &= e.xUnit() == ref.xUnit();
+        yUnit &= e.yUnit() == ref.yUnit();
+        x &= float(e.dx()) == float(ref.dx());
+        y &= float(e.dy()) == float(ref.dy());
+        xCss &= e.xPosCSS() == ref.xPosCSS();
+        yCss &= e.yPosCSS() == ref.yPosCSS();
+        useXCss &= e.useXPosCSS() == ref.useXPosCSS();
+        useYCss &= e.useYPosCSS() == ref.useYPosCSS();
+        anchor &= e.anchor == ref.anchor;
+        column &= e.anchor % 3 == ref.anchor % 3;
+        row &= e.anchor / 3 == ref.anchor / 3;
+        scaleX &= e.scaleX == ref.scaleX;
+        scaleY &= e.scaleY == ref.scaleY;
+        center &= e.center == ref.center;
+        angle &= e.angle == ref.angle;
+        visible &= e.visible == ref.visible;
+        alpha &= e.alpha == ref.alpha;
+        cursor &= e.cursor == ref.cursor;
+        notes &= e.notes == ref.notes;
+        if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&e); sized && refSized) {
+            wUnit &= sized->wUnit == refSized->wUnit;
+            hUnit &= sized->hUnit == refSized->hUnit;
+            width &= sized->width == refSized->width;
+            height &= sized->height == refSized->height;
+            widthCss &= sized->widthCSS == refSized->widthCSS;
+            heightCss &= sized->heightCSS == refSized->heightCSS;
+            useWidthCss &= sized->useWidthCSS == refSized->useWidthCSS;
+            useHeightCss &= sized->useHeightCSS == refSized->useHeightCSS;
+            mask &= sized->mask == refSized->mask;
+        }
+        if (const auto *container = dynamic_cast<const SkinElementContainer *>(&e); container && refContainer)
+            safeArea &= container->useSafeArea == refContainer->useSafeArea;
+    }
+
+    updatingUI = true;
+
+    // "ID:" only while every selected element has the one id.
+    idEdit->setEnabled(id);
+    if (id) {
+        showText(idEdit, ref.id);
+        idWarningIcon->setVisible(
+            document->elementWarnings.value(elements.first()).contains(ElementWarningIdNotUnique));
+    } else {
+        idEdit->clear();
+        idWarningIcon->hide();
+    }
+
+    const auto unitRow = [](QComboBox *combo, ZvDoubleSpinBox *spin, bool agree, int unit) {
+        if (!agree) {
+            combo->setCurrentIndex(-1);
+            return;
+        }
+        showItem(combo, unit);
+        spin->setDecimals(unit == ElementUnitPixels ? 0 : 2);
+    };
+    unitRow(xUnitCombo, xSpin, xUnit, int(ref.xUnit()));
+    unitRow(yUnitCombo, ySpin, yUnit, int(ref.yUnit()));
+    const auto number = [](ZvDoubleSpinBox *spin, bool agree, double value) {
+        if (agree)
+            showNumber(spin, value);
+        else
+            showMixed(spin);
+    };
+    const auto text = [](QLineEdit *edit, bool agree, const QString &value) {
+        if (agree)
+            showText(edit, value);
+        else
+            edit->clear();
+    };
+    number(xSpin, x, ref.dx());
+    number(ySpin, y, ref.dy());
+    text(xCssEdit, xCss, ref.xPosCSS());
+    text(yCssEdit, yCss, ref.yPosCSS());
+    if (useXCss && ref.useXPosCSS())
+        showItem(xUnitCombo, ElementUnitRawCss);
+    if (useYCss && ref.useYPosCSS())
+        showItem(yUnitCombo, ElementUnitRawCss);
+    anchorWidget->setCenterColumnEnabled(!ref.useXPosCSS());
+    anchorWidget->setCenterRowEnabled(!ref.useYPosCSS());
+    anchorWidget->update();
+    anchorWidget->setCurrentId(anchor ? ref.anchor : -1);
+    const int refColumn = ref.anchor % 3;
+    const int refRow = ref.anchor / 3;
+    if (column) {
+        const char *path = refColumn == 2                        ? ":/images/posX_fromRight.png"
+                           : refColumn == 1 && !ref.useXPosCSS() ? ":/images/posX_fromCenter.png"
+                                                                 : ":/images/posX_fromLeft.png";
+        xAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
+    } else {
+        xAnchorPicture->setPixmap(QPixmap());
+    }
+    if (row) {
+        const char *path = refRow == 2                        ? ":/images/posY_fromBottom.png"
+                           : refRow == 1 && !ref.useYPosCSS() ? ":/images/posY_fromCenter.png"
+                                                              : ":/images/posY_fromTop.png";
+        yAnchorPicture->setPixmap(zvHiDPIPixmap(this, QString::fromLatin1(path), QSize(16, 16), false));
+    } else {
+        yAnchorPicture->setPixmap(QPixmap());
+    }
+
+    if (refSized) {
+        unitRow(widthUnitCombo, widthSpin, wUnit, int(refSized->wUnit));
+        unitRow(heightUnitCombo, heightSpin, hUnit, int(refSized->hUnit));
+        number(widthSpin, width, refSized->width);
+        number(heightSpin, height, refSized->height);
+        text(widthCssEdit, widthCss, refSized->widthCSS);
+        text(heightCssEdit, heightCss, refSized->heightCSS);
+        if (useWidthCss && refSized->useWidthCSS)
+            showItem(widthUnitCombo, ElementUnitRawCss);
+        if (useHeightCss && refSized->useHeightCSS)
+            showItem(heightUnitCombo, ElementUnitRawCss);
+    } else {
+        unitRow(widthUnitCombo, widthSpin, true, ElementUnitPixels);
+        unitRow(heightUnitCombo, heightSpin, true, ElementUnitPixels);
+        showNumber(widthSpin, 0);
+        showNumber(heightSpin, 0);
+        widthCssEdit->clear();
+        heightCssEdit->clear();
+    }
+    setVisibilityPositionDimensionFields();
+
+    number(scaleXSpin, scaleX, double(ref.scaleX) * 100);
+    number(scaleYSpin, scaleY, double(ref.scaleY) * 100);
+    centerWidget->setCurrentId(center ? ref.center : -1);
+    number(angleSpin, angle, ref.angle);
+    showCheckA(visibleCheck, visible, ref.visible);
+    number(alphaSpin, alpha, ref.alpha);
+    if (cursor)
+        showItem(cursorCombo, int(ref.cursor));
+    else
+        cursorCombo->setCurrentIndex(-1);
+    showCheckA(maskCheck, mask, refSized && refSized->mask);
+
+    if (notes)
+        showPlainText(notesEdit, ref.notes);
+    else
+        notesEdit->clear();
+
+    // A safe area that every selected container uses places them: position and size are fixed.
+    const bool placed = refContainer && safeArea && refContainer->useSafeArea;
+    for (QWidget *w : { static_cast<QWidget *>(positionLabel),   static_cast<QWidget *>(xLabel),
+                        static_cast<QWidget *>(yLabel),          static_cast<QWidget *>(anchorLabel),
+                        static_cast<QWidget *>(sizeLabel),       static_cast<QWidget *>(widthLabel),
+                        static_cast<QWidget *>(heightLabel),     static_cast<QWidget *>(xAnchorPicture),
+                        static_cast<QWidget *>(yAnchorPicture),  static_cast<QWidget *>(xSpin),
+                        static_cast<QWidget *>(ySpin),           static_cast<QWidget *>(widthSpin),
+                        static_cast<QWidget *>(heightSpin),      static_cast<QWidget *>(xUnitCombo),
+                        static_cast<QWidget *>(yUnitCombo),      static_cast<QWidget *>(widthUnitCombo),
+                        static_cast<QWidget *>(heightUnitCombo), static_cast<QWidget *>(anchorWidget),
+                        static_cast<QWidget *>(lockButton),      static_cast<QWidget *>(positionLogicButton),
+                        static_cast<QWidget *>(sizeLogicButton) })
+        w->setEnabled(!placed);
+
+    // The groups of the other element kinds fill their fields here as they come.
+    updatingUI = false;
+}
+
+void SkinProperties::setVisibilityPositionDimensionFields()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+    QSharedPointer<SkinElement> active = document->activeElement;
+    if (!active) {
+        const QList<QSharedPointer<SkinElement>> elements = shownElements(*document);
+        if (elements.isEmpty())
+            return;
+        active = elements.first();
+    }
+    xSpin->setVisible(!active->useXPosCSS());
+    xCssEdit->setVisible(active->useXPosCSS());
+    ySpin->setVisible(!active->useYPosCSS());
+    yCssEdit->setVisible(active->useYPosCSS());
+    if (const auto *sized = dynamic_cast<const SkinElementResizable *>(active.data())) {
+        widthSpin->setVisible(!sized->useWidthCSS);
+        widthCssEdit->setVisible(sized->useWidthCSS);
+        heightSpin->setVisible(!sized->useHeightCSS);
+        heightCssEdit->setVisible(sized->useHeightCSS);
+    }
+}
+
+void SkinProperties::slotUnitChanged()
+{
+    if (updatingUI)
+        return;
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!document || !control)
+        return;
+    QSharedPointer<SkinElement> active = document->activeElement;
+    if (!active) {
+        const QList<QSharedPointer<SkinElement>> elements = shownElements(*document);
+        if (elements.isEmpty())
+            return;
+        active = elements.first();
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(sender()))
+        unitChanged(combo, *document, *control, active);
+}
+
+void SkinProperties::unitChanged(QComboBox *combo, SkinModel2 &document, ZvSkinController &control,
+                                 const QSharedPointer<SkinElement> &active)
+{
+    if (combo->currentIndex() < 0)
+        return;
+    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
+    const int unit = combo->currentData().toInt();
+    QList<QPair<QSharedPointer<SkinElement>, PropertiesElements>> sends;
+
+    if (combo == xUnitCombo || combo == yUnitCombo) {
+        const bool horizontal = combo == xUnitCombo;
+        const int old = horizontal ? effectiveXUnit(*active) : effectiveYUnit(*active);
+        const int current = int(horizontal ? active->xUnit() : active->yUnit());
+        if (unit == ElementUnitRawCss || old == ElementUnitRawCss) {
+            auto value = carrier<SkinElement>(doc);
+            if (horizontal)
+                value->setUseXPosCSS(unit == ElementUnitRawCss);
+            else
+                value->setUseYPosCSS(unit == ElementUnitRawCss);
+            sends.append({ value, horizontal ? ElementUseXPosCss : ElementUseYPosCss });
+        }
+        if (unit != ElementUnitRawCss && unit != current) {
+            auto value = carrier<SkinElement>(doc);
+            if (horizontal)
+                value->setXUnit(SkinElementUnit(unit));
+            else
+                value->setYUnit(SkinElementUnit(unit));
+            sends.append({ value, horizontal ? ElementXUnit : ElementYUnit });
+        }
+        const QString css = horizontal ? active->xPosCSS() : active->yPosCSS();
+        if (unit == ElementUnitRawCss && css.isEmpty()) {
+            QString text;
+            // The stored offset, unrounded, in the unit the element has.
+            text = cssNumber(horizontal ? active->dx() : active->dy()) +
+                   (old == ElementUnitPixels ? QStringLiteral("px") : QStringLiteral("%"));
+            auto value = carrier<SkinElement>(doc);
+            if (horizontal)
+                value->setXPosCSS(text);
+            else
+                value->setYPosCSS(text);
+            sends.append({ value, horizontal ? ElementXPosCss : ElementYPosCss });
+        }
+    } else if (combo == widthUnitCombo || combo == heightUnitCombo) {
+        const auto *sized = dynamic_cast<const SkinElementResizable *>(active.data());
+        if (!sized)
+            return;
+        const bool horizontal = combo == widthUnitCombo;
+        const int current = int(horizontal ? sized->wUnit : sized->hUnit);
+        const bool useCss = horizontal ? sized->useWidthCSS : sized->useHeightCSS;
+        const int old = useCss ? int(ElementUnitRawCss) : current;
+        if (unit == ElementUnitRawCss || old == ElementUnitRawCss) {
+            auto value = carrier<SkinElementResizable>(doc);
+            (horizontal ? value->useWidthCSS : value->useHeightCSS) = unit == ElementUnitRawCss;
+            sends.append({ value, horizontal ? ElementUseWidthCss : ElementUseHeightCss });
+        }
+        if (unit != ElementUnitRawCss && unit != current) {
+            auto value = carrier<SkinElementResizable>(doc);
+            (horizontal ? value->wUnit : value->hUnit) = SkinElementUnit(unit);
+            sends.append({ value, horizontal ? ElementWidthUnit : ElementHeightUnit });
+        }
+        const QString css = horizontal ? sized->widthCSS : sized->heightCSS;
+        if (unit == ElementUnitRawCss && css.isEmpty()) {
+            QString text;
+            if (old == ElementUnitPixels)
+                text = cssNumber(horizontal ? sized->w() : sized->h()) + QStringLiteral("px");
+            else
+                text = cssNumber(horizontal ? sized->wInPercent() : sized->hInPercent()) + QStringLiteral("%");
+            auto value = carrier<SkinElementResizable>(doc);
+            (horizontal ? value->widthCSS : value->heightCSS) = text;
+            sends.append({ value, horizontal ? ElementWidthCss : ElementHeightCss });
+        }
+    }
+    // A choice that changes nothing opens no macro: an empty one would still be an undo step.
+    if (sends.isEmpty())
+        return;
+    control.slotBeginUndoMacro(document.selection.size() == 1
+                                   ? tr("Modify Element \"%1\"").arg(document.selection.first()->id)
+                                   : tr("Modify Elements"));
+    // The first command's refresh refills the active element's values; the sends were decided before.
+    for (const auto &sendOne : sends)
+        control.slotModifySelectedElements(sendOne.first, sendOne.second);
+    control.slotEndUndoMacro();
+}
+
+void SkinProperties::slotLockAspectRatio()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+    document->aspectRatioLocked = !document->aspectRatioLocked;
+    lockButton->setIcon(QIcon(document->aspectRatioLocked ? QStringLiteral(":/images/link.png")
+                                                          : QStringLiteral(":/images/link_disabled.png")));
+    if (!document->aspectRatioLocked)
+        return;
+    if (auto *sized = dynamic_cast<SkinElementResizable *>(document->activeElement.data())) {
+        if (sized->h() != 0)
+            sized->aspectRatio = sized->w() / sized->h();
+    }
+}
+
+void SkinProperties::resetImageSize()
+{
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!control)
+        return;
+    control->slotResetImageSize(sender() != resetSizeButton);
+}
+
+void SkinProperties::resetPosition()
+{
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!control || (xSpin->value() == 0 && ySpin->value() == 0))
+        return;
+    control->slotBeginUndoMacro(tr("Modify Element"));
+    xSpin->setValue(0);
+    ySpin->setValue(0);
+    control->slotEndUndoMacro();
+}
+
+void SkinProperties::resetScaling()
+{
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!control || (scaleXSpin->value() == 100 && scaleYSpin->value() == 100))
+        return;
+    control->slotBeginUndoMacro(tr("Modify Element"));
+    scaleXSpin->setValue(100);
+    scaleYSpin->setValue(100);
+    control->slotEndUndoMacro();
+}
+
+void SkinProperties::slotLogic()
+{
+    // The logic-block buttons open the logic editor for their property once it is wired here.
+}

@@ -1,0 +1,400 @@
+#include "config/zvelementvocabulary.h"
+#include "skin/model/skinmodel2.h"
+#include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/properties/skinproperties.h"
+#include "skineditor/windowbase/zvskineditorwindowbase.h"
+#include "widgets/zvanchorwidget.h"
+#include "widgets/zvclicklabel.h"
+#include "widgets/zvdoublespinbox.h"
+#include "widgets/zvinfoicon.h"
+#include "widgets/zvlanguageselector.h"
+#include "widgets/zvtextedit.h"
+#include "widgets/zvwarningicon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "imagehelpers/zvimagehelpers.h"
+
+void SkinProperties::addUnitItems(QComboBox *combo, bool withAuto)
+{
+    combo->addItem(QIcon(), tr("Pixels"), int(ElementUnitPixels));
+    combo->addItem(QIcon(), tr("Percent"), int(ElementUnitPercent));
+    combo->addItem(QIcon(), tr("CSS"), int(ElementUnitRawCss));
+    if (withAuto)
+        combo->addItem(QIcon(), tr("auto"), int(ElementUnitAuto));
+}
+
+QPushButton *SkinProperties::getLogicBlockButton()
+{
+    auto *button = new QPushButton();
+    button->setFlat(true);
+    button->setIcon(QIcon(QStringLiteral(":/images/logic.png")));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setDefault(false);
+    button->setAutoDefault(false);
+    button->setMaximumWidth(32);
+    connect(button, &QPushButton::pressed, this, &SkinProperties::slotLogic);
+    return button;
+}
+
+QLayout *SkinProperties::captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button)
+{
+    auto *box = new QHBoxLayout();
+    box->setSpacing(0);
+    box->addWidget(caption);
+    box->addStretch();
+    QPushButton *logic = getLogicBlockButton();
+    box->addWidget(logic);
+    auto *icon = new ZvWarningIcon(QString(), QString());
+    box->addWidget(icon);
+    box->addSpacing(5);
+    logicButtons.insert(logic, property);
+    logicWarningIcons.insert(property, icon);
+    if (button)
+        *button = logic;
+    return box;
+}
+
+void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
+{
+    Q_UNUSED(scrollArea) // the variables and external-files tables scroll with it once they are here
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+
+    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupSkinSettings]);
+    auto *canvasBox = new QGroupBox(tr("Canvas"));
+    auto *canvasGrid = new QGridLayout(canvasBox);
+    canvasGrid->setHorizontalSpacing(15);
+    const auto sizeSpin = [](int maximum, int step, int value) {
+        auto *spin = new QSpinBox();
+        spin->setRange(0, maximum);
+        spin->setSingleStep(step);
+        spin->setWrapping(false);
+        spin->setValue(value);
+        return spin;
+    };
+    canvasWidthSpin = sizeSpin(2000, 10, document->windowWidth());
+    canvasHeightSpin = sizeSpin(2000, 10, document->windowHeight());
+    gridSpin = sizeSpin(99, 1, document->grid);
+    canvasGrid->addWidget(new QLabel(tr("Width:")), 0, 0);
+    canvasGrid->addWidget(canvasWidthSpin, 0, 1);
+    canvasGrid->addWidget(new QLabel(tr("Height:")), 0, 2);
+    canvasGrid->addWidget(canvasHeightSpin, 0, 3);
+    canvasGrid->addWidget(new QLabel(tr("Grid:")), 1, 0);
+    canvasGrid->addWidget(gridSpin, 1, 1);
+    auto *canvasRow = new QHBoxLayout();
+    canvasRow->addWidget(canvasBox);
+    canvasRow->addStretch();
+    grid->addLayout(canvasRow, 0, 0, 1, 3);
+    for (QSpinBox *spin : { canvasWidthSpin, canvasHeightSpin, gridSpin })
+        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+
+    grid->addItem(new QSpacerItem(7, 7), 1, 0);
+
+    grid->addWidget(new QLabel(tr("Language:")), 2, 0);
+    languageSelector = new ZvLanguageSelector(this, true);
+    languageSelector->setCurLanguage(QString());
+    auto *languageRow = new QHBoxLayout();
+    languageRow->addWidget(languageSelector);
+    languageRow->addStretch();
+    grid->addLayout(languageRow, 2, 1, 1, 2);
+    connect(languageSelector, &ZvLanguageSelector::languageSelected, this, &SkinProperties::slotPropertyModified);
+
+    stylesheetLabel = new QLabel(tr("Embedded Stylesheet:"));
+    grid->addWidget(stylesheetLabel, 3, 0);
+    stylesheetEdit = new QLineEdit(document->embeddedStylesheet);
+    stylesheetButton = new QPushButton(QIcon(QStringLiteral(":/images/actions/edit.png")), QString());
+    stylesheetButton->setDefault(false);
+    stylesheetButton->setAutoDefault(false);
+    auto *stylesheetRow = new QHBoxLayout();
+    stylesheetRow->addWidget(stylesheetEdit);
+    stylesheetRow->addWidget(stylesheetButton);
+    grid->addLayout(stylesheetRow, 3, 1, 1, 4);
+    connect(stylesheetEdit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
+    connect(stylesheetButton, &QPushButton::clicked, this, &SkinProperties::slotValueEditor);
+
+    // Margins: a cross of top, left and right, bottom.
+    auto *margins = static_cast<QGridLayout *>(contentLayouts[GroupMargins]);
+    const auto marginSpin = []() {
+        auto *spin = new QSpinBox();
+        spin->setRange(0, 9999);
+        spin->setSingleStep(10);
+        return spin;
+    };
+    marginTopSpin = marginSpin();
+    marginLeftSpin = marginSpin();
+    marginRightSpin = marginSpin();
+    marginBottomSpin = marginSpin();
+    const auto rightAligned = [](const QString &text) {
+        auto *box = new QHBoxLayout();
+        box->addStretch();
+        box->addWidget(new QLabel(text));
+        return box;
+    };
+    margins->addLayout(rightAligned(tr("Top:")), 0, 0);
+    margins->addWidget(marginTopSpin, 0, 1, Qt::AlignLeft);
+    auto *leftBox = new QHBoxLayout();
+    leftBox->addWidget(new QLabel(tr("Left:")));
+    leftBox->addWidget(marginLeftSpin);
+    leftBox->addStretch();
+    margins->addLayout(leftBox, 1, 0);
+    margins->addLayout(rightAligned(tr("Right:")), 1, 1);
+    margins->addWidget(marginRightSpin, 1, 2, Qt::AlignLeft);
+    margins->addLayout(rightAligned(tr("Bottom:")), 2, 0);
+    margins->addWidget(marginBottomSpin, 2, 1, Qt::AlignLeft);
+    marginLeftSpin->setValue(document->marginLeft);
+    marginRightSpin->setValue(document->marginRight);
+    marginTopSpin->setValue(document->marginTop);
+    marginBottomSpin->setValue(document->marginBottom);
+    for (QSpinBox *spin : { marginTopSpin, marginLeftSpin, marginRightSpin, marginBottomSpin })
+        connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+
+    // The variables and external-files tables take these places; their signals go to the list
+    // slots, and the custom-properties table's visibility to slotShowHideCustomProperties.
+    auto *variables = static_cast<QVBoxLayout *>(contentLayouts[GroupVariables]);
+    variablesTable = new QWidget();
+    variables->addWidget(variablesTable);
+    connect(document.data(), &SkinModel2::variableSelected, this, &SkinProperties::slotSelectVariable);
+    if (editorWindow) {
+        variables->addSpacing(10);
+        auto *labelRow = new QHBoxLayout();
+        projectPropertiesLabel = new QLabel(tr("Project Properties:"));
+        projectPropertiesInfo = new ZvInfoIcon(tr("This table contains variables which were defined as properties in "
+                                                  "your project, but are not part of this skin yet."));
+        labelRow->addWidget(projectPropertiesLabel);
+        labelRow->addWidget(projectPropertiesInfo);
+        labelRow->addStretch();
+        variables->addLayout(labelRow);
+        customPropertiesTable = new QWidget();
+        auto *tableRow = new QHBoxLayout();
+        tableRow->addSpacing(1);
+        tableRow->addWidget(customPropertiesTable);
+        variables->addLayout(tableRow);
+        auto *buttonRow = new QHBoxLayout();
+        addCustomPropertiesButton = new QPushButton(tr("Add Variables to Skin"));
+        addCustomPropertiesButton->setDefault(false);
+        addCustomPropertiesButton->setAutoDefault(false);
+        buttonRow->addWidget(addCustomPropertiesButton);
+        buttonRow->addStretch();
+        variables->addLayout(buttonRow);
+        connect(addCustomPropertiesButton, &QPushButton::clicked, this, &SkinProperties::slotAddCustPropVariables);
+        for (QWidget *w : { static_cast<QWidget *>(projectPropertiesLabel), projectPropertiesInfo,
+                            customPropertiesTable, static_cast<QWidget *>(addCustomPropertiesButton) })
+            w->hide();
+    }
+
+    auto *files = static_cast<QVBoxLayout *>(contentLayouts[GroupExternalFiles]);
+    externalFilesTable = new QWidget();
+    files->addWidget(externalFilesTable);
+    files->addSpacing(10);
+
+    skinNotesEdit = new ZvTextEdit();
+    contentLayouts[GroupSkinNotes]->addWidget(skinNotesEdit);
+    connect(skinNotesEdit, &ZvTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
+}
+
+void SkinProperties::createPositionProperties()
+{
+    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupPosition]);
+
+    grid->addWidget(new QLabel(tr("ID:")), 0, 0);
+    idEdit = new QLineEdit();
+    idWarningIcon =
+        new ZvWarningIcon(tr("This ID is not unique!"), tr("(Click the warning icon to generate a unique ID.)"));
+    idWarningIcon->hide();
+    auto *idRow = new QHBoxLayout();
+    idRow->addWidget(idEdit);
+    idRow->addWidget(idWarningIcon);
+    grid->addLayout(idRow, 0, 1, 1, 4);
+    // The id applies when editing finishes: every keystroke would rename, and the rename takes
+    // the exposed-colour entries of the id it passes through along.
+    connect(idEdit, &QLineEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
+    connect(idWarningIcon, &ZvWarningIcon::fixMe, this, &SkinProperties::generateUniqueId);
+    grid->setColumnStretch(2, 2);
+
+    const auto unitBox = [this](ZvDoubleSpinBox *&spin, QLineEdit *&css, QComboBox *&unit) {
+        auto *box = new QHBoxLayout();
+        spin = new ZvDoubleSpinBox();
+        spin->setDecimals(0);
+        css = new QLineEdit();
+        unit = new QComboBox();
+        addUnitItems(unit, false);
+        box->addWidget(spin);
+        box->addWidget(css, 2);
+        box->addWidget(unit);
+        return box;
+    };
+    const auto pictureBox = [](QLabel *&caption, const QString &text, ZvClickLabel *&picture, const QString &tip,
+                               const QString &path) {
+        auto *box = new QHBoxLayout();
+        caption = new QLabel(text);
+        picture = new ZvClickLabel();
+        picture->setToolTip(tip);
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->setPixmap(zvHiDPIPixmap(picture, path, QSize(16, 16), false));
+        box->addWidget(caption);
+        box->addStretch();
+        box->addWidget(picture);
+        return box;
+    };
+
+    positionLabel = new SkinPropertiesResetLabel(tr("Position:"));
+    positionLabel->setToolTip(tr("Double-click to set position to 0/0."));
+    grid->addLayout(captionBox(positionLabel, LogicPropertyPosition, &positionLogicButton), 1, 0);
+    grid->addLayout(pictureBox(xLabel, tr("X:"), xAnchorPicture, tr("Double-click to set X position to 0."),
+                               QStringLiteral(":/images/posX_fromLeft.png")),
+                    1, 1);
+    QHBoxLayout *xBox = unitBox(xSpin, xCssEdit, xUnitCombo);
+    xBox->addStretch();
+    grid->addLayout(xBox, 1, 2);
+    xSpin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    grid->addLayout(pictureBox(yLabel, tr("Y:"), yAnchorPicture, tr("Double-click to set Y position to 0."),
+                               QStringLiteral(":/images/posY_fromTop.png")),
+                    2, 1);
+    QHBoxLayout *yBox = unitBox(ySpin, yCssEdit, yUnitCombo);
+    yBox->addStretch();
+    grid->addLayout(yBox, 2, 2);
+    for (ZvDoubleSpinBox *spin : { xSpin, ySpin })
+        spin->setRange(-10000, 10000);
+    connect(positionLabel, &SkinPropertiesResetLabel::doubleClicked, this, &SkinProperties::resetPosition);
+    connect(xAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { xSpin->setValue(0); });
+    connect(yAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { ySpin->setValue(0); });
+    for (ZvDoubleSpinBox *spin : { xSpin, ySpin })
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+    for (QLineEdit *css : { xCssEdit, yCssEdit })
+        connect(css, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
+    for (QComboBox *unit : { xUnitCombo, yUnitCombo })
+        connect(unit, &QComboBox::currentIndexChanged, this, &SkinProperties::slotUnitChanged);
+
+    grid->addItem(new QSpacerItem(5, 5), 3, 0);
+    anchorLabel = new QLabel(tr("Anchor:"));
+    grid->addWidget(anchorLabel, 4, 1);
+    anchorWidget = new ZvAnchorWidget();
+    grid->addWidget(anchorWidget, 4, 2);
+    connect(anchorWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
+    sizeSpacer = new QSpacerItem(8, 8, QSizePolicy::Maximum, QSizePolicy::Maximum);
+    grid->addItem(sizeSpacer, 5, 0);
+
+    sizeLabel = new QLabel(tr("Size:"));
+    grid->addLayout(captionBox(sizeLabel, LogicPropertySize, &sizeLogicButton), 6, 0);
+    widthLabel = new QLabel(tr("Width:"));
+    grid->addWidget(widthLabel, 6, 1);
+    QHBoxLayout *widthBox = unitBox(widthSpin, widthCssEdit, widthUnitCombo);
+    lockButton = new QPushButton(QIcon(QStringLiteral(":/images/link_disabled.png")), QString());
+    lockButton->setFlat(true);
+    lockButton->setToolTip(tr("Lock Aspect Ratio"));
+    lockButton->setCursor(Qt::PointingHandCursor);
+    lockButton->setDefault(false);
+    lockButton->setAutoDefault(false);
+    widthBox->addWidget(lockButton);
+    widthBox->addStretch();
+    grid->addLayout(widthBox, 6, 2);
+    heightLabel = new QLabel(tr("Height:"));
+    grid->addWidget(heightLabel, 7, 1);
+    QHBoxLayout *heightBox = unitBox(heightSpin, heightCssEdit, heightUnitCombo);
+    heightBox->addStretch();
+    grid->addLayout(heightBox, 7, 2);
+    for (ZvDoubleSpinBox *spin : { widthSpin, heightSpin }) {
+        spin->setRange(1, 10000);
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+    }
+    for (QLineEdit *css : { widthCssEdit, heightCssEdit })
+        connect(css, &QLineEdit::textEdited, this, &SkinProperties::slotPropertyModified);
+    for (QComboBox *unit : { widthUnitCombo, heightUnitCombo })
+        connect(unit, &QComboBox::currentIndexChanged, this, &SkinProperties::slotUnitChanged);
+    connect(lockButton, &QPushButton::clicked, this, &SkinProperties::slotLockAspectRatio);
+
+    auto *resetRow = new QHBoxLayout();
+    resetSizeButton = new QPushButton(tr("Reset Size"));
+    resetSizeHalfButton = new QPushButton(tr("Reset Size / 2"));
+    resetSizeHalfButton->setToolTip(tr("This will give you the best quality images for HiDPI displays."));
+    for (QPushButton *button : { resetSizeButton, resetSizeHalfButton }) {
+        button->setDefault(false);
+        button->setAutoDefault(false);
+        resetRow->addWidget(button);
+        connect(button, &QPushButton::pressed, this, &SkinProperties::resetImageSize);
+    }
+    resetRow->addStretch();
+    grid->addLayout(resetRow, 8, 2, 1, 2);
+}
+
+void SkinProperties::createAppearanceProperties()
+{
+    auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupAppearance]);
+    const auto percentSpin = []() {
+        auto *spin = new ZvDoubleSpinBox();
+        spin->setDecimals(0);
+        spin->setSuffix(QStringLiteral("%"));
+        spin->setRange(0, 10000);
+        spin->setSingleStep(1);
+        return spin;
+    };
+
+    scalingLabel = new SkinPropertiesResetLabel(tr("Scaling:"));
+    grid->addLayout(captionBox(scalingLabel, LogicPropertyScaling, nullptr), 0, 0);
+    grid->addWidget(new QLabel(tr("X:")), 0, 1);
+    scaleXSpin = percentSpin();
+    grid->addWidget(scaleXSpin, 0, 2);
+    auto *centerRow = new QHBoxLayout();
+    centerRow->addWidget(new QLabel(tr("Center:")));
+    centerWidget = new ZvAnchorWidget();
+    centerRow->addWidget(centerWidget);
+    centerRow->addStretch(1);
+    grid->addLayout(centerRow, 0, 3, 1, 10);
+    connect(scalingLabel, &SkinPropertiesResetLabel::doubleClicked, this, &SkinProperties::resetScaling);
+    connect(centerWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
+    grid->addWidget(new QLabel(tr("Y:")), 1, 1);
+    scaleYSpin = percentSpin();
+    grid->addWidget(scaleYSpin, 1, 2);
+    for (ZvDoubleSpinBox *spin : { scaleXSpin, scaleYSpin })
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+
+    angleLabel = new SkinPropertiesResetLabel(tr("Angle:"));
+    grid->addLayout(captionBox(angleLabel, LogicPropertyAngle, nullptr), 2, 0);
+    angleSpin = new ZvDoubleSpinBox();
+    angleSpin->setDecimals(1);
+    angleSpin->setRange(-360, 360);
+    angleSpin->setSingleStep(5);
+    grid->addWidget(angleSpin, 2, 2);
+    connect(angleLabel, &SkinPropertiesResetLabel::doubleClicked, this, [this]() { angleSpin->setValue(0); });
+    connect(angleSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+
+    grid->addLayout(captionBox(new QLabel(tr("Visible:")), LogicPropertyVisible, nullptr), 3, 0);
+    visibleCheck = new QCheckBox();
+    grid->addWidget(visibleCheck, 3, 2);
+    connect(visibleCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
+
+    alphaLabel = new SkinPropertiesResetLabel(tr("Alpha:"));
+    grid->addLayout(captionBox(alphaLabel, LogicPropertyAlpha, nullptr), 4, 0);
+    alphaSpin = new ZvDoubleSpinBox();
+    alphaSpin->setDecimals(3);
+    alphaSpin->setRange(0, 1);
+    alphaSpin->setSingleStep(0.10001);
+    grid->addWidget(alphaSpin, 4, 2);
+    connect(alphaLabel, &SkinPropertiesResetLabel::doubleClicked, this, [this]() { alphaSpin->setValue(1); });
+    connect(alphaSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
+
+    cursorLabel = new QLabel(tr("Cursor:"));
+    grid->addWidget(cursorLabel, 5, 0);
+    cursorCombo = new QComboBox();
+    for (SkinElementCursor cursor : { ElementCursorInherit, ElementCursorPointer, ElementCursorDefault })
+        cursorCombo->addItem(elementCursorName.value(cursor), int(cursor));
+    grid->addWidget(cursorCombo, 5, 2);
+    connect(cursorCombo, &QComboBox::currentIndexChanged, this, &SkinProperties::slotPropertyModified);
+
+    maskLabel = new QLabel(tr("Masking:"));
+    grid->addWidget(maskLabel, 6, 0);
+    maskCheck = new QCheckBox(tr("Enabled"));
+    grid->addWidget(maskCheck, 6, 2, 1, 10);
+    connect(maskCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
+}
