@@ -25,6 +25,8 @@ public:
     QString extension() const { return m_extension; }
     // The raw bytes, else the decoded image encoded as PNG (empty for a null image).
     QByteArray binData() const;
+    // Whether the encoded bytes of an imported file are kept (else only the decoded image).
+    bool hasRawData() const { return !m_raw.isEmpty(); }
     QString mime() const;
 
     QString sourceFile;

@@ -104,7 +104,7 @@ SkinElementSPtr CreateElementUndoCommand::build(SkinModel2SPtr document) const
             image->images.first()->sourceFile = sourceFilename;
         }
         // An image keeps its imported file unchanged; a button keeps its kind's format.
-        if (m_tool == SkinEditorTools::ToolImage && !skinImage.binData().isEmpty())
+        if (m_tool == SkinEditorTools::ToolImage && skinImage.hasRawData())
             image->imageFormat = 2;
     } else if (auto *svg = dynamic_cast<SkinElementSvg *>(element)) {
         svg->normalSvg = svgData;

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "skin/elements/zvskinimage.h"
 #include "skineditor/controller/skineditortools.h"
 #include "skineditor/controller/skinlistundotypes.h"
 #include "skineditor/controller/skinundotypes.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWeakPointer>
 
 #include <functional>
 
+class QDomElement;
 class QFile;
 class QUndoStack;
 class SkinExternalFile;
@@ -179,4 +184,43 @@ private:
     template <typename List> void removeLocalFile(SkinLocalFile *localFile, List *localFiles);
     void logicBlockToSelection(const SkinElementLogicBlockSPtr &lb, const QString &one, const QString &several);
     void addSounds(const QStringList &paths);
+
+    // Clipboard and media: pictures, videos, SVG data, toolbox icons and animations dropped or
+    // picked into the skin (zvskincontrollermedia.cpp), and copy, cut and paste through the
+    // system clipboard's text (zvskincontrollerclipboard.cpp).
+public:
+    // The names of the skin variables that the selected elements and their descendants use,
+    // in the order found.
+    QStringList variablesFromSelectedElements();
+
+public slots:
+    // x and y are canvas pixels: the new element's top-left corner lands there.
+    void slotAddDragDropImage(SkinElementSPtr parent, QImage img, int x, int y, QString sourceFilename = QString());
+    void slotAddDragDropImage(SkinElementSPtr parent, QString sourceFilename, int x, int y);
+    // In the mouse-over or mouse-pressed canvas state the picture replaces that state's image
+    // of the button parent instead.
+    void slotAddDragDropImage(SkinElementSPtr parent, ZvSkinImage img, int x, int y, QString sourceFilename);
+    void slotAddDragDropVideo(SkinElementSPtr parent, QString filename, QSize videoSize, int x, int y);
+    void slotAddDragDropSvgSwf(SkinElementSPtr parent, QByteArray svgData, int x, int y, bool isSvg,
+                               QString sourceFilename = QString());
+    void slotAddDragDropImageIcon(SkinElementSPtr parent, QString normalFilename, QString overFilename,
+                                  QString activeFilename, int x, int y);
+    void slotAddDragDropSvgIcon(SkinElementSPtr parent, QString normalFilename, QString overFilename,
+                                QString activeFilename, int x, int y);
+    void slotAddDragDropLottie(SkinElementSPtr parent, QString lottieFilename, int x, int y);
+    // An external element showing the hotspot's custom image, centred in the hotspot template.
+    void slotAddHotspotCustomImageElement(SkinElementSPtr parent);
+    // Writes the panel's selected actions, modifiers or variables, else the selected elements,
+    // to the clipboard; cut then deletes them.
+    void slotCutCopy(bool cut);
+    // Inserts the clipboard's picture, skin XML or plain text. Without keepSelection elements
+    // and text go to the skin root after signalDeselect.
+    void slotPaste(bool keepSelection = false);
+
+private:
+    void pasteText(const QString &text, bool keepSelection);
+    void pasteActionsOrModifiers(const QDomElement &root, bool modifiers);
+    void pasteVariables(const QDomElement &root);
+    void pasteElements(const QDomElement &root, bool keepSelection);
+    void pasteActionFilter(const QDomElement &root);
 };
