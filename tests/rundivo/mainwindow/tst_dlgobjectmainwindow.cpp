@@ -1279,13 +1279,21 @@ void TestDlgObjectMainWindow::packageAndSkinFiles()
     QCOMPARE(curl.readAllStandardOutput(), QByteArray("<html><body>package page</body></html>"));
 
     const QString skin = m_dir->filePath(QStringLiteral("Round.ZVSK"));
+    {
+        QSharedPointer<SkinModel2> round(new SkinModel2());
+        round->setSkinWPtr(round);
+        round->clear();
+        QCOMPARE(round->save(skin, false), 0);
+    }
     w->loadFile(skin, false);
     QVERIFY(w->skinEditor());
-    QCOMPARE(w->skinEditor()->loadedFiles, QStringList({ skin }));
-    SkinEditorStandIn *editor = w->skinEditor();
+    QCOMPARE(w->skinEditor()->currentSkinFile, skin);
+    DialogSkin2 *editor = w->skinEditor();
+    QVERIFY(editor->isVisible());
+    // Opening the editor again brings the same window, with the same skin.
     w->openSkinEditor();
     QCOMPARE(w->skinEditor(), editor);
-    QCOMPARE(editor->loadedFiles.size(), 1);
+    QCOMPARE(editor->currentSkinFile, skin);
 }
 
 void TestDlgObjectMainWindow::importResizesEmptyProject()
@@ -1459,4 +1467,5 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
+#include "skin/model/skinmodel2.h"
 #include "tst_dlgobjectmainwindow.moc"
