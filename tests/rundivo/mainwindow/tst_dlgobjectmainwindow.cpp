@@ -11,7 +11,6 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
-#include "mainwindow/skineditorstandin.h"
 #include "output/zvxmlvrobject.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
@@ -24,6 +23,7 @@
 #include "project/model/zvobjectimage.h"
 #include "project/undo/zvobjectinput.h"
 #include "properties/dockwidgetproperties.h"
+#include "skin/model/skinmodel2.h"
 #include "startup/rundivoversion.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvheldmodifiers.h"
@@ -1467,5 +1467,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "skin/model/skinmodel2.h"
 #include "tst_dlgobjectmainwindow.moc"

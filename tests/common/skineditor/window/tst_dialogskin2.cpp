@@ -236,7 +236,6 @@ void TestDialogSkin2::freshWindow()
 {
     std::unique_ptr<DialogSkin2> w(window());
     QCOMPARE(w->windowTitle(), QStringLiteral("Skin Editor"));
-    QVERIFY(!w->windowIcon().isNull() || true);
     QCOMPARE(w->size(), QSize(1200, 800));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -2,12 +2,17 @@
 #include "support/skincontrollertestutil.h"
 
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "skin/elements/skinelementrectangle.h"
+#include "skin/resources/skinsound.h"
 #include "skineditor/window/dialogskin2.h"
 #include "skineditor/window/skinautobackup.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUndoStack>
@@ -15,6 +20,7 @@
 
 #include <memory>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +88,9 @@ private slots:
     void failedWriteDeletesNothing();
     void guiThreadStaysFree();
     void recoveryRecords();
+    void offerRecoveryOnce();
+    void killedMidWrite_data();
+    void killedMidWrite();
 };
 
 void TestSkinAutoBackup::naming()
@@ -295,6 +304,161 @@ void TestSkinAutoBackup::recoveryRecords()
     // Forgetting keeps the backup files.
     QVERIFY(QFileInfo::exists(good));
     Q_UNUSED(deadPid)
+}
+
+// The question through the seam: Discard forgets, Open Backup gives a modified window under the
+// original name; the offer is made once per run.
+void TestSkinAutoBackup::offerRecoveryOnce()
+{
+    QTemporaryDir dir;
+    const QString folder = folderPath(dir);
+    QDir().mkpath(folder);
+    QSettings().setValue("general/autobackupfolder", folder);
+    QSharedPointer<SkinModel2> model = newModel();
+    model->clear();
+    add<SkinElementRectangle>(model, model->root, QStringLiteral("recovered"));
+    const QString first = folder + "/" + SkinAutoBackup::backupName(stamp);
+    const QString second = folder + "/" + SkinAutoBackup::backupName(stamp.addSecs(5));
+    QCOMPARE(model->save(first, false), 0);
+    QCOMPARE(model->save(second, false), 0);
+    const QString original = dir.filePath("mine.zvsk");
+    for (const auto &record :
+         { qMakePair(QStringLiteral("a-discarded"), first), qMakePair(QStringLiteral("b-opened"), second) }) {
+        QSettings settings;
+        settings.setValue("skineditor/recovery/" + record.first + "/file", original);
+        settings.setValue("skineditor/recovery/" + record.first + "/backup", record.second);
+        settings.setValue("skineditor/recovery/" + record.first + "/pid", 999999);
+    }
+    QStringList asked;
+    ZvModalSeam::setHandler([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        asked << box->windowTitle();
+        const QString choice = asked.size() == 1 ? QStringLiteral("Discard") : QStringLiteral("Open Backup");
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == choice)
+                button->click();
+        return 0;
+    });
+    const QList<DialogSkin2 *> opened = DialogSkin2::offerRecovery({});
+    QCOMPARE(asked, QStringList({ "Recover Skin", "Recover Skin" }));
+    QCOMPARE(opened.size(), 1);
+    DialogSkin2 *w = opened.first();
+    QCOMPARE(w->fileName, original);
+    QVERIFY(w->isWindowModified());
+    QCOMPARE(w->undoStack->count(), 0);
+    QCOMPARE(w->model->root->children.first()->id, QStringLiteral("recovered"));
+    // Both records are gone; the backups stay.
+    QVERIFY(SkinRecovery::pendingRecords().isEmpty());
+    QVERIFY(QFileInfo::exists(first));
+    QVERIFY(QFileInfo::exists(second));
+    // Once per run.
+    QSettings().setValue("skineditor/recovery/c-late/backup", second);
+    QSettings().setValue("skineditor/recovery/c-late/pid", 999999);
+    QVERIFY(DialogSkin2::offerRecovery({}).isEmpty());
+    QCOMPARE(asked.size(), 2);
+    ZvModalSeam::setHandler({});
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete w;
+}
+
+void TestSkinAutoBackup::killedMidWrite_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("backups") << false;
+    QTest::newRow("explicit save") << true;
+}
+
+// A program writing backups (or saving) is killed at seeded random moments during its writes:
+// every file it leaves is a complete skin, the newest complete backup stays, the count holds,
+// and the next start's check removes what the killed writes left half-done.
+void TestSkinAutoBackup::killedMidWrite()
+{
+    QFETCH(bool, save);
+    if (QStandardPaths::findExecutable("unzip").isEmpty())
+        QSKIP("unzip is not installed");
+    const quint32 seed = qEnvironmentVariableIsSet("ZV_BACKUP_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("ZV_BACKUP_SEED"))
+                             : QRandomGenerator::global()->generate();
+    qInfo("backup crash seed: %u (ZV_BACKUP_SEED repeats it)", seed);
+    QRandomGenerator random(seed);
+    QTemporaryDir dir;
+    const QString folder = folderPath(dir);
+    QDir().mkpath(folder);
+    const QString skinFile = dir.filePath("saved.zvsk");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const int runs = save ? 6 : 20;
+    qint64 writeMs = 1000;
+    QString newestComplete;
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        const QStringList args = save ? QStringList{ "save", folder, skinFile } : QStringList{ "backup", folder };
+        child.start(QStringLiteral(ZV_BACKUPCRASH), args);
+        QVERIFY(child.waitForStarted());
+        // Let 0 to 2 writes end, then kill somewhere inside the next one.
+        const int completeFirst = int(random.bounded(3));
+        QByteArray out;
+        QElapsedTimer clock;
+        int starts = 0;
+        int ends = 0;
+        qint64 startedAt = 0;
+        while (starts <= completeFirst) {
+            QVERIFY2(child.waitForReadyRead(60000), "the writer stopped talking");
+            out += child.readAllStandardOutput();
+            while (out.contains('\n')) {
+                const int cut = int(out.indexOf('\n'));
+                const QByteArray line = out.left(cut);
+                out.remove(0, cut + 1);
+                if (line == "start") {
+                    ++starts;
+                    startedAt = clock.isValid() ? clock.elapsed() : 0;
+                    if (!clock.isValid())
+                        clock.start();
+                } else if (line.startsWith("end ")) {
+                    ++ends;
+                    newestComplete = QString::fromUtf8(line.mid(4));
+                    writeMs = std::max<qint64>(50, clock.elapsed() - startedAt);
+                }
+            }
+        }
+        QTest::qWait(int(random.bounded(quint32(writeMs))));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(10000));
+
+        QStringList files;
+        if (save) {
+            if (QFileInfo::exists(skinFile))
+                files << skinFile;
+        } else {
+            for (const QFileInfo &info : SkinAutoBackup::backups(QDir(folder)))
+                files << info.absoluteFilePath();
+            QVERIFY2(files.size() <= 3, qPrintable(files.join(", ")));
+            if (!newestComplete.isEmpty())
+                QVERIFY2(files.contains(newestComplete), qPrintable(newestComplete + " lost"));
+        }
+        for (const QString &file : qAsConst(files)) {
+            QProcess unzip;
+            unzip.start("unzip", { "-tqq", file });
+            QVERIFY(unzip.waitForFinished(60000));
+            QVERIFY2(unzip.exitCode() == 0, qPrintable(QString("run %1: %2 fails unzip -t").arg(run).arg(file)));
+            QSharedPointer<SkinModel2> loaded = newModel();
+            QCOMPARE(loaded->load(file, false), 0);
+            QCOMPARE(loaded->root->children.first()->id, QStringLiteral("edited"));
+            QCOMPARE(loaded->sounds.first()->data.size(), 30 * 1024 * 1024);
+        }
+    }
+    // The next start's check leaves no half-written file.
+    QSettings().setValue("general/autobackupfolder", folder);
+    SkinRecovery::pendingRecords();
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        QVERIFY2(SkinAutoBackup::isBackupName(info.fileName()), qPrintable(info.fileName() + " left behind"));
 }
 
 int main(int argc, char **argv)
