@@ -175,6 +175,9 @@ private slots:
     void selectionTable();
     void deselectPaths_data();
     void deselectPaths();
+    void canvasConnections_data();
+    void canvasConnections();
+    void droppedFileAndSelectionSignals();
     void lockAndHideTexts();
     void detachTree();
     void floatingKeys_data();
@@ -341,6 +344,55 @@ void TestDialogSkin2::deselectPaths()
     QCOMPARE(w->model->activeSound, nullptr);
     QVERIFY(!w->lockInCanvasAction->isEnabled());
     QVERIFY(!w->alignMenu->isEnabled());
+}
+
+// The canvas's and the controller's signals, emitted one by one, reach the window.
+void TestDialogSkin2::canvasConnections_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("reached");
+    QTest::newRow("marker drop") << 15 << "slotAddDragDropMarker node1 3 4";
+    QTest::newRow("component drop") << 16 << "slotAddDragDropWidget w.zvsc 3 4";
+    QTest::newRow("icon drop") << 17 << "slotAddDragDropIcon i.svg 3 4";
+    QTest::newRow("Lottie drop") << 18 << "slotAddDragDropLottie l.json 3 4";
+}
+
+void TestDialogSkin2::canvasConnections()
+{
+    QFETCH(int, row);
+    QFETCH(QString, reached);
+    std::unique_ptr<DialogSkin2> w(window());
+    w->pendingCalls.clear();
+    const ElementPtr root = w->model->root;
+    if (row == 15)
+        emit w->canvas->signalAddDragDropMarker(root, "node1", 3, 4);
+    else if (row == 16)
+        emit w->canvas->signalAddDragDropWidget(root, "w.zvsc", 3, 4);
+    else if (row == 17)
+        emit w->canvas->signalAddDragDropIcon(root, "i.svg", 3, 4);
+    else
+        emit w->canvas->signalAddDragDropLottie(root, "l.json", 3, 4);
+    QCOMPARE(w->pendingCalls, QStringList{ reached });
+}
+
+// A skin file dropped on the canvas opens in the window; the selection signals of the canvas and
+// the controller redo the enabling.
+void TestDialogSkin2::droppedFileAndSelectionSignals()
+{
+    std::unique_ptr<DialogSkin2> w(window());
+    Seam seam;
+    const QString skin = writeSkin(m_dir.filePath("dropped.zvsk"), "dropped");
+    emit w->canvas->signalLoadDroppedFile(skin);
+    QCOMPARE(w->fileName, skin);
+    QCOMPARE(w->model->root->children.first()->id, QStringLiteral("dropped"));
+    const ElementPtr e = w->model->root->children.first();
+    w->model->selectElement(e);
+    w->model->setActiveElement(e);
+    emit w->canvas->signalSelectionChanged();
+    QVERIFY(w->lockInCanvasAction->isEnabled());
+    w->model->deselect();
+    emit w->controller->signalSelectionChanged();
+    QVERIFY(!w->lockInCanvasAction->isEnabled());
 }
 
 void TestDialogSkin2::lockAndHideTexts()
