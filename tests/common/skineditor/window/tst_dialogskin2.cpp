@@ -555,6 +555,12 @@ void TestDialogSkin2::toolbarWidths()
     w->show();
     QVERIFY(w->toolbarFullWidth > w->toolbarLabelsWidth);
     QVERIFY(w->toolbarLabelsWidth > 0);
+    // The group labels are drawn in the palette's link colour, bold at 14 points.
+    const QString link = w->palette().color(QPalette::Link).name();
+    for (QLabel *label : w->groupLabels) {
+        QVERIFY(label->styleSheet().contains("color:" + link));
+        QCOMPARE(label->font().pointSize(), 14);
+    }
     w->resize(w->toolbarFullWidth + 10, 600);
     QTRY_COMPARE(w->width(), w->toolbarFullWidth + 10);
     QCOMPARE(w->groupLabels.at(0)->text(), QStringLiteral("Select:"));
