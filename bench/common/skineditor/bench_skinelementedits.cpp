@@ -8,6 +8,7 @@
 #include "skin/elements/skinelementrectangle.h"
 #include "skineditor/controller/skinelementcopy.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/controller/zvskineditorhost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,20 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// A window that answers every file chooser with the same files.
+struct FilesHost : QObject, ZvSkinEditorHost
+{
+    QStringList files;
+    QString lastUsedDirectory() const override { return QString(); }
+    void setLastUsedDirectory(const QString &) override {}
+    int canvasElementState() const override { return 0; }
+    SkinEditorTools::ElementTool canvasTool() const override { return SkinEditorTools::ToolSelect; }
+    QList<QSharedPointer<SkinElementAction>> selectedActions() const override { return {}; }
+    QList<QSharedPointer<SkinElementModifier>> selectedModifiers() const override { return {}; }
+    QList<QSharedPointer<SkinVariable>> selectedVariables() const override { return {}; }
+    QStringList chooseOpenFiles(const QString &, const QString &, const QString &) override { return files; }
+};
 
 constexpr int selectedCount = 500;
 
@@ -179,12 +194,13 @@ void BM_ImageImportProbeGap(benchmark::State &state)
         ::link(QFile::encodeName(first).constData(), QFile::encodeName(link).constData());
         files << link;
     }
-    ZvSkinController::setFileChooser([files](const QString &, const QString &, const QString &) { return files; });
+    FilesHost host;
+    host.files = files;
     qint64 longest = 0;
     for (auto _ : state) {
         QSharedPointer<SkinModel2> model = flatSkin();
         model->deselect();
-        ZvSkinController controller(model);
+        ZvSkinController controller(model, &host);
         QElapsedTimer clock;
         qint64 last = 0;
         longest = 0;
@@ -202,8 +218,8 @@ void BM_ImageImportProbeGap(benchmark::State &state)
         probe.stop();
         state.counters["longest_gap_ms"] = double(longest);
         state.counters["elements"] = double(model->root->children.size() - selectedCount);
+        controller.setParent(nullptr);
     }
-    ZvSkinController::setFileChooser({});
 }
 
 } // namespace

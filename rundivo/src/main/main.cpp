@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
         if (!instance.listen())
             qCDebug(zvShellLog) << "single instance: another instance listens; this one runs on its own";
     }
-    RundivoStartup::openFirstWindow(&application, line);
+    RundivoStartup::offerSkinRecovery(RundivoStartup::openFirstWindow(&application, line));
     RundivoStartup::applyQuitRule(&application);
     // A signal during a start-up dialog, before the loop ran, ends the run as soon as it starts.
     if (quitOnSignal.requested())

@@ -13,7 +13,6 @@
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/importimagesundocommand.h"
 #include "mainwindow/mainwindowstandindock.h"
-#include "mainwindow/skineditorstandin.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
 #include "project/model/zvobjectimage.h"
@@ -976,7 +975,7 @@ void DlgObjectMainWindow::openSkinFile(const QString &path)
         m_skinEditor->raise();
         return;
     }
-    m_skinEditor = new SkinEditorStandIn(this, objectProject().data(), false, false);
+    m_skinEditor = new DialogSkin2(this, objectProject(), false, false);
     if (!path.isEmpty())
         m_skinEditor->loadFile(path, QString(), false);
     m_skinEditor->show();

@@ -6,12 +6,12 @@
 #include "lighttable/dockwidgetlighttable.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
-#include "mainwindow/skineditorstandin.h"
 #include "outputdock/dockwidgetoutput.h"
 #include "overview/dockwidgetoverview.h"
 #include "project/model/zvobjectproject.h"
 #include "project/model/zvundoproperties.h"
 #include "properties/dockwidgetproperties.h"
+#include "skineditor/window/dialogskin2.h"
 #include "viewer/panel/zvobjectviewer.h"
 #include "viewer/panel/zvobjectviewerwindow.h"
 
@@ -37,6 +37,7 @@ class ZvProgressStatusBar;
 
 // The window of one object project: the viewer in the centre, the docks around it, the
 // file operations of the project and the import of camera images.
+class DialogSkin2;
 class DlgObjectMainWindow : public QMainWindow, public ZvObjectViewerWindow
 {
     Q_OBJECT
@@ -93,7 +94,7 @@ public:
 
     // Keeps only letters, digits and blanks of a typed arrangement name.
     static QString arrangementName(const QString &typed);
-    SkinEditorStandIn *skinEditor() const { return m_skinEditor; }
+    DialogSkin2 *skinEditor() const { return m_skinEditor; }
 
     // Files whose suffix no image reader takes, and folders: an import skips them.
     static bool isImportableImage(const QString &path);
@@ -226,5 +227,5 @@ private:
     QPointer<DockWidgetOverview> m_overviewDock;
     QPointer<DockWidgetOutput> m_outputDock;
     QPointer<DockWidgetHotspotList> m_hotspotListDock;
-    QPointer<SkinEditorStandIn> m_skinEditor;
+    QPointer<DialogSkin2> m_skinEditor;
 };

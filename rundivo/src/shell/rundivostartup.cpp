@@ -5,10 +5,13 @@
 
 #include "controller/zvobjectprojectcontroller.h"
 #include "mainwindow/dlgobjectmainwindow.h"
+#include "skineditor/window/dialogskin2.h"
 #include "startup/rundivocommandline.h"
 #include "system/zvgeneralsettings.h"
 
 #include <QDebug>
+#include <QPointer>
+#include <QTimer>
 
 DlgObjectMainWindow *RundivoStartup::openFirstWindow(RundivoApplication *application, const RundivoCommandLine &line)
 {
@@ -23,6 +26,16 @@ DlgObjectMainWindow *RundivoStartup::openFirstWindow(RundivoApplication *applica
     }
     window->show();
     return window;
+}
+
+void RundivoStartup::offerSkinRecovery(DlgObjectMainWindow *window)
+{
+    const QPointer<DlgObjectMainWindow> first(window);
+    // Asked from the event loop, so that the first window is on screen behind the question.
+    QTimer::singleShot(0, window, [first] {
+        if (first)
+            DialogSkin2::offerRecovery(first->objectProject());
+    });
 }
 
 void RundivoStartup::applyQuitRule(RundivoApplication *application)

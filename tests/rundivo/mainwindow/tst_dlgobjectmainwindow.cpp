@@ -11,7 +11,6 @@
 #include "mainwindow/dlgobjectmainwindow.h"
 #include "mainwindow/dockwidgethistory.h"
 #include "mainwindow/mainwindowstandindock.h"
-#include "mainwindow/skineditorstandin.h"
 #include "output/zvxmlvrobject.h"
 #include "project/config/rdvconfigobject.h"
 #include "project/config/rdvconfigobjectcontrol.h"
@@ -24,6 +23,7 @@
 #include "project/model/zvobjectimage.h"
 #include "project/undo/zvobjectinput.h"
 #include "properties/dockwidgetproperties.h"
+#include "skin/model/skinmodel2.h"
 #include "startup/rundivoversion.h"
 #include "system/zvgeneralsettings.h"
 #include "system/zvheldmodifiers.h"
@@ -1279,13 +1279,21 @@ void TestDlgObjectMainWindow::packageAndSkinFiles()
     QCOMPARE(curl.readAllStandardOutput(), QByteArray("<html><body>package page</body></html>"));
 
     const QString skin = m_dir->filePath(QStringLiteral("Round.ZVSK"));
+    {
+        QSharedPointer<SkinModel2> round(new SkinModel2());
+        round->setSkinWPtr(round);
+        round->clear();
+        QCOMPARE(round->save(skin, false), 0);
+    }
     w->loadFile(skin, false);
     QVERIFY(w->skinEditor());
-    QCOMPARE(w->skinEditor()->loadedFiles, QStringList({ skin }));
-    SkinEditorStandIn *editor = w->skinEditor();
+    QCOMPARE(w->skinEditor()->currentSkinFile, skin);
+    DialogSkin2 *editor = w->skinEditor();
+    QVERIFY(editor->isVisible());
+    // Opening the editor again brings the same window, with the same skin.
     w->openSkinEditor();
     QCOMPARE(w->skinEditor(), editor);
-    QCOMPARE(editor->loadedFiles.size(), 1);
+    QCOMPARE(editor->currentSkinFile, skin);
 }
 
 void TestDlgObjectMainWindow::importResizesEmptyProject()

@@ -299,14 +299,11 @@ void TestMainWindowActions::standInsSayWhatIsComing()
     std::unique_ptr<DlgObjectMainWindow> w = openWindow();
     QVERIFY(w);
     w->action(QStringLiteral("actionSkinEditor"))->trigger();
-    QDialog *editor = w->skinEditor();
+    // The skin editor is the real window now.
+    DialogSkin2 *editor = w->skinEditor();
     QVERIFY(editor);
     QTRY_VERIFY(editor->isVisible());
-    auto *text = editor->findChild<QLabel *>(QStringLiteral("standInText"));
-    QVERIFY(text);
-    QVERIFY(text->isVisible());
-    QVERIFY(text->text().contains(QLatin1String("coming")));
-    QVERIFY(editor->width() >= 300 && editor->height() >= 150);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Skin Editor"));
 
     if (!w->dock(QStringLiteral("capture")))
         w->action(QStringLiteral("actionCapture"))->trigger();

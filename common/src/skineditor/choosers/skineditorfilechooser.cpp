@@ -27,8 +27,4 @@ QSharedPointer<ZvProgress> showSkinEditorProgress(const QString &label, int step
     });
 }
 
-void installSkinEditorFileChooser()
-{
-    ZvSkinController::setFileChooser(&chooseSkinEditorFiles);
-    ZvSkinController::setProgressMaker(&showSkinEditorProgress);
-}
+void installSkinEditorProgress() { ZvSkinController::setProgressMaker(&showSkinEditorProgress); }

@@ -50,13 +50,6 @@ public:
     enum AlignDistributePosition : int { Left = 0, HorCenter = 1, Right = 2, Top = 3, VertCenter = 4, Bottom = 5 };
     Q_ENUM(AlignDistributePosition)
 
-    // Asks for existing files to open (title, start folder, filter) and returns the chosen paths,
-    // none when cancelled. The editor's dialogs install one that runs a file dialog through the
-    // modal seam; without one every chooser answers nothing.
-    using FileChooser = std::function<QStringList(const QString &title, const QString &folder, const QString &filter)>;
-    static void setFileChooser(FileChooser chooser);
-    static FileChooser fileChooser();
-
     // Shows the progress of a long step (its label and number of steps) until released, and
     // tells when the user cancelled. The editor's dialogs install a window-modal one; without
     // one nothing shows and nothing cancels.

@@ -42,12 +42,6 @@
 
 namespace {
 
-ZvSkinController::FileChooser &chooserSlot()
-{
-    static ZvSkinController::FileChooser chooser;
-    return chooser;
-}
-
 // The selected elements in tree order: breadth first from the root; a selected element's
 // subtree is not entered when skipInsideSelected is set.
 QList<SkinElementSPtr> selectedInTreeOrder(const SkinModel2 &document, bool skipInsideSelected)
@@ -78,16 +72,15 @@ QString startFolder(ZvSkinController *controller)
     return host ? host->lastUsedDirectory() : QString();
 }
 
+// The window's chooser; without a window nothing is chosen.
 QStringList chooseFiles(ZvSkinController *controller, const QString &title, const QString &filter)
 {
-    const ZvSkinController::FileChooser chooser = ZvSkinController::fileChooser();
-    if (!chooser)
+    ZvSkinEditorHost *host = controller->host();
+    if (!host)
         return QStringList();
-    const QStringList files = chooser(title, startFolder(controller), filter);
-    if (!files.isEmpty()) {
-        if (ZvSkinEditorHost *host = controller->host())
-            host->setLastUsedDirectory(QFileInfo(files.first()).absolutePath());
-    }
+    const QStringList files = host->chooseOpenFiles(title, startFolder(controller), filter);
+    if (!files.isEmpty())
+        host->setLastUsedDirectory(QFileInfo(files.first()).absolutePath());
     return files;
 }
 
@@ -169,10 +162,6 @@ bool decodeImageFiles(const QStringList &files, QVector<ZvSkinImage> *images)
 } // namespace
 
 void ZvSkinController::setProgressMaker(ProgressMaker maker) { progressMakerSlot() = std::move(maker); }
-
-void ZvSkinController::setFileChooser(FileChooser chooser) { chooserSlot() = std::move(chooser); }
-
-ZvSkinController::FileChooser ZvSkinController::fileChooser() { return chooserSlot(); }
 
 int ZvSkinController::getAlignAndDistributeValue(AlignDistributePosition pos, SkinElementSPtr element)
 {

@@ -1,13 +1,501 @@
 #include "skineditor/window/dialogskin2.h"
 
+#include "app/core/zvproject.h"
+#include "app/gui/zvapplication.h"
+#include "skin/model/skinmodel2.h"
+#include "skin/skinelement.h"
+#include "skineditor/canvas/editorscrollarea.h"
+#include "skineditor/canvas/skineditor2.h"
+#include "skineditor/choosers/skineditorfilechooser.h"
+#include "skineditor/window/floatingdialog.h"
+#include "skineditor/window/skinautobackup.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QUndoView>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *columnIn(QGroupBox *box, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(content);
+    return box;
+}
+
+// Holds the place of a pane that comes with its own widget later.
+QWidget *placeholder(const QString &name)
+{
+    auto *widget = new QWidget();
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
 DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, bool generateOutputEnabled, bool vrMode)
     : ZvSkinEditorWindowBase(parent, project, generateOutputEnabled, vrMode)
 {
-    setWindowTitle(tr("Skin Editor"));
+    model = QSharedPointer<SkinModel2>(new SkinModel2(project));
+    model->setSkinWPtr(model);
+    model->clear();
     if (vrMode)
-        resize(800, 600);
+        model->setWindowSize(800, 600);
+    // The controller finds its host through its parent; the shared pointers delete it (the
+    // destructor takes it out of the child list first).
+    controller = QSharedPointer<ZvSkinController>(new ZvSkinController(model, this));
+    undoStack = controller->undoStack.data();
+    installSkinEditorProgress();
+
+    auto *mainLayout = new QVBoxLayout();
+    mainLayout->setSpacing(3);
+
+    QSettings settings;
+    treeFloating = settings.value(QStringLiteral("skineditor/treefloating"), false).toBool();
+    propertiesFloating = settings.value(QStringLiteral("skineditor/propertiesfloating"), false).toBool();
+
+    // Tree column
+    treePane = placeholder(QStringLiteral("treePane"));
+    treeContainer = new QWidget();
+    treeContainer->setMinimumWidth(180);
+    auto *treeLayout = new QVBoxLayout(treeContainer);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->addWidget(columnIn(new QGroupBox(tr("Tree")), treePane));
+
+    // Canvas column
+    canvasScrollArea = new EditorScrollArea(model);
+    canvas = new SkinEditor2(controller, model, this);
+    canvasScrollArea->setWidget(canvas);
+    auto *canvasBox = new QGroupBox(tr("Canvas"));
+    columnIn(canvasBox, canvasScrollArea);
+
+    // Properties column
+    propertiesPane = placeholder(QStringLiteral("propertiesPane"));
+    propertiesContainer = new QWidget();
+    propertiesContainer->setMinimumWidth(440);
+    auto *propertiesLayout = new QVBoxLayout(propertiesContainer);
+    propertiesLayout->setContentsMargins(0, 0, 0, 0);
+    propertiesLayout->addWidget(columnIn(new QGroupBox(tr("Properties")), propertiesPane));
+
+    splitter = new QSplitter(Qt::Horizontal);
+    if (!treeFloating)
+        splitter->addWidget(treeContainer);
+    splitter->addWidget(canvasBox);
+    if (!propertiesFloating)
+        splitter->addWidget(propertiesContainer);
+    splitter->restoreState(settings.value(QStringLiteral("skineditor/splittervalue")).toByteArray());
+
+    connect(controller.data(), &ZvSkinController::signalDeselect, this, &DialogSkin2::deselect);
+    connect(controller.data(), &ZvSkinController::signalSelectionChanged, this, &DialogSkin2::slotSelectionChanged);
+    connect(canvas, &SkinEditor2::signalResetTool, this, &DialogSkin2::slotResetTool);
+    connect(canvas, &SkinEditor2::signalSelectionChanged, this, &DialogSkin2::slotSelectionChanged);
+    connect(canvas, &SkinEditor2::signalAddDragDropMarker, this, &DialogSkin2::slotAddDragDropMarker);
+    connect(canvas, &SkinEditor2::signalAddDragDropWidget, this, &DialogSkin2::slotAddDragDropWidget);
+    connect(canvas, &SkinEditor2::signalAddDragDropIcon, this, &DialogSkin2::slotAddDragDropIcon);
+    connect(canvas, &SkinEditor2::signalAddDragDropLottie, this, &DialogSkin2::slotAddDragDropLottie);
+    connect(canvas, &SkinEditor2::signalLoadDroppedFile, this, &DialogSkin2::loadDroppedFile);
+    connect(canvas, &SkinEditor2::signalRequestMoveCanvas, canvasScrollArea, &EditorScrollArea::requestMoveCanvas);
+    connect(canvasScrollArea, &EditorScrollArea::signalCanvasClicked, this, &DialogSkin2::deselect);
+    connect(controller.data(), &ZvSkinController::signalUpdateEditor, canvas, &SkinEditor2::slotUpdateEditor);
+    connect(model.data(), &SkinModel2::changed, canvas, &SkinEditor2::slotUpdateEditor);
+    connect(model.data(), &SkinModel2::activeElementStateChanged, this, &DialogSkin2::slotUpdateActionTexts);
+    connectTreePane();
+    connectPropertiesPane();
+
+    toolbar = new QToolBar(this);
+    setLayout(mainLayout);
+    createActions();
+    createMenus();
+    createToolbar();
+
+    breadcrumbsPane = placeholder(QStringLiteral("breadcrumbsPane"));
+    connectBreadcrumbs();
+    mainLayout->addWidget(breadcrumbsPane);
+    mainLayout->addWidget(splitter, 1);
+
+    closeButton = new QPushButton(tr("Close"));
+    closeButton->setAutoDefault(false);
+    closeButton->setDefault(false);
+    connect(closeButton, &QPushButton::pressed, this, &DialogSkin2::accept);
+    auto *buttonRow = new QHBoxLayout();
+    buttonRow->addStretch();
+    buttonRow->addWidget(closeButton);
+    mainLayout->addSpacing(5);
+    mainLayout->addLayout(buttonRow);
+
+    connectToolbox();
+
+    setWindowTitle(tr("Skin Editor"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/Toolbar_SkinEditor.png")));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setFocusPolicy(Qt::StrongFocus);
+
+    if (treeFloating)
+        detachView(true);
+    if (propertiesFloating)
+        detachView(false);
+
+    readSettings();
+    slotSelectionChanged();
+    computeToolbarWidths();
 }
 
-void DialogSkin2::loadFile(QString path, QString name, bool useName) { currentSkinFile = useName ? name : path; }
+DialogSkin2::~DialogSkin2()
+{
+    if (backup)
+        backup->wait();
+    // Nothing of the document, the controller or the stack may reach this window once it goes.
+    model->disconnect(this);
+    controller->disconnect();
+    if (undoStack)
+        undoStack->disconnect(this);
+    if (undoView)
+        undoView->setStack(nullptr);
+    controller->setParent(nullptr);
+    newWindowAction = nullptr;
+}
 
-void DialogSkin2::addProjectProperties() {}
+// The element tree and its scroll area. To wire when they land, each row with its receiver:
+//   tree scroll area signalDeselect()               -> deselect()
+//   tree signalDeselect()                           -> deselect()
+//   tree signalSelectionChanged()                   -> slotSelectionChanged()
+//   tree signalAddDragDropWidget/Icon/Lottie(...)   -> slotAddDragDropWidget/Icon/Lottie
+//   tree signalScrollToYPos(int)                    -> tree scroll area slotScrollToYPos(int)
+//   tree scroll area signalDeselect()               -> tree slotDeselectSounds()
+//   tree scroll area signalScrollPosChanged(int)    -> tree setScrollPosition(int)
+//   canvas signalFocusTree()                        -> tree setFocus()
+//   tree signalFocusCanvas()                        -> canvas setFocus()
+//   document changed()                              -> tree slotUpdateTree()
+// and compactTreeAction toggled(bool) -> tree setCompactMode(bool); readSettings applies
+// "skineditor/treecompactview" to the tree.
+void DialogSkin2::connectTreePane() {}
+
+// The properties panel. To wire when it lands:
+//   panel signalToggleSoloMode(bool)   -> slotToggleSoloMode(bool)
+//   canvas signalEditSkinElementText() -> panel openTextEdit()
+//   document changed()                 -> panel slotUpdateProperties()
+// and propertiesSoloAction toggled(bool) -> panel setSoloMode(bool); showActionsAction and
+// showModifiersAction -> panel slotShowActions() / slotShowModifiers(); newFile and loadFile
+// call panel slotSkinChanged(); Shift+Ctrl+PgUp/PgDn call panel slotShowPrevNextPane(false/true);
+// selectedActions/Modifiers/Variables answer the panel's tables.
+void DialogSkin2::connectPropertiesPane() {}
+
+// The breadcrumbs over the canvas. To wire when they land: document changed() -> breadcrumbs
+// updateBreadcrumbs().
+void DialogSkin2::connectBreadcrumbs() {}
+
+// The components toolbox, built hidden here once it lands. To wire:
+//   toolbox signalInsertWidgetIntoSkin(...) -> slotAddDragDropWidget
+//   toolbox signalInsertIconIntoSkin(...)   -> slotAddDragDropIcon
+//   toolbox signalInsertLottieIntoSkin(...) -> slotAddDragDropLottie
+//   toolbox signalGraphicPicked(QList<QString>) -> panel compToolboxGraphicPicked(QList<QString>)
+//   toolbox finished(int)                   -> raise()
+void DialogSkin2::connectToolbox() {}
+
+// ZvSkinEditorHost
+
+int DialogSkin2::canvasElementState() const { return canvas ? canvas->displayState : 0; }
+
+SkinEditorTools::ElementTool DialogSkin2::canvasTool() const
+{
+    return canvas ? canvas->currentTool : SkinEditorTools::ToolSelect;
+}
+
+// The properties panel's tables answer these once it lands.
+QList<QSharedPointer<SkinElementAction>> DialogSkin2::selectedActions() const { return {}; }
+
+QList<QSharedPointer<SkinElementModifier>> DialogSkin2::selectedModifiers() const { return {}; }
+
+QList<QSharedPointer<SkinVariable>> DialogSkin2::selectedVariables() const { return {}; }
+
+QStringList DialogSkin2::chooseOpenFiles(const QString &caption, const QString &directory, const QString &filter)
+{
+    return chooseSkinEditorFiles(caption, directory, filter);
+}
+
+// Selection
+
+void DialogSkin2::deselect()
+{
+    model->deselect();
+    model->setActiveSound(nullptr);
+    emit model->changed();
+    slotSelectionChanged();
+}
+
+void DialogSkin2::slotSelectionChanged()
+{
+    const int n = int(model->selection.size());
+    cutAction->setEnabled(true);
+    copyAction->setEnabled(true);
+    alignMenu->setEnabled(n >= 2);
+    distributeMenu->setEnabled(n >= 3);
+    centerMenu->setEnabled(n >= 1);
+    centerMenu->setTitle(n == 1 ? tr("Center Element in Canvas") : tr("Center Elements in Canvas"));
+    matchSizeMenu->setEnabled(n >= 2);
+    componentFromSelectionAction->setEnabled(n >= 1);
+    bool expandable = false;
+    if (n == 1 && model->activeElement) {
+        const SkinElementType type = model->activeElement->elementType();
+        expandable = type == ElementTypeScrollArea || type == ElementTypeCloner;
+    }
+    expandElementAction->setEnabled(expandable);
+    showActionsAction->setEnabled(n == 1);
+    showModifiersAction->setEnabled(n == 1);
+    for (QAction *action : { lockInCanvasAction, hideInCanvasAction, revealInCanvasAction, revealInTreeAction,
+                             findElementUsageAction, renameElementAction })
+        action->setEnabled(n >= 1);
+    slotUpdateActionTexts();
+}
+
+void DialogSkin2::slotUpdateActionTexts()
+{
+    const SkinElementSPtr active = model->activeElement;
+    if (!active)
+        return;
+    lockInCanvasAction->setText(active->guiLocked ? tr("Unlock in Canvas") : tr("Lock in Canvas"));
+    hideInCanvasAction->setText(active->guiVisible ? tr("Hide in Canvas") : tr("Unhide in Canvas"));
+}
+
+void DialogSkin2::slotResetTool()
+{
+    raise();
+    if (!toolActions.isEmpty())
+        toolActions.constFirst()->setChecked(true);
+}
+
+void DialogSkin2::slotToggleSoloMode(bool on)
+{
+    const bool blocked = propertiesSoloAction->blockSignals(true);
+    propertiesSoloAction->setChecked(on);
+    propertiesSoloAction->blockSignals(blocked);
+}
+
+void DialogSkin2::slotToolSelected()
+{
+    for (QAction *action : qAsConst(toolActions)) {
+        if (action->isChecked()) {
+            canvas->currentTool = SkinEditorTools::ElementTool(action->data().toInt());
+            return;
+        }
+    }
+}
+
+// Detaching
+
+void DialogSkin2::makeFloatingWindow(bool tree)
+{
+    FloatingDialog *&window = tree ? treeWindow : propertiesWindow;
+    if (window)
+        return;
+    window = new FloatingDialog(this, tree ? 0 : 1);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window->setWindowTitle(tree ? tr("Tree View") : tr("Properties View"));
+    connect(window, &QDialog::finished, this, tree ? &DialogSkin2::slotDetachTree : &DialogSkin2::slotDetachProperties);
+}
+
+// Puts a view into its floating window; the flag is the caller's.
+void DialogSkin2::detachView(bool tree)
+{
+    makeFloatingWindow(tree);
+    FloatingDialog *window = tree ? treeWindow : propertiesWindow;
+    QWidget *container = tree ? treeContainer : propertiesContainer;
+    QAction *action = tree ? detachTreeAction : detachPropertiesAction;
+    action->setText(tree ? tr("Reattach Tree View") : tr("Reattach Properties View"));
+    QSettings settings;
+    const QString key = tree ? QStringLiteral("skineditor/treewindow") : QStringLiteral("skineditor/propertieswindow");
+    const QSize attachedSize = container->size();
+    window->layout()->addWidget(container);
+    if (settings.contains(key))
+        window->restoreGeometry(settings.value(key).toByteArray());
+    else
+        window->resize(attachedSize);
+    container->show();
+    window->show();
+}
+
+void DialogSkin2::slotDetachTree()
+{
+    QSettings settings;
+    if (treeFloating) {
+        settings.setValue(QStringLiteral("skineditor/treewindow"), treeWindow->saveGeometry());
+        detachTreeAction->setText(tr("Detach Tree View"));
+        treeWindow->hide();
+        splitter->insertWidget(0, treeContainer);
+    } else {
+        detachView(true);
+    }
+    treeFloating = !treeFloating;
+    settings.setValue(QStringLiteral("skineditor/treefloating"), treeFloating);
+}
+
+void DialogSkin2::slotDetachProperties()
+{
+    QSettings settings;
+    if (propertiesFloating) {
+        settings.setValue(QStringLiteral("skineditor/propertieswindow"), propertiesWindow->saveGeometry());
+        detachPropertiesAction->setText(tr("Detach Properties View"));
+        propertiesWindow->hide();
+        splitter->insertWidget(splitter->count(), propertiesContainer);
+    } else {
+        detachView(false);
+    }
+    propertiesFloating = !propertiesFloating;
+    settings.setValue(QStringLiteral("skineditor/propertiesfloating"), propertiesFloating);
+}
+
+// Keys and width
+
+void DialogSkin2::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+    if ((event->modifiers() & (both | Qt::AltModifier | Qt::MetaModifier)) == both &&
+        (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
+        // The properties panel steps its groups once it lands.
+        pending(event->key() == Qt::Key_PageDown ? QStringLiteral("slotShowPrevNextPane true")
+                                                 : QStringLiteral("slotShowPrevNextPane false"));
+    }
+    // Every other key ends here: Escape does not close the editor.
+    event->accept();
+}
+
+void DialogSkin2::resizeEvent(QResizeEvent *event)
+{
+    ZvSkinEditorWindowBase::resizeEvent(event);
+    if (groupLabels.isEmpty())
+        return;
+    const int w = width();
+    const QStringList texts = groupLabelTexts();
+    for (int i = 0; i < groupLabels.size(); ++i)
+        groupLabels.at(i)->setText(w > toolbarFullWidth ? texts.at(i) : QString());
+    const bool wide = w > toolbarFullWidth - toolbarLabelsWidth && !(zvApp && zvApp->useSmallIcons());
+    toolbar->setIconSize(wide ? QSize(38, 38) : QSize(26, 26));
+    toolbar->layout()->setSpacing(wide ? 2 : 0);
+    for (QLabel *spacer : qAsConst(spacerLabels))
+        spacer->setMinimumWidth(wide ? 20 : 1);
+    zoomLabel->setText(wide ? tr("Zoom:") : QString());
+}
+
+// Services whose work comes with the find, view, preview, insert and companion-window commands:
+// recorded, so that a test sees them reached.
+
+void DialogSkin2::pending(const QString &call) { pendingCalls.append(call); }
+
+void DialogSkin2::revealInTree() { pending(QStringLiteral("revealInTree")); }
+void DialogSkin2::revealInCanvas() { pending(QStringLiteral("revealInCanvas")); }
+// The controller's clipboard slots take these once they land.
+void DialogSkin2::cut() { pending(QStringLiteral("slotCutCopy true")); }
+void DialogSkin2::copy() { pending(QStringLiteral("slotCutCopy false")); }
+void DialogSkin2::lockElements() { pending(QStringLiteral("lockElements")); }
+void DialogSkin2::hideElements() { pending(QStringLiteral("hideElements")); }
+void DialogSkin2::findElements() { pending(QStringLiteral("findElements")); }
+void DialogSkin2::findWarnings() { pending(QStringLiteral("findWarnings")); }
+void DialogSkin2::findElementUsage(bool rename)
+{
+    pending(QStringLiteral("findElementUsage %1").arg(rename ? QStringLiteral("true") : QStringLiteral("false")));
+}
+void DialogSkin2::renameElement() { pending(QStringLiteral("renameElement")); }
+// The search dialog answers this once it lands.
+void DialogSkin2::findVariableUsage(QString name, bool replace)
+{
+    pending(QStringLiteral("findVariableUsage %1 %2")
+                .arg(name, replace ? QStringLiteral("true") : QStringLiteral("false")));
+}
+void DialogSkin2::widgetFromSkin() { pending(QStringLiteral("widgetFromSkin")); }
+void DialogSkin2::widgetFromSelection() { pending(QStringLiteral("widgetFromSelection")); }
+// The components toolbox picks once it lands.
+void DialogSkin2::widgetsToolboxPickGraphic(ZvSkinEditorWindowBase::PickGraphicType type)
+{
+    pending(QStringLiteral("widgetsToolboxPickGraphic %1").arg(int(type)));
+}
+void DialogSkin2::loadDroppedFile(QString filename)
+{
+    if (checkModifiedSave() && loadFile(filename, QString(), false)) {
+        addRecentFile(filename);
+        notifySkinChanged(false);
+    }
+}
+void DialogSkin2::slotAddDragDropWidget(SkinElementSPtr, QString widgetFile, int x, int y)
+{
+    pending(QStringLiteral("slotAddDragDropWidget %1 %2 %3").arg(widgetFile).arg(x).arg(y));
+}
+void DialogSkin2::slotAddDragDropIcon(SkinElementSPtr, QString iconFile, int x, int y)
+{
+    pending(QStringLiteral("slotAddDragDropIcon %1 %2 %3").arg(iconFile).arg(x).arg(y));
+}
+void DialogSkin2::slotAddDragDropLottie(SkinElementSPtr, QString lottieFile, int x, int y)
+{
+    pending(QStringLiteral("slotAddDragDropLottie %1 %2 %3").arg(lottieFile).arg(x).arg(y));
+}
+void DialogSkin2::slotAddDragDropMarker(SkinElementSPtr, QString markerId, int x, int y)
+{
+    pending(QStringLiteral("slotAddDragDropMarker %1 %2 %3").arg(markerId).arg(x).arg(y));
+}
+void DialogSkin2::selectAll() { pending(QStringLiteral("selectAll")); }
+void DialogSkin2::expandElement() { pending(QStringLiteral("expandElement")); }
+void DialogSkin2::slotZoomIn() { pending(QStringLiteral("slotZoomIn")); }
+void DialogSkin2::slotZoomOut() { pending(QStringLiteral("slotZoomOut")); }
+void DialogSkin2::slotZoomFit() { pending(QStringLiteral("slotZoomFit")); }
+void DialogSkin2::slotZoom100() { pending(QStringLiteral("slotZoom100")); }
+void DialogSkin2::slotZoomChanged(int index) { pending(QStringLiteral("slotZoomChanged %1").arg(index)); }
+void DialogSkin2::slotShowOffCanvasElements() { canvas->setShowOffCanvasElements(offCanvasAction->isChecked()); }
+void DialogSkin2::slotSnapping()
+{
+    canvas->snapToGrid = snapGridAction->isChecked();
+    canvas->snapToGuides = snapGuidesAction->isChecked();
+}
+void DialogSkin2::slotMaximizeCanvas()
+{
+    pending(sender() == toggleTreeAction ? QStringLiteral("slotMaximizeCanvas tree")
+                                         : QStringLiteral("slotMaximizeCanvas properties"));
+}
+void DialogSkin2::slotStateNormal() { pending(QStringLiteral("slotStateNormal")); }
+void DialogSkin2::slotStateMouseOver() { pending(QStringLiteral("slotStateMouseOver")); }
+void DialogSkin2::slotStateSelected() { pending(QStringLiteral("slotStateSelected")); }
+void DialogSkin2::slotCanvasBgColor()
+{
+    pending(QStringLiteral("slotCanvasBgColor %1").arg(canvasBgActions.indexOf(qobject_cast<QAction *>(sender()))));
+}
+void DialogSkin2::slotRaiseMainWindow() { pending(QStringLiteral("slotRaiseMainWindow")); }
+void DialogSkin2::slotLivePreview() { pending(QStringLiteral("slotLivePreview")); }
+void DialogSkin2::slotPreviewSizeSelected(QAction *action)
+{
+    if (action == previewMobileAction)
+        return;
+    // "800x600 - Desktop": the width before the first "x", the height up to the first "-".
+    const QString text = action->text();
+    const int x = int(text.indexOf(QLatin1Char('x')));
+    const int dash = int(text.indexOf(QLatin1Char('-')));
+    if (x < 0 || dash < x)
+        return;
+    pending(QStringLiteral("slotPreviewSizeSelected %1 %2")
+                .arg(text.left(x).trimmed().toInt())
+                .arg(text.mid(x + 1, dash - x - 1).trimmed().toInt()));
+}
+void DialogSkin2::slotOpenOnlineHelp() { pending(QStringLiteral("slotOpenOnlineHelp")); }
+void DialogSkin2::slotSkinColors() { pending(QStringLiteral("slotSkinColors")); }
+void DialogSkin2::slotSkinTranslations() { pending(QStringLiteral("slotSkinTranslations")); }
+void DialogSkin2::slotTranslationsFolder() { pending(QStringLiteral("slotTranslationsFolder")); }
+void DialogSkin2::slotWidgetsToolbox(bool screenshots)
+{
+    pending(
+        QStringLiteral("slotWidgetsToolbox %1").arg(screenshots ? QStringLiteral("true") : QStringLiteral("false")));
+}
+void DialogSkin2::slotRefreshLinkedAssets() { pending(QStringLiteral("slotRefreshLinkedAssets")); }
+void DialogSkin2::slotEmitGenerateOutput() { emit generateOutput(); }
+
+void DialogSkin2::addProjectProperties() { pending(QStringLiteral("addProjectProperties")); }

@@ -19,6 +19,7 @@
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skineditor/choosers/skineditorfilechooser.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/controller/zvskineditorhost.h"
 #include "system/zvheldmodifiers.h"
 
 #include <QFileDialog>
@@ -62,15 +63,20 @@ QStringList childIds(const ElementPtr &parent)
     return ids;
 }
 
-// What the file choosers asked, and the answer they get: the files (empty cancels).
-struct ChooserRecorder
+// The controller's window for the file choosers: it answers through the skin editor's file
+// dialog, which the modal seam answers with the files (empty cancels), and records what it asked.
+struct ChooserRecorder : QObject, ZvSkinEditorHost
 {
     QStringList titles;
     QStringList filters;
     QStringList answer;
-    ChooserRecorder()
+    QString folder;
+    ZvSkinController &controller;
+    explicit ChooserRecorder(ZvSkinController &controller)
+        : controller(controller)
     {
-        installSkinEditorFileChooser();
+        controller.setParent(this);
+        installSkinEditorProgress();
         ZvModalSeam::setHandler([this](QDialog *dialog) {
             auto *chooser = qobject_cast<QFileDialog *>(dialog);
             if (!chooser)
@@ -87,11 +93,22 @@ struct ChooserRecorder
             return int(QDialog::Accepted);
         });
     }
-    ~ChooserRecorder()
+    ~ChooserRecorder() override
     {
+        controller.setParent(nullptr);
         ZvModalSeam::setHandler({});
-        ZvSkinController::setFileChooser({});
         ZvSkinController::setProgressMaker({});
+    }
+    QString lastUsedDirectory() const override { return folder; }
+    void setLastUsedDirectory(const QString &directory) override { folder = directory; }
+    int canvasElementState() const override { return 0; }
+    SkinEditorTools::ElementTool canvasTool() const override { return SkinEditorTools::ToolSelect; }
+    QList<QSharedPointer<SkinElementAction>> selectedActions() const override { return {}; }
+    QList<QSharedPointer<SkinElementModifier>> selectedModifiers() const override { return {}; }
+    QList<QSharedPointer<SkinVariable>> selectedVariables() const override { return {}; }
+    QStringList chooseOpenFiles(const QString &caption, const QString &directory, const QString &filter) override
+    {
+        return chooseSkinEditorFiles(caption, directory, filter);
     }
 };
 
@@ -399,7 +416,7 @@ void TestZvSkinControllerElements::imageTool()
     const QStringList files{ writePng(dir, "a.png", 30, 20), writeFile(dir, "b.png", "not a picture"),
                              writePng(dir, "c.png", 12, 8), writePng(dir, "d.png", 7, 9) };
     Doc k;
-    ChooserRecorder chooser;
+    ChooserRecorder chooser(k.controller);
     chooser.answer = files;
     int progressShown = 0;
     ZvSkinController::setProgressMaker([&](const QString &, int) {
@@ -443,7 +460,7 @@ void TestZvSkinControllerElements::imageReadCancelled()
     const QString slow = dir.filePath("slow.png");
     QCOMPARE(mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
     Doc k;
-    ChooserRecorder chooser;
+    ChooserRecorder chooser(k.controller);
     chooser.answer = { writePng(dir, "a.png", 4, 4), slow };
     QStringList shown;
     ZvSkinController::setProgressMaker([&](const QString &label, int steps) {
@@ -484,7 +501,7 @@ void TestZvSkinControllerElements::choosersCancelled()
     QFETCH(QString, title);
     QFETCH(QString, filter);
     Doc k;
-    ChooserRecorder chooser;
+    ChooserRecorder chooser(k.controller);
     QSignalSpy selectionChanged(&k.controller, &ZvSkinController::signalSelectionChanged);
     k.controller.slotCreateElement(Tool(tool), 10, 10, 0, 0);
     QCOMPARE(chooser.titles, QStringList{ title });
@@ -499,7 +516,7 @@ void TestZvSkinControllerElements::svgAndLottieSizes()
 {
     QTemporaryDir dir;
     Doc k;
-    ChooserRecorder chooser;
+    ChooserRecorder chooser(k.controller);
     chooser.answer = { writeFile(dir, "wide.svg", svgOf(2000, 1000)), writeFile(dir, "small.svg", svgOf(300, 200)) };
     k.controller.slotCreateElement(Tool::ToolSvg, 0, 0, 0, 0);
     QCOMPARE(k.stack->text(0), QStringLiteral("Create SVG Elements"));

@@ -1,0 +1,408 @@
+#include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
+#include "skin/model/skinmodel2.h"
+#include "skineditor/canvas/skineditor2.h"
+#include "skineditor/window/dialogskin2.h"
+#include "skineditor/window/floatingdialog.h"
+#include "skineditor/window/skinautobackup.h"
+#include "widgets/zvfilepathtools.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUndoStack>
+
+namespace {
+
+const QString skinFilter() { return DialogSkin2::tr("Zevrin Skin (*.zvsk)"); }
+
+int askBox(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    QMessageBox box(icon, title, text, buttons);
+    box.setDefaultButton(defaultButton);
+    return ZvModalSeam::exec(&box);
+}
+
+} // namespace
+
+// New, open, load
+
+void DialogSkin2::newFile()
+{
+    if (!checkModifiedSave())
+        return;
+    fileName.clear();
+    model->fileName.clear();
+    model->deselect();
+    model->clear();
+    if (vrMode)
+        model->setWindowSize(800, 600);
+    model->elementsDropped = false;
+    undoStack->clear();
+    // The properties panel's slotSkinChanged goes here once it lands.
+    model->update();
+    setSkinEditorTitle();
+    notifySkinChanged(false);
+}
+
+void DialogSkin2::openFile()
+{
+    const QString start = Skin::defaultSkinDirectory(vrMode).absolutePath();
+    if (!checkModifiedSave())
+        return;
+    const QString path = ZvFilePath::chooseFile(nullptr, tr("Open Skin"), start, skinFilter(), true);
+    raise();
+    if (path.isEmpty())
+        return;
+    model->deselect();
+    if (!loadFile(path, QString(), false))
+        return;
+    addRecentFile(path);
+    notifySkinChanged(false);
+}
+
+bool DialogSkin2::loadFile(QString path, QString name, bool useName)
+{
+    // The reader's error is shown here; a failed load changes nothing, so that a later Save
+    // never writes this skin under the failed file's name.
+    if (model->load(path, false) != 0) {
+        askBox(QMessageBox::Critical, tr("Loading Skin"),
+               tr("Cannot load the skin '%1': %2").arg(QDir::toNativeSeparators(path), model->loadError()),
+               QMessageBox::Ok);
+        model->update();
+        return false;
+    }
+    // The properties panel's slotSkinChanged goes here once it lands.
+    if (model->version > 5) {
+        askBox(QMessageBox::Warning, tr("Warning"),
+               tr("This skin file was created with a newer version of Kalvero.\nSome features may not work."),
+               QMessageBox::Ok);
+    }
+    fileName = useName ? name : path;
+    model->fileName = fileName;
+    currentSkinFile = fileName;
+    setWindowFilePath(fileName);
+    setSkinEditorTitle();
+    model->update();
+    undoStack->clear();
+    return true;
+}
+
+bool DialogSkin2::openRecoveredBackup(const QString &backupPath, const QString &originalFile)
+{
+    if (model->load(backupPath, false) != 0)
+        return false;
+    fileName = originalFile;
+    model->fileName = originalFile;
+    currentSkinFile = originalFile;
+    setWindowFilePath(originalFile);
+    undoStack->clear();
+    // Modified, so that closing asks and Save writes the original file.
+    undoStack->resetClean();
+    model->update();
+    setSkinEditorTitle();
+    return true;
+}
+
+QList<DialogSkin2 *> DialogSkin2::offerRecovery(QSharedPointer<ZvProject> project)
+{
+    static bool offered = false;
+    QList<DialogSkin2 *> opened;
+    if (offered)
+        return opened;
+    offered = true;
+    for (const SkinRecoveryRecord &record : SkinRecovery::pendingRecords()) {
+        const QString name =
+            record.fileName.isEmpty() ? tr("an untitled skin") : QDir::toNativeSeparators(record.fileName);
+        QMessageBox box(QMessageBox::Question, tr("Recover Skin"),
+                        tr("The skin editor did not close normally. A backup of %1 from %2 is available.")
+                            .arg(name, QLocale().toString(record.time, QLocale::ShortFormat)),
+                        QMessageBox::NoButton);
+        QPushButton *open = box.addButton(tr("Open Backup"), QMessageBox::AcceptRole);
+        box.addButton(tr("Discard"), QMessageBox::RejectRole);
+        box.setDefaultButton(open);
+        ZvModalSeam::exec(&box);
+        SkinRecovery::forget(record.key);
+        if (box.clickedButton() != open)
+            continue;
+        auto *window = new DialogSkin2(nullptr, project, false, false);
+        if (!window->openRecoveredBackup(record.backup, record.fileName)) {
+            delete window;
+            continue;
+        }
+        window->show();
+        opened.append(window);
+    }
+    return opened;
+}
+
+// Save
+
+bool DialogSkin2::saveFile()
+{
+    if (fileName.isEmpty() || model->elementsDropped)
+        return saveAsFile() == 0;
+    if (model->save(fileName, true) != 0) {
+        askBox(QMessageBox::Critical, tr("Error"),
+               tr("Error writing file '%1'. Is the file write protected?").arg(fileName), QMessageBox::Ok);
+        const int result = saveAsFile();
+        setSkinEditorTitle();
+        return result == 0;
+    }
+    undoStack->setClean();
+    notifySkinChanged(true);
+    setSkinEditorTitle();
+    return true;
+}
+
+int DialogSkin2::saveAsFile()
+{
+    model->elementsDropped = false;
+    const QString start = fileName.isEmpty() ? Skin::defaultSkinDirectory(vrMode).absolutePath() : fileName;
+    QString name = ZvFilePath::chooseFile(nullptr, tr("Save Skin"), start, skinFilter(), false);
+    raise();
+    if (name.isEmpty())
+        return 1;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".zvsk");
+    const QString before = model->fileName;
+    const int result = model->save(name, true);
+    if (result != 0) {
+        // The document keeps the name of the file it really came from.
+        model->fileName = before;
+        askBox(QMessageBox::Critical, tr("Error"),
+               tr("Error writing file '%1'. Is the file write protected?").arg(name), QMessageBox::Ok);
+        setSkinEditorTitle();
+        return result;
+    }
+    undoStack->setClean();
+    notifySkinChanged(true);
+    addRecentFile(name);
+    fileName = name;
+    currentSkinFile = name;
+    setWindowFilePath(name);
+    setSkinEditorTitle();
+    return 0;
+}
+
+bool DialogSkin2::checkModifiedSave()
+{
+    if (undoStack->isClean() && fileName == model->fileName && !model->elementsDropped)
+        return true;
+    if (!model->elementWarnings.isEmpty() || !model->variableWarnings.isEmpty()) {
+        const int answer = askBox(QMessageBox::Question, tr("Skin Warnings"),
+                                  tr("The current skin contains warnings.\nDo you want to review them now?"),
+                                  QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) {
+            findWarnings();
+            return false;
+        }
+    }
+    const int answer =
+        askBox(QMessageBox::Question, tr("Skin Editor: Unsaved changes"), tr("Save changes in the skin?"),
+               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer == QMessageBox::Save)
+        return saveFile();
+    return false;
+}
+
+void DialogSkin2::setSkinEditorTitle()
+{
+    setWindowModified(!undoStack->isClean());
+    setWindowFilePath(fileName);
+    if (fileName.isEmpty())
+        setWindowTitle(tr("Skin Editor"));
+    else
+        setWindowTitle(tr("%1[*] - %2").arg(QFileInfo(fileName).fileName(), tr("Skin Editor")));
+    // The live preview's title follows here once it lands.
+}
+
+void DialogSkin2::slotUndoRedo() { model->update(); }
+
+void DialogSkin2::slotUndoStackChanged() { notifySkinChanged(false); }
+
+void DialogSkin2::skinChanged() { notifySkinChanged(false); }
+
+// onSave: the notification after a save; otherwise after any other change. The opener hears
+// of saves only with "Live Update On Save Only" on, and of the other changes only with it off.
+void DialogSkin2::notifySkinChanged(bool onSave)
+{
+    // The live preview is marked for regeneration here once it lands.
+    if (liveUpdateOnSaveAction->isChecked() == onSave)
+        emit signalSkinChanged();
+}
+
+// Recent files
+
+void DialogSkin2::addRecentFile(const QString &path)
+{
+    if (path.startsWith(QLatin1String(":/")))
+        return;
+    const int at = int(recentFiles.indexOf(path));
+    if (at >= 0)
+        recentFiles.move(at, 0);
+    else if (!path.isEmpty())
+        recentFiles.prepend(path);
+    while (recentFiles.size() > 10)
+        recentFiles.removeLast();
+    QSettings settings;
+    settings.setValue(QStringLiteral("skineditor/recentfiles"), recentFiles);
+    updateRecentFiles();
+}
+
+void DialogSkin2::updateRecentFiles()
+{
+    recentFilesMenu->clear();
+    for (const QString &path : qAsConst(recentFiles)) {
+        // A name with "&" shows it, not a mnemonic.
+        QString text = QDir::toNativeSeparators(QFileInfo(path).fileName());
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *action = recentFilesMenu->addAction(text);
+        action->setMenuRole(QAction::NoRole);
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, &DialogSkin2::slotOpenRecentFile);
+    }
+    recentFilesMenu->setEnabled(!recentFiles.isEmpty());
+    if (!recentFiles.isEmpty()) {
+        recentFilesMenu->addSeparator();
+        QAction *clear = recentFilesMenu->addAction(tr("Clear Menu"));
+        clear->setMenuRole(QAction::NoRole);
+        clear->setData(QStringLiteral("#"));
+        connect(clear, &QAction::triggered, this, &DialogSkin2::slotOpenRecentFile);
+    }
+}
+
+void DialogSkin2::slotOpenRecentFile()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    const QString path = action->data().toString();
+    if (path == QLatin1String("#")) {
+        recentFiles.clear();
+        addRecentFile(QString());
+        return;
+    }
+    if (!checkModifiedSave())
+        return;
+    if (!loadFile(path, QString(), false))
+        return;
+    setSkinEditorTitle();
+    notifySkinChanged(false);
+}
+
+void DialogSkin2::slotEmitNewWindow() { emit signalNewWindow(true); }
+
+// Closing
+
+void DialogSkin2::accept()
+{
+    // Settings, the backup timer and the recovery record change only when the close goes ahead.
+    if (!checkModifiedSave())
+        return;
+    writeSettings();
+    if (backup) {
+        backup->wait();
+        backup->removeRecord();
+    }
+    ZvSkinEditorWindowBase::accept();
+}
+
+void DialogSkin2::reject() { accept(); }
+
+// Settings
+
+void DialogSkin2::readSettings()
+{
+    QSettings settings;
+    // The dialog base restores a stored geometry at the first show.
+    loadSettings(QStringLiteral("skineditor"));
+    if (!settings.contains(QStringLiteral("skineditor/geometry")))
+        resize(1200, 800);
+    recentFiles = settings.value(QStringLiteral("skineditor/recentfiles")).toStringList();
+    for (int i = int(recentFiles.size()) - 1; i >= 0; --i) {
+        if (!QFileInfo::exists(recentFiles.at(i)))
+            recentFiles.removeAt(i);
+    }
+    updateRecentFiles();
+    m_lastPath = settings.value(QStringLiteral("general/lastpath")).toString();
+    if (m_lastPath.isEmpty())
+        m_lastPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const int interval = settings.value(QStringLiteral("general/autobackupinterval"), 5).toInt();
+    if (interval > 0) {
+        backup = new SkinAutoBackup(this);
+        autoBackupTimer = new QTimer(this);
+        connect(autoBackupTimer, &QTimer::timeout, this, &DialogSkin2::autobackup);
+        autoBackupTimer->start(interval * 60000);
+    }
+    compactTreeAction->setChecked(settings.value(QStringLiteral("skineditor/treecompactview"), false).toBool());
+    propertiesSoloAction->setChecked(settings.value(QStringLiteral("skineditor/propertiessolomode"), false).toBool());
+    snapGridAction->setChecked(settings.value(QStringLiteral("skineditor/snaptogrid"), false).toBool());
+    snapGuidesAction->setChecked(settings.value(QStringLiteral("skineditor/snaptoguides"), false).toBool());
+    offCanvasAction->setChecked(settings.value(QStringLiteral("skineditor/showoffcanvas"), false).toBool());
+    canvas->snapToGrid = snapGridAction->isChecked();
+    canvas->snapToGuides = snapGuidesAction->isChecked();
+    canvas->setShowOffCanvasElements(offCanvasAction->isChecked());
+    previewMobileAction->setChecked(settings.value(QStringLiteral("skineditor/previewismobile"), false).toBool());
+    liveUpdateOnSaveAction->setChecked(settings.value(QStringLiteral("skineditor/liveupdateonsave"), true).toBool());
+}
+
+void DialogSkin2::writeSettings()
+{
+    QSettings settings;
+    settings.remove(QStringLiteral("general/autobackupskin"));
+    if (autoBackupTimer)
+        autoBackupTimer->stop();
+    settings.setValue(QStringLiteral("general/lastpath"), m_lastPath);
+    settings.setValue(QStringLiteral("skineditor/splittervalue"), splitter->saveState());
+    settings.setValue(QStringLiteral("skineditor/treecompactview"), compactTreeAction->isChecked());
+    settings.setValue(QStringLiteral("skineditor/propertiessolomode"), propertiesSoloAction->isChecked());
+    settings.setValue(QStringLiteral("skineditor/snaptogrid"), snapGridAction->isChecked());
+    settings.setValue(QStringLiteral("skineditor/snaptoguides"), snapGuidesAction->isChecked());
+    settings.setValue(QStringLiteral("skineditor/showoffcanvas"), offCanvasAction->isChecked());
+    if (treeFloating && treeWindow)
+        settings.setValue(QStringLiteral("skineditor/treewindow"), treeWindow->saveGeometry());
+    if (propertiesFloating && propertiesWindow)
+        settings.setValue(QStringLiteral("skineditor/propertieswindow"), propertiesWindow->saveGeometry());
+    settings.setValue(QStringLiteral("skineditor/previewismobile"), previewMobileAction->isChecked());
+    settings.setValue(QStringLiteral("skineditor/liveupdateonsave"), liveUpdateOnSaveAction->isChecked());
+}
+
+// A tick while the last backup is still being written is skipped.
+void DialogSkin2::autobackup()
+{
+    if (backup)
+        backup->start(model.data(), fileName);
+}
+
+// "New Window" works only where an opener listens.
+void DialogSkin2::connectNotify(const QMetaMethod &signal)
+{
+    ZvSkinEditorWindowBase::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&ZvSkinEditorWindowBase::signalNewWindow) && newWindowAction)
+        newWindowAction->setEnabled(true);
+}
+
+void DialogSkin2::disconnectNotify(const QMetaMethod &signal)
+{
+    ZvSkinEditorWindowBase::disconnectNotify(signal);
+    // Asked later: the connection lock is still held here.
+    QTimer::singleShot(0, this, [this] {
+        if (newWindowAction)
+            newWindowAction->setEnabled(
+                isSignalConnected(QMetaMethod::fromSignal(&ZvSkinEditorWindowBase::signalNewWindow)));
+    });
+}
