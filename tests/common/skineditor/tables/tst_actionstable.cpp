@@ -5,6 +5,7 @@
 #include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skineditor/editors/actions/actioneditor.h"
+#include "skineditor/editors/actions/actionfiltereditor.h"
 #include "skineditor/tables/actionstable.h"
 #include "skineditor/tables/modifierstable.h"
 #include "widgets/zvcategoriescombobox.h"
@@ -15,6 +16,7 @@
 #include <QDropEvent>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -521,6 +523,44 @@ private slots:
         QCOMPARE(f.table->rowCount, 0);
         f.table->setElement(SkinElementSPtr());
         QCOMPARE(f.table->rowCount, 0);
+    }
+
+    void pasteActionFilterThroughTheController()
+    {
+        // The controller's clipboard slots come with the clipboard work; until they are in,
+        // there is nothing to paste through.
+        if (ZvSkinController::staticMetaObject.indexOfSlot("slotPaste(bool)") < 0)
+            QSKIP("the controller offers no clipboard paste yet");
+        ActionsFixture f;
+        f.addFive();
+        QObject::connect(f.table, &EditTable::signalPaste, f.controller,
+                         [&f]() { QMetaObject::invokeMethod(f.controller, "slotPaste", Q_ARG(bool, false)); });
+
+        // A filter of one expression, copied in the filter dialog.
+        QList<QSharedPointer<SkinElementLogicExpression>> filter;
+        QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(&filter, f.el));
+        QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition(expression));
+        condition->logicTrigger = LogicTriggerVariable;
+        condition->variableName = QStringLiteral("vBool");
+        expression->conditions.append(condition);
+        filter.append(expression);
+        {
+            ActionFilterEditor dialog(f.model, &filter, f.el, &f.window);
+            dialog.btnCopy->click();
+        }
+
+        for (int row : { 3, 1 }) {
+            sendMouseAt(f.table, QEvent::MouseButtonPress, cellPoint(*f.table, row, 1), Qt::ControlModifier);
+            sendMouseAt(f.table, QEvent::MouseButtonRelease, cellPoint(*f.table, row, 1), Qt::ControlModifier);
+        }
+        f.window.actionSelection = f.table->getSelectedActions();
+        MenuAnswerer menu(QStringLiteral("Paste Action Filter"));
+        checkSkinUndoRoundTrip(f.model, f.stack(), [&]() { f.table->showContextMenu(cellPoint(*f.table, 1, 1)); }, 1,
+                               { "Paste Action Filter" });
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(f.el->actions.at(i)->filterExpressions.size(), i == 1 || i == 3 ? 1 : 0);
+        QCOMPARE(f.el->actions.at(3)->filterExpressions.first()->conditions.first()->variableName,
+                 QStringLiteral("vBool"));
     }
 
     void signalsNameTheSharedPointers()

@@ -259,6 +259,28 @@ private slots:
         QCOMPARE(f.el->modifiers, QList<ModifierSPtr>({ c, b }));
     }
 
+    void cutThroughTheController()
+    {
+        // The controller's clipboard slots come with the clipboard work; until they are in,
+        // there is nothing to cut through.
+        if (ZvSkinController::staticMetaObject.indexOfSlot("slotCutCopy(bool)") < 0)
+            QSKIP("the controller offers no clipboard cut yet");
+        ModifiersFixture f;
+        const ModifierSPtr a = f.addModifier(ModifierTypeRotate, ModifierSourceTilt);
+        f.addModifier(ModifierTypeMoveX, ModifierSourcePan);
+        const ModifierSPtr c = f.addModifier(ModifierTypeMoveY, ModifierSourceRoll);
+        QObject::connect(f.table, &EditTable::signalCutCopy, f.controller,
+                         [&f](bool cut) { QMetaObject::invokeMethod(f.controller, "slotCutCopy", Q_ARG(bool, cut)); });
+        sendMouseAt(f.table, QEvent::MouseButtonPress, cellPoint(*f.table, 1, 1));
+        sendMouseAt(f.table, QEvent::MouseButtonRelease, cellPoint(*f.table, 1, 1));
+        f.window.modifierSelection = f.table->getSelectedModifiers();
+        MenuAnswerer menu(QStringLiteral("Cut"));
+        checkSkinUndoRoundTrip(f.model, f.stack(), [&]() { f.table->showContextMenu(cellPoint(*f.table, 1, 1)); }, 1,
+                               { "Cut Modifier" });
+        QCOMPARE(f.el->modifiers, QList<ModifierSPtr>({ a, c }));
+        QVERIFY(f.table->selectedRows.isEmpty());
+    }
+
     void hoverMarksNothing()
     {
         ModifiersFixture f;
