@@ -370,6 +370,9 @@ private slots:
         QMimeData mime;
         mime.setData(QStringLiteral("kalvero/skinelement"), QByteArray("other"));
         for (const QPoint &point : { QPoint(50, 3), cellPoint(*f.table, 1, 1), cellPoint(*f.table, 5, 1) }) {
+            QDragEnterEvent enter(point, Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.table, &enter);
+            QVERIFY(enter.isAccepted());
             QDragMoveEvent move(point, Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(f.table, &move);
             QVERIFY(!move.isAccepted());
