@@ -12,6 +12,7 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
 #include "skin/skinelement.h"
+#include "skineditor/editors/actions/actionfiltereditor.h"
 #include "skineditor/editors/actions/edittable.h"
 #include "skineditor/editors/actions/expertmodelineedit.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -2369,10 +2371,22 @@ void ActionEditor::resetLocalActionFilter()
 {
     localFilter.clear();
     setupLocalActionFilter();
+    // A cancelled run may drop what an earlier run confirmed: the icon follows the copy.
+    setFilterIcon();
 }
 
-// The filter dialog comes with the tables; until then the button keeps the working copy.
-void ActionEditor::openFilterEditor() {}
+void ActionEditor::openFilterEditor()
+{
+    const QSharedPointer<SkinModel2> model = editTable ? editTable->skinModel.toStrongRef() : nullptr;
+    const QSharedPointer<SkinElement> element = editTable ? editTable->element : nullptr;
+    QPointer<ActionFilterEditor> dialog = new ActionFilterEditor(model, &localFilter, element, skinDialog);
+    connect(dialog, &QDialog::rejected, this, &ActionEditor::resetLocalActionFilter);
+    connect(dialog, &QDialog::accepted, this, &ActionEditor::actionFilterAccepted);
+    if (skinDialog)
+        connect(dialog, &QDialog::finished, skinDialog, &QWidget::raise);
+    ZvModalSeam::exec(dialog);
+    delete dialog;
+}
 
 void ActionEditor::actionFilterAccepted() { setFilterIcon(); }
 

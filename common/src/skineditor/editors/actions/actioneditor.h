@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skineditor/controller/skinlistundotypes.h"
+
 #include <QDialog>
 #include <QList>
 #include <QSharedPointer>
@@ -143,7 +145,7 @@ public:
     PlainTexts plainTexts() const;
 
 signals:
-    void signalCommitAction(QSharedPointer<SkinElementAction> action);
+    void signalCommitAction(SkinElementActionSPtr action);
 
 public slots:
     void cbActionChanged();
