@@ -79,12 +79,8 @@ DlgSkinSearch::DlgSkinSearch(QSharedPointer<SkinModel2> document, ZvSkinEditorWi
     scrollArea = new QScrollArea(this);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setWidgetResizable(true);
-    auto *content = new QWidget(scrollArea);
-    content->setContentsMargins(0, 0, 0, 0);
-    resultsLayout = new QVBoxLayout(content);
-    resultsLayout->setContentsMargins(0, 0, 0, 0);
-    resultsLayout->setSpacing(0);
-    scrollArea->setWidget(content);
+    newResults();
+    installResults();
     main->addWidget(scrollArea);
     main->addSpacing(5);
 
@@ -127,6 +123,8 @@ DlgSkinSearch::~DlgSkinSearch()
     for (const QList<SearchResult *> &hits : qAsConst(variableResults))
         qDeleteAll(hits);
     delete search;
+    if (scrollArea->widget() != resultsLayout->parentWidget())
+        delete resultsLayout->parentWidget();
 }
 
 void DlgSkinSearch::initSkinElements()
@@ -153,16 +151,32 @@ void DlgSkinSearch::blockSearchFields(bool block)
     exactMatchBox->blockSignals(block);
 }
 
+void DlgSkinSearch::newResults()
+{
+    // Filled while detached, so that thousands of rows are laid out once, not once per row.
+    auto *content = new QWidget();
+    content->setContentsMargins(0, 0, 0, 0);
+    resultsLayout = new QVBoxLayout(content);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->setSpacing(0);
+}
+
+void DlgSkinSearch::installResults()
+{
+    QWidget *content = resultsLayout->parentWidget();
+    if (scrollArea->widget() != content)
+        scrollArea->setWidget(content);
+}
+
 void DlgSkinSearch::clearResults()
 {
-    while (QLayoutItem *item = resultsLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // A row may be handling the press that started this refresh.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    QWidget *current = resultsLayout->parentWidget();
+    if (scrollArea->widget() == current)
+        scrollArea->takeWidget();
+    // A row may be handling the press that started this refresh.
+    current->hide();
+    current->deleteLater();
+    newResults();
     resultWidgets.clear();
     for (const QList<SearchResult *> &hits : qAsConst(elementResults))
         qDeleteAll(hits);
@@ -185,6 +199,7 @@ void DlgSkinSearch::clearSearch()
     replaceEdit->clear();
     if (replaceMode)
         toggleReplaceMode();
+    installResults();
 }
 
 void DlgSkinSearch::setSearchParams(ZvSkinSearch::SearchScope scope, QString text, bool exactMatch)
@@ -211,7 +226,9 @@ void DlgSkinSearch::setWarningsMode(bool on)
     if (on) {
         setWindowTitle(tr("Skin Warings"));
         searchRow->hide();
+        clearResults();
         updateWarnings();
+        installResults();
     } else {
         setWindowTitle(tr("Search Skin"));
         searchRow->show();
@@ -265,6 +282,7 @@ void DlgSkinSearch::updateSearch()
         updateWarnings();
     else
         runSearch();
+    installResults();
 }
 
 void DlgSkinSearch::searchTimerTimeout()
@@ -378,7 +396,6 @@ bool DlgSkinSearch::addResultWidget(QList<SearchResult *> &results, QSharedPoint
     elementResults[element].append(results);
     drawDevider(firstResult);
     auto *row = new SearchResultWidget(skinModel.toStrongRef(), element, nullptr, results);
-    row->setParent(resultsLayout->parentWidget());
     row->setReplaceMode(replaceMode);
     connect(row, qOverload<QSharedPointer<SkinElement>>(&SearchResultWidget::resultClicked), this,
             &DlgSkinSearch::resultClicked);
@@ -400,7 +417,6 @@ bool DlgSkinSearch::addResultWidget(QList<SearchResult *> &results, SkinVariable
     variableResults[variable].append(results);
     drawDevider(firstResult);
     auto *row = new SearchResultWidget(document, nullptr, variable, results);
-    row->setParent(resultsLayout->parentWidget());
     row->setReplaceMode(replaceMode);
     connect(row, qOverload<SkinVariable *>(&SearchResultWidget::resultClicked), this, &DlgSkinSearch::variableClicked);
     connect(row, &SearchResultWidget::resultDoubleClicked, this, &DlgSkinSearch::resultDoubleClicked);

@@ -93,6 +93,9 @@ protected:
 
 private:
     void runSearch();
+    // A new, detached results area; installResults puts it into the scroll area.
+    void newResults();
+    void installResults();
     void addEndLabel(const QString &text);
     void variableClicked(SkinVariable *variable);
     // Hits can outlive what they name until the next refresh: a variable counts only while the

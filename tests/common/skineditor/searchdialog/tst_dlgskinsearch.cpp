@@ -262,7 +262,7 @@ void TestDlgSkinSearch::pressThatRefreshesAtOnce()
     d.searchTimer.stop(); // the selection change refreshes while the row handles its press
     sendMouse(row, QEvent::MouseButtonPress, Qt::LeftButton);
     QCOMPARE(d.searchRuns, runs + 1);
-    QVERIFY(row && row->isHidden()); // hidden at once, deleted later
+    QVERIFY(row && !row->isVisible()); // hidden at once, deleted later
     QVERIFY(!d.resultWidgets.contains(row.data()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!row);
