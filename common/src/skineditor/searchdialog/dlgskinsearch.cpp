@@ -10,15 +10,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QQueue>
+
 #include <QScrollArea>
 #include <QTransform>
 #include <QVBoxLayout>
+#include <algorithm>
 
 DlgSkinSearch::DlgSkinSearch(QSharedPointer<SkinModel2> document, ZvSkinEditorWindowBase *window,
                              QSharedPointer<ZvSkinController> controller)
@@ -123,8 +126,8 @@ DlgSkinSearch::~DlgSkinSearch()
     for (const QList<SearchResult *> &hits : qAsConst(variableResults))
         qDeleteAll(hits);
     delete search;
-    if (scrollArea->widget() != resultsLayout->parentWidget())
-        delete resultsLayout->parentWidget();
+    if (scrollArea->widget() != resultsArea)
+        delete resultsArea;
 }
 
 void DlgSkinSearch::initSkinElements()
@@ -153,26 +156,30 @@ void DlgSkinSearch::blockSearchFields(bool block)
 
 void DlgSkinSearch::newResults()
 {
-    // Filled while detached, so that thousands of rows are laid out once, not once per row.
-    auto *content = new QWidget();
-    content->setContentsMargins(0, 0, 0, 0);
-    resultsLayout = new QVBoxLayout(content);
-    resultsLayout->setContentsMargins(0, 0, 0, 0);
-    resultsLayout->setSpacing(0);
+    resultsArea = new QWidget();
+    resultsArea->setContentsMargins(0, 0, 0, 0);
+    resultsArea->installEventFilter(this);
+    m_entries.clear();
+    m_endLabel = nullptr;
+    m_nextDivider = false;
 }
 
 void DlgSkinSearch::installResults()
 {
-    QWidget *content = resultsLayout->parentWidget();
-    if (scrollArea->widget() != content)
-        scrollArea->setWidget(content);
+    if (scrollArea->widget() == resultsArea)
+        return;
+    resultsArea->resize(scrollArea->viewport()->width(), resultsArea->height());
+    layoutEntries();
+    scrollArea->setWidget(resultsArea);
+    buildVisibleRows();
 }
 
 void DlgSkinSearch::clearResults()
 {
-    QWidget *current = resultsLayout->parentWidget();
+    QWidget *current = resultsArea;
     if (scrollArea->widget() == current)
         scrollArea->takeWidget();
+    current->removeEventFilter(this);
     // A row may be handling the press that started this refresh.
     current->hide();
     current->deleteLater();
@@ -251,6 +258,11 @@ void DlgSkinSearch::toggleReplaceMode()
         replaceEdit->setFocus();
     for (SearchResultWidget *row : qAsConst(resultWidgets))
         row->setReplaceMode(replaceMode);
+    // Check boxes can make a line taller.
+    if (scrollArea->widget() == resultsArea) {
+        layoutEntries();
+        buildVisibleRows();
+    }
     replaceToggle->setIcon(replaceMode ? arrowUp : arrowDown);
 }
 
@@ -338,7 +350,6 @@ void DlgSkinSearch::runSearch()
     }
     if (firstResult)
         addEndLabel(tr("No results"));
-    resultsLayout->addStretch();
 }
 
 void DlgSkinSearch::updateWarnings()
@@ -364,28 +375,19 @@ void DlgSkinSearch::updateWarnings()
     }
     if (firstResult)
         addEndLabel(tr("No warnings"));
-    resultsLayout->addStretch();
 }
 
 void DlgSkinSearch::addEndLabel(const QString &text)
 {
-    auto *label = new QLabel(text, resultsLayout->parentWidget());
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedHeight(30);
-    resultsLayout->addWidget(label);
+    m_endLabel = new QLabel(text, resultsArea);
+    m_endLabel->setAlignment(Qt::AlignCenter);
+    m_endLabel->setFixedHeight(30);
 }
 
 void DlgSkinSearch::drawDevider(bool &firstResult)
 {
-    if (firstResult) {
-        firstResult = false;
-        return;
-    }
-    auto *line = new QFrame(resultsLayout->parentWidget());
-    line->setFrameShape(QFrame::HLine);
-    line->setLineWidth(1);
-    line->setContentsMargins(0, 0, 0, 0);
-    resultsLayout->addWidget(line);
+    m_nextDivider = !firstResult;
+    firstResult = false;
 }
 
 bool DlgSkinSearch::addResultWidget(QList<SearchResult *> &results, QSharedPointer<SkinElement> element,
@@ -394,35 +396,151 @@ bool DlgSkinSearch::addResultWidget(QList<SearchResult *> &results, QSharedPoint
     if (results.isEmpty())
         return firstResult;
     elementResults[element].append(results);
-    drawDevider(firstResult);
-    auto *row = new SearchResultWidget(skinModel.toStrongRef(), element, nullptr, results);
-    row->setReplaceMode(replaceMode);
-    connect(row, qOverload<QSharedPointer<SkinElement>>(&SearchResultWidget::resultClicked), this,
-            &DlgSkinSearch::resultClicked);
-    connect(row, &SearchResultWidget::resultDoubleClicked, this, &DlgSkinSearch::resultDoubleClicked);
-    resultsLayout->addWidget(row);
-    resultWidgets.append(row);
+    addEntry(results, element, nullptr, firstResult);
     return firstResult;
 }
 
 bool DlgSkinSearch::addResultWidget(QList<SearchResult *> &results, SkinVariable *variable, bool firstResult)
 {
-    const QSharedPointer<SkinModel2> document = skinModel.toStrongRef();
     if (results.isEmpty())
         return firstResult;
-    if (!document) {
+    if (!skinModel.toStrongRef()) {
         qDeleteAll(results);
         return firstResult;
     }
     variableResults[variable].append(results);
-    drawDevider(firstResult);
-    auto *row = new SearchResultWidget(document, nullptr, variable, results);
-    row->setReplaceMode(replaceMode);
-    connect(row, qOverload<SkinVariable *>(&SearchResultWidget::resultClicked), this, &DlgSkinSearch::variableClicked);
-    connect(row, &SearchResultWidget::resultDoubleClicked, this, &DlgSkinSearch::resultDoubleClicked);
-    resultsLayout->addWidget(row);
-    resultWidgets.append(row);
+    addEntry(results, nullptr, variable, firstResult);
     return firstResult;
+}
+
+void DlgSkinSearch::addEntry(QList<SearchResult *> &results, QSharedPointer<SkinElement> element,
+                             SkinVariable *variable, bool &firstResult)
+{
+    drawDevider(firstResult);
+    ResultEntry entry;
+    entry.element = std::move(element);
+    entry.variable = variable;
+    entry.hits = results;
+    entry.divider = m_nextDivider;
+    m_entries.append(entry);
+    if (scrollArea->widget() == resultsArea) {
+        layoutEntries();
+        buildVisibleRows();
+    }
+}
+
+void DlgSkinSearch::buildRow(ResultEntry &entry)
+{
+    if (entry.row)
+        return;
+    auto *row = new SearchResultWidget(skinModel.toStrongRef(), entry.element, entry.variable, entry.hits);
+    row->setParent(resultsArea);
+    row->setReplaceMode(replaceMode);
+    if (entry.element)
+        connect(row, qOverload<QSharedPointer<SkinElement>>(&SearchResultWidget::resultClicked), this,
+                &DlgSkinSearch::resultClicked);
+    else
+        connect(row, qOverload<SkinVariable *>(&SearchResultWidget::resultClicked), this,
+                &DlgSkinSearch::variableClicked);
+    connect(row, &SearchResultWidget::resultDoubleClicked, this, &DlgSkinSearch::resultDoubleClicked);
+    entry.row = row;
+    resultWidgets.append(row);
+    if (entry.divider) {
+        auto *line = new QFrame(resultsArea);
+        line->setFrameShape(QFrame::HLine);
+        line->setLineWidth(1);
+        line->setContentsMargins(0, 0, 0, 0);
+        entry.line = line;
+    }
+}
+
+int DlgSkinSearch::rowHeight(ResultEntry &entry)
+{
+    // Rows of as many hit lines are equally high: one measured row stands for all of them.
+    const int key = int(entry.hits.size()) * 2 + (replaceMode ? 1 : 0);
+    auto found = m_rowHeights.constFind(key);
+    if (found != m_rowHeights.constEnd())
+        return *found;
+    buildRow(entry);
+    const int height = entry.row->sizeHint().height();
+    m_rowHeights.insert(key, height);
+    return height;
+}
+
+void DlgSkinSearch::layoutEntries()
+{
+    if (m_lineHeight < 0) {
+        QFrame probe;
+        probe.setFrameShape(QFrame::HLine);
+        probe.setLineWidth(1);
+        m_lineHeight = probe.sizeHint().height();
+    }
+    const int width = resultsArea->width();
+    int y = 0;
+    for (ResultEntry &entry : m_entries) {
+        if (entry.divider) {
+            entry.lineTop = y;
+            y += m_lineHeight;
+        }
+        entry.top = y;
+        entry.height = rowHeight(entry);
+        y += entry.height;
+        if (entry.row) {
+            entry.row->setGeometry(0, entry.top, width, entry.height);
+            if (entry.line)
+                entry.line->setGeometry(0, entry.lineTop, width, m_lineHeight);
+        }
+    }
+    if (m_endLabel) {
+        m_endLabel->setGeometry(0, y, width, 30);
+        y += 30;
+    }
+    resultsArea->setMinimumHeight(y);
+    resultsArea->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (resultsArea->height() < y)
+        resultsArea->resize(width, y);
+}
+
+void DlgSkinSearch::buildVisibleRows()
+{
+    if (scrollArea->widget() != resultsArea || m_entries.isEmpty())
+        return;
+    const int view = scrollArea->viewport()->height();
+    const int from = -resultsArea->y() - view;
+    const int to = -resultsArea->y() + 2 * view;
+    auto first = std::lower_bound(m_entries.begin(), m_entries.end(), from,
+                                  [](const ResultEntry &entry, int y) { return entry.top + entry.height < y; });
+    const int width = resultsArea->width();
+    for (auto it = first; it != m_entries.end() && it->top <= to; ++it) {
+        if (it->row && it->row->isVisible())
+            continue;
+        buildRow(*it);
+        it->row->setGeometry(0, it->top, width, it->height);
+        it->row->show();
+        if (it->line) {
+            it->line->setGeometry(0, it->lineTop, width, m_lineHeight);
+            it->line->show();
+        }
+    }
+}
+
+bool DlgSkinSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == resultsArea && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        if (event->type() == QEvent::Resize) {
+            const int width = resultsArea->width();
+            for (const ResultEntry &entry : qAsConst(m_entries)) {
+                if (entry.row)
+                    entry.row->setGeometry(0, entry.top, width, entry.height);
+                if (entry.line)
+                    entry.line->setGeometry(0, entry.lineTop, width, m_lineHeight);
+            }
+            if (m_endLabel)
+                m_endLabel->setGeometry(0, m_endLabel->y(), width, 30);
+        }
+        buildVisibleRows();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool DlgSkinSearch::variableAlive(SkinVariable *variable) const

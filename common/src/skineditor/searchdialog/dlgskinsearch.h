@@ -3,6 +3,7 @@
 #include "skineditor/search/zvskinsearch.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -11,11 +12,11 @@
 #include <QWeakPointer>
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 class SearchResult;
 class SearchResultWidget;
 class SkinElement;
@@ -60,7 +61,9 @@ public:
     QPushButton *replaceButton = nullptr;
     QPushButton *closeButton = nullptr;
     QScrollArea *scrollArea = nullptr;
-    QVBoxLayout *resultsLayout = nullptr;
+    // The list's content: rows are made as they come into view (plus a screen above and below),
+    // at the places and with the height that laying out every row would give them.
+    QWidget *resultsArea = nullptr;
     QList<QSharedPointer<SkinElement>> skinElements;
     QTimer searchTimer;
     ZvSkinSearch *search = nullptr;
@@ -90,19 +93,44 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void runSearch();
+    struct ResultEntry
+    {
+        QSharedPointer<SkinElement> element;
+        SkinVariable *variable = nullptr;
+        QList<SearchResult *> hits;
+        bool divider = false;
+        int lineTop = 0;
+        int top = 0;
+        int height = 0;
+        SearchResultWidget *row = nullptr;
+        QWidget *line = nullptr;
+    };
     // A new, detached results area; installResults puts it into the scroll area.
     void newResults();
     void installResults();
+    void addEntry(QList<SearchResult *> &results, QSharedPointer<SkinElement> element, SkinVariable *variable,
+                  bool &firstResult);
     void addEndLabel(const QString &text);
+    // Places every entry and sizes the area; rows already made move to their places.
+    void layoutEntries();
+    void buildVisibleRows();
+    void buildRow(ResultEntry &entry);
+    int rowHeight(ResultEntry &entry);
     void variableClicked(SkinVariable *variable);
     // Hits can outlive what they name until the next refresh: a variable counts only while the
     // skin lists it (compared by address, never read), an element only while in the tree.
     bool variableAlive(SkinVariable *variable) const;
     bool elementAlive(const QSharedPointer<SkinElement> &element) const;
 
+    QList<ResultEntry> m_entries;
+    QLabel *m_endLabel = nullptr;
+    bool m_nextDivider = false;
+    QHash<int, int> m_rowHeights; // by hit count and replace mode
+    int m_lineHeight = -1;
     bool m_replacing = false;
     bool m_refreshWhenShown = false;
 };

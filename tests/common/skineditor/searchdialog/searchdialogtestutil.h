@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
+
 inline SkinVariable *addVariable(const QSharedPointer<SkinModel2> &model, const QString &name,
                                  const QString &description = QString())
 {
@@ -70,24 +72,31 @@ struct SearchFixture
         dialog->refreshPending = false;
         dialog->replaceButton->click();
     }
-    // The ids and names of the rows shown, in order.
+    // The ids and names of the rows shown, top to bottom.
     QStringList rows() const
     {
+        QList<SearchResultWidget *> shown = dialog->resultWidgets;
+        std::sort(shown.begin(), shown.end(),
+                  [](const QWidget *a, const QWidget *b) { return a->geometry().top() < b->geometry().top(); });
         QStringList names;
-        for (SearchResultWidget *row : dialog->resultWidgets)
+        for (SearchResultWidget *row : shown)
             names << (row->element ? row->element->id : row->variable->name);
         return names;
     }
-    // What the results layout holds: "row", "line", a label's text, "stretch".
+    // What the list shows, top to bottom: "row", "line" or a label's text.
     QStringList layoutItems() const
     {
+        QList<QWidget *> shown = dialog->resultsArea->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        std::sort(shown.begin(), shown.end(),
+                  [](const QWidget *a, const QWidget *b) { return a->geometry().top() < b->geometry().top(); });
         QStringList items;
-        QLayout *layout = dialog->resultsLayout;
-        for (int i = 0; i < layout->count(); ++i) {
-            QWidget *w = layout->itemAt(i)->widget();
-            if (!w)
-                items << QStringLiteral("stretch");
-            else if (qobject_cast<SearchResultWidget *>(w))
+        int bottom = 0;
+        for (QWidget *w : shown) {
+            // Nothing overlaps, nothing is left out between.
+            if (w->geometry().top() != bottom)
+                items << QStringLiteral("gap");
+            bottom = w->geometry().bottom() + 1;
+            if (qobject_cast<SearchResultWidget *>(w))
                 items << QStringLiteral("row");
             else if (auto *label = qobject_cast<QLabel *>(w))
                 items << label->text();

@@ -3,6 +3,8 @@
 #include "skin/elements/skinelementtext.h"
 
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QtTest>
 
@@ -39,6 +41,7 @@ private slots:
     void pressThatRefreshesAtOnce();
     void hiddenDialogWaitsForShow();
     void goneVariableRowIsPassedOver();
+    void longListBuildsRowsInView();
 };
 
 void TestDlgSkinSearch::throttleMergesRefreshes()
@@ -96,11 +99,11 @@ void TestDlgSkinSearch::listLayout()
     f.find(ZvSkinSearch::Everywhere, QStringLiteral("btn"));
     // Breadth first, the variables after all elements, one line between rows.
     QCOMPARE(f.rows(), QStringList({ "btn1", "other", "btn2", "btnVar" }));
-    QCOMPARE(f.layoutItems(), QStringList({ "row", "line", "row", "line", "row", "line", "row", "stretch" }));
+    QCOMPARE(f.layoutItems(), QStringList({ "row", "line", "row", "line", "row", "line", "row" }));
     f.find(ZvSkinSearch::Everywhere, QStringLiteral("zzz"));
-    QCOMPARE(f.layoutItems(), QStringList({ "No results", "stretch" }));
+    QCOMPARE(f.layoutItems(), QStringList({ "No results" }));
     d.setWarningsMode(true);
-    QCOMPARE(f.layoutItems(), QStringList({ "No warnings", "stretch" }));
+    QCOMPARE(f.layoutItems(), QStringList({ "No warnings" }));
 }
 
 void TestDlgSkinSearch::scopes_data()
@@ -310,6 +313,52 @@ void TestDlgSkinSearch::goneVariableRowIsPassedOver()
     sendMouse(d.resultWidgets.first(), QEvent::MouseButtonPress, Qt::LeftButton);
     QVERIFY(f.window.calls.isEmpty());
     QVERIFY(f.model->selection.isEmpty());
+}
+
+void TestDlgSkinSearch::longListBuildsRowsInView()
+{
+    SearchFixture f;
+    for (int i = 0; i < 300; ++i) {
+        auto e = add<SkinElement>(f.model, f.model->root, QStringLiteral("item%1").arg(i));
+        if (i % 3 == 0)
+            e->notes = QStringLiteral("item note");
+    }
+    DlgSkinSearch &d = f.open();
+    d.resize(500, 400);
+    f.find(ZvSkinSearch::Everywhere, QStringLiteral("item"));
+    QVERIFY(d.resultWidgets.size() < 60);
+
+    // The extent is what laying out every row would give.
+    int expected = 0;
+    QFrame line;
+    line.setFrameShape(QFrame::HLine);
+    line.setLineWidth(1);
+    for (const QSharedPointer<SkinElement> &e : f.model->root->children) {
+        QList<SearchResult *> hits;
+        hits << new SearchResult(e, QStringLiteral("Element ID: <b>item</b>"), SearchResult::ElementId);
+        if (!e->notes.isEmpty())
+            hits << new SearchResult(e, QStringLiteral("Element Notes: <b>item</b>"), SearchResult::ElementNotes);
+        SearchResultWidget row(f.model, e, nullptr, hits);
+        expected += row.sizeHint().height() + (expected ? line.sizeHint().height() : 0);
+        qDeleteAll(hits);
+    }
+    QCOMPARE(d.resultsArea->height(), expected);
+
+    // Scrolled to the end, the last rows are made, in their places.
+    d.scrollArea->verticalScrollBar()->setValue(d.scrollArea->verticalScrollBar()->maximum());
+    QCOMPARE(f.rows().last(), QStringLiteral("item299"));
+    SearchResultWidget *last = d.resultWidgets.last();
+    QCOMPARE(last->geometry().bottom() + 1, expected);
+    QVERIFY(last->isVisible());
+    QVERIFY(d.resultWidgets.size() < 120);
+
+    // Replace mode shows the check boxes of rows made later too.
+    d.setReplaceMode(true);
+    d.scrollArea->verticalScrollBar()->setValue(expected / 2);
+    for (SearchResultWidget *row : d.resultWidgets) {
+        for (QCheckBox *box : row->checkBoxes.keys())
+            QVERIFY(!box->isHidden());
+    }
 }
 
 QTEST_MAIN(TestDlgSkinSearch)
