@@ -160,7 +160,7 @@ void BM_Replace(benchmark::State &state)
     state.counters["engine_runs"] = double(runs);
     reportTimes(state, times);
 }
-BENCHMARK(BM_Replace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Replace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -367,6 +367,8 @@ void DlgSkinSearch::updateWarnings()
         firstResult = addResultWidget(hits, element, firstResult);
     }
     for (auto it = document->variableWarnings.constBegin(); it != document->variableWarnings.constEnd(); ++it) {
+        if (!variableAlive(it.key()))
+            continue;
         QList<SearchResult *> hits;
         for (SkinElementWarning warning : it.value())
             hits.append(
@@ -433,7 +435,9 @@ void DlgSkinSearch::buildRow(ResultEntry &entry)
 {
     if (entry.row)
         return;
-    auto *row = new SearchResultWidget(skinModel.toStrongRef(), entry.element, entry.variable, entry.hits);
+    // A row made after its variable has gone (within the refresh window) names nothing.
+    SkinVariable *variable = variableAlive(entry.variable) ? entry.variable : nullptr;
+    auto *row = new SearchResultWidget(skinModel.toStrongRef(), entry.element, variable, entry.hits);
     row->setParent(resultsArea);
     row->setReplaceMode(replaceMode);
     if (entry.element)

@@ -78,7 +78,7 @@ void SearchResultWidget::mousePressEvent(QMouseEvent *)
 {
     if (element)
         emit resultClicked(element);
-    else
+    else if (variable)
         emit resultClicked(variable);
 }
 
