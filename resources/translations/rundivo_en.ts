@@ -19,4 +19,11 @@
         <translation>Quadratic</translation>
     </message>
 </context>
+<context>
+    <name>DlgSkinSearch</name>
+    <message>
+        <source>Skin Warings</source>
+        <translation>Skin Warnings</translation>
+    </message>
+</context>
 </TS>

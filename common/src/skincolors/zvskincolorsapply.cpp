@@ -17,6 +17,8 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
+
 namespace {
 
 bool isRectangleKind(const SkinElement *e)
@@ -51,8 +53,13 @@ void ZvSkinColors::applyColors()
     const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
     if (!owner || !control)
         return;
-    control->slotBeginUndoMacro(tr("Colorize Elements"));
     const QList<ZvSkinColor *> entries = colors.values();
+    // In the editor only changed colours are written: with none there is no step at all.
+    if (!forExport && std::none_of(entries.cbegin(), entries.cend(), [](const ZvSkinColor *color) {
+            return color->category != ColorCategoryMaster && color->newColor != color->originalColor;
+        }))
+        return;
+    control->slotBeginUndoMacro(tr("Colorize Elements"));
     for (ZvSkinColor *color : entries) {
         if (color->category == ColorCategoryMaster)
             continue;

@@ -134,8 +134,8 @@ void TestZvSkinColorsApply::unchangedEntriesWriteNothing()
     QSharedPointer<ZvSkinController> controller(new ZvSkinController(model));
     ZvSkinColors colors(controller, model);
     colors.applyColors();
-    QCOMPARE(controller->undoStack->count(), 1); // the macro stands, empty
-    QVERIFY(macroCodes(*controller->undoStack).isEmpty());
+    QCOMPARE(controller->undoStack->count(), 0); // no step to undo that changes nothing
+    QVERIFY(controller->undoStack->isClean());
 }
 
 // A rectangle-background entry leaves a text of the same background alone, and an element
