@@ -36,12 +36,12 @@ QString plainToolTip(const QString &text)
 
 } // namespace
 
-CompToolboxThumbnail::CompToolboxThumbnail(ItemsThumbnailView *owner)
+CompToolboxThumbnail::CompToolboxThumbnail(ItemsThumbnailView *owner, bool dark)
     : view(owner)
     , m_serial(nextTileSerial())
 {
     setAutoFillBackground(true);
-    setBackgroundRole(darkTheme() ? QPalette::Base : QPalette::Dark);
+    setBackgroundRole(dark ? QPalette::Base : QPalette::Dark);
 }
 
 CompToolboxThumbnail::~CompToolboxThumbnail()
@@ -50,10 +50,11 @@ CompToolboxThumbnail::~CompToolboxThumbnail()
         view->unregisterTile(this);
 }
 
-void CompToolboxThumbnail::setIsActive(bool active)
+void CompToolboxThumbnail::setIsActive(bool active) { setIsActive(active, darkTheme()); }
+
+void CompToolboxThumbnail::setIsActive(bool active, bool dark)
 {
     isActive = active;
-    const bool dark = darkTheme();
     if (active)
         setBackgroundRole(dark ? QPalette::Mid : QPalette::Window);
     else
@@ -95,8 +96,8 @@ QPoint CompToolboxThumbnail::eventPoint(const QPointF &pos) { return pos.toPoint
 
 // --- components ---
 
-WidgetThumbnail::WidgetThumbnail(SkinWidget *record, ItemsThumbnailView *owner)
-    : CompToolboxThumbnail(owner)
+WidgetThumbnail::WidgetThumbnail(SkinWidget *record, ItemsThumbnailView *owner, bool dark)
+    : CompToolboxThumbnail(owner, dark)
     , widget(record)
 {
 }
@@ -240,9 +241,13 @@ void WidgetThumbnail::paintEvent(QPaintEvent *)
 
 // --- icons ---
 
-IconThumbnail::IconThumbnail(SkinIcon *record, ItemsThumbnailView *owner)
-    : CompToolboxThumbnail(owner)
+IconThumbnail::IconThumbnail(SkinIcon *record, ItemsThumbnailView *owner, bool dark)
+    : CompToolboxThumbnail(owner, dark)
     , icon(record)
+{
+}
+
+void IconThumbnail::makeLabel()
 {
     label = new QLabel(this);
     label->setScaledContents(true);
@@ -256,7 +261,8 @@ void IconThumbnail::setCellSize(QSize size)
 {
     CompToolboxThumbnail::setCellSize(size);
     labelSize = QSize(size.width() - 2 * inset, size.height() - 2 * inset);
-    label->setFixedSize(labelSize);
+    if (label)
+        label->setFixedSize(labelSize);
     if (m_pendingPictures > 0 && view) {
         for (int p = Normal; p <= Active; ++p)
             view->pictureQueue()->resize(pictureKey(p), labelSize, devicePixelRatioF());
@@ -265,6 +271,10 @@ void IconThumbnail::setCellSize(QSize size)
 
 void IconThumbnail::showEvent(QShowEvent *event)
 {
+    if (!label) {
+        makeLabel();
+        label->show();
+    }
     QWidget::showEvent(event);
     if (!pixmapsGenerated)
         generatePixmaps();
@@ -309,7 +319,8 @@ void IconThumbnail::showPicture(Picture picture)
 {
     m_shown = picture;
     const QPixmap &pixmap = picture == Over ? overPixmap : picture == Active ? activePixmap : normalPixmap;
-    label->setPixmap(pixmap);
+    if (label)
+        label->setPixmap(pixmap);
 }
 
 bool IconThumbnail::event(QEvent *event)
@@ -370,11 +381,15 @@ void IconThumbnail::mouseMoveEvent(QMouseEvent *event)
 
 // --- Lottie animations ---
 
-LottieThumbnail::LottieThumbnail(SkinLottie *record, ItemsThumbnailView *owner)
-    : CompToolboxThumbnail(owner)
+LottieThumbnail::LottieThumbnail(SkinLottie *record, ItemsThumbnailView *owner, bool dark)
+    : CompToolboxThumbnail(owner, dark)
     , lottie(record)
 {
-    picture = zvHiDPIPixmap(this, QStringLiteral(":/images/lottie.png"), QSize(256, 256), false);
+    // Every Lottie tile shows the same picture: loaded once.
+    static QPixmap shared;
+    if (shared.isNull() || !qFuzzyCompare(shared.devicePixelRatio(), devicePixelRatioF()))
+        shared = zvHiDPIPixmap(this, QStringLiteral(":/images/lottie.png"), QSize(256, 256), false);
+    picture = shared;
 }
 
 bool LottieThumbnail::event(QEvent *event)

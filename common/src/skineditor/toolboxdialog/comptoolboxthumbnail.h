@@ -17,10 +17,12 @@ class QVBoxLayout;
 class CompToolboxThumbnail : public QWidget
 {
 public:
-    explicit CompToolboxThumbnail(ItemsThumbnailView *view);
+    CompToolboxThumbnail(ItemsThumbnailView *view, bool darkTheme);
     ~CompToolboxThumbnail() override;
 
     void setIsActive(bool active);
+    // The same with the theme already read: the views mark many tiles at once.
+    void setIsActive(bool active, bool darkTheme);
     void setCellSize(QSize size);
 
     // The queue key of one of the tile's pictures.
@@ -48,7 +50,7 @@ class WidgetThumbnail : public CompToolboxThumbnail
 {
     Q_OBJECT
 public:
-    WidgetThumbnail(SkinWidget *widget, ItemsThumbnailView *view);
+    WidgetThumbnail(SkinWidget *widget, ItemsThumbnailView *view, bool darkTheme = true);
 
     void setCellSize(QSize size);
     QSize getCellImageSize() const;
@@ -91,7 +93,7 @@ class IconThumbnail : public CompToolboxThumbnail
 public:
     enum Picture { Normal = 0, Over = 1, Active = 2 };
 
-    IconThumbnail(SkinIcon *icon, ItemsThumbnailView *view);
+    IconThumbnail(SkinIcon *icon, ItemsThumbnailView *view, bool darkTheme = true);
 
     void setCellSize(QSize size);
     void pictureArrived(int picture, const QImage &image) override;
@@ -102,7 +104,7 @@ public:
     QPixmap normalPixmap;
     QPixmap overPixmap;
     QPixmap activePixmap;
-    QLabel *label = nullptr;
+    QLabel *label = nullptr; // made at the first show: a long library has thousands of tiles
     QVBoxLayout *layout = nullptr;
     bool isHovered = false;
     bool pixmapsGenerated = false; // the pictures were asked for
@@ -123,6 +125,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void makeLabel();
     void generatePixmaps();
     void showPicture(Picture picture);
     int m_pendingPictures = 0;
@@ -133,7 +136,7 @@ class LottieThumbnail : public CompToolboxThumbnail
 {
     Q_OBJECT
 public:
-    LottieThumbnail(SkinLottie *lottie, ItemsThumbnailView *view);
+    LottieThumbnail(SkinLottie *lottie, ItemsThumbnailView *view, bool darkTheme = true);
 
     void pictureArrived(int, const QImage &) override {}
 

@@ -229,8 +229,10 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
     sideSplitter->setStretchFactor(3, 2);
 
     QSettings settings;
-    mainSplitter->restoreState(settings.value(setting("hsplittervalue")).toByteArray());
-    sideSplitter->restoreState(settings.value(setting("vsplittervalue")).toByteArray());
+    if (!mainSplitter->restoreState(settings.value(setting("hsplittervalue")).toByteArray()))
+        mainSplitter->setSizes({ 800, 400 });
+    if (!sideSplitter->restoreState(settings.value(setting("vsplittervalue")).toByteArray()))
+        sideSplitter->setSizes({ 300, 120, 260, 220 });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -22,6 +22,20 @@
 
 namespace {
 
+bool darkTheme() { return zvGeneralSetting(QStringLiteral("darktheme"), true).toBool(); }
+
+// Marks the tiles with one read of the theme; tiles whose state stays are left alone.
+template <typename Tile, typename Record>
+void markActive(const QList<Tile *> &tiles, Record *active, Record *Tile::*field)
+{
+    const bool dark = darkTheme();
+    for (Tile *tile : tiles) {
+        const bool now = tile->*field == active;
+        if (now != tile->isActive || now)
+            tile->setIsActive(now, dark);
+    }
+}
+
 QString localPath(const QUrl &url) { return resolveMacFileUrl(url).toLocalFile(); }
 
 template <typename Tile> void deleteTiles(QList<Tile *> &tiles)
@@ -280,11 +294,13 @@ void WidgetsThumbnailView::setWidgetList(QList<SkinWidget *> *list)
     clearWidgetsList();
     if (!list)
         return;
+    const bool dark = darkTheme();
     for (SkinWidget *record : *list) {
-        auto *tile = new WidgetThumbnail(record, this);
+        auto *tile = new WidgetThumbnail(record, this, dark);
         tile->setCellSize(QSize(cellWidth, cellHeight));
         tile->setParent(viewport());
-        tile->setIsActive(record == activeWidget);
+        if (record == activeWidget)
+            tile->setIsActive(true, dark);
         registerTile(tile);
         connect(tile, &WidgetThumbnail::activeWidgetChanged, this, &WidgetsThumbnailView::emitActiveWidgetChanged);
         connect(tile, &WidgetThumbnail::insertWidgetIntoSkin, this, &WidgetsThumbnailView::emitInsertWidgetIntoSkin);
@@ -318,8 +334,7 @@ QList<WidgetThumbnail *> WidgetsThumbnailView::getFilteredWidgets() const
 void WidgetsThumbnailView::setActiveWidget(SkinWidget *widget)
 {
     activeWidget = widget;
-    for (WidgetThumbnail *tile : qAsConst(thumbnails))
-        tile->setIsActive(tile->widget == widget);
+    markActive(thumbnails, widget, &WidgetThumbnail::widget);
 }
 
 void WidgetsThumbnailView::advanceActiveWidget(int step)
@@ -451,12 +466,14 @@ void IconsThumbnailView::setIconsList(QList<SkinIcon *> *list)
     clearIconsList();
     if (!list)
         return;
+    const bool dark = darkTheme();
     for (SkinIcon *record : *list) {
-        auto *tile = new IconThumbnail(record, this);
+        auto *tile = new IconThumbnail(record, this, dark);
         tile->setCellSize(QSize(cellWidth, cellHeight));
         tile->hide();
         tile->setParent(viewport());
-        tile->setIsActive(record == activeIcon);
+        if (record == activeIcon)
+            tile->setIsActive(true, dark);
         registerTile(tile);
         connect(tile, &IconThumbnail::activeIconChanged, this, &IconsThumbnailView::emitActiveIconChanged);
         connect(tile, &IconThumbnail::insertIconIntoSkin, this, &IconsThumbnailView::emitInsertIconIntoSkin);
@@ -490,8 +507,7 @@ QList<IconThumbnail *> IconsThumbnailView::getFilteredIcons() const
 void IconsThumbnailView::setActiveIcon(SkinIcon *icon)
 {
     activeIcon = icon;
-    for (IconThumbnail *tile : qAsConst(thumbnails))
-        tile->setIsActive(tile->icon == icon);
+    markActive(thumbnails, icon, &IconThumbnail::icon);
 }
 
 void IconsThumbnailView::setPickGraphicMode(bool on, ZvSkinEditorWindowBase::PickGraphicType type)
@@ -567,11 +583,13 @@ void LottiesThumbnailView::setLottiesList(QList<SkinLottie *> *list)
     clearLottiesList();
     if (!list)
         return;
+    const bool dark = darkTheme();
     for (SkinLottie *record : *list) {
-        auto *tile = new LottieThumbnail(record, this);
+        auto *tile = new LottieThumbnail(record, this, dark);
         tile->setCellSize(QSize(cellWidth, cellHeight));
         tile->setParent(viewport());
-        tile->setIsActive(record == activeLottie);
+        if (record == activeLottie)
+            tile->setIsActive(true, dark);
         registerTile(tile);
         connect(tile, &LottieThumbnail::activeLottieChanged, this, &LottiesThumbnailView::emitActiveLottieChanged);
         connect(tile, &LottieThumbnail::insertLottieIntoSkin, this, &LottiesThumbnailView::emitInsertLottieIntoSkin);
@@ -597,8 +615,7 @@ QList<LottieThumbnail *> LottiesThumbnailView::getFilteredLotties() const
 void LottiesThumbnailView::setActiveLottie(SkinLottie *lottie)
 {
     activeLottie = lottie;
-    for (LottieThumbnail *tile : qAsConst(thumbnails))
-        tile->setIsActive(tile->lottie == lottie);
+    markActive(thumbnails, lottie, &LottieThumbnail::lottie);
 }
 
 void LottiesThumbnailView::layoutThumbnails() { placeTiles(thumbnails, getFilteredLotties(), cellHeight); }

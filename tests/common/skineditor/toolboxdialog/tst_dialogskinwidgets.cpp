@@ -100,6 +100,8 @@ private slots:
     void categoryDescriptionIsTextAndWebLinks();
     void refusedRenameKeepsTheRow();
     void iconStripArrivesForTheActiveIcon();
+    void screenshots_data();
+    void screenshots();
 
 private:
     QString root() const { return m_root->filePath(QStringLiteral("components")); }
@@ -566,6 +568,70 @@ void TstDialogSkinWidgets::iconStripArrivesForTheActiveIcon()
     toolbox->setActiveWidget(nullptr);
     QTest::qWait(50);
     QVERIFY(preview->pixmap().isNull());
+}
+
+void TstDialogSkinWidgets::screenshots_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark, picking an image") << true << true;
+}
+
+void TstDialogSkinWidgets::screenshots()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, pick);
+    zvSetGeneralSetting(QStringLiteral("darktheme"), dark);
+    auto toolbox = scannedToolbox();
+    toolbox->setActiveCategories({ "User Defined" });
+    toolbox->show();
+    QVERIFY(QTest::qWaitForWindowExposed(toolbox.get()));
+    if (pick) {
+        toolbox->pickGraphic(ZvSkinEditorWindowBase::PickImage);
+        toolbox->setActiveIcon(toolbox->iconsView->getFilteredIcons().first()->icon);
+    } else {
+        toolbox->setActiveWidget(toolbox->widgets.at(1));
+    }
+    // Every shown tile has its picture before the shot.
+    if (pick) {
+        for (IconThumbnail *tile : toolbox->iconsView->getFilteredIcons())
+            QTRY_VERIFY(!tile->normalPixmap.isNull());
+    } else {
+        for (WidgetThumbnail *tile : toolbox->widgetsView->getFilteredWidgets())
+            QTRY_VERIFY(tile->hasPicture());
+    }
+    QTRY_VERIFY(!toolbox->previewWidget->pixmap().isNull());
+    const QImage shot = toolbox->grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        shot.save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") +
+                  QStringLiteral("/toolbox-%1.png").arg(QTest::currentDataTag()));
+
+    // What the shot shows, read from the window: the tabs, the buttons and the active tile's background.
+    QStringList tabs;
+    for (int i = 0; i < toolbox->tabWidget->count(); ++i) {
+        if (toolbox->tabWidget->isTabVisible(i))
+            tabs << toolbox->tabWidget->tabText(i);
+    }
+    QCOMPARE(tabs, pick ? QStringList{ "Icons" } : (QStringList{ "Components", "Icons", "Lottie Animations" }));
+    QCOMPARE(toolbox->closeButton->text(), pick ? QStringLiteral("Ok") : QStringLiteral("Close"));
+    QCOMPARE(toolbox->informationBox->isVisible(), !pick);
+    QCOMPARE(toolbox->categoryDescriptionLabel->text(), QString());
+    QWidget *activeTile = nullptr;
+    if (pick)
+        activeTile = toolbox->iconsView->getFilteredIcons().first();
+    else
+        activeTile = toolbox->widgetsView->getFilteredWidgets().at(0); // Alpha
+    const QPoint corner = activeTile->mapTo(toolbox.get(), QPoint(2, 2));
+    const QPalette::ColorRole role = dark ? QPalette::Mid : QPalette::Window;
+    QCOMPARE(shot.pixel(corner), activeTile->palette().color(role).rgb());
+    QWidget *inactive = pick ? nullptr : toolbox->widgetsView->getFilteredWidgets().at(1);
+    if (inactive) {
+        const QPalette::ColorRole idle = dark ? QPalette::Base : QPalette::Dark;
+        QCOMPARE(shot.pixel(inactive->mapTo(toolbox.get(), QPoint(2, 2))), inactive->palette().color(idle).rgb());
+        QCOMPARE(toolbox->titleEdit->text(), QStringLiteral("Alpha"));
+    }
 }
 
 QTEST_MAIN(TstDialogSkinWidgets)
