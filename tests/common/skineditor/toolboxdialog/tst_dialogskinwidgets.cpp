@@ -92,6 +92,7 @@ private slots:
     void busyWhileScanningAndCancel();
     void informationFields();
     void availableTagsAndFilter();
+    void informationEditsWriteThePackage();
     void insertRequests();
     void pickMode();
     void keys();
@@ -282,6 +283,45 @@ void TstDialogSkinWidgets::availableTagsAndFilter()
     toolbox->filterTextEdit->setText(QStringLiteral("SHAPE"));
     toolbox->filterEdited();
     QCOMPARE(toolbox->iconsView->getFilteredIcons().size(), 1);
+}
+
+void TstDialogSkinWidgets::informationEditsWriteThePackage()
+{
+    auto toolbox = scannedToolbox();
+    SkinWidget *alpha = toolbox->widgets.at(1);
+    toolbox->setActiveWidget(alpha);
+    Boxes boxes;
+    toolbox->authorEdit->setText(QStringLiteral("Bo"));
+    emit toolbox->authorEdit->editingFinished();
+    QCOMPARE(alpha->author, QStringLiteral("Bo"));
+    QCOMPARE(readComponentPackage(user("a.zvskc")).author, QStringLiteral("Bo"));
+
+    // A title the category already has is refused and the field shows the record's title again.
+    toolbox->titleEdit->setText(QStringLiteral("Beta"));
+    emit toolbox->titleEdit->editingFinished();
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().startsWith("This title is already used by another component."));
+    QCOMPARE(toolbox->titleEdit->text(), QStringLiteral("Alpha"));
+    QCOMPARE(readComponentPackage(user("a.zvskc")).title, QStringLiteral("Alpha"));
+
+    toolbox->infoTagsWidget->setTags({ "t1", "t9" });
+    toolbox->informationEdited();
+    QCOMPARE(alpha->tags, (QStringList{ "t1", "t9" }));
+    QCOMPARE(toolbox->availableTags, (QStringList{ "t1", "t9", "t2", "t3" }));
+    // Taking every tag away leaves none, not one empty tag.
+    toolbox->infoTagsWidget->setTags({});
+    toolbox->informationEdited();
+    QCOMPARE(alpha->tags, QStringList());
+    QCOMPARE(toolbox->availableTags, (QStringList{ "t2", "t3" }));
+
+    // A new preview from the pane reaches the package and the pane.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("p.png");
+    QVERIFY(componentTestPicture(300, 100, Qt::green).save(picture));
+    emit toolbox->previewWidget->imageChanged(picture);
+    QCOMPARE(alpha->fullPreview().size(), QSize(300, 100));
+    QCOMPARE(toolbox->previewWidget->previewImage.size(), QSize(300, 100));
+    QCOMPARE(decodeComponentPicture(readComponentPackage(user("a.zvskc")).previewPng).size(), QSize(300, 100));
 }
 
 void TstDialogSkinWidgets::insertRequests()
