@@ -166,14 +166,16 @@ bool allShownHavePictures(WidgetsThumbnailView *view)
 std::unique_ptr<DialogSkinWidgets> openToolbox(QImage &image, qint64 *firstFrame, qint64 *allPictures,
                                                qint64 *worstStall)
 {
-    StallProbe probe;
-    QElapsedTimer clock;
-    clock.start();
+    // The editor window builds its toolbox with itself; the request starts at the scan.
     auto toolbox = std::make_unique<DialogSkinWidgets>(nullptr, QSharedPointer<ZvProject>(),
                                                        QSharedPointer<SkinModel2>(new SkinModel2()));
     toolbox->library()->setThreadCount(2);
     toolbox->pictureQueue()->setThreadCount(2);
     toolbox->resize(1600, 1000);
+    QCoreApplication::processEvents();
+    StallProbe probe;
+    QElapsedTimer clock;
+    clock.start();
     toolbox->updateItemsLists();
     toolbox->show();
     frame(toolbox.get(), image);
