@@ -69,6 +69,7 @@ private slots:
     void titles();
     void radioButtonsEnableOneField();
     void cancelAndOpenToolboxSetting();
+    void screenshot();
 
 private:
     QString root() const { return m_root->filePath(QStringLiteral("components")); }
@@ -240,6 +241,28 @@ void TstDlgCreateWidget::cancelAndOpenToolboxSetting()
     QCOMPARE(QSettings().value(openKey).toBool(), false);
     QVERIFY(!m_toolbox->isVisible());
     QCOMPARE(dialog()->openToolboxCheck->isChecked(), false);
+}
+
+void TstDlgCreateWidget::screenshot()
+{
+    auto d = dialog();
+    d->titleEdit->setText(QStringLiteral("Play Button"));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    const QImage shot = d->grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        shot.save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/create-component.png"));
+    // A fixed size: the dialog keeps its size hint.
+    QCOMPARE(d->size(), d->sizeHint());
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    QCOMPARE(shot.size(), d->size() * d->devicePixelRatio());
+    QCOMPARE(d->newRadio->text(), QStringLiteral("New Component Title:"));
+    QCOMPARE(d->replaceRadio->text(), QStringLiteral("Replace Component:"));
+    QCOMPARE(d->openToolboxCheck->text(), QStringLiteral("Open Components Toolbox After Creation"));
+    QVERIFY(d->titleEdit->width() >= 150);
+    QVERIFY(d->titleEdit->isEnabled() && !d->replaceCombo->isEnabled());
+    QCOMPARE(d->categoryCombo->currentText(), QStringLiteral("Zeta"));
+    QCOMPARE(d->replaceCombo->currentText(), QStringLiteral("Button"));
 }
 
 QTEST_MAIN(TstDlgCreateWidget)
