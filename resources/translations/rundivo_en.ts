@@ -7,6 +7,10 @@
         <source>Open in Finder</source>
         <translation>Show in File Manager</translation>
     </message>
+    <message>
+        <source>Open Category Folder in Finder</source>
+        <translation>Open Category Folder in File Manager</translation>
+    </message>
 </context>
 <context>
     <name>DialogObjectSettings</name>

@@ -922,7 +922,7 @@ bool ComponentLibrary::updateWidgetInfo(SkinWidget *widget, InfoField field, con
         return false;
     }
     if (field == InfoTags)
-        widget->tags = text.split(QLatin1Char('|'));
+        widget->tags = text.isEmpty() ? QStringList() : text.split(QLatin1Char('|'));
     else
         *values[field] = text;
     emit widgetChanged(widget);

@@ -1,0 +1,678 @@
+#include "skin/elements/skinelementimage.h"
+#include "skineditor/toolboxdialog/comptoolboxthumbnail.h"
+#include "skineditor/toolboxdialog/dialogskinwidgets.h"
+#include "skineditor/toolboxdialog/itemsthumbnailview.h"
+#include "skineditor/toolboxdialog/previewwidget.h"
+#include "skineditor/toolboxdialog/widgetscategoriesview.h"
+#include "support/skincontrollertestutil.h"
+#include "support/skineditorwindowtesting.h"
+#include "support/testsettings.h"
+#include "support/widgetstesting.h"
+#include "system/zvgeneralsettings.h"
+#include "toolbox/library/componentlibrary.h"
+#include "toolboxtesting.h"
+#include "widgets/zvtagswidget.h"
+#include "widgets/zvtextedit.h"
+
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data = QByteArray("x"))
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+void writePng(const QString &path, QColor color = Qt::red)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(componentTestPicture(40, 40, color).save(path));
+}
+
+const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' "
+                       "fill='red'/></svg>";
+
+// Answers message boxes with Yes (or OK) and keeps their texts.
+struct Boxes
+{
+    Boxes()
+        : answerer([this](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            texts << (box ? box->text() : QString());
+            return int(box && (box->standardButtons() & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+        })
+    {
+    }
+    QStringList texts;
+    DialogAnswerer answerer;
+};
+
+void key(QWidget *widget, int code)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+QStringList names(const QList<SkinWidget *> &widgets)
+{
+    QStringList out;
+    for (const SkinWidget *w : widgets)
+        out << w->title;
+    return out;
+}
+
+} // namespace
+
+class TstDialogSkinWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstStartAndSettings();
+    void thumbSize();
+    void busyWhileScanningAndCancel();
+    void informationFields();
+    void availableTagsAndFilter();
+    void informationEditsWriteThePackage();
+    void insertRequests();
+    void pickMode();
+    void keys();
+    void droppedFiles_data();
+    void droppedFiles();
+    void categoryDescriptionIsTextAndWebLinks();
+    void refusedRenameKeepsTheRow();
+    void iconStripArrivesForTheActiveIcon();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    QString root() const { return m_root->filePath(QStringLiteral("components")); }
+    QString user(const QString &name) const { return root() + QStringLiteral("/User Defined/") + name; }
+    QString material(const QString &name) const
+    {
+        return root() + QStringLiteral("/Built-in_Rundivo4/Material/") + name;
+    }
+    // A toolbox over the fixture library, scanned, wired to a recording window.
+    std::unique_ptr<DialogSkinWidgets> scannedToolbox();
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<FakeSkinEditorWindow> m_window;
+    QSharedPointer<SkinModel2> m_model;
+};
+
+void TstDialogSkinWidgets::init()
+{
+    QSettings().clear();
+    m_root = std::make_unique<QTemporaryDir>();
+    zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), root());
+    writeComponentTestPackage(material("m1.zvskc"), QStringLiteral("Built One"));
+    writePng(material("dot.png"));
+    writeFile(material("star.svg"), svg);
+    writeFile(material("info.json"), R"({"description": "Material icons"})");
+    writeComponentTestPackage(user("a.zvskc"), QStringLiteral("Alpha"),
+                              QStringLiteral("<tags>t1|t2</tags><author>Ann</author>"));
+    writeComponentTestPackage(user("b.zvskc"), QStringLiteral("Beta"), QStringLiteral("<tags>t2|t3</tags>"));
+    writePng(user("btn.png"));
+    writePng(user("btn_o.png"), Qt::green);
+    writePng(user("btn_active.png"), Qt::blue);
+    writeFile(user("shape.svg"), svg);
+    writeFile(user("anim.json"), "{}");
+    QDir().mkpath(root() + QStringLiteral("/Mine"));
+    m_model = newModel();
+    m_window = std::make_unique<FakeSkinEditorWindow>();
+}
+
+void TstDialogSkinWidgets::cleanup()
+{
+    m_window.reset();
+    m_root.reset();
+}
+
+std::unique_ptr<DialogSkinWidgets> TstDialogSkinWidgets::scannedToolbox()
+{
+    auto toolbox = std::make_unique<DialogSkinWidgets>(m_window.get(), QSharedPointer<ZvProject>(), m_model);
+    FakeSkinEditorWindow *w = m_window.get();
+    QObject::connect(toolbox.get(), &DialogSkinWidgets::signalInsertWidgetIntoSkin, w,
+                     &ZvSkinEditorWindowBase::slotAddDragDropWidget);
+    QObject::connect(toolbox.get(), &DialogSkinWidgets::signalInsertIconIntoSkin, w,
+                     &ZvSkinEditorWindowBase::slotAddDragDropIcon);
+    QObject::connect(toolbox.get(), &DialogSkinWidgets::signalInsertLottieIntoSkin, w,
+                     &ZvSkinEditorWindowBase::slotAddDragDropLottie);
+    toolbox->updateItemsLists();
+    [&] { QTRY_VERIFY(toolbox->library()->isScanned()); }();
+    return toolbox;
+}
+
+void TstDialogSkinWidgets::firstStartAndSettings()
+{
+    {
+        DialogSkinWidgets toolbox(nullptr, {}, m_model);
+        QCOMPARE(toolbox.size(), QSize(1200, 900));
+        QCOMPARE(toolbox.thumbSizeSlider->value(), 120);
+        QCOMPARE(toolbox.activeCategories, QStringList{ QString() });
+        QCOMPARE(toolbox.windowTitle(), QStringLiteral("Components Toolbox"));
+        toolbox.thumbSizeSlider->setValue(150);
+        toolbox.setActiveCategories({ "Mine" });
+        toolbox.show();
+        toolbox.closeButton->click();
+        QVERIFY(!toolbox.isVisible());
+    }
+    QSettings settings;
+    QCOMPARE(settings.value("skinwidgets/thumbsize").toInt(), 150);
+    QCOMPARE(settings.value("skinwidgets/activecategories").toStringList(), QStringList{ "Mine" });
+    QVERIFY(settings.contains("skinwidgets/hsplittervalue") && settings.contains("skinwidgets/vsplittervalue"));
+
+    DialogSkinWidgets again(nullptr, {}, m_model);
+    QCOMPARE(again.thumbSizeSlider->value(), 150);
+    QCOMPARE(again.activeCategories, QStringList{ "Mine" });
+    QCOMPARE(again.widgetsView->cellWidth, 150);
+}
+
+void TstDialogSkinWidgets::thumbSize()
+{
+    DialogSkinWidgets toolbox(nullptr, {}, m_model);
+    toolbox.thumbSizeSlider->setValue(121);
+    QCOMPARE(toolbox.widgetsView->cellWidth, 121);
+    QCOMPARE(toolbox.lottiesView->cellWidth, 121);
+    QCOMPARE(toolbox.iconsView->cellWidth, 60);
+    QCOMPARE(toolbox.thumbSizeSlider->minimum(), 80);
+    QCOMPARE(toolbox.thumbSizeSlider->maximum(), 250);
+}
+
+void TstDialogSkinWidgets::busyWhileScanningAndCancel()
+{
+    {
+        DialogSkinWidgets toolbox(nullptr, {}, m_model);
+        toolbox.show();
+        toolbox.updateItemsLists();
+        QVERIFY(toolbox.busyPanel->isVisible());
+        QTRY_VERIFY(toolbox.library()->isScanned());
+        QVERIFY(!toolbox.busyPanel->isVisible());
+        QCOMPARE(toolbox.activeCategories, QStringList{ "Material" });
+        QCOMPARE(names(toolbox.widgets), (QStringList{ "Built One", "Alpha", "Beta" }));
+        QCOMPARE(toolbox.widgetsView->getFilteredWidgets().size(), 1);
+        QCOMPARE(QStringList(toolbox.categoriesView->categoryNames),
+                 (QStringList{ "Material", "User Defined", "Mine" }));
+    }
+    DialogSkinWidgets toolbox(nullptr, {}, m_model);
+    toolbox.show();
+    toolbox.updateItemsLists();
+    if (toolbox.isScanning()) {
+        toolbox.busyCancelButton->click();
+        QTRY_VERIFY(!toolbox.isScanning());
+        QVERIFY(!toolbox.busyPanel->isVisible());
+        QVERIFY(!toolbox.library()->isScanned());
+        QVERIFY(toolbox.widgets.isEmpty());
+        toolbox.updateItemsLists(); // scans again
+    }
+    QTRY_VERIFY(toolbox.library()->isScanned());
+    QCOMPARE(toolbox.widgets.size(), 3);
+}
+
+void TstDialogSkinWidgets::informationFields()
+{
+    auto toolbox = scannedToolbox();
+    const QList<QWidget *> fields{ toolbox->titleEdit, toolbox->authorEdit, toolbox->copyrightEdit,
+                                   toolbox->descriptionEdit, toolbox->infoTagsWidget };
+    const auto enabled = [&] {
+        int n = 0;
+        for (QWidget *f : fields)
+            n += f->isEnabled();
+        return n;
+    };
+    toolbox->setActiveWidget(toolbox->widgets.at(0)); // built-in: read-only
+    QCOMPARE(enabled(), 5);
+    QVERIFY(toolbox->titleEdit->isReadOnly() && toolbox->descriptionEdit->isReadOnly());
+    QCOMPARE(toolbox->titleEdit->text(), QStringLiteral("Built One"));
+
+    toolbox->setActiveWidget(toolbox->widgets.at(1));
+    QCOMPARE(enabled(), 5);
+    QVERIFY(!toolbox->titleEdit->isReadOnly() && !toolbox->authorEdit->isReadOnly());
+    QCOMPARE(toolbox->authorEdit->text(), QStringLiteral("Ann"));
+    QCOMPARE(toolbox->infoTagsWidget->tags, (QStringList{ "t1", "t2" }));
+    QVERIFY(!toolbox->previewWidget->pixmap().isNull() || toolbox->previewWidget->size().isEmpty());
+
+    toolbox->setActiveIcon(toolbox->icons.first());
+    QCOMPARE(enabled(), 0);
+    QVERIFY(toolbox->titleEdit->text().isEmpty());
+    QVERIFY(!toolbox->activeWidget);
+
+    toolbox->setActiveWidget(toolbox->widgets.at(1));
+    toolbox->tabWidget->setCurrentIndex(1);
+    QCOMPARE(enabled(), 0);
+    QVERIFY(toolbox->titleEdit->text().isEmpty());
+    QVERIFY(!toolbox->filterTagsWidget->isEnabled());
+    QVERIFY(!toolbox->widgetsView->activeWidget);
+    QCOMPARE(toolbox->activeWidget, toolbox->widgets.at(1)); // remembered
+    toolbox->tabWidget->setCurrentIndex(0);
+    QVERIFY(toolbox->filterTagsWidget->isEnabled());
+    QCOMPARE(enabled(), 0);
+}
+
+void TstDialogSkinWidgets::availableTagsAndFilter()
+{
+    auto toolbox = scannedToolbox();
+    QCOMPARE(toolbox->availableTags, (QStringList{ "t1", "t2", "t3" }));
+    toolbox->setActiveCategories({ "User Defined" });
+    toolbox->filterTextEdit->setText(QStringLiteral("ANN"));
+    toolbox->filterEdited();
+    QCOMPARE(toolbox->widgetsView->getFilteredWidgets().size(), 1);
+    toolbox->resetFilter();
+    QVERIFY(toolbox->filterTextEdit->text().isEmpty());
+    QCOMPARE(toolbox->widgetsView->getFilteredWidgets().size(), 2);
+    // Icons and animations match on their path.
+    toolbox->filterTextEdit->setText(QStringLiteral("SHAPE"));
+    toolbox->filterEdited();
+    QCOMPARE(toolbox->iconsView->getFilteredIcons().size(), 1);
+}
+
+void TstDialogSkinWidgets::informationEditsWriteThePackage()
+{
+    auto toolbox = scannedToolbox();
+    SkinWidget *alpha = toolbox->widgets.at(1);
+    toolbox->setActiveWidget(alpha);
+    Boxes boxes;
+    toolbox->authorEdit->setText(QStringLiteral("Bo"));
+    emit toolbox->authorEdit->editingFinished();
+    QCOMPARE(alpha->author, QStringLiteral("Bo"));
+    QCOMPARE(readComponentPackage(user("a.zvskc")).author, QStringLiteral("Bo"));
+
+    // A title the category already has is refused and the field shows the record's title again.
+    toolbox->titleEdit->setText(QStringLiteral("Beta"));
+    emit toolbox->titleEdit->editingFinished();
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().startsWith("This title is already used by another component."));
+    QCOMPARE(toolbox->titleEdit->text(), QStringLiteral("Alpha"));
+    QCOMPARE(readComponentPackage(user("a.zvskc")).title, QStringLiteral("Alpha"));
+
+    toolbox->infoTagsWidget->setTags({ "t1", "t9" });
+    toolbox->informationEdited();
+    QCOMPARE(alpha->tags, (QStringList{ "t1", "t9" }));
+    QCOMPARE(toolbox->availableTags, (QStringList{ "t1", "t9", "t2", "t3" }));
+    // Taking every tag away leaves none, not one empty tag.
+    toolbox->infoTagsWidget->setTags({});
+    toolbox->informationEdited();
+    QCOMPARE(alpha->tags, QStringList());
+    QCOMPARE(toolbox->availableTags, (QStringList{ "t2", "t3" }));
+
+    // A new preview from the pane reaches the package and the pane.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("p.png");
+    QVERIFY(componentTestPicture(300, 100, Qt::green).save(picture));
+    emit toolbox->previewWidget->imageChanged(picture);
+    QCOMPARE(alpha->fullPreview().size(), QSize(300, 100));
+    QCOMPARE(toolbox->previewWidget->previewImage.size(), QSize(300, 100));
+    QCOMPARE(decodeComponentPicture(readComponentPackage(user("a.zvskc")).previewPng).size(), QSize(300, 100));
+}
+
+void TstDialogSkinWidgets::insertRequests()
+{
+    auto toolbox = scannedToolbox();
+    toolbox->setActiveCategories({ "User Defined" });
+    toolbox->show();
+    QVERIFY(QTest::qWaitForWindowExposed(toolbox.get()));
+    WidgetThumbnail *tile = toolbox->widgetsView->getFilteredWidgets().first();
+    sendMouse(tile, QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(30, 30));
+    QCOMPARE(m_window->calls, QStringList{ QStringLiteral("slotAddDragDropWidget - %1 0 0").arg(user("a.zvskc")) });
+
+    QSharedPointer<SkinElement> element = add<SkinElementImage>(m_model, m_model->root, QStringLiteral("img"));
+    element->setX(12);
+    element->setY(7);
+    m_model->activeElement = element;
+    m_window->calls.clear();
+    MenuAnswerer menu(QStringLiteral("Add Component as Child of Active Element"));
+    toolbox->widgetsView->showContextMenu(tile->geometry().topLeft() + QPoint(20, 20));
+    QCOMPARE(m_window->calls, QStringList{ QStringLiteral("slotAddDragDropWidget img %1 %2 %3")
+                                               .arg(user("a.zvskc"))
+                                               .arg(int(element->x()))
+                                               .arg(int(element->y())) });
+
+    m_window->calls.clear();
+    toolbox->tabWidget->setCurrentIndex(2);
+    QVERIFY(QTest::qWaitForWindowExposed(toolbox->lottiesView));
+    sendMouse(toolbox->lottiesView->getFilteredLotties().first(), QEvent::MouseButtonDblClick, Qt::LeftButton,
+              QPoint(30, 30));
+    QCOMPARE(m_window->calls, QStringList{ QStringLiteral("slotAddDragDropLottie - %1 0 0").arg(user("anim.json")) });
+}
+
+void TstDialogSkinWidgets::pickMode()
+{
+    auto toolbox = scannedToolbox();
+    toolbox->setActiveCategories({ "User Defined" });
+    toolbox->show();
+    QSignalSpy picked(toolbox.get(), &DialogSkinWidgets::signalGraphicPicked);
+    toolbox->pickGraphic(ZvSkinEditorWindowBase::PickSvg);
+    QVERIFY(!toolbox->tabWidget->isTabVisible(0));
+    QVERIFY(toolbox->tabWidget->isTabVisible(1));
+    QVERIFY(!toolbox->tabWidget->isTabVisible(2));
+    QCOMPARE(toolbox->tabWidget->currentIndex(), 1);
+    QVERIFY(toolbox->informationBox->isHidden());
+    QVERIFY(!toolbox->cancelButton->isHidden());
+    QCOMPARE(toolbox->cancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(toolbox->closeButton->text(), QStringLiteral("Ok"));
+    const QList<IconThumbnail *> shown = toolbox->iconsView->getFilteredIcons();
+    QCOMPARE(shown.size(), 1);
+    SkinIcon *shape = shown.first()->icon;
+    QCOMPARE(QFileInfo(shape->filename).fileName(), QStringLiteral("shape.svg"));
+
+    toolbox->setActiveIcon(shape);
+    toolbox->closeButton->click();
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked.first().first().toStringList(), (QStringList{ shape->filename, QString(), QString() }));
+    QVERIFY(!toolbox->isVisible());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(toolbox->tabWidget->isTabVisible(i));
+    QCOMPARE(toolbox->tabWidget->currentIndex(), 0);
+    QCOMPARE(toolbox->closeButton->text(), QStringLiteral("Close"));
+    QVERIFY(toolbox->cancelButton->isHidden());
+    QVERIFY(!toolbox->informationBox->isHidden());
+    QVERIFY(!toolbox->iconsView->pickGraphicMode);
+
+    // Without an active icon of the picked kind, Ok picks nothing.
+    toolbox->show();
+    toolbox->pickGraphic(ZvSkinEditorWindowBase::PickSvg);
+    toolbox->setActiveIcon(nullptr);
+    toolbox->closeButton->click();
+    toolbox->show();
+    toolbox->pickGraphic(ZvSkinEditorWindowBase::PickSvg);
+    SkinIcon *bitmap = nullptr;
+    for (SkinIcon *icon : qAsConst(toolbox->icons)) {
+        if (icon->fileType == SkinIcon::IconPng && icon->category == QLatin1String("User Defined"))
+            bitmap = icon;
+    }
+    toolbox->setActiveIcon(bitmap);
+    toolbox->closeButton->click();
+    QCOMPARE(picked.count(), 1);
+
+    // A double click in pick mode picks, and a Lottie pick gives the one file.
+    toolbox->show();
+    toolbox->pickGraphic(ZvSkinEditorWindowBase::PickLottie);
+    QCOMPARE(toolbox->tabWidget->currentIndex(), 2);
+    toolbox->setActiveLottie(toolbox->lotties.first());
+    toolbox->insertLottieIntoSkin({}, toolbox->lotties.first(), 0, 0);
+    QCOMPARE(picked.count(), 2);
+    QCOMPARE(picked.last().first().toStringList(), QStringList{ user("anim.json") });
+    QVERIFY(m_window->calls.isEmpty());
+}
+
+void TstDialogSkinWidgets::keys()
+{
+    auto toolbox = scannedToolbox();
+    toolbox->setActiveCategories({ "User Defined" });
+    toolbox->show();
+    QVERIFY(QTest::qWaitForWindowExposed(toolbox.get()));
+    toolbox->setActiveWidget(toolbox->widgets.at(1));
+    key(toolbox.get(), Qt::Key_Right);
+    QCOMPARE(toolbox->activeWidget, toolbox->widgets.at(2));
+    key(toolbox.get(), Qt::Key_Right);
+    QCOMPARE(toolbox->activeWidget, toolbox->widgets.at(1)); // wraps
+    key(toolbox.get(), Qt::Key_Left);
+    QCOMPARE(toolbox->activeWidget, toolbox->widgets.at(2));
+
+    QSignalSpy finished(toolbox.get(), &QDialog::finished);
+    key(toolbox.get(), Qt::Key_Escape);
+    key(toolbox.get(), Qt::Key_Return);
+    QVERIFY(toolbox->isVisible());
+    QCOMPARE(finished.count(), 0);
+
+    Boxes boxes;
+    SkinIcon *builtIn = nullptr;
+    SkinIcon *own = nullptr;
+    for (SkinIcon *icon : qAsConst(toolbox->icons)) {
+        if (icon->builtIn && !builtIn)
+            builtIn = icon;
+        if (QFileInfo(icon->filename).fileName() == QLatin1String("btn.png"))
+            own = icon;
+    }
+    QVERIFY(builtIn && own);
+    const int count = toolbox->icons.size();
+    toolbox->setActiveIcon(builtIn);
+    key(toolbox.get(), Qt::Key_Delete);
+    QCOMPARE(toolbox->icons.size(), count);
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(QFile::exists(builtIn->filename));
+
+    toolbox->setActiveIcon(own);
+    key(toolbox.get(), Qt::Key_Backspace);
+    QCOMPARE(boxes.texts, QStringList{ "Do you really want to delete the icon 'btn.png'?" });
+    QCOMPARE(toolbox->icons.size(), count - 1);
+    QVERIFY(!toolbox->activeIcon);
+    QVERIFY(!QFile::exists(user("btn.png")) && !QFile::exists(user("btn_o.png")));
+}
+
+void TstDialogSkinWidgets::droppedFiles_data()
+{
+    QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<QStringList>("dropped"); // names in the incoming folder
+    QTest::addColumn<QStringList>("copied");  // names that appear in "Mine"
+    QTest::addColumn<int>("newIcons");
+    QTest::addColumn<int>("newWidgets");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("two active categories") << QStringList{ "Mine", "User Defined" } << QStringList{ "btn.png" }
+                                           << QStringList() << 0 << 0 << QStringList();
+    QTest::newRow("icon with its states")
+        << QStringList{ "Mine" } << QStringList{ "btn.png" } << QStringList{ "btn.png", "btn_active.png", "btn_o.png" }
+        << 1 << 0 << QStringList();
+    QTest::newRow("a state file alone") << QStringList{ "Mine" } << QStringList{ "btn_o.png" } << QStringList() << 0
+                                        << 0 << QStringList();
+    QTest::newRow("name already there") << QStringList{ "Mine" } << QStringList{ "taken.png" }
+                                        << QStringList{ "taken.png" } << 0 << 0 << QStringList();
+    QTest::newRow("package and animation") << QStringList{ "Mine" } << QStringList{ "c.zvskc", "walk.json" }
+                                           << QStringList{ "c.zvskc", "walk.json" } << 0 << 1 << QStringList();
+    QTest::newRow("refused package") << QStringList{ "Mine" } << QStringList{ "bad.zvskc", "c.zvskc" }
+                                     << QStringList{ "c.zvskc" } << 0 << 1
+                                     << QStringList{ "These files could not be read as components and were not "
+                                                     "added:\nbad.zvskc" };
+}
+
+void TstDialogSkinWidgets::droppedFiles()
+{
+    QFETCH(QStringList, categories);
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, copied);
+    QFETCH(int, newIcons);
+    QFETCH(int, newWidgets);
+    QFETCH(QStringList, warnings);
+    QTemporaryDir incoming;
+    writePng(incoming.filePath("btn.png"));
+    writePng(incoming.filePath("btn_o.png"));
+    writePng(incoming.filePath("btn_active.png"));
+    writePng(incoming.filePath("taken.png"), Qt::green);
+    writePng(root() + "/Mine/taken.png", Qt::blue);
+    writeComponentTestPackage(incoming.filePath("c.zvskc"), QStringLiteral("Gamma"));
+    writeFile(incoming.filePath("bad.zvskc"), "not a package");
+    writeFile(incoming.filePath("walk.json"), "{}");
+
+    auto toolbox = scannedToolbox();
+    const QStringList before = QDir(root() + "/Mine").entryList(QDir::Files);
+    const int icons = toolbox->icons.size();
+    const int widgets = toolbox->widgets.size();
+    toolbox->setActiveCategories(categories);
+    Boxes boxes;
+    QStringList files;
+    for (const QString &name : dropped)
+        files << incoming.filePath(name);
+    toolbox->addWidgets(files);
+    QStringList now = QDir(root() + "/Mine").entryList(QDir::Files);
+    QStringList expected = copied;
+    for (const QString &name : before) {
+        if (!expected.contains(name))
+            expected << name;
+    }
+    expected.sort();
+    now.sort();
+    QCOMPARE(now, expected);
+    QCOMPARE(toolbox->icons.size() - icons, newIcons);
+    QCOMPARE(toolbox->widgets.size() - widgets, newWidgets);
+    QCOMPARE(boxes.texts, warnings);
+    // What was there stays as it was.
+    QCOMPARE(QImage(root() + "/Mine/taken.png").pixelColor(20, 20), QColor(Qt::blue));
+    if (newIcons) {
+        SkinIcon *icon = toolbox->icons.last();
+        QCOMPARE(icon->overFilename, root() + "/Mine/btn_o.png");
+        QCOMPARE(icon->activeFilename, root() + "/Mine/btn_active.png");
+        QCOMPARE(toolbox->iconsView->getFilteredIcons().size(), 2); // with taken.png
+    }
+}
+
+void TstDialogSkinWidgets::categoryDescriptionIsTextAndWebLinks()
+{
+    const QString description = QStringLiteral(
+        "<p>See <a href=\"https://example.com/x?a=1&amp;b=2\">the site</a> &amp; <img src=\"file:///etc/passwd\"> "
+        "<a href='file:///etc'>local</a> <a href=\"mailto:me@example.com\">mail</a> <b>bold</b> "
+        "<a href=\"javascript:alert(1)\">js</a> 1 &lt; 2</p>");
+    const QString html = DialogSkinWidgets::categoryDescriptionHtml(description);
+    QVERIFY2(!html.contains("<img") && !html.contains("<b>") && !html.contains("file:") && !html.contains("javascript"),
+             qPrintable(html));
+    QVERIFY(html.contains("<a href=\"https://example.com/x?a=1&amp;b=2\">the site</a>"));
+    QVERIFY(html.contains("<a href=\"mailto:me@example.com\">mail</a>"));
+    QVERIFY(html.contains("1 &lt; 2"));
+    QCOMPARE(DialogSkinWidgets::categoryDescriptionHtml("<script>x</script><img src=x onerror=y>"),
+             QStringLiteral("x"));
+
+    writeFile(user("info.json"), QJsonDocument(QJsonObject{ { "description", description } }).toJson());
+    auto toolbox = scannedToolbox();
+    DesktopRecorder desktop;
+    toolbox->setActiveCategories({ "User Defined" });
+    QCOMPARE(toolbox->categoryDescriptionLabel->text(), html);
+    emit toolbox->categoryDescriptionLabel->linkActivated(QStringLiteral("https://example.com/x?a=1&b=2"));
+    emit toolbox->categoryDescriptionLabel->linkActivated(QStringLiteral("file:///etc"));
+    QCOMPARE(desktop.opened, QList<QUrl>{ QUrl("https://example.com/x?a=1&b=2") });
+    toolbox->setActiveCategories({ "User Defined", "Material" });
+    QVERIFY(toolbox->categoryDescriptionLabel->text().isEmpty());
+    toolbox->setActiveCategories({ "Material" });
+    QCOMPARE(toolbox->categoryDescriptionLabel->text(), QStringLiteral("Material icons"));
+}
+
+void TstDialogSkinWidgets::refusedRenameKeepsTheRow()
+{
+    auto toolbox = scannedToolbox();
+    Boxes boxes;
+    emit toolbox->categoriesView->categoryRenamed(QStringLiteral("Mine"), QStringLiteral("User Defined"));
+    emit toolbox->categoriesView->categoryRenamed(QStringLiteral("Mine"), QStringLiteral("a/b"));
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.first(), QStringLiteral("This category title is already used!"));
+    QCOMPARE(toolbox->categoriesView->row("Mine")->nameLabel->text(), QStringLiteral("Mine"));
+    QVERIFY(QFileInfo(root() + "/Mine").isDir());
+
+    emit toolbox->categoriesView->categoryRenamed(QStringLiteral("Mine"), QStringLiteral("Ours"));
+    QCOMPARE(toolbox->categoriesView->row("Ours")->nameLabel->text(), QStringLiteral("Ours"));
+    QVERIFY(QFileInfo(root() + "/Ours").isDir());
+}
+
+void TstDialogSkinWidgets::iconStripArrivesForTheActiveIcon()
+{
+    auto toolbox = scannedToolbox();
+    toolbox->show();
+    QVERIFY(QTest::qWaitForWindowExposed(toolbox.get()));
+    SkinIcon *btn = nullptr;
+    SkinIcon *shape = nullptr;
+    for (SkinIcon *icon : qAsConst(toolbox->icons)) {
+        const QString name = QFileInfo(icon->filename).fileName();
+        if (name == QLatin1String("btn.png"))
+            btn = icon;
+        else if (name == QLatin1String("shape.svg"))
+            shape = icon;
+    }
+    PreviewWidget *preview = toolbox->previewWidget;
+    toolbox->setActiveIcon(btn);
+    QVERIFY(preview->pixmap().isNull()); // made off the GUI thread
+    QTRY_VERIFY(!preview->pixmap().isNull());
+    QCOMPARE(preview->previewImage.size(), QSize(1500, 500));
+
+    // Only the strip of the icon that is still active shows.
+    toolbox->setActiveIcon(btn);
+    toolbox->setActiveIcon(shape);
+    QTRY_COMPARE(preview->previewImage.size(), QSize(500, 500));
+    QTest::qWait(100);
+    QCOMPARE(preview->previewImage.size(), QSize(500, 500));
+    toolbox->setActiveWidget(nullptr);
+    QTest::qWait(50);
+    QVERIFY(preview->pixmap().isNull());
+}
+
+void TstDialogSkinWidgets::screenshots_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark, picking an image") << true << true;
+}
+
+void TstDialogSkinWidgets::screenshots()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, pick);
+    zvSetGeneralSetting(QStringLiteral("darktheme"), dark);
+    auto toolbox = scannedToolbox();
+    toolbox->setActiveCategories({ "User Defined" });
+    toolbox->show();
+    QVERIFY(QTest::qWaitForWindowExposed(toolbox.get()));
+    if (pick) {
+        toolbox->pickGraphic(ZvSkinEditorWindowBase::PickImage);
+        toolbox->setActiveIcon(toolbox->iconsView->getFilteredIcons().first()->icon);
+    } else {
+        toolbox->setActiveWidget(toolbox->widgets.at(1));
+    }
+    // Every shown tile has its picture before the shot.
+    if (pick) {
+        for (IconThumbnail *tile : toolbox->iconsView->getFilteredIcons())
+            QTRY_VERIFY(!tile->normalPixmap.isNull());
+    } else {
+        for (WidgetThumbnail *tile : toolbox->widgetsView->getFilteredWidgets())
+            QTRY_VERIFY(tile->hasPicture());
+    }
+    QTRY_VERIFY(!toolbox->previewWidget->pixmap().isNull());
+    const QImage shot = toolbox->grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        shot.save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") +
+                  QStringLiteral("/toolbox-%1.png").arg(QTest::currentDataTag()));
+
+    // What the shot shows, read from the window: the tabs, the buttons and the active tile's background.
+    QStringList tabs;
+    for (int i = 0; i < toolbox->tabWidget->count(); ++i) {
+        if (toolbox->tabWidget->isTabVisible(i))
+            tabs << toolbox->tabWidget->tabText(i);
+    }
+    QCOMPARE(tabs, pick ? QStringList{ "Icons" } : (QStringList{ "Components", "Icons", "Lottie Animations" }));
+    QCOMPARE(toolbox->closeButton->text(), pick ? QStringLiteral("Ok") : QStringLiteral("Close"));
+    QCOMPARE(toolbox->informationBox->isVisible(), !pick);
+    QCOMPARE(toolbox->categoryDescriptionLabel->text(), QString());
+    QWidget *activeTile = nullptr;
+    if (pick)
+        activeTile = toolbox->iconsView->getFilteredIcons().first();
+    else
+        activeTile = toolbox->widgetsView->getFilteredWidgets().at(0); // Alpha
+    const QPoint corner = activeTile->mapTo(toolbox.get(), QPoint(2, 2));
+    const QPalette::ColorRole role = dark ? QPalette::Mid : QPalette::Window;
+    QCOMPARE(shot.pixel(corner), activeTile->palette().color(role).rgb());
+    QWidget *inactive = pick ? nullptr : toolbox->widgetsView->getFilteredWidgets().at(1);
+    if (inactive) {
+        const QPalette::ColorRole idle = dark ? QPalette::Base : QPalette::Dark;
+        QCOMPARE(shot.pixel(inactive->mapTo(toolbox.get(), QPoint(2, 2))), inactive->palette().color(idle).rgb());
+        QCOMPARE(toolbox->titleEdit->text(), QStringLiteral("Alpha"));
+    }
+}
+
+QTEST_MAIN(TstDialogSkinWidgets)
+#include "tst_dialogskinwidgets.moc"
