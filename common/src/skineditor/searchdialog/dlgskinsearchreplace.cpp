@@ -179,7 +179,7 @@ void DlgSkinSearch::replace()
         modify(element, carrier, code);
     };
 
-    using namespace SkinProperties;
+    using namespace SkinPropertyCodes;
     for (auto it = elementResults.constBegin(); it != elementResults.constEnd(); ++it) {
         const QSharedPointer<SkinElement> element = it.key();
         if (!elementAlive(element))
