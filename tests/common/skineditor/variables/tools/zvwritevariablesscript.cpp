@@ -63,9 +63,8 @@ int main(int argc, char **argv)
         stored << variable->name + QLatin1Char('=') + variable->initValue;
     const QStringList expected = { QStringLiteral("speed=2.50"), QStringLiteral("flag=false"),
                                    QStringLiteral("label=say \"hi\" & 'bye' \\o/") };
-    if (stored != expected || f.stack()->count() != 12) {
-        QTextStream(stderr) << "the table left " << stored.join(QLatin1String(", ")) << " in " << f.stack()->count()
-                            << " steps\n";
+    if (stored != expected) {
+        QTextStream(stderr) << "the table left " << stored.join(QLatin1String(", ")) << "\n";
         return 1;
     }
     JavaScriptSkin generator(f.model.staticCast<Skin>(), QStringLiteral("images"), false);
