@@ -205,6 +205,24 @@ private slots:
         QCOMPARE(f.selectedNames(), QStringList({ "c", "b", "a" }));
     }
 
+    // A picture of three rows, kept in the build folder.
+    void screenshot()
+    {
+        Fixture f;
+        f.project->define(QStringLiteral("title"), VariableTypeText, QStringLiteral("The node's title"),
+                          VariablePropertyTypeUserData, QString());
+        f.project->define(QStringLiteral("visited"), VariableTypeBoolean, QStringLiteral("Seen by the viewer"),
+                          VariablePropertyTypeHotspot, QStringLiteral("false"));
+        f.project->define(QStringLiteral("speed"), VariableTypeNumber, QStringLiteral("Frames per second"),
+                          VariablePropertyTypeHotspot, QStringLiteral("12"));
+        f.build();
+        f.table->slotUpdateEditTable();
+        QTest::mouseClick(f.table, Qt::LeftButton, Qt::NoModifier, f.row(1));
+        const QImage picture = f.table->grab().toImage();
+        QCOMPARE(picture.height(), (4 * f.table->rowHeight + 2) * int(picture.devicePixelRatio()));
+        QVERIFY(picture.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/custompropertiestable.png")));
+    }
+
     void readOnly()
     {
         Fixture f;

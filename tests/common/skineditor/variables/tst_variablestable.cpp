@@ -20,6 +20,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputDialog>
 #include <QSignalSpy>
 #include <QtTest>
@@ -362,8 +363,38 @@ private slots:
         QCOMPARE(tip, QStringLiteral("User Data"));
         QCOMPARE(f.table->getIconForRowColumn(1, 5, alignment, tip), &f.table->animationIcon);
         QCOMPARE(tip, QStringLiteral("Animation"));
-        QVERIFY(!f.table->userDataIcon.isNull());
-        QVERIFY(!f.table->logicAdditiveIcon.isNull());
+        for (const QPixmap *icon :
+             { &f.table->userDataIcon, &f.table->hotspotIcon, &f.table->animationIcon, &f.table->logicIcon,
+               &f.table->logicActiveIcon, &f.table->logicAdditiveIcon, &f.table->warningIcon })
+            QVERIFY(!icon->isNull());
+        QCOMPARE(f.table->warningIcon.deviceIndependentSize(), QSizeF(14, 14));
+        QVERIFY(!QIcon(QStringLiteral(":/images/actions/search.png")).pixmap(16).isNull());
+    }
+
+    // A picture of the table with every source and a warning, kept in the build folder.
+    void screenshot()
+    {
+        VariablesFixture f;
+        SkinVariable *skin = f.add(QStringLiteral("counter"), VariableTypeNumber, QStringLiteral("2.5"));
+        skin->expose = true;
+        skin->description = QStringLiteral("Clicks so far");
+        f.add(QStringLiteral("title"), VariableTypeText, QStringLiteral("Welcome"), VariablePropertyTypeUserData);
+        f.add(QStringLiteral("visited"), VariableTypeBoolean, QStringLiteral("false"), VariablePropertyTypeHotspot);
+        f.add(QStringLiteral("frame"), VariableTypeNumber, QStringLiteral("3"), VariablePropertyTypeAnimation);
+        QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(skin));
+        QSharedPointer<SkinElementLogicExpression> expression(
+            new SkinElementLogicExpression(block.data(), LogicPropertyVariable));
+        QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition(expression));
+        condition->logicTrigger = LogicTriggerVariable;
+        condition->variableName = QStringLiteral("missing");
+        expression->conditions.append(condition);
+        block->expressions.append(expression);
+        skin->logicBlock = block;
+        f.model->generateVariableWarnings();
+        f.table->resize(640, f.table->height());
+        const QImage picture = f.table->grab().toImage();
+        QCOMPARE(picture.height(), int((4 + 2) * f.table->rowHeight + 2) * int(picture.devicePixelRatio()));
+        QVERIFY(picture.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/variablestable.png")));
     }
 
     void insertAboveIsOneStep()
