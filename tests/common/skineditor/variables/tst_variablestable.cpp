@@ -488,6 +488,29 @@ private slots:
         QCOMPARE(f.table->getIconForRowColumn(0, 2, alignment, tip), &f.table->logicActiveIcon);
         f.model->variables.first()->logicBlock->additiveMode = true;
         QCOMPARE(f.table->getIconForRowColumn(0, 2, alignment, tip), &f.table->logicAdditiveIcon);
+        f.model->variables.first()->logicBlock->additiveMode = false;
+
+        // Cancel leaves the block; Delete removes it in one step.
+        const int raisedBefore = raises.raised;
+        {
+            DialogAnswerer cancel([](QDialog *dialog) {
+                dialog->reject();
+                return int(QDialog::Rejected);
+            });
+            f.table->iconClicked(0, 2);
+        }
+        QCOMPARE(f.stack()->count(), 1);
+        QVERIFY(raises.raised > raisedBefore);
+        DialogAnswerer remove([&](QDialog *dialog) {
+            auto *editor = qobject_cast<LogicEditor *>(dialog);
+            creating = editor->newBlock;
+            editor->buttonClicked(editor->deleteButton);
+            return int(QDialog::Rejected);
+        });
+        checkSkinUndoRoundTrip(f.model, f.stack(), [&]() { f.table->iconClicked(0, 2); }, 1,
+                               { QStringLiteral("Remove Logic Block for Variable") });
+        QVERIFY(!creating);
+        QVERIFY(!f.model->variables.first()->logicBlock);
     }
 
     void warningIcon()
