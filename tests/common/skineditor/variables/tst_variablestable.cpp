@@ -257,6 +257,26 @@ private slots:
         QCOMPARE(f.table->getValueForRowColumn(2, 4), QStringLiteral("<img src=x>"));
     }
 
+    // Spin box steps of one value are one step; a rename before them stays a step of its own.
+    void renameThenValueAreTwoSteps()
+    {
+        VariablesFixture f;
+        f.add(QStringLiteral("v"), VariableTypeNumber, QStringLiteral("5"));
+        f.table->editCell(0, 0);
+        f.table->nameEdit->setText(QStringLiteral("speed"));
+        QTest::keyClick(f.table->nameEdit, Qt::Key_Return);
+        f.table->editCell(0, 2);
+        f.table->numberValueSpinBox->stepUp();
+        f.table->numberValueSpinBox->stepUp();
+        QCOMPARE(f.model->variables.first()->initValue, QStringLiteral("7.00"));
+        QCOMPARE(f.stack()->count(), 2);
+        f.stack()->undo();
+        QCOMPARE(f.model->variables.first()->name, QStringLiteral("speed"));
+        QCOMPARE(f.model->variables.first()->initValue, QStringLiteral("5"));
+        f.stack()->undo();
+        QCOMPARE(f.model->variables.first()->name, QStringLiteral("v"));
+    }
+
     // Opening a cell fills its editor; leaving it unchanged must not edit the variable.
     void openingAndLeavingCellsChangesNothing()
     {
