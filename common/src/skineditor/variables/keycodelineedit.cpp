@@ -34,6 +34,11 @@ void KeycodeLineEdit::setKey(int code, const QString &text, bool emitSignal)
 
 bool KeycodeLineEdit::event(QEvent *event)
 {
+    // A key that a window command holds comes here too, instead of running the command.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         setKey(key->key(), key->text(), true);

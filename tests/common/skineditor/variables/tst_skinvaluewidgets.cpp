@@ -9,6 +9,7 @@
 #include "skineditor/variables/skinpropstextedit.h"
 #include "skineditor/variables/urldroplineedit.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeySequence>
@@ -112,14 +113,26 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("Tab"));
         QCOMPARE(edited.size(), 1);
 
+        // A key that a window command holds is recorded, not run.
+        QAction command(&window);
+        command.setShortcut(QKeySequence(Qt::Key_F5));
+        window.addAction(&command);
+        QSignalSpy ran(&command, &QAction::triggered);
+        QTest::keyClick(field, Qt::Key_F5);
+        QCOMPARE(ran.size(), 0);
+        QCOMPARE(field->keyCode(), int(Qt::Key_F5));
+        QCOMPARE(edited.size(), 2);
+        QTest::keyClick(next, Qt::Key_F5);
+        QCOMPARE(ran.size(), 1);
+
         // The panel's Clear button; its own shortcut display does not report.
         field->setKey(-1, QString(), true);
         QCOMPARE(field->text(), QString());
         QCOMPARE(field->keyCode(), -1);
-        QCOMPARE(edited.size(), 2);
+        QCOMPARE(edited.size(), 3);
         field->setKey(Qt::Key_F5, QStringLiteral("x"), false);
         QCOMPARE(field->keyText(), QStringLiteral("F5"));
-        QCOMPARE(edited.size(), 2);
+        QCOMPARE(edited.size(), 3);
 
         // The whole text is selected 200 ms after the field takes the focus.
         next->setFocus();
