@@ -70,6 +70,10 @@ ModifyVariableUndoCommand::ModifyVariableUndoCommand(SkinModel2SPtr document, Sk
     , m_newVariable(modified)
     , m_mergeId(modified ? int(modified->type) : -1)
     , m_name(variable ? variable->name : QString())
+    , m_valueOnly(variable && modified && variable->initValue != modified->initValue &&
+                  variable->name == modified->name && variable->type == modified->type &&
+                  variable->description == modified->description && variable->propertyType == modified->propertyType &&
+                  variable->expose == modified->expose && variable->logicBlock == modified->logicBlock)
 {
     qCDebug(zvSkinEditorLog) << "SkinUndoLog: " << Q_FUNC_INFO << " | Variable Name: " << m_name;
 }
@@ -120,7 +124,8 @@ bool ModifyVariableUndoCommand::mergeWith(const QUndoCommand *other)
         return false;
     if (m_newVariable->type != VariableTypeNumber || later->m_oldVariable != m_newVariable)
         return false;
-    if (m_newVariable->initValue == later->m_newVariable->initValue)
+    // A rename, or any other change, next to a value change stays a step of its own.
+    if (!m_valueOnly || !later->m_valueOnly)
         return false;
     // The later command keeps the intermediate copy (its old variable) and deletes it when the
     // stack drops it right after this.

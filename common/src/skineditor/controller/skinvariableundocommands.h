@@ -53,6 +53,8 @@ private:
     int m_mergeId;
     bool m_applied = false;
     QString m_name;
+    // The edit changes the initial value and nothing else: only such edits merge.
+    bool m_valueOnly = false;
 };
 
 // Undo puts the variable back at the index where the last redo found it.

@@ -1,0 +1,6 @@
+#include "skineditor/variables/skinpropstextedit.h"
+
+SkinPropsTextEdit::SkinPropsTextEdit(QWidget *parent)
+    : FocusTextEdit(parent)
+{
+}
