@@ -10,10 +10,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 ZvCameraPreview::ZvCameraPreview(QWidget *parent)
     : QWidget(parent)
@@ -135,6 +139,31 @@ void ZvCameraPreview::clearHistogram()
     m_blue.fill(0);
 }
 
+namespace {
+
+struct HistogramCounts
+{
+    std::array<quint32, 256> red{};
+    std::array<quint32, 256> green{};
+    std::array<quint32, 256> blue{};
+};
+
+void countRows(const QImage &image, int first, int last, HistogramCounts &counts)
+{
+    const int width = image.width();
+    for (int y = first; y < last; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = line[x];
+            ++counts.red[(p >> 16) & 0xFF];
+            ++counts.green[(p >> 8) & 0xFF];
+            ++counts.blue[p & 0xFF];
+        }
+    }
+}
+
+} // namespace
+
 void ZvCameraPreview::updateHistogram()
 {
     clearHistogram();
@@ -143,14 +172,26 @@ void ZvCameraPreview::updateHistogram()
             (m_sourceImage.format() == QImage::Format_ARGB32 || m_sourceImage.format() == QImage::Format_RGB32)
                 ? m_sourceImage
                 : m_sourceImage.convertToFormat(QImage::Format_ARGB32);
-        const int width = image.width();
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const QRgb p = line[x];
-                ++m_red[(p >> 16) & 0xFF];
-                ++m_green[(p >> 8) & 0xFF];
-                ++m_blue[p & 0xFF];
+        // A live view frame is counted in one pass; a review picture of many megapixels in
+        // bands of rows on the pool, each band with counters of its own.
+        const int height = image.height();
+        const int bands = qint64(image.width()) * height > 4'000'000 ? std::max(1, QThread::idealThreadCount()) : 1;
+        std::vector<HistogramCounts> counts(static_cast<size_t>(bands));
+        if (bands == 1) {
+            countRows(image, 0, height, counts[0]);
+        } else {
+            std::vector<int> indices(static_cast<size_t>(bands));
+            std::iota(indices.begin(), indices.end(), 0);
+            QtConcurrent::blockingMap(indices, [&](int band) {
+                countRows(image, int(qint64(height) * band / bands), int(qint64(height) * (band + 1) / bands),
+                          counts[size_t(band)]);
+            });
+        }
+        for (const HistogramCounts &band : counts) {
+            for (int i = 0; i < 256; ++i) {
+                m_red[i] += band.red[i];
+                m_green[i] += band.green[i];
+                m_blue[i] += band.blue[i];
             }
         }
     }
@@ -199,7 +240,7 @@ QImage ZvCameraPreview::renderHistogram() const
 void ZvCameraPreview::updateModImage()
 {
     switch (m_displayMode) {
-    case Normal: m_displayImage = m_sourceImage.copy(); break;
+    case Normal: m_displayImage = m_sourceImage; break; // shared until either side is written
     case Highlights: m_displayImage = m_sourceImage.isNull() ? QImage() : highKeyMask(m_sourceImage); break;
     case Shadows: m_displayImage = m_sourceImage.isNull() ? QImage() : lowKeyMask(m_sourceImage); break;
     }
