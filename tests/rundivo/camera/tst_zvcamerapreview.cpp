@@ -80,18 +80,22 @@ private slots:
     void flatHistogram_data()
     {
         QTest::addColumn<bool>("large");
+        QTest::addColumn<QSize>("pictureSize");
         QTest::addColumn<QList<int>>("columns");
-        QTest::newRow("large") << true << QList<int>{ 16, 32, 48 };
-        QTest::newRow("small") << false << QList<int>{ 8, 16, 24 };
+        QTest::newRow("large") << true << QSize(20, 10) << QList<int>{ 16, 32, 48 };
+        QTest::newRow("small") << false << QSize(20, 10) << QList<int>{ 8, 16, 24 };
+        // A review picture is counted in bands of rows; the bands must add up to every pixel.
+        QTest::newRow("review picture") << true << QSize(3001, 2003) << QList<int>{ 16, 32, 48 };
     }
     void flatHistogram()
     {
         QFETCH(bool, large);
+        QFETCH(QSize, pictureSize);
         QFETCH(QList<int>, columns);
         ZvCameraPreview preview;
         if (large)
             preview.toggleHistogramSize();
-        preview.setImage(flat(20, 10, QColor(16, 32, 48)), 0, 0, 0);
+        preview.setImage(flat(pictureSize.width(), pictureSize.height(), QColor(16, 32, 48)), 0, 0, 0);
         const QImage h = preview.histogramImage();
         QCOMPARE(h.size(), large ? QSize(256, 128) : QSize(128, 64));
         const int bottom = h.height() - 1;
@@ -103,6 +107,19 @@ private slots:
             QCOMPARE(h.pixel(x, bottom), 0x80000000u); // the bottom row keeps the background
             QCOMPARE(h.pixel(x + 1, 0), 0x80000000u);
         }
+        // Half a tenth of the pixels, in the last rows, draws a bar of half the height.
+        const qint64 pixels = qint64(pictureSize.width()) * pictureSize.height();
+        QImage mixed = flat(pictureSize.width(), pictureSize.height(), QColor(16, 32, 48));
+        const qint64 tenth = pixels / 10;
+        for (qint64 i = 0; i < tenth / 2; ++i)
+            mixed.setPixel(int(i % pictureSize.width()), pictureSize.height() - 1 - int(i / pictureSize.width()),
+                           qRgb(200, 200, 200));
+        preview.setImage(mixed, 0, 0, 0);
+        const QImage half = preview.histogramImage();
+        const int halfColumn = large ? 200 : 100;
+        const int bar = int(quint32(tenth / 2) * quint32(bottom) / quint32(tenth));
+        QCOMPARE(half.pixel(halfColumn, bottom - bar), 0x80FFFFFFu);
+        QCOMPARE(half.pixel(halfColumn, bottom - bar - 1), 0x80000000u);
     }
 
     void clippedAndEmptyHistograms()
