@@ -40,7 +40,8 @@ function(zv_add_library name)
 endfunction()
 
 # zv_add_tests(LIBS <lib>...)
-# One Qt Test executable per tst_*.cpp under the calling folder, registered with CTest.
+# One Qt Test executable per tst_*.cpp under the calling folder, registered with CTest. Tests reach
+# no camera of the machine: no real camera source and no network discovery unless a test opts in.
 function(zv_add_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -60,7 +61,7 @@ function(zv_add_tests)
       ZV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;RUNDIVO_CAMERA_DEVICES=;RUNDIVO_CAMERA_DISCOVERY=off"
       TIMEOUT 300)
   endforeach()
 endfunction()

@@ -1,9 +1,18 @@
 #pragma once
 
-#include <QObject>
+#include "core/zvimage.h"
 
-// One connected camera. The base class stands for a camera that cannot do
-// anything; the vendor layers derive from it.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QTimer;
+class ZvCameraProperty;
+
+// One camera, whatever reaches it (PTP over USB, the maker's SDK, the network, a video input).
+// The base answers as a camera that can do nothing; each back-end overrides what it offers.
+// Every camera polls its device every 100 ms for its whole life.
 class ZvCameraControl : public QObject
 {
     Q_OBJECT
@@ -11,15 +20,86 @@ public:
     explicit ZvCameraControl(QObject *parent = nullptr);
     ~ZvCameraControl() override;
 
-    virtual bool inLiveView() const;
+    // A new object on the camera: downloaded at once, or parked while images are queued.
+    virtual void newImageRaw(quint64 handle);
+    virtual void downloadImageRaw(quint64 handle);
+    // Triggers the camera; 0 when it was triggered, anything else is a failure.
+    virtual int takeImage();
+    virtual QByteArray getImage(quint64 handle);
+    virtual QString getImageName(quint64 handle);
+
+    virtual QString getModel();
+    virtual QString getManufacture();
+    virtual QString getDeviceSerial();
+    virtual QString getDeviceVersion();
+    virtual QString getProtocol();
+
+    virtual bool openSession();
+    virtual bool closeSession();
+    virtual bool inLiveView();
+    virtual bool hasLiveView();
     virtual void startLiveView();
     virtual void stopLiveView();
-    // Kept for the next capture: the shot stays in the camera's memory.
-    virtual void setSaveToRam(bool saveToRam);
-    bool saveToRam() const { return m_saveToRam; }
-    // Triggers the camera; 0 on success.
-    virtual int takeImage();
+    virtual bool requestLiveViewImage();
+    virtual void getDeviceInfo();
+    virtual void getDeviceProperties();
+    virtual void autoFocus();
+    virtual void keepAlive();
+    virtual bool queueNewImages();
+    virtual void setQueueNewImages(bool queue);
+    virtual void manualFocus(bool direction, unsigned int steps);
+    virtual bool isBusy();
+    virtual bool saveToRam();
+    virtual bool setSaveToRam(bool toRam);
+
+    // Settings the camera owns; null when it has no such setting.
+    virtual ZvCameraProperty *battery();
+    virtual ZvCameraProperty *aperature();
+    virtual ZvCameraProperty *shutter();
+    virtual ZvCameraProperty *iso();
+    virtual ZvCameraProperty *programMode();
+    virtual ZvCameraProperty *whiteBalance();
+    virtual ZvCameraProperty *orientation();
+    virtual ZvCameraProperty *focalLength();
+    virtual ZvCameraProperty *exposureIndicate();
+    virtual ZvCameraProperty *imageFormat();
+    virtual ZvCameraProperty *compression();
+
+    // Set while a setting is written to the camera or a settings box is filled: settings
+    // that honour it write nothing back, so the camera never gets its own value echoed.
+    bool isUpdating() const { return m_updating; }
+    void setUpdating(bool updating) { m_updating = updating; }
+    // Set by a back-end's list update when its last scan found the device.
+    bool isPresent() const { return m_present; }
+    void setPresent(bool present) { m_present = present; }
+    int queuedImageCount() const { return int(m_imageQueue.size()); }
+
+public slots:
+    virtual void pollEvents();
+    virtual bool downloadQueuedImage();
+    virtual bool clearQueue();
+    virtual void reportError(QString msg);
+
+signals:
+    void debugLog(QString str);
+    void errorLog(QString str);
+    void messageLog(QString str);
+    void newImageNotify();
+    void newImage(QByteArray ba, QString filename);
+    void newLiveViewImageRaw(QByteArray ba);
+    void newLiveViewZvImage(ZvImageSPtr img);
+
+protected:
+    QString m_model;
+    QString m_manufacturer;
+    QString m_serialNumber;
+    QString m_deviceVersion;
 
 private:
+    bool m_updating = false;
+    bool m_queueNewImages = false;
     bool m_saveToRam = false;
+    QList<quint64> m_imageQueue;
+    bool m_present = false;
+    QTimer *m_pollTimer = nullptr;
 };

@@ -38,7 +38,7 @@ namespace {
 class RecordingCamera : public ZvCameraControl
 {
 public:
-    bool inLiveView() const override { return live; }
+    bool inLiveView() override { return live; }
     void startLiveView() override
     {
         calls << QStringLiteral("start");
@@ -49,7 +49,11 @@ public:
         calls << QStringLiteral("stop");
         live = false;
     }
-    void setSaveToRam(bool on) override { calls << QStringLiteral("ram %1").arg(on); }
+    bool setSaveToRam(bool on) override
+    {
+        calls << QStringLiteral("ram %1").arg(on);
+        return true;
+    }
     int takeImage() override
     {
         calls << QStringLiteral("take");
