@@ -530,14 +530,9 @@ private slots:
 
     void pasteActionFilterThroughTheController()
     {
-        // The controller's clipboard slots come with the clipboard work; until they are in,
-        // there is nothing to paste through.
-        if (ZvSkinController::staticMetaObject.indexOfSlot("slotPaste(bool)") < 0)
-            QSKIP("the controller offers no clipboard paste yet");
         ActionsFixture f;
         f.addFive();
-        QObject::connect(f.table, &EditTable::signalPaste, f.controller,
-                         [&f]() { QMetaObject::invokeMethod(f.controller, "slotPaste", Q_ARG(bool, false)); });
+        QObject::connect(f.table, &EditTable::signalPaste, f.controller, [&f]() { f.controller->slotPaste(false); });
 
         // A filter of one expression, copied in the filter dialog.
         QList<QSharedPointer<SkinElementLogicExpression>> filter;

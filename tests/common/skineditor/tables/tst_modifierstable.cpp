@@ -261,16 +261,13 @@ private slots:
 
     void cutThroughTheController()
     {
-        // The controller's clipboard slots come with the clipboard work; until they are in,
-        // there is nothing to cut through.
-        if (ZvSkinController::staticMetaObject.indexOfSlot("slotCutCopy(bool)") < 0)
-            QSKIP("the controller offers no clipboard cut yet");
         ModifiersFixture f;
         const ModifierSPtr a = f.addModifier(ModifierTypeRotate, ModifierSourceTilt);
         f.addModifier(ModifierTypeMoveX, ModifierSourcePan);
         const ModifierSPtr c = f.addModifier(ModifierTypeMoveY, ModifierSourceRoll);
-        QObject::connect(f.table, &EditTable::signalCutCopy, f.controller,
-                         [&f](bool cut) { QMetaObject::invokeMethod(f.controller, "slotCutCopy", Q_ARG(bool, cut)); });
+        // The panel's tables show the active element's lists.
+        f.model->activeElement = f.el;
+        QObject::connect(f.table, &EditTable::signalCutCopy, f.controller, &ZvSkinController::slotCutCopy);
         sendMouseAt(f.table, QEvent::MouseButtonPress, cellPoint(*f.table, 1, 1));
         sendMouseAt(f.table, QEvent::MouseButtonRelease, cellPoint(*f.table, 1, 1));
         f.window.modifierSelection = f.table->getSelectedModifiers();

@@ -606,10 +606,9 @@ private slots:
         VariablesFixture f;
         f.add(QStringLiteral("v"));
         f.add(QStringLiteral("w"));
-        if (!QObject::connect(f.table, SIGNAL(signalCutCopy(bool)), f.controller, SLOT(slotCutCopy(bool))))
-            QSKIP("the controller has no clipboard slots yet");
+        QObject::connect(f.table, &VariablesTable::signalCutCopy, f.controller, &ZvSkinController::slotCutCopy);
         QObject::connect(f.table, &VariablesTable::signalPaste, f.controller,
-                         [&]() { QMetaObject::invokeMethod(f.controller, "slotPaste", Q_ARG(bool, false)); });
+                         [&]() { f.controller->slotPaste(false); });
         f.table->selectRow(1);
         f.window.variableSelection = { QSharedPointer<SkinVariable>(f.model->variables.at(1), [](SkinVariable *) {}) };
         const auto choose = [&](const QString &entry) {
