@@ -376,8 +376,7 @@ void TestSkinAutoBackup::killedMidWrite_data()
 void TestSkinAutoBackup::killedMidWrite()
 {
     QFETCH(bool, save);
-    if (QStandardPaths::findExecutable("unzip").isEmpty())
-        QSKIP("unzip is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable("unzip").isEmpty(), "unzip is missing: scripts/install-deps installs it");
     const quint32 seed = qEnvironmentVariableIsSet("ZV_BACKUP_SEED")
                              ? quint32(qEnvironmentVariableIntValue("ZV_BACKUP_SEED"))
                              : QRandomGenerator::global()->generate();
