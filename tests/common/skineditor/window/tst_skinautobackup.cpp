@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -228,6 +229,16 @@ void TestSkinAutoBackup::failedWriteDeletesNothing()
     w->backup->removeRecord();
 }
 
+// Milliseconds this thread has waited for a core: on a busy machine a gap between two ticks
+// also holds that wait, which is not the thread's own doing.
+static qint64 runQueueWaitMs()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    return stat.readAll().split(' ').value(1).toLongLong() / 1000000;
+}
+
 // The copy is taken on the GUI thread; the write runs on a worker, so events keep flowing.
 void TestSkinAutoBackup::guiThreadStaysFree()
 {
@@ -241,17 +252,21 @@ void TestSkinAutoBackup::guiThreadStaysFree()
         add<SkinElementRectangle>(w->model, w->model->root, QStringLiteral("r%1").arg(i));
     QElapsedTimer clock;
     qint64 last = 0;
+    qint64 lastWait = 0;
     qint64 longest = 0;
     QTimer probe;
     probe.setInterval(5);
     connect(&probe, &QTimer::timeout, this, [&] {
         const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
+        const qint64 wait = runQueueWaitMs();
+        longest = std::max(longest, now - last - (wait - lastWait));
         last = now;
+        lastWait = wait;
     });
     QSignalSpy done(w->backup, &SkinAutoBackup::finished);
     w->autobackup();
     clock.start();
+    lastWait = runQueueWaitMs();
     probe.start();
     QVERIFY(done.wait(60000));
     probe.stop();
