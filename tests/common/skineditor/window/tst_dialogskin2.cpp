@@ -1,4 +1,5 @@
 #include "support/apptesting.h"
+#include "support/seamtesting.h"
 #include "support/skincontrollertestutil.h"
 
 #include "app/gui/zvapplication.h"
@@ -54,48 +55,18 @@ WindowTestApplication *testApp = nullptr;
 
 using ElementPtr = QSharedPointer<SkinElement>;
 
-// Answers every modal run: boxes are recorded as "title|text", choosers by their title. Each
-// answer comes from the front of the queue; without one a box gets Discard, Ok or No and a
-// chooser is cancelled.
-struct Seam
+// Picks a file in a chooser as a user would: its folder, then its name.
+Seam::Answer chooseInFolder(const QString &path)
 {
-    using Answer = std::function<int(QDialog *)>;
-    QStringList seen;
-    QList<Answer> answers;
-    Seam()
-    {
-        ZvModalSeam::setHandler([this](QDialog *dialog) {
-            if (auto *box = qobject_cast<QMessageBox *>(dialog))
-                seen << box->windowTitle() + QLatin1Char('|') + box->text();
-            else
-                seen << dialog->windowTitle();
-            if (!answers.isEmpty())
-                return answers.takeFirst()(dialog);
-            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-                for (QMessageBox::StandardButton b : { QMessageBox::Discard, QMessageBox::Ok, QMessageBox::No })
-                    if (box->standardButtons() & b)
-                        return int(b);
-            }
+    return [path](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        if (!chooser)
             return int(QDialog::Rejected);
-        });
-    }
-    ~Seam() { ZvModalSeam::setHandler({}); }
-    static Answer button(QMessageBox::StandardButton b)
-    {
-        return [b](QDialog *) { return int(b); };
-    }
-    static Answer choose(const QString &path)
-    {
-        return [path](QDialog *dialog) {
-            auto *chooser = qobject_cast<QFileDialog *>(dialog);
-            if (!chooser)
-                return int(QDialog::Rejected);
-            chooser->setDirectory(QFileInfo(path).absolutePath());
-            chooser->selectFile(QFileInfo(path).fileName());
-            return int(QDialog::Accepted);
-        };
-    }
-};
+        chooser->setDirectory(QFileInfo(path).absolutePath());
+        chooser->selectFile(QFileInfo(path).fileName());
+        return int(QDialog::Accepted);
+    };
+}
 
 ElementPtr rect(DialogSkin2 *w, const QString &id, float x, float y, float width, float height)
 {
@@ -528,7 +499,7 @@ void TestDialogSkin2::hostAnswers()
     seam.answers << [&](QDialog *dialog) {
         const auto *chooser = qobject_cast<QFileDialog *>(dialog);
         [&] { QVERIFY(chooser && !chooser->parent()); }();
-        return Seam::choose(file)(dialog);
+        return chooseInFolder(file)(dialog);
     };
     QCOMPARE(host->chooseOpenFiles("Pick", m_dir.path(), "Skins (*.zvsk)"), QStringList{ file });
     QCOMPARE(seam.seen, QStringList{ "Pick" });
@@ -1031,7 +1002,7 @@ void TestDialogSkin2::openAndTitle()
         auto *chooser = qobject_cast<QFileDialog *>(dialog);
         startFolder = chooser->directory().absolutePath();
         [&] { QCOMPARE(chooser->nameFilters(), QStringList{ "Zevrin Skin (*.zvsk)" }); }();
-        return Seam::choose(skin)(dialog);
+        return chooseInFolder(skin)(dialog);
     };
     QSignalSpy changed(w.get(), &ZvSkinEditorWindowBase::signalSkinChanged);
     w->liveUpdateOnSaveAction->setChecked(false);
@@ -1067,7 +1038,7 @@ void TestDialogSkin2::saveAsSuffix()
     QFETCH(QString, written);
     std::unique_ptr<DialogSkin2> w(window());
     Seam seam;
-    seam.answers << Seam::choose(m_dir.filePath(chosen));
+    seam.answers << chooseInFolder(m_dir.filePath(chosen));
     QCOMPARE(w->saveAsFile(), 0);
     QCOMPARE(seam.seen, QStringList{ "Save Skin" });
     QVERIFY(QFileInfo::exists(m_dir.filePath(written)));
@@ -1182,7 +1153,7 @@ void TestDialogSkin2::skinChangedSignal()
     select(w.get(), { e });
     w->centerActions.at(0)->trigger();
     QCOMPARE(spy.count(), onSaveOnly ? 0 : 1);
-    seam.answers << Seam::choose(m_dir.filePath("signal.zvsk"));
+    seam.answers << chooseInFolder(m_dir.filePath("signal.zvsk"));
     QCOMPARE(w->saveAsFile(), 0);
     QCOMPARE(spy.count(), 1);
     // New clears the stack (an index change) and says so itself.
