@@ -486,6 +486,9 @@ void DialogObjectConvert::accept()
     m_run->progressDialog->setCollectErrors(true);
     m_run->progress = m_run->progressDialog->getProgress();
     if (m_run->progress) {
+        // The run is driven by posted steps: a progress that ran events itself would let a step
+        // finish the run inside another step's update.
+        m_run->progress->setProcessEvents(false);
         m_run->progress->start();
         m_run->progress->setLabel(tr("Writing images"));
     }
