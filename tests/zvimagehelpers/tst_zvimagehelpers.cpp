@@ -57,6 +57,7 @@ private slots:
     void holodeck();
     void exposureMasks_data();
     void exposureMasks();
+    void exposureMasksLargeAndReused();
     void fadeAndLighten();
     void emptyImagesEncodeToNothing();
     void jpegRoundTrip();
@@ -316,6 +317,51 @@ void TstZvImageHelpers::exposureMasks()
     QCOMPARE(h.size(), src.size());
     QCOMPARE(h.pixel(2, 1), high);
     QCOMPARE(l.pixel(2, 1), low);
+}
+
+// Large pictures go in row bands on the pool; every band must apply the same rule, the last
+// uneven one included, and the target's memory is reused only when nothing else holds it.
+void TstZvImageHelpers::exposureMasksLargeAndReused()
+{
+    QImage src(1501, 799, QImage::Format_ARGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < src.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(src.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            // Mostly near the ends, where the masks have work to do.
+            const int base = (seed >> 31) ? 236 : 0;
+            line[x] = qRgba(base + int((seed >> 4) % 20), base + int((seed >> 9) % 20), base + int((seed >> 14) % 20),
+                            int(seed >> 24));
+        }
+    }
+    const QImage high = highKeyMask(src);
+    const QImage low = lowKeyMask(src);
+    for (int y = 0; y < src.height(); ++y) {
+        for (int x = 0; x < src.width(); ++x) {
+            const QImage one = solid(1, 1, src.pixel(x, y));
+            if (high.pixel(x, y) != highKeyMask(one).pixel(0, 0) || low.pixel(x, y) != lowKeyMask(one).pixel(0, 0))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs from the one-pixel rule").arg(x).arg(y)));
+        }
+    }
+
+    QImage into;
+    highKeyMask(src, into);
+    QCOMPARE(into, high);
+    const uchar *memory = into.constBits();
+    lowKeyMask(src, into);
+    QCOMPARE(into.constBits(), memory);
+    QCOMPARE(into, low);
+
+    const QImage held = into; // another owner: the next mask must not write into it
+    highKeyMask(src, into);
+    QCOMPARE(held, low);
+    QCOMPARE(into, high);
+    QVERIFY(into.constBits() != held.constBits());
+
+    QImage wrongSize(10, 10, QImage::Format_RGB32);
+    highKeyMask(src, wrongSize);
+    QCOMPARE(wrongSize, high);
 }
 
 void TstZvImageHelpers::fadeAndLighten()

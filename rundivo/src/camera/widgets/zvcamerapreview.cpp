@@ -241,8 +241,20 @@ void ZvCameraPreview::updateModImage()
 {
     switch (m_displayMode) {
     case Normal: m_displayImage = m_sourceImage; break; // shared until either side is written
-    case Highlights: m_displayImage = m_sourceImage.isNull() ? QImage() : highKeyMask(m_sourceImage); break;
-    case Shadows: m_displayImage = m_sourceImage.isNull() ? QImage() : lowKeyMask(m_sourceImage); break;
+    case Highlights:
+    case Shadows:
+        if (m_sourceImage.isNull()) {
+            m_displayImage = QImage();
+            break;
+        }
+        // The last mask's memory takes the next frame of the same size.
+        if (m_displayImage.constBits() == m_sourceImage.constBits())
+            m_displayImage = QImage();
+        if (m_displayMode == Highlights)
+            highKeyMask(m_sourceImage, m_displayImage);
+        else
+            lowKeyMask(m_sourceImage, m_displayImage);
+        break;
     }
 }
 

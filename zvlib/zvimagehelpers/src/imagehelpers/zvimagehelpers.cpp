@@ -6,11 +6,15 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "core/zvimage.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
@@ -62,21 +66,40 @@ template <typename F> void forEachPixel(QImage &image, F f)
     }
 }
 
-// A new RGB32 image of the same size with f of every source pixel.
-template <typename F> QImage mapPixels(const QImage &source, F f)
+// f of every source pixel into an RGB32 image of the same size. The target's memory is reused
+// when it already fits and nothing shares it: fresh memory for a 24 MP picture costs more in page
+// faults than the pass itself. Large pictures are split into row bands on the pool.
+template <typename F> void mapPixelsInto(const QImage &source, QImage &out, F f)
 {
     const QImage src = as32bit(source);
-    QImage out(src.size(), QImage::Format_RGB32);
-    if (out.isNull())
-        return out;
+    if (out.size() != src.size() || out.format() != QImage::Format_RGB32 || !out.isDetached())
+        out = QImage(src.size(), QImage::Format_RGB32);
+    if (out.isNull() || src.isNull())
+        return;
     const int w = src.width();
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb *s = constRow(src, y);
-        QRgb *d = row(out, y);
-        for (int x = 0; x < w; ++x)
-            d[x] = f(s[x]);
+    const int h = src.height();
+    const uchar *srcBits = src.constBits();
+    uchar *outBits = out.bits();
+    const qsizetype srcStride = src.bytesPerLine();
+    const qsizetype outStride = out.bytesPerLine();
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const auto *s = reinterpret_cast<const QRgb *>(srcBits + y * srcStride);
+            auto *d = reinterpret_cast<QRgb *>(outBits + y * outStride);
+            for (int x = 0; x < w; ++x)
+                d[x] = f(s[x]);
+        }
+    };
+    const qint64 pixels = qint64(w) * h;
+    const int bands = pixels < (1 << 20) ? 1 : std::clamp(QThread::idealThreadCount(), 1, std::max(1, h / 64));
+    if (bands == 1) {
+        rows(0, h);
+        return;
     }
-    return out;
+    std::vector<int> indices(static_cast<size_t>(bands));
+    std::iota(indices.begin(), indices.end(), 0);
+    QtConcurrent::blockingMap(
+        indices, [&](int band) { rows(int(qint64(h) * band / bands), int(qint64(h) * (band + 1) / bands)); });
 }
 
 inline int warnLevel(int n) { return 8 * n + n / 2; }
@@ -403,28 +426,53 @@ QByteArray getImageQtPNG(const QImage &image)
     return qtPng(image);
 }
 
+namespace {
+
+QRgb highKeyPixel(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    if (r < 240 || g < 240 || b < 240)
+        return qRgb(0, 0, 0);
+    if (r == 255 && g == 255 && b == 255)
+        return p | opaque;
+    return warnColour(r - 240, g - 240, b - 240);
+}
+
+QRgb lowKeyPixel(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    if (r >= 16 || g >= 16 || b >= 16)
+        return qRgb(255, 255, 255);
+    if (r == 0 && g == 0 && b == 0)
+        return p | opaque;
+    return warnColour(r, g, b);
+}
+
+} // namespace
+
+// Lambdas rather than function pointers, so that the pass inlines and vectorises the pixel rule.
+void highKeyMask(const QImage &image, QImage &into)
+{
+    mapPixelsInto(image, into, [](QRgb p) { return highKeyPixel(p); });
+}
+
+void lowKeyMask(const QImage &image, QImage &into)
+{
+    mapPixelsInto(image, into, [](QRgb p) { return lowKeyPixel(p); });
+}
+
 QImage highKeyMask(const QImage &image)
 {
-    return mapPixels(image, [](QRgb p) -> QRgb {
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-        if (r < 240 || g < 240 || b < 240)
-            return qRgb(0, 0, 0);
-        if (r == 255 && g == 255 && b == 255)
-            return p | opaque;
-        return warnColour(r - 240, g - 240, b - 240);
-    });
+    QImage out;
+    highKeyMask(image, out);
+    return out;
 }
 
 QImage lowKeyMask(const QImage &image)
 {
-    return mapPixels(image, [](QRgb p) -> QRgb {
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-        if (r >= 16 || g >= 16 || b >= 16)
-            return qRgb(255, 255, 255);
-        if (r == 0 && g == 0 && b == 0)
-            return p | opaque;
-        return warnColour(r, g, b);
-    });
+    QImage out;
+    lowKeyMask(image, out);
+    return out;
 }
 
 void fadeImage(QImage &image, float factor)

@@ -58,6 +58,9 @@ QByteArray getImageQtPNG(const QImage &image);
 // red-tinted where highlights (or shadows) come near the limit.
 QImage highKeyMask(const QImage &image);
 QImage lowKeyMask(const QImage &image);
+// The same into `into`, reusing its memory when it has the size, RGB32 and no other owner.
+void highKeyMask(const QImage &image, QImage &into);
+void lowKeyMask(const QImage &image, QImage &into);
 
 // Multiplies every alpha by factor (0..1), in place; the image becomes ARGB32.
 void fadeImage(QImage &image, float factor);
