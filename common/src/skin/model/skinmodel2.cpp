@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -174,8 +175,24 @@ void SkinModel2::clear()
 
 void SkinModel2::update()
 {
+    if (m_batchDepth > 0) {
+        m_batchUpdate = true;
+        return;
+    }
     updateExtent();
     emit changed();
+}
+
+void SkinModel2::beginBatch() { ++m_batchDepth; }
+
+void SkinModel2::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (std::exchange(m_batchWarnings, false))
+        generateElementWarnings();
+    if (std::exchange(m_batchUpdate, false))
+        update();
 }
 
 QDir SkinModel2::translationsFolder() const
@@ -493,6 +510,10 @@ void SkinModel2::appendVariableWarning(SkinVariable *variable, SkinElementWarnin
 
 void SkinModel2::generateElementWarnings()
 {
+    if (m_batchDepth > 0) {
+        m_batchWarnings = true;
+        return;
+    }
     clearElementWarnings();
     const QList<QSharedPointer<SkinElement>> elements = elementsBelowRoot(root);
     const QSet<QString> allIdSet = allIds();

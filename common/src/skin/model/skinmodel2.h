@@ -34,6 +34,10 @@ public:
     void clear();
     // Recomputes the extent and emits changed; every undo step ends with it.
     void update();
+    // Steps pushed together (a paste of many elements) recompute the extent and the warnings
+    // once, when the outermost batch ends, instead of once per step.
+    void beginBatch();
+    void endBatch();
     // "<folder>/<base name>_translations" of the skin file.
     QDir translationsFolder() const;
 
@@ -102,6 +106,10 @@ public slots:
     void selectVariable(SkinVariable *variable);
 
 private:
+    int m_batchDepth = 0;
+    bool m_batchUpdate = false;
+    bool m_batchWarnings = false;
+
     // Ids of every element, for the warning and unique-id walks of one run.
     QSet<QString> allIds() const;
     bool isElementIdUsed(const QString &id, const QSet<QString> &ids) const;

@@ -448,6 +448,7 @@ void ZvSkinController::pasteElements(const QDomElement &root, bool keepSelection
     document->selection.clear();
     if (intoElement)
         document->selection.append(target);
+    document->beginBatch();
     undoStack->beginMacro(pasted.size() == 1 ? tr("Paste Element \"%1\"").arg(pasted.first()->id)
                                              : tr("Paste Elements"));
     for (const SkinElementSPtr &element : qAsConst(pasted)) {
@@ -466,6 +467,7 @@ void ZvSkinController::pasteElements(const QDomElement &root, bool keepSelection
             slotCreateVariable(variable.release());
     }
     undoStack->endMacro();
+    document->endBatch();
     document->deselectElement(target);
     document->setActiveElement(pasted.first());
 }

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QUndoStack>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
@@ -457,6 +458,38 @@ private slots:
             QCOMPARE(QPointF(e->x(), e->y()), QPointF(30, 40));
         }
         QCOMPARE(editor.stack()->text(1), QStringLiteral("Paste Element \"button_2\""));
+    }
+
+    // A paste of many elements is one gesture: the document works out its extent and warnings
+    // once, at the end, and they are those of the whole paste (also after undo and redo).
+    void pasteRecomputesOnce()
+    {
+        Editor a;
+        QList<ElementPtr> all;
+        for (int i = 0; i < 60; ++i)
+            all << placed<SkinElementRectangle>(a.model, a.model->root, QStringLiteral("r%1").arg(i), 10 * i, 5);
+        addSkinAction(all.last(), ActionSourceClick, ActionTypeSetAlpha, "nowhere");
+        a.select(all);
+        a.copy();
+
+        Editor b;
+        QSignalSpy changed(b.model.data(), &SkinModel2::changed);
+        b.controller.slotPaste(false);
+        QCOMPARE(b.model->root->children.size(), 60);
+        QVERIFY2(changed.count() < 10, qPrintable(QString::number(changed.count()))); // not one per element
+        ElementPtr withAction;
+        for (const ElementPtr &e : b.model->root->children)
+            if (e->id == QLatin1String("r59"))
+                withAction = e;
+        QVERIFY(withAction);
+        QVERIFY(b.model->elementWarnings.contains(withAction));
+        QCOMPARE(b.model->elementWarnings.size(), 1);
+
+        b.stack()->undo();
+        QVERIFY(b.model->root->children.isEmpty());
+        QVERIFY(b.model->elementWarnings.isEmpty());
+        b.stack()->redo();
+        QVERIFY(b.model->elementWarnings.contains(withAction));
     }
 
     void pasteImageBeforeTextAndEmptyText()
