@@ -24,8 +24,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QUndoStack>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <cmath>
