@@ -9,6 +9,7 @@
 #include "skin/elements/zvskinimage.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/controller/zvskineditorlog.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/variables/imagelabel.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
@@ -690,7 +691,7 @@ void SkinProperties::slotRefreshAssets()
         const RefreshJob &job = jobs.at(i);
         const QSharedPointer<SkinElement> target = job.target.toStrongRef();
         if (!target || !doc->getSkinElementSPtr(target.data())) {
-            qInfo("Refresh skipped an element that left the skin");
+            qCInfo(zvSkinEditorLog) << "Refresh skipped an element that left the skin:" << job.path;
             continue;
         }
         const RefreshResult &result = results.value(sourceOf.at(i));
