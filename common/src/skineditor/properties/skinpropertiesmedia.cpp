@@ -40,6 +40,7 @@
 #include <QSlider>
 #include <QSpacerItem>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QtConcurrent>
@@ -499,9 +500,12 @@ void SkinProperties::setLottieFromFilename(QString fileName)
         lottiePreview->setImagePixmap(QPixmap(), false);
         return;
     }
+    // A window of its own that never shows on screen, released with the panel.
     lottieView = new QQuickWidget();
+    lottieView->setParent(this, Qt::Window);
     lottieView->setAttribute(Qt::WA_DontShowOnScreen);
     lottieView->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    lottieView->setClearColor(Qt::transparent);
     lottieView->resize(64, 64);
     lottieView->show();
     lottieView->setProperty("zvAnimationSource", QUrl::fromLocalFile(fileName));
@@ -522,7 +526,19 @@ void SkinProperties::renderLottieThumbnail()
 {
     if (!lottieView)
         return;
-    assetImages[0] = lottieView->grabFramebuffer().convertToFormat(QImage::Format_RGBA64);
+    // The module draws its frames on a worker: the first one may come a moment after "ready".
+    const QImage frame = lottieView->grabFramebuffer().convertToFormat(QImage::Format_RGBA64);
+    bool drawn = false;
+    for (int y = 0; y < frame.height() && !drawn; ++y)
+        for (int x = 0; x < frame.width() && !drawn; ++x)
+            drawn = frame.pixelColor(x, y).alpha() != 0;
+    const int tries = lottieView->property("zvTries").toInt();
+    if (!drawn && tries < 40) {
+        lottieView->setProperty("zvTries", tries + 1);
+        QTimer::singleShot(50, lottieView.data(), [this]() { renderLottieThumbnail(); });
+        return;
+    }
+    assetImages[0] = frame;
     lottiePreview->setImagePixmap(zvHiDPIPixmap(this, assetImages[0], QSize(24, 24), true), false);
 }
 
