@@ -3,6 +3,7 @@
 #include "support/widgetstesting.h"
 
 #include "skin/elements/skinelementbutton.h"
+#include "skin/elements/skinelementcode.h"
 #include "skin/elements/skinelementimage.h"
 #include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementsvg.h"
@@ -12,6 +13,7 @@
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvinfoicon.h"
+#include "widgets/zvtextedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,7 +126,15 @@ void fillSkin(PanelFixture &f, const QTemporaryDir &dir)
     add<SkinElementLottie>(f.model, f.model->root, "anim");
     lottie(f)->animationData = lottieJson("#ff0000");
     lottie(f)->animationSourceFile = writeFile(dir.filePath("anim.json"), lottieJson("#ff0000"));
+    auto script = add<SkinElementCode>(f.model, f.model->root, "script");
+    dynamic_cast<SkinElementCode *>(script.data())->code =
+        "/*!\n\"zvproperties\": [{\"id\":\"n\",\"type\":\"spinbox\",\"label\":\"N\",\"default\":1}]\n*/";
+    dynamic_cast<SkinElementCode *>(script.data())->codeProps = { { "n", 1 } };
+    dynamic_cast<SkinElementCode *>(script.data())->codePropsTypes = { { "n", "spinbox" } };
+    dynamic_cast<SkinElementCode *>(script.data())->codePropsDefaults = { { "n", 1 } };
 }
+
+SkinElementCode *script(PanelFixture &f) { return dynamic_cast<SkinElementCode *>(element(f, "script").data()); }
 
 void reload(PanelFixture &f)
 {
@@ -354,6 +364,31 @@ const QList<FieldRow> &fieldRows()
           { "lottiealignment" },
           false,
           [](PanelFixture &f, Env &) { return lottie(f)->animationAlignment == 8; } },
+        { "code text",
+          "script",
+          [](PanelFixture &f, Env &) {
+              sendFocus(f.panel->codeEdit, QEvent::FocusIn);
+              f.panel->codeEdit->setPlainText("var a;");
+              sendFocus(f.panel->codeEdit, QEvent::FocusOut);
+          },
+          200,
+          { "code", "codeprops", "codepropstypes", "codepropsdefaults" },
+          false,
+          [](PanelFixture &f, Env &) { return script(f)->code == "var a;" && script(f)->codeProps.size() == 1; } },
+        { "code from file",
+          "script",
+          [](PanelFixture &f, Env &) { f.panel->codeFromFileCheck->click(); },
+          202,
+          { "codefromfile" },
+          false,
+          [](PanelFixture &f, Env &) { return script(f)->codeFromFile; } },
+        { "code custom property",
+          "script",
+          [](PanelFixture &f, Env &) { QTest::keyClick(f.panel->codePropFields.value("n"), Qt::Key_Up); },
+          203,
+          { "codeprops", "codepropstypes", "codepropsdefaults" },
+          false,
+          [](PanelFixture &f, Env &) { return script(f)->codeProps.value("n").toInt() == 2; } },
     };
     return rows;
 }
