@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -799,6 +800,15 @@ private slots:
         }
         ZvSystemTesting::setShowInFinderRecorder({});
         QCOMPARE(revealed, QStringList({ env.dir.filePath("btn2.png") }));
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/translations/rundivo_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        {
+            MenuAnswerer menu;
+            emit f.panel->imageRefreshButtons[2]->customContextMenuRequested(QPoint(1, 1));
+            QCOMPARE(menu.entries.value(1), QString("Show Source File in File Manager"));
+        }
+        QCoreApplication::removeTranslator(&english);
         MenuAnswerer unlink("Remove Link to Source File");
         emit f.panel->imageRefreshButtons[2]->customContextMenuRequested(QPoint(1, 1));
         QVERIFY(image(f, "btn")->images[2]->sourceFile.isEmpty());
