@@ -427,6 +427,10 @@ void SkinProperties::slotParseCodeProperties(QString code)
     if (!document)
         return;
     auto *grid = static_cast<QGridLayout *>(contentLayouts[GroupCodeCustomProperties]);
+    // Rows are built on the hidden group: a thousand of them then lay out once.
+    QWidget *content = contents[GroupCodeCustomProperties];
+    const bool shown = !content->isHidden();
+    content->hide();
     clearGrid(grid);
     codePropFields.clear();
     codePropTypes.clear();
@@ -534,6 +538,8 @@ void SkinProperties::slotParseCodeProperties(QString code)
             QStringLiteral("create-skin"), QStringLiteral("elements/code/#code-element-custom-properties"));
         grid->addWidget(codePropsInfoIcon, 0, 1);
     }
+
+    content->setVisible(shown);
 
     const auto *active = dynamic_cast<const SkinElementCode *>(document->activeElement.data());
     if (!active)

@@ -420,8 +420,12 @@ private slots:
         code(f.one)->code = header(checkEntry + "," + textEntry + "," + spinEntry + "," + doubleEntry + "," +
                                    colorEntry + "," + comboEntry);
         f.select({ f.one });
+        f.window.resize(520, 1400);
+        f.window.show();
         for (SkinProperties::Group g : { SkinProperties::GroupCode, SkinProperties::GroupCodeCustomProperties }) {
             f.panel->groupHeader(g)->setIsOpen(true, true);
+            f.panel->adjustSize();
+            QCoreApplication::processEvents();
             const QPixmap shot = f.panel->groupHeader(g)->content()->grab();
             QVERIFY(!shot.isNull());
             if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOTS"))

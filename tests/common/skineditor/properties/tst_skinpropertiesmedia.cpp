@@ -11,6 +11,7 @@
 #include "skineditor/variables/imagelabel.h"
 #include "system/zvsystemtesting.h"
 #include "widgets/zvanchorwidget.h"
+#include "widgets/zvcollapseheader.h"
 #include "widgets/zvcolorbutton.h"
 #include "widgets/zvinfoicon.h"
 #include "widgets/zvtextedit.h"
@@ -859,6 +860,34 @@ private slots:
         QCOMPARE(f.panel->lottieScalingCombo->count(), 3);
         QCOMPARE(f.panel->lottieScalingCombo->itemData(1).toInt(), 2);
         QCOMPARE(f.panel->lottieScalingCombo->itemData(2).toInt(), 5);
+    }
+
+    // Pictures of the three groups (kept when ZV_SCREENSHOTS names a folder).
+    void screenshots()
+    {
+        PanelFixture f;
+        Env env;
+        fillSkin(f, env.dir);
+        f.build();
+        const struct
+        {
+            const char *id;
+            SkinProperties::Group group;
+        } shots[] = { { "btn", SkinProperties::GroupImage },
+                      { "vec", SkinProperties::GroupSvg },
+                      { "anim", SkinProperties::GroupLottie } };
+        f.window.resize(520, 1400);
+        f.window.show();
+        for (const auto &shot : shots) {
+            f.select({ element(f, shot.id) });
+            f.panel->groupHeader(shot.group)->setIsOpen(true, true);
+            f.panel->adjustSize();
+            QCoreApplication::processEvents();
+            const QPixmap picture = f.panel->groupHeader(shot.group)->content()->grab();
+            QVERIFY(!picture.isNull());
+            if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOTS"))
+                picture.save(QString::fromLocal8Bit(qgetenv("ZV_SCREENSHOTS")) + "/" + shot.id + ".png");
+        }
     }
 
     // The thumbnail comes from the Qt Lottie module; an awkward file name reaches the page as data.
