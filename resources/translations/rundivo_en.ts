@@ -11,6 +11,10 @@
         <source>Open Category Folder in Finder</source>
         <translation>Open Category Folder in File Manager</translation>
     </message>
+    <message>
+        <source>Open Source File in Finder</source>
+        <translation>Show Source File in File Manager</translation>
+    </message>
 </context>
 <context>
     <name>DialogObjectSettings</name>

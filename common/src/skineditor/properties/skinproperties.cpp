@@ -142,6 +142,7 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     createSkinProperties(scrollArea);
     createPositionProperties();
     createAppearanceProperties();
+    createMediaCodeProperties();
     // The groups of the other element kinds and of the sound fill their grids here as they come.
 
     for (ZvWarningIcon *icon : std::as_const(logicWarningIcons)) {

@@ -12,18 +12,28 @@
 #include "skineditor/controller/skinundotypes.h"
 #include "widgets/zvpropspanel.h"
 
+#include <QFileSystemWatcher>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QMap>
+#include <QPointer>
+#include <QQuickWidget>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QWeakPointer>
 
 #include <array>
 
 class QAbstractScrollArea;
 class QAbstractSpinBox;
+class QDoubleSpinBox;
+class QProgressDialog;
+class QSlider;
+class QToolButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -34,6 +44,12 @@ class QSpacerItem;
 class QSpinBox;
 class SkinElementResizable;
 class SkinModel2;
+class ExternalFilesTable;
+class ImageLabel;
+class LocalFilesTable;
+class ZvColorButton;
+class ZvFileLabelEdit;
+class ZvInfoIcon;
 class ZvAnchorWidget;
 class ZvClickLabel;
 class ZvCollapseHeader;
@@ -311,4 +327,136 @@ private:
     std::array<ZvCollapseHeader *, GroupCount> headers{};
     std::array<QWidget *, GroupCount> contents{};
     std::array<QLayout *, GroupCount> contentLayouts{};
+
+    // Images, SVG, Lottie and code
+public:
+    enum AssetRow { AssetNormal, AssetOver, AssetPressed };
+
+    // Reads an image file for a preview; a missing or undecodable file leaves image as it is.
+    static void loadImageFile(QString fileName, QImage &image);
+    // Reads a linked code file: a regular ".js" or ".txt" file of at most 16 MiB.
+    static bool readCodeFile(const QString &path, QString &text);
+    // The stored code file name completed against the skin file's folder; empty when it
+    // cannot be resolved (a relative name while the skin has no file).
+    QString resolveCodeFile(const QString &name) const;
+
+    // "Image": the three state rows (normal, mouse over, mouse pressed).
+    std::array<QLabel *, 3> imageRowLabels{};
+    std::array<QWidget *, 3> imageRows{};
+    std::array<ImageLabel *, 3> imagePreviews{};
+    std::array<QToolButton *, 3> imageChangeButtons{};
+    std::array<QPushButton *, 3> imagePickButtons{};
+    std::array<QPushButton *, 3> imageRefreshButtons{};
+    std::array<QToolButton *, 3> imageRemoveButtons{}; // none in the normal row
+    QToolButton *imageConvertButton = nullptr;
+    QComboBox *imageFormatCombo = nullptr;
+    QSpinBox *imageQualitySpin = nullptr;
+    QSlider *imageQualitySlider = nullptr;
+    QLabel *imageQualityLow = nullptr;
+    QLabel *imageQualityHigh = nullptr;
+    QLineEdit *imageAltTextEdit = nullptr;
+    QCheckBox *imageLazyLoadingCheck = nullptr;
+
+    // "SVG Image".
+    std::array<QLabel *, 3> svgRowLabels{};
+    std::array<ImageLabel *, 3> svgPreviews{};
+    std::array<QToolButton *, 3> svgChangeButtons{};
+    std::array<QPushButton *, 3> svgPickButtons{};
+    std::array<QPushButton *, 3> svgRefreshButtons{};
+    std::array<QToolButton *, 3> svgRemoveButtons{};
+    QToolButton *svgConvertButton = nullptr;
+    QLabel *svgDownloadLabel = nullptr;
+    QCheckBox *svgFirstFrameCheck = nullptr;
+    QLabel *svgAltTextLabel = nullptr;
+    QLineEdit *svgAltTextEdit = nullptr;
+
+    // "Lottie Animation".
+    ImageLabel *lottiePreview = nullptr;
+    QToolButton *lottieChangeButton = nullptr;
+    QPushButton *lottiePickButton = nullptr;
+    QPushButton *lottieRefreshButton = nullptr;
+    QComboBox *lottieHoverCombo = nullptr;
+    QCheckBox *lottieAutoPlayCheck = nullptr;
+    QLabel *lottieLoopLabel = nullptr;
+    QSpinBox *lottieLoopSpin = nullptr;
+    ZvInfoIcon *lottieLoopInfo = nullptr;
+    QDoubleSpinBox *lottieSpeedSpin = nullptr;
+    QCheckBox *lottieBackwardsCheck = nullptr;
+    QComboBox *lottieScalingCombo = nullptr;
+    ZvAnchorWidget *lottieAlignmentWidget = nullptr;
+    ZvColorButton *lottieBackgroundButton = nullptr;
+
+    // "Code Element" and "Code Element Custom Properties".
+    QLabel *codeLabel = nullptr;
+    ZvTextEdit *codeEdit = nullptr;
+    QPushButton *codeEditorButton = nullptr;
+    QPushButton *codeSaveButton = nullptr;
+    QCheckBox *codeFromFileCheck = nullptr;
+    ZvFileLabelEdit *codeFileEdit = nullptr;
+    QLabel *codeExternalFilesLabel = nullptr;
+    ExternalFilesTable *codeExternalFilesTable = nullptr;
+    QLabel *codeLocalFilesLabel = nullptr;
+    LocalFilesTable *codeLocalFilesTable = nullptr;
+    QMap<QString, QWidget *> codePropFields;
+    QVariantMap codePropTypes;
+    QVariantMap codePropDefaults;
+    ZvInfoIcon *codePropsInfoIcon = nullptr;
+    QFileSystemWatcher *codeFileWatcher = nullptr;
+    // The absolute code files the watch follows, also while one is missing or being replaced.
+    QSet<QString> codeWatchedFiles;
+
+    // The held graphic of each state row, shared by "Image" and "SVG Image"; entry 0 also
+    // holds the last Lottie animation.
+    std::array<QImage, 3> assetImages;
+    std::array<QByteArray, 3> assetData;
+    std::array<QString, 3> assetFileNames;
+    QPushButton *pickButton = nullptr;
+    QPointer<QQuickWidget> lottieView;
+    // The progress of a running refresh; tests cancel through it.
+    QPointer<QProgressDialog> refreshProgress;
+
+public slots:
+    void changeImage();
+    void changeLottie();
+    void setImageFromFilename(QString fileName, bool svg, QWidget *source);
+    void setLottieFromFilename(QString fileName);
+    void lottieStatusChanged(QQuickWidget::Status status);
+    void renderLottieThumbnail();
+    void clearImage();
+    void getGraphicFromCompToolbox();
+    void compToolboxGraphicPicked(QList<QString> files);
+    void slotRefreshAssets();
+    void slotRemoveAssetsLinks(QWidget *button);
+    void showContextMenuRefreshButtons(const QPoint &pos);
+    void toggleAssetsRefreshButtons(unsigned groups);
+    void convertToButton();
+    void slotLottieHoverChanged();
+
+    void slotCodeModified();
+    void slotSaveCode();
+    void slotCodeFilenameChanged();
+    void initUpdateCodeElements();
+    void slotParseCodeProperties(QString code);
+    void slotSetupCodeWidgets();
+    void slotSetCodePropFields(QMap<QString, QVariant> values);
+    void slotCodePropModified();
+    void slotCodeFileChanged(QString fn);
+
+private:
+    void createMediaCodeProperties();
+    void createImageProperties();
+    void createSvgProperties();
+    void createLottieProperties();
+    void createCodeProperties();
+    QWidget *assetRow(ImageLabel **preview, QToolButton **change, QPushButton **pick, QPushButton **refresh,
+                      QToolButton **remove);
+    void applyMediaGroupMask(quint64 mask);
+    void fillMediaGroups(const QList<QSharedPointer<SkinElement>> &elements);
+    void fillCodeGroup(const QList<QSharedPointer<SkinElement>> &elements);
+    bool sendMediaField(QWidget *source, const QSharedPointer<SkinElement> &active);
+    bool codeValueEditor(QObject *source);
+    void watchCodeFile(const QString &path);
+    void unwatchCodeFile(const QString &path);
+    void codeFolderChanged(const QString &folder);
+    int assetRowOf(QObject *button, bool *svg, bool *lottie) const;
 };

@@ -384,6 +384,8 @@ void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvS
         send(value, ElementMask);
         return;
     }
+    if (sendMediaField(source, active))
+        return;
     // The fields of the other groups dispatch here by the active element's kind as they come.
 }
 
@@ -431,6 +433,8 @@ void SkinProperties::slotValueEditor()
         field = stylesheetEdit;
         caption = stylesheetLabel;
     }
+    if (codeValueEditor(sender()))
+        return;
     // The CSS fields of "Advanced" and the code editor join here with their groups.
     if (!field || !model.toStrongRef())
         return;
@@ -443,10 +447,7 @@ void SkinProperties::slotValueEditor()
     emit field->editingFinished();
 }
 
-void SkinProperties::slotSkinChanged()
-{
-    // The code elements re-read their linked files here once the code group is built.
-}
+void SkinProperties::slotSkinChanged() { initUpdateCodeElements(); }
 
 void SkinProperties::slotUpdateProperties()
 {
@@ -544,6 +545,7 @@ void SkinProperties::applyGroupMask(quint64 mask, bool skinWide)
     cursorCombo->setVisible(has(35));
     resetSizeButton->setVisible(has(22));
     resetSizeHalfButton->setVisible(has(22));
+    applyMediaGroupMask(mask);
     // The rows of the other groups follow their bits here as the groups come.
 }
 
@@ -752,6 +754,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
                         static_cast<QWidget *>(sizeLogicButton) })
         w->setEnabled(!placed);
 
+    fillMediaGroups(elements);
     // The groups of the other element kinds fill their fields here as they come.
     updatingUI = false;
 }
