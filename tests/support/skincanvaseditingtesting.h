@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QSettings>
 #include <QSharedPointer>
 #include <QTest>
@@ -149,6 +150,17 @@ struct CanvasEditing
     {
         QKeyEvent event(type, k, m, QString(), autoRepeat);
         QApplication::sendEvent(canvas, &event);
+    }
+
+    // A paint with only rect (widget pixels) exposed; pixel (0, 0) is the rectangle's corner.
+    QImage partial(const QRect &rect)
+    {
+        const qreal ratio = canvas->devicePixelRatioF();
+        QImage image(rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        canvas->render(&image, QPoint(), QRegion(rect), QWidget::DrawChildren);
+        return image;
     }
 
     QByteArray skinXml() const { return savedSkinMembers(model).value(QStringLiteral("skin.xml")); }

@@ -323,7 +323,7 @@ private slots:
     {
         CanvasEditing f;
         f.model->grid = 10;
-        f.canvas->gridSize = 10;
+        f.model->update();
         f.canvas->snapToGrid = true;
         f.canvas->currentTool = SkinEditorTools::ToolHotspot;
         QSignalSpy reset(f.canvas, &SkinEditor2::signalResetTool);
@@ -409,7 +409,7 @@ private slots:
         f.canvas->snapToGuides = true;
         f.canvas->snapToGrid = true;
         f.model->grid = 10;
-        f.canvas->gridSize = 10;
+        f.model->update();
         f.select({ a, b }, b);
         const QByteArray before = f.skinXml();
         f.press(QPoint(110, 110));
