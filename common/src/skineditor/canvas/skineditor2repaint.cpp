@@ -61,6 +61,13 @@ QRegion SkinEditor2::gestureRegion(bool *whole) const
         region += toWidget(bound.translated(offset));
 
     for (auto it = guideElements.constBegin(); it != guideElements.constEnd(); ++it) {
+        // The element a guide follows is marked as well.
+        const QRectF marked = paintBound(*it.key(), false);
+        if (marked.isNull()) {
+            *whole = true;
+            return QRegion();
+        }
+        region += toWidget(marked.translated(offset));
         const SkinElement &e = *it.key();
         const float x = e.x(), y = e.y(), w = e.w(), h = e.h();
         switch (it.value()) {

@@ -231,13 +231,13 @@ private slots:
     {
         QFETCH(double, zoom);
         CanvasEditing f;
-        // Margins stay off: a dashed line repainted in part starts its dashes anew (a fault of
-        // the margin painting with any partial exposure, not of the drag).
+        // No dashed lines (margins, container frames): at zoom 1 a dashed line painted in part
+        // starts its dashes anew, with any partial exposure, not only a drag's.
         f.model->grid = 10;
         f.canvas->zoom = zoom;
         f.model->update();
         auto a = f.rect(QStringLiteral("a"), 100, 100, 50, 50);
-        auto holder = f.place<SkinElementContainer>(QStringLiteral("holder"), 20, 200, 120, 80);
+        auto holder = f.rect(QStringLiteral("holder"), 20, 200, 120, 80);
         f.rect(QStringLiteral("inHolder"), 30, 210, 40, 20, holder);
         f.rect(QStringLiteral("g"), 215, 300, 50, 50);
         f.canvas->snapToGuides = true;
