@@ -3,6 +3,10 @@
 // to the middle, with warm caches and with cold ones (the first paint after loading), beside
 // the same paint without culling and caches, and beside a widget filling 500 plain
 // rectangles as the floor. Medians and 95th percentiles are reported as counters.
+// The drag benchmarks time one mouse move each, from the event to the finished frame, with the
+// grid and the guides on: an element dragged across the view in 100 steps, a corner resize and
+// a rubber band over the whole skin, with the drag's own region repainted (1) or, as the
+// baseline, the whole canvas (0); and the guide search alone.
 // Runs offscreen.
 #include "config/zvconfigmaps.h"
 #include "skin/elements/skinelementbutton.h"
@@ -31,6 +35,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -300,6 +305,101 @@ void BM_CanvasPlainRectangles(benchmark::State &state)
     reportTimes(state, times);
 }
 BENCHMARK(BM_CanvasPlainRectangles)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+void sendMouse(SkinEditor2 *canvas, QEvent::Type type, QPointF skin, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF local = skin * canvas->zoom;
+    QMouseEvent event(type, local, canvas->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+    QApplication::sendEvent(canvas, &event);
+}
+
+enum DragKind { DragMove = 0, DragResize = 1, DragBand = 2 };
+
+// Arguments: the gesture, zoom in percent, the drag's own region (1) or the whole canvas (0).
+void BM_CanvasDrag(benchmark::State &state)
+{
+    CanvasBench bench(false);
+    bench.setZoom(double(state.range(1)) / 100.0);
+    const DragKind kind = DragKind(state.range(0));
+    SkinEditor2 *canvas = bench.canvas;
+    canvas->setPaintSavings(state.range(2) != 0);
+    canvas->snapToGrid = true;
+    canvas->snapToGuides = true;
+    // A top-level rectangle in the middle of the view.
+    QSharedPointer<SkinElement> element;
+    for (const QSharedPointer<SkinElement> &e : bench.model->root->children) {
+        if (e->elementType() == ElementTypeRectangle && e->x() > 500 && e->x() < 700 && e->y() > 300 && e->y() < 500) {
+            element = e;
+            break;
+        }
+    }
+    if (!element)
+        element = bench.model->root->children.at(60);
+    bench.model->deselect();
+    bench.model->selection.append(element);
+    bench.model->setActiveElement(element);
+    QApplication::processEvents();
+
+    QPointF start;
+    QPointF span;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    switch (kind) {
+    case DragMove:
+        start = QPointF(element->x() + 2, element->y() + 2);
+        span = QPointF(400 / canvas->zoom * 2, 250 / canvas->zoom * 2);
+        break;
+    case DragResize:
+        start = QPointF(element->x() + element->w() + element->borderWidthHorCombined() + 3,
+                        element->y() + element->h() + element->borderWidthVertCombined() + 3);
+        span = QPointF(300 / canvas->zoom, 200 / canvas->zoom);
+        break;
+    case DragBand:
+        // Control starts a band anywhere.
+        start = QPointF(1, 1);
+        span = QPointF(1278, 798);
+        modifiers = Qt::ControlModifier;
+        break;
+    }
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int step = 0;
+    sendMouse(canvas, QEvent::MouseButtonPress, start, modifiers);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        const double t = double(step % 100 + 1) / 100.0;
+        ++step;
+        timer.start();
+        sendMouse(canvas, QEvent::MouseMove, start + span * t, modifiers);
+        QApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    sendMouse(canvas, QEvent::MouseButtonRelease, start + span * (double(step % 100) / 100.0), modifiers);
+    reportTimes(state, times);
+}
+BENCHMARK(BM_CanvasDrag)
+    ->ArgsProduct({ { DragMove, DragResize, DragBand }, { 100, 400 }, { 1, 0 } })
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+
+// The guide search over the 500 elements for one dragged point.
+void BM_GuideSearch(benchmark::State &state)
+{
+    CanvasBench bench(false);
+    bench.canvas->snapToGuides = true;
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int n = 0;
+    for (auto _ : state) {
+        timer.start();
+        benchmark::DoNotOptimize(bench.canvas->snapPointToGuides(QPoint(100 + n % 1000, 80 + n % 600), false));
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ++n;
+    }
+    reportTimes(state, times);
+}
+BENCHMARK(BM_GuideSearch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
