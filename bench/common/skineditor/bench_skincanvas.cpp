@@ -6,7 +6,9 @@
 // The drag benchmarks time one mouse move each, from the event to the finished frame, with the
 // grid and the guides on: an element dragged across the view in 100 steps, a corner resize and
 // a rubber band over the whole skin, with the drag's own region repainted (1) or, as the
-// baseline, the whole canvas (0); and the guide search alone.
+// baseline, the whole canvas (0); and the guide search alone. The photo drop times the GUI
+// stall of dropping 20 photographs of 6000 x 4000 (hard links to one file), with the
+// controller (1) and without it (0): the canvas's own share.
 // Runs offscreen.
 #include "config/zvconfigmaps.h"
 #include "skin/elements/skinelementbutton.h"
@@ -33,16 +35,24 @@
 #include "skineditor/controller/zvskincontroller.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -400,6 +410,46 @@ void BM_GuideSearch(benchmark::State &state)
     reportTimes(state, times);
 }
 BENCHMARK(BM_GuideSearch)->Unit(benchmark::kMicrosecond);
+
+// Arguments: with the controller (1) or the canvas alone (0).
+void BM_DropPhotos(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("photo0.jpg"));
+    {
+        QImage photo(6000, 4000, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        photo.save(first, "JPG", 80);
+    }
+    QList<QUrl> urls{ QUrl::fromLocalFile(first) };
+    for (int i = 1; i < 20; ++i) {
+        const QString link = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        if (!QFile::link(first, link) && ::link(first.toLocal8Bit().constData(), link.toLocal8Bit().constData()) != 0)
+            QFile::copy(first, link);
+        urls << QUrl::fromLocalFile(link);
+    }
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CanvasBench bench(true);
+        if (state.range(0) == 0)
+            bench.controller.reset();
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        state.ResumeTiming();
+        timer.start();
+        QApplication::sendEvent(bench.canvas, &enter);
+        QApplication::sendEvent(bench.canvas, &drop);
+        QApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.counters["added"] = double(bench.model->root->count() - 501);
+    }
+    reportTimes(state, times);
+}
+BENCHMARK(BM_DropPhotos)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

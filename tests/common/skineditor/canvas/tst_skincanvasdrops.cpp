@@ -327,11 +327,17 @@ private slots:
         const DropResult result = dropAt(f, withFormat(format, value.toUtf8()), QPoint(100, 50));
         if (call.isEmpty()) {
             QVERIFY(!result.entered);
-            // Dropped without entering (another application may skip the enter): still refused.
+            // A drop whose data differs from what entered is checked again.
+            QScopedPointer<QMimeData> entering(withUrls({ path(QStringLiteral("a.png")) }));
             QScopedPointer<QMimeData> data(withFormat(format, value.toUtf8()));
-            QDropEvent drop(f.widgetPoint(QPoint(100, 50)), Qt::CopyAction, data.data(), Qt::LeftButton,
-                            Qt::NoModifier);
+            const QPoint at = f.widgetPoint(QPoint(100, 50)).toPoint();
+            QDragEnterEvent enter(at, Qt::CopyAction, entering.data(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.canvas, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(at), Qt::CopyAction, data.data(), Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(f.canvas, &drop);
+            QVERIFY(!drop.isAccepted());
+            QCOMPARE(f.stack()->count(), 0);
             QVERIFY(f.window->calls.isEmpty());
             return;
         }
