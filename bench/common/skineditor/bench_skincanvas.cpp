@@ -3,6 +3,12 @@
 // to the middle, with warm caches and with cold ones (the first paint after loading), beside
 // the same paint without culling and caches, and beside a widget filling 500 plain
 // rectangles as the floor. Medians and 95th percentiles are reported as counters.
+// The drag benchmarks time one mouse move each, from the event to the finished frame, with the
+// grid and the guides on: an element dragged across the view in 100 steps, a corner resize and
+// a rubber band over the whole skin, with the drag's own region repainted (1) or, as the
+// baseline, the whole canvas (0); and the guide search alone. The photo drop times the GUI
+// stall of dropping 20 photographs of 6000 x 4000 (hard links to one file), with the
+// controller (1) and without it (0): the canvas's own share.
 // Runs offscreen.
 #include "config/zvconfigmaps.h"
 #include "skin/elements/skinelementbutton.h"
@@ -29,15 +35,24 @@
 #include "skineditor/controller/zvskincontroller.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLinearGradient>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -300,6 +315,141 @@ void BM_CanvasPlainRectangles(benchmark::State &state)
     reportTimes(state, times);
 }
 BENCHMARK(BM_CanvasPlainRectangles)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+void sendMouse(SkinEditor2 *canvas, QEvent::Type type, QPointF skin, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF local = skin * canvas->zoom;
+    QMouseEvent event(type, local, canvas->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+    QApplication::sendEvent(canvas, &event);
+}
+
+enum DragKind { DragMove = 0, DragResize = 1, DragBand = 2 };
+
+// Arguments: the gesture, zoom in percent, the drag's own region (1) or the whole canvas (0).
+void BM_CanvasDrag(benchmark::State &state)
+{
+    CanvasBench bench(false);
+    bench.setZoom(double(state.range(1)) / 100.0);
+    const DragKind kind = DragKind(state.range(0));
+    SkinEditor2 *canvas = bench.canvas;
+    canvas->setPaintSavings(state.range(2) != 0);
+    canvas->snapToGrid = true;
+    canvas->snapToGuides = true;
+    // A top-level rectangle in the middle of the view.
+    QSharedPointer<SkinElement> element;
+    for (const QSharedPointer<SkinElement> &e : bench.model->root->children) {
+        if (e->elementType() == ElementTypeRectangle && e->x() > 500 && e->x() < 700 && e->y() > 300 && e->y() < 500) {
+            element = e;
+            break;
+        }
+    }
+    if (!element)
+        element = bench.model->root->children.at(60);
+    bench.model->deselect();
+    bench.model->selection.append(element);
+    bench.model->setActiveElement(element);
+    QApplication::processEvents();
+
+    QPointF start;
+    QPointF span;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    switch (kind) {
+    case DragMove:
+        start = QPointF(element->x() + 2, element->y() + 2);
+        span = QPointF(400 / canvas->zoom * 2, 250 / canvas->zoom * 2);
+        break;
+    case DragResize:
+        start = QPointF(element->x() + element->w() + element->borderWidthHorCombined() + 3,
+                        element->y() + element->h() + element->borderWidthVertCombined() + 3);
+        span = QPointF(300 / canvas->zoom, 200 / canvas->zoom);
+        break;
+    case DragBand:
+        // Control starts a band anywhere.
+        start = QPointF(1, 1);
+        span = QPointF(1278, 798);
+        modifiers = Qt::ControlModifier;
+        break;
+    }
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int step = 0;
+    sendMouse(canvas, QEvent::MouseButtonPress, start, modifiers);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        const double t = double(step % 100 + 1) / 100.0;
+        ++step;
+        timer.start();
+        sendMouse(canvas, QEvent::MouseMove, start + span * t, modifiers);
+        QApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    sendMouse(canvas, QEvent::MouseButtonRelease, start + span * (double(step % 100) / 100.0), modifiers);
+    reportTimes(state, times);
+}
+BENCHMARK(BM_CanvasDrag)
+    ->ArgsProduct({ { DragMove, DragResize, DragBand }, { 100, 400 }, { 1, 0 } })
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+
+// The guide search over the 500 elements for one dragged point.
+void BM_GuideSearch(benchmark::State &state)
+{
+    CanvasBench bench(false);
+    bench.canvas->snapToGuides = true;
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int n = 0;
+    for (auto _ : state) {
+        timer.start();
+        benchmark::DoNotOptimize(bench.canvas->snapPointToGuides(QPoint(100 + n % 1000, 80 + n % 600), false));
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ++n;
+    }
+    reportTimes(state, times);
+}
+BENCHMARK(BM_GuideSearch)->Unit(benchmark::kMicrosecond);
+
+// Arguments: with the controller (1) or the canvas alone (0).
+void BM_DropPhotos(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("photo0.jpg"));
+    {
+        QImage photo(6000, 4000, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        photo.save(first, "JPG", 80);
+    }
+    QList<QUrl> urls{ QUrl::fromLocalFile(first) };
+    for (int i = 1; i < 20; ++i) {
+        const QString link = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        if (!QFile::link(first, link) && ::link(first.toLocal8Bit().constData(), link.toLocal8Bit().constData()) != 0)
+            QFile::copy(first, link);
+        urls << QUrl::fromLocalFile(link);
+    }
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CanvasBench bench(true);
+        if (state.range(0) == 0)
+            bench.controller.reset();
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        state.ResumeTiming();
+        timer.start();
+        QApplication::sendEvent(bench.canvas, &enter);
+        QApplication::sendEvent(bench.canvas, &drop);
+        QApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.counters["added"] = double(bench.model->root->count() - 501);
+    }
+    reportTimes(state, times);
+}
+BENCHMARK(BM_DropPhotos)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,12 +36,12 @@ SkinEditor2::SkinEditor2(QSharedPointer<ZvSkinController> skinController, QShare
     setAcceptDrops(true);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // The context menu comes with the editing gestures.
     setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &SkinEditor2::showContextMenu);
     m_backgroundColor = readBackgroundColor();
 }
 
-SkinEditor2::~SkinEditor2() = default;
+SkinEditor2::~SkinEditor2() { holdKeys(false); }
 
 QPoint SkinEditor2::getCurrentOffset() const
 {

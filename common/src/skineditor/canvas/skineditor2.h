@@ -6,15 +6,19 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSharedPointer>
 #include <QWeakPointer>
 #include <QWidget>
 
 class ZvSkinEditorWindowBase;
+class QMimeData;
 class QPainter;
 class SkinElement;
 class ZvSkinController;
@@ -63,6 +67,18 @@ public:
     // "mm:ss:mmm" of a timer's timeout.
     static QString timerText(int milliseconds);
 
+    // The element under a skin point: the topmost one, never the root or the expanded element.
+    QSharedPointer<SkinElement> findElement(int x, int y, bool precise);
+    void changeActiveElement(QSharedPointer<SkinElement> element);
+
+    // Snapping. roundToGrid needs a grid size other than 0; invert is the Control modifier.
+    int roundToGrid(int value) const;
+    QPoint snapPointToGrid(QPoint point, bool invert) const;
+    QPoint snapPointToGuides(QPoint point, bool invert);
+
+    // The drag formats a drop may carry, checked before use.
+    static bool acceptsDrag(const QMimeData *data);
+
     // Painting steps, in canvas units on the zoom-scaled painter.
     void paintGrid(QPainter *painter, int offsetX, int offsetY);
     void paintMargins(QPainter *painter);
@@ -94,6 +110,22 @@ public:
     bool windowCenterGuideH = false;
     bool windowCenterGuideV = false;
 
+    // The pointer gesture under way (see the mouse handlers).
+    bool mouseDown = false;
+    QPoint pressPosition;
+    bool movingElements = false;
+    bool resizingElement = false;
+    int resizeHandle = -1;
+    int resizeDelta[4] = { 0, 0, 0, 0 }; // dx, dy, dw, dh
+    QMap<QSharedPointer<SkinElement>, QRectF> startRects;
+    QMap<QSharedPointer<SkinElement>, QPoint> moveOffsets;
+    QSharedPointer<SkinElement> pressedElement;
+    QList<QSharedPointer<SkinElement>> rubberBandSelection;
+    bool ignoreNextRelease = false;
+    bool spaceHeld = false;
+    bool panning = false;
+    QPoint panLastGlobalPos;
+
 signals:
     void signalResetTool();
     void signalSelectionChanged();
@@ -108,9 +140,19 @@ signals:
 
 public slots:
     void slotUpdateEditor();
+    void showContextMenu(QPoint pos);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     // Tab reaches the key handler instead of moving the focus.
     bool focusNextPrevChild(bool next) override;
 
@@ -150,6 +192,55 @@ private:
     bool extendedMode(const SkinModel2 &model) const;
     void updateCanvasSize(const SkinModel2 &model, bool extended);
     QColor readBackgroundColor() const;
+
+    // Pointer editing (skineditor2mouse.cpp, skineditor2resize.cpp, skineditor2snap.cpp).
+    // What a gesture's preview may write, as stored at the press, so that it can be put back
+    // exactly: setX and setY re-round percent offsets and the unforced size setters ignore
+    // sizes of 5 or less.
+    struct StoredGeometry
+    {
+        double dx = 0;
+        double dy = 0;
+        int xUnit = 0;
+        int yUnit = 0;
+        bool resizable = false;
+        float width = 0;
+        float height = 0;
+        int wUnit = 0;
+        int hUnit = 0;
+    };
+    QPoint mapEvent(const QPointF &position) const;
+    bool gridSnaps(Qt::KeyboardModifiers modifiers) const;
+    void startPanning(QMouseEvent *event);
+    void updateRubberBand(bool add);
+    void clickSelection(QPoint point, Qt::KeyboardModifiers modifiers);
+    void createFromDragRect(Qt::KeyboardModifiers modifiers);
+    QList<QSharedPointer<SkinElement>> movedElements(const SkinModel2 &document) const;
+    QPoint moveOffsetFor(QPoint current, Qt::KeyboardModifiers modifiers);
+    void movePreview(QPoint current, Qt::KeyboardModifiers modifiers);
+    void storeGeometry(const QList<QSharedPointer<SkinElement>> &elements);
+    void restoreGeometry();
+    void endGesture();
+    // Resize handles.
+    int handleAt(const SkinElement &element, QPoint point) const;
+    bool outsideScrollAncestor(const SkinModel2 &document, const SkinElement &element, QPoint point) const;
+    bool grabHandle(const SkinModel2 &document, QPoint point);
+    void resizePreview(QPoint current, Qt::KeyboardModifiers modifiers);
+    void commitResize();
+    void hoverCursor(QPoint point);
+    Qt::CursorShape idleCursor() const;
+    // What a drag repaints: the moved elements with their marks, and the guide lines, in
+    // widget pixels. Empty when only a whole repaint will do.
+    QRegion gestureRegion(bool *whole) const;
+    void repaintGesture(const QRegion &before, bool wholeBefore);
+    // While a move or resize is dragged no key but the modifiers reaches a handler or a
+    // shortcut: an edit under the preview would spoil the take-back.
+    void holdKeys(bool hold);
+    // Drops (skineditor2drops.cpp).
+    QSharedPointer<SkinElement> dropTarget(const SkinModel2 &document, int x, int y);
+
+    QMap<QSharedPointer<SkinElement>, StoredGeometry> m_pressGeometry;
+    QPointer<QObject> m_keyHold;
 
     QWeakPointer<ZvSkinController> controller;
     QWeakPointer<SkinModel2> model;
