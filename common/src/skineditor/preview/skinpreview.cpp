@@ -8,6 +8,8 @@
 #include "skineditor/preview/updatepreviewworker.h"
 #include "skineditor/preview/zvwebpage.h"
 
+#include "skineditor/preview/zvpreviewlog.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
@@ -55,7 +57,7 @@ SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bo
         webView->resize(model->windowWidth(), model->windowHeight());
     layout->addWidget(webView);
 
-    qDebug() << "Preview path: " << folder.path();
+    qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
     workerThread = new QThread();
     worker = new UpdatePreviewWorker(folder.path(), project, workerProgress);
     connect(this, &SkinPreview::signalUpdateFiles, worker, &UpdatePreviewWorker::generatePreviewFiles);
@@ -200,7 +202,7 @@ QString SkinPreview::pageText() const
 
 void SkinPreview::reloadPage()
 {
-    qDebug() << "Preview path: " << folder.path();
+    qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
     QFile file(folder.filePath(QStringLiteral("index.html")));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(pageText().toLatin1());

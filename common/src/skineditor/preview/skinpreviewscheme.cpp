@@ -1,5 +1,7 @@
 #include "skineditor/preview/skinpreviewscheme.h"
 
+#include "skineditor/preview/zvpreviewlog.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ void SkinPreviewScheme::requestStarted(QWebEngineUrlRequestJob *job)
     }
     const QString fileName = fileForUrl(job->requestUrl());
     if (fileName.isEmpty()) {
-        qDebug() << "Preview refused:" << job->requestUrl().toString();
+        qCDebug(zvSkinPreviewLog).noquote() << "Preview refused:" << job->requestUrl().toString();
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }

@@ -1,5 +1,7 @@
 #include "skineditor/preview/zvwebpage.h"
 
+#include "skineditor/preview/zvpreviewlog.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 
@@ -21,7 +23,7 @@ void ZvWebPage::setUrlOpenerForTesting(std::function<void(const QUrl &)> opener)
 void ZvWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int lineNumber,
                                          const QString &sourceID)
 {
-    qDebug() << QStringLiteral("%1 line %2: %3").arg(sourceID).arg(lineNumber).arg(message);
+    qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("%1 line %2: %3").arg(sourceID).arg(lineNumber).arg(message);
 }
 
 bool ZvWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
