@@ -13,6 +13,7 @@
 #include "config/klvconfigskinvariable.h"
 #include "config/zvconfigcustomproperty.h"
 #include "export/gui/zvtranslationsgenerator.h"
+#include "skin/elements/skinelementtext.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinvariable.h"
 #include "skin/skinelement.h"
@@ -277,7 +278,7 @@ QByteArray DialogSkin2::componentXmlFromSelection()
     {
         KlvConfigSkinElement elements(elementsNode);
         model->root->setAllMarked(false);
-        const QStringList names = controller->variablesFromSelectedElements();
+        QStringList names = controller->variablesFromSelectedElements();
 
         const auto inSelection = [this](const SkinElementSPtr &element) {
             return model->selection.contains(element) || model->parentSelected(element);
@@ -313,6 +314,17 @@ QByteArray DialogSkin2::componentXmlFromSelection()
                                                                                     : double(element->x() - minX));
                 record->writeValueFloat("y", element->yUnit() == ElementUnitPercent ? double(element->yInUnits())
                                                                                     : double(element->y() - minY));
+            }
+        }
+        // A text's placeholders name variables too.
+        for (const SkinElementSPtr &element : qAsConst(order)) {
+            const auto *text = dynamic_cast<const SkinElementText *>(element.data());
+            if (!text || !inSelection(element))
+                continue;
+            for (const SkinVariable *variable : qAsConst(model->variables)) {
+                if (!names.contains(variable->name) &&
+                    text->text.contains(QStringLiteral("$(*%1)").arg(variable->name)))
+                    names.append(variable->name);
             }
         }
         for (const SkinVariable *variable : qAsConst(model->variables)) {
