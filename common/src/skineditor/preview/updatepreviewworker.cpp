@@ -7,6 +7,7 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
 #include "skinscript/javascriptskin.h"
+#include "weblibs/zvweblibs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,10 +97,16 @@ void UpdatePreviewWorker::generatePreviewFiles(QSharedPointer<SkinModel2> skin)
         case ElementTypeVideo: copyBgImage(folder, QStringLiteral(":/images/skin_video_bg.png")); break;
         case ElementTypePdf: copyBgImage(folder, QStringLiteral(":/images/skin_pdf_bg.png")); break;
         case ElementTypeLottie:
-            if (!hasLottie)
-                copyDirectory(
-                    QDir(HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty")).filePath(QStringLiteral("lottie"))),
-                    getTargetDir(QStringLiteral("lottie")));
+            if (!hasLottie) {
+                // The outputs' web-library folder, else the copy built into the application.
+                QDir source(
+                    HtmlTemplate::defaultDirectory(QStringLiteral("3rdparty")).filePath(QStringLiteral("lottie")));
+                if (!source.exists(QStringLiteral("lottie.min.js"))) {
+                    zvWebLibsInitResources();
+                    source = QDir(QStringLiteral(":/resources/3rdparty/lottie"));
+                }
+                copyDirectory(source, getTargetDir(QStringLiteral("lottie")));
+            }
             hasLottie = true;
             break;
         default: break;
