@@ -13,6 +13,7 @@
 #include "skin/elements/skinelementpdf.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skineditor/canvas/skineditor2.h"
 #include "skineditor/preview/skinpreview.h"
 #include "skineditor/preview/skinpreviewscheme.h"
 #include "skineditor/preview/updatepreviewworker.h"
@@ -309,6 +310,15 @@ void TestSkinPreview::pageShowsSkin()
     QVERIFY2(red, qPrintable(shot.pixelColor(45, 55).name()));
     QVERIFY(shot.pixelColor(10, 10) != QColor(255, 0, 0));
     QVERIFY(shot.pixelColor(75, 85) != QColor(255, 0, 0));
+
+    // The canvas draws the same skin with the box at the same place.
+    std::unique_ptr<DialogSkin2> w(editorWindow());
+    w->model->setWindowSize(320, 240);
+    redBox(w->model, "box", 20, 30);
+    const QImage canvas = w->canvas->paintWidgetPreview(false);
+    canvas.save(QDir::temp().filePath("skinpreview-canvas.png"));
+    QCOMPARE(canvas.pixelColor(45, 55), QColor(255, 0, 0));
+    QVERIFY(canvas.pixelColor(10, 10) != QColor(255, 0, 0));
 }
 
 void TestSkinPreview::lottieRuns()
