@@ -14,6 +14,7 @@
 #include "config/zvconfigmaps.h"
 #include "export/gui/zvexportmessageboxes.h"
 #include "project/config/rdvobjectconfigmaps.h"
+#include "skineditor/preview/skinpreviewscheme.h"
 #include "viewer/three/zvthreemodelscheme.h"
 
 #include <QDir>
@@ -44,9 +45,11 @@ int main(int argc, char *argv[])
 
     // Debug lines go nowhere until --debug asks for the log, also those of the start-up.
     qInstallMessageHandler(rundivoNullMessageOutput);
-    // The 3D model view's web engine needs both before the application object exists.
+    // The 3D model view's and the skin preview's web engine need these before the application
+    // object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ZvThreeModelScheme::registerScheme();
+    SkinPreviewScheme::registerScheme();
     RundivoApplication application(argc, argv, batch);
     app = &application;
     zvApp = &application;

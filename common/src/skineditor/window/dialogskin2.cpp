@@ -284,16 +284,6 @@ void DialogSkin2::slotToggleSoloMode(bool on)
     propertiesSoloAction->blockSignals(blocked);
 }
 
-void DialogSkin2::slotToolSelected()
-{
-    for (QAction *action : qAsConst(toolActions)) {
-        if (action->isChecked()) {
-            canvas->currentTool = SkinEditorTools::ElementTool(action->data().toInt());
-            return;
-        }
-    }
-}
-
 // Detaching
 
 void DialogSkin2::makeFloatingWindow(bool tree)
@@ -395,33 +385,9 @@ void DialogSkin2::resizeEvent(QResizeEvent *event)
 
 void DialogSkin2::pending(const QString &call) { pendingCalls.append(call); }
 
-void DialogSkin2::revealInTree() { pending(QStringLiteral("revealInTree")); }
-void DialogSkin2::revealInCanvas() { pending(QStringLiteral("revealInCanvas")); }
 // The controller's clipboard slots take these once they land.
 void DialogSkin2::cut() { pending(QStringLiteral("slotCutCopy true")); }
 void DialogSkin2::copy() { pending(QStringLiteral("slotCutCopy false")); }
-void DialogSkin2::lockElements() { pending(QStringLiteral("lockElements")); }
-void DialogSkin2::hideElements() { pending(QStringLiteral("hideElements")); }
-void DialogSkin2::findElements() { pending(QStringLiteral("findElements")); }
-void DialogSkin2::findWarnings() { pending(QStringLiteral("findWarnings")); }
-void DialogSkin2::findElementUsage(bool rename)
-{
-    pending(QStringLiteral("findElementUsage %1").arg(rename ? QStringLiteral("true") : QStringLiteral("false")));
-}
-void DialogSkin2::renameElement() { pending(QStringLiteral("renameElement")); }
-// The search dialog answers this once it lands.
-void DialogSkin2::findVariableUsage(QString name, bool replace)
-{
-    pending(QStringLiteral("findVariableUsage %1 %2")
-                .arg(name, replace ? QStringLiteral("true") : QStringLiteral("false")));
-}
-void DialogSkin2::widgetFromSkin() { pending(QStringLiteral("widgetFromSkin")); }
-void DialogSkin2::widgetFromSelection() { pending(QStringLiteral("widgetFromSelection")); }
-// The components toolbox picks once it lands.
-void DialogSkin2::widgetsToolboxPickGraphic(ZvSkinEditorWindowBase::PickGraphicType type)
-{
-    pending(QStringLiteral("widgetsToolboxPickGraphic %1").arg(int(type)));
-}
 void DialogSkin2::loadDroppedFile(QString filename)
 {
     if (checkModifiedSave() && loadFile(filename, QString(), false)) {
@@ -429,73 +395,10 @@ void DialogSkin2::loadDroppedFile(QString filename)
         notifySkinChanged(false);
     }
 }
-void DialogSkin2::slotAddDragDropWidget(SkinElementSPtr, QString widgetFile, int x, int y)
-{
-    pending(QStringLiteral("slotAddDragDropWidget %1 %2 %3").arg(widgetFile).arg(x).arg(y));
-}
-void DialogSkin2::slotAddDragDropIcon(SkinElementSPtr, QString iconFile, int x, int y)
-{
-    pending(QStringLiteral("slotAddDragDropIcon %1 %2 %3").arg(iconFile).arg(x).arg(y));
-}
-void DialogSkin2::slotAddDragDropLottie(SkinElementSPtr, QString lottieFile, int x, int y)
-{
-    pending(QStringLiteral("slotAddDragDropLottie %1 %2 %3").arg(lottieFile).arg(x).arg(y));
-}
-void DialogSkin2::slotAddDragDropMarker(SkinElementSPtr, QString markerId, int x, int y)
-{
-    pending(QStringLiteral("slotAddDragDropMarker %1 %2 %3").arg(markerId).arg(x).arg(y));
-}
-void DialogSkin2::selectAll() { pending(QStringLiteral("selectAll")); }
-void DialogSkin2::expandElement() { pending(QStringLiteral("expandElement")); }
-void DialogSkin2::slotZoomIn() { pending(QStringLiteral("slotZoomIn")); }
-void DialogSkin2::slotZoomOut() { pending(QStringLiteral("slotZoomOut")); }
-void DialogSkin2::slotZoomFit() { pending(QStringLiteral("slotZoomFit")); }
-void DialogSkin2::slotZoom100() { pending(QStringLiteral("slotZoom100")); }
-void DialogSkin2::slotZoomChanged(int index) { pending(QStringLiteral("slotZoomChanged %1").arg(index)); }
 void DialogSkin2::slotShowOffCanvasElements() { canvas->setShowOffCanvasElements(offCanvasAction->isChecked()); }
 void DialogSkin2::slotSnapping()
 {
     canvas->snapToGrid = snapGridAction->isChecked();
     canvas->snapToGuides = snapGuidesAction->isChecked();
 }
-void DialogSkin2::slotMaximizeCanvas()
-{
-    pending(sender() == toggleTreeAction ? QStringLiteral("slotMaximizeCanvas tree")
-                                         : QStringLiteral("slotMaximizeCanvas properties"));
-}
-void DialogSkin2::slotStateNormal() { pending(QStringLiteral("slotStateNormal")); }
-void DialogSkin2::slotStateMouseOver() { pending(QStringLiteral("slotStateMouseOver")); }
-void DialogSkin2::slotStateSelected() { pending(QStringLiteral("slotStateSelected")); }
-void DialogSkin2::slotCanvasBgColor()
-{
-    pending(QStringLiteral("slotCanvasBgColor %1").arg(canvasBgActions.indexOf(qobject_cast<QAction *>(sender()))));
-}
-void DialogSkin2::slotRaiseMainWindow() { pending(QStringLiteral("slotRaiseMainWindow")); }
-void DialogSkin2::slotLivePreview() { pending(QStringLiteral("slotLivePreview")); }
-void DialogSkin2::slotPreviewSizeSelected(QAction *action)
-{
-    if (action == previewMobileAction)
-        return;
-    // "800x600 - Desktop": the width before the first "x", the height up to the first "-".
-    const QString text = action->text();
-    const int x = int(text.indexOf(QLatin1Char('x')));
-    const int dash = int(text.indexOf(QLatin1Char('-')));
-    if (x < 0 || dash < x)
-        return;
-    pending(QStringLiteral("slotPreviewSizeSelected %1 %2")
-                .arg(text.left(x).trimmed().toInt())
-                .arg(text.mid(x + 1, dash - x - 1).trimmed().toInt()));
-}
-void DialogSkin2::slotOpenOnlineHelp() { pending(QStringLiteral("slotOpenOnlineHelp")); }
 void DialogSkin2::slotSkinColors() { pending(QStringLiteral("slotSkinColors")); }
-void DialogSkin2::slotSkinTranslations() { pending(QStringLiteral("slotSkinTranslations")); }
-void DialogSkin2::slotTranslationsFolder() { pending(QStringLiteral("slotTranslationsFolder")); }
-void DialogSkin2::slotWidgetsToolbox(bool screenshots)
-{
-    pending(
-        QStringLiteral("slotWidgetsToolbox %1").arg(screenshots ? QStringLiteral("true") : QStringLiteral("false")));
-}
-void DialogSkin2::slotRefreshLinkedAssets() { pending(QStringLiteral("slotRefreshLinkedAssets")); }
-void DialogSkin2::slotEmitGenerateOutput() { emit generateOutput(); }
-
-void DialogSkin2::addProjectProperties() { pending(QStringLiteral("addProjectProperties")); }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class EditorScrollArea;
 class FloatingDialog;
 class QAction;
@@ -30,6 +32,11 @@ class SkinAutoBackup;
 class SkinEditor2;
 class SkinModel2;
 class ZvProject;
+class DlgSkinSearch;
+class DialogSkinWidgets;
+class DlgCreateWidget;
+class SkinPreview;
+class QImage;
 
 // The skin editor window: the document, its controller, the canvas, the element tree and the
 // properties panel, with the commands, menus and tool bar that reach them, skin files and the
@@ -291,4 +298,39 @@ private:
     void pending(const QString &call);
 
     QString m_lastPath;
+
+    // Preview, find, view, inserts and companion windows
+public:
+    // The search dialog, made on first use and kept; the components toolbox, made hidden on
+    // first need, its lists loaded once; the live preview while it is open.
+    DlgSkinSearch *searchDialog = nullptr;
+    DialogSkinWidgets *toolbox = nullptr;
+    bool toolboxListsPending = true;
+    QPointer<SkinPreview> livePreview;
+    QPointer<DlgCreateWidget> createWidgetDialog;
+
+    DialogSkinWidgets *componentsToolbox();
+    // Loads the toolbox's item lists when they are still pending.
+    void initWidgets();
+    // The component XML of the whole skin and of the selection, as the create-component
+    // dialog gets it.
+    QByteArray componentXmlFromSkin() const;
+    QByteArray componentXmlFromSelection();
+    // What the file and undo handlers tell an open preview: the skin changed; the title did.
+    void updateLivePreview();
+    void updateLivePreviewTitle();
+    // The element tree reveals an element here once it lands (a seam the window wires).
+    std::function<void(SkinElementSPtr)> treeRevealElement;
+    // The properties panel's linked-asset commands, until the panel is wired.
+    std::function<void()> refreshLinkedAssets;
+    std::function<void()> removeAssetLinks;
+
+public slots:
+    void openSearchDialog();
+    void slotLivePreviewToggleIsMobile();
+
+private:
+    void applyZoom(double newZoom);
+    void revealActiveAt(double zoom);
+    void runCreateComponentDialog(const QByteArray &xml, const QImage &preview);
 };

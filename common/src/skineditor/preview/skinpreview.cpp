@@ -1,0 +1,218 @@
+#include "skineditor/preview/skinpreview.h"
+
+#include "app/core/zvproject.h"
+#include "commonwidgets/zvprogressdialog.h"
+#include "progress/zvprogress.h"
+#include "skin/model/skinmodel2.h"
+#include "skineditor/preview/skinpreviewscheme.h"
+#include "skineditor/preview/updatepreviewworker.h"
+#include "skineditor/preview/zvwebpage.h"
+
+#include "skineditor/preview/zvpreviewlog.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bool isMobile,
+                         QSharedPointer<ZvProject> project, QWidget *parent)
+    : ZvDialog(parent)
+    , isMobile(isMobile)
+    , project(project)
+    , titleName(std::move(titleName))
+    , document(model)
+{
+    qRegisterMetaType<QSharedPointer<SkinModel2>>();
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("skineditor/livepreview")).toByteArray());
+
+    workerProgress = QSharedPointer<ZvProgress>(new ZvProgress());
+    setAttribute(Qt::WA_DeleteOnClose);
+    progressDialog = new ZvProgressDialog(this);
+    dialogProgress = progressDialog->getProgress();
+    progressDialog->hide();
+
+    setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    // A private, off-the-record profile: the page reaches the preview folder through our scheme
+    // and nothing else of the disk.
+    profile = new QWebEngineProfile(this);
+    scheme = new SkinPreviewScheme(folder.path(), this);
+    profile->installUrlSchemeHandler(SkinPreviewScheme::schemeName, scheme);
+    webView = new QWebEngineView(this);
+    webPage = new ZvWebPage(profile);
+    webPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    webPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    webView->setPage(webPage);
+    if (model)
+        webView->resize(model->windowWidth(), model->windowHeight());
+    layout->addWidget(webView);
+
+    qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
+    workerThread = new QThread();
+    worker = new UpdatePreviewWorker(folder.path(), project, workerProgress);
+    connect(this, &SkinPreview::signalUpdateFiles, worker, &UpdatePreviewWorker::generatePreviewFiles);
+    connect(worker, &UpdatePreviewWorker::signalFilesUpdated, this, &SkinPreview::filesUpdated);
+    worker->moveToThread(workerThread);
+    workerThread->start(QThread::InheritPriority);
+
+    if (model)
+        resize(model->windowWidth(), model->windowHeight());
+    timer = new QTimer(this);
+    timer->setInterval(200);
+    connect(timer, &QTimer::timeout, this, &SkinPreview::slotTimer);
+    timer->start();
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+SkinPreview::~SkinPreview()
+{
+    workerProgress->setCanceled(true);
+    QSettings settings;
+    settings.setValue(QStringLiteral("skineditor/livepreview"), saveGeometry());
+    // The folder goes with this object: the worker must have ended before.
+    workerThread->quit();
+    workerThread->wait();
+    delete worker;
+    delete workerThread;
+    // The page before its profile.
+    delete webView;
+    webView = nullptr;
+    delete webPage;
+    webPage = nullptr;
+}
+
+void SkinPreview::updatePreviewFiles() { filesDirty = true; }
+
+void SkinPreview::setIsMobile(bool mobile)
+{
+    isMobile = mobile;
+    reloadPage();
+}
+
+void SkinPreview::setWindowSize(int width, int height) { resize(width, height); }
+
+void SkinPreview::setTitle(QString name, QString sizeText)
+{
+    QString title = tr("Live Preview");
+    if (!name.isEmpty())
+        title += QStringLiteral(" - ") + name;
+    if (!sizeText.isEmpty())
+        title = sizeText + QLatin1Char(' ') + title;
+    setWindowTitle(title);
+}
+
+void SkinPreview::updateTitle()
+{
+    const QString sizeText = QStringLiteral("(%1x%2 - %3)")
+                                 .arg(webView->width())
+                                 .arg(webView->height())
+                                 .arg(isMobile ? QStringLiteral("Mobile") : QStringLiteral("Desktop"));
+    setTitle(titleName, sizeText);
+}
+
+void SkinPreview::resizeEvent(QResizeEvent *event)
+{
+    ZvDialog::resizeEvent(event);
+    updateTitle();
+}
+
+void SkinPreview::slotTimer()
+{
+    if (timerBusy)
+        return;
+    timerBusy = true;
+    // One request at a time: changes made while the worker runs wait for the next tick after it.
+    if (filesDirty && !workerBusy) {
+        const QSharedPointer<SkinModel2> original = document.toStrongRef();
+        if (original) {
+            auto copy = QSharedPointer<SkinModel2>(new SkinModel2(project.toStrongRef()));
+            copy->setSkinWPtr(copy);
+            copy->clone(original.data());
+            copy->fileName = original->fileName;
+            copy->moveToThread(workerThread);
+            filesDirty = false;
+            workerBusy = true;
+            ++generationsRequested;
+            emit signalUpdateFiles(copy);
+        }
+    }
+    if (progressDialog->isVisible() != workerProgress->isVisible())
+        progressDialog->setVisible(workerProgress->isVisible());
+    if (workerProgress->isVisible())
+        dialogProgress->copyStatus(workerProgress);
+    workerProgress->setCanceled(dialogProgress->canceled());
+    timerBusy = false;
+}
+
+void SkinPreview::filesUpdated(bool written, bool lottie)
+{
+    workerBusy = false;
+    if (progressDialog->isVisible())
+        progressDialog->hide();
+    if (dialogProgress->canceled()) {
+        // Cancel ends this run only; the next change starts anew.
+        dialogProgress->setCanceled(false);
+        workerProgress->setCanceled(false);
+    }
+    if (!written)
+        return;
+    hasLottie = lottie;
+    reloadPage();
+}
+
+QString SkinPreview::pageText() const
+{
+    const QString base = QStringLiteral("zvpreview://preview");
+    QString page;
+    page += QStringLiteral("<html><head><title>Preview</title>\n");
+    page += QStringLiteral("<style>body {font-family: Arial, Helvetica, sans-serif; margin: 0; border: 0; "
+                           "overflow:hidden;}</style>\n");
+    page += QStringLiteral("</head>\n");
+    page += QStringLiteral("<body>\n");
+    page += QStringLiteral("<script type=\"text/javascript\" src='%1/rundivo_player.js'>\n").arg(base);
+    page += QStringLiteral("</script>\n");
+    // The skin's Lottie elements need the library before the skin script runs.
+    if (hasLottie)
+        page +=
+            QStringLiteral("<script type=\"text/javascript\" src=\"%1/3rdparty/lottie/lottie.min.js\">\n</script>\n")
+                .arg(base);
+    page += QStringLiteral("<script type=\"text/javascript\" src=\"") + base + QStringLiteral("/skin.js\">\n");
+    page += QStringLiteral("</script>\n");
+    page += QStringLiteral("<div id=\"container\" style=\"width:100%; height:100%;\">\n");
+    page += QStringLiteral("container element");
+    page += QStringLiteral("</div>\n");
+    page += QStringLiteral("<script type=\"text/javascript\">\n");
+    page += QStringLiteral("object=new rundivoPlayer(\"container\");");
+    page += QStringLiteral("skin=new rundivoSkin(object, \"") + base + QStringLiteral("/\");");
+    page += QStringLiteral("object.readConfigString(\"<vrobject></vrobject>\");");
+    page += QStringLiteral("</script>\n");
+    page += QStringLiteral("</body></html>\n");
+    return page;
+}
+
+void SkinPreview::reloadPage()
+{
+    qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
+    QFile file(folder.filePath(QStringLiteral("index.html")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(pageText().toLatin1());
+    file.close();
+    QUrl url(SkinPreviewScheme::baseUrl() + QStringLiteral("index.html"));
+    url.setQuery(QStringLiteral("t=") + QTime::currentTime().toString(QStringLiteral("HHmmsszzz")));
+    ++pageLoads;
+    if (pageLoader)
+        pageLoader(url);
+    else
+        webView->load(url);
+    emit pageReloaded();
+}

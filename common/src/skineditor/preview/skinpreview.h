@@ -1,0 +1,88 @@
+#pragma once
+
+#include "widgets/zvdialog.h"
+
+#include <QSharedPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWeakPointer>
+
+#include <functional>
+
+class QThread;
+class QTimer;
+class QWebEngineProfile;
+class QWebEngineView;
+class SkinModel2;
+class SkinPreviewScheme;
+class UpdatePreviewWorker;
+class ZvProgress;
+class ZvProgressDialog;
+class ZvProject;
+class ZvWebPage;
+
+// The live preview: the edited skin running in the player, regenerated on a worker thread a
+// tick after it changes. The page runs in a private profile that reaches only the preview's
+// own folder, so skin script gets no way into the user's files.
+class SkinPreview : public ZvDialog
+{
+    Q_OBJECT
+public:
+    SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bool isMobile, QSharedPointer<ZvProject> project,
+                QWidget *parent);
+    ~SkinPreview() override;
+
+    // The next tick asks for a regeneration.
+    void updatePreviewFiles();
+    // Changes the title's word and reloads the page as it is.
+    void setIsMobile(bool mobile);
+    void setWindowSize(int width, int height);
+    void setTitle(QString name, QString sizeText);
+    void updateTitle();
+
+    QString previewFolder() const { return folder.path(); }
+    // The page as written into "index.html".
+    QString pageText() const;
+
+    // Replaces loading the page into the view (tests without a browser).
+    std::function<void(const QUrl &)> pageLoader;
+
+    QWebEngineView *webView = nullptr;
+    QTimer *timer = nullptr;
+    QSharedPointer<ZvProgress> workerProgress;
+    ZvProgressDialog *progressDialog = nullptr;
+    QSharedPointer<ZvProgress> dialogProgress;
+    bool filesDirty = true;
+    bool timerBusy = false;
+    bool workerBusy = false;
+    bool isMobile = false;
+    bool hasLottie = false;
+    int generationsRequested = 0;
+    int pageLoads = 0;
+
+signals:
+    void signalUpdateFiles(QSharedPointer<SkinModel2> skin);
+    // After "index.html" has been written and its load started.
+    void pageReloaded();
+
+public slots:
+    void reloadPage();
+    void slotTimer();
+
+private slots:
+    void filesUpdated(bool written, bool lottie);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWeakPointer<ZvProject> project;
+    QString titleName;
+    QWeakPointer<SkinModel2> document;
+    QTemporaryDir folder;
+    QWebEngineProfile *profile = nullptr;
+    SkinPreviewScheme *scheme = nullptr;
+    ZvWebPage *webPage = nullptr;
+    QThread *workerThread = nullptr;
+    UpdatePreviewWorker *worker = nullptr;
+};
