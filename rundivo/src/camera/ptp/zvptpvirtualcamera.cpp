@@ -322,10 +322,16 @@ QByteArray ZvPtpVirtualCamera::imageBytes(int shot) const
 
 QByteArray ZvPtpVirtualCamera::pictureLocked(int shot) const
 {
+    // The last picture is kept: a download asked again sends the same bytes without drawing.
+    if (m_pictureShot == shot && m_pictureSize == m_imageSize)
+        return m_picture;
     QByteArray bytes = drawJpeg(shot, 640, 480);
     // Bytes after the end-of-image marker, as cameras leave them, make the picture as big as asked.
     if (m_imageSize > bytes.size())
         bytes.append(QByteArray(m_imageSize - bytes.size(), '\0'));
+    m_pictureShot = shot;
+    m_pictureSize = m_imageSize;
+    m_picture = bytes;
     return bytes;
 }
 

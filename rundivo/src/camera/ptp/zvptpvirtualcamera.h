@@ -171,6 +171,9 @@ private:
     // Objects and captures.
     QString m_filename = QStringLiteral("DSC_%1.JPG");
     qint64 m_imageSize = 0;
+    mutable int m_pictureShot = 0;
+    mutable qint64 m_pictureSize = -1;
+    mutable QByteArray m_picture;
     QHash<quint32, int> m_objects; // handle -> shot number
     int m_shots = 0;
     int m_triggers = 0;
