@@ -49,6 +49,8 @@ private slots:
     void synchronousGetImageNeedsOk();
     void openSessionWaitsForLateReply();
     void openSessionWithoutDevice();
+    void refusedOpen();
+    void shortDeviceInfo();
     void asyncCommandRepliesOnGuiThread();
     void eventsReachTheCamera();
     void silenceGivesResponseZero();
@@ -314,6 +316,40 @@ void TestZvPtpCameraControl::openSessionWithoutDevice()
     QCOMPARE(camera.getModel(), QString());
 }
 
+void TestZvPtpCameraControl::refusedOpen()
+{
+    PtpRig rig;
+    QSignalSpy errors(rig.camera.data(), &ZvCameraControl::errorLog);
+    QSignalSpy messages(rig.camera.data(), &ZvCameraControl::messageLog);
+    rig.device->unplug();
+    QVERIFY(!rig.camera->openSession());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Failed to open a session"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(!messages.at(0).at(0).toString().isEmpty());
+    // A camera that refuses the session itself.
+    PtpRig refusing;
+    QSignalSpy refusals(refusing.camera.data(), &ZvCameraControl::errorLog);
+    refusing.device->setResponse(0x1002, 0x2002);
+    QVERIFY(refusing.camera->openSession());
+    QVERIFY(!refusing.camera->sessionReady());
+    QCOMPARE(refusals.size(), 1);
+    QCOMPARE(refusals.at(0).at(0).toString(), QStringLiteral("Failed to open a session"));
+}
+
+void TestZvPtpCameraControl::shortDeviceInfo()
+{
+    PtpRig rig;
+    QVERIFY(rig.open());
+    rig.device->setHostile(0x1001, ZvPtpVirtualCamera::Hostile::ShortDataSet);
+    rig.camera->getDeviceProperties();
+    // Half a data set: the lists end where the bytes end, and the texts past them are empty.
+    QVERIFY(!rig.camera->supportedOperations().isEmpty());
+    QCOMPARE(rig.camera->getModel(), QStringLiteral("Virtual PTP Camera"));
+    QCOMPARE(rig.camera->getManufacture(), QString());
+    QVERIFY(rig.camera->settings().size() < 10);
+}
+
 void TestZvPtpCameraControl::asyncCommandRepliesOnGuiThread()
 {
     PtpRig rig;
@@ -472,11 +508,13 @@ void TestZvPtpCameraControl::unplugDuringSynchronousExchange()
     PtpRig rig;
     QVERIFY(rig.open());
     zvPtpAddCamera(rig.camera);
+    rig.camera->setTimeouts(10000, 500);
     rig.device->unplugAfterDataBytes(20);
     QElapsedTimer timer;
     timer.start();
     rig.camera->getDeviceInfo();
-    QVERIFY(timer.elapsed() < 1000);
+    // At once, not after the command's time-out.
+    QVERIFY(timer.elapsed() < 5000);
     // The camera is still there when its wait returns, and goes after.
     QVERIFY(!rig.camera.isNull());
     QCOMPARE(rig.camera->getManufacture(), QString());
