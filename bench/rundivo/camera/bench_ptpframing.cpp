@@ -67,7 +67,7 @@ void BM_GetObject25MB(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * PictureSize);
     state.counters["worst_lateness_ms"] = double(worst);
 }
-BENCHMARK(BM_GetObject25MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GetObject25MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 void BM_Memcpy25MB(benchmark::State &state)
 {

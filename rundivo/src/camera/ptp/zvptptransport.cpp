@@ -171,8 +171,13 @@ ZvPtpPipe::Status ZvPtpTransport::readContainer(QByteArray &container, bool &too
     for (int size = FirstReadSize;; size = ReadSize) {
         const int chunk = qMax(packet, size / packet * packet);
         const qsizetype old = container.size();
-        if (container.capacity() < old + chunk)
-            container.reserve(qMax<qsizetype>(old + chunk, container.capacity() * 2));
+        if (container.capacity() < old + chunk) {
+            // Doubling with the bytes that came, but never past the declared end of a data phase.
+            qsizetype grown = qMax<qsizetype>(old + chunk, container.capacity() * 2);
+            if (data && declared >= old + chunk)
+                grown = qMin<qsizetype>(grown, declared);
+            container.reserve(grown);
+        }
         container.resize(old + chunk);
         int received = 0;
         const ZvPtpPipe::Status status = readSome(container.data() + old, chunk, &received);
