@@ -46,7 +46,9 @@ void ZvPtpCameraControlUsb::shutdown()
         ZvPtpTransport *transport = m_transport;
         m_transport = nullptr;
         transport->stop();
-        delete transport;
+        disconnect(transport, nullptr, this, nullptr);
+        // This may run inside the transport's own signal: it goes once that has returned.
+        transport->deleteLater();
         if (m_device)
             m_device->close();
     }
@@ -54,6 +56,7 @@ void ZvPtpCameraControlUsb::shutdown()
     for (const QPointer<ZvPtpCommand> &command : std::as_const(m_outstanding))
         delete command.data();
     m_outstanding.clear();
+    m_frameOutstanding = false;
     m_sessionReady = false;
 }
 

@@ -89,6 +89,9 @@ QString PTPOperationRequest::description() const
 
 std::optional<PTPOperationRequest> PTPOperationRequest::fromData(const QByteArray &data)
 {
+    // A host sends whole parameters only.
+    if ((data.size() - PtpContainer::HeaderSize) % 4 != 0)
+        return std::nullopt;
     PTPOperationRequest request;
     if (!readParamContainer(data, PtpContainer::Command, 32, request.m_code, request.m_transactionID, request.m_count,
                             request.m_params))
