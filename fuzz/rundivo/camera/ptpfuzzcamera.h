@@ -1,0 +1,36 @@
+#pragma once
+
+// A PTP camera without a transport that answers every exchange with the fuzzer's bytes, and the
+// application object the camera needs.
+#include "camera/ptp/zvptpcameracontrol.h"
+
+#include <QCoreApplication>
+
+inline void ptpFuzzInit()
+{
+    static int argc = 1;
+    static char name[] = "fuzzer";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication *app = [] {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        return new QCoreApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+class PtpFuzzCamera : public ZvPtpCameraControl
+{
+public:
+    int ptpCommand(quint16 code, QList<quint32>, QByteArray, QList<quint32> *, QByteArray *replyData, int) override
+    {
+        if (replyData)
+            *replyData = replies.value(code);
+        return replies.contains(code) ? 0x2001 : 0x2005;
+    }
+    int ptpCommand(ZvPtpCommand *command) override
+    {
+        delete command;
+        return -1;
+    }
+    QHash<quint16, QByteArray> replies;
+};

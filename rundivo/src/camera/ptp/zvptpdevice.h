@@ -1,0 +1,41 @@
+#pragma once
+
+#include "camera/ptp/zvptppipe.h"
+#include "system/zvresult.h"
+
+#include <QString>
+
+#include <memory>
+
+class ZvPtpVirtualCamera;
+
+// One PTP device on the bus: what the camera list knows of it before a session, and the way to
+// its pipe. open() claims the device for this program; close() lets other programs have it.
+class ZvPtpDevice
+{
+public:
+    virtual ~ZvPtpDevice() = default;
+    // Identifies the device on the bus while it stays attached.
+    virtual QString id() const = 0;
+    virtual QString model() const = 0;
+    virtual ZvResult<std::shared_ptr<ZvPtpPipe>> open() = 0;
+    virtual void close() = 0;
+    // The simulated camera behind the device, or null for real hardware.
+    virtual std::shared_ptr<ZvPtpVirtualCamera> virtualCamera() const { return nullptr; }
+};
+
+// A virtual PTP camera as a device.
+class ZvPtpVirtualDevice : public ZvPtpDevice
+{
+public:
+    ZvPtpVirtualDevice(std::shared_ptr<ZvPtpVirtualCamera> camera, QString id);
+    QString id() const override { return m_id; }
+    QString model() const override;
+    ZvResult<std::shared_ptr<ZvPtpPipe>> open() override;
+    void close() override {}
+    std::shared_ptr<ZvPtpVirtualCamera> virtualCamera() const override { return m_camera; }
+
+private:
+    std::shared_ptr<ZvPtpVirtualCamera> m_camera;
+    QString m_id;
+};

@@ -1,0 +1,301 @@
+#include "camera/ptp/zvptptransport.h"
+
+#include "camera/ptp/zvptpcontainers.h"
+#include "camera/ptp/zvptplog.h"
+
+#include <QDeadlineTimer>
+#include <QDebug>
+
+namespace {
+
+// Pipe calls wait in short slices, so a stop or a disconnect is seen within one slice.
+constexpr int SliceMs = 100;
+constexpr int FirstReadSize = 64 * 1024;
+constexpr int ReadSize = 1024 * 1024;
+// A device that sends nothing but stray containers ends the transaction after this many.
+constexpr int MaxDiscarded = 1000;
+
+} // namespace
+
+ZvPtpTransport::ZvPtpTransport(std::shared_ptr<ZvPtpPipe> pipe, QObject *parent)
+    : QObject(parent)
+    , m_pipe(std::move(pipe))
+{
+    m_bulkThread = std::thread([this] { bulkLoop(); });
+    m_eventThread = std::thread([this] { eventLoop(); });
+}
+
+ZvPtpTransport::~ZvPtpTransport() { stop(); }
+
+quint32 ZvPtpTransport::nextTransactionID(quint32 current)
+{
+    const quint32 next = current + 1;
+    return (next == 0 || next == 0xFFFFFFFFu) ? 1 : next;
+}
+
+void ZvPtpTransport::submit(const std::shared_ptr<ZvPtpTransaction> &transaction)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(transaction);
+    }
+    m_wake.notify_one();
+}
+
+void ZvPtpTransport::stop()
+{
+    m_stopping = true;
+    m_wake.notify_all();
+    if (m_bulkThread.joinable())
+        m_bulkThread.join();
+    if (m_eventThread.joinable())
+        m_eventThread.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto &t : m_queue)
+        t->outcome = ZvPtpTransaction::Outcome::Cancelled;
+    m_queue.clear();
+}
+
+void ZvPtpTransport::bulkLoop()
+{
+    for (;;) {
+        std::shared_ptr<ZvPtpTransaction> t;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            t = m_queue.front();
+            m_queue.pop_front();
+        }
+        if (m_disconnected)
+            t->outcome = ZvPtpTransaction::Outcome::NoDevice;
+        else
+            run(*t);
+        if (t->outcome == ZvPtpTransaction::Outcome::Cancelled)
+            return;
+        finish(t);
+        if (t->outcome == ZvPtpTransaction::Outcome::NoDevice)
+            markDisconnected();
+    }
+}
+
+void ZvPtpTransport::eventLoop()
+{
+    char buffer[64];
+    while (!m_stopping && !m_disconnected) {
+        int received = 0;
+        const ZvPtpPipe::Status status = m_pipe->interruptIn(buffer, int(sizeof buffer), &received, SliceMs);
+        if (status == ZvPtpPipe::Status::Ok && received > 0) {
+            const auto event = PTPEvent::fromData(QByteArray(buffer, received));
+            if (!event) {
+                qCDebug(zvPtpLog) << "PTP: discarded an event container of" << received << "bytes";
+                continue;
+            }
+            const quint16 code = event->eventCode();
+            const quint32 param = event->parameter1();
+            QMetaObject::invokeMethod(
+                this, [this, code, param] { emit ptpEvent(code, param); }, Qt::QueuedConnection);
+        } else if (status == ZvPtpPipe::Status::NoDevice) {
+            markDisconnected();
+        } else if (status == ZvPtpPipe::Status::Failed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(SliceMs));
+        }
+    }
+}
+
+void ZvPtpTransport::finish(const std::shared_ptr<ZvPtpTransaction> &t)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [t] {
+            if (t->onDone)
+                t->onDone();
+        },
+        Qt::QueuedConnection);
+}
+
+void ZvPtpTransport::markDisconnected()
+{
+    if (m_disconnected.exchange(true))
+        return;
+    m_wake.notify_all();
+    QMetaObject::invokeMethod(
+        this, [this] { emit disconnected(); }, Qt::QueuedConnection);
+}
+
+ZvPtpPipe::Status ZvPtpTransport::send(const QByteArray &container)
+{
+    const int packet = qMax(1, m_pipe->maxPacketSize());
+    const int chunk = qMax(packet, ReadSize / packet * packet);
+    for (qsizetype offset = 0; offset < container.size(); offset += chunk) {
+        const int size = int(qMin<qsizetype>(chunk, container.size() - offset));
+        const ZvPtpPipe::Status status = m_pipe->bulkOut(container.constData() + offset, size, m_timeoutMs);
+        if (status != ZvPtpPipe::Status::Ok)
+            return status;
+    }
+    // A phase that ends on a packet boundary is closed by a zero-length packet.
+    if (container.size() % packet == 0)
+        return m_pipe->bulkOut(nullptr, 0, m_timeoutMs);
+    return ZvPtpPipe::Status::Ok;
+}
+
+ZvPtpPipe::Status ZvPtpTransport::readSome(char *buffer, int maxSize, int *received)
+{
+    *received = 0;
+    const QDeadlineTimer deadline(m_timeoutMs);
+    for (;;) {
+        if (m_stopping)
+            return ZvPtpPipe::Status::Failed;
+        if (m_disconnected)
+            return ZvPtpPipe::Status::NoDevice;
+        const int slice = int(qBound(qint64(1), deadline.remainingTime(), qint64(SliceMs)));
+        const ZvPtpPipe::Status status = m_pipe->bulkIn(buffer, maxSize, received, slice);
+        if (status != ZvPtpPipe::Status::Timeout)
+            return status;
+        // Part of a transfer came before the slice ended: the caller goes on reading.
+        if (*received > 0)
+            return ZvPtpPipe::Status::Ok;
+        if (deadline.hasExpired())
+            return ZvPtpPipe::Status::Timeout;
+    }
+}
+
+ZvPtpPipe::Status ZvPtpTransport::readContainer(QByteArray &container, bool &tooLarge)
+{
+    container.clear();
+    tooLarge = false;
+    const int packet = qMax(1, m_pipe->maxPacketSize());
+    qint64 declared = -1;
+    bool data = false;
+    for (int size = FirstReadSize;; size = ReadSize) {
+        const int chunk = qMax(packet, size / packet * packet);
+        const qsizetype old = container.size();
+        if (container.capacity() < old + chunk) {
+            // Doubling with the bytes that came, but never past the declared end of a data phase.
+            qsizetype grown = qMax<qsizetype>(old + chunk, container.capacity() * 2);
+            if (data && declared >= old + chunk)
+                grown = qMin<qsizetype>(grown, declared);
+            container.reserve(grown);
+        }
+        container.resize(old + chunk);
+        int received = 0;
+        const ZvPtpPipe::Status status = readSome(container.data() + old, chunk, &received);
+        container.resize(old + received);
+        if (status != ZvPtpPipe::Status::Ok)
+            return status;
+        const bool ended = received < chunk;
+        // A zero-length packet left from the former phase.
+        if (container.isEmpty() && ended)
+            continue;
+        if (declared < 0 && container.size() >= PtpContainer::HeaderSize) {
+            const auto header = PtpContainer::readHeader(container.constData(), container.size());
+            declared = header->length;
+            data = header->type == PtpContainer::Data;
+            if (data && declared - PtpContainer::HeaderSize > m_dataLimit) {
+                tooLarge = true;
+                return ZvPtpPipe::Status::Ok;
+            }
+        }
+        if (ended || (data && container.size() >= declared))
+            return ZvPtpPipe::Status::Ok;
+        // Only a data phase is long; anything else that does not end is not a container.
+        if (!data && container.size() > FirstReadSize) {
+            tooLarge = true;
+            return ZvPtpPipe::Status::Ok;
+        }
+        if (container.size() - PtpContainer::HeaderSize > m_dataLimit) {
+            tooLarge = true;
+            return ZvPtpPipe::Status::Ok;
+        }
+    }
+}
+
+void ZvPtpTransport::run(ZvPtpTransaction &t)
+{
+    using Outcome = ZvPtpTransaction::Outcome;
+    const auto fail = [&t](ZvPtpPipe::Status status) {
+        t.responseCode = 0;
+        t.replyParams.clear();
+        t.replyData.clear();
+        switch (status) {
+        case ZvPtpPipe::Status::Timeout: t.outcome = Outcome::Timeout; break;
+        case ZvPtpPipe::Status::NoDevice: t.outcome = Outcome::NoDevice; break;
+        default: t.outcome = Outcome::Failed; break;
+        }
+    };
+
+    PTPOperationRequest request;
+    request.setOperationCode(t.code);
+    if (t.code == OpenSessionCode) {
+        t.transactionID = 0;
+        t.params = { SessionID };
+        m_nextTransactionID = 1;
+    } else {
+        t.transactionID = m_nextTransactionID;
+        m_nextTransactionID = nextTransactionID(m_nextTransactionID);
+    }
+    request.setTransactionID(t.transactionID);
+    request.setNumberOfParameters(quint16(qMin<qsizetype>(t.params.size(), 5)));
+    for (int i = 0; i < request.numberOfParameters(); ++i)
+        request.setParameter(i, t.params.at(i));
+
+    ZvPtpPipe::Status status = send(request.commandBuffer());
+    if (status == ZvPtpPipe::Status::Ok && !t.dataOut.isEmpty())
+        status = send(PTPDataContainer::buffer(t.code, t.transactionID, t.dataOut));
+    if (status != ZvPtpPipe::Status::Ok) {
+        fail(status);
+        return;
+    }
+
+    for (int discarded = 0; discarded < MaxDiscarded; ++discarded) {
+        QByteArray container;
+        bool tooLarge = false;
+        status = readContainer(container, tooLarge);
+        if (m_stopping) {
+            t.outcome = Outcome::Cancelled;
+            return;
+        }
+        if (status != ZvPtpPipe::Status::Ok) {
+            fail(status);
+            return;
+        }
+        if (tooLarge) {
+            qCDebug(zvPtpLog) << "PTP: a data phase over the limit for operation" << Qt::hex << t.code;
+            fail(ZvPtpPipe::Status::Failed);
+            return;
+        }
+        const auto header = PtpContainer::readHeader(container.constData(), container.size());
+        if (!header || header->transactionID != t.transactionID)
+            continue;
+        if (header->type == PtpContainer::Data) {
+            if (header->length < quint32(PtpContainer::HeaderSize)) {
+                fail(ZvPtpPipe::Status::Failed);
+                return;
+            }
+            // Cut short: the device ended the phase before its declared length.
+            if (qint64(container.size()) < qint64(header->length)) {
+                fail(ZvPtpPipe::Status::Failed);
+                return;
+            }
+            container.truncate(header->length);
+            container.remove(0, PtpContainer::HeaderSize);
+            t.replyData = std::move(container);
+            continue;
+        }
+        if (header->type != PtpContainer::Response)
+            continue;
+        const auto response = PTPOperationResponse::fromData(container);
+        if (!response) {
+            fail(ZvPtpPipe::Status::Failed);
+            return;
+        }
+        t.responseCode = response->responseCode();
+        t.replyParams.clear();
+        for (int i = 0; i < response->numberOfParameters(); ++i)
+            t.replyParams << response->parameter(i);
+        t.outcome = Outcome::Done;
+        return;
+    }
+    fail(ZvPtpPipe::Status::Failed);
+}

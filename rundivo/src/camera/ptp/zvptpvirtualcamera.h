@@ -1,0 +1,202 @@
+#pragma once
+
+#include "camera/ptp/zvptppipe.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+// A PTP camera on the device side of the pipe seam: it reads the host's containers and answers
+// with real container bytes. Switches make it misbehave the way cameras and cables do; checks
+// record what a host must never do. Every member may be called from any thread.
+class ZvPtpVirtualCamera : public ZvPtpPipe
+{
+public:
+    enum class Profile { Generic, Nikon, NikonD200, Canon };
+    // Malformed answers, each given once to the next run of an operation.
+    enum class Hostile {
+        WrongType,          // the response comes as an event container
+        Length33,           // a 33-byte response
+        LengthBelow12,      // a response that declares 8 bytes
+        DeclaredLength4GiB, // a data phase that declares 0xFFFFFFFF bytes
+        WrongTransactionID, // a stray response for another transaction first
+        ShortDataSet,       // the data phase cut to half its bytes, declared as such
+    };
+    // A setting of the camera: its DevicePropDesc fields.
+    struct Property
+    {
+        quint16 code = 0;
+        quint16 dataType = 0;
+        bool settable = true;
+        // Raw value bytes as on the wire.
+        QByteArray defaultValue;
+        QByteArray value;
+        // 0 none, 1 range, 2 enumeration.
+        quint8 form = 0;
+        QList<QByteArray> values; // range: minimum, maximum, step
+    };
+
+    explicit ZvPtpVirtualCamera(Profile profile = Profile::Generic, int maxPacketSize = 512);
+    ~ZvPtpVirtualCamera() override;
+
+    static QString profileKind(Profile profile);
+
+    // The pipe.
+    int maxPacketSize() const override { return m_maxPacketSize; }
+    Status bulkOut(const char *data, int size, int timeoutMs) override;
+    Status bulkIn(char *buffer, int maxSize, int *received, int timeoutMs) override;
+    Status interruptIn(char *buffer, int maxSize, int *received, int timeoutMs) override;
+
+    // Identity and settings.
+    Profile profile() const { return m_profile; }
+    QString manufacturer() const;
+    QString model() const;
+    void setManufacturer(const QString &text);
+    void setModel(const QString &text);
+    void setOperations(const QList<quint16> &codes);
+    QList<quint16> operations() const;
+    void setProperty(const Property &property);
+    void removeProperty(quint16 code);
+    QByteArray propertyValue(quint16 code) const;
+
+    // Pictures.
+    void setFilename(const QString &name);
+    // Adds padding to every picture up to this many bytes (0: the JPEG as drawn).
+    void setImageSize(qint64 bytes);
+    // The picture of shot number n (from 1), as GetObject sends it.
+    QByteArray imageBytes(int shot) const;
+    static QByteArray drawJpeg(int number, int width, int height);
+    int shotCount() const;
+
+    // Live view.
+    void setLiveViewHeaderSize(int bytes);
+    void setLiveViewFrameSize(int bytes);
+    void setBusyPolls(int polls);
+    void setLiveViewProhibition(quint32 bits);
+    bool inLiveView() const;
+
+    // Switches.
+    void setResponse(quint16 operation, quint16 response);
+    void setSilent(quint16 operation, bool silent = true);
+    void setDelay(int ms);
+    void setBusyForever(bool busy);
+    void setHostile(quint16 operation, Hostile kind);
+    // The device leaves the bus after this many bytes of the next data-in phase.
+    void unplugAfterDataBytes(qint64 bytes);
+    void unplug();
+    bool isUnplugged() const { return m_unplugged; }
+    void externalShot();
+    void refuseTrigger(int n, quint16 response);
+    void setNeverDeliver(bool never);
+    void raiseEvent(quint16 code, const QList<quint32> &params = {});
+
+    // Checks on the host.
+    QStringList hostErrors() const;
+    // Every container received, in order.
+    QList<QByteArray> receivedContainers() const;
+    QList<quint16> receivedOperations() const;
+    // The size of every bulk-out transfer, zero-length packets included.
+    QList<int> bulkOutSizes() const;
+    void clearRecords();
+
+private:
+    struct Message
+    {
+        QByteArray bytes;
+        qint64 offset = 0;
+        bool dataPhase = false;
+        bool zlpPending = false;
+        std::chrono::steady_clock::time_point readyAt;
+    };
+
+    void setupProfile();
+    void receive(const QByteArray &container);
+    void runCommand(quint16 code, quint32 transactionID, const QList<quint32> &params, const QByteArray &data);
+    quint16 handle(quint16 code, const QList<quint32> &params, const QByteArray &data, QByteArray &replyData,
+                   QList<quint32> &replyParams);
+    void queueAnswer(quint16 code, quint32 transactionID, quint16 response, const QList<quint32> &replyParams,
+                     const QByteArray &replyData);
+    void queueMessage(const QByteArray &bytes, bool dataPhase);
+    void queueEventLocked(quint16 code, const QList<quint32> &params);
+    void addObjectLocked(bool viaInterrupt);
+    QByteArray deviceInfoLocked() const;
+    QByteArray pictureLocked(int shot) const;
+    QByteArray propDescLocked(const Property &property) const;
+    bool isCaptureOperation(quint16 code) const;
+    bool nikonQueue() const { return m_profile == Profile::Nikon || m_profile == Profile::NikonD200; }
+
+    const Profile m_profile;
+    const int m_maxPacketSize;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_bulkReady;
+    std::condition_variable m_eventReady;
+    std::atomic<bool> m_unplugged{ false };
+
+    QString m_manufacturer;
+    QString m_model;
+    QList<quint16> m_operations;
+    QList<quint16> m_events;
+    QMap<quint16, Property> m_properties;
+
+    // Host to device.
+    QByteArray m_incoming;
+    bool m_awaitingZlp = false;
+    // A command waiting for its data-out phase.
+    bool m_commandOpen = false;
+    quint16 m_openCode = 0;
+    quint32 m_openTransaction = 0;
+    QList<quint32> m_openParams;
+    // A transaction whose response the host has not read.
+    bool m_responsePending = false;
+    bool m_sessionOpen = false;
+    quint32 m_lastTransactionID = 0;
+
+    // Device to host.
+    std::deque<Message> m_bulkQueue;
+    std::deque<QByteArray> m_eventQueue;
+    std::deque<QByteArray> m_heldEvents;
+    bool m_inCommand = false;
+    qint64 m_unplugAfter = -1;
+
+    // Objects and captures.
+    QString m_filename = QStringLiteral("DSC_%1.JPG");
+    qint64 m_imageSize = 0;
+    mutable int m_pictureShot = 0;
+    mutable qint64 m_pictureSize = -1;
+    mutable QByteArray m_picture;
+    QHash<quint32, int> m_objects; // handle -> shot number
+    int m_shots = 0;
+    int m_triggers = 0;
+    int m_refuseTrigger = 0;
+    quint16 m_refuseResponse = 0;
+    bool m_neverDeliver = false;
+    QList<QPair<quint16, quint32>> m_nikonEvents;
+
+    // Live view.
+    bool m_liveView = false;
+    int m_liveViewHeader = 384;
+    int m_liveViewFrameSize = 0;
+    int m_busyPolls = 0;
+    int m_busyLeft = 0;
+    bool m_busyForever = false;
+    int m_frames = 0;
+
+    QHash<quint16, quint16> m_responses;
+    QSet<quint16> m_silent;
+    QHash<quint16, Hostile> m_hostile;
+    int m_delayMs = 0;
+
+    QStringList m_hostErrors;
+    QList<QByteArray> m_received;
+    QList<int> m_bulkOutSizes;
+};
