@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class DialogSkinWidgets;
+class DlgSkinColors;
 class EditorScrollArea;
 class FloatingDialog;
 class QAction;
@@ -19,6 +21,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTimer;
 class QToolBar;
@@ -29,6 +32,7 @@ class QVBoxLayout;
 class SkinAutoBackup;
 class SkinEditor2;
 class SkinModel2;
+class SkinProperties;
 class ZvProject;
 
 // The skin editor window: the document, its controller, the canvas, the element tree and the
@@ -73,10 +77,16 @@ public:
     QUndoStack *undoStack = nullptr;
     SkinEditor2 *canvas = nullptr;
     EditorScrollArea *canvasScrollArea = nullptr;
-    // Places of the element tree, the breadcrumbs and the properties panel until they land.
+    // Places of the element tree and the breadcrumbs until they land.
     QWidget *treePane = nullptr;
     QWidget *breadcrumbsPane = nullptr;
-    QWidget *propertiesPane = nullptr;
+    QScrollArea *propertiesScrollArea = nullptr;
+    SkinProperties *properties = nullptr;
+    // Built hidden with the window; its item lists load when it is first needed.
+    DialogSkinWidgets *toolbox = nullptr;
+    bool toolboxListsPending = true;
+    // The colour tool while it runs.
+    DlgSkinColors *skinColorsDialog = nullptr;
 
     QToolBar *toolbar = nullptr;
     QMenuBar *menuBar = nullptr;
@@ -285,6 +295,7 @@ private:
     void connectPropertiesPane();
     void connectBreadcrumbs();
     void connectToolbox();
+    void connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slot);
     void makeFloatingWindow(bool tree);
     void detachView(bool tree);
     void notifySkinChanged(bool onSave);
