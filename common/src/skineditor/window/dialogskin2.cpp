@@ -199,7 +199,7 @@ void DialogSkin2::connectPropertiesPane()
 {
     connect(properties, &ZvPropsPanel::signalToggleSoloMode, this, &DialogSkin2::slotToggleSoloMode);
     // The panel's text editor: connected by name, so that it follows once the panel has one.
-    connectByName(canvas, "signalEditSkinElementText()", properties, "openTextEdit()");
+    connectByName(canvas, "signalEditSkinElementText()", properties, "openTextEdit");
     connect(model.data(), &SkinModel2::changed, properties, &SkinProperties::slotUpdateProperties);
 }
 
@@ -216,21 +216,28 @@ void DialogSkin2::connectToolbox()
     connect(toolbox, &DialogSkinWidgets::signalInsertIconIntoSkin, this, &DialogSkin2::slotAddDragDropIcon);
     connect(toolbox, &DialogSkinWidgets::signalInsertLottieIntoSkin, this, &DialogSkin2::slotAddDragDropLottie);
     // The picked graphics go to the panel's pick receiver once it has one.
-    connectByName(toolbox, "signalGraphicPicked(QStringList)", properties, "compToolboxGraphicPicked(QStringList)");
+    connectByName(toolbox, "signalGraphicPicked(QStringList)", properties, "compToolboxGraphicPicked");
     connect(toolbox, &QDialog::finished, this, &QWidget::raise);
 }
 
-// A connection whose receiving slot comes with later work of the receiver: made only when the
-// slot exists, so that a missing one is no runtime warning.
-void DialogSkin2::connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slot)
+// A connection whose receiving slot comes with later work of the receiver: made only when a
+// slot of that name takes the signal's arguments, so that a missing one is no runtime warning.
+void DialogSkin2::connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slotName)
 {
-    const QByteArray signalName = QMetaObject::normalizedSignature(signal);
-    const QByteArray slotName = QMetaObject::normalizedSignature(slot);
-    const int signalIndex = sender->metaObject()->indexOfSignal(signalName.constData());
-    const int slotIndex = receiver->metaObject()->indexOfMethod(slotName.constData());
-    if (signalIndex < 0 || slotIndex < 0)
+    const QMetaObject *senderMeta = sender->metaObject();
+    const int signalIndex = senderMeta->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+    if (signalIndex < 0)
         return;
-    connect(sender, sender->metaObject()->method(signalIndex), receiver, receiver->metaObject()->method(slotIndex));
+    const QMetaMethod signalMethod = senderMeta->method(signalIndex);
+    const QMetaObject *receiverMeta = receiver->metaObject();
+    for (int i = receiverMeta->methodOffset(); i < receiverMeta->methodCount(); ++i) {
+        const QMetaMethod slot = receiverMeta->method(i);
+        if (slot.methodType() == QMetaMethod::Slot && slot.name() == slotName &&
+            QMetaObject::checkConnectArgs(signalMethod, slot)) {
+            connect(sender, signalMethod, receiver, slot);
+            return;
+        }
+    }
 }
 
 // ZvSkinEditorHost
