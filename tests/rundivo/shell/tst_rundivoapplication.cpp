@@ -12,16 +12,21 @@
 #include "shell/rundivoapplication.h"
 #include "shell/rundivodefaultmenu.h"
 #include "shell/rundivostartup.h"
+#include "skin/model/skinmodel2.h"
+#include "skineditor/window/dialogskin2.h"
+#include "skineditor/window/skinautobackup.h"
 #include "startup/dialogs/dialogobjectsettings.h"
 #include "startup/rundivocommandline.h"
 #include "system/zvgeneralsettings.h"
 #include "webserverwindow/zvwebserverdialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFileOpenEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -57,6 +62,7 @@ private slots:
     void noTrayWhileQuittingOnLastWindow();
     void welcomeNeverWhenOff();
     void welcomeNotOverAnOpenedProject();
+    void skinRecoveryAfterFirstWindow();
     // Last: the welcome dialog opens once per run.
     void welcomeOncePerRun();
 
@@ -508,6 +514,64 @@ void TestRundivoApplication::welcomeOncePerRun()
     QTest::qWait(800);
     QCOMPARE(shown, 1);
     QVERIFY(app->welcomeShown());
+}
+
+// A skin editor that ended without closing left a backup: the start-up asks once, from the event
+// loop after the first window is on screen, and "Open Backup" gives an editor with the backup's
+// content under the original name.
+void TestRundivoApplication::skinRecoveryAfterFirstWindow()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(folder));
+    QSettings().setValue(QStringLiteral("general/autobackupfolder"), folder);
+    const QDateTime time(QDate(2024, 3, 3), QTime(14, 5, 9));
+    const QString backup = folder + QLatin1Char('/') + SkinAutoBackup::backupName(time);
+    {
+        QSharedPointer<SkinModel2> skin(new SkinModel2());
+        skin->setSkinWPtr(skin);
+        skin->clear();
+        skin->setWindowSize(321, 123);
+        QCOMPARE(skin->save(backup, false), 0);
+    }
+    const QString original = m_dir.filePath(QStringLiteral("mine.zvsk"));
+    const auto writeRecord = [&](const QString &key) {
+        QSettings settings;
+        settings.setValue("skineditor/recovery/" + key + "/file", original);
+        settings.setValue("skineditor/recovery/" + key + "/backup", backup);
+        settings.setValue("skineditor/recovery/" + key + "/time", time);
+        settings.setValue("skineditor/recovery/" + key + "/pid", 999999);
+    };
+    writeRecord(QStringLiteral("gone"));
+    bool firstWindowShown = false;
+    m_seam->answers << [&](QDialog *dialog) {
+        firstWindowShown = windows().size() == 1 && windows().first()->isVisible();
+        for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons())
+            if (button->text() == QLatin1String("Open Backup"))
+                button->click();
+        return 0;
+    };
+    DlgObjectMainWindow *window = RundivoStartup::openFirstWindow(app, RundivoCommandLine::parse({}));
+    RundivoStartup::offerSkinRecovery(window);
+    QVERIFY(m_seam->seen.isEmpty());
+    QTRY_COMPARE(m_seam->seen.size(), 1);
+    QVERIFY(m_seam->seen.first().startsWith(QStringLiteral("Recover Skin|")));
+    QVERIFY(firstWindowShown);
+    DialogSkin2 *editor = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<DialogSkin2 *>(widget))
+            editor = candidate;
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->fileName, original);
+    QCOMPARE(editor->model->windowWidth(), 321);
+    QVERIFY(editor->isWindowModified());
+    QCOMPARE(editor->undoStack->count(), 0);
+    delete editor;
+    // Once per run: a later record waits for the next start.
+    writeRecord(QStringLiteral("later"));
+    RundivoStartup::offerSkinRecovery(window);
+    QTest::qWait(50);
+    QCOMPARE(m_seam->seen.size(), 1);
 }
 
 int main(int argc, char **argv)

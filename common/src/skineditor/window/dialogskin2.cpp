@@ -2,11 +2,15 @@
 
 #include "app/core/zvproject.h"
 #include "app/gui/zvapplication.h"
+#include "commonwidgets/zvmodalseam.h"
 #include "skin/model/skinmodel2.h"
 #include "skin/skinelement.h"
+#include "skincolors/dialog/dlgskincolors.h"
 #include "skineditor/canvas/editorscrollarea.h"
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/choosers/skineditorfilechooser.h"
+#include "skineditor/properties/skinproperties.h"
+#include "skineditor/toolboxdialog/dialogskinwidgets.h"
 #include "skineditor/window/floatingdialog.h"
 #include "skineditor/window/skinautobackup.h"
 
@@ -16,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>
@@ -82,12 +88,16 @@ DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, boo
     columnIn(canvasBox, canvasScrollArea);
 
     // Properties column
-    propertiesPane = placeholder(QStringLiteral("propertiesPane"));
+    propertiesScrollArea = new QScrollArea();
+    propertiesScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propertiesScrollArea->setWidgetResizable(true);
+    properties = new SkinProperties(controller, model, this, propertiesScrollArea);
+    propertiesScrollArea->setWidget(properties);
     propertiesContainer = new QWidget();
     propertiesContainer->setMinimumWidth(440);
     auto *propertiesLayout = new QVBoxLayout(propertiesContainer);
     propertiesLayout->setContentsMargins(0, 0, 0, 0);
-    propertiesLayout->addWidget(columnIn(new QGroupBox(tr("Properties")), propertiesPane));
+    propertiesLayout->addWidget(columnIn(new QGroupBox(tr("Properties")), propertiesScrollArea));
 
     splitter = new QSplitter(Qt::Horizontal);
     if (!treeFloating)
@@ -183,27 +193,52 @@ DialogSkin2::~DialogSkin2()
 // "skineditor/treecompactview" to the tree.
 void DialogSkin2::connectTreePane() {}
 
-// The properties panel. To wire when it lands:
-//   panel signalToggleSoloMode(bool)   -> slotToggleSoloMode(bool)
-//   canvas signalEditSkinElementText() -> panel openTextEdit()
-//   document changed()                 -> panel slotUpdateProperties()
-// and propertiesSoloAction toggled(bool) -> panel setSoloMode(bool); showActionsAction and
-// showModifiersAction -> panel slotShowActions() / slotShowModifiers(); newFile and loadFile
-// call panel slotSkinChanged(); Shift+Ctrl+PgUp/PgDn call panel slotShowPrevNextPane(false/true);
-// selectedActions/Modifiers/Variables answer the panel's tables.
-void DialogSkin2::connectPropertiesPane() {}
+// The properties panel. The solo, show-actions and show-modifiers actions reach it from
+// createActions; the file commands tell it of a replaced skin.
+void DialogSkin2::connectPropertiesPane()
+{
+    connect(properties, &ZvPropsPanel::signalToggleSoloMode, this, &DialogSkin2::slotToggleSoloMode);
+    // The panel's text editor: connected by name, so that it follows once the panel has one.
+    connectByName(canvas, "signalEditSkinElementText()", properties, "openTextEdit");
+    connect(model.data(), &SkinModel2::changed, properties, &SkinProperties::slotUpdateProperties);
+}
 
 // The breadcrumbs over the canvas. To wire when they land: document changed() -> breadcrumbs
 // updateBreadcrumbs().
 void DialogSkin2::connectBreadcrumbs() {}
 
-// The components toolbox, built hidden here once it lands. To wire:
-//   toolbox signalInsertWidgetIntoSkin(...) -> slotAddDragDropWidget
-//   toolbox signalInsertIconIntoSkin(...)   -> slotAddDragDropIcon
-//   toolbox signalInsertLottieIntoSkin(...) -> slotAddDragDropLottie
-//   toolbox signalGraphicPicked(QList<QString>) -> panel compToolboxGraphicPicked(QList<QString>)
-//   toolbox finished(int)                   -> raise()
-void DialogSkin2::connectToolbox() {}
+// The components toolbox, built hidden; its lists wait until it is first needed.
+void DialogSkin2::connectToolbox()
+{
+    toolbox = new DialogSkinWidgets(this, project.toStrongRef(), model);
+    toolbox->hide();
+    connect(toolbox, &DialogSkinWidgets::signalInsertWidgetIntoSkin, this, &DialogSkin2::slotAddDragDropWidget);
+    connect(toolbox, &DialogSkinWidgets::signalInsertIconIntoSkin, this, &DialogSkin2::slotAddDragDropIcon);
+    connect(toolbox, &DialogSkinWidgets::signalInsertLottieIntoSkin, this, &DialogSkin2::slotAddDragDropLottie);
+    // The picked graphics go to the panel's pick receiver once it has one.
+    connectByName(toolbox, "signalGraphicPicked(QStringList)", properties, "compToolboxGraphicPicked");
+    connect(toolbox, &QDialog::finished, this, &QWidget::raise);
+}
+
+// A connection whose receiving slot comes with later work of the receiver: made only when a
+// slot of that name takes the signal's arguments, so that a missing one is no runtime warning.
+void DialogSkin2::connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slotName)
+{
+    const QMetaObject *senderMeta = sender->metaObject();
+    const int signalIndex = senderMeta->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+    if (signalIndex < 0)
+        return;
+    const QMetaMethod signalMethod = senderMeta->method(signalIndex);
+    const QMetaObject *receiverMeta = receiver->metaObject();
+    for (int i = receiverMeta->methodOffset(); i < receiverMeta->methodCount(); ++i) {
+        const QMetaMethod slot = receiverMeta->method(i);
+        if (slot.methodType() == QMetaMethod::Slot && slot.name() == slotName &&
+            QMetaObject::checkConnectArgs(signalMethod, slot)) {
+            connect(sender, signalMethod, receiver, slot);
+            return;
+        }
+    }
+}
 
 // ZvSkinEditorHost
 
@@ -214,12 +249,21 @@ SkinEditorTools::ElementTool DialogSkin2::canvasTool() const
     return canvas ? canvas->currentTool : SkinEditorTools::ToolSelect;
 }
 
-// The properties panel's tables answer these once it lands.
-QList<QSharedPointer<SkinElementAction>> DialogSkin2::selectedActions() const { return {}; }
+// The rows selected in the panel's tables, for the controller's cut and copy.
+QList<QSharedPointer<SkinElementAction>> DialogSkin2::selectedActions() const
+{
+    return properties->getSelectedActions();
+}
 
-QList<QSharedPointer<SkinElementModifier>> DialogSkin2::selectedModifiers() const { return {}; }
+QList<QSharedPointer<SkinElementModifier>> DialogSkin2::selectedModifiers() const
+{
+    return properties->getSelectedModifiers();
+}
 
-QList<QSharedPointer<SkinVariable>> DialogSkin2::selectedVariables() const { return {}; }
+QList<QSharedPointer<SkinVariable>> DialogSkin2::selectedVariables() const
+{
+    return properties->getSelectedVariables();
+}
 
 QStringList DialogSkin2::chooseOpenFiles(const QString &caption, const QString &directory, const QString &filter)
 {
@@ -354,11 +398,8 @@ void DialogSkin2::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
     if ((event->modifiers() & (both | Qt::AltModifier | Qt::MetaModifier)) == both &&
-        (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
-        // The properties panel steps its groups once it lands.
-        pending(event->key() == Qt::Key_PageDown ? QStringLiteral("slotShowPrevNextPane true")
-                                                 : QStringLiteral("slotShowPrevNextPane false"));
-    }
+        (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown))
+        properties->slotShowPrevNextPane(event->key() == Qt::Key_PageDown);
     // Every other key ends here: Escape does not close the editor.
     event->accept();
 }
@@ -385,9 +426,8 @@ void DialogSkin2::resizeEvent(QResizeEvent *event)
 
 void DialogSkin2::pending(const QString &call) { pendingCalls.append(call); }
 
-// The controller's clipboard slots take these once they land.
-void DialogSkin2::cut() { pending(QStringLiteral("slotCutCopy true")); }
-void DialogSkin2::copy() { pending(QStringLiteral("slotCutCopy false")); }
+void DialogSkin2::cut() { controller->slotCutCopy(true); }
+void DialogSkin2::copy() { controller->slotCutCopy(false); }
 void DialogSkin2::loadDroppedFile(QString filename)
 {
     if (checkModifiedSave() && loadFile(filename, QString(), false)) {
@@ -401,4 +441,14 @@ void DialogSkin2::slotSnapping()
     canvas->snapToGrid = snapGridAction->isChecked();
     canvas->snapToGuides = snapGuidesAction->isChecked();
 }
-void DialogSkin2::slotSkinColors() { pending(QStringLiteral("slotSkinColors")); }
+// The colour tool, modal; it warns by itself and stays closed when nothing can be coloured.
+void DialogSkin2::slotSkinColors()
+{
+    skinColorsDialog = new DlgSkinColors(controller, model, this);
+    skinColorsDialog->setExternalizedColors(&model->externalizedColors);
+    connect(skinColorsDialog, &QDialog::finished, this, &QWidget::raise);
+    if (!skinColorsDialog->nothingToEdit)
+        ZvModalSeam::exec(skinColorsDialog);
+    delete skinColorsDialog;
+    skinColorsDialog = nullptr;
+}

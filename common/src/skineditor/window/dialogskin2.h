@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class DialogSkinWidgets;
+class DlgSkinColors;
 class EditorScrollArea;
 class FloatingDialog;
 class QAction;
@@ -21,6 +23,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTimer;
 class QToolBar;
@@ -31,6 +34,7 @@ class QVBoxLayout;
 class SkinAutoBackup;
 class SkinEditor2;
 class SkinModel2;
+class SkinProperties;
 class ZvProject;
 class DlgSkinSearch;
 class DialogSkinWidgets;
@@ -80,10 +84,13 @@ public:
     QUndoStack *undoStack = nullptr;
     SkinEditor2 *canvas = nullptr;
     EditorScrollArea *canvasScrollArea = nullptr;
-    // Places of the element tree, the breadcrumbs and the properties panel until they land.
+    // Places of the element tree and the breadcrumbs until they land.
     QWidget *treePane = nullptr;
     QWidget *breadcrumbsPane = nullptr;
-    QWidget *propertiesPane = nullptr;
+    QScrollArea *propertiesScrollArea = nullptr;
+    SkinProperties *properties = nullptr;
+    // The colour tool while it runs.
+    DlgSkinColors *skinColorsDialog = nullptr;
 
     QToolBar *toolbar = nullptr;
     QMenuBar *menuBar = nullptr;
@@ -292,6 +299,7 @@ private:
     void connectPropertiesPane();
     void connectBreadcrumbs();
     void connectToolbox();
+    void connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slotName);
     void makeFloatingWindow(bool tree);
     void detachView(bool tree);
     void notifySkinChanged(bool onSave);
@@ -301,8 +309,8 @@ private:
 
     // Preview, find, view, inserts and companion windows
 public:
-    // The search dialog, made on first use and kept; the components toolbox, made hidden on
-    // first need, its lists loaded once; the live preview while it is open.
+    // The search dialog, made on first use and kept; the components toolbox, built hidden with
+    // the window, its lists loaded once when first needed; the live preview while it is open.
     DlgSkinSearch *searchDialog = nullptr;
     DialogSkinWidgets *toolbox = nullptr;
     bool toolboxListsPending = true;

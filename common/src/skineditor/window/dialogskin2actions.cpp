@@ -3,6 +3,7 @@
 #include "skin/model/skinmodel2.h"
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/controller/zvskineditorlog.h"
+#include "skineditor/properties/skinproperties.h"
 #include "skineditor/window/dialogskin2.h"
 
 #include <QAction>
@@ -105,8 +106,8 @@ void DialogSkin2::createActions()
     pasteAction = make(tr("Paste"), nullptr, ":/images/paste.png",
                        tr("Paste the clipboard's contents into the current selection."));
     standard(pasteAction, QKeySequence::Paste);
-    // The controller's slotPaste(false) takes this once the clipboard lands.
-    connect(pasteAction, &QAction::triggered, this, [this] { pending(QStringLiteral("slotPaste false")); });
+    // A paste replaces the selection: the controller deselects first.
+    connect(pasteAction, &QAction::triggered, this, [this] { controller->slotPaste(false); });
 
     findAction =
         make(tr("Find..."), "SkinEditor_Find", ":/images/actions/search.png", tr("Find elements in the skin."));
@@ -232,15 +233,13 @@ void DialogSkin2::createActions()
             [this](bool on) { pending(QStringLiteral("setCompactMode %1").arg(on ? "true" : "false")); });
     propertiesSoloAction = make(tr("Properties Solo Mode"), "SkinEditor_PropertiesSolo", nullptr, QString());
     propertiesSoloAction->setCheckable(true);
-    // The properties panel's setSoloMode takes the toggle once it lands.
-    connect(propertiesSoloAction, &QAction::toggled, this,
-            [this](bool on) { pending(QStringLiteral("setSoloMode %1").arg(on ? "true" : "false")); });
+    connect(propertiesSoloAction, &QAction::toggled, properties, &SkinProperties::setSoloMode);
     showActionsAction = make(tr("Show Actions"), "SkinEditor_ShowActions", nullptr, QString());
     showActionsAction->setEnabled(false);
-    connect(showActionsAction, &QAction::triggered, this, [this] { pending(QStringLiteral("slotShowActions")); });
+    connect(showActionsAction, &QAction::triggered, properties, &SkinProperties::slotShowActions);
     showModifiersAction = make(tr("Show Modifiers"), "SkinEditor_ShowModifiers", nullptr, QString());
     showModifiersAction->setEnabled(false);
-    connect(showModifiersAction, &QAction::triggered, this, [this] { pending(QStringLiteral("slotShowModifiers")); });
+    connect(showModifiersAction, &QAction::triggered, properties, &SkinProperties::slotShowModifiers);
 
     stateNormalAction = make(tr("Normal"), "SkinEditor_StateNormal", ":/images/skinstate_normal.png", QString());
     connect(stateNormalAction, &QAction::triggered, this, &DialogSkin2::slotStateNormal);

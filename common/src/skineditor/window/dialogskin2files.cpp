@@ -2,6 +2,7 @@
 #include "commonwidgets/zvmodalseam.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/canvas/skineditor2.h"
+#include "skineditor/properties/skinproperties.h"
 #include "skineditor/window/dialogskin2.h"
 #include "skineditor/window/floatingdialog.h"
 #include "skineditor/window/skinautobackup.h"
@@ -49,7 +50,7 @@ void DialogSkin2::newFile()
         model->setWindowSize(800, 600);
     model->elementsDropped = false;
     undoStack->clear();
-    // The properties panel's slotSkinChanged goes here once it lands.
+    properties->slotSkinChanged();
     model->update();
     setSkinEditorTitle();
     notifySkinChanged(false);
@@ -82,7 +83,7 @@ bool DialogSkin2::loadFile(QString path, QString name, bool useName)
         model->update();
         return false;
     }
-    // The properties panel's slotSkinChanged goes here once it lands.
+    properties->slotSkinChanged();
     if (model->version > 5) {
         askBox(QMessageBox::Warning, tr("Warning"),
                tr("This skin file was created with a newer version of Kalvero.\nSome features may not work."),

@@ -1,6 +1,7 @@
 #include "support/apptesting.h"
 #include "support/componenttestutil.h"
 #include "support/seamtesting.h"
+#include "support/skincanvastesting.h"
 #include "support/skincontrollertestutil.h"
 
 #include "app/gui/zvapplication.h"
@@ -11,15 +12,22 @@
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementscrollarea.h"
+#include "skincolors/dialog/dlgskincolors.h"
 #include "skineditor/canvas/editorscrollarea.h"
 #include "skineditor/canvas/skineditor2.h"
+#include "skineditor/properties/skinproperties.h"
 #include "skineditor/searchdialog/dlgskinsearch.h"
+#include "skineditor/toolboxdialog/dialogskinwidgets.h"
 #include "skineditor/window/dialogskin2.h"
 #include "skineditor/window/floatingdialog.h"
 #include "skineditor/window/skinautobackup.h"
+#include "system/zvgeneralsettings.h"
+#include "widgets/zvcollapseheader.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -28,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTimer>
@@ -157,6 +166,13 @@ private slots:
     void floatingKeys();
     void secondWindowStartsFloating();
     void soloModeFollowsPanel();
+    void panelWiring();
+    void toolboxWiring();
+    void clipboardCommands();
+    void colorTool_data();
+    void colorTool();
+    void screenshots_data();
+    void screenshots();
     void hostAnswers();
     void closePressStartsClose();
     void toolbarWidths();
@@ -222,8 +238,10 @@ void TestDialogSkin2::freshWindow()
     QVERIFY(owned->testAttribute(Qt::WA_DeleteOnClose));
     delete owned;
     QStringList titles;
-    for (QGroupBox *box : w->findChildren<QGroupBox *>())
-        titles << box->title();
+    for (QGroupBox *box : w->findChildren<QGroupBox *>()) {
+        if (!w->properties->isAncestorOf(box) && !w->toolbox->isAncestorOf(box))
+            titles << box->title();
+    }
     titles.sort();
     QCOMPARE(titles, QStringList({ "Canvas", "Properties", "Tree" }));
     QCOMPARE(w->splitter->count(), 3);
@@ -328,6 +346,9 @@ void TestDialogSkin2::canvasConnections_data()
     QTest::newRow("component drop") << 16 << "Insert Component";
     QTest::newRow("icon drop") << 17 << "";
     QTest::newRow("Lottie drop") << 18 << "";
+    QTest::newRow("toolbox component") << 34 << "Insert Component";
+    QTest::newRow("toolbox icon") << 35 << "";
+    QTest::newRow("toolbox Lottie") << 36 << "";
 }
 
 void TestDialogSkin2::canvasConnections()
@@ -356,8 +377,14 @@ void TestDialogSkin2::canvasConnections()
         emit w->canvas->signalAddDragDropWidget(root, component, 3, 4);
     else if (row == 17)
         emit w->canvas->signalAddDragDropIcon(root, icon, 3, 4);
-    else
+    else if (row == 18)
         emit w->canvas->signalAddDragDropLottie(root, lottie, 3, 4);
+    else if (row == 34)
+        emit w->toolbox->signalInsertWidgetIntoSkin(root, component, 3, 4);
+    else if (row == 35)
+        emit w->toolbox->signalInsertIconIntoSkin(root, icon, 3, 4);
+    else
+        emit w->toolbox->signalInsertLottieIntoSkin(root, lottie, 3, 4);
     if (row == 15) {
         QCOMPARE(seam.seen.value(0).section('|', 0, 0), reached);
         QCOMPARE(w->undoStack->count(), 0);
@@ -491,15 +518,309 @@ void TestDialogSkin2::secondWindowStartsFloating()
 void TestDialogSkin2::soloModeFollowsPanel()
 {
     std::unique_ptr<DialogSkin2> w(window());
-    w->pendingCalls.clear();
+    QSignalSpy panelSignals(w->properties, &ZvPropsPanel::signalToggleSoloMode);
+    // The panel switches by itself (a header's solo click): the action follows.
+    w->properties->setSoloMode(true);
+    QVERIFY(w->propertiesSoloAction->isChecked());
+    // The panel was not told again: one signal, its own.
+    QCOMPARE(panelSignals.count(), 1);
+    w->properties->setSoloMode(false);
+    QVERIFY(!w->propertiesSoloAction->isChecked());
+    QCOMPARE(panelSignals.count(), 2);
     w->slotToggleSoloMode(true);
     QVERIFY(w->propertiesSoloAction->isChecked());
+    QVERIFY(!w->properties->inSoloMode());
     w->slotToggleSoloMode(false);
-    QVERIFY(!w->propertiesSoloAction->isChecked());
-    // The panel is not told again.
-    QCOMPARE(w->pendingCalls, QStringList());
+    // The action tells the panel.
     w->propertiesSoloAction->toggle();
-    QCOMPARE(w->pendingCalls, QStringList({ "setSoloMode true" }));
+    QVERIFY(w->properties->inSoloMode());
+}
+
+// The panel sits in the properties column's scroll area and follows the document.
+void TestDialogSkin2::panelWiring()
+{
+    std::unique_ptr<DialogSkin2> w(window());
+    QCOMPARE(w->propertiesScrollArea->widget(), w->properties);
+    QVERIFY(w->propertiesScrollArea->widgetResizable());
+    QCOMPARE(w->propertiesScrollArea->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(w->propertiesContainer->isAncestorOf(w->properties));
+    // Document changed() refills the panel with the active element.
+    ElementPtr r = rect(w.get(), "panelrect", 10, 10, 50, 40);
+    select(w.get(), { r });
+    emit w->model->changed();
+    QCOMPARE(w->properties->idEdit->text(), QStringLiteral("panelrect"));
+    // "Show Actions" and "Show Modifiers" open the element's group alone.
+    ZvCollapseHeader *actions = w->properties->groupHeader(SkinProperties::GroupActions);
+    ZvCollapseHeader *modifiers = w->properties->groupHeader(SkinProperties::GroupModifiers);
+    const auto onlyOpen = [&](ZvCollapseHeader *target) {
+        for (ZvCollapseHeader *header : w->properties->groupHeaders) {
+            if (!header->isHidden() && header->isOpen() != (header == target))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(!actions->isHidden());
+    w->showActionsAction->trigger();
+    QVERIFY(onlyOpen(actions));
+    w->showModifiersAction->trigger();
+    QVERIFY(onlyOpen(modifiers));
+    // The host's answers are the panel's.
+    QCOMPARE(w->selectedActions(), w->properties->getSelectedActions());
+    QCOMPARE(w->selectedModifiers(), w->properties->getSelectedModifiers());
+    QCOMPARE(w->selectedVariables(), w->properties->getSelectedVariables());
+    // A deselect shows the skin's settings again.
+    w->deselect();
+    QVERIFY(actions->isHidden());
+    QVERIFY(!w->properties->groupHeader(SkinProperties::GroupSkinSettings)->isHidden());
+}
+
+namespace {
+
+// Counts the raises a widget gets.
+class RaiseCounter : public QObject
+{
+public:
+    int raises = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++raises;
+        return false;
+    }
+};
+
+} // namespace
+
+// The toolbox is built hidden with the window, and closing it raises the editor.
+void TestDialogSkin2::toolboxWiring()
+{
+    std::unique_ptr<DialogSkin2> w(window());
+    QVERIFY(w->toolbox);
+    QCOMPARE(w->toolbox->parentWidget(), w.get());
+    QVERIFY(w->toolbox->isHidden());
+    QVERIFY(w->toolboxListsPending);
+    RaiseCounter counter;
+    w->installEventFilter(&counter);
+    w->toolbox->show();
+    w->toolbox->reject();
+    QVERIFY(w->toolbox->isHidden());
+    QCOMPARE(counter.raises, 1);
+    w->removeEventFilter(&counter);
+}
+
+// Cut, copy and paste go through the controller's clipboard: one undo step each, and a paste
+// replaces the selection (the controller deselects first).
+void TestDialogSkin2::clipboardCommands()
+{
+    std::unique_ptr<DialogSkin2> w(window());
+    QGuiApplication::clipboard()->clear();
+    ElementPtr r = rect(w.get(), "clip", 10, 10, 50, 40);
+    select(w.get(), { r });
+    w->copyAction->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("clip")));
+    QCOMPARE(w->model->root->children.size(), 1);
+    QCOMPARE(w->undoStack->count(), 0);
+
+    w->cutAction->trigger();
+    QCOMPARE(w->model->root->children.size(), 0);
+    QCOMPARE(w->undoStack->count(), 1);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("clip")));
+
+    ElementPtr other = rect(w.get(), "other", 100, 10, 50, 40);
+    select(w.get(), { other });
+    QSignalSpy deselects(w->controller.data(), &ZvSkinController::signalDeselect);
+    w->pasteAction->trigger();
+    QVERIFY(deselects.count() >= 1);
+    QCOMPARE(w->model->root->children.size(), 2);
+    QCOMPARE(w->undoStack->count(), 2);
+    // The pasted element is the selection; "other" is not part of it any more.
+    QCOMPARE(w->model->selection.size(), 1);
+    QVERIFY(w->model->selection.first() != other);
+    QCOMPARE(w->model->selection.first()->id, QStringLiteral("clip"));
+}
+
+void TestDialogSkin2::colorTool_data()
+{
+    QTest::addColumn<bool>("colourable");
+    QTest::newRow("nothing colourable") << false;
+    QTest::newRow("a rectangle") << true;
+}
+
+// "Color Tool" runs the palette modally through the seam; with nothing to colour only its
+// warning shows. Either way the dialog is gone afterwards and the editor is raised.
+void TestDialogSkin2::colorTool()
+{
+    QFETCH(bool, colourable);
+    std::unique_ptr<DialogSkin2> w(window());
+    if (colourable)
+        rect(w.get(), "coloured", 10, 10, 50, 40);
+    QStringList seen;
+    Seam seam;
+    seam.answers << [&](QDialog *dialog) {
+        seen << dialog->metaObject()->className();
+        // Closed as a user closes it, so that it finishes.
+        dialog->reject();
+        return int(QDialog::Rejected);
+    };
+    RaiseCounter counter;
+    w->installEventFilter(&counter);
+    w->colorToolAction->trigger();
+    w->removeEventFilter(&counter);
+    QCOMPARE(seen, QStringList{ colourable ? "DlgSkinColors" : "QMessageBox" });
+    QCOMPARE(counter.raises, colourable ? 1 : 0);
+    QVERIFY(!w->skinColorsDialog);
+    QVERIFY(w->findChildren<DlgSkinColors *>().isEmpty());
+    QCOMPARE(w->undoStack->count(), 0);
+}
+
+void TestDialogSkin2::screenshots_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+    QTest::newRow("narrow") << "narrow";
+    QTest::newRow("tree floating") << "floating";
+    QTest::newRow("recovery question") << "recovery";
+}
+
+namespace {
+
+// Pixels of image inside rect within tolerance of colour.
+int countNear(const QImage &image, const QRect &rect, QColor colour, int tolerance = 24)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= tolerance && qAbs(c.green() - colour.green()) <= tolerance &&
+                qAbs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    }
+    return n;
+}
+
+void saveShot(const QImage &shot, const QString &name)
+{
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        shot.save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/skineditor-%1.png").arg(name));
+}
+
+} // namespace
+
+// The window with the canvas fixture skin, as a user sees it. Each shot is checked by what it
+// shows: the skin's rectangle on the canvas, the theme's background, the group labels in the link
+// colour (or blank when narrow), the floating tree and the recovery question's text.
+void TestDialogSkin2::screenshots()
+{
+    QFETCH(QString, kind);
+    const QString skinPath = m_dir.filePath(QStringLiteral("fixture.zvsk"));
+    {
+        CanvasFixture fixture;
+        buildFixtureSkin(fixture);
+        QCOMPARE(fixture.model->save(skinPath, false), 0);
+    }
+    const QPalette lightPalette = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(lightPalette); });
+    if (kind == QLatin1String("dark")) {
+        QPalette dark = lightPalette;
+        ZvApplication::setupDarkTheme(dark);
+        QApplication::setPalette(dark);
+    }
+    zvSetGeneralSetting(QStringLiteral("darktheme"), kind == QLatin1String("dark"));
+
+    if (kind == QLatin1String("recovery")) {
+        QSettings settings;
+        settings.setValue("skineditor/recovery/shot/file", skinPath);
+        const QString backup = QSettings().value("general/autobackupfolder").toString() + "/" +
+                               SkinAutoBackup::backupName(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
+        QVERIFY(QFile::copy(skinPath, backup));
+        settings.setValue("skineditor/recovery/shot/backup", backup);
+        settings.setValue("skineditor/recovery/shot/time", QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
+        settings.setValue("skineditor/recovery/shot/pid", 999999);
+        QStringList buttons;
+        QString text;
+        ZvModalSeam::setHandler([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            if (!box)
+                return int(QDialog::Rejected);
+            box->show();
+            const QImage shot = box->grab().toImage();
+            saveShot(shot, QStringLiteral("recovery"));
+            text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            // The question is drawn: some dark text on the light box.
+            const QColor ink = box->palette().color(QPalette::WindowText);
+            if (countNear(shot, shot.rect(), ink, 40) > 50)
+                buttons << QStringLiteral("(drawn)");
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QLatin1String("Discard"))
+                    button->click();
+            box->hide();
+            return 0;
+        });
+        const QList<DialogSkin2 *> opened = DialogSkin2::offerRecovery({});
+        ZvModalSeam::setHandler({});
+        QVERIFY(opened.isEmpty());
+        QVERIFY(text.contains(QStringLiteral("did not close normally")));
+        QVERIFY(text.contains(QDir::toNativeSeparators(skinPath)));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({ "(drawn)", "Discard", "Open Backup" }));
+        return;
+    }
+
+    if (kind == QLatin1String("floating"))
+        QSettings().setValue("skineditor/treefloating", true);
+    std::unique_ptr<DialogSkin2> w(window());
+    QVERIFY(w->loadFile(skinPath, QString(), false));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const int width = kind == QLatin1String("narrow") ? w->toolbarFullWidth - w->toolbarLabelsWidth - 10
+                                                      : qMax(1400, w->toolbarFullWidth + 10);
+    w->resize(width, 860);
+    QTRY_COMPARE(w->width(), width);
+    QApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    saveShot(shot, kind);
+
+    // The skin's rectangle (255, 200, 120) on the canvas.
+    const QRect canvasRect(w->canvasScrollArea->viewport()->mapTo(w.get(), QPoint()),
+                           w->canvasScrollArea->viewport()->size());
+    QVERIFY(countNear(shot, canvasRect, QColor(255, 200, 120), 2) > 2000);
+    // The window's background follows the theme.
+    const QColor background = shot.pixelColor(2, shot.height() - 2);
+    if (kind == QLatin1String("dark"))
+        QVERIFY(background.lightness() < 80);
+    else
+        QVERIFY(background.lightness() > 180);
+    // The group labels: shown in the link colour when wide, blank when narrow.
+    const QColor link = w->palette().color(QPalette::Link);
+    for (QLabel *label : w->groupLabels) {
+        const QRect labelRect(label->mapTo(w.get(), QPoint()), label->size());
+        if (kind == QLatin1String("narrow")) {
+            QCOMPARE(label->text(), QString());
+            QCOMPARE(countNear(shot, labelRect, link, 10), 0);
+        } else {
+            QVERIFY(!label->text().isEmpty());
+            QVERIFY2(countNear(shot, labelRect, link, 10) > 10, qPrintable(label->text()));
+        }
+    }
+    QCOMPARE(w->toolbar->iconSize(), kind == QLatin1String("narrow") ? QSize(26, 26) : QSize(38, 38));
+    if (kind == QLatin1String("floating")) {
+        QVERIFY(w->treeWindow->isVisible());
+        QCOMPARE(w->splitter->count(), 2);
+        QCOMPARE(w->splitter->widget(1), w->propertiesContainer);
+        const QImage tree = w->treeWindow->grab().toImage();
+        saveShot(tree, QStringLiteral("floating-tree"));
+        QCOMPARE(w->treeWindow->windowTitle(), QStringLiteral("Tree View"));
+        QVERIFY(!tree.isNull());
+        // The shot of the main window has no tree column: its left edge is the canvas column.
+        QVERIFY(canvasRect.left() < 40);
+    } else {
+        QVERIFY(canvasRect.left() > 180);
+    }
 }
 
 void TestDialogSkin2::hostAnswers()
@@ -589,7 +910,7 @@ void TestDialogSkin2::actionShortcuts_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QString>("reaches"); // the stand-in's record, or "" for none
+    QTest::addColumn<QString>("reaches"); // the stand-in's record, or "" for work done (tested apart)
     QTest::newRow("find") << "findAction"
                           << "Find..."
                           << "Ctrl+F"
@@ -625,7 +946,7 @@ void TestDialogSkin2::actionShortcuts_data()
     QTest::newRow("show actions") << "showActionsAction"
                                   << "Show Actions"
                                   << "Ctrl+Shift+A"
-                                  << "" << false << "slotShowActions";
+                                  << "" << false << "";
     QTest::newRow("raise main") << "raiseMainWindowAction"
                                 << "Bring Main Window Forward"
                                 << "Ctrl+Alt+K"
@@ -645,11 +966,11 @@ void TestDialogSkin2::actionShortcuts_data()
     QTest::newRow("paste") << "pasteAction"
                            << "Paste"
                            << "Ctrl+V"
-                           << "Paste the clipboard's contents into the current selection." << true << "slotPaste false";
+                           << "Paste the clipboard's contents into the current selection." << true << "";
     QTest::newRow("cut") << "cutAction"
                          << "Cut"
                          << "Ctrl+X"
-                         << "Cut the current selection's contents to the clipboard." << true << "slotCutCopy true";
+                         << "Cut the current selection's contents to the clipboard." << true << "";
     QTest::newRow("help") << "helpAction"
                           << "Online &Help"
                           << "F1"
@@ -681,7 +1002,7 @@ void TestDialogSkin2::actionShortcuts()
     w->pendingCalls.clear();
     action->setEnabled(true);
     action->trigger();
-    QCOMPARE(w->pendingCalls, QStringList{ reaches });
+    QCOMPARE(w->pendingCalls, reaches.isEmpty() ? QStringList() : QStringList{ reaches });
     Q_UNUSED(member)
 }
 
@@ -1296,14 +1617,35 @@ void TestDialogSkin2::failedLoadChangesNothing()
 void TestDialogSkin2::pageKeys()
 {
     std::unique_ptr<DialogSkin2> w(window());
-    w->pendingCalls.clear();
+    // The panel's groups for the skin, each closed to start with.
+    QList<ZvCollapseHeader *> shown;
+    for (ZvCollapseHeader *header : w->properties->groupHeaders) {
+        if (!header->isHidden()) {
+            header->setIsOpen(false, false);
+            shown << header;
+        }
+    }
+    QVERIFY(shown.size() >= 3);
+    const auto openGroups = [&] {
+        QStringList open;
+        for (ZvCollapseHeader *header : shown)
+            if (header->isOpen())
+                open << header->title();
+        return open;
+    };
     QTest::keyClick(w.get(), Qt::Key_PageDown, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(openGroups(), QStringList{ shown.at(0)->title() });
+    QTest::keyClick(w.get(), Qt::Key_PageDown, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(openGroups(), QStringList{ shown.at(1)->title() });
     QTest::keyClick(w.get(), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(openGroups(), QStringList{ shown.at(0)->title() });
+    // Other combinations and Escape do nothing.
     QTest::keyClick(w.get(), Qt::Key_PageDown, Qt::ShiftModifier);
     QTest::keyClick(w.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(w.get(), Qt::Key_PageDown, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     QTest::keyClick(w.get(), Qt::Key_PageDown);
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    QCOMPARE(w->pendingCalls, QStringList({ "slotShowPrevNextPane true", "slotShowPrevNextPane false" }));
+    QCOMPARE(openGroups(), QStringList{ shown.at(0)->title() });
     QVERIFY(!w->isHidden() || !w->isVisible());
     QCOMPARE(w->result(), 0);
 }
