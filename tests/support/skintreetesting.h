@@ -47,6 +47,9 @@ struct TreeFixture
         QObject::connect(area, &TreeScrollArea::signalDeselect, tree, &SkinTree::slotDeselectSounds);
         QObject::connect(area, &TreeScrollArea::signalDeselect, &window, &ZvSkinEditorWindowBase::deselect);
         QObject::connect(tree, &SkinTree::signalDeselect, &window, &ZvSkinEditorWindowBase::deselect);
+        // What the window's deselect does to the document.
+        QObject::connect(tree, &SkinTree::signalDeselect, model.data(), &SkinModel2::deselect);
+        QObject::connect(area, &TreeScrollArea::signalDeselect, model.data(), &SkinModel2::deselect);
         QObject::connect(tree, &SkinTree::signalSelectionChanged, &window,
                          &ZvSkinEditorWindowBase::slotSelectionChanged);
         QObject::connect(tree, &SkinTree::signalAddDragDropWidget, &window,

@@ -27,6 +27,7 @@ void BreadcrumbsWidget::updateBreadcrumbs()
         // The label whose link started this rebuild may still be running.
         if (QWidget *widget = item->widget()) {
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;

@@ -402,7 +402,7 @@ void SkinTree::paintSkinElement(QPainter *painter, SkinElementSPtr element, int 
             painter->setRenderHint(QPainter::Antialiasing, false);
             if (dropPosition == 1) {
                 painter->setPen(QPen(Qt::black, 1));
-                painter->drawRect(QRect(QPoint(0, y), QPoint(W - 2, y + R - 3)));
+                painter->drawRect(QRect(0, y, W - 2, R - 3)); // the outline covers 0 to W - 2
             } else if (dropPosition == 0) {
                 painter->setPen(QPen(Qt::black, 3));
                 painter->drawLine(0, y, W - 2, y);

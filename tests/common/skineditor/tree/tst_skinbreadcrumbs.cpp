@@ -10,8 +10,6 @@ QStringList crumbs(const BreadcrumbsWidget &widget)
 {
     QStringList texts;
     for (QLabel *label : widget.findChildren<QLabel *>()) {
-        if (label->isHidden())
-            continue;
         texts << QStringLiteral("%1%2").arg(label->textFormat() == Qt::RichText ? QStringLiteral("link:") : QString(),
                                             label->text());
     }
@@ -22,7 +20,7 @@ QLabel *crumb(const BreadcrumbsWidget &widget, int index)
 {
     QList<QLabel *> shown;
     for (QLabel *label : widget.findChildren<QLabel *>())
-        if (!label->isHidden() && label->text() != QLatin1String(" > "))
+        if (label->text() != QLatin1String(" > "))
             shown << label;
     return shown.value(index);
 }

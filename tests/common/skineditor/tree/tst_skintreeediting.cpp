@@ -140,17 +140,15 @@ void TestSkinTreeEditing::iconColumn()
     QCOMPARE(f.selectedIds(), (QStringList{ "c", "a" }));
     QCOMPARE(f.stack()->count(), 0);
     // Only the editor flags change in the file.
+    const auto withoutFlags = [](const QByteArray &xml) {
+        QString text = QString::fromUtf8(xml);
+        text.remove(QRegularExpression(QStringLiteral("\\s*<(guihide|guilock|guitreeclose)>[^<]*</\\1>")));
+        return text;
+    };
     const QByteArray xmlBefore = before.value(QStringLiteral("skin.xml"));
-    QByteArray xmlAfter = savedSkinMembers(f.model).value(QStringLiteral("skin.xml"));
+    const QByteArray xmlAfter = savedSkinMembers(f.model).value(QStringLiteral("skin.xml"));
     QVERIFY(xmlAfter != xmlBefore);
-    for (const char *key : { "guihide", "guilock", "guitreeclose" }) {
-        QRegularExpression attribute(QStringLiteral("\\s%1=\"[^\"]*\"").arg(QLatin1String(key)));
-        xmlAfter = QString::fromUtf8(xmlAfter).remove(attribute).toUtf8();
-    }
-    QString stripped = QString::fromUtf8(xmlBefore);
-    for (const char *key : { "guihide", "guilock", "guitreeclose" })
-        stripped.remove(QRegularExpression(QStringLiteral("\\s%1=\"[^\"]*\"").arg(QLatin1String(key))));
-    QCOMPARE(QString::fromUtf8(xmlAfter), stripped);
+    QCOMPARE(withoutFlags(xmlAfter), withoutFlags(xmlBefore));
 }
 
 void TestSkinTreeEditing::keysMoveThroughRows()
@@ -457,7 +455,7 @@ void TestSkinTreeEditing::dropRefusedOnDraggedRows()
 {
     EditFixture f;
     // b is dragged: dropping into b2 (its child) or onto b sends nothing.
-    for (int y : { 2 * 36 + 18, 36 + 18 }) {
+    for (int y : { 2 * 36 + 18, 36 + 8 }) {
         f.mouse(QEvent::MouseButtonPress, f.row(1));
         f.mouse(QEvent::MouseMove, QPoint(200, y));
         QVERIFY(f.tree->isDragActive());

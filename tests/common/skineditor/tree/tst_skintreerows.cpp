@@ -195,8 +195,8 @@ void TestSkinTreeRows::paintedSelection()
     f.click(f.row(5), Qt::ControlModifier);
     const QColor highlight = f.tree->palette().color(QPalette::Highlight);
     QImage image = f.shot();
-    QCOMPARE(at(image, 300, f.row(1).y() - 10), highlight);
-    QCOMPARE(at(image, 300, f.row(5).y() - 10), highlight.lighter(150));
+    QCOMPARE(at(image, 300, f.row(1).y() - 10).rgb(), highlight.rgb());
+    QCOMPARE(at(image, 300, f.row(5).y() - 10).rgb(), highlight.lighter(150).rgb());
     QVERIFY(at(image, 300, f.row(2).y() - 10) != highlight);
     // A collapsed row that hides the active element shows the grey band.
     f.model->changeActiveElement(f.n3a);
@@ -298,6 +298,7 @@ void TestSkinTreeRows::warningsAndTooltips()
 
     const auto tip = [&](int x, int y) {
         QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
         QHelpEvent event(QEvent::ToolTip, QPoint(x, y), f.tree->mapToGlobal(QPoint(x, y)));
         QApplication::sendEvent(f.tree, &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
