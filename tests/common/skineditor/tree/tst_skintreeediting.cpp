@@ -3,6 +3,10 @@
 #include "support/widgetstesting.h"
 
 #include "skin/actions/skinelementaction.h"
+#include "skineditor/tables/actionstable.h"
+#include "skineditor/tables/skinpropertiestexts.h"
+
+#include <QResizeEvent>
 
 #include <QClipboard>
 #include <QDrag>
@@ -65,6 +69,7 @@ private slots:
     void rearrangeIsOneStep();
     void autoScroll();
     void elementAndSoundDrags();
+    void elementDragOntoActionsTable();
     void nothingWithoutDocument();
 };
 
@@ -586,6 +591,46 @@ void TestSkinTreeEditing::elementAndSoundDrags()
     }
     QVERIFY(formats.isEmpty());
     ZvModalSeam::setDragHandler({});
+}
+
+void TestSkinTreeEditing::elementDragOntoActionsTable()
+{
+    EditFixture f;
+    f.c->id = QStringLiteral("Glöckchen✓");
+    // The actions table of a, with one action that takes an element target.
+    const QSharedPointer<SkinElementAction> action = addSkinAction(f.a, ActionSourceClick, SkinElementActionType(16));
+    QVERIFY(SkinPropertyTexts::hasActionElementTarget(action->actionType));
+    ActionsTable table(f.model, &f.window);
+    QObject::connect(&table, &ActionsTable::signalModifyAction, f.controller.data(),
+                     &ZvSkinController::slotModifyAction);
+    table.setElement(f.a);
+    table.resize(400, 200);
+    QResizeEvent resize(table.size(), QSize());
+    QApplication::sendEvent(&table, &resize);
+    const QPoint onRow(150, table.rowHeight + table.rowHeight / 2);
+    // The tree's drag, handed to the table as the platform would drop it.
+    ZvModalSeam::setDragHandler([&](QDrag *drag) {
+        QDragEnterEvent enter(onRow, Qt::LinkAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&table, &enter);
+        QDragMoveEvent move(onRow, Qt::LinkAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&table, &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(QPointF(onRow), Qt::LinkAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(&table, &drop);
+        return drop.dropAction();
+    });
+    checkSkinUndoRoundTrip(f.model, f.stack(),
+                           [&] {
+                               f.mouse(QEvent::MouseButtonPress, f.row(0));
+                               f.mouse(QEvent::MouseMove, f.row(0) + QPoint(0, 20));
+                               f.mouse(QEvent::MouseMove, QPoint(f.tree->width() + 30, f.row(0).y()));
+                               f.mouse(QEvent::MouseButtonRelease, QPoint(f.tree->width() + 30, f.row(0).y()));
+                           },
+                           1, { QStringLiteral("Modify Action") });
+    ZvModalSeam::setDragHandler({});
+    QCOMPARE(f.a->actions.first()->actionTarget, QStringLiteral("Glöckchen✓"));
 }
 
 void TestSkinTreeEditing::nothingWithoutDocument()
