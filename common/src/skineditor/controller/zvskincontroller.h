@@ -55,6 +55,8 @@ public:
     // one nothing shows and nothing cancels.
     using ProgressMaker = std::function<QSharedPointer<ZvProgress>(const QString &label, int steps)>;
     static void setProgressMaker(ProgressMaker maker);
+    // The installed one, for views that decode files before they call the controller.
+    static ProgressMaker progressMaker();
 
     // The element's align or distribute reference value for pos, truncated; 0 for other values.
     static int getAlignAndDistributeValue(AlignDistributePosition pos, SkinElementSPtr element);

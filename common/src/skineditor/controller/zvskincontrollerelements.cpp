@@ -163,6 +163,8 @@ bool decodeImageFiles(const QStringList &files, QVector<ZvSkinImage> *images)
 
 void ZvSkinController::setProgressMaker(ProgressMaker maker) { progressMakerSlot() = std::move(maker); }
 
+ZvSkinController::ProgressMaker ZvSkinController::progressMaker() { return progressMakerSlot(); }
+
 int ZvSkinController::getAlignAndDistributeValue(AlignDistributePosition pos, SkinElementSPtr element)
 {
     if (!element)
