@@ -11,6 +11,9 @@
 #include "skineditor/choosers/skineditorfilechooser.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/toolboxdialog/dialogskinwidgets.h"
+#include "skineditor/tree/breadcrumbswidget.h"
+#include "skineditor/tree/skintree.h"
+#include "skineditor/tree/treescrollarea.h"
 #include "skineditor/window/floatingdialog.h"
 #include "skineditor/window/skinautobackup.h"
 
@@ -41,14 +44,6 @@ QWidget *columnIn(QGroupBox *box, QWidget *content)
     return box;
 }
 
-// Holds the place of a pane that comes with its own widget later.
-QWidget *placeholder(const QString &name)
-{
-    auto *widget = new QWidget();
-    widget->setObjectName(name);
-    return widget;
-}
-
 } // namespace
 
 DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, bool generateOutputEnabled, bool vrMode)
@@ -73,7 +68,13 @@ DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, boo
     propertiesFloating = settings.value(QStringLiteral("skineditor/propertiesfloating"), false).toBool();
 
     // Tree column
-    treePane = placeholder(QStringLiteral("treePane"));
+    treeScrollArea = new TreeScrollArea(controller, nullptr);
+    treeScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    treeScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tree = new SkinTree(controller, model, this);
+    treeScrollArea->skinTree = tree;
+    treeScrollArea->setWidget(tree);
+    treePane = treeScrollArea;
     treeContainer = new QWidget();
     treeContainer->setMinimumWidth(180);
     auto *treeLayout = new QVBoxLayout(treeContainer);
@@ -130,7 +131,8 @@ DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, boo
     createMenus();
     createToolbar();
 
-    breadcrumbsPane = placeholder(QStringLiteral("breadcrumbsPane"));
+    breadcrumbs = new BreadcrumbsWidget(model.data(), nullptr);
+    breadcrumbsPane = breadcrumbs;
     connectBreadcrumbs();
     mainLayout->addWidget(breadcrumbsPane);
     mainLayout->addWidget(splitter, 1);
@@ -178,20 +180,22 @@ DialogSkin2::~DialogSkin2()
     newWindowAction = nullptr;
 }
 
-// The element tree and its scroll area. To wire when they land, each row with its receiver:
-//   tree scroll area signalDeselect()               -> deselect()
-//   tree signalDeselect()                           -> deselect()
-//   tree signalSelectionChanged()                   -> slotSelectionChanged()
-//   tree signalAddDragDropWidget/Icon/Lottie(...)   -> slotAddDragDropWidget/Icon/Lottie
-//   tree signalScrollToYPos(int)                    -> tree scroll area slotScrollToYPos(int)
-//   tree scroll area signalDeselect()               -> tree slotDeselectSounds()
-//   tree scroll area signalScrollPosChanged(int)    -> tree setScrollPosition(int)
-//   canvas signalFocusTree()                        -> tree setFocus()
-//   tree signalFocusCanvas()                        -> canvas setFocus()
-//   document changed()                              -> tree slotUpdateTree()
-// and compactTreeAction toggled(bool) -> tree setCompactMode(bool); readSettings applies
-// "skineditor/treecompactview" to the tree.
-void DialogSkin2::connectTreePane() {}
+// The element tree and its scroll area.
+void DialogSkin2::connectTreePane()
+{
+    connect(treeScrollArea, &TreeScrollArea::signalDeselect, this, &DialogSkin2::deselect);
+    connect(treeScrollArea, &TreeScrollArea::signalDeselect, tree, &SkinTree::slotDeselectSounds);
+    connect(treeScrollArea, &TreeScrollArea::signalScrollPosChanged, tree, &SkinTree::setScrollPosition);
+    connect(tree, &SkinTree::signalDeselect, this, &DialogSkin2::deselect);
+    connect(tree, &SkinTree::signalSelectionChanged, this, &DialogSkin2::slotSelectionChanged);
+    connect(tree, &SkinTree::signalAddDragDropWidget, this, &DialogSkin2::slotAddDragDropWidget);
+    connect(tree, &SkinTree::signalAddDragDropIcon, this, &DialogSkin2::slotAddDragDropIcon);
+    connect(tree, &SkinTree::signalAddDragDropLottie, this, &DialogSkin2::slotAddDragDropLottie);
+    connect(tree, &SkinTree::signalScrollToYPos, treeScrollArea, &TreeScrollArea::slotScrollToYPos);
+    connect(tree, &SkinTree::signalFocusCanvas, canvas, [this] { canvas->setFocus(); });
+    connect(canvas, &SkinEditor2::signalFocusTree, tree, [this] { tree->setFocus(); });
+    connect(model.data(), &SkinModel2::changed, tree, &SkinTree::slotUpdateTree);
+}
 
 // The properties panel. The solo, show-actions and show-modifiers actions reach it from
 // createActions; the file commands tell it of a replaced skin.
@@ -201,11 +205,15 @@ void DialogSkin2::connectPropertiesPane()
     // The panel's text editor: connected by name, so that it follows once the panel has one.
     connectByName(canvas, "signalEditSkinElementText()", properties, "openTextEdit");
     connect(model.data(), &SkinModel2::changed, properties, &SkinProperties::slotUpdateProperties);
+    refreshLinkedAssets = [this] { properties->slotRefreshAssets(); };
+    removeAssetLinks = [this] { properties->slotRemoveAssetsLinks(nullptr); };
 }
 
-// The breadcrumbs over the canvas. To wire when they land: document changed() -> breadcrumbs
-// updateBreadcrumbs().
-void DialogSkin2::connectBreadcrumbs() {}
+// The breadcrumbs over the canvas.
+void DialogSkin2::connectBreadcrumbs()
+{
+    connect(model.data(), &SkinModel2::changed, breadcrumbs, &BreadcrumbsWidget::updateBreadcrumbs);
+}
 
 // The components toolbox, built hidden; its lists wait until it is first needed.
 void DialogSkin2::connectToolbox()
@@ -215,8 +223,7 @@ void DialogSkin2::connectToolbox()
     connect(toolbox, &DialogSkinWidgets::signalInsertWidgetIntoSkin, this, &DialogSkin2::slotAddDragDropWidget);
     connect(toolbox, &DialogSkinWidgets::signalInsertIconIntoSkin, this, &DialogSkin2::slotAddDragDropIcon);
     connect(toolbox, &DialogSkinWidgets::signalInsertLottieIntoSkin, this, &DialogSkin2::slotAddDragDropLottie);
-    // The picked graphics go to the panel's pick receiver once it has one.
-    connectByName(toolbox, "signalGraphicPicked(QStringList)", properties, "compToolboxGraphicPicked");
+    connect(toolbox, &DialogSkinWidgets::signalGraphicPicked, properties, &SkinProperties::compToolboxGraphicPicked);
     connect(toolbox, &QDialog::finished, this, &QWidget::raise);
 }
 

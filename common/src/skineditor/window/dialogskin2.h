@@ -13,6 +13,7 @@
 
 class DialogSkinWidgets;
 class DlgSkinColors;
+class BreadcrumbsWidget;
 class EditorScrollArea;
 class FloatingDialog;
 class QAction;
@@ -35,6 +36,8 @@ class SkinAutoBackup;
 class SkinEditor2;
 class SkinModel2;
 class SkinProperties;
+class SkinTree;
+class TreeScrollArea;
 class ZvProject;
 class DlgSkinSearch;
 class DialogSkinWidgets;
@@ -84,7 +87,10 @@ public:
     QUndoStack *undoStack = nullptr;
     SkinEditor2 *canvas = nullptr;
     EditorScrollArea *canvasScrollArea = nullptr;
-    // Places of the element tree and the breadcrumbs until they land.
+    // The element tree in its scroll area, and the breadcrumbs over the canvas.
+    TreeScrollArea *treeScrollArea = nullptr;
+    SkinTree *tree = nullptr;
+    BreadcrumbsWidget *breadcrumbs = nullptr;
     QWidget *treePane = nullptr;
     QWidget *breadcrumbsPane = nullptr;
     QScrollArea *propertiesScrollArea = nullptr;
@@ -327,9 +333,7 @@ public:
     // What the file and undo handlers tell an open preview: the skin changed; the title did.
     void updateLivePreview();
     void updateLivePreviewTitle();
-    // The element tree reveals an element here once it lands (a seam the window wires).
-    std::function<void(SkinElementSPtr)> treeRevealElement;
-    // The properties panel's linked-asset commands, until the panel is wired.
+    // The properties panel's linked-asset commands (a test puts recorders in their place).
     std::function<void()> refreshLinkedAssets;
     std::function<void()> removeAssetLinks;
 

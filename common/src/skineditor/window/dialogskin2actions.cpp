@@ -4,6 +4,7 @@
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/controller/zvskineditorlog.h"
 #include "skineditor/properties/skinproperties.h"
+#include "skineditor/tree/skintree.h"
 #include "skineditor/window/dialogskin2.h"
 
 #include <QAction>
@@ -228,9 +229,7 @@ void DialogSkin2::createActions()
     connect(toggleTreeAction, &QAction::triggered, this, &DialogSkin2::slotMaximizeCanvas);
     compactTreeAction = make(tr("Compact Tree View"), "SkinEditor_CompactTree", nullptr, QString());
     compactTreeAction->setCheckable(true);
-    // The element tree's setCompactMode takes the toggle once it lands.
-    connect(compactTreeAction, &QAction::toggled, this,
-            [this](bool on) { pending(QStringLiteral("setCompactMode %1").arg(on ? "true" : "false")); });
+    connect(compactTreeAction, &QAction::toggled, tree, &SkinTree::setCompactMode);
     propertiesSoloAction = make(tr("Properties Solo Mode"), "SkinEditor_PropertiesSolo", nullptr, QString());
     propertiesSoloAction->setCheckable(true);
     connect(propertiesSoloAction, &QAction::toggled, properties, &SkinProperties::setSoloMode);

@@ -203,8 +203,7 @@ void DialogSkin2::widgetsToolboxPickGraphic(ZvSkinEditorWindowBase::PickGraphicT
 void DialogSkin2::slotRefreshLinkedAssets()
 {
     if (!(zvHeldModifiers() & Qt::ShiftModifier)) {
-        if (refreshLinkedAssets)
-            refreshLinkedAssets();
+        refreshLinkedAssets();
         return;
     }
     QMessageBox question(QMessageBox::Question, tr("Remove External Links"),
@@ -212,7 +211,7 @@ void DialogSkin2::slotRefreshLinkedAssets()
                              ? tr("Remove all links to external image files?")
                              : tr("Remove all links to external image files from the currently selected elements?"),
                          QMessageBox::Yes | QMessageBox::No, this);
-    if (ZvModalSeam::exec(&question) == QMessageBox::Yes && removeAssetLinks)
+    if (ZvModalSeam::exec(&question) == QMessageBox::Yes)
         removeAssetLinks();
 }
 

@@ -227,7 +227,7 @@ void DialogSkin2::setSkinEditorTitle()
         setWindowTitle(tr("Skin Editor"));
     else
         setWindowTitle(tr("%1[*] - %2").arg(QFileInfo(fileName).fileName(), tr("Skin Editor")));
-    // The live preview's title follows here once it lands.
+    updateLivePreviewTitle();
 }
 
 void DialogSkin2::slotUndoRedo() { model->update(); }
@@ -240,9 +240,10 @@ void DialogSkin2::skinChanged() { notifySkinChanged(false); }
 // of saves only with "Live Update On Save Only" on, and of the other changes only with it off.
 void DialogSkin2::notifySkinChanged(bool onSave)
 {
-    // The live preview is marked for regeneration here once it lands.
-    if (liveUpdateOnSaveAction->isChecked() == onSave)
+    if (liveUpdateOnSaveAction->isChecked() == onSave) {
+        updateLivePreview();
         emit signalSkinChanged();
+    }
 }
 
 // Recent files

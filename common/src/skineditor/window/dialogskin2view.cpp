@@ -10,6 +10,7 @@
 #include "skineditor/canvas/skineditor2.h"
 #include "skineditor/search/zvskinsearch.h"
 #include "skineditor/searchdialog/dlgskinsearch.h"
+#include "skineditor/tree/skintree.h"
 #include "system/zvheldmodifiers.h"
 
 #include <QAction>
@@ -140,8 +141,8 @@ void DialogSkin2::revealInCanvas() { revealActiveAt(zoomCombo->currentData().toD
 
 void DialogSkin2::revealInTree()
 {
-    if (model->activeElement && treeRevealElement)
-        treeRevealElement(model->activeElement);
+    if (model->activeElement)
+        tree->revealElement(model->activeElement);
 }
 
 // Expand and select all
