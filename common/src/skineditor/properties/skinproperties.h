@@ -82,6 +82,9 @@ signals:
     void playingChanged();
 };
 
+// The preview player on Qt Multimedia.
+SkinSoundPlayer *newMediaSoundPlayer(QObject *parent);
+
 // The skin editor's properties panel: a column of collapsible groups with the fields of the
 // skin, the active sound or the selected elements. It changes nothing itself: every field edit
 // becomes one controller call, and the panel refills from the document's change signal.
@@ -164,6 +167,8 @@ public:
     SkinSoundPlayer *soundPlayer() const { return m_soundPlayer; }
     // The file the preview plays, while it plays.
     QString soundPreviewFile() const;
+    // Where the preview writes its file; empty for the system's temporary folder.
+    QString soundPreviewFolder;
     // Where the file fields keep their paths: the skin file's folder; empty while the skin has
     // no file (paths are then stored absolute).
     QString skinFolder() const;

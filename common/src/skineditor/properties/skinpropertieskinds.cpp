@@ -94,6 +94,8 @@ QComboBox *combo(const QList<QPair<QString, int>> &items)
 
 } // namespace
 
+SkinSoundPlayer *newMediaSoundPlayer(QObject *parent) { return new MediaSoundPlayer(parent); }
+
 ZvFileLabelEdit *SkinProperties::fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning,
                                            QLayout *box)
 {
@@ -137,7 +139,7 @@ void SkinProperties::createSoundProperties()
     grid->addLayout(row({ soundLevelSpin }), 1, 1, 1, 10);
     connect(soundLevelSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
-    setSoundPlayer(new MediaSoundPlayer(this));
+    // The player on Qt Multimedia is made at the first preview: most panels never play a sound.
 
     grid->addWidget(new QLabel(tr("Loop:")), 2, 0);
     soundLoopSpin = new QSpinBox();

@@ -17,6 +17,7 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinsound.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/controller/zvskineditorlog.h"
 #include "skineditor/editors/logic/splitvalueswidget.h"
 #include "skineditor/properties/skinproperties.h"
 #include "skineditor/variables/keycodelineedit.h"
@@ -1369,8 +1370,10 @@ QString SkinProperties::soundPreviewFile() const { return m_soundFile ? m_soundF
 void SkinProperties::slotPlayStopSkinSound()
 {
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
-    if (!document || !m_soundPlayer)
+    if (!document)
         return;
+    if (!m_soundPlayer)
+        setSoundPlayer(newMediaSoundPlayer(this));
     if (m_soundPlayer->isPlaying()) {
         m_soundPlayer->stop();
         return;
@@ -1379,10 +1382,12 @@ void SkinProperties::slotPlayStopSkinSound()
         return;
     // A private file of our own, removed when playback stops: no fixed name in the shared folder.
     delete m_soundFile;
-    m_soundFile = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/skinsound-XXXXXX.mp3"));
+    const QString folder = soundPreviewFolder.isEmpty() ? QDir::tempPath() : soundPreviewFolder;
+    m_soundFile = new QTemporaryFile(folder + QStringLiteral("/skinsound-XXXXXX.mp3"));
     const QByteArray &data = document->activeSound->data;
     if (!m_soundFile->open() || m_soundFile->write(data) != data.size() || !m_soundFile->flush()) {
-        qWarning() << "Sound preview: cannot write" << m_soundFile->fileName() << m_soundFile->errorString();
+        qCWarning(zvSkinEditorLog) << "Sound preview: cannot write" << m_soundFile->fileName()
+                                   << m_soundFile->errorString();
         delete m_soundFile;
         m_soundFile = nullptr;
         return;

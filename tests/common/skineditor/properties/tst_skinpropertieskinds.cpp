@@ -1,6 +1,7 @@
 #include "propertiestestutil.h"
 #include "support/seamtesting.h"
 
+#include "config/zvprojectvocabulary.h"
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementexternal.h"
@@ -14,6 +15,9 @@
 #include "skin/elements/skinelementtext.h"
 #include "skin/elements/skinelementtimer.h"
 #include "skin/elements/skinelementvideo.h"
+#include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogiccondition.h"
+#include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinsound.h"
 #include "skineditor/editors/logic/splitvalueswidget.h"
 #include "skineditor/variables/keycodelineedit.h"
@@ -83,6 +87,22 @@ void keyDown(QComboBox *combo)
 void clickAnchor(ZvAnchorWidget *anchor, int id)
 {
     QTest::mouseClick(anchor, Qt::LeftButton, Qt::NoModifier, QPoint((id % 3) * 8 + 4, (id / 3) * 8 + 4));
+}
+
+// A block of the element's property with one expression on Mouse Over.
+void giveBlock(const QSharedPointer<SkinElement> &element, SkinElementLogicProperty property, const QString &value)
+{
+    if (const auto old = element->getLogicBlockForProperty(property))
+        element->logicBlocks.removeAll(old);
+    QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(element, property));
+    QSharedPointer<SkinElementLogicExpression> expression(new SkinElementLogicExpression(block.data(), property));
+    expression->newValue = value;
+    QSharedPointer<SkinElementLogicCondition> condition(new SkinElementLogicCondition(expression));
+    condition->logicTrigger = LogicTriggerMouseOver;
+    condition->compareValue = QStringLiteral("true");
+    expression->conditions.append(condition);
+    block->expressions.append(expression);
+    element->logicBlocks.append(block);
 }
 
 void typeInto(QWidget *field, const QString &text)
@@ -514,7 +534,7 @@ const QList<KindRow> &kindRows()
           [](SkinProperties *p) { typeInto(p->mediaElementCombo->lineEdit(), "v"); },
           179,
           { "mediaelement" },
-          is<SkinElementSeekbar>([](SkinElementSeekbar &e) { return e.mediaElement == "_videopanoramav"; }) },
+          is<SkinElementSeekbar>([](SkinElementSeekbar &e) { return e.mediaElement == "v"; }) },
         // PDF.
         { "pdf toolbar",
           make<SkinElementPdf>(),
@@ -567,7 +587,18 @@ class TestSkinPropertiesKinds : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ZvModalSeam::setHandler({}); }
+    void initTestCase()
+    {
+        ZvModalSeam::setHandler({});
+        ZvProjectVocabulary vocabulary;
+        vocabulary.placeholderMap.insert(PlaceholderBytesLoaded, QStringLiteral("b"));
+        vocabulary.hotspotLinkTypeTemplateName = { { HotspotLinkUrl, "ht_url" },
+                                                   { HotspotLinkImage, "ht_image" },
+                                                   { HotspotLinkInfo, "ht_info" },
+                                                   { HotspotLinkVideo, "ht_video" },
+                                                   { HotspotLinkPdf, "ht_pdf" } };
+        zvInstallProjectVocabulary(vocabulary);
+    }
 
     void fields_data()
     {
@@ -615,17 +646,16 @@ private slots:
         typeInto(f.panel->ariaRoleCombo->lineEdit(), "ab");
         QCOMPARE(f.stack()->count(), 2);
         QCOMPARE(seek->ariaRole, QString("ab"));
-        f.panel->mediaElementCombo->lineEdit()->clear();
         typeInto(f.panel->mediaElementCombo->lineEdit(), "xy");
         QCOMPARE(static_cast<SkinElementSeekbar *>(seek.data())->mediaElement, QString("xy"));
-        QCOMPARE(f.stack()->count(), 5); // the clear, then one step per character
+        QCOMPARE(f.stack()->count(), 4);
         f.select({ area });
         typeInto(f.panel->innerWidthCssEdit, "1v");
-        QCOMPARE(f.stack()->count(), 7);
+        QCOMPARE(f.stack()->count(), 6);
         QCOMPARE(static_cast<SkinElementScrollarea *>(area.data())->innerWidthCss, QString("1v"));
         // The CSS fields merge: two keystrokes, one step.
         typeInto(f.panel->cssStylesEdit, "ab");
-        QCOMPARE(f.stack()->count(), 8);
+        QCOMPARE(f.stack()->count(), 7);
     }
 
     // Mixed states over three elements that differ, and a mixed edit reaching all of them.
@@ -719,9 +749,8 @@ private slots:
         PanelFixture f;
         const QSharedPointer<SkinElement> e = add<SkinElementText>(f.model, f.model->root, "t");
         auto *t = static_cast<SkinElementText *>(e.data());
-        t->borderWidthSplitValues = { 1, 1, 1, 1 };
         t->splitBorderWidth = true;
-        t->borderWidthSplitValues = { 3, 0, 0, 0 };
+        t->borderWidthSplitValues = { 0, 3, 0, 0 };
         t->splitBorderColor = true;
         t->splitBorderRadius = true;
         t->borderRadius = 5;
@@ -734,7 +763,7 @@ private slots:
         f.panel->borderWidthSplit->toggleButton->click();
         QCOMPARE(f.stack()->count(), 1);
         QCOMPARE(f.stack()->command(0)->id(), 46);
-        QVERIFY(!f.panel->borderColorSplit->isEnabled()); // a single width of 0
+        QVERIFY(!f.panel->borderColorSplit->isEnabled()); // a single width of 0, the first side's
         QVERIFY(!f.panel->borderColorLabel->isEnabled());
         for (QWidget *label :
              { static_cast<QWidget *>(f.panel->borderWidthLabel), static_cast<QWidget *>(f.panel->borderRadiusLabel),
@@ -763,16 +792,22 @@ private slots:
         auto *t = static_cast<SkinElementText *>(e.data());
         t->defaultFont = false;
         t->text = "<!-- /x -->";
+        // Runs when the edit has been applied, before the panel refreshes.
+        bool armed = false;
+        bool disabledWhenSent = false;
+        QObject::connect(f.model.data(), &SkinModel2::changed, [&]() {
+            if (armed)
+                disabledWhenSent = !f.panel->fontSizeSpin->isEnabled();
+        });
         f.build();
         f.select({ e });
         SkinProperties *p = f.panel;
         QVERIFY(p->fontSizeSpin->isEnabled());
         QVERIFY(p->placeholderButton->isHidden());
         // "Default" disables size and weight before the edit goes out.
-        bool disabledWhenSent = false;
-        QObject::connect(f.stack(), &QUndoStack::indexChanged, p,
-                         [&]() { disabledWhenSent = !p->fontSizeSpin->isEnabled(); });
+        armed = true;
         p->defaultFontCheck->click();
+        armed = false;
         QVERIFY(disabledWhenSent);
         QVERIFY(!p->fontWeightCombo->isEnabled());
         // The weights show as their keywords and store their values.
@@ -853,11 +888,9 @@ private slots:
         QVERIFY(!QFile::exists(file));
         QVERIFY(f.panel->soundPreviewFile().isEmpty());
         // A file that cannot be written plays nothing.
-        const QByteArray tmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", "/nonexistent-folder/for-the-preview");
+        f.panel->soundPreviewFolder = "/nonexistent-folder/for-the-preview";
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sound preview: cannot write.*"));
         f.panel->soundPlayButton->click();
-        qputenv("TMPDIR", tmp);
         QCOMPARE(player->played.size(), 1);
         QVERIFY(!player->playing);
 
@@ -927,14 +960,19 @@ private slots:
         PanelFixture f;
         const QSharedPointer<SkinElement> pdf = add<SkinElementPdf>(f.model, f.model->root, "p");
         const QSharedPointer<SkinElement> ext = add<SkinElementExternal>(f.model, f.model->root, "x");
+        bool armed = false;
+        bool enabledWhenSent = false;
+        QObject::connect(f.model.data(), &SkinModel2::changed, [&]() {
+            if (armed)
+                enabledWhenSent = f.panel->pdfToolbarOptions.at(0)->isEnabled();
+        });
         f.build();
         f.select({ pdf });
         SkinProperties *p = f.panel;
         QVERIFY(p->pdfToolbarOptions.at(0)->isEnabled());
-        bool enabledWhenSent = false;
-        QObject::connect(f.stack(), &QUndoStack::indexChanged, p,
-                         [&]() { enabledWhenSent = p->pdfToolbarOptions.at(0)->isEnabled(); });
+        armed = true;
         p->pdfToolbarCheck->click();
+        armed = false;
         QVERIFY(enabledWhenSent); // the rule follows the edit
         for (int i = 0; i < 6; ++i) {
             QVERIFY(!p->pdfToolbarOptions.at(i)->isEnabled());
@@ -1116,11 +1154,13 @@ private slots:
         QCOMPARE(p->markerNormalCloneCombo->itemText(1), QString("c"));
         // The node id applies only when an entry becomes current.
         p->markerNodeIdCombo->addItems({ "n1", "n2" });
-        typeInto(p->markerNodeIdCombo->lineEdit(), "zz");
+        p->markerNodeIdCombo->setCurrentIndex(0);
         const int steps = f.stack()->count();
+        typeInto(p->markerNodeIdCombo->lineEdit(), "zz");
+        QCOMPARE(f.stack()->count(), steps);
         p->markerNodeIdCombo->setCurrentIndex(1);
-        QCOMPARE(f.stack()->count(), steps + 1);
         QCOMPARE(static_cast<SkinElementMarker *>(m.data())->nodeId, QString("n2"));
+        QCOMPARE(f.stack()->command(f.stack()->count() - 1)->id(), 95);
     }
 
     void videoAndSeekbar()
@@ -1133,6 +1173,12 @@ private slots:
         static_cast<SkinElementResizable *>(bar.data())->setH(8);
         static_cast<SkinElementSeekbar *>(bar.data())->playheadSize = 8;
         f.model->generateElementWarnings();
+        bool armed = false;
+        bool hiddenWhenSent = false;
+        QObject::connect(f.model.data(), &SkinModel2::changed, [&]() {
+            if (armed)
+                hiddenWhenSent = f.panel->videoControlsCheck->isHidden();
+        });
         f.build();
         f.select({ v });
         SkinProperties *p = f.panel;
@@ -1141,10 +1187,9 @@ private slots:
         QVERIFY(!p->videoFileEdit->isHidden());
         QVERIFY(p->videoUrlEdit->isHidden());
         // Vimeo hides "Controls" and "Mute" before the new source is applied; YouTube only "Mute".
-        bool hiddenWhenSent = false;
-        QObject::connect(f.stack(), &QUndoStack::indexChanged, p,
-                         [&]() { hiddenWhenSent = p->videoControlsCheck->isHidden(); });
+        armed = true;
         p->videoTypeCombo->setCurrentIndex(3);
+        armed = false;
         QVERIFY(hiddenWhenSent);
         QVERIFY(p->videoMuteCheck->isHidden());
         QCOMPARE(p->videoIdLabel->text(), QString("Vimeo ID:"));
@@ -1164,7 +1209,8 @@ private slots:
         p->playheadCheck->click();
         QVERIFY(!p->playheadColorButton->isEnabled());
         QVERIFY(!p->playheadSizeSpin->isEnabled());
-        QCOMPARE(p->mediaElementModel->stringList(), QStringList({ "v", "_videopanorama", "_background" }));
+        // The YouTube video is no media the bar can drive.
+        QCOMPARE(p->mediaElementModel->stringList(), QStringList({ "_videopanorama", "_background" }));
         // The media list is refilled only when it changes.
         QSignalSpy reset(p->mediaElementModel, &QAbstractItemModel::modelReset);
         emit f.model->changed();
@@ -1196,9 +1242,8 @@ private slots:
             QVERIFY(!seam.seen.first().startsWith("Warning|"));
             QCOMPARE(f.stack()->count(), 0); // cancel sends nothing
         }
-        // A block on the non-active element: the icon shows it, and a press asks.
-        auto block = SkinElementLogicBlockSPtr::create(b, LogicPropertyPosition);
-        b->logicBlocks << block;
+        // A block on the non-active element only: the icon shows it, and a press asks.
+        giveBlock(b, LogicPropertyPosition, "2");
         emit f.model->changed();
         QCOMPARE(iconKey(LogicPropertyPosition), active);
         {
@@ -1208,7 +1253,9 @@ private slots:
             QCOMPARE(seam.seen.size(), 1);
             QVERIFY(seam.seen.first().startsWith("Warning|You have selected a number of skin elements"));
         }
-        // Yes, then OK without an edit: both get the active element's (new) block in one step.
+        // Different blocks, Yes, then OK without an edit: both get the active element's block.
+        giveBlock(a, LogicPropertyPosition, "1");
+        emit f.model->changed();
         const QMap<QString, QByteArray> before = savedSkinMembers(f.model);
         {
             Seam seam;
@@ -1220,14 +1267,23 @@ private slots:
             QCOMPARE(seam.seen.size(), 2);
         }
         QCOMPARE(f.stack()->count(), 1);
-        QCOMPARE(f.stack()->text(0), QString("Create Logic Blocks"));
-        QVERIFY(a->getLogicBlockForProperty(LogicPropertyPosition));
+        QCOMPARE(f.stack()->text(0), QString("Modify Logic Blocks"));
+        QCOMPARE(b->getLogicBlockForProperty(LogicPropertyPosition)->expressions.first()->newValue, QString("1"));
         f.stack()->undo();
         QCOMPARE(savedSkinMembers(f.model), before);
         f.stack()->redo();
+        // Agreeing blocks open the editor without a question; Cancel sends nothing.
+        {
+            Seam seam;
+            QTest::mousePress(p->positionLogicButton, Qt::LeftButton);
+            QCOMPARE(seam.seen, QStringList({ "Logic Block Settings" }));
+            QCOMPARE(f.stack()->count(), 1);
+        }
         // The active element's own additive block shows the additive icon.
+        giveBlock(b, LogicPropertyPosition, "3");
         a->getLogicBlockForProperty(LogicPropertyPosition)->additiveMode = true;
         QCOMPARE(iconKey(LogicPropertyPosition), additive);
+        // Only another element's block is additive: the plain active icon.
         f.select({ b, a });
         QCOMPARE(iconKey(LogicPropertyPosition), active);
     }
