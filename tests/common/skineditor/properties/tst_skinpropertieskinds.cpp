@@ -1017,6 +1017,18 @@ private slots:
         f.model->generateElementWarnings();
         f.select({ pdf });
         QVERIFY(f.panel->pdfFileWarning->isHidden());
+        // The video and poster files likewise, both through the file dialog.
+        const QSharedPointer<SkinElement> video = add<SkinElementVideo>(f.model, f.model->root, "v");
+        f.select({ video });
+        QDir::setCurrent(dir.filePath("elsewhere"));
+        seam.answers << Seam::chooseFile(pdfPath) << Seam::chooseFile(dir.filePath("skin/poster.jpg"));
+        f.panel->videoFileEdit->browseButton->click();
+        f.panel->posterFileEdit->browseButton->click();
+        QDir::setCurrent(cwd);
+        QCOMPARE(static_cast<SkinElementVideo *>(video.data())->fileOrUrl, QString("media/doc.pdf"));
+        QCOMPARE(static_cast<SkinElementVideo *>(video.data())->posterFile, QString("poster.jpg"));
+        QCOMPARE(f.stack()->command(f.stack()->count() - 2)->id(), 166);
+        QCOMPARE(f.stack()->command(f.stack()->count() - 1)->id(), 168);
         // A file that is not there brings warning 11.
         static_cast<SkinElementPdf *>(pdf.data())->pdfFile = "media/missing.pdf";
         f.model->generateElementWarnings();
