@@ -2,6 +2,8 @@
 
 #include "skin/model/skinmodel2.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/tables/actionstable.h"
+#include "skineditor/tables/modifierstable.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
 #include "system/zvgeneralsettings.h"
 #include "widgets/zvcollapseheader.h"
@@ -66,19 +68,6 @@ bool shown(const ZvCollapseHeader *header) { return !header->isHidden(); }
 
 } // namespace
 
-SkinPropertiesResetLabel::SkinPropertiesResetLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(tr("Double-click to reset property."));
-}
-
-void SkinPropertiesResetLabel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QLabel::mouseDoubleClickEvent(event);
-    emit doubleClicked();
-}
-
 QString SkinProperties::groupTitle(Group group) { return tr(groupInfos[group].title); }
 
 QString SkinProperties::groupSettingsKey(Group group)
@@ -140,21 +129,48 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
     m_layout->addStretch(1);
 
     createSkinProperties(scrollArea);
+    createSoundProperties();
     createPositionProperties();
     createAppearanceProperties();
     createMediaCodeProperties();
-    // The groups of the other element kinds and of the sound fill their grids here as they come.
+    createRectangleProperties();
+    createTextProperties();
+    createPdfProperties();
+    createExternalProperties();
+    createScrollAreaProperties();
+    createClonerProperties();
+    createTimerProperties();
+    createHotspotProperties();
+    createMarkerProperties();
+    createVideoProperties();
+    createSeekbarProperties();
+    createAccessibilityProperties();
+    createAdvancedProperties();
 
     for (ZvWarningIcon *icon : std::as_const(logicWarningIcons)) {
         icon->hide();
         icon->setWarningText(tr("This logic block contains invalid variables."), QString());
     }
 
-    // The actions and modifiers tables take these places; their signals go to the list slots below.
-    actionsTable = new QWidget();
+    actionsTable = new ActionsTable(model, editorWindow);
     contentLayouts[GroupActions]->addWidget(actionsTable);
-    modifiersTable = new QWidget();
+    connect(actionsTable, &ActionsTable::signalCreateAction, this, &SkinProperties::slotCreateAction);
+    connect(actionsTable, &ActionsTable::signalModifyAction, this, &SkinProperties::slotModifyAction);
+    connect(actionsTable, &ActionsTable::signalRearrangeAction, this, &SkinProperties::slotRearrangeAction);
+    connect(actionsTable, &ActionsTable::signalDeleteAction, this, &SkinProperties::slotDeleteAction);
+    modifiersTable = new ModifiersTable(model, editorWindow);
     contentLayouts[GroupModifiers]->addWidget(modifiersTable);
+    connect(modifiersTable, &ModifiersTable::signalCreateModifier, this, &SkinProperties::slotCreateModifier);
+    connect(modifiersTable, &ModifiersTable::signalModifyModifier, this, &SkinProperties::slotModifyModifier);
+    connect(modifiersTable, &ModifiersTable::signalRearrangeModifier, this, &SkinProperties::slotRearrangeModifier);
+    connect(modifiersTable, &ModifiersTable::signalDeleteModifier, this, &SkinProperties::slotDeleteModifier);
+    for (EditTable *table : { static_cast<EditTable *>(actionsTable), static_cast<EditTable *>(modifiersTable) }) {
+        connect(table, &EditTable::signalCutCopy, this, &SkinProperties::slotCutCopy);
+        connect(table, &EditTable::signalPaste, this, &SkinProperties::slotPaste);
+        connect(table, &EditTable::signalDeleteActionsModifiers, this, &SkinProperties::slotDeleteActionsModifiers);
+        connect(table, &EditTable::signalBeginUndoMacro, this, &SkinProperties::slotBeginUndoMacro);
+        connect(table, &EditTable::signalEndUndoMacro, this, &SkinProperties::slotEndUndoMacro);
+    }
     notesEdit = new ZvTextEdit();
     contentLayouts[GroupNotes]->addWidget(notesEdit);
     connect(notesEdit, &ZvTextEdit::editingFinished, this, &SkinProperties::slotPropertyModified);
@@ -185,6 +201,11 @@ SkinProperties::SkinProperties(QSharedPointer<ZvSkinController> controller, QSha
 
 SkinProperties::~SkinProperties()
 {
+    if (m_soundPlayer) {
+        disconnect(m_soundPlayer, nullptr, this, nullptr);
+        m_soundPlayer->stop();
+    }
+    delete m_soundFile;
     writeSettings();
     // Our groups keep their state under our own keys, not under the base panel's.
     m_headers.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/zvactionvocabulary.h"
 #include "config/zvlogicvocabulary.h"
 #include "skin/actions/skinelementaction.h"
 #include "skin/actions/skinelementmodifier.h"
@@ -28,6 +29,13 @@
 
 #include <array>
 
+class ActionsTable;
+class CustomPropertiesTable;
+class ExternalFilesTable;
+class KeycodeLineEdit;
+class LocalFilesTable;
+class ModifiersTable;
+class PlaceholdersMenu;
 class QAbstractScrollArea;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
@@ -42,6 +50,10 @@ class QLineEdit;
 class QPushButton;
 class QSpacerItem;
 class QSpinBox;
+class QStringListModel;
+class QTemporaryFile;
+class QToolButton;
+class ResetLabel;
 class SkinElementResizable;
 class SkinModel2;
 class ExternalFilesTable;
@@ -50,6 +62,16 @@ class LocalFilesTable;
 class ZvColorButton;
 class ZvFileLabelEdit;
 class ZvInfoIcon;
+class SkinPropsTextEdit;
+class SplitValuesWidget;
+class UrlDropLineEdit;
+class VariablesTable;
+class ZvColorButton;
+class ZvEnableSpinBox;
+class ZvFileLabelEdit;
+class ZvInfoIcon;
+class ZvMarkdownHtmlLineEdit;
+class ZvVideoIdEdit;
 class ZvAnchorWidget;
 class ZvClickLabel;
 class ZvCollapseHeader;
@@ -60,19 +82,24 @@ class ZvSkinEditorWindowBase;
 class ZvTextEdit;
 class ZvWarningIcon;
 
-// A caption that resets its field on a double click.
-class SkinPropertiesResetLabel : public QLabel
+// What the sound preview plays through: the panel's own player on Qt Multimedia, or a
+// stand-in that tests give.
+class SkinSoundPlayer : public QObject
 {
     Q_OBJECT
 public:
-    explicit SkinPropertiesResetLabel(const QString &text, QWidget *parent = nullptr);
+    using QObject::QObject;
+    virtual void play(const QString &file) = 0;
+    virtual void stop() = 0;
+    virtual bool isPlaying() const = 0;
 
 signals:
-    void doubleClicked();
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Playback started or ended (also on its own, at the end of the sound).
+    void playingChanged();
 };
+
+// The preview player on Qt Multimedia.
+SkinSoundPlayer *newMediaSoundPlayer(QObject *parent);
 
 // The skin editor's properties panel: a column of collapsible groups with the fields of the
 // skin, the active sound or the selected elements. It changes nothing itself: every field edit
@@ -142,6 +169,25 @@ public:
     // The seek bar's media list: file and URL videos breadth first, "_videopanorama", then
     // "_background" and the sounds sorted, each once.
     static QStringList mediaList(const SkinModel2 &document);
+    // What the action and modifier tables ask of action types and modifier values.
+    static bool hasActionElementTarget(SkinElementActionType type);
+    static bool hasActionSoundTarget(SkinElementActionType type);
+    static QString getModifierTypeString(SkinElementModifierType type);
+    static QString getModifierSourceString(SkinElementModifierSource source);
+
+    // The logic-block icon of a property: none, some selected element has a block, or the
+    // active element's own block is additive.
+    QIcon logicBlockIconForProperty(SkinElementLogicProperty property) const;
+    // The sound preview plays through player (the panel takes it).
+    void setSoundPlayer(SkinSoundPlayer *player);
+    SkinSoundPlayer *soundPlayer() const { return m_soundPlayer; }
+    // The file the preview plays, while it plays.
+    QString soundPreviewFile() const;
+    // Where the preview writes its file; empty for the system's temporary folder.
+    QString soundPreviewFolder;
+    // Where the file fields keep their paths: the skin file's folder; empty while the skin has
+    // no file (paths are then stored absolute).
+    QString skinFolder() const;
 
     void showActionsModifiers(bool actions);
     void updateDataToUI();
@@ -158,7 +204,7 @@ public:
     // Fields, for the window and for tests.
     QLineEdit *idEdit = nullptr;
     ZvWarningIcon *idWarningIcon = nullptr;
-    SkinPropertiesResetLabel *positionLabel = nullptr;
+    ResetLabel *positionLabel = nullptr;
     QLabel *xLabel = nullptr;
     QLabel *yLabel = nullptr;
     ZvClickLabel *xAnchorPicture = nullptr;
@@ -187,14 +233,14 @@ public:
     QPushButton *positionLogicButton = nullptr;
     QPushButton *sizeLogicButton = nullptr;
 
-    SkinPropertiesResetLabel *scalingLabel = nullptr;
+    ResetLabel *scalingLabel = nullptr;
     ZvDoubleSpinBox *scaleXSpin = nullptr;
     ZvDoubleSpinBox *scaleYSpin = nullptr;
     ZvAnchorWidget *centerWidget = nullptr;
-    SkinPropertiesResetLabel *angleLabel = nullptr;
+    ResetLabel *angleLabel = nullptr;
     ZvDoubleSpinBox *angleSpin = nullptr;
     QCheckBox *visibleCheck = nullptr;
-    SkinPropertiesResetLabel *alphaLabel = nullptr;
+    ResetLabel *alphaLabel = nullptr;
     ZvDoubleSpinBox *alphaSpin = nullptr;
     QLabel *cursorLabel = nullptr;
     QComboBox *cursorCombo = nullptr;
@@ -215,15 +261,182 @@ public:
     ZvTextEdit *skinNotesEdit = nullptr;
     ZvTextEdit *notesEdit = nullptr;
 
-    // The places of the tables that the window's table widgets take: plain widgets until then.
-    QWidget *actionsTable = nullptr;
-    QWidget *modifiersTable = nullptr;
-    QWidget *variablesTable = nullptr;
-    QWidget *externalFilesTable = nullptr;
-    QWidget *customPropertiesTable = nullptr;
+    // The tables: they only emit, and the list slots below hand their edits to the controller.
+    ActionsTable *actionsTable = nullptr;
+    ModifiersTable *modifiersTable = nullptr;
+    VariablesTable *variablesTable = nullptr;
+    ExternalFilesTable *externalFilesTable = nullptr;
+    CustomPropertiesTable *customPropertiesTable = nullptr;
     QLabel *projectPropertiesLabel = nullptr;
     QWidget *projectPropertiesInfo = nullptr;
     QPushButton *addCustomPropertiesButton = nullptr;
+
+    // Sound
+    QLineEdit *soundIdEdit = nullptr;
+    ZvDoubleSpinBox *soundLevelSpin = nullptr;
+    QSpinBox *soundLoopSpin = nullptr;
+    QPushButton *soundPlayButton = nullptr;
+
+    // Rectangle
+    QLabel *backgroundLabel = nullptr;
+    QLabel *backgroundEnabledLabel = nullptr;
+    QCheckBox *backgroundCheck = nullptr;
+    QLabel *backgroundColorLabel = nullptr;
+    ZvColorButton *backgroundColorButton = nullptr;
+    QLabel *borderLabel = nullptr;
+    ResetLabel *borderWidthLabel = nullptr;
+    SplitValuesWidget *borderWidthSplit = nullptr;
+    ResetLabel *borderRadiusLabel = nullptr;
+    SplitValuesWidget *borderRadiusSplit = nullptr;
+    ResetLabel *borderColorLabel = nullptr;
+    SplitValuesWidget *borderColorSplit = nullptr;
+    QLabel *imageBorderLabel = nullptr;
+    QLabel *imageBorderRadiusLabel = nullptr;
+    SplitValuesWidget *imageBorderRadiusSplit = nullptr;
+
+    // Text
+    ZvMarkdownHtmlLineEdit *textEdit = nullptr;
+    QToolButton *placeholderButton = nullptr;
+    PlaceholdersMenu *placeholdersMenu = nullptr;
+    ZvColorButton *textColorButton = nullptr;
+    QCheckBox *defaultFontCheck = nullptr;
+    QLabel *fontSizeLabel = nullptr;
+    QSpinBox *fontSizeSpin = nullptr;
+    QLabel *fontWeightLabel = nullptr;
+    QComboBox *fontWeightCombo = nullptr;
+    QComboBox *textAlignCombo = nullptr;
+    QComboBox *textAlignVertCombo = nullptr;
+    QCheckBox *wordWrapCheck = nullptr;
+    QCheckBox *autoSizeCheck = nullptr;
+    QCheckBox *scrollBarCheck = nullptr;
+    QCheckBox *elideCheck = nullptr;
+    ResetLabel *paddingLabel = nullptr;
+    SplitValuesWidget *paddingSplit = nullptr;
+
+    // PDF
+    ZvFileLabelEdit *pdfFileEdit = nullptr;
+    ZvWarningIcon *pdfFileWarning = nullptr;
+    QCheckBox *pdfToolbarCheck = nullptr;
+    QList<QCheckBox *> pdfToolbarOptions; // sidebar, text search, fullscreen, printing, download, tools
+    QList<QLabel *> pdfToolbarOptionLabels;
+    QCheckBox *pdfLinksCheck = nullptr;
+    QSpinBox *pdfStartPageSpin = nullptr;
+    QCheckBox *pdfUnloadCheck = nullptr;
+
+    // External content
+    UrlDropLineEdit *externalUrlEdit = nullptr;
+    QCheckBox *externalUnloadCheck = nullptr;
+    QComboBox *externalScalingCombo = nullptr;
+    QCheckBox *externalEnlargeCheck = nullptr;
+    QCheckBox *externalClipCheck = nullptr;
+    QCheckBox *externalScrollbarsCheck = nullptr;
+    ZvAnchorWidget *externalAlignmentWidget = nullptr;
+    QLineEdit *externalAltTextEdit = nullptr;
+
+    // Scroll area
+    ZvDoubleSpinBox *innerWidthSpin = nullptr;
+    ZvDoubleSpinBox *innerHeightSpin = nullptr;
+    QLineEdit *innerWidthCssEdit = nullptr;
+    QLineEdit *innerHeightCssEdit = nullptr;
+    QComboBox *innerWidthUnitCombo = nullptr;
+    QComboBox *innerHeightUnitCombo = nullptr;
+    ZvAnchorWidget *scrollAlignmentWidget = nullptr;
+    QComboBox *horScrollbarCombo = nullptr;
+    QComboBox *vertScrollbarCombo = nullptr;
+    ZvColorButton *scrollbarForegroundButton = nullptr;
+    ZvColorButton *scrollbarBackgroundButton = nullptr;
+    ZvColorButton *scrollbarCornerButton = nullptr;
+    QSpinBox *scrollbarWidthSpin = nullptr;
+
+    // Cloner
+    QComboBox *clonerDirectionCombo = nullptr;
+    QCheckBox *clonerInvertCheck = nullptr;
+    QCheckBox *clonerInvertOrderCheck = nullptr;
+    QCheckBox *clonerCenterCheck = nullptr;
+    QLabel *clonerRepeatLabel = nullptr;
+    QPushButton *clonerRepeatLogicButton = nullptr;
+    ZvDoubleSpinBox *clonerRepeatSpin = nullptr;
+    QComboBox *clonerRepeatUnitCombo = nullptr;
+    QComboBox *clonerSourceCombo = nullptr;
+    QLabel *clonerFilterLabel = nullptr;
+    QLabel *clonerTagsLabel = nullptr;
+    QComboBox *clonerFilterCombo = nullptr;
+    QCheckBox *clonerSkipEmptyCheck = nullptr;
+
+    // Timer
+    QComboBox *timerTypeCombo = nullptr;
+    ZvDoubleSpinBox *timerTimeoutSpin = nullptr;
+    QComboBox *timerRepeatCombo = nullptr;
+
+    // Hotspot template
+    QCheckBox *distortCheck = nullptr;
+    ZvDoubleSpinBox *distortDistanceSpin = nullptr;
+    QPushButton *addCustomImageButton = nullptr;
+
+    // Node marker
+    QComboBox *markerNodeIdCombo = nullptr;
+    QComboBox *markerNormalCloneCombo = nullptr;
+    QComboBox *markerActiveCloneCombo = nullptr;
+    ZvWarningIcon *markerNormalCloneWarning = nullptr;
+    ZvWarningIcon *markerActiveCloneWarning = nullptr;
+
+    // Video
+    QComboBox *videoTypeCombo = nullptr;
+    QLabel *videoFileLabel = nullptr;
+    ZvFileLabelEdit *videoFileEdit = nullptr;
+    ZvWarningIcon *videoFileWarning = nullptr;
+    QLabel *videoUrlLabel = nullptr;
+    QLineEdit *videoUrlEdit = nullptr;
+    QLabel *videoIdLabel = nullptr;
+    ZvVideoIdEdit *videoIdEdit = nullptr;
+    QLabel *posterFileLabel = nullptr;
+    ZvFileLabelEdit *posterFileEdit = nullptr;
+    ZvWarningIcon *posterFileWarning = nullptr;
+    QLabel *posterUrlLabel = nullptr;
+    QLineEdit *posterUrlEdit = nullptr;
+    QCheckBox *videoAutoplayCheck = nullptr;
+    QCheckBox *videoControlsCheck = nullptr;
+    QCheckBox *videoLoopCheck = nullptr;
+    QCheckBox *videoMuteCheck = nullptr;
+    QCheckBox *videoUnloadCheck = nullptr;
+
+    // Seekbar
+    ZvColorButton *playbackProgressButton = nullptr;
+    ZvColorButton *downloadProgressButton = nullptr;
+    QCheckBox *playheadCheck = nullptr;
+    QLabel *playheadColorLabel = nullptr;
+    ZvColorButton *playheadColorButton = nullptr;
+    QLabel *playheadSizeLabel = nullptr;
+    QSpinBox *playheadSizeSpin = nullptr;
+    QComboBox *mediaElementCombo = nullptr;
+    QStringListModel *mediaElementModel = nullptr;
+
+    // Accessibility
+    QSpinBox *tabIndexSpin = nullptr;
+    QLineEdit *ariaLabelEdit = nullptr;
+    QLineEdit *ariaDescriptionEdit = nullptr;
+    SkinPropsTextEdit *ariaDetailsEdit = nullptr;
+    QComboBox *ariaRoleCombo = nullptr;
+    QCheckBox *ariaHiddenCheck = nullptr;
+
+    // Advanced
+    ZvEnableSpinBox *zIndexSpin = nullptr;
+    QCheckBox *zIndexDefaultCheck = nullptr;
+    QCheckBox *permeableCheck = nullptr;
+    QLineEdit *hotspotProxyEdit = nullptr;
+    QLineEdit *cssClassesEdit = nullptr;
+    QPushButton *cssClassesButton = nullptr;
+    QLabel *cssStylesLabel = nullptr;
+    QLineEdit *cssStylesEdit = nullptr;
+    QPushButton *cssStylesButton = nullptr;
+    QLabel *cssStylesInnerLabel = nullptr;
+    QLineEdit *cssStylesInnerEdit = nullptr;
+    QPushButton *cssStylesInnerButton = nullptr;
+    KeycodeLineEdit *keyCodeEdit = nullptr;
+    QPushButton *keyCodeClearButton = nullptr;
+    QCheckBox *noTranslationCheck = nullptr;
+    QLabel *safeAreaLabel = nullptr;
+    QCheckBox *safeAreaCheck = nullptr;
 
     QMap<SkinElementLogicProperty, ZvWarningIcon *> logicWarningIcons;
     QMap<QPushButton *, SkinElementLogicProperty> logicButtons;
@@ -259,6 +472,27 @@ public slots:
 
     void slotEmitToggleSoloMode(bool solo);
     void slotToggleAllOpen(bool open);
+
+    // The rules that enable or show fields of one element kind.
+    void slotBackgroundEnabled();
+    void slotDefaultFontChanged();
+    void slotInsertPlaceholder(QString text);
+    void slotPdfToolbarChanged();
+    void slotClonerInvertControls();
+    void slotClonerSourceChanged();
+    void slotTimerTypeChanged();
+    void slotVideoTypeChanged();
+    void slotEnableZIndex();
+    void slotDisableZIndex();
+    void slotClearKeyCode();
+    void slotRectangleBorder();
+    void clearSpinBox(QAbstractSpinBox *box);
+    void slotClonerExposeChanged() {}
+    void slotClonerTransitionControls() {}
+    void openTextEdit();
+    void slotPlayStopSkinSound();
+    void slotSoundStateChanged();
+    void addHotspotCustImgElement();
 
     // List edits, forwarded to the controller slot of the same name.
     void slotCreateAction(QSharedPointer<SkinElement> element, QSharedPointer<SkinElementAction> action);
@@ -305,6 +539,33 @@ private:
     void createSkinProperties(QAbstractScrollArea *scrollArea);
     void createPositionProperties();
     void createAppearanceProperties();
+    void createSoundProperties();
+    void createRectangleProperties();
+    void createTextProperties();
+    void createPdfProperties();
+    void createExternalProperties();
+    void createScrollAreaProperties();
+    void createClonerProperties();
+    void createTimerProperties();
+    void createHotspotProperties();
+    void createMarkerProperties();
+    void createVideoProperties();
+    void createSeekbarProperties();
+    void createAccessibilityProperties();
+    void createAdvancedProperties();
+    ZvFileLabelEdit *fileField(const QString &caption, const QString &filter, ZvWarningIcon **warning, QLayout *row);
+    void sendSoundField(QWidget *sender, SkinModel2 &document, ZvSkinController &controller);
+    // The fields of the element-kind groups; false when sender is none of them.
+    bool sendKindField(QWidget *sender, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
+    void sendSplitValues(SplitValuesWidget *split, ZvSkinController &controller,
+                         const QSharedPointer<SkinElement> &active);
+    void fillKindGroups(const QList<QSharedPointer<SkinElement>> &elements);
+    void applyKindRows(quint64 mask);
+    void refillLists(const SkinModel2 &document);
+    void splitReset(PropertiesElements splitCode);
+    void innerUnitChanged(QComboBox *combo, ZvSkinController &controller, const QSharedPointer<SkinElement> &active);
+    // A chosen or dropped path as the skin stores it.
+    QString storedPath(ZvFileLabelEdit *field) const;
     QPushButton *getLogicBlockButton();
     // A caption box: caption, stretch, logic-block button, its warning icon, 5 pixels.
     QLayout *captionBox(QLabel *caption, SkinElementLogicProperty property, QPushButton **button);
@@ -459,4 +720,18 @@ private:
     void unwatchCodeFile(const QString &path);
     void codeFolderChanged(const QString &folder);
     int assetRowOf(QObject *button, bool *svg, bool *lottie) const;
+    // The rows the group mask shows and hides besides whole groups.
+    QList<QWidget *> backgroundRow;
+    QList<QWidget *> borderRows;
+    QList<QWidget *> borderRadiusRow;
+    QList<QWidget *> imageBorderRow;
+    QList<QWidget *> clonerRepeatRow;
+    QList<QWidget *> videoFileRow;
+    QList<QWidget *> videoUrlRow;
+    QList<QWidget *> videoIdRow;
+    QList<QWidget *> posterFileRow;
+    QList<QWidget *> posterUrlRow;
+
+    SkinSoundPlayer *m_soundPlayer = nullptr;
+    QTemporaryFile *m_soundFile = nullptr;
 };

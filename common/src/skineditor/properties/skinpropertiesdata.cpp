@@ -20,7 +20,16 @@
 #include "skin/model/skinmodel2.h"
 #include "skin/resources/skinsound.h"
 #include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/editors/logic/logiceditor.h"
 #include "skineditor/properties/skinproperties.h"
+#include "skineditor/tables/actionstable.h"
+#include "skineditor/tables/externalfilestable.h"
+#include "skineditor/tables/modifierstable.h"
+#include "skineditor/tables/skinpropertiestexts.h"
+#include "skineditor/variables/custompropertiestable.h"
+#include "skineditor/variables/resetlabel.h"
+#include "skineditor/variables/variablestable.h"
+#include "skineditor/windowbase/zvskineditorwindowbase.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvclicklabel.h"
 #include "widgets/zvcollapseheader.h"
@@ -228,9 +237,10 @@ void SkinProperties::slotPropertyModified()
         return;
 
     if (document->selection.isEmpty()) {
-        // The sound group's fields are handled here once it has them.
-        if (document->activeSound)
+        if (document->activeSound) {
+            sendSoundField(source, *document, *control);
             return;
+        }
         if (!isExpanded(*document)) {
             sendSkinSetting(source, *control);
             return;
@@ -387,6 +397,7 @@ void SkinProperties::sendElementField(QWidget *source, SkinModel2 &document, ZvS
     if (sendMediaField(source, active))
         return;
     // The fields of the other groups dispatch here by the active element's kind as they come.
+    sendKindField(source, control, active);
 }
 
 void SkinProperties::applyElementId(SkinModel2 &document, ZvSkinController &control,
@@ -428,23 +439,35 @@ void SkinProperties::generateUniqueId()
 void SkinProperties::slotValueEditor()
 {
     QLineEdit *field = nullptr;
-    QLabel *caption = nullptr;
+    QString captionText;
     if (sender() == stylesheetButton) {
         field = stylesheetEdit;
-        caption = stylesheetLabel;
+        captionText = stylesheetLabel->text();
+    } else if (sender() == cssClassesButton) {
+        field = cssClassesEdit;
+        captionText = tr("CSS Classes:");
+    } else if (sender() == cssStylesButton) {
+        field = cssStylesEdit;
+        captionText = cssStylesLabel->text();
+    } else if (sender() == cssStylesInnerButton) {
+        field = cssStylesInnerEdit;
+        captionText = cssStylesInnerLabel->text();
     }
     if (codeValueEditor(sender()))
         return;
-    // The CSS fields of "Advanced" and the code editor join here with their groups.
     if (!field || !model.toStrongRef())
         return;
-    ZvMultiLineInputDialog dialog(this, tr("Enter Value"), caption->text(), field->text(), false, true);
+    ZvMultiLineInputDialog dialog(this, tr("Enter Value"), captionText, field->text(), false, true);
     bool accepted = false;
     const QString text = dialog.getText(accepted);
     if (!accepted)
         return;
     field->setText(text);
-    emit field->editingFinished();
+    // The stylesheet applies when editing finishes, the CSS fields at each edit of their text.
+    if (field == stylesheetEdit)
+        emit field->editingFinished();
+    else
+        emit field->textEdited(text);
 }
 
 void SkinProperties::slotSkinChanged() { initUpdateCodeElements(); }
@@ -468,8 +491,10 @@ void SkinProperties::slotUpdateProperties()
     }
     const bool skinWide = elements.isEmpty() && !soundShown;
 
-    // The actions and modifiers tables take the one element here once they are in place.
+    refillLists(*document);
     const bool oneElement = elements.size() == 1;
+    actionsTable->setElement(oneElement ? elements.first() : SkinElementSPtr());
+    modifiersTable->setElement(oneElement ? elements.first() : SkinElementSPtr());
     headers[GroupActions]->setVisible(oneElement);
     headers[GroupModifiers]->setVisible(oneElement);
     headers[GroupNotes]->setVisible(!document->selection.isEmpty());
@@ -487,6 +512,8 @@ void SkinProperties::slotUpdateProperties()
         active = elements.first();
     const QList<SkinElementLogicProperty> warnings =
         active ? document->elementWarningProperties.value(active) : QList<SkinElementLogicProperty>();
+    for (auto it = logicButtons.cbegin(); it != logicButtons.cend(); ++it)
+        it.key()->setIcon(logicBlockIconForProperty(it.value()));
     for (auto it = logicWarningIcons.cbegin(); it != logicWarningIcons.cend(); ++it)
         it.value()->setVisible(warnings.contains(it.key()));
 
@@ -494,8 +521,13 @@ void SkinProperties::slotUpdateProperties()
     updateDataToUI();
     updatingUI = false;
 
-    // The variables, custom-properties and external-files tables refresh here once they are in place.
-    lastVariableCount = int(document->variables.size());
+    variablesTable->slotUpdateEditTable();
+    if (int(document->variables.size()) != lastVariableCount) {
+        lastVariableCount = int(document->variables.size());
+        if (customPropertiesTable)
+            customPropertiesTable->slotUpdateEditTable();
+    }
+    externalFilesTable->slotUpdateEditTable();
 }
 
 void SkinProperties::applyGroupMask(quint64 mask, bool skinWide)
@@ -547,6 +579,7 @@ void SkinProperties::applyGroupMask(quint64 mask, bool skinWide)
     resetSizeHalfButton->setVisible(has(22));
     applyMediaGroupMask(mask);
     // The rows of the other groups follow their bits here as the groups come.
+    applyKindRows(mask);
 }
 
 void SkinProperties::updateDataToUI()
@@ -560,9 +593,13 @@ void SkinProperties::updateDataToUI()
         return;
     }
     updatingUI = true;
-    // The sound group's fields are filled here once it has them.
-    if (!document->activeSound)
+    if (const SkinSound *sound = document->activeSound) {
+        showText(soundIdEdit, sound->id);
+        soundLevelSpin->setValue(sound->level);
+        soundLoopSpin->setValue(sound->loop);
+    } else {
         fillSkinSettings();
+    }
     updatingUI = false;
 }
 
@@ -756,6 +793,7 @@ void SkinProperties::fillElements(const QList<QSharedPointer<SkinElement>> &elem
 
     fillMediaGroups(elements);
     // The groups of the other element kinds fill their fields here as they come.
+    fillKindGroups(elements);
     updatingUI = false;
 }
 
@@ -798,7 +836,10 @@ void SkinProperties::slotUnitChanged()
             return;
         active = elements.first();
     }
-    if (auto *combo = qobject_cast<QComboBox *>(sender()))
+    auto *combo = qobject_cast<QComboBox *>(sender());
+    if (combo && (combo == innerWidthUnitCombo || combo == innerHeightUnitCombo))
+        innerUnitChanged(combo, *control, active);
+    else if (combo)
         unitChanged(combo, *document, *control, active);
 }
 
@@ -932,7 +973,91 @@ void SkinProperties::resetScaling()
     control->slotEndUndoMacro();
 }
 
+QIcon SkinProperties::logicBlockIconForProperty(SkinElementLogicProperty property) const
+{
+    static const QString none = QStringLiteral(":/images/logic.png");
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return QIcon(none);
+    bool any = false;
+    for (const QSharedPointer<SkinElement> &element : std::as_const(document->selection)) {
+        if (element->getLogicBlockForProperty(property)) {
+            any = true;
+            break;
+        }
+    }
+    if (!any)
+        return QIcon(none);
+    const SkinElementLogicBlockSPtr own =
+        document->activeElement ? document->activeElement->getLogicBlockForProperty(property) : nullptr;
+    return QIcon(own && own->additiveMode ? QStringLiteral(":/images/logic_active_additive.png")
+                                          : QStringLiteral(":/images/logic_active.png"));
+}
+
 void SkinProperties::slotLogic()
 {
-    // The logic-block buttons open the logic editor for their property once it is wired here.
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button || !logicButtons.contains(button))
+        return;
+    const SkinElementLogicProperty property = logicButtons.value(button);
+    button->setDown(false);
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document || !document->activeElement)
+        return;
+    const QSharedPointer<SkinElement> active = document->activeElement;
+    const SkinElementLogicBlockSPtr block = active->getLogicBlockForProperty(property);
+    bool applyToAll = false;
+    if (document->selection.size() >= 2) {
+        bool agree = true;
+        for (const QSharedPointer<SkinElement> &element : std::as_const(document->selection)) {
+            const SkinElementLogicBlockSPtr other = element->getLogicBlockForProperty(property);
+            if (block ? (!other || *other != *block) : bool(other)) {
+                agree = false;
+                break;
+            }
+        }
+        if (!agree) {
+            QMessageBox question(QMessageBox::Warning, tr("Warning"),
+                                 tr("You have selected a number of skin elements with different logic blocks for "
+                                    "this property.\nDo you want to assign the active element's logic block to all "
+                                    "elements in the selection?"),
+                                 QMessageBox::Yes | QMessageBox::No, this);
+            question.setDefaultButton(QMessageBox::NoButton);
+            if (ZvModalSeam::exec(&question) != QMessageBox::Yes)
+                return;
+            applyToAll = true;
+        }
+    }
+    LogicEditor editor(document, active, nullptr, property, !block, editorWindow);
+    if (applyToAll)
+        editor.slotEdited();
+    ZvSkinEditorWindowBase *window = editorWindow;
+    connect(&editor, &QDialog::finished, this, [window]() {
+        if (window)
+            window->raise();
+    });
+    connect(&editor, &LogicEditor::signalCreateLogicBlock, this, &SkinProperties::slotCreateLogicBlock);
+    connect(&editor, &LogicEditor::signalModifyLogicBlock, this, &SkinProperties::slotModifyLogicBlock);
+    connect(&editor, &LogicEditor::signalRemoveLogicBlock, this, &SkinProperties::slotRemoveLogicBlock);
+    ZvModalSeam::exec(&editor);
+}
+
+bool SkinProperties::hasActionElementTarget(SkinElementActionType type)
+{
+    return SkinPropertyTexts::hasActionElementTarget(int(type));
+}
+
+bool SkinProperties::hasActionSoundTarget(SkinElementActionType type)
+{
+    return SkinPropertyTexts::hasActionSoundTarget(int(type));
+}
+
+QString SkinProperties::getModifierTypeString(SkinElementModifierType type)
+{
+    return SkinPropertyTexts::getModifierTypeString(int(type));
+}
+
+QString SkinProperties::getModifierSourceString(SkinElementModifierSource source)
+{
+    return SkinPropertyTexts::getModifierSourceString(int(source));
 }

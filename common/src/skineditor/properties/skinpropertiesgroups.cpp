@@ -2,6 +2,10 @@
 #include "skin/model/skinmodel2.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/properties/skinproperties.h"
+#include "skineditor/tables/externalfilestable.h"
+#include "skineditor/variables/custompropertiestable.h"
+#include "skineditor/variables/resetlabel.h"
+#include "skineditor/variables/variablestable.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
 #include "widgets/zvanchorwidget.h"
 #include "widgets/zvclicklabel.h"
@@ -35,9 +39,8 @@ void SkinProperties::addUnitItems(QComboBox *combo, bool withAuto)
 
 QPushButton *SkinProperties::getLogicBlockButton()
 {
-    auto *button = new QPushButton();
+    auto *button = new QPushButton(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/images/logic.png")))), QString());
     button->setFlat(true);
-    button->setIcon(QIcon(QStringLiteral(":/images/logic.png")));
     button->setCursor(Qt::PointingHandCursor);
     button->setDefault(false);
     button->setAutoDefault(false);
@@ -66,7 +69,6 @@ QLayout *SkinProperties::captionBox(QLabel *caption, SkinElementLogicProperty pr
 
 void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
 {
-    Q_UNUSED(scrollArea) // the variables and external-files tables scroll with it once they are here
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     if (!document)
         return;
@@ -159,11 +161,25 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
     for (QSpinBox *spin : { marginTopSpin, marginLeftSpin, marginRightSpin, marginBottomSpin })
         connect(spin, &QSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
-    // The variables and external-files tables take these places; their signals go to the list
-    // slots, and the custom-properties table's visibility to slotShowHideCustomProperties.
     auto *variables = static_cast<QVBoxLayout *>(contentLayouts[GroupVariables]);
-    variablesTable = new QWidget();
+    variablesTable = new VariablesTable(document, editorWindow, scrollArea);
     variables->addWidget(variablesTable);
+    connect(variablesTable, &VariablesTable::signalCreateVariable, this, &SkinProperties::slotCreateVariable);
+    connect(variablesTable, &VariablesTable::signalModifyVariable, this, &SkinProperties::slotModifyVariable);
+    connect(variablesTable, &VariablesTable::signalDeleteVariable, this, &SkinProperties::slotDeleteVariable);
+    connect(variablesTable, &VariablesTable::signalDeleteAllVariables, this, &SkinProperties::slotDeleteAllVariables);
+    connect(variablesTable, &VariablesTable::signalRearrangeVariable, this, &SkinProperties::slotRearrangeVariable);
+    connect(variablesTable, &VariablesTable::signalFindVariable, this, &SkinProperties::slotFindVariable);
+    connect(variablesTable, &VariablesTable::signalCutCopy, this, &SkinProperties::slotCutCopy);
+    connect(variablesTable, &VariablesTable::signalPaste, this, &SkinProperties::slotPaste);
+    connect(variablesTable, &VariablesTable::signalCreateVariableLogicBlock, this,
+            &SkinProperties::slotCreateVariableLogicBlock);
+    connect(variablesTable, &VariablesTable::signalModifyVariableLogicBlock, this,
+            &SkinProperties::slotModifyVariableLogicBlock);
+    connect(variablesTable, &VariablesTable::signalRemoveVariableLogicBlock, this,
+            &SkinProperties::slotRemoveVariableLogicBlock);
+    connect(variablesTable, &VariablesTable::signalBeginUndoMacro, this, &SkinProperties::slotBeginUndoMacro);
+    connect(variablesTable, &VariablesTable::signalEndUndoMacro, this, &SkinProperties::slotEndUndoMacro);
     connect(document.data(), &SkinModel2::variableSelected, this, &SkinProperties::slotSelectVariable);
     if (editorWindow) {
         variables->addSpacing(10);
@@ -175,7 +191,9 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
         labelRow->addWidget(projectPropertiesInfo);
         labelRow->addStretch();
         variables->addLayout(labelRow);
-        customPropertiesTable = new QWidget();
+        customPropertiesTable = new CustomPropertiesTable(document, editorWindow->project.toStrongRef(), this);
+        connect(customPropertiesTable, &CustomPropertiesTable::signalChangeVisibility, this,
+                &SkinProperties::slotShowHideCustomProperties);
         auto *tableRow = new QHBoxLayout();
         tableRow->addSpacing(1);
         tableRow->addWidget(customPropertiesTable);
@@ -188,14 +206,28 @@ void SkinProperties::createSkinProperties(QAbstractScrollArea *scrollArea)
         buttonRow->addStretch();
         variables->addLayout(buttonRow);
         connect(addCustomPropertiesButton, &QPushButton::clicked, this, &SkinProperties::slotAddCustPropVariables);
-        for (QWidget *w : { static_cast<QWidget *>(projectPropertiesLabel), projectPropertiesInfo,
-                            customPropertiesTable, static_cast<QWidget *>(addCustomPropertiesButton) })
+        for (QWidget *w :
+             { static_cast<QWidget *>(projectPropertiesLabel), projectPropertiesInfo,
+               static_cast<QWidget *>(customPropertiesTable), static_cast<QWidget *>(addCustomPropertiesButton) })
             w->hide();
     }
 
     auto *files = static_cast<QVBoxLayout *>(contentLayouts[GroupExternalFiles]);
-    externalFilesTable = new QWidget();
+    externalFilesTable = new ExternalFilesTable(&document->externalFiles, this);
     files->addWidget(externalFilesTable);
+    connect(externalFilesTable,
+            qOverload<SkinExternalFile *, QList<SkinExternalFile *> *>(&ExternalFilesTable::signalAddExternalFile),
+            this, &SkinProperties::slotAddExternalFile);
+    connect(externalFilesTable,
+            qOverload<SkinExternalFile *, QList<SkinExternalFile *> *>(&ExternalFilesTable::signalRemoveExternalFile),
+            this, &SkinProperties::slotRemoveExternalFile);
+    connect(
+        externalFilesTable,
+        qOverload<int, SkinExternalFile *, QList<SkinExternalFile *> *>(&ExternalFilesTable::signalModifyExternalFile),
+        this, &SkinProperties::slotModifyExternalFile);
+    connect(externalFilesTable,
+            qOverload<int, int, QList<SkinExternalFile *> *>(&ExternalFilesTable::signalRearrangeExternalFile), this,
+            &SkinProperties::slotRearrangeExternalFile);
     files->addSpacing(10);
 
     skinNotesEdit = new ZvTextEdit();
@@ -248,7 +280,7 @@ void SkinProperties::createPositionProperties()
         return box;
     };
 
-    positionLabel = new SkinPropertiesResetLabel(tr("Position:"));
+    positionLabel = new ResetLabel(tr("Position:"));
     positionLabel->setToolTip(tr("Double-click to set position to 0/0."));
     grid->addLayout(captionBox(positionLabel, LogicPropertyPosition, &positionLogicButton), 1, 0);
     grid->addLayout(pictureBox(xLabel, tr("X:"), xAnchorPicture, tr("Double-click to set X position to 0."),
@@ -266,7 +298,7 @@ void SkinProperties::createPositionProperties()
     grid->addLayout(yBox, 2, 2);
     for (ZvDoubleSpinBox *spin : { xSpin, ySpin })
         spin->setRange(-10000, 10000);
-    connect(positionLabel, &SkinPropertiesResetLabel::doubleClicked, this, &SkinProperties::resetPosition);
+    connect(positionLabel, &ResetLabel::doubleClicked, this, &SkinProperties::resetPosition);
     connect(xAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { xSpin->setValue(0); });
     connect(yAnchorPicture, &ZvClickLabel::mouseDoubleClick, this, [this]() { ySpin->setValue(0); });
     for (ZvDoubleSpinBox *spin : { xSpin, ySpin })
@@ -340,7 +372,7 @@ void SkinProperties::createAppearanceProperties()
         return spin;
     };
 
-    scalingLabel = new SkinPropertiesResetLabel(tr("Scaling:"));
+    scalingLabel = new ResetLabel(tr("Scaling:"));
     grid->addLayout(captionBox(scalingLabel, LogicPropertyScaling, nullptr), 0, 0);
     grid->addWidget(new QLabel(tr("X:")), 0, 1);
     scaleXSpin = percentSpin();
@@ -351,7 +383,7 @@ void SkinProperties::createAppearanceProperties()
     centerRow->addWidget(centerWidget);
     centerRow->addStretch(1);
     grid->addLayout(centerRow, 0, 3, 1, 10);
-    connect(scalingLabel, &SkinPropertiesResetLabel::doubleClicked, this, &SkinProperties::resetScaling);
+    connect(scalingLabel, &ResetLabel::doubleClicked, this, &SkinProperties::resetScaling);
     connect(centerWidget, &ZvAnchorWidget::idChanged, this, &SkinProperties::slotPropertyModified);
     grid->addWidget(new QLabel(tr("Y:")), 1, 1);
     scaleYSpin = percentSpin();
@@ -359,14 +391,14 @@ void SkinProperties::createAppearanceProperties()
     for (ZvDoubleSpinBox *spin : { scaleXSpin, scaleYSpin })
         connect(spin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
-    angleLabel = new SkinPropertiesResetLabel(tr("Angle:"));
+    angleLabel = new ResetLabel(tr("Angle:"));
     grid->addLayout(captionBox(angleLabel, LogicPropertyAngle, nullptr), 2, 0);
     angleSpin = new ZvDoubleSpinBox();
     angleSpin->setDecimals(1);
     angleSpin->setRange(-360, 360);
     angleSpin->setSingleStep(5);
     grid->addWidget(angleSpin, 2, 2);
-    connect(angleLabel, &SkinPropertiesResetLabel::doubleClicked, this, [this]() { angleSpin->setValue(0); });
+    connect(angleLabel, &ResetLabel::doubleClicked, this, [this]() { angleSpin->setValue(0); });
     connect(angleSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     grid->addLayout(captionBox(new QLabel(tr("Visible:")), LogicPropertyVisible, nullptr), 3, 0);
@@ -374,14 +406,14 @@ void SkinProperties::createAppearanceProperties()
     grid->addWidget(visibleCheck, 3, 2);
     connect(visibleCheck, &QCheckBox::stateChanged, this, &SkinProperties::slotPropertyModified);
 
-    alphaLabel = new SkinPropertiesResetLabel(tr("Alpha:"));
+    alphaLabel = new ResetLabel(tr("Alpha:"));
     grid->addLayout(captionBox(alphaLabel, LogicPropertyAlpha, nullptr), 4, 0);
     alphaSpin = new ZvDoubleSpinBox();
     alphaSpin->setDecimals(3);
     alphaSpin->setRange(0, 1);
     alphaSpin->setSingleStep(0.10001);
     grid->addWidget(alphaSpin, 4, 2);
-    connect(alphaLabel, &SkinPropertiesResetLabel::doubleClicked, this, [this]() { alphaSpin->setValue(1); });
+    connect(alphaLabel, &ResetLabel::doubleClicked, this, [this]() { alphaSpin->setValue(1); });
     connect(alphaSpin, &QDoubleSpinBox::valueChanged, this, &SkinProperties::slotPropertyModified);
 
     cursorLabel = new QLabel(tr("Cursor:"));

@@ -3,6 +3,10 @@
 #include "skin/resources/skinvariable.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/properties/skinproperties.h"
+#include "skineditor/tables/actionstable.h"
+#include "skineditor/tables/modifierstable.h"
+#include "skineditor/variables/custompropertiestable.h"
+#include "skineditor/variables/variablestable.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
 #include "widgets/zvcollapseheader.h"
 
@@ -144,16 +148,9 @@ void SkinProperties::slotEndUndoMacro() { ZV_FORWARD(slotEndUndoMacro()); }
 
 void SkinProperties::slotDeleteActionsModifiers(bool modifiers) { ZV_FORWARD(slotDeleteActionsModifiers(modifiers)); }
 
-void SkinProperties::slotCutCopy(bool cut)
-{
-    // The controller's clipboard slots are wired here when they are in place.
-    Q_UNUSED(cut)
-}
+void SkinProperties::slotCutCopy(bool cut) { ZV_FORWARD(slotCutCopy(cut)); }
 
-void SkinProperties::slotPaste()
-{
-    // The controller's clipboard slots are wired here when they are in place.
-}
+void SkinProperties::slotPaste() { ZV_FORWARD(slotPaste(false)); }
 
 #undef ZV_FORWARD
 
@@ -165,18 +162,30 @@ void SkinProperties::slotFindVariable(SkinVariable *var, bool rename)
 
 void SkinProperties::slotSelectVariable(SkinVariable *var)
 {
-    Q_UNUSED(var) // the variables table selects its row here once it is in place
     const QSharedPointer<SkinModel2> document = model.toStrongRef();
     if (!document)
         return;
     document->deselect();
     headers[GroupVariables]->setIsOpen(true, true);
+    variablesTable->selectVariable(var);
 }
 
 void SkinProperties::slotAddCustPropVariables()
 {
-    // The custom-properties table's selected rows become variables here once it is in place.
-    addCustomPropertyVariables({});
+    QList<SkinVariable *> variables;
+    if (customPropertiesTable) {
+        for (const CustomPropertiesTable::CustomProperty *property :
+             customPropertiesTable->getSelectedCustomProperties()) {
+            auto *variable = new SkinVariable();
+            variable->name = property->variableName;
+            variable->type = property->type;
+            variable->description = property->description;
+            variable->initValue = property->defaultValue;
+            variable->propertyType = property->propertyType;
+            variables << variable;
+        }
+    }
+    addCustomPropertyVariables(variables);
 }
 
 void SkinProperties::addCustomPropertyVariables(const QList<SkinVariable *> &variables)
@@ -203,10 +212,10 @@ void SkinProperties::addCustomPropertyVariables(const QList<SkinVariable *> &var
 
 void SkinProperties::slotShowHideCustomProperties()
 {
-    // Shown while the custom-properties table has rows; its row count is read here once it is in place.
-    const bool rows = false;
-    for (QWidget *w : { static_cast<QWidget *>(projectPropertiesLabel), projectPropertiesInfo, customPropertiesTable,
-                        static_cast<QWidget *>(addCustomPropertiesButton) }) {
+    const bool rows = customPropertiesTable && customPropertiesTable->rowCount > 0;
+    for (QWidget *w :
+         { static_cast<QWidget *>(projectPropertiesLabel), projectPropertiesInfo,
+           static_cast<QWidget *>(customPropertiesTable), static_cast<QWidget *>(addCustomPropertiesButton) }) {
         if (w)
             w->setVisible(rows);
     }
@@ -214,15 +223,19 @@ void SkinProperties::slotShowHideCustomProperties()
 
 QList<QSharedPointer<SkinElementAction>> SkinProperties::getSelectedActions() const
 {
-    return {}; // ActionsTable::getSelectedActions once the table is in place
+    return actionsTable->getSelectedActions();
 }
 
 QList<QSharedPointer<SkinElementModifier>> SkinProperties::getSelectedModifiers() const
 {
-    return {}; // ModifiersTable::getSelectedModifiers once the table is in place
+    return modifiersTable->getSelectedModifiers();
 }
 
 QList<QSharedPointer<SkinVariable>> SkinProperties::getSelectedVariables() const
 {
-    return {}; // VariablesTable::getSelectedVariables once the table is in place
+    // The skin owns its variables: the pointers handed out never delete them.
+    QList<QSharedPointer<SkinVariable>> variables;
+    for (SkinVariable *variable : variablesTable->getSelectedVariables())
+        variables << QSharedPointer<SkinVariable>(variable, [](SkinVariable *) {});
+    return variables;
 }

@@ -9,10 +9,16 @@
 #include "skin/model/skinmodel2.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/properties/skinproperties.h"
+#include "skineditor/variables/resetlabel.h"
+#include "widgets/placeholdersmenu.h"
+#include "widgets/zvcollapseheader.h"
 
 #include <QAbstractSpinBox>
+#include <QColorDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -72,4 +78,34 @@ inline QStringList changedSkinXmlLines(const QMap<QString, QByteArray> &before, 
         if (!other.contains(line))
             lines << line.trimmed();
     return lines;
+}
+
+// Saves the skin to a file and opens it again, so that what is edited is what a skin file gives.
+inline void reloadFromFile(PanelFixture &f)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fixture.zvsk");
+    QCOMPARE(f.model->save(path, false), 0);
+    QCOMPARE(f.model->load(path, false), 0);
+}
+
+// The records of the given keys in a saved "skin.xml", and the text without them.
+inline QRegularExpression skinKeyPattern(const QStringList &keys)
+{
+    return QRegularExpression("[ \\t]*<(" + keys.join("|") + ")\\b[^>]*(/>|>.*?</\\1>)[ \\t]*\\n?",
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+inline QString skinXmlWithoutKeys(QString xml, const QStringList &keys) { return xml.remove(skinKeyPattern(keys)); }
+
+// Answers the colour dialog of a colour button with colour.
+inline std::function<int(QDialog *)> chooseColour(const QColor &colour)
+{
+    return [colour](QDialog *dialog) {
+        auto *chooser = qobject_cast<QColorDialog *>(dialog);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        chooser->setCurrentColor(colour);
+        return int(QDialog::Accepted);
+    };
 }

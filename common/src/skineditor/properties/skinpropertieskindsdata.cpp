@@ -1,0 +1,1420 @@
+// The element-kind groups, the sound, accessibility and advanced settings: what each field
+// sends, how the selection's values fill them, and the rules that enable or show their rows.
+
+#include "config/zvprojectvocabulary.h"
+#include "skin/elements/skinelementcloner.h"
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementrectangle.h"
+#include "skin/elements/skinelementscrollarea.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementtimer.h"
+#include "skin/elements/skinelementvideo.h"
+#include "skin/model/skinmodel2.h"
+#include "skin/resources/skinsound.h"
+#include "skineditor/controller/zvskincontroller.h"
+#include "skineditor/controller/zvskineditorlog.h"
+#include "skineditor/editors/logic/splitvalueswidget.h"
+#include "skineditor/properties/skinproperties.h"
+#include "skineditor/variables/keycodelineedit.h"
+#include "skineditor/variables/resetlabel.h"
+#include "skineditor/variables/skinpropstextedit.h"
+#include "skineditor/variables/urldroplineedit.h"
+#include "widgets/placeholdersmenu.h"
+#include "widgets/zvanchorwidget.h"
+#include "widgets/zvcolorbutton.h"
+#include "widgets/zvdoublespinbox.h"
+#include "widgets/zvenablespinbox.h"
+#include "widgets/zvfilelabeledit.h"
+#include "widgets/zvmarkdownhtmllineedit.h"
+#include "widgets/zvmultilineinputdialog.h"
+#include "widgets/zvvideoidedit.h"
+#include "widgets/zvwarningicon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringListModel>
+#include <QTemporaryFile>
+#include <QToolButton>
+
+using namespace SkinPropertyCodes;
+
+namespace {
+
+template <typename T> QSharedPointer<T> carrier(const QSharedPointer<SkinModel2> &document)
+{
+    return QSharedPointer<T>(new T(document.staticCast<Skin>()));
+}
+
+// Whether every other selected element of kind T agrees with the reference on value.
+template <typename T, typename F> bool agree(const QList<QSharedPointer<SkinElement>> &elements, const T &ref, F value)
+{
+    for (int i = 1; i < elements.size(); ++i) {
+        const auto *e = dynamic_cast<const T *>(elements.at(i).data());
+        if (e && !(value(*e) == value(ref)))
+            return false;
+    }
+    return true;
+}
+
+// The indices in which other elements' four values differ from the reference's, every
+// occurrence in element order.
+template <typename T, typename V, typename F>
+QList<int> differingSplits(const QList<QSharedPointer<SkinElement>> &elements, const QList<V> &ref, F values)
+{
+    QList<int> indices;
+    for (int i = 1; i < elements.size(); ++i) {
+        const auto *e = dynamic_cast<const T *>(elements.at(i).data());
+        if (!e)
+            continue;
+        const QList<V> other = values(*e);
+        for (int k = 0; k < 4; ++k) {
+            if (other.value(k) != ref.value(k))
+                indices << k;
+        }
+    }
+    return indices;
+}
+
+void fillSplit(SplitValuesWidget *widget, bool singleAgrees, const QVariant &single, bool splitMode,
+               const QList<int> &values, const QList<int> &differing)
+{
+    if (singleAgrees)
+        widget->setSingleValue(single);
+    else
+        widget->clearSingleValue();
+    widget->setSplitValueMode(splitMode);
+    if (differing.isEmpty()) {
+        widget->setSplitValueList(values);
+    } else {
+        for (int index : differing)
+            widget->clearSplitValue(index);
+    }
+}
+
+void fillColourSplit(SplitValuesWidget *widget, bool singleAgrees, const QColor &single, bool splitMode,
+                     const QList<QColor> &values, const QList<int> &differing)
+{
+    if (singleAgrees)
+        widget->setSingleValue(single);
+    else
+        widget->clearSingleValue();
+    widget->setSplitValueMode(splitMode);
+    if (differing.isEmpty()) {
+        widget->setSplitValueList(values);
+    } else {
+        for (int index : differing)
+            widget->clearSplitValue(index);
+    }
+}
+
+void showSpin(QSpinBox *spin, bool agrees, int value)
+{
+    if (!agrees) {
+        spin->stepUp();
+        spin->clear();
+    } else if (spin->text().isEmpty() || spin->value() != value) {
+        spin->QSpinBox::setValue(value);
+    }
+}
+
+void showDouble(QDoubleSpinBox *spin, bool agrees, double value)
+{
+    if (!agrees) {
+        spin->stepUp();
+        spin->clear();
+    } else if (spin->text().isEmpty() || spin->value() != value) {
+        spin->QDoubleSpinBox::setValue(value);
+    }
+}
+
+void showTextIf(QLineEdit *edit, bool agrees, const QString &text)
+{
+    const QString shown = agrees ? text : QString();
+    if (edit->text() != shown)
+        edit->setText(shown);
+}
+
+void checkA(QCheckBox *box, bool agrees, bool checked)
+{
+    if (agrees) {
+        box->setTristate(false);
+        box->setChecked(checked);
+    } else {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+}
+
+void checkB(QCheckBox *box, bool agrees, bool checked)
+{
+    if (agrees)
+        box->setChecked(checked);
+    else
+        box->setCheckState(Qt::PartiallyChecked);
+}
+
+void showColour(ZvColorButton *button, bool agrees, const QColor &colour)
+{
+    if (agrees)
+        button->setColor(colour, false);
+    else
+        button->setColor(QColor(), true);
+}
+
+void showByData(QComboBox *combo, bool agrees, int value)
+{
+    combo->setCurrentIndex(agrees ? combo->findData(value) : -1);
+}
+
+void showByIndex(QComboBox *combo, bool agrees, int index)
+{
+    combo->setCurrentIndex(agrees && index >= 0 && index < combo->count() ? index : -1);
+}
+
+// A partly checked box counts as unchecked for what is sent.
+bool fullyChecked(const QCheckBox *box) { return box->checkState() == Qt::Checked; }
+
+QString cssNumber(double value) { return QString::number(value, 'g', 6); }
+
+bool sameList(const QStringList &a, const QStringList &b) { return a == b; }
+
+} // namespace
+
+QString SkinProperties::skinFolder() const
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document || document->fileName.isEmpty())
+        return QString();
+    return QFileInfo(document->fileName).absolutePath();
+}
+
+QString SkinProperties::storedPath(ZvFileLabelEdit *field) const { return field->text(); }
+
+void SkinProperties::sendSoundField(QWidget *source, SkinModel2 &document, ZvSkinController &control)
+{
+    SkinSound *sound = document.activeSound;
+    PropertiesElements code;
+    if (source == soundIdEdit)
+        code = SoundId;
+    else if (source == soundLevelSpin)
+        code = SoundLevel;
+    else if (source == soundLoopSpin)
+        code = SoundLoop;
+    else
+        return;
+    auto *value = new SkinSound(model.toStrongRef().staticCast<Skin>());
+    value->id = sound->id;
+    value->level = sound->level;
+    value->frame = sound->frame;
+    value->loop = sound->loop;
+    value->data = sound->data;
+    if (code == SoundId)
+        value->id = soundIdEdit->text();
+    else if (code == SoundLevel)
+        value->level = float(soundLevelSpin->value());
+    else
+        value->loop = soundLoopSpin->value();
+    control.slotModifySound(sound, value, code);
+}
+
+void SkinProperties::sendSplitValues(SplitValuesWidget *split, ZvSkinController &control,
+                                     const QSharedPointer<SkinElement> &active)
+{
+    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
+    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
+        control.slotModifySelectedElements(value, code);
+    };
+    const auto ints = [split]() {
+        QList<int> values;
+        for (int k = 0; k < 4; ++k)
+            values << split->splitValue(k).toInt();
+        return values;
+    };
+    if (split == imageBorderRadiusSplit) {
+        const auto *e = dynamic_cast<const SkinElementResizable *>(active.data());
+        if (!e)
+            return;
+        if (split->singleValue().toInt() != e->imageBorderRadius) {
+            auto value = carrier<SkinElementResizable>(doc);
+            value->imageBorderRadius = split->singleValue().toInt();
+            send(value, ElementImageBorderRadius);
+        }
+        if (split->splitValueMode() != e->splitImageBorderRadius) {
+            auto value = carrier<SkinElementResizable>(doc);
+            value->splitImageBorderRadius = split->splitValueMode();
+            send(value, ElementSplitImageBorderRadius);
+        }
+        if (ints() != e->imageBorderRadiusSplitValues) {
+            auto value = carrier<SkinElementResizable>(doc);
+            value->imageBorderRadiusSplitValues = ints();
+            send(value, ElementImageBorderRadiusSplitValues);
+        }
+    } else if (split == borderWidthSplit || split == borderColorSplit) {
+        const auto *e = dynamic_cast<const SkinElementAbstractRectangle *>(active.data());
+        if (!e)
+            return;
+        if (split == borderWidthSplit) {
+            if (split->singleValue().toInt() != e->m_borderWidth) {
+                auto value = carrier<SkinElementAbstractRectangle>(doc);
+                value->m_borderWidth = split->singleValue().toInt();
+                send(value, ElementBorderWidth);
+            }
+            if (split->splitValueMode() != e->splitBorderWidth) {
+                auto value = carrier<SkinElementAbstractRectangle>(doc);
+                value->splitBorderWidth = split->splitValueMode();
+                send(value, ElementSplitBorderWidth);
+            }
+            if (ints() != e->borderWidthSplitValues) {
+                auto value = carrier<SkinElementAbstractRectangle>(doc);
+                value->borderWidthSplitValues = ints();
+                send(value, ElementBorderWidthSplitValues);
+            }
+        } else {
+            const QColor single = split->singleValue().value<QColor>();
+            if (single != e->borderColor) {
+                auto value = carrier<SkinElementAbstractRectangle>(doc);
+                value->borderColor = single;
+                send(value, ElementBorderColor);
+            }
+            if (split->splitValueMode() != e->splitBorderColor) {
+                auto value = carrier<SkinElementAbstractRectangle>(doc);
+                value->splitBorderColor = split->splitValueMode();
+                send(value, ElementSplitBorderColor);
+            }
+            QList<QColor> colours;
+            for (int k = 0; k < 4; ++k)
+                colours << split->splitValue(k).value<QColor>();
+            if (colours != e->borderColorSplitValues) {
+                auto value = carrier<SkinElementAbstractRectangle>(doc);
+                value->borderColorSplitValues = colours;
+                send(value, ElementBorderColorSplitValues);
+            }
+        }
+    } else if (split == borderRadiusSplit) {
+        const auto *e = dynamic_cast<const SkinElementRectangle *>(active.data());
+        if (!e)
+            return;
+        if (split->singleValue().toInt() != e->borderRadius) {
+            auto value = carrier<SkinElementRectangle>(doc);
+            value->borderRadius = split->singleValue().toInt();
+            send(value, ElementBorderRadius);
+        }
+        if (split->splitValueMode() != e->splitBorderRadius) {
+            auto value = carrier<SkinElementRectangle>(doc);
+            value->splitBorderRadius = split->splitValueMode();
+            send(value, ElementSplitBorderRadius);
+        }
+        if (ints() != e->borderRadiusSplitValues) {
+            auto value = carrier<SkinElementRectangle>(doc);
+            value->borderRadiusSplitValues = ints();
+            send(value, ElementBorderRadiusSplitValues);
+        }
+    } else if (split == paddingSplit) {
+        if (active->elementType() != ElementTypeText)
+            return;
+        const auto *e = static_cast<const SkinElementText *>(active.data());
+        if (split->singleValue().toInt() != e->padding) {
+            auto value = carrier<SkinElementText>(doc);
+            value->padding = split->singleValue().toInt();
+            send(value, ElementPadding);
+        }
+        if (split->splitValueMode() != e->splitPadding) {
+            auto value = carrier<SkinElementText>(doc);
+            value->splitPadding = split->splitValueMode();
+            send(value, ElementSplitPadding);
+        }
+        if (ints() != e->paddingSplitValues) {
+            auto value = carrier<SkinElementText>(doc);
+            value->paddingSplitValues = ints();
+            send(value, ElementPaddingSplitValues);
+        }
+    }
+}
+
+bool SkinProperties::sendKindField(QWidget *source, ZvSkinController &control,
+                                   const QSharedPointer<SkinElement> &active)
+{
+    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
+    const auto send = [&control](const QSharedPointer<SkinElement> &value, PropertiesElements code) {
+        control.slotModifySelectedElements(value, code);
+        return true;
+    };
+    const int type = int(active->elementType());
+
+    // Advanced and accessibility: every kind.
+    {
+        auto value = carrier<SkinElement>(doc);
+        if (source == zIndexSpin) {
+            value->zIndex = zIndexSpin->value();
+            return send(value, ElementZIndex);
+        }
+        if (source == permeableCheck) {
+            value->permeable = fullyChecked(permeableCheck);
+            return send(value, ElementPermeable);
+        }
+        if (source == hotspotProxyEdit) {
+            value->hotspotProxy = hotspotProxyEdit->text();
+            return send(value, ElementHotspotProxy);
+        }
+        if (source == cssClassesEdit) {
+            value->cssClasses = cssClassesEdit->text();
+            return send(value, ElementCssClasses);
+        }
+        if (source == cssStylesEdit) {
+            value->cssStyles = cssStylesEdit->text();
+            return send(value, ElementCssStyles);
+        }
+        if (source == cssStylesInnerEdit) {
+            value->cssStylesInner = cssStylesInnerEdit->text();
+            return send(value, ElementCssStylesInner);
+        }
+        if (source == keyCodeEdit) {
+            value->keyCode = keyCodeEdit->keyCode();
+            value->keyText = keyCodeEdit->keyText();
+            return send(value, ElementKeyCode);
+        }
+        if (source == noTranslationCheck) {
+            value->noTranslation = fullyChecked(noTranslationCheck);
+            return send(value, ElementNoTranslation);
+        }
+        if (source == tabIndexSpin) {
+            value->tabIndex = tabIndexSpin->value();
+            return send(value, ElementTabIndex);
+        }
+        if (source == ariaLabelEdit) {
+            if (ariaLabelEdit->text() == active->ariaLabel)
+                return true;
+            value->ariaLabel = ariaLabelEdit->text();
+            return send(value, ElementAriaLabel);
+        }
+        if (source == ariaDescriptionEdit) {
+            if (ariaDescriptionEdit->text() == active->ariaDescription)
+                return true;
+            value->ariaDescription = ariaDescriptionEdit->text();
+            return send(value, ElementAriaDescription);
+        }
+        if (source == ariaDetailsEdit) {
+            if (ariaDetailsEdit->toPlainText() == active->ariaDetails)
+                return true;
+            value->ariaDetails = ariaDetailsEdit->toPlainText();
+            return send(value, ElementAriaDetails);
+        }
+        if (source == ariaRoleCombo) {
+            value->ariaRole = ariaRoleCombo->currentText();
+            return send(value, ElementAriaRole);
+        }
+        if (source == ariaHiddenCheck) {
+            value->ariaHidden = fullyChecked(ariaHiddenCheck);
+            return send(value, ElementAriaHidden);
+        }
+    }
+    if (source == imageBorderRadiusSplit) {
+        sendSplitValues(imageBorderRadiusSplit, control, active);
+        return true;
+    }
+    if (source == safeAreaCheck) {
+        if (!dynamic_cast<SkinElementContainer *>(active.data()))
+            return true;
+        auto value = carrier<SkinElementContainer>(doc);
+        value->useSafeArea = fullyChecked(safeAreaCheck);
+        return send(value, ElementUseSafeArea);
+    }
+    if (dynamic_cast<SkinElementAbstractRectangle *>(active.data())) {
+        auto value = carrier<SkinElementAbstractRectangle>(doc);
+        if (source == backgroundCheck) {
+            value->backgroundEnabled = fullyChecked(backgroundCheck);
+            return send(value, ElementBackgroundEnabled);
+        }
+        if (source == backgroundColorButton) {
+            value->backgroundColor = backgroundColorButton->color();
+            return send(value, ElementBackgroundColor);
+        }
+        if (source == borderWidthSplit || source == borderColorSplit) {
+            sendSplitValues(static_cast<SplitValuesWidget *>(source), control, active);
+            return true;
+        }
+    }
+    if (dynamic_cast<SkinElementRectangle *>(active.data()) && source == borderRadiusSplit) {
+        sendSplitValues(borderRadiusSplit, control, active);
+        return true;
+    }
+    if (type == ElementTypeText) {
+        auto value = carrier<SkinElementText>(doc);
+        if (source == textEdit) {
+            value->text = textEdit->text();
+            return send(value, ElementText);
+        }
+        if (source == textColorButton) {
+            value->textColor = textColorButton->color();
+            return send(value, ElementTextColor);
+        }
+        if (source == defaultFontCheck) {
+            value->defaultFont = fullyChecked(defaultFontCheck);
+            return send(value, ElementDefaultFont);
+        }
+        if (source == fontSizeSpin) {
+            value->fontSize = fontSizeSpin->value();
+            return send(value, ElementFontSize);
+        }
+        if (source == fontWeightCombo) {
+            if (fontWeightCombo->currentIndex() < 0)
+                return true;
+            value->fontWeight = SkinElementTextWeight(fontWeightCombo->currentData().toInt());
+            return send(value, ElementFontWeight);
+        }
+        if (source == textAlignCombo || source == textAlignVertCombo) {
+            auto *box = static_cast<QComboBox *>(source);
+            if (box->currentIndex() < 0)
+                return true;
+            (box == textAlignCombo ? value->textAlign : value->textAlignVert) = box->currentIndex();
+            return send(value, box == textAlignCombo ? ElementTextAlign : ElementTextAlignVert);
+        }
+        const struct
+        {
+            QCheckBox *box;
+            bool SkinElementText::*field;
+            PropertiesElements code;
+        } checks[] = { { wordWrapCheck, &SkinElementText::wordWrap, ElementWordWrap },
+                       { autoSizeCheck, &SkinElementText::autoSize, ElementAutoSize },
+                       { scrollBarCheck, &SkinElementText::scrollBar, ElementScrollbar },
+                       { elideCheck, &SkinElementText::elide, ElementElide } };
+        for (const auto &check : checks) {
+            if (source == check.box) {
+                (*value).*check.field = fullyChecked(check.box);
+                return send(value, check.code);
+            }
+        }
+        if (source == paddingSplit) {
+            sendSplitValues(paddingSplit, control, active);
+            return true;
+        }
+    } else if (type == ElementTypeScrollArea) {
+        auto value = carrier<SkinElementScrollarea>(doc);
+        if (source == innerWidthSpin) {
+            value->innerWidth = float(innerWidthSpin->value());
+            return send(value, ElementInnerWidth);
+        }
+        if (source == innerHeightSpin) {
+            value->innerHeight = float(innerHeightSpin->value());
+            return send(value, ElementInnerHeight);
+        }
+        if (source == innerWidthCssEdit) {
+            value->innerWidthCss = innerWidthCssEdit->text();
+            return send(value, ElementInnerWidthCss);
+        }
+        if (source == innerHeightCssEdit) {
+            value->innerHeightCss = innerHeightCssEdit->text();
+            return send(value, ElementInnerHeightCss);
+        }
+        if (source == scrollAlignmentWidget) {
+            value->alignment = scrollAlignmentWidget->currentId();
+            return send(value, ElementScrollareaAlignment);
+        }
+        if (source == horScrollbarCombo || source == vertScrollbarCombo) {
+            auto *box = static_cast<QComboBox *>(source);
+            if (box->currentIndex() < 0)
+                return true;
+            (box == horScrollbarCombo ? value->horScrollbar : value->vertScrollbar) =
+                SkinElementScrollbar(box->currentIndex());
+            return send(value, box == horScrollbarCombo ? ElementHorScrollbar : ElementVertScrollbar);
+        }
+        if (source == scrollbarForegroundButton) {
+            value->scrollbarForeground = scrollbarForegroundButton->color();
+            return send(value, ElementScrollbarForeground);
+        }
+        if (source == scrollbarBackgroundButton) {
+            value->scrollbarBackground = scrollbarBackgroundButton->color();
+            return send(value, ElementScrollbarBackground);
+        }
+        if (source == scrollbarCornerButton) {
+            value->scrollbarsCorner = scrollbarCornerButton->color();
+            return send(value, ElementScrollbarsCorner);
+        }
+        if (source == scrollbarWidthSpin) {
+            value->scrollbarsWidth = scrollbarWidthSpin->value();
+            return send(value, ElementScrollbarsWidth);
+        }
+    }
+
+    switch (type) {
+    case ElementTypeTimer: {
+        auto value = carrier<SkinElementTimer>(doc);
+        if (source == timerTimeoutSpin) {
+            // The nearest whole millisecond: cutting would lose one of a three-decimal value.
+            value->timeout = qRound(timerTimeoutSpin->value() * 1000);
+            return send(value, ElementTimerTimeout);
+        }
+        if (source == timerTypeCombo) {
+            if (timerTypeCombo->currentIndex() < 0)
+                return true;
+            value->timerType = SkinElementTimerType(timerTypeCombo->currentData().toInt());
+            return send(value, ElementTimerType);
+        }
+        if (source == timerRepeatCombo) {
+            if (timerRepeatCombo->currentIndex() < 0)
+                return true;
+            value->timerRepeat = SkinElementTimerRepeat(timerRepeatCombo->currentData().toInt());
+            return send(value, ElementTimerRepeat);
+        }
+        break;
+    }
+    case ElementTypeHotspot: {
+        auto value = carrier<SkinElementHotspot>(doc);
+        if (source == distortCheck) {
+            value->distort = fullyChecked(distortCheck);
+            return send(value, ElementHotspotDistort);
+        }
+        if (source == distortDistanceSpin) {
+            value->distortDistance = float(distortDistanceSpin->value());
+            return send(value, ElementHotspotDistortDistance);
+        }
+        break;
+    }
+    case ElementTypeExternal: {
+        auto value = carrier<SkinElementExternal>(doc);
+        if (source == externalUrlEdit) {
+            value->url = externalUrlEdit->text();
+            return send(value, ElementExternalUrl);
+        }
+        if (source == externalScalingCombo) {
+            if (externalScalingCombo->currentIndex() < 0)
+                return true;
+            value->externalScaling = SkinElementScaling(externalScalingCombo->currentIndex());
+            return send(value, ElementExternalScaling);
+        }
+        if (source == externalEnlargeCheck) {
+            value->externalEnlarge = fullyChecked(externalEnlargeCheck);
+            return send(value, ElementExternalEnlarge);
+        }
+        if (source == externalClipCheck) {
+            value->externalClip = fullyChecked(externalClipCheck);
+            return send(value, ElementExternalClip);
+        }
+        if (source == externalScrollbarsCheck) {
+            value->externalScrollbars = fullyChecked(externalScrollbarsCheck);
+            return send(value, ElementExternalScrollbars);
+        }
+        if (source == externalAlignmentWidget) {
+            value->externalAlignment = externalAlignmentWidget->currentId();
+            return send(value, ElementExternalAlignment);
+        }
+        if (source == externalAltTextEdit) {
+            value->altText = externalAltTextEdit->text();
+            return send(value, ElementExternalAltText);
+        }
+        if (source == externalUnloadCheck) {
+            value->unloadOnHide = fullyChecked(externalUnloadCheck);
+            return send(value, ElementExternalUnloadOnHide);
+        }
+        break;
+    }
+    case ElementTypeMark: {
+        auto value = carrier<SkinElementMarker>(doc);
+        if (source == markerNodeIdCombo) {
+            if (markerNodeIdCombo->currentIndex() < 0)
+                return true;
+            value->nodeId = markerNodeIdCombo->currentText();
+            return send(value, ElementMarkerNodeId);
+        }
+        if (source == markerNormalCloneCombo) {
+            value->normalCloneId = markerNormalCloneCombo->lineEdit()->text();
+            return send(value, ElementMarkerNormalCloneId);
+        }
+        if (source == markerActiveCloneCombo) {
+            value->activeCloneId = markerActiveCloneCombo->lineEdit()->text();
+            return send(value, ElementMarkerActiveCloneId);
+        }
+        break;
+    }
+    case ElementTypeCloner: {
+        auto value = carrier<SkinElementCloner>(doc);
+        if (source == clonerDirectionCombo) {
+            if (clonerDirectionCombo->currentIndex() < 0)
+                return true;
+            value->clonerDirection = SkinElementDirection(clonerDirectionCombo->currentData().toInt());
+            return send(value, ElementClonerDirection);
+        }
+        if (source == clonerInvertCheck) {
+            value->clonerInvert = fullyChecked(clonerInvertCheck);
+            return send(value, ElementClonerInvert);
+        }
+        if (source == clonerInvertOrderCheck) {
+            value->clonerInvertOrder = fullyChecked(clonerInvertOrderCheck);
+            return send(value, ElementClonerInvertOrder);
+        }
+        if (source == clonerCenterCheck) {
+            value->clonerCenter = fullyChecked(clonerCenterCheck);
+            return send(value, ElementClonerCenter);
+        }
+        if (source == clonerRepeatSpin) {
+            value->clonerRepeat = float(clonerRepeatSpin->value());
+            return send(value, ElementClonerRepeat);
+        }
+        if (source == clonerRepeatUnitCombo) {
+            if (clonerRepeatUnitCombo->currentIndex() < 0)
+                return true;
+            value->clonerRepeatUnit = SkinElementUnit(clonerRepeatUnitCombo->currentData().toInt());
+            return send(value, ElementClonerRepeatUnit);
+        }
+        if (source == clonerSourceCombo) {
+            if (clonerSourceCombo->currentIndex() < 0)
+                return true;
+            value->clonerSource = SkinElementClonerSource(clonerSourceCombo->currentData().toInt());
+            return send(value, ElementClonerSource);
+        }
+        if (source == clonerFilterCombo) {
+            value->clonerFilterHsSkinId = clonerFilterCombo->currentText();
+            return send(value, ElementClonerFilterHsSkinId);
+        }
+        if (source == clonerSkipEmptyCheck) {
+            value->clonerSkipEmpty = fullyChecked(clonerSkipEmptyCheck);
+            return send(value, ElementClonerSkipEmpty);
+        }
+        break;
+    }
+    case ElementTypeVideo: {
+        auto value = carrier<SkinElementVideo>(doc);
+        if (source == videoTypeCombo) {
+            if (videoTypeCombo->currentIndex() < 0)
+                return true;
+            value->videoType = SkinElementVideoType(videoTypeCombo->currentData().toInt());
+            return send(value, ElementVideoType);
+        }
+        if (source == videoFileEdit || source == videoUrlEdit) {
+            value->fileOrUrl = source == videoFileEdit ? storedPath(videoFileEdit) : videoUrlEdit->text();
+            return send(value, ElementVideoFileOrUrl);
+        }
+        if (source == videoIdEdit) {
+            value->fileOrUrl = videoIdEdit->getVideoUrl();
+            value->videoId = videoIdEdit->getVideoId();
+            return send(value, ElementVideoId);
+        }
+        if (source == posterFileEdit || source == posterUrlEdit) {
+            value->posterFile = source == posterFileEdit ? storedPath(posterFileEdit) : posterUrlEdit->text();
+            return send(value, ElementVideoPosterFile);
+        }
+        const struct
+        {
+            QCheckBox *box;
+            bool SkinElementVideo::*field;
+            PropertiesElements code;
+        } checks[] = { { videoAutoplayCheck, &SkinElementVideo::autoplay, ElementVideoAutoplay },
+                       { videoControlsCheck, &SkinElementVideo::videoControls, ElementVideoControls },
+                       { videoLoopCheck, &SkinElementVideo::loop, ElementVideoLoop },
+                       { videoMuteCheck, &SkinElementVideo::muted, ElementVideoMuted },
+                       { videoUnloadCheck, &SkinElementVideo::unloadOnHide, ElementVideoUnloadOnHide } };
+        for (const auto &check : checks) {
+            if (source == check.box) {
+                (*value).*check.field = fullyChecked(check.box);
+                return send(value, check.code);
+            }
+        }
+        break;
+    }
+    case ElementTypeSeekbar: {
+        auto value = carrier<SkinElementSeekbar>(doc);
+        if (source == downloadProgressButton) {
+            value->downloadProgressColor = downloadProgressButton->color();
+            return send(value, ElementDownloadProgressColor);
+        }
+        if (source == playbackProgressButton) {
+            value->playbackProgressColor = playbackProgressButton->color();
+            return send(value, ElementPlaybackProgressColor);
+        }
+        if (source == playheadCheck) {
+            value->playheadEnabled = fullyChecked(playheadCheck);
+            return send(value, ElementPlayheadEnabled);
+        }
+        if (source == playheadColorButton) {
+            QColor colour = playheadColorButton->color();
+            colour.setAlpha(255);
+            value->playheadColor = colour;
+            return send(value, ElementPlayheadColor);
+        }
+        if (source == playheadSizeSpin) {
+            value->playheadSize = playheadSizeSpin->value();
+            return send(value, ElementPlayheadSize);
+        }
+        if (source == mediaElementCombo) {
+            value->mediaElement = mediaElementCombo->lineEdit()->text();
+            return send(value, ElementMediaElement);
+        }
+        break;
+    }
+    case ElementTypePdf: {
+        auto value = carrier<SkinElementPdf>(doc);
+        if (source == pdfFileEdit) {
+            value->pdfFile = storedPath(pdfFileEdit);
+            return send(value, ElementPdfFile);
+        }
+        if (source == pdfStartPageSpin) {
+            value->pdfStartPage = pdfStartPageSpin->value();
+            return send(value, ElementPdfStartPage);
+        }
+        bool SkinElementPdf::*const options[] = {
+            &SkinElementPdf::pdfSidebar,       &SkinElementPdf::pdfTextSearch,    &SkinElementPdf::pdfAllowFullscreen,
+            &SkinElementPdf::pdfAllowPrinting, &SkinElementPdf::pdfAllowDownload, &SkinElementPdf::pdfTools
+        };
+        for (int i = 0; i < pdfToolbarOptions.size(); ++i) {
+            if (source == pdfToolbarOptions.at(i)) {
+                (*value).*options[i] = fullyChecked(pdfToolbarOptions.at(i));
+                return send(value, PropertiesElements(ElementPdfSidebar + i));
+            }
+        }
+        if (source == pdfToolbarCheck) {
+            value->pdfToolbar = fullyChecked(pdfToolbarCheck);
+            return send(value, ElementPdfToolbar);
+        }
+        if (source == pdfLinksCheck) {
+            value->pdfEnableLinks = fullyChecked(pdfLinksCheck);
+            return send(value, ElementPdfEnableLinks);
+        }
+        if (source == pdfUnloadCheck) {
+            value->unloadOnHide = fullyChecked(pdfUnloadCheck);
+            return send(value, ElementPdfUnloadOnHide);
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
+}
+
+void SkinProperties::splitReset(PropertiesElements splitCode)
+{
+    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!doc || !control)
+        return;
+    control->slotBeginUndoMacro(tr("Modify Element"));
+    if (splitCode == ElementSplitBorderWidth || splitCode == ElementSplitBorderColor) {
+        auto split = carrier<SkinElementAbstractRectangle>(doc);
+        auto single = carrier<SkinElementAbstractRectangle>(doc);
+        if (splitCode == ElementSplitBorderWidth) {
+            split->splitBorderWidth = false;
+            single->m_borderWidth = 1;
+        } else {
+            split->splitBorderColor = false;
+            single->borderColor = QColor(Qt::black);
+        }
+        control->slotModifySelectedElements(split, splitCode);
+        control->slotModifySelectedElements(single, splitCode == ElementSplitBorderWidth ? ElementBorderWidth
+                                                                                         : ElementBorderColor);
+    } else if (splitCode == ElementSplitBorderRadius) {
+        auto split = carrier<SkinElementRectangle>(doc);
+        split->splitBorderRadius = false;
+        auto single = carrier<SkinElementRectangle>(doc);
+        single->borderRadius = 0;
+        control->slotModifySelectedElements(split, ElementSplitBorderRadius);
+        control->slotModifySelectedElements(single, ElementBorderRadius);
+    } else if (splitCode == ElementSplitPadding) {
+        auto split = carrier<SkinElementText>(doc);
+        split->splitPadding = false;
+        auto single = carrier<SkinElementText>(doc);
+        single->padding = 0;
+        control->slotModifySelectedElements(split, ElementSplitPadding);
+        control->slotModifySelectedElements(single, ElementPadding);
+    }
+    control->slotEndUndoMacro();
+}
+
+void SkinProperties::innerUnitChanged(QComboBox *combo, ZvSkinController &control,
+                                      const QSharedPointer<SkinElement> &active)
+{
+    const auto *area = dynamic_cast<const SkinElementScrollarea *>(active.data());
+    const QSharedPointer<SkinModel2> doc = model.toStrongRef();
+    if (!area || combo->currentIndex() < 0)
+        return;
+    const bool horizontal = combo == innerWidthUnitCombo;
+    const int unit = combo->currentData().toInt();
+    const int old = int(horizontal ? area->innerWidthUnit : area->innerHeightUnit);
+    const float size = horizontal ? area->innerWidth : area->innerHeight;
+    QString text;
+    if (unit == ElementUnitRawCss && (horizontal ? area->innerWidthCss : area->innerHeightCss).isEmpty()) {
+        if (old == ElementUnitPixels)
+            text = QString::number(int(size)) + QStringLiteral("px");
+        else if (old == ElementUnitPercent)
+            text = cssNumber(size) + QStringLiteral("%");
+        else if (old == ElementUnitAuto && size == 100)
+            text = QStringLiteral("100%");
+    }
+    control.slotBeginUndoMacro(doc->selection.size() == 1 ? tr("Modify Element \"%1\"").arg(doc->selection.first()->id)
+                                                          : tr("Modify Elements"));
+    auto value = carrier<SkinElementScrollarea>(doc);
+    (horizontal ? value->innerWidthUnit : value->innerHeightUnit) = SkinElementUnit(unit);
+    (horizontal ? value->innerWidth : value->innerHeight) = size;
+    control.slotModifySelectedElements(value, horizontal ? ElementInnerWidthUnit : ElementInnerHeightUnit);
+    if (!text.isEmpty()) {
+        auto css = carrier<SkinElementScrollarea>(doc);
+        (horizontal ? css->innerWidthCss : css->innerHeightCss) = text;
+        control.slotModifySelectedElements(css, horizontal ? ElementInnerWidthCss : ElementInnerHeightCss);
+    }
+    control.slotEndUndoMacro();
+}
+
+void SkinProperties::refillLists(const SkinModel2 &document)
+{
+    QStringList templates = { QString() };
+    for (HotspotLinkType link : { HotspotLinkUrl, HotspotLinkInfo, HotspotLinkImage, HotspotLinkVideo, HotspotLinkPdf })
+        templates << hotspotLinkTypeTemplateName.value(link);
+    QStringList ids;
+    QList<QSharedPointer<SkinElement>> queue;
+    if (document.root)
+        queue = document.root->children;
+    for (int i = 0; i < queue.size(); ++i) {
+        const QSharedPointer<SkinElement> &element = queue.at(i);
+        const int type = int(element->elementType());
+        if (type != ElementTypeMark)
+            ids << element->id;
+        if (type == ElementTypeHotspot)
+            templates << element->id;
+        queue.append(element->children);
+    }
+    if (document.activeElement)
+        placeholdersMenu->enableClonerPlaceholders(model.toStrongRef());
+    std::sort(ids.begin(), ids.end());
+    updatingUI = true;
+    if (document.activeElement && document.activeElement->elementType() == ElementTypeMark &&
+        !sameList(ids, lastMarkerIdList)) {
+        lastMarkerIdList = ids;
+        for (QComboBox *box : { markerNormalCloneCombo, markerActiveCloneCombo }) {
+            box->clear();
+            box->addItems(ids);
+        }
+    }
+    const QStringList media = mediaList(document);
+    if (!sameList(media, mediaElementModel->stringList()))
+        mediaElementModel->setStringList(media);
+    templates.removeDuplicates();
+    clonerFilterCombo->clear();
+    clonerFilterCombo->addItems(templates);
+}
+
+void SkinProperties::applyKindRows(quint64 mask)
+{
+    const auto has = [mask](int bit) { return bool((mask >> bit) & 1); };
+    const auto show = [](const QList<QWidget *> &widgets, bool visible) {
+        for (QWidget *w : widgets) {
+            if (w)
+                w->setVisible(visible);
+        }
+    };
+    show(backgroundRow, has(8));
+    show(borderRows, has(9));
+    show(borderRadiusRow, has(21));
+    show(imageBorderRow, has(32));
+    show({ cssStylesInnerLabel, cssStylesInnerEdit, cssStylesInnerButton }, has(29));
+    show({ safeAreaLabel, safeAreaCheck }, has(34));
+}
+
+void SkinProperties::fillKindGroups(const QList<QSharedPointer<SkinElement>> &elements)
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    const SkinElement &ref = *elements.first();
+    const QString folder = skinFolder();
+    for (ZvFileLabelEdit *field : { pdfFileEdit, videoFileEdit, posterFileEdit }) {
+        field->baseFolder = folder;
+        field->absolutePaths = folder.isEmpty();
+    }
+    if (ref.elementType() == ElementTypeHotspot) {
+        bool custom = false;
+        for (const QSharedPointer<SkinElement> &child : ref.children) {
+            const auto *external = dynamic_cast<const SkinElementExternal *>(child.data());
+            if (external && external->url == QLatin1String("_custom")) {
+                custom = true;
+                break;
+            }
+        }
+        addCustomImageButton->setVisible(!custom);
+    }
+    const QList<SkinElementWarning> warnings =
+        document->elementWarnings.value(document->activeElement ? document->activeElement : elements.first());
+
+    // Advanced and accessibility.
+    {
+        const bool zAgree = agree(elements, ref, [](const SkinElement &e) { return e.zIndex; });
+        if (zAgree) {
+            zIndexDefaultCheck->setChecked(ref.zIndex == -10000);
+            zIndexSpin->setEnabled(ref.zIndex != -10000);
+        }
+        showSpin(zIndexSpin, zAgree, ref.zIndex);
+        checkA(permeableCheck, agree(elements, ref, [](const SkinElement &e) { return e.permeable; }), ref.permeable);
+        showTextIf(hotspotProxyEdit, agree(elements, ref, [](const SkinElement &e) { return e.hotspotProxy; }),
+                   ref.hotspotProxy);
+        showTextIf(cssClassesEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssClasses; }),
+                   ref.cssClasses);
+        showTextIf(cssStylesEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssStyles; }),
+                   ref.cssStyles);
+        showTextIf(cssStylesInnerEdit, agree(elements, ref, [](const SkinElement &e) { return e.cssStylesInner; }),
+                   ref.cssStylesInner);
+        if (agree(elements, ref, [](const SkinElement &e) { return e.keyCode; }))
+            keyCodeEdit->setKey(ref.keyCode, ref.keyText, false);
+        else
+            keyCodeEdit->setKey(-1, QString(), false);
+        checkB(noTranslationCheck, agree(elements, ref, [](const SkinElement &e) { return e.noTranslation; }),
+               ref.noTranslation);
+        showSpin(tabIndexSpin, agree(elements, ref, [](const SkinElement &e) { return e.tabIndex; }), ref.tabIndex);
+        showTextIf(ariaLabelEdit, agree(elements, ref, [](const SkinElement &e) { return e.ariaLabel; }),
+                   ref.ariaLabel);
+        showTextIf(ariaDescriptionEdit, agree(elements, ref, [](const SkinElement &e) { return e.ariaDescription; }),
+                   ref.ariaDescription);
+        const QString details =
+            agree(elements, ref, [](const SkinElement &e) { return e.ariaDetails; }) ? ref.ariaDetails : QString();
+        if (ariaDetailsEdit->toPlainText() != details)
+            ariaDetailsEdit->setPlainText(details);
+        ariaRoleCombo->setEditText(agree(elements, ref, [](const SkinElement &e) { return e.ariaRole; }) ? ref.ariaRole
+                                                                                                         : QString());
+        checkB(ariaHiddenCheck, agree(elements, ref, [](const SkinElement &e) { return e.ariaHidden; }),
+               ref.ariaHidden);
+    }
+
+    // The image border radius: every reference, compared among the kinds with a size.
+    if (const auto *sized = dynamic_cast<const SkinElementResizable *>(&ref)) {
+        fillSplit(imageBorderRadiusSplit,
+                  agree(elements, *sized, [](const SkinElementResizable &e) { return e.imageBorderRadius; }),
+                  sized->imageBorderRadius, sized->splitImageBorderRadius, sized->imageBorderRadiusSplitValues,
+                  differingSplits<SkinElementResizable>(
+                      elements, sized->imageBorderRadiusSplitValues,
+                      [](const SkinElementResizable &e) { return e.imageBorderRadiusSplitValues; }));
+    } else {
+        fillSplit(imageBorderRadiusSplit, true, 0, false, { 0, 0, 0, 0 }, {});
+    }
+
+    if (const auto *container = dynamic_cast<const SkinElementContainer *>(&ref))
+        checkA(safeAreaCheck, agree(elements, *container, [](const SkinElementContainer &e) { return e.useSafeArea; }),
+               container->useSafeArea);
+
+    if (const auto *rect = dynamic_cast<const SkinElementAbstractRectangle *>(&ref)) {
+        using R = SkinElementAbstractRectangle;
+        checkA(backgroundCheck, agree(elements, *rect, [](const R &e) { return e.backgroundEnabled; }),
+               rect->backgroundEnabled);
+        slotBackgroundEnabled();
+        showColour(backgroundColorButton, agree(elements, *rect, [](const R &e) { return e.backgroundColor; }),
+                   rect->backgroundColor);
+        fillSplit(borderWidthSplit, agree(elements, *rect, [](const R &e) { return e.borderWidth(); }),
+                  rect->borderWidth(), rect->splitBorderWidth, rect->borderWidthSplitValues,
+                  differingSplits<R>(elements, rect->borderWidthSplitValues,
+                                     [](const R &e) { return e.borderWidthSplitValues; }));
+        slotRectangleBorder();
+        if (const auto *rounded = dynamic_cast<const SkinElementRectangle *>(rect)) {
+            using Q = SkinElementRectangle;
+            fillSplit(borderRadiusSplit, agree(elements, *rounded, [](const Q &e) { return e.borderRadius; }),
+                      rounded->borderRadius, rounded->splitBorderRadius, rounded->borderRadiusSplitValues,
+                      differingSplits<Q>(elements, rounded->borderRadiusSplitValues,
+                                         [](const Q &e) { return e.borderRadiusSplitValues; }));
+        } else {
+            fillSplit(borderRadiusSplit, true, 0, false, { 0, 0, 0, 0 }, {});
+        }
+        fillColourSplit(borderColorSplit, agree(elements, *rect, [](const R &e) { return e.borderColor; }),
+                        rect->borderColor, rect->splitBorderColor, rect->borderColorSplitValues,
+                        differingSplits<R>(elements, rect->borderColorSplitValues,
+                                           [](const R &e) { return e.borderColorSplitValues; }));
+    }
+
+    const int type = int(ref.elementType());
+    if (type == ElementTypeText) {
+        using T = SkinElementText;
+        const auto &text = static_cast<const T &>(ref);
+        const QString shown = agree(elements, text, [](const T &e) { return e.text; }) ? text.text : QString();
+        if (textEdit->text() != shown)
+            textEdit->setText(shown);
+        placeholderButton->setVisible(!text.text.startsWith(QStringLiteral("<!-- /")));
+        showColour(textColorButton, agree(elements, text, [](const T &e) { return e.textColor; }), text.textColor);
+        checkA(defaultFontCheck, agree(elements, text, [](const T &e) { return e.defaultFont; }), text.defaultFont);
+        slotDefaultFontChanged();
+        showSpin(fontSizeSpin, agree(elements, text, [](const T &e) { return e.fontSize; }), text.fontSize);
+        showByData(fontWeightCombo, agree(elements, text, [](const T &e) { return e.fontWeight; }),
+                   int(text.fontWeight));
+        showByIndex(textAlignCombo, agree(elements, text, [](const T &e) { return e.textAlign; }), text.textAlign);
+        showByIndex(textAlignVertCombo, agree(elements, text, [](const T &e) { return e.textAlignVert; }),
+                    text.textAlignVert);
+        checkA(wordWrapCheck, agree(elements, text, [](const T &e) { return e.wordWrap; }), text.wordWrap);
+        checkA(autoSizeCheck, agree(elements, text, [](const T &e) { return e.autoSize; }), text.autoSize);
+        checkA(scrollBarCheck, agree(elements, text, [](const T &e) { return e.scrollBar; }), text.scrollBar);
+        checkA(elideCheck, agree(elements, text, [](const T &e) { return e.elide; }), text.elide);
+        elideCheck->setEnabled(!text.wordWrap && !text.autoSize);
+        fillSplit(
+            paddingSplit, agree(elements, text, [](const T &e) { return e.padding; }), text.padding, text.splitPadding,
+            text.paddingSplitValues,
+            differingSplits<T>(elements, text.paddingSplitValues, [](const T &e) { return e.paddingSplitValues; }));
+    } else if (type == ElementTypeScrollArea) {
+        using S = SkinElementScrollarea;
+        const auto &area = static_cast<const S &>(ref);
+        const auto innerRow = [&](QComboBox *unitCombo, ZvDoubleSpinBox *spin, QLineEdit *css, bool unitAgree, int unit,
+                                  bool sizeAgree, float size, bool cssAgree, const QString &cssText) {
+            showByData(unitCombo, unitAgree, unit);
+            if (unitAgree)
+                spin->setDecimals(unit == ElementUnitPixels ? 0 : 2);
+            showDouble(spin, sizeAgree, size);
+            showTextIf(css, cssAgree, cssText);
+            css->setVisible(unit == ElementUnitRawCss);
+            spin->setVisible(unit != ElementUnitRawCss);
+            spin->setEnabled(unit != ElementUnitAuto);
+        };
+        innerRow(innerWidthUnitCombo, innerWidthSpin, innerWidthCssEdit,
+                 agree(elements, area, [](const S &e) { return e.innerWidthUnit; }), int(area.innerWidthUnit),
+                 agree(elements, area, [](const S &e) { return e.innerWidth; }), area.innerWidth,
+                 agree(elements, area, [](const S &e) { return e.innerWidthCss; }), area.innerWidthCss);
+        innerRow(innerHeightUnitCombo, innerHeightSpin, innerHeightCssEdit,
+                 agree(elements, area, [](const S &e) { return e.innerHeightUnit; }), int(area.innerHeightUnit),
+                 agree(elements, area, [](const S &e) { return e.innerHeight; }), area.innerHeight,
+                 agree(elements, area, [](const S &e) { return e.innerHeightCss; }), area.innerHeightCss);
+        scrollAlignmentWidget->setCurrentId(
+            agree(elements, area, [](const S &e) { return e.alignment; }) ? area.alignment : -1);
+        showByIndex(horScrollbarCombo, agree(elements, area, [](const S &e) { return e.horScrollbar; }),
+                    int(area.horScrollbar));
+        showByIndex(vertScrollbarCombo, agree(elements, area, [](const S &e) { return e.vertScrollbar; }),
+                    int(area.vertScrollbar));
+        showColour(scrollbarForegroundButton, agree(elements, area, [](const S &e) { return e.scrollbarForeground; }),
+                   area.scrollbarForeground);
+        showColour(scrollbarBackgroundButton, agree(elements, area, [](const S &e) { return e.scrollbarBackground; }),
+                   area.scrollbarBackground);
+        showColour(scrollbarCornerButton, agree(elements, area, [](const S &e) { return e.scrollbarsCorner; }),
+                   area.scrollbarsCorner);
+        showSpin(scrollbarWidthSpin, agree(elements, area, [](const S &e) { return e.scrollbarsWidth; }),
+                 area.scrollbarsWidth);
+    } else if (type == ElementTypeCloner) {
+        using C = SkinElementCloner;
+        const auto &cloner = static_cast<const C &>(ref);
+        const bool direction = agree(elements, cloner, [](const C &e) { return e.clonerDirection; });
+        showByData(clonerDirectionCombo, direction, int(cloner.clonerDirection));
+        checkB(clonerInvertCheck, agree(elements, cloner, [](const C &e) { return e.clonerInvert; }),
+               cloner.clonerInvert);
+        slotClonerInvertControls();
+        checkB(clonerInvertOrderCheck, agree(elements, cloner, [](const C &e) { return e.clonerInvertOrder; }),
+               cloner.clonerInvertOrder);
+        checkB(clonerCenterCheck, agree(elements, cloner, [](const C &e) { return e.clonerCenter; }),
+               cloner.clonerCenter);
+        if (direction) {
+            const bool columns = cloner.clonerDirection == ElementDirectionVertical ||
+                                 cloner.clonerDirection == ElementDirectionSingleColumn;
+            clonerRepeatLabel->setText(columns ? tr("Horizontal:") : tr("Vertical:"));
+            clonerRepeatUnitCombo->clear();
+            clonerRepeatUnitCombo->addItem(columns ? tr("Columns") : tr("Rows"),
+                                           int(columns ? ElementUnitColumns : ElementUnitRows));
+            clonerRepeatUnitCombo->addItem(tr("Percent"), int(ElementUnitPercent));
+            clonerRepeatUnitCombo->addItem(tr("Pixels"), int(ElementUnitPixels));
+            const bool single = cloner.clonerDirection == ElementDirectionSingleRow ||
+                                cloner.clonerDirection == ElementDirectionSingleColumn;
+            for (QWidget *w : std::as_const(clonerRepeatRow))
+                w->setEnabled(!single);
+            clonerCenterCheck->setEnabled(single);
+        } else {
+            for (QWidget *w : std::as_const(clonerRepeatRow))
+                w->setEnabled(false);
+        }
+        const bool unit = agree(elements, cloner, [](const C &e) { return e.clonerRepeatUnit; });
+        showByData(clonerRepeatUnitCombo, unit, int(cloner.clonerRepeatUnit));
+        clonerRepeatSpin->setDecimals(unit && cloner.clonerRepeatUnit == ElementUnitPercent ? 2 : 0);
+        showDouble(clonerRepeatSpin, agree(elements, cloner, [](const C &e) { return e.clonerRepeat; }),
+                   cloner.clonerRepeat);
+        showByData(clonerSourceCombo, agree(elements, cloner, [](const C &e) { return e.clonerSource; }),
+                   int(cloner.clonerSource));
+        slotClonerSourceChanged();
+        if (agree(elements, cloner, [](const C &e) { return e.clonerFilterHsSkinId; }))
+            clonerFilterCombo->setCurrentText(cloner.clonerFilterHsSkinId);
+        else
+            clonerFilterCombo->setCurrentIndex(-1);
+        checkA(clonerSkipEmptyCheck, agree(elements, cloner, [](const C &e) { return e.clonerSkipEmpty; }),
+               cloner.clonerSkipEmpty);
+    } else if (type == ElementTypeTimer) {
+        using T = SkinElementTimer;
+        const auto &timer = static_cast<const T &>(ref);
+        showDouble(timerTimeoutSpin, agree(elements, timer, [](const T &e) { return e.timeout; }),
+                   timer.timeout / 1000.0);
+        showByData(timerTypeCombo, agree(elements, timer, [](const T &e) { return e.timerType; }),
+                   int(timer.timerType));
+        slotTimerTypeChanged();
+        showByData(timerRepeatCombo, agree(elements, timer, [](const T &e) { return e.timerRepeat; }),
+                   int(timer.timerRepeat));
+    } else if (type == ElementTypeHotspot) {
+        using H = SkinElementHotspot;
+        const auto &hotspot = static_cast<const H &>(ref);
+        checkA(distortCheck, agree(elements, hotspot, [](const H &e) { return e.distort; }), hotspot.distort);
+        showDouble(distortDistanceSpin, agree(elements, hotspot, [](const H &e) { return e.distortDistance; }),
+                   hotspot.distortDistance);
+    } else if (type == ElementTypeMark) {
+        using M = SkinElementMarker;
+        const auto &marker = static_cast<const M &>(ref);
+        markerNodeIdCombo->setCurrentIndex(
+            agree(elements, marker, [](const M &e) { return e.nodeId; })
+                ? markerNodeIdCombo->findText(marker.nodeId, Qt::MatchExactly | Qt::MatchCaseSensitive)
+                : -1);
+        const bool normal = agree(elements, marker, [](const M &e) { return e.normalCloneId; });
+        markerNormalCloneCombo->setEditText(normal ? marker.normalCloneId : QString());
+        markerNormalCloneWarning->setVisible(normal && warnings.contains(ElementWarningInvalidCloneNormal));
+        const bool active = agree(elements, marker, [](const M &e) { return e.activeCloneId; });
+        markerActiveCloneCombo->setEditText(active ? marker.activeCloneId : QString());
+        markerActiveCloneWarning->setVisible(active && warnings.contains(ElementWarningInvalidCloneActive));
+    } else if (type == ElementTypeExternal) {
+        using X = SkinElementExternal;
+        const auto &external = static_cast<const X &>(ref);
+        checkA(externalUnloadCheck, agree(elements, external, [](const X &e) { return e.unloadOnHide; }),
+               external.unloadOnHide);
+        showTextIf(externalUrlEdit, agree(elements, external, [](const X &e) { return e.url; }), external.url);
+        showByIndex(externalScalingCombo, agree(elements, external, [](const X &e) { return e.externalScaling; }),
+                    int(external.externalScaling));
+        checkA(externalEnlargeCheck, agree(elements, external, [](const X &e) { return e.externalEnlarge; }),
+               external.externalEnlarge);
+        checkA(externalClipCheck, agree(elements, external, [](const X &e) { return e.externalClip; }),
+               external.externalClip);
+        externalScrollbarsCheck->setEnabled(external.externalClip);
+        checkB(externalScrollbarsCheck, agree(elements, external, [](const X &e) { return e.externalScrollbars; }),
+               external.externalScrollbars);
+        externalAlignmentWidget->setCurrentId(agree(elements, external, [](const X &e) { return e.externalAlignment; })
+                                                  ? external.externalAlignment
+                                                  : -1);
+        showTextIf(externalAltTextEdit, agree(elements, external, [](const X &e) { return e.altText; }),
+                   external.altText);
+    } else if (type == ElementTypeVideo) {
+        using V = SkinElementVideo;
+        const auto &video = static_cast<const V &>(ref);
+        showByData(videoTypeCombo, agree(elements, video, [](const V &e) { return e.videoType; }),
+                   int(video.videoType));
+        slotVideoTypeChanged();
+        const bool file = agree(elements, video, [](const V &e) { return e.fileOrUrl; });
+        if (file) {
+            videoFileEdit->setText(video.fileOrUrl);
+            showTextIf(videoUrlEdit, true, video.fileOrUrl);
+            videoIdEdit->setVideoUrl(video.fileOrUrl);
+        } else {
+            videoFileEdit->clear();
+            videoUrlEdit->clear();
+            videoIdEdit->setVideoUrl(QString());
+        }
+        videoFileWarning->setVisible(file && warnings.contains(ElementWarningMissingVideoFile));
+        videoIdEdit->setVideoId(agree(elements, video, [](const V &e) { return e.videoId; }) ? video.videoId
+                                                                                             : QString());
+        const bool poster = agree(elements, video, [](const V &e) { return e.posterFile; });
+        if (poster) {
+            posterFileEdit->setText(video.posterFile);
+            showTextIf(posterUrlEdit, true, video.posterFile);
+        } else {
+            posterFileEdit->clear();
+            posterUrlEdit->clear();
+        }
+        posterFileWarning->setVisible(poster && warnings.contains(ElementWarningMissingPosterframeFile));
+        checkA(videoAutoplayCheck, agree(elements, video, [](const V &e) { return e.autoplay; }), video.autoplay);
+        checkA(videoControlsCheck, agree(elements, video, [](const V &e) { return e.videoControls; }),
+               video.videoControls);
+        checkB(videoLoopCheck, agree(elements, video, [](const V &e) { return e.loop; }), video.loop);
+        checkB(videoMuteCheck, agree(elements, video, [](const V &e) { return e.muted; }), video.muted);
+        checkB(videoUnloadCheck, agree(elements, video, [](const V &e) { return e.unloadOnHide; }), video.unloadOnHide);
+    } else if (type == ElementTypeSeekbar) {
+        using B = SkinElementSeekbar;
+        const auto &bar = static_cast<const B &>(ref);
+        showColour(playbackProgressButton, agree(elements, bar, [](const B &e) { return e.playbackProgressColor; }),
+                   bar.playbackProgressColor);
+        showColour(downloadProgressButton, agree(elements, bar, [](const B &e) { return e.downloadProgressColor; }),
+                   bar.downloadProgressColor);
+        checkA(playheadCheck, agree(elements, bar, [](const B &e) { return e.playheadEnabled; }), bar.playheadEnabled);
+        showColour(playheadColorButton, agree(elements, bar, [](const B &e) { return e.playheadColor; }),
+                   bar.playheadColor);
+        showSpin(playheadSizeSpin, agree(elements, bar, [](const B &e) { return e.playheadSize; }), bar.playheadSize);
+        playheadSizeSpin->setRange(int(bar.h()), 99);
+        const QString media =
+            agree(elements, bar, [](const B &e) { return e.mediaElement; }) ? bar.mediaElement : QString();
+        if (mediaElementCombo->currentText() != media)
+            mediaElementCombo->setEditText(media);
+        for (QWidget *w : { static_cast<QWidget *>(playheadColorLabel), static_cast<QWidget *>(playheadColorButton),
+                            static_cast<QWidget *>(playheadSizeLabel), static_cast<QWidget *>(playheadSizeSpin) })
+            w->setEnabled(bar.playheadEnabled);
+    } else if (type == ElementTypePdf) {
+        using P = SkinElementPdf;
+        const auto &pdf = static_cast<const P &>(ref);
+        const bool file = agree(elements, pdf, [](const P &e) { return e.pdfFile; });
+        if (file)
+            pdfFileEdit->setText(pdf.pdfFile);
+        else
+            pdfFileEdit->clear();
+        pdfFileWarning->setVisible(file && warnings.contains(ElementWarningMissingPdfFile));
+        checkB(pdfToolbarCheck, agree(elements, pdf, [](const P &e) { return e.pdfToolbar; }), pdf.pdfToolbar);
+        slotPdfToolbarChanged();
+        bool P::*const options[] = { &P::pdfSidebar,       &P::pdfTextSearch,    &P::pdfAllowFullscreen,
+                                     &P::pdfAllowPrinting, &P::pdfAllowDownload, &P::pdfTools };
+        for (int i = 0; i < pdfToolbarOptions.size(); ++i) {
+            bool P::*field = options[i];
+            checkB(pdfToolbarOptions.at(i), agree(elements, pdf, [field](const P &e) { return e.*field; }), pdf.*field);
+        }
+        checkB(pdfLinksCheck, agree(elements, pdf, [](const P &e) { return e.pdfEnableLinks; }), pdf.pdfEnableLinks);
+        showSpin(pdfStartPageSpin, agree(elements, pdf, [](const P &e) { return e.pdfStartPage; }), pdf.pdfStartPage);
+        checkB(pdfUnloadCheck, agree(elements, pdf, [](const P &e) { return e.unloadOnHide; }), pdf.unloadOnHide);
+    }
+}
+
+void SkinProperties::slotBackgroundEnabled()
+{
+    backgroundColorLabel->setEnabled(backgroundCheck->checkState() == Qt::Checked);
+}
+
+void SkinProperties::slotDefaultFontChanged()
+{
+    const bool own = !defaultFontCheck->isChecked();
+    for (QWidget *w : { static_cast<QWidget *>(fontSizeLabel), static_cast<QWidget *>(fontSizeSpin),
+                        static_cast<QWidget *>(fontWeightLabel), static_cast<QWidget *>(fontWeightCombo) })
+        w->setEnabled(own);
+}
+
+void SkinProperties::slotInsertPlaceholder(QString text)
+{
+    if (!textEdit->multiLine || !textEdit->plainTextEdit)
+        return;
+    textEdit->plainTextEdit->insertPlainText(text);
+    textEdit->plainTextEdit->setFocus();
+}
+
+void SkinProperties::slotPdfToolbarChanged()
+{
+    const bool toolbar = pdfToolbarCheck->isChecked();
+    for (int i = 0; i < pdfToolbarOptions.size(); ++i) {
+        pdfToolbarOptions.at(i)->setEnabled(toolbar);
+        pdfToolbarOptionLabels.at(i)->setEnabled(toolbar);
+    }
+}
+
+void SkinProperties::slotClonerInvertControls() { clonerInvertOrderCheck->setEnabled(clonerInvertCheck->isChecked()); }
+
+void SkinProperties::slotClonerSourceChanged()
+{
+    const int source = clonerSourceCombo->currentData().toInt();
+    const bool filterRow = source != ElementClonerSourceTranslations && source != ElementClonerSourceFloorplans;
+    clonerFilterLabel->setVisible(filterRow);
+    clonerTagsLabel->setVisible(filterRow);
+    clonerTagsLabel->setText(source == ElementClonerSourceNodes || source == ElementClonerSourceTable ? tr("Tags:")
+                                                                                                      : tr("Skin ID:"));
+    clonerFilterCombo->setVisible(source == ElementClonerSourceHotspots);
+    clonerSkipEmptyCheck->setVisible(source == ElementClonerSourceTable);
+}
+
+void SkinProperties::slotTimerTypeChanged()
+{
+    timerTimeoutSpin->setEnabled(timerTypeCombo->currentData().toInt() != ElementTimerTypeManual);
+}
+
+void SkinProperties::slotVideoTypeChanged()
+{
+    const int type = videoTypeCombo->currentIndex() < 0 ? -1 : videoTypeCombo->currentData().toInt();
+    const auto show = [](const QList<QWidget *> &widgets, bool visible) {
+        for (QWidget *w : widgets)
+            w->setVisible(visible);
+    };
+    show(videoFileRow, type == ElementVideoTypeFile);
+    show(videoUrlRow, type == ElementVideoTypeUrl);
+    show(videoIdRow, type == ElementVideoTypeYoutube || type == ElementVideoTypeVimeo);
+    show(posterFileRow, type == ElementVideoTypeFile);
+    show(posterUrlRow, type == ElementVideoTypeUrl);
+    videoControlsCheck->setVisible(type >= ElementVideoTypeFile && type <= ElementVideoTypeYoutube);
+    videoMuteCheck->setVisible(type == ElementVideoTypeFile || type == ElementVideoTypeUrl);
+    videoUnloadCheck->setVisible(true);
+    if (type == ElementVideoTypeYoutube || type == ElementVideoTypeVimeo) {
+        videoIdLabel->setText(type == ElementVideoTypeYoutube ? tr("YouTube ID:") : tr("Vimeo ID:"));
+        videoIdEdit->setVideoType(SkinElementVideoType(type));
+    }
+}
+
+void SkinProperties::slotEnableZIndex() { zIndexDefaultCheck->setChecked(false); }
+
+void SkinProperties::slotDisableZIndex()
+{
+    const bool byDefault = zIndexDefaultCheck->isChecked();
+    zIndexSpin->setEnabled(!byDefault);
+    zIndexSpin->setValue(byDefault ? -10000 : 0);
+}
+
+void SkinProperties::slotClearKeyCode() { keyCodeEdit->setKey(-1, QString(), true); }
+
+void SkinProperties::slotRectangleBorder()
+{
+    const bool border = borderWidthSplit->valueSet(0);
+    borderColorLabel->setEnabled(border);
+    borderColorSplit->setEnabled(border);
+}
+
+void SkinProperties::clearSpinBox(QAbstractSpinBox *box)
+{
+    box->stepUp();
+    box->clear();
+}
+
+void SkinProperties::openTextEdit()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+    ZvMultiLineInputDialog dialog(this, tr("Enter Text"), tr("Text"), textEdit->text(), false, false);
+    dialog.addPlaceholdersMenuButton(document);
+    bool accepted = false;
+    const QString text = dialog.getText(accepted);
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!accepted || !control)
+        return;
+    auto value = carrier<SkinElementText>(document);
+    value->text = text;
+    control->slotModifySelectedElements(value, ElementText);
+}
+
+QString SkinProperties::soundPreviewFile() const { return m_soundFile ? m_soundFile->fileName() : QString(); }
+
+void SkinProperties::slotPlayStopSkinSound()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    if (!document)
+        return;
+    if (!m_soundPlayer)
+        setSoundPlayer(newMediaSoundPlayer(this));
+    if (m_soundPlayer->isPlaying()) {
+        m_soundPlayer->stop();
+        return;
+    }
+    if (!document->activeSound)
+        return;
+    // A private file of our own, removed when playback stops: no fixed name in the shared folder.
+    delete m_soundFile;
+    const QString folder = soundPreviewFolder.isEmpty() ? QDir::tempPath() : soundPreviewFolder;
+    m_soundFile = new QTemporaryFile(folder + QStringLiteral("/skinsound-XXXXXX.mp3"));
+    const QByteArray &data = document->activeSound->data;
+    if (!m_soundFile->open() || m_soundFile->write(data) != data.size() || !m_soundFile->flush()) {
+        qCWarning(zvSkinEditorLog) << "Sound preview: cannot write" << m_soundFile->fileName()
+                                   << m_soundFile->errorString();
+        delete m_soundFile;
+        m_soundFile = nullptr;
+        return;
+    }
+    m_soundFile->close();
+    m_soundPlayer->play(m_soundFile->fileName());
+}
+
+void SkinProperties::slotSoundStateChanged()
+{
+    const bool playing = m_soundPlayer && m_soundPlayer->isPlaying();
+    soundPlayButton->setIcon(
+        QIcon(playing ? QStringLiteral(":/images/media_stop.png") : QStringLiteral(":/images/media_play.png")));
+    if (playing)
+        return;
+    if (m_soundPlayer)
+        m_soundPlayer->stop();
+    delete m_soundFile;
+    m_soundFile = nullptr;
+}
+
+void SkinProperties::addHotspotCustImgElement()
+{
+    const QSharedPointer<SkinModel2> document = model.toStrongRef();
+    const QSharedPointer<ZvSkinController> control = controller.toStrongRef();
+    if (!document || !control || !document->activeElement ||
+        document->activeElement->elementType() != ElementTypeHotspot)
+        return;
+    control->slotAddHotspotCustomImageElement(document->activeElement);
+}
