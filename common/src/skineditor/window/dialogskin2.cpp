@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -202,8 +201,7 @@ void DialogSkin2::connectTreePane()
 void DialogSkin2::connectPropertiesPane()
 {
     connect(properties, &ZvPropsPanel::signalToggleSoloMode, this, &DialogSkin2::slotToggleSoloMode);
-    // The panel's text editor: connected by name, so that it follows once the panel has one.
-    connectByName(canvas, "signalEditSkinElementText()", properties, "openTextEdit");
+    connect(canvas, &SkinEditor2::signalEditSkinElementText, properties, &SkinProperties::openTextEdit);
     connect(model.data(), &SkinModel2::changed, properties, &SkinProperties::slotUpdateProperties);
     refreshLinkedAssets = [this] { properties->slotRefreshAssets(); };
     removeAssetLinks = [this] { properties->slotRemoveAssetsLinks(nullptr); };
@@ -225,26 +223,6 @@ void DialogSkin2::connectToolbox()
     connect(toolbox, &DialogSkinWidgets::signalInsertLottieIntoSkin, this, &DialogSkin2::slotAddDragDropLottie);
     connect(toolbox, &DialogSkinWidgets::signalGraphicPicked, properties, &SkinProperties::compToolboxGraphicPicked);
     connect(toolbox, &QDialog::finished, this, &QWidget::raise);
-}
-
-// A connection whose receiving slot comes with later work of the receiver: made only when a
-// slot of that name takes the signal's arguments, so that a missing one is no runtime warning.
-void DialogSkin2::connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slotName)
-{
-    const QMetaObject *senderMeta = sender->metaObject();
-    const int signalIndex = senderMeta->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
-    if (signalIndex < 0)
-        return;
-    const QMetaMethod signalMethod = senderMeta->method(signalIndex);
-    const QMetaObject *receiverMeta = receiver->metaObject();
-    for (int i = receiverMeta->methodOffset(); i < receiverMeta->methodCount(); ++i) {
-        const QMetaMethod slot = receiverMeta->method(i);
-        if (slot.methodType() == QMetaMethod::Slot && slot.name() == slotName &&
-            QMetaObject::checkConnectArgs(signalMethod, slot)) {
-            connect(sender, signalMethod, receiver, slot);
-            return;
-        }
-    }
 }
 
 // ZvSkinEditorHost

@@ -305,7 +305,6 @@ private:
     void connectPropertiesPane();
     void connectBreadcrumbs();
     void connectToolbox();
-    void connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slotName);
     void makeFloatingWindow(bool tree);
     void detachView(bool tree);
     void notifySkinChanged(bool onSave);
