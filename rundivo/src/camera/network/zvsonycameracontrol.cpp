@@ -1,4 +1,5 @@
 #include "camera/network/zvsonycameracontrol.h"
+#include "camera/network/zvsonylog.h"
 
 #include "camera/network/zvsonyprotocol.h"
 #include "camera/zvcameralist.h"
@@ -180,7 +181,7 @@ void ZvSonyCameraControl::takeImageCommand()
         if (doc.isNull())
             return;
         const QJsonArray result = doc.object().value(QStringLiteral("result")).toArray();
-        qDebug() << "actTakePicture" << result;
+        qCDebug(zvSonyCameraLog) << "actTakePicture" << result;
         const QString address = result.at(0).toArray().at(0).toString();
         if (address.isEmpty()) {
             // The capture sequence waits for a picture: say that none will come.
@@ -377,9 +378,9 @@ void ZvSonyCameraControl::parseEvent(QJsonDocument doc)
                                          QStringLiteral("currentExposureMode"), false);
         } else if (type == QLatin1String("stillQuality")) {
             m_imageFormat.parseFromEvent(entry, QStringLiteral("candidate"), QStringLiteral("stillQuality"), false);
-            qDebug() << entry;
+            qCDebug(zvSonyCameraLog) << entry;
         } else if (type == QLatin1String("batteryInfo")) {
-            qDebug() << "battery" << entry;
+            qCDebug(zvSonyCameraLog) << "battery" << entry;
             const QJsonArray info = entry.value(QStringLiteral("batteryInfo")).toArray();
             QVariant level(false);
             if (!info.isEmpty()) {
@@ -391,16 +392,16 @@ void ZvSonyCameraControl::parseEvent(QJsonDocument doc)
             }
             m_battery.setInternalValue(level);
         } else if (type == QLatin1String("postviewImageSize")) {
-            qDebug() << entry;
+            qCDebug(zvSonyCameraLog) << entry;
             if (entry.contains(QStringLiteral("currentPostviewImageSize")))
                 m_postviewImageSize = entry.value(QStringLiteral("currentPostviewImageSize")).toString();
         } else if (type == QLatin1String("liveviewStatus")) {
             m_liveView = entry.value(QStringLiteral("liveviewStatus")).toBool();
         } else if (type == QLatin1String("takePicture")) {
-            qDebug() << "takePic" << entry;
-            qDebug() << entry;
+            qCDebug(zvSonyCameraLog) << "takePic" << entry;
+            qCDebug(zvSonyCameraLog) << entry;
         } else if (type == QLatin1String("storageInformation")) {
-            qDebug() << "storage" << entry;
+            qCDebug(zvSonyCameraLog) << "storage" << entry;
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "camera/network/zvsonycameraproperty.h"
+#include "camera/network/zvsonylog.h"
 
 #include "camera/network/zvsonycameracontrol.h"
 
@@ -82,7 +83,7 @@ void ZvSonyCameraProperty::changeIndex(int ind)
     if (ind < 0 || internalUpdate())
         return;
     if (cameraUpdating()) {
-        qDebug() << "is updateing";
+        qCDebug(zvSonyCameraLog) << "is updateing";
         return;
     }
     setCameraUpdating(true);

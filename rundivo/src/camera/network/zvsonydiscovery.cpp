@@ -1,4 +1,5 @@
 #include "camera/network/zvsonydiscovery.h"
+#include "camera/network/zvsonylog.h"
 
 #include "camera/network/zvsonycameracontrol.h"
 #include "camera/network/zvsonycamerasimulator.h"
@@ -40,7 +41,7 @@ void readAnswers()
             continue;
         oldSonyCameras << answer.usn;
         cameraList.append(new ZvSonyCameraControl(answer.location));
-        qDebug() << "Sony found: " << answer.location;
+        qCDebug(zvSonyCameraLog) << "Sony found: " << answer.location;
     }
 }
 
@@ -79,11 +80,11 @@ void createSocket(bool multicast)
     bool interfaceChosen = false;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
-        qDebug() << "IF " << iface.name() << iface.isValid() << iface.type() << iface.flags();
+        qCDebug(zvSonyCameraLog) << "IF " << iface.name() << iface.isValid() << iface.type() << iface.flags();
         const auto needed = QNetworkInterface::IsUp | QNetworkInterface::IsRunning | QNetworkInterface::CanMulticast;
         if (!iface.isValid() || (iface.flags() & needed) != needed || iface.type() != QNetworkInterface::Wifi)
             continue;
-        qDebug() << "Added Multicast Interface: " << iface.name();
+        qCDebug(zvSonyCameraLog) << "Added Multicast Interface: " << iface.name();
         udpSocket4->joinMulticastGroup(s.groupAddress, iface);
         if (!interfaceChosen) {
             udpSocket4->setMulticastInterface(iface);
@@ -98,7 +99,7 @@ void addSimulatedCamera()
         return;
     simulator = new ZvSonyCameraSimulator(QCoreApplication::instance());
     if (!simulator->start()) {
-        qDebug() << "The network camera simulator could not listen";
+        qCDebug(zvSonyCameraLog) << "The network camera simulator could not listen";
         return;
     }
     oldSonyCameras << simulator->usn();
@@ -132,7 +133,7 @@ void updateSonyCameraList()
     quint16 targetPort = 1900;
     const bool unicast = !env.discovery.isEmpty();
     if (unicast && !loopbackTarget(env.discovery, target, targetPort)) {
-        qDebug() << "Camera discovery target is no loopback host:port:" << env.discovery;
+        qCDebug(zvSonyCameraLog) << "Camera discovery target is no loopback host:port:" << env.discovery;
         return;
     }
     if (!udpSocket4)
