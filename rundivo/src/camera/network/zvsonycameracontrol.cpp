@@ -129,7 +129,8 @@ void ZvSonyCameraControl::watch(QNetworkReply *reply, qint64 cap, int timeoutMs)
 QString ZvSonyCameraControl::readReply(QNetworkReply *reply, QByteArray &body)
 {
     reply->deleteLater();
-    body = reply->readAll();
+    // An aborted reply is closed: there is nothing left to read.
+    body = reply->isOpen() ? reply->readAll() : QByteArray();
     if (reply->property(tooLargeProperty).toBool()) {
         body.clear();
         return tr("the reply is too large");
@@ -469,7 +470,8 @@ void ZvSonyCameraControl::liveViewFinished()
         return;
     m_stream.clear();
     stream->deleteLater();
-    m_liveViewBuffer += stream->readAll();
+    if (stream->isOpen())
+        m_liveViewBuffer += stream->readAll();
     const bool failed = stream->error() != QNetworkReply::NoError;
     if (!failed) {
         const QList<QByteArray> frames = zvSonyCutLiveViewPackets(m_liveViewBuffer);
