@@ -228,6 +228,14 @@ void ZvSonyCameraSimulator::setEventEntries(const QList<QJsonObject> &entries)
     changeState();
 }
 
+int ZvSonyCameraSimulator::openStreams() const
+{
+    int open = 0;
+    for (const QPointer<QTcpSocket> &socket : m_streams)
+        open += socket && socket->state() == QAbstractSocket::ConnectedState;
+    return open;
+}
+
 QJsonObject ZvSonyCameraSimulator::entry(const QString &type) const { return m_entries.value(type); }
 
 QStringList ZvSonyCameraSimulator::methods() const

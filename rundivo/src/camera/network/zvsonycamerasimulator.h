@@ -86,6 +86,8 @@ public:
     QSize pictureSize() const { return m_pictureSize; }
     QSize liveViewSize() const { return m_liveViewSize; }
     int shots() const { return m_shots; }
+    // Live-view streams still connected.
+    int openStreams() const;
     QList<Request> requests() const { return m_requests; }
     QStringList methods() const; // JSON-RPC methods and GET paths, in order
     void clearRequests() { m_requests.clear(); }
