@@ -367,7 +367,7 @@ void ZvSonyCameraSimulator::handle(QTcpSocket *socket, const QByteArray &method,
             QByteArray jpeg = picture(m_pictureSize, QStringLiteral("Shot %1").arg(number));
             if (jpeg.size() < m_postviewMinimum)
                 jpeg.append(QByteArray(m_postviewMinimum - jpeg.size(), '\0'));
-            respond(socket, 200, "image/jpeg", jpeg, m_cutAfter.value(key, -1));
+            respond(socket, 200, "image/jpeg", jpeg, m_cutAfter.value(key, -1), m_postviewDeclared);
         } else if (key == QLatin1String("liveview")) {
             startStream(socket);
         } else {

@@ -67,6 +67,8 @@ public:
     void setCutAfter(const QString &what, qint64 bytes);
     // A postview body is padded to at least this size (a JPEG ignores what follows its end).
     void setPostviewMinimumSize(qint64 bytes) { m_postviewMinimum = bytes; }
+    // Declares a postview of this size, whatever is sent.
+    void setPostviewDeclaredSize(qint64 bytes) { m_postviewDeclared = bytes; }
     void setPacketWrites(PacketWrites mode) { m_packetWrites = mode; }
     void setLiveViewPayloadType(quint8 type) { m_payloadType = type; }
     void setLiveViewIntervalMs(int ms);
@@ -132,6 +134,7 @@ private:
     QHash<QString, qint64> m_cutAfter;
     QHash<QTcpSocket *, qint64> m_streamSent;
     qint64 m_postviewMinimum = 0;
+    qint64 m_postviewDeclared = -1;
     PacketWrites m_packetWrites = PacketWrites::OnePerWrite;
     quint8 m_payloadType = 0x01;
     QByteArray m_description;

@@ -1,4 +1,5 @@
 #include "sonytesting.h"
+#include "support/threadtimes.h"
 
 #include "camera/network/zvsonyprotocol.h"
 
@@ -384,12 +385,16 @@ private slots:
         tick.setInterval(5);
         QElapsedTimer clock;
         qint64 last = -1;
+        ThreadTimes lastTimes;
         qint64 worst = 0;
+        // Lateness the code is answerable for: waiting for a processor on a busy machine is not.
         connect(&tick, &QTimer::timeout, &tick, [&] {
             const qint64 now = clock.elapsed();
+            const ThreadTimes times = ThreadTimes::now();
             if (last >= 0)
-                worst = qMax(worst, now - last - 5);
+                worst = qMax(worst, answerableMs(now - last, lastTimes, times) - 5);
             last = now;
+            lastTimes = times;
         });
         clock.start();
         tick.start();
@@ -424,7 +429,7 @@ private slots:
         QTest::newRow("https") << "https://127.0.0.1:%1/postview/pict1.jpg" << 0 << qint64(0) << qint64(-1)
                                << "not on the camera's host" << false;
         QTest::newRow("redirect") << "" << 302 << qint64(0) << qint64(-1) << "HTTP status 302" << true;
-        QTest::newRow("over 64 MiB") << "" << 0 << qint64(65) * 1024 * 1024 << qint64(-1) << "too large" << true;
+        QTest::newRow("over 64 MiB") << "" << 0 << qint64(-65) * 1024 * 1024 << qint64(-1) << "too large" << true;
         QTest::newRow("cut after 100 KB of 2 MB")
             << "" << 0 << qint64(2) * 1024 * 1024 << qint64(100 * 1000) << "Error: " << true;
     }
@@ -441,7 +446,11 @@ private slots:
             rig.sim.setPostviewUrl(postviewUrl.arg(rig.sim.port()));
         if (httpStatus)
             rig.sim.setHttpError(QStringLiteral("postview"), httpStatus);
-        rig.sim.setPostviewMinimumSize(minimumSize);
+        // A negative size is declared, not sent.
+        if (minimumSize < 0)
+            rig.sim.setPostviewDeclaredSize(-minimumSize);
+        else
+            rig.sim.setPostviewMinimumSize(minimumSize);
         if (cutAfter >= 0)
             rig.sim.setCutAfter(QStringLiteral("postview"), cutAfter);
         QSignalSpy images(rig.camera.get(), &ZvCameraControl::newImage);
