@@ -10,9 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QHostAddress sender(QHostAddress::LocalHost);
     const ZvSonyDiscoveryAnswer answer = zvSonyParseDiscoveryAnswer(datagram, sender);
     // Whatever the bytes, an accepted answer names the sender over http and carries a USN.
-    if (answer.accepted
-        && (answer.usn.isEmpty() || answer.location.scheme() != QLatin1String("http")
-            || !QHostAddress(answer.location.host()).isEqual(sender)))
+    if (answer.accepted && (answer.usn.isEmpty() || answer.location.scheme() != QLatin1String("http") ||
+                            !QHostAddress(answer.location.host()).isEqual(sender)))
         std::abort();
     return 0;
 }

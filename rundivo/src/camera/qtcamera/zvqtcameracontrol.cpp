@@ -28,7 +28,7 @@ ZvQtCameraControl::ZvQtCameraControl(QCameraDevice device, QObject *parent)
 ZvQtCameraControl::~ZvQtCameraControl()
 {
     // The conversion task reports to this camera: it must be done before the camera goes.
-    while (m_frameBusy.load())
+    while (m_tasks.load() > 0)
         QThread::yieldCurrentThread();
     delete m_camera;
     delete m_formatSetting;
@@ -78,10 +78,8 @@ bool ZvQtCameraControl::openSession()
     m_captureSession->setCamera(m_camera);
     m_captureSession->setImageCapture(m_imageCapture);
     m_captureSession->setVideoSink(m_videoSink);
-    if (m_camera) {
-        m_camera->start();
+    if (m_camera)
         connect(m_camera, &QCamera::errorOccurred, this, &ZvQtCameraControl::cameraErrorOccurred);
-    }
     connect(m_imageCapture, &QImageCapture::imageCaptured, this, &ZvQtCameraControl::imageCaptured);
     connect(m_imageCapture, &QImageCapture::errorOccurred, this, &ZvQtCameraControl::errorOccurred);
     connect(m_imageCapture, &QImageCapture::imageAvailable, this, &ZvQtCameraControl::imageAvailable);
@@ -94,6 +92,9 @@ bool ZvQtCameraControl::openSession()
         m_exposureSetting->deleteLater();
     m_formatSetting = new ZvQtCameraPropertyFormat(this);
     m_exposureSetting = new ZvQtCameraPropertyExposureMode(this);
+    // Started once everything listens, so that no first frame or error is lost.
+    if (m_camera)
+        m_camera->start();
     return false;
 }
 
@@ -184,18 +185,21 @@ void ZvQtCameraControl::videoFrameChanged(const QVideoFrame &frame)
     if (!m_liveView || m_frameBusy.load())
         return;
     m_frameBusy.store(true);
+    ++m_tasks;
     // Frames that arrive meanwhile are dropped: the live view runs at the speed of the
     // conversion and never queues.
     QThreadPool::globalInstance()->start([this, frame] {
         if (conversionHook())
             conversionHook()();
         const QImage image = frame.toImage();
+        // The next frame may come as soon as this one is converted.
+        m_frameBusy.store(false);
         if (!image.isNull()) {
             auto zv = ZvImageSPtr(new ZvImage());
             zv->fromQImage(image, ZvImageFormat8);
             zv->moveToThread(thread());
             emit newLiveViewZvImage(zv);
         }
-        m_frameBusy.store(false);
+        --m_tasks;
     });
 }

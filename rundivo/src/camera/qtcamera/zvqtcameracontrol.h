@@ -66,6 +66,8 @@ private:
     ZvQtCameraPropertyExposureMode *m_exposureSetting = nullptr;
     // Set on the GUI thread, cleared by the conversion task: one conversion at a time.
     std::atomic<bool> m_frameBusy{ false };
+    // Conversion tasks still running; the camera waits for them before it goes.
+    std::atomic<int> m_tasks{ 0 };
     bool m_liveView = false;
     QCameraDevice m_device;
     QPointer<QCamera> m_camera;

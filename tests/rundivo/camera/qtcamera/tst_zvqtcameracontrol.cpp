@@ -236,9 +236,16 @@ private slots:
         QVERIFY2(near(redImage.pixel(5, 5), qRgb(255, 0, 0), 2), qPrintable(QString::number(redImage.pixel(5, 5), 16)));
 
         // NV12: a limited-range red comes out red.
+        // A live view may drop a frame (one still being converted, one Qt could not convert on a
+        // busy machine): the next one is offered until one arrives.
         images.clear();
-        sink->setVideoFrame(nv12Frame(QSize(32, 24), 81, 90, 240));
-        QVERIFY(images.wait(5000));
+        const QVideoFrame red12 = nv12Frame(QSize(32, 24), 81, 90, 240);
+        for (int i = 0; i < 20 && images.isEmpty(); ++i) {
+            sink->setVideoFrame(QVideoFrame());
+            sink->setVideoFrame(red12);
+            images.wait(250);
+        }
+        QVERIFY(!images.isEmpty());
         const QImage nv12 = images.first().first().value<ZvImageSPtr>()->toQImage();
         QCOMPARE(nv12.size(), QSize(32, 24));
         QVERIFY2(near(nv12.pixel(10, 10), qRgb(255, 0, 0), 16), qPrintable(QString::number(nv12.pixel(10, 10), 16)));
