@@ -34,4 +34,11 @@
         <translation>Skin Warnings</translation>
     </message>
 </context>
+<context>
+    <name>ZvQtCameraPropertyExposureMode</name>
+    <message>
+        <source>Spots</source>
+        <translation>Sports</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,32 @@
+#include "camera/qtcamera/zvqtcameracontrol.h"
+#include "camera/qtcamera/zvqtcameralog.h"
+#include "camera/zvcameraenvironment.h"
+#include "camera/zvcameralist.h"
 #include "camera/zvcameralistupdates.h"
 
-// The computer's video inputs: no back-end is built yet, so the update finds nothing.
-void updateQtCameraList() {}
+#include <QMediaDevices>
+
+namespace {
+
+// Every video input a camera was made for; inputs that go away stay in the camera list.
+QList<QCameraDevice> oldCameras;
+
+} // namespace
+
+void updateQtCameraList()
+{
+    if (!zvCameraEnvironment().usesDevice(QStringLiteral("system")))
+        return;
+    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
+    for (const QCameraDevice &device : inputs) {
+        if (oldCameras.contains(device))
+            continue;
+        cameraList.append(new ZvQtCameraControl(device));
+        oldCameras << device;
+        QStringList resolutions;
+        for (const QSize &size : device.photoResolutions())
+            resolutions << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        qCDebug(zvQtCameraLog) << device.description() << device.id() << (device.isDefault() ? "true" : "false")
+                               << resolutions;
+    }
+}

@@ -1,0 +1,3 @@
+#include "camera/network/zvsonylog.h"
+
+Q_LOGGING_CATEGORY(zvSonyCameraLog, "rundivo.camera.network")

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "camera/qtcamera/zvqtcameraformats.h"
+#include "camera/zvcameracontrol.h"
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QImageCapture>
+#include <QMediaCaptureSession>
+#include <QPointer>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <atomic>
+#include <functional>
+
+class ZvQtCameraPropertyFormat;
+class ZvQtCameraPropertyExposureMode;
+
+// A video input of the computer (a web camera, a capture device) through Qt Multimedia: stills
+// as JPEG, a live view converted on Qt's thread pool, the video format and the exposure mode.
+class ZvQtCameraControl : public ZvCameraControl
+{
+    Q_OBJECT
+public:
+    explicit ZvQtCameraControl(QCameraDevice device, QObject *parent = nullptr);
+    ~ZvQtCameraControl() override;
+
+    int takeImage() override;
+    QString getModel() override;
+    QString getDeviceSerial() override;
+    QString getProtocol() override;
+    bool openSession() override;
+    bool closeSession() override;
+    bool inLiveView() override;
+    bool hasLiveView() override;
+    void startLiveView() override;
+    void stopLiveView() override;
+    bool requestLiveViewImage() override;
+    ZvCameraProperty *imageFormat() override;
+    ZvCameraProperty *programMode() override;
+    void pollEvents() override;
+
+    QCamera *camera() const { return m_camera; }
+    QVideoSink *videoSink() const { return m_videoSink; }
+    QList<ZvQtCameraFormat> formats() const { return m_formatRecords; }
+    // Index of the format the camera uses, -1 when none of the list.
+    int currentFormatIndex() const;
+    bool applyFormat(int index);
+
+    // Runs on the pool thread before each live-view conversion; tests slow it down with it.
+    static void setConversionHook(std::function<void()> hook);
+
+public slots:
+    void imageCaptured(int id, const QImage &preview);
+    void errorOccurred(int id, QImageCapture::Error error, const QString &errorString);
+    void imageAvailable(int id, const QVideoFrame &frame);
+    void cameraErrorOccurred(QCamera::Error error, const QString &errorString);
+    void videoFrameChanged(const QVideoFrame &frame);
+
+private:
+    int m_lastCaptureId = 0;
+    QList<QCameraFormat> m_formats;
+    QList<ZvQtCameraFormat> m_formatRecords;
+    ZvQtCameraPropertyFormat *m_formatSetting = nullptr;
+    ZvQtCameraPropertyExposureMode *m_exposureSetting = nullptr;
+    // Set on the GUI thread, cleared by the conversion task: one conversion at a time.
+    std::atomic<bool> m_frameBusy{ false };
+    // Conversion tasks still running; the camera waits for them before it goes.
+    std::atomic<int> m_tasks{ 0 };
+    bool m_liveView = false;
+    QCameraDevice m_device;
+    QPointer<QCamera> m_camera;
+    QPointer<QMediaCaptureSession> m_captureSession;
+    QPointer<QImageCapture> m_imageCapture;
+    QPointer<QVideoSink> m_videoSink;
+};
