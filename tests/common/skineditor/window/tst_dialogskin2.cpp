@@ -12,6 +12,7 @@
 #include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementrectangle.h"
 #include "skin/elements/skinelementscrollarea.h"
+#include "skin/resources/skinsound.h"
 #include "skincolors/dialog/dlgskincolors.h"
 #include "skineditor/canvas/editorscrollarea.h"
 #include "skineditor/canvas/skineditor2.h"
@@ -319,8 +320,8 @@ void TestDialogSkin2::deselectPaths()
     std::unique_ptr<DialogSkin2> w(window());
     ElementPtr a = add<SkinElementRectangle>(w->model, w->model->root);
     select(w.get(), { a });
-    SkinSound *sound = reinterpret_cast<SkinSound *>(quintptr(1));
-    w->model->activeSound = sound;
+    SkinSound sound(w->model);
+    w->model->activeSound = &sound;
     QVERIFY(w->lockInCanvasAction->isEnabled());
     if (path == 0) {
         QTest::mousePress(w->canvasScrollArea->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));

@@ -174,10 +174,11 @@ void TestDialogSkin2Companions::translations()
 void TestDialogSkin2Companions::toolboxLoadsOnce()
 {
     std::unique_ptr<DialogSkin2> w(editorWindow());
-    QVERIFY(!w->toolbox);
+    // Made hidden with the window; its lists wait until it is first shown.
+    QVERIFY(w->toolbox);
+    QVERIFY(!w->toolbox->isVisible());
     QVERIFY(w->toolboxListsPending);
     w->componentsAction->trigger();
-    QVERIFY(w->toolbox);
     QVERIFY(w->toolbox->isVisible());
     QVERIFY(!w->toolboxListsPending);
     DialogSkinWidgets *first = w->toolbox;

@@ -224,7 +224,8 @@ void TestDlgObjectAbout::legalPageNamesEveryLinkedLibrary()
         { "libcrypto.so", "OpenSSL" },     { "libQt6", "Qt" },
         { "libquazip1-qt6.so", "QuaZip" }, { "libcmark.so", "cmark" },
         { "libexempi.so", "Exempi" },      { "libdeflate.so", "libdeflate" },
-        { "libbz2.so", "bzip2" },          { "libqrcodegencpp.so", "QR Code generator" }
+        { "libbz2.so", "bzip2" },          { "libqrcodegencpp.so", "QR Code generator" },
+        { "libusb-1.0.so", "libusb" }
     };
     QProcess readelf;
     readelf.start("readelf", { "-d", RUNDIVO_EXE });
