@@ -28,9 +28,20 @@ ZvSkinController::~ZvSkinController()
 
 ZvSkinEditorHost *ZvSkinController::host() const { return dynamic_cast<ZvSkinEditorHost *>(parent()); }
 
-void ZvSkinController::slotBeginUndoMacro(const QString &text) { undoStack->beginMacro(text); }
+// The steps of one macro recompute the document's extent and warnings once, when it ends.
+void ZvSkinController::slotBeginUndoMacro(const QString &text)
+{
+    if (SkinModel2SPtr document = skinModel.toStrongRef())
+        document->beginBatch();
+    undoStack->beginMacro(text);
+}
 
-void ZvSkinController::slotEndUndoMacro() { undoStack->endMacro(); }
+void ZvSkinController::slotEndUndoMacro()
+{
+    undoStack->endMacro();
+    if (SkinModel2SPtr document = skinModel.toStrongRef())
+        document->endBatch();
+}
 
 void ZvSkinController::slotModifySelectedElements(SkinElementSPtr modifiedElement,
                                                   SkinPropertyCodes::PropertiesElements modifiedProperty)

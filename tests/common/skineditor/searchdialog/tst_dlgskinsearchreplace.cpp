@@ -195,8 +195,9 @@ void TestDlgSkinSearchReplace::oneStepUndoRedo()
     const int runs = d.searchRuns;
     QSignalSpy changed(f.model.data(), &SkinModel2::changed);
     f.replace(QStringLiteral("blue"));
-    QVERIFY(changed.size() > 5);
-    QCOMPARE(d.searchRuns, runs + 1); // none while replacing, one at the end
+    // One macro: the document tells of the change once, when it ends, and the dialog searches once.
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(d.searchRuns, runs + 1);
 
     QCOMPARE(f.controller->undoStack->count(), 1);
     QCOMPARE(f.controller->undoStack->text(0), QStringLiteral("Replace Text"));
