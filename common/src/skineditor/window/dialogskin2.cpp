@@ -73,12 +73,11 @@ DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, boo
     tree = new SkinTree(controller, model, this);
     treeScrollArea->skinTree = tree;
     treeScrollArea->setWidget(tree);
-    treePane = treeScrollArea;
     treeContainer = new QWidget();
     treeContainer->setMinimumWidth(180);
     auto *treeLayout = new QVBoxLayout(treeContainer);
     treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(columnIn(new QGroupBox(tr("Tree")), treePane));
+    treeLayout->addWidget(columnIn(new QGroupBox(tr("Tree")), treeScrollArea));
 
     // Canvas column
     canvasScrollArea = new EditorScrollArea(model);
@@ -131,9 +130,8 @@ DialogSkin2::DialogSkin2(QWidget *parent, QSharedPointer<ZvProject> project, boo
     createToolbar();
 
     breadcrumbs = new BreadcrumbsWidget(model.data(), nullptr);
-    breadcrumbsPane = breadcrumbs;
     connectBreadcrumbs();
-    mainLayout->addWidget(breadcrumbsPane);
+    mainLayout->addWidget(breadcrumbs);
     mainLayout->addWidget(splitter, 1);
 
     closeButton = new QPushButton(tr("Close"));

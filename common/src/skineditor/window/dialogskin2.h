@@ -91,8 +91,6 @@ public:
     TreeScrollArea *treeScrollArea = nullptr;
     SkinTree *tree = nullptr;
     BreadcrumbsWidget *breadcrumbs = nullptr;
-    QWidget *treePane = nullptr;
-    QWidget *breadcrumbsPane = nullptr;
     QScrollArea *propertiesScrollArea = nullptr;
     SkinProperties *properties = nullptr;
     // The colour tool while it runs.
