@@ -150,18 +150,8 @@ void DialogSkin2::slotTranslationsFolder()
 
 // Components toolbox
 
-DialogSkinWidgets *DialogSkin2::componentsToolbox()
-{
-    if (!toolbox) {
-        toolbox = new DialogSkinWidgets(this, project.toStrongRef(), model);
-        toolbox->hide();
-        connect(toolbox, &DialogSkinWidgets::signalInsertWidgetIntoSkin, this, &DialogSkin2::slotAddDragDropWidget);
-        connect(toolbox, &DialogSkinWidgets::signalInsertIconIntoSkin, this, &DialogSkin2::slotAddDragDropIcon);
-        connect(toolbox, &DialogSkinWidgets::signalInsertLottieIntoSkin, this, &DialogSkin2::slotAddDragDropLottie);
-        connect(toolbox, &QDialog::finished, this, &QWidget::raise);
-    }
-    return toolbox;
-}
+// Made hidden with the window (connectToolbox).
+DialogSkinWidgets *DialogSkin2::componentsToolbox() { return toolbox; }
 
 void DialogSkin2::initWidgets()
 {
