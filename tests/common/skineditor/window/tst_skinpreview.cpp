@@ -204,7 +204,8 @@ void TestSkinPreview::editsDuringGeneration()
 {
     QSharedPointer<SkinModel2> model = newModel();
     std::unique_ptr<SkinPreview> p(preview(model));
-    UpdatePreviewWorker::setDelayForTesting(300);
+    // Long enough that a slow machine still finishes the edits while the worker sleeps.
+    UpdatePreviewWorker::setDelayForTesting(4000);
     QSignalSpy loaded(p.get(), &SkinPreview::pageReloaded);
     p->slotTimer();
     QVERIFY(p->workerBusy);
@@ -214,6 +215,7 @@ void TestSkinPreview::editsDuringGeneration()
         p->slotTimer();
         QTest::qWait(5);
     }
+    QVERIFY(p->workerBusy);
     QCOMPARE(p->generationsRequested, 1);
     QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
     p->slotTimer();
