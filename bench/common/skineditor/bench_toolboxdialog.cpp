@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -105,22 +106,37 @@ void makeLibrary()
     writeFile(root.filePath(QStringLiteral("complete")), "yes");
 }
 
+// The worst lateness of a 5 ms timer on the GUI thread, and the most processor time the thread
+// used between two ticks: on a busy machine the lateness also counts the time the thread waited
+// for a core, the processor time only the thread's own work.
 struct StallProbe
 {
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
+    qint64 lastBusy = 0;
     qint64 worst = 0;
+    qint64 worstBusy = 0;
+    static qint64 threadNanoseconds()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
     StallProbe()
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
+            const qint64 busy = threadNanoseconds();
             worst = qMax(worst, now - last - 5000000);
+            worstBusy = qMax(worstBusy, busy - lastBusy);
             last = now;
+            lastBusy = busy;
         });
         clock.start();
+        lastBusy = threadNanoseconds();
         timer.start();
     }
 };
@@ -164,7 +180,7 @@ bool allShownHavePictures(WidgetsThumbnailView *view)
 }
 
 std::unique_ptr<DialogSkinWidgets> openToolbox(QImage &image, qint64 *firstFrame, qint64 *allPictures,
-                                               qint64 *worstStall)
+                                               qint64 *worstStall, qint64 *worstBusy = nullptr)
 {
     // The editor window builds its toolbox with itself; the request starts at the scan.
     auto toolbox = std::make_unique<DialogSkinWidgets>(nullptr, QSharedPointer<ZvProject>(),
@@ -191,6 +207,8 @@ std::unique_ptr<DialogSkinWidgets> openToolbox(QImage &image, qint64 *firstFrame
         *allPictures = clock.nsecsElapsed();
     if (worstStall)
         *worstStall = probe.worst;
+    if (worstBusy)
+        *worstBusy = probe.worstBusy;
     return toolbox;
 }
 
@@ -198,17 +216,19 @@ void BM_OpenToolbox(benchmark::State &state)
 {
     makeLibrary();
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    Stats first, all, stall;
+    Stats first, all, stall, busy;
     for (auto _ : state) {
-        qint64 a = 0, b = 0, c = 0;
-        auto toolbox = openToolbox(image, &a, &b, &c);
+        qint64 a = 0, b = 0, c = 0, d = 0;
+        auto toolbox = openToolbox(image, &a, &b, &c, &d);
         first.add(a);
         all.add(b);
         stall.add(c);
+        busy.add(d);
     }
     first.report(state, "first_frame");
     all.report(state, "every_shown_picture");
     state.counters["worst_stall_ms"] = stall.at(1.0);
+    state.counters["worst_busy_ms"] = busy.at(1.0);
     state.counters["peak_resident_MiB"] = double(residentKiB()) / 1024.0;
 }
 BENCHMARK(BM_OpenToolbox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

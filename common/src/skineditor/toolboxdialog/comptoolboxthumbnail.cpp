@@ -36,8 +36,11 @@ QString plainToolTip(const QString &text)
 
 } // namespace
 
+// Born inside the view: a tile made top-level first and moved there costs a window's set-up, and a
+// library holds thousands of them.
 CompToolboxThumbnail::CompToolboxThumbnail(ItemsThumbnailView *owner, bool dark)
-    : view(owner)
+    : QWidget(owner ? owner->viewport() : nullptr)
+    , view(owner)
     , m_serial(nextTileSerial())
 {
     setAutoFillBackground(true);

@@ -288,8 +288,12 @@ DialogSkinWidgets::DialogSkinWidgets(QWidget *parent, QSharedPointer<ZvProject> 
 
     connect(busyCancelButton, &QPushButton::clicked, m_library, &ComponentLibrary::cancelScan);
     connect(m_library, &ComponentLibrary::scanProgress, this, [this](int done, int total) {
+        // A progress bar repaints at once on every new value; the scan reports many, so the
+        // new value waits for the window's next frame instead.
+        busyProgress->setUpdatesEnabled(false);
         busyProgress->setRange(0, total);
         busyProgress->setValue(done);
+        busyProgress->setUpdatesEnabled(true);
     });
     connect(m_library, &ComponentLibrary::scanFinished, this, &DialogSkinWidgets::scanFinished);
     connect(m_library, &ComponentLibrary::widgetsChanged, this, &DialogSkinWidgets::refreshWidgets);
@@ -408,9 +412,10 @@ void DialogSkinWidgets::scanFinished(bool completed)
     categories = m_library->categories();
     builtInCategories = m_library->builtInCategories();
     categoryDescriptions = m_library->categoryDescriptions();
-    refreshWidgets();
-    refreshIcons();
-    refreshLotties();
+    // The library sent its three lists just before this; the tiles are made once.
+    widgetsView->setBuiltInCategories(builtInCategories);
+    iconsView->setBuiltInCategories(builtInCategories);
+    lottiesView->setBuiltInCategories(builtInCategories);
     QList<std::pair<QString, bool>> pairs;
     for (const QString &name : qAsConst(categories))
         pairs.append({ name, builtInCategories.contains(name) });

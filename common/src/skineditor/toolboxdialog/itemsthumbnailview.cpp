@@ -298,7 +298,6 @@ void WidgetsThumbnailView::setWidgetList(QList<SkinWidget *> *list)
     for (SkinWidget *record : *list) {
         auto *tile = new WidgetThumbnail(record, this, dark);
         tile->setCellSize(QSize(cellWidth, cellHeight));
-        tile->setParent(viewport());
         if (record == activeWidget)
             tile->setIsActive(true, dark);
         registerTile(tile);
@@ -471,7 +470,6 @@ void IconsThumbnailView::setIconsList(QList<SkinIcon *> *list)
         auto *tile = new IconThumbnail(record, this, dark);
         tile->setCellSize(QSize(cellWidth, cellHeight));
         tile->hide();
-        tile->setParent(viewport());
         if (record == activeIcon)
             tile->setIsActive(true, dark);
         registerTile(tile);
@@ -587,7 +585,6 @@ void LottiesThumbnailView::setLottiesList(QList<SkinLottie *> *list)
     for (SkinLottie *record : *list) {
         auto *tile = new LottieThumbnail(record, this, dark);
         tile->setCellSize(QSize(cellWidth, cellHeight));
-        tile->setParent(viewport());
         if (record == activeLottie)
             tile->setIsActive(true, dark);
         registerTile(tile);

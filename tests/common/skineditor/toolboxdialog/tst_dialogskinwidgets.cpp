@@ -203,10 +203,25 @@ void TstDialogSkinWidgets::busyWhileScanningAndCancel()
     {
         DialogSkinWidgets toolbox(nullptr, {}, m_model);
         toolbox.show();
+        // A scan makes each tile once: the tiles the lists were built with are the ones left.
+        QList<quintptr> made; // addresses only: a replaced tile is gone
+        connect(toolbox.library(), &ComponentLibrary::lottiesChanged, &toolbox, [&] {
+            for (QObject *tile : toolbox.widgetsView->thumbnails)
+                made.append(quintptr(tile));
+            for (QObject *tile : toolbox.iconsView->thumbnails)
+                made.append(quintptr(tile));
+        });
         toolbox.updateItemsLists();
         QVERIFY(toolbox.busyPanel->isVisible());
         QTRY_VERIFY(toolbox.library()->isScanned());
         QVERIFY(!toolbox.busyPanel->isVisible());
+        QList<quintptr> left;
+        for (QObject *tile : toolbox.widgetsView->thumbnails)
+            left.append(quintptr(tile));
+        for (QObject *tile : toolbox.iconsView->thumbnails)
+            left.append(quintptr(tile));
+        QVERIFY(!made.isEmpty());
+        QCOMPARE(left, made);
         QCOMPARE(toolbox.activeCategories, QStringList{ "Material" });
         QCOMPARE(names(toolbox.widgets), (QStringList{ "Built One", "Alpha", "Beta" }));
         QCOMPARE(toolbox.widgetsView->getFilteredWidgets().size(), 1);
