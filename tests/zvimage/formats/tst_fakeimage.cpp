@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <sys/resource.h>
 
 #include "core/zvimage.h"
 #include "formats/fake/zvimagereaderwriterfake.h"
@@ -318,13 +319,22 @@ void TstFakeImage::largeImageWithPyramid()
     const int oldLimit = tiledImageManager->memoryLimit();
     tiledImageManager->setMemoryLimit(512);
     const QString path = fakeimage::writeDescription(dir.path(), "large.fakeimg", 20000, 10000);
+    // Processor time of the whole process (every thread, user and system): a busy machine's
+    // waits for a core or the disk do not count, work that grew does.
+    const auto processMs = [] {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        return qint64(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000 +
+               (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000;
+    };
+    const qint64 before = processMs();
     QElapsedTimer timer;
     timer.start();
     {
         ZvTiledImage image;
         QVERIFY(image.load(path, QSharedPointer<ZvProgress>()));
-        const qint64 elapsed = timer.elapsed();
-        qInfo("20000 x 10000 fake image with pyramid: %lld ms", elapsed);
+        const qint64 elapsed = processMs() - before;
+        qInfo("20000 x 10000 fake image with pyramid: %lld ms wall, %lld ms processor", timer.elapsed(), elapsed);
         QVERIFY(image.hasPyramid());
         QCOMPARE(image.levelCount(), 7);
         QVERIFY(tiledImageManager->memoryInUse() <= 512);

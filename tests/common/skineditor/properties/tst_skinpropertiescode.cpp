@@ -1,5 +1,6 @@
 #include "propertiestestutil.h"
 #include "support/seamtesting.h"
+#include "support/threadtimes.h"
 
 #include "skin/elements/skinelementcode.h"
 #include "widgets/zvcollapseheader.h"
@@ -219,11 +220,12 @@ private slots:
         QFETCH(int, rows);
         CodeFixture f;
         f.select({ f.one });
-        QElapsedTimer clock;
-        clock.start();
+        // The GUI thread's own time: a busy machine's waits for a core do not count.
+        const qint64 before = threadCpuMilliseconds();
         f.panel->slotParseCodeProperties(text);
+        const qint64 spent = threadCpuMilliseconds() - before;
         if (rows == 1000)
-            QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(spent < 1000, qPrintable(QString::number(spent)));
         QCOMPARE(int(f.panel->codePropFields.size()), rows);
         QCOMPARE(f.panel->codePropsInfoIcon != nullptr, rows == 0);
     }

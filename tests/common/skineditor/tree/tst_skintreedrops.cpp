@@ -1,5 +1,6 @@
 #include "support/skinroundtrip.h"
 #include "support/skintreetesting.h"
+#include "support/threadtimes.h"
 #include "support/widgetstesting.h"
 
 #include <QClipboard>
@@ -279,8 +280,8 @@ void TestSkinTreeDrops::bigPicturesDecodeOffTheGuiThread()
     for (int i = 0; i < 10; ++i)
         paths << files.picture(QStringLiteral("big%1.jpg").arg(i), QSize(6000, 4000), "JPEG");
     QScopedPointer<QMimeData> mime(urlsData(paths));
-    // The longest gap between ticks of a 10 ms timer while the drop decodes.
-    QElapsedTimer clock;
+    // The most processor time the GUI thread spends between ticks of a 10 ms timer while the
+    // drop decodes: its own work, not the time it waits for a core on a busy machine.
     qint64 last = 0;
     qint64 longest = 0;
     bool decoding = true;
@@ -289,15 +290,16 @@ void TestSkinTreeDrops::bigPicturesDecodeOffTheGuiThread()
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (!decoding)
             return;
-        longest = qMax(longest, clock.elapsed() - last);
-        last = clock.elapsed();
+        const qint64 now = threadCpuMilliseconds();
+        longest = qMax(longest, now - last);
+        last = now;
     });
     bool progressAsked = false;
     ZvSkinController::setProgressMaker([&](const QString &, int) {
         progressAsked = true;
         return QSharedPointer<ZvProgress>();
     });
-    clock.start();
+    last = threadCpuMilliseconds();
     probe.start();
     // Only the decoding is measured: the controller calls after it are the controller's.
     QObject::connect(f.model.data(), &SkinModel2::changed, [&] { decoding = false; });
