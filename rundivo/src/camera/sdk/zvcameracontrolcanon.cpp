@@ -257,7 +257,7 @@ void ZvCameraControlCanon::getDeviceInfo()
     error = sdk.EdsGetPropertyData(m_camera, ZvEds::PropBodySerial, 0, ZvEds::TextSize - 1, serial);
     if (error != ZvEds::Ok) {
         logError(error);
-        qCDebug(zvEdsLog) << QStringLiteral("Error reading serial: %1").arg(edsErrorStr(error));
+        qCDebug(zvEdsLog).noquote() << QStringLiteral("Error reading serial: %1").arg(edsErrorStr(error));
         m_serialNumber = QStringLiteral("???");
     } else {
         m_serialNumber = QString::fromUtf8(serial, qsizetype(strnlen(serial, sizeof(serial))));

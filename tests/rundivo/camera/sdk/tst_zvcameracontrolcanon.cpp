@@ -106,6 +106,18 @@ void TestZvCameraControlCanon::deviceInformation()
     QCOMPARE(rig.camera->getModel(), QStringLiteral("???"));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Error: Device busy"));
+
+    // The serial number that cannot be read.
+    rig.sim->clearErrors();
+    rig.sim->setError(QStringLiteral("EdsGetPropertyData"), 0x50);
+    EdsDebugMessages messages;
+    rig.camera->getDeviceInfo();
+    QCOMPARE(rig.camera->getModel(), QStringLiteral("EOS Simulated"));
+    QCOMPARE(rig.camera->getDeviceSerial(), QStringLiteral("???"));
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors.at(1).at(0).toString(),
+             QStringLiteral("Error: Property (and additional property information) unavailable"));
+    QCOMPARE(messages.count(QStringLiteral("Error reading serial: Property")), 1);
 }
 
 void TestZvCameraControlCanon::serialNumber_data()

@@ -334,6 +334,14 @@ void TestZvCanonCameraProperty::apertureRow()
     QTest::qWait(30);
     QCOMPARE(box->currentText(), QStringLiteral("2"));
     QCOMPARE(rig.calls().filter(QStringLiteral("EdsSetPropertyData")).size(), 1);
+
+    // Turned on the camera: the change event moves the row, which writes nothing back.
+    rig.sim->setPropertyValue(rig.number, 0x405, 0x20);
+    rig.sim->sendPropertyEvent(rig.number, 0x101, 0x405);
+    QTRY_COMPARE(box->currentText(), QStringLiteral("2.8"));
+    QTest::qWait(30);
+    QCOMPARE(rig.calls().filter(QStringLiteral("EdsSetPropertyData")).size(), 1);
+    QCOMPARE(rig.sim->propertyValue(rig.number, 0x405), 0x20u);
 }
 
 QTEST_MAIN(TestZvCanonCameraProperty)
