@@ -2,7 +2,6 @@
 
 #include "camera/ptp/zvptpvirtualcamera.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <cstring>
