@@ -1,0 +1,3 @@
+#include "camera/sdk/zvedslog.h"
+
+Q_LOGGING_CATEGORY(zvEdsLog, "rundivo.camera.sdk")
