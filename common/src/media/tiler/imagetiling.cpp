@@ -4,6 +4,7 @@
 #include "core/zvimagethreadpool.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
+#include "formats/zvreplacefile.h"
 #include "media/zvmedialog.h"
 #include "progress/zvprogress.h"
 #include "system/zvoutputfolders.h"
@@ -142,6 +143,8 @@ void ImageTiling::TileJob::run(const QPoint &p)
     }
     tile->m_options.insert("quality", quality);
     tile->m_options.insert("nometadata", 1);
+    if (tiler->deferSync)
+        tile->m_options.insert("nosync", 1);
     tile->m_textMap.insert(QStringLiteral("q"), QString::number(quality));
     if (!tile->save(name, QSharedPointer<ZvProgress>())) {
         QMutexLocker lock(&failedMutex);
@@ -448,6 +451,8 @@ bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &prog
         qCWarning(zvMediaLog).noquote() << "Cannot save tile " + name;
     return job.failed.isEmpty() && !job.cancel;
 }
+
+bool ImageTiling::syncTiles(const QString &folder) { return ZvReplaceFile::syncFileSystem(folder); }
 
 bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target)
 {

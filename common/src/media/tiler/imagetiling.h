@@ -45,6 +45,9 @@ public:
     int previewResolution = 4;
     int previewQuality = 25;
     QByteArray targetProfile; // profile that converted tiles carry
+    // Tiles replace their files without waiting for the disk; whoever then writes something
+    // that claims them calls syncTiles() first.
+    bool deferSync = false;
 
     // The tile edge the tiler cuts with: a stored size below 30 is 512.
     static int effectiveTileSize(int stored) { return stored < 30 ? 512 : stored; }
@@ -75,6 +78,9 @@ public:
     // when every tile was saved.
     bool tileImage(QSharedPointer<ZvImage> image, const QString &pattern, int quality,
                    const QMap<QChar, QVariant> &letters, QSharedPointer<ZvProgress> progress, int level);
+    // Waits until every tile written so far to the file system that holds folder is on the
+    // disk (after tiles written with deferSync).
+    static bool syncTiles(const QString &folder);
     // Builds the transform from the image's profile to the target (sRGB when empty).
     bool setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target);
     void clearColorTransformation();
