@@ -780,6 +780,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     std::atomic<bool> cancel{ false };
     std::deque<std::unique_ptr<TiledView>> running;
     bool stopped = false;
+    QStringList written; // tiles the record will name, not yet synced
 
     // Keeps the window alive and passes a cancel on while this thread waits.
     auto poll = [&] {
@@ -825,6 +826,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
                 addErrorMsg(trExport("Cannot write the tiles of the image '%1'").arg(view->image->expandFilename()));
             } else if (!view->made.isEmpty()) {
                 record.insert(view->key, view->made);
+                written += view->tiler.writtenTiles();
             }
         }
         if (listed) {
@@ -898,7 +900,6 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         writeTileRecord(recordPath, record);
         recordChanged = true;
     }
-    bool wrote = false;
 
     for (int index = 0; index < strong->images.size() && !stopped; ++index) {
         if (checkCanceled(progress))
@@ -912,7 +913,6 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
             running.push_back(std::move(view));
             continue;
         }
-        wrote = true;
         if (atOnce == 1) {
             recordChanged = true;
             renderTiledView(*view, *settings, imageProgress, tileProgress);
@@ -963,7 +963,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     while (!running.empty())
         finish();
     // Every tile the record is about to name is on the disk first.
-    if (recordChanged && wrote && !ImageTiling::syncTiles(recordFolder.path()))
+    if (recordChanged && !written.isEmpty() && !ImageTiling::syncTiles(written))
         collect(ZvError(trExport("Cannot write to file '%1'").arg(recordPath)));
     else if (recordChanged)
         writeTileRecord(recordPath, record);

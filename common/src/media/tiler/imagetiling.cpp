@@ -149,6 +149,9 @@ void ImageTiling::TileJob::run(const QPoint &p)
     if (!tile->save(name, QSharedPointer<ZvProgress>())) {
         QMutexLocker lock(&failedMutex);
         failed << name;
+    } else if (tiler->deferSync) {
+        QMutexLocker lock(&tiler->m_writtenMutex);
+        tiler->m_written << name;
     }
 }
 
@@ -452,7 +455,13 @@ bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &prog
     return job.failed.isEmpty() && !job.cancel;
 }
 
-bool ImageTiling::syncTiles(const QString &folder) { return ZvReplaceFile::syncFileSystem(folder); }
+QStringList ImageTiling::writtenTiles() const
+{
+    QMutexLocker lock(&m_writtenMutex);
+    return m_written;
+}
+
+bool ImageTiling::syncTiles(const QStringList &tiles) { return ZvReplaceFile::syncFiles(tiles); }
 
 bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target)
 {

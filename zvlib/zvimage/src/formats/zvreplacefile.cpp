@@ -1,7 +1,11 @@
 #include "formats/zvreplacefile.h"
 
+#include "core/zvimagethreadpool.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
 #include <cerrno>
@@ -143,17 +147,20 @@ void ZvReplaceFile::discard()
     }
 }
 
-bool ZvReplaceFile::syncFileSystem(const QString &path)
+bool ZvReplaceFile::syncFiles(const QStringList &paths)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-#if defined(Q_OS_LINUX)
-    const bool synced = ::syncfs(fd) == 0;
-#else
-    const bool synced = ::fsync(fd) == 0;
-    ::sync();
-#endif
-    ::close(fd);
+    QStringList all = paths;
+    QSet<QString> folders;
+    for (const QString &path : paths)
+        folders.insert(QFileInfo(path).absolutePath());
+    all += QStringList(folders.cbegin(), folders.cend());
+    std::atomic<bool> synced{ true };
+    QtConcurrent::blockingMap(zvJobThreadPool, all, [&synced](const QString &path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            synced = false;
+        if (fd >= 0)
+            ::close(fd);
+    });
     return synced;
 }

@@ -2,12 +2,13 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 // Writes a file as QSaveFile does, through a temporary in its folder that takes the file's name
 // only once complete (an unnamed one where the file system allows, so a crash leaves nothing
 // behind), but without waiting for the disk: for many small files whose writer makes them
-// durable with one syncFileSystem() before anything that claims them is written. An existing
-// file keeps its permissions until it is replaced.
+// durable with one syncFiles() before anything that claims them is written. An existing file
+// keeps its permissions until it is replaced.
 class ZvReplaceFile : public QFile
 {
 public:
@@ -23,8 +24,9 @@ public:
     bool commit();
     void cancelWriting();
 
-    // Waits until everything written to the file system that holds path is on the disk.
-    static bool syncFileSystem(const QString &path);
+    // Waits until the files and their names in their folders are on the disk, many at once
+    // (the file system then commits them together); false when one cannot be synced.
+    static bool syncFiles(const QStringList &paths);
 
 private:
     void discard();
