@@ -18,9 +18,11 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "config/zvprojectvocabulary.h"
 #include "core/zvimage.h"
+#include "core/zvimageblocks.h"
 #include "core/zvimagethreadpool.h"
 #include "export/translations/zvtranslationsprocessor.h"
 #include "filelist/zvfilelist.h"
@@ -769,12 +771,16 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
     // limit. With one view at a time the view renders here, its operations spread over the pool.
     const int atOnce = qMax(1, zvImageTaskCount());
     const qint64 budget = qint64(tiledImageManager->memoryLimit()) << 20 >> 1;
+    // Each view decodes into the block an ended view let go of: a fresh block of that size
+    // costs a page fault on every page as the decoder first writes it.
+    const ZvImageBlockReuse reuseBlocks(atOnce);
     std::atomic<qint64> inFlight{ 0 };
     std::atomic<int> rendering{ 0 };
     QSemaphore ended; // a release for each view's end
     std::atomic<bool> cancel{ false };
     std::deque<std::unique_ptr<TiledView>> running;
     bool stopped = false;
+    QStringList written; // tiles the record will name, not yet synced
 
     // Keeps the window alive and passes a cancel on while this thread waits.
     auto poll = [&] {
@@ -820,6 +826,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
                 addErrorMsg(trExport("Cannot write the tiles of the image '%1'").arg(view->image->expandFilename()));
             } else if (!view->made.isEmpty()) {
                 record.insert(view->key, view->made);
+                written += view->tiler.writtenTiles();
             }
         }
         if (listed) {
@@ -834,11 +841,10 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
             finish();
     };
 
-    for (int index = 0; index < strong->images.size() && !stopped; ++index) {
-        if (checkCanceled(progress))
-            break;
-        if (progress && (index + 1) * cells / views > index * cells / views)
-            progress->step();
+    // Each view's tiles and whether they are current, before any is written.
+    std::vector<std::unique_ptr<TiledView>> prepared(size_t(strong->images.size()));
+    bool claimed = false;
+    for (int index = 0; index < strong->images.size(); ++index) {
         const QSharedPointer<ZvObjectImage> image = strong->images.at(index);
         if (!image || image->isEmpty())
             continue;
@@ -850,7 +856,7 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         // otherwise it would leave a hole in the output.
         if (!QFileInfo(view->file).isFile()) {
             view->missing = true;
-            running.push_back(std::move(view));
+            prepared[size_t(index)] = std::move(view);
             continue;
         }
 
@@ -870,6 +876,8 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         tiler.flat = true;
         tiler.fileList = &view->names;
         tiler.outputFolders = &outputFolders;
+        // Synced once, before the record names them.
+        tiler.deferSync = true;
         tiler.generateCubeFaceFileList(index, 0);
 
         // Tiles are named by grid index: they are current only when the record says the
@@ -880,12 +888,32 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         view->render =
             generateFiles && (view->made.isEmpty() || record.value(view->key).toString() != view->made ||
                               !tiler.probeCubeFaceImageFiles(QDateTime::fromMSecsSinceEpoch(0), index, false));
+        if (view->render && record.contains(view->key)) {
+            record.remove(view->key);
+            claimed = true;
+        }
+        prepared[size_t(index)] = std::move(view);
+    }
+    // Tiles about to be replaced first lose their entry in the record on the disk, so that a
+    // crash midway leaves no entry that names tiles which are not all there.
+    if (claimed) {
+        writeTileRecord(recordPath, record);
+        recordChanged = true;
+    }
+
+    for (int index = 0; index < strong->images.size() && !stopped; ++index) {
+        if (checkCanceled(progress))
+            break;
+        if (progress && (index + 1) * cells / views > index * cells / views)
+            progress->step();
+        std::unique_ptr<TiledView> view = std::move(prepared[size_t(index)]);
+        if (!view)
+            continue;
         if (!view->render) {
             running.push_back(std::move(view));
             continue;
         }
         if (atOnce == 1) {
-            record.remove(view->key);
             recordChanged = true;
             renderTiledView(*view, *settings, imageProgress, tileProgress);
             running.push_back(std::move(view));
@@ -908,7 +936,6 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         }
         if (stopped || cancel)
             break;
-        record.remove(view->key);
         recordChanged = true;
         ++rendering;
         inFlight += view->reserved;
@@ -935,7 +962,10 @@ void ZvXmlVrObject::addTiledImages(QSharedPointer<ZvProgress> progress, bool gen
         cancel = true;
     while (!running.empty())
         finish();
-    if (recordChanged)
+    // Every tile the record is about to name is on the disk first.
+    if (recordChanged && !written.isEmpty() && !ImageTiling::syncTiles(written))
+        collect(ZvError(trExport("Cannot write to file '%1'").arg(recordPath)));
+    else if (recordChanged)
         writeTileRecord(recordPath, record);
     if (!canceled && imageProgress)
         imageProgress->stop();

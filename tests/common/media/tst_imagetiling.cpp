@@ -159,6 +159,8 @@ private slots:
     void colourConversion();
     void deepImagesConvertInTheirOwnFormat();
     void failedTileIsReported();
+    void deferredSync_data();
+    void deferredSync();
     void cancel_data();
     void cancel();
     void waitingRunsNoEvents();
@@ -584,6 +586,48 @@ void TstImageTiling::failedTileIsReported()
     QCOMPARE(progress->errors.size(), 2);
     QVERIFY(progress->errors.first().contains(dir.path() + QStringLiteral("/1/t_")));
     QCOMPARE(filesUnder(dir.path()).size(), 5); // four tiles and the blocking file
+}
+
+void TstImageTiling::deferredSync_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("jpeg") << QStringLiteral("l%r/t_%y_%x.jpg");
+    QTest::newRow("png") << QStringLiteral("l%r/t_%y_%x.png");
+}
+
+// Tiles written without a sync each are the bytes of synced ones, replace older tiles in place
+// (keeping their permissions) and leave no temporary behind.
+void TstImageTiling::deferredSync()
+{
+    QFETCH(QString, pattern);
+    const QList<QSize> levels{ QSize(700, 300), QSize(350, 150) };
+    QTemporaryDir synced;
+    Tiler plain(synced.path(), levels, 256, 1, pattern);
+    QVERIFY(plain.tileFlat(positionImage(700, 300), {}, {}, true, 0));
+
+    QTemporaryDir deferred;
+    Tiler older(deferred.path(), levels, 256, 1, pattern);
+    older.quality = 40;
+    QVERIFY(older.tileFlat(positionImage(700, 300), {}, {}, true, 0));
+    const QString first = deferred.filePath(QString(pattern).replace("%r", "0").replace("%y", "0").replace("%x", "0"));
+    QVERIFY(QFile::setPermissions(first, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Tiler tiler(deferred.path(), levels, 256, 1, pattern);
+    tiler.deferSync = true;
+    QVERIFY(tiler.tileFlat(positionImage(700, 300), {}, {}, true, 0));
+    QCOMPARE(tiler.writtenTiles().size(), 6 + 2);
+    QVERIFY(ImageTiling::syncTiles(tiler.writtenTiles()));
+
+    QVERIFY(!(QFileInfo(first).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+    QStringList names = filesUnder(synced.path());
+    QCOMPARE(names.size(), 6 + 2);
+    names.replaceInStrings(synced.path(), deferred.path());
+    QCOMPARE(filesUnder(deferred.path()), names);
+    for (const QString &name : names) {
+        QFile a(QString(name).replace(deferred.path(), synced.path()));
+        QFile b(name);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+    }
 }
 
 void TstImageTiling::cancel_data()

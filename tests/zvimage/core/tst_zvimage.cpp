@@ -3,9 +3,11 @@
 
 #include "support/testsettings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/zvimage.h"
+#include "core/zvimageblocks.h"
 #include "metadata/zvimagemetadata.h"
 
 Q_DECLARE_METATYPE(ZvImageFormat)
@@ -31,6 +33,7 @@ private slots:
     void gammaTableEntries();
     void clonesSharePixels();
     void reinitSameSize();
+    void blocksReusedWhileAsked();
     void cloneProfileRules();
     void tileCounts_data();
     void tileCounts();
@@ -188,6 +191,47 @@ void TestZvImage::reinitSameSize()
     QVERIFY(a.data(0, 0, false) != b.data(0, 0, false));
     QCOMPARE(b.pixel(5, 5).red, 0.25f);
     QCOMPARE(a.pixel(5, 5).red, 0.0f);
+}
+
+// Within a reuse scope the next picture of a freed big block's size gets that block, cleared as
+// a fresh one comes (or filled); small blocks and blocks beyond the count go; none outlive it.
+void TestZvImage::blocksReusedWhileAsked()
+{
+    const int w = 2048, h = 1024; // 8 MiB at 8 bits
+    const uchar *block = nullptr;
+    {
+        const ZvImageBlockReuse reuse(1);
+        {
+            ZvImage a(w, h, ZvImageFormat8, ZvColor(0.5f, 0.5f, 0.5f, 1));
+            ZvImage kept(a); // shared: the block waits only once both let go
+            block = a.data(0, 0, false);
+        }
+        QCOMPARE(ZvImageBlockReuse::waiting(), 1);
+        {
+            ZvImage small(64, 64, ZvImageFormat8, ZvColor(0.5f, 0.5f, 0.5f, 1));
+        }
+        QCOMPARE(ZvImageBlockReuse::waiting(), 1);
+        ZvImage b(w, h, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+        QCOMPARE(b.data(0, 0, false), block);
+        QCOMPARE(ZvImageBlockReuse::waiting(), 0);
+        const uchar *p = b.data(0, 0, false);
+        QVERIFY(std::all_of(p, p + size_t(w) * h * 4, [](uchar v) { return v == 0; }));
+        b.clear();
+        ZvImage c(w, h, ZvImageFormat8, ZvColor(0.25f, 0, 0, 1));
+        QCOMPARE(c.data(0, 0, false), block);
+        QCOMPARE(c.pixel(w - 1, h - 1).red, 0.25f);
+        // Two blocks freed, one kept.
+        ZvImage d(w, h, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+        c.clear();
+        d.clear();
+        QCOMPARE(ZvImageBlockReuse::waiting(), 1);
+    }
+    QCOMPARE(ZvImageBlockReuse::waiting(), 0);
+    // Without a scope nothing waits.
+    {
+        ZvImage e(w, h, ZvImageFormat8, ZvColor(0, 0, 0, -1));
+    }
+    QCOMPARE(ZvImageBlockReuse::waiting(), 0);
 }
 
 void TestZvImage::cloneProfileRules()

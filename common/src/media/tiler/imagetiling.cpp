@@ -4,6 +4,7 @@
 #include "core/zvimagethreadpool.h"
 #include "filelist/zvfilelist.h"
 #include "formats/zvimagemeta.h"
+#include "formats/zvreplacefile.h"
 #include "media/zvmedialog.h"
 #include "progress/zvprogress.h"
 #include "system/zvoutputfolders.h"
@@ -142,10 +143,15 @@ void ImageTiling::TileJob::run(const QPoint &p)
     }
     tile->m_options.insert("quality", quality);
     tile->m_options.insert("nometadata", 1);
+    if (tiler->deferSync)
+        tile->m_options.insert("nosync", 1);
     tile->m_textMap.insert(QStringLiteral("q"), QString::number(quality));
     if (!tile->save(name, QSharedPointer<ZvProgress>())) {
         QMutexLocker lock(&failedMutex);
         failed << name;
+    } else if (tiler->deferSync) {
+        QMutexLocker lock(&tiler->m_writtenMutex);
+        tiler->m_written << name;
     }
 }
 
@@ -448,6 +454,14 @@ bool ImageTiling::finishJob(TileJob &job, const QSharedPointer<ZvProgress> &prog
         qCWarning(zvMediaLog).noquote() << "Cannot save tile " + name;
     return job.failed.isEmpty() && !job.cancel;
 }
+
+QStringList ImageTiling::writtenTiles() const
+{
+    QMutexLocker lock(&m_writtenMutex);
+    return m_written;
+}
+
+bool ImageTiling::syncTiles(const QStringList &tiles) { return ZvReplaceFile::syncFiles(tiles); }
 
 bool ImageTiling::setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target)
 {

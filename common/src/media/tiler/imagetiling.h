@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QSharedPointer>
 #include <QSize>
 #include <QString>
@@ -45,6 +46,9 @@ public:
     int previewResolution = 4;
     int previewQuality = 25;
     QByteArray targetProfile; // profile that converted tiles carry
+    // Tiles replace their files without waiting for the disk; whoever then writes something
+    // that claims them calls syncTiles() with writtenTiles() first.
+    bool deferSync = false;
 
     // The tile edge the tiler cuts with: a stored size below 30 is 512.
     static int effectiveTileSize(int stored) { return stored < 30 ? 512 : stored; }
@@ -75,6 +79,10 @@ public:
     // when every tile was saved.
     bool tileImage(QSharedPointer<ZvImage> image, const QString &pattern, int quality,
                    const QMap<QChar, QVariant> &letters, QSharedPointer<ZvProgress> progress, int level);
+    // The tiles saved so far with deferSync.
+    QStringList writtenTiles() const;
+    // Waits until the tiles are on the disk.
+    static bool syncTiles(const QStringList &tiles);
     // Builds the transform from the image's profile to the target (sRGB when empty).
     bool setTargetProfile(QSharedPointer<ZvImage> image, const QByteArray &target);
     void clearColorTransformation();
@@ -87,6 +95,8 @@ private:
     QMap<QChar, QVariant> levelLetters(int face, int level) const;
     static QString expanded(const QString &pattern, const QMap<QChar, QVariant> &letters);
 
+    mutable QMutex m_writtenMutex;
+    QStringList m_written;
     // Little CMS handles, owned.
     void *m_inputProfile = nullptr;
     void *m_outputProfile = nullptr;

@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "core/zvimageblocks.h"
 #include "core/zvimagegamma.h"
 #include "geometry/zvrect.h"
 #include "metadata/zvimagemetadata.h"
@@ -205,20 +206,29 @@ bool ZvImage::init(int width, int height, ZvImageFormat format, ZvColor colour)
 
     m_imageData = new ZvImageData;
     if (bytes > 0) {
-        // calloc: pages come zeroed, so a reader that stops early never exposes stale memory.
-        void *mem = std::calloc(bytes, 1);
-        adviseHugePages(mem, bytes);
+        const float channels[4] = { colour.red, colour.green, colour.blue, colour.alpha };
+        const float zeros[4] = { 0, 0, 0, 0 };
+        const bool filled = colour.alpha >= 0 && std::memcmp(channels, zeros, sizeof zeros) != 0;
+        // Zeroed either way, so a reader that stops early never exposes stale memory: a kept
+        // block of an earlier picture by a clear of pages already in (far cheaper than
+        // faulting fresh ones in), a new one by calloc.
+        void *mem = ZvImageBlocks::take(bytes);
+        if (mem) {
+            if (!filled)
+                std::memset(mem, 0, bytes);
+        } else {
+            mem = std::calloc(bytes, 1);
+            adviseHugePages(mem, bytes);
+        }
         if (!mem) {
             m_width = 0;
             m_height = 0;
         } else {
             m_imageData->pixels = static_cast<uchar *>(mem);
+            m_imageData->bytes = bytes;
             // calloc's zeros are transparent black already: writing them again
             // would fault every page in here, on one thread.
-            const float channels[4] = { colour.red, colour.green, colour.blue, colour.alpha };
-            const float zeros[4] = { 0, 0, 0, 0 };
-            const bool zero = std::memcmp(channels, zeros, sizeof zeros) == 0;
-            if (colour.alpha >= 0 && !zero)
+            if (filled)
                 fill(colour);
         }
     }
@@ -230,7 +240,7 @@ void ZvImage::clearData()
 {
     if (m_imageData) {
         if (!m_imageData->refCount.deref()) {
-            std::free(m_imageData->pixels);
+            ZvImageBlocks::give(m_imageData->pixels, m_imageData->bytes);
             delete m_imageData;
         }
         m_imageData = nullptr;

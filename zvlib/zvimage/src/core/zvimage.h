@@ -63,6 +63,7 @@ struct ZvImageData
 {
     QAtomicInt refCount{ 1 };
     uchar *pixels = nullptr; // C heap, or null for an empty image
+    size_t bytes = 0;        // of pixels
 };
 
 // In-memory RGBA image. The tiled image derives from it and overrides the

@@ -18,6 +18,7 @@
 #include "core/zvimagelog.h"
 #include "formats/jpeg/zvimagereaderwriterjpeg.h"
 #include "formats/zvimageformatregistry.h"
+#include "formats/zvreplacefile.h"
 #include "progress/zvprogress.h"
 #include "system/zvsystemtools.h"
 #include "tiled/zvbuildpyramidtaskqueue.h"
@@ -155,9 +156,18 @@ bool ZvImageReaderWriter::loadMeta(const QString &path)
 
 ZvResult<> ZvImageReaderWriter::save(const QString &path, QSharedPointer<ZvProgress> progress)
 {
-    // The old file stays in place until the new one is complete.
+    // The old file stays in place until the new one is complete. With the option "nosync" the
+    // new one is not waited for on the disk: the caller syncs once for many files.
+    if (image->m_options.value("nosync", false).toBool())
+        return saveReplacing<ZvReplaceFile>(path, progress);
+    return saveReplacing<QSaveFile>(path, progress);
+}
+
+template <typename File>
+ZvResult<> ZvImageReaderWriter::saveReplacing(const QString &path, QSharedPointer<ZvProgress> progress)
+{
     delete device;
-    QSaveFile *file = new QSaveFile(path);
+    File *file = new File(path);
     device = file;
     const auto cannotWrite = [&] {
         qCWarning(zvImageLog, "Cannot write %s: %s", qPrintable(path), qPrintable(file->errorString()));

@@ -38,7 +38,8 @@ public:
     virtual ZvResult<> save(QIODevice *device, QSharedPointer<ZvProgress> progress);
     virtual bool load(const QString &path, QSharedPointer<ZvProgress> progress);
     virtual bool loadMeta(const QString &path);
-    // Writes a temporary file beside path and replaces path only on success.
+    // Writes a temporary file beside path and replaces path only on success, synced to the
+    // disk unless the image has the option "nosync".
     virtual ZvResult<> save(const QString &path, QSharedPointer<ZvProgress> progress);
     virtual bool readTile(ZvImageTile *tile);
     virtual bool readTileRow(unsigned int y);
@@ -59,6 +60,9 @@ public:
     ZvImageReaderWriter &operator=(const ZvImageReaderWriter &) = delete;
 
 protected:
+    // save(path) through File: QSaveFile, or ZvReplaceFile where the caller syncs.
+    template <typename File> ZvResult<> saveReplacing(const QString &path, QSharedPointer<ZvProgress> progress);
+
     // The error of a save that the progress cancelled.
     static ZvError canceledError();
 
