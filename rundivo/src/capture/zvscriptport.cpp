@@ -35,11 +35,11 @@ void ZvScriptPort::sleep(int ms)
         ZvScriptWatchdog::instance()->sleep(ms);
 }
 
-QByteArray ZvScriptPort::readAll() { return {}; }
+QByteArray ZvScriptPort::readAll() { return scriptBytes({}); }
 
-QByteArray ZvScriptPort::readLine(int, const QString &, bool) { return {}; }
+QByteArray ZvScriptPort::readLine(int, const QString &, bool) { return scriptBytes({}); }
 
-QByteArray ZvScriptPort::readRawData(int, int) { return {}; }
+QByteArray ZvScriptPort::readRawData(int, int) { return scriptBytes({}); }
 
 QVariantList ZvScriptPort::readRawDataArray(int mstimeout, int len)
 {
@@ -54,7 +54,7 @@ bool ZvScriptPort::hasLine(const QString &) { return false; }
 
 bool ZvScriptPort::hasData(int) { return false; }
 
-QByteArray ZvScriptPort::getLine(const QString &, bool) { return {}; }
+QByteArray ZvScriptPort::getLine(const QString &, bool) { return scriptBytes({}); }
 
 bool ZvScriptPort::endBytes(const QString &endSeq, QByteArray *bytes)
 {
@@ -91,16 +91,16 @@ QByteArray ZvScriptPort::readLineFrom(int mstimeout, const QString &endSeq, bool
         if (takeByte(&byte)) {
             line.append(byte);
             if (end.isEmpty())
-                return line;
+                return scriptBytes(line);
             if (matchable && line.endsWith(end)) {
                 if (!keepEnd)
                     line.chop(end.size());
-                return line;
+                return scriptBytes(line);
             }
         } else {
             waitStep();
         }
         if (elapsed.elapsed() >= mstimeout || watchdog->remaining() <= 0)
-            return line;
+            return scriptBytes(line);
     }
 }

@@ -40,6 +40,9 @@ public slots:
     virtual QByteArray getLine(const QString &endSeq = QStringLiteral("\n"), bool keepEnd = true);
 
 protected:
+    // A byte result for the script: never a null array, which a script sees as a detached buffer
+    // that typed arrays refuse.
+    static QByteArray scriptBytes(const QByteArray &bytes) { return bytes.isNull() ? QByteArray("") : bytes; }
     // The line read shared by the ports: takeByte gives the next received byte (false when none is
     // there), waitStep waits one step for more. The read ends when the received bytes end with the
     // end sequence, wherever it begins, at the time-out, or when the watchdog's stretch is over.

@@ -28,6 +28,13 @@ ZvSerialScriptPort::ZvSerialScriptPort(QObject *parent)
     serialPort->setDataBits(QSerialPort::Data8);
     serialPort->setParity(QSerialPort::NoParity);
     serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    // A line that went away (unplugged, hung up) is closed: reads come back empty, sends fail.
+    connect(serialPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError && serialPort && serialPort->isOpen()) {
+            qCDebug(zvScriptLog) << serialPort->errorString();
+            serialPort->close();
+        }
+    });
 }
 
 ZvSerialScriptPort::~ZvSerialScriptPort()
@@ -126,8 +133,11 @@ bool ZvSerialScriptPort::open()
 {
     if (!serialPort)
         return false;
+    // The line gives its name without "/dev/"; the extra ports are listed as device paths.
     const QString name = serialPort->portName();
-    if (name.isEmpty() || !(systemPortNames().contains(name) || extraPortNames().contains(name))) {
+    const QString location = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    const QStringList extra = extraPortNames();
+    if (name.isEmpty() || !(systemPortNames().contains(name) || extra.contains(name) || extra.contains(location))) {
         qCDebug(zvScriptLog) << "serial port not listed:" << name;
         return false;
     }
@@ -149,12 +159,16 @@ int ZvSerialScriptPort::sendData(const QByteArray &data)
     if (!serialPort || !serialPort->isOpen())
         return -1;
     qCDebug(zvScriptLog) << "send data:" << data.toHex(' ');
+    serialPort->clearError();
     const qint64 written = serialPort->write(data);
     if (serialPort->error() != QSerialPort::NoError)
         qCDebug(zvScriptLog) << serialPort->errorString();
     serialPort->flush();
     if (serialPort->error() != QSerialPort::NoError)
         qCDebug(zvScriptLog) << serialPort->errorString();
+    // A line that went away while sending has closed itself: the bytes did not go out.
+    if (!serialPort || !serialPort->isOpen())
+        return -1;
     return int(written);
 }
 
@@ -163,8 +177,8 @@ int ZvSerialScriptPort::bytesAvailable() { return serialPort ? int(serialPort->b
 QByteArray ZvSerialScriptPort::readAll()
 {
     if (!serialPort || !serialPort->isOpen())
-        return {};
-    return serialPort->readAll();
+        return scriptBytes({});
+    return scriptBytes(serialPort->readAll());
 }
 
 bool ZvSerialScriptPort::takeByte(char *byte)
@@ -202,7 +216,7 @@ QByteArray ZvSerialScriptPort::readRawData(int mstimeout, int len)
             waitForBytes(mstimeout);
     }
     QCoreApplication::processEvents();
-    return bytes;
+    return scriptBytes(bytes);
 }
 
 bool ZvSerialScriptPort::hasLine(const QString &endSeq)
@@ -215,14 +229,14 @@ bool ZvSerialScriptPort::hasLine(const QString &endSeq)
 QByteArray ZvSerialScriptPort::getLine(const QString &endSeq, bool keepEnd)
 {
     if (!serialPort || !serialPort->isOpen())
-        return {};
+        return scriptBytes({});
     const int length = lineLength(serialPort->peek(serialPort->bytesAvailable()), endSeq);
     if (length < 0)
-        return {};
+        return scriptBytes({});
     QByteArray line = serialPort->read(length);
     if (!keepEnd)
         line.chop(endSeq.size());
-    return line;
+    return scriptBytes(line);
 }
 
 bool ZvSerialScriptPort::hasData(int mstimeout)
