@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/zvlanguage.h"
 #include "progress/zvasyncprogress.h"
 
 #include <QApplication>
@@ -101,6 +100,8 @@ private:
 
 // Set by the start-up code right after the application object is made.
 extern ZvApplication *zvApp;
+// Code of the installed product catalogue's language; "en" until one loads.
+extern QString currentLanguage;
 
 // The folder of the translation catalogues: beside the program, in the application
 // data, or the built-in one; the general setting "languagepath" overrides it.
