@@ -5,6 +5,7 @@
 #include "capture/zvturntablecontrol.h"
 
 #include "capturetesting.h"
+#include "support/loopbackstandin.h"
 #include "support/testsettings.h"
 
 #include <QApplication>
@@ -312,28 +313,46 @@ void TestZvScriptUI::unloadDuringCallback()
 
 void TestZvScriptUI::quickViews()
 {
+    StandIn server;
+    server.answers[QStringLiteral("/pic.png")] = { StandIn::Answer(200, "png") };
     QTemporaryDir elsewhere;
-    const QByteArray view = "import QtQuick\nRectangle { objectName: 'root'; width: 40; height: 30; color: 'red' }\n";
+    const QByteArray view = "import QtQuick\nRectangle { width: 40; height: 30; color: 'red' }\n";
     m_folder->write("view.qml", view);
     QFile outside(elsewhere.filePath(QStringLiteral("view.qml")));
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.write(view);
     outside.close();
+    // Modules that reach files, settings or storage are installed here, so each refusal is real.
     m_folder->write("settings.qml", "import QtQuick\nimport Qt.labs.settings\nItem { }\n");
+    m_folder->write("folders.qml", "import QtQuick\nimport Qt.labs.folderlistmodel\nItem { }\n");
+    m_folder->write("storage.qml", "import QtQuick\nimport QtQuick.LocalStorage\nItem { }\n");
+    // A qmldir beside the view that names a native plugin.
+    QDir(m_folder->path()).mkpath(QStringLiteral("plug"));
+    m_folder->write("plug/qmldir", "module plug\nplugin zvmarker\n");
+    m_folder->write("plug/Marker.qml", "import QtQuick\nItem { }\n");
+    m_folder->write("plugged.qml", "import QtQuick\nimport \"plug\"\nMarker { }\n");
+    m_folder->write(
+        "image.qml",
+        QStringLiteral("import QtQuick\nImage { source: '%1/pic.png' }\n").arg(server.base().toString()).toUtf8());
 
+    const QStringList files{ m_folder->path() + "/view.qml",     outside.fileName(),
+                             m_folder->path() + "/settings.qml", m_folder->path() + "/folders.qml",
+                             m_folder->path() + "/storage.qml",  m_folder->path() + "/plugged.qml",
+                             m_folder->path() + "/image.qml" };
+    QByteArray script;
+    for (const QString &file : files)
+        script += "setup.addQuick('" + file.toUtf8() + "');\n";
     Dock dock;
-    dock.host.loadScript(m_folder->write(
-        "q.qs", QStringLiteral("setup.addQuick('%1'); setup.addQuick('%2'); setup.addQuick('%3');")
-                    .arg(m_folder->path() + "/view.qml", outside.fileName(), m_folder->path() + "/settings.qml")
-                    .toUtf8()));
-    QCOMPARE(dock.area.setupLayout->count(), 3);
-    auto *inside = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(0)->widget());
-    auto *refused = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(1)->widget());
-    auto *storage = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(2)->widget());
-    QVERIFY(inside && refused && storage);
-    QVERIFY2(inside->rootObject(), qPrintable(QString::number(inside->status())));
-    QVERIFY(!refused->rootObject());
-    QVERIFY(!storage->rootObject());
+    dock.host.loadScript(m_folder->write("q.qs", script));
+    QCOMPARE(dock.area.setupLayout->count(), files.size());
+    QList<QQuickWidget *> views;
+    for (int i = 0; i < files.size(); ++i)
+        views << qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(i)->widget());
+    QVERIFY(views.first()->rootObject());
+    for (int i = 1; i < 6; ++i)
+        QVERIFY2(!views.at(i)->rootObject(), qPrintable(files.at(i)));
+    QTest::qWait(200);
+    QVERIFY(server.requests.isEmpty());
 }
 
 int main(int argc, char **argv)
