@@ -282,6 +282,13 @@ void TestZvScriptUI::unloadClearsGrids()
     dock.host.loadScript(m_folder->write("v.qs", "setup.addLabel('c');"));
     QCOMPARE(Dock::cells(dock.area.setupLayout), QStringList{ "0,1 QLabel" });
     QCOMPARE(Dock::stretchedColumn(dock.area.setupLayout), 3);
+
+    // A script that deletes the objects it was given breaks only itself.
+    dock.host.loadScript(m_folder->write("d.qs", "var l = setup.addLabel('a'); l.deleteLater(); control.deleteLater();"
+                                                 "var t = createTimer(5); t.start(); t.deleteLater();"));
+    QTest::qWait(20);
+    dock.host.unloadScript();
+    QCOMPARE(dock.area.setupLayout->count(), 0);
 }
 
 void TestZvScriptUI::unloadDuringCallback()
