@@ -34,6 +34,7 @@ public:
     };
     QHash<QString, QList<Answer>> answers; // path -> answers in the order requests arrive
     QStringList requests;                  // "GET /path?query"
+    QList<QByteArray> heads;               // each request's head, request line included
 
     StandIn() { listen(QHostAddress::LocalHost, 0); }
     QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
@@ -53,6 +54,7 @@ protected:
             if (!head->contains("\r\n\r\n") || head->startsWith("DONE"))
                 return;
             const QByteArray line = head->left(head->indexOf("\r\n"));
+            heads << head->left(head->indexOf("\r\n\r\n"));
             head->prepend("DONE");
             const QList<QByteArray> parts = line.split(' ');
             const QString target = QString::fromLatin1(parts.value(1));

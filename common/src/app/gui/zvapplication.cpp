@@ -28,7 +28,6 @@
 #include <QTranslator>
 
 ZvApplication *zvApp = nullptr;
-QString currentLanguage = QStringLiteral("en");
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "app/core/zvlanguage.h"
+
+QString currentLanguage = QStringLiteral("en");

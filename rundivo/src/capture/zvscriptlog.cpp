@@ -1,0 +1,3 @@
+#include "capture/zvscriptlog.h"
+
+Q_LOGGING_CATEGORY(zvScriptLog, "rundivo.capture.script")

@@ -1,0 +1,373 @@
+#include "capture/widgets/zvscriptui.h"
+#include "capture/widgets/zvscriptwidgets.h"
+#include "capture/zvscriptwatchdog.h"
+#include "capture/zvserialscriptport.h"
+#include "capture/zvturntablecontrol.h"
+
+#include "capturetesting.h"
+#include "support/loopbackstandin.h"
+#include "support/testsettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QJSEngine>
+#include <QLabel>
+#include <QPushButton>
+#include <QQuickWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+
+class TableTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (QByteArray(context) == "TurntableScript" && QByteArray(source) == "Connect")
+            return QStringLiteral("Verbinden");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// The Turntable Control dock's two group boxes and grids, with a host that places panels there.
+struct Dock
+{
+    Dock()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        auto *setupBox = new QGroupBox(QStringLiteral("Table Setup"));
+        auto *controlBox = new QGroupBox(QStringLiteral("Table Control"));
+        layout->addWidget(setupBox);
+        layout->addWidget(controlBox);
+        area.setupWidget = setupBox;
+        area.controlWidget = controlBox;
+        area.setupLayout = new QGridLayout(setupBox);
+        area.controlLayout = new QGridLayout(controlBox);
+        host.setPanelProvider(&area);
+    }
+    ~Dock() { host.unloadScript(); }
+
+    QString eval(const QString &code) { return host.scriptEngine()->evaluate(code).toString(); }
+    // "row,column class" for every widget of the grid, in grid order.
+    static QStringList cells(QGridLayout *grid)
+    {
+        QStringList found;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row, column, rows, columns;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            found << QStringLiteral("%1,%2 %3")
+                         .arg(row)
+                         .arg(column)
+                         .arg(grid->itemAt(i)->widget()->metaObject()->className());
+        }
+        return found;
+    }
+    static int stretchedColumn(QGridLayout *grid)
+    {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (grid->columnStretch(column) == 1)
+                return column;
+        }
+        return -1;
+    }
+
+    QWidget window;
+    ZvScriptPanelArea area;
+    ZvTurntableControl host;
+};
+
+} // namespace
+
+class TestZvScriptUI : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void gridLayout_data();
+    void gridLayout();
+    void callbacks();
+    void comboBoxes();
+    void buttonsAndErrors();
+    void portComboBox();
+    void translation();
+    void unloadClearsGrids();
+    void unloadDuringCallback();
+    void quickViews();
+
+private:
+    ScriptFolder *m_folder = nullptr;
+};
+
+void TestZvScriptUI::init()
+{
+    m_folder = new ScriptFolder;
+    ZvScriptWatchdog::instance()->setLimit(10000);
+}
+
+void TestZvScriptUI::cleanup()
+{
+    delete m_folder;
+    m_folder = nullptr;
+}
+
+void TestZvScriptUI::gridLayout_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("stretch");
+
+    QTest::newRow("two rows") << R"(setup.addLabel("Serial Port:"); setup.addPortCombobox(); setup.addButton("Connect");
+        setup.addNewLine(); setup.addLabel("Pre Trigger Time:"); setup.addSpinBox(100, 10000);)"
+                              << QStringList{ "0,1 QLabel", "0,2 QComboBox", "0,3 QPushButton", "1,1 QLabel",
+                                              "1,2 QSpinBox" }
+                              << 5;
+    QTest::newRow("empty") << "" << QStringList{} << 2;
+    QTest::newRow("line breaks only") << "setup.addNewLine(); setup.addNewLine();" << QStringList{} << 2;
+    QTest::newRow("two line breaks leave an empty row")
+        << R"(setup.addLabel("a"); setup.addNewLine(); setup.addNewLine(); setup.addCheckbox("b"); setup.addCheckBox("c");)"
+        << QStringList{ "0,1 QLabel", "2,1 QCheckBox", "2,2 QCheckBox" } << 4;
+}
+
+void TestZvScriptUI::gridLayout()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, cells);
+    QFETCH(int, stretch);
+    Dock dock;
+    dock.host.loadScript(m_folder->write("grid.qs", script.toUtf8() + "\ncontrol.addLabel('Manual table');"));
+    QCOMPARE(Dock::cells(dock.area.setupLayout), cells);
+    QCOMPARE(Dock::stretchedColumn(dock.area.setupLayout), stretch);
+    QCOMPARE(Dock::cells(dock.area.controlLayout), QStringList{ "0,1 QLabel" });
+    QCOMPARE(Dock::stretchedColumn(dock.area.controlLayout), 3);
+}
+
+void TestZvScriptUI::callbacks()
+{
+    Dock dock;
+    dock.host.loadScript(m_folder->write("cb.qs", R"(
+        var first = 0, second = 0, changes = 0, spinChanged = 0;
+        var b = control.addButton("Go");
+        b.onclick = function () { ++first; };
+        b.onClick = function () { ++second; };
+        var s = control.addSpinBox(0, 100);
+        s.onChange = function () { ++changes; };
+        s.changed.connect(function () { ++spinChanged; });
+        var sameValue = s.value;
+        var c = control.addCheckbox("On");
+        c.checked = "yes";)"));
+    auto *button = qobject_cast<QPushButton *>(dock.area.controlLayout->itemAt(0)->widget());
+    QVERIFY(button);
+    button->click();
+    // Both properties name one callback; each assignment added a connection.
+    QCOMPARE(dock.eval("[first, second].join()"), QStringLiteral("0,2"));
+    dock.eval("s.value = 7; s.value = 7; s.value = 8;");
+    QCOMPARE(dock.eval("[changes, spinChanged, s.value].join()"), QStringLiteral("2,2,8"));
+    QCOMPARE(dock.eval("c.checked"), QStringLiteral("true"));
+    QCOMPARE(dock.eval("[b.enabled, typeof b.visible].join()"), QStringLiteral("true,boolean"));
+    dock.eval("b.enabled = false");
+    QVERIFY(!button->isEnabled());
+}
+
+void TestZvScriptUI::comboBoxes()
+{
+    Dock dock;
+    dock.host.loadScript(m_folder->write("combo.qs", R"(
+        var c = setup.addComboBox();
+        var empty = c.currentValue;
+        var changed = 0;
+        c.changed.connect(function () { ++changed; });
+        c.addItem("one", 1); c.addItem("two", 2); c.addItem("again", 1);)"));
+    QCOMPARE(dock.eval("typeof empty"), QStringLiteral("undefined"));
+    QCOMPARE(dock.eval("c.currentIndex()"), QStringLiteral("0"));
+    dock.eval("c.currentValue = 1");
+    QCOMPARE(dock.eval("c.currentIndex()"), QStringLiteral("2"));
+    dock.eval("c.currentvalue = 7");
+    QCOMPARE(dock.eval("c.currentIndex()"), QStringLiteral("2"));
+    dock.eval("c.setCurrentIndex(1)");
+    QCOMPARE(dock.eval("[c.currentValue, c.count(), changed].join()"), QStringLiteral("2,3,3"));
+    dock.eval("c.setCurrentIndex(-1)");
+    QCOMPARE(dock.eval("typeof c.currentValue"), QStringLiteral("undefined"));
+}
+
+void TestZvScriptUI::buttonsAndErrors()
+{
+    Dock dock;
+    QSignalSpy errors(&dock.host, &ZvTurntableControl::errorLog);
+    dock.host.loadScript(m_folder->write("btn.qs", R"(
+        var clicks = 0, signals = 0, throws = 0;
+        var b = control.addButton("Go");
+        b.onclick = function () { ++clicks; };
+        b.clicked.connect(function () { ++signals; });
+        var t = control.addButton("Throw");
+        control.addNewLine();
+        var l = control.addLabel("x");
+        t.onClick = function () {
+            ++throws;
+            throw new Error("bad");
+        };)"));
+    dock.eval("b.doClick()");
+    QCOMPARE(dock.eval("[clicks, signals].join()"), QStringLiteral("0,1"));
+    auto *thrower = qobject_cast<QPushButton *>(dock.area.controlLayout->itemAt(1)->widget());
+    thrower->click();
+    thrower->click();
+    QCOMPARE(dock.eval("throws"), QStringLiteral("2"));
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errorLines(errors).first(), QStringLiteral("Uncaught exception at line 11 : Error: bad"));
+
+    dock.eval("control.setEnabled(false)");
+    for (int i = 0; i < dock.area.controlLayout->count(); ++i)
+        QVERIFY(!dock.area.controlLayout->itemAt(i)->widget()->isEnabled());
+}
+
+void TestZvScriptUI::portComboBox()
+{
+    QStringList system{ QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0") };
+    ZvSerialScriptPort::setSystemPortNamesFunction([&system] { return system; });
+    qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", "/dev/pts/77");
+    Dock dock;
+    dock.host.loadScript(m_folder->write("port.qs", R"(
+        var p = setup.addPortComboBox();
+        p.addItem("mine", "mine");
+        function names() { var n = []; for (var i = 0; i < p.count(); ++i) { p.setCurrentIndex(i); n.push(p.currentValue); } return n.join(); })"));
+    QCOMPARE(dock.eval("names()"), QStringLiteral("ttyS0,ttyUSB0,/dev/pts/77"));
+    dock.eval("p.currentValue = 'ttyUSB0'; p.updatePortList()");
+    QCOMPARE(dock.eval("p.currentValue"), QStringLiteral("ttyUSB0"));
+    system.removeLast();
+    dock.eval("p.updatePortList()");
+    QCOMPARE(dock.eval("p.currentValue"), QStringLiteral("ttyS0"));
+    ZvSerialScriptPort::setSystemPortNamesFunction({});
+    qunsetenv("RUNDIVO_EXTRA_SERIAL_PORTS");
+}
+
+void TestZvScriptUI::translation()
+{
+    TableTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    Dock dock;
+    dock.host.loadScript(
+        m_folder->write("tr.qs", "var b = setup.addButton('Connect'); var l = setup.addLabel('Turn \u2192 left');"
+                                 "var later = setup.addLabel('x'); later.text = 'Connect';"));
+    QCoreApplication::removeTranslator(&translator);
+    auto *button = qobject_cast<QPushButton *>(dock.area.setupLayout->itemAt(0)->widget());
+    auto *label = qobject_cast<QLabel *>(dock.area.setupLayout->itemAt(1)->widget());
+    auto *later = qobject_cast<QLabel *>(dock.area.setupLayout->itemAt(2)->widget());
+    QCOMPARE(button->text(), QStringLiteral("Verbinden"));
+    QCOMPARE(label->text(), QStringLiteral("Turn \u2192 left"));
+    QCOMPARE(later->text(), QStringLiteral("Connect"));
+    QCOMPARE(dock.eval("b.text"), QStringLiteral("Verbinden"));
+}
+
+void TestZvScriptUI::unloadClearsGrids()
+{
+    Dock dock;
+    dock.host.loadScript(
+        m_folder->write("u.qs", "setup.addLabel('a'); setup.addButton('b'); control.addSpinBox(0, 5);"));
+    QPointer<QWidget> label = dock.area.setupLayout->itemAt(0)->widget();
+    QPointer<QWidget> spin = dock.area.controlLayout->itemAt(0)->widget();
+    dock.host.unloadScript();
+    QCOMPARE(dock.area.setupLayout->count(), 0);
+    QCOMPARE(dock.area.controlLayout->count(), 0);
+    QVERIFY(!label);
+    QVERIFY(!spin);
+    // A second script gets clean grids.
+    dock.host.loadScript(m_folder->write("v.qs", "setup.addLabel('c');"));
+    QCOMPARE(Dock::cells(dock.area.setupLayout), QStringList{ "0,1 QLabel" });
+    QCOMPARE(Dock::stretchedColumn(dock.area.setupLayout), 3);
+
+    // A script that deletes the objects it was given breaks only itself.
+    dock.host.loadScript(m_folder->write("d.qs", "var l = setup.addLabel('a'); l.deleteLater(); control.deleteLater();"
+                                                 "var t = createTimer(5); t.start(); t.deleteLater();"));
+    QTest::qWait(20);
+    dock.host.unloadScript();
+    QCOMPARE(dock.area.setupLayout->count(), 0);
+}
+
+void TestZvScriptUI::unloadDuringCallback()
+{
+    Dock dock;
+    dock.host.loadScript(m_folder->write("wait.qs", R"(
+        var waiting = 0;
+        var b = control.addButton("Wait");
+        b.onClick = function () {
+            waiting = 1;
+            while (true) host.processEvents();
+        };)"));
+    QPointer<QPushButton> button = qobject_cast<QPushButton *>(dock.area.controlLayout->itemAt(0)->widget());
+    QPointer<QJSEngine> engine = dock.host.scriptEngine();
+    // The dock unloads while the callback waits in its event loop: the script is interrupted and
+    // its engine goes only once the call has returned.
+    QTimer::singleShot(100, &dock.host, [&dock, engine] {
+        QVERIFY(engine);
+        dock.host.unloadScript();
+        QVERIFY(engine);
+    });
+    button->click();
+    QVERIFY(!engine);
+    QVERIFY(dock.host.scriptEngine());
+    QCOMPARE(dock.area.controlLayout->count(), 0);
+    QTest::qWait(10);
+    QVERIFY(!button);
+}
+
+void TestZvScriptUI::quickViews()
+{
+    StandIn server;
+    server.answers[QStringLiteral("/pic.png")] = { StandIn::Answer(200, "png") };
+    QTemporaryDir elsewhere;
+    const QByteArray view = "import QtQuick\nRectangle { width: 40; height: 30; color: 'red' }\n";
+    m_folder->write("view.qml", view);
+    QFile outside(elsewhere.filePath(QStringLiteral("view.qml")));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.write(view);
+    outside.close();
+    // Modules that reach files, settings or storage are installed here, so each refusal is real.
+    m_folder->write("settings.qml", "import QtQuick\nimport Qt.labs.settings\nItem { }\n");
+    m_folder->write("folders.qml", "import QtQuick\nimport Qt.labs.folderlistmodel\nItem { }\n");
+    m_folder->write("storage.qml", "import QtQuick\nimport QtQuick.LocalStorage\nItem { }\n");
+    // A qmldir beside the view that names a native plugin.
+    QDir(m_folder->path()).mkpath(QStringLiteral("plug"));
+    m_folder->write("plug/qmldir", "module plug\nplugin zvmarker\n");
+    m_folder->write("plug/Marker.qml", "import QtQuick\nItem { }\n");
+    m_folder->write("plugged.qml", "import QtQuick\nimport \"plug\"\nMarker { }\n");
+    m_folder->write(
+        "image.qml",
+        QStringLiteral("import QtQuick\nImage { source: '%1/pic.png' }\n").arg(server.base().toString()).toUtf8());
+
+    const QStringList files{ m_folder->path() + "/view.qml",     outside.fileName(),
+                             m_folder->path() + "/settings.qml", m_folder->path() + "/folders.qml",
+                             m_folder->path() + "/storage.qml",  m_folder->path() + "/plugged.qml",
+                             m_folder->path() + "/image.qml" };
+    QByteArray script;
+    for (const QString &file : files)
+        script += "setup.addQuick('" + file.toUtf8() + "');\n";
+    Dock dock;
+    dock.host.loadScript(m_folder->write("q.qs", script));
+    QCOMPARE(dock.area.setupLayout->count(), files.size());
+    QList<QQuickWidget *> views;
+    for (int i = 0; i < files.size(); ++i)
+        views << qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(i)->widget());
+    QVERIFY(views.first()->rootObject());
+    for (int i = 1; i < 6; ++i)
+        QVERIFY2(!views.at(i)->rootObject(), qPrintable(files.at(i)));
+    QTest::qWait(200);
+    QVERIFY(server.requests.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    TestZvScriptUI test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zvscriptui.moc"
