@@ -791,14 +791,12 @@ void ZvPtpVirtualCamera::queueAnswer(quint16 code, quint32 transactionID, quint1
     m_hostile.remove(code);
     m_responsePending = true;
     if (!replyData.isEmpty()) {
-        QByteArray data;
         if (hostile == Hostile::DeclaredLength4GiB)
-            data = PtpContainer::header(0xFFFFFFFFu, PtpContainer::Data, code, transactionID) + replyData;
+            queueMessage(PtpContainer::header(0xFFFFFFFFu, PtpContainer::Data, code, transactionID), true, replyData);
         else if (hostile == Hostile::ShortDataSet)
-            data = PTPDataContainer::buffer(code, transactionID, replyData.left(replyData.size() / 2));
+            queueMessage(PTPDataContainer::buffer(code, transactionID, replyData.left(replyData.size() / 2)), true);
         else
-            data = PTPDataContainer::buffer(code, transactionID, replyData);
-        queueMessage(data, true);
+            queueMessage(PTPDataContainer::header(code, transactionID, replyData.size()), true, replyData);
     }
     QByteArray answer = PTPOperationResponse::buffer(response, transactionID, replyParams);
     switch (hostile) {
@@ -817,10 +815,11 @@ void ZvPtpVirtualCamera::queueAnswer(quint16 code, quint32 transactionID, quint1
     queueMessage(answer, false);
 }
 
-void ZvPtpVirtualCamera::queueMessage(const QByteArray &bytes, bool dataPhase)
+void ZvPtpVirtualCamera::queueMessage(const QByteArray &bytes, bool dataPhase, const QByteArray &body)
 {
     Message message;
     message.bytes = bytes;
+    message.body = body;
     message.dataPhase = dataPhase;
     message.readyAt = Clock::now() + std::chrono::milliseconds(m_delayMs);
     m_bulkQueue.push_back(std::move(message));
@@ -846,7 +845,7 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         m_hostErrors << QStringLiteral("a bulk-in buffer of %1 bytes, not whole packets").arg(maxSize);
 
     Message &message = m_bulkQueue.front();
-    const qint64 remaining = message.bytes.size() - message.offset;
+    const qint64 remaining = message.size() - message.offset;
     qint64 count = qMin<qint64>(remaining, maxSize);
     Status status = Status::Ok;
     if (message.dataPhase && m_unplugAfter >= 0) {
@@ -856,8 +855,15 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         }
         m_unplugAfter -= count;
     }
-    if (count > 0)
-        std::memcpy(buffer, message.bytes.constData() + message.offset, size_t(count));
+    for (qint64 copied = 0; copied < count;) {
+        const qint64 at = message.offset + copied;
+        const bool inHead = at < message.bytes.size();
+        const char *from =
+            inHead ? message.bytes.constData() + at : message.body.constData() + (at - message.bytes.size());
+        const qint64 part = qMin(count - copied, inHead ? message.bytes.size() - at : message.size() - at);
+        std::memcpy(buffer + copied, from, size_t(part));
+        copied += part;
+    }
     message.offset += count;
     *received = int(count);
     if (status == Status::NoDevice) {
@@ -867,11 +873,11 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         m_eventReady.notify_all();
         return status;
     }
-    if (message.offset < message.bytes.size())
+    if (message.offset < message.size())
         return Status::Ok;
     // The whole container went: a zero-length packet follows one that filled its last packet,
     // inside this transfer when there is room, else as the next transfer.
-    const bool boundary = message.bytes.size() % m_maxPacketSize == 0;
+    const bool boundary = message.size() % m_maxPacketSize == 0;
     if (boundary && remaining != 0 && count == maxSize) {
         message.zlpPending = true;
         return Status::Ok;

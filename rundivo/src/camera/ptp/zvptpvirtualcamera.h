@@ -112,7 +112,10 @@ public:
 private:
     struct Message
     {
+        // A data phase goes as its header and its payload, shared with the picture, not copied.
         QByteArray bytes;
+        QByteArray body;
+        qint64 size() const { return bytes.size() + body.size(); }
         qint64 offset = 0;
         bool dataPhase = false;
         bool zlpPending = false;
@@ -126,7 +129,7 @@ private:
                    QList<quint32> &replyParams);
     void queueAnswer(quint16 code, quint32 transactionID, quint16 response, const QList<quint32> &replyParams,
                      const QByteArray &replyData);
-    void queueMessage(const QByteArray &bytes, bool dataPhase);
+    void queueMessage(const QByteArray &bytes, bool dataPhase, const QByteArray &body = {});
     void queueEventLocked(quint16 code, const QList<quint32> &params);
     void addObjectLocked(bool viaInterrupt);
     QByteArray deviceInfoLocked() const;

@@ -149,6 +149,8 @@ void TestZvPtpTransport::dataIn_data()
     QTest::newRow("several reads") << 512 << qint64(3 * 1024 * 1024 + 7);
     QTest::newRow("megabyte boundary") << 1024 << qint64(2 * 1024 * 1024 - 12);
     QTest::newRow("64-byte packets") << 64 << qint64(100000);
+    QTest::newRow("one byte past the first read") << 512 << qint64(64 * 1024 - 11);
+    QTest::newRow("past the room given at the header") << 512 << qint64(64 * 1024 * 1024 + 5);
 }
 
 void TestZvPtpTransport::dataIn()
@@ -159,16 +161,21 @@ void TestZvPtpTransport::dataIn()
     Rig rig(ZvPtpVirtualCamera::Profile::Generic, packet);
     rig.camera->setImageSize(size);
     rig.openSession();
-    rig.camera->externalShot();
-    for (int shot = 1; shot <= 2; ++shot) {
-        if (shot == 2)
-            rig.camera->externalShot();
+    // Pictures still held by their reader are never read into; let go, their memory is reused.
+    QList<QByteArray> held;
+    for (int shot = 1; shot <= 3; ++shot) {
+        rig.camera->externalShot();
         const auto t = rig.run(0x1009, { 0x10000u + quint32(shot) });
         QCOMPARE(t->outcome, Outcome::Done);
         QCOMPARE(t->responseCode, OK);
         const QByteArray expected = rig.camera->imageBytes(shot);
         QCOMPARE(t->replyData.size(), expected.size());
         QVERIFY(t->replyData == expected);
+        held << t->replyData;
+        if (shot == 2) {
+            QVERIFY(held.first() == rig.camera->imageBytes(1));
+            held.clear();
+        }
     }
     // The response after a boundary phase was read past its zero-length packet.
     QCOMPARE(rig.run(0x1001)->responseCode, OK);

@@ -5,9 +5,15 @@
 #include "camera/zvcameralist.h"
 #include "camera/zvcameralistupdates.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 class TestZvQtCameraFakeInput : public QObject
 {
@@ -89,6 +95,62 @@ private slots:
         camera->stopLiveView();
         camera->closeSession();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
+    }
+
+    void failingSource_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("raw") << QStringLiteral("Rundivo Fake Raw Camera");
+        QTest::newRow("jpeg") << QStringLiteral("Rundivo Fake JPEG Camera");
+    }
+
+    void failingSource()
+    {
+        QFETCH(QString, model);
+        qputenv("ZV_FAKE_VIDEO_FAIL_AFTER", "20");
+        updateQtCameraList();
+        ZvQtCameraControl *camera = find(model);
+        QVERIFY(camera);
+        QSignalSpy errors(camera, &ZvCameraControl::errorLog);
+        QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
+        std::atomic<qint64> beat{ 0 };
+        std::atomic<bool> stop{ false };
+        QElapsedTimer clock;
+        clock.start();
+        std::thread watchdog([&] {
+            while (!stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (qEnvironmentVariableIsSet("ZV_TRAP_STALL") && clock.elapsed() - beat > 1500)
+                    raise(SIGTRAP);
+            }
+        });
+        qint64 last = -1;
+        qint64 worst = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            beat = now;
+            if (last >= 0)
+                worst = qMax(worst, now - last - 5);
+            last = now;
+        });
+        ticker.start(5);
+        camera->openSession();
+        camera->startLiveView();
+        for (int i = 0; i < 100 && errors.isEmpty(); ++i)
+            QTest::qWait(100);
+        qDebug() << "errors" << errors.size() << "frames" << frames.size() << "at" << clock.elapsed() << "worst"
+                 << worst;
+        camera->stopLiveView();
+        QElapsedTimer closing;
+        closing.start();
+        camera->closeSession();
+        qDebug() << "close took" << closing.elapsed();
+        QTest::qWait(1000);
+        qDebug() << "worst" << worst;
+        stop = true;
+        watchdog.join();
+        qunsetenv("ZV_FAKE_VIDEO_FAIL_AFTER");
     }
 };
 
