@@ -9,11 +9,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
-
-#include <atomic>
-#include <csignal>
-#include <thread>
 
 class TestZvQtCameraFakeInput : public QObject
 {
@@ -97,60 +94,62 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
     }
 
-    void failingSource_data()
+    // A source that fails after a few frames can leave Qt's GStreamer back-end waiting in a
+    // state change for good, in the stop or the deletion of the camera. Those run on the
+    // session's own thread: the window's timer keeps ticking, and the camera opens again.
+    void failingSourceNeverBlocksTheWindow_data()
     {
         QTest::addColumn<QString>("model");
         QTest::newRow("raw") << QStringLiteral("Rundivo Fake Raw Camera");
         QTest::newRow("jpeg") << QStringLiteral("Rundivo Fake JPEG Camera");
     }
 
-    void failingSource()
+    void failingSourceNeverBlocksTheWindow()
     {
         QFETCH(QString, model);
-        qputenv("ZV_FAKE_VIDEO_FAIL_AFTER", "20");
+        qputenv("ZV_FAKE_VIDEO_FAIL_AFTER", "5");
         updateQtCameraList();
         ZvQtCameraControl *camera = find(model);
         QVERIFY(camera);
-        QSignalSpy errors(camera, &ZvCameraControl::errorLog);
-        QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
-        std::atomic<qint64> beat{ 0 };
-        std::atomic<bool> stop{ false };
         QElapsedTimer clock;
-        clock.start();
-        std::thread watchdog([&] {
-            while (!stop) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (qEnvironmentVariableIsSet("ZV_TRAP_STALL") && clock.elapsed() - beat > 1500)
-                    raise(SIGTRAP);
-            }
-        });
         qint64 last = -1;
         qint64 worst = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] {
             const qint64 now = clock.elapsed();
-            beat = now;
             if (last >= 0)
                 worst = qMax(worst, now - last - 5);
             last = now;
         });
+        clock.start();
         ticker.start(5);
+
+        QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
         camera->openSession();
+        QVERIFY(camera->camera());
+        QVERIFY(camera->camera()->thread() != QThread::currentThread());
+        QVERIFY(camera->videoSink()->thread() != QThread::currentThread());
         camera->startLiveView();
-        for (int i = 0; i < 100 && errors.isEmpty(); ++i)
-            QTest::qWait(100);
-        qDebug() << "errors" << errors.size() << "frames" << frames.size() << "at" << clock.elapsed() << "worst"
-                 << worst;
-        camera->stopLiveView();
+        QVERIFY(frames.wait(15000));
+        // The source has failed by now; stop, delete and open again while the timer runs.
+        QTest::qWait(1500);
         QElapsedTimer closing;
         closing.start();
+        camera->stopLiveView();
         camera->closeSession();
-        qDebug() << "close took" << closing.elapsed();
-        QTest::qWait(1000);
-        qDebug() << "worst" << worst;
-        stop = true;
-        watchdog.join();
+        QCOMPARE(camera->camera(), nullptr);
+        QVERIFY(closing.elapsed() < 1000);
+        QTest::qWait(1500);
         qunsetenv("ZV_FAKE_VIDEO_FAIL_AFTER");
+        camera->openSession();
+        camera->startLiveView();
+        frames.clear();
+        QVERIFY(frames.wait(15000));
+        camera->stopLiveView();
+        camera->closeSession();
+        QTest::qWait(500);
+        // A loaded machine stretches the ticks, but never by the seconds of a blocked window.
+        QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
     }
 };
 
