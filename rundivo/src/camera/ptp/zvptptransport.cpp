@@ -19,6 +19,10 @@ constexpr qint64 TrustedReserve = qint64(64) << 20;
 constexpr qsizetype SpareFrom = 1024 * 1024;
 // A device that sends nothing but stray containers ends the transaction after this many.
 constexpr int MaxDiscarded = 1000;
+// The control requests of a cancel, and the pause between two status requests.
+constexpr int ControlTimeoutMs = 1000;
+constexpr int StatusPollMs = 20;
+constexpr quint16 DeviceReady = 0x2001;
 
 } // namespace
 
@@ -106,6 +110,47 @@ void ZvPtpTransport::eventLoop()
         } else if (status == ZvPtpPipe::Status::Failed) {
             std::this_thread::sleep_for(std::chrono::milliseconds(SliceMs));
         }
+    }
+}
+
+void ZvPtpTransport::cancel(quint32 transactionID)
+{
+    m_inDataPhase = false;
+    qCDebug(zvPtpLog) << "PTP: cancelling transaction" << transactionID << "after a failed data phase";
+    ZvPtpPipe::Status status = m_pipe->cancelTransaction(transactionID, ControlTimeoutMs);
+    if (status == ZvPtpPipe::Status::NoDevice) {
+        markDisconnected();
+        return;
+    }
+    if (status != ZvPtpPipe::Status::Ok) {
+        qCDebug(zvPtpLog) << "PTP: the device refused the cancel request";
+        return;
+    }
+    const QDeadlineTimer deadline(m_timeoutMs);
+    for (;;) {
+        quint16 code = 0;
+        status = m_pipe->deviceStatus(&code, ControlTimeoutMs);
+        if (status == ZvPtpPipe::Status::NoDevice) {
+            markDisconnected();
+            return;
+        }
+        if (status == ZvPtpPipe::Status::Ok && code == DeviceReady)
+            break;
+        if (m_stopping || deadline.hasExpired()) {
+            qCDebug(zvPtpLog) << "PTP: the device is not ready after a cancel";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(StatusPollMs));
+    }
+    // What the device had sent before it saw the cancel is read and dropped.
+    const int packet = qMax(1, m_pipe->maxPacketSize());
+    const int size = qMax(packet, FirstReadSize / packet * packet);
+    if (m_head.size() < size)
+        m_head.resize(size);
+    for (int i = 0; i < MaxDiscarded; ++i) {
+        int received = 0;
+        if (m_pipe->bulkIn(m_head.data(), size, &received, StatusPollMs) != ZvPtpPipe::Status::Ok || received == 0)
+            break;
     }
 }
 
@@ -205,10 +250,12 @@ ZvPtpPipe::Status ZvPtpTransport::readContainer(QByteArray &container, QByteArra
 
     const qint64 declared = header->length;
     if (declared - PtpContainer::HeaderSize > m_dataLimit) {
+        m_inDataPhase = true;
         tooLarge = true;
         return ZvPtpPipe::Status::Ok;
     }
     container = m_head.left(PtpContainer::HeaderSize);
+    m_inDataPhase = true;
     // Room for the declared payload at once, so it is never copied while it grows; a length past
     // the trusted size grows with the bytes that come. The slack takes a last whole packet.
     const qint64 expected = qMax<qint64>(0, declared - PtpContainer::HeaderSize);
@@ -242,6 +289,7 @@ ZvPtpPipe::Status ZvPtpTransport::readContainer(QByteArray &container, QByteArra
             return ZvPtpPipe::Status::Ok;
         }
     }
+    m_inDataPhase = false;
     return ZvPtpPipe::Status::Ok;
 }
 
@@ -274,10 +322,17 @@ void ZvPtpTransport::run(ZvPtpTransaction &t)
     for (int i = 0; i < request.numberOfParameters(); ++i)
         request.setParameter(i, t.params.at(i));
 
+    m_inDataPhase = false;
     ZvPtpPipe::Status status = send(request.commandBuffer());
-    if (status == ZvPtpPipe::Status::Ok && !t.dataOut.isEmpty())
+    if (status == ZvPtpPipe::Status::Ok && !t.dataOut.isEmpty()) {
+        m_inDataPhase = true;
         status = send(PTPDataContainer::buffer(t.code, t.transactionID, t.dataOut));
+        if (status == ZvPtpPipe::Status::Ok)
+            m_inDataPhase = false;
+    }
     if (status != ZvPtpPipe::Status::Ok) {
+        if (m_inDataPhase && status != ZvPtpPipe::Status::NoDevice && !m_stopping)
+            cancel(t.transactionID);
         fail(status);
         return;
     }
@@ -292,11 +347,15 @@ void ZvPtpTransport::run(ZvPtpTransaction &t)
             return;
         }
         if (status != ZvPtpPipe::Status::Ok) {
+            if (m_inDataPhase && status != ZvPtpPipe::Status::NoDevice)
+                cancel(t.transactionID);
             fail(status);
             return;
         }
         if (tooLarge) {
             qCDebug(zvPtpLog) << "PTP: a data phase over the limit for operation" << Qt::hex << t.code;
+            if (m_inDataPhase)
+                cancel(t.transactionID);
             fail(ZvPtpPipe::Status::Failed);
             return;
         }
@@ -311,6 +370,7 @@ void ZvPtpTransport::run(ZvPtpTransaction &t)
             // Cut short: the device ended the phase before its declared length.
             const qint64 expected = qint64(header->length) - PtpContainer::HeaderSize;
             if (payload.size() < expected) {
+                cancel(t.transactionID);
                 fail(ZvPtpPipe::Status::Failed);
                 return;
             }

@@ -76,6 +76,9 @@ private:
     // payload in payload, read straight into place; it grows with the bytes that come.
     ZvPtpPipe::Status readContainer(QByteArray &container, QByteArray &payload, bool &tooLarge);
     ZvPtpPipe::Status readSome(char *buffer, int maxSize, int *received);
+    // After a data phase that failed: the class cancel request, then the device status until
+    // the device is ready again, so that the next command meets an idle device.
+    void cancel(quint32 transactionID);
     void finish(const std::shared_ptr<ZvPtpTransaction> &t);
     void markDisconnected();
 
@@ -93,6 +96,8 @@ private:
     quint32 m_nextTransactionID = 1;
     // The first transfer of every container lands here; kept from one container to the next.
     QByteArray m_head;
+    // Set while a data phase is under way, by the reads and sends of its container.
+    bool m_inDataPhase = false;
     // The payload of the last large data phase, still shared with its reader. Once the reader
     // has let go, the next phase is read into it: fresh memory costs a page fault per page.
     QByteArray m_spare;

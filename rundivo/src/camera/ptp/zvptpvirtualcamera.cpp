@@ -479,6 +479,73 @@ QList<int> ZvPtpVirtualCamera::bulkOutSizes() const
     return m_bulkOutSizes;
 }
 
+void ZvPtpVirtualCamera::stallDataAfterBytes(qint64 bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stallAfter = bytes;
+}
+
+void ZvPtpVirtualCamera::setCancelBusyPolls(int polls)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cancelBusyPolls = polls;
+}
+
+QList<quint32> ZvPtpVirtualCamera::cancelRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cancels;
+}
+
+int ZvPtpVirtualCamera::statusRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_statusRequests;
+}
+
+ZvPtpPipe::Status ZvPtpVirtualCamera::cancelTransaction(quint32 transactionID, int timeoutMs)
+{
+    Q_UNUSED(timeoutMs)
+    if (m_unplugged)
+        return Status::NoDevice;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancels << transactionID;
+        // The rest of the transaction is dropped: its data, its response, a half-sent phase.
+        m_bulkQueue.clear();
+        m_stalled = false;
+        m_stallAfter = -1;
+        m_incoming.clear();
+        m_awaitingZlp = false;
+        m_commandOpen = false;
+        m_responsePending = false;
+        m_eventQueue.insert(m_eventQueue.end(), m_heldEvents.begin(), m_heldEvents.end());
+        m_heldEvents.clear();
+        m_cancelBusyLeft = m_cancelBusyPolls;
+        m_cancelling = true;
+    }
+    m_eventReady.notify_all();
+    return Status::Ok;
+}
+
+ZvPtpPipe::Status ZvPtpVirtualCamera::deviceStatus(quint16 *code, int timeoutMs)
+{
+    Q_UNUSED(timeoutMs)
+    *code = 0;
+    if (m_unplugged)
+        return Status::NoDevice;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_statusRequests;
+    if (m_cancelBusyLeft > 0) {
+        --m_cancelBusyLeft;
+        *code = Rc::DeviceBusy;
+        return Status::Ok;
+    }
+    m_cancelling = false;
+    *code = Rc::OK;
+    return Status::Ok;
+}
+
 void ZvPtpVirtualCamera::clearRecords()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -547,6 +614,9 @@ void ZvPtpVirtualCamera::receive(const QByteArray &container)
         }
         if (m_commandOpen || m_responsePending)
             m_hostErrors << QStringLiteral("command 0x%1 before the response of the former one")
+                                .arg(request->operationCode(), 4, 16, QLatin1Char('0'));
+        if (m_cancelling)
+            m_hostErrors << QStringLiteral("command 0x%1 before the device was ready after a cancel")
                                 .arg(request->operationCode(), 4, 16, QLatin1Char('0'));
         QList<quint32> params;
         for (int i = 0; i < request->numberOfParameters(); ++i)
@@ -834,7 +904,7 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         if (m_unplugged)
             return Status::NoDevice;
         const auto now = Clock::now();
-        if (!m_bulkQueue.empty() && m_bulkQueue.front().readyAt <= now)
+        if (!m_stalled && !m_bulkQueue.empty() && m_bulkQueue.front().readyAt <= now)
             break;
         if (now >= deadline)
             return Status::Timeout;
@@ -848,6 +918,14 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
     const qint64 remaining = message.size() - message.offset;
     qint64 count = qMin<qint64>(remaining, maxSize);
     Status status = Status::Ok;
+    if (message.dataPhase && m_stallAfter >= 0) {
+        count = qMin(count, m_stallAfter);
+        m_stallAfter -= count;
+        if (m_stallAfter == 0) {
+            m_stallAfter = -1;
+            m_stalled = true;
+        }
+    }
     if (message.dataPhase && m_unplugAfter >= 0) {
         if (count > m_unplugAfter) {
             count = m_unplugAfter;
