@@ -74,7 +74,7 @@ bool ZvQtCameraControl::openSession()
     // Every Qt Multimedia object lives on the session's thread: a back-end that blocks there
     // never blocks the window.
     m_session = ZvQtCameraSession::start(m_device, chosen >= 0 ? m_formats.at(chosen) : QCameraFormat(), SessionWaitMs,
-                                         &m_sessionReady);
+                                         &m_sessionReady, m_lastSessionDone);
     if (!m_sessionReady)
         emit errorLog(tr("Camera: the video input did not answer"));
     connect(m_session, &ZvQtCameraSession::cameraError, this, &ZvQtCameraControl::cameraErrorOccurred);
@@ -101,6 +101,7 @@ bool ZvQtCameraControl::closeSession()
     // Signals already on their way are dropped with the connections; the session stops and
     // deletes its objects on its own thread, and this camera never waits for it.
     m_session->disconnect(this);
+    m_lastSessionDone = m_session->done();
     QMetaObject::invokeMethod(m_session, &ZvQtCameraSession::finish);
     m_session.clear();
     m_sessionReady = false;

@@ -12,9 +12,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class ZvQtCameraPropertyFormat;
 class ZvQtCameraSession;
+class QSemaphore;
 class ZvQtCameraPropertyExposureMode;
 
 // A video input of the computer (a web camera, a capture device) through Qt Multimedia: stills
@@ -77,4 +79,6 @@ private:
     // Lives on its own thread; deleted there by its finish().
     QPointer<ZvQtCameraSession> m_session;
     bool m_sessionReady = false;
+    // Released once the last closed session has let go of the device.
+    std::shared_ptr<QSemaphore> m_lastSessionDone;
 };

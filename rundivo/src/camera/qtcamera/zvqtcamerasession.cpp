@@ -1,5 +1,7 @@
 #include "camera/qtcamera/zvqtcamerasession.h"
 
+#include "camera/qtcamera/zvqtcameralog.h"
+
 #include <QMediaCaptureSession>
 #include <QSemaphore>
 #include <QThread>
@@ -7,20 +9,29 @@
 
 #include <memory>
 
+namespace {
+
+// How long a new session waits for the former one of the same camera to end.
+constexpr int PreviousWaitMs = 5000;
+
+} // namespace
+
 ZvQtCameraSession::ZvQtCameraSession(const QCameraDevice &device, const QCameraFormat &format)
     : m_device(device)
     , m_format(format)
+    , m_done(std::make_shared<QSemaphore>())
 {
 }
 
 ZvQtCameraSession *ZvQtCameraSession::start(const QCameraDevice &device, const QCameraFormat &format, int waitMs,
-                                            bool *ready)
+                                            bool *ready, std::shared_ptr<QSemaphore> previousDone)
 {
     // The thread has no owner: it deletes itself once it has ended, and a thread stuck in the
     // back-end is never destroyed while it runs.
     auto *thread = new QThread;
     thread->setObjectName(QStringLiteral("System camera"));
     auto *session = new ZvQtCameraSession(device, format);
+    session->m_previousDone = std::move(previousDone);
     session->moveToThread(thread);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
@@ -48,6 +59,10 @@ void ZvQtCameraSession::build()
 
 void ZvQtCameraSession::wire()
 {
+    // Opened again right after a close, the device may still be held by the former session.
+    if (m_previousDone && !m_previousDone->tryAcquire(1, PreviousWaitMs))
+        qCDebug(zvQtCameraLog) << "The former session of" << m_device.description() << "has not ended";
+    m_previousDone.reset();
     m_captureSession = new QMediaCaptureSession(this);
     m_imageCapture = new QImageCapture(this);
     m_captureSession->setCamera(m_camera);
@@ -92,6 +107,7 @@ void ZvQtCameraSession::finish()
     delete m_imageCapture;
     delete m_camera;
     delete m_videoSink;
+    m_done->release();
     QThread *own = thread();
     delete this;
     own->quit();

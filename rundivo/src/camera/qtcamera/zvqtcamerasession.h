@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QVideoFrame>
 
+#include <memory>
+
 class QMediaCaptureSession;
+class QSemaphore;
 class QThread;
 class QVideoSink;
 
@@ -22,8 +25,12 @@ class ZvQtCameraSession : public QObject
 public:
     // Starts the session's thread and makes the camera and the video sink there, waiting for
     // them at most waitMs; the capture session is wired and started after that, without waiting.
-    // ready tells whether camera() and videoSink() may be read.
-    static ZvQtCameraSession *start(const QCameraDevice &device, const QCameraFormat &format, int waitMs, bool *ready);
+    // ready tells whether camera() and videoSink() may be read. The capture session starts once
+    // the former session of the same camera has let go of the device (previousDone, if any).
+    static ZvQtCameraSession *start(const QCameraDevice &device, const QCameraFormat &format, int waitMs, bool *ready,
+                                    std::shared_ptr<QSemaphore> previousDone);
+    // Released once finish() has deleted the objects.
+    std::shared_ptr<QSemaphore> done() const { return m_done; }
 
     // Read on the GUI thread, once start() said ready and until finish() is queued.
     QCamera *camera() const { return m_camera; }
@@ -51,6 +58,8 @@ private:
 
     QCameraDevice m_device;
     QCameraFormat m_format;
+    std::shared_ptr<QSemaphore> m_done;
+    std::shared_ptr<QSemaphore> m_previousDone;
     QPointer<QCamera> m_camera;
     QPointer<QMediaCaptureSession> m_captureSession;
     QPointer<QImageCapture> m_imageCapture;
