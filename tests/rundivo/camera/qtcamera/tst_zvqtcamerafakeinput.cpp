@@ -80,15 +80,17 @@ private slots:
 
         QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
         camera->startLiveView();
-        QVERIFY(frames.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
         QCOMPARE(frames.first().first().value<ZvImageSPtr>()->toQImage().size(), QSize(640, 480));
 
         // Closed and opened again, it works as before.
         camera->closeSession();
+        // A conversion still running when the session closed reports before the count starts.
+        QTest::qWait(200);
+        frames.clear();
         QCOMPARE(camera->takeImage(), 2);
         camera->openSession();
-        frames.clear();
-        QVERIFY(frames.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
         camera->stopLiveView();
         camera->closeSession();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
@@ -130,7 +132,7 @@ private slots:
         QVERIFY(camera->camera()->thread() != QThread::currentThread());
         QVERIFY(camera->videoSink()->thread() != QThread::currentThread());
         camera->startLiveView();
-        QVERIFY(frames.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
         // The source has failed by now; stop, delete and open again while the timer runs.
         QTest::qWait(1500);
         QElapsedTimer closing;
@@ -141,10 +143,10 @@ private slots:
         QVERIFY(closing.elapsed() < 1000);
         QTest::qWait(1500);
         qunsetenv("ZV_FAKE_VIDEO_FAIL_AFTER");
+        frames.clear();
         camera->openSession();
         camera->startLiveView();
-        frames.clear();
-        QVERIFY(frames.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
         camera->stopLiveView();
         camera->closeSession();
         QTest::qWait(500);
