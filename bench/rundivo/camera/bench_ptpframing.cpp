@@ -12,12 +12,41 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr qint64 PictureSize = 25 * 1000 * 1000;
+
+// Processor time of the whole process (GUI thread, the transport's threads and the virtual
+// camera), which a loaded machine does not stretch the way it stretches wall time.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// What the last run measured, for the aims printed at the end.
+struct Results
+{
+    double megabytesPerSecond = 0;
+    double megabytesPerCpuSecond = 0;
+    double worstLatenessMs = -1;
+} results;
 
 void runUntil(const bool &flag)
 {
@@ -37,6 +66,8 @@ void BM_GetObject25MB(benchmark::State &state)
     transport.submit(open);
     runUntil(opened);
     camera->externalShot();
+    // The camera draws its picture once, before the clock starts: a real camera has it ready.
+    camera->imageBytes(1);
 
     // The GUI timer that must stay on time while the picture comes.
     QElapsedTimer clock;
@@ -51,6 +82,10 @@ void BM_GetObject25MB(benchmark::State &state)
     });
     clock.start();
     ticker.start(5);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = processCpuSeconds();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         bool done = false;
         auto get = std::make_shared<ZvPtpTransaction>();
@@ -63,11 +98,20 @@ void BM_GetObject25MB(benchmark::State &state)
             state.SkipWithError("short picture");
         benchmark::DoNotOptimize(get->replyData.constData());
     }
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
     ticker.stop();
+    const double megabytes = double(state.iterations()) * double(PictureSize) / 1e6;
     state.SetBytesProcessed(state.iterations() * PictureSize);
     state.counters["worst_lateness_ms"] = double(worst);
+    state.counters["process_cpu_ms_per_picture"] = cpu * 1000.0 / double(state.iterations());
+    state.counters["MB_per_cpu_s"] = megabytes / cpu;
+    state.counters["page_faults_per_picture"] = double(minorFaults() - faultsBefore) / double(state.iterations());
+    results.megabytesPerSecond = megabytes / seconds;
+    results.megabytesPerCpuSecond = megabytes / cpu;
+    results.worstLatenessMs = double(worst);
 }
-BENCHMARK(BM_GetObject25MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_GetObject25MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 void BM_Memcpy25MB(benchmark::State &state)
 {
@@ -113,5 +157,17 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (results.worstLatenessMs < 0)
+        return 0;
+    // The aims, judged on wall time: on a quiet machine processor and wall time agree.
+    double load[3] = {};
+    getloadavg(load, 3);
+    const bool speed = results.megabytesPerSecond >= 500;
+    const bool lateness = results.worstLatenessMs < 20;
+    std::printf("GetObject 25 MB: %.0f MB/s (%.0f MB per processor second), aim at least 500: %s\n",
+                results.megabytesPerSecond, results.megabytesPerCpuSecond, speed ? "met" : "NOT MET");
+    std::printf("5 ms GUI timer, worst lateness during the downloads: %.0f ms, aim under 20: %s\n",
+                results.worstLatenessMs, lateness ? "met" : "NOT MET");
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    return speed && lateness ? 0 : 1;
 }

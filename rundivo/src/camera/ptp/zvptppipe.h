@@ -21,4 +21,11 @@ public:
     virtual Status bulkIn(char *buffer, int maxSize, int *received, int timeoutMs) = 0;
     // One interrupt-in transfer (one event container).
     virtual Status interruptIn(char *buffer, int maxSize, int *received, int timeoutMs) = 0;
+
+    // The still-image class requests on the control pipe. Cancel asks the device to drop a
+    // transaction; the device status is a response code: OK once the device is ready again,
+    // Device Busy or Transaction Cancelled while it clears. Endpoints the device reports halted
+    // are cleared by the status call.
+    virtual Status cancelTransaction(quint32 transactionID, int timeoutMs) = 0;
+    virtual Status deviceStatus(quint16 *code, int timeoutMs) = 0;
 };

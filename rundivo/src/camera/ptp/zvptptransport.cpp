@@ -12,8 +12,17 @@ namespace {
 constexpr int SliceMs = 100;
 constexpr int FirstReadSize = 64 * 1024;
 constexpr int ReadSize = 1024 * 1024;
+// A data phase up to this size gets its room when its header comes; only address space is
+// taken until the bytes arrive.
+constexpr qint64 TrustedReserve = qint64(64) << 20;
+// Data phases from this size on leave their memory to the next one.
+constexpr qsizetype SpareFrom = 1024 * 1024;
 // A device that sends nothing but stray containers ends the transaction after this many.
 constexpr int MaxDiscarded = 1000;
+// The control requests of a cancel, and the pause between two status requests.
+constexpr int ControlTimeoutMs = 1000;
+constexpr int StatusPollMs = 20;
+constexpr quint16 DeviceReady = 0x2001;
 
 } // namespace
 
@@ -104,6 +113,47 @@ void ZvPtpTransport::eventLoop()
     }
 }
 
+void ZvPtpTransport::cancel(quint32 transactionID)
+{
+    m_inDataPhase = false;
+    qCDebug(zvPtpLog) << "PTP: cancelling transaction" << transactionID << "after a failed data phase";
+    ZvPtpPipe::Status status = m_pipe->cancelTransaction(transactionID, ControlTimeoutMs);
+    if (status == ZvPtpPipe::Status::NoDevice) {
+        markDisconnected();
+        return;
+    }
+    if (status != ZvPtpPipe::Status::Ok) {
+        qCDebug(zvPtpLog) << "PTP: the device refused the cancel request";
+        return;
+    }
+    const QDeadlineTimer deadline(m_timeoutMs);
+    for (;;) {
+        quint16 code = 0;
+        status = m_pipe->deviceStatus(&code, ControlTimeoutMs);
+        if (status == ZvPtpPipe::Status::NoDevice) {
+            markDisconnected();
+            return;
+        }
+        if (status == ZvPtpPipe::Status::Ok && code == DeviceReady)
+            break;
+        if (m_stopping || deadline.hasExpired()) {
+            qCDebug(zvPtpLog) << "PTP: the device is not ready after a cancel";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(StatusPollMs));
+    }
+    // What the device had sent before it saw the cancel is read and dropped.
+    const int packet = qMax(1, m_pipe->maxPacketSize());
+    const int size = qMax(packet, FirstReadSize / packet * packet);
+    if (m_head.size() < size)
+        m_head.resize(size);
+    for (int i = 0; i < MaxDiscarded; ++i) {
+        int received = 0;
+        if (m_pipe->bulkIn(m_head.data(), size, &received, StatusPollMs) != ZvPtpPipe::Status::Ok || received == 0)
+            break;
+    }
+}
+
 void ZvPtpTransport::finish(const std::shared_ptr<ZvPtpTransaction> &t)
 {
     QMetaObject::invokeMethod(
@@ -161,54 +211,86 @@ ZvPtpPipe::Status ZvPtpTransport::readSome(char *buffer, int maxSize, int *recei
     }
 }
 
-ZvPtpPipe::Status ZvPtpTransport::readContainer(QByteArray &container, bool &tooLarge)
+ZvPtpPipe::Status ZvPtpTransport::readContainer(QByteArray &container, QByteArray &payload, bool &tooLarge)
 {
     container.clear();
+    payload = QByteArray();
     tooLarge = false;
     const int packet = qMax(1, m_pipe->maxPacketSize());
-    qint64 declared = -1;
-    bool data = false;
-    for (int size = FirstReadSize;; size = ReadSize) {
-        const int chunk = qMax(packet, size / packet * packet);
-        const qsizetype old = container.size();
-        if (container.capacity() < old + chunk) {
-            // Doubling with the bytes that came, but never past the declared end of a data phase.
-            qsizetype grown = qMax<qsizetype>(old + chunk, container.capacity() * 2);
-            if (data && declared >= old + chunk)
-                grown = qMin<qsizetype>(grown, declared);
-            container.reserve(grown);
-        }
-        container.resize(old + chunk);
+    const int first = qMax(packet, FirstReadSize / packet * packet);
+
+    // The first transfer: all of a response or an event, or the start of a data phase.
+    qsizetype got = 0;
+    bool ended = false;
+    for (;;) {
+        if (m_head.size() < got + first)
+            m_head.resize(got + first);
         int received = 0;
-        const ZvPtpPipe::Status status = readSome(container.data() + old, chunk, &received);
-        container.resize(old + received);
+        const ZvPtpPipe::Status status = readSome(m_head.data() + got, first, &received);
+        got += received;
         if (status != ZvPtpPipe::Status::Ok)
             return status;
-        const bool ended = received < chunk;
+        ended = received < first;
         // A zero-length packet left from the former phase.
-        if (container.isEmpty() && ended)
+        if (got == 0 && ended)
             continue;
-        if (declared < 0 && container.size() >= PtpContainer::HeaderSize) {
-            const auto header = PtpContainer::readHeader(container.constData(), container.size());
-            declared = header->length;
-            data = header->type == PtpContainer::Data;
-            if (data && declared - PtpContainer::HeaderSize > m_dataLimit) {
-                tooLarge = true;
-                return ZvPtpPipe::Status::Ok;
-            }
-        }
-        if (ended || (data && container.size() >= declared))
-            return ZvPtpPipe::Status::Ok;
+        if (ended || got >= PtpContainer::HeaderSize)
+            break;
+    }
+    const auto header = PtpContainer::readHeader(m_head.constData(), got);
+    if (!header || header->type != PtpContainer::Data) {
         // Only a data phase is long; anything else that does not end is not a container.
-        if (!data && container.size() > FirstReadSize) {
+        if (!ended) {
             tooLarge = true;
             return ZvPtpPipe::Status::Ok;
         }
-        if (container.size() - PtpContainer::HeaderSize > m_dataLimit) {
+        container = m_head.left(got);
+        return ZvPtpPipe::Status::Ok;
+    }
+
+    const qint64 declared = header->length;
+    if (declared - PtpContainer::HeaderSize > m_dataLimit) {
+        m_inDataPhase = true;
+        tooLarge = true;
+        return ZvPtpPipe::Status::Ok;
+    }
+    container = m_head.left(PtpContainer::HeaderSize);
+    m_inDataPhase = true;
+    // Room for the declared payload at once, so it is never copied while it grows; a length past
+    // the trusted size grows with the bytes that come. The slack takes a last whole packet.
+    const qint64 expected = qMax<qint64>(0, declared - PtpContainer::HeaderSize);
+    const qsizetype room = qsizetype(qMin(expected, TrustedReserve) + packet);
+    if (m_spare.isDetached() && m_spare.capacity() >= room) {
+        payload = std::move(m_spare);
+        payload.resize(0);
+    } else {
+        payload.reserve(room);
+    }
+    m_spare = QByteArray();
+    payload.append(m_head.constData() + PtpContainer::HeaderSize, got - PtpContainer::HeaderSize);
+    qint64 total = got;
+    while (!ended && total < declared) {
+        // Whole packets, no more than the rest of the phase needs.
+        const qint64 rest = (declared - total + packet - 1) / packet * packet;
+        const int chunk = int(qMin<qint64>(qMax(packet, ReadSize / packet * packet), qMax<qint64>(rest, packet)));
+        const qsizetype old = payload.size();
+        if (payload.capacity() < old + chunk)
+            payload.reserve(qMax<qsizetype>(old + chunk, payload.capacity() * 2));
+        payload.resize(old + chunk);
+        int received = 0;
+        const ZvPtpPipe::Status status = readSome(payload.data() + old, chunk, &received);
+        payload.resize(old + received);
+        if (status != ZvPtpPipe::Status::Ok)
+            return status;
+        total += received;
+        ended = received < chunk;
+        if (total - PtpContainer::HeaderSize > m_dataLimit) {
             tooLarge = true;
             return ZvPtpPipe::Status::Ok;
         }
     }
+    m_inDataPhase = false;
+    return ZvPtpPipe::Status::Ok;
 }
 
 void ZvPtpTransport::run(ZvPtpTransaction &t)
@@ -240,28 +322,40 @@ void ZvPtpTransport::run(ZvPtpTransaction &t)
     for (int i = 0; i < request.numberOfParameters(); ++i)
         request.setParameter(i, t.params.at(i));
 
+    m_inDataPhase = false;
     ZvPtpPipe::Status status = send(request.commandBuffer());
-    if (status == ZvPtpPipe::Status::Ok && !t.dataOut.isEmpty())
+    if (status == ZvPtpPipe::Status::Ok && !t.dataOut.isEmpty()) {
+        m_inDataPhase = true;
         status = send(PTPDataContainer::buffer(t.code, t.transactionID, t.dataOut));
+        if (status == ZvPtpPipe::Status::Ok)
+            m_inDataPhase = false;
+    }
     if (status != ZvPtpPipe::Status::Ok) {
+        if (m_inDataPhase && status != ZvPtpPipe::Status::NoDevice && !m_stopping)
+            cancel(t.transactionID);
         fail(status);
         return;
     }
 
     for (int discarded = 0; discarded < MaxDiscarded; ++discarded) {
         QByteArray container;
+        QByteArray payload;
         bool tooLarge = false;
-        status = readContainer(container, tooLarge);
+        status = readContainer(container, payload, tooLarge);
         if (m_stopping) {
             t.outcome = Outcome::Cancelled;
             return;
         }
         if (status != ZvPtpPipe::Status::Ok) {
+            if (m_inDataPhase && status != ZvPtpPipe::Status::NoDevice)
+                cancel(t.transactionID);
             fail(status);
             return;
         }
         if (tooLarge) {
             qCDebug(zvPtpLog) << "PTP: a data phase over the limit for operation" << Qt::hex << t.code;
+            if (m_inDataPhase)
+                cancel(t.transactionID);
             fail(ZvPtpPipe::Status::Failed);
             return;
         }
@@ -274,13 +368,16 @@ void ZvPtpTransport::run(ZvPtpTransaction &t)
                 return;
             }
             // Cut short: the device ended the phase before its declared length.
-            if (qint64(container.size()) < qint64(header->length)) {
+            const qint64 expected = qint64(header->length) - PtpContainer::HeaderSize;
+            if (payload.size() < expected) {
+                cancel(t.transactionID);
                 fail(ZvPtpPipe::Status::Failed);
                 return;
             }
-            container.truncate(header->length);
-            container.remove(0, PtpContainer::HeaderSize);
-            t.replyData = std::move(container);
+            payload.truncate(qsizetype(expected));
+            t.replyData = std::move(payload);
+            if (t.replyData.size() >= SpareFrom)
+                m_spare = t.replyData;
             continue;
         }
         if (header->type != PtpContainer::Response)

@@ -72,9 +72,13 @@ private:
     void eventLoop();
     void run(ZvPtpTransaction &t);
     ZvPtpPipe::Status send(const QByteArray &container);
-    // Reads one bulk-in container; data phases grow with the bytes that come.
-    ZvPtpPipe::Status readContainer(QByteArray &container, bool &tooLarge);
+    // Reads one bulk-in container. A data phase leaves only its header in container and its
+    // payload in payload, read straight into place; it grows with the bytes that come.
+    ZvPtpPipe::Status readContainer(QByteArray &container, QByteArray &payload, bool &tooLarge);
     ZvPtpPipe::Status readSome(char *buffer, int maxSize, int *received);
+    // After a data phase that failed: the class cancel request, then the device status until
+    // the device is ready again, so that the next command meets an idle device.
+    void cancel(quint32 transactionID);
     void finish(const std::shared_ptr<ZvPtpTransaction> &t);
     void markDisconnected();
 
@@ -90,5 +94,11 @@ private:
     std::atomic<qint64> m_dataLimit{ qint64(1) << 30 };
     // Worker thread only.
     quint32 m_nextTransactionID = 1;
-    int m_readChunk = 0;
+    // The first transfer of every container lands here; kept from one container to the next.
+    QByteArray m_head;
+    // Set while a data phase is under way, by the reads and sends of its container.
+    bool m_inDataPhase = false;
+    // The payload of the last large data phase, still shared with its reader. Once the reader
+    // has let go, the next phase is read into it: fresh memory costs a page fault per page.
+    QByteArray m_spare;
 };

@@ -107,7 +107,8 @@ ZvResult<std::shared_ptr<ZvPtpPipe>> ZvPtpUsbDevice::open()
         close();
         return ZvError(QCoreApplication::translate("ZvPtpUsbDevice", "The camera offers no PTP endpoints."));
     }
-    return std::shared_ptr<ZvPtpPipe>(std::make_shared<ZvPtpUsbPipe>(m_handle, bulkOut, bulkIn, interruptIn, packet));
+    return std::shared_ptr<ZvPtpPipe>(
+        std::make_shared<ZvPtpUsbPipe>(m_handle, m_interface, bulkOut, bulkIn, interruptIn, packet));
 }
 
 void ZvPtpUsbDevice::close()

@@ -29,18 +29,21 @@ class ZvPtpUsbPipe : public ZvPtpPipe
 {
 public:
     // The interface must be claimed; the pipe does not own the handle.
-    ZvPtpUsbPipe(libusb_device_handle *handle, quint8 bulkOutEndpoint, quint8 bulkInEndpoint,
+    ZvPtpUsbPipe(libusb_device_handle *handle, int interfaceNumber, quint8 bulkOutEndpoint, quint8 bulkInEndpoint,
                  quint8 interruptInEndpoint, int maxPacketSize);
 
     int maxPacketSize() const override { return m_maxPacketSize; }
     Status bulkOut(const char *data, int size, int timeoutMs) override;
     Status bulkIn(char *buffer, int maxSize, int *received, int timeoutMs) override;
     Status interruptIn(char *buffer, int maxSize, int *received, int timeoutMs) override;
+    Status cancelTransaction(quint32 transactionID, int timeoutMs) override;
+    Status deviceStatus(quint16 *code, int timeoutMs) override;
 
     static Status status(int libusbError);
 
 private:
     libusb_device_handle *m_handle;
+    int m_interface;
     quint8 m_bulkOut;
     quint8 m_bulkIn;
     quint8 m_interruptIn;

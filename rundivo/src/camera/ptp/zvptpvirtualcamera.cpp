@@ -479,6 +479,73 @@ QList<int> ZvPtpVirtualCamera::bulkOutSizes() const
     return m_bulkOutSizes;
 }
 
+void ZvPtpVirtualCamera::stallDataAfterBytes(qint64 bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stallAfter = bytes;
+}
+
+void ZvPtpVirtualCamera::setCancelBusyPolls(int polls)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cancelBusyPolls = polls;
+}
+
+QList<quint32> ZvPtpVirtualCamera::cancelRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cancels;
+}
+
+int ZvPtpVirtualCamera::statusRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_statusRequests;
+}
+
+ZvPtpPipe::Status ZvPtpVirtualCamera::cancelTransaction(quint32 transactionID, int timeoutMs)
+{
+    Q_UNUSED(timeoutMs)
+    if (m_unplugged)
+        return Status::NoDevice;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancels << transactionID;
+        // The rest of the transaction is dropped: its data, its response, a half-sent phase.
+        m_bulkQueue.clear();
+        m_stalled = false;
+        m_stallAfter = -1;
+        m_incoming.clear();
+        m_awaitingZlp = false;
+        m_commandOpen = false;
+        m_responsePending = false;
+        m_eventQueue.insert(m_eventQueue.end(), m_heldEvents.begin(), m_heldEvents.end());
+        m_heldEvents.clear();
+        m_cancelBusyLeft = m_cancelBusyPolls;
+        m_cancelling = true;
+    }
+    m_eventReady.notify_all();
+    return Status::Ok;
+}
+
+ZvPtpPipe::Status ZvPtpVirtualCamera::deviceStatus(quint16 *code, int timeoutMs)
+{
+    Q_UNUSED(timeoutMs)
+    *code = 0;
+    if (m_unplugged)
+        return Status::NoDevice;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_statusRequests;
+    if (m_cancelBusyLeft > 0) {
+        --m_cancelBusyLeft;
+        *code = Rc::DeviceBusy;
+        return Status::Ok;
+    }
+    m_cancelling = false;
+    *code = Rc::OK;
+    return Status::Ok;
+}
+
 void ZvPtpVirtualCamera::clearRecords()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -547,6 +614,9 @@ void ZvPtpVirtualCamera::receive(const QByteArray &container)
         }
         if (m_commandOpen || m_responsePending)
             m_hostErrors << QStringLiteral("command 0x%1 before the response of the former one")
+                                .arg(request->operationCode(), 4, 16, QLatin1Char('0'));
+        if (m_cancelling)
+            m_hostErrors << QStringLiteral("command 0x%1 before the device was ready after a cancel")
                                 .arg(request->operationCode(), 4, 16, QLatin1Char('0'));
         QList<quint32> params;
         for (int i = 0; i < request->numberOfParameters(); ++i)
@@ -791,14 +861,12 @@ void ZvPtpVirtualCamera::queueAnswer(quint16 code, quint32 transactionID, quint1
     m_hostile.remove(code);
     m_responsePending = true;
     if (!replyData.isEmpty()) {
-        QByteArray data;
         if (hostile == Hostile::DeclaredLength4GiB)
-            data = PtpContainer::header(0xFFFFFFFFu, PtpContainer::Data, code, transactionID) + replyData;
+            queueMessage(PtpContainer::header(0xFFFFFFFFu, PtpContainer::Data, code, transactionID), true, replyData);
         else if (hostile == Hostile::ShortDataSet)
-            data = PTPDataContainer::buffer(code, transactionID, replyData.left(replyData.size() / 2));
+            queueMessage(PTPDataContainer::buffer(code, transactionID, replyData.left(replyData.size() / 2)), true);
         else
-            data = PTPDataContainer::buffer(code, transactionID, replyData);
-        queueMessage(data, true);
+            queueMessage(PTPDataContainer::header(code, transactionID, replyData.size()), true, replyData);
     }
     QByteArray answer = PTPOperationResponse::buffer(response, transactionID, replyParams);
     switch (hostile) {
@@ -817,10 +885,11 @@ void ZvPtpVirtualCamera::queueAnswer(quint16 code, quint32 transactionID, quint1
     queueMessage(answer, false);
 }
 
-void ZvPtpVirtualCamera::queueMessage(const QByteArray &bytes, bool dataPhase)
+void ZvPtpVirtualCamera::queueMessage(const QByteArray &bytes, bool dataPhase, const QByteArray &body)
 {
     Message message;
     message.bytes = bytes;
+    message.body = body;
     message.dataPhase = dataPhase;
     message.readyAt = Clock::now() + std::chrono::milliseconds(m_delayMs);
     m_bulkQueue.push_back(std::move(message));
@@ -835,7 +904,7 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         if (m_unplugged)
             return Status::NoDevice;
         const auto now = Clock::now();
-        if (!m_bulkQueue.empty() && m_bulkQueue.front().readyAt <= now)
+        if (!m_stalled && !m_bulkQueue.empty() && m_bulkQueue.front().readyAt <= now)
             break;
         if (now >= deadline)
             return Status::Timeout;
@@ -846,9 +915,17 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         m_hostErrors << QStringLiteral("a bulk-in buffer of %1 bytes, not whole packets").arg(maxSize);
 
     Message &message = m_bulkQueue.front();
-    const qint64 remaining = message.bytes.size() - message.offset;
+    const qint64 remaining = message.size() - message.offset;
     qint64 count = qMin<qint64>(remaining, maxSize);
     Status status = Status::Ok;
+    if (message.dataPhase && m_stallAfter >= 0) {
+        count = qMin(count, m_stallAfter);
+        m_stallAfter -= count;
+        if (m_stallAfter == 0) {
+            m_stallAfter = -1;
+            m_stalled = true;
+        }
+    }
     if (message.dataPhase && m_unplugAfter >= 0) {
         if (count > m_unplugAfter) {
             count = m_unplugAfter;
@@ -856,8 +933,15 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         }
         m_unplugAfter -= count;
     }
-    if (count > 0)
-        std::memcpy(buffer, message.bytes.constData() + message.offset, size_t(count));
+    for (qint64 copied = 0; copied < count;) {
+        const qint64 at = message.offset + copied;
+        const bool inHead = at < message.bytes.size();
+        const char *from =
+            inHead ? message.bytes.constData() + at : message.body.constData() + (at - message.bytes.size());
+        const qint64 part = qMin(count - copied, inHead ? message.bytes.size() - at : message.size() - at);
+        std::memcpy(buffer + copied, from, size_t(part));
+        copied += part;
+    }
     message.offset += count;
     *received = int(count);
     if (status == Status::NoDevice) {
@@ -867,11 +951,11 @@ ZvPtpPipe::Status ZvPtpVirtualCamera::bulkIn(char *buffer, int maxSize, int *rec
         m_eventReady.notify_all();
         return status;
     }
-    if (message.offset < message.bytes.size())
+    if (message.offset < message.size())
         return Status::Ok;
     // The whole container went: a zero-length packet follows one that filled its last packet,
     // inside this transfer when there is room, else as the next transfer.
-    const bool boundary = message.bytes.size() % m_maxPacketSize == 0;
+    const bool boundary = message.size() % m_maxPacketSize == 0;
     if (boundary && remaining != 0 && count == maxSize) {
         message.zlpPending = true;
         return Status::Ok;

@@ -56,6 +56,8 @@ public:
     Status bulkOut(const char *data, int size, int timeoutMs) override;
     Status bulkIn(char *buffer, int maxSize, int *received, int timeoutMs) override;
     Status interruptIn(char *buffer, int maxSize, int *received, int timeoutMs) override;
+    Status cancelTransaction(quint32 transactionID, int timeoutMs) override;
+    Status deviceStatus(quint16 *code, int timeoutMs) override;
 
     // Identity and settings.
     Profile profile() const { return m_profile; }
@@ -94,6 +96,11 @@ public:
     // The device leaves the bus after this many bytes of the next data-in phase.
     void unplugAfterDataBytes(qint64 bytes);
     void unplug();
+    // The next data-in phase stops after this many bytes and sends nothing more until the
+    // host cancels the transaction.
+    void stallDataAfterBytes(qint64 bytes);
+    // After a cancel the device status answers Device Busy this many times, then OK.
+    void setCancelBusyPolls(int polls);
     bool isUnplugged() const { return m_unplugged; }
     void externalShot();
     void refuseTrigger(int n, quint16 response);
@@ -107,12 +114,18 @@ public:
     QList<quint16> receivedOperations() const;
     // The size of every bulk-out transfer, zero-length packets included.
     QList<int> bulkOutSizes() const;
+    // The transaction ids of the cancel requests, and how often the status was asked.
+    QList<quint32> cancelRequests() const;
+    int statusRequests() const;
     void clearRecords();
 
 private:
     struct Message
     {
+        // A data phase goes as its header and its payload, shared with the picture, not copied.
         QByteArray bytes;
+        QByteArray body;
+        qint64 size() const { return bytes.size() + body.size(); }
         qint64 offset = 0;
         bool dataPhase = false;
         bool zlpPending = false;
@@ -126,7 +139,7 @@ private:
                    QList<quint32> &replyParams);
     void queueAnswer(quint16 code, quint32 transactionID, quint16 response, const QList<quint32> &replyParams,
                      const QByteArray &replyData);
-    void queueMessage(const QByteArray &bytes, bool dataPhase);
+    void queueMessage(const QByteArray &bytes, bool dataPhase, const QByteArray &body = {});
     void queueEventLocked(quint16 code, const QList<quint32> &params);
     void addObjectLocked(bool viaInterrupt);
     QByteArray deviceInfoLocked() const;
@@ -167,6 +180,14 @@ private:
     std::deque<QByteArray> m_heldEvents;
     bool m_inCommand = false;
     qint64 m_unplugAfter = -1;
+    qint64 m_stallAfter = -1;
+    bool m_stalled = false;
+    int m_cancelBusyPolls = 2;
+    int m_cancelBusyLeft = 0;
+    // Cancelled and not yet reported ready: a command now is the host's fault.
+    bool m_cancelling = false;
+    QList<quint32> m_cancels;
+    int m_statusRequests = 0;
 
     // Objects and captures.
     QString m_filename = QStringLiteral("DSC_%1.JPG");

@@ -2,14 +2,17 @@
 
 #include "camera/qtcamera/zvqtcameralog.h"
 #include "camera/qtcamera/zvqtcameraproperty.h"
+#include "camera/qtcamera/zvqtcamerasession.h"
 #include "imagehelpers/zvimagehelpers.h"
 
-#include <QMediaCaptureSession>
 #include <QThread>
 #include <QThreadPool>
 #include <QVideoSink>
 
 namespace {
+
+// How long opening waits for the session's thread to make the camera.
+constexpr int SessionWaitMs = 5000;
 
 std::function<void()> &conversionHook()
 {
@@ -27,10 +30,10 @@ ZvQtCameraControl::ZvQtCameraControl(QCameraDevice device, QObject *parent)
 
 ZvQtCameraControl::~ZvQtCameraControl()
 {
+    closeSession();
     // The conversion task reports to this camera: it must be done before the camera goes.
     while (m_tasks.load() > 0)
         QThread::yieldCurrentThread();
-    delete m_camera;
     delete m_formatSetting;
     delete m_exposureSetting;
 }
@@ -39,9 +42,9 @@ void ZvQtCameraControl::setConversionHook(std::function<void()> hook) { conversi
 
 int ZvQtCameraControl::takeImage()
 {
-    if (!m_imageCapture || !m_imageCapture->isReadyForCapture())
+    if (!m_session || !m_readyForCapture)
         return 2;
-    m_lastCaptureId = m_imageCapture->capture();
+    QMetaObject::invokeMethod(m_session, &ZvQtCameraSession::capture);
     return 0;
 }
 
@@ -53,37 +56,33 @@ QString ZvQtCameraControl::getProtocol() { return tr("System"); }
 
 bool ZvQtCameraControl::openSession()
 {
-    if (m_captureSession)
+    if (m_session)
         closeSession();
     m_formats.clear();
     m_formatRecords.clear();
-    // A null device is no video input: Qt would show a test pattern in its place.
-    if (!m_device.isNull()) {
-        m_camera = new QCamera(m_device);
-        m_camera->setFlashMode(QCamera::FlashOff);
+    if (!m_device.isNull())
         m_formats = m_device.videoFormats();
-    }
     for (const QCameraFormat &format : std::as_const(m_formats)) {
         m_formatRecords << ZvQtCameraFormat::from(format);
         qCDebug(zvQtCameraLog) << "Format" << format.pixelFormat() << format.resolution() << format.minFrameRate()
                                << format.maxFrameRate();
     }
     const int chosen = zvQtChooseFormat(m_formatRecords);
-    if (chosen >= 0)
-        m_camera->setCameraFormat(m_formats.at(chosen));
+    m_formatInUse = chosen;
+    m_readyForCapture = false;
 
-    m_captureSession = new QMediaCaptureSession(this);
-    m_imageCapture = new QImageCapture(this);
-    m_videoSink = new QVideoSink(this);
-    m_captureSession->setCamera(m_camera);
-    m_captureSession->setImageCapture(m_imageCapture);
-    m_captureSession->setVideoSink(m_videoSink);
-    if (m_camera)
-        connect(m_camera, &QCamera::errorOccurred, this, &ZvQtCameraControl::cameraErrorOccurred);
-    connect(m_imageCapture, &QImageCapture::imageCaptured, this, &ZvQtCameraControl::imageCaptured);
-    connect(m_imageCapture, &QImageCapture::errorOccurred, this, &ZvQtCameraControl::errorOccurred);
-    connect(m_imageCapture, &QImageCapture::imageAvailable, this, &ZvQtCameraControl::imageAvailable);
-    connect(m_videoSink, &QVideoSink::videoFrameChanged, this, &ZvQtCameraControl::videoFrameChanged);
+    // Every Qt Multimedia object lives on the session's thread: a back-end that blocks there
+    // never blocks the window.
+    m_session = ZvQtCameraSession::start(m_device, chosen >= 0 ? m_formats.at(chosen) : QCameraFormat(), SessionWaitMs,
+                                         &m_sessionReady, m_lastSessionDone);
+    if (!m_sessionReady)
+        emit errorLog(tr("Camera: the video input did not answer"));
+    connect(m_session, &ZvQtCameraSession::cameraError, this, &ZvQtCameraControl::cameraErrorOccurred);
+    connect(m_session, &ZvQtCameraSession::captureError, this, &ZvQtCameraControl::errorOccurred);
+    connect(m_session, &ZvQtCameraSession::imageAvailable, this, &ZvQtCameraControl::imageAvailable);
+    connect(m_session, &ZvQtCameraSession::videoFrameChanged, this, &ZvQtCameraControl::videoFrameChanged);
+    connect(m_session, &ZvQtCameraSession::readyForCaptureChanged, this,
+            [this](bool ready) { m_readyForCapture = ready; });
 
     // A setting row may still hold the former settings: they go once it has let go.
     if (m_formatSetting)
@@ -92,34 +91,22 @@ bool ZvQtCameraControl::openSession()
         m_exposureSetting->deleteLater();
     m_formatSetting = new ZvQtCameraPropertyFormat(this);
     m_exposureSetting = new ZvQtCameraPropertyExposureMode(this);
-    // Started once everything listens, so that no first frame or error is lost.
-    if (m_camera)
-        m_camera->start();
     return false;
 }
 
 bool ZvQtCameraControl::closeSession()
 {
-    if (!m_captureSession)
+    if (!m_session)
         return false;
-    if (m_camera) {
-        m_camera->disconnect(this);
-        m_camera->stop();
-        m_camera->deleteLater();
-    }
-    if (m_imageCapture) {
-        m_imageCapture->disconnect(this);
-        m_imageCapture->deleteLater();
-    }
-    if (m_videoSink) {
-        m_videoSink->disconnect(this);
-        m_videoSink->deleteLater();
-    }
-    m_captureSession->deleteLater();
-    m_camera.clear();
-    m_captureSession.clear();
-    m_imageCapture.clear();
-    m_videoSink.clear();
+    // Signals already on their way are dropped with the connections; the session stops and
+    // deletes its objects on its own thread, and this camera never waits for it.
+    m_session->disconnect(this);
+    m_lastSessionDone = m_session->done();
+    QMetaObject::invokeMethod(m_session, &ZvQtCameraSession::finish);
+    m_session.clear();
+    m_sessionReady = false;
+    m_readyForCapture = false;
+    m_formatInUse = -1;
     return false;
 }
 
@@ -139,19 +126,30 @@ ZvCameraProperty *ZvQtCameraControl::programMode() { return m_exposureSetting; }
 
 void ZvQtCameraControl::pollEvents() {}
 
-int ZvQtCameraControl::currentFormatIndex() const
+QCamera *ZvQtCameraControl::camera() const { return m_session && m_sessionReady ? m_session->camera() : nullptr; }
+
+QVideoSink *ZvQtCameraControl::videoSink() const
 {
-    if (!m_camera)
-        return -1;
-    return int(m_formats.indexOf(m_camera->cameraFormat()));
+    return m_session && m_sessionReady ? m_session->videoSink() : nullptr;
 }
+
+int ZvQtCameraControl::currentFormatIndex() const { return camera() ? m_formatInUse : -1; }
 
 bool ZvQtCameraControl::applyFormat(int index)
 {
-    if (!m_camera || index < 0 || index >= m_formats.size())
+    if (!camera() || index < 0 || index >= m_formats.size())
         return false;
-    m_camera->setCameraFormat(m_formats.at(index));
+    m_formatInUse = index;
+    ZvQtCameraSession *session = m_session;
+    const QCameraFormat format = m_formats.at(index);
+    QMetaObject::invokeMethod(session, [session, format] { session->applyFormat(format); });
     return true;
+}
+
+void ZvQtCameraControl::setExposureMode(int mode)
+{
+    if (ZvQtCameraSession *session = m_session)
+        QMetaObject::invokeMethod(session, [session, mode] { session->setExposureMode(mode); });
 }
 
 void ZvQtCameraControl::imageCaptured(int, const QImage &) {}

@@ -6,15 +6,17 @@
 #include <QCamera>
 #include <QCameraDevice>
 #include <QImageCapture>
-#include <QMediaCaptureSession>
 #include <QPointer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class ZvQtCameraPropertyFormat;
+class ZvQtCameraSession;
+class QSemaphore;
 class ZvQtCameraPropertyExposureMode;
 
 // A video input of the computer (a web camera, a capture device) through Qt Multimedia: stills
@@ -41,12 +43,14 @@ public:
     ZvCameraProperty *programMode() override;
     void pollEvents() override;
 
-    QCamera *camera() const { return m_camera; }
-    QVideoSink *videoSink() const { return m_videoSink; }
+    // The session's camera and video sink, null before openSession() and after closeSession().
+    QCamera *camera() const;
+    QVideoSink *videoSink() const;
     QList<ZvQtCameraFormat> formats() const { return m_formatRecords; }
     // Index of the format the camera uses, -1 when none of the list.
     int currentFormatIndex() const;
     bool applyFormat(int index);
+    void setExposureMode(int mode);
 
     // Runs on the pool thread before each live-view conversion; tests slow it down with it.
     static void setConversionHook(std::function<void()> hook);
@@ -69,9 +73,12 @@ private:
     // Conversion tasks still running; the camera waits for them before it goes.
     std::atomic<int> m_tasks{ 0 };
     bool m_liveView = false;
+    bool m_readyForCapture = false;
+    int m_formatInUse = -1;
     QCameraDevice m_device;
-    QPointer<QCamera> m_camera;
-    QPointer<QMediaCaptureSession> m_captureSession;
-    QPointer<QImageCapture> m_imageCapture;
-    QPointer<QVideoSink> m_videoSink;
+    // Lives on its own thread; deleted there by its finish().
+    QPointer<ZvQtCameraSession> m_session;
+    bool m_sessionReady = false;
+    // Released once the last closed session has let go of the device.
+    std::shared_ptr<QSemaphore> m_lastSessionDone;
 };

@@ -83,8 +83,7 @@ bool ZvQtCameraPropertyExposureMode::isReadOnly() { return false; }
 
 void ZvQtCameraPropertyExposureMode::changeIndex(int i)
 {
-    QCamera *qtCamera = m_qtCamera->camera();
-    if (i < 0 || i >= m_values.size() || cameraUpdating() || !qtCamera)
+    if (i < 0 || i >= m_values.size() || cameraUpdating() || !m_qtCamera->camera())
         return;
-    qtCamera->setExposureMode(QCamera::ExposureMode(m_values.at(i).toInt()));
+    m_qtCamera->setExposureMode(m_values.at(i).toInt());
 }

@@ -3,6 +3,9 @@
 #include "camera/widgets/zvcamerapropertywidgets.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -48,6 +51,8 @@ private slots:
     void texts_data();
     void texts();
     void icons();
+    void programIcons_data();
+    void programIcons();
     void valueBytes_data();
     void valueBytes();
     void changeIndex();
@@ -200,6 +205,46 @@ void TestZvPtpCameraProperty::icons()
     QVERIFY(program.getIcon(9).isNull());
     ZvPtpCameraPropertyExposureIndicate indicator(&camera, 0xD1B1);
     QCOMPARE(indicator.valueAsFloat(-3), -0.5);
+}
+
+void TestZvPtpCameraProperty::programIcons_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("picture");
+    const QList<QPair<int, const char *>> rows = {
+        { 1, "manual" },
+        { 2, "auto" },
+        { 3, "aperture" },
+        { 4, "shutter" },
+        { 5, "program" },
+        { 6, "program" },
+        { 7, "portrait" },
+        { 0x8010, "auto" },
+        { 0x8011, "portrait" },
+        { 0x8012, "landscape" },
+        { 0x8013, "closeup" },
+        { 0x8014, "sports" },
+        { 0x8015, "nightportrait" },
+        { 0x8016, "flashoff" },
+        { 0x8017, "child" },
+        { 0x8018, "scene" },
+        { 0x8019, "effect" },
+    };
+    for (const auto &row : rows)
+        QTest::addRow("0x%x", row.first) << row.first << QStringLiteral(":/images/pm_nikon_%1.png").arg(row.second);
+}
+
+// Every exposure program of the table shows its own picture, drawn from the embedded file.
+void TestZvPtpCameraProperty::programIcons()
+{
+    QFETCH(int, value);
+    QFETCH(QString, picture);
+    QVERIFY(QFile::exists(picture));
+    CannedCamera camera;
+    ZvPtpCameraPropertyProgramMode program(&camera, 0x500E);
+    const QImage shown = program.getIcon(value).pixmap(32, 32).toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown, QIcon(picture).pixmap(32, 32).toImage());
 }
 
 void TestZvPtpCameraProperty::valueBytes_data()

@@ -77,6 +77,8 @@ private slots:
     void eventsInOrder();
     void transactionsRunInOrder();
     void unplugDuringDataPhase();
+    void cancelAfterFailedDataPhase_data();
+    void cancelAfterFailedDataPhase();
     void unplugBetweenTransactions();
     void hostChecks();
 };
@@ -149,6 +151,8 @@ void TestZvPtpTransport::dataIn_data()
     QTest::newRow("several reads") << 512 << qint64(3 * 1024 * 1024 + 7);
     QTest::newRow("megabyte boundary") << 1024 << qint64(2 * 1024 * 1024 - 12);
     QTest::newRow("64-byte packets") << 64 << qint64(100000);
+    QTest::newRow("one byte past the first read") << 512 << qint64(64 * 1024 - 11);
+    QTest::newRow("past the room given at the header") << 512 << qint64(64 * 1024 * 1024 + 5);
 }
 
 void TestZvPtpTransport::dataIn()
@@ -159,16 +163,21 @@ void TestZvPtpTransport::dataIn()
     Rig rig(ZvPtpVirtualCamera::Profile::Generic, packet);
     rig.camera->setImageSize(size);
     rig.openSession();
-    rig.camera->externalShot();
-    for (int shot = 1; shot <= 2; ++shot) {
-        if (shot == 2)
-            rig.camera->externalShot();
+    // Pictures still held by their reader are never read into; let go, their memory is reused.
+    QList<QByteArray> held;
+    for (int shot = 1; shot <= 3; ++shot) {
+        rig.camera->externalShot();
         const auto t = rig.run(0x1009, { 0x10000u + quint32(shot) });
         QCOMPARE(t->outcome, Outcome::Done);
         QCOMPARE(t->responseCode, OK);
         const QByteArray expected = rig.camera->imageBytes(shot);
         QCOMPARE(t->replyData.size(), expected.size());
         QVERIFY(t->replyData == expected);
+        held << t->replyData;
+        if (shot == 2) {
+            QVERIFY(held.first() == rig.camera->imageBytes(1));
+            held.clear();
+        }
     }
     // The response after a boundary phase was read past its zero-length packet.
     QCOMPARE(rig.run(0x1001)->responseCode, OK);
@@ -222,6 +231,8 @@ void TestZvPtpTransport::silence()
     QCOMPARE(t->outcome, Outcome::Timeout);
     QCOMPARE(t->responseCode, quint16(0));
     QVERIFY(timer.elapsed() >= 250);
+    // Silence is no failed data phase: nothing is cancelled.
+    QVERIFY(rig.camera->cancelRequests().isEmpty());
 }
 
 void TestZvPtpTransport::sessionNotOpen()
@@ -279,6 +290,45 @@ void TestZvPtpTransport::unplugDuringDataPhase()
     QVERIFY(rig.transport.isDisconnected());
     QCOMPARE(rig.run(0x1001)->outcome, Outcome::NoDevice);
     QCOMPARE(gone.size(), 1);
+}
+
+void TestZvPtpTransport::cancelAfterFailedDataPhase_data()
+{
+    QTest::addColumn<bool>("stall");
+    QTest::newRow("device stops in the middle of a picture") << true;
+    QTest::newRow("data phase over the limit") << false;
+}
+
+// A data phase that fails is cancelled with the class request, and the next command waits until
+// the device reports itself ready: it then gets its own answer, not the rest of the old one.
+void TestZvPtpTransport::cancelAfterFailedDataPhase()
+{
+    QFETCH(bool, stall);
+
+    Rig rig;
+    rig.camera->setImageSize(2 * 1024 * 1024);
+    rig.openSession();
+    rig.camera->externalShot();
+    rig.camera->setCancelBusyPolls(3);
+    if (stall)
+        rig.camera->stallDataAfterBytes(100000);
+    else
+        rig.transport.setDataLimit(1000);
+    const auto failed = rig.run(0x1009, { 0x10001 });
+    QCOMPARE(failed->outcome, Outcome::Failed);
+    QCOMPARE(failed->responseCode, quint16(0));
+    QVERIFY(failed->replyData.isEmpty());
+    QCOMPARE(rig.camera->cancelRequests(), QList<quint32>{ failed->transactionID });
+    // Busy three times, then ready.
+    QCOMPARE(rig.camera->statusRequests(), 4);
+
+    rig.transport.setDataLimit(qint64(1) << 30);
+    const auto again = rig.run(0x1009, { 0x10001 });
+    QCOMPARE(again->outcome, Outcome::Done);
+    QCOMPARE(again->responseCode, OK);
+    QVERIFY(again->replyData == rig.camera->imageBytes(1));
+    QCOMPARE(rig.camera->cancelRequests().size(), 1);
+    QVERIFY2(rig.camera->hostErrors().isEmpty(), qPrintable(rig.camera->hostErrors().join('\n')));
 }
 
 void TestZvPtpTransport::unplugBetweenTransactions()

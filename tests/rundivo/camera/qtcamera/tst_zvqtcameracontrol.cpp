@@ -220,9 +220,11 @@ private slots:
         camera.startLiveView();
         QVERIFY(camera.inLiveView());
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFFFF0000));
-        QVERIFY(entered.tryAcquire(1, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return entered.tryAcquire(); }, 5000));
         for (int i = 0; i < 9; ++i)
             sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFF00FF00));
+        // The frames come through the session's thread: all of them reach the camera meanwhile.
+        QTest::qWait(300);
         open.store(true);
         QVERIFY(images.wait(5000));
         ZvQtCameraControl::setConversionHook({});

@@ -5,9 +5,12 @@
 #include "camera/zvcameralist.h"
 #include "camera/zvcameralistupdates.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 class TestZvQtCameraFakeInput : public QObject
 {
@@ -77,18 +80,78 @@ private slots:
 
         QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
         camera->startLiveView();
-        QVERIFY(frames.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
         QCOMPARE(frames.first().first().value<ZvImageSPtr>()->toQImage().size(), QSize(640, 480));
 
         // Closed and opened again, it works as before.
         camera->closeSession();
+        // A conversion still running when the session closed reports before the count starts.
+        QTest::qWait(200);
+        frames.clear();
         QCOMPARE(camera->takeImage(), 2);
         camera->openSession();
-        frames.clear();
-        QVERIFY(frames.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
         camera->stopLiveView();
         camera->closeSession();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
+    }
+
+    // A source that fails after a few frames can leave Qt's GStreamer back-end waiting in a
+    // state change for good, in the stop or the deletion of the camera. Those run on the
+    // session's own thread: the window's timer keeps ticking, and the camera opens again.
+    void failingSourceNeverBlocksTheWindow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("raw") << QStringLiteral("Rundivo Fake Raw Camera");
+        QTest::newRow("jpeg") << QStringLiteral("Rundivo Fake JPEG Camera");
+    }
+
+    void failingSourceNeverBlocksTheWindow()
+    {
+        QFETCH(QString, model);
+        qputenv("ZV_FAKE_VIDEO_FAIL_AFTER", "5");
+        updateQtCameraList();
+        ZvQtCameraControl *camera = find(model);
+        QVERIFY(camera);
+        QElapsedTimer clock;
+        qint64 last = -1;
+        qint64 worst = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            if (last >= 0)
+                worst = qMax(worst, now - last - 5);
+            last = now;
+        });
+        clock.start();
+        ticker.start(5);
+
+        QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
+        camera->openSession();
+        QVERIFY(camera->camera());
+        QVERIFY(camera->camera()->thread() != QThread::currentThread());
+        QVERIFY(camera->videoSink()->thread() != QThread::currentThread());
+        camera->startLiveView();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
+        // The source has failed by now; stop, delete and open again while the timer runs.
+        QTest::qWait(1500);
+        QElapsedTimer closing;
+        closing.start();
+        camera->stopLiveView();
+        camera->closeSession();
+        QCOMPARE(camera->camera(), nullptr);
+        QVERIFY(closing.elapsed() < 1000);
+        QTest::qWait(1500);
+        qunsetenv("ZV_FAKE_VIDEO_FAIL_AFTER");
+        frames.clear();
+        camera->openSession();
+        camera->startLiveView();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
+        camera->stopLiveView();
+        camera->closeSession();
+        QTest::qWait(500);
+        // A loaded machine stretches the ticks, but never by the seconds of a blocked window.
+        QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
     }
 };
 
