@@ -180,11 +180,10 @@ void SkinEditor2::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.scale(zoom, zoom);
     m_backgroundColor = readBackgroundColor();
-    // The exposed rectangle in canvas units, a unit wider for pens that straddle its edge.
-    m_cull =
-        m_savings
-            ? QRectF(QRectF(event->rect()).topLeft() / zoom, QRectF(event->rect()).size() / zoom).adjusted(-1, -1, 1, 1)
-            : QRectF();
+    m_culling = m_savings;
+    m_cullRegion = event->region();
+    m_cullOrigin = QPointF();
+    m_cullClip = QRectF();
 
     const bool extended = extendedMode(*document);
     const bool expanded = document->expanded && document->expandElement;
@@ -229,7 +228,22 @@ void SkinEditor2::paintEvent(QPaintEvent *event)
         painter.translate(offset);
         painter.drawRect(dragRect);
     }
-    m_cull = QRectF();
+    m_culling = false;
+    m_cullRegion = QRegion();
+}
+
+bool SkinEditor2::exposed(const QRectF &r) const
+{
+    if (!m_culling)
+        return true;
+    // A unit wider for pens that straddle the edges.
+    QRectF c = r.translated(m_cullOrigin).adjusted(-1, -1, 1, 1);
+    if (!m_cullClip.isNull()) {
+        if (!c.intersects(m_cullClip))
+            return false;
+        c &= m_cullClip;
+    }
+    return m_cullRegion.intersects(QRectF(c.topLeft() * zoom, c.size() * zoom).toAlignedRect());
 }
 
 void SkinEditor2::paintGrid(QPainter *painter, int offsetX, int offsetY)
@@ -238,11 +252,13 @@ void SkinEditor2::paintGrid(QPainter *painter, int offsetX, int offsetY)
     const int step = gridSize >= 2 ? gridSize : 5;
     // Only the lines and dots of the exposed part; the others would be clipped away.
     int fromX = 0, toX = canvasWidth, fromY = 0, toY = canvasHeight;
-    if (!m_cull.isNull()) {
-        fromX = std::max(0, int(m_cull.left()) - 1);
-        toX = std::min(canvasWidth, int(m_cull.right()) + 2);
-        fromY = std::max(0, int(m_cull.top()) - 1);
-        toY = std::min(canvasHeight, int(m_cull.bottom()) + 2);
+    if (m_culling) {
+        const QRect b = m_cullRegion.boundingRect();
+        const QRectF exposedPart = QRectF(QPointF(b.topLeft()) / zoom, QSizeF(b.size()) / zoom).adjusted(-1, -1, 1, 1);
+        fromX = std::max(0, int(exposedPart.left()) - 1);
+        toX = std::min(canvasWidth, int(exposedPart.right()) + 2);
+        fromY = std::max(0, int(exposedPart.top()) - 1);
+        toY = std::min(canvasHeight, int(exposedPart.bottom()) + 2);
     }
     const auto firstAtOrAfter = [](int start, int from, int s) {
         return from <= start ? start : start + (from - start + s - 1) / s * s;
@@ -347,8 +363,8 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
     if (!document || !document->root)
         return QImage();
     m_backgroundColor = readBackgroundColor();
-    const QRectF cull = m_cull;
-    m_cull = QRectF();
+    const bool culling = m_culling;
+    m_culling = false;
 
     QSize size;
     QPoint offset;
@@ -379,7 +395,7 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
         const qint64 width = maxX - minX + 40;
         const qint64 height = maxY - minY + 40;
         if (width <= 0 || height <= 0) {
-            m_cull = cull;
+            m_culling = culling;
             return QImage();
         }
         size = QSize(int(std::min<qint64>(width, INT_MAX / 8)), int(std::min<qint64>(height, INT_MAX / 8)));
@@ -390,7 +406,7 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
         }
     }
     if (size.isEmpty()) {
-        m_cull = cull;
+        m_culling = culling;
         return QImage();
     }
     // A huge selection is scaled down, aspect kept, rather than failing to allocate.
@@ -401,7 +417,7 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
                             std::clamp(qRound(size.height() * scale), 1, kPreviewLimit));
     QImage picture(pictureSize, QImage::Format_ARGB32);
     if (picture.isNull()) {
-        m_cull = cull;
+        m_culling = culling;
         return QImage();
     }
     picture.fill(selectionOnly ? Qt::transparent : Qt::white);
@@ -411,6 +427,6 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
         for (const QSharedPointer<SkinElement> &e : tops)
             paintSkinElement(&painter, e, false, offset, 1.0f, false);
     }
-    m_cull = cull;
+    m_culling = culling;
     return picture;
 }
