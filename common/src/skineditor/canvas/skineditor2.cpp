@@ -6,15 +6,18 @@
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QQueue>
 #include <QSettings>
+#include <QTransform>
 #include <QVector>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 using SkinNumbers::truncToInt;
 
@@ -273,10 +276,83 @@ void SkinEditor2::paintGrid(QPainter *painter, int offsetX, int offsetY)
         return;
     }
     const auto firstLine = [step](int offset) { return offset >= 0 ? offset % step : step - (-offset) % step; };
-    for (int x = firstAtOrAfter(firstLine(offsetX), fromX, step); x < toX; x += step)
+    const int firstX = firstAtOrAfter(firstLine(offsetX), fromX, step);
+    const int firstY = firstAtOrAfter(firstLine(offsetY), fromY, step);
+
+    // A pen walks its line pixel by pixel, a quarter of a full repaint at 100 %. At a whole
+    // scale every line covers the same band of pixels around its place, so the bands are
+    // filled instead, as learnt from one line drawn with the same pen.
+    const QTransform t = painter->combinedTransform();
+    const qreal scale = t.m11();
+    if (m_savings && t.type() <= QTransform::TxScale && scale == t.m22() && scale >= 1 && scale <= 16 &&
+        scale == std::floor(scale) && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())) {
+        const GridBand band = gridBand(int(scale), painter->pen());
+        if (band.valid) {
+            const QColor colour = painter->pen().color();
+            const qreal from = (band.from) / scale;
+            const qreal width = (band.to - band.from + 1) / scale;
+            for (int x = firstX; x < toX; x += step)
+                painter->fillRect(QRectF(x + from, -1, width, canvasHeight + 2), colour);
+            for (int y = firstY; y < toY; y += step)
+                painter->fillRect(QRectF(-1, y + from, canvasWidth + 2, width), colour);
+            return;
+        }
+    }
+    for (int x = firstX; x < toX; x += step)
         painter->drawLine(x, 0, x, canvasHeight);
-    for (int y = firstAtOrAfter(firstLine(offsetY), fromY, step); y < toY; y += step)
+    for (int y = firstY; y < toY; y += step)
         painter->drawLine(0, y, canvasWidth, y);
+}
+
+SkinEditor2::GridBand SkinEditor2::gridBand(int scale, const QPen &pen)
+{
+    auto found = m_gridBands.find(scale);
+    if (found != m_gridBands.end())
+        return found.value();
+    // One vertical and one horizontal line across a small picture: each must cover one
+    // unbroken band, the same on every row (column), from edge to edge.
+    constexpr int kUnits = 12;
+    constexpr int kAt = 6;
+    const int side = kUnits * scale;
+    const auto probe = [&](bool vertical) {
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.scale(scale, scale);
+            p.setPen(pen);
+            if (vertical)
+                p.drawLine(kAt, 0, kAt, kUnits);
+            else
+                p.drawLine(0, kAt, kUnits, kAt);
+        }
+        GridBand band;
+        for (int across = 0; across < side; ++across) {
+            int from = -1, to = -1;
+            for (int along = 0; along < side; ++along) {
+                const QRgb pixel = vertical ? picture.pixel(along, across) : picture.pixel(across, along);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                if (pixel != pen.color().rgba() || (to >= 0 && to != along - 1))
+                    return GridBand();
+                if (from < 0)
+                    from = along;
+                to = along;
+            }
+            if (from < 0 || (across > 0 && (from != band.from + kAt * scale || to != band.to + kAt * scale)))
+                return GridBand();
+            band.from = from - kAt * scale;
+            band.to = to - kAt * scale;
+        }
+        band.valid = true;
+        return band;
+    };
+    GridBand band = probe(true);
+    const GridBand across = probe(false);
+    if (!band.valid || !across.valid || across.from != band.from || across.to != band.to)
+        band = GridBand();
+    m_gridBands.insert(scale, band);
+    return band;
 }
 
 void SkinEditor2::paintMargins(QPainter *painter)

@@ -5,9 +5,11 @@
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPen>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -255,6 +257,16 @@ private:
     // follow): testing the strips rather than their bounding box leaves the rest alone.
     // Inside a scroll area the painter is moved by m_cullOrigin (canvas units) and clipped to
     // m_cullClip (canvas units, null for none).
+    // The pixels one grid line covers around its place at a whole scale (see paintGrid).
+    struct GridBand
+    {
+        bool valid = false;
+        int from = 0;
+        int to = 0;
+    };
+    GridBand gridBand(int scale, const QPen &pen);
+    QHash<int, GridBand> m_gridBands;
+
     bool m_culling = false;
     QRegion m_cullRegion;
     QPointF m_cullOrigin;
