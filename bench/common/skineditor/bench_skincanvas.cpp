@@ -9,6 +9,9 @@
 // baseline, the whole canvas (0); and the guide search alone. The photo drop times the GUI
 // stall of dropping 20 photographs of 6000 x 4000 (hard links to one file), with the
 // controller (1) and without it (0): the canvas's own share.
+// Beside the wall-clock medians, gui_cpu_ms is the median processor time of the GUI thread and
+// cpu_ms that of the whole process (Qt hands large fills to its pool threads): on a loaded
+// machine these are the figures to compare.
 // Runs offscreen.
 #include "config/zvconfigmaps.h"
 #include "skin/elements/skinelementbutton.h"
@@ -52,6 +55,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -260,6 +264,45 @@ struct CanvasBench
     SkinEditor2 *canvas = nullptr;
 };
 
+double cpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Wall-clock and processor time of each timed step.
+class StepTimer
+{
+public:
+    void start()
+    {
+        m_wall.start();
+        m_thread = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        m_process = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    void stop()
+    {
+        wall.push_back(double(m_wall.nsecsElapsed()) / 1e6);
+        thread.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - m_thread);
+        process.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - m_process);
+    }
+    std::vector<double> wall;
+    std::vector<double> thread;
+    std::vector<double> process;
+
+private:
+    QElapsedTimer m_wall;
+    double m_thread = 0;
+    double m_process = 0;
+};
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void reportTimes(benchmark::State &state, std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -267,6 +310,15 @@ void reportTimes(benchmark::State &state, std::vector<double> times)
         return;
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+}
+
+void reportTimes(benchmark::State &state, const StepTimer &timer)
+{
+    if (timer.wall.empty())
+        return;
+    reportTimes(state, timer.wall);
+    state.counters["gui_cpu_ms"] = median(timer.thread);
+    state.counters["cpu_ms"] = median(timer.process);
 }
 
 // Arguments: zoom in percent, savings on (1) or off (0), cold caches (1).
@@ -278,8 +330,7 @@ void BM_CanvasRepaint(benchmark::State &state)
     const bool cold = state.range(2) != 0;
     bench.canvas->setPaintSavings(savings);
     bench.canvas->repaint();
-    std::vector<double> times;
-    QElapsedTimer timer;
+    StepTimer timer;
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
@@ -288,9 +339,9 @@ void BM_CanvasRepaint(benchmark::State &state)
         }
         timer.start();
         bench.canvas->repaint();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.stop();
     }
-    reportTimes(state, times);
+    reportTimes(state, timer);
 }
 BENCHMARK(BM_CanvasRepaint)
     ->Args({ 100, 1, 0 })
@@ -305,14 +356,13 @@ void BM_CanvasPlainRectangles(benchmark::State &state)
 {
     CanvasBench bench(true);
     bench.setZoom(double(state.range(0)) / 100.0);
-    std::vector<double> times;
-    QElapsedTimer timer;
+    StepTimer timer;
     for (auto _ : state) {
         timer.start();
         bench.canvas->repaint();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.stop();
     }
-    reportTimes(state, times);
+    reportTimes(state, timer);
 }
 BENCHMARK(BM_CanvasPlainRectangles)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
@@ -372,8 +422,7 @@ void BM_CanvasDrag(benchmark::State &state)
         modifiers = Qt::ControlModifier;
         break;
     }
-    std::vector<double> times;
-    QElapsedTimer timer;
+    StepTimer timer;
     int step = 0;
     sendMouse(canvas, QEvent::MouseButtonPress, start, modifiers);
     QApplication::processEvents();
@@ -383,10 +432,10 @@ void BM_CanvasDrag(benchmark::State &state)
         timer.start();
         sendMouse(canvas, QEvent::MouseMove, start + span * t, modifiers);
         QApplication::processEvents();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.stop();
     }
     sendMouse(canvas, QEvent::MouseButtonRelease, start + span * (double(step % 100) / 100.0), modifiers);
-    reportTimes(state, times);
+    reportTimes(state, timer);
 }
 BENCHMARK(BM_CanvasDrag)
     ->ArgsProduct({ { DragMove, DragResize, DragBand }, { 100, 400 }, { 1, 0 } })

@@ -6,15 +6,18 @@
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/windowbase/zvskineditorwindowbase.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QQueue>
 #include <QSettings>
+#include <QTransform>
 #include <QVector>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 using SkinNumbers::truncToInt;
 
@@ -180,11 +183,10 @@ void SkinEditor2::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.scale(zoom, zoom);
     m_backgroundColor = readBackgroundColor();
-    // The exposed rectangle in canvas units, a unit wider for pens that straddle its edge.
-    m_cull =
-        m_savings
-            ? QRectF(QRectF(event->rect()).topLeft() / zoom, QRectF(event->rect()).size() / zoom).adjusted(-1, -1, 1, 1)
-            : QRectF();
+    m_culling = m_savings;
+    m_cullRegion = event->region();
+    m_cullOrigin = QPointF();
+    m_cullClip = QRectF();
 
     const bool extended = extendedMode(*document);
     const bool expanded = document->expanded && document->expandElement;
@@ -229,7 +231,22 @@ void SkinEditor2::paintEvent(QPaintEvent *event)
         painter.translate(offset);
         painter.drawRect(dragRect);
     }
-    m_cull = QRectF();
+    m_culling = false;
+    m_cullRegion = QRegion();
+}
+
+bool SkinEditor2::exposed(const QRectF &r) const
+{
+    if (!m_culling)
+        return true;
+    // A unit wider for pens that straddle the edges.
+    QRectF c = r.translated(m_cullOrigin).adjusted(-1, -1, 1, 1);
+    if (!m_cullClip.isNull()) {
+        if (!c.intersects(m_cullClip))
+            return false;
+        c &= m_cullClip;
+    }
+    return m_cullRegion.intersects(QRectF(c.topLeft() * zoom, c.size() * zoom).toAlignedRect());
 }
 
 void SkinEditor2::paintGrid(QPainter *painter, int offsetX, int offsetY)
@@ -238,11 +255,13 @@ void SkinEditor2::paintGrid(QPainter *painter, int offsetX, int offsetY)
     const int step = gridSize >= 2 ? gridSize : 5;
     // Only the lines and dots of the exposed part; the others would be clipped away.
     int fromX = 0, toX = canvasWidth, fromY = 0, toY = canvasHeight;
-    if (!m_cull.isNull()) {
-        fromX = std::max(0, int(m_cull.left()) - 1);
-        toX = std::min(canvasWidth, int(m_cull.right()) + 2);
-        fromY = std::max(0, int(m_cull.top()) - 1);
-        toY = std::min(canvasHeight, int(m_cull.bottom()) + 2);
+    if (m_culling) {
+        const QRect b = m_cullRegion.boundingRect();
+        const QRectF exposedPart = QRectF(QPointF(b.topLeft()) / zoom, QSizeF(b.size()) / zoom).adjusted(-1, -1, 1, 1);
+        fromX = std::max(0, int(exposedPart.left()) - 1);
+        toX = std::min(canvasWidth, int(exposedPart.right()) + 2);
+        fromY = std::max(0, int(exposedPart.top()) - 1);
+        toY = std::min(canvasHeight, int(exposedPart.bottom()) + 2);
     }
     const auto firstAtOrAfter = [](int start, int from, int s) {
         return from <= start ? start : start + (from - start + s - 1) / s * s;
@@ -257,10 +276,83 @@ void SkinEditor2::paintGrid(QPainter *painter, int offsetX, int offsetY)
         return;
     }
     const auto firstLine = [step](int offset) { return offset >= 0 ? offset % step : step - (-offset) % step; };
-    for (int x = firstAtOrAfter(firstLine(offsetX), fromX, step); x < toX; x += step)
+    const int firstX = firstAtOrAfter(firstLine(offsetX), fromX, step);
+    const int firstY = firstAtOrAfter(firstLine(offsetY), fromY, step);
+
+    // A pen walks its line pixel by pixel, a quarter of a full repaint at 100 %. At a whole
+    // scale every line covers the same band of pixels around its place, so the bands are
+    // filled instead, as learnt from one line drawn with the same pen.
+    const QTransform t = painter->combinedTransform();
+    const qreal scale = t.m11();
+    if (m_savings && t.type() <= QTransform::TxScale && scale == t.m22() && scale >= 1 && scale <= 16 &&
+        scale == std::floor(scale) && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())) {
+        const GridBand band = gridBand(int(scale), painter->pen());
+        if (band.valid) {
+            const QColor colour = painter->pen().color();
+            const qreal from = (band.from) / scale;
+            const qreal width = (band.to - band.from + 1) / scale;
+            for (int x = firstX; x < toX; x += step)
+                painter->fillRect(QRectF(x + from, -1, width, canvasHeight + 2), colour);
+            for (int y = firstY; y < toY; y += step)
+                painter->fillRect(QRectF(-1, y + from, canvasWidth + 2, width), colour);
+            return;
+        }
+    }
+    for (int x = firstX; x < toX; x += step)
         painter->drawLine(x, 0, x, canvasHeight);
-    for (int y = firstAtOrAfter(firstLine(offsetY), fromY, step); y < toY; y += step)
+    for (int y = firstY; y < toY; y += step)
         painter->drawLine(0, y, canvasWidth, y);
+}
+
+SkinEditor2::GridBand SkinEditor2::gridBand(int scale, const QPen &pen)
+{
+    auto found = m_gridBands.find(scale);
+    if (found != m_gridBands.end())
+        return found.value();
+    // One vertical and one horizontal line across a small picture: each must cover one
+    // unbroken band, the same on every row (column), from edge to edge.
+    constexpr int kUnits = 12;
+    constexpr int kAt = 6;
+    const int side = kUnits * scale;
+    const auto probe = [&](bool vertical) {
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.scale(scale, scale);
+            p.setPen(pen);
+            if (vertical)
+                p.drawLine(kAt, 0, kAt, kUnits);
+            else
+                p.drawLine(0, kAt, kUnits, kAt);
+        }
+        GridBand band;
+        for (int across = 0; across < side; ++across) {
+            int from = -1, to = -1;
+            for (int along = 0; along < side; ++along) {
+                const QRgb pixel = vertical ? picture.pixel(along, across) : picture.pixel(across, along);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                if (pixel != pen.color().rgba() || (to >= 0 && to != along - 1))
+                    return GridBand();
+                if (from < 0)
+                    from = along;
+                to = along;
+            }
+            if (from < 0 || (across > 0 && (from != band.from + kAt * scale || to != band.to + kAt * scale)))
+                return GridBand();
+            band.from = from - kAt * scale;
+            band.to = to - kAt * scale;
+        }
+        band.valid = true;
+        return band;
+    };
+    GridBand band = probe(true);
+    const GridBand across = probe(false);
+    if (!band.valid || !across.valid || across.from != band.from || across.to != band.to)
+        band = GridBand();
+    m_gridBands.insert(scale, band);
+    return band;
 }
 
 void SkinEditor2::paintMargins(QPainter *painter)
@@ -347,8 +439,8 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
     if (!document || !document->root)
         return QImage();
     m_backgroundColor = readBackgroundColor();
-    const QRectF cull = m_cull;
-    m_cull = QRectF();
+    const bool culling = m_culling;
+    m_culling = false;
 
     QSize size;
     QPoint offset;
@@ -379,7 +471,7 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
         const qint64 width = maxX - minX + 40;
         const qint64 height = maxY - minY + 40;
         if (width <= 0 || height <= 0) {
-            m_cull = cull;
+            m_culling = culling;
             return QImage();
         }
         size = QSize(int(std::min<qint64>(width, INT_MAX / 8)), int(std::min<qint64>(height, INT_MAX / 8)));
@@ -390,7 +482,7 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
         }
     }
     if (size.isEmpty()) {
-        m_cull = cull;
+        m_culling = culling;
         return QImage();
     }
     // A huge selection is scaled down, aspect kept, rather than failing to allocate.
@@ -401,7 +493,7 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
                             std::clamp(qRound(size.height() * scale), 1, kPreviewLimit));
     QImage picture(pictureSize, QImage::Format_ARGB32);
     if (picture.isNull()) {
-        m_cull = cull;
+        m_culling = culling;
         return QImage();
     }
     picture.fill(selectionOnly ? Qt::transparent : Qt::white);
@@ -411,6 +503,6 @@ QImage SkinEditor2::paintWidgetPreview(bool selectionOnly)
         for (const QSharedPointer<SkinElement> &e : tops)
             paintSkinElement(&painter, e, false, offset, 1.0f, false);
     }
-    m_cull = cull;
+    m_culling = culling;
     return picture;
 }

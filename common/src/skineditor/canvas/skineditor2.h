@@ -5,9 +5,11 @@
 #include "skineditor/controller/skinundotypes.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPen>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -189,6 +191,9 @@ private:
     // Everything an element draws itself (marks and kind, not its children), in canvas units
     // without the offset; null when it is not worth a bound (always painted).
     QRectF paintBound(SkinElement &element, bool markerPreview) const;
+    // The same, wider, from fewer position reads: for skipping elements while painting.
+    QRectF cullBound(SkinElement &element) const;
+    QRectF withKindAndPens(SkinElement &element, QRectF bound, float x, float y) const;
     bool extendedMode(const SkinModel2 &model) const;
     void updateCanvasSize(const SkinModel2 &model, bool extended);
     QColor readBackgroundColor() const;
@@ -247,8 +252,27 @@ private:
     ZvSkinEditorWindowBase *editorWindow = nullptr;
 
     bool m_savings = true;
-    // The exposed part in the current painter's coordinates; null while everything paints.
-    QRectF m_cull;
+    // What a paint must cover, in widget pixels; while m_culling is off everything paints. A
+    // drag exposes scattered strips (the moved elements, the guide lines and the elements they
+    // follow): testing the strips rather than their bounding box leaves the rest alone.
+    // Inside a scroll area the painter is moved by m_cullOrigin (canvas units) and clipped to
+    // m_cullClip (canvas units, null for none).
+    // The pixels one grid line covers around its place at a whole scale (see paintGrid).
+    struct GridBand
+    {
+        bool valid = false;
+        int from = 0;
+        int to = 0;
+    };
+    GridBand gridBand(int scale, const QPen &pen);
+    QHash<int, GridBand> m_gridBands;
+
+    bool m_culling = false;
+    QRegion m_cullRegion;
+    QPointF m_cullOrigin;
+    QRectF m_cullClip;
+    // Whether r (canvas units in the current painter's coordinates) meets the exposed part.
+    bool exposed(const QRectF &r) const;
     QColor m_backgroundColor;
     SkinCanvasCache m_cache;
 };

@@ -47,16 +47,39 @@ private:
 
 QRectF SkinEditor2::paintBound(SkinElement &element, bool markerPreview) const
 {
-    const SkinElementType type = element.elementType();
     // A marker draws other elements at its own place: always painted.
-    if (type == ElementTypeMark)
+    if (element.elementType() == ElementTypeMark)
         return QRectF();
+    const float x = element.x();
+    const float y = element.y();
+    const QRectF box = QRectF(element.selectRect(markerPreview)) | QRectF(element.rect()) |
+                       QRectF(x, y, element.w() + 1, element.h() + 1);
+    return withKindAndPens(element, box, x, y);
+}
+
+QRectF SkinEditor2::cullBound(SkinElement &element) const
+{
+    if (element.elementType() == ElementTypeMark)
+        return QRectF();
+    // Positions walk up the tree, so each is read once here. Every kind's selection rectangle
+    // and border box lie within 10 units of the box (a hotspot's target reaches 10 out from
+    // its point), and truncation moves them by less than one more.
     const float x = element.x();
     const float y = element.y();
     const float w = element.w();
     const float h = element.h();
-    QRectF bound = QRectF(element.selectRect(markerPreview)) | QRectF(element.rect()) | QRectF(x, y, w + 1, h + 1);
-    switch (type) {
+    const QRectF box =
+        QRectF(x, y, w + float(element.borderWidthHorCombined()), h + float(element.borderWidthVertCombined()))
+            .normalized() |
+        QRectF(x, y, w + 1, h + 1).normalized();
+    return withKindAndPens(element, box.adjusted(-11, -11, 11, 11), x, y);
+}
+
+QRectF SkinEditor2::withKindAndPens(SkinElement &element, QRectF bound, float x, float y) const
+{
+    const float w = element.w();
+    const float h = element.h();
+    switch (element.elementType()) {
     case ElementTypeCloner:
         // At most three cells either way, mirrored when inverted.
         bound |= QRectF(x - 2 * w, y - 2 * h, 5 * w + 1, 5 * h + 1);
@@ -93,9 +116,9 @@ void SkinEditor2::paintSkinElement(QPainter *painter, QSharedPointer<SkinElement
 
     const SkinElementType type = element->elementType();
     bool own = true;
-    if (!m_cull.isNull()) {
-        const QRectF bound = paintBound(*element, markerPreview);
-        own = bound.isNull() || bound.translated(offset).intersects(m_cull);
+    if (m_culling) {
+        const QRectF bound = cullBound(*element);
+        own = bound.isNull() || exposed(bound.translated(offset));
     }
 
     if (own) {
@@ -279,14 +302,16 @@ void SkinEditor2::paintSkinElementScrollarea(SkinElement &element, QPainter *pai
     // The content is painted straight onto the canvas, clipped to the box: no picture of the
     // whole box is made, so a huge scroll area costs only its exposed part.
     if (!inner.isEmpty()) {
-        const QRectF cull = m_cull;
-        const bool visible = cull.isNull() || QRectF(inner).intersects(cull);
+        const bool visible = exposed(QRectF(inner));
         if (visible) {
             PainterStateGuard content(painter);
             painter->setClipRect(inner, Qt::IntersectClip);
             painter->translate(inner.topLeft());
-            if (!cull.isNull())
-                m_cull = (cull & QRectF(inner)).translated(-inner.topLeft());
+            const QPointF origin = m_cullOrigin;
+            const QRectF clip = m_cullClip;
+            const QRectF innerOnCanvas = QRectF(inner).translated(origin);
+            m_cullClip = clip.isNull() ? innerOnCanvas : clip & innerOnCanvas;
+            m_cullOrigin = origin + QPointF(inner.topLeft());
             const int wi = truncToInt(w);
             const int hi = truncToInt(h);
             painter->fillRect(QRect(0, 0, wi, hi), background);
@@ -297,7 +322,8 @@ void SkinEditor2::paintSkinElementScrollarea(SkinElement &element, QPainter *pai
             for (const QSharedPointer<SkinElement> &child : children)
                 paintSkinElement(painter, child, showSelection, contentOffset, 1.0f, false);
             paintingScrollContent = wasPainting;
-            m_cull = cull;
+            m_cullOrigin = origin;
+            m_cullClip = clip;
 
             QPen dashed(QColor(150, 150, 150), 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
             painter->setPen(dashed);

@@ -19,8 +19,10 @@
 #include <QPainter>
 #include <QPen>
 #include <QSvgRenderer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -169,6 +171,10 @@ void SkinEditor2::paintSkinElementText(const SkinElement &element, QPainter *pai
         } else {
             made->setPlainText(text.text);
         }
+        // Keep each line's shaped glyphs, which a layout otherwise drops and shapes anew on
+        // every draw.
+        for (QTextBlock block = made->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
         made->setTextWidth(width);
         QTextCursor all(made);
         all.select(QTextCursor::Document);

@@ -91,20 +91,26 @@ void TestSkinCanvasSavings::samePixelsInExtendedModes_data()
 {
     QTest::addColumn<bool>("expanded");
     QTest::addColumn<Exposure>("exposure");
-    QTest::newRow("off-canvas, full") << false << Full;
-    QTest::newRow("off-canvas, middle") << false << Partial;
-    QTest::newRow("expanded scroll area, full") << true << Full;
-    QTest::newRow("expanded scroll area, corner") << true << Corner;
+    QTest::addColumn<double>("zoom");
+    // Whole zooms fill the grid lines as bands; the off-canvas origin puts them at a negative
+    // offset.
+    for (double zoom : { 1.0, 2.5, 4.0 }) {
+        QTest::addRow("off-canvas, full, %g", zoom) << false << Full << zoom;
+        QTest::addRow("off-canvas, middle, %g", zoom) << false << Partial << zoom;
+        QTest::addRow("expanded scroll area, full, %g", zoom) << true << Full << zoom;
+        QTest::addRow("expanded scroll area, corner, %g", zoom) << true << Corner << zoom;
+    }
 }
 
 void TestSkinCanvasSavings::samePixelsInExtendedModes()
 {
     QFETCH(bool, expanded);
     QFETCH(Exposure, exposure);
+    QFETCH(double, zoom);
     CanvasFixture f;
     buildFixtureSkin(f);
-    f.place<SkinElementRectangle>(QStringLiteral("outside"), -45, -30, 40, 40);
-    f.setZoom(2.5);
+    f.place<SkinElementRectangle>(QStringLiteral("outside"), -47, -33, 40, 40);
+    f.setZoom(zoom);
     if (expanded)
         f.model->setExpandElement(f.model->root->findElement(QStringLiteral("area"), false));
     else
