@@ -7,13 +7,18 @@
 //     node bench/player/compare_peers.mjs
 //
 // ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin"
-// (e.g. "1.6 Mbit/s,skin").
+// (e.g. "1.6 Mbit/s,skin"). ZV_BENCH_BEFORE names another written "rundivo_player.js" (say one an
+// older build wrote) that is measured as one more viewer, "rundivo before", on the same page.
+// ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before"); ZV_BENCH_NET_RUNS
+// sets the loads per figure on the slow link (1).
 // Figures, each the median of a few loads in a fresh browser context:
 // - firstView: navigation start to the first screen frame that shows the start picture (read from
 //   the compositor's frames: the centre of every picture is a box of its own colour);
 // - ready: the viewer's own "ready" (this player: its canvas holds the start view and input is
 //   live; peers: their documented ready or load callback);
-// - bytes before the first view and in total (transfer sizes);
+// - bytes before the first view, before ready and in total (transfer sizes);
+// - main-thread task time up to ready (processor time of the page's main thread, less noisy than
+//   the clock on a loaded machine);
 // - drag: main-thread work of each input or animation frame while the pointer crosses all
 //   columns after everything is loaded (p95), and tasks over 50 ms;
 // - this player's first view with a generated skin of 5000 elements against an empty skin.
@@ -60,6 +65,8 @@ execFileSync('ffmpeg', ['-loglevel', 'error', '-i', path.join(root, name(0, 0)),
   '-q:v', '5', path.join(root, 'preview.jpg')]);
 
 writePlayer(root);
+const before = process.env.ZV_BENCH_BEFORE;
+if (before) fs.copyFileSync(before, path.join(root, 'rundivo_player_before.js'));
 for (const f of ['js-cloudimage-360-view/dist/js-cloudimage-360-view.min.js', 'spritespin/release/spritespin.js', 'jquery/dist/jquery.min.js']) {
   fs.copyFileSync(path.join(peers, f), path.join(root, path.basename(f)));
 }
@@ -74,10 +81,10 @@ for (let r = 0; r < ROWS; r++) for (let c = 0; c < COLUMNS; c++) list.push(name(
 const style = `<style>html,body{margin:0}#v{width:${VIEW.width}px;height:${VIEW.height}px;position:relative;overflow:hidden}</style>`;
 // This player's page as the built-in template writes it: the preview picture in the player's
 // place, the scripts after it, the configuration asked for early.
-const ours = (skin) => `<!doctype html><html><head><meta charset="utf-8">${style}
+const ours = (skin, player = 'rundivo_player.js') => `<!doctype html><html><head><meta charset="utf-8">${style}
 <link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous"></head><body>
 <div id="v"><img class="zvplayer-preview" src="preview.jpg" alt="" style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
-<script src="rundivo_player.js"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
+<script src="${player}"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
 <script>
 var obj = new rundivoPlayer('v'), skin = null;
 ${skin ? 'skin = new rundivoSkin(obj);' : ''}
@@ -94,6 +101,7 @@ writeFiles(root, {
 <div id="v"><img src="${name(0, 0)}" alt="" style="width:100%;height:100%;object-fit:contain"
  onload="performance.mark('bench-ready');performance.mark('bench-loaded')"></div></body></html>`,
   'ours.html': ours(''),
+  'ours-before.html': ours('', 'rundivo_player_before.js'),
   'ours-skin0.html': ours(skinTool ? 'skin0' : ''),
   'ours-skin5000.html': ours(skinTool ? 'skin5000' : ''),
   // As its documentation shows: the script, a container, a grid of pictures by list, init.
@@ -165,6 +173,7 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   const cdp = await ctx.newCDPSession(pg);
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Performance.enable');
   if (cpu) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
   if (kbps) {
     await cdp.send('Network.emulateNetworkConditions', {
@@ -184,6 +193,8 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   const t0 = Date.now();
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
   await untilMarked(cdp, 'bench-ready', timeout);
+  // Main-thread work up to ready (read as ready is seen, so a little of what follows may count).
+  const taskMs = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
   const origin = await pg.evaluate(() => performance.timeOrigin);
   const firstView = shown ? shown - origin : NaN;
   let loaded = true;
@@ -199,8 +210,9 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
   });
   await cdp.send('Page.stopScreencast');
   const bytesBefore = marks.nav + marks.res.filter((e) => e.end <= firstView).reduce((n, e) => n + e.size, 0);
+  const bytesReady = marks.nav + marks.res.filter((e) => e.end <= marks.ready).reduce((n, e) => n + e.size, 0);
   const bytesTotal = marks.nav + marks.res.reduce((n, e) => n + e.size, 0);
-  return { ctx, pg, cdp, firstView, ready: marks.ready, loaded: loaded ? marks.loaded : NaN, bytesBefore, bytesTotal };
+  return { ctx, pg, cdp, firstView, ready: marks.ready, loaded: loaded ? marks.loaded : NaN, bytesBefore, bytesReady, bytesTotal, taskMs };
 }
 
 // Main-thread work of the frames of a drag across all columns (mouse input, as a visitor drags).
@@ -240,35 +252,47 @@ const median = (xs) => {
 const fmt = (x) => (Number.isFinite(x) ? Math.round(x) : '-');
 
 const PAGES = { plain: 'plain.html', rundivo: 'ours.html', 'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html' };
+if (before) PAGES['rundivo before'] = 'ours-before.html';
+if (process.env.ZV_BENCH_VIEWERS) {
+  const keep = process.env.ZV_BENCH_VIEWERS.split(',');
+  for (const who of Object.keys(PAGES)) if (!keep.includes(who)) delete PAGES[who];
+}
+const NET_RUNS = Number(process.env.ZV_BENCH_NET_RUNS || 1);
 const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(',') : null;
 const CONDITIONS = [
   { label: 'as is', runs: RUNS },
   { label: '4x CPU', cpu: 4, runs: RUNS },
-  { label: '1.6 Mbit/s', kbps: 1600, runs: 1 },
-  { label: '1.6 Mbit/s, compressed', kbps: 1600, gzip: true, runs: 1 },
+  { label: '1.6 Mbit/s', kbps: 1600, runs: NET_RUNS },
+  { label: '1.6 Mbit/s, compressed', kbps: 1600, gzip: true, runs: NET_RUNS },
 ];
 const table = [];
 for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
-  for (const [who, page] of Object.entries(PAGES)) {
-    const runs = [];
-    let dragged = null;
-    for (let i = 0; i < cond.runs; i++) {
+  // The viewers load in turn, run after run, so that all of them see the same machine.
+  const runs = Object.fromEntries(Object.keys(PAGES).map((who) => [who, []]));
+  const dragged = {};
+  for (let i = 0; i < cond.runs; i++) {
+    for (const [who, page] of Object.entries(PAGES)) {
       const l = await load(page, cond);
       // The drag after everything is loaded, once, on the machine as it is.
-      if (!cond.cpu && !cond.kbps && who !== 'plain' && !dragged) dragged = await drag(l);
+      if (!cond.cpu && !cond.kbps && who !== 'plain' && !dragged[who]) dragged[who] = await drag(l);
       assertNoForeignRequests(l.ctx);
       await l.ctx.close();
-      runs.push(l);
+      runs[who].push(l);
     }
+  }
+  for (const who of Object.keys(PAGES)) {
+    const r = runs[who];
     table.push({
       condition: cond.label, viewer: who,
-      firstViewMs: fmt(median(runs.map((r) => r.firstView))),
-      readyMs: fmt(median(runs.map((r) => r.ready))),
-      allLoadedMs: fmt(median(runs.map((r) => r.loaded))),
-      kBBeforeFirstView: fmt(median(runs.map((r) => r.bytesBefore)) / 1024),
-      kBTotal: fmt(median(runs.map((r) => r.bytesTotal)) / 1024),
-      dragP95Ms: dragged ? dragged.p95 : '',
-      longTasks: dragged ? dragged.long : '',
+      firstViewMs: fmt(median(r.map((x) => x.firstView))),
+      readyMs: fmt(median(r.map((x) => x.ready))),
+      allLoadedMs: fmt(median(r.map((x) => x.loaded))),
+      kBBeforeFirstView: fmt(median(r.map((x) => x.bytesBefore)) / 1024),
+      kBBeforeReady: fmt(median(r.map((x) => x.bytesReady)) / 1024),
+      mainThreadMsToReady: fmt(median(r.map((x) => x.taskMs))),
+      kBTotal: fmt(median(r.map((x) => x.bytesTotal)) / 1024),
+      dragP95Ms: dragged[who] ? dragged[who].p95 : '',
+      longTasks: dragged[who] ? dragged[who].long : '',
     });
     console.error(JSON.stringify(table[table.length - 1]));
   }
@@ -287,12 +311,25 @@ if (skinTool && (!ONLY || ONLY.includes('skin'))) {
 }
 
 const plainOf = (cond) => table.find((r) => r.condition === cond && r.viewer === 'plain')?.firstViewMs;
-console.log('| condition | viewer | first view ms | x plain | ready ms | x plain | all loaded ms | kB before first view | kB total | drag p95 ms | long tasks |');
-console.log('|---|---|---|---|---|---|---|---|---|---|---|');
+console.log('| condition | viewer | first view ms | x plain | ready ms | x plain | main-thread ms to ready | all loaded ms | kB before first view | kB before ready | kB total | drag p95 ms | long tasks |');
+console.log('|---|---|---|---|---|---|---|---|---|---|---|---|---|');
 for (const r of table) {
   const p = plainOf(r.condition);
   const x = (v) => (typeof v === 'number' && typeof p === 'number' ? (v / p).toFixed(2) : '-');
-  console.log(`| ${r.condition} | ${r.viewer} | ${r.firstViewMs} | ${x(r.firstViewMs)} | ${r.readyMs} | ${x(r.readyMs)} | ${r.allLoadedMs} | ${r.kBBeforeFirstView} | ${r.kBTotal} | ${r.dragP95Ms} | ${r.longTasks} |`);
+  console.log(`| ${r.condition} | ${r.viewer} | ${r.firstViewMs} | ${x(r.firstViewMs)} | ${r.readyMs} | ${x(r.readyMs)} | ${r.mainThreadMsToReady} | ${r.allLoadedMs} | ${r.kBBeforeFirstView} | ${r.kBBeforeReady} | ${r.kBTotal} | ${r.dragP95Ms} | ${r.longTasks} |`);
+}
+// The aims, per condition: first view at most 1.2 times the plain page's and at most the fastest
+// peer's, ready at most 2 times the plain page's.
+console.log('');
+for (const cond of [...new Set(table.map((r) => r.condition))]) {
+  const of = (who) => table.find((r) => r.condition === cond && r.viewer === who);
+  const ours = of('rundivo'), plain = of('plain');
+  if (!ours || !plain) continue;
+  const peerFirst = Math.min(...table.filter((r) => r.condition === cond && !/^(plain|rundivo)/.test(r.viewer)).map((r) => r.firstViewMs).filter(Number.isFinite));
+  const check = (what, value, limit) => console.log(`aim ${cond}: ${what} ${Number.isFinite(value) ? value.toFixed(2) : '-'} against ${limit.toFixed(2)}: ${value <= limit ? 'met' : 'NOT met'}`);
+  check('first view / plain', ours.firstViewMs / plain.firstViewMs, 1.2);
+  if (Number.isFinite(peerFirst)) check('first view / fastest peer', ours.firstViewMs / peerFirst, 1);
+  check('ready / plain', ours.readyMs / plain.firstViewMs, 2);
 }
 if (skins['ours-skin0.html']) {
   const a = skins['ours-skin0.html'], b = skins['ours-skin5000.html'];

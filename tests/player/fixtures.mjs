@@ -229,7 +229,7 @@ export function writePlayer(dir, { hideAbout = false } = {}) {
   const args = [dir];
   if (hideAbout) args.push('--hide-about');
   // While working on the player: the writer's code on a player file (say the build's joined
-  // resources/player/rundivo_player_gc.js, that Ninja rejoins by that name) instead of the built-in copy.
+  // resources/player/rundivo_player_src.js, the parts as Ninja joins them) instead of the built-in copy.
   if (process.env.ZV_PLAYER_SOURCE) args.push('--source', process.env.ZV_PLAYER_SOURCE);
   execFileSync(tool, args, { stdio: ['ignore', 'inherit', 'inherit'] });
   return path.join(dir, 'rundivo_player.js');

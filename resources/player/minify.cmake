@@ -1,0 +1,44 @@
+# cmake -DESBUILD=<esbuild> -DINPUT=<joined script> -DOUTPUT=<file> -P minify.cmake
+# Makes the player every output carries from the joined parts: comments, blanks and long local
+# names go (the script is most of what a visitor downloads before the object can be turned). The
+# module stays a parenthesised function called at once, so that the browser compiles it while the
+# script streams in rather than again when it runs. Fails when the result could not be written as
+# an output's player: a line the output writer would drop, a byte outside ASCII, a lost marker.
+execute_process(
+  COMMAND "${ESBUILD}" "${INPUT}" --minify --target=es2017 --charset=ascii --legal-comments=none --log-level=warning
+  OUTPUT_VARIABLE text
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${ESBUILD} could not minify ${INPUT}")
+endif()
+
+set(head "var rundivoPlayer=function(){")
+set(tail "}();\n")
+string(LENGTH "${head}" head_length)
+string(LENGTH "${tail}" tail_length)
+string(LENGTH "${text}" length)
+string(SUBSTRING "${text}" 0 ${head_length} first)
+math(EXPR tail_at "${length} - ${tail_length}")
+string(SUBSTRING "${text}" ${tail_at} ${tail_length} last)
+if(NOT first STREQUAL head OR NOT last STREQUAL tail)
+  message(FATAL_ERROR "${INPUT}: the minified player is not one 'var rundivoPlayer' module called at once")
+endif()
+math(EXPR body_length "${tail_at} - ${head_length}")
+string(SUBSTRING "${text}" ${head_length} ${body_length} body)
+set(text "var rundivoPlayer=(function(){${body}})();\n")
+
+string(REGEX MATCH "(^|\n)//" dropped "${text}")
+if(dropped)
+  message(FATAL_ERROR "${INPUT}: a line of the minified player begins with //, which the output writer drops")
+endif()
+string(REGEX MATCH "[^\t\n\r -~]" wide "${text}")
+if(wide)
+  message(FATAL_ERROR "${INPUT}: the minified player is not ASCII")
+endif()
+foreach(marker "Rundivo-version-###" "<<L>>")
+  string(FIND "${text}" "${marker}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${INPUT}: the minified player lost the marker ${marker}")
+  endif()
+endforeach()
+file(WRITE "${OUTPUT}" "${text}")
