@@ -1,6 +1,9 @@
+#include "progress/zvlockedprogress.h"
 #include "progress/zvprogress.h"
 
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 // Records which setters were called, as a display would see them.
@@ -166,6 +169,37 @@ private slots:
         target.copyStatus(source);
         target.copyStatus(QSharedPointer<ZvProgress>());
         QVERIFY(target.calls.isEmpty());
+    }
+
+    // Two workers step while this thread reads, copies and cancels: no step is lost, and the
+    // end state is what the last writer set.
+    void lockedProgressAcrossThreads()
+    {
+        auto worker = QSharedPointer<ZvLockedProgress>::create();
+        worker->setMaximum(40000);
+        worker->start();
+        const auto steps = [&worker] {
+            for (int i = 0; i < 20000; ++i) {
+                worker->step();
+                if (worker->canceled())
+                    worker->setCanceled(false);
+            }
+        };
+        std::thread one(steps);
+        std::thread two(steps);
+        ZvProgress display;
+        for (int i = 0; i < 200; ++i) {
+            display.copyStatus(worker);
+            worker->setCanceled(true);
+            QVERIFY(worker->isVisible());
+        }
+        one.join();
+        two.join();
+        worker->stop();
+        display.copyStatus(worker);
+        QCOMPARE(display.value(), 40000);
+        QCOMPARE(display.maximum(), 40000);
+        QVERIFY(!worker->isVisible());
     }
 
     void reportErrorKeepsLastAndLogs()

@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "commonwidgets/zvprogressdialog.h"
+#include "progress/zvlockedprogress.h"
 #include "progress/zvprogress.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/preview/skinpreviewscheme.h"
@@ -9,6 +10,7 @@
 #include "skineditor/preview/zvwebpage.h"
 
 #include "skineditor/preview/zvpreviewlog.h"
+#include "system/zvtsan.h"
 
 #include <QDebug>
 #include <QFile>
@@ -33,7 +35,8 @@ SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bo
     QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("skineditor/livepreview")).toByteArray());
 
-    workerProgress = QSharedPointer<ZvProgress>(new ZvProgress());
+    // The worker reports to it while this thread shows and cancels it.
+    workerProgress = QSharedPointer<ZvProgress>(new ZvLockedProgress());
     setAttribute(Qt::WA_DeleteOnClose);
     progressDialog = new ZvProgressDialog(this);
     dialogProgress = progressDialog->getProgress();
@@ -60,7 +63,6 @@ SkinPreview::SkinPreview(QString titleName, QSharedPointer<SkinModel2> model, bo
     qCDebug(zvSkinPreviewLog).noquote() << QStringLiteral("Preview path: ") + folder.path();
     workerThread = new QThread();
     worker = new UpdatePreviewWorker(folder.path(), project, workerProgress);
-    connect(this, &SkinPreview::signalUpdateFiles, worker, &UpdatePreviewWorker::generatePreviewFiles);
     connect(worker, &UpdatePreviewWorker::signalFilesUpdated, this, &SkinPreview::filesUpdated);
     worker->moveToThread(workerThread);
     workerThread->start(QThread::InheritPriority);
@@ -143,7 +145,9 @@ void SkinPreview::slotTimer()
             filesDirty = false;
             workerBusy = true;
             ++generationsRequested;
-            emit signalUpdateFiles(copy);
+            // Queued through a call that marks the hand-over, so the thread checker sees the
+            // copy's writes here ordered before the worker's reads.
+            zvTsanQueuedCall(worker, [target = worker, copy] { target->generatePreviewFiles(copy); });
         }
     }
     if (progressDialog->isVisible() != workerProgress->isVisible())

@@ -61,7 +61,6 @@ public:
     int pageLoads = 0;
 
 signals:
-    void signalUpdateFiles(QSharedPointer<SkinModel2> skin);
     // After "index.html" has been written and its load started.
     void pageReloaded();
 

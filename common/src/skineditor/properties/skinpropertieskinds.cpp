@@ -105,6 +105,8 @@ ZvFileLabelEdit *SkinProperties::fileField(const QString &caption, const QString
     field->openExisting = true;
     field->clearable = true;
     field->editable = true;
+    // An icon button in place of the field's own: the field never parents that one.
+    delete field->browseButton;
     field->browseButton = new QPushButton(QIcon(QStringLiteral(":/images/fileopen.png")), QString());
     box->addWidget(field);
     box->addWidget(field->browseButton);

@@ -17,6 +17,7 @@
 #include <QDomDocument>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -100,6 +101,7 @@ private slots:
     void cleanup() { zvSetHeldModifiersForTesting(std::nullopt); }
 
     void raiseMainWindows();
+    void noOrphanButtons();
     void help();
     void generateOutput();
     void translations();
@@ -124,6 +126,20 @@ void TestDialogSkin2Companions::raiseMainWindows()
     w->raiseMainWindowAction->trigger();
     // The last one raised is the active one.
     QTRY_VERIFY(QApplication::activeWindow() == &one || QApplication::activeWindow() == &two);
+}
+
+// Every button the window makes has a parent, so it goes with the window.
+void TestDialogSkin2Companions::noOrphanButtons()
+{
+    const auto orphans = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += qobject_cast<QPushButton *>(widget) && !widget->parent() ? 1 : 0;
+        return count;
+    };
+    const int before = orphans();
+    std::unique_ptr<DialogSkin2> w(editorWindow());
+    QCOMPARE(orphans(), before);
 }
 
 void TestDialogSkin2Companions::help()
