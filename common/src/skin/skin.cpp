@@ -337,9 +337,79 @@ int Skin::load(const QString &path, bool messages)
 
 void Skin::clone(Skin *other)
 {
-    ZipFile archive;
-    const QByteArray xml = other->xmlString(&archive);
-    loadXml(xml, &archive);
+    // A structural copy: what saving other and reading the file back gives, without writing the
+    // XML and the pictures (which took hundreds of milliseconds of the GUI thread on big skins).
+    if (!other || other == this)
+        return;
+    QSharedPointer<Skin> me = selfRef.toStrongRef();
+    m_loadError.clear();
+    grid = other->grid;
+    setWindowSize(other->windowWidth(), other->windowHeight());
+    marginLeft = other->marginLeft;
+    marginRight = other->marginRight;
+    marginTop = other->marginTop;
+    marginBottom = other->marginBottom;
+    language = other->language;
+    embeddedStylesheet = other->embeddedStylesheet;
+    skinNotes = other->skinNotes;
+    // The copy is in the current form whatever the original was read from.
+    version = 5;
+
+    root.reset(new SkinElement(me));
+    root->self = root;
+    if (other->root) {
+        for (const QSharedPointer<SkinElement> &child : qAsConst(other->root->children)) {
+            const QSharedPointer<SkinElement> made = child->copyTree(me);
+            if (!made)
+                continue;
+            made->parent = root;
+            root->children.append(made);
+        }
+    }
+
+    // Records taken out of the lists belong to whoever holds them (the undo stack).
+    sounds.clear();
+    for (const SkinSound *source : qAsConst(other->sounds)) {
+        auto *sound = new SkinSound(me);
+        sound->id = source->id;
+        sound->level = source->level;
+        sound->frame = source->frame;
+        sound->loop = source->loop;
+        sound->data = source->data;
+        sounds.append(sound);
+    }
+    variables.clear();
+    for (const SkinVariable *source : qAsConst(other->variables)) {
+        auto *variable = new SkinVariable();
+        variable->name = source->name;
+        variable->type = source->type;
+        variable->initValue = source->initValue;
+        variable->description = source->description;
+        variable->propertyType = source->propertyType;
+        variable->expose = source->expose;
+        if (source->logicBlock) {
+            variable->logicBlock.reset(new SkinElementLogicBlock(variable));
+            variable->logicBlock->copySettings(*source->logicBlock);
+        }
+        variables.append(variable);
+    }
+    externalFiles.clear();
+    for (const SkinExternalFile *source : qAsConst(other->externalFiles))
+        externalFiles.append(new SkinExternalFile(*source));
+    localFiles.clear();
+    for (const SkinLocalFile *source : qAsConst(other->localFiles))
+        localFiles.append(new SkinLocalFile(*source));
+    externalizedColors.clear();
+    QList<QString> ids;
+    if (other->root && !other->externalizedColors.isEmpty())
+        other->root->gatherIDs(&ids);
+    for (const SkinExternalizedColor *source : qAsConst(other->externalizedColors)) {
+        // Groups that no element uses any more are not written, so they are not copied.
+        if (source->usedBy(ids))
+            externalizedColors.append(new SkinExternalizedColor(*source));
+    }
+
+    assignUid();
 }
 
 void Skin::convertToV6Positioning(QSharedPointer<SkinElement> element, bool convertOffsets)
