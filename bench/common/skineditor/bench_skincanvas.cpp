@@ -9,7 +9,8 @@
 // baseline, the whole canvas (0); and the guide search alone. The photo drop times dropping 20
 // photographs of 6000 x 4000 (hard links to one file), with the controller (1) and without it
 // (0): the canvas's own share. median_ms is the drop event itself; stall_ms the longest the GUI
-// thread went unserved until the pictures were in, done_ms the time until then.
+// thread went unserved until the pictures were in, done_ms the time until then and gui_cpu_ms
+// the GUI thread's processor time meanwhile.
 // Runs offscreen.
 #include "benchcanvasskin.h"
 #include "config/zvconfigmaps.h"
@@ -55,6 +56,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -267,8 +269,13 @@ void BM_DropPhotos(benchmark::State &state)
             QFile::copy(first, link);
         urls << QUrl::fromLocalFile(link);
     }
-    std::vector<double> times, stalls, done;
+    std::vector<double> times, stalls, done, guiCpu;
     QElapsedTimer timer;
+    const auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         CanvasBench bench(true);
@@ -279,6 +286,7 @@ void BM_DropPhotos(benchmark::State &state)
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         state.ResumeTiming();
+        const double cpuStart = threadCpuMs();
         timer.start();
         QApplication::sendEvent(bench.canvas, &enter);
         QApplication::sendEvent(bench.canvas, &drop);
@@ -300,6 +308,7 @@ void BM_DropPhotos(benchmark::State &state)
         longest = qMax(longest, gap.elapsed());
         stalls.push_back(double(longest));
         done.push_back(double(timer.nsecsElapsed()) / 1e6);
+        guiCpu.push_back(threadCpuMs() - cpuStart);
         state.counters["added"] = double(bench.model->root->count() - 501);
     }
     reportTimes(state, times);
@@ -307,6 +316,9 @@ void BM_DropPhotos(benchmark::State &state)
     std::sort(done.begin(), done.end());
     state.counters["stall_ms"] = stalls.back();
     state.counters["done_ms"] = done[done.size() / 2];
+    // The GUI thread's processor time over the whole drop, the probe timer's included.
+    std::sort(guiCpu.begin(), guiCpu.end());
+    state.counters["gui_cpu_ms"] = guiCpu[guiCpu.size() / 2];
 }
 BENCHMARK(BM_DropPhotos)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
