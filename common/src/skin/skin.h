@@ -35,7 +35,7 @@ public:
     // 0, or -2 when the file holds no readable "skin.xml"; then nothing changes
     // and loadError() says why.
     virtual int load(const QString &path, bool showMessages);
-    // Makes this skin a copy of other: what saving other and loading the file would give.
+    // Makes this skin a copy of other, through its file form.
     virtual void clone(Skin *other);
 
     // "skin.xml" of the skin; media go into archive (may be null: Base64 inline).

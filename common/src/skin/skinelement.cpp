@@ -21,8 +21,6 @@
 #include "skin/elements/skinelementtimer.h"
 #include "skin/elements/skinelementvideo.h"
 #include "skin/logic/skinelementlogicblock.h"
-#include "skin/logic/skinelementlogiccondition.h"
-#include "skin/logic/skinelementlogicexpression.h"
 #include "skin/skin.h"
 #include "skin/skinmessages.h"
 #include "skin/skinnumbers.h"
@@ -70,37 +68,6 @@ SkinElement *makeElement(SkinElementType type, const QSharedPointer<Skin> &skin)
     case ElementTypeLottie: return new SkinElementLottie(skin);
     case ElementTypeCode: return new SkinElementCode(skin);
     default: return nullptr; // none, element, resizeable, nodeimage, map, swf
-    }
-}
-
-template <typename T> SkinElement *copyAs(const SkinElement &source)
-{
-    const auto *typed = dynamic_cast<const T *>(&source);
-    return typed ? new T(*typed) : nullptr;
-}
-
-// The kinds makeElement makes, copied with their own copy constructors.
-SkinElement *copyOfKind(const SkinElement &source)
-{
-    switch (source.elementType()) {
-    case ElementTypeImage: return copyAs<SkinElementImage>(source);
-    case ElementTypeButton: return copyAs<SkinElementButton>(source);
-    case ElementTypeRectangle: return copyAs<SkinElementRectangle>(source);
-    case ElementTypeText: return copyAs<SkinElementText>(source);
-    case ElementTypeContainer: return copyAs<SkinElementContainer>(source);
-    case ElementTypeScrollArea: return copyAs<SkinElementScrollarea>(source);
-    case ElementTypeTimer: return copyAs<SkinElementTimer>(source);
-    case ElementTypeHotspot: return copyAs<SkinElementHotspot>(source);
-    case ElementTypeSvg: return copyAs<SkinElementSvg>(source);
-    case ElementTypeExternal: return copyAs<SkinElementExternal>(source);
-    case ElementTypeMark: return copyAs<SkinElementMarker>(source);
-    case ElementTypeCloner: return copyAs<SkinElementCloner>(source);
-    case ElementTypeVideo: return copyAs<SkinElementVideo>(source);
-    case ElementTypeSeekbar: return copyAs<SkinElementSeekbar>(source);
-    case ElementTypePdf: return copyAs<SkinElementPdf>(source);
-    case ElementTypeLottie: return copyAs<SkinElementLottie>(source);
-    case ElementTypeCode: return copyAs<SkinElementCode>(source);
-    default: return nullptr;
     }
 }
 
@@ -708,103 +675,6 @@ QSharedPointer<SkinElement> SkinElement::loadChild(KlvConfigSkinElement *record,
     element->load(record, archive);
     addElement(element);
     return element;
-}
-
-QSharedPointer<SkinElement> SkinElement::copyDetached(const QSharedPointer<Skin> &owner) const
-{
-    SkinElement *made = copyOfKind(*this);
-    if (!made)
-        return QSharedPointer<SkinElement>();
-    QSharedPointer<SkinElement> element(made);
-    element->self = element;
-    element->parent.clear();
-    element->skin = owner;
-    element->children.clear();
-    // As the reader gives it: the editor's passing marks start afresh, and the flag is what
-    // the writer wrote.
-    element->marked = false;
-    element->isCloneParent = false;
-    element->treeDepth = 0;
-    element->notInHtml5Flag = notInHTML5();
-
-    element->actions.clear();
-    element->actions.reserve(actions.size());
-    // Records the writer leaves out stay out; a missing source reads back as the reader's default.
-    for (const QSharedPointer<SkinElementAction> &source : actions) {
-        if (source->actionType == ActionTypeNone)
-            continue;
-        QSharedPointer<SkinElementAction> action(new SkinElementAction(element));
-        action->actionType = source->actionType;
-        action->actionSource = source->actionSource;
-        if (action->actionSource == ActionSourceNone) {
-            action->actionSource = (action->actionType >= ActionTypePanLeft && action->actionType <= ActionTypeZoomOut)
-                                       ? ActionSourcePressed
-                                       : ActionSourceClick;
-        }
-        action->actionValue = source->actionValue;
-        action->actionValue2 = source->actionValue2;
-        action->actionTarget = source->actionTarget;
-        action->actionTransitionTime = source->actionTransitionTime;
-        action->actionTransitionTimingFunction = source->actionTransitionTimingFunction;
-        action->actionTransitionDelay = source->actionTransitionDelay;
-        action->actionVariableName = source->actionVariableName;
-        for (const QSharedPointer<SkinElementLogicExpression> &filter : qAsConst(source->filterExpressions)) {
-            // A filter carries no value in the file.
-            QSharedPointer<SkinElementLogicExpression> expression(
-                new SkinElementLogicExpression(&action->filterExpressions, element));
-            for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(filter->conditions))
-                expression->conditions.append(
-                    QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(*condition)));
-            action->filterExpressions.append(expression);
-        }
-        element->actions.append(action);
-    }
-    element->modifiers.clear();
-    for (const QSharedPointer<SkinElementModifier> &source : modifiers) {
-        if (source->type == ModifierTypeNone || source->source == ModifierSourceNone)
-            continue;
-        QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(element));
-        modifier->type = source->type;
-        modifier->source = source->source;
-        modifier->offset = source->offset;
-        modifier->factor = source->factor;
-        element->modifiers.append(modifier);
-    }
-    element->logicBlocks.clear();
-    element->logicBlocks.reserve(logicBlocks.size());
-    for (const QSharedPointer<SkinElementLogicBlock> &source : logicBlocks) {
-        QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(element, source->logicProperty));
-        block->copySettings(*source);
-        element->logicBlocks.append(block);
-    }
-    return element;
-}
-
-QSharedPointer<SkinElement> SkinElement::copyTree(const QSharedPointer<Skin> &owner) const
-{
-    QSharedPointer<SkinElement> top = copyDetached(owner);
-    if (!top)
-        return top;
-    // Without recursion, so that deep skins use no deep stack.
-    struct Pending
-    {
-        const SkinElement *source;
-        SkinElement *into;
-    };
-    QList<Pending> todo{ { this, top.data() } };
-    while (!todo.isEmpty()) {
-        const Pending next = todo.takeLast();
-        next.into->children.reserve(next.source->children.size());
-        for (const QSharedPointer<SkinElement> &child : next.source->children) {
-            QSharedPointer<SkinElement> made = child->copyDetached(owner);
-            if (!made)
-                continue;
-            made->parent = next.into->self;
-            next.into->children.append(made);
-            todo.append(Pending{ child.data(), made.data() });
-        }
-    }
-    return top;
 }
 
 int SkinElement::addElement(QSharedPointer<SkinElement> child)

@@ -113,10 +113,6 @@ public:
     // Reads the nested element records of record into this element's subtree.
     void loadChildren(KlvConfigSkinElement *record, ZipFile *archive);
     int addElement(QSharedPointer<SkinElement> child);
-    // A copy of this element and its subtree for owner, with actions, modifiers, logic blocks
-    // and pictures of its own; it saves as this one does. Kinds that a skin file cannot hold
-    // are left out with their subtrees, as the reader leaves them out. No parent.
-    QSharedPointer<SkinElement> copyTree(const QSharedPointer<Skin> &owner) const;
 
     // Geometry helpers: keep the canvas place; turn positions of old files into offsets.
     void setAnchor(int anchor);
@@ -226,7 +222,6 @@ private:
     QSharedPointer<SkinElement> parentElement() const { return parent.toStrongRef(); }
     QSharedPointer<SkinElement> ownedPointer(const SkinElement *element) const;
     void readActions(KlvConfigSkinElement *record, const Skin &owner);
-    QSharedPointer<SkinElement> copyDetached(const QSharedPointer<Skin> &owner) const;
 };
 
 template <typename T> QSharedPointer<SkinElement> SkinElement::findParentOfType() const

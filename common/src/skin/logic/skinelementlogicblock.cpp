@@ -43,31 +43,6 @@ SkinElementLogicBlock::SkinElementLogicBlock(const SkinElementLogicBlock &other)
 
 SkinElementLogicBlock::~SkinElementLogicBlock() { expressions.clear(); }
 
-void SkinElementLogicBlock::copySettings(const SkinElementLogicBlock &other)
-{
-    logicProperty = other.logicProperty;
-    transitionEnabled = other.transitionEnabled;
-    transitionTime = other.transitionTime;
-    transitionTimingFunction = other.transitionTimingFunction;
-    transitionDelay = other.transitionDelay;
-    additiveMode = other.additiveMode;
-    expressions.clear();
-    expressions.reserve(other.expressions.size());
-    for (const QSharedPointer<SkinElementLogicExpression> &source : other.expressions) {
-        // The list form of the constructor computes no default value; the owner is set after.
-        QSharedPointer<SkinElementLogicExpression> expression(
-            new SkinElementLogicExpression(nullptr, QSharedPointer<SkinElement>()));
-        expression->ownerList = nullptr;
-        expression->ownerBlock = this;
-        expression->newValue = source->newValue;
-        expression->conditions.reserve(source->conditions.size());
-        for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(source->conditions))
-            expression->conditions.append(
-                QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(*condition)));
-        expressions.append(expression);
-    }
-}
-
 void SkinElementLogicBlock::loadCfg(KlvConfigSkinElementLogic *node)
 {
     logicProperty = node->logicProperty();

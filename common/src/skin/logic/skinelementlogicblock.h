@@ -26,10 +26,6 @@ public:
     SkinElementLogicBlock &operator=(const SkinElementLogicBlock &) = delete;
     ~SkinElementLogicBlock();
 
-    // Takes other's settings and fresh copies of its expressions; the owner stays. Unlike the
-    // copy constructor it reads no property of the owner.
-    void copySettings(const SkinElementLogicBlock &other);
-
     void loadCfg(KlvConfigSkinElementLogic *node);
     void saveCfg(KlvConfigSkinElementLogic *node) const;
 
