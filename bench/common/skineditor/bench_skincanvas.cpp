@@ -6,13 +6,16 @@
 // The drag benchmarks time one mouse move each, from the event to the finished frame, with the
 // grid and the guides on: an element dragged across the view in 100 steps, a corner resize and
 // a rubber band over the whole skin, with the drag's own region repainted (1) or, as the
-// baseline, the whole canvas (0); and the guide search alone. The photo drop times the GUI
-// stall of dropping 20 photographs of 6000 x 4000 (hard links to one file), with the
-// controller (1) and without it (0): the canvas's own share.
-// Beside the wall-clock medians, gui_cpu_ms is the median processor time of the GUI thread and
-// cpu_ms that of the whole process (Qt hands large fills to its pool threads): on a loaded
-// machine these are the figures to compare.
+// baseline, the whole canvas (0); and the guide search alone. The photo drop times dropping 20
+// photographs of 6000 x 4000 (hard links to one file), with the controller (1) and without it
+// (0): the canvas's own share. median_ms is the drop event itself; stall_ms the longest the GUI
+// thread went unserved until the pictures were in, done_ms the time until then and gui_cpu_ms
+// the GUI thread's processor time meanwhile.
+// Beside the wall-clock medians of the paint and drag runs, gui_cpu_ms is the median processor
+// time of the GUI thread and cpu_ms that of the whole process (Qt hands large fills to its pool
+// threads): on a loaded machine these are the figures to compare.
 // Runs offscreen.
+#include "benchcanvasskin.h"
 #include "config/zvconfigmaps.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcloner.h"
@@ -50,6 +53,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
@@ -61,171 +65,7 @@
 
 namespace {
 
-constexpr quint32 kSeed = 20261218;
-
-template <typename T>
-QSharedPointer<SkinElement> make(const QSharedPointer<SkinModel2> &model, QSharedPointer<SkinElement> parent,
-                                 const QString &id, QRectF box)
-{
-    QSharedPointer<SkinElement> e(new T(model));
-    e->self = e;
-    e->id = id;
-    parent->addElement(e);
-    if (auto *r = dynamic_cast<SkinElementResizable *>(e.data())) {
-        r->width = float(box.width());
-        r->height = float(box.height());
-    }
-    e->setX(float(box.x()));
-    e->setY(float(box.y()));
-    return e;
-}
-
-QImage picture(QRandomGenerator &random)
-{
-    QImage image(256, 256, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 256, 256);
-    gradient.setColorAt(0, QColor::fromHsv(random.bounded(360), 200, 230, 255));
-    gradient.setColorAt(1, QColor::fromHsv(random.bounded(360), 200, 230, 60));
-    painter.setBrush(gradient);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRect(8, 8, 240, 240));
-    return image;
-}
-
-QSharedPointer<ZvSkinImage> skinPicture(const QImage &image)
-{
-    QSharedPointer<ZvSkinImage> p(new ZvSkinImage());
-    p->setImage(image);
-    return p;
-}
-
-QByteArray icon(int n)
-{
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\"><circle cx=\"12\" "
-                          "cy=\"12\" r=\"%1\" fill=\"#%2\"/><path d=\"M4 %3 L20 %4\" stroke=\"#222\" "
-                          "stroke-width=\"2\"/></svg>")
-        .arg(4 + n % 7)
-        .arg(QString::number(0x204080 + n * 0x050301, 16).right(6))
-        .arg(4 + n % 16)
-        .arg(20 - n % 16)
-        .toUtf8();
-}
-
-// The generated skin: a 1280 x 800 window and 500 elements.
-void generate(const QSharedPointer<SkinModel2> &model, bool plainOnly)
-{
-    QRandomGenerator random(kSeed);
-    model->setWindowWidth(1280);
-    model->setWindowHeight(800);
-    model->grid = 10;
-    model->marginLeft = model->marginRight = model->marginTop = model->marginBottom = 20;
-    const QSharedPointer<SkinElement> root = model->root;
-    const auto box = [&random](int w, int h) {
-        return QRectF(random.bounded(1280 - w), random.bounded(800 - h), w, h);
-    };
-    int n = 0;
-    const auto id = [&n]() { return QStringLiteral("e%1").arg(n++); };
-    if (plainOnly) {
-        for (int i = 0; i < 500; ++i) {
-            auto e =
-                make<SkinElementRectangle>(model, root, id(), box(20 + random.bounded(120), 20 + random.bounded(80)));
-            static_cast<SkinElementRectangle &>(*e).m_borderWidth = 0;
-        }
-        return;
-    }
-    QList<QSharedPointer<SkinElement>> holders, areas, all;
-    for (int i = 0; i < 40; ++i)
-        holders << make<SkinElementContainer>(model, root, id(), box(200, 150));
-    for (int i = 0; i < 10; ++i) {
-        auto c = make<SkinElementCloner>(model, root, id(), box(60, 40));
-        static_cast<SkinElementCloner &>(*c).clonerRepeat = 3;
-        holders << c;
-    }
-    for (int i = 0; i < 4; ++i)
-        areas << make<SkinElementScrollarea>(model, root, id(), box(300, 200));
-    int placed = 0;
-    const auto parentFor = [&]() {
-        const int k = placed++;
-        if (k < 60)
-            return areas.at(k % 4);
-        if (k % 5 == 0)
-            return holders.at(random.bounded(int(holders.size())));
-        return root;
-    };
-    const auto inside = [&](const QSharedPointer<SkinElement> &parent, int w, int h) {
-        if (parent == root)
-            return box(w, h);
-        return QRectF(parent->x() + random.bounded(120), parent->y() + random.bounded(90), w, h);
-    };
-    for (int i = 0; i < 150; ++i) {
-        auto parent = parentFor();
-        auto e = make<SkinElementRectangle>(model, parent, id(),
-                                            inside(parent, 40 + random.bounded(120), 20 + random.bounded(80)));
-        auto &r = static_cast<SkinElementRectangle &>(*e);
-        r.backgroundColor = QColor::fromHsv(random.bounded(360), 120, 240);
-        if (i % 3 == 1)
-            r.borderRadius = 4 + random.bounded(12);
-        if (i % 3 == 2) {
-            r.splitBorderWidth = true;
-            r.borderWidthSplitValues = { 1, 2, 3, 4 };
-            r.splitBorderColor = true;
-            r.borderColorSplitValues = { Qt::red, Qt::green, Qt::blue, Qt::black };
-        }
-        all << e;
-    }
-    for (int i = 0; i < 100; ++i) {
-        auto parent = parentFor();
-        auto e = make<SkinElementText>(model, parent, id(),
-                                       inside(parent, 120 + random.bounded(100), 40 + random.bounded(40)));
-        auto &t = static_cast<SkinElementText &>(*e);
-        t.text = i % 3 == 0 ? QStringLiteral("<!-- /md -->**Title %1** with _some_ words that wrap").arg(i)
-                            : QStringLiteral("Label %1 with a few words that wrap").arg(i);
-        t.wordWrap = true;
-        t.padding = 4;
-        all << e;
-    }
-    for (int i = 0; i < 60; ++i) {
-        auto parent = parentFor();
-        auto e = make<SkinElementImage>(model, parent, id(), inside(parent, 64, 64));
-        static_cast<SkinElementImage &>(*e).images = { skinPicture(picture(random)) };
-        all << e;
-    }
-    for (int i = 0; i < 30; ++i) {
-        auto parent = parentFor();
-        auto e = make<SkinElementButton>(model, parent, id(), inside(parent, 48, 48));
-        static_cast<SkinElementButton &>(*e).images = { skinPicture(picture(random)), skinPicture(picture(random)),
-                                                        skinPicture(picture(random)) };
-        all << e;
-    }
-    for (int i = 0; i < 30; ++i) {
-        auto parent = parentFor();
-        auto e = make<SkinElementSvg>(model, parent, id(), inside(parent, 32, 32));
-        static_cast<SkinElementSvg &>(*e).normalSvg = icon(i);
-        all << e;
-    }
-    for (int i = 0; i < 4; ++i) {
-        make<SkinElementPdf>(model, root, id(), box(120, 90));
-        make<SkinElementExternal>(model, root, id(), box(120, 90));
-        make<SkinElementLottie>(model, root, id(), box(120, 90));
-        make<SkinElementVideo>(model, root, id(), box(120, 90));
-        make<SkinElementCode>(model, root, id(), box(120, 90));
-    }
-    for (int i = 0; i < 6; ++i) {
-        make<SkinElementTimer>(model, root, id(), box(100, 30));
-        make<SkinElementSeekbar>(model, root, id(), box(200, 16));
-        make<SkinElementHotspot>(model, root, id(), box(0, 0));
-    }
-    for (int i = 0; i < 2; ++i) {
-        auto m = make<SkinElementMarker>(model, root, id(), box(0, 0));
-        static_cast<SkinElementMarker &>(*m).normalCloneId = all.at(i)->id;
-    }
-    for (int i = 0; i < 40; ++i)
-        model->selectElement(all.at(i * 7));
-    model->setActiveElement(all.at(7));
-    model->setTargetHighlightElement(all.at(100));
-}
+using benchskin::generate;
 
 struct CanvasBench
 {
@@ -477,8 +317,13 @@ void BM_DropPhotos(benchmark::State &state)
             QFile::copy(first, link);
         urls << QUrl::fromLocalFile(link);
     }
-    std::vector<double> times;
+    std::vector<double> times, stalls, done, guiCpu;
     QElapsedTimer timer;
+    const auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         CanvasBench bench(true);
@@ -489,14 +334,39 @@ void BM_DropPhotos(benchmark::State &state)
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         state.ResumeTiming();
+        const double cpuStart = threadCpuMs();
         timer.start();
         QApplication::sendEvent(bench.canvas, &enter);
         QApplication::sendEvent(bench.canvas, &drop);
         QApplication::processEvents();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // The pictures decode on the pool and go in when all are done: the longest gap of a
+        // 1 ms probe timer until then is the GUI stall of the whole drop, the step included.
+        qint64 longest = qint64(times.back());
+        QElapsedTimer gap;
+        gap.start();
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] { longest = qMax(longest, gap.restart()); });
+        probe.start();
+        while (bench.controller && bench.controller->imageDropPending())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents();
+        probe.stop();
+        longest = qMax(longest, gap.elapsed());
+        stalls.push_back(double(longest));
+        done.push_back(double(timer.nsecsElapsed()) / 1e6);
+        guiCpu.push_back(threadCpuMs() - cpuStart);
         state.counters["added"] = double(bench.model->root->count() - 501);
     }
     reportTimes(state, times);
+    std::sort(stalls.begin(), stalls.end());
+    std::sort(done.begin(), done.end());
+    state.counters["stall_ms"] = stalls.back();
+    state.counters["done_ms"] = done[done.size() / 2];
+    // The GUI thread's processor time over the whole drop, the probe timer's included.
+    std::sort(guiCpu.begin(), guiCpu.end());
+    state.counters["gui_cpu_ms"] = guiCpu[guiCpu.size() / 2];
 }
 BENCHMARK(BM_DropPhotos)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 

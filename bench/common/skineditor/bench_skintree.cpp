@@ -290,34 +290,64 @@ void BM_TreeSelection(benchmark::State &state)
 }
 BENCHMARK(BM_TreeSelection)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Argument: the number of selected rows dropped onto another row.
+// Argument: the number of selected rows dropped onto another row. The target is the top row,
+// which is never selected, nor is anything inside it; the drag starts on the first visible
+// row outside it.
 void BM_TreeReorder(benchmark::State &state)
 {
     TreeBench bench(2000);
     QList<QSharedPointer<SkinElement>> rows;
     allRows(bench.model->root, rows);
+    const QSharedPointer<SkinElement> target = rows.first();
+    const auto insideTarget = [&target](QSharedPointer<SkinElement> e) {
+        for (; e; e = e->parent.toStrongRef()) {
+            if (e == target)
+                return true;
+        }
+        return false;
+    };
+    QList<QSharedPointer<SkinElement>> movable;
+    for (const QSharedPointer<SkinElement> &row : qAsConst(rows)) {
+        if (!insideTarget(row))
+            movable << row;
+    }
+    const int R = bench.tree->treeRowHeight();
+    // The first visible row below the target's subtree: where the drag starts.
+    int pressY = -1;
+    for (int y = R / 2; y < 1000 && pressY < 0; y += R) {
+        if (!insideTarget(bench.tree->findElement(200, y)))
+            pressY = y;
+    }
+    const QSharedPointer<SkinElement> pressed = bench.tree->findElement(200, pressY);
     int layouts = 0;
     QObject::connect(bench.model.data(), &SkinModel2::changed, [&] { ++layouts; });
     std::vector<double> times;
     for (auto _ : state) {
         bench.model->deselect();
-        const int n = int(std::min<qint64>(state.range(0), rows.size()));
-        for (int i = 0; i < n; ++i)
-            bench.model->selection.append(rows.at(i));
-        bench.model->activeElement = rows.first();
+        const int n = int(std::min<qint64>(state.range(0), movable.size()));
+        bench.model->selection.append(pressed);
+        for (int i = 0; bench.model->selection.size() < n && i < movable.size(); ++i) {
+            if (movable.at(i) != pressed)
+                bench.model->selection.append(movable.at(i));
+        }
+        bench.model->activeElement = pressed;
         bench.model->update();
         QApplication::processEvents();
         layouts = 0;
         QElapsedTimer clock;
         clock.start();
-        const int R = bench.tree->treeRowHeight();
-        bench.mouse(QEvent::MouseButtonPress, QPoint(200, R / 2), Qt::NoModifier);
-        const int y = bench.tree->currentElementsBottom() + 2;
-        bench.mouse(QEvent::MouseMove, QPoint(200, y), Qt::NoModifier);
-        bench.mouse(QEvent::MouseButtonRelease, QPoint(200, y), Qt::NoModifier);
+        bench.mouse(QEvent::MouseButtonPress, QPoint(200, pressY), Qt::NoModifier);
+        bench.mouse(QEvent::MouseMove, QPoint(200, R / 2), Qt::NoModifier);
+        bench.mouse(QEvent::MouseButtonRelease, QPoint(200, R / 2), Qt::NoModifier);
         QApplication::processEvents();
         times.push_back(clock.nsecsElapsed() / 1e6);
         state.counters["changes"] = layouts;
+        state.counters["selected"] = n;
+        // How many of the selected rows went into the target (0 would mean the drop was refused).
+        int moved = 0;
+        for (const QSharedPointer<SkinElement> &e : qAsConst(bench.model->selection))
+            moved += e->parent.toStrongRef() == target ? 1 : 0;
+        state.counters["moved_into_target"] = moved;
         bench.controller->undoStack->undo();
     }
     reportMedian(state, times);

@@ -9,12 +9,28 @@
 #include "config/klvconfigskinvariable.h"
 #include "media/zip/zipfile.h"
 #include "skin/actions/skinelementaction.h"
+#include "skin/actions/skinelementmodifier.h"
 #include "skin/elements/skinelementabstractrectangle.h"
+#include "skin/elements/skinelementbutton.h"
+#include "skin/elements/skinelementcloner.h"
 #include "skin/elements/skinelementcode.h"
+#include "skin/elements/skinelementcontainer.h"
+#include "skin/elements/skinelementexternal.h"
+#include "skin/elements/skinelementhotspot.h"
+#include "skin/elements/skinelementimage.h"
+#include "skin/elements/skinelementlottie.h"
 #include "skin/elements/skinelementmarker.h"
+#include "skin/elements/skinelementpdf.h"
+#include "skin/elements/skinelementrectangle.h"
+#include "skin/elements/skinelementscrollarea.h"
+#include "skin/elements/skinelementseekbar.h"
+#include "skin/elements/skinelementsvg.h"
+#include "skin/elements/skinelementtext.h"
+#include "skin/elements/skinelementtimer.h"
 #include "skin/elements/skinelementvideo.h"
 #include "skin/folders/skinfolders.h"
 #include "skin/logic/skinelementlogicblock.h"
+#include "skin/logic/skinelementlogiccondition.h"
 #include "skin/logic/skinelementlogicexpression.h"
 #include "skin/resources/skinexternalfile.h"
 #include "skin/resources/skinexternalizedcolor.h"
@@ -30,6 +46,162 @@
 #include <QQueue>
 
 #include <cmath>
+
+namespace {
+
+template <typename T> SkinElement *copyAs(const SkinElement &source)
+{
+    const auto *typed = dynamic_cast<const T *>(&source);
+    return typed ? new T(*typed) : nullptr;
+}
+
+// The kinds a skin file holds, each copied with its own copy constructor; null for the others,
+// which the reader leaves out.
+SkinElement *copyOfKind(const SkinElement &source)
+{
+    switch (source.elementType()) {
+    case ElementTypeImage: return copyAs<SkinElementImage>(source);
+    case ElementTypeButton: return copyAs<SkinElementButton>(source);
+    case ElementTypeRectangle: return copyAs<SkinElementRectangle>(source);
+    case ElementTypeText: return copyAs<SkinElementText>(source);
+    case ElementTypeContainer: return copyAs<SkinElementContainer>(source);
+    case ElementTypeScrollArea: return copyAs<SkinElementScrollarea>(source);
+    case ElementTypeTimer: return copyAs<SkinElementTimer>(source);
+    case ElementTypeHotspot: return copyAs<SkinElementHotspot>(source);
+    case ElementTypeSvg: return copyAs<SkinElementSvg>(source);
+    case ElementTypeExternal: return copyAs<SkinElementExternal>(source);
+    case ElementTypeMark: return copyAs<SkinElementMarker>(source);
+    case ElementTypeCloner: return copyAs<SkinElementCloner>(source);
+    case ElementTypeVideo: return copyAs<SkinElementVideo>(source);
+    case ElementTypeSeekbar: return copyAs<SkinElementSeekbar>(source);
+    case ElementTypePdf: return copyAs<SkinElementPdf>(source);
+    case ElementTypeLottie: return copyAs<SkinElementLottie>(source);
+    case ElementTypeCode: return copyAs<SkinElementCode>(source);
+    default: return nullptr;
+    }
+}
+
+QSharedPointer<SkinElementLogicCondition> copyCondition(const SkinElementLogicCondition &source)
+{
+    return QSharedPointer<SkinElementLogicCondition>(new SkinElementLogicCondition(source));
+}
+
+// The block's settings and fresh expressions into block, whose owner stays. The copy
+// constructor is not used: it computes each expression's default from the source's owner.
+void copyBlockSettings(SkinElementLogicBlock *block, const SkinElementLogicBlock &source)
+{
+    block->logicProperty = source.logicProperty;
+    block->transitionEnabled = source.transitionEnabled;
+    block->transitionTime = source.transitionTime;
+    block->transitionTimingFunction = source.transitionTimingFunction;
+    block->transitionDelay = source.transitionDelay;
+    block->additiveMode = source.additiveMode;
+    block->expressions.reserve(source.expressions.size());
+    for (const QSharedPointer<SkinElementLogicExpression> &from : source.expressions) {
+        QSharedPointer<SkinElementLogicExpression> expression(
+            new SkinElementLogicExpression(nullptr, QSharedPointer<SkinElement>()));
+        expression->ownerBlock = block;
+        expression->newValue = from->newValue;
+        for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(from->conditions))
+            expression->conditions.append(copyCondition(*condition));
+        block->expressions.append(expression);
+    }
+}
+
+// One element without its children, as the reader would give it back from the file: records
+// the writer leaves out stay out, a missing action source becomes the reader's default, and
+// the editor's passing marks start afresh.
+QSharedPointer<SkinElement> copyElement(const SkinElement &source, const QSharedPointer<Skin> &owner)
+{
+    SkinElement *made = copyOfKind(source);
+    if (!made)
+        return QSharedPointer<SkinElement>();
+    QSharedPointer<SkinElement> element(made);
+    element->self = element;
+    element->parent.clear();
+    element->skin = owner;
+    element->children.clear();
+    element->marked = false;
+    element->isCloneParent = false;
+    element->treeDepth = 0;
+    element->notInHtml5Flag = source.notInHTML5();
+
+    element->actions.clear();
+    element->actions.reserve(source.actions.size());
+    for (const QSharedPointer<SkinElementAction> &from : source.actions) {
+        if (from->actionType == ActionTypeNone)
+            continue;
+        QSharedPointer<SkinElementAction> action(new SkinElementAction(element));
+        action->actionType = from->actionType;
+        action->actionSource = from->actionSource;
+        if (action->actionSource == ActionSourceNone) {
+            action->actionSource = (action->actionType >= ActionTypePanLeft && action->actionType <= ActionTypeZoomOut)
+                                       ? ActionSourcePressed
+                                       : ActionSourceClick;
+        }
+        action->actionValue = from->actionValue;
+        action->actionValue2 = from->actionValue2;
+        action->actionTarget = from->actionTarget;
+        action->actionTransitionTime = from->actionTransitionTime;
+        action->actionTransitionTimingFunction = from->actionTransitionTimingFunction;
+        action->actionTransitionDelay = from->actionTransitionDelay;
+        action->actionVariableName = from->actionVariableName;
+        for (const QSharedPointer<SkinElementLogicExpression> &filter : qAsConst(from->filterExpressions)) {
+            // A filter carries no value in the file.
+            QSharedPointer<SkinElementLogicExpression> expression(
+                new SkinElementLogicExpression(&action->filterExpressions, element));
+            for (const QSharedPointer<SkinElementLogicCondition> &condition : qAsConst(filter->conditions))
+                expression->conditions.append(copyCondition(*condition));
+            action->filterExpressions.append(expression);
+        }
+        element->actions.append(action);
+    }
+    element->modifiers.clear();
+    for (const QSharedPointer<SkinElementModifier> &from : source.modifiers) {
+        if (from->type == ModifierTypeNone || from->source == ModifierSourceNone)
+            continue;
+        QSharedPointer<SkinElementModifier> modifier(new SkinElementModifier(element));
+        modifier->type = from->type;
+        modifier->source = from->source;
+        modifier->offset = from->offset;
+        modifier->factor = from->factor;
+        element->modifiers.append(modifier);
+    }
+    element->logicBlocks.clear();
+    element->logicBlocks.reserve(source.logicBlocks.size());
+    for (const QSharedPointer<SkinElementLogicBlock> &from : source.logicBlocks) {
+        QSharedPointer<SkinElementLogicBlock> block(new SkinElementLogicBlock(element, from->logicProperty));
+        copyBlockSettings(block.data(), *from);
+        element->logicBlocks.append(block);
+    }
+    return element;
+}
+
+// The children of from, with their subtrees, appended to into. Without recursion, so that deep
+// skins use no deep stack.
+void copyChildren(const SkinElement &from, SkinElement *into, const QSharedPointer<Skin> &owner)
+{
+    struct Pending
+    {
+        const SkinElement *source;
+        SkinElement *into;
+    };
+    QList<Pending> todo{ Pending{ &from, into } };
+    while (!todo.isEmpty()) {
+        const Pending next = todo.takeLast();
+        next.into->children.reserve(next.into->children.size() + next.source->children.size());
+        for (const QSharedPointer<SkinElement> &child : next.source->children) {
+            QSharedPointer<SkinElement> made = copyElement(*child, owner);
+            if (!made)
+                continue;
+            made->parent = next.into->self;
+            next.into->children.append(made);
+            todo.append(Pending{ child.data(), made.data() });
+        }
+    }
+}
+
+} // namespace
 
 Skin::Skin(QSharedPointer<ZvProject> project)
     : embeddedStylesheet(defaultStylesheet())
@@ -337,9 +509,72 @@ int Skin::load(const QString &path, bool messages)
 
 void Skin::clone(Skin *other)
 {
-    ZipFile archive;
-    const QByteArray xml = other->xmlString(&archive);
-    loadXml(xml, &archive);
+    // A structural copy: what saving other and reading the file back gives, without writing the
+    // XML and the pictures (which took hundreds of milliseconds of the GUI thread on big skins).
+    if (!other || other == this)
+        return;
+    QSharedPointer<Skin> me = selfRef.toStrongRef();
+    m_loadError.clear();
+    grid = other->grid;
+    setWindowSize(other->windowWidth(), other->windowHeight());
+    marginLeft = other->marginLeft;
+    marginRight = other->marginRight;
+    marginTop = other->marginTop;
+    marginBottom = other->marginBottom;
+    language = other->language;
+    embeddedStylesheet = other->embeddedStylesheet;
+    skinNotes = other->skinNotes;
+    // The copy is in the current form whatever the original was read from.
+    version = 5;
+
+    root.reset(new SkinElement(me));
+    root->self = root;
+    if (other->root)
+        copyChildren(*other->root, root.data(), me);
+
+    // Records taken out of the lists belong to whoever holds them (the undo stack).
+    sounds.clear();
+    for (const SkinSound *source : qAsConst(other->sounds)) {
+        auto *sound = new SkinSound(me);
+        sound->id = source->id;
+        sound->level = source->level;
+        sound->frame = source->frame;
+        sound->loop = source->loop;
+        sound->data = source->data;
+        sounds.append(sound);
+    }
+    variables.clear();
+    for (const SkinVariable *source : qAsConst(other->variables)) {
+        auto *variable = new SkinVariable();
+        variable->name = source->name;
+        variable->type = source->type;
+        variable->initValue = source->initValue;
+        variable->description = source->description;
+        variable->propertyType = source->propertyType;
+        variable->expose = source->expose;
+        if (source->logicBlock) {
+            variable->logicBlock.reset(new SkinElementLogicBlock(variable));
+            copyBlockSettings(variable->logicBlock.data(), *source->logicBlock);
+        }
+        variables.append(variable);
+    }
+    externalFiles.clear();
+    for (const SkinExternalFile *source : qAsConst(other->externalFiles))
+        externalFiles.append(new SkinExternalFile(*source));
+    localFiles.clear();
+    for (const SkinLocalFile *source : qAsConst(other->localFiles))
+        localFiles.append(new SkinLocalFile(*source));
+    externalizedColors.clear();
+    QList<QString> ids;
+    if (other->root && !other->externalizedColors.isEmpty())
+        other->root->gatherIDs(&ids);
+    for (const SkinExternalizedColor *source : qAsConst(other->externalizedColors)) {
+        // Groups that no element uses any more are not written, so they are not copied.
+        if (source->usedBy(ids))
+            externalizedColors.append(new SkinExternalizedColor(*source));
+    }
+
+    assignUid();
 }
 
 void Skin::convertToV6Positioning(QSharedPointer<SkinElement> element, bool convertOffsets)

@@ -17,6 +17,7 @@ ZvSkinController::ZvSkinController(SkinModel2SPtr document, QObject *parent)
 
 ZvSkinController::~ZvSkinController()
 {
+    cancelImageDrops();
     if (undoStack) {
         // No window slot may run while the commands go.
         QObject::disconnect(undoStack, nullptr, nullptr, nullptr);

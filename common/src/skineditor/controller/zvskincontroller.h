@@ -16,9 +16,11 @@
 #include <QWeakPointer>
 
 #include <functional>
+#include <memory>
 
 class QDomElement;
 class QFile;
+class QTimer;
 class QUndoStack;
 class SkinExternalFile;
 class SkinLocalFile;
@@ -212,7 +214,22 @@ public slots:
     // and text go to the skin root after signalDeselect.
     void slotPaste(bool keepSelection = false);
 
+public:
+    // Whether dropped picture files are still decoding; their elements come when all are done.
+    bool imageDropPending() const { return bool(m_openImageDrop) || !m_imageDrops.isEmpty(); }
+
 private:
+    // Picture files dropped one call at a time (one drop event) decode together on the image
+    // pool, with progress and Cancel, and go into the skin in one step once all have decoded.
+    struct ImageDrop;
+    std::shared_ptr<ImageDrop> m_openImageDrop;
+    QList<std::shared_ptr<ImageDrop>> m_imageDrops;
+    QTimer *m_imageDropTimer = nullptr;
+    void startImageDrop();
+    void cancelImageDrops();
+    void checkImageDrops();
+    void applyImageDrop(const ImageDrop &drop);
+
     void pasteText(const QString &text, bool keepSelection);
     void pasteActionsOrModifiers(const QDomElement &root, bool modifiers);
     void pasteVariables(const QDomElement &root);

@@ -1,6 +1,8 @@
 // The controller's inserts of dropped and picked media: pictures, videos, SVG data, toolbox
 // icons and animations, and the custom-image element of a hotspot template.
 
+#include "core/zvimagethreadpool.h"
+#include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementexternal.h"
 #include "skin/elements/skinelementsvg.h"
@@ -15,12 +17,22 @@
 #include "skineditor/controller/modifyelementsundocommand.h"
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/controller/zvskineditorhost.h"
+#include "system/zvtsan.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QUndoStack>
+#include <QVector>
+
+#include <atomic>
 
 namespace {
+
+// How long a drop may decode before its progress shows.
+constexpr int dropProgressDelayMs = 300;
 
 // The canvas state and tool the drop happened in; without a window the normal state and no tool.
 int canvasState(const ZvSkinController *controller)
@@ -63,11 +75,150 @@ void ZvSkinController::slotAddDragDropImage(SkinElementSPtr parent, QImage img, 
     slotAddDragDropImage(parent, image, x, y, sourceFilename);
 }
 
+struct ZvSkinController::ImageDrop
+{
+    struct File
+    {
+        SkinElementSPtr parent;
+        // The active element at the drop: an element made without parent goes into it.
+        SkinElementSPtr active;
+        QString path;
+        int x = 0;
+        int y = 0;
+    };
+    // Filled on the GUI thread until the drop's calls end; read-only once the jobs start.
+    QVector<File> files;
+    // The document's tree at the drop: a skin loaded meanwhile gets nothing of it.
+    QWeakPointer<SkinElement> root;
+    // One slot per file, each written by its own job only.
+    QVector<ZvSkinImage> images;
+    std::atomic<int> finished{ 0 };
+    std::atomic<bool> cancelled{ false };
+    QElapsedTimer clock;
+    QSharedPointer<ZvProgress> progress;
+};
+
 void ZvSkinController::slotAddDragDropImage(SkinElementSPtr parent, QString sourceFilename, int x, int y)
 {
-    ZvSkinImage image;
-    image.loadImage(sourceFilename);
-    slotAddDragDropImage(parent, image, x, y, sourceFilename);
+    SkinModel2SPtr document = skinModel.toStrongRef();
+    if (!document)
+        return;
+    // The files of one drop arrive in one go; they are decoded together once control returns
+    // to the event loop, so that the GUI thread never waits for a decoder.
+    if (!m_openImageDrop) {
+        m_openImageDrop = std::make_shared<ImageDrop>();
+        m_openImageDrop->root = document->root;
+        QTimer::singleShot(0, this, &ZvSkinController::startImageDrop);
+    }
+    m_openImageDrop->files.append({ parent, document->activeElement, sourceFilename, x, y });
+}
+
+void ZvSkinController::startImageDrop()
+{
+    const std::shared_ptr<ImageDrop> drop = std::move(m_openImageDrop);
+    m_openImageDrop.reset();
+    if (!drop || drop->files.isEmpty())
+        return;
+    const int count = int(drop->files.size());
+    drop->images.resize(count);
+    ZvSkinImage *outputs = drop->images.data();
+    const ImageDrop::File *files = drop->files.constData();
+    // The jobs hold the drop, so a job that outlives a cancel or the controller writes nowhere harmful.
+    for (int i = 0; i < count; ++i) {
+        zvImageThreadPool->start(zvTsanPoolJob([drop, outputs, files, i] {
+            if (!drop->cancelled.load()) {
+                const QString path = files[i].path;
+                ZvSkinImage image;
+                if (QFileInfo(path).isFile())
+                    image.loadImage(path);
+                outputs[i] = image;
+            }
+            zvTsanRelease(zvTsanPooledDoneSync());
+            drop->finished.fetch_add(1);
+        }));
+    }
+    drop->clock.start();
+    m_imageDrops.append(drop);
+    if (!m_imageDropTimer) {
+        m_imageDropTimer = new QTimer(this);
+        m_imageDropTimer->setInterval(5);
+        connect(m_imageDropTimer, &QTimer::timeout, this, &ZvSkinController::checkImageDrops);
+    }
+    m_imageDropTimer->start();
+}
+
+void ZvSkinController::checkImageDrops()
+{
+    // Drops finish in the order they were made, each in one step.
+    while (!m_imageDrops.isEmpty()) {
+        const std::shared_ptr<ImageDrop> drop = m_imageDrops.first();
+        const int count = int(drop->files.size());
+        const int done = drop->finished.load();
+        if (done < count) {
+            const ProgressMaker maker = progressMaker();
+            if (!drop->progress && maker && drop->clock.elapsed() >= dropProgressDelayMs)
+                drop->progress = maker(tr("Reading Images"), count);
+            if (drop->progress) {
+                drop->progress->setValue(done);
+                if (drop->progress->canceled()) {
+                    // Nothing of a cancelled drop is added; running jobs end on their own.
+                    drop->cancelled.store(true);
+                    drop->progress.reset();
+                    m_imageDrops.removeFirst();
+                    continue;
+                }
+            }
+            return;
+        }
+        zvTsanAcquire(zvTsanPooledDoneSync());
+        drop->progress.reset();
+        m_imageDrops.removeFirst();
+        applyImageDrop(*drop);
+    }
+    if (m_imageDropTimer)
+        m_imageDropTimer->stop();
+}
+
+void ZvSkinController::cancelImageDrops()
+{
+    if (m_imageDropTimer)
+        m_imageDropTimer->stop();
+    for (const std::shared_ptr<ImageDrop> &drop : qAsConst(m_imageDrops)) {
+        drop->cancelled.store(true);
+        drop->progress.reset();
+    }
+    m_imageDrops.clear();
+    m_openImageDrop.reset();
+}
+
+void ZvSkinController::applyImageDrop(const ImageDrop &drop)
+{
+    SkinModel2SPtr document = skinModel.toStrongRef();
+    if (!document || !undoStack || document->root != drop.root.toStrongRef())
+        return;
+    // A target that left the skin meanwhile gets nothing.
+    const auto inSkin = [&document](const SkinElementSPtr &element) {
+        return !element || document->getSkinElementSPtr(element.data()) == element;
+    };
+    QList<int> usable;
+    for (int i = 0; i < drop.files.size(); ++i) {
+        const ImageDrop::File &file = drop.files.at(i);
+        if (!drop.images.at(i).qImage().isNull() && inSkin(file.parent) && inSkin(file.active))
+            usable.append(i);
+    }
+    if (usable.isEmpty())
+        return;
+    const bool several = usable.size() > 1;
+    if (several)
+        undoStack->beginMacro(tr("Create Image Elements"));
+    for (int i : qAsConst(usable)) {
+        const ImageDrop::File &file = drop.files.at(i);
+        if (document->activeElement != file.active)
+            document->setActiveElement(file.active);
+        slotAddDragDropImage(file.parent, drop.images.at(i), file.x, file.y, file.path);
+    }
+    if (several)
+        undoStack->endMacro();
 }
 
 void ZvSkinController::slotAddDragDropImage(SkinElementSPtr parent, ZvSkinImage img, int x, int y,

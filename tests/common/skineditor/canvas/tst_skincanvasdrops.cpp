@@ -87,6 +87,8 @@ DropResult dropAt(CanvasEditing &f, QMimeData *data, QPoint skin)
     QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.canvas, &drop);
     result.dropped = drop.isAccepted();
+    // Dropped picture files go in once they have decoded.
+    QTest::qWaitFor([&f] { return !f.controller->imageDropPending(); }, 30000);
     return result;
 }
 
@@ -172,7 +174,9 @@ private slots:
         const DropResult result = dropAt(f, withUrls(paths), QPoint(100, 50));
         QVERIFY(result.entered && result.dropped);
         QCOMPARE(positions(f.model->root->children), expected);
-        QCOMPARE(undoTexts(f.stack()), QStringList(expected.size(), QStringLiteral("Create Image Element")));
+        // The pictures of one drop are one step.
+        QCOMPARE(undoTexts(f.stack()), QStringList{ expected.size() > 1 ? QStringLiteral("Create Image Elements")
+                                                                        : QStringLiteral("Create Image Element") });
     }
 
     void imageDropIsOneUndoStep()
@@ -366,7 +370,7 @@ private slots:
                          QUrl::fromLocalFile(path(QStringLiteral("b.png"))) });
         dropAt(f, mixed, QPoint(10, 10));
         QCOMPARE(positions(f.model->root->children), (QStringList{ "10,10 40x30", "20,20 20x10" }));
-        QCOMPARE(f.stack()->count(), 2);
+        QCOMPARE(f.stack()->count(), 1);
     }
 };
 

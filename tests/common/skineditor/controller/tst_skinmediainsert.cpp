@@ -1,6 +1,7 @@
 #include "support/skincontrollertestutil.h"
 #include "support/skinroundtrip.h"
 
+#include "progress/zvprogress.h"
 #include "skin/elements/skinelementbutton.h"
 #include "skin/elements/skinelementcontainer.h"
 #include "skin/elements/skinelementexternal.h"
@@ -15,9 +16,12 @@
 #include "skineditor/controller/zvskincontroller.h"
 #include "skineditor/controller/zvskineditorhost.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -132,6 +136,7 @@ private slots:
                                        editor.controller.slotAddDragDropImage(container, QImage(path), 100, 50);
                                    else
                                        editor.controller.slotAddDragDropImage(container, path, 100, 50);
+                                   QTRY_VERIFY(!editor.controller.imageDropPending());
                                },
                                1, { QStringLiteral("Create Image Element") });
         if (QTest::currentTestFailed())
@@ -164,8 +169,11 @@ private slots:
         const QImage normalBefore = b->images.at(0)->qImage();
         const QString path = writePicture(m_dir, QStringLiteral("over.png"), 30, 20, Qt::green);
         checkSkinUndoRoundTrip(editor.model, editor.stack(),
-                               [&] { editor.controller.slotAddDragDropImage(button, path, 5, 5); }, 1,
-                               { QStringLiteral("Modify Element \"Button 2\"") });
+                               [&] {
+                                   editor.controller.slotAddDragDropImage(button, path, 5, 5);
+                                   QTRY_VERIFY(!editor.controller.imageDropPending());
+                               },
+                               1, { QStringLiteral("Modify Element \"Button 2\"") });
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(b->images.at(1)->qImage().size(), QSize(30, 20));
@@ -175,6 +183,7 @@ private slots:
 
         const int index = editor.stack()->index();
         editor.controller.slotAddDragDropImage(image, path, 5, 5);
+        QTRY_VERIFY(!editor.controller.imageDropPending());
         QCOMPARE(editor.stack()->index(), index);
 
         // An SVG in the pressed state.
@@ -192,6 +201,105 @@ private slots:
         QVERIFY(s->overSvg.isEmpty());
         editor.controller.slotAddDragDropSvgSwf(button, data, 0, 0, true);
         QCOMPARE(editor.stack()->index(), index + 1);
+    }
+
+    // Dropped picture files decode on the image pool: the calls return at once, the GUI thread
+    // keeps serving events, and the pictures go in as one step, in the order they came.
+    void droppedFilesDecodeOffTheGuiThread()
+    {
+        Editor editor;
+        const QStringList paths = bigPhotos(12);
+        bool progressAsked = false;
+        ZvSkinController::setProgressMaker([&](const QString &label, int steps) {
+            progressAsked = label == QStringLiteral("Reading Images") && steps == paths.size();
+            return QSharedPointer<ZvProgress>(new ZvProgress());
+        });
+        const auto reset = qScopeGuard([] { ZvSkinController::setProgressMaker({}); });
+        const QMap<QString, QByteArray> before = savedSkinMembers(editor.model);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < paths.size(); ++i)
+            editor.controller.slotAddDragDropImage(ElementPtr(), paths.at(i), 10 + 5 * i, 20 + 5 * i);
+        const qint64 calls = clock.elapsed();
+        QVERIFY(editor.controller.imageDropPending());
+        QCOMPARE(editor.stack()->count(), 0);
+        // The longest gap between ticks of a 10 ms timer while the files decode.
+        qint64 last = clock.elapsed();
+        qint64 longest = 0;
+        QTimer probe;
+        probe.setInterval(10);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            longest = qMax(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        probe.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.controller.imageDropPending(), 120000);
+        probe.stop();
+        qInfo("%d dropped 6000 x 4000 photos: calls %lld ms, longest GUI gap %lld ms, done after %lld ms",
+              int(paths.size()), calls, longest, clock.elapsed());
+        QVERIFY2(calls < 100, qPrintable(QString::number(calls)));
+        // Generous for a loaded machine: the decode on the GUI thread stalled it for seconds.
+        QVERIFY2(longest < 500, qPrintable(QString::number(longest)));
+        QVERIFY(progressAsked);
+
+        QCOMPARE(editor.stack()->count(), 1);
+        QCOMPARE(editor.stack()->text(0), QStringLiteral("Create Image Elements"));
+        QCOMPARE(editor.model->root->children.size(), paths.size());
+        for (int i = 0; i < paths.size(); ++i) {
+            const ElementPtr made = editor.model->root->children.at(i);
+            QCOMPARE(made->x(), float(10 + 5 * i));
+            QCOMPARE(made->y(), float(20 + 5 * i));
+            QCOMPARE(made->w(), 6000.0f);
+            QCOMPARE(static_cast<SkinElementImage *>(made.data())->images.first()->sourceFile, paths.at(i));
+        }
+        QCOMPARE(editor.model->selection, QList<ElementPtr>{ editor.model->root->children.last() });
+        editor.stack()->undo();
+        QCOMPARE(savedSkinMembers(editor.model), before);
+    }
+
+    // Cancel on the progress ends the drop: nothing is added and no step is made. A drop whose
+    // target left the skin meanwhile adds nothing either.
+    void droppedFilesCancelOrTargetGone()
+    {
+        const QStringList paths = bigPhotos(16);
+        {
+            Editor editor;
+            int asked = 0;
+            ZvSkinController::setProgressMaker([&](const QString &, int) {
+                ++asked;
+                QSharedPointer<ZvProgress> progress(new ZvProgress());
+                progress->setCanceled(true);
+                return progress;
+            });
+            const auto reset = qScopeGuard([] { ZvSkinController::setProgressMaker({}); });
+            for (const QString &path : paths)
+                editor.controller.slotAddDragDropImage(ElementPtr(), path, 0, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!editor.controller.imageDropPending(), 120000);
+            QCOMPARE(asked, 1);
+            QCOMPARE(editor.stack()->count(), 0);
+            QVERIFY(editor.model->root->children.isEmpty());
+        }
+        {
+            Editor editor;
+            ElementPtr box = add<SkinElementContainer>(editor.model, editor.model->root, QStringLiteral("box"));
+            editor.controller.slotAddDragDropImage(box, paths.first(), 0, 0);
+            editor.controller.slotAddDragDropImage(box, paths.last(), 5, 5);
+            editor.model->root->removeElement(box);
+            QTRY_VERIFY_WITH_TIMEOUT(!editor.controller.imageDropPending(), 120000);
+            QCOMPARE(editor.stack()->count(), 0);
+            QVERIFY(box->children.isEmpty());
+        }
+        // A controller that goes while its drop decodes leaves the jobs nothing to write into.
+        {
+            Editor editor;
+            auto *controller = new ZvSkinController(editor.model);
+            for (const QString &path : paths)
+                controller->slotAddDragDropImage(ElementPtr(), path, 0, 0);
+            QTest::qWait(20);
+            delete controller;
+            QTest::qWait(200);
+            QVERIFY(editor.model->root->children.isEmpty());
+        }
     }
 
     void svgAndVideoSizes_data()
@@ -398,6 +506,25 @@ private slots:
     }
 
 private:
+    // count names of one 6000 x 4000 JPEG (hard links where the file system has them).
+    QStringList bigPhotos(int count)
+    {
+        const QString first = m_dir.filePath(QStringLiteral("big0.jpg"));
+        if (!QFile::exists(first)) {
+            QImage photo(6000, 4000, QImage::Format_RGB32);
+            photo.fill(QColor(90, 140, 200));
+            photo.save(first, "JPG", 80);
+        }
+        QStringList paths{ first };
+        for (int i = 1; i < count; ++i) {
+            const QString name = m_dir.filePath(QStringLiteral("big%1.jpg").arg(i));
+            if (!QFile::exists(name) && !QFile::link(first, name))
+                QFile::copy(first, name);
+            paths << name;
+        }
+        return paths;
+    }
+
     QTemporaryDir m_dir;
 };
 

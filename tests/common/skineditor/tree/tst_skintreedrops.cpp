@@ -3,12 +3,15 @@
 #include "support/threadtimes.h"
 #include "support/widgetstesting.h"
 
+#include "progress/zvprogress.h"
+
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -102,6 +105,7 @@ private slots:
     void toolboxPayloads();
     void hostileFilesAreSkipped();
     void bigPicturesDecodeOffTheGuiThread();
+    void cancelOnProgress();
     void targetGoneMeanwhile();
     void scrollAreaMenu();
     void scrollAreaDrops();
@@ -309,6 +313,48 @@ void TestSkinTreeDrops::bigPicturesDecodeOffTheGuiThread()
     QCOMPARE(f.childPlaces().last(), QPoint(40 + 45, 12 + 45));
     QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
     QVERIFY(progressAsked);
+}
+
+// Cancel on the decode's progress ends the drop: nothing is added and no step is made, and the
+// next drop works as usual.
+void TestSkinTreeDrops::cancelOnProgress()
+{
+    RowDropFixture f;
+    DropFiles files;
+    const QString first = files.picture(QStringLiteral("big0.jpg"), QSize(6000, 4000), "JPEG");
+    QStringList paths{ first };
+    for (int i = 1; i < 10; ++i) {
+        const QString name = files.dir.filePath(QStringLiteral("big%1.jpg").arg(i));
+        if (!QFile::link(first, name))
+            QFile::copy(first, name);
+        paths << name;
+    }
+    QScopedPointer<QMimeData> mime(urlsData(paths));
+    QString label;
+    int steps = 0;
+    int asked = 0;
+    ZvSkinController::setProgressMaker([&](const QString &text, int count) {
+        label = text;
+        steps = count;
+        ++asked;
+        QSharedPointer<ZvProgress> progress(new ZvProgress());
+        progress->setCanceled(true);
+        return progress;
+    });
+    const auto reset = qScopeGuard([] { ZvSkinController::setProgressMaker({}); });
+    drop(f.tree, mime.data());
+    QCOMPARE(asked, 1);
+    QCOMPARE(label, QStringLiteral("Reading Images"));
+    QCOMPARE(steps, 10);
+    QVERIFY(f.target->children.isEmpty());
+    QCOMPARE(f.stack()->count(), 0);
+
+    // Decodes still running from the cancelled drop may hold the pool; this drop shows no progress.
+    ZvSkinController::setProgressMaker({});
+    QScopedPointer<QMimeData> small(urlsData({ files.picture("1.png"), files.picture("2.png") }));
+    drop(f.tree, small.data());
+    QCOMPARE(f.target->children.size(), 2);
+    QCOMPARE(f.stack()->count(), 2);
 }
 
 void TestSkinTreeDrops::targetGoneMeanwhile()
