@@ -67,6 +67,7 @@ void TestResourceNames::everyNameLoads()
     Q_INIT_RESOURCE(zvthirdparty);
     Q_INIT_RESOURCE(webserver);
     Q_INIT_RESOURCE(zvimageresources);
+    Q_INIT_RESOURCE(capture);
     const QMap<QString, QString> names = usedNames();
     QVERIFY2(names.size() > 50, "the source scan found too few names to be a scan of the sources");
     QStringList missing;
