@@ -107,6 +107,19 @@ private:
     std::unique_ptr<ZvScriptPort> m_port;
 };
 
+// The serial rows need a pseudo-terminal. A root without /dev/pts mounted (some build
+// containers) gives none; there the rows are skipped with the reason, never passed.
+bool pseudoTerminals()
+{
+    static const bool available = PtyPeer().isValid();
+    return available;
+}
+#define REQUIRE_PSEUDO_TERMINALS()                                                                                     \
+    do {                                                                                                               \
+        if (!pseudoTerminals())                                                                                        \
+            QSKIP("this system gives no pseudo-terminal (is /dev/pts mounted?)");                                      \
+    } while (false)
+
 void TestZvScriptPort::initTestCase()
 {
     ZvSerialScriptPort::setSystemPortNamesFunction([] { return QStringList{ QStringLiteral("ttyS9") }; });
@@ -191,6 +204,8 @@ void TestZvScriptPort::reads()
     QFETCH(QByteArray, left);
     QFETCH(int, maxMs);
     const QString kind = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
+    if (kind == QLatin1String("serial"))
+        REQUIRE_PSEUDO_TERMINALS();
     ZvScriptPort *port = makePort(kind, received);
     QVERIFY(port);
     QJSEngine engine;
@@ -226,6 +241,8 @@ void TestZvScriptPort::sends()
     QFETCH(QByteArray, bytes);
     QFETCH(int, result);
     const QString kind = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
+    if (kind == QLatin1String("serial"))
+        REQUIRE_PSEUDO_TERMINALS();
     ZvScriptPort *port = makePort(kind, {});
     QVERIFY(port);
     QJSEngine engine;
@@ -255,6 +272,7 @@ void TestZvScriptPort::baseClass()
 
 void TestZvScriptPort::serialConfig()
 {
+    REQUIRE_PSEUDO_TERMINALS();
     m_peer = std::make_unique<PtyPeer>();
     QVERIFY(m_peer->isValid());
     qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", m_peer->path().toLocal8Bit());
@@ -278,6 +296,7 @@ void TestZvScriptPort::serialConfig()
 
 void TestZvScriptPort::serialSendsAndHangUp()
 {
+    REQUIRE_PSEUDO_TERMINALS();
     ZvScriptPort *port = makePort(QStringLiteral("serial"), {});
     QVERIFY(port);
     port->close();
@@ -298,6 +317,7 @@ void TestZvScriptPort::serialSendsAndHangUp()
 
 void TestZvScriptPort::serialWaits()
 {
+    REQUIRE_PSEUDO_TERMINALS();
     // readLine waits for a reply that arrives while the GUI thread is blocked in the read.
     ZvScriptPort *port = makePort(QStringLiteral("serial"), {});
     QVERIFY(port);
@@ -324,6 +344,7 @@ void TestZvScriptPort::serialWaits()
 
 void TestZvScriptPort::serialNames()
 {
+    REQUIRE_PSEUDO_TERMINALS();
     m_peer = std::make_unique<PtyPeer>();
     qputenv("RUNDIVO_EXTRA_SERIAL_PORTS", QByteArray());
     ZvSerialScriptPort port;
