@@ -325,52 +325,42 @@ quint32 ZvEdsSdkSimulator::EdsCloseSession(__EdsObject *camera)
     return ZvEds::Ok;
 }
 
-quint32 ZvEdsSdkSimulator::EdsSetObjectEventHandler(__EdsObject *camera, quint32 event, ZvEdsObjectEventHandler handler,
-                                                    void *context)
+template <typename Handler>
+quint32 ZvEdsSdkSimulator::setHandler(const char *name, __EdsObject *camera, quint32 event, Handler handler,
+                                      void *context, Handler Camera::*handlerField, void *Camera::*contextField)
 {
-    if (const quint32 error =
-            enter(QStringLiteral("EdsSetObjectEventHandler %1 %2").arg(hex(event)).arg(handler ? "set" : "clear")))
+    if (const quint32 error = enter(
+            QStringLiteral("%1 %2 %3").arg(QLatin1String(name), hex(event), QLatin1String(handler ? "set" : "clear"))))
         return error;
     const int number = cameraOf(camera);
     if (number < 0)
         return ZvEds::InvalidHandle;
     if (handler && !m_cameras.at(number).present)
         return ZvEds::PortDisconnected;
-    m_cameras[number].objectHandler = handler;
-    m_cameras[number].objectContext = context;
+    m_cameras[number].*handlerField = handler;
+    m_cameras[number].*contextField = context;
     return ZvEds::Ok;
+}
+
+quint32 ZvEdsSdkSimulator::EdsSetObjectEventHandler(__EdsObject *camera, quint32 event, ZvEdsObjectEventHandler handler,
+                                                    void *context)
+{
+    return setHandler("EdsSetObjectEventHandler", camera, event, handler, context, &Camera::objectHandler,
+                      &Camera::objectContext);
 }
 
 quint32 ZvEdsSdkSimulator::EdsSetPropertyEventHandler(__EdsObject *camera, quint32 event,
                                                       ZvEdsPropertyEventHandler handler, void *context)
 {
-    if (const quint32 error =
-            enter(QStringLiteral("EdsSetPropertyEventHandler %1 %2").arg(hex(event)).arg(handler ? "set" : "clear")))
-        return error;
-    const int number = cameraOf(camera);
-    if (number < 0)
-        return ZvEds::InvalidHandle;
-    if (handler && !m_cameras.at(number).present)
-        return ZvEds::PortDisconnected;
-    m_cameras[number].propertyHandler = handler;
-    m_cameras[number].propertyContext = context;
-    return ZvEds::Ok;
+    return setHandler("EdsSetPropertyEventHandler", camera, event, handler, context, &Camera::propertyHandler,
+                      &Camera::propertyContext);
 }
 
 quint32 ZvEdsSdkSimulator::EdsSetCameraStateEventHandler(__EdsObject *camera, quint32 event,
                                                          ZvEdsStateEventHandler handler, void *context)
 {
-    if (const quint32 error =
-            enter(QStringLiteral("EdsSetCameraStateEventHandler %1 %2").arg(hex(event)).arg(handler ? "set" : "clear")))
-        return error;
-    const int number = cameraOf(camera);
-    if (number < 0)
-        return ZvEds::InvalidHandle;
-    if (handler && !m_cameras.at(number).present)
-        return ZvEds::PortDisconnected;
-    m_cameras[number].stateHandler = handler;
-    m_cameras[number].stateContext = context;
-    return ZvEds::Ok;
+    return setHandler("EdsSetCameraStateEventHandler", camera, event, handler, context, &Camera::stateHandler,
+                      &Camera::stateContext);
 }
 
 quint32 ZvEdsSdkSimulator::EdsSendCommand(__EdsObject *camera, quint32 command, qint32 parameter)

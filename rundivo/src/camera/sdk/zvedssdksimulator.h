@@ -131,6 +131,11 @@ private:
     quint32 enter(const QString &call);
     // The camera of a reference, or -1.
     int cameraOf(__EdsObject *object) const;
+    // One of the three event-handler registrations: the call recorded under its name, the
+    // handler and its context stored in the camera's fields.
+    template <typename Handler>
+    quint32 setHandler(const char *name, __EdsObject *camera, quint32 event, Handler handler, void *context,
+                       Handler Camera::*handlerField, void *Camera::*contextField);
     __EdsObject *handOut(Kind kind, __EdsObject *object);
     __EdsObject *newItem(int camera, const QByteArray &bytes, const QByteArray &fileName);
     void deliverObject(int camera, quint32 event, __EdsObject *item);
