@@ -261,19 +261,24 @@ void TstComponentLibrary::cancelWhileReadingAndDropMidScan()
     QVERIFY(icon.open(QIODevice::WriteOnly));
     icon.write(componentTestPng(8, 8));
     icon.close();
-    {
-        // Cancelled once the folders are listed and the packages are being read.
+    // Cancelled once the folders are listed and the packages are being read. On a fast machine
+    // one thread may read all 40 before the cancel arrives; then the try did not test the
+    // cancel and is made again, and no try catching the reading fails the test.
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
         ComponentLibrary library;
         library.setThreadCount(1);
-        QSignalSpy progress(&library, &ComponentLibrary::scanProgress);
         QSignalSpy finished(&library, &ComponentLibrary::scanFinished);
+        connect(&library, &ComponentLibrary::scanProgress, &library, &ComponentLibrary::cancelScan);
         library.updateItemsLists();
-        QVERIFY(progress.wait(10000));
-        library.cancelScan();
-        QVERIFY(finished.count() == 1 || finished.wait(10000));
-        QCOMPARE(finished.last().at(0).toBool(), false);
+        QVERIFY(finished.wait(10000));
+        if (finished.last().at(0).toBool())
+            continue;
+        caught = true;
+        QVERIFY(!library.isScanned());
         QVERIFY(library.widgets().isEmpty() && library.icons().isEmpty());
     }
+    QVERIFY2(caught, "every scan ended before its cancel");
     // Dropped while listing, and while reading: the records made so far go with it.
     {
         ComponentLibrary listing;
