@@ -4,12 +4,19 @@
 // first painted frame and to the frame where every shown tile has its picture; the components
 // and icons views scrolled row by row and page by page; the size slider swept from 80 to 250; a
 // tab switch; the worst lateness of a 5 ms GUI-thread timer. The baseline paints the same rows
-// rescaling each preview at every paint, as a tile without a cached picture would.
+// rescaling each preview at every paint, as a tile without a cached picture would. The toolbox
+// opens twice: by itself in a process that has painted nothing yet, and from a shown editor
+// window, as the user opens it.
+#include "app/gui/zvapplication.h"
+#include "app/shortcuts/commonshortcuts.h"
+#include "app/shortcuts/zvglobalshortcuts.h"
+#include "config/zvconfigmaps.h"
 #include "skin/model/skinmodel2.h"
 #include "skineditor/toolboxdialog/comptoolboxthumbnail.h"
 #include "skineditor/toolboxdialog/dialogskinwidgets.h"
 #include "skineditor/toolboxdialog/itemsthumbnailview.h"
 #include "skineditor/toolboxdialog/widgetscategoriesview.h"
+#include "skineditor/window/dialogskin2.h"
 #include "system/zvgeneralsettings.h"
 #include "toolbox/library/componentlibrary.h"
 #include "toolbox/package/componentpackage.h"
@@ -38,6 +45,15 @@
 #include <memory>
 
 namespace {
+// The editor window needs the application's shortcut registry.
+class BenchApplication : public ZvApplication
+{
+public:
+    using ZvApplication::ZvApplication;
+    QWidget *mainAppWindow() override { return nullptr; }
+    ZvGlobalShortcuts *globalShortcuts() override { return &registry; }
+    ZvGlobalShortcuts registry;
+};
 
 QString libraryRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/toolboxbench"); }
 
@@ -233,6 +249,47 @@ void BM_OpenToolbox(benchmark::State &state)
 }
 BENCHMARK(BM_OpenToolbox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The user's path: the editor window is shown and painted, then its toolbox command runs.
+void BM_OpenToolboxFromEditor(benchmark::State &state)
+{
+    makeLibrary();
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Stats first, all, stall, busy;
+    for (auto _ : state) {
+        std::unique_ptr<DialogSkin2> editor(new DialogSkin2(nullptr, QSharedPointer<ZvProject>(), true, false));
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        editor->resize(1600, 1000);
+        editor->show();
+        frame(editor.get(), image);
+        DialogSkinWidgets *toolbox = editor->componentsToolbox();
+        toolbox->library()->setThreadCount(2);
+        toolbox->pictureQueue()->setThreadCount(2);
+        toolbox->resize(1600, 1000);
+        QCoreApplication::processEvents();
+        StallProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        editor->slotWidgetsToolbox();
+        frame(toolbox, image);
+        first.add(clock.nsecsElapsed());
+        while (!toolbox->library()->isScanned())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        toolbox->categoriesView->selectAllCategories();
+        while (!allShownHavePictures(toolbox->widgetsView))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        frame(toolbox, image);
+        all.add(clock.nsecsElapsed());
+        stall.add(probe.worst);
+        busy.add(probe.worstBusy);
+        toolbox->hide();
+    }
+    first.report(state, "first_frame");
+    all.report(state, "every_shown_picture");
+    state.counters["worst_stall_ms"] = stall.at(1.0);
+    state.counters["worst_busy_ms"] = busy.at(1.0);
+}
+BENCHMARK(BM_OpenToolboxFromEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // Scrolls a view row by row, then page by page, and paints the viewport after each step.
 void scrollFrames(ItemsThumbnailView *view, Stats &rows, Stats &pages)
 {
@@ -351,7 +408,9 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
+    initConfigMaps();
+    registerCommonShortcuts(&app.registry);
     zvSetGeneralSetting(QStringLiteral("skin/componentsdir"), libraryRoot());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -136,16 +136,23 @@ int ItemsThumbnailView::firstRow() const { return qMax(0, verticalScrollBar()->v
 template <typename Tile>
 void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, const QList<Tile *> &filtered, int rowPitch)
 {
+    placeTiles(
+        all, int(filtered.size()), [&filtered](int i) { return filtered.at(i); }, rowPitch);
+}
+
+template <typename Tile, typename TileFor>
+void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, int filteredCount, TileFor tileFor, int rowPitch)
+{
     const int columns = columnCount();
     const int visibleRows = visibleRowCount(rowPitch);
     const int start = firstRow() * columns;
     // Only the tiles of the shown rows are visible; the others stay hidden and are never painted.
     QSet<Tile *> shown;
     QList<Tile *> placed;
-    for (int i = start, k = 0; i < filtered.size(); ++i, ++k) {
+    for (int i = start, k = 0; i < filteredCount; ++i, ++k) {
         if (visibleRows > 0 && k >= visibleRows * columns)
             break;
-        Tile *tile = filtered.at(i);
+        Tile *tile = tileFor(i);
         tile->setGeometry((k % columns) * cellWidth, (k / columns) * rowPitch, cellWidth, cellHeight);
         shown.insert(tile);
         placed.append(tile);
@@ -156,7 +163,7 @@ void ItemsThumbnailView::placeTiles(const QList<Tile *> &all, const QList<Tile *
     }
     for (Tile *tile : placed)
         tile->show();
-    updateScrollbar(filtered.size(), visibleRows, columns, rowPitch);
+    updateScrollbar(filteredCount, visibleRows, columns, rowPitch);
     viewport()->update();
 }
 
@@ -458,46 +465,72 @@ void IconsThumbnailView::setCellSize(int width)
     layoutThumbnails();
 }
 
-void IconsThumbnailView::clearIconsList() { deleteTiles(thumbnails); }
+void IconsThumbnailView::clearIconsList()
+{
+    deleteTiles(thumbnails);
+    m_made.clear();
+    m_records.clear();
+}
 
 void IconsThumbnailView::setIconsList(QList<SkinIcon *> *list)
 {
     clearIconsList();
     if (!list)
         return;
-    const bool dark = darkTheme();
-    for (SkinIcon *record : *list) {
-        auto *tile = new IconThumbnail(record, this, dark);
-        tile->setCellSize(QSize(cellWidth, cellHeight));
-        tile->hide();
-        if (record == activeIcon)
-            tile->setIsActive(true, dark);
-        registerTile(tile);
-        connect(tile, &IconThumbnail::activeIconChanged, this, &IconsThumbnailView::emitActiveIconChanged);
-        connect(tile, &IconThumbnail::insertIconIntoSkin, this, &IconsThumbnailView::emitInsertIconIntoSkin);
-        thumbnails.append(tile);
-    }
+    m_records = *list;
     layoutThumbnails();
+}
+
+IconThumbnail *IconsThumbnailView::tileFor(SkinIcon *record)
+{
+    IconThumbnail *&tile = m_made[record];
+    if (tile)
+        return tile;
+    const bool dark = darkTheme();
+    tile = new IconThumbnail(record, this, dark);
+    tile->setCellSize(QSize(cellWidth, cellHeight));
+    tile->hide();
+    if (record == activeIcon)
+        tile->setIsActive(true, dark);
+    registerTile(tile);
+    connect(tile, &IconThumbnail::activeIconChanged, this, &IconsThumbnailView::emitActiveIconChanged);
+    connect(tile, &IconThumbnail::insertIconIntoSkin, this, &IconsThumbnailView::emitInsertIconIntoSkin);
+    thumbnails.append(tile);
+    return tile;
+}
+
+bool IconsThumbnailView::passes(const SkinIcon *icon) const
+{
+    if (!activeCategories.contains(icon->category))
+        return false;
+    if (pickGraphicMode) {
+        const bool bitmap = icon->fileType == SkinIcon::IconPng || icon->fileType == SkinIcon::IconJpg ||
+                            icon->fileType == SkinIcon::IconGif;
+        if (pickGraphicType == ZvSkinEditorWindowBase::PickImage ? !bitmap
+            : pickGraphicType == ZvSkinEditorWindowBase::PickSvg ? icon->fileType != SkinIcon::IconSvg
+                                                                 : true)
+            return false;
+    }
+    return filterString.isEmpty() || icon->filename.contains(filterString, Qt::CaseInsensitive);
+}
+
+QList<SkinIcon *> IconsThumbnailView::filteredIconRecords() const
+{
+    QList<SkinIcon *> out;
+    for (SkinIcon *icon : m_records) {
+        if (passes(icon))
+            out.append(icon);
+    }
+    return out;
 }
 
 QList<IconThumbnail *> IconsThumbnailView::getFilteredIcons() const
 {
     QList<IconThumbnail *> out;
-    for (IconThumbnail *tile : thumbnails) {
-        const SkinIcon *icon = tile->icon;
-        if (!activeCategories.contains(icon->category))
-            continue;
-        if (pickGraphicMode) {
-            const bool bitmap = icon->fileType == SkinIcon::IconPng || icon->fileType == SkinIcon::IconJpg ||
-                                icon->fileType == SkinIcon::IconGif;
-            if (pickGraphicType == ZvSkinEditorWindowBase::PickImage ? !bitmap
-                : pickGraphicType == ZvSkinEditorWindowBase::PickSvg ? icon->fileType != SkinIcon::IconSvg
-                                                                     : true)
-                continue;
-        }
-        if (!filterString.isEmpty() && !icon->filename.contains(filterString, Qt::CaseInsensitive))
-            continue;
-        out.append(tile);
+    for (SkinIcon *icon : m_records) {
+        IconThumbnail *tile = m_made.value(icon);
+        if (tile && passes(icon))
+            out.append(tile);
     }
     return out;
 }
@@ -514,7 +547,12 @@ void IconsThumbnailView::setPickGraphicMode(bool on, ZvSkinEditorWindowBase::Pic
     layoutThumbnails();
 }
 
-void IconsThumbnailView::layoutThumbnails() { placeTiles(thumbnails, getFilteredIcons(), cellHeight); }
+void IconsThumbnailView::layoutThumbnails()
+{
+    const QList<SkinIcon *> filtered = filteredIconRecords();
+    placeTiles(
+        thumbnails, int(filtered.size()), [this, &filtered](int i) { return tileFor(filtered.at(i)); }, cellHeight);
+}
 
 void IconsThumbnailView::showContextMenu(QPoint pos)
 {

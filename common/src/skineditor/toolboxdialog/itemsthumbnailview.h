@@ -70,6 +70,10 @@ protected:
 
     // Shared layout: hides every tile and places the shown rows of the filtered ones.
     template <typename Tile> void placeTiles(const QList<Tile *> &all, const QList<Tile *> &filtered, int rowPitch);
+    // The same for views that make a tile when it is first shown: tileFor(i) gives the tile of
+    // the i-th filtered record.
+    template <typename Tile, typename TileFor>
+    void placeTiles(const QList<Tile *> &all, int filteredCount, TileFor tileFor, int rowPitch);
     int columnCount() const;
     int visibleRowCount(int rowPitch) const;
     int firstRow() const;
@@ -127,9 +131,13 @@ public:
     ~IconsThumbnailView() override;
 
     void setCellSize(int width);
+    // A library holds thousands of icons: their tiles are made when first shown, so
+    // `thumbnails` holds the tiles made so far and getFilteredIcons() only those of them that pass.
     void setIconsList(QList<SkinIcon *> *list);
     void clearIconsList();
     QList<IconThumbnail *> getFilteredIcons() const;
+    QList<SkinIcon *> filteredIconRecords() const;
+    int iconCount() const { return m_records.size(); }
     void setActiveIcon(SkinIcon *icon);
     void setPickGraphicMode(bool on, ZvSkinEditorWindowBase::PickGraphicType type);
     void layoutThumbnails() override;
@@ -149,6 +157,13 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool passes(const SkinIcon *icon) const;
+    IconThumbnail *tileFor(SkinIcon *icon);
+
+    QList<SkinIcon *> m_records;
+    QHash<SkinIcon *, IconThumbnail *> m_made;
 };
 
 class LottiesThumbnailView : public ItemsThumbnailView

@@ -203,7 +203,8 @@ void TstDialogSkinWidgets::busyWhileScanningAndCancel()
     {
         DialogSkinWidgets toolbox(nullptr, {}, m_model);
         toolbox.show();
-        // A scan makes each tile once: the tiles the lists were built with are the ones left.
+        // A scan makes each tile once: the tiles the lists were built with are still there (icon
+        // tiles shown later for the active category join them).
         QList<quintptr> made; // addresses only: a replaced tile is gone
         connect(toolbox.library(), &ComponentLibrary::lottiesChanged, &toolbox, [&] {
             for (QObject *tile : toolbox.widgetsView->thumbnails)
@@ -221,7 +222,8 @@ void TstDialogSkinWidgets::busyWhileScanningAndCancel()
         for (QObject *tile : toolbox.iconsView->thumbnails)
             left.append(quintptr(tile));
         QVERIFY(!made.isEmpty());
-        QCOMPARE(left, made);
+        for (quintptr tile : made)
+            QVERIFY(left.contains(tile));
         QCOMPARE(toolbox.activeCategories, QStringList{ "Material" });
         QCOMPARE(names(toolbox.widgets), (QStringList{ "Built One", "Alpha", "Beta" }));
         QCOMPARE(toolbox.widgetsView->getFilteredWidgets().size(), 1);

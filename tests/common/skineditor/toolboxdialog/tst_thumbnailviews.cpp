@@ -99,6 +99,7 @@ private slots:
     void layout_data();
     void layout();
     void arrowStepsWrapAndScroll();
+    void iconTilesMadeWhenShown();
     void filters_data();
     void filters();
     void menus();
@@ -232,6 +233,50 @@ void TstThumbnailViews::arrowStepsWrapAndScroll()
     QCOMPARE(view.verticalScrollBar()->value(), 1);
     QCOMPARE(active.count(), 3);
     QCOMPARE(active.last().first().value<SkinWidget *>(), at(6));
+}
+
+// A library's thousands of icons: only the shown rows get tiles, scrolling and filtering make the
+// others as they come into view, and a tile made late still shows the active icon.
+void TstThumbnailViews::iconTilesMadeWhenShown()
+{
+    std::vector<std::unique_ptr<SkinIcon>> owner;
+    QList<SkinIcon *> icons;
+    for (int i = 0; i < 2000; ++i)
+        icons << newIcon(owner, QStringLiteral("/none/%1%2.png").arg(i % 2 ? "odd" : "even").arg(i), SkinIcon::IconPng);
+    IconsThumbnailView view(nullptr, {});
+    view.setCellSize(60);
+    view.show();
+    sizeFor(&view, 3, 2, view.cellHeight);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setActiveIcon(icons.at(10));
+    view.setActiveCategories({ user });
+    view.setIconsList(&icons);
+    QCOMPARE(view.iconCount(), 2000);
+    QCOMPARE(view.thumbnails.size(), 6);
+    QCOMPARE(view.verticalScrollBar()->maximum(), 2000 / 3 + 1 - 2);
+    QCOMPARE(view.getFilteredIcons().size(), 6);
+
+    view.verticalScrollBar()->setValue(3); // rows 3 and 4: icons 9 to 14
+    QCOMPARE(view.thumbnails.size(), 12);
+    const auto tileOf = [&](SkinIcon *icon) -> IconThumbnail * {
+        for (IconThumbnail *tile : view.thumbnails) {
+            if (tile->icon == icon)
+                return tile;
+        }
+        return nullptr;
+    };
+    QVERIFY(tileOf(icons.at(10))->isActive);
+    QVERIFY(tileOf(icons.at(10))->isVisible());
+    QCOMPARE(tileOf(icons.at(10))->pos(), QPoint(60, 0));
+    QVERIFY(!tileOf(icons.at(0))->isVisible());
+
+    view.setFilterString(QStringLiteral("odd1999"));
+    QVERIFY(tileOf(icons.at(1999))->isVisible());
+    QCOMPARE(tileOf(icons.at(1999))->pos(), QPoint(0, 0));
+    QCOMPARE(view.getFilteredIcons().size(), 1);
+    view.setIconsList(nullptr);
+    QCOMPARE(view.thumbnails.size(), 0);
+    QCOMPARE(view.iconCount(), 0);
 }
 
 void TstThumbnailViews::filters_data()
