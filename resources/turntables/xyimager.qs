@@ -94,13 +94,13 @@ function swapped(v) {
 }
 
 function setDataValue(addr, v) {
-    var d = "D" + digits(addr, 5);
-    return sendMewtocolCommand(station, "WD", d + d + swapped(v)) !== false;
+    var d = "D" + digits(addr, 5) + digits(addr, 5);
+    return sendMewtocolCommand(station, "WD", d + swapped(v)) !== false;
 }
 
 function getDataValue(addr) {
-    var d = "D" + digits(addr, 5);
-    var r = sendMewtocolCommand(station, "RD", d + d);
+    var d = "D" + digits(addr, 5) + digits(addr, 5);
+    var r = sendMewtocolCommand(station, "RD", d);
     if (r === false || r === undefined || r.length < 4)
         return false;
     return parseInt(r.substring(2, 4) + r.substring(0, 2), 16);
