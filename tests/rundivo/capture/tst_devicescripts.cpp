@@ -136,6 +136,7 @@ private slots:
     void panotableFrames();
     void panotableAutoDetectAndReconnect();
     void panotableQuickShoot();
+    void panotableAbortAndDrop();
     void stageOnAir();
     void rodeonFrames();
     void rodeonQuickShootAndBusy();
@@ -392,6 +393,27 @@ void TestDeviceScripts::panotableQuickShoot()
     QCOMPARE(table.eval("position").toInt(), 165888);
 }
 
+// A move that never ends stops on Abort; a line dropped mid-move fails the move.
+void TestDeviceScripts::panotableAbortAndDrop()
+{
+    PanotableSimulator pano;
+    useSerialPorts({ pano.path() });
+    Table table;
+    QVERIFY(table.load(QStringLiteral("panotable.qs")));
+    QVERIFY(lastConnected(table.connections));
+    QVERIFY(table.host.startSequence(24, 1));
+    pano.stopsShort = true;
+    int before = pano.peer->received().size();
+    QTimer::singleShot(300, &table.host, [&table] { table.host.abort(); });
+    QVERIFY(!table.host.step());
+    QTRY_VERIFY(since(pano, before).contains("\n#\n"));
+    QVERIFY(Table::lines(table.debug).contains("--> stopped"));
+
+    QTimer::singleShot(300, &table.host, [&pano] { pano.peer->hangUp(); });
+    QVERIFY(!table.host.step());
+    QVERIFY(!table.host.isConnected());
+}
+
 void TestDeviceScripts::stageOnAir()
 {
     StageOnAirSimulator stage;
@@ -408,6 +430,15 @@ void TestDeviceScripts::stageOnAir()
     QVERIFY(!table.eval("sendCmd('OVR_SETSTEPS', 36)").toBool());
     QCOMPARE(Table::lines(table.errors), QStringList{ "Error! Cmd: OVR_SETSTEPS_036 Reply: OVR_SETSTEPS_030\n" });
     stage.garbled = false;
+
+    // A late echo fails its command and is discarded before the next one.
+    stage.peer->setAnswerDelay(300);
+    QVERIFY(!table.eval("sendCmd('OVR_STOP')").toBool());
+    stage.peer->setAnswerDelay(0);
+    QTest::qWait(400);
+    QVERIFY(table.eval("sendCmd('OVR_STOP')").toBool());
+    QVERIFY(Table::lines(table.debug).contains("Unread data: OVR_STOP\n"));
+    table.errors.clear();
 
     // A quick-shoot table: no step, and a move answers nothing.
     QVERIFY(!table.host.hasStep());
@@ -524,6 +555,8 @@ void TestDeviceScripts::topShowFrames()
     tmcl.stopsShort = false;
 
     // A status other than 100 fails the exchange.
+    QTest::qWait(200);
+    table.eval("port.readAll()");
     tmcl.status = 2;
     QCOMPARE(table.eval("getParameter(1)").toBool(), false);
     QVERIFY(Table::lines(table.debug).last().startsWith("error:2,1,2,6,"));
