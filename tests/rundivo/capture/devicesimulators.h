@@ -40,7 +40,11 @@ class KaidanSimulator : public DeviceSimulator
 public:
     ~KaidanSimulator() override { peer.reset(); }
     std::atomic<int> position{ 0 };
-    QStringList commands; // read once the script is done
+    QStringList commands() const
+    {
+        std::lock_guard<std::mutex> lock(m_commandsMutex);
+        return m_commands;
+    }
 
 protected:
     QByteArray handle(QByteArray &in) override
@@ -59,7 +63,10 @@ protected:
                 const int end = in.indexOf("\r\n");
                 const QByteArray command = in.mid(1, end - 1);
                 in.remove(0, end + 2);
-                commands << QString::fromLatin1(command);
+                {
+                    std::lock_guard<std::mutex> lock(m_commandsMutex);
+                    m_commands << QString::fromLatin1(command);
+                }
                 if (garbled) {
                     out += "*\r"; // too short to carry an answer
                     continue;
@@ -79,6 +86,10 @@ protected:
             }
         }
     }
+
+private:
+    mutable std::mutex m_commandsMutex;
+    QStringList m_commands;
 };
 
 // Text lines ending in a line feed, acknowledged "OK"; a move counts down on every "?".
@@ -288,8 +299,9 @@ class MewtocolSimulator : public DeviceSimulator
 {
 public:
     ~MewtocolSimulator() override { peer.reset(); }
-    QMap<int, int> contacts;  // touched on the peer's thread only while a script runs
-    QMap<int, int> registers; // likewise
+    // Set before a script talks to the device; afterwards only the peer's thread touches them.
+    QMap<int, int> contacts;
+    QMap<int, int> registers;
     std::atomic<bool> needsOddParity{ true };
 
     static QByteArray blockCheck(const QByteArray &text)

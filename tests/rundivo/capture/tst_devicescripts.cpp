@@ -314,13 +314,13 @@ void TestDeviceScripts::kaidanTune()
     useSerialPorts({ kaidan.path() });
     Table table;
     QVERIFY(table.load(QStringLiteral("kaidan.qs")));
-    const int before = kaidan.commands.size();
+    const int before = kaidan.commands().size();
     QVERIFY(table.click(table.setupBox, QStringLiteral("play")));
     QStringList expected{ "M+262" };
     for (int hz : { 262, 262, 294, 330, 262, 330, 294, 196, 262, 262, 294, 330, 262, 247,
                     262, 262, 294, 330, 349, 330, 294, 262, 247, 196, 220, 247, 262, 262 })
         expected << QStringLiteral("M+%1").arg(hz) << QStringLiteral("M+0");
-    QCOMPARE(kaidan.commands.mid(before), expected);
+    QCOMPARE(kaidan.commands().mid(before), expected);
 }
 
 void TestDeviceScripts::panotableFrames()
