@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
@@ -66,6 +67,17 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_replies.append({ request, answer, delayMs });
     }
+
+    // A device model in place of scripted replies: after every read it gets the bytes it has not
+    // taken yet, removes what it took and returns its answer, written after the answer delay. It
+    // runs on the peer's thread with the peer locked.
+    using Handler = std::function<QByteArray(QByteArray &unhandled)>;
+    void setHandler(const Handler &handler)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handler = handler;
+    }
+    void setAnswerDelay(int ms) { m_answerDelay = ms; }
 
     // Sends bytes after delayMs, unasked.
     void send(const QByteArray &bytes, int delayMs = 0)
@@ -152,6 +164,12 @@ private:
             const QByteArray bytes(buffer, int(count));
             m_record.append({ m_clock.elapsed(), bytes });
             unanswered += bytes;
+            if (m_handler) {
+                const QByteArray answer = m_handler(unanswered);
+                if (!answer.isEmpty())
+                    m_pending.append({ m_clock.elapsed() + m_answerDelay, answer });
+                continue;
+            }
             while (!m_replies.isEmpty() && unanswered.contains(m_replies.first().request)) {
                 const Reply next = m_replies.takeFirst();
                 unanswered.remove(0, unanswered.indexOf(next.request) + next.request.size());
@@ -169,6 +187,8 @@ private:
     QList<Pending> m_pending;
     QList<Received> m_record;
     bool m_hangUp = false;
+    Handler m_handler;
+    std::atomic<int> m_answerDelay{ 0 };
     std::atomic<bool> m_quit{ false };
     std::thread m_thread;
 };

@@ -172,10 +172,23 @@ int ZvSerialScriptPort::sendData(const QByteArray &data)
     return int(written);
 }
 
-int ZvSerialScriptPort::bytesAvailable() { return serialPort ? int(serialPort->bytesAvailable()) : 0; }
+// QSerialPort reads from the line only when the event loop or a wait runs; a script that slept
+// without events would otherwise see none of the bytes that arrived meanwhile.
+void ZvSerialScriptPort::takePending()
+{
+    for (int reads = 0; reads < 64 && serialPort && serialPort->isOpen() && serialPort->waitForReadyRead(0); ++reads) {
+    }
+}
+
+int ZvSerialScriptPort::bytesAvailable()
+{
+    takePending();
+    return serialPort ? int(serialPort->bytesAvailable()) : 0;
+}
 
 QByteArray ZvSerialScriptPort::readAll()
 {
+    takePending();
     if (!serialPort || !serialPort->isOpen())
         return scriptBytes({});
     return scriptBytes(serialPort->readAll());
@@ -221,6 +234,7 @@ QByteArray ZvSerialScriptPort::readRawData(int mstimeout, int len)
 
 bool ZvSerialScriptPort::hasLine(const QString &endSeq)
 {
+    takePending();
     if (!serialPort || !serialPort->isOpen())
         return false;
     return lineLength(serialPort->peek(serialPort->bytesAvailable()), endSeq) >= 0;

@@ -50,6 +50,7 @@ public slots:
     QByteArray getLine(const QString &endSeq = QStringLiteral("\n"), bool keepEnd = true) override;
 
 private:
+    void takePending();
     bool takeByte(char *byte);
     void waitForBytes(int mstimeout);
 

@@ -12,6 +12,7 @@
 #include "app/core/zvcopydirectory.h"
 #include "app/gui/zvdisablewheeloncontrols.h"
 #include "capture/zvturntablecontrol.h"
+#include "capture/zvturntablescripts.h"
 #include "export/templates/htmltemplate.h"
 #include "skin/skin.h"
 #include "tiled/zvtiledimage.h"
@@ -290,6 +291,7 @@ void RundivoApplication::installSkinsTemplates()
 
     probeCopyDirectory(QDir(QStringLiteral(":/resources/Rundivo/HtmlTemplates")),
                        HtmlTemplate::defaultDirectory(QString()), forced);
+    zvTurntableScriptsInitResources();
     probeCopyDirectory(QDir(QStringLiteral(":/resources/turntables")), ZvTurntableControl::defaultScriptDirectory(),
                        forced);
     probeCopyDirectory(QDir(QStringLiteral(":/resources/3rdparty")),

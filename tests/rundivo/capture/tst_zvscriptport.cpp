@@ -340,6 +340,14 @@ void TestZvScriptPort::serialWaits()
     QVERIFY(clock.elapsed() >= 95);
     m_peer->send("new", 50);
     QVERIFY(port->hasData(2000));
+    port->readAll();
+
+    // Bytes that arrived while the script slept without events are there to read and to discard.
+    m_peer->send("late\r\n");
+    port->sleep(200);
+    QVERIFY(port->hasLine());
+    QCOMPARE(port->bytesAvailable(), 6);
+    QCOMPARE(port->readAll(), QByteArray("late\r\n"));
 }
 
 void TestZvScriptPort::serialNames()

@@ -54,7 +54,6 @@ static const QStringList optional = {
     QStringLiteral(":/resources/favicon.ico"),    // the preview server's page icon
     QStringLiteral(":/resources/skins"),          // built-in skins, copied at start-up
     QStringLiteral(":/resources/skincomponents"), // built-in skin components, likewise
-    QStringLiteral(":/resources/turntables"),     // turntable scripts, likewise
 };
 
 void TestResourceNames::everyNameLoads()
@@ -68,6 +67,7 @@ void TestResourceNames::everyNameLoads()
     Q_INIT_RESOURCE(webserver);
     Q_INIT_RESOURCE(zvimageresources);
     Q_INIT_RESOURCE(capture);
+    Q_INIT_RESOURCE(turntables);
     const QMap<QString, QString> names = usedNames();
     QVERIFY2(names.size() > 50, "the source scan found too few names to be a scan of the sources");
     QStringList missing;

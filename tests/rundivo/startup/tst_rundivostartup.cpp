@@ -426,7 +426,19 @@ void TestRundivoStartup::installsBuiltInResources()
     QVERIFY2(!dataFile("/3rdparty/pdfjs/web/viewer.html").isEmpty(), "PDF viewer not installed");
     QVERIFY(!dataFile("/Skins").isEmpty());
     QVERIFY(!dataFile("/Built-in_Rundivo4").isEmpty());
-    QVERIFY(!dataFile("/Turntables").isEmpty());
+    const QString turntables = dataFile("/Turntables");
+    QVERIFY(!turntables.isEmpty());
+    // The built-in device scripts, each byte-equal to its source.
+    const QDir scripts(QStringLiteral(ZV_SOURCE_ROOT "/resources/turntables"));
+    const QStringList names = scripts.entryList({ QStringLiteral("*.qs") }, QDir::Files, QDir::Name);
+    QVERIFY(names.size() >= 8);
+    QCOMPARE(QDir(turntables).entryList({ QStringLiteral("*.qs") }, QDir::Files, QDir::Name), names);
+    for (const QString &name : names) {
+        QFile source(scripts.filePath(name));
+        QFile installed(QDir(turntables).filePath(name));
+        QVERIFY(source.open(QIODevice::ReadOnly) && installed.open(QIODevice::ReadOnly));
+        QVERIFY2(source.readAll() == installed.readAll(), qPrintable(name));
+    }
     QSettings stored(m_home->filePath("config/ZevrinSoftware/Rundivo.conf"), QSettings::IniFormat);
     const QString version = stored.value("install/version").toString();
     QVERIFY(!version.isEmpty());
