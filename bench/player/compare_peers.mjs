@@ -83,14 +83,14 @@ const list = [];
 for (let r = 0; r < ROWS; r++) for (let c = 0; c < COLUMNS; c++) list.push(name(c, r));
 const style = `<style>html,body{margin:0}#v{width:${VIEW.width}px;height:${VIEW.height}px;position:relative;overflow:hidden}</style>`;
 // This player's page as the built-in template writes it: the preview picture in the player's
-// place, the scripts after it, the configuration and the start view's picture asked for early (the
-// picture as the player's own fetch asks for it, so that one download serves both). startPreload
-// false gives the page as it was before the template asked for the start picture early.
-const prio = (p) => (p ? ` fetchpriority="${p}"` : '');
-const startPreload = (on, p) => (on ? `\n<link rel="preload" href="${name(0, 0)}" as="fetch" crossorigin="anonymous"${prio(p)}>` : '');
-const ours = (skin, player = 'rundivo_player.js', { early = true, earlyPrio = 'low', previewPrio = 'high' } = {}) => `<!doctype html><html><head><meta charset="utf-8">${style}
-<link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous">${startPreload(early, earlyPrio)}</head><body>
-<div id="v"><img class="zvplayer-preview" src="preview.jpg" alt=""${prio(previewPrio)} style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
+// place, the scripts after it, the configuration asked for early and the start view's picture once
+// the preview is in (as the player's own fetch asks for it, so that one download serves both).
+// early false gives the page as it was before the template asked for the start picture early.
+const askEarly = `if (this.isConnected) [${JSON.stringify(name(0, 0))}].forEach(function (u) { var l = document.createElement('link'); ` +
+  "l.rel = 'preload'; l.as = 'fetch'; l.crossOrigin = 'anonymous'; l.href = u; document.head.appendChild(l); })";
+const ours = (skin, player = 'rundivo_player.js', { early = true } = {}) => `<!doctype html><html><head><meta charset="utf-8">${style}
+<link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous"></head><body>
+<div id="v"><img class="zvplayer-preview" src="preview.jpg" alt=""${early ? ` onload="${askEarly.replace(/"/g, '&quot;')}"` : ''} style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
 <script src="${player}"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
 <script>
 var obj = new rundivoPlayer('v'), skin = null;
@@ -109,10 +109,7 @@ writeFiles(root, {
  onload="performance.mark('bench-ready');performance.mark('bench-loaded')"></div></body></html>`,
   'ours.html': ours(''),
   'ours-before.html': ours('', 'rundivo_player_before.js'),
-  'ours-late.html': ours('', 'rundivo_player.js', { early: false, previewPrio: '' }),
-  'ours-x1.html': ours('', 'rundivo_player.js', { early: true, earlyPrio: 'low', previewPrio: '' }),
-  'ours-x2.html': ours('', 'rundivo_player.js', { early: false, previewPrio: 'high' }),
-  'ours-x3.html': ours('', 'rundivo_player.js', { early: true, earlyPrio: '', previewPrio: 'high' }),
+  'ours-late.html': ours('', 'rundivo_player.js', { early: false }),
   'ours-skin0.html': ours(skinTool ? 'skin0' : ''),
   'ours-skin5000.html': ours(skinTool ? 'skin5000' : ''),
   // As its documentation shows: the script, a container, a grid of pictures by list, init.
@@ -275,7 +272,6 @@ const PAGES = { plain: 'plain.html', rundivo: 'ours.html', 'js-cloudimage-360-vi
 if (before) PAGES['rundivo before'] = 'ours-before.html';
 // Only when asked for by name: the page without the start picture's early request.
 if ((process.env.ZV_BENCH_VIEWERS || '').split(',').includes('rundivo late start')) PAGES['rundivo late start'] = 'ours-late.html';
-for (const x of ['x1', 'x2', 'x3']) if ((process.env.ZV_BENCH_VIEWERS || '').split(',').includes(x)) PAGES[x] = `ours-${x}.html`;
 if (process.env.ZV_BENCH_VIEWERS) {
   const keep = process.env.ZV_BENCH_VIEWERS.split(',');
   for (const who of Object.keys(PAGES)) if (!keep.includes(who)) delete PAGES[who];

@@ -191,12 +191,14 @@ void TstBuiltinTemplates::page()
     QVERIFY(page.indexOf("</head>") < page.indexOf("<script src="));
     QVERIFY(page.indexOf("try {") < page.indexOf("new rundivoSkin(obj)"));
     QVERIFY(page.indexOf("new rundivoSkin(obj)") < page.indexOf(load));
-    // The start view's pictures are asked for in the head, as the player will ask: beside the
-    // configuration's folder, or as they are when absolute.
-    const qsizetype early = page.indexOf("<link rel=\"preload\" href=\"images/img_0_0_0.png\" as=\"fetch\" "
-                                         "crossorigin=\"anonymous\">");
-    QVERIFY2(early > 0 && early < page.indexOf("</head>"), qPrintable(page));
-    QVERIFY(page.contains("<link rel=\"preload\" href=\"https://cdn.example.invalid/v&amp;1.jpg\" as=\"fetch\""));
+    // The start view's pictures are asked for as the player will ask (beside the configuration's
+    // folder, or as they are when absolute) once the preview is in, not in the head before it.
+    QVERIFY2(
+        page.contains("<img class=\"zvplayer-preview\" src=\"preview.jpg\" alt=\"\" onload=\"if (this.isConnected) "
+                      "[&quot;images/img_0_0_0.png&quot;, &quot;https://cdn.example.invalid/v&amp;1.jpg&quot;]"
+                      ".forEach(function (u) { var l = document.createElement(&apos;link&apos;);"),
+        qPrintable(page.mid(page.indexOf("<img"), 600)));
+    QCOMPARE(page.count("rel=\"preload\""), 1);
 
     // Files: the skin script and the configuration stay as they are and are recorded.
     QCOMPARE(e.recorded,
