@@ -9,8 +9,11 @@
 // ZV_BENCH_RUNS sets the loads per figure (3); ZV_BENCH_ONLY picks conditions by label and "skin"
 // (e.g. "1.6 Mbit/s,skin"). ZV_BENCH_BEFORE names another written "rundivo_player.js" (say one an
 // older build wrote) that is measured as one more viewer, "rundivo before", on the same page.
-// ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before"); ZV_BENCH_NET_RUNS
-// sets the loads per figure on the slow link (1).
+// ZV_BENCH_VIEWERS picks viewers by name (e.g. "plain,rundivo,rundivo before"; "rundivo late start"
+// adds this player's page without the start picture's early request); ZV_BENCH_NET_RUNS
+// sets the loads per figure on the slow link (1). ZV_BENCH_TRACE=<folder> keeps a Chromium trace of
+// each viewer's first load per condition there (<condition>-<viewer>.json; tracing slows the loads,
+// so take figures from a run without it); bench/player/trace_summary.mjs reads one.
 // Figures, each the median of a few loads in a fresh browser context:
 // - firstView: navigation start to the first screen frame that shows the start picture (read from
 //   the compositor's frames: the centre of every picture is a box of its own colour);
@@ -80,10 +83,14 @@ const list = [];
 for (let r = 0; r < ROWS; r++) for (let c = 0; c < COLUMNS; c++) list.push(name(c, r));
 const style = `<style>html,body{margin:0}#v{width:${VIEW.width}px;height:${VIEW.height}px;position:relative;overflow:hidden}</style>`;
 // This player's page as the built-in template writes it: the preview picture in the player's
-// place, the scripts after it, the configuration asked for early.
-const ours = (skin, player = 'rundivo_player.js') => `<!doctype html><html><head><meta charset="utf-8">${style}
+// place, the scripts after it, the configuration asked for early and the start view's picture once
+// the preview is in (as the player's own fetch asks for it, so that one download serves both).
+// early false gives the page as it was before the template asked for the start picture early.
+const askEarly = `if (this.isConnected) [${JSON.stringify(name(0, 0))}].forEach(function (u) { var l = document.createElement('link'); ` +
+  "l.rel = 'preload'; l.as = 'fetch'; l.crossOrigin = 'anonymous'; l.href = u; document.head.appendChild(l); })";
+const ours = (skin, player = 'rundivo_player.js', { early = true } = {}) => `<!doctype html><html><head><meta charset="utf-8">${style}
 <link rel="preload" href="config.xml" as="fetch" crossorigin="anonymous"></head><body>
-<div id="v"><img class="zvplayer-preview" src="preview.jpg" alt="" style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
+<div id="v"><img class="zvplayer-preview" src="preview.jpg" alt=""${early ? ` onload="${askEarly.replace(/"/g, '&quot;')}"` : ''} style="position:absolute;left:0;top:0;width:100%;height:100%;object-fit:contain"></div>
 <script src="${player}"></script>${skin ? `<script src="${skin}/large.js"></script>` : ''}
 <script>
 var obj = new rundivoPlayer('v'), skin = null;
@@ -102,6 +109,7 @@ writeFiles(root, {
  onload="performance.mark('bench-ready');performance.mark('bench-loaded')"></div></body></html>`,
   'ours.html': ours(''),
   'ours-before.html': ours('', 'rundivo_player_before.js'),
+  'ours-late.html': ours('', 'rundivo_player.js', { early: false }),
   'ours-skin0.html': ours(skinTool ? 'skin0' : ''),
   'ours-skin5000.html': ours(skinTool ? 'skin5000' : ''),
   // As its documentation shows: the script, a container, a grid of pictures by list, init.
@@ -167,7 +175,7 @@ async function untilMarked(cdp, name, timeout) {
 }
 
 // One load: screen frames watched for the start picture, marks and resource sizes read.
-async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}) {
+async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } = {}, traceTo = '') {
   const ctx = await newContext(browser, { viewport: VIEW }, { intercept: false });
   const pg = await ctx.newPage();
   const cdp = await ctx.newCDPSession(pg);
@@ -189,6 +197,10 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
     if (near(px, start)) shown = metadata.timestamp * 1000;
   });
   await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+  if (traceTo) {
+    await browser.startTracing(pg, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline',
+      'blink.user_timing', 'loading', 'netlog', 'v8', 'disabled-by-default-devtools.timeline.frame', 'cc', 'gpu'] });
+  }
   await pg.goto(urlOf(page, gzip), { waitUntil: 'commit' });
   const t0 = Date.now();
   while (!shown && Date.now() - t0 < timeout) await new Promise((r) => setTimeout(r, 20));
@@ -209,6 +221,11 @@ async function load(page, { cpu = 0, kbps = 0, gzip = false, timeout = 120000 } 
     };
   });
   await cdp.send('Page.stopScreencast');
+  if (traceTo) {
+    const trace = await browser.stopTracing();
+    fs.writeFileSync(traceTo, trace);
+    fs.writeFileSync(traceTo.replace(/\.json$/, '.frame.json'), JSON.stringify({ firstViewMs: firstView, readyMs: marks.ready }));
+  }
   const bytesBefore = marks.nav + marks.res.filter((e) => e.end <= firstView).reduce((n, e) => n + e.size, 0);
   const bytesReady = marks.nav + marks.res.filter((e) => e.end <= marks.ready).reduce((n, e) => n + e.size, 0);
   const bytesTotal = marks.nav + marks.res.reduce((n, e) => n + e.size, 0);
@@ -253,11 +270,15 @@ const fmt = (x) => (Number.isFinite(x) ? Math.round(x) : '-');
 
 const PAGES = { plain: 'plain.html', rundivo: 'ours.html', 'js-cloudimage-360-view': 'ci360.html', spritespin: 'spritespin.html' };
 if (before) PAGES['rundivo before'] = 'ours-before.html';
+// Only when asked for by name: the page without the start picture's early request.
+if ((process.env.ZV_BENCH_VIEWERS || '').split(',').includes('rundivo late start')) PAGES['rundivo late start'] = 'ours-late.html';
 if (process.env.ZV_BENCH_VIEWERS) {
   const keep = process.env.ZV_BENCH_VIEWERS.split(',');
   for (const who of Object.keys(PAGES)) if (!keep.includes(who)) delete PAGES[who];
 }
 const NET_RUNS = Number(process.env.ZV_BENCH_NET_RUNS || 1);
+const TRACE = process.env.ZV_BENCH_TRACE || '';
+if (TRACE) fs.mkdirSync(TRACE, { recursive: true });
 const ONLY = process.env.ZV_BENCH_ONLY ? process.env.ZV_BENCH_ONLY.split(',') : null;
 const CONDITIONS = [
   { label: 'as is', runs: RUNS },
@@ -272,7 +293,8 @@ for (const cond of CONDITIONS.filter((c) => !ONLY || ONLY.includes(c.label))) {
   const dragged = {};
   for (let i = 0; i < cond.runs; i++) {
     for (const [who, page] of Object.entries(PAGES)) {
-      const l = await load(page, cond);
+      const traced = TRACE && i === 0 ? path.join(TRACE, `${cond.label}-${who}.json`.replace(/[^\w.-]+/g, '_')) : '';
+      const l = await load(page, cond, traced);
       // The drag after everything is loaded, once, on the machine as it is.
       if (!cond.cpu && !cond.kbps && who !== 'plain' && !dragged[who]) dragged[who] = await drag(l);
       assertNoForeignRequests(l.ctx);
@@ -330,6 +352,9 @@ for (const cond of [...new Set(table.map((r) => r.condition))]) {
   check('first view / plain', ours.firstViewMs / plain.firstViewMs, 1.2);
   if (Number.isFinite(peerFirst)) check('first view / fastest peer', ours.firstViewMs / peerFirst, 1);
   check('ready / plain', ours.readyMs / plain.firstViewMs, 2);
+  // The plain page's own ready (its picture loaded, before it is decoded and on screen) is the
+  // harder measure; shown beside the aim, which names the plain page's picture on screen.
+  console.log(`     ${cond}: ready / plain page's ready ${(ours.readyMs / plain.readyMs).toFixed(2)}`);
 }
 if (skins['ours-skin0.html']) {
   const a = skins['ours-skin0.html'], b = skins['ours-skin5000.html'];

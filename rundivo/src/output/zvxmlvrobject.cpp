@@ -50,6 +50,7 @@
 #include "project/model/zvobjectproject.h"
 #include "project/processing/zvobjectprocessing.h"
 #include "system/zvtsan.h"
+#include "text/zvtexttools.h"
 #include "tiled/zvtiledimagemanager.h"
 
 namespace {
@@ -232,6 +233,55 @@ QString ZvXmlVrObject::documentText() const
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + document.toString(2);
 }
 
+QStringList ZvXmlVrObject::startImageFiles() const
+{
+    const QDomElement root = document.documentElement();
+    const QDomElement input = root.firstChildElement(QStringLiteral("input"));
+    const QDomElement start = root.firstChildElement(QStringLiteral("view")).firstChildElement(QStringLiteral("start"));
+    if (input.isNull() || start.isNull())
+        return {};
+    int column = start.attribute(QStringLiteral("column")).toInt();
+    int row = start.attribute(QStringLiteral("row")).toInt();
+    int state = start.attribute(QStringLiteral("state")).toInt();
+    // A repeated view is read from the file it repeats.
+    const QString id = QStringLiteral("%1.%2.%3.0").arg(column).arg(row).arg(state);
+    for (QDomElement alias =
+             input.firstChildElement(QStringLiteral("aliases")).firstChildElement(QStringLiteral("alias"));
+         !alias.isNull(); alias = alias.nextSiblingElement(QStringLiteral("alias"))) {
+        if (alias.attribute(QStringLiteral("id")) != id)
+            continue;
+        const QStringList cell = alias.attribute(QStringLiteral("replace")).split(QLatin1Char('.'));
+        if (cell.size() >= 3) {
+            column = cell.at(0).toInt();
+            row = cell.at(1).toInt();
+            state = cell.at(2).toInt();
+        }
+        break;
+    }
+
+    const QString tilePattern = input.attribute(QStringLiteral("leveltileurl"));
+    if (tilePattern.isEmpty()) {
+        return { input.attribute(QStringLiteral("imagepath")) +
+                 QStringLiteral("/img_%1_%2_%3.").arg(state).arg(row).arg(column) +
+                 input.attribute(QStringLiteral("fileextension")) };
+    }
+    // Tiled: the coarsest level, always one tile, is part of the preload; without preload the
+    // player asks for the level the window needs, which only the browser knows.
+    const QDomNodeList levels = input.elementsByTagName(QStringLiteral("level"));
+    if (input.attribute(QStringLiteral("preload")) != QLatin1String("1") || levels.isEmpty())
+        return {};
+    const int coarsest = levels.size() - 1;
+    const int columns = input.attribute(QStringLiteral("columns")).toInt();
+    const int rows = input.attribute(QStringLiteral("rows")).toInt();
+    const QString flat = QString::number(column + row * columns + state * columns * rows);
+    QMap<QChar, QVariant> letters{ { QLatin1Char('c'), flat },     { QLatin1Char('s'), flat },
+                                   { QLatin1Char('r'), coarsest }, { QLatin1Char('l'), 0 },
+                                   { QLatin1Char('x'), 0 },        { QLatin1Char('y'), 0 } };
+    QString name = tilePattern;
+    expandPatternFilename(letters, name);
+    return { name };
+}
+
 ZvResult<> ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
 {
     document.clear();
@@ -257,6 +307,7 @@ ZvResult<> ZvXmlVrObject::createOutput(QSharedPointer<ZvProgress> progress)
 
         if (templateValues) {
             templateValues->insert(QStringLiteral("_zv_object"), documentText());
+            templateValues->insert(QStringLiteral("_zv_start_images"), startImageFiles());
             externalCssFiles.removeDuplicates();
             externalJsFiles.removeDuplicates();
             templateValues->insert(QStringLiteral("_zv_external_css"), externalCssFiles);

@@ -64,6 +64,9 @@ public:
     int tileSize() const;
     // The configuration document as the page gets it: declaration line, indent 2.
     QString documentText() const;
+    // The pictures the player asks for first, for the start view, as the configuration names them
+    // (relative to its folder): the page may ask for them early. Read from the written document.
+    QStringList startImageFiles() const;
 
     // Window and view sizes (step 3 and 4 of createOutput); fails when the image size is unknown.
     ZvResult<> computeSizes();

@@ -126,5 +126,13 @@ test('the page runs the real player', async () => {
     await new Promise((r) => setTimeout(r, 100));
   }
   assert.ok(server.paths().some((p) => p.startsWith('/player/output/images/')), 'views requested');
+  // The start view's picture, asked for by the page beside the player script, is the one the
+  // player draws: one download serves both.
+  await waitForValue(page, () => performance.getEntriesByName('rundivo-first-view').length > 0);
+  const start = server.requests.filter((r) => r.path === '/player/output/images/img_0_0_0.png');
+  assert.equal(start.length, 1, 'the start picture is fetched once');
+  const initiators = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => e.name.includes('/images/img_0_0_0.png')).map((e) => e.initiatorType));
+  assert.deepEqual(initiators, ['link'], 'the page asked for it, the player took that download');
   await done();
 });

@@ -162,7 +162,9 @@ void TstBuiltinTemplates::page()
 {
     BuiltinExport e(m_project, "myskin.zvsk");
     e.input->data.title = QStringLiteral("<b>Vase & \"Bowl\"</b> from $(place) </title><script>");
-    QVERIFY(e.exportHtmlFile("html5", runValues(), {}));
+    QMap<QString, QVariant> values = runValues();
+    values.insert("_zv_start_images", QStringList{ "images/img_0_0_0.png", "https://cdn.example.invalid/v&1.jpg" });
+    QVERIFY(e.exportHtmlFile("html5", values, {}));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
 
@@ -189,6 +191,14 @@ void TstBuiltinTemplates::page()
     QVERIFY(page.indexOf("</head>") < page.indexOf("<script src="));
     QVERIFY(page.indexOf("try {") < page.indexOf("new rundivoSkin(obj)"));
     QVERIFY(page.indexOf("new rundivoSkin(obj)") < page.indexOf(load));
+    // The start view's pictures are asked for as the player will ask (beside the configuration's
+    // folder, or as they are when absolute) once the preview is in, not in the head before it.
+    QVERIFY2(
+        page.contains("<img class=\"zvplayer-preview\" src=\"preview.jpg\" alt=\"\" onload=\"if (this.isConnected) "
+                      "[&quot;images/img_0_0_0.png&quot;, &quot;https://cdn.example.invalid/v&amp;1.jpg&quot;]"
+                      ".forEach(function (u) { var l = document.createElement(&apos;link&apos;);"),
+        qPrintable(page.mid(page.indexOf("<img"), 600)));
+    QCOMPARE(page.count("rel=\"preload\""), 1);
 
     // Files: the skin script and the configuration stay as they are and are recorded.
     QCOMPARE(e.recorded,
@@ -238,11 +248,15 @@ void TstBuiltinTemplates::embeddedConfiguration()
 {
     BuiltinExport e(m_project, QString());
     e.stored = { { "jsxml", "true" } };
-    QVERIFY(e.exportHtmlFile("html5", runValues(), {}));
+    QMap<QString, QVariant> values = runValues();
+    values.insert("_zv_start_images", QStringList{ "images/img_0_0_0.png" });
+    QVERIFY(e.exportHtmlFile("html5", values, {}));
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
     QVERIFY(page.contains(", \".\");"));
     QVERIFY(!page.contains("readConfigUrl"));
+    // With the configuration in the page itself, the pictures are not asked for early.
+    QVERIFY(!page.contains("rel=\"preload\""));
     // Nothing inside the script element can close it.
     const qsizetype start = page.indexOf("var obj");
     QVERIFY(!page.mid(start, page.indexOf("</script>", start) - start).contains("</"));
@@ -304,6 +318,8 @@ void TstBuiltinTemplates::browserFixture()
         e.stored = v.stored;
         QMap<QString, QVariant> values = runValues();
         values.insert("_zv_external_js", QStringList{ "code/extra.js" });
+        if (v.name == "player")
+            values.insert("_zv_start_images", QStringList{ "images/img_0_0_0.png" });
         QVERIFY(e.exportHtmlFile("html5", values, {}));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     }

@@ -20,6 +20,8 @@ private slots:
     void documentCases_data();
     void documentCases();
     void aliases();
+    void startImages_data();
+    void startImages();
     void hotspotsAlways();
     void pointHotspot();
     void polygonHotspot();
@@ -373,6 +375,54 @@ void TstZvXmlVrObject::aliases()
     QVERIFY(g.make(grid, QString(),
                    "<repeatlastimage>1</repeatlastimage><leveltilegeneratefiles>0</leveltilegeneratefiles>"));
     QVERIFY(run(g).documentElement().firstChildElement("input").firstChildElement("aliases").isNull());
+}
+
+void TstZvXmlVrObject::startImages_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("missingColumn"); // a view whose source is gone, -1 none
+    QTest::addColumn<QStringList>("files");
+
+    const QString start = "<startcolumn>2</startcolumn><startstate>1</startstate>";
+    QTest::newRow("views: the start view's file")
+        << start << "<leveltileenabled>0</leveltileenabled><imageformat>1</imageformat>" << -1
+        << QStringList{ "images/img_1_0_2.jpg" };
+    QTest::newRow("views: a repeated start view names the file it repeats")
+        << start << "<leveltileenabled>0</leveltileenabled><repeatlastimage>1</repeatlastimage>" << 2
+        << QStringList{ "images/img_1_0_1.png" };
+    // Flat index 2 + 1 * 3 columns; the coarsest of the two levels is one tile.
+    QTest::newRow("tiles: the coarsest level's tile") << start << "" << -1 << QStringList{ "tiles/c5_l1_0_0.jpg" };
+    QTest::newRow("tiles, own pattern") << start << "<leveltilefilename>t/%s/%0L-%Y-%X.png</leveltilefilename>" << -1
+                                        << QStringList{ "t/5/01-1-1.png" };
+    QTest::newRow("tiles without preload: left to the player")
+        << start << "<preloadimages>0</preloadimages>" << -1 << QStringList();
+}
+
+// The start view's pictures the page may ask for early are the ones the player asks for first.
+void TstZvXmlVrObject::startImages()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, settings);
+    QFETCH(int, missingColumn);
+    QFETCH(QStringList, files);
+    OutputFixture f;
+    OutputFixture::Grid grid;
+    grid.columns = 3;
+    grid.states = 2;
+    grid.size = QSize(1000, 750);
+    // With a crop the size is known whichever view is missing.
+    QVERIFY(f.make(grid,
+                   "<control>" + control +
+                       "</control><imageprocessing><crop><enable>1</enable><xpos>0</xpos><ypos>0</ypos>"
+                       "<width>1000</width><height>750</height></crop></imageprocessing>",
+                   settings + "<leveltilegeneratefiles>0</leveltilegeneratefiles>"));
+    if (missingColumn >= 0)
+        QVERIFY(QFile::remove(f.path(f.sourceName(missingColumn, 0, 1))));
+    QMap<QString, QVariant> values;
+    const QDomDocument doc = run(f, &values);
+    QCOMPARE(values.value("_zv_start_images").toStringList(), files);
+    QVERIFY(!doc.documentElement().firstChildElement("input").isNull());
 }
 
 void TstZvXmlVrObject::hotspotsAlways()
