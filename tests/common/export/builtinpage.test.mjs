@@ -98,7 +98,7 @@ test('the page creates player and skin and loads the configuration by address', 
 test('an embedded configuration loads from the page itself', async () => {
   const { page, done } = await open('/embedded/output/index.html');
   await waitForValue(page, () => window.zvLog && window.zvLog.includes('loaded'));
-  assert.deepEqual(await page.evaluate(() => window.zvLog), ['player:container', 'string:.', 'loaded']);
+  assert.deepEqual(await page.evaluate(() => window.zvLog), ['player:container', 'string:', 'loaded']);
   assert.equal(await page.evaluate(() => obj.config),
     '<vrobject><userdata title="</script><script>alert(1)</script>"/></vrobject>');
   assert.equal(await page.evaluate(() => typeof rundivoSkin), 'undefined');

@@ -253,7 +253,8 @@ void TstBuiltinTemplates::embeddedConfiguration()
     QVERIFY(e.exportHtmlFile("html5", values, {}));
     const QString page = QString::fromUtf8(readTestFile(project("output/index.html")));
     QVERIFY(page.contains("obj.readConfigString(\"\\u003cvrobject>\\u003cuserdata title=\\\""));
-    QVERIFY(page.contains(", \".\");"));
+    // The player puts the base in front of every picture's name: the page's own folder is "".
+    QVERIFY(page.contains(", \"\");"));
     QVERIFY(!page.contains("readConfigUrl"));
     // With the configuration in the page itself, the pictures are not asked for early.
     QVERIFY(!page.contains("rel=\"preload\""));
