@@ -203,10 +203,10 @@ QByteArray ZvSerialScriptPort::readLine(int mstimeout, const QString &endSeq, bo
 
 QByteArray ZvSerialScriptPort::readRawData(int mstimeout, int len)
 {
+    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     QElapsedTimer elapsed;
     elapsed.start();
     QByteArray bytes;
-    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     while (serialPort && serialPort->isOpen() && bytes.size() < len && elapsed.elapsed() < mstimeout &&
            watchdog->remaining() > 0) {
         char byte;
