@@ -243,6 +243,9 @@ bool ZvSerialScriptPort::hasData(int mstimeout)
 {
     QElapsedTimer elapsed;
     elapsed.start();
+    // Bytes that arrive while events are processed are read by the port's notifier, not by the
+    // wait: they count once the buffer holds more than it did.
+    qint64 buffered = serialPort ? serialPort->bytesAvailable() : 0;
     do {
         if (serialPort && serialPort->isOpen()) {
             if (serialPort->waitForReadyRead(1))
@@ -251,6 +254,12 @@ bool ZvSerialScriptPort::hasData(int mstimeout)
             ZvScriptWatchdog::instance()->sleep(1);
         }
         QCoreApplication::processEvents();
+        if (serialPort) {
+            const qint64 now = serialPort->bytesAvailable();
+            if (now > buffered)
+                return true;
+            buffered = now; // a handler may have taken some
+        }
     } while (elapsed.elapsed() < mstimeout);
     return false;
 }
