@@ -80,12 +80,13 @@ QByteArray ZvScriptPort::readLineFrom(int mstimeout, const QString &endSeq, bool
                                       const std::function<bool(char *)> &takeByte,
                                       const std::function<void()> &waitStep)
 {
+    // The first call starts the watchdog's thread: that is not part of the wait.
+    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     QElapsedTimer elapsed;
     elapsed.start();
     QByteArray end;
     const bool matchable = endBytes(endSeq, &end);
     QByteArray line;
-    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     for (;;) {
         char byte;
         if (takeByte(&byte)) {

@@ -216,10 +216,10 @@ QByteArray ZvSerialScriptPort::readLine(int mstimeout, const QString &endSeq, bo
 
 QByteArray ZvSerialScriptPort::readRawData(int mstimeout, int len)
 {
+    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     QElapsedTimer elapsed;
     elapsed.start();
     QByteArray bytes;
-    ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     while (serialPort && serialPort->isOpen() && bytes.size() < len && elapsed.elapsed() < mstimeout &&
            watchdog->remaining() > 0) {
         char byte;
@@ -257,6 +257,9 @@ bool ZvSerialScriptPort::hasData(int mstimeout)
 {
     QElapsedTimer elapsed;
     elapsed.start();
+    // Bytes that arrive while events are processed are read by the port's notifier, not by the
+    // wait: they count once the buffer holds more than it did.
+    qint64 buffered = serialPort ? serialPort->bytesAvailable() : 0;
     do {
         if (serialPort && serialPort->isOpen()) {
             if (serialPort->waitForReadyRead(1))
@@ -265,6 +268,12 @@ bool ZvSerialScriptPort::hasData(int mstimeout)
             ZvScriptWatchdog::instance()->sleep(1);
         }
         QCoreApplication::processEvents();
+        if (serialPort) {
+            const qint64 now = serialPort->bytesAvailable();
+            if (now > buffered)
+                return true;
+            buffered = now; // a handler may have taken some
+        }
     } while (elapsed.elapsed() < mstimeout);
     return false;
 }

@@ -252,6 +252,7 @@ void ZvOutputSkinWidget::outputSkinsChanged()
     auto *watcher = new QFutureWatcher<Scan>(this);
     connect(watcher, &QFutureWatcher<Scan>::finished, this, [this, watcher, request] {
         --pendingScans;
+        zvTsanPooledFinished();
         if (request == m_scanRequest) {
             const Scan scan = watcher->result();
             configureButton->setEnabled(scan.first);

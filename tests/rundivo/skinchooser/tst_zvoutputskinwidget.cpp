@@ -60,9 +60,10 @@ struct SkinSpec
     QByteArray bulk; // a local file that makes the skin large
 };
 
+// The keyword maps are filled once, in initTestCase: filling them again here would rewrite them
+// while a scan left running by the test before still reads them on a pool thread.
 bool writeSkin(const QString &path, const SkinSpec &spec)
 {
-    initConfigMaps();
     QSharedPointer<Skin> skin(new Skin);
     skin->selfRef = skin;
     skin->clear();
