@@ -123,6 +123,8 @@ ZvCameraControl *ZvTurntableSequence::firstCamera() const
     return m_cameras.isEmpty() ? nullptr : m_cameras.first().data();
 }
 
+ZvTurntableControl *ZvTurntableSequence::scriptHost() const { return m_host.data(); }
+
 ZvObjectProjectSPtr ZvTurntableSequence::project() const
 {
     const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef();

@@ -52,7 +52,7 @@ public:
     QList<ZvCameraControl *> cameraList() const;
     // The first camera, or null.
     ZvCameraControl *firstCamera() const;
-    ZvTurntableControl *scriptHost() const { return m_host.data(); }
+    ZvTurntableControl *scriptHost() const;
 
     void setRange(int columns, int rows, int states);
     void setOffset(int column, int row, int state);

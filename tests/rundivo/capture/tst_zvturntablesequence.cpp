@@ -18,7 +18,6 @@
 #include "support/projecttesting.h"
 #include "support/undotesting.h"
 
-#include <QElapsedTimer>
 #include <QJSEngine>
 #include <QMetaEnum>
 #include <QSignalSpy>
@@ -311,6 +310,8 @@ void TestZvTurntableSequence::transitions_data()
                                  << (states({ "Start", "Capturing Image (1/1)" }) +
                                      QStringList{ "error No camera", "State: Aborted", "aborted" })
                                  << "start 3 1" << 0;
+    QTest::newRow("empty camera list: stays in Capturing Image")
+        << QStringList{ "step" } << 0 << 0 << "" << states({ "Start", "Capturing Image (1/1)" }) << "start 3 1" << 0;
     QTest::newRow("first of two cameras refuses: the second is not triggered")
         << QStringList{ "step" } << 0 << 0 << "refusing,ptp-canon"
         << (states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)" }) +
@@ -344,9 +345,16 @@ void TestZvTurntableSequence::transitions()
     s->triggerMode = triggerMode;
     s->downloadMode = downloadMode;
     s->start();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 20000);
+    if (triggerMode == 0 && cameras.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(s->seqState(), ZvTurntableSequence::CapturingImage);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 20000);
+    }
     QTest::qWait(50);
     QCOMPARE(rig.events, events);
+    QCOMPARE(rig.messages.filter(QStringLiteral("Please trigger the camera.")).size(),
+             triggerMode == 2 ? int(stateLines(events).filter(QStringLiteral("Download Image")).size()) : 0);
     QCOMPARE(rig.calls(), calls);
     QCOMPARE(m_camera->virtualCamera()->shotCount() + m_second->virtualCamera()->shotCount() - before, shots);
     // Every state line had its signal.
@@ -380,25 +388,21 @@ void TestZvTurntableSequence::listenersSeeStateBeforeAction()
                                            "MovePause start 3 1, trigger, step" }));
 }
 
+// The first image is taken right after Start: with a pre-trigger delay longer than the test, the
+// first trigger still comes, and the second waits for the delay.
 void TestZvTurntableSequence::firstTriggerWithoutPreTriggerDelay()
 {
     Rig rig({ "step", "trigger" });
     ZvTurntableSequence *s = rig.make();
     s->triggerMode = 1;
     s->downloadMode = 2;
-    s->preTriggerDelay = 100;
-    QElapsedTimer clock;
-    qint64 firstTrigger = -1;
-    connect(s, &ZvTurntableSequence::stateChanged, s, [&](ZvTurntableSequence::States st) {
-        if (st == ZvTurntableSequence::DownloadImage && firstTrigger < 0)
-            firstTrigger = clock.elapsed();
-    });
-    clock.start();
+    s->preTriggerDelay = 60000;
     s->start();
-    QTRY_VERIFY(rig.ended());
-    QVERIFY2(firstTrigger < 100, qPrintable(QString::number(firstTrigger)));
-    // Two pre-trigger delays came after it.
-    QVERIFY(clock.elapsed() >= 200);
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::MovePause);
+    QTest::qWait(100);
+    QCOMPARE(rig.calls(), QStringLiteral("start 3 1, trigger, step"));
+    QCOMPARE(s->seqState(), ZvTurntableSequence::MovePause);
+    s->abort();
 }
 
 void TestZvTurntableSequence::pausing()
@@ -512,6 +516,8 @@ void TestZvTurntableSequence::abortedIsFinal()
         QTRY_COMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
         abort ? s->abort() : s->pause();
         QTest::qWait(200);
+        if (!abort)
+            QTRY_COMPARE(s->seqState(), ZvTurntableSequence::Paused);
         QCOMPARE(rig.calls(), QStringLiteral("start 3 1"));
         QCOMPARE(s->seqState(), abort ? ZvTurntableSequence::Aborted : ZvTurntableSequence::Paused);
         QCOMPARE(s->nextSeqState(), abort ? ZvTurntableSequence::Unknown : ZvTurntableSequence::Moving);
@@ -591,14 +597,18 @@ void TestZvTurntableSequence::reshoot()
 // An abort clicked while the script moves and processes events ends the run after that move.
 void TestZvTurntableSequence::abortDuringMove()
 {
-    Rig rig({ "function exStep() { calls.push('step'); var t = Date.now(); "
-              "while (Date.now() - t < 200) host.processEvents(); calls.push('moved'); return true; }" });
+    Rig rig({ "var stop = false;",
+              "function exStep() { calls.push('step'); var t = Date.now(); "
+              "while (!stop && Date.now() - t < 5000) host.processEvents(); calls.push('moved'); return true; }" });
     ZvTurntableSequence *s = rig.make();
     s->triggerMode = 2;
     s->downloadMode = 2;
-    connect(s, &ZvTurntableSequence::stateChanged, s, [s](ZvTurntableSequence::States st) {
+    connect(s, &ZvTurntableSequence::stateChanged, s, [s, &rig](ZvTurntableSequence::States st) {
         if (st == ZvTurntableSequence::Moving)
-            QTimer::singleShot(50, s, &ZvTurntableSequence::abort);
+            QTimer::singleShot(50, s, [s, &rig] {
+                s->abort();
+                rig.host.scriptEngine()->evaluate(QStringLiteral("stop = true"));
+            });
     });
     s->start();
     QTRY_VERIFY(rig.ended());
@@ -703,6 +713,10 @@ void TestZvTurntableSequence::downloads_data()
     QTest::newRow("pattern fails") << "" << true << "nosuchname + '.jpg'"
                                    << ""
                                    << "Error in the file name pattern 'nosuchname + '.jpg'': ";
+    QTest::newRow("pattern loops until stopped")
+        << "" << true << "(function(){ for(;;){} })()"
+        << ""
+        << "Error in the file name pattern '(function(){ for(;;){} })()': Error: the pattern ran longer than";
     QTest::newRow("pattern leaves the folder") << "" << true << "'../../x.jpg'"
                                                << ""
                                                << "The file name '../../x.jpg' leaves the capture folder";
