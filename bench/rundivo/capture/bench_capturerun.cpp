@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
 
 constexpr int columns = 36;
@@ -80,6 +82,14 @@ std::unique_ptr<ZvObjectProjectController> makeController(const QString &folder)
 
 QString lastCaptureFolder;
 
+// Processor time of the calling thread: on a loaded machine it stays what the work costs.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 void BM_CaptureRun(benchmark::State &state)
 {
     ZvPtpCameraControlUsb *camera = virtualCamera();
@@ -94,6 +104,7 @@ void BM_CaptureRun(benchmark::State &state)
     script.write("function exStep() { return true; }\n");
     script.close();
     double seconds = 0;
+    double guiCpu = 0;
     qint64 stall = 0;
     int stored = 0;
     for (auto _ : state) {
@@ -116,11 +127,13 @@ void BM_CaptureRun(benchmark::State &state)
         QElapsedTimer clock;
         StallProbe probe;
         clock.start();
+        const double cpuStart = threadCpuMs();
         sequence.start();
         while (sequence.seqState() != ZvTurntableSequence::Finished &&
                sequence.seqState() != ZvTurntableSequence::Aborted && clock.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         seconds += clock.elapsed() / 1000.0;
+        guiCpu += threadCpuMs() - cpuStart;
         stall = qMax(stall, probe.longest());
         controller->project()->threadPool->waitForDone();
         // Kept for the import beside it.
@@ -130,6 +143,7 @@ void BM_CaptureRun(benchmark::State &state)
         lastCaptureFolder = keep;
     }
     state.counters["images_per_s"] = stored / seconds;
+    state.counters["gui_cpu_ms_per_image"] = stored ? guiCpu / stored : 0;
     state.counters["longest_stall_ms"] = double(stall);
 }
 BENCHMARK(BM_CaptureRun)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -143,9 +157,11 @@ void BM_ImportSameFiles(benchmark::State &state)
         return;
     }
     qint64 stall = 0;
+    double guiCpu = 0;
     for (auto _ : state) {
         QTemporaryDir runDir;
         auto controller = makeController(runDir.path());
+        const double cpuStart = threadCpuMs();
         StallProbe probe;
         int next = 0;
         QTimer step;
@@ -160,9 +176,11 @@ void BM_ImportSameFiles(benchmark::State &state)
         while (next < names.size())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         controller->project()->threadPool->waitForDone();
+        guiCpu += threadCpuMs() - cpuStart;
         stall = qMax(stall, probe.longest());
     }
     state.counters["longest_stall_ms"] = double(stall);
+    state.counters["gui_cpu_ms_per_image"] = guiCpu / (double(state.iterations()) * columns);
 }
 BENCHMARK(BM_ImportSameFiles)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
