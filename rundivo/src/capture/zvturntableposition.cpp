@@ -1,5 +1,7 @@
 #include "capture/zvturntableposition.h"
 
+#include "project/model/zvobjectproject.h"
+
 ZvTurntablePosition::ZvTurntablePosition(int columns, int rows, int states)
     : m_columns(columns)
     , m_rows(rows)
@@ -19,6 +21,11 @@ void ZvTurntablePosition::setRange(int columns, int rows, int states)
     m_columns = columns;
     m_rows = rows;
     m_states = states;
+}
+
+void ZvTurntablePosition::setRange(const ZvObjectProject &project)
+{
+    setRange(project.columns, project.rows, project.states);
 }
 
 void ZvTurntablePosition::step()

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class ZvObjectProject;
+
 // A column, row and state cursor over a capture grid. Steps column first, then row, then
 // state; the state is not bounded, so a cursor stepped past its range reports done().
 class ZvTurntablePosition : public QObject
@@ -13,6 +15,8 @@ public:
 
     void setPos(int column, int row, int state);
     void setRange(int columns, int rows, int states);
+    // The range of the project's grid (its columns, rows and states).
+    void setRange(const ZvObjectProject &project);
     void setColumn(int n) { m_column = n; }
     void setRow(int n) { m_row = n; }
     void setState(int n) { m_state = n; }

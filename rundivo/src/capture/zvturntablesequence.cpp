@@ -1,13 +1,114 @@
 #include "capture/zvturntablesequence.h"
 
-#include "camera/zvcameracontrol.h"
+#include "capture/zvturntablecontrol.h"
+#include "system/zvsystemtools.h"
+#include "system/zvtsan.h"
 
-ZvTurntableSequence::ZvTurntableSequence(const QList<ZvCameraControl *> &cameras, QObject *parent)
-    : QObject(parent)
+#include "camera/zvcameracontrol.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+#include "project/model/zvsequencepattern.h"
+#include "project/processing/zvobjectprocessing.h"
+#include "project/undo/zvobjectprojectediting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QThreadPool>
+
+#include <cerrno>
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(zvCaptureLog, "rundivo.capture.sequence")
+
+namespace {
+
+// A camera's name for a file is a peer's text: only its last path component may name a file in
+// the capture folder, and not even that when it is empty, a dot name or holds control characters.
+QString cameraLeafName(const QString &name)
 {
-    for (ZvCameraControl *camera : cameras)
-        m_cameras.append(camera);
+    const int cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const QString leaf = name.mid(cut + 1);
+    if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String(".."))
+        return {};
+    for (const QChar c : leaf) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            return {};
+    }
+    return leaf;
 }
+
+// A short write (a full disk, a file-size limit) may leave the buffer flushed only in part, so
+// the file's own size decides before the temporary file replaces the target.
+bool completeWrite(QSaveFile &file, qint64 expected)
+{
+    if (!file.flush() || file.size() != expected) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+// Copies through a temporary file renamed at the end, so a failed copy leaves the target whole.
+bool copyWhole(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    if (in.error() != QFile::NoError)
+        out.cancelWriting();
+    return completeWrite(out, in.size());
+}
+
+} // namespace
+
+ZvTurntableSequence::ZvTurntableSequence(QSharedPointer<ZvObjectProjectEditing> controller,
+                                         const QList<ZvCameraControl *> &cameras, ZvTurntableControl *host,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_controller(controller)
+    , m_host(host)
+{
+    if (const ZvObjectProjectSPtr p = project()) {
+        if (m_host)
+            m_host->tablePosition.setRange(*p);
+        imagePosition.setRange(*p);
+        offsetPosition.setRange(*p);
+    }
+    for (ZvCameraControl *camera : cameras) {
+        m_cameras.append(camera);
+        if (!camera)
+            continue;
+        connect(camera, &ZvCameraControl::newImage, this, &ZvTurntableSequence::newImage);
+        connect(camera, &ZvCameraControl::newImageNotify, this, &ZvTurntableSequence::newImageNotify);
+        // A camera that goes while the run needs it would leave the run waiting for good.
+        connect(camera, &QObject::destroyed, this, [this] {
+            const bool active = m_state != Unknown && m_state != Finished && m_state != Aborted;
+            if (active && (triggerMode == 0 || downloadMode == 0) && !abortRequested)
+                failRun(QStringLiteral("No camera"));
+        });
+    }
+    connect(&fileWatcher, &QFileSystemWatcher::directoryChanged, this, &ZvTurntableSequence::directoryChanged);
+    fileTimer.setSingleShot(true);
+    fileTimer.setInterval(1000);
+    connect(&fileTimer, &QTimer::timeout, this, &ZvTurntableSequence::slotFileTimer);
+}
+
+ZvTurntableSequence::~ZvTurntableSequence() = default;
 
 QList<ZvCameraControl *> ZvTurntableSequence::cameraList() const
 {
@@ -20,4 +121,664 @@ QList<ZvCameraControl *> ZvTurntableSequence::cameraList() const
 ZvCameraControl *ZvTurntableSequence::firstCamera() const
 {
     return m_cameras.isEmpty() ? nullptr : m_cameras.first().data();
+}
+
+ZvTurntableControl *ZvTurntableSequence::scriptHost() const { return m_host.data(); }
+
+ZvObjectProjectSPtr ZvTurntableSequence::project() const
+{
+    const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef();
+    return controller ? controller->project() : ZvObjectProjectSPtr();
+}
+
+void ZvTurntableSequence::setRange(int columns, int rows, int states)
+{
+    if (m_host)
+        m_host->tablePosition.setRange(columns, rows, states);
+    imagePosition.setRange(columns, rows, states);
+}
+
+void ZvTurntableSequence::setOffset(int column, int row, int state) { offsetPosition.setPos(column, row, state); }
+
+// ---- states
+
+QString ZvTurntableSequence::stateAsString(int state) const
+{
+    if (state == 0)
+        state = m_state;
+    const int tableColumn = m_host ? m_host->tablePosition.column() + 1 : 0;
+    const int tableRow = m_host ? m_host->tablePosition.row() + 1 : 0;
+    switch (state) {
+    case Unknown: return tr("Unknown");
+    case Paused: return tr("Paused");
+    case Start: return tr("Start");
+    case QuickShoot: return tr("Quick Shoot");
+    case CapturingImage: return tr("Capturing Image (%1/%2)").arg(tableColumn).arg(tableRow);
+    case DownloadImage:
+        return tr("Download Image (%1/%2)").arg(imagePosition.column() + 1).arg(imagePosition.row() + 1);
+    case CapturePause: return tr("Capture Pause");
+    case Moving: return tr("Moving (%1/%2)").arg(tableColumn).arg(tableRow);
+    case MovePause: return tr("Move Pause");
+    case Finished: return tr("Finished");
+    case Aborted: return tr("Aborted");
+    default: return {};
+    }
+}
+
+void ZvTurntableSequence::stateChange(States state)
+{
+    const States effective = abortRequested ? Aborted : state;
+    if (effective == m_state)
+        return;
+    qCDebug(zvCaptureLog).noquote() << "Set State: " + stateAsString(effective);
+    emit messageLog(QStringLiteral("State: ") + stateAsString(effective));
+    if (pauseRequested) {
+        if (m_state == Paused)
+            return;
+        nextState = effective;
+        m_state = Paused;
+        emit stateChanged(Paused);
+        return;
+    }
+    m_state = effective;
+    nextState = Unknown;
+    emit stateChanged(effective);
+    executeState(effective);
+}
+
+void ZvTurntableSequence::executeState(States state)
+{
+    if (abortRequested)
+        state = Aborted;
+    switch (state) {
+    case Start: QTimer::singleShot(0, this, &ZvTurntableSequence::startTable); break;
+    case CapturingImage: QTimer::singleShot(0, this, &ZvTurntableSequence::triggerCamera); break;
+    case DownloadImage:
+        if (quickShootMode || !(downloadMode == 2 || (downloadMode == 1 && interleaved)))
+            break;
+        QTimer::singleShot(0, this, [this] { runAction(DownloadImage); });
+        break;
+    case CapturePause: QTimer::singleShot(postTriggerDelay, this, &ZvTurntableSequence::postTriggerPauseEnded); break;
+    case Moving: QTimer::singleShot(0, this, &ZvTurntableSequence::moveTable); break;
+    case MovePause: QTimer::singleShot(preTriggerDelay, this, &ZvTurntableSequence::preTriggerPauseEnded); break;
+    case Finished: QTimer::singleShot(0, this, &ZvTurntableSequence::finish); break;
+    default: break;
+    }
+}
+
+// Download Image without an image to wait for: manual mode counts the image as taken.
+void ZvTurntableSequence::runAction(States state)
+{
+    if (abortRequested || m_state != state || quickShootMode)
+        return;
+    if (downloadMode == 2)
+        advanceImagePosition();
+    stateChange(CapturePause);
+}
+
+void ZvTurntableSequence::failRun(const QString &message)
+{
+    emit errorLog(message);
+    abort();
+}
+
+void ZvTurntableSequence::emitCurrentImageChanged()
+{
+    emit currentImageChanged(offsetPosition.column() + imagePosition.column(),
+                             offsetPosition.row() + imagePosition.row(),
+                             offsetPosition.state() + imagePosition.state());
+}
+
+void ZvTurntableSequence::advanceImagePosition()
+{
+    imagePosition.step();
+    emitCurrentImageChanged();
+}
+
+// ---- commands
+
+void ZvTurntableSequence::start()
+{
+    if (!project())
+        return;
+    abortRequested = false;
+    quickShootMode = false;
+    reshootMode = false;
+    singleStepRequested = false;
+    imagePosition.setPos(0, 0, 0);
+    if (m_host) {
+        m_host->tablePosition.setPos(0, 0, 0);
+        m_host->startSequence(m_host->tablePosition.columns(), m_host->tablePosition.rows());
+    }
+    stateChange(Start);
+}
+
+void ZvTurntableSequence::quickShoot()
+{
+    if (!project())
+        return;
+    quickShootMode = true;
+    reshootMode = false;
+    singleStepRequested = false;
+    if (!m_host) {
+        failRun(QStringLiteral("No turn table"));
+        return;
+    }
+    m_host->tablePosition.setPos(0, 0, 0);
+    imagePosition.setPos(0, 0, 0);
+    if (downloadMode == 0) {
+        for (const QPointer<ZvCameraControl> &camera : m_cameras) {
+            if (camera)
+                camera->clearQueue();
+        }
+    }
+    stateChange(DownloadImage);
+    abortRequested = false;
+    const int columns = m_host->tablePosition.columns();
+    const int rows = m_host->tablePosition.rows();
+    QPointer<ZvTurntableSequence> self(this);
+    const bool ok = m_host->quickShoot(columns, rows);
+    if (!self)
+        return;
+    if (!ok) {
+        emit errorLog(QStringLiteral("Unable to activate quick shoot."));
+    } else if (!m_host) {
+        failRun(QStringLiteral("No turn table"));
+        return;
+    } else {
+        m_host->updateTablePosition(columns, rows - 1, 0);
+        if (downloadMode == 2) {
+            imagePosition.setPos(columns, rows - 1, 0);
+            emitCurrentImageChanged();
+        } else {
+            // The script has returned; images may still be on their way. Give up after a long
+            // quiet spell, counted in passes, not in time, so a busy machine waits as long.
+            int lastColumn = -1;
+            int lastRow = -1;
+            int countdown = quickShootWaitPasses;
+            for (;;) {
+                bool end = false;
+                if (imagePosition.column() != lastColumn || imagePosition.row() != lastRow) {
+                    lastColumn = imagePosition.column();
+                    lastRow = imagePosition.row();
+                    countdown = quickShootWaitPasses;
+                    QCoreApplication::processEvents();
+                } else {
+                    zvSleep(10);
+                    QCoreApplication::processEvents();
+                    end = countdown < 2;
+                }
+                if (!self)
+                    return;
+                --countdown;
+                if (end || imagePosition.done() || abortRequested)
+                    break;
+            }
+        }
+    }
+    stateChange(Finished);
+}
+
+void ZvTurntableSequence::pause()
+{
+    if (pauseRequested)
+        return;
+    pauseRequested = true;
+    singleStepRequested = false;
+}
+
+void ZvTurntableSequence::resume()
+{
+    if (abortRequested || !pauseRequested)
+        return;
+    pauseRequested = false;
+    if (nextState == Unknown)
+        return;
+    const States parked = nextState;
+    qCDebug(zvCaptureLog).noquote() << "Next State: " + stateAsString(parked);
+    stateChange(parked);
+}
+
+void ZvTurntableSequence::singleStep()
+{
+    if (abortRequested)
+        return;
+    quickShootMode = false;
+    reshootMode = false;
+    singleStepRequested = true;
+    if (pauseRequested) {
+        resume();
+        return;
+    }
+    interleaved = false;
+    stateChange(MovePause);
+}
+
+void ZvTurntableSequence::abort()
+{
+    pauseRequested = false;
+    abortRequested = true;
+    stateChange(Aborted);
+    emit aborted();
+}
+
+void ZvTurntableSequence::reset()
+{
+    abortRequested = false;
+    quickShootMode = false;
+    reshootMode = false;
+    singleStepRequested = false;
+    if (m_host)
+        m_host->tablePosition.setPos(0, 0, 0);
+    imagePosition.setPos(0, 0, 0);
+}
+
+void ZvTurntableSequence::finish() { emit finished(); }
+
+void ZvTurntableSequence::reshoot(int column, int row, int state)
+{
+    quickShootMode = false;
+    singleStepRequested = false;
+    pauseRequested = false;
+    abortRequested = false;
+    interleaved = false;
+    reshootMode = true;
+    if (!m_host) {
+        emit errorLog(QStringLiteral("No turn table"));
+        return;
+    }
+    QPointer<ZvTurntableSequence> self(this);
+    const bool ok = m_host->moveTo(column, row);
+    if (!self || abortRequested)
+        return;
+    if (!m_host) {
+        failRun(QStringLiteral("No turn table"));
+        return;
+    }
+    if (!ok) {
+        failRun(QStringLiteral("Could not move table"));
+        return;
+    }
+    m_host->tablePosition.setPos(column, row, state);
+    imagePosition.setPos(column, row, state);
+    emit currentTableChanged(column, row, state);
+    emitCurrentImageChanged();
+    stateChange(MovePause);
+}
+
+// ---- state actions
+
+void ZvTurntableSequence::startTable()
+{
+    if (abortRequested)
+        return;
+    if (!m_host) {
+        failRun(QStringLiteral("No turn table"));
+        return;
+    }
+    if (!m_host->hasStep() && m_host->hasMoveTo()) {
+        QPointer<ZvTurntableSequence> self(this);
+        const bool ok = m_host->moveTo(m_host->tablePosition.column(), m_host->tablePosition.row());
+        if (!self || abortRequested)
+            return;
+        if (!m_host) {
+            failRun(QStringLiteral("No turn table"));
+            return;
+        }
+        if (!ok) {
+            failRun(QStringLiteral("Could not move table"));
+            return;
+        }
+    }
+    stateChange(CapturingImage);
+}
+
+void ZvTurntableSequence::triggerCamera()
+{
+    if (abortRequested)
+        return;
+    QPointer<ZvTurntableSequence> self(this);
+    switch (triggerMode) {
+    case 2:
+        emit messageLog(QStringLiteral("Please trigger the camera."));
+        stateChange(DownloadImage);
+        break;
+    case 1:
+        if (!m_host || !m_host->hasTriggerCamera()) {
+            failRun(QStringLiteral("Unable to trigger the camera from the turntable"));
+            break;
+        }
+        // Entered first: an image delivered while the script runs finds the run waiting for it.
+        stateChange(DownloadImage);
+        if (!m_host->triggerCamera() && self && !abortRequested)
+            failRun(QStringLiteral("Error while triggering camera from the turntable"));
+        break;
+    case 0:
+        for (int i = 0; i < m_cameras.size(); ++i) {
+            QPointer<ZvCameraControl> camera = m_cameras.at(i);
+            if (!camera) {
+                failRun(QStringLiteral("No camera"));
+                return;
+            }
+            stateChange(DownloadImage);
+            const int result = camera->takeImage();
+            if (!self || abortRequested)
+                return;
+            if (result != 0) {
+                failRun(QStringLiteral("Error triggering camera"));
+                return;
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+void ZvTurntableSequence::moveTable()
+{
+    if (abortRequested)
+        return;
+    if (!m_host) {
+        failRun(QStringLiteral("No turn table"));
+        return;
+    }
+    QPointer<ZvTurntableSequence> self(this);
+    bool ok = false;
+    if (m_host->hasStep()) {
+        ok = m_host->step();
+    } else if (m_host->hasMoveTo()) {
+        m_host->tablePosition.step();
+        ok = m_host->moveTo(m_host->tablePosition.column(), m_host->tablePosition.row());
+    }
+    // An abort clicked while the script moved the table ends the run here, after that move.
+    if (!self || abortRequested)
+        return;
+    if (!m_host) {
+        failRun(QStringLiteral("No turn table"));
+        return;
+    }
+    if (!ok) {
+        failRun(QStringLiteral("Could not move table"));
+        return;
+    }
+    const ZvTurntablePosition &table = m_host->tablePosition;
+    emit currentTableChanged(table.column(), table.row(), table.state());
+    if (!self || !m_host)
+        return;
+    if (m_host->tablePosition.done()) {
+        stateChange(Finished);
+        return;
+    }
+    if (singleStepRequested && !pauseRequested) {
+        pauseRequested = true;
+        singleStepRequested = false;
+    }
+    stateChange(MovePause);
+}
+
+void ZvTurntableSequence::preTriggerPauseEnded() { stateChange(CapturingImage); }
+
+void ZvTurntableSequence::postTriggerPauseEnded()
+{
+    if (!reshootMode) {
+        stateChange(Moving);
+        return;
+    }
+    // A reshoot takes one image and waits, paused, with the end of the run parked.
+    pauseRequested = true;
+    stateChange(Finished);
+    imagePosition.setPos(imagePosition.columns(), imagePosition.rows() - 1, 0);
+    emitCurrentImageChanged();
+}
+
+// ---- image intake
+
+ZvObjectImageSPtr ZvTurntableSequence::currentGridImage(const ZvObjectProjectSPtr &project) const
+{
+    if (!project)
+        return {};
+    const int index = imagePosition.asIndex();
+    const int offset = offsetPosition.asIndex();
+    if (index < 0 || offset < 0)
+        return {};
+    return project->image(index + offset);
+}
+
+QString ZvTurntableSequence::patternFileName(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image)
+{
+    bool ok = false;
+    const QString name =
+        evalSequencePattern(renamePattern, image->getColumn(), image->getRow(), image->getState(), 0, project->columns,
+                            project->rows, project->states, project->animations, project->config.get(), &ok);
+    if (!ok || name.isEmpty()) {
+        failRun(QStringLiteral("Error in the file name pattern '%1': %2").arg(renamePattern, name));
+        return {};
+    }
+    return name;
+}
+
+QString ZvTurntableSequence::captureTarget(const QString &name)
+{
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(captureFolder));
+    if (captureFolder.isEmpty()) {
+        failRun(QStringLiteral("No capture folder"));
+        return {};
+    }
+    const QString target = QDir::cleanPath(folder + QLatin1Char('/') + name);
+    const QString inside = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    if (QDir::isAbsolutePath(name) || !target.startsWith(inside)) {
+        failRun(QStringLiteral("The file name '%1' leaves the capture folder").arg(name));
+        return {};
+    }
+    return target;
+}
+
+// Decoding a shot takes long: the thumbnail is rendered on the project's pool.
+void ZvTurntableSequence::loadThumbnailLater(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image)
+{
+    const auto settings = QSharedPointer<const ZvObjectProcessing>::create(*project);
+    const QString file = image->expandFilename();
+    const int column = image->getColumn();
+    const int row = image->getRow();
+    const int state = image->getState();
+    // The project waits for its pool before it goes, so the job may use it.
+    ZvObjectProject *owner = project.data();
+    image->thumbnailTime = ZvObjectProject::stamp();
+    project->threadPool->start(zvTsanPoolJob([image, settings, file, column, row, state, owner] {
+        image->renderThumbnail(*settings, file, column, row, state, owner);
+    }));
+}
+
+void ZvTurntableSequence::afterImageStored()
+{
+    if (quickShootMode)
+        emit stateChanged(m_state);
+    else if (!interleaved)
+        stateChange(CapturePause);
+}
+
+void ZvTurntableSequence::newImage(const QByteArray &data, const QString &fileName)
+{
+    QPointer<ZvTurntableSequence> self(this);
+    int column = -1;
+    int row = -1;
+    int state = -1;
+    QString name = fileName;
+    int cameraIndex = -1;
+    for (int i = 0; i < m_cameras.size(); ++i) {
+        if (m_cameras.at(i) && m_cameras.at(i) == sender())
+            cameraIndex = i;
+    }
+    qCDebug(zvCaptureLog) << "Camera Index: " << cameraIndex;
+
+    const bool take = !abortRequested && !data.isEmpty() && downloadMode == 0 &&
+                      (!imagePosition.done() || !interleaved) && (m_state == DownloadImage || interleaved);
+    const ZvObjectProjectSPtr p = take ? project() : ZvObjectProjectSPtr();
+    const ZvObjectImageSPtr image = currentGridImage(p);
+    if (take && !image)
+        emit errorLog(QStringLiteral("No current image!"));
+    const bool sequenceInput = image && p->inputType() == InputTypeSequence;
+    QString target;
+    if (image && sequenceInput) {
+        // An image sequence's grid image names its own file, which the shot replaces.
+        target = image->fileName.isEmpty() ? QString() : image->expandFilename();
+    } else if (image) {
+        QString leaf = cameraLeafName(fileName);
+        if (leaf.isEmpty() || renameFiles)
+            leaf = patternFileName(p, image);
+        if (!leaf.isEmpty()) {
+            name = leaf;
+            target = captureTarget(leaf);
+        }
+    }
+    if (!target.isEmpty() && self) {
+        emit messageLog(
+            QStringLiteral("Writing (%2/%3) file '%1'")
+                .arg(target, QString::number(imagePosition.column()), QString::number(imagePosition.row())));
+        QSaveFile file(target);
+        const bool written = QDir().mkpath(QFileInfo(target).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+                             file.write(data) == data.size() && completeWrite(file, data.size());
+        if (!written) {
+            failRun(QStringLiteral("Error writing '%1'").arg(target));
+        } else {
+            // Only a stored file may be named by the grid.
+            if (!sequenceInput) {
+                if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
+                    controller->slotReplaceInputImage(image, target);
+            }
+            afterImageStored();
+            loadThumbnailLater(p, image);
+            p->emitImagesUpdated();
+            column = offsetPosition.column() + imagePosition.column();
+            row = offsetPosition.row() + imagePosition.row();
+            state = offsetPosition.state() + imagePosition.state();
+            advanceImagePosition();
+            QCoreApplication::processEvents();
+        }
+    }
+    if (self)
+        emit signalNewImage(data, name, column, row, state);
+}
+
+void ZvTurntableSequence::newImageNotify()
+{
+    if (!interleaved || quickShootMode || m_state != DownloadImage)
+        return;
+    emit debugLog(QStringLiteral("Interleaved download (%1/%2)").arg(imagePosition.column()).arg(imagePosition.row()));
+    stateChange(CapturePause);
+    QCoreApplication::processEvents();
+}
+
+void ZvTurntableSequence::setWatchedFolder(const QString &folder)
+{
+    if (!watchedFolder.isEmpty())
+        fileWatcher.removePath(watchedFolder);
+    watchedFolder = folder;
+    fileWatcher.addPath(folder);
+    knownFiles = readWatchedFileList();
+}
+
+QStringList ZvTurntableSequence::readWatchedFileList() const
+{
+    if (watchedFolder.isEmpty())
+        return {};
+    return QDir(watchedFolder).entryList(QDir::Files | QDir::Readable, QDir::Name);
+}
+
+void ZvTurntableSequence::directoryChanged(const QString &)
+{
+    const QDir folder(watchedFolder);
+    for (const QString &name : readWatchedFileList()) {
+        if (abortRequested)
+            break;
+        if (knownFiles.contains(name))
+            continue;
+        const QString path = folder.filePath(name);
+        qCDebug(zvCaptureLog).noquote() << "New File " + path;
+        if (!pendingFiles.contains(path)) {
+            pendingFiles.append(path);
+            if (!fileTimer.isActive())
+                fileTimer.start();
+        }
+    }
+}
+
+// A file still being written is not taken: Linux has no locks that say so, so a file counts as
+// complete once its size and modification time held still over one timer run.
+void ZvTurntableSequence::slotFileTimer()
+{
+    QPointer<ZvTurntableSequence> self(this);
+    const QStringList queued = pendingFiles;
+    for (const QString &path : queued) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            // Gone before it was taken (renamed by its writer): a new name shows up as a new file.
+            pendingFiles.removeAll(path);
+            m_fileStamps.remove(path);
+            continue;
+        }
+        const FileStamp now{ info.size(), info.lastModified() };
+        const auto seen = m_fileStamps.constFind(path);
+        QFile probe(path);
+        const bool ready = seen != m_fileStamps.constEnd() && *seen == now && probe.open(QIODevice::ReadOnly);
+        probe.close();
+        if (!ready) {
+            m_fileStamps.insert(path, now);
+            continue;
+        }
+        m_fileStamps.remove(path);
+        pendingFiles.removeAll(path);
+        newImageFile(path);
+        if (!self)
+            return;
+        knownFiles.append(info.fileName());
+    }
+    if (!pendingFiles.isEmpty())
+        fileTimer.start();
+}
+
+void ZvTurntableSequence::newImageFile(const QString &path)
+{
+    if (abortRequested || downloadMode != 1)
+        return;
+    if (imagePosition.asIndex() < 0)
+        return;
+    const ZvObjectProjectSPtr p = project();
+    const ZvObjectImageSPtr image = currentGridImage(p);
+    if (!image) {
+        emit errorLog(QStringLiteral("No current image!"));
+        return;
+    }
+    QString stored = path;
+    if (folderMode == 1 || folderMode == 2) {
+        const QString name = renameFiles ? patternFileName(p, image) : QFileInfo(path).fileName();
+        if (name.isEmpty())
+            return;
+        const QString target = captureTarget(name);
+        if (target.isEmpty())
+            return;
+        const bool folder = QDir().mkpath(QFileInfo(target).absolutePath());
+        if (folderMode == 2) {
+            // A rename replaces the target in one step; across file systems the file is copied.
+            bool moved =
+                folder && std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0;
+            if (folder && !moved && errno == EXDEV)
+                moved = copyWhole(path, target) && QFile::remove(path);
+            if (!moved) {
+                failRun(QStringLiteral("Error moving file '%1' to '%2'").arg(path, target));
+                return;
+            }
+        } else if (!folder || !copyWhole(path, target)) {
+            failRun(QStringLiteral("Error copying file '%1' to '%2'").arg(path, target));
+            return;
+        }
+        stored = target;
+    }
+    if (const QSharedPointer<ZvObjectProjectEditing> controller = m_controller.toStrongRef())
+        controller->slotReplaceInputImage(image, stored);
+    loadThumbnailLater(p, image);
+    if (!reshootMode)
+        advanceImagePosition();
+    p->emitImagesUpdated();
+    afterImageStored();
 }

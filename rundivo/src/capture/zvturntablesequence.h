@@ -1,23 +1,161 @@
 #pragma once
 
+#include "capture/zvturntableposition.h"
+#include "project/model/zvundoproperties.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWeakPointer>
 
 class ZvCameraControl;
+class ZvObjectProjectEditing;
+class ZvTurntableControl;
 
-// A capture sequence. So far only its cameras: the first entry drives the
-// viewer's test shot and live view and is null while no camera is connected.
+// One capture run: moves the turntable through its script host, fires the cameras, takes each new
+// image in (a camera download or a file in a watched folder), stores it into the project grid as
+// one undo step and waits the two delays. Every state action runs from a timer, so whoever
+// listens to stateChanged sees a state before its action runs. Any failure aborts the run with
+// one error line; the grid never points at a file that was not stored.
 class ZvTurntableSequence : public QObject
 {
     Q_OBJECT
 public:
-    explicit ZvTurntableSequence(const QList<ZvCameraControl *> &cameras, QObject *parent = nullptr);
+    enum States {
+        Unknown = 0,
+        Paused = 1,
+        Start = 2,
+        QuickShoot = 3,
+        CapturingImage = 4,
+        DownloadImage = 5,
+        CapturePause = 6,
+        Moving = 7,
+        MovePause = 8,
+        Finished = 4096,
+        Aborted = 8192
+    };
+    Q_ENUM(States)
+
+    // The host and the cameras are not owned; either may go away during a run, which then ends
+    // at its next use of them. The controller gives the project at every use.
+    ZvTurntableSequence(QSharedPointer<ZvObjectProjectEditing> controller, const QList<ZvCameraControl *> &cameras,
+                        ZvTurntableControl *host, QObject *parent = nullptr);
+    ~ZvTurntableSequence() override;
 
     QList<ZvCameraControl *> cameraList() const;
     // The first camera, or null.
     ZvCameraControl *firstCamera() const;
+    ZvTurntableControl *scriptHost() const;
+
+    void setRange(int columns, int rows, int states);
+    void setOffset(int column, int row, int state);
+    void setWatchedFolder(const QString &folder);
+    QStringList readWatchedFileList() const;
+
+    void stateChange(States state);
+    void executeState(States state);
+    QString stateAsString(int state = 0) const;
+    States seqState() const { return m_state; }
+    States nextSeqState() const { return nextState; }
+    void emitCurrentImageChanged();
+
+    // 0: the sequence triggers the cameras, 1: the table's script does, 2: the user does.
+    int triggerMode = 0;
+    // 0: camera downloads, 1: files in the watched folder, 2: no image is taken in.
+    int downloadMode = 0;
+    // Watched-folder files: 0 link, 1 copy, 2 move.
+    int folderMode = 0;
+    bool interleaved = false;
+    int preTriggerDelay = 3000;
+    int postTriggerDelay = 5000;
+    bool pauseRequested = false;
+    bool abortRequested = false;
+    bool quickShootMode = false;
+    bool reshootMode = false;
+    bool singleStepRequested = false;
+    States nextState = Unknown;
+    ZvTurntablePosition imagePosition;
+    ZvTurntablePosition offsetPosition;
+
+    QString renamePattern;
+    bool renameFiles = false;
+    QString captureFolder;
+    QString watchedFolder;
+    QStringList knownFiles;
+    QStringList pendingFiles;
+    QTimer fileTimer;
+    QFileSystemWatcher fileWatcher;
+    // Passes of 10 ms the quick shoot waits for a next image before it gives up.
+    int quickShootWaitPasses = 3000;
+
+signals:
+    void debugLog(const QString &str);
+    void errorLog(const QString &str);
+    void messageLog(const QString &str);
+    void stateChanged(ZvTurntableSequence::States s);
+    void finished();
+    void paused();
+    void aborted();
+    void currentImageChanged(int column, int row, int state);
+    void currentTableChanged(int column, int row, int state);
+    void signalNewImage(const QByteArray &data, const QString &fileName, int column, int row, int state);
+
+public slots:
+    void start();
+    void quickShoot();
+    void pause();
+    void resume();
+    void singleStep();
+    void abort();
+    void reset();
+    void finish();
+    void reshoot(int column, int row, int state);
+
+    void startTable();
+    void triggerCamera();
+    void moveTable();
+    void preTriggerPauseEnded();
+    void postTriggerPauseEnded();
+
+    void newImage(const QByteArray &data, const QString &fileName);
+    void newImageNotify();
+    void newImageFile(const QString &path);
+    void directoryChanged(const QString &path);
+    void slotFileTimer();
 
 private:
+    struct FileStamp
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+    };
+
+    ZvObjectProjectSPtr project() const;
+    void failRun(const QString &message);
+    void runAction(States state);
+    // The grid image the next capture goes to, or null outside the run's range.
+    ZvObjectImageSPtr currentGridImage(const ZvObjectProjectSPtr &project) const;
+    // The pattern's name for the image, checked to stay inside the capture folder; empty after a
+    // failure, which has aborted the run.
+    QString patternFileName(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image);
+    // The capture folder's path for a name, refused (empty, the run aborted) when the name is
+    // absolute or leads out of the folder.
+    QString captureTarget(const QString &name);
+    void loadThumbnailLater(const ZvObjectProjectSPtr &project, const ZvObjectImageSPtr &image);
+    void advanceImagePosition();
+    void afterImageStored();
+
+    QWeakPointer<ZvObjectProjectEditing> m_controller;
     QList<QPointer<ZvCameraControl>> m_cameras;
+    QPointer<ZvTurntableControl> m_host;
+    States m_state = Unknown;
+    QHash<QString, FileStamp> m_fileStamps;
 };

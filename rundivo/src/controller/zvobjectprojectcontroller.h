@@ -10,6 +10,7 @@
 #include "project/undo/zvobjectinput.h"
 #include "project/undo/zvobjectlevels.h"
 #include "project/undo/zvobjectmasks.h"
+#include "project/undo/zvobjectprojectediting.h"
 #include "project/undo/zvobjectsharpen.h"
 #include "project/undo/zvprojectsettings.h"
 #include "project/undo/zvuserdata.h"
@@ -27,14 +28,14 @@ class ZvProgress;
 // The one way into a window's project: each edit arrives as a slot call with its
 // undo text and leaves as one command on the window's undo stack. Also saves the
 // project, keeps the recent files and turns image files into grid images.
-class ZvObjectProjectController : public QObject
+class ZvObjectProjectController : public QObject, public ZvObjectProjectEditing
 {
     Q_OBJECT
 public:
     explicit ZvObjectProjectController(QObject *parent = nullptr);
     ~ZvObjectProjectController() override;
 
-    ZvObjectProjectSPtr project() const { return m_project; }
+    ZvObjectProjectSPtr project() const override { return m_project; }
     QUndoStack *undoStack() const { return m_undoStack; }
 
     bool isClean() const;
@@ -60,7 +61,7 @@ public slots:
     void slotEndUndoMacro();
     void slotModifyProjectSettings(ZvProjectSettings *modifiedSettings);
     void slotModifyObjectInput(QString text, ZvObjectInput *editedInput, InputProperty modifiedProp);
-    void slotReplaceInputImage(ZvObjectImageSPtr img, QString filename);
+    void slotReplaceInputImage(ZvObjectImageSPtr img, QString filename) override;
     void slotInsertInputImage(ZvObjectImageSPtr img, int index, bool columnOverflow);
     void slotRemoveInputImage(ZvObjectImageSPtr img);
     void slotSwapInputImages(QString text, ZvObjectImageSPtr img1, ZvObjectImageSPtr img2);

@@ -549,7 +549,7 @@ void TestZvObjectViewer::testShotAndLiveView()
     QSignalSpy log(p, &ZvObjectViewer::addCaptureLogMsg);
 
     // A sequence without a camera: hidden, and a trigger says so.
-    ZvTurntableSequence empty({ nullptr });
+    ZvTurntableSequence empty({}, { nullptr }, nullptr);
     project->setCaptureSequence(&empty);
     QVERIFY(shot->isHidden() && live->isHidden());
     QMetaObject::invokeMethod(p, "takeShot");
@@ -559,7 +559,7 @@ void TestZvObjectViewer::testShotAndLiveView()
 
     RecordingCamera camera;
     camera.live = true;
-    ZvTurntableSequence sequence({ &camera });
+    ZvTurntableSequence sequence({}, { &camera }, nullptr);
     QSettings().setValue(QStringLiteral("capture/shoottoram"), true);
     project->setCaptureSequence(&sequence);
     QVERIFY(!shot->isHidden() && !live->isHidden());

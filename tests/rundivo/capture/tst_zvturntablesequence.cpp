@@ -1,0 +1,1044 @@
+// Capture runs: the sequence's states and transitions driven by fixture table scripts in the
+// script host, the virtual PTP cameras, and what each captured image does to the project.
+#include "capture/zvscriptwatchdog.h"
+#include "capture/zvturntablecontrol.h"
+#include "capture/zvturntablesequence.h"
+
+#include "camera/ptp/zvptpcameracontrolusb.h"
+#include "camera/ptp/zvptpvirtualcamera.h"
+#include "camera/zvcameralist.h"
+#include "capturetesting.h"
+#include "controller/zvobjectprojectcontroller.h"
+#include "project/config/rdvconfigobject.h"
+#include "project/config/rdvconfigobjectinput.h"
+#include "project/config/rdvconfigobjectuserdata.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "project/model/zvobjectimage.h"
+#include "project/model/zvobjectproject.h"
+#include "support/projecttesting.h"
+#include "support/undotesting.h"
+
+#include <QJSEngine>
+#include <QMetaEnum>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Fixture table scripts, put together from named entries. Every entry records its call.
+QByteArray tableScript(const QStringList &entries)
+{
+    QByteArray text = "var calls = [];\n"
+                      "function exStart(c, r) { calls.push('start ' + c + ' ' + r); return true; }\n";
+    for (const QString &entry : entries) {
+        if (entry == QLatin1String("step"))
+            text += "function exStep() { calls.push('step'); return true; }\n";
+        else if (entry == QLatin1String("stepFails"))
+            text += "function exStep() { calls.push('step'); return false; }\n";
+        else if (entry == QLatin1String("moveTo"))
+            text += "function exMoveTo(c, r) { calls.push('moveTo ' + c + ' ' + r); return true; }\n";
+        else if (entry == QLatin1String("moveToFails"))
+            text += "function exMoveTo(c, r) { calls.push('moveTo ' + c + ' ' + r); return false; }\n";
+        else if (entry == QLatin1String("trigger"))
+            text += "function exTriggerCamera() { calls.push('trigger'); return true; }\n";
+        else if (entry == QLatin1String("triggerFails"))
+            text += "function exTriggerCamera() { calls.push('trigger'); return false; }\n";
+        else if (entry == QLatin1String("quick"))
+            text += "function exQuickShoot(c, r) { calls.push('quick ' + c + ' ' + r); return true; }\n";
+        else if (entry == QLatin1String("quickRefuses"))
+            text += "function exQuickShoot(c, r) { calls.push('quick ' + c + ' ' + r); return false; }\n";
+        else
+            text += entry.toUtf8() + '\n';
+    }
+    return text;
+}
+
+QList<ZvPtpCameraControlUsb *> ptpCameras()
+{
+    QList<ZvPtpCameraControlUsb *> out;
+    for (ZvCameraControl *camera : cameraList.allCameras())
+        if (auto *ptp = qobject_cast<ZvPtpCameraControlUsb *>(camera))
+            out << ptp;
+    return out;
+}
+
+QString stateName(int state)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<ZvTurntableSequence::States>().valueToKey(state));
+}
+
+// One capture rig: a project with a file in a temporary folder, its controller, a script host
+// running a fixture script, and a sequence over them with every signal recorded in order.
+struct Rig
+{
+    explicit Rig(const QStringList &entries, int columns = 3, int rows = 1, int states = 1)
+    {
+        controller.reset(new ZvObjectProjectController);
+        ZvObjectProjectSPtr project = controller->project();
+        project->load(QStringLiteral(":/resources/new_project.rdvx"), {});
+        project->init(columns, rows, states, 1);
+        projectFile = dir.filePath(QStringLiteral("p.rdvx"));
+        project->save(projectFile, {});
+        controller->clearUndoStack();
+        captureFolder = dir.filePath(QStringLiteral("capture"));
+        QDir().mkpath(captureFolder);
+        host.loadScript(scripts.write(QStringLiteral("table.qs"), tableScript(entries)));
+    }
+    ~Rig() { sequence.reset(); }
+
+    ZvTurntableSequence *make(const QList<ZvCameraControl *> &cameras = {})
+    {
+        sequence.reset(new ZvTurntableSequence(controller, cameras, &host));
+        ZvTurntableSequence *s = sequence.get();
+        const ZvObjectProjectSPtr project = controller->project();
+        s->setRange(project->columns, project->rows, 1);
+        s->setOffset(0, 0, 0);
+        s->preTriggerDelay = 0;
+        s->postTriggerDelay = 0;
+        s->captureFolder = captureFolder;
+        s->renamePattern = project->buildCapturePattern();
+        QObject::connect(s, &ZvTurntableSequence::messageLog, s, [this](const QString &line) {
+            if (line.startsWith(QLatin1String("State: ")))
+                events << line;
+            else
+                messages << line;
+        });
+        QObject::connect(s, &ZvTurntableSequence::errorLog, s, [this](const QString &line) {
+            errors << line;
+            events << QStringLiteral("error ") + line;
+        });
+        QObject::connect(s, &ZvTurntableSequence::stateChanged, s,
+                         [this](ZvTurntableSequence::States st) { signalled << stateName(st); });
+        QObject::connect(s, &ZvTurntableSequence::finished, s, [this] { events << QStringLiteral("finished"); });
+        QObject::connect(s, &ZvTurntableSequence::aborted, s, [this] { events << QStringLiteral("aborted"); });
+        QObject::connect(s, &ZvTurntableSequence::currentImageChanged, s,
+                         [this](int c, int r, int st) { images << QStringLiteral("%1,%2,%3").arg(c).arg(r).arg(st); });
+        QObject::connect(s, &ZvTurntableSequence::currentTableChanged, s,
+                         [this](int c, int r, int st) { tables << QStringLiteral("%1,%2,%3").arg(c).arg(r).arg(st); });
+        return s;
+    }
+
+    QString calls() { return host.scriptEngine()->evaluate(QStringLiteral("calls.join(', ')")).toString(); }
+    bool ended() const
+    {
+        return sequence->seqState() == ZvTurntableSequence::Finished ||
+               sequence->seqState() == ZvTurntableSequence::Aborted;
+    }
+    ZvObjectProjectSPtr project() const { return controller->project(); }
+    QString gridFile(int index) const { return project()->image(index)->fileName; }
+
+    QTemporaryDir dir;
+    ScriptFolder scripts;
+    QSharedPointer<ZvObjectProjectController> controller;
+    ZvTurntableControl host;
+    std::unique_ptr<ZvTurntableSequence> sequence;
+    QString projectFile;
+    QString captureFolder;
+    QStringList events;
+    QStringList messages;
+    QStringList errors;
+    QStringList signalled;
+    QStringList images;
+    QStringList tables;
+};
+
+// The state lines among the recorded events.
+QStringList stateLines(const QStringList &events)
+{
+    QStringList out;
+    for (const QString &event : events)
+        if (event.startsWith(QLatin1String("State: ")))
+            out << event;
+    return out;
+}
+
+QStringList states(const QStringList &texts)
+{
+    QStringList out;
+    for (const QString &text : texts)
+        out << QStringLiteral("State: ") + text;
+    return out;
+}
+
+} // namespace
+
+class TestZvTurntableSequence : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void transitions_data();
+    void transitions();
+    void listenersSeeStateBeforeAction();
+    void firstTriggerWithoutPreTriggerDelay();
+    void pausing();
+    void singleStep();
+    void secondAbort();
+    void abortedIsFinal();
+    void stateTexts();
+    void quickShoot_data();
+    void quickShoot();
+    void reshoot();
+    void abortDuringMove();
+    void imageInsideTrigger();
+    void hostDeletedDuringRun();
+    void cameraUnpluggedDuringRun();
+
+    void downloads_data();
+    void downloads();
+    void interleave();
+    void quickShootStoresEveryImage();
+    void imageSequenceInput();
+    void undoGivesBackTheProject();
+    void storeFailures_data();
+    void storeFailures();
+    void overwriteFailureKeepsOldImage();
+    void watchedFolder_data();
+    void watchedFolder();
+    void watchedFileReadiness();
+
+private:
+    std::unique_ptr<ProjectTestScope> m_scope;
+    ZvPtpCameraControlUsb *m_camera = nullptr;
+    ZvPtpCameraControlUsb *m_second = nullptr;
+    ZvPtpCameraControlUsb *m_unplugged = nullptr;
+};
+
+void TestZvTurntableSequence::initTestCase()
+{
+    m_scope.reset(new ProjectTestScope);
+    initObjectConfigMaps();
+    qputenv("RUNDIVO_SIMULATED_CAMERAS", "ptp,ptp-canon,ptp-nikon-d200");
+    cameraList.refresh();
+    const QList<ZvPtpCameraControlUsb *> cameras = ptpCameras();
+    QCOMPARE(cameras.size(), 3);
+    for (ZvPtpCameraControlUsb *camera : cameras) {
+        switch (camera->virtualCamera()->profile()) {
+        case ZvPtpVirtualCamera::Profile::Generic: m_camera = camera; break;
+        case ZvPtpVirtualCamera::Profile::Canon: m_second = camera; break;
+        default: m_unplugged = camera; break;
+        }
+    }
+    QVERIFY(m_camera && m_second && m_unplugged);
+    for (ZvPtpCameraControlUsb *camera : cameras) {
+        camera->setTimeouts(2000, 500);
+        QVERIFY(camera->openSession());
+        QTRY_VERIFY(camera->sessionReady());
+    }
+}
+
+void TestZvTurntableSequence::init() { ZvScriptWatchdog::instance()->setLimit(10000); }
+
+void TestZvTurntableSequence::cleanup()
+{
+    for (ZvPtpCameraControlUsb *camera : { m_camera, m_second }) {
+        if (!camera)
+            continue;
+        camera->virtualCamera()->refuseTrigger(0, 0);
+        camera->virtualCamera()->setNeverDeliver(false);
+        camera->virtualCamera()->setFilename(QStringLiteral("DSC_%1.JPG"));
+    }
+}
+
+// One row per transition of a run: the ordered state lines, the errors, the script calls, the
+// camera shots and the end.
+void TestZvTurntableSequence::transitions_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("triggerMode");
+    QTest::addColumn<int>("downloadMode");
+    QTest::addColumn<QString>("cameras");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<int>("shots");
+
+    const QStringList oneImage = { "Capturing Image (1/1)", "Download Image (1/1)", "Capture Pause" };
+    const QStringList threeColumns =
+        states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)", "Capture Pause", "Moving (1/1)",
+                 "Move Pause", "Capturing Image (2/1)", "Download Image (2/1)", "Capture Pause", "Moving (2/1)",
+                 "Move Pause", "Capturing Image (3/1)", "Download Image (3/1)", "Capture Pause", "Moving (3/1)",
+                 "Finished" }) +
+        QStringList{ "finished" };
+
+    QTest::newRow("step table, camera trigger and download")
+        << QStringList{ "step" } << 0 << 0 << "ptp" << threeColumns << "start 3 1, step, step, step" << 3;
+    QTest::newRow("both entries: moved by step only")
+        << QStringList{ "step", "moveTo" } << 0 << 0 << "ptp" << threeColumns << "start 3 1, step, step, step" << 3;
+    QTest::newRow("move-to only: first position at start, back to column 0 at the end")
+        << QStringList{ "moveTo" } << 0 << 0 << "ptp" << threeColumns
+        << "start 3 1, moveTo 0 0, moveTo 1 0, moveTo 2 0, moveTo 0 0" << 3;
+    QTest::newRow("move-to fails at start")
+        << QStringList{ "moveToFails" } << 0 << 0 << "ptp"
+        << (states({ "Start" }) + QStringList{ "error Could not move table", "State: Aborted", "aborted" })
+        << "start 3 1, moveTo 0 0" << 0;
+    QTest::newRow("no move entry") << QStringList{} << 2 << 2 << ""
+                                   << (states(QStringList{ "Start" } + oneImage) +
+                                       QStringList{ "State: Moving (1/1)", "error Could not move table",
+                                                    "State: Aborted", "aborted" })
+                                   << "start 3 1" << 0;
+    QTest::newRow("step fails") << QStringList{ "stepFails" } << 2 << 2 << ""
+                                << (states(QStringList{ "Start" } + oneImage) +
+                                    QStringList{ "State: Moving (1/1)", "error Could not move table", "State: Aborted",
+                                                 "aborted" })
+                                << "start 3 1, step" << 0;
+    QTest::newRow("user triggers, manual download goes on at once")
+        << QStringList{ "step" } << 2 << 2 << "ptp" << threeColumns << "start 3 1, step, step, step" << 0;
+    QTest::newRow("table triggers") << QStringList{ "step", "trigger" } << 1 << 2 << "" << threeColumns
+                                    << "start 3 1, trigger, step, trigger, step, trigger, step" << 0;
+    QTest::newRow("table trigger missing")
+        << QStringList{ "step" } << 1 << 2 << ""
+        << (states({ "Start", "Capturing Image (1/1)" }) +
+            QStringList{ "error Unable to trigger the camera from the turntable", "State: Aborted", "aborted" })
+        << "start 3 1" << 0;
+    QTest::newRow("table trigger fails after Download Image")
+        << QStringList{ "step", "triggerFails" } << 1 << 2 << ""
+        << (states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)" }) +
+            QStringList{ "error Error while triggering camera from the turntable", "State: Aborted", "aborted" })
+        << "start 3 1, trigger" << 0;
+    QTest::newRow("null camera") << QStringList{ "step" } << 0 << 0 << "null"
+                                 << (states({ "Start", "Capturing Image (1/1)" }) +
+                                     QStringList{ "error No camera", "State: Aborted", "aborted" })
+                                 << "start 3 1" << 0;
+    QTest::newRow("empty camera list: stays in Capturing Image")
+        << QStringList{ "step" } << 0 << 0 << "" << states({ "Start", "Capturing Image (1/1)" }) << "start 3 1" << 0;
+    QTest::newRow("first of two cameras refuses: the second is not triggered")
+        << QStringList{ "step" } << 0 << 0 << "refusing,ptp-canon"
+        << (states({ "Start", "Capturing Image (1/1)", "Download Image (1/1)" }) +
+            QStringList{ "error Error triggering camera", "State: Aborted", "aborted" })
+        << "start 3 1" << 0;
+}
+
+void TestZvTurntableSequence::transitions()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(int, triggerMode);
+    QFETCH(int, downloadMode);
+    QFETCH(QString, cameras);
+    QFETCH(QStringList, events);
+    QFETCH(QString, calls);
+    QFETCH(int, shots);
+
+    QList<ZvCameraControl *> list;
+    for (const QString &name : cameras.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("null"))
+            list << nullptr;
+        else if (name == QLatin1String("refusing")) {
+            m_camera->virtualCamera()->refuseTrigger(m_camera->virtualCamera()->shotCount() + 1, 0x2019);
+            list << m_camera;
+        } else
+            list << (name == QLatin1String("ptp") ? m_camera : m_second);
+    }
+    const int before = m_camera->virtualCamera()->shotCount() + m_second->virtualCamera()->shotCount();
+    Rig rig(entries);
+    ZvTurntableSequence *s = rig.make(list);
+    s->triggerMode = triggerMode;
+    s->downloadMode = downloadMode;
+    s->start();
+    if (triggerMode == 0 && cameras.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(s->seqState(), ZvTurntableSequence::CapturingImage);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 20000);
+    }
+    QTest::qWait(50);
+    QCOMPARE(rig.events, events);
+    QCOMPARE(rig.messages.filter(QStringLiteral("Please trigger the camera.")).size(),
+             triggerMode == 2 ? int(stateLines(events).filter(QStringLiteral("Download Image")).size()) : 0);
+    QCOMPARE(rig.calls(), calls);
+    QCOMPARE(m_camera->virtualCamera()->shotCount() + m_second->virtualCamera()->shotCount() - before, shots);
+    // Every state line had its signal.
+    QCOMPARE(rig.signalled.size(), stateLines(rig.events).size());
+    // Camera downloads land in the grid, each as one undo step.
+    if (downloadMode == 0 && shots == 3) {
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(rig.gridFile(i),
+                     QDir(rig.captureFolder)
+                         .filePath(QStringLiteral("DSC_%1.JPG").arg(before + i + 1, 4, 10, QLatin1Char('0'))));
+        QCOMPARE(rig.controller->undoStack()->count(), 3);
+        QCOMPARE(rig.images, (QStringList{ "1,0,0", "2,0,0", "0,0,1" }));
+        QCOMPARE(rig.tables, (QStringList{ "1,0,0", "2,0,0", "0,0,1" }));
+    }
+}
+
+// A stateChanged listener sees each state before its action runs.
+void TestZvTurntableSequence::listenersSeeStateBeforeAction()
+{
+    Rig rig({ "step", "trigger" });
+    ZvTurntableSequence *s = rig.make();
+    s->triggerMode = 1;
+    s->downloadMode = 2;
+    QStringList seen;
+    connect(s, &ZvTurntableSequence::stateChanged, s,
+            [&](ZvTurntableSequence::States st) { seen << stateName(st) + " " + rig.calls(); });
+    s->start();
+    QTRY_VERIFY(rig.ended());
+    QCOMPARE(seen.mid(0, 6), (QStringList{ "Start start 3 1", "CapturingImage start 3 1", "DownloadImage start 3 1",
+                                           "CapturePause start 3 1, trigger", "Moving start 3 1, trigger",
+                                           "MovePause start 3 1, trigger, step" }));
+}
+
+// The first image is taken right after Start: with a pre-trigger delay longer than the test, the
+// first trigger still comes, and the second waits for the delay.
+void TestZvTurntableSequence::firstTriggerWithoutPreTriggerDelay()
+{
+    Rig rig({ "step", "trigger" });
+    ZvTurntableSequence *s = rig.make();
+    s->triggerMode = 1;
+    s->downloadMode = 2;
+    s->preTriggerDelay = 60000;
+    s->start();
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::MovePause);
+    QTest::qWait(100);
+    QCOMPARE(rig.calls(), QStringLiteral("start 3 1, trigger, step"));
+    QCOMPARE(s->seqState(), ZvTurntableSequence::MovePause);
+    s->abort();
+}
+
+void TestZvTurntableSequence::pausing()
+{
+    {
+        // A pause during Capture Pause: the delay runs out, Moving is parked, resume moves.
+        Rig rig({ "step" });
+        ZvTurntableSequence *s = rig.make();
+        s->triggerMode = 2;
+        s->downloadMode = 2;
+        s->postTriggerDelay = 100;
+        connect(s, &ZvTurntableSequence::stateChanged, s, [s](ZvTurntableSequence::States st) {
+            if (st == ZvTurntableSequence::CapturePause)
+                s->pause();
+        });
+        s->start();
+        QTRY_COMPARE(s->seqState(), ZvTurntableSequence::Paused);
+        QCOMPARE(s->nextSeqState(), ZvTurntableSequence::Moving);
+        QCOMPARE(rig.calls(), QStringLiteral("start 3 1"));
+        QCOMPARE(rig.events.last(), QStringLiteral("State: Moving (1/1)"));
+        QTest::qWait(150);
+        QCOMPARE(rig.calls(), QStringLiteral("start 3 1"));
+        disconnect(s, &ZvTurntableSequence::stateChanged, s, nullptr);
+        s->resume();
+        QTRY_VERIFY(rig.ended());
+        QCOMPARE(rig.calls(), QStringLiteral("start 3 1, step, step, step"));
+        QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+    }
+    {
+        // Pause and resume before any state change: nothing parked, the run goes on.
+        Rig rig({ "step" });
+        ZvTurntableSequence *s = rig.make();
+        s->triggerMode = 2;
+        s->downloadMode = 2;
+        s->start();
+        s->pause();
+        s->resume();
+        QTRY_VERIFY(rig.ended());
+        QVERIFY(!rig.signalled.contains(QStringLiteral("Paused")));
+        QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+    }
+    {
+        // Two state changes while paused keep the first.
+        Rig rig({ "step" });
+        ZvTurntableSequence *s = rig.make();
+        s->pause();
+        s->stateChange(ZvTurntableSequence::Moving);
+        s->stateChange(ZvTurntableSequence::CapturePause);
+        QCOMPARE(s->seqState(), ZvTurntableSequence::Paused);
+        QCOMPARE(s->nextSeqState(), ZvTurntableSequence::Moving);
+        QCOMPARE(rig.signalled, QStringList{ "Paused" });
+    }
+}
+
+void TestZvTurntableSequence::singleStep()
+{
+    {
+        // From Paused: on to the next move, then paused with Move Pause parked.
+        Rig rig({ "step" });
+        ZvTurntableSequence *s = rig.make();
+        s->triggerMode = 2;
+        s->downloadMode = 2;
+        s->pause();
+        s->start();
+        QCOMPARE(s->seqState(), ZvTurntableSequence::Paused);
+        QCOMPARE(s->nextSeqState(), ZvTurntableSequence::Start);
+        s->singleStep();
+        QTRY_COMPARE(s->seqState(), ZvTurntableSequence::Paused);
+        QCOMPARE(s->nextSeqState(), ZvTurntableSequence::MovePause);
+        QCOMPARE(rig.calls(), QStringLiteral("start 3 1, step"));
+        QTest::qWait(50);
+        QCOMPARE(rig.calls(), QStringLiteral("start 3 1, step"));
+    }
+    {
+        // While running: Move Pause at once, one image, one move, paused.
+        Rig rig({ "step", "trigger" });
+        ZvTurntableSequence *s = rig.make();
+        s->triggerMode = 1;
+        s->downloadMode = 2;
+        s->postTriggerDelay = 60000;
+        s->start();
+        QTRY_COMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
+        s->postTriggerDelay = 0;
+        s->singleStep();
+        QCOMPARE(s->seqState(), ZvTurntableSequence::MovePause);
+        QTRY_COMPARE(s->seqState(), ZvTurntableSequence::Paused);
+        QCOMPARE(s->nextSeqState(), ZvTurntableSequence::MovePause);
+        QCOMPARE(rig.calls(), QStringLiteral("start 3 1, trigger, trigger, step"));
+    }
+}
+
+void TestZvTurntableSequence::secondAbort()
+{
+    Rig rig({ "step" });
+    ZvTurntableSequence *s = rig.make();
+    s->abort();
+    s->abort();
+    QCOMPARE(rig.events, (QStringList{ "State: Aborted", "aborted", "aborted" }));
+}
+
+// A delay timer still pending after an abort does nothing; after a pause its change parks.
+void TestZvTurntableSequence::abortedIsFinal()
+{
+    for (const bool abort : { true, false }) {
+        Rig rig({ "step" });
+        ZvTurntableSequence *s = rig.make();
+        s->triggerMode = 2;
+        s->downloadMode = 2;
+        s->postTriggerDelay = 100;
+        s->start();
+        QTRY_COMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
+        abort ? s->abort() : s->pause();
+        QTest::qWait(200);
+        if (!abort)
+            QTRY_COMPARE(s->seqState(), ZvTurntableSequence::Paused);
+        QCOMPARE(rig.calls(), QStringLiteral("start 3 1"));
+        QCOMPARE(s->seqState(), abort ? ZvTurntableSequence::Aborted : ZvTurntableSequence::Paused);
+        QCOMPARE(s->nextSeqState(), abort ? ZvTurntableSequence::Unknown : ZvTurntableSequence::Moving);
+        s->resume();
+        if (abort) {
+            QTest::qWait(50);
+            QCOMPARE(rig.calls(), QStringLiteral("start 3 1"));
+        } else {
+            QTRY_COMPARE(rig.calls(), QStringLiteral("start 3 1, step, step, step"));
+        }
+    }
+}
+
+void TestZvTurntableSequence::stateTexts()
+{
+    Rig rig({ "step" });
+    ZvTurntableSequence *s = rig.make();
+    QCOMPARE(s->stateAsString(0), QStringLiteral("Unknown"));
+    QCOMPARE(s->stateAsString(ZvTurntableSequence::Finished), QStringLiteral("Finished"));
+    QCOMPARE(s->stateAsString(12), QString());
+    rig.host.tablePosition.setPos(1, 0, 0);
+    s->imagePosition.setPos(2, 0, 0);
+    QCOMPARE(s->stateAsString(ZvTurntableSequence::Moving), QStringLiteral("Moving (2/1)"));
+    QCOMPARE(s->stateAsString(ZvTurntableSequence::DownloadImage), QStringLiteral("Download Image (3/1)"));
+}
+
+void TestZvTurntableSequence::quickShoot_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("downloadMode");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QStringList>("images");
+
+    QTest::newRow("manual download: past the end at once") << "quick" << 2 << QStringList{} << QStringList{ "3,0,0" };
+    QTest::newRow("the script refuses") << "quickRefuses" << 2 << QStringList{ "Unable to activate quick shoot." }
+                                        << QStringList{};
+    QTest::newRow("no image comes: the wait ends silently") << "quick" << 0 << QStringList{} << QStringList{};
+}
+
+void TestZvTurntableSequence::quickShoot()
+{
+    QFETCH(QString, script);
+    QFETCH(int, downloadMode);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, images);
+    Rig rig({ "step", script });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->downloadMode = downloadMode;
+    s->quickShootWaitPasses = 20;
+    s->quickShoot();
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+    QCOMPARE(rig.calls(), QStringLiteral("quick 3 1"));
+    QCOMPARE(rig.errors, errors);
+    QCOMPARE(rig.images, images);
+    QCOMPARE(stateLines(rig.events), states({ "Download Image (1/1)", "Finished" }));
+    QTRY_COMPARE(rig.events.last(), QStringLiteral("finished"));
+}
+
+// A reshoot takes one image and ends paused with Finished parked; resume finishes it.
+void TestZvTurntableSequence::reshoot()
+{
+    Rig rig({ "step", "moveTo", "trigger" });
+    ZvTurntableSequence *s = rig.make();
+    s->triggerMode = 1;
+    s->downloadMode = 2;
+    QVERIFY(QMetaObject::invokeMethod(s, "reshoot", Q_ARG(int, 1), Q_ARG(int, 0), Q_ARG(int, 0)));
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::Paused);
+    QCOMPARE(s->nextSeqState(), ZvTurntableSequence::Finished);
+    QCOMPARE(rig.calls(), QStringLiteral("moveTo 1 0, trigger"));
+    QCOMPARE(rig.tables, QStringList{ "1,0,0" });
+    QVERIFY(!rig.events.contains(QStringLiteral("finished")));
+    s->resume();
+    QTRY_COMPARE(rig.events.last(), QStringLiteral("finished"));
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+}
+
+// An abort clicked while the script moves and processes events ends the run after that move.
+void TestZvTurntableSequence::abortDuringMove()
+{
+    Rig rig({ "var stop = false;",
+              "function exStep() { calls.push('step'); var t = Date.now(); "
+              "while (!stop && Date.now() - t < 5000) host.processEvents(); calls.push('moved'); return true; }" });
+    ZvTurntableSequence *s = rig.make();
+    s->triggerMode = 2;
+    s->downloadMode = 2;
+    connect(s, &ZvTurntableSequence::stateChanged, s, [s, &rig](ZvTurntableSequence::States st) {
+        if (st == ZvTurntableSequence::Moving)
+            QTimer::singleShot(50, s, [s, &rig] {
+                s->abort();
+                rig.host.scriptEngine()->evaluate(QStringLiteral("stop = true"));
+            });
+    });
+    s->start();
+    QTRY_VERIFY(rig.ended());
+    QTest::qWait(50);
+    QCOMPARE(rig.calls(), QStringLiteral("start 3 1, step, moved"));
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Aborted);
+    QVERIFY(rig.tables.isEmpty());
+    QVERIFY(rig.errors.isEmpty());
+}
+
+// An image delivered while the trigger call still runs finds the run in Download Image.
+void TestZvTurntableSequence::imageInsideTrigger()
+{
+    Rig rig({ "step", "var delivered = false;",
+              "function exTriggerCamera() { calls.push('trigger'); var t = Date.now(); "
+              "while (!delivered && Date.now() - t < 5000) host.processEvents(); calls.push('returned'); "
+              "return true; }" });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->triggerMode = 1;
+    s->downloadMode = 0;
+    connect(s, &ZvTurntableSequence::stateChanged, s, [this](ZvTurntableSequence::States st) {
+        // The table fires the camera: its shot arrives while the script still runs.
+        if (st == ZvTurntableSequence::DownloadImage)
+            QTimer::singleShot(0, m_camera, [this] { m_camera->takeImage(); });
+    });
+    QStringList atDelivery;
+    connect(s, &ZvTurntableSequence::signalNewImage, s, [&](const QByteArray &, const QString &, int c) {
+        atDelivery << QString::number(c) + " " + rig.calls();
+        rig.host.scriptEngine()->evaluate(QStringLiteral("delivered = true"));
+    });
+    s->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!atDelivery.isEmpty(), 10000);
+    QCOMPARE(atDelivery.first(), QStringLiteral("0 start 3 1, trigger"));
+    QVERIFY(!rig.gridFile(0).isEmpty());
+    s->abort();
+}
+
+// The Capture dock aborts first, then the host goes: the run ends at its next use of the host.
+void TestZvTurntableSequence::hostDeletedDuringRun()
+{
+    Rig rig({ "step" });
+    auto *host = new ZvTurntableControl;
+    host->loadScript(rig.scripts.write(QStringLiteral("t2.qs"), tableScript({ "step" })));
+    ZvTurntableSequence sequence(rig.controller, {}, host);
+    QStringList errors;
+    connect(&sequence, &ZvTurntableSequence::errorLog, &sequence, [&](const QString &line) { errors << line; });
+    sequence.triggerMode = 2;
+    sequence.downloadMode = 2;
+    sequence.postTriggerDelay = 100;
+    sequence.start();
+    QTRY_COMPARE(sequence.seqState(), ZvTurntableSequence::CapturePause);
+    delete host;
+    QTRY_COMPARE(sequence.seqState(), ZvTurntableSequence::Aborted);
+    QCOMPARE(errors, QStringList{ "No turn table" });
+}
+
+// The camera leaves mid-run and the back-end deletes it: the run ends with "No camera".
+void TestZvTurntableSequence::cameraUnpluggedDuringRun()
+{
+    Rig rig({ "step" });
+    ZvTurntableSequence *s = rig.make({ m_unplugged });
+    s->triggerMode = 2;
+    s->downloadMode = 0;
+    s->start();
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    QPointer<ZvPtpCameraControlUsb> gone = m_unplugged;
+    m_unplugged->virtualCamera()->unplug();
+    QTRY_VERIFY(gone.isNull());
+    m_unplugged = nullptr;
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::Aborted);
+    QCOMPARE(rig.errors, QStringList{ "No camera" });
+    QCOMPARE(s->cameraList(), QList<ZvCameraControl *>{ nullptr });
+}
+
+// One camera shot per row: the camera's file name, the renaming, and where the file lands.
+void TestZvTurntableSequence::downloads_data()
+{
+    QTest::addColumn<QString>("cameraName");
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("stored"); // inside the capture folder; empty: nothing stored
+    QTest::addColumn<QString>("error");
+
+    const QString byPattern = QStringLiteral("'image_'+ fill(column,3,'0') + '.jpg'");
+    QTest::newRow("camera's name") << "DSC_1.JPG" << false << byPattern << "DSC_1.JPG"
+                                   << "";
+    QTest::newRow("renamed") << "DSC_1.JPG" << true << byPattern << "image_000.jpg"
+                             << "";
+    QTest::newRow("no name: the pattern's, even without renaming") << "" << false << byPattern << "image_000.jpg"
+                                                                   << "";
+    QTest::newRow("parent folder in the name: its last component") << "../x.jpg" << false << byPattern << "x.jpg"
+                                                                   << "";
+    QTest::newRow("absolute name: its last component") << "/tmp/x.jpg" << false << byPattern << "x.jpg"
+                                                       << "";
+    QTest::newRow("control character: the pattern's") << "a\nb.jpg" << false << byPattern << "image_000.jpg"
+                                                      << "";
+    QTest::newRow("dot dot: the pattern's") << ".." << false << byPattern << "image_000.jpg"
+                                            << "";
+    QTest::newRow("pattern with a sub-folder") << "" << true << "'set/' + fill(column,2,'0') + '.jpg'"
+                                               << "set/00.jpg"
+                                               << "";
+    QTest::newRow("pattern fails") << "" << true << "nosuchname + '.jpg'"
+                                   << ""
+                                   << "Error in the file name pattern 'nosuchname + '.jpg'': ";
+    QTest::newRow("pattern loops until stopped")
+        << "" << true << "(function(){ for(;;){} })()"
+        << ""
+        << "Error in the file name pattern '(function(){ for(;;){} })()': Error: the pattern ran longer than";
+    QTest::newRow("pattern leaves the folder") << "" << true << "'../../x.jpg'"
+                                               << ""
+                                               << "The file name '../../x.jpg' leaves the capture folder";
+    QTest::newRow("absolute pattern name") << "" << true << "'/tmp/abs.jpg'"
+                                           << ""
+                                           << "The file name '/tmp/abs.jpg' leaves the capture folder";
+    QTest::newRow("user-data title leaves the folder") << "" << true << "title + '.jpg'"
+                                                       << ""
+                                                       << "The file name '../../x.jpg' leaves the capture folder";
+}
+
+void TestZvTurntableSequence::downloads()
+{
+    QFETCH(QString, cameraName);
+    QFETCH(bool, rename);
+    QFETCH(QString, pattern);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+
+    Rig rig({ "step" });
+    rig.project()->config->userdata->setTitle(QStringLiteral("../../x"));
+    rig.project()->image(0)->fileName = QStringLiteral("former.jpg");
+    m_camera->virtualCamera()->setFilename(cameraName);
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = rename;
+    s->renamePattern = pattern;
+    s->triggerMode = 0;
+    s->downloadMode = 0;
+    s->postTriggerDelay = 60000;
+    s->start();
+    QTRY_VERIFY_WITH_TIMEOUT(s->seqState() == ZvTurntableSequence::CapturePause || rig.ended(), 10000);
+    const QDir capture(rig.captureFolder);
+    if (stored.isEmpty()) {
+        QCOMPARE(s->seqState(), ZvTurntableSequence::Aborted);
+        QCOMPARE(rig.errors.size(), 1);
+        QVERIFY2(rig.errors.first().startsWith(error), qPrintable(rig.errors.first()));
+        QCOMPARE(rig.gridFile(0), QStringLiteral("former.jpg"));
+        QCOMPARE(rig.controller->undoStack()->count(), 0);
+    } else {
+        QCOMPARE(rig.errors, QStringList{});
+        QCOMPARE(rig.gridFile(0), capture.filePath(stored));
+        QCOMPARE(readTestFile(capture.filePath(stored)),
+                 m_camera->virtualCamera()->imageBytes(m_camera->virtualCamera()->shotCount()));
+        QCOMPARE(rig.controller->undoStack()->count(), 1);
+        QCOMPARE(rig.controller->undoStack()->text(0), QStringLiteral("Change Image File Name"));
+        QCOMPARE(rig.messages.last(), QStringLiteral("Writing (0/0) file '%1'").arg(capture.filePath(stored)));
+    }
+    // Nothing outside the capture folder.
+    QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files), QStringList{ "p.rdvx" });
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/abs.jpg")));
+    s->abort();
+}
+
+// Without interleave an image outside Download Image is dropped; with it, it is stored at the next
+// position, and the camera's announcement leaves Download Image at once.
+void TestZvTurntableSequence::interleave()
+{
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    for (const bool interleaved : { false, true }) {
+        Rig rig({ "step" });
+        ZvTurntableSequence *s = rig.make({ m_camera });
+        s->interleaved = interleaved;
+        s->renameFiles = true;
+        s->stateChange(ZvTurntableSequence::Moving);
+        QSignalSpy news(s, &ZvTurntableSequence::signalNewImage);
+        s->newImage(jpeg, QStringLiteral("a.jpg"));
+        QCOMPARE(news.size(), 1);
+        QCOMPARE(news.at(0).at(2).toInt(), interleaved ? 0 : -1);
+        QCOMPARE(rig.gridFile(0).isEmpty(), !interleaved);
+        QCOMPARE(s->imagePosition.column(), interleaved ? 1 : 0);
+        s->abort();
+    }
+    Rig rig({ "step" });
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->interleaved = true;
+    s->postTriggerDelay = 60000;
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    QCoreApplication::processEvents();
+    s->newImageNotify();
+    QCOMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
+    QCOMPARE(rig.images, QStringList{});
+    s->abort();
+}
+
+// A quick shoot stores every image, re-emitting Download Image; with a row offset a download after
+// the last image gives "No current image!" and changes no grid image.
+void TestZvTurntableSequence::quickShootStoresEveryImage()
+{
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    Rig rig({ "step" }, 3, 3);
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->setRange(3, 1, 1);
+    s->setOffset(0, 2, 0);
+    s->renameFiles = true;
+    s->quickShootMode = true;
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    rig.signalled.clear();
+    for (int i = 0; i < 4; ++i)
+        s->newImage(jpeg, QString());
+    QCOMPARE(rig.signalled, (QStringList{ "DownloadImage", "DownloadImage", "DownloadImage" }));
+    QCOMPARE(rig.errors, QStringList{ "No current image!" });
+    for (int i = 0; i < 9; ++i) {
+        const bool lastRow = i >= 6;
+        QCOMPARE(rig.gridFile(i).isEmpty(), !lastRow);
+    }
+    QCOMPARE(rig.gridFile(7), QDir(rig.captureFolder).filePath(QStringLiteral("image_001_002.jpg")));
+    QCOMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    s->abort();
+}
+
+// An image-sequence project: the shot overwrites the grid image's own file, no undo step.
+void TestZvTurntableSequence::imageSequenceInput()
+{
+    Rig rig({ "step" });
+    rig.project()->config->input->setInputType(InputTypeSequence);
+    const QString own = rig.dir.filePath(QStringLiteral("seq_000.jpg"));
+    QVERIFY(writeTestFile(own, "old"));
+    rig.project()->image(0)->fileName = own;
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    const QByteArray jpeg = ZvPtpVirtualCamera::drawJpeg(1, 64, 48);
+    s->newImage(jpeg, QStringLiteral("DSC.JPG"));
+    QCOMPARE(readTestFile(own), jpeg);
+    QCOMPARE(rig.gridFile(0), own);
+    QCOMPARE(rig.controller->undoStack()->count(), 0);
+    QVERIFY(QDir(rig.captureFolder).isEmpty());
+    s->abort();
+}
+
+// Each stored image is one step; undoing all of a run gives back the project file of before.
+void TestZvTurntableSequence::undoGivesBackTheProject()
+{
+    Rig rig({ "step" });
+    rig.project()->image(1)->fileName = QStringLiteral("former.jpg");
+    const QString before = undoProjectText(rig.project());
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->renameFiles = true;
+    s->start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 20000);
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Finished);
+    QUndoStack *stack = rig.controller->undoStack();
+    QCOMPARE(stack->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(stack->text(i), QStringLiteral("Change Image File Name"));
+    QCOMPARE(rig.gridFile(1), QDir(rig.captureFolder).filePath(QStringLiteral("image_001.jpg")));
+    // The thumbnails come from the project's pool.
+    QTRY_VERIFY(!rig.project()->image(2)->thumbnailImage().isNull());
+    stack->undo();
+    stack->undo();
+    QCOMPARE(rig.gridFile(1), QStringLiteral("former.jpg"));
+    stack->undo();
+    QCOMPARE(undoProjectText(rig.project()), before);
+}
+
+// A store that fails: its line, the grid keeps its former file, the run aborts.
+void TestZvTurntableSequence::storeFailures_data()
+{
+    QTest::addColumn<int>("downloadMode");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("camera download") << 0 << 0 << "Error writing '%2/capture/DSC_%3.JPG'";
+    QTest::newRow("copy") << 1 << 1 << "Error copying file '%1' to '%2/capture/new.jpg'";
+    QTest::newRow("move") << 1 << 2 << "Error moving file '%1' to '%2/capture/new.jpg'";
+}
+
+void TestZvTurntableSequence::storeFailures()
+{
+    QFETCH(int, downloadMode);
+    QFETCH(int, folderMode);
+    QFETCH(QString, error);
+    Rig rig({ "step" });
+    // A plain file where the capture folder should be.
+    QVERIFY(QDir(rig.captureFolder).removeRecursively());
+    QVERIFY(writeTestFile(rig.captureFolder, "in the way"));
+    rig.project()->image(0)->fileName = QStringLiteral("former.jpg");
+    const QString watched = rig.dir.filePath(QStringLiteral("watched"));
+    QDir().mkpath(watched);
+    ZvTurntableSequence *s = rig.make({ m_camera });
+    s->downloadMode = downloadMode;
+    s->folderMode = folderMode;
+    s->triggerMode = downloadMode == 0 ? 0 : 2;
+    s->fileTimer.setInterval(50);
+    s->setWatchedFolder(watched);
+    s->start();
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    const QString file = QDir(watched).filePath(QStringLiteral("new.jpg"));
+    if (downloadMode == 1) {
+        QVERIFY(writeTestFile(file, "picture"));
+        s->directoryChanged(watched);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(rig.ended(), 10000);
+    QCOMPARE(s->seqState(), ZvTurntableSequence::Aborted);
+    const QString shot = QStringLiteral("%1").arg(m_camera->virtualCamera()->shotCount(), 4, 10, QLatin1Char('0'));
+    QCOMPARE(rig.errors, QStringList{ QString(error)
+                                          .replace(QLatin1String("%1"), file)
+                                          .replace(QLatin1String("%2"), rig.dir.path())
+                                          .replace(QLatin1String("%3"), shot) });
+    QCOMPARE(rig.gridFile(0), QStringLiteral("former.jpg"));
+    QCOMPARE(rig.controller->undoStack()->count(), 0);
+    QCOMPARE(QFile::exists(file), downloadMode == 1);
+}
+
+// A write that the file-size limit stops (root too) keeps the image it would have replaced.
+void TestZvTurntableSequence::overwriteFailureKeepsOldImage()
+{
+    Rig rig({ "step" });
+    const QString target = QDir(rig.captureFolder).filePath(QStringLiteral("image_000.jpg"));
+    QVERIFY(writeTestFile(target, "old picture"));
+    ZvTurntableSequence *s = rig.make();
+    s->stateChange(ZvTurntableSequence::DownloadImage);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = { 1000, 1000 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        s->newImage(QByteArray(5000, 'x'), QStringLiteral("image_000.jpg"));
+        const bool ok = rig.errors == QStringList{ QStringLiteral("Error writing '%1'").arg(target) } &&
+                        s->seqState() == ZvTurntableSequence::Aborted && rig.gridFile(0).isEmpty() &&
+                        readTestFile(target) == "old picture" &&
+                        QDir(rig.captureFolder).entryList(QDir::Files | QDir::Hidden) ==
+                            QStringList{ QStringLiteral("image_000.jpg") };
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestZvTurntableSequence::watchedFolder_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QStringList>("grid"); // relative to the run's folder
+    QTest::addColumn<QStringList>("watchedAfter");
+    QTest::newRow("link: the watched path, renaming ignored")
+        << 0 << true << QStringList{ "watched/b.jpg", "watched/c.jpg" } << QStringList{ "a.jpg", "b.jpg", "c.jpg" };
+    QTest::newRow("copy, renamed") << 1 << true << QStringList{ "capture/image_000.jpg", "capture/image_001.jpg" }
+                                   << QStringList{ "a.jpg", "b.jpg", "c.jpg" };
+    QTest::newRow("move keeps the names known")
+        << 2 << false << QStringList{ "capture/b.jpg", "capture/c.jpg" } << QStringList{ "a.jpg", "b.jpg" };
+}
+
+// A file present at the start is never taken; two new files in one change go to consecutive
+// positions.
+void TestZvTurntableSequence::watchedFolder()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, rename);
+    QFETCH(QStringList, grid);
+    QFETCH(QStringList, watchedAfter);
+    Rig rig({ "step" });
+    const QDir watched(rig.dir.filePath(QStringLiteral("watched")));
+    QDir().mkpath(watched.path());
+    QVERIFY(writeTestFile(watched.filePath("a.jpg"), "present before"));
+    ZvTurntableSequence *s = rig.make();
+    s->downloadMode = 1;
+    s->triggerMode = 2;
+    s->folderMode = folderMode;
+    s->renameFiles = rename;
+    s->postTriggerDelay = 60000;
+    s->fileTimer.setInterval(50);
+    s->setWatchedFolder(watched.path());
+    s->start();
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+    QVERIFY(writeTestFile(watched.filePath("c.jpg"), "third"));
+    QVERIFY(writeTestFile(watched.filePath("b.jpg"), "second"));
+    QTRY_COMPARE(s->imagePosition.column(), 2);
+    QCOMPARE(rig.gridFile(0), rig.dir.filePath(grid.at(0)));
+    QCOMPARE(rig.gridFile(1), rig.dir.filePath(grid.at(1)));
+    QCOMPARE(readTestFile(rig.gridFile(0)), QByteArray("second"));
+    QVERIFY(rig.gridFile(2).isEmpty());
+    QCOMPARE(s->seqState(), ZvTurntableSequence::CapturePause);
+    // A later file of a moved file's name is not taken again.
+    if (folderMode == 2)
+        QVERIFY(writeTestFile(watched.filePath("b.jpg"), "again"));
+    QTest::qWait(300);
+    QCOMPARE(watched.entryList(QDir::Files), watchedAfter);
+    QVERIFY(rig.gridFile(2).isEmpty());
+    QCOMPARE(rig.controller->undoStack()->count(), 2);
+    QVERIFY(rig.errors.isEmpty());
+    s->abort();
+}
+
+// Linux has no locks to tell a file still being written: a file is taken once its size and time
+// held still over one timer run. A writer that takes 3 s for 5 MB in ten chunks has it taken
+// once, whole.
+void TestZvTurntableSequence::watchedFileReadiness()
+{
+    Rig rig({ "step" });
+    const QDir watched(rig.dir.filePath(QStringLiteral("watched")));
+    QDir().mkpath(watched.path());
+    ZvTurntableSequence *s = rig.make();
+    s->downloadMode = 1;
+    s->triggerMode = 2;
+    s->folderMode = 1;
+    s->postTriggerDelay = 60000;
+    s->setWatchedFolder(watched.path());
+    s->start();
+    QTRY_COMPARE(s->seqState(), ZvTurntableSequence::DownloadImage);
+
+    QByteArray whole = ZvPtpVirtualCamera::drawJpeg(7, 640, 480);
+    whole.append(QByteArray(5 * 1024 * 1024 - whole.size(), '\0'));
+    const QString path = watched.filePath(QStringLiteral("big.jpg"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QSignalSpy taken(s, &ZvTurntableSequence::currentImageChanged);
+    const qint64 chunk = whole.size() / 10;
+    for (int i = 0; i < 10; ++i) {
+        out.write(whole.mid(i * chunk, i == 9 ? -1 : chunk));
+        out.flush();
+        QTest::qWait(300);
+        QCOMPARE(taken.size(), 0);
+    }
+    out.close();
+    QTRY_COMPARE_WITH_TIMEOUT(taken.size(), 1, 5000);
+    QCOMPARE(readTestFile(rig.gridFile(0)), whole);
+    QTest::qWait(1200);
+    QCOMPARE(taken.size(), 1);
+    s->abort();
+}
+
+QTEST_MAIN(TestZvTurntableSequence)
+#include "tst_zvturntablesequence.moc"
