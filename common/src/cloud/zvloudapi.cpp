@@ -2,6 +2,7 @@
 
 #include "app/core/zvproject.h"
 #include "cloud/zvcloudlog.h"
+#include "cloud/zvtokenstore.h"
 #include "imagehelpers/zvimagehelpers.h"
 #include "system/zvoutsideaddresses.h"
 
@@ -15,6 +16,7 @@
 
 QSharedPointer<ZvloudAuth> zvloudAuth;
 QSharedPointer<ZvloudApi> zvapi;
+QPointer<ZvTokenStore> zvloudTokenStore;
 
 namespace {
 
@@ -281,6 +283,9 @@ void ZvloudApi::logout()
     const auto auth = zvloudAuth;
     if (!auth)
         return;
+    // Whatever the revocation's outcome, the next start must not log in again.
+    if (zvloudTokenStore)
+        zvloudTokenStore->clear();
     auth->revoke();
     auth->zvloudRevoke();
     ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"));

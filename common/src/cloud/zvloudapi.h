@@ -3,6 +3,7 @@
 #include "cloud/zvloudaccount.h"
 #include "cloud/zvloudauth.h"
 #include "cloud/zvloudproject.h"
+#include "cloud/zvtokenstore.h"
 #include "progress/zvasyncprogress.h"
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -91,3 +93,5 @@ using ZvloudApiSPtr = QSharedPointer<ZvloudApi>;
 // The one login client and REST client of the run; null until the cloud is first used.
 extern QSharedPointer<ZvloudAuth> zvloudAuth;
 extern QSharedPointer<ZvloudApi> zvapi;
+// Where the refresh tokens are kept; the logout empties it.
+extern QPointer<ZvTokenStore> zvloudTokenStore;

@@ -1,5 +1,7 @@
 #include "shell/rundivoapplication.h"
 
+#include "cloud/gui/zvcloudconnection.h"
+
 #include "shell/dialogobjectwelcome.h"
 #include "shell/rundivodefaultmenu.h"
 #include "shell/rundivoshelllog.h"
@@ -298,3 +300,21 @@ void RundivoApplication::installSkinsTemplates()
     if (forced)
         settings.setValue(QStringLiteral("install/version"), build);
 }
+
+void RundivoApplication::createZvloudConnection() { ZvCloudConnection::create(this); }
+
+ZvAsyncProgressSPtr RundivoApplication::zvloudRequestApiToken() { return ZvCloudConnection::requestApiToken(); }
+
+void RundivoApplication::zevrinConnected() { ZvCloudConnection::zevrinConnected(); }
+
+void RundivoApplication::zvloudConnected() { ZvCloudConnection::zvloudConnected(); }
+
+void RundivoApplication::zevrinRevoked() { ZvCloudConnection::zevrinRevoked(); }
+
+void RundivoApplication::zvloudRevoked() { ZvCloudConnection::zvloudRevoked(); }
+
+void RundivoApplication::connectZvloudAccount(bool oauth) { ZvCloudConnection::connectAccount(this, oauth); }
+
+bool RundivoApplication::zvloudConnectDialog() { return ZvCloudConnection::connectDialog(this); }
+
+void RundivoApplication::revokeZvloudAccess() { ZvCloudConnection::revokeAccess(); }

@@ -95,7 +95,8 @@ void TestZvloudAuthServerHandler::redirectPages_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("unknown state") << "?code=abc&state=zvnotissued" << QByteArray("Wronge state!\n");
-    QTest::newRow("error with markup") << "?error=%3Cb%3Ebad%3C%2Fb%3E" << QByteArray("Error: &lt;b&gt;bad&lt;/b&gt;\n");
+    QTest::newRow("error with markup") << "?error=%3Cb%3Ebad%3C%2Fb%3E"
+                                       << QByteArray("Error: &lt;b&gt;bad&lt;/b&gt;\n");
     QTest::newRow("nothing") << "" << QByteArray("No code!\n");
 }
 
@@ -169,8 +170,8 @@ void TestZvloudAuthServerHandler::dashboardHandOver()
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, fixture->preview.serverPort());
     QVERIFY(socket.waitForConnected());
-    socket.write("GET " + browser->opened.last().path().toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                 QByteArray::number(fixture->preview.serverPort()) + "\r\n\r\n");
+    socket.write("GET " + browser->opened.last().path().toLatin1() +
+                 " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(fixture->preview.serverPort()) + "\r\n\r\n");
     QByteArray answer;
     QTRY_VERIFY((answer += socket.readAll()).contains("</script>"));
     QVERIFY(answer.contains("Cache-Control: no-store\r\n"));
@@ -181,11 +182,12 @@ void TestZvloudAuthServerHandler::dashboardHandOver()
 void TestZvloudAuthServerHandler::subscriptionRoutes()
 {
     // A hostile label reaches the form as text.
-    fixture->simulator.addAccount({ { QStringLiteral("_id"), QStringLiteral("acc-x") },
-                                    { QStringLiteral("accountName"), QStringLiteral("x") },
-                                    { QStringLiteral("accountLabel"), QStringLiteral("'><script>alert(1)</script>") } });
-    const ZvAsyncProgressSPtr login = zvloudAuth->postZvloud(QStringLiteral("/api/login"),
-                                                              R"({"username":"ada","password":"an+d & more"})");
+    fixture->simulator.addAccount(
+        { { QStringLiteral("_id"), QStringLiteral("acc-x") },
+          { QStringLiteral("accountName"), QStringLiteral("x") },
+          { QStringLiteral("accountLabel"), QStringLiteral("'><script>alert(1)</script>") } });
+    const ZvAsyncProgressSPtr login =
+        zvloudAuth->postZvloud(QStringLiteral("/api/login"), R"({"username":"ada","password":"an+d & more"})");
     QVERIFY(waitFinished(login));
     zvloudAuth->setAccessToken(login->returnJson().object().value(QStringLiteral("token")).toString(), true);
     QVERIFY(waitFinished(zvapi->requestAccountList()));
@@ -195,9 +197,8 @@ void TestZvloudAuthServerHandler::subscriptionRoutes()
     QVERIFY(page.contains("name='account_label' value='&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;'") ||
             page.contains("name='account_label' value='&apos;&gt;&lt;script&gt;alert(1)&lt;/script&gt;'"));
     QVERIFY(!page.contains("<script>alert"));
-    QVERIFY(page.contains(QStringLiteral("value='http://127.0.0.1:%1/zvloud/updatesub'")
-                              .arg(fixture->preview.serverPort())
-                              .toLatin1()));
+    QVERIFY(page.contains(
+        QStringLiteral("value='http://127.0.0.1:%1/zvloud/updatesub'").arg(fixture->preview.serverPort()).toLatin1()));
     QVERIFY(page.contains(fixture->simulator.url().toEncoded() + "/cloud-account/"));
 
     // The callback matches as a prefix; the refresh runs on the GUI thread.
@@ -206,8 +207,8 @@ void TestZvloudAuthServerHandler::subscriptionRoutes()
     browser->fetch(local(QStringLiteral("/zvloud/updatesub-and-more?x=1")));
     QCOMPARE(browser->bodies.last(), QByteArray("ok\r\n"));
     QTRY_COMPARE(limits.size(), 1);
-    QCOMPARE(fixture->simulator.requestPaths(),
-             QStringList({ QStringLiteral("/api/account/acc-x/updatesub"), QStringLiteral("/api/account/acc-x/limits") }));
+    QCOMPARE(fixture->simulator.requestPaths(), QStringList({ QStringLiteral("/api/account/acc-x/updatesub"),
+                                                              QStringLiteral("/api/account/acc-x/limits") }));
 }
 
 void TestZvloudAuthServerHandler::closedSocketGetsNothing()

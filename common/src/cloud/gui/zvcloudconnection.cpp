@@ -1,0 +1,205 @@
+#include "cloud/gui/zvcloudconnection.h"
+
+#include "app/gui/zvapplication.h"
+#include "cloud/gui/dlgzvloudlogin.h"
+#include "cloud/zvcloudlog.h"
+#include "cloud/zvloudapi.h"
+#include "cloud/zvtokenstore.h"
+#include "commonwidgets/zvmodalseam.h"
+#include "webserver/zvhttpserver.h"
+#include "webserver/zvwebserver.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace ZvCloudConnection {
+namespace {
+
+const QString zevrinKey = QStringLiteral("zvloud/refresh_token");
+const QString zvloudKey = QStringLiteral("zvloud/refresh_token_zvloud");
+
+QPointer<ZvTokenStore> store;
+
+void restoreStored()
+{
+    const auto auth = zvloudAuth;
+    if (!auth || !store)
+        return;
+    // A token obtained while the store was loading is newer than the stored one.
+    if (store->contains(zevrinKey) && auth->refreshToken(false).isEmpty())
+        auth->setRefreshTokenSecured(store->value(zevrinKey), false);
+    if (store->contains(zvloudKey) && auth->refreshToken(true).isEmpty())
+        auth->setRefreshTokenSecured(store->value(zvloudKey), true);
+}
+
+} // namespace
+
+void create(ZvApplication *app)
+{
+    if (zvloudAuth)
+        return;
+    app->openWebServer();
+    ZvWebServer *web = app->webServer();
+    zvapi.reset(new ZvloudApi);
+    zvloudAuth.reset(new ZvloudAuth(web ? web->httpServer() : nullptr));
+    if (web)
+        QObject::connect(web, &ZvWebServer::httpServerChanged, zvloudAuth.data(), &ZvloudAuth::setServer);
+    ZvloudAuth::setBringToFront([app] { QMetaObject::invokeMethod(app, "bringToFront", Qt::QueuedConnection); });
+    ZvloudAuth::setOpenWebServer([app] { app->openWebServer(); });
+
+    ZvloudAuth *auth = zvloudAuth.data();
+    QObject::connect(auth, &ZvloudAuth::zevrinAuthenticated, app, &ZvApplication::zevrinConnected);
+    QObject::connect(auth, &ZvloudAuth::refreshed, app, &ZvApplication::zevrinConnected);
+    QObject::connect(auth, &ZvloudAuth::zvloudAuthenticated, app, &ZvApplication::zvloudConnected);
+    QObject::connect(auth, &ZvloudAuth::zvloudRefreshed, app, &ZvApplication::zvloudConnected);
+    QObject::connect(auth, &ZvloudAuth::revoked, app, &ZvApplication::zevrinRevoked);
+    QObject::connect(auth, &ZvloudAuth::zvloudRevoked, app, &ZvApplication::zvloudRevoked);
+
+    store = new ZvTokenStore(auth);
+    zvloudTokenStore = store;
+    QObject::connect(store, &ZvTokenStore::loaded, auth, &restoreStored);
+    store->load();
+}
+
+ZvTokenStore *tokenStore() { return store; }
+
+void whenLoaded(QObject *context, std::function<void()> done)
+{
+    if (!store || store->isLoaded()) {
+        done();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(store, &ZvTokenStore::loaded, context, [connection, done] {
+        QObject::disconnect(*connection);
+        done();
+    });
+}
+
+ZvAsyncProgressSPtr requestApiToken()
+{
+    ZvAsyncProgressSPtr result(new ZvAsyncProgress);
+    const auto auth = zvloudAuth;
+    if (!auth) {
+        result->emitFinished(false);
+        return result;
+    }
+    const ZvAsyncProgressSPtr request = auth->requestApiToken();
+    ZvAsyncProgress *raw = request.data();
+    QObject::connect(
+        raw, &ZvAsyncProgress::finished, auth.data(),
+        [raw, result, request](bool ok) {
+            Q_UNUSED(request)
+            const auto client = zvloudAuth;
+            const QJsonObject object = raw->returnJson().object();
+            if (!ok || !client || object.isEmpty()) {
+                result->emitFinished(false);
+                return;
+            }
+            const QString refresh = object.value(QStringLiteral("refreshToken")).toString();
+            if (!refresh.isEmpty())
+                client->setRefreshToken(refresh, true);
+            const QString token = object.value(QStringLiteral("token")).toString();
+            if (token.isEmpty()) {
+                result->emitFinished(false);
+                return;
+            }
+            client->setAccessToken(token, true);
+            emit client->zvloudAuthenticated();
+            result->emitFinished(true);
+        },
+        Qt::DirectConnection);
+    return result;
+}
+
+bool connectDialog(ZvApplication *app)
+{
+    auto *dialog = new DlgZvloudLogin(app->mainAppWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<DlgZvloudLogin> guard(dialog);
+    ZvModalSeam::exec(dialog);
+    // A test's answerer may leave the dialog open: it goes all the same.
+    if (guard)
+        guard->close();
+    return zvloudAuth && zvloudAuth->isConnected(true);
+}
+
+void zevrinConnected()
+{
+    const auto auth = zvloudAuth;
+    if (auth && store && !auth->refreshToken(false).isEmpty())
+        store->write(zevrinKey, auth->refreshTokenSecured(false));
+}
+
+void zvloudConnected()
+{
+    const auto auth = zvloudAuth;
+    if (auth && store && !auth->refreshToken(true).isEmpty())
+        store->write(zvloudKey, auth->refreshTokenSecured(true));
+}
+
+void zevrinRevoked()
+{
+    if (store)
+        store->remove(zevrinKey);
+}
+
+void zvloudRevoked()
+{
+    if (store)
+        store->remove(zvloudKey);
+}
+
+void connectAccount(ZvApplication *app, bool oauth)
+{
+    app->createZvloudConnection();
+    const auto auth = zvloudAuth;
+    if (!auth)
+        return;
+    whenLoaded(auth.data(), [app, oauth] {
+        const auto client = zvloudAuth;
+        if (!client)
+            return;
+        const auto fallback = [app, oauth] {
+            if (oauth) {
+                if (const auto again = zvloudAuth)
+                    again->grant();
+            } else {
+                app->zvloudConnectDialog();
+            }
+        };
+        if (client->refreshToken(false).isEmpty()) {
+            fallback();
+            return;
+        }
+        const ZvAsyncProgressSPtr refresh = client->refreshAccessToken(true);
+        QObject::connect(
+            refresh.data(), &ZvAsyncProgress::finished, client.data(),
+            [fallback](bool ok) {
+                if (!ok)
+                    fallback();
+            },
+            Qt::DirectConnection);
+    });
+}
+
+void revokeAccess()
+{
+    if (store)
+        store->clear();
+    const auto auth = zvloudAuth;
+    if (!auth)
+        return;
+    // The revocation carries the token held now; the client forgets everything at once.
+    auth->revoke();
+    auth->forgetAll();
+}
+
+QString unreachableText(int networkError, const QString &address)
+{
+    Q_UNUSED(networkError)
+    return QObject::tr("The cloud service could not be reached at %1. Check the connection and try again.")
+        .arg(address);
+}
+
+} // namespace ZvCloudConnection
