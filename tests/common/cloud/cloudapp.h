@@ -16,18 +16,6 @@ public:
     void automaticUpdateCheck() override {}
     void createZvloudConnection() override { ZvCloudConnection::create(this); }
     ZvAsyncProgressSPtr zvloudRequestApiToken() override { return ZvCloudConnection::requestApiToken(); }
-    void zevrinConnected() override { ZvCloudConnection::zevrinConnected(); }
-    void zvloudConnected() override { ZvCloudConnection::zvloudConnected(); }
-    void zevrinRevoked() override { ZvCloudConnection::zevrinRevoked(); }
-    void zvloudRevoked() override { ZvCloudConnection::zvloudRevoked(); }
-    void connectZvloudAccount(bool oauth) override { ZvCloudConnection::connectAccount(this, oauth); }
-    bool zvloudConnectDialog() override
-    {
-        ++dialogs;
-        return ZvCloudConnection::connectDialog(this);
-    }
-    void revokeZvloudAccess() override { ZvCloudConnection::revokeAccess(); }
-    int dialogs = 0;
 };
 
 // Drops the run's clients so that the next test starts from nothing.

@@ -50,7 +50,7 @@ struct DialogRun
             record();
             return int(QDialog::Rejected);
         });
-        const bool connected = zvApp->zvloudConnectDialog();
+        const bool connected = ZvCloudConnection::connectDialog(zvApp);
         ZvModalSeam::setHandler({});
         return connected;
     }

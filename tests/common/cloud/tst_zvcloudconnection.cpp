@@ -94,15 +94,18 @@ void TestZvCloudConnection::storedMakerTokenRefreshesWithoutDialog()
         QTRY_VERIFY(store.isLoaded());
         store.write(QStringLiteral("zvloud/refresh_token"), earlier.refreshTokenSecured(false));
     }
-    auto *app = static_cast<CloudTestApplication *>(zvApp);
-    const int dialogs = app->dialogs;
+    int dialogs = 0;
+    ZvModalSeam::setHandler([&dialogs](QDialog *) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
     QVERIFY(connectAndLoad());
     watchErrors();
     QCOMPARE(zvloudAuth->refreshToken(false), earlier.refreshToken(false));
     QSignalSpy refreshed(zvloudAuth.data(), &ZvloudAuth::refreshed);
-    zvApp->connectZvloudAccount(false);
+    ZvCloudConnection::connectAccount(zvApp, false);
     QTRY_COMPARE(refreshed.size(), 1);
-    QCOMPARE(app->dialogs, dialogs);
+    QCOMPARE(dialogs, 0);
     QVERIFY(zvloudAuth->isConnected(false));
     // The rotated token went to the store.
     QTRY_COMPARE(ZvCloudConnection::tokenStore()->value(QStringLiteral("zvloud/refresh_token")),
@@ -128,7 +131,7 @@ void TestZvCloudConnection::failedRefreshFallsBack()
         ++dialogs;
         return int(QDialog::Rejected);
     });
-    zvApp->connectZvloudAccount(oauth);
+    ZvCloudConnection::connectAccount(zvApp, oauth);
     if (oauth) {
         QTRY_COMPARE(browser.opened.size(), 1);
         QVERIFY(browser.opened.first().path().endsWith(QLatin1String("/oauth/authorize")));
@@ -188,7 +191,7 @@ void TestZvCloudConnection::revokeForgetsEverythingAtOnce()
     broken.delayMs = 100;
     fixture->simulator.script(QStringLiteral("/oauth/revoke"), broken);
 
-    zvApp->revokeZvloudAccess();
+    ZvCloudConnection::revokeAccess();
     QVERIFY(!zvloudAuth->isConnected(true));
     QVERIFY(!zvloudAuth->isConnected(false));
     QVERIFY(zvloudAuth->refreshToken(true).isEmpty());

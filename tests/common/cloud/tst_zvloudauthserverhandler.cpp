@@ -206,9 +206,10 @@ void TestZvloudAuthServerHandler::subscriptionRoutes()
     QSignalSpy limits(zvapi.data(), &ZvloudApi::accountLimitUpdated);
     browser->fetch(local(QStringLiteral("/zvloud/updatesub-and-more?x=1")));
     QCOMPARE(browser->bodies.last(), QByteArray("ok\r\n"));
-    QTRY_COMPARE(limits.size(), 1);
-    QCOMPARE(fixture->simulator.requestPaths(), QStringList({ QStringLiteral("/api/account/acc-x/updatesub"),
-                                                              QStringLiteral("/api/account/acc-x/limits") }));
+    // (A browser may send the callback again on a fresh connection: each one refreshes.)
+    QTRY_VERIFY(limits.size() >= 1);
+    QCOMPARE(fixture->simulator.requestPaths().mid(0, 2), QStringList({ QStringLiteral("/api/account/acc-x/updatesub"),
+                                                                        QStringLiteral("/api/account/acc-x/limits") }));
 }
 
 void TestZvloudAuthServerHandler::closedSocketGetsNothing()

@@ -2,6 +2,7 @@
 
 #include "app/gui/zvapplication.h"
 #include "cloud/gui/dlgzvloudlogin.h"
+#include "cloud/zvcloudaddresses.h"
 #include "cloud/zvcloudlog.h"
 #include "cloud/zvloudapi.h"
 #include "cloud/zvtokenstore.h"
@@ -10,6 +11,9 @@
 #include "webserver/zvwebserver.h"
 
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 
 namespace ZvCloudConnection {
@@ -48,12 +52,12 @@ void create(ZvApplication *app)
     ZvloudAuth::setOpenWebServer([app] { app->openWebServer(); });
 
     ZvloudAuth *auth = zvloudAuth.data();
-    QObject::connect(auth, &ZvloudAuth::zevrinAuthenticated, app, &ZvApplication::zevrinConnected);
-    QObject::connect(auth, &ZvloudAuth::refreshed, app, &ZvApplication::zevrinConnected);
-    QObject::connect(auth, &ZvloudAuth::zvloudAuthenticated, app, &ZvApplication::zvloudConnected);
-    QObject::connect(auth, &ZvloudAuth::zvloudRefreshed, app, &ZvApplication::zvloudConnected);
-    QObject::connect(auth, &ZvloudAuth::revoked, app, &ZvApplication::zevrinRevoked);
-    QObject::connect(auth, &ZvloudAuth::zvloudRevoked, app, &ZvApplication::zvloudRevoked);
+    QObject::connect(auth, &ZvloudAuth::zevrinAuthenticated, auth, &zevrinConnected);
+    QObject::connect(auth, &ZvloudAuth::refreshed, auth, &zevrinConnected);
+    QObject::connect(auth, &ZvloudAuth::zvloudAuthenticated, auth, &zvloudConnected);
+    QObject::connect(auth, &ZvloudAuth::zvloudRefreshed, auth, &zvloudConnected);
+    QObject::connect(auth, &ZvloudAuth::revoked, auth, &zevrinRevoked);
+    QObject::connect(auth, &ZvloudAuth::zvloudRevoked, auth, &zvloudRevoked);
 
     store = new ZvTokenStore(auth);
     zvloudTokenStore = store;
@@ -165,7 +169,7 @@ void connectAccount(ZvApplication *app, bool oauth)
                 if (const auto again = zvloudAuth)
                     again->grant();
             } else {
-                app->zvloudConnectDialog();
+                connectDialog(app);
             }
         };
         if (client->refreshToken(false).isEmpty()) {
@@ -195,11 +199,43 @@ void revokeAccess()
     auth->forgetAll();
 }
 
-QString unreachableText(int networkError, const QString &address)
+QString unreachableText(const QString &address)
 {
-    Q_UNUSED(networkError)
+    if (address.isEmpty())
+        return QObject::tr("The cloud service could not be reached: its address is not set.");
     return QObject::tr("The cloud service could not be reached at %1. Check the connection and try again.")
         .arg(address);
+}
+
+void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnreachable)
+{
+    const QPointer<QWidget> guard(parent);
+    const auto fail = [guard, then, alsoWhenUnreachable](const QString &address) {
+        QMessageBox box(QMessageBox::Warning, QObject::tr("Cloud Error"), unreachableText(address), QMessageBox::Ok,
+                        guard);
+        ZvModalSeam::exec(&box);
+        if (alsoWhenUnreachable)
+            then();
+    };
+    const QString address = ZvCloudAddresses::api();
+    if (address.isEmpty()) {
+        fail(address);
+        return;
+    }
+    auto *manager = new QNetworkAccessManager;
+    QNetworkRequest request(QUrl(address + QStringLiteral("/api/user/me"), QUrl::TolerantMode));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(ZvloudAuth::transferTimeout());
+    QNetworkReply *reply = manager->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, address, then, fail] {
+        manager->deleteLater();
+        // Any answer of the service will do; only no answer at all means it cannot be reached.
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 0;
+        if (answered)
+            then();
+        else
+            fail(address);
+    });
 }
 
 } // namespace ZvCloudConnection

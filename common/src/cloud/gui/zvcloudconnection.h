@@ -2,6 +2,7 @@
 
 #include "progress/zvasyncprogress.h"
 
+class QWidget;
 class ZvApplication;
 class ZvTokenStore;
 
@@ -23,7 +24,10 @@ void zevrinRevoked();
 void zvloudRevoked();
 void connectAccount(ZvApplication *app, bool oauth);
 void revokeAccess();
-// What the window's cloud commands show when the service cannot be reached: empty when it can.
-QString unreachableText(int networkError, const QString &address);
+// Asks the cloud service for any answer, without waiting: then runs once it answered; when it
+// cannot be reached (or its address is not set) a warning box over parent names the address
+// tried, and then runs only when alsoWhenUnreachable is set.
+void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnreachable = false);
+QString unreachableText(const QString &address);
 
 } // namespace ZvCloudConnection
