@@ -75,6 +75,12 @@ void ZvHttpServer::addHandler(ZvHttpServerHandler *handler)
         m_handlers.append(handler);
 }
 
+void ZvHttpServer::removeHandler(ZvHttpServerHandler *handler)
+{
+    QWriteLocker lock(&m_tableLock);
+    m_handlers.removeAll(handler);
+}
+
 QList<ZvHttpServerHandler *> ZvHttpServer::handlers() const
 {
     QReadLocker lock(&m_tableLock);

@@ -43,6 +43,8 @@ public:
 
     // Request handlers, asked in the order added; not owned.
     void addHandler(ZvHttpServerHandler *handler);
+    // Takes a handler out before its owner deletes it.
+    void removeHandler(ZvHttpServerHandler *handler);
     QList<ZvHttpServerHandler *> handlers() const;
 
     // URL prefix -> absolute folder, package file or ":/doc"; a package is in both tables.

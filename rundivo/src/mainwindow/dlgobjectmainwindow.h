@@ -158,9 +158,9 @@ public slots:
     void deleteDefault();
     // The cloud client has not landed: their entries are disabled and these do nothing yet.
     void cloudBrowser() {}
-    void cloudDashboard() {}
+    void cloudDashboard();
     void cloudLogin();
-    void cloudLogout() {}
+    void cloudLogout();
 
 protected:
     void showEvent(QShowEvent *event) override;

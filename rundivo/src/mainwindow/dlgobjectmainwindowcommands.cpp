@@ -5,6 +5,8 @@
 
 #include "app/gui/zvapplication.h"
 #include "app/shortcuts/zvglobalshortcuts.h"
+#include "cloud/gui/zvcloudconnection.h"
+#include "cloud/zvloudapi.h"
 #include "commonwidgets/zvmodalseam.h"
 #include "controller/zvobjectprojectcontroller.h"
 #include "startup/dialogs/dialogobjectsettings.h"
@@ -184,12 +186,9 @@ void DlgObjectMainWindow::createActions()
             &QAction::triggered, this, &W::cloudLogin);
     connect(makeAction(QStringLiteral("actionCloudLogout"), tr("Log Out"), QString(), QString(), "Main_CloudLogout"),
             &QAction::triggered, this, &W::cloudLogout);
-    // Until the cloud client lands the entries wait, disabled, and say what they will do.
+    // Until the project browser lands its entry waits, disabled, and says what it will do.
     const QList<std::pair<const char *, QString>> cloudTips = {
-        { "actionCloudBrowser", tr("Browse your cloud projects (coming with the cloud client).") },
-        { "actionCloudDashboard", tr("Open your cloud dashboard in the browser (coming with the cloud client).") },
-        { "actionCloudLogin", tr("Log in to the cloud to publish outputs (coming with the cloud client).") },
-        { "actionCloudLogout", tr("Log out of the cloud (coming with the cloud client).") }
+        { "actionCloudBrowser", tr("Browse your cloud projects (coming with the cloud client).") }
     };
     for (const auto &[name, tip] : cloudTips) {
         QAction *a = action(QLatin1String(name));
@@ -491,6 +490,44 @@ void DlgObjectMainWindow::openOnlineHelp()
 
 void DlgObjectMainWindow::cloudLogin()
 {
-    if (zvApp)
-        zvApp->zvloudConnectDialog();
+    if (!zvApp)
+        return;
+    ZvCloudConnection::whenReachable(this, [] {
+        if (zvApp)
+            ZvCloudConnection::connectDialog(zvApp);
+    });
+}
+
+void DlgObjectMainWindow::cloudLogout()
+{
+    if (!zvApp)
+        return;
+    // The tokens go whether or not the service answers: a logout must never wait for it.
+    ZvCloudConnection::whenReachable(
+        this,
+        [] {
+            if (!zvApp)
+                return;
+            zvApp->createZvloudConnection();
+            if (const auto auth = zvloudAuth)
+                ZvCloudConnection::whenLoaded(auth.data(), [] {
+                    if (const auto api = zvapi)
+                        api->logout();
+                });
+        },
+        true);
+}
+
+void DlgObjectMainWindow::cloudDashboard()
+{
+    if (!zvApp)
+        return;
+    ZvCloudConnection::whenReachable(this, [] {
+        if (!zvApp)
+            return;
+        if (!zvloudAuth || !zvloudAuth->isConnected(true))
+            ZvCloudConnection::connectDialog(zvApp);
+        if (const auto auth = zvloudAuth)
+            auth->openCloudDashboard();
+    });
 }

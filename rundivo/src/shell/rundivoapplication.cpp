@@ -1,5 +1,7 @@
 #include "shell/rundivoapplication.h"
 
+#include "cloud/gui/zvcloudconnection.h"
+
 #include "shell/dialogobjectwelcome.h"
 #include "shell/rundivodefaultmenu.h"
 #include "shell/rundivoshelllog.h"
@@ -300,3 +302,7 @@ void RundivoApplication::installSkinsTemplates()
     if (forced)
         settings.setValue(QStringLiteral("install/version"), build);
 }
+
+void RundivoApplication::createZvloudConnection() { ZvCloudConnection::create(this); }
+
+ZvAsyncProgressSPtr RundivoApplication::zvloudRequestApiToken() { return ZvCloudConnection::requestApiToken(); }

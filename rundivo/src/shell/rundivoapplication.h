@@ -26,6 +26,9 @@ public:
     QString zvCommitString() override;
     QString zvBuildRevision() override;
     ZvGlobalShortcuts *globalShortcuts() override { return &shortcuts; }
+    // The cloud's connection, kept by the cloud library.
+    void createZvloudConnection() override;
+    ZvAsyncProgressSPtr zvloudRequestApiToken() override;
 
     bool isBatch() const { return m_batch; }
     bool welcomeShown() const { return m_welcomeShown; }

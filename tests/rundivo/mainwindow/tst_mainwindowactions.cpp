@@ -153,6 +153,9 @@ void TestMainWindowActions::init()
         getAppDataSubDirectory(QStringLiteral("ZevrinSoftware")).filePath(QStringLiteral("new_object_project.rdvx")));
     zvSetHeldModifiersForTesting(Qt::NoModifier);
     zvSetGeneralSetting(QStringLiteral("recentfiles"), QStringList{ m_other });
+    // The cloud cannot be reached here: its commands answer with a box, never the network.
+    for (const char *key : { "zvloud/site_url", "zvloud/api_url", "zvloud/dashboard_url" })
+        QSettings().setValue(QLatin1String(key), QStringLiteral("http://127.0.0.1:1"));
     m_seam = new Seam;
     m_urls = new UrlRecorder;
 }
@@ -278,14 +281,17 @@ void TestMainWindowActions::cloudEntriesWaitAndSayWhy()
     const QMap<QString, QAction *> found = entries(*w);
     int cloud = 0;
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        if (!it.key().startsWith(QLatin1String("Cloud/")) && it.key() != QLatin1String("Tool Bar/Cloud Browser"))
+        if (it.key() != QLatin1String("Cloud/Cloud Browser") && it.key() != QLatin1String("Tool Bar/Cloud Browser"))
             continue;
         ++cloud;
         QAction *a = it.value();
         QVERIFY2(!a->isEnabled(), qPrintable(it.key()));
         QVERIFY2(a->toolTip().contains(QLatin1String("coming")), qPrintable(it.key() + ": " + a->toolTip()));
     }
-    QCOMPARE(cloud, 5);
+    QCOMPARE(cloud, 2);
+    // Log in, log out and the dashboard are live.
+    for (const char *name : { "actionCloudLogin", "actionCloudLogout", "actionCloudDashboard" })
+        QVERIFY2(w->action(QLatin1String(name))->isEnabled(), name);
     // The tool bar's button is disabled and keeps its tip.
     auto *button =
         qobject_cast<QToolButton *>(w->toolBar()->widgetForAction(w->action(QStringLiteral("actionCloudBrowser"))));

@@ -22,6 +22,10 @@ QUrl defaultBase(Entry entry)
     case VimeoPlayer:
     case VimeoPlayerApi: return QUrl(QStringLiteral("https://player.vimeo.com"));
     case PoeditSite: return QUrl(QStringLiteral("https://poedit.net"));
+    case CloudSite: return QUrl(QStringLiteral("https://www.zevrin-software.com"));
+    case CloudApi: return QUrl(QStringLiteral("https://api.zevrin.cloud"));
+    case CloudDashboard: return QUrl(QStringLiteral("https://dashboard.zevrin.cloud"));
+    case CloudHostingTerms: return QUrl(QStringLiteral("https://www.zevrin-software.com"));
     }
     return QUrl();
 }
@@ -34,6 +38,7 @@ QString path(Entry entry)
     case YoutubeIframeApi: return QStringLiteral("/iframe_api");
     case VimeoPlayerApi: return QStringLiteral("/api/player.js");
     case PoeditSite: return QStringLiteral("/");
+    case CloudHostingTerms: return QStringLiteral("/cloud-hosting-terms/");
     default: return QString();
     }
 }
@@ -41,7 +46,9 @@ QString path(Entry entry)
 QMutex overridesLock;
 QHash<int, QUrl> overrides;
 
-bool isLoopback(const QString &host)
+} // namespace
+
+bool isLoopbackHost(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
         return true;
@@ -57,7 +64,12 @@ bool isLoopback(const QString &host)
     return true;
 }
 
-} // namespace
+bool isAllowedAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host())));
+}
 
 QUrl base(Entry entry)
 {
@@ -79,12 +91,9 @@ bool setForTesting(Entry entry, const QUrl &url)
         overrides.remove(int(entry));
         return true;
     }
-    const QString scheme = url.scheme().toLower();
-    const bool allowed =
-        url.isValid() && !url.host().isEmpty() &&
-        (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host())));
-    if (!allowed)
+    if (!isAllowedAddress(url))
         return false;
+    const QString scheme = url.scheme().toLower();
     QUrl clean;
     clean.setScheme(scheme);
     clean.setHost(url.host());

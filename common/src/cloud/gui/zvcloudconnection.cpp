@@ -1,0 +1,241 @@
+#include "cloud/gui/zvcloudconnection.h"
+
+#include "app/gui/zvapplication.h"
+#include "cloud/gui/dlgzvloudlogin.h"
+#include "cloud/zvcloudaddresses.h"
+#include "cloud/zvcloudlog.h"
+#include "cloud/zvloudapi.h"
+#include "cloud/zvtokenstore.h"
+#include "commonwidgets/zvmodalseam.h"
+#include "webserver/zvhttpserver.h"
+#include "webserver/zvwebserver.h"
+
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace ZvCloudConnection {
+namespace {
+
+const QString zevrinKey = QStringLiteral("zvloud/refresh_token");
+const QString zvloudKey = QStringLiteral("zvloud/refresh_token_zvloud");
+
+QPointer<ZvTokenStore> store;
+
+void restoreStored()
+{
+    const auto auth = zvloudAuth;
+    if (!auth || !store)
+        return;
+    // A token obtained while the store was loading is newer than the stored one.
+    if (store->contains(zevrinKey) && auth->refreshToken(false).isEmpty())
+        auth->setRefreshTokenSecured(store->value(zevrinKey), false);
+    if (store->contains(zvloudKey) && auth->refreshToken(true).isEmpty())
+        auth->setRefreshTokenSecured(store->value(zvloudKey), true);
+}
+
+} // namespace
+
+void create(ZvApplication *app)
+{
+    if (zvloudAuth)
+        return;
+    app->openWebServer();
+    ZvWebServer *web = app->webServer();
+    zvapi.reset(new ZvloudApi);
+    zvloudAuth.reset(new ZvloudAuth(web ? web->httpServer() : nullptr));
+    if (web)
+        QObject::connect(web, &ZvWebServer::httpServerChanged, zvloudAuth.data(), &ZvloudAuth::setServer);
+    ZvloudAuth::setBringToFront([app] { QMetaObject::invokeMethod(app, "bringToFront", Qt::QueuedConnection); });
+    ZvloudAuth::setOpenWebServer([app] { app->openWebServer(); });
+
+    ZvloudAuth *auth = zvloudAuth.data();
+    QObject::connect(auth, &ZvloudAuth::zevrinAuthenticated, auth, &zevrinConnected);
+    QObject::connect(auth, &ZvloudAuth::refreshed, auth, &zevrinConnected);
+    QObject::connect(auth, &ZvloudAuth::zvloudAuthenticated, auth, &zvloudConnected);
+    QObject::connect(auth, &ZvloudAuth::zvloudRefreshed, auth, &zvloudConnected);
+    QObject::connect(auth, &ZvloudAuth::revoked, auth, &zevrinRevoked);
+    QObject::connect(auth, &ZvloudAuth::zvloudRevoked, auth, &zvloudRevoked);
+
+    store = new ZvTokenStore(auth);
+    zvloudTokenStore = store;
+    QObject::connect(store, &ZvTokenStore::loaded, auth, &restoreStored);
+    store->load();
+}
+
+ZvTokenStore *tokenStore() { return store; }
+
+void whenLoaded(QObject *context, std::function<void()> done)
+{
+    if (!store || store->isLoaded()) {
+        done();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(store, &ZvTokenStore::loaded, context, [connection, done] {
+        QObject::disconnect(*connection);
+        done();
+    });
+}
+
+ZvAsyncProgressSPtr requestApiToken()
+{
+    ZvAsyncProgressSPtr result(new ZvAsyncProgress);
+    const auto auth = zvloudAuth;
+    if (!auth) {
+        result->emitFinished(false);
+        return result;
+    }
+    const ZvAsyncProgressSPtr request = auth->requestApiToken();
+    ZvAsyncProgress *raw = request.data();
+    QObject::connect(
+        raw, &ZvAsyncProgress::finished, auth.data(),
+        [raw, result, request](bool ok) {
+            Q_UNUSED(request)
+            const auto client = zvloudAuth;
+            const QJsonObject object = raw->returnJson().object();
+            if (!ok || !client || object.isEmpty()) {
+                result->emitFinished(false);
+                return;
+            }
+            const QString refresh = object.value(QStringLiteral("refreshToken")).toString();
+            if (!refresh.isEmpty())
+                client->setRefreshToken(refresh, true);
+            const QString token = object.value(QStringLiteral("token")).toString();
+            if (token.isEmpty()) {
+                result->emitFinished(false);
+                return;
+            }
+            client->setAccessToken(token, true);
+            emit client->zvloudAuthenticated();
+            result->emitFinished(true);
+        },
+        Qt::DirectConnection);
+    return result;
+}
+
+bool connectDialog(ZvApplication *app)
+{
+    auto *dialog = new DlgZvloudLogin(app->mainAppWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<DlgZvloudLogin> guard(dialog);
+    ZvModalSeam::exec(dialog);
+    // A test's answerer may leave the dialog open: it goes all the same.
+    if (guard)
+        guard->close();
+    return zvloudAuth && zvloudAuth->isConnected(true);
+}
+
+void zevrinConnected()
+{
+    const auto auth = zvloudAuth;
+    if (auth && store && !auth->refreshToken(false).isEmpty())
+        store->write(zevrinKey, auth->refreshTokenSecured(false));
+}
+
+void zvloudConnected()
+{
+    const auto auth = zvloudAuth;
+    if (auth && store && !auth->refreshToken(true).isEmpty())
+        store->write(zvloudKey, auth->refreshTokenSecured(true));
+}
+
+void zevrinRevoked()
+{
+    if (store)
+        store->remove(zevrinKey);
+}
+
+void zvloudRevoked()
+{
+    if (store)
+        store->remove(zvloudKey);
+}
+
+void connectAccount(ZvApplication *app, bool oauth)
+{
+    app->createZvloudConnection();
+    const auto auth = zvloudAuth;
+    if (!auth)
+        return;
+    whenLoaded(auth.data(), [app, oauth] {
+        const auto client = zvloudAuth;
+        if (!client)
+            return;
+        const auto fallback = [app, oauth] {
+            if (oauth) {
+                if (const auto again = zvloudAuth)
+                    again->grant();
+            } else {
+                connectDialog(app);
+            }
+        };
+        if (client->refreshToken(false).isEmpty()) {
+            fallback();
+            return;
+        }
+        const ZvAsyncProgressSPtr refresh = client->refreshAccessToken(true);
+        QObject::connect(
+            refresh.data(), &ZvAsyncProgress::finished, client.data(),
+            [fallback](bool ok) {
+                if (!ok)
+                    fallback();
+            },
+            Qt::DirectConnection);
+    });
+}
+
+void revokeAccess()
+{
+    if (store)
+        store->clear();
+    const auto auth = zvloudAuth;
+    if (!auth)
+        return;
+    // The revocation carries the token held now; the client forgets everything at once.
+    auth->revoke();
+    auth->forgetAll();
+}
+
+QString unreachableText(const QString &address)
+{
+    if (address.isEmpty())
+        return QObject::tr("The cloud service could not be reached: its address is not set.");
+    return QObject::tr("The cloud service could not be reached at %1. Check the connection and try again.")
+        .arg(address);
+}
+
+void whenReachable(QWidget *parent, std::function<void()> then, bool alsoWhenUnreachable)
+{
+    const QPointer<QWidget> guard(parent);
+    const auto fail = [guard, then, alsoWhenUnreachable](const QString &address) {
+        QMessageBox box(QMessageBox::Warning, QObject::tr("Cloud Error"), unreachableText(address), QMessageBox::Ok,
+                        guard);
+        ZvModalSeam::exec(&box);
+        if (alsoWhenUnreachable)
+            then();
+    };
+    const QString address = ZvCloudAddresses::api();
+    if (address.isEmpty()) {
+        fail(address);
+        return;
+    }
+    auto *manager = new QNetworkAccessManager;
+    QNetworkRequest request(QUrl(address + QStringLiteral("/api/user/me"), QUrl::TolerantMode));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(ZvloudAuth::transferTimeout());
+    QNetworkReply *reply = manager->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, address, then, fail] {
+        manager->deleteLater();
+        // Any answer of the service will do; only no answer at all means it cannot be reached.
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 0;
+        if (answered)
+            then();
+        else
+            fail(address);
+    });
+}
+
+} // namespace ZvCloudConnection

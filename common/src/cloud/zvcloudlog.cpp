@@ -1,0 +1,3 @@
+#include "cloud/zvcloudlog.h"
+
+Q_LOGGING_CATEGORY(zvCloudLog, "rundivo.cloud")

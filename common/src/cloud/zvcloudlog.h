@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Cloud client log. Never fed a token, code, verifier, secret or password.
+Q_DECLARE_LOGGING_CATEGORY(zvCloudLog)

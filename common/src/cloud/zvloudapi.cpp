@@ -1,0 +1,404 @@
+#include "cloud/zvloudapi.h"
+
+#include "app/core/zvproject.h"
+#include "cloud/zvcloudlog.h"
+#include "cloud/zvtokenstore.h"
+#include "imagehelpers/zvimagehelpers.h"
+#include "system/zvoutsideaddresses.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSet>
+
+QSharedPointer<ZvloudAuth> zvloudAuth;
+QSharedPointer<ZvloudApi> zvapi;
+QPointer<ZvTokenStore> zvloudTokenStore;
+
+namespace {
+
+QByteArray compact(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+} // namespace
+
+ZvloudApi::ZvloudApi()
+{
+    // The preview server's threads raise updateSub; the slot runs on our thread.
+    connect(this, &ZvloudApi::updateSub, this, &ZvloudApi::slotUpdateSub, Qt::QueuedConnection);
+}
+
+bool ZvloudApi::isSafeId(const QString &id)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") && allowed.match(id).hasMatch();
+}
+
+QString ZvloudApi::segment(const QString &id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
+
+ZvAsyncProgressSPtr ZvloudApi::send(const char *method, const QString &path, const QByteArray &body)
+{
+    const auto auth = zvloudAuth;
+    if (!auth)
+        return ZvAsyncProgressSPtr();
+    const QByteArray verb(method);
+    if (verb == "GET")
+        return auth->getZvloud(path);
+    if (verb == "POST")
+        return auth->postZvloud(path, body);
+    if (verb == "PUT")
+        return auth->putZvloud(path, body);
+    return auth->deleteZvloud(path);
+}
+
+ZvAsyncProgressSPtr ZvloudApi::requestAccountList()
+{
+    ZvAsyncProgressSPtr progress = send("GET", QStringLiteral("/api/account/list"));
+    if (!progress)
+        return progress;
+    ZvAsyncProgress *raw = progress.data();
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw](bool ok) {
+        if (!ok) {
+            accounts.clear();
+            emit accountsUpdated();
+            return;
+        }
+        const QJsonDocument document = raw->returnJson();
+        if (!document.isArray())
+            return;
+        QSet<QString> seen;
+        for (const QJsonValue &value : document.array()) {
+            if (!value.isObject())
+                continue;
+            const QJsonObject object = value.toObject();
+            const QString id = object.value(QStringLiteral("_id")).toString();
+            seen.insert(id);
+            if (ZvloudAccountSPtr account = findAccount(id)) {
+                account->parseFromJson(object);
+            } else {
+                ZvloudAccountSPtr created(new ZvloudAccount);
+                created->parseFromJson(object);
+                accounts.append(created);
+            }
+        }
+        for (int i = accounts.size() - 1; i >= 0; --i)
+            if (!seen.contains(accounts.at(i)->id))
+                accounts.removeAt(i);
+        keepCurrentAccountNames();
+        emit accountsUpdated();
+    });
+    return progress;
+}
+
+ZvAsyncProgressSPtr ZvloudApi::requestProjectList()
+{
+    if (!currentAccount || !isSafeId(currentAccount->id)) {
+        if (currentAccount)
+            qCDebug(zvCloudLog) << "refused an account id unfit for an address";
+        return ZvAsyncProgressSPtr();
+    }
+    ZvAsyncProgressSPtr progress =
+        send("GET", QStringLiteral("/api/account/%1/projects").arg(segment(currentAccount->id)));
+    if (!progress)
+        return progress;
+    ZvAsyncProgress *raw = progress.data();
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw](bool ok) {
+        if (!ok) {
+            projects.clear();
+            emit projectsUpdated();
+            return;
+        }
+        const QJsonDocument document = raw->returnJson();
+        if (!document.isArray())
+            return;
+        QSet<QString> seen;
+        for (const QJsonValue &value : document.array()) {
+            if (!value.isObject())
+                continue;
+            const QJsonObject object = value.toObject();
+            const QString id = object.value(QStringLiteral("_id")).toString();
+            seen.insert(id);
+            ZvloudProjectSPtr &entry = projects[id];
+            if (!entry)
+                entry.reset(new ZvloudProject);
+            entry->parseFromJson(object);
+        }
+        for (auto it = projects.begin(); it != projects.end();) {
+            if (seen.contains(it.key()))
+                ++it;
+            else
+                it = projects.erase(it);
+        }
+        emit projectsUpdated();
+    });
+    return progress;
+}
+
+QJsonObject ZvloudApi::getProjectData(ZvProjectSPtr project) const
+{
+    QJsonObject data;
+    if (project)
+        project->getZvloudProjectData(data);
+    return data;
+}
+
+ZvAsyncProgressSPtr ZvloudApi::addProject(ZvloudAccountSPtr account, ZvProjectSPtr project, const QString &folder)
+{
+    if (!account || !project || !isSafeId(account->id))
+        return ZvAsyncProgressSPtr();
+    QJsonObject data = getProjectData(project);
+    if (!folder.isEmpty())
+        data.insert(QStringLiteral("folder"), folder);
+    return send("POST", QStringLiteral("/api/account/%1/addproject").arg(segment(account->id)), compact(data));
+}
+
+namespace {
+QString projectId(const ZvProjectSPtr &project) { return project ? project->zvloudId() : QString(); }
+} // namespace
+
+ZvAsyncProgressSPtr ZvloudApi::getProject(ZvProjectSPtr project)
+{
+    const QString id = projectId(project);
+    if (!isSafeId(id))
+        return ZvAsyncProgressSPtr();
+    return send("GET", QStringLiteral("/api/project/%1/get").arg(segment(id)));
+}
+
+ZvAsyncProgressSPtr ZvloudApi::updateProject(ZvProjectSPtr project)
+{
+    const QString id = projectId(project);
+    if (!isSafeId(id))
+        return ZvAsyncProgressSPtr();
+    return send("PUT", QStringLiteral("/api/project/%1/update").arg(segment(id)), compact(getProjectData(project)));
+}
+
+ZvAsyncProgressSPtr ZvloudApi::updateStatsProject(const QString &id)
+{
+    if (!isSafeId(id))
+        return ZvAsyncProgressSPtr();
+    return send("POST", QStringLiteral("/api/project/%1/update_stats").arg(segment(id)), QByteArray());
+}
+
+ZvAsyncProgressSPtr ZvloudApi::updateStatsProject(ZvProjectSPtr project)
+{
+    return updateStatsProject(projectId(project));
+}
+
+ZvAsyncProgressSPtr ZvloudApi::invalidateProject(ZvProjectSPtr project)
+{
+    const QString id = projectId(project);
+    if (!isSafeId(id))
+        return ZvAsyncProgressSPtr();
+    return send("POST", QStringLiteral("/api/project/%1/invalidate").arg(segment(id)), QByteArray());
+}
+
+ZvAsyncProgressSPtr ZvloudApi::deleteProject(const QString &id)
+{
+    if (!isSafeId(id))
+        return ZvAsyncProgressSPtr();
+    return send("DELETE", QStringLiteral("/api/project/%1/delete").arg(segment(id)));
+}
+
+ZvAsyncProgressSPtr ZvloudApi::deleteProject(ZvProjectSPtr project) { return deleteProject(projectId(project)); }
+
+ZvAsyncProgressSPtr ZvloudApi::getFileInfo(const QString &projectId, const QStringList &files)
+{
+    if (!isSafeId(projectId))
+        return ZvAsyncProgressSPtr();
+    QJsonObject body;
+    body.insert(QStringLiteral("files"), QJsonArray::fromStringList(files));
+    return send("POST", QStringLiteral("/api/project/") + segment(projectId) + QStringLiteral("/fileinfo"),
+                compact(body));
+}
+
+ZvAsyncProgressSPtr ZvloudApi::updateAccountLimit(ZvloudAccountSPtr account)
+{
+    if (!account || !isSafeId(account->id))
+        return ZvAsyncProgressSPtr();
+    ZvAsyncProgressSPtr progress =
+        send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/limits"));
+    if (!progress)
+        return progress;
+    ZvAsyncProgress *raw = progress.data();
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw, account](bool ok) {
+        const QJsonDocument document = raw->returnJson();
+        if (!ok || !document.isObject())
+            return;
+        account->parseLimits(document.object());
+        emit accountLimitUpdated(account);
+    });
+    return progress;
+}
+
+ZvAsyncProgressSPtr ZvloudApi::updateSubscriptions(ZvloudAccountSPtr account)
+{
+    if (!account || !isSafeId(account->id))
+        return ZvAsyncProgressSPtr();
+    ZvAsyncProgressSPtr progress =
+        send("GET", QStringLiteral("/api/account/") + segment(account->id) + QStringLiteral("/updatesub"));
+    if (!progress)
+        return progress;
+    connect(progress.data(), &ZvAsyncProgress::finished, this, [this, account](bool ok) {
+        if (ok)
+            updateAccountLimit(account);
+    });
+    return progress;
+}
+
+ZvAsyncProgressSPtr ZvloudApi::testConnection() { return send("GET", QStringLiteral("/api/user/me")); }
+
+ZvAsyncProgressSPtr ZvloudApi::updateProfileInformation()
+{
+    ZvAsyncProgressSPtr progress = send("GET", QStringLiteral("/api/user/me"));
+    if (!progress)
+        return progress;
+    ZvAsyncProgress *raw = progress.data();
+    connect(raw, &ZvAsyncProgress::finished, this, [this, raw](bool ok) {
+        username.clear();
+        const QJsonDocument document = raw->returnJson();
+        // The profile's body is never logged: a success body may carry tokens.
+        if (!ok || !document.isObject())
+            return;
+        const QJsonObject object = document.object();
+        username = object.value(QStringLiteral("username")).toString();
+        const QString defaultId = object.value(QStringLiteral("defaultAccount")).toString();
+        for (const ZvloudAccountSPtr &account : std::as_const(accounts)) {
+            if (account->id != defaultId)
+                continue;
+            defaultAccount = account;
+            if (!currentAccount) {
+                currentAccount = account;
+                keepCurrentAccountNames();
+            }
+        }
+        config = object.value(QStringLiteral("config")).toObject();
+    });
+    return progress;
+}
+
+void ZvloudApi::logout()
+{
+    const auto auth = zvloudAuth;
+    if (!auth)
+        return;
+    // Whatever the revocation's outcome, the next start must not log in again.
+    if (zvloudTokenStore)
+        zvloudTokenStore->clear();
+    auth->revoke();
+    auth->zvloudRevoke();
+    ZvAsyncProgressSPtr progress = auth->getZvloud(QStringLiteral("/api/logout"));
+    connect(progress.data(), &ZvAsyncProgress::finished, this, [this](bool) {
+        if (const auto client = zvloudAuth) {
+            client->setAccessToken(QString(), true);
+            client->setRefreshToken(QString(), true);
+        }
+        projects.clear();
+        accounts.clear();
+        setCurrentAccount(ZvloudAccountSPtr());
+        defaultAccount.clear();
+        emit accountsUpdated();
+        emit projectsUpdated();
+        emit loggedOut();
+    });
+}
+
+ZvAsyncProgressSPtr ZvloudApi::generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options)
+{
+    QString path = QStringLiteral("/api/generate/patch");
+    if (currentAccount) {
+        if (!isSafeId(currentAccount->id))
+            return ZvAsyncProgressSPtr();
+        path = QStringLiteral("/api/generate/%1/patch").arg(segment(currentAccount->id));
+    }
+    QJsonObject body;
+    body.insert(QStringLiteral("image"), QString::fromLatin1(getImageQtPNG(image).toBase64()));
+    body.insert(QStringLiteral("mask"), QString::fromLatin1(getImageQtPNG(mask).toBase64()));
+    body.insert(QStringLiteral("options"), options);
+    return send("POST", path, compact(body));
+}
+
+ZvAsyncProgressSPtr ZvloudApi::getPhotoThumbnail(const QString &projectId)
+{
+    const auto found = projects.constFind(projectId);
+    const auto auth = zvloudAuth;
+    if (found == projects.constEnd() || !auth)
+        return ZvAsyncProgressSPtr();
+    ZvloudProjectSPtr project = *found;
+    if (project->thumbnailLoading || project->thumbnailFailed)
+        return ZvAsyncProgressSPtr();
+    const QUrl url(project->publicUrl + QStringLiteral("preview.jpg"), QUrl::StrictMode);
+    ZvAsyncProgressSPtr progress(new ZvAsyncProgress);
+    if (!ZvOutsideAddresses::isAllowedAddress(url)) {
+        // Only the web's own schemes: the network manager would also read file: and qrc:.
+        qCDebug(zvCloudLog) << "refused a preview address that is neither https nor loopback http";
+        project->thumbnailFailed = true;
+        progress->emitFinished(false);
+        return progress;
+    }
+    project->thumbnailLoading = true;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(ZvloudAuth::transferTimeout());
+    QNetworkReply *reply = auth->networkManager()->get(request);
+    auto tooLarge = QSharedPointer<bool>::create(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > MaxPreviewBytes || total > MaxPreviewBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, project, progress, tooLarge] {
+        reply->deleteLater();
+        project->thumbnailLoading = false;
+        const QByteArray body = reply->readAll();
+        if (reply->error() != QNetworkReply::NoError || *tooLarge) {
+            for (const auto &pair : reply->rawHeaderPairs())
+                qCDebug(zvCloudLog).noquote() << pair.first + ": " + pair.second;
+            qCCritical(zvCloudLog).noquote() << "Download Image error:" << reply->errorString();
+            project->thumbnailFailed = true;
+            progress->emitFinished(false);
+            return;
+        }
+        project->thumbnailData = body;
+        progress->emitFinished(true);
+    });
+    return progress;
+}
+
+ZvloudAccountSPtr ZvloudApi::findAccount(const QString &id) const
+{
+    for (const ZvloudAccountSPtr &account : accounts)
+        if (account->id == id)
+            return account;
+    return ZvloudAccountSPtr();
+}
+
+void ZvloudApi::setCurrentAccount(ZvloudAccountSPtr account)
+{
+    if (currentAccount == account)
+        return;
+    currentAccount = account;
+    keepCurrentAccountNames();
+    emit currentAccountChanged(account);
+}
+
+void ZvloudApi::slotUpdateSub()
+{
+    if (currentAccount)
+        updateSubscriptions(currentAccount);
+}
+
+void ZvloudApi::keepCurrentAccountNames()
+{
+    QMutexLocker lock(&m_namesMutex);
+    m_currentNames = currentAccount ? std::pair(currentAccount->accountName, currentAccount->accountLabel)
+                                    : std::pair<QString, QString>();
+}
+
+std::pair<QString, QString> ZvloudApi::currentAccountNames() const
+{
+    QMutexLocker lock(&m_namesMutex);
+    return m_currentNames;
+}

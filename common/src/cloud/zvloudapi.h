@@ -1,0 +1,97 @@
+#pragma once
+
+#include "cloud/zvloudaccount.h"
+#include "cloud/zvloudauth.h"
+#include "cloud/zvloudproject.h"
+#include "cloud/zvtokenstore.h"
+#include "progress/zvasyncprogress.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QStringList>
+
+#include <utility>
+
+class ZvProject;
+using ZvProjectSPtr = QSharedPointer<ZvProject>;
+
+// The cloud's REST client for accounts, limits, the profile and projects. Its own reply
+// handler runs before any caller's, so callers see the refreshed records.
+class ZvloudApi : public QObject
+{
+    Q_OBJECT
+public:
+    ZvloudApi();
+
+    ZvAsyncProgressSPtr addProject(ZvloudAccountSPtr account, ZvProjectSPtr project, const QString &folder);
+    ZvAsyncProgressSPtr getProject(ZvProjectSPtr project);
+    ZvAsyncProgressSPtr updateProject(ZvProjectSPtr project);
+    ZvAsyncProgressSPtr updateStatsProject(const QString &id);
+    ZvAsyncProgressSPtr updateStatsProject(ZvProjectSPtr project);
+    ZvAsyncProgressSPtr invalidateProject(ZvProjectSPtr project);
+    ZvAsyncProgressSPtr deleteProject(const QString &id);
+    ZvAsyncProgressSPtr deleteProject(ZvProjectSPtr project);
+    ZvAsyncProgressSPtr getFileInfo(const QString &projectId, const QStringList &files);
+    ZvAsyncProgressSPtr updateAccountLimit(ZvloudAccountSPtr account);
+    ZvAsyncProgressSPtr updateSubscriptions(ZvloudAccountSPtr account);
+    ZvAsyncProgressSPtr testConnection();
+    ZvAsyncProgressSPtr updateProfileInformation();
+    void logout();
+    ZvAsyncProgressSPtr generatePatch(const QImage &image, const QImage &mask, const QJsonObject &options);
+    ZvAsyncProgressSPtr getPhotoThumbnail(const QString &projectId);
+    QJsonObject getProjectData(ZvProjectSPtr project) const;
+
+    ZvloudAccountSPtr findAccount(const QString &id) const;
+    void setCurrentAccount(ZvloudAccountSPtr account);
+
+    // Name and label of the current account, kept for the preview server's threads.
+    std::pair<QString, QString> currentAccountNames() const;
+
+    // An id that may stand as one path segment: letters, digits, "-", "_" and ".", not "."
+    // or "..", not empty. Anything else sends nothing.
+    static bool isSafeId(const QString &id);
+    // Preview images larger than this are not read.
+    static constexpr qint64 MaxPreviewBytes = 8 * 1024 * 1024;
+
+    QString username;
+    ZvloudAccountSPtr defaultAccount;
+    ZvloudAccountSPtr currentAccount;
+    QJsonObject config;
+    QMap<QString, ZvloudProjectSPtr> projects;
+    QList<ZvloudAccountSPtr> accounts;
+
+signals:
+    void projectsUpdated();
+    void accountsUpdated();
+    void accountLimitUpdated(ZvloudAccountSPtr account);
+    void currentAccountChanged(ZvloudAccountSPtr account);
+    void updateSub();
+    // The logout's clean-up has ended.
+    void loggedOut();
+
+public slots:
+    ZvAsyncProgressSPtr requestProjectList();
+    ZvAsyncProgressSPtr requestAccountList();
+    void slotUpdateSub();
+
+private:
+    static QString segment(const QString &id);
+    ZvAsyncProgressSPtr send(const char *method, const QString &path, const QByteArray &body = QByteArray());
+    void keepCurrentAccountNames();
+
+    mutable QMutex m_namesMutex;
+    std::pair<QString, QString> m_currentNames;
+};
+
+using ZvloudApiSPtr = QSharedPointer<ZvloudApi>;
+
+// The one login client and REST client of the run; null until the cloud is first used.
+extern QSharedPointer<ZvloudAuth> zvloudAuth;
+extern QSharedPointer<ZvloudApi> zvapi;
+// Where the refresh tokens are kept; the logout empties it.
+extern QPointer<ZvTokenStore> zvloudTokenStore;

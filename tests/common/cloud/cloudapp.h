@@ -1,0 +1,34 @@
+#pragma once
+
+// An application object whose cloud operations go to the cloud library, as the product's do.
+
+#include "app/gui/zvapplication.h"
+#include "cloud/gui/zvcloudconnection.h"
+#include "cloud/zvloudapi.h"
+
+#include <QTest>
+
+class CloudTestApplication : public ZvApplication
+{
+public:
+    using ZvApplication::ZvApplication;
+    QWidget *mainAppWindow() override { return nullptr; }
+    void automaticUpdateCheck() override {}
+    void createZvloudConnection() override { ZvCloudConnection::create(this); }
+    ZvAsyncProgressSPtr zvloudRequestApiToken() override { return ZvCloudConnection::requestApiToken(); }
+};
+
+// Drops the run's clients so that the next test starts from nothing.
+inline void dropCloudClients()
+{
+    zvloudAuth.reset();
+    zvapi.reset();
+}
+
+// The clients made and the stored tokens loaded.
+inline bool connectAndLoad()
+{
+    zvApp->createZvloudConnection();
+    ZvTokenStore *store = ZvCloudConnection::tokenStore();
+    return store && QTest::qWaitFor([store] { return store->isLoaded(); }, 5000);
+}

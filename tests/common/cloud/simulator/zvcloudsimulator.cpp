@@ -1,0 +1,676 @@
+#include "simulator/zvcloudsimulator.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QUrlQuery>
+
+// The listener and its connections, living on the simulator's thread.
+class ZvCloudSimulatorServer : public QTcpServer
+{
+public:
+    explicit ZvCloudSimulatorServer(ZvCloudSimulator *simulator)
+        : m_simulator(simulator)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        auto buffer = QSharedPointer<QByteArray>::create();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const int end = buffer->indexOf("\r\n\r\n");
+            if (end < 0 || buffer->startsWith("\x01"))
+                return;
+            ZvCloudSimulator::Incoming request;
+            const QList<QByteArray> lines = buffer->left(end).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            const QByteArray target = first.value(1);
+            const int mark = target.indexOf('?');
+            request.path = QUrl::fromPercentEncoding(mark < 0 ? target : target.left(mark));
+            request.query = mark < 0 ? QString() : QString::fromLatin1(target.mid(mark + 1));
+            qint64 length = 0;
+            for (int i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines.at(i).trimmed();
+                const int colon = line.indexOf(':');
+                if (colon <= 0)
+                    continue;
+                const QByteArray name = line.left(colon).trimmed();
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                request.headers.append({ name, value });
+                if (name.compare("content-length", Qt::CaseInsensitive) == 0)
+                    length = value.toLongLong();
+            }
+            if (buffer->size() - end - 4 < length)
+                return; // the body is still on its way
+            request.body = buffer->mid(end + 4, length);
+            buffer->prepend("\x01");
+            const ZvCloudSimulator::Outgoing answer = m_simulator->handle(request);
+            if (answer.stall)
+                return;
+            QTimer::singleShot(answer.delayMs, socket, [socket, answer] {
+                QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " Simulated\r\n";
+                out += "Content-Type: " + answer.contentType + "\r\n";
+                for (const auto &[name, value] : answer.headers)
+                    out += name + ": " + value + "\r\n";
+                out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+                out += answer.body;
+                socket->write(out);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+
+private:
+    ZvCloudSimulator *m_simulator;
+};
+
+namespace {
+
+QByteArray json(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+ZvCloudSimulator::Outgoing error(int status, const QString &code)
+{
+    ZvCloudSimulator::Outgoing out;
+    out.status = status;
+    out.body = json({ { QStringLiteral("error"), code } });
+    return out;
+}
+
+ZvCloudSimulator::Outgoing ok(const QJsonValue &value)
+{
+    ZvCloudSimulator::Outgoing out;
+    out.body = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                               : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    return out;
+}
+
+QMap<QString, QString> formFields(const QByteArray &body)
+{
+    QMap<QString, QString> fields;
+    for (const QByteArray &pair : body.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const int eq = pair.indexOf('=');
+        QByteArray name = eq < 0 ? pair : pair.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        name.replace('+', ' ');
+        value.replace('+', ' ');
+        fields.insert(QUrl::fromPercentEncoding(name), QUrl::fromPercentEncoding(value));
+    }
+    return fields;
+}
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+bool isLoopbackRedirect(const QString &uri)
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("http") &&
+           (url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("::1"));
+}
+
+} // namespace
+
+QByteArray ZvCloudSimulator::Incoming::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return QByteArray();
+}
+
+ZvCloudSimulator::ZvCloudSimulator()
+{
+    m_clientId = QStringLiteral("zvsimclient0123456789abcdefghijklmnopqrst");
+    m_users.append({ QStringLiteral("ada"), QStringLiteral("an+d & more"), QStringLiteral("acc-1") });
+    addAccount({ { QStringLiteral("_id"), QStringLiteral("acc-1") },
+                 { QStringLiteral("accountName"), QStringLiteral("ada") },
+                 { QStringLiteral("accountLabel"), QStringLiteral("Ada's studio") },
+                 { QStringLiteral("folder"), QStringLiteral("ada") },
+                 { QStringLiteral("created"), QStringLiteral("2026-01-02T03:04:05.678Z") },
+                 { QStringLiteral("limits"), QJsonObject{ { QStringLiteral("storage"), 1000000000 },
+                                                          { QStringLiteral("projectLimit"), 50 },
+                                                          { QStringLiteral("activePlans"), 1 },
+                                                          { QStringLiteral("totalPlans"), 2 } } } });
+    addAccount({ { QStringLiteral("_id"), QStringLiteral("acc-2") },
+                 { QStringLiteral("accountName"), QStringLiteral("team") },
+                 { QStringLiteral("accountLabel"), QStringLiteral("Team") } });
+}
+
+ZvCloudSimulator::~ZvCloudSimulator() { stop(); }
+
+bool ZvCloudSimulator::start()
+{
+    if (m_thread)
+        return true;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("cloud simulator"));
+    m_context = new QObject;
+    m_context->moveToThread(m_thread);
+    m_thread->start();
+    QSemaphore ready;
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, &ready, &listening] {
+            m_server = new ZvCloudSimulatorServer(this);
+            listening = m_server->listen(QHostAddress::LocalHost, m_port);
+            if (!listening) // the old port was taken meanwhile
+                listening = m_server->listen(QHostAddress::LocalHost, 0);
+            m_port = m_server->serverPort();
+            ready.release();
+        },
+        Qt::QueuedConnection);
+    ready.acquire();
+    return listening;
+}
+
+void ZvCloudSimulator::stop()
+{
+    if (!m_thread)
+        return;
+    QSemaphore done;
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, &done] {
+            delete m_server;
+            m_server = nullptr;
+            delete m_context;
+            m_context = nullptr;
+            done.release();
+        },
+        Qt::QueuedConnection);
+    done.acquire();
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+QUrl ZvCloudSimulator::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+
+quint16 ZvCloudSimulator::port() const { return m_port; }
+
+void ZvCloudSimulator::setClient(const QString &id, const QString &secret)
+{
+    QMutexLocker lock(&m_mutex);
+    m_clientId = id;
+    m_clientSecret = secret;
+    if (!secret.isEmpty())
+        m_issued << secret;
+}
+
+void ZvCloudSimulator::addUser(const User &user)
+{
+    QMutexLocker lock(&m_mutex);
+    m_users.append(user);
+}
+
+void ZvCloudSimulator::addAccount(const QJsonObject &account)
+{
+    QMutexLocker lock(&m_mutex);
+    m_accounts.append(account);
+}
+
+void ZvCloudSimulator::setAccountLimits(const QString &accountId, const QJsonObject &limits)
+{
+    QMutexLocker lock(&m_mutex);
+    m_limits.insert(accountId, limits);
+}
+
+void ZvCloudSimulator::addProject(const QString &accountId, const QJsonObject &project)
+{
+    QMutexLocker lock(&m_mutex);
+    m_projects[accountId].append(project);
+}
+
+void ZvCloudSimulator::setHostedFile(const QString &path, const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_hosted.insert(path, bytes);
+}
+
+void ZvCloudSimulator::setAuthorizeError(const QString &error)
+{
+    QMutexLocker lock(&m_mutex);
+    m_authorizeError = error;
+}
+
+void ZvCloudSimulator::setAccessTokenLifetime(int seconds)
+{
+    QMutexLocker lock(&m_mutex);
+    m_accessLifetimeS = seconds;
+}
+
+void ZvCloudSimulator::expireAccessTokens()
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        if (it->kind == QLatin1String("sa") || it->kind == QLatin1String("ca"))
+            it = m_tokens.erase(it);
+        else
+            ++it;
+    }
+}
+
+void ZvCloudSimulator::script(const QString &path, const Script &script)
+{
+    QMutexLocker lock(&m_mutex);
+    m_scripts.prepend({ path, script });
+}
+
+void ZvCloudSimulator::clearScripts()
+{
+    QMutexLocker lock(&m_mutex);
+    m_scripts.clear();
+}
+
+QList<ZvCloudSimulator::Request> ZvCloudSimulator::requestLog() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_log;
+}
+
+QStringList ZvCloudSimulator::requestPaths() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList paths;
+    for (const Request &request : m_log)
+        paths << request.path;
+    return paths;
+}
+
+QStringList ZvCloudSimulator::issuedSecrets() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_issued;
+}
+
+QList<QList<std::pair<QString, QString>>> ZvCloudSimulator::authorizeRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_authorize;
+}
+
+QMap<QString, QString> ZvCloudSimulator::lastFields(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastFields.value(path);
+}
+
+QList<std::pair<QByteArray, QByteArray>> ZvCloudSimulator::lastHeaders(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastHeaders.value(path);
+}
+
+QByteArray ZvCloudSimulator::lastBody(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastBody.value(path);
+}
+
+QStringList ZvCloudSimulator::violations() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_violations;
+}
+
+int ZvCloudSimulator::countOf(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    int count = 0;
+    for (const Request &request : m_log)
+        count += request.path == path ? 1 : 0;
+    return count;
+}
+
+QStringList ZvCloudSimulator::validTokens(const QString &kind) const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList tokens;
+    for (auto it = m_tokens.constBegin(); it != m_tokens.constEnd(); ++it)
+        if (it->kind == kind)
+            tokens << it.key();
+    return tokens;
+}
+
+void ZvCloudSimulator::clearLog()
+{
+    QMutexLocker lock(&m_mutex);
+    m_log.clear();
+    m_violations.clear();
+}
+
+QString ZvCloudSimulator::issue(const QString &kind, const QString &user, qint64 lifetimeMs)
+{
+    QString token = QLatin1String(TokenPrefix) + kind + QLatin1Char('-');
+    for (int i = 0; i < 4; ++i)
+        token += QString::number(QRandomGenerator::global()->generate(), 36);
+    Token info;
+    info.kind = kind;
+    info.user = user;
+    info.expiresMs = lifetimeMs > 0 ? nowMs() + lifetimeMs : 0;
+    m_tokens.insert(token, info);
+    m_issued << token;
+    return token;
+}
+
+QString ZvCloudSimulator::userOf(const Incoming &request, const QString &kind)
+{
+    const QByteArray authorization = request.header("Authorization");
+    if (!authorization.startsWith("Bearer "))
+        return QString();
+    const QString token = QString::fromUtf8(authorization.mid(7));
+    const auto found = m_tokens.constFind(token);
+    if (found == m_tokens.constEnd() || found->kind != kind)
+        return QString();
+    if (found->expiresMs && found->expiresMs <= nowMs())
+        return QString();
+    return found->user;
+}
+
+ZvCloudSimulator::Outgoing ZvCloudSimulator::handle(const Incoming &request)
+{
+    QMutexLocker lock(&m_mutex);
+    Request logged;
+    logged.method = request.method;
+    logged.path = request.path;
+    logged.query = request.query;
+    for (const auto &header : request.headers)
+        logged.headerNames << header.first;
+    logged.bodyLength = request.body.size();
+    m_log << logged;
+    m_lastHeaders.insert(request.path, request.headers);
+    m_lastBody.insert(request.path, request.body);
+    if (request.header("Content-Type").startsWith("application/x-www-form-urlencoded")) {
+        m_lastFields.insert(request.path, formFields(request.body));
+    } else if (request.header("Content-Type").startsWith("application/json")) {
+        QMap<QString, QString> fields;
+        const QJsonObject object = QJsonDocument::fromJson(request.body).object();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            fields.insert(it.key(), it.value().toVariant().toString());
+        m_lastFields.insert(request.path, fields);
+    }
+
+    int delay = 0;
+    for (int i = 0; i < m_scripts.size(); ++i) {
+        auto &[path, script] = m_scripts[i];
+        const bool matches =
+            path.endsWith(QLatin1Char('*')) ? request.path.startsWith(path.chopped(1)) : request.path == path;
+        if (!matches)
+            continue;
+        const Script chosen = script;
+        if (script.times > 0 && --script.times == 0)
+            m_scripts.removeAt(i);
+        if (chosen.stall) {
+            Outgoing out;
+            out.stall = true;
+            return out;
+        }
+        if (chosen.status != 0) {
+            Outgoing out;
+            out.status = chosen.status;
+            out.body = chosen.body;
+            out.contentType = chosen.contentType;
+            out.headers = chosen.headers;
+            out.delayMs = chosen.delayMs;
+            return out;
+        }
+        delay = chosen.delayMs;
+        break;
+    }
+    Outgoing out = route(request);
+    out.delayMs = delay;
+    return out;
+}
+
+ZvCloudSimulator::Outgoing ZvCloudSimulator::route(const Incoming &request)
+{
+    const QString &path = request.path;
+    if (path.startsWith(QLatin1String("/oauth/")))
+        return oauth(request);
+    if (path == QLatin1String("/auth/kalveroapp") || path == QLatin1String("/cloud-account/")) {
+        m_lastFields.insert(path, formFields(request.body));
+        Outgoing out;
+        out.contentType = "text/html";
+        out.body = "<html><body>recorded</body></html>";
+        return out;
+    }
+    if (path.startsWith(QLatin1String("/hosting/"))) {
+        const auto found = m_hosted.constFind(path.mid(8));
+        if (found == m_hosted.constEnd())
+            return error(404, QStringLiteral("Not found"));
+        Outgoing out;
+        out.contentType = "image/jpeg";
+        out.body = *found;
+        return out;
+    }
+    if (path == QLatin1String("/api/auth/zevrin")) {
+        const QString user = userOf(request, QStringLiteral("sa"));
+        if (user.isEmpty())
+            return error(401, QStringLiteral("Unauthorized"));
+        return ok(
+            QJsonObject{ { QStringLiteral("token"), issue(QStringLiteral("ca"), user, m_accessLifetimeS * 1000LL) },
+                         { QStringLiteral("refreshToken"), issue(QStringLiteral("cr"), user) } });
+    }
+    if (path == QLatin1String("/api/auth/refreshtoken")) {
+        const QString user = userOf(request, QStringLiteral("cr"));
+        if (user.isEmpty())
+            return error(400, QStringLiteral("invalid_grant"));
+        m_tokens.remove(QString::fromUtf8(request.header("Authorization").mid(7)));
+        return ok(
+            QJsonObject{ { QStringLiteral("token"), issue(QStringLiteral("ca"), user, m_accessLifetimeS * 1000LL) },
+                         { QStringLiteral("refreshToken"), issue(QStringLiteral("cr"), user) } });
+    }
+    if (path == QLatin1String("/api/login")) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        for (const User &user : std::as_const(m_users)) {
+            if (user.name == body.value(QStringLiteral("username")).toString() &&
+                user.password == body.value(QStringLiteral("password")).toString())
+                return ok(QJsonObject{
+                    { QStringLiteral("token"), issue(QStringLiteral("ca"), user.name, m_accessLifetimeS * 1000LL) } });
+        }
+        return error(401, QStringLiteral("Wrong user name or password"));
+    }
+    if (path.startsWith(QLatin1String("/api/"))) {
+        const QString user = userOf(request, QStringLiteral("ca"));
+        if (user.isEmpty())
+            return error(401, QStringLiteral("Unauthorized"));
+        return api(request, user);
+    }
+    return error(404, QStringLiteral("Not found"));
+}
+
+ZvCloudSimulator::Outgoing ZvCloudSimulator::tokenReply(const QString &user)
+{
+    return ok(
+        QJsonObject{ { QStringLiteral("token_type"), QStringLiteral("Bearer") },
+                     { QStringLiteral("access_token"), issue(QStringLiteral("sa"), user, m_accessLifetimeS * 1000LL) },
+                     { QStringLiteral("refresh_token"), issue(QStringLiteral("sr"), user) },
+                     { QStringLiteral("expires_in"), m_accessLifetimeS } });
+}
+
+ZvCloudSimulator::Outgoing ZvCloudSimulator::oauth(const Incoming &request)
+{
+    const QString &path = request.path;
+    if (path == QLatin1String("/oauth/authorize")) {
+        QList<std::pair<QString, QString>> items;
+        QMap<QString, QString> query;
+        for (const auto &[name, value] : QUrlQuery(request.query).queryItems(QUrl::FullyDecoded)) {
+            items.append({ name, value });
+            query.insert(name, value);
+        }
+        m_authorize << items;
+        const QString redirect = query.value(QStringLiteral("redirect_uri"));
+        if (query.value(QStringLiteral("client_id")) != m_clientId || !isLoopbackRedirect(redirect) ||
+            query.value(QStringLiteral("response_type")) != QLatin1String("code") ||
+            query.value(QStringLiteral("code_challenge_method")) != QLatin1String("S256") ||
+            query.value(QStringLiteral("code_challenge")).size() != 43)
+            return error(400, QStringLiteral("invalid_request"));
+        QUrl target(redirect);
+        QUrlQuery back;
+        if (!m_authorizeError.isEmpty()) {
+            back.addQueryItem(QStringLiteral("error"), QString::fromLatin1(QUrl::toPercentEncoding(m_authorizeError)));
+        } else {
+            const QString code = issue(QStringLiteral("code"), m_users.value(0).name, 60 * 1000);
+            m_tokens[code].challenge = query.value(QStringLiteral("code_challenge"));
+            m_tokens[code].redirectUri = redirect;
+            back.addQueryItem(QStringLiteral("code"), code);
+        }
+        back.addQueryItem(QStringLiteral("state"),
+                          QString::fromLatin1(QUrl::toPercentEncoding(query.value(QStringLiteral("state")))));
+        target.setQuery(back.query(QUrl::FullyEncoded), QUrl::StrictMode);
+        Outgoing out;
+        out.status = 302;
+        out.contentType = "text/html";
+        out.headers.append({ "Location", target.toEncoded() });
+        return out;
+    }
+    if (path == QLatin1String("/oauth/token")) {
+        const QMap<QString, QString> form = formFields(request.body);
+        const QString grant = form.value(QStringLiteral("grant_type"));
+        if (grant == QLatin1String("authorization_code")) {
+            const QString code = form.value(QStringLiteral("code"));
+            const auto found = m_tokens.constFind(code);
+            if (found == m_tokens.constEnd() || found->kind != QLatin1String("code"))
+                return error(400, QStringLiteral("invalid_grant"));
+            const Token info = *found;
+            m_tokens.remove(code); // a code works once
+            if (info.expiresMs <= nowMs())
+                return error(400, QStringLiteral("invalid_grant"));
+            const QByteArray challenge =
+                QCryptographicHash::hash(form.value(QStringLiteral("code_verifier")).toLatin1(),
+                                         QCryptographicHash::Sha256)
+                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+            if (QString::fromLatin1(challenge) != info.challenge) {
+                m_violations << QStringLiteral("code exchange with a wrong verifier");
+                return error(400, QStringLiteral("invalid_grant"));
+            }
+            if (form.value(QStringLiteral("redirect_uri")) != info.redirectUri ||
+                form.value(QStringLiteral("client_id")) != m_clientId ||
+                form.value(QStringLiteral("client_secret")) != m_clientSecret)
+                return error(400, QStringLiteral("invalid_grant"));
+            return tokenReply(info.user);
+        }
+        if (grant == QLatin1String("password")) {
+            QByteArray basic = m_clientId.toLatin1();
+            if (!m_clientSecret.isEmpty())
+                basic += ':' + m_clientSecret.toLatin1();
+            if (request.header("Authorization") != "Basic " + basic.toBase64())
+                return error(401, QStringLiteral("invalid_client"));
+            for (const User &user : std::as_const(m_users))
+                if (user.name == form.value(QStringLiteral("username")) &&
+                    user.password == form.value(QStringLiteral("password")))
+                    return tokenReply(user.name);
+            return error(401, QStringLiteral("invalid_grant"));
+        }
+        if (grant == QLatin1String("refresh_token")) {
+            const QString refresh = form.value(QStringLiteral("refresh_token"));
+            const auto found = m_tokens.constFind(refresh);
+            if (found == m_tokens.constEnd() || found->kind != QLatin1String("sr"))
+                return error(400, QStringLiteral("invalid_grant"));
+            const QString user = found->user;
+            m_tokens.remove(refresh); // refresh tokens rotate
+            return tokenReply(user);
+        }
+        return error(400, QStringLiteral("unsupported_grant_type"));
+    }
+    if (path == QLatin1String("/oauth/revoke")) {
+        if (!request.query.isEmpty())
+            m_violations << QStringLiteral("revoke with a query: ") + request.query;
+        const QString token = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("token")).toString();
+        m_tokens.remove(token);
+        return ok(QJsonObject());
+    }
+    return error(404, QStringLiteral("Not found"));
+}
+
+ZvCloudSimulator::Outgoing ZvCloudSimulator::api(const Incoming &request, const QString &user)
+{
+    const QString &path = request.path;
+    const QStringList parts = path.split(QLatin1Char('/')); // "", "api", ...
+    if (path == QLatin1String("/api/user/me")) {
+        for (const User &known : std::as_const(m_users))
+            if (known.name == user)
+                return ok(QJsonObject{ { QStringLiteral("username"), known.name },
+                                       { QStringLiteral("defaultAccount"), known.defaultAccount },
+                                       { QStringLiteral("config"), QJsonObject{ { QStringLiteral("plan"), 1 } } } });
+        return error(404, QStringLiteral("Not found"));
+    }
+    if (path == QLatin1String("/api/user/setpassword"))
+        return ok(QJsonObject{ { QStringLiteral("ok"), true } });
+    if (path == QLatin1String("/api/logout")) {
+        for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+            if (it->user == user && (it->kind == QLatin1String("ca") || it->kind == QLatin1String("cr")))
+                it = m_tokens.erase(it);
+            else
+                ++it;
+        }
+        return ok(QJsonObject());
+    }
+    if (path == QLatin1String("/api/account/list"))
+        return ok(m_accounts);
+    if (parts.size() == 5 && parts.at(2) == QLatin1String("account")) {
+        const QString id = parts.at(3);
+        const QString action = parts.at(4);
+        if (action == QLatin1String("projects"))
+            return ok(m_projects.value(id));
+        if (action == QLatin1String("limits"))
+            return ok(m_limits.value(
+                id, QJsonObject{ { QStringLiteral("storage"), QJsonObject{ { QStringLiteral("usage"), 1000 },
+                                                                           { QStringLiteral("limit"), 1000000 } } } }));
+        if (action == QLatin1String("updatesub"))
+            return ok(QJsonObject{ { QStringLiteral("ok"), true } });
+        if (action == QLatin1String("addproject")) {
+            QJsonObject project = QJsonDocument::fromJson(request.body).object();
+            project.insert(QStringLiteral("_id"), QStringLiteral("prj-%1").arg(m_nextId++));
+            project.insert(QStringLiteral("account"), id);
+            m_projects[id].append(project);
+            return ok(project);
+        }
+    }
+    if (parts.size() == 5 && parts.at(2) == QLatin1String("project")) {
+        const QString id = parts.at(3);
+        for (auto it = m_projects.begin(); it != m_projects.end(); ++it) {
+            for (int i = 0; i < it->size(); ++i) {
+                QJsonObject project = it->at(i).toObject();
+                if (project.value(QStringLiteral("_id")).toString() != id)
+                    continue;
+                const QString action = parts.at(4);
+                if (action == QLatin1String("delete")) {
+                    it->removeAt(i);
+                    return ok(QJsonObject());
+                }
+                if (action == QLatin1String("update")) {
+                    const QJsonObject change = QJsonDocument::fromJson(request.body).object();
+                    for (auto field = change.constBegin(); field != change.constEnd(); ++field)
+                        project.insert(field.key(), field.value());
+                    it->replace(i, project);
+                }
+                if (action == QLatin1String("fileinfo"))
+                    return ok(QJsonObject{ { QStringLiteral("files"), QJsonArray() } });
+                return ok(project);
+            }
+        }
+        return error(404, QStringLiteral("Not found"));
+    }
+    if (path == QLatin1String("/api/generate/patch") ||
+        (parts.size() == 5 && parts.at(2) == QLatin1String("generate") && parts.at(4) == QLatin1String("patch")))
+        return ok(QJsonObject{ { QStringLiteral("ok"), true } });
+    return error(404, QStringLiteral("Not found"));
+}

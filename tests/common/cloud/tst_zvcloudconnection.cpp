@@ -1,0 +1,270 @@
+// The application's cloud connection: clients made once, tokens kept in the token store and
+// never in the settings, reconnecting, disconnecting, and no secret in any log or text.
+
+#include "cloudapp.h"
+#include "commonwidgets/zvmodalseam.h"
+#include "simulator/cloudtesting.h"
+#include "support/testsettings.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestZvCloudConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void createTwiceKeepsClients();
+    void storedMakerTokenRefreshesWithoutDialog();
+    void failedRefreshFallsBack_data();
+    void failedRefreshFallsBack();
+    void apiTokenAnswers_data();
+    void apiTokenAnswers();
+    void revokeForgetsEverythingAtOnce();
+    void logoutEmptiesStoreWhateverTheRevocation();
+
+private:
+    QScopedPointer<CloudFixture> fixture;
+    QStringList errorTexts;
+    static QStringList secrets;
+    void logInFully();
+    void watchErrors();
+};
+
+QStringList TestZvCloudConnection::secrets;
+
+void TestZvCloudConnection::initTestCase() { LogCatcher::install(); }
+
+void TestZvCloudConnection::init()
+{
+    fixture.reset(new CloudFixture);
+    fixture->simulator.setClient(QString::fromLatin1(CloudFixture::ClientId),
+                                 QStringLiteral("zvsim-secret-0123456789"));
+    QSettings().setValue(QStringLiteral("zvloud/client_secret"), QStringLiteral("zvsim-secret-0123456789"));
+}
+
+void TestZvCloudConnection::cleanup()
+{
+    secrets << fixture->simulator.issuedSecrets();
+    if (ZvTokenStore *store = ZvCloudConnection::tokenStore())
+        store->clear();
+    dropCloudClients();
+    fixture.reset();
+    ZvModalSeam::setHandler({});
+}
+
+void TestZvCloudConnection::watchErrors()
+{
+    connect(zvloudAuth.data(), &ZvloudAuth::requestError, this,
+            [this](QNetworkReply::NetworkError, const QString &message, const QString &details) {
+                errorTexts << message << details;
+            });
+}
+
+void TestZvCloudConnection::logInFully()
+{
+    QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(zvloudAuth->isConnected(true));
+}
+
+void TestZvCloudConnection::createTwiceKeepsClients()
+{
+    QVERIFY(connectAndLoad());
+    ZvloudAuth *auth = zvloudAuth.data();
+    ZvloudApi *api = zvapi.data();
+    zvApp->createZvloudConnection();
+    QCOMPARE(zvloudAuth.data(), auth);
+    QCOMPARE(zvapi.data(), api);
+}
+
+void TestZvCloudConnection::storedMakerTokenRefreshesWithoutDialog()
+{
+    // A token stored by an earlier run.
+    ZvloudAuth earlier(nullptr);
+    QVERIFY(waitFinished(earlier.getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    {
+        ZvTokenStore store;
+        store.load();
+        QTRY_VERIFY(store.isLoaded());
+        store.write(QStringLiteral("zvloud/refresh_token"), earlier.refreshTokenSecured(false));
+    }
+    int dialogs = 0;
+    ZvModalSeam::setHandler([&dialogs](QDialog *) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(connectAndLoad());
+    watchErrors();
+    QCOMPARE(zvloudAuth->refreshToken(false), earlier.refreshToken(false));
+    QSignalSpy refreshed(zvloudAuth.data(), &ZvloudAuth::refreshed);
+    ZvCloudConnection::connectAccount(zvApp, false);
+    QTRY_COMPARE(refreshed.size(), 1);
+    QCOMPARE(dialogs, 0);
+    QVERIFY(zvloudAuth->isConnected(false));
+    // The rotated token went to the store.
+    QTRY_COMPARE(ZvCloudConnection::tokenStore()->value(QStringLiteral("zvloud/refresh_token")),
+                 zvloudAuth->refreshTokenSecured(false));
+}
+
+void TestZvCloudConnection::failedRefreshFallsBack_data()
+{
+    QTest::addColumn<bool>("oauth");
+    QTest::newRow("browser") << true;
+    QTest::newRow("dialog") << false;
+}
+
+void TestZvCloudConnection::failedRefreshFallsBack()
+{
+    QFETCH(bool, oauth);
+    QVERIFY(connectAndLoad());
+    watchErrors();
+    zvloudAuth->setRefreshToken(QStringLiteral("zvsim-sr-rejected"), false);
+    BrowserStandIn browser;
+    int dialogs = 0;
+    ZvModalSeam::setHandler([&dialogs](QDialog *) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    ZvCloudConnection::connectAccount(zvApp, oauth);
+    if (oauth) {
+        QTRY_COMPARE(browser.opened.size(), 1);
+        QVERIFY(browser.opened.first().path().endsWith(QLatin1String("/oauth/authorize")));
+        QCOMPARE(dialogs, 0);
+    } else {
+        QTRY_COMPARE(dialogs, 1);
+        QCOMPARE(browser.opened.size(), 0);
+    }
+}
+
+void TestZvCloudConnection::apiTokenAnswers_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<bool>("signalled");
+    QTest::newRow("token only") << QByteArray(R"({"token":"zvsim-ca-only"})") << true << true;
+    QTest::newRow("refresh token only") << QByteArray(R"({"refreshToken":"zvsim-cr-only"})") << false << false;
+    QTest::newRow("empty object") << QByteArray("{}") << false << false;
+    QTest::newRow("no JSON") << QByteArray("<html>") << false << false;
+}
+
+void TestZvCloudConnection::apiTokenAnswers()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, success);
+    QFETCH(bool, signalled);
+    QVERIFY(connectAndLoad());
+    zvloudAuth->setRefreshToken(QStringLiteral("zvsim-cr-before"), true);
+    ZvCloudSimulator::Script answer;
+    answer.status = 200;
+    answer.body = body;
+    fixture->simulator.script(QStringLiteral("/api/auth/zevrin"), answer);
+    QSignalSpy authenticated(zvloudAuth.data(), &ZvloudAuth::zvloudAuthenticated);
+    const ZvAsyncProgressSPtr progress = zvApp->zvloudRequestApiToken();
+    QVERIFY(!progress->hasFinished); // returned before the request ends
+    QVERIFY(waitFinished(progress));
+    QCOMPARE(progress->success, success);
+    QCOMPARE(authenticated.size(), signalled ? 1 : 0);
+    const QString refresh = QJsonDocument::fromJson(body).object().value(QStringLiteral("refreshToken")).toString();
+    QCOMPARE(zvloudAuth->refreshToken(true), refresh.isEmpty() ? QStringLiteral("zvsim-cr-before") : refresh);
+    QCOMPARE(zvloudAuth->isConnected(true), success);
+}
+
+void TestZvCloudConnection::revokeForgetsEverythingAtOnce()
+{
+    QVERIFY(connectAndLoad());
+    watchErrors();
+    logInFully();
+    BrowserStandIn browser;
+    zvloudAuth->grant();
+    zvloudAuth->openCloudDashboard();
+    const QString refresh = zvloudAuth->refreshToken(false);
+    ZvTokenStore *store = ZvCloudConnection::tokenStore();
+    QTRY_VERIFY(store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
+    ZvCloudSimulator::Script broken;
+    broken.status = 500;
+    broken.delayMs = 100;
+    fixture->simulator.script(QStringLiteral("/oauth/revoke"), broken);
+
+    ZvCloudConnection::revokeAccess();
+    QVERIFY(!zvloudAuth->isConnected(true));
+    QVERIFY(!zvloudAuth->isConnected(false));
+    QVERIFY(zvloudAuth->refreshToken(true).isEmpty());
+    QVERIFY(zvloudAuth->refreshToken(false).isEmpty());
+    QCOMPARE(zvloudAuth->pendingLoginCount(), 0);
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
+    QVERIFY(!QFile::exists(ZvTokenStore::fallbackFile()));
+    // The dashboard address is void.
+    browser.fetch(browser.opened.last());
+    QCOMPARE(browser.statuses.last(), 403);
+    // The revocation carried the token it held, and failed without bringing anything back.
+    QTRY_COMPARE(fixture->simulator.countOf(QStringLiteral("/oauth/revoke")), 1);
+    QTRY_COMPARE(errorTexts.size(), 2);
+    QVERIFY(fixture->simulator.lastBody(QStringLiteral("/oauth/revoke")).contains(refresh.toLatin1()));
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
+}
+
+void TestZvCloudConnection::logoutEmptiesStoreWhateverTheRevocation()
+{
+    QVERIFY(connectAndLoad());
+    watchErrors();
+    logInFully();
+    ZvTokenStore *store = ZvCloudConnection::tokenStore();
+    QTRY_VERIFY(store->contains(QStringLiteral("zvloud/refresh_token")));
+    fixture->simulator.stop(); // the site cannot be reached
+    QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    zvapi->logout();
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
+    QTRY_COMPARE(loggedOut.size(), 1);
+    QVERIFY(!zvloudAuth->isConnected(true));
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
+    // A new start finds nothing to log in with.
+    ZvTokenStore next;
+    next.load();
+    QTRY_VERIFY(next.isLoaded());
+    QVERIFY(next.value(QStringLiteral("zvloud/refresh_token")).isEmpty());
+}
+
+void TestZvCloudConnection::cleanupTestCase()
+{
+    // Every flow above ran with debug logging on, failures included: no secret leaked.
+    QSettings settings;
+    settings.sync();
+    QFile settingsFile(settings.fileName());
+    const QByteArray settingsText = settingsFile.open(QIODevice::ReadOnly) ? settingsFile.readAll() : QByteArray();
+    const QString log = LogCatcher::text();
+    const QString errors = errorTexts.join(QLatin1Char('\n'));
+    QVERIFY(!secrets.isEmpty());
+    QVERIFY(!log.isEmpty());
+    QStringList everything = secrets;
+    everything << QStringLiteral("an+d & more");
+    for (const QString &secret : std::as_const(everything)) {
+        if (secret == QStringLiteral("zvsim-secret-0123456789")) {
+            QVERIFY(!log.contains(secret));
+            QVERIFY(!errors.contains(secret));
+            continue; // the deployment's own setting holds the client secret
+        }
+        QVERIFY2(!log.contains(secret), qPrintable(secret));
+        QVERIFY2(!settingsText.contains(secret.toUtf8()), qPrintable(secret));
+        QVERIFY2(!errors.contains(secret), qPrintable(secret));
+    }
+    QVERIFY(!settingsText.contains("refresh_token"));
+    QVERIFY(!log.contains(QLatin1String("zvsim-")));
+}
+
+int main(int argc, char **argv)
+{
+    CloudTestApplication app(argc, argv);
+    zvApp = &app;
+    TestZvCloudConnection test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zvcloudconnection.moc"

@@ -1,0 +1,448 @@
+// The cloud's records and REST client against the loopback simulator.
+
+#include "app/core/zvproject.h"
+#include "cloud/zvloudapi.h"
+#include "simulator/cloudtesting.h"
+#include "support/testsettings.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class CloudProject : public ZvProject
+{
+public:
+    QString id;
+    QString zvloudId() const override { return id; }
+    void getZvloudProjectData(QJsonObject &data) const override
+    {
+        data.insert(QStringLiteral("name"), QStringLiteral("Teapot"));
+        data.insert(QStringLiteral("published"), true);
+        data.insert(QStringLiteral("projectType"), QStringLiteral("object"));
+    }
+};
+
+QJsonObject object(const char *text) { return QJsonDocument::fromJson(text).object(); }
+
+QByteArray jpeg(int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+class TestZvloudApi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void projectRecord_data();
+    void projectRecord();
+    void projectUpdateKeepsPreview();
+    void accountRecordAndLimits();
+    void accountList();
+    void projectList();
+    void currentAccountByIdentity();
+    void profile();
+    void logoutClearsEverythingEvenOffline();
+    void thumbnails();
+    void thumbnailAddresses_data();
+    void thumbnailAddresses();
+    void addProjectAndIds();
+    void generatePatch();
+    void limitsAndSubscription();
+
+private:
+    QScopedPointer<CloudFixture> fixture;
+    ZvloudAccountSPtr account(const QString &id);
+    void logIn();
+};
+
+void TestZvloudApi::initTestCase() { LogCatcher::install(); }
+
+void TestZvloudApi::init()
+{
+    fixture.reset(new CloudFixture);
+    zvapi.reset(new ZvloudApi);
+    zvloudAuth.reset(new ZvloudAuth(&fixture->preview));
+}
+
+void TestZvloudApi::cleanup()
+{
+    zvloudAuth.reset();
+    zvapi.reset();
+    fixture.reset();
+}
+
+void TestZvloudApi::logIn()
+{
+    const ZvAsyncProgressSPtr login =
+        zvloudAuth->postZvloud(QStringLiteral("/api/login"), R"({"username":"ada","password":"an+d & more"})");
+    QVERIFY(waitFinished(login));
+    zvloudAuth->setAccessToken(login->returnJson().object().value(QStringLiteral("token")).toString(), true);
+    QVERIFY(zvloudAuth->isConnected(true));
+}
+
+ZvloudAccountSPtr TestZvloudApi::account(const QString &id)
+{
+    ZvloudAccountSPtr record(new ZvloudAccount);
+    record->id = id;
+    return record;
+}
+
+void TestZvloudApi::projectRecord_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("totalViews");
+    QTest::addColumn<qint64>("lastMonthViews");
+    QTest::addColumn<int>("fileCount");
+    QTest::addColumn<bool>("createdValid");
+    QTest::newRow("full") << QByteArray(R"({"_id":"p1","size":2048,"fileCount":3,"created":"2026-01-02T03:04:05.678Z",
+        "stats":{"total":{"launchCnt":7,"requestCnt":9,"transferBytes":1000},"lastMonth":{"launchCnt":2}}})")
+                          << qint64(2048) << qint64(7) << qint64(2) << 3 << true;
+    QTest::newRow("no stats") << QByteArray(R"({"_id":"p1"})") << qint64(0) << qint64(0) << qint64(0) << 0 << false;
+    QTest::newRow("total only") << QByteArray(R"({"_id":"p1","stats":{"total":{"launchCnt":5}}})") << qint64(0)
+                                << qint64(5) << qint64(0) << 0 << false;
+    QTest::newRow("fractional size, bad date")
+        << QByteArray(R"({"size":1.5,"created":"yesterday"})") << qint64(0) << qint64(0) << qint64(0) << 0 << false;
+    QTest::newRow("file count beyond 32 bits")
+        << QByteArray(R"({"fileCount":4294967296,"size":"12"})") << qint64(0) << qint64(0) << qint64(0) << 0 << false;
+}
+
+void TestZvloudApi::projectRecord()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, size);
+    QFETCH(qint64, totalViews);
+    QFETCH(qint64, lastMonthViews);
+    QFETCH(int, fileCount);
+    QFETCH(bool, createdValid);
+    ZvloudProject project;
+    // Values from an earlier read must not survive where the new object is silent.
+    project.lastMonthLaunchCnt = 99;
+    project.totalLaunchCnt = 99;
+    QVERIFY(project.parseFromJson(QJsonDocument::fromJson(json).object()));
+    QCOMPARE(project.size, size);
+    QCOMPARE(project.totalLaunchCnt, totalViews);
+    QCOMPARE(project.lastMonthLaunchCnt, lastMonthViews);
+    QCOMPARE(project.fileCount, fileCount);
+    QCOMPARE(project.created.isValid(), createdValid);
+    QVERIFY(project.thumbnailImage().isNull());
+    QVERIFY(project.statsTooltip().contains(QLatin1String("Views")));
+}
+
+void TestZvloudApi::projectUpdateKeepsPreview()
+{
+    ZvloudProject project;
+    project.parseFromJson(object(R"({"_id":"p1","name":"old"})"));
+    project.thumbnailData = jpeg(8);
+    project.thumbnailFailed = true;
+    project.thumbnailLoading = true;
+    project.parseFromJson(object(R"({"_id":"p1","name":"new","custom":[1,"a"]})"));
+    QCOMPARE(project.name, QStringLiteral("new"));
+    QCOMPARE(project.custom.size(), 2);
+    QVERIFY(!project.thumbnailImage().isNull());
+    QVERIFY(project.thumbnailFailed && project.thumbnailLoading);
+}
+
+void TestZvloudApi::accountRecordAndLimits()
+{
+    ZvloudAccount record;
+    record.parseFromJson(
+        object(R"({"_id":"a","limits":{"storage":500,"projectLimit":4294967296,"activePlans":1,"totalPlans":2}})"));
+    QCOMPARE(record.storageLimit, qint64(500));
+    QCOMPARE(record.projectLimit, 0); // beyond 32 bits in an account object: 0
+    QCOMPARE(record.totalPlans, 2);
+    QSignalSpy limits(&record, &ZvloudAccount::accountLimitsUpdated);
+    record.parseLimits(object(R"({"storage":{"usage":10,"limit":600},"projects":{"usage":1,"limit":4294967296},
+        "user":{"usage":2,"limit":3000000000}})"));
+    // A limit of 2^32 once read 0 and blocked publishing: clamped now.
+    QCOMPARE(record.projectLimit, 2147483647);
+    QCOMPARE(record.userLimit, 2147483647);
+    QCOMPARE(record.storageUsage, qint64(10));
+    QCOMPARE(limits.size(), 1);
+    QCOMPARE(limits.first().at(1).toLongLong(), qint64(600));
+    // Without "limits" an account object leaves them alone.
+    record.parseFromJson(object(R"({"_id":"a","accountName":"n"})"));
+    QCOMPARE(record.storageLimit, qint64(600));
+    QCOMPARE(record.projectLimit, 2147483647);
+    QCOMPARE(record.totalPlans, 2);
+}
+
+void TestZvloudApi::accountList()
+{
+    logIn();
+    QSignalSpy updated(zvapi.data(), &ZvloudApi::accountsUpdated);
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    QCOMPARE(updated.size(), 1);
+    QCOMPARE(zvapi->accounts.size(), 2);
+    const ZvloudAccountSPtr first = zvapi->accounts.first();
+    QCOMPARE(first->accountLabel, QStringLiteral("Ada's studio"));
+    zvapi->setCurrentAccount(first);
+
+    // An object body: nothing changes, nothing emitted, the request still succeeds.
+    ZvCloudSimulator::Script wrongShape;
+    wrongShape.status = 200;
+    wrongShape.body = "{}";
+    wrongShape.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/account/list"), wrongShape);
+    ZvAsyncProgressSPtr shaped = zvapi->requestAccountList();
+    QVERIFY(waitFinished(shaped));
+    QVERIFY(shaped->success);
+    QCOMPARE(updated.size(), 1);
+    QCOMPARE(zvapi->accounts.size(), 2);
+
+    // "[]" empties the list; the current account stays.
+    ZvCloudSimulator::Script emptyList = wrongShape;
+    emptyList.body = "[]";
+    fixture->simulator.script(QStringLiteral("/api/account/list"), emptyList);
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    QCOMPARE(updated.size(), 2);
+    QVERIFY(zvapi->accounts.isEmpty());
+    QCOMPARE(zvapi->currentAccount, first);
+
+    // Refilled, then a failure empties it.
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    QCOMPARE(zvapi->accounts.size(), 2);
+    ZvCloudSimulator::Script broken;
+    broken.status = 500;
+    broken.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/account/list"), broken);
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    QVERIFY(zvapi->accounts.isEmpty());
+    QCOMPARE(updated.size(), 4);
+}
+
+void TestZvloudApi::projectList()
+{
+    logIn();
+    QVERIFY(!zvapi->requestProjectList()); // no current account: nothing sent
+    fixture->simulator.addProject(QStringLiteral("acc-1"),
+                                  object(R"({"_id":"p1","name":"Teapot","stats":{"total":{"launchCnt":1}}})"));
+    zvapi->setCurrentAccount(account(QStringLiteral("acc-1")));
+    QSignalSpy updated(zvapi.data(), &ZvloudApi::projectsUpdated);
+    QVERIFY(waitFinished(zvapi->requestProjectList()));
+    QCOMPARE(updated.size(), 1);
+    const ZvloudProjectSPtr held = zvapi->projects.value(QStringLiteral("p1"));
+    QVERIFY(held);
+    held->thumbnailData = jpeg(4);
+    ZvCloudSimulator::Script renamed;
+    renamed.status = 200;
+    renamed.body = R"([{"_id":"p1","name":"Kettle","stats":{"total":{"launchCnt":8}}}])";
+    renamed.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/account/acc-1/projects"), renamed);
+    QVERIFY(waitFinished(zvapi->requestProjectList()));
+    QCOMPARE(held->name, QStringLiteral("Kettle"));
+    QCOMPARE(held->totalLaunchCnt, qint64(8));
+    QVERIFY(!held->thumbnailData.isEmpty());
+    QCOMPARE(zvapi->projects.value(QStringLiteral("p1")), held);
+
+    ZvCloudSimulator::Script broken;
+    broken.status = 500;
+    broken.times = 1;
+    fixture->simulator.script(QStringLiteral("/api/account/acc-1/projects"), broken);
+    QVERIFY(waitFinished(zvapi->requestProjectList()));
+    QVERIFY(zvapi->projects.isEmpty());
+    QCOMPARE(updated.size(), 3);
+}
+
+void TestZvloudApi::currentAccountByIdentity()
+{
+    QSignalSpy changed(zvapi.data(), &ZvloudApi::currentAccountChanged);
+    const ZvloudAccountSPtr one = account(QStringLiteral("same"));
+    zvapi->setCurrentAccount(one);
+    zvapi->setCurrentAccount(one);
+    QCOMPARE(changed.size(), 1);
+    zvapi->setCurrentAccount(account(QStringLiteral("same"))); // another record, same id
+    QCOMPARE(changed.size(), 2);
+    zvapi->setCurrentAccount(ZvloudAccountSPtr());
+    QCOMPARE(changed.size(), 3);
+    QVERIFY(!zvapi->currentAccount);
+}
+
+void TestZvloudApi::profile()
+{
+    logIn();
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    QSignalSpy changed(zvapi.data(), &ZvloudApi::currentAccountChanged);
+    // With another account current only the default account is set.
+    zvapi->setCurrentAccount(zvapi->accounts.at(1));
+    changed.clear();
+    QVERIFY(waitFinished(zvapi->updateProfileInformation()));
+    QCOMPARE(zvapi->username, QStringLiteral("ada"));
+    QCOMPARE(zvapi->defaultAccount, zvapi->accounts.at(0));
+    QCOMPARE(zvapi->currentAccount, zvapi->accounts.at(1));
+    QCOMPARE(zvapi->config.value(QStringLiteral("plan")).toInt(), 1);
+    // With none current both are set, without a signal.
+    zvapi->setCurrentAccount(ZvloudAccountSPtr());
+    changed.clear();
+    QVERIFY(waitFinished(zvapi->updateProfileInformation()));
+    QCOMPARE(zvapi->currentAccount, zvapi->accounts.at(0));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(zvapi->currentAccountNames().second, QStringLiteral("Ada's studio"));
+    // The profile's success body never reaches the log.
+    QVERIFY(!LogCatcher::text().contains(QLatin1String("defaultAccount")));
+}
+
+void TestZvloudApi::logoutClearsEverythingEvenOffline()
+{
+    logIn();
+    zvloudAuth->setRefreshToken(QStringLiteral("zvsim-sr-x"), false);
+    zvloudAuth->setRefreshToken(QStringLiteral("zvsim-cr-x"), true);
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    zvapi->setCurrentAccount(zvapi->accounts.first());
+    QVERIFY(waitFinished(zvapi->updateProfileInformation()));
+    fixture->simulator.stop();
+    QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    QSignalSpy changed(zvapi.data(), &ZvloudApi::currentAccountChanged);
+    zvapi->logout();
+    QTRY_COMPARE(loggedOut.size(), 1);
+    QVERIFY(!zvloudAuth->isConnected(true));
+    QVERIFY(zvloudAuth->refreshToken(true).isEmpty());
+    QVERIFY(zvloudAuth->refreshToken(false).isEmpty());
+    QVERIFY(zvapi->accounts.isEmpty());
+    QVERIFY(zvapi->projects.isEmpty());
+    QVERIFY(!zvapi->currentAccount && !zvapi->defaultAccount);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(zvapi->username, QStringLiteral("ada"));
+}
+
+void TestZvloudApi::thumbnails()
+{
+    fixture->simulator.setHostedFile(QStringLiteral("/p1/preview.jpg"), jpeg(16));
+    const QString base = fixture->simulator.url().toString();
+    auto good = ZvloudProjectSPtr::create();
+    good->publicUrl = base + QStringLiteral("/hosting/p1/");
+    auto missing = ZvloudProjectSPtr::create();
+    missing->publicUrl = base + QStringLiteral("/hosting/p2/");
+    zvapi->projects.insert(QStringLiteral("p1"), good);
+    zvapi->projects.insert(QStringLiteral("p2"), missing);
+
+    QVERIFY(!zvapi->getPhotoThumbnail(QStringLiteral("nope")));
+    QCOMPARE(zvapi->projects.size(), 2);
+    const ZvAsyncProgressSPtr first = zvapi->getPhotoThumbnail(QStringLiteral("p1"));
+    QVERIFY(first);
+    QVERIFY(!zvapi->getPhotoThumbnail(QStringLiteral("p1"))); // still loading
+    QVERIFY(waitFinished(first));
+    QVERIFY(first->success);
+    QCOMPARE(good->thumbnailImage().width(), 16);
+
+    const ZvAsyncProgressSPtr failed = zvapi->getPhotoThumbnail(QStringLiteral("p2"));
+    QVERIFY(waitFinished(failed));
+    QVERIFY(!failed->success);
+    QVERIFY(missing->thumbnailFailed);
+    const int requests = fixture->simulator.countOf(QStringLiteral("/hosting/p2/preview.jpg"));
+    QVERIFY(!zvapi->getPhotoThumbnail(QStringLiteral("p2"))); // never retried
+    QCOMPARE(fixture->simulator.countOf(QStringLiteral("/hosting/p2/preview.jpg")), requests);
+}
+
+void TestZvloudApi::thumbnailAddresses_data()
+{
+    QTest::addColumn<QString>("publicUrl");
+    QTest::newRow("file") << QStringLiteral("file:///etc/");
+    QTest::newRow("qrc") << QStringLiteral("qrc:/images/");
+    QTest::newRow("plain http elsewhere") << QStringLiteral("http://192.0.2.1/");
+}
+
+void TestZvloudApi::thumbnailAddresses()
+{
+    QFETCH(QString, publicUrl);
+    auto project = ZvloudProjectSPtr::create();
+    project->publicUrl = publicUrl;
+    zvapi->projects.insert(QStringLiteral("p"), project);
+    const ZvAsyncProgressSPtr progress = zvapi->getPhotoThumbnail(QStringLiteral("p"));
+    QVERIFY(progress && progress->hasFinished && !progress->success);
+    QVERIFY(project->thumbnailData.isEmpty());
+    QVERIFY(project->thumbnailFailed);
+}
+
+void TestZvloudApi::addProjectAndIds()
+{
+    logIn();
+    auto project = QSharedPointer<CloudProject>::create();
+    const ZvAsyncProgressSPtr added = zvapi->addProject(account(QStringLiteral("acc-1")), project, QString());
+    QVERIFY(waitFinished(added));
+    QVERIFY(added->success);
+    const QJsonObject sent =
+        QJsonDocument::fromJson(fixture->simulator.lastBody(QStringLiteral("/api/account/acc-1/addproject"))).object();
+    QCOMPARE(sent.value(QStringLiteral("name")).toString(), QStringLiteral("Teapot"));
+    QVERIFY(!sent.contains(QStringLiteral("folder")));
+    QVERIFY(waitFinished(zvapi->addProject(account(QStringLiteral("acc-1")), project, QStringLiteral("pots"))));
+    QCOMPARE(
+        fixture->simulator.lastFields(QStringLiteral("/api/account/acc-1/addproject")).value(QStringLiteral("folder")),
+        QStringLiteral("pots"));
+
+    // Ids that are no plain segment send nothing.
+    fixture->simulator.clearLog();
+    for (const QString &id : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                               QStringLiteral("a?b"), QStringLiteral("%2e%2e"), QStringLiteral("x y") }) {
+        project->id = id;
+        QVERIFY2(!zvapi->getProject(project), qPrintable(id));
+        QVERIFY(!zvapi->deleteProject(id));
+        QVERIFY(!zvapi->updateStatsProject(id));
+        QVERIFY(!zvapi->getFileInfo(id, { QStringLiteral("a") }));
+        QVERIFY(!zvapi->addProject(account(id), project, QString()));
+    }
+    QVERIFY(fixture->simulator.requestLog().isEmpty());
+    project->id = QStringLiteral("prj-1");
+    QVERIFY(waitFinished(zvapi->updateProject(project)));
+    QCOMPARE(fixture->simulator.requestPaths().last(), QStringLiteral("/api/project/prj-1/update"));
+}
+
+void TestZvloudApi::generatePatch()
+{
+    logIn();
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QImage mask(4, 3, QImage::Format_Grayscale8);
+    mask.fill(Qt::white);
+    QVERIFY(waitFinished(zvapi->generatePatch(image, mask, QJsonObject{ { QStringLiteral("mode"), 1 } })));
+    QJsonObject body =
+        QJsonDocument::fromJson(fixture->simulator.lastBody(QStringLiteral("/api/generate/patch"))).object();
+    QImage decoded =
+        QImage::fromData(QByteArray::fromBase64(body.value(QStringLiteral("image")).toString().toLatin1()), "PNG");
+    QCOMPARE(decoded.size(), image.size());
+    QCOMPARE(decoded.pixelColor(1, 1), QColor(Qt::blue));
+    QImage decodedMask =
+        QImage::fromData(QByteArray::fromBase64(body.value(QStringLiteral("mask")).toString().toLatin1()), "PNG");
+    QCOMPARE(decodedMask.size(), mask.size());
+    QCOMPARE(body.value(QStringLiteral("options")).toObject().value(QStringLiteral("mode")).toInt(), 1);
+    zvapi->setCurrentAccount(account(QStringLiteral("acc-2")));
+    QVERIFY(waitFinished(zvapi->generatePatch(image, mask, QJsonObject())));
+    QCOMPARE(fixture->simulator.requestPaths().last(), QStringLiteral("/api/generate/acc-2/patch"));
+}
+
+void TestZvloudApi::limitsAndSubscription()
+{
+    logIn();
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    zvapi->setCurrentAccount(zvapi->accounts.first());
+    fixture->simulator.setAccountLimits(QStringLiteral("acc-1"),
+                                        object(R"({"storage":{"usage":5,"limit":4294967296}})"));
+    QSignalSpy limits(zvapi.data(), &ZvloudApi::accountLimitUpdated);
+    fixture->simulator.clearLog();
+    // The subscription callback comes from another thread; the refresh runs on ours.
+    std::thread([] { emit zvapi->updateSub(); }).join();
+    QTRY_COMPARE(limits.size(), 1);
+    QCOMPARE(fixture->simulator.requestPaths(), QStringList({ QStringLiteral("/api/account/acc-1/updatesub"),
+                                                              QStringLiteral("/api/account/acc-1/limits") }));
+    QCOMPARE(zvapi->currentAccount->storageLimit, qint64(4294967296));
+}
+
+QTEST_MAIN(TestZvloudApi)
+#include "tst_zvloudapi.moc"

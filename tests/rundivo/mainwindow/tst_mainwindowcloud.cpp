@@ -1,0 +1,160 @@
+// The project window's cloud commands: Log In, Log Out and Cloud Dashboard against the cloud
+// simulator, and what each does while the service cannot be reached.
+
+#include "support/windowtesting.h"
+
+#include "cloud/gui/zvcloudconnection.h"
+#include "cloud/zvloudapi.h"
+#include "mainwindow/dlgobjectmainwindow.h"
+#include "project/config/rdvobjectconfigmaps.h"
+#include "simulator/cloudtesting.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+
+// The product's way: the cloud operations go to the cloud library.
+class CloudWindowApplication : public ShortcutTestApplication
+{
+public:
+    using ShortcutTestApplication::ShortcutTestApplication;
+    void createZvloudConnection() override { ZvCloudConnection::create(this); }
+    ZvAsyncProgressSPtr zvloudRequestApiToken() override { return ZvCloudConnection::requestApiToken(); }
+};
+
+} // namespace
+
+class TestMainWindowCloud : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void logInRunsTheDialog();
+    void logOutForgetsEverything();
+    void dashboardWithoutClientLogsInFirst();
+    void unreachableService_data();
+    void unreachableService();
+
+private:
+    std::unique_ptr<TestSettingsScope> m_scope;
+    QScopedPointer<CloudFixture> fixture;
+    Seam *seam = nullptr;
+};
+
+void TestMainWindowCloud::initTestCase()
+{
+    m_scope = std::make_unique<TestSettingsScope>();
+    initObjectConfigMaps();
+    static_cast<ShortcutTestApplication *>(zvApp)->setupShortcuts();
+}
+
+void TestMainWindowCloud::init()
+{
+    fixture.reset(new CloudFixture);
+    seam = new Seam;
+}
+
+void TestMainWindowCloud::cleanup()
+{
+    delete seam;
+    if (ZvTokenStore *store = ZvCloudConnection::tokenStore())
+        store->clear();
+    zvloudAuth.reset();
+    zvapi.reset();
+    fixture.reset();
+}
+
+void TestMainWindowCloud::logInRunsTheDialog()
+{
+    DlgObjectMainWindow w;
+    w.action(QStringLiteral("actionCloudLogin"))->trigger();
+    QTRY_COMPARE(seam->seen, QStringList({ QStringLiteral("Connect to Zevrin Cloud") }));
+    QVERIFY(zvloudAuth);
+}
+
+void TestMainWindowCloud::logOutForgetsEverything()
+{
+    zvApp->createZvloudConnection();
+    QVERIFY(QTest::qWaitFor([] { return ZvCloudConnection::tokenStore()->isLoaded(); }));
+    QVERIFY(waitFinished(zvloudAuth->getTokenWithUsername(QStringLiteral("ada"), QStringLiteral("an+d & more"))));
+    QVERIFY(waitFinished(zvApp->zvloudRequestApiToken()));
+    QVERIFY(waitFinished(zvapi->requestAccountList()));
+    ZvTokenStore *store = ZvCloudConnection::tokenStore();
+    QTRY_VERIFY(store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
+    QSignalSpy loggedOut(zvapi.data(), &ZvloudApi::loggedOut);
+    DlgObjectMainWindow w;
+    w.action(QStringLiteral("actionCloudLogout"))->trigger();
+    QTRY_COMPARE(loggedOut.size(), 1);
+    QVERIFY(!zvloudAuth->isConnected(true) && !zvloudAuth->isConnected(false));
+    QVERIFY(zvloudAuth->refreshToken(true).isEmpty() && zvloudAuth->refreshToken(false).isEmpty());
+    QVERIFY(zvapi->accounts.isEmpty());
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
+    QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
+    QVERIFY(!QFile::exists(ZvTokenStore::fallbackFile()));
+    QVERIFY(seam->seen.isEmpty());
+}
+
+void TestMainWindowCloud::dashboardWithoutClientLogsInFirst()
+{
+    BrowserStandIn browser;
+    DlgObjectMainWindow w;
+    w.action(QStringLiteral("actionCloudDashboard"))->trigger();
+    QTRY_COMPARE(browser.opened.size(), 1);
+    QCOMPARE(seam->seen, QStringList({ QStringLiteral("Connect to Zevrin Cloud") }));
+    QVERIFY(browser.opened.first().toString().contains(QLatin1String("/zvloud/settoken_")));
+    QCOMPARE(browser.opened.first().host(), QStringLiteral("127.0.0.1"));
+}
+
+void TestMainWindowCloud::unreachableService_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("command");
+    for (const QString &address :
+         { QStringLiteral("http://127.0.0.1:1"), QStringLiteral("https://cloud.nowhere.invalid") })
+        for (const QString &command : { QStringLiteral("actionCloudLogin"), QStringLiteral("actionCloudLogout"),
+                                        QStringLiteral("actionCloudDashboard") })
+            QTest::newRow(qPrintable(command + QLatin1Char(' ') + address)) << address << command;
+}
+
+void TestMainWindowCloud::unreachableService()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, command);
+    for (const char *key : { "zvloud/site_url", "zvloud/api_url", "zvloud/dashboard_url" })
+        QSettings().setValue(QLatin1String(key), address);
+    BrowserStandIn browser;
+    DlgObjectMainWindow w;
+    QAction *action = w.action(command);
+    QVERIFY(action->isVisible() && action->isEnabled());
+    QElapsedTimer clock;
+    clock.start();
+    action->trigger();
+    QVERIFY(clock.elapsed() < 1000); // nothing waits on the GUI thread
+    QTRY_COMPARE_WITH_TIMEOUT(seam->seen.size(), 1, 15000);
+    QVERIFY2(seam->seen.first().startsWith(QLatin1String("Cloud Error|")), qPrintable(seam->seen.first()));
+    QVERIFY2(seam->seen.first().contains(address), qPrintable(seam->seen.first()));
+    QTest::qWait(100);
+    QCOMPARE(seam->seen.size(), 1);
+    QVERIFY(browser.opened.isEmpty());
+    QVERIFY(!QFile::exists(ZvTokenStore::fallbackFile()));
+    // The window still answers.
+    QVERIFY(w.action(QStringLiteral("actionCloudLogin"))->isEnabled());
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    CloudWindowApplication app(argc, argv);
+    zvApp = &app;
+    TestMainWindowCloud test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindowcloud.moc"
