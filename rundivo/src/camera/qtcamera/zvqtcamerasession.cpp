@@ -61,6 +61,7 @@ void ZvQtCameraSession::build()
             m_camera->setCameraFormat(m_format);
     }
     m_videoSink = new QVideoSink(this);
+    connect(m_videoSink, &QVideoSink::videoFrameChanged, this, &ZvQtCameraSession::frameArrived);
 }
 
 void ZvQtCameraSession::wire()
@@ -72,7 +73,6 @@ void ZvQtCameraSession::wire()
     m_captureSession = new QMediaCaptureSession(this);
     if (m_camera)
         connect(m_camera, &QCamera::errorOccurred, this, &ZvQtCameraSession::cameraError);
-    connect(m_videoSink, &QVideoSink::videoFrameChanged, this, &ZvQtCameraSession::frameArrived);
     // The camera comes last. A source given to the session first already runs while the sink is
     // linked behind it, and the back-end can then leave the sink waiting for good after a frame
     // or two: the live view stops and no still comes.
@@ -85,10 +85,13 @@ void ZvQtCameraSession::wire()
 
 void ZvQtCameraSession::frameArrived(const QVideoFrame &frame)
 {
+    emit videoFrameChanged(frame);
+    // The back-end clears the sink with an empty frame when it flushes: that is no picture.
+    if (!frame.isValid())
+        return;
     if (++*m_frames == 1)
         emit readyForCaptureChanged(true);
-    emit videoFrameChanged(frame);
-    if (m_stillId == 0 || !frame.isValid())
+    if (m_stillId == 0)
         return;
     const int id = std::exchange(m_stillId, 0);
     emit imageAvailable(id, frame);
