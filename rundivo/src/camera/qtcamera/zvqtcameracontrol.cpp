@@ -13,6 +13,11 @@ namespace {
 
 // How long opening waits for the session's thread to make the camera.
 constexpr int SessionWaitMs = 5000;
+// Frames are watched for on the GUI thread, against the count the session keeps on its own. The
+// first frame may wait for the former session to let go of the device.
+constexpr int FrameCheckMs = 1000;
+constexpr qint64 FirstFrameMs = 15000;
+constexpr qint64 FrameGapMs = 5000;
 
 std::function<void()> &conversionHook()
 {
@@ -26,6 +31,8 @@ ZvQtCameraControl::ZvQtCameraControl(QCameraDevice device, QObject *parent)
     : ZvCameraControl(parent)
     , m_device(std::move(device))
 {
+    m_frameWatch.setInterval(FrameCheckMs);
+    connect(&m_frameWatch, &QTimer::timeout, this, &ZvQtCameraControl::checkFrames);
 }
 
 ZvQtCameraControl::~ZvQtCameraControl()
@@ -42,9 +49,14 @@ void ZvQtCameraControl::setConversionHook(std::function<void()> hook) { conversi
 
 int ZvQtCameraControl::takeImage()
 {
-    if (!m_session || !m_readyForCapture)
+    // A silent source would never give the still.
+    if (!m_session || !m_readyForCapture || m_stallReported)
         return 2;
-    QMetaObject::invokeMethod(m_session, &ZvQtCameraSession::capture);
+    // Busy until the session has sent the still.
+    m_readyForCapture = false;
+    const int id = ++m_lastCaptureId;
+    ZvQtCameraSession *session = m_session;
+    QMetaObject::invokeMethod(session, [session, id] { session->capture(id); });
     return 0;
 }
 
@@ -73,16 +85,19 @@ bool ZvQtCameraControl::openSession()
 
     // Every Qt Multimedia object lives on the session's thread: a back-end that blocks there
     // never blocks the window.
-    m_session = ZvQtCameraSession::start(m_device, chosen >= 0 ? m_formats.at(chosen) : QCameraFormat(), SessionWaitMs,
-                                         &m_sessionReady, m_lastSessionDone);
-    if (!m_sessionReady)
-        emit errorLog(tr("Camera: the video input did not answer"));
+    m_session =
+        ZvQtCameraSession::create(m_device, chosen >= 0 ? m_formats.at(chosen) : QCameraFormat(), m_lastSessionDone);
+    // Connected before the session's thread begins, so that no early signal is lost.
     connect(m_session, &ZvQtCameraSession::cameraError, this, &ZvQtCameraControl::cameraErrorOccurred);
-    connect(m_session, &ZvQtCameraSession::captureError, this, &ZvQtCameraControl::errorOccurred);
     connect(m_session, &ZvQtCameraSession::imageAvailable, this, &ZvQtCameraControl::imageAvailable);
     connect(m_session, &ZvQtCameraSession::videoFrameChanged, this, &ZvQtCameraControl::videoFrameChanged);
     connect(m_session, &ZvQtCameraSession::readyForCaptureChanged, this,
             [this](bool ready) { m_readyForCapture = ready; });
+    m_sessionReady = m_session->begin(SessionWaitMs);
+    if (!m_sessionReady)
+        emit errorLog(tr("Camera: the video input did not answer"));
+    else if (m_session->camera())
+        watchFrames();
 
     // A setting row may still hold the former settings: they go once it has let go.
     if (m_formatSetting)
@@ -101,6 +116,9 @@ bool ZvQtCameraControl::closeSession()
     // Signals already on their way are dropped with the connections; the session stops and
     // deletes its objects on its own thread, and this camera never waits for it.
     m_session->disconnect(this);
+    m_frameWatch.stop();
+    m_frameCount.reset();
+    m_stallReported = false;
     m_lastSessionDone = m_session->done();
     QMetaObject::invokeMethod(m_session, &ZvQtCameraSession::finish);
     m_session.clear();
@@ -150,6 +168,37 @@ void ZvQtCameraControl::setExposureMode(int mode)
 {
     if (ZvQtCameraSession *session = m_session)
         QMetaObject::invokeMethod(session, [session, mode] { session->setExposureMode(mode); });
+}
+
+void ZvQtCameraControl::watchFrames()
+{
+    // The media back-end reports no error when a source fails or never starts: the frames stop.
+    m_frameCount = m_session->frameCount();
+    m_framesSeen = 0;
+    m_stallReported = false;
+    m_sinceFrame.start();
+    m_frameWatch.start();
+}
+
+void ZvQtCameraControl::checkFrames()
+{
+    if (!m_frameCount)
+        return;
+    const quint64 frames = m_frameCount->load();
+    if (frames != m_framesSeen) {
+        m_framesSeen = frames;
+        m_stallReported = false;
+        m_sinceFrame.start();
+        return;
+    }
+    // One line per stall; the count is read after any wait of this thread, so a busy window
+    // never mistakes its own delay for a silent camera.
+    if (m_stallReported || m_sinceFrame.elapsed() < (frames == 0 ? FirstFrameMs : FrameGapMs))
+        return;
+    m_stallReported = true;
+    qCDebug(zvQtCameraLog) << "No frame for" << m_sinceFrame.elapsed() << "ms after" << frames;
+    emit errorLog(frames == 0 ? tr("Camera: the video input sends no pictures")
+                              : tr("Camera: the video input stopped sending pictures"));
 }
 
 void ZvQtCameraControl::imageCaptured(int, const QImage &) {}

@@ -5,8 +5,10 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QElapsedTimer>
 #include <QImageCapture>
 #include <QPointer>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -63,6 +65,9 @@ public slots:
     void videoFrameChanged(const QVideoFrame &frame);
 
 private:
+    void watchFrames();
+    void checkFrames();
+
     int m_lastCaptureId = 0;
     QList<QCameraFormat> m_formats;
     QList<ZvQtCameraFormat> m_formatRecords;
@@ -81,4 +86,10 @@ private:
     bool m_sessionReady = false;
     // Released once the last closed session has let go of the device.
     std::shared_ptr<QSemaphore> m_lastSessionDone;
+    // Watches the open session's frame count: a source that stops gives one error line.
+    QTimer m_frameWatch;
+    std::shared_ptr<const std::atomic<quint64>> m_frameCount;
+    quint64 m_framesSeen = 0;
+    QElapsedTimer m_sinceFrame;
+    bool m_stallReported = false;
 };

@@ -8,6 +8,7 @@
 #include <QVideoSink>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -20,11 +21,12 @@ ZvQtCameraSession::ZvQtCameraSession(const QCameraDevice &device, const QCameraF
     : m_device(device)
     , m_format(format)
     , m_done(std::make_shared<QSemaphore>())
+    , m_frames(std::make_shared<std::atomic<quint64>>(0))
 {
 }
 
-ZvQtCameraSession *ZvQtCameraSession::start(const QCameraDevice &device, const QCameraFormat &format, int waitMs,
-                                            bool *ready, std::shared_ptr<QSemaphore> previousDone)
+ZvQtCameraSession *ZvQtCameraSession::create(const QCameraDevice &device, const QCameraFormat &format,
+                                             std::shared_ptr<QSemaphore> previousDone)
 {
     // The thread has no owner: it deletes itself once it has ended, and a thread stuck in the
     // back-end is never destroyed while it runs.
@@ -35,14 +37,18 @@ ZvQtCameraSession *ZvQtCameraSession::start(const QCameraDevice &device, const Q
     session->moveToThread(thread);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
-    auto built = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(session, [session, built] {
-        session->build();
-        built->release();
-        session->wire();
-    });
-    *ready = built->tryAcquire(1, waitMs);
     return session;
+}
+
+bool ZvQtCameraSession::begin(int waitMs)
+{
+    auto built = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(this, [this, built] {
+        build();
+        built->release();
+        wire();
+    });
+    return built->tryAcquire(1, waitMs);
 }
 
 void ZvQtCameraSession::build()
@@ -55,6 +61,7 @@ void ZvQtCameraSession::build()
             m_camera->setCameraFormat(m_format);
     }
     m_videoSink = new QVideoSink(this);
+    connect(m_videoSink, &QVideoSink::videoFrameChanged, this, &ZvQtCameraSession::frameArrived);
 }
 
 void ZvQtCameraSession::wire()
@@ -64,27 +71,34 @@ void ZvQtCameraSession::wire()
         qCDebug(zvQtCameraLog) << "The former session of" << m_device.description() << "has not ended";
     m_previousDone.reset();
     m_captureSession = new QMediaCaptureSession(this);
-    m_imageCapture = new QImageCapture(this);
-    m_captureSession->setCamera(m_camera);
-    m_captureSession->setImageCapture(m_imageCapture);
-    m_captureSession->setVideoSink(m_videoSink);
     if (m_camera)
         connect(m_camera, &QCamera::errorOccurred, this, &ZvQtCameraSession::cameraError);
-    connect(m_imageCapture, &QImageCapture::readyForCaptureChanged, this, &ZvQtCameraSession::readyForCaptureChanged);
-    connect(m_imageCapture, &QImageCapture::errorOccurred, this, &ZvQtCameraSession::captureError);
-    connect(m_imageCapture, &QImageCapture::imageAvailable, this, &ZvQtCameraSession::imageAvailable);
-    connect(m_videoSink, &QVideoSink::videoFrameChanged, this, &ZvQtCameraSession::videoFrameChanged);
-    emit readyForCaptureChanged(m_imageCapture->isReadyForCapture());
+    // The camera comes last. A source given to the session first already runs while the sink is
+    // linked behind it, and the back-end can then leave the sink waiting for good after a frame
+    // or two: the live view stops and no still comes.
+    m_captureSession->setVideoSink(m_videoSink);
+    m_captureSession->setCamera(m_camera);
     // Started once everything listens, so that no first frame or error is lost.
     if (m_camera)
         m_camera->start();
 }
 
-void ZvQtCameraSession::capture()
+void ZvQtCameraSession::frameArrived(const QVideoFrame &frame)
 {
-    if (m_imageCapture)
-        m_imageCapture->capture();
+    emit videoFrameChanged(frame);
+    // The back-end clears the sink with an empty frame when it flushes: that is no picture.
+    if (!frame.isValid())
+        return;
+    if (++*m_frames == 1)
+        emit readyForCaptureChanged(true);
+    if (m_stillId == 0)
+        return;
+    const int id = std::exchange(m_stillId, 0);
+    emit imageAvailable(id, frame);
+    emit readyForCaptureChanged(true);
 }
+
+void ZvQtCameraSession::capture(int id) { m_stillId = id; }
 
 void ZvQtCameraSession::applyFormat(const QCameraFormat &format)
 {
@@ -104,7 +118,6 @@ void ZvQtCameraSession::finish()
     if (m_camera)
         m_camera->stop();
     delete m_captureSession;
-    delete m_imageCapture;
     delete m_camera;
     delete m_videoSink;
     m_done->release();

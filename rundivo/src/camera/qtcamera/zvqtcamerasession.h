@@ -3,11 +3,11 @@
 #include <QCamera>
 #include <QCameraDevice>
 #include <QCameraFormat>
-#include <QImageCapture>
 #include <QObject>
 #include <QPointer>
 #include <QVideoFrame>
 
+#include <atomic>
 #include <memory>
 
 class QMediaCaptureSession;
@@ -19,25 +19,36 @@ class QVideoSink;
 // their own. A media back-end may wait in a state change for good (a source that fails while
 // its pipeline reconfigures leaves the stream lock held), and only that thread then stops: the
 // window never waits for a camera. Everything reaches the GUI thread as queued signals.
+//
+// Stills are taken from the video frames. Qt 6.4's GStreamer back-end lets one still through its
+// image capture per session and no other: the next capture is accepted and never delivered.
+// The sink's frames have the camera format's full size, which is what that capture gave too.
 class ZvQtCameraSession : public QObject
 {
     Q_OBJECT
 public:
-    // Starts the session's thread and makes the camera and the video sink there, waiting for
-    // them at most waitMs; the capture session is wired and started after that, without waiting.
-    // ready tells whether camera() and videoSink() may be read. The capture session starts once
-    // the former session of the same camera has let go of the device (previousDone, if any).
-    static ZvQtCameraSession *start(const QCameraDevice &device, const QCameraFormat &format, int waitMs, bool *ready,
-                                    std::shared_ptr<QSemaphore> previousDone);
+    // Makes the session and its thread; nothing runs there before begin(). Signals connected in
+    // between miss nothing. The capture session starts once the former session of the same camera
+    // has let go of the device (previousDone, if any).
+    static ZvQtCameraSession *create(const QCameraDevice &device, const QCameraFormat &format,
+                                     std::shared_ptr<QSemaphore> previousDone);
+    // Makes the camera and the video sink on the session's thread, waiting for them at most
+    // waitMs; the capture session is wired and started after that, without waiting. Tells whether
+    // camera() and videoSink() may be read.
+    bool begin(int waitMs);
     // Released once finish() has deleted the objects.
     std::shared_ptr<QSemaphore> done() const { return m_done; }
+    // Video frames the sink has received so far; counted on the session's thread, readable from
+    // any thread, also after the session has gone.
+    std::shared_ptr<const std::atomic<quint64>> frameCount() const { return m_frames; }
 
-    // Read on the GUI thread, once start() said ready and until finish() is queued.
+    // Read on the GUI thread, once begin() said ready and until finish() is queued.
     QCamera *camera() const { return m_camera; }
     QVideoSink *videoSink() const { return m_videoSink; }
 
 public slots:
-    void capture();
+    // The next frame the sink receives leaves as imageAvailable(id, frame).
+    void capture(int id);
     void applyFormat(const QCameraFormat &format);
     void setExposureMode(int mode);
     // Stops the camera, deletes every object and ends the thread. A back-end that never returns
@@ -45,23 +56,26 @@ public slots:
     void finish();
 
 signals:
+    // True at the first frame and after each still: a still can be taken from the next frame.
     void readyForCaptureChanged(bool ready);
     void videoFrameChanged(const QVideoFrame &frame);
     void imageAvailable(int id, const QVideoFrame &frame);
-    void captureError(int id, QImageCapture::Error error, const QString &errorString);
     void cameraError(QCamera::Error error, const QString &errorString);
 
 private:
     ZvQtCameraSession(const QCameraDevice &device, const QCameraFormat &format);
     void build();
     void wire();
+    void frameArrived(const QVideoFrame &frame);
 
     QCameraDevice m_device;
     QCameraFormat m_format;
     std::shared_ptr<QSemaphore> m_done;
     std::shared_ptr<QSemaphore> m_previousDone;
+    std::shared_ptr<std::atomic<quint64>> m_frames;
     QPointer<QCamera> m_camera;
     QPointer<QMediaCaptureSession> m_captureSession;
-    QPointer<QImageCapture> m_imageCapture;
+    // The id of the still the next frame becomes, 0 for none.
+    int m_stillId = 0;
     QPointer<QVideoSink> m_videoSink;
 };

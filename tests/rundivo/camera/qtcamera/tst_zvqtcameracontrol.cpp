@@ -259,6 +259,37 @@ private slots:
         QCOMPARE(images.size(), 0);
     }
 
+    // A still is the next frame the sink receives after the ask, and one still at a time.
+    void stillsFromTheFrames()
+    {
+        ZvQtCameraControl camera{ QCameraDevice() };
+        QSignalSpy images(&camera, &ZvCameraControl::newImage);
+        camera.openSession();
+        QVideoSink *sink = camera.videoSink();
+        QVERIFY(sink);
+        QCOMPARE(camera.takeImage(), 2); // no frame yet
+        sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFFFF0000));
+        QVERIFY(QTest::qWaitFor([&] { return camera.takeImage() == 0; }, 5000));
+        QCOMPARE(camera.takeImage(), 2);
+        // The frame the sink already holds is not the still: the next one is.
+        QTest::qWait(100);
+        QCOMPARE(images.size(), 0);
+        sink->setVideoFrame(rgbFrame(QSize(40, 30), 0xFF0000FF));
+        QVERIFY(images.wait(5000));
+        QCOMPARE(images.first().at(1).toString(), QString());
+        const QImage still = QImage::fromData(images.first().at(0).toByteArray(), "JPEG");
+        QCOMPARE(still.size(), QSize(40, 30));
+        QVERIFY(near(still.pixel(20, 15), qRgb(0, 0, 255), 8));
+        // Ready again once the still has come.
+        QVERIFY(QTest::qWaitFor([&] { return camera.takeImage() == 0; }, 5000));
+        sink->setVideoFrame(rgbFrame(QSize(40, 30), 0xFF00FF00));
+        QTRY_COMPARE_WITH_TIMEOUT(images.size(), 2, 5000);
+        QTest::qWait(100);
+        QCOMPARE(images.size(), 2);
+        camera.closeSession();
+        QCOMPARE(camera.takeImage(), 2);
+    }
+
     void stills()
     {
         ZvQtCameraControl camera{ QCameraDevice() };

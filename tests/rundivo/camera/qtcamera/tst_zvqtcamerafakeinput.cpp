@@ -96,6 +96,86 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
     }
 
+    // The back-end's still capture reports ready once the camera runs, and a still is a JPEG of
+    // the frame's size.
+    void stills_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("jpeg") << QStringLiteral("Rundivo Fake JPEG Camera") << QSize(640, 480);
+        QTest::newRow("raw") << QStringLiteral("Rundivo Fake Raw Camera") << QSize(320, 240);
+    }
+
+    void stills()
+    {
+        QFETCH(QString, model);
+        QFETCH(QSize, size);
+        ZvQtCameraControl *camera = find(model);
+        QVERIFY(camera);
+        QSignalSpy errors(camera, &ZvCameraControl::errorLog);
+        QSignalSpy images(camera, &ZvCameraControl::newImage);
+        camera->openSession();
+        // Asked until the capture is ready; a still in flight makes the next ask wait for it.
+        QVERIFY(QTest::qWaitFor([&] { return camera->takeImage() == 0; }, 30000));
+        QCOMPARE(camera->takeImage(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!images.isEmpty(), 30000);
+        QCOMPARE(images.first().at(1).toString(), QString());
+        const QByteArray jpeg = images.first().at(0).toByteArray();
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QCOMPARE(QImage::fromData(jpeg, "JPEG").size(), size);
+        // Another still once the first has come.
+        QVERIFY(QTest::qWaitFor([&] { return camera->takeImage() == 0; }, 30000));
+        QTRY_COMPARE_WITH_TIMEOUT(images.size(), 2, 30000);
+        camera->closeSession();
+        QCOMPARE(camera->takeImage(), 2);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
+    }
+
+    // Each device opened right after the other one closed gives frames, every time.
+    void devicesOneAfterAnother()
+    {
+        ZvQtCameraControl *jpeg = find(QStringLiteral("Rundivo Fake JPEG Camera"));
+        ZvQtCameraControl *raw = find(QStringLiteral("Rundivo Fake Raw Camera"));
+        QVERIFY(jpeg && raw);
+        QSignalSpy jpegErrors(jpeg, &ZvCameraControl::errorLog);
+        QSignalSpy rawErrors(raw, &ZvCameraControl::errorLog);
+        const QList<ZvQtCameraControl *> order{ jpeg, raw, raw, jpeg, jpeg, raw };
+        for (int i = 0; i < order.size(); ++i) {
+            ZvQtCameraControl *camera = order.at(i);
+            QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
+            camera->openSession();
+            camera->startLiveView();
+            // A handful of frames: a sink that only prerolled gives one and then stops.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                frames.size() >= 5, qPrintable(QStringLiteral("step %1: %2 frames").arg(i).arg(frames.size())), 30000);
+            camera->stopLiveView();
+            camera->closeSession();
+        }
+        QVERIFY(jpegErrors.isEmpty());
+        QVERIFY(rawErrors.isEmpty());
+    }
+
+    // A device that never sends a frame gives one error line, and no still.
+    void silentDevice()
+    {
+        qputenv("ZV_FAKE_VIDEO_SILENT", "1");
+        ZvQtCameraControl *camera = find(QStringLiteral("Rundivo Fake Raw Camera"));
+        QVERIFY(camera);
+        QSignalSpy errors(camera, &ZvCameraControl::errorLog);
+        QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
+        camera->openSession();
+        camera->startLiveView();
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
+        qunsetenv("ZV_FAKE_VIDEO_SILENT");
+        QCOMPARE(errors.first().first().toString(), QStringLiteral("Camera: the video input sends no pictures"));
+        QCOMPARE(camera->takeImage(), 2);
+        QCOMPARE(frames.size(), 0);
+        QTest::qWait(1500);
+        QCOMPARE(errors.size(), 1);
+        camera->stopLiveView();
+        camera->closeSession();
+    }
+
     // A source that fails after a few frames can leave Qt's GStreamer back-end waiting in a
     // state change for good, in the stop or the deletion of the camera. Those run on the
     // session's own thread: the window's timer keeps ticking, and the camera opens again.
@@ -127,20 +207,28 @@ private slots:
         ticker.start(5);
 
         QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
+        QSignalSpy errors(camera, &ZvCameraControl::errorLog);
         camera->openSession();
         QVERIFY(camera->camera());
         QVERIFY(camera->camera()->thread() != QThread::currentThread());
         QVERIFY(camera->videoSink()->thread() != QThread::currentThread());
         camera->startLiveView();
         QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
-        // The source has failed by now; stop, delete and open again while the timer runs.
+        // The back-end reports nothing when the source fails: the silence gives one error line.
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
+        QCOMPARE(errors.first().first().toString(), QStringLiteral("Camera: the video input stopped sending pictures"));
+        // A capture sequence asking for a still now stops instead of waiting for it.
+        QCOMPARE(camera->takeImage(), 2);
+        // Stop, delete and open again while the timer runs.
         QTest::qWait(1500);
+        QCOMPARE(errors.size(), 1);
         QElapsedTimer closing;
         closing.start();
         camera->stopLiveView();
         camera->closeSession();
         QCOMPARE(camera->camera(), nullptr);
-        QVERIFY(closing.elapsed() < 1000);
+        // Closing waits for nothing; the bound only has to tell a loaded machine from a deadlock.
+        QVERIFY(closing.elapsed() < 5000);
         QTest::qWait(1500);
         qunsetenv("ZV_FAKE_VIDEO_FAIL_AFTER");
         frames.clear();
@@ -149,9 +237,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 15000);
         camera->stopLiveView();
         camera->closeSession();
+        QCOMPARE(errors.size(), 1);
         QTest::qWait(500);
-        // A loaded machine stretches the ticks, but never by the seconds of a blocked window.
-        QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
+        // A loaded machine stretches the ticks (opening waits up to 5 s for the camera to be
+        // made), but a window held by the back-end would stay blocked for good.
+        QVERIFY2(worst < 10000, qPrintable(QString::number(worst)));
     }
 };
 

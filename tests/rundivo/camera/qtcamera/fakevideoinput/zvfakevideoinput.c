@@ -1,6 +1,7 @@
 /* A fake video input for the system camera tests: a GStreamer device provider that offers two
  * "Video/Source" devices, one giving JPEG and one giving raw YUY2, each a videotestsrc at fixed
- * caps. ZV_FAKE_VIDEO_FAIL_AFTER=N makes every device fail after N frames. */
+ * caps. ZV_FAKE_VIDEO_FAIL_AFTER=N makes every device fail after N frames; ZV_FAKE_VIDEO_SILENT=1
+ * makes them send no frame at all, without an error or an end. */
 /* The plug-in descriptor names its source package. */
 #define PACKAGE "rundivo-tests"
 
@@ -49,6 +50,8 @@ static GstElement *zv_fake_device_create_element(GstDevice *device, const gchar 
     const char *failAfter = g_getenv("ZV_FAKE_VIDEO_FAIL_AFTER");
     GString *description = g_string_new("videotestsrc is-live=true pattern=smpte ! ");
     g_string_append(description, self->jpeg ? jpegSource : rawSource);
+    if (g_getenv("ZV_FAKE_VIDEO_SILENT"))
+        g_string_append(description, " ! valve drop=true");
     /* Caps only filter a link: an element ends the description. */
     g_string_append(description, " ! identity");
     if (failAfter && atoi(failAfter) > 0)
