@@ -8,6 +8,7 @@
 #include "skin/elements/skinelementswf.h"
 #include "vrskin/vrskin.h"
 #include "vrskinelements/vrskinelement.h"
+#include "vrskinelements/vrskinelementresizable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,8 +32,10 @@ QJsonArray expectedTree(VrSkin &generator, const QSharedPointer<SkinElement> &el
             !VrSkinElement::buildsObject(child.data()))
             continue;
         auto *vr = dynamic_cast<VrSkinElement *>(generator.jsElement(child.data()));
-        const VrRectangle r = vr->getVrRectangle();
-        const QPointF offset = vr->getVrOffsetForScale();
+        // Only sized kinds move their object; the others keep theirs at the parent's centre.
+        const bool placed = dynamic_cast<VrSkinElementResizable *>(vr) != nullptr;
+        const VrRectangle r = placed ? vr->getVrRectangle() : VrRectangle();
+        const QPointF offset = placed ? vr->getVrOffsetForScale() : QPointF();
         const double cx = x + r.x + offset.x();
         const double cy = y + r.y + offset.y();
         const double o = opacity * double(child->alpha);
