@@ -97,6 +97,8 @@ private slots:
     void markerSwitching();
     void inheritedHandlersInUserData();
     void scriptsParse();
+    void goldenScripts_data();
+    void goldenScripts();
 };
 
 void TestVrSkin::canvasSize()
@@ -550,6 +552,35 @@ void TestVrSkin::scriptsParse()
         QVERIFY(!script.contains(QLatin1String("document.createElement")));
         QVERIFY(!script.contains(QLatin1String(".style.")));
     }
+}
+
+void TestVrSkin::goldenScripts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("basic") << "basic";
+    QTest::newRow("hostile") << "hostile";
+}
+
+// Whole scripts against files in golden/, version and date masked. ZV_UPDATE_GOLDEN=1 rewrites
+// them (for a deliberate change of the generated lines; review the diff).
+void TestVrSkin::goldenScripts()
+{
+    QFETCH(QString, name);
+    QStringList lines = vrScript(name == QLatin1String("basic") ? basicSkin() : hostileSkin());
+    QVERIFY(lines.size() > 4);
+    lines[1] = QStringLiteral("// <version>");
+    lines[3] = QStringLiteral("// Generated <date>");
+    const QString script = joined(lines);
+    QCOMPARE(nodeCheck(script), QString());
+    const QString path = QStringLiteral(ZV_TEST_SOURCE_DIR "/golden/%1.js").arg(name);
+    if (qEnvironmentVariableIntValue("ZV_UPDATE_GOLDEN")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(script.toUtf8());
+    }
+    QFile golden(path);
+    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(path));
+    QCOMPARE(script.split(QLatin1Char('\n')), QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestVrSkin)
