@@ -205,10 +205,14 @@ void JavaScriptSkin::createSkinElements()
             scope = new JavaScriptSkinCloneElement(scope, cloner);
         else if (element->isCloneParent)
             scope = new JavaScriptSkinCloneParent(scope, element.data());
-        JsSkinElement *generator = JsSkinElement::factory(scope, element, preview);
-        m_elementList.append(generator);
-        m_elements.insert(element.data(), generator);
+        addElementGenerator(element, JsSkinElement::factory(scope, element, preview));
     }
+}
+
+void JavaScriptSkin::addElementGenerator(const QSharedPointer<SkinElement> &element, JsSkinElement *generator)
+{
+    m_elementList.append(generator);
+    m_elements.insert(element.data(), generator);
 }
 
 JsSkinElement *JavaScriptSkin::jsElement(const SkinElement *element) const { return m_elements.value(element); }

@@ -146,6 +146,10 @@ public:
     // Numbers the PDF start-page intervals of this run's script.
     int pdfElementCnt = 0;
 
+protected:
+    // Registers the generator of an element, in the order generateImages visits them.
+    void addElementGenerator(const QSharedPointer<SkinElement> &element, JsSkinElement *generator);
+
 private:
     void appendKeyCases(QStringList &lines, const QMap<int, QStringList> &map, bool byText, int indent) const;
     QStringList scriptEnd(const Skin &skin) const;

@@ -132,7 +132,7 @@ QSharedPointer<ZvProject> JavaScriptSkinBase::getProject() const
     return generator ? generator->project.toStrongRef() : QSharedPointer<ZvProject>();
 }
 
-QString JavaScriptSkinBase::setElementVisibility(const QString &, bool) { return QString(); }
+QStringList JavaScriptSkinBase::setElementVisibility(const QString &, bool) { return {}; }
 
 void JavaScriptSkinBase::addPlayerEvent(QList<PlayerEvent> *events, PlayerEvent event, const QString &newText,
                                         QString &text)

@@ -51,7 +51,7 @@ public:
     virtual JsSkinElement *getJsElement(QSharedPointer<SkinElement> element) const;
     virtual QSharedPointer<Skin> getSkin() const;
     virtual QSharedPointer<ZvProject> getProject() const;
-    virtual QString setElementVisibility(const QString &reference, bool visible);
+    virtual QStringList setElementVisibility(const QString &reference, bool visible);
     virtual QStringList getCode();
 
     // Placeholder texts.

@@ -254,7 +254,7 @@ void TestJavaScriptSkinBase::smallOperations()
     QCOMPARE(root->codeMap.value(QStringLiteral("configloaded")), QStringList({ "loaded();" }));
     QCOMPARE(root->codeMap.value(QStringLiteral("varchanged_v")), QStringList({ "changed();" }));
     QCOMPARE(root->codeMap.value(QStringLiteral("varchanged_")), QStringList({ "unknown();" }));
-    QCOMPARE(root->setElementVisibility(QStringLiteral("x"), true), QString());
+    QCOMPARE(root->setElementVisibility(QStringLiteral("x"), true), QStringList());
     QCOMPARE(root->filterActionCode({}, { "a" }), QStringList({ "a" }));
     QCOMPARE(root->getJsElement(QSharedPointer<SkinElement>()), nullptr);
     QVERIFY(!root->getProject());

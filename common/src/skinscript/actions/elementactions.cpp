@@ -224,7 +224,8 @@ void writeHandlers(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPo
         if (lines.isEmpty())
             continue;
         definitions << reference + QLatin1String(h[1]);
-        if (key == JavaScriptSkin::onClickEv && inScrollArea)
+        // A VR scroll area is a plain group: nothing drags there.
+        if (key == JavaScriptSkin::onClickEv && inScrollArea && !scope->userData)
             definitions << QStringLiteral("\tif (") + reference + QStringLiteral(".isDragging()) return;");
         definitions << srcIntend(lines, 1) << QStringLiteral("}");
     }
@@ -267,7 +268,7 @@ void writeHandlers(JavaScriptSkinBase *scope, JsSkinElement *js, const QSharedPo
         for (const auto &p : proxies) {
             if (code.value(QString::fromLatin1(p[0])).isEmpty())
                 continue;
-            const QString call = QStringLiteral("me._%1.%2();").arg(element->uid, QString::fromLatin1(p[1]));
+            const QString call = QStringLiteral("me._%1%2.%3();").arg(element->uid, suffix, QString::fromLatin1(p[1]));
             scope->codeMap[QString::fromLatin1(p[2])].append(addProxyClause(element->hotspotProxy, call));
         }
     }

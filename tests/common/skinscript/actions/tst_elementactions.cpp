@@ -377,7 +377,8 @@ void TestElementActions::userData()
     QVERIFY(map.value("_init").contains("me._t.userData.zvUpdatePosition=function (useTransition) {"));
     QVERIFY(map.value("_timer").contains("me._t.userData.zvUpdateConditionTimer();"));
     QVERIFY(map.value("_timer").contains("me._t.userData.zvTimestamp=player.getLastActivity();"));
-    QCOMPARE(map.value("hsproxyclick"), QStringList{ "me._t.onclick();" });
+    // The proxy clause calls the handler where it lives.
+    QCOMPARE(map.value("hsproxyclick"), QStringList{ "me._t.userData.onclick();" });
 }
 
 QTEST_GUILESS_MAIN(TestElementActions)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "skinscript/javascriptskinbase.h"
+
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class SkinElement;
+class SkinText;
+class VrSkin;
+class VrSkinElement;
+
+// The properties a VR transition animates.
+enum SkinTransitionProperty {
+    TransitionPositionX = 0,
+    TransitionPositionY = 1,
+    TransitionAngle = 2,
+    TransitionAlpha = 3,
+    TransitionScale = 4,
+    TransitionBackgroundColor = 5,
+    TransitionBorderColor = 6,
+    TransitionTextColor = 7
+};
+
+// A code scope of the VR skin script: the root scope (the body of addSkin) and the base of the
+// hotspot, clone and clone-template scopes. Its element state lives in each three.js object's
+// userData, which the inherited handler, filter and condition code follows through userData.
+class VrSkinBase : public JavaScriptSkinBase
+{
+public:
+    explicit VrSkinBase(VrSkin *generator);
+    ~VrSkinBase() override;
+
+    QStringList getTargetedAction(QSharedPointer<SkinElementAction> action, QSharedPointer<SkinElement> element,
+                                  QSharedPointer<SkinElement> scopeRoot) override;
+    QStringList setElementAlpha(QSharedPointer<SkinElement> element, double alpha, QString reference) override;
+    QStringList setElementVisibility(const QString &reference, bool visible) override;
+    QStringList getCode() override;
+    QStringList getUpdateTextFunction(const QString &reference, SkinText *text) override;
+    void getJavaScript(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement> scopeRoot, bool skip) override;
+    void getElementSetup(QSharedPointer<SkinElement> element) override;
+    void addElementLogicBlockCode(QSharedPointer<SkinElement> element) override;
+    void getModifier(QSharedPointer<SkinElement> element) override;
+
+    // Walks the element (unless skipSelf) and its subtree into the code map, numbering the
+    // generated children from counter on and attaching each child's object to its parent's.
+    void getJavaScript(QSharedPointer<SkinElement> element, QSharedPointer<SkinElement> scopeRoot, int counter,
+                       bool skipSelf);
+    VrSkinElement *getVrElement(QSharedPointer<SkinElement> element) const;
+
+    VrSkin *vrSkin = nullptr;
+    QMap<SkinTransitionProperty, QString> transitionPropertyNames;
+
+protected:
+    // The scope's own element walk and code, shared by the root and the class scopes.
+    QStringList listenerLines() const;
+};

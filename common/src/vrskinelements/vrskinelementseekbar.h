@@ -1,0 +1,10 @@
+#pragma once
+
+#include "vrskinelements/vrskinelementrectangle.h"
+
+// A seek bar has no VR object: the walk leaves it out with its subtree.
+class VrSkinElementSeekbar : public VrSkinElementRectangle
+{
+public:
+    using VrSkinElementRectangle::VrSkinElementRectangle;
+};

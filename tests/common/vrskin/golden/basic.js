@@ -1,0 +1,582 @@
+// Zevrin Software - VR - Skin
+// <version>
+// Filename: basic.zvsk
+// Generated <date>
+
+function rundivoSkin(player,base) {
+	player.addVariable('count', 1, 3, { ignoreInState: 0  });
+	player.addVariable('flag', 2, true, { ignoreInState: 0  });
+	player.addVariable('name', 0, "hello", { ignoreInState: 0  });
+	var me=this;
+	var skin=this;
+	var flag=false;
+	var hotspotTemplates={};
+	var skinKeyPressed = 0;
+	this.player=player;
+	this.player.vrSkinObj=this;
+	this.zvUserdata=player.userdata;
+	this.lastSize={ w: -1,h: -1 };
+	var basePath="";
+	// auto detect base path
+	if (base=='?') {
+		var scripts = document.getElementsByTagName('script');
+		for(var i=0;i<scripts.length;i++) {
+			var src=scripts[i].src;
+			if (src.indexOf('skin.js')>=0) {
+				var p=src.lastIndexOf('/');
+				if (p>=0) {
+					basePath=src.substr(0,p+1);
+				}
+			}
+		}
+	} else
+	if (base) {
+		basePath=base;
+	}
+	this.elementMouseDown={};
+	this.elementMouseOver={};
+	var i;
+	var hs,el,els,elo,ela,geometry,material;
+	player.setMargins(10,0,0,20);
+	
+	this.findElements=function(id,regex) {
+		var r=[];
+		var pat=null;
+		if (regex) {
+			try { pat=new RegExp(id,''); } catch (e) { return r; }
+		}
+		if (!me.skinGroup) return r;
+		var stack=[];
+		stack.push(me.skinGroup);
+		while(stack.length>0) {
+			var e=stack.pop();
+			if (regex) {
+				if (pat.test(e.userData.zvId)) r.push(e);
+			} else {
+				if (e.userData.zvId==id) r.push(e);
+			}
+			if (e.children.length>0) {
+				for(var i=0;i<e.children.length;i++) {
+					stack.push(e.children[i]);
+				}
+			}
+		}
+		return r;
+	}
+	
+	this.posInSkin=function(el, clonerParent) {
+		var curParent=el.parent;
+		var pos={x: el.position.x, y: el.position.y};
+		while(curParent && curParent!=me.skinGroup) {
+			pos.x+=curParent.position.x;
+			pos.y+=curParent.position.y;
+			if (curParent.parent) {
+				curParent=curParent.parent;
+			} else {
+				curParent=clonerParent;
+			}
+		}
+		return pos;
+	}
+	
+	this._=function(text, params) {
+		return player._(text, params);
+	}
+	this.languageChanged=function() {
+		if (!me.skinGroup) return;
+		var stack=[];
+		stack.push(me.skinGroup);
+		while(stack.length>0) {
+			var e=stack.pop();
+			if (e.userData && e.userData.zvUpdateText) {
+				e.userData.zvUpdateText();
+			}
+			if (e.children.length>0) {
+				for(var i=0;i<e.children.length;i++) {
+					stack.push(e.children[i]);
+				}
+			}
+		}
+	}
+	player.addListener('languagechanged', this.languageChanged);
+	this.getElementVrPosition = function(el, x, y) {
+		var vrPos = {x: 0, y: 0};
+		var renderableEl = (el.parent && (el.parent.type == 'Mesh' || el.parent.type == 'Group') && el.parent.userData.width !== undefined);
+		switch (el.userData.hanchor) {
+		case 0:
+			vrPos.x = (renderableEl ? el.parent.position.x : 0) - ((renderableEl ? el.parent.userData.width : 800) / 200.0) + (x / 100.0) + (el.userData.width / 200.0);
+			break;
+		case 1:
+			vrPos.x = (renderableEl ? el.parent.position.x : 0) + (x / 100.0);
+			break;
+		case 2:
+			vrPos.x = (renderableEl ? el.parent.position.x : 0) + ((renderableEl ? el.parent.userData.width : 800) / 200.0) - (x / 100.0) - (el.userData.width / 200.0);
+			break;
+		}
+		switch (el.userData.vanchor) {
+		case 0:
+			vrPos.y = (renderableEl ? el.parent.position.y : 0) + ((renderableEl ? el.parent.userData.height : 600) / 200.0) - (y / 100.0) - (el.userData.height / 200.0);
+			break;
+		case 1:
+			vrPos.y = (renderableEl ? el.parent.position.y : 0) - (y / 100.0);
+			break;
+		case 2:
+			vrPos.y = (renderableEl ? el.parent.position.y : 0) - ((renderableEl ? el.parent.userData.height : 600) / 200.0) + (y / 100.0) + (el.userData.height / 200.0);
+			break;
+		}
+		vrPos.x += el.userData.curScaleOffX;
+		vrPos.y += el.userData.curScaleOffY;
+		return vrPos;
+	};
+	this.addSkin=function() {
+		var hs='';
+		this.zvCurrentTime=new Date().getTime();
+		var group=player.getSkinGroup();
+		if (!group) return;
+		if (me.skinGroup) {
+			if (group!==me.skinGroup) {
+				me.skinGroup.children.slice().forEach(function(o) { group.add(o); });
+				me.skinGroup=group;
+			}
+			return;
+		}
+		this.skinGroup=group;
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(-3.45);
+		el.translateY(2.9);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'top';
+		el.userData.x = -3.45;
+		el.userData.y = 2.9;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = function(v) {
+			if (me._top.material) me._top.material.opacity = v;
+			me._top.visible = (v>0 && me._top.userData.visible);
+		}
+		el.userData.isVisible = function() {
+			let vis = me._top.visible
+			let parentEl = me._top.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._top.userData.opacity = v;
+			v = v * me._top.userData.parentOpacity;
+			me._top.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._top.children.length; i++) {
+				let child = me._top.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._top.userData.parentOpacity = v;
+			v = v * me._top.userData.opacity
+			me._top.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._top.children.length; i++) {
+				let child = me._top.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._top = el;
+		el.userData.zvId="top";
+		me._top.userData.zvIsActive = function() {
+			let p = me._top.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._top.userData.zvUpdatePosition=function (useTransition) {
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0.01);
+		el.translateY(-0.01);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'label';
+		el.userData.x = 0.01;
+		el.userData.y = -0.01;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.020);
+		el.renderOrder = 2;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._label.visible
+			let parentEl = me._label.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._label.userData.opacity = v;
+			v = v * me._label.userData.parentOpacity;
+			me._label.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._label.children.length; i++) {
+				let child = me._label.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._label.userData.parentOpacity = v;
+			v = v * me._label.userData.opacity
+			me._label.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._label.children.length; i++) {
+				let child = me._label.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._label = el;
+		el.userData.zvId="label";
+		me._label.userData.zvIsActive = function() {
+			let p = me._label.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._label.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me._top.add(me._label);
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0.01);
+		el.translateY(-0.01);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'box';
+		el.userData.x = 0.01;
+		el.userData.y = -0.01;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.030);
+		el.renderOrder = 3;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._box.visible
+			let parentEl = me._box.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._box.userData.opacity = v;
+			v = v * me._box.userData.parentOpacity;
+			me._box.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._box.children.length; i++) {
+				let child = me._box.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._box.userData.parentOpacity = v;
+			v = v * me._box.userData.opacity
+			me._box.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._box.children.length; i++) {
+				let child = me._box.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._box = el;
+		el.userData.zvId="box";
+		me._box.userData.zvIsActive = function() {
+			let p = me._box.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._box.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me._top.add(me._box);
+		me.skinGroup.add(me._top);
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(-3.49);
+		el.translateY(2.89);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'area';
+		el.userData.x = -3.49;
+		el.userData.y = 2.89;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.020);
+		el.renderOrder = 2;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = function(v) {
+			if (me._area.material) me._area.material.opacity = v;
+			me._area.visible = (v>0 && me._area.userData.visible);
+		}
+		el.userData.isVisible = function() {
+			let vis = me._area.visible
+			let parentEl = me._area.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._area.userData.opacity = v;
+			v = v * me._area.userData.parentOpacity;
+			me._area.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._area.children.length; i++) {
+				let child = me._area.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._area.userData.parentOpacity = v;
+			v = v * me._area.userData.opacity
+			me._area.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._area.children.length; i++) {
+				let child = me._area.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._area = el;
+		el.userData.zvId="area";
+		me._area.userData.zvIsActive = function() {
+			let p = me._area.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._area.userData.zvUpdatePosition=function (useTransition) {
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0);
+		el.translateY(0);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'inside';
+		el.userData.x = 0;
+		el.userData.y = 0;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.030);
+		el.renderOrder = 3;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = function(v) {
+			if (me._inside.material) me._inside.material.opacity = v;
+			me._inside.visible = (v>0 && me._inside.userData.visible);
+		}
+		el.userData.isVisible = function() {
+			let vis = me._inside.visible
+			let parentEl = me._inside.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._inside.userData.opacity = v;
+			v = v * me._inside.userData.parentOpacity;
+			me._inside.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._inside.children.length; i++) {
+				let child = me._inside.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._inside.userData.parentOpacity = v;
+			v = v * me._inside.userData.opacity
+			me._inside.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._inside.children.length; i++) {
+				let child = me._inside.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._inside = el;
+		el.userData.zvId="inside";
+		me._inside.userData.zvIsActive = function() {
+			let p = me._inside.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._inside.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me._area.add(me._inside);
+		me.skinGroup.add(me._area);
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(-3.5);
+		el.translateY(2.9);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'list';
+		el.userData.x = -3.5;
+		el.userData.y = 2.9;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.030);
+		el.renderOrder = 3;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = function(v) {
+			if (me._list.material) me._list.material.opacity = v;
+			me._list.visible = (v>0 && me._list.userData.visible);
+		}
+		el.userData.isVisible = function() {
+			let vis = me._list.visible
+			let parentEl = me._list.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._list.userData.opacity = v;
+			v = v * me._list.userData.parentOpacity;
+			me._list.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._list.children.length; i++) {
+				let child = me._list.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._list.userData.parentOpacity = v;
+			v = v * me._list.userData.opacity
+			me._list.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._list.children.length; i++) {
+				let child = me._list.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._list = el;
+		el.userData.zvId="list";
+		me._list.userData.zvIsActive = function() {
+			let p = me._list.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._list.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me.skinGroup.add(me._list);
+		me._top.userData.setOpacity(1.00);
+		me._label.userData.setOpacity(1.00);
+		me._box.userData.setOpacity(1.00);
+		me._area.userData.setOpacity(1.00);
+		me._inside.userData.setOpacity(1.00);
+		me._list.userData.setOpacity(1.00);
+	};
+	this.removeSkin=function() {
+	};
+	player.addListener('changenode', function() {
+		me.zvUserdata=player.userdata;
+	});
+	me.skinTimerEvent=function() {
+		if (!player.isInVR() || !me.skinGroup) return;
+		me.zvCurrentTime=new Date().getTime();
+	};
+	player.addListener('timer', me.skinTimerEvent);
+	player.addListener('entervr', function() { me.addSkin(); player.triggerEvent('changenode'); });
+	player.addListener('exitvr', function() { me.removeSkin(); });
+	me.skinTimerEvent();
+};

@@ -1,0 +1,370 @@
+// Zevrin Software - VR - Skin
+// <version>
+// Filename: hostilename.zvsk
+// Generated <date>
+
+function rundivoSkin(player,base) {
+	player.addVariable('a\'b c', 0, "value \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`", { ignoreInState: 0  });
+	player.addVariable('var \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`', 1, 0, { ignoreInState: 0  });
+	player.addVariable('b', 2, false, { ignoreInState: 0  });
+	var me=this;
+	var skin=this;
+	var flag=false;
+	var hotspotTemplates={};
+	var skinKeyPressed = 0;
+	this.player=player;
+	this.player.vrSkinObj=this;
+	this.zvUserdata=player.userdata;
+	this.lastSize={ w: -1,h: -1 };
+	var basePath="";
+	// auto detect base path
+	if (base=='?') {
+		var scripts = document.getElementsByTagName('script');
+		for(var i=0;i<scripts.length;i++) {
+			var src=scripts[i].src;
+			if (src.indexOf('skin.js')>=0) {
+				var p=src.lastIndexOf('/');
+				if (p>=0) {
+					basePath=src.substr(0,p+1);
+				}
+			}
+		}
+	} else
+	if (base) {
+		basePath=base;
+	}
+	this.elementMouseDown={};
+	this.elementMouseOver={};
+	var i;
+	var hs,el,els,elo,ela,geometry,material;
+	player.setMargins(0,0,0,0);
+	
+	this.findElements=function(id,regex) {
+		var r=[];
+		var pat=null;
+		if (regex) {
+			try { pat=new RegExp(id,''); } catch (e) { return r; }
+		}
+		if (!me.skinGroup) return r;
+		var stack=[];
+		stack.push(me.skinGroup);
+		while(stack.length>0) {
+			var e=stack.pop();
+			if (regex) {
+				if (pat.test(e.userData.zvId)) r.push(e);
+			} else {
+				if (e.userData.zvId==id) r.push(e);
+			}
+			if (e.children.length>0) {
+				for(var i=0;i<e.children.length;i++) {
+					stack.push(e.children[i]);
+				}
+			}
+		}
+		return r;
+	}
+	
+	this.posInSkin=function(el, clonerParent) {
+		var curParent=el.parent;
+		var pos={x: el.position.x, y: el.position.y};
+		while(curParent && curParent!=me.skinGroup) {
+			pos.x+=curParent.position.x;
+			pos.y+=curParent.position.y;
+			if (curParent.parent) {
+				curParent=curParent.parent;
+			} else {
+				curParent=clonerParent;
+			}
+		}
+		return pos;
+	}
+	
+	this._=function(text, params) {
+		return player._(text, params);
+	}
+	this.languageChanged=function() {
+		if (!me.skinGroup) return;
+		var stack=[];
+		stack.push(me.skinGroup);
+		while(stack.length>0) {
+			var e=stack.pop();
+			if (e.userData && e.userData.zvUpdateText) {
+				e.userData.zvUpdateText();
+			}
+			if (e.children.length>0) {
+				for(var i=0;i<e.children.length;i++) {
+					stack.push(e.children[i]);
+				}
+			}
+		}
+	}
+	player.addListener('languagechanged', this.languageChanged);
+	this.getElementVrPosition = function(el, x, y) {
+		var vrPos = {x: 0, y: 0};
+		var renderableEl = (el.parent && (el.parent.type == 'Mesh' || el.parent.type == 'Group') && el.parent.userData.width !== undefined);
+		switch (el.userData.hanchor) {
+		case 0:
+			vrPos.x = (renderableEl ? el.parent.position.x : 0) - ((renderableEl ? el.parent.userData.width : 800) / 200.0) + (x / 100.0) + (el.userData.width / 200.0);
+			break;
+		case 1:
+			vrPos.x = (renderableEl ? el.parent.position.x : 0) + (x / 100.0);
+			break;
+		case 2:
+			vrPos.x = (renderableEl ? el.parent.position.x : 0) + ((renderableEl ? el.parent.userData.width : 800) / 200.0) - (x / 100.0) - (el.userData.width / 200.0);
+			break;
+		}
+		switch (el.userData.vanchor) {
+		case 0:
+			vrPos.y = (renderableEl ? el.parent.position.y : 0) + ((renderableEl ? el.parent.userData.height : 600) / 200.0) - (y / 100.0) - (el.userData.height / 200.0);
+			break;
+		case 1:
+			vrPos.y = (renderableEl ? el.parent.position.y : 0) - (y / 100.0);
+			break;
+		case 2:
+			vrPos.y = (renderableEl ? el.parent.position.y : 0) - ((renderableEl ? el.parent.userData.height : 600) / 200.0) + (y / 100.0) + (el.userData.height / 200.0);
+			break;
+		}
+		vrPos.x += el.userData.curScaleOffX;
+		vrPos.y += el.userData.curScaleOffY;
+		return vrPos;
+	};
+	this.addSkin=function() {
+		var hs='';
+		this.zvCurrentTime=new Date().getTime();
+		var group=player.getSkinGroup();
+		if (!group) return;
+		if (me.skinGroup) {
+			if (group!==me.skinGroup) {
+				me.skinGroup.children.slice().forEach(function(o) { group.add(o); });
+				me.skinGroup=group;
+			}
+			return;
+		}
+		this.skinGroup=group;
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(-3.5);
+		el.translateY(2.9);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'container \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.userData.x = -3.5;
+		el.userData.y = 2.9;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.010);
+		el.renderOrder = 1;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = function(v) {
+			if (me._container_script_x_t.material) me._container_script_x_t.material.opacity = v;
+			me._container_script_x_t.visible = (v>0 && me._container_script_x_t.userData.visible);
+		}
+		el.userData.isVisible = function() {
+			let vis = me._container_script_x_t.visible
+			let parentEl = me._container_script_x_t.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._container_script_x_t.userData.opacity = v;
+			v = v * me._container_script_x_t.userData.parentOpacity;
+			me._container_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._container_script_x_t.children.length; i++) {
+				let child = me._container_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._container_script_x_t.userData.parentOpacity = v;
+			v = v * me._container_script_x_t.userData.opacity
+			me._container_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._container_script_x_t.children.length; i++) {
+				let child = me._container_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._container_script_x_t = el;
+		el.userData.zvId="container \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		me._container_script_x_t.userData.zvIsActive = function() {
+			let p = me._container_script_x_t.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._container_script_x_t.userData.zvUpdatePosition=function (useTransition) {
+		}
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(0.01);
+		el.translateY(-0.01);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.userData.x = 0.01;
+		el.userData.y = -0.01;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.020);
+		el.renderOrder = 2;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.isVisible = function() {
+			let vis = me._text_script_x_t.visible
+			let parentEl = me._text_script_x_t.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._text_script_x_t.userData.opacity = v;
+			v = v * me._text_script_x_t.userData.parentOpacity;
+			me._text_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._text_script_x_t.children.length; i++) {
+				let child = me._text_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._text_script_x_t.userData.parentOpacity = v;
+			v = v * me._text_script_x_t.userData.opacity
+			me._text_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._text_script_x_t.children.length; i++) {
+				let child = me._text_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._text_script_x_t = el;
+		el.userData.zvId="text \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		me._text_script_x_t.userData.zvIsActive = function() {
+			let p = me._text_script_x_t.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._text_script_x_t.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me._container_script_x_t.add(me._text_script_x_t);
+		me.skinGroup.add(me._container_script_x_t);
+		el = new THREE.Group();
+		el.userData.setOpacityInternal = function(v) {};
+		el.translateX(-3.5);
+		el.translateY(2.9);
+		el.scale.set(1.00, 1.00, 1.0);
+		el.userData.width = 100;
+		el.userData.height = 20;
+		el.userData.scale = {x: 1.00, y: 1.00, z: 1.0};
+		el.userData.curScaleOffX = 0;
+		el.userData.curScaleOffY = 0;
+		el.name = 'cloner \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`';
+		el.userData.x = -3.5;
+		el.userData.y = 2.9;
+		el.userData.hanchor = 0;
+		el.userData.vanchor = 0;
+		el.translateZ(0.020);
+		el.renderOrder = 2;
+		el.rotateZ(0.00);
+		el.userData.angle = 0.00;
+		el.userData.setOpacityInternal = function(v) {
+			if (me._cloner_script_x_t.material) me._cloner_script_x_t.material.opacity = v;
+			me._cloner_script_x_t.visible = (v>0 && me._cloner_script_x_t.userData.visible);
+		}
+		el.userData.isVisible = function() {
+			let vis = me._cloner_script_x_t.visible
+			let parentEl = me._cloner_script_x_t.parent;
+			while (vis && parentEl) {
+				if (!parentEl.visible) {
+					vis = false;
+					break;
+				}
+				parentEl = parentEl.parent;
+			}
+			return vis;
+		}
+		el.userData.setOpacity = function(v) {
+			me._cloner_script_x_t.userData.opacity = v;
+			v = v * me._cloner_script_x_t.userData.parentOpacity;
+			me._cloner_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._cloner_script_x_t.children.length; i++) {
+				let child = me._cloner_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.userData.setParentOpacity = function(v) {
+			me._cloner_script_x_t.userData.parentOpacity = v;
+			v = v * me._cloner_script_x_t.userData.opacity
+			me._cloner_script_x_t.userData.setOpacityInternal(v);
+			for (let i = 0; i < me._cloner_script_x_t.children.length; i++) {
+				let child = me._cloner_script_x_t.children[i];
+				if (child.userData.setParentOpacity) {
+					child.userData.setParentOpacity(v);
+				}
+			};
+		}
+		el.visible = true;
+		el.userData.visible = true;
+		el.userData.opacity = 1.00;
+		el.userData.parentOpacity = 1.0;
+		el.userData.transitions = [];
+		me._cloner_script_x_t = el;
+		el.userData.zvId="cloner \'\"\\ \n\r\t<\/script><!-- \u2028\u2029 \xe9\u4e2d\ud83d\ude00 ${x} `t`";
+		me._cloner_script_x_t.userData.zvIsActive = function() {
+			let p = me._cloner_script_x_t.parent;
+			return (p && p.userData.zvIsActive) ? p.userData.zvIsActive() : false;
+		}
+		me._cloner_script_x_t.userData.zvUpdatePosition=function (useTransition) {
+		}
+		me.skinGroup.add(me._cloner_script_x_t);
+		me._container_script_x_t.userData.setOpacity(1.00);
+		me._text_script_x_t.userData.setOpacity(1.00);
+		me._cloner_script_x_t.userData.setOpacity(1.00);
+	};
+	this.removeSkin=function() {
+	};
+	player.addListener('changenode', function() {
+		me.zvUserdata=player.userdata;
+	});
+	me.skinTimerEvent=function() {
+		if (!player.isInVR() || !me.skinGroup) return;
+		me.zvCurrentTime=new Date().getTime();
+	};
+	player.addListener('timer', me.skinTimerEvent);
+	player.addListener('entervr', function() { me.addSkin(); player.triggerEvent('changenode'); });
+	player.addListener('exitvr', function() { me.removeSkin(); });
+	me.skinTimerEvent();
+};

@@ -1,0 +1,308 @@
+// VR skin scripts of fixture skins, run in headless Chromium against the stand-in VR player
+// (harness/vrplayer.js on the recording mock player, three.js 0.140.2 from harness/). The checks
+// read the scene graph; no WebGL is needed.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  startServer, launchBrowser, newContext, watchErrors, assertNoForeignRequests, tempDir, writeFiles,
+} from '../../browser/harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const three = path.join(here, 'harness', 'node_modules', 'three', 'build', 'three.js');
+let tmp, server, browser, folders;
+
+before(async () => {
+  if (!fs.existsSync(three)) {
+    throw new Error(`${three} is missing: run scripts/install-deps (it installs tests/common/vrskin/harness)`);
+  }
+  tmp = await tempDir('zvvrskin-');
+  execFileSync(process.env.ZV_WRITEVRSKINSCRIPT, [tmp.dir]);
+  folders = fs.readdirSync(tmp.dir).filter((f) => fs.existsSync(path.join(tmp.dir, f, 'vrskin.js'))).sort();
+  fs.copyFileSync(path.join(here, '..', 'skinscript', 'mockplayer.js'), path.join(tmp.dir, 'mockplayer.js'));
+  fs.copyFileSync(path.join(here, 'harness', 'vrplayer.js'), path.join(tmp.dir, 'vrplayer.js'));
+  fs.copyFileSync(three, path.join(tmp.dir, 'three.js'));
+  server = await startServer({ mounts: { '/': tmp.dir } });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  await tmp?.remove();
+});
+
+// The skin is made with base '?', so its base path comes from the script's own address.
+function page(folder) {
+  return `<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>
+<script src="/three.js"></script>
+<script src="/mockplayer.js"></script>
+<script src="/vrplayer.js"></script>
+<script>window.player = createVrPlayer();</script>
+<script src="/${folder}/vrskin.js"></script>
+<script>
+window.skin = new rundivoSkin(player, '?');
+// The built objects below a group: id, world position, effective opacity, shown.
+window.objectTree = function(group) {
+  const v = new THREE.Vector3();
+  const walk = (o) => o.children.map((c) => {
+    c.getWorldPosition(v);
+    return { id: c.userData.zvId, x: v.x, y: v.y, opacity: c.userData.opacity * c.userData.parentOpacity,
+      visible: c.userData.isVisible(), children: walk(c) };
+  });
+  group.updateMatrixWorld(true);
+  return walk(group);
+};
+window.byId = (id) => skin.findElements(id, false)[0];
+</script>
+</body></html>`;
+}
+
+async function open(folder) {
+  const name = `${folder}.html`;
+  writeFiles(tmp.dir, { [name]: page(folder) });
+  const context = await newContext(browser);
+  const p = await context.newPage();
+  const errors = watchErrors(p);
+  await p.goto(server.url('/' + name), { waitUntil: 'load' });
+  return { context, page: p, errors };
+}
+
+function expected(folder) {
+  return JSON.parse(fs.readFileSync(path.join(tmp.dir, folder, 'expected.json'), 'utf8'));
+}
+
+function assertTree(actual, wanted, where = '') {
+  assert.deepEqual(actual.map((n) => n.id), wanted.map((n) => n.id), `children of ${where || 'the skin group'}`);
+  for (let i = 0; i < wanted.length; i++) {
+    const a = actual[i];
+    const w = wanted[i];
+    assert.ok(Math.abs(a.x - w.x) < 1e-6 && Math.abs(a.y - w.y) < 1e-6,
+      `${w.id} at ${a.x},${a.y}, expected ${w.x},${w.y}`);
+    assert.ok(Math.abs(a.opacity - w.opacity) < 1e-6, `${w.id} opacity ${a.opacity}, expected ${w.opacity}`);
+    assert.equal(a.visible, w.visible, `${w.id} shown`);
+    assertTree(a.children, w.children, w.id);
+  }
+}
+
+const calls = (p, name) => p.evaluate((n) => player.mock.log.filter((c) => c[0] === n).map((c) => c[1]), name);
+
+test('entering VR builds a tree of objects that mirrors the skin, placed at the VR rectangles', async () => {
+  const { context, page: p, errors } = await open('nested');
+  try {
+    assert.equal(await p.evaluate(() => player.getSkinGroup().children.length), 0, 'nothing before the entry');
+    await p.evaluate(() => player.enterVR());
+    assertTree(await p.evaluate(() => objectTree(player.getSkinGroup())), expected('nested'));
+    // Kinds without a VR object, their subtrees, templates and a cloner's children are not built.
+    for (const id of ['seekbar', 'under seekbar', 'pdf', 'code', 'online', 'template', 'in template', 'clone item']) {
+      assert.equal(await p.evaluate((i) => skin.findElements(i, false).length, id), 0, id);
+    }
+    assert.equal(await p.evaluate(() => byId('inner').userData.zvPermeable), false);
+    assert.equal(await p.evaluate(() => byId('outer').userData.zvPermeable), undefined);
+    // The base path comes from the script's own address.
+    assert.equal(await p.evaluate(() => skin.player.vrSkinObj === skin), true);
+    errors.assertClean();
+    assertNoForeignRequests(context);
+  } finally {
+    await context.close();
+  }
+});
+
+test('opacity is the product down the tree, also after a parent changes it; hidden stays hidden', async () => {
+  const { context, page: p, errors } = await open('nested');
+  try {
+    await p.evaluate(() => player.enterVR());
+    const state = () => p.evaluate(() => ['outer', 'inner', 'rectangle', 'image', 'hidden', 'under hidden']
+      .map((id) => [id, +(byId(id).userData.opacity * byId(id).userData.parentOpacity).toFixed(6),
+        byId(id).visible, byId(id).userData.isVisible()]));
+    assert.deepEqual(await state(), [
+      ['outer', 0.5, true, true], ['inner', 0.4, true, true], ['rectangle', 0.4, true, true],
+      ['image', 0.4, true, true], ['hidden', 0.5, false, false], ['under hidden', 0.5, true, false],
+    ]);
+    await p.evaluate(() => byId('outer').userData.setOpacity(0.25));
+    assert.deepEqual(await state(), [
+      ['outer', 0.25, true, true], ['inner', 0.2, true, true], ['rectangle', 0.2, true, true],
+      ['image', 0.2, true, true], ['hidden', 0.25, false, false], ['under hidden', 0.25, true, false],
+    ]);
+    // At 0 the groups hide; back at 1 they show again, all but the hidden one.
+    await p.evaluate(() => byId('outer').userData.setOpacity(0));
+    assert.deepEqual((await state()).map((s) => s[2]), [false, false, true, false, false, false]);
+    await p.evaluate(() => byId('outer').userData.setOpacity(1));
+    assert.deepEqual((await state()).map((s) => s[3]), [true, true, true, true, false, false]);
+    assert.equal(await p.evaluate(() => byId('faded').visible), false);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('activate and deactivate actions run once after the entry and then on node changes', async () => {
+  const { context, page: p, errors } = await open('nested');
+  try {
+    await p.evaluate(() => player.enterVR());
+    assert.deepEqual(await calls(p, 'openUrl'), ['deactivated']);
+    await p.evaluate(() => { player.exitVR(); player.enterVR(); player.changeNode('n1', []); });
+    assert.deepEqual(await calls(p, 'openUrl'), ['deactivated']);
+    // Every object answers by its parent: make the corner active and the watcher follows.
+    await p.evaluate(() => { byId('corner').userData.zvIsActive = () => true; });
+    assert.equal(await p.evaluate(() => byId('watcher').userData.zvIsActive()), true);
+    assert.equal(await p.evaluate(() => byId('outer').userData.zvIsActive()), false);
+    await p.evaluate(() => { player.changeNode('n2', []); player.changeNode('n3', []); });
+    assert.deepEqual(await calls(p, 'openUrl'), ['deactivated', 'activated']);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('three entries leave one set of objects and listeners; a new group receives them', async () => {
+  const { context, page: p, errors } = await open('nested');
+  try {
+    const count = () => p.evaluate(() => {
+      let n = 0;
+      player.getSkinGroup().traverse(() => { n++; });
+      const listeners = Object.fromEntries(Object.entries(player.mock.listeners).map(([k, v]) => [k, v.length]));
+      return { n, listeners };
+    });
+    await p.evaluate(() => player.enterVR());
+    const first = await count();
+    await p.evaluate(() => { player.exitVR(); player.enterVR(); player.exitVR(); player.enterVR(); });
+    assert.deepEqual(await count(), first);
+    const moved = await p.evaluate(() => {
+      const old = player.getSkinGroup();
+      const objects = old.children.slice();
+      player.exitVR();
+      const group = player.replaceSkinGroup();
+      player.enterVR();
+      return { old: old.children.length, same: objects.every((o) => o.parent === group),
+        found: skin.findElements('inner', false).length };
+    });
+    assert.deepEqual(moved, { old: 0, same: true, found: 1 });
+    assert.deepEqual(await count(), first);
+    // The timer does nothing outside VR or before the skin is built.
+    await p.evaluate(() => { player.exitVR(); player.tick(); });
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('findElements by id and by pattern; an invalid pattern finds nothing', async () => {
+  const { context, page: p, errors } = await open('nested');
+  try {
+    assert.deepEqual(await p.evaluate(() => skin.findElements('inner', false)), [], 'nothing before the entry');
+    await p.evaluate(() => player.enterVR());
+    assert.equal(await p.evaluate(() => byId('inner').name), 'inner');
+    assert.deepEqual(await p.evaluate(() => skin.findElements('^(rect|tex)', true).map((e) => e.userData.zvId).sort()),
+      ['rectangle', 'text']);
+    assert.deepEqual(await p.evaluate(() => skin.findElements('(', true).length), 0);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('"languagechanged" reaches every text function', async () => {
+  const { context, page: p, errors } = await open('nested');
+  try {
+    await p.evaluate(() => player.enterVR());
+    const result = await p.evaluate(() => {
+      const seen = [];
+      let all = 0;
+      player.getSkinGroup().traverse((o) => {
+        if (o === player.getSkinGroup()) return;
+        all++;
+        o.userData.zvUpdateText = () => seen.push(o.userData.zvId);
+      });
+      player.setLanguage('de');
+      return { all, seen: seen.length };
+    });
+    assert.ok(result.all > 10);
+    assert.equal(result.seen, result.all);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('clicks at a skin pixel reach the handlers of the first mesh hit and its ancestors', async () => {
+  const { context, page: p, errors } = await open('nested');
+  try {
+    await p.evaluate(() => player.enterVR());
+    // A surface in the watcher (the kinds' own meshes come later): 20 x 20 pixels at its centre.
+    const at = await p.evaluate(() => {
+      const mesh = new THREE.Mesh(new THREE.PlaneGeometry(0.2, 0.2), new THREE.MeshBasicMaterial());
+      mesh.name = 'surface';
+      window.surface = mesh;
+      byId('watcher').add(mesh);
+      const v = new THREE.Vector3();
+      player.getSkinGroup().updateMatrixWorld(true);
+      mesh.getWorldPosition(v);
+      return { x: (v.x + 4) * 100, y: (3 - v.y) * 100 };
+    });
+    assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x, y), [at.x, at.y]), ['watcher']);
+    assert.deepEqual(await calls(p, 'openUrl'), ['deactivated', 'clicked']);
+    assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x + 30, y), [at.x, at.y]), []);
+    // stopPropagation ends the walk at the mesh.
+    await p.evaluate(() => { surface.userData.onclick = () => {}; surface.userData.stopPropagation = true; });
+    assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x, y), [at.x, at.y]), ['surface']);
+    // A hidden mesh takes clicks only with clickInvisible.
+    await p.evaluate(() => { surface.visible = false; surface.userData.stopPropagation = false; });
+    assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x, y), [at.x, at.y]), []);
+    await p.evaluate(() => { surface.userData.clickInvisible = true; });
+    assert.deepEqual(await p.evaluate(([x, y]) => player.clickAt(x, y), [at.x, at.y]), ['surface', 'watcher']);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
+
+test('every fixture script passes node --check and builds without an error', async () => {
+  assert.ok(folders.length >= 15, folders.join(' '));
+  for (const folder of folders) {
+    execFileSync(process.execPath, ['--check', path.join(tmp.dir, folder, 'vrskin.js')]);
+    const { context, page: p, errors } = await open(folder);
+    try {
+      const ids = await p.evaluate(() => {
+        player.enterVR();
+        player.tick();
+        player.changeNode('n1', ['red']);
+        player.setLanguage('fr');
+        const out = [];
+        const walk = (o) => o.children.forEach((c) => { out.push(c.userData.zvId); walk(c); });
+        walk(player.getSkinGroup());
+        return out;
+      });
+      const wanted = [];
+      const walk = (nodes) => nodes.forEach((n) => { wanted.push(n.id); walk(n.children); });
+      walk(expected(folder));
+      // Every id reads back as written, hostile ones too.
+      assert.deepEqual(ids, wanted, folder);
+      errors.assertClean(folder);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('entering VR with a 1,000-element skin', async () => {
+  const { context, page: p, errors } = await open('big');
+  try {
+    const ms = await p.evaluate(() => {
+      const start = performance.now();
+      player.enterVR();
+      return performance.now() - start;
+    });
+    const n = await p.evaluate(() => skin.findElements('^(box|image|rect|text)[0-9]', true).length);
+    assert.equal(n, 1000);
+    console.log(`addSkin of ${n} elements: ${ms.toFixed(1)} ms (load average ${(await import('node:os')).loadavg()[0].toFixed(1)})`);
+    // Generous under a shared machine's load; the figure itself is what counts.
+    assert.ok(ms < 1000, `${ms} ms`);
+    errors.assertClean();
+  } finally {
+    await context.close();
+  }
+});
