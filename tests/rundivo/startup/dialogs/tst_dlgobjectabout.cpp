@@ -225,7 +225,7 @@ void TestDlgObjectAbout::legalPageNamesEveryLinkedLibrary()
         { "libquazip1-qt6.so", "QuaZip" }, { "libcmark.so", "cmark" },
         { "libexempi.so", "Exempi" },      { "libdeflate.so", "libdeflate" },
         { "libbz2.so", "bzip2" },          { "libqrcodegencpp.so", "QR Code generator" },
-        { "libusb-1.0.so", "libusb" }
+        { "libusb-1.0.so", "libusb" },     { "libqt6keychain.so", "QtKeychain" }
     };
     QProcess readelf;
     readelf.start("readelf", { "-d", RUNDIVO_EXE });
