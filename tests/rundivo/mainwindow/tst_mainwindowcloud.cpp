@@ -90,8 +90,9 @@ void TestMainWindowCloud::logOutForgetsEverything()
     DlgObjectMainWindow w;
     w.action(QStringLiteral("actionCloudLogout"))->trigger();
     QTRY_COMPARE(loggedOut.size(), 1);
-    QVERIFY(!zvloudAuth->isConnected(true) && !zvloudAuth->isConnected(false));
-    QVERIFY(zvloudAuth->refreshToken(true).isEmpty() && zvloudAuth->refreshToken(false).isEmpty());
+    // The web site's revocation answers on its own, before or after the cloud's logout.
+    QTRY_VERIFY(!zvloudAuth->isConnected(true) && !zvloudAuth->isConnected(false));
+    QTRY_VERIFY(zvloudAuth->refreshToken(true).isEmpty() && zvloudAuth->refreshToken(false).isEmpty());
     QVERIFY(zvapi->accounts.isEmpty());
     QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token")));
     QVERIFY(!store->contains(QStringLiteral("zvloud/refresh_token_zvloud")));
