@@ -195,8 +195,8 @@ private slots:
     {
         ZvQtCameraControl camera{ QCameraDevice() };
         camera.openSession();
+        QTRY_VERIFY(camera.videoSink());
         QVideoSink *sink = camera.videoSink();
-        QVERIFY(sink);
         QVERIFY(!camera.camera()); // a null device is no input: only the frames made here arrive
         QSignalSpy images(&camera, &ZvCameraControl::newLiveViewZvImage);
         QThread *converter = nullptr;
@@ -265,8 +265,8 @@ private slots:
         ZvQtCameraControl camera{ QCameraDevice() };
         QSignalSpy images(&camera, &ZvCameraControl::newImage);
         camera.openSession();
+        QTRY_VERIFY(camera.videoSink());
         QVideoSink *sink = camera.videoSink();
-        QVERIFY(sink);
         QCOMPARE(camera.takeImage(), 2); // no frame yet
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFFFF0000));
         QVERIFY(QTest::qWaitFor([&] { return camera.takeImage() == 0; }, 5000));
