@@ -429,6 +429,17 @@ private slots:
         rig.camera.reset();
         QTest::qWait(fastSonyTimings().prepareDelayMs + 200);
         QCOMPARE(rig.count("getAvailableShutterSpeed"), 0);
+
+        // A poll waiting out its back-off when the camera goes is never sent.
+        SonyRig failing;
+        failing.sim.setHttpError(QStringLiteral("getEvent"), 500);
+        QVERIFY(failing.start());
+        failing.camera->openSession();
+        QVERIFY(QTest::qWaitFor([&] { return failing.errors.size() >= 2; }, 3000)); // the first poll failed
+        const int polls = failing.count("getEvent");
+        failing.camera.reset();
+        QTest::qWait(fastSonyTimings().eventBackoffMaxMs + 200);
+        QCOMPARE(failing.count("getEvent"), polls);
     }
 
     void addressesAndSizesAreChecked_data()
