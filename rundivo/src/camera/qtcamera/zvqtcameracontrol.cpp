@@ -122,6 +122,9 @@ void ZvQtCameraControl::sessionBuilt(const QList<int> &exposureModes)
         watchFrames();
     if (m_exposureSetting)
         m_exposureSetting->setModes(exposureModes);
+    // A row bound before the camera existed shows the format in use now.
+    if (m_formatSetting)
+        emit m_formatSetting->changedEnum();
 }
 
 void ZvQtCameraControl::sessionReadyForCapture(bool ready)

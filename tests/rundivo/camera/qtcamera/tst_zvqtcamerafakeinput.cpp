@@ -263,6 +263,9 @@ private slots:
         camera->openSession();
         const qint64 openMs = opening.elapsed();
         QSignalSpy modes(camera->programMode(), &ZvCameraProperty::changedEnum);
+        // The rows are bound before the camera exists, as the capture dock binds them.
+        ZvCameraPropertyWidget row(true);
+        row.connectCameraProperty(camera->imageFormat(), camera);
         QVERIFY2(openMs < 1500, qPrintable(QString::number(openMs)));
         QCOMPARE(camera->camera(), nullptr);
         QCOMPARE(camera->takeImage(), 2);
@@ -271,8 +274,11 @@ private slots:
         qunsetenv("ZV_FAKE_VIDEO_CREATE_DELAY_MS");
         QVERIFY(opening.elapsed() >= 3000);
         QVERIFY(camera->camera());
-        // The exposure row learns the camera's modes once the camera exists.
+        // The exposure row learns the camera's modes once the camera exists, and the format row
+        // then shows the format in use without switching it.
         QCOMPARE(modes.size(), 1);
+        QCOMPARE(row.comboBox()->currentIndex(), 1);
+        QCOMPARE(camera->currentFormatIndex(), 1);
         QVERIFY(QTest::qWaitFor([&] { return camera->takeImage() == 0; }, 10000));
         camera->stopLiveView();
         camera->closeSession();
