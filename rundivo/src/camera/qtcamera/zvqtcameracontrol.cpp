@@ -11,7 +11,7 @@
 
 namespace {
 
-// How long opening waits for the session's thread to make the camera.
+// How long the session's thread may take to make the camera before the log says so.
 constexpr int SessionWaitMs = 5000;
 // Frames are watched for on the GUI thread, against the count the session keeps on its own. The
 // first frame may wait for the former session to let go of the device.
@@ -33,6 +33,10 @@ ZvQtCameraControl::ZvQtCameraControl(QCameraDevice device, QObject *parent)
 {
     m_frameWatch.setInterval(FrameCheckMs);
     connect(&m_frameWatch, &QTimer::timeout, this, &ZvQtCameraControl::checkFrames);
+    m_buildWatch.setSingleShot(true);
+    m_buildWatch.setInterval(SessionWaitMs);
+    connect(&m_buildWatch, &QTimer::timeout, this,
+            [this] { emit errorLog(tr("Camera: the video input did not answer")); });
 }
 
 ZvQtCameraControl::~ZvQtCameraControl()
@@ -91,15 +95,13 @@ bool ZvQtCameraControl::openSession()
     connect(m_session, &ZvQtCameraSession::cameraError, this, &ZvQtCameraControl::cameraErrorOccurred);
     connect(m_session, &ZvQtCameraSession::imageAvailable, this, &ZvQtCameraControl::imageAvailable);
     connect(m_session, &ZvQtCameraSession::videoFrameChanged, this, &ZvQtCameraControl::videoFrameChanged);
-    connect(m_session, &ZvQtCameraSession::readyForCaptureChanged, this,
-            [this](bool ready) { m_readyForCapture = ready; });
-    m_sessionReady = m_session->begin(SessionWaitMs);
-    if (!m_sessionReady)
-        emit errorLog(tr("Camera: the video input did not answer"));
-    else if (m_session->camera())
-        watchFrames();
+    connect(m_session, &ZvQtCameraSession::readyForCaptureChanged, this, &ZvQtCameraControl::sessionReadyForCapture);
+    connect(m_session, &ZvQtCameraSession::built, this, &ZvQtCameraControl::sessionBuilt);
+    m_session->begin();
+    m_buildWatch.start();
 
-    // A setting row may still hold the former settings: they go once it has let go.
+    // A setting row may still hold the former settings: they go once it has let go. The exposure
+    // modes follow once the camera has been made.
     if (m_formatSetting)
         m_formatSetting->deleteLater();
     if (m_exposureSetting)
@@ -107,6 +109,28 @@ bool ZvQtCameraControl::openSession()
     m_formatSetting = new ZvQtCameraPropertyFormat(this);
     m_exposureSetting = new ZvQtCameraPropertyExposureMode(this);
     return false;
+}
+
+void ZvQtCameraControl::sessionBuilt(const QList<int> &exposureModes)
+{
+    // A closed session's signal may still be on its way.
+    if (!m_session || sender() != m_session)
+        return;
+    m_buildWatch.stop();
+    m_sessionReady = true;
+    if (m_session->camera())
+        watchFrames();
+    if (m_exposureSetting)
+        m_exposureSetting->setModes(exposureModes);
+    // A row bound before the camera existed shows the format in use now.
+    if (m_formatSetting)
+        emit m_formatSetting->changedEnum();
+}
+
+void ZvQtCameraControl::sessionReadyForCapture(bool ready)
+{
+    if (m_session && sender() == m_session)
+        m_readyForCapture = ready;
 }
 
 bool ZvQtCameraControl::closeSession()
@@ -117,6 +141,7 @@ bool ZvQtCameraControl::closeSession()
     // deletes its objects on its own thread, and this camera never waits for it.
     m_session->disconnect(this);
     m_frameWatch.stop();
+    m_buildWatch.stop();
     m_frameCount.reset();
     m_stallReported = false;
     m_lastSessionDone = m_session->done();

@@ -45,7 +45,8 @@ public:
     ZvCameraProperty *programMode() override;
     void pollEvents() override;
 
-    // The session's camera and video sink, null before openSession() and after closeSession().
+    // The session's camera and video sink, null until the session has made them after
+    // openSession(), and after closeSession().
     QCamera *camera() const;
     QVideoSink *videoSink() const;
     QList<ZvQtCameraFormat> formats() const { return m_formatRecords; }
@@ -63,6 +64,10 @@ public slots:
     void imageAvailable(int id, const QVideoFrame &frame);
     void cameraErrorOccurred(QCamera::Error error, const QString &errorString);
     void videoFrameChanged(const QVideoFrame &frame);
+
+private slots:
+    void sessionBuilt(const QList<int> &exposureModes);
+    void sessionReadyForCapture(bool ready);
 
 private:
     void watchFrames();
@@ -88,6 +93,8 @@ private:
     std::shared_ptr<QSemaphore> m_lastSessionDone;
     // Watches the open session's frame count: a source that stops gives one error line.
     QTimer m_frameWatch;
+    // Runs from openSession() until the session has made the camera.
+    QTimer m_buildWatch;
     std::shared_ptr<const std::atomic<quint64>> m_frameCount;
     quint64 m_framesSeen = 0;
     QElapsedTimer m_sinceFrame;

@@ -45,12 +45,15 @@ ZvQtCameraPropertyExposureMode::ZvQtCameraPropertyExposureMode(ZvQtCameraControl
     : ZvCameraProperty(camera)
     , m_qtCamera(camera)
 {
-    if (QCamera *qtCamera = camera->camera()) {
-        for (int mode = 0; mode <= 15; ++mode)
-            if (qtCamera->isExposureModeSupported(QCamera::ExposureMode(mode)))
-                m_values << QVariant(mode);
-    }
     m_readOnly = false;
+}
+
+void ZvQtCameraPropertyExposureMode::setModes(const QList<int> &modes)
+{
+    m_values.clear();
+    for (int mode : modes)
+        m_values << QVariant(mode);
+    emit changedEnum();
 }
 
 QVariant ZvQtCameraPropertyExposureMode::value()

@@ -36,6 +36,8 @@ public:
     bool isReadOnly() override;
 
     static QString modeText(const QVariant &value);
+    // The modes the camera supports, learnt once the camera has been made.
+    void setModes(const QList<int> &modes);
 
 public slots:
     void changeIndex(int i) override;

@@ -40,15 +40,19 @@ ZvQtCameraSession *ZvQtCameraSession::create(const QCameraDevice &device, const 
     return session;
 }
 
-bool ZvQtCameraSession::begin(int waitMs)
+void ZvQtCameraSession::begin()
 {
-    auto built = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(this, [this, built] {
+    QMetaObject::invokeMethod(this, [this] {
         build();
-        built->release();
+        QList<int> modes;
+        if (m_camera) {
+            for (int mode = 0; mode <= 15; ++mode)
+                if (m_camera->isExposureModeSupported(QCamera::ExposureMode(mode)))
+                    modes << mode;
+        }
+        emit built(modes);
         wire();
     });
-    return built->tryAcquire(1, waitMs);
 }
 
 void ZvQtCameraSession::build()

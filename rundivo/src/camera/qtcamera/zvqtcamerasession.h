@@ -32,17 +32,17 @@ public:
     // has let go of the device (previousDone, if any).
     static ZvQtCameraSession *create(const QCameraDevice &device, const QCameraFormat &format,
                                      std::shared_ptr<QSemaphore> previousDone);
-    // Makes the camera and the video sink on the session's thread, waiting for them at most
-    // waitMs; the capture session is wired and started after that, without waiting. Tells whether
-    // camera() and videoSink() may be read.
-    bool begin(int waitMs);
+    // Makes the camera and the video sink on the session's thread, then wires and starts the
+    // capture session there. Waits for nothing: built() tells when camera() and videoSink() may
+    // be read.
+    void begin();
     // Released once finish() has deleted the objects.
     std::shared_ptr<QSemaphore> done() const { return m_done; }
     // Video frames the sink has received so far; counted on the session's thread, readable from
     // any thread, also after the session has gone.
     std::shared_ptr<const std::atomic<quint64>> frameCount() const { return m_frames; }
 
-    // Read on the GUI thread, once begin() said ready and until finish() is queued.
+    // Read on the GUI thread, once built() has come and until finish() is queued.
     QCamera *camera() const { return m_camera; }
     QVideoSink *videoSink() const { return m_videoSink; }
 
@@ -56,6 +56,8 @@ public slots:
     void finish();
 
 signals:
+    // The camera and the sink exist; exposureModes are the modes the camera supports.
+    void built(const QList<int> &exposureModes);
     // True at the first frame and after each still: a still can be taken from the next frame.
     void readyForCaptureChanged(bool ready);
     void videoFrameChanged(const QVideoFrame &frame);

@@ -285,6 +285,21 @@ private slots:
         QCOMPARE(rig.rpc(), QStringList{ "getApplicationInfo" });
     }
 
+    // A command reply over 1 MiB is refused whole: an error line, and the sequence stops there.
+    void overlongJsonReplyIsRefused()
+    {
+        SonyRig rig;
+        rig.sim.setEventEntries({ QJsonObject{ { "type", "storageInformation" },
+                                               { "storageDescription", QString(1100 * 1024, QLatin1Char('x')) } } });
+        QVERIFY(rig.start());
+        rig.camera->openSession();
+        QVERIFY(QTest::qWaitFor([&] { return !rig.errors.isEmpty(); }, 5000));
+        QVERIFY2(rig.errors.first().contains(QLatin1String("too large")), qPrintable(rig.errors.first().left(200)));
+        QVERIFY(rig.errors.first().size() < 1000);
+        QTest::qWait(fastSonyTimings().prepareDelayMs + 200);
+        QCOMPARE(rig.count("getAvailableShutterSpeed"), 0);
+    }
+
     void pictureWithoutAddressIsReported()
     {
         SonyRig rig;
@@ -414,6 +429,17 @@ private slots:
         rig.camera.reset();
         QTest::qWait(fastSonyTimings().prepareDelayMs + 200);
         QCOMPARE(rig.count("getAvailableShutterSpeed"), 0);
+
+        // A poll waiting out its back-off when the camera goes is never sent.
+        SonyRig failing;
+        failing.sim.setHttpError(QStringLiteral("getEvent"), 500);
+        QVERIFY(failing.start());
+        failing.camera->openSession();
+        QVERIFY(QTest::qWaitFor([&] { return failing.errors.size() >= 2; }, 3000)); // the first poll failed
+        const int polls = failing.count("getEvent");
+        failing.camera.reset();
+        QTest::qWait(fastSonyTimings().eventBackoffMaxMs + 200);
+        QCOMPARE(failing.count("getEvent"), polls);
     }
 
     void addressesAndSizesAreChecked_data()

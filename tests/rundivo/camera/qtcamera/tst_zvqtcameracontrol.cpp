@@ -2,10 +2,13 @@
 #include "camera/qtcamera/zvqtcameraproperty.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 #include <QTranslator>
@@ -55,6 +58,19 @@ QVideoFrame nv12Frame(QSize size, uchar luma, uchar u, uchar v)
     }
     frame.unmap();
     return frame;
+}
+
+// The quality ImageMagick estimates from the file's quantisation tables.
+QString jpegQuality(const QByteArray &jpeg)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/still-XXXXXX.jpg"));
+    if (!file.open() || file.write(jpeg) != jpeg.size() || !file.flush())
+        return QStringLiteral("no file");
+    QProcess identify;
+    identify.start(QStringLiteral("identify"), { QStringLiteral("-format"), QStringLiteral("%Q"), file.fileName() });
+    if (!identify.waitForFinished(30000))
+        return QStringLiteral("identify did not run: ") + identify.errorString();
+    return QString::fromUtf8(identify.readAllStandardOutput()).trimmed();
 }
 
 bool near(QRgb a, QRgb b, int tolerance = 12)
@@ -195,8 +211,8 @@ private slots:
     {
         ZvQtCameraControl camera{ QCameraDevice() };
         camera.openSession();
+        QTRY_VERIFY(camera.videoSink());
         QVideoSink *sink = camera.videoSink();
-        QVERIFY(sink);
         QVERIFY(!camera.camera()); // a null device is no input: only the frames made here arrive
         QSignalSpy images(&camera, &ZvCameraControl::newLiveViewZvImage);
         QThread *converter = nullptr;
@@ -265,8 +281,8 @@ private slots:
         ZvQtCameraControl camera{ QCameraDevice() };
         QSignalSpy images(&camera, &ZvCameraControl::newImage);
         camera.openSession();
+        QTRY_VERIFY(camera.videoSink());
         QVideoSink *sink = camera.videoSink();
-        QVERIFY(sink);
         QCOMPARE(camera.takeImage(), 2); // no frame yet
         sink->setVideoFrame(rgbFrame(QSize(32, 24), 0xFFFF0000));
         QVERIFY(QTest::qWaitFor([&] { return camera.takeImage() == 0; }, 5000));
@@ -301,6 +317,7 @@ private slots:
         const QImage still = QImage::fromData(images.first().at(0).toByteArray(), "JPEG");
         QCOMPARE(still.size(), QSize(64, 48));
         QVERIFY(near(still.pixel(30, 20), qRgb(0x20, 0x40, 0xC0), 8));
+        QCOMPARE(jpegQuality(images.first().at(0).toByteArray()), QStringLiteral("90"));
 
         // A frame that converts to nothing gives an error line and no file.
         camera.imageAvailable(2, QVideoFrame());

@@ -67,9 +67,14 @@ private slots:
         QCOMPARE(camera->takeImage(), 2);
         camera->openSession();
         QCOMPARE(camera->formats().size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(camera->camera(), 10000);
         // The later JPEG format is chosen, and the setting reports the format in use.
         QCOMPARE(camera->currentFormatIndex(), 1);
+        QCOMPARE(camera->camera()->cameraFormat().resolution(), QSize(640, 480));
         QCOMPARE(camera->imageFormat()->value(), QVariant(1));
+        camera->imageFormat()->changeIndex(-1);
+        camera->programMode()->changeIndex(-1);
+        QCOMPARE(camera->currentFormatIndex(), 1);
 
         // Showing the format row does not switch the camera to the first format.
         ZvCameraPropertyWidget row(true);
@@ -209,7 +214,7 @@ private slots:
         QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
         QSignalSpy errors(camera, &ZvCameraControl::errorLog);
         camera->openSession();
-        QVERIFY(camera->camera());
+        QTRY_VERIFY_WITH_TIMEOUT(camera->camera(), 10000);
         QVERIFY(camera->camera()->thread() != QThread::currentThread());
         QVERIFY(camera->videoSink()->thread() != QThread::currentThread());
         camera->startLiveView();
@@ -239,9 +244,45 @@ private slots:
         camera->closeSession();
         QCOMPARE(errors.size(), 1);
         QTest::qWait(500);
-        // A loaded machine stretches the ticks (opening waits up to 5 s for the camera to be
-        // made), but a window held by the back-end would stay blocked for good.
+        // A loaded machine stretches the ticks, but a window held by the back-end would stay
+        // blocked for good.
         QVERIFY2(worst < 10000, qPrintable(QString::number(worst)));
+    }
+
+    // Opening waits for nothing: a video input whose source takes seconds to make (a slow
+    // driver) leaves the window going, and the camera works once it has been made.
+    void slowInputOpensWithoutWaiting()
+    {
+        ZvQtCameraControl *camera = find(QStringLiteral("Rundivo Fake JPEG Camera"));
+        QVERIFY(camera);
+        QSignalSpy errors(camera, &ZvCameraControl::errorLog);
+        QSignalSpy frames(camera, &ZvCameraControl::newLiveViewZvImage);
+        qputenv("ZV_FAKE_VIDEO_CREATE_DELAY_MS", "3000");
+        QElapsedTimer opening;
+        opening.start();
+        camera->openSession();
+        const qint64 openMs = opening.elapsed();
+        QSignalSpy modes(camera->programMode(), &ZvCameraProperty::changedEnum);
+        // The rows are bound before the camera exists, as the capture dock binds them.
+        ZvCameraPropertyWidget row(true);
+        row.connectCameraProperty(camera->imageFormat(), camera);
+        QVERIFY2(openMs < 1500, qPrintable(QString::number(openMs)));
+        QCOMPARE(camera->camera(), nullptr);
+        QCOMPARE(camera->takeImage(), 2);
+        camera->startLiveView();
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 20000);
+        qunsetenv("ZV_FAKE_VIDEO_CREATE_DELAY_MS");
+        QVERIFY(opening.elapsed() >= 3000);
+        QVERIFY(camera->camera());
+        // The exposure row learns the camera's modes once the camera exists, and the format row
+        // then shows the format in use without switching it.
+        QCOMPARE(modes.size(), 1);
+        QCOMPARE(row.comboBox()->currentIndex(), 1);
+        QCOMPARE(camera->currentFormatIndex(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return camera->takeImage() == 0; }, 10000));
+        camera->stopLiveView();
+        camera->closeSession();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
     }
 };
 

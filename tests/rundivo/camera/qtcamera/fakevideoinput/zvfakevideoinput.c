@@ -1,7 +1,8 @@
 /* A fake video input for the system camera tests: a GStreamer device provider that offers two
  * "Video/Source" devices, one giving JPEG and one giving raw YUY2, each a videotestsrc at fixed
  * caps. ZV_FAKE_VIDEO_FAIL_AFTER=N makes every device fail after N frames; ZV_FAKE_VIDEO_SILENT=1
- * makes them send no frame at all, without an error or an end. */
+ * makes them send no frame at all, without an error or an end; ZV_FAKE_VIDEO_CREATE_DELAY_MS=N
+ * makes the making of a device's source take that long, as a slow driver's open does. */
 /* The plug-in descriptor names its source package. */
 #define PACKAGE "rundivo-tests"
 
@@ -48,6 +49,9 @@ static GstElement *zv_fake_device_create_element(GstDevice *device, const gchar 
 {
     ZvFakeDevice *self = (ZvFakeDevice *)device;
     const char *failAfter = g_getenv("ZV_FAKE_VIDEO_FAIL_AFTER");
+    const char *createDelay = g_getenv("ZV_FAKE_VIDEO_CREATE_DELAY_MS");
+    if (createDelay && atoi(createDelay) > 0)
+        g_usleep((gulong)atoi(createDelay) * 1000);
     GString *description = g_string_new("videotestsrc is-live=true pattern=smpte ! ");
     g_string_append(description, self->jpeg ? jpegSource : rawSource);
     if (g_getenv("ZV_FAKE_VIDEO_SILENT"))
