@@ -25,6 +25,7 @@
 #include <QSharedPointer>
 
 #include <functional>
+#include <memory>
 
 QList<QBluetoothDeviceInfo> zvBluetoothDevices;
 
@@ -143,6 +144,41 @@ bool isSettingKey(const QString &key)
     return true;
 }
 
+// Holds the user's input (clicks, keys, wheel, touch) while a fetch waits with "blockUI", from
+// the window system and posted alike, and hands it on in order once the wait is over.
+class InputHold : public QObject
+{
+public:
+    InputHold() { qApp->installEventFilter(this); }
+    ~InputHold() override
+    {
+        qApp->removeEventFilter(this);
+        for (const Held &held : qAsConst(m_held)) {
+            if (held.receiver)
+                QCoreApplication::postEvent(held.receiver, held.event);
+            else
+                delete held.event;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!event->isInputEvent())
+            return false;
+        m_held.append({ watched, event->clone() });
+        return true;
+    }
+
+private:
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        QEvent *event;
+    };
+    QList<Held> m_held;
+};
+
 struct FetchState
 {
     bool done = false;
@@ -166,10 +202,17 @@ ZvTurntableControl::~ZvTurntableControl()
             reply->abort();
         }
     }
-    for (const QPointer<QObject> &object : qAsConst(scriptObjects))
-        delete object.data();
     if (engine)
         engine->setInterrupted(true);
+    for (const QPointer<QObject> &object : qAsConst(scriptObjects)) {
+        if (auto *timer = qobject_cast<ZvScriptTimer *>(object))
+            timer->stop();
+        // A running call may be inside one of them (a port waiting for its reply).
+        if (m_callDepth > 0 && object)
+            object->deleteLater();
+        else
+            delete object.data();
+    }
     if (m_callDepth > 0) {
         // A script call still runs on these engines: they go once control is back in the loop.
         m_retiredPanels << controlPanel << setupPanel;
@@ -199,20 +242,8 @@ QDir ZvTurntableControl::defaultScriptDirectory()
 
 // --- loading ---
 
-bool ZvTurntableControl::refuseFromScript(const QString &what)
-{
-    // Called while a script call runs and before the GUI thread passed any event: the caller is
-    // the script itself, whose engine the call would replace.
-    if (m_callDepth == 0 || ZvScriptWatchdog::instance()->eventCount() != m_callEvents.last())
-        return false;
-    emit errorLog(QStringLiteral("Script: %1 refused: a device script cannot load or unload scripts").arg(what));
-    return true;
-}
-
 bool ZvTurntableControl::loadScript(const QString &filename)
 {
-    if (refuseFromScript(QStringLiteral("loadScript")))
-        return false;
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -230,7 +261,7 @@ bool ZvTurntableControl::loadScript(const QString &filename)
     global.setProperty(QStringLiteral("control"), engine->newQObject(controlPanel));
     global.setProperty(QStringLiteral("setup"), engine->newQObject(setupPanel));
     const QJSValue host = engine->newQObject(this);
-    global.setProperty(QStringLiteral("host"), host);
+    global.setProperty(QStringLiteral("host"), scriptHost(host));
     for (const char *name : { "createSerialPort", "createBluetoothPort", "createTimer", "sleep" }) {
         const QJSValue function = host.property(QLatin1String(name));
         if (!function.isUndefined())
@@ -252,10 +283,27 @@ bool ZvTurntableControl::loadScript(const QString &filename)
     return true;
 }
 
+QJSValue ZvTurntableControl::scriptHost(const QJSValue &host)
+{
+    // The script's "host": the host itself, except that loading and unloading, which would replace
+    // the engine the script runs in, are refused with an error line. The dock calls the host's own.
+    static const QString wrap = QStringLiteral(R"((function (host) {
+        function refused(name, result) {
+            return function () {
+                host.errorLog('Script: ' + name + ' refused: a device script cannot load or unload scripts');
+                return result;
+            };
+        }
+        var own = { loadScript: refused('loadScript', false), unloadScript: refused('unloadScript', undefined) };
+        return new Proxy(host, {
+            get: function (target, key) { return Object.prototype.hasOwnProperty.call(own, key) ? own[key] : target[key]; }
+        });
+    }))");
+    return engine->evaluate(wrap).call({ host });
+}
+
 void ZvTurntableControl::unloadScript()
 {
-    if (refuseFromScript(QStringLiteral("unloadScript")))
-        return;
     retireEngine();
     makeEngine();
 }
@@ -327,7 +375,6 @@ QJSValue ZvTurntableControl::guarded(const std::function<QJSValue()> &call, bool
     QPointer<ZvTurntableControl> self(this);
     ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
     ++m_callDepth;
-    m_callEvents << watchdog->eventCount();
     watchdog->enter(running);
     QJSValue result = call();
     const bool fired = watchdog->fired(running);
@@ -336,7 +383,6 @@ QJSValue ZvTurntableControl::guarded(const std::function<QJSValue()> &call, bool
         *unloaded = true;
         return QJSValue();
     }
-    m_callEvents.removeLast();
     --m_callDepth;
     *unloaded = engine != running;
     if (m_callDepth == 0)
@@ -642,6 +688,7 @@ QJSValue ZvTurntableControl::fetchUrl(const QJSValue &url, const QJSValue &optio
         QPointer<ZvTurntableControl> self(this);
         QJSEngine *running = engine;
         const auto flags = blockUI ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+        std::unique_ptr<InputHold> hold(blockUI ? new InputHold : nullptr);
         QElapsedTimer elapsed;
         elapsed.start();
         while (!state->done && elapsed.elapsed() < timeout) {

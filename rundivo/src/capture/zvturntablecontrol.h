@@ -101,7 +101,7 @@ private:
     QJSValue guarded(const std::function<QJSValue()> &call, bool *unloaded);
     bool hasEntry(const char *name) const;
     QJSValue registerObject(QObject *object);
-    bool refuseFromScript(const QString &what);
+    QJSValue scriptHost(const QJSValue &host);
     void makeEngine();
     void retireEngine();
     void deleteRetiredEngines();
@@ -116,7 +116,6 @@ private:
     QList<QJSEngine *> m_retiredEngines; // unloaded while a call ran on them
     QList<QPointer<QObject>> m_retiredPanels;
     QList<QPointer<QNetworkReply>> m_fetches;
-    QList<quint64> m_callEvents; // event count at the start of each running call
     int m_callDepth = 0;
     bool m_stopped = false;
 };

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QJSEngine>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QQuickWidget>
 #include <QSpinBox>
@@ -104,6 +105,9 @@ private slots:
     void translation();
     void unloadClearsGrids();
     void unloadDuringCallback();
+    void hostDeletedDuringCallback();
+    void blockUIHoldsClicks_data();
+    void blockUIHoldsClicks();
     void quickViews();
 
 private:
@@ -378,6 +382,75 @@ void TestZvScriptUI::unloadDuringCallback()
     QCOMPARE(dock.area.controlLayout->count(), 0);
     QTest::qWait(10);
     QVERIFY(!button);
+}
+
+void TestZvScriptUI::hostDeletedDuringCallback()
+{
+    // The dock deletes the host while a panel callback waits inside a port read: the script is
+    // interrupted, and the port, the panels and the engine go only once the call has returned.
+    Dock dock;
+    auto *host = new ZvTurntableControl;
+    host->setPanelProvider(&dock.area);
+    host->loadScript(m_folder->write("wait.qs", R"(
+        var b = control.addButton("Wait");
+        b.onClick = function () {
+            var p = createBluetoothPort("AA:BB:CC:DD:EE:09");
+            while (true) p.readLine(50);
+        };)"));
+    QPointer<QPushButton> button = qobject_cast<QPushButton *>(dock.area.controlLayout->itemAt(0)->widget());
+    QPointer<QJSEngine> engine = host->scriptEngine();
+    QPointer<ZvTurntableControl> alive(host);
+    QTimer::singleShot(100, [host] { delete host; });
+    button->click();
+    QVERIFY(!alive);
+    QTRY_VERIFY(!engine);
+    QTRY_VERIFY(!button);
+    QCOMPARE(dock.area.controlLayout->count(), 0);
+}
+
+void TestZvScriptUI::blockUIHoldsClicks_data()
+{
+    QTest::addColumn<bool>("blockUI");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("blockUI") << true << "timer,fetched done,click";
+    QTest::newRow("without") << false << "timer,click,fetched done";
+}
+
+void TestZvScriptUI::blockUIHoldsClicks()
+{
+    QFETCH(bool, blockUI);
+    QFETCH(QString, order);
+    StandIn server;
+    server.answers[QStringLiteral("/slow")] = { StandIn::Answer(200, "done", 400) };
+    Dock dock;
+    dock.host.loadScript(m_folder->write("block.qs", R"(
+        var order = [];
+        var b = control.addButton("Go");
+        b.onClick = function () { order.push("click"); };
+        var t = createTimer(20);
+        t.onTimeout = function () { if (order.indexOf("timer") < 0) order.push("timer"); };
+        function exStep() {
+            t.start();
+            var r = host.fetchUrl(base + "/slow", { blockUI: blockUI });
+            t.stop();
+            order.push("fetched " + r);
+            return true;
+        })"));
+    QJSValue global = dock.host.scriptEngine()->globalObject();
+    global.setProperty(QStringLiteral("base"), server.base().toString());
+    global.setProperty(QStringLiteral("blockUI"), blockUI);
+    QWidget *button = dock.area.controlLayout->itemAt(0)->widget();
+    dock.window.show();
+    // A click posted while the fetch waits: held until it has returned when blockUI is set.
+    QTimer::singleShot(100, button, [button] {
+        const QPointF at(button->rect().center());
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
+    QVERIFY(dock.host.step());
+    QTRY_COMPARE(dock.eval("order.join()"), order);
 }
 
 void TestZvScriptUI::quickViews()

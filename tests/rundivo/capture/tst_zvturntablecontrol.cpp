@@ -688,11 +688,14 @@ void TestZvTurntableControl::lifetimes()
 
         // A script may not load or unload scripts on its own host.
         host.loadScript(m_folder->write(
-            "self.qs", QStringLiteral("var r = host.loadScript('%1'); host.unloadScript(); var still = 1;")
+            "self.qs", QStringLiteral("var r = host.loadScript('%1'); host.unloadScript();"
+                                      // also once events have passed during the script's call
+                                      "host.sleep(150); host.processEvents();"
+                                      "var r2 = host.loadScript('%1'); host.unloadScript(); var still = 1;")
                            .arg(m_folder->path() + "/f.qs")
                            .toUtf8()));
-        QCOMPARE(errors.count(), 2);
-        QCOMPARE(eval(host, "[r, still].join()"), QStringLiteral("false,1"));
+        QCOMPARE(errors.count(), 4);
+        QCOMPARE(eval(host, "[r, r2, still].join()"), QStringLiteral("false,false,1"));
 
         // Objects handed to the script may be deleted by it: only the script breaks.
         host.loadScript(m_folder->write(
