@@ -78,6 +78,16 @@ void ZvScriptWatchdog::leave(QJSEngine *engine)
     }
 }
 
+bool ZvScriptWatchdog::active(QJSEngine *engine) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Active &active : m_active) {
+        if (active.engine == engine)
+            return true;
+    }
+    return false;
+}
+
 bool ZvScriptWatchdog::fired(QJSEngine *engine) const
 {
     QMutexLocker lock(&m_mutex);

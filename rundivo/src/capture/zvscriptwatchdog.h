@@ -24,6 +24,8 @@ public:
     // A script call on this engine starts or ends (calls nest).
     void enter(QJSEngine *engine);
     void leave(QJSEngine *engine);
+    // Whether a script call runs on this engine.
+    bool active(QJSEngine *engine) const;
     // Whether the watchdog interrupted the running call on this engine.
     bool fired(QJSEngine *engine) const;
 

@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QSharedPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -71,6 +72,17 @@ class ScriptUrlInterceptor : public QQmlAbstractUrlInterceptor
 public:
     QUrl intercept(const QUrl &url, DataType type) override
     {
+        if (type == UrlString) {
+            // An address a view uses: a picture it shows, or one it hands to the desktop
+            // (Qt.openUrlExternally). Web addresses pass (the engine's network access refuses
+            // them as sources); an invalid address loads nothing and the desktop refuses it.
+            const QString scheme = url.scheme().toLower();
+            if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                (scheme == QLatin1String("qrc") && allowed(url, type)) || inScriptFolder(url, pictureSuffixes()))
+                return url;
+            qCDebug(zvScriptLog) << "Script: refused the address" << url.toString();
+            return QUrl();
+        }
         if (allowed(url, type))
             return url;
         qCDebug(zvScriptLog) << "Script: refused to load" << url.toString();
@@ -84,11 +96,6 @@ private:
             QStringLiteral("Qt/labs/folderlistmodel"), QStringLiteral("Qt/labs/settings"),
             QStringLiteral("Qt/labs/platform"),        QStringLiteral("QtQuick/LocalStorage"),
             QStringLiteral("QtQuick/Dialogs"),
-        };
-        static const QStringList scriptSuffixes = {
-            QStringLiteral("qml"), QStringLiteral("js"),  QStringLiteral("mjs"),
-            QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-            QStringLiteral("svg"), QStringLiteral("gif"), QStringLiteral("webp"),
         };
         if (url.scheme() == QLatin1String("qrc")) {
             const QString path = QDir::cleanPath(url.path());
@@ -113,9 +120,21 @@ private:
             }
             return true;
         }
-        if (type == QmldirFile || !below(path, ZvTurntableControl::defaultScriptDirectory().absolutePath()))
-            return false;
-        return scriptSuffixes.contains(QFileInfo(path).suffix().toLower());
+        static const QStringList codeSuffixes = { QStringLiteral("qml"), QStringLiteral("js"), QStringLiteral("mjs") };
+        return type != QmldirFile && (inScriptFolder(url, codeSuffixes) || inScriptFolder(url, pictureSuffixes()));
+    }
+
+    static QStringList pictureSuffixes()
+    {
+        return { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                 QStringLiteral("svg"), QStringLiteral("gif"), QStringLiteral("webp") };
+    }
+
+    static bool inScriptFolder(const QUrl &url, const QStringList &suffixes)
+    {
+        return url.isLocalFile() &&
+               below(url.toLocalFile(), ZvTurntableControl::defaultScriptDirectory().absolutePath()) &&
+               suffixes.contains(QFileInfo(url.toLocalFile()).suffix().toLower());
     }
 };
 
@@ -179,6 +198,35 @@ private:
     QList<Held> m_held;
 };
 
+// What hosts deleted during a script call left: their engines, with the panels, ports and timers
+// of their scripts, deleted once no call runs on any of those engines.
+struct Grave
+{
+    QList<QJSEngine *> engines;
+    QList<QPointer<QObject>> objects;
+};
+
+QList<Grave> &graveyard()
+{
+    static QList<Grave> graves;
+    return graves;
+}
+
+void collectGraveyard()
+{
+    const ZvScriptWatchdog *watchdog = ZvScriptWatchdog::instance();
+    QList<Grave> &graves = graveyard();
+    for (int i = int(graves.size()) - 1; i >= 0; --i) {
+        const QList<QJSEngine *> &engines = graves.at(i).engines;
+        if (std::any_of(engines.begin(), engines.end(), [watchdog](QJSEngine *e) { return watchdog->active(e); }))
+            continue;
+        const Grave grave = graves.takeAt(i);
+        for (const QPointer<QObject> &object : grave.objects)
+            delete object.data();
+        qDeleteAll(grave.engines);
+    }
+}
+
 struct FetchState
 {
     bool done = false;
@@ -207,28 +255,16 @@ ZvTurntableControl::~ZvTurntableControl()
     for (const QPointer<QObject> &object : qAsConst(scriptObjects)) {
         if (auto *timer = qobject_cast<ZvScriptTimer *>(object))
             timer->stop();
-        // A running call may be inside one of them (a port waiting for its reply).
-        if (m_callDepth > 0 && object)
-            object->deleteLater();
-        else
-            delete object.data();
     }
+    m_retired << controlPanel << setupPanel << scriptObjects;
+    if (engine)
+        m_retiredEngines << engine;
     if (m_callDepth > 0) {
-        // A script call still runs on these engines: they go once control is back in the loop.
-        m_retiredPanels << controlPanel << setupPanel;
-        for (const QPointer<QObject> &panel : qAsConst(m_retiredPanels)) {
-            if (panel)
-                panel->deleteLater();
-        }
-        if (engine)
-            engine->deleteLater();
-        for (QJSEngine *retired : qAsConst(m_retiredEngines))
-            retired->deleteLater();
+        // A script call still runs, maybe inside a panel's button or a port's wait: all of it goes
+        // once that call has returned, which the call itself sees to.
+        graveyard().append({ m_retiredEngines, m_retired });
         return;
     }
-    delete controlPanel.data();
-    delete setupPanel.data();
-    delete engine;
     deleteRetiredEngines();
 }
 
@@ -268,9 +304,23 @@ bool ZvTurntableControl::loadScript(const QString &filename)
             global.setProperty(QLatin1String(name), function);
     }
 
+    // Script code opens no address in the desktop: its "Qt" is the engine's without
+    // openUrlExternally, bound on the script's first line so that line numbers stay. QML views
+    // keep the engine's own, whose addresses pass the URL interceptor.
+    global.setProperty(QStringLiteral("__scriptQt"), engine->evaluate(QStringLiteral(R"((function (own) {
+        function openUrlExternally(url) {
+            console.debug("Script: refused to open " + url);
+            return false;
+        }
+        return new Proxy(own, {
+            get: function (target, key) { return key === "openUrlExternally" ? openUrlExternally : target[key]; }
+        });
+    })(this.Qt))")));
+    const QString code = QStringLiteral("let Qt = __scriptQt; ") + text;
+
     QJSEngine *running = engine;
     bool unloaded = false;
-    const QJSValue result = guarded([&] { return running->evaluate(text, filename, 1); }, &unloaded);
+    const QJSValue result = guarded([&] { return running->evaluate(code, filename, 1); }, &unloaded);
     if (unloaded || engine != running)
         return true;
     if (result.isError() || m_stopped) {
@@ -322,18 +372,18 @@ void ZvTurntableControl::retireEngine()
     m_fetches.clear();
     if (engine) {
         engine->setInterrupted(true);
+        // They go with the engine: a running call may be inside one of them (a port's wait).
         for (const QPointer<QObject> &object : qAsConst(scriptObjects)) {
             if (auto *timer = qobject_cast<ZvScriptTimer *>(object))
                 timer->stop();
-            if (object)
-                object->deleteLater();
         }
+        m_retired << scriptObjects;
         scriptObjects.clear();
     }
     if (m_panelProvider)
         m_panelProvider->clearPanels();
     if (engine) {
-        m_retiredPanels << controlPanel << setupPanel;
+        m_retired << controlPanel << setupPanel;
         m_retiredEngines << engine;
         engine = nullptr;
     }
@@ -345,11 +395,13 @@ void ZvTurntableControl::retireEngine()
 
 void ZvTurntableControl::deleteRetiredEngines()
 {
-    for (const QPointer<QObject> &panel : qAsConst(m_retiredPanels))
-        delete panel.data();
-    m_retiredPanels.clear();
-    qDeleteAll(m_retiredEngines);
+    const QList<QPointer<QObject>> retired = m_retired;
+    const QList<QJSEngine *> engines = m_retiredEngines;
+    m_retired.clear();
     m_retiredEngines.clear();
+    for (const QPointer<QObject> &object : retired)
+        delete object.data();
+    qDeleteAll(engines);
 }
 
 void ZvTurntableControl::makeEngine()
@@ -380,6 +432,8 @@ QJSValue ZvTurntableControl::guarded(const std::function<QJSValue()> &call, bool
     const bool fired = watchdog->fired(running);
     watchdog->leave(running);
     if (!self) {
+        // The host went during the call: what it left goes once no call runs on its engines.
+        collectGraveyard();
         *unloaded = true;
         return QJSValue();
     }

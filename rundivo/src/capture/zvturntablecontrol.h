@@ -114,7 +114,7 @@ private:
 
     ZvScriptPanelProvider *m_panelProvider = nullptr;
     QList<QJSEngine *> m_retiredEngines; // unloaded while a call ran on them
-    QList<QPointer<QObject>> m_retiredPanels;
+    QList<QPointer<QObject>> m_retired;  // their panels, ports and timers
     QList<QPointer<QNetworkReply>> m_fetches;
     int m_callDepth = 0;
     bool m_stopped = false;

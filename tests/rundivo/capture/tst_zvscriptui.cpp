@@ -8,16 +8,20 @@
 #include "capturetesting.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
+#include "support/widgetstesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QJSEngine>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSpinBox>
 #include <QTest>
@@ -109,6 +113,7 @@ private slots:
     void blockUIHoldsClicks_data();
     void blockUIHoldsClicks();
     void quickViews();
+    void quickViewAddresses();
 
 private:
     ScriptFolder *m_folder = nullptr;
@@ -495,6 +500,39 @@ void TestZvScriptUI::quickViews()
         QVERIFY2(!views.at(i)->rootObject(), qPrintable(files.at(i)));
     QTest::qWait(200);
     QVERIFY(server.requests.isEmpty());
+}
+
+void TestZvScriptUI::quickViewAddresses()
+{
+    // A view shows pictures of the script folder, and hands the desktop http and https
+    // addresses only.
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(dot.save(m_folder->path() + "/dot.png"));
+    m_folder->write("links.qml", R"(import QtQuick
+Image {
+    source: "dot.png"
+    Component.onCompleted: {
+        var addresses = ["http://example.com/a", "https://example.com/b", "file:///etc/hostname",
+                         "mailto:someone@example.com", "smb://server/share", "zvcustom:thing", "no-scheme-at-all",
+                         "ftp://example.com/c"];
+        for (var i = 0; i < addresses.length; ++i)
+            Qt.openUrlExternally(addresses[i]);
+    }
+}
+)");
+    DesktopRecorder desktop;
+    for (const char *scheme : { "smb", "zvcustom" })
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
+    Dock dock;
+    dock.host.loadScript(m_folder->write("links.qs", "setup.addQuick('" + m_folder->path().toUtf8() + "/links.qml');"));
+    for (const char *scheme : { "smb", "zvcustom" })
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    auto *view = qobject_cast<QQuickWidget *>(dock.area.setupLayout->itemAt(0)->widget());
+    QVERIFY(view && view->rootObject());
+    QTRY_COMPARE(view->rootObject()->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(desktop.opened, (QList<QUrl>{ QUrl(QStringLiteral("http://example.com/a")),
+                                           QUrl(QStringLiteral("https://example.com/b")) }));
 }
 
 int main(int argc, char **argv)

@@ -8,6 +8,7 @@
 #include "capturetesting.h"
 #include "support/loopbackstandin.h"
 #include "support/testsettings.h"
+#include "support/widgetstesting.h"
 
 #include <QElapsedTimer>
 #include <QJSEngine>
@@ -734,6 +735,20 @@ void TestZvTurntableControl::hostileScript()
     global.setProperty(QStringLiteral("secretPath"), secret.fileName());
     global.setProperty(QStringLiteral("secretUrl"), QUrl::fromLocalFile(secret.fileName()).toString());
     global.setProperty(QStringLiteral("incUrl"), QUrl::fromLocalFile(m_folder->path() + "/inc.js").toString());
+
+    // Script code opens no address in the desktop, from its top level or an entry point; the
+    // rest of Qt stays.
+    {
+        DesktopRecorder desktop;
+        ZvTurntableControl opener;
+        opener.loadScript(m_folder->write("open.qs", R"(var opened = [Qt.openUrlExternally("http://example.com/"),
+                                                                Qt.openUrlExternally("file:///etc/hostname")];
+            function exStep() { return Qt.openUrlExternally("https://example.com/") || Qt.md5("a"); })"));
+        QCOMPARE(eval(opener, "opened.join()"), QStringLiteral("false,false"));
+        QVERIFY(opener.step());
+        QCOMPARE(eval(opener, "exStep()"), QStringLiteral("0cc175b9c0f1b6a831c399e269772661"));
+        QVERIFY(desktop.opened.isEmpty());
+    }
 
     // Qt.include of a file.
     eval(host, "try { Qt.include(incUrl); } catch (e) {}");
