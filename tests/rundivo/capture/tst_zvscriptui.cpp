@@ -109,7 +109,8 @@ private slots:
     void translation();
     void unloadClearsGrids();
     void unloadDuringCallback();
-    void hostDeletedDuringCallback();
+    void hostGoneDuringPortWait_data();
+    void hostGoneDuringPortWait();
     void blockUIHoldsClicks_data();
     void blockUIHoldsClicks();
     void quickViews();
@@ -389,10 +390,19 @@ void TestZvScriptUI::unloadDuringCallback()
     QVERIFY(!button);
 }
 
-void TestZvScriptUI::hostDeletedDuringCallback()
+void TestZvScriptUI::hostGoneDuringPortWait_data()
 {
-    // The dock deletes the host while a panel callback waits inside a port read: the script is
-    // interrupted, and the port, the panels and the engine go only once the call has returned.
+    QTest::addColumn<bool>("deleteHost");
+    QTest::newRow("unloaded") << false;
+    QTest::newRow("host deleted") << true;
+}
+
+void TestZvScriptUI::hostGoneDuringPortWait()
+{
+    // The dock unloads the script, or deletes the host, while a panel callback waits inside a port
+    // read: the script is interrupted, and the port, the panels and the engine go only once the
+    // call has returned.
+    QFETCH(bool, deleteHost);
     Dock dock;
     auto *host = new ZvTurntableControl;
     host->setPanelProvider(&dock.area);
@@ -405,12 +415,18 @@ void TestZvScriptUI::hostDeletedDuringCallback()
     QPointer<QPushButton> button = qobject_cast<QPushButton *>(dock.area.controlLayout->itemAt(0)->widget());
     QPointer<QJSEngine> engine = host->scriptEngine();
     QPointer<ZvTurntableControl> alive(host);
-    QTimer::singleShot(100, [host] { delete host; });
+    QTimer::singleShot(100, [host, deleteHost] {
+        if (deleteHost)
+            delete host;
+        else
+            host->unloadScript();
+    });
     button->click();
-    QVERIFY(!alive);
-    QTRY_VERIFY(!engine);
+    QCOMPARE(!alive, deleteHost);
+    QVERIFY(!engine);
     QTRY_VERIFY(!button);
     QCOMPARE(dock.area.controlLayout->count(), 0);
+    delete alive.data();
 }
 
 void TestZvScriptUI::blockUIHoldsClicks_data()
