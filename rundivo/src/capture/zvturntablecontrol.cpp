@@ -324,8 +324,9 @@ bool ZvTurntableControl::loadScript(const QString &filename)
     if (unloaded || engine != running)
         return true;
     if (result.isError() || m_stopped) {
+        // The script did not load: its panels stay unplaced, and the caller hears of it.
         handleExceptions(result);
-        return true;
+        return false;
     }
     if (m_panelProvider)
         m_panelProvider->placePanels(setupPanel, controlPanel);

@@ -155,7 +155,7 @@ void TestZvTurntableControl::syntaxErrorGivesOneLine()
     ZvTurntableControl host;
     QSignalSpy errors(&host, &ZvTurntableControl::errorLog);
     QSignalSpy connected(&host, &ZvTurntableControl::connected);
-    QVERIFY(host.loadScript(m_folder->write("bad.qs", "function exConnect() { return true; ) }")));
+    QVERIFY(!host.loadScript(m_folder->write("bad.qs", "function exConnect() { return true; ) }")));
     QCOMPARE(errors.count(), 1);
     QVERIFY2(errorLines(errors).first().startsWith(QLatin1String("Uncaught exception at line 1 : ")),
              qPrintable(errorLines(errors).first()));
