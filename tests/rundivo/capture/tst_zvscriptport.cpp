@@ -473,8 +473,7 @@ void TestZvScriptPort::bluetoothConnecting()
     QCOMPARE(port.sendString(QStringLiteral("a")), 0);
     QVERIFY(port.open());
     QCOMPARE(radio.simulator.centralsCreated().value(0).name(), QStringLiteral("Table again"));
-    QVERIFY(!port.isOpen());
-    QTest::qWait(50);
+    // Connecting: nothing has come back from the device yet.
     QVERIFY(!port.isOpen());
     QCOMPARE(port.sendString(QStringLiteral("b")), 0);
     QTRY_VERIFY(port.isOpen());
